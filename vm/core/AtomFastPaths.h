@@ -55,11 +55,19 @@ namespace vexcore {
     return InterpreterOps::add(env, lhs, rhs);
 }
 
+// The difference of two int atoms while it stays an int atom (false otherwise).
+[[nodiscard]] inline bool subtractIntegerAtoms(Atom lhs, Atom rhs, Atom& difference) {
+    if (!bothIntegerAtoms(lhs, rhs)) return false;
+    const int64_t value = atomIntegerValue(lhs) - atomIntegerValue(rhs);
+    if (!fitsIntegerAtom(value)) return false;
+    difference = integerAtom(value);
+    return true;
+}
+
 [[nodiscard]] inline Atom subtractAtoms(VmCore& core, Atom lhs, Atom rhs) {
-    if (bothIntegerAtoms(lhs, rhs)) {
-        const int64_t difference = atomIntegerValue(lhs) - atomIntegerValue(rhs);
-        if (fitsIntegerAtom(difference)) return integerAtom(difference);
-    } else if (isNumericAtom(lhs) && isNumericAtom(rhs)) {
+    if (Atom difference; subtractIntegerAtoms(lhs, rhs, difference)) return difference;
+    // Two ints whose difference leaves the int atom range take the general rules.
+    if (!bothIntegerAtoms(lhs, rhs) && isNumericAtom(lhs) && isNumericAtom(rhs)) {
         return core.doubleToAtom(numericAtomValue(lhs) - numericAtomValue(rhs));
     }
     return InterpreterOps::subtract(core, lhs, rhs);

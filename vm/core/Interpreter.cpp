@@ -652,24 +652,23 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
         NEXT_INSTRUCTION();                                                                           \
     }
     // An int constant push followed by an add or subtract (while the result stays an int atom) or a
-    // bitand of an int: the result in the int's place.
+    // bitand of an int: the result in the int's place. The next opcode is looked at first, so an
+    // unpaired push reads nothing of the operand stack (which may be empty).
 #define APPLY_CONSTANT(constant)                                                                      \
-    if (fusesPairs && isIntegerAtom(*sp)) {                                                         \
-        const auto next = static_cast<Opcode>(*p);                                                  \
+    if (const auto next = static_cast<Opcode>(*p);                                                  \
+        fusesPairs && (next == Opcode::BitAnd || next == Opcode::Add || next == Opcode::Subtract) &&  \
+        isIntegerAtom(*sp)) {                                                                       \
         if (next == Opcode::BitAnd) {                                                               \
             ++p;                                                                                    \
             *sp = bitwiseAtoms(core, BitwiseOp::kAnd, *sp, constant);                               \
             skipCoerceToInt();                                                                      \
             NEXT_INSTRUCTION();                                                                     \
         }                                                                                           \
-        if (next == Opcode::Add || next == Opcode::Subtract) {                                      \
-            const int64_t value = next == Opcode::Add ? atomIntegerValue(*sp) + atomIntegerValue(constant) \
-                                                      : atomIntegerValue(*sp) - atomIntegerValue(constant); \
-            if (fitsIntegerAtom(value)) {                                                           \
-                ++p;                                                                                \
-                *sp = integerAtom(value);                                                           \
-                NEXT_INSTRUCTION();                                                                 \
-            }                                                                                       \
+        if (Atom result; next == Opcode::Add ? addIntegerAtoms(*sp, constant, result)               \
+                                             : subtractIntegerAtoms(*sp, constant, result)) {       \
+            ++p;                                                                                    \
+            *sp = result;                                                                           \
+            NEXT_INSTRUCTION();                                                                     \
         }                                                                                           \
     }
     // A register read followed by a read of one of the first four registers: both pushed.

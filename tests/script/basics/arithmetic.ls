@@ -28,8 +28,9 @@ var truncated:int = d;
 var negative:int = -d;
 var wrapped:uint = -1;
 trace(truncated, negative, wrapped);
-// An int constant added, subtracted or and-ed: ints at the ends of the int range leave it as
-// numbers; other values take the general rules.
+// An int constant added, subtracted or and-ed: ints (at the ends of the 32-bit range too), numbers
+// (every literal beyond 32 bits is one, those at -2^53 and 2^53 - 1 included) and values of other
+// types.
 function withConstants(x:*):String {
   return [x + 1, x - 1, x + 300, x - 100000, x & 0xFFFFFF, x & -2, (x + 1) & 255].join(" ");
 }
@@ -37,3 +38,10 @@ for each (var v:* in [0, -1, 2147483647, -2147483648, 9007199254740991, -9007199
                       "7", null, undefined, true]) {
   trace(withConstants(v));
 }
+// Int constants on the ints at the top and the bottom of the range an int keeps exactly (2^53 - 1
+// and -2^53), made by int arithmetic: a result that leaves the range is the nearest number.
+var top:* = 4194304 * 2147483647 + 4194303;
+var bottom:* = -top - 1;
+trace(top, top + 1, top + 2, top + 300, top - 1, top - -1, top - 4194303, top & 255, top & -2);
+trace(bottom, bottom - 1, bottom - 2, bottom - 300, bottom + 1, bottom + -1, bottom + 4194303, bottom & 255);
+trace(top + 1 == bottom - 1, top + 1 == -(bottom - 1), top - 1 + 1 == top, bottom + 1 - 1 == bottom);

@@ -18,7 +18,9 @@ trace(typeof 1, typeof 1.5, typeof "s", typeof true, typeof undefined, typeof nu
 var yes:Boolean = true;
 trace(1 && 2, 0 && 2, 0 || "b", null || 0, yes ? "yes" : "no");
 // Every relation against int constants (a byte, a short and a pool int), taken and not, for ints
-// below, at and above each and for values that are not ints.
+// below, at and above each, for the ints at the ends of the range an int keeps exactly (-2^53 and
+// 2^53 - 1, made by int arithmetic) and for values that are not ints (the literals at the same ends
+// are numbers).
 function against(x:*):String {
   var s:String = "";
   if (x < 5) s += "a"; if (!(x < 5)) s += "b"; if (x <= 5) s += "c"; if (!(x <= 5)) s += "d";
@@ -31,8 +33,10 @@ function against(x:*):String {
   if (x > 100000) s += "e"; if (!(x > 100000)) s += "f"; if (x >= 100000) s += "g"; if (!(x >= 100000)) s += "h";
   return s;
 }
-for each (var v:* in [4, 5, 6, -301, -300, -299, 99999, 100000, 100001, 4.5, -300.5, NaN, "5", "-300", undefined, null,
-                      true, -9007199254740992, 9007199254740991]) {
+var top:* = 4194304 * 2147483647 + 4194303;
+var bottom:* = -top - 1;
+for each (var v:* in [top, bottom, 4, 5, 6, -301, -300, -299, 99999, 100000, 100001, 4.5, -300.5, NaN, "5", "-300",
+                      undefined, null, true, -9007199254740992, 9007199254740991]) {
   trace(v, against(v));
 }
 var count:int = 0;

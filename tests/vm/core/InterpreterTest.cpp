@@ -105,14 +105,32 @@ private:
 };
 
 TEST_F(InterpreterTest, InterruptAtABackwardBranchIsCaughtByTheRangeOfItsTarget) {
-    // 0: label; 1: jump -5 (back to 0), for ever; 5 (handler of [0, 1), the loop's head alone): pop;
-    // 6: pushbyte 42; 8: returnvalue. The timeout, taken as the jump lands, is thrown from the label.
-    Script script{{0x09, 0x10, 0xFB, 0xFF, 0xFF, 0x29, kPushByte, 42, kReturnValue}};
-    script.handlers = {lb::ExceptionHandler{0, 1, 5, 0, 0}};
-    TimeoutAtFirstEntry observer(*core_);
-    const RunResult result = run(script, 0, &observer);
-    EXPECT_EQ(result.errorId, 0);
-    EXPECT_EQ(result.value, VmCore::intToAtom(42));
+    // Each loop's head is a label, the one instruction its handler covers; the handler answers 42
+    // (pop; pushbyte 42; returnvalue). The timeout, taken as the branch lands, is thrown from the label.
+    constexpr uint8_t kLabel = 0x09, kJump = 0x10, kIncrement = 0x91, kDup = 0x2A, kGetLocal1 = 0xD1,
+                      kSetLocal1 = 0xD5;
+    struct Case {
+        const char* loop;
+        Script script;
+    };
+    const Case cases[] = {
+        // 0: label; 1: jump -5 (back to 0), for ever; 5: the handler.
+        {"a jump", {{kLabel, kJump, 0xFB, 0xFF, 0xFF, kPop, kPushByte, 42, kReturnValue}, {{0, 1, 5, 0, 0}}}},
+        // 0: pushbyte 0; 2: setlocal1; 3: label; 4: getlocal1; 5: increment; 6: dup; 7: setlocal1;
+        // 8: pushshort 1000; 11: iflt -12 (back to 3), the push and the branch run as one step;
+        // 15: pushbyte 0; 17: returnvalue (a missed interrupt answers 0); 18: the handler.
+        {"a pushed constant and an int compare",
+         {{kPushByte, 0, kSetLocal1, kLabel, kGetLocal1, kIncrement, kDup, kSetLocal1, kPushShort, 0xE8, 0x07, kIfLt,
+           0xF4, 0xFF, 0xFF, kPushByte, 0, kReturnValue, kPop, kPushByte, 42, kReturnValue},
+          {{3, 4, 18, 0, 0}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loop);
+        TimeoutAtFirstEntry observer(*core_);
+        const RunResult result = run(c.script, 0, &observer);
+        EXPECT_EQ(result.errorId, 0);
+        EXPECT_EQ(result.value, VmCore::intToAtom(42));
+    }
 }
 
 TEST_F(InterpreterTest, CallsWithoutBranchesTakeAnInterruptFromAnotherThread) {
@@ -174,22 +192,56 @@ TEST_F(InterpreterTest, InterpTraceShowsFrameAndInstruction) {
 }
 
 TEST_F(InterpreterTest, InterpTraceShowsEachInstructionOfPairsThatRunAsOneStepUntraced) {
-    // 0: pushbyte 1; 2: pushbyte 2; 4: iflt +0 (to 8); 8: getlocal0; 9: getlocal0; 10: pop; 11: pop;
-    // 12: pushbyte 7; 14: pushbyte 1; 16: add; 17: returnvalue.
-    Script script{{kPushByte, 1, kPushByte, 2, kIfLt, 0, 0, 0, kGetLocal0, kGetLocal0, kPop, kPop, kPushByte, 7,
-                   kPushByte, 1, kAdd, kReturnValue}};
-    script.localCount = 1;
-    EXPECT_EQ(run(script).value, VmCore::intToAtom(8));
-    CapturingStream console;
-    core_->setConsoleStream(&console);
-    core_->setVerboseFlags(VmCore::kVerboseInterp);
-    EXPECT_EQ(run(script).value, VmCore::intToAtom(8));
-    core_->setVerboseFlags(0);
-    core_->setConsoleStream(nullptr);
-    const std::string& text = console.captured;
-    for (const char* line : {"\n  2:pushbyte 2\n", "\n  4:iflt 8\n", "\n  8:getlocal0\n", "\n  9:getlocal0\n",
-                             "\n  14:pushbyte 1\n", "\n  16:add\n"}) {
-        EXPECT_NE(text.find(line), std::string::npos) << line << text;
+    // 0: pushbyte 9; 2: setlocal1; 3: pushbyte 4; 5: setlocal2; 6: getlocal1; 7: getlocal2;
+    // 8: subtract (9 - 4); 9: dup; 10: pushbyte bound; 12: iflt +1 (to 17); 16: negate; 17: pushbyte 1;
+    // 19: add; 20: returnvalue. The answer is 6 where 5 < bound, -4 otherwise; a wrong register or
+    // push order, or a wrong branch, answers something else.
+    constexpr uint8_t kGetLocal1 = 0xD1, kGetLocal2 = 0xD2, kSetLocal1 = 0xD5, kSetLocal2 = 0xD6, kDup = 0x2A,
+                      kSubtract = 0xA1;
+    auto body = [](uint8_t bound) {
+        Script script{{kPushByte, 9, kSetLocal1, kPushByte, 4, kSetLocal2, kGetLocal1, kGetLocal2, kSubtract, kDup,
+                       kPushByte, bound, kIfLt, 1, 0, 0, kNegate, kPushByte, 1, kAdd, kReturnValue}};
+        script.localCount = 3;
+        return script;
+    };
+    const struct {
+        uint8_t bound;
+        int32_t answer;
+    } cases[] = {{6, 6}, {5, -4}, {0xFB, -4}};  // taken, not taken at equal, not taken below (-5)
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bound);
+        EXPECT_EQ(run(body(c.bound)).value, VmCore::intToAtom(c.answer));
+        CapturingStream console;
+        core_->setConsoleStream(&console);
+        core_->setVerboseFlags(VmCore::kVerboseInterp);
+        EXPECT_EQ(run(body(c.bound)).value, VmCore::intToAtom(c.answer));
+        core_->setVerboseFlags(0);
+        core_->setConsoleStream(nullptr);
+        const std::string& text = console.captured;
+        for (const char* line : {"\n  6:getlocal1\n", "\n  7:getlocal2\n", "\n  10:pushbyte ", "\n  12:iflt 17\n",
+                                 "\n  17:pushbyte 1\n", "\n  19:add\n"}) {
+            EXPECT_NE(text.find(line), std::string::npos) << line << text;
+        }
+    }
+}
+
+TEST_F(InterpreterTest, BranchToTheSecondInstructionOfAPairRunsItAlone) {
+    // 0: pushbyte value; 2: pushbyte 20; 4: pushbyte jumps; 6: iftrue +3 (to 13, with value and 20
+    // stacked); 10: pop; 11: pushbyte 10; 13: iflt +3 (to 20); 17: pushbyte 0; 19: returnvalue;
+    // 20: pushbyte 1; 22: returnvalue. The jump compares value with 20, the fall into the pair with 10.
+    constexpr uint8_t kIfTrue = 0x11;
+    auto body = [](uint8_t value, uint8_t jumps) {
+        return Script{{kPushByte, value, kPushByte, 20, kPushByte, jumps, kIfTrue, 3, 0, 0, kPop, kPushByte, 10, kIfLt,
+                       3, 0, 0, kPushByte, 0, kReturnValue, kPushByte, 1, kReturnValue}};
+    };
+    const struct {
+        uint8_t value;
+        uint8_t jumps;
+        int32_t answer;
+    } cases[] = {{15, 1, 1}, {15, 0, 0}, {5, 1, 1}, {5, 0, 1}, {25, 1, 0}, {25, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "value " << int{c.value} << " jumps " << int{c.jumps});
+        EXPECT_EQ(run(body(c.value, c.jumps)).value, VmCore::intToAtom(c.answer));
     }
 }
 
