@@ -97,7 +97,6 @@ struct ActivationMethod {
           signature(signature), codeStart(pool->blockBytes() + method->codePos()), codeLength(method->codeLength()),
           caches(sibling.caches), scriptLevel(sibling.scriptLevel), hasOuterScopes(sibling.hasOuterScopes),
           outerGlobalScope(sibling.outerGlobalScope) {}
-    ActivationMethod(const ActivationMethod&) = default;
     // Whether env runs under this activation's scope chain with code of its pool.
     [[nodiscard]] bool isSiblingOf(const MethodEnv* other) const {
         return other->scope() == env->scope() && other->method()->pool() == pool;
@@ -482,9 +481,10 @@ namespace {
 
 // A label that leads into the code of the thrower after it, whose store records it too: the first
 // labels of a chain of throwers, so that each records itself once.
-#define THROWER_SHARING_NEXT(identifier)                     \
-    static_assert(opcodeInfo(Opcode::identifier).mayThrow); \
-    op_##identifier:
+#define THROWER_SHARING_NEXT(identifier)                         \
+    op_##identifier: {                                           \
+        static_assert(opcodeInfo(Opcode::identifier).mayThrow); \
+    }
 
 // Ends an instruction: the next one's code, through the dispatch table.
 #define NEXT_INSTRUCTION()        \
