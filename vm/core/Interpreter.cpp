@@ -167,15 +167,32 @@ struct Activation : ActivationMethod {
     Multiname name;
 
     // The receiver and arguments, defaults of missing optional ones, undefined, then the rest array or
-    // arguments object; empty scopes. (The counts are read into locals once: the stores into the frame
-    // words could otherwise be taken to change them.)
+    // arguments object; empty scopes.
     [[gnu::always_inline]] void fillRegisters(int32_t argc, Atom* argv) {
+        const int32_t copied = argc < signature->paramCount() ? argc : signature->paramCount();
+        for (int32_t i = 0; i <= copied; ++i) registers[i] = argv[i];
+        fillRegistersAfterArguments(argc, argv, copied);
+    }
+    // The same for a call run inside the caller's loop, whose declared arguments must pass unchanged
+    // (see signatureForNestedCall): false, with the registers partly filled, when one does not.
+    [[gnu::always_inline]] bool fillRegistersIfArgumentsPassUnchanged(int32_t argc, Atom* argv) {
+        if (method->hasFlag(MethodInfo::kAllParamsUntyped)) {
+            fillRegisters(argc, argv);
+            return true;
+        }
+        const int32_t copied = argc < signature->paramCount() ? argc : signature->paramCount();
+        registers[0] = argv[0];
+        if (!signature->copyArgumentsPassingUnchanged(argv, copied, registers)) return false;
+        fillRegistersAfterArguments(argc, argv, copied);
+        return true;
+    }
+    // What follows the copied arguments (registers[0 .. copied] set). (The counts are read into locals
+    // once: the stores into the frame words could otherwise be taken to change them.)
+    [[gnu::always_inline]] void fillRegistersAfterArguments(int32_t argc, Atom* argv, int32_t copied) {
         const ResolvedSignature* const described = signature;
         Atom* const words = registers;
         const int32_t paramCount = described->paramCount();
         const int32_t localCount = described->localCount();
-        const int32_t copied = argc < paramCount ? argc : paramCount;
-        for (int32_t i = 0; i <= copied; ++i) words[i] = argv[i];
         if (copied < paramCount) [[unlikely]] {
             for (int32_t k = copied + 1; k <= paramCount; ++k) words[k] = described->defaultValue(k);
         }
@@ -355,11 +372,12 @@ private:
     NestedCall* innermost_ = nullptr;
 };
 
-// Whether a call of callee with args[1 .. argc] may run inside the caller's loop: a plain interpreted
-// method without handlers, from the same core, while no trace is written, with an argument
-// count its signature takes and every declared argument already of its type (the invoker's checks and
-// coercions would change nothing). Any other call goes through the callee's invoker.
-ResolvedSignature* signatureForNestedCall(VmCore& core, MethodEnv* callee, int32_t argc, const Atom* args) {
+// Whether a call of callee with argc arguments may run inside the caller's loop: a plain interpreted
+// method without handlers, from the same core, while no trace is written, with an argument count its
+// signature takes. Its declared arguments must also be of their types already (the invoker's checks
+// and coercions would change nothing), which is checked as they are copied into the callee's frame.
+// Any other call goes through the callee's invoker.
+ResolvedSignature* signatureForNestedCall(VmCore& core, MethodEnv* callee, int32_t argc) {
     MethodInfo* method = callee->method();
     if (!method->hasExtraFlag(MethodInfo::kInterpretedInCallersLoop)) return nullptr;
     if ((core.verboseFlags() & VmCore::kVerboseInterp) != 0) return nullptr;
@@ -370,10 +388,6 @@ ResolvedSignature* signatureForNestedCall(VmCore& core, MethodEnv* callee, int32
     if (argc < signature->requiredCount() || (argc > signature->paramCount() && !signature->acceptsExtraArguments())) {
         return nullptr;
     }
-    if (!method->hasFlag(MethodInfo::kAllParamsUntyped)) {
-        const int32_t count = argc < signature->paramCount() ? argc : signature->paramCount();
-        if (!signature->argumentsPassUnchanged(args, count)) return nullptr;
-    }
     return signature;
 }
 
@@ -382,7 +396,7 @@ ResolvedSignature* signatureForNestedCall(VmCore& core, MethodEnv* callee, int32
 // stack check made the loop keep a frame pointer and spill the activation.
 [[gnu::noinline]] NestedCall* enterNestedCall(NestedCallStack& nested, Activation* caller, MethodEnv* callee,
                                               int32_t argc, Atom* args) {
-    ResolvedSignature* signature = signatureForNestedCall(caller->core, callee, argc, args);
+    ResolvedSignature* signature = signatureForNestedCall(caller->core, callee, argc);
     if (signature == nullptr) return nullptr;
     // Pending interrupts (the native stack does not grow here).
     caller->core.stackCheck(callee->interpreterToplevel());
@@ -390,7 +404,10 @@ ResolvedSignature* signatureForNestedCall(VmCore& core, MethodEnv* callee, int32
     const PushedNestedCall pushed = nested.push(caller, callee, signature, observed);
     if (pushed.call == nullptr) return nullptr;
     Activation& activation = pushed.call->activation;
-    activation.fillRegisters(argc, args);
+    if (!activation.fillRegistersIfArgumentsPassUnchanged(argc, args)) {
+        nested.pop();
+        return nullptr;
+    }
     if (observed) [[unlikely]] activation.reportEntry(pushed.recordPlace, argc);
     return pushed.call;
 }
@@ -497,7 +514,9 @@ namespace {
     a->caches.names()->at(readU30(p)).copyTo(a->name);      \
     sp = InterpreterOps::completeName(a->env, a->name, sp)
 
-Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
+// The loop starts on a cache-line boundary, so that where its instructions' code falls in the lines
+// (which moves its speed by as much as a third) does not change with the size of the code before it.
+[[gnu::aligned(64)]] Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
     Activation* a = &entry;
     VmCore& core = a->core;
     // The running activation (a nested call switches to its own and back); its values are read through
