@@ -71,10 +71,6 @@ public:
         }
         return true;
     }
-    // Whether every one of args[1 .. count] (count at most paramCount) passes unchanged.
-    [[nodiscard]] bool argumentsPassUnchanged(const Atom* args, int32_t count) const {
-        return firstChangedArgument(args, count) > count;
-    }
     // Whether value is returned with no coercion to the return type.
     [[nodiscard]] bool resultPassesUnchanged(Atom value) const { return passesTypeCheck(value, returnCheck_); }
 
