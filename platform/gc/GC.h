@@ -79,6 +79,9 @@ public:
         void* item;
         if (size <= SizeClasses::kLargestSize) {
             const uint32_t sizeClass = SizeClasses::classFor(size != 0 ? size : 1);
+            // The charge is made here, from the class's size, so that it does not wait on the
+            // allocator's fields.
+            if ((policy_.budget() -= static_cast<int32_t>(SizeClasses::kSizes[sizeClass])) < 0) collectionWork(flags);
             item = allocatorTable_[(flags & 0xE) >> 1][sizeClass]->alloc(flags);
         } else {
             item = allocLarge(size, flags);

@@ -43,6 +43,39 @@ void clearFreedItem(void* item, uint32_t itemSize) {
     }
 }
 
+// Fills the items of a fresh block in one pass: each one zero but for its first word, which links it to
+// the next in address order (the last one's is null). Items of up to eight words are written by stores
+// of a fixed count; larger ones are cleared first.
+template <uint32_t kWords>
+void linkFreshItemsOf(uint64_t* word, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i, word += kWords) {
+        word[0] = i + 1 < count ? reinterpret_cast<uintptr_t>(word + kWords) : 0;
+        for (uint32_t w = 1; w < kWords; ++w) word[w] = 0;
+    }
+}
+
+void linkFreshItems(char* first, uint32_t itemSize, uint32_t count) {
+    auto* word = reinterpret_cast<uint64_t*>(first);
+    switch (itemSize / sizeof(uint64_t)) {
+        case 1: linkFreshItemsOf<1>(word, count); return;
+        case 2: linkFreshItemsOf<2>(word, count); return;
+        case 3: linkFreshItemsOf<3>(word, count); return;
+        case 4: linkFreshItemsOf<4>(word, count); return;
+        case 5: linkFreshItemsOf<5>(word, count); return;
+        case 6: linkFreshItemsOf<6>(word, count); return;
+        case 7: linkFreshItemsOf<7>(word, count); return;
+        case 8: linkFreshItemsOf<8>(word, count); return;
+        default: {
+            std::memset(first, 0, std::size_t{itemSize} * count);
+            char* item = first;
+            for (uint32_t i = 0; i + 1 < count; ++i, item += itemSize) {
+                *reinterpret_cast<void**>(item) = item + itemSize;
+            }
+            return;
+        }
+    }
+}
+
 // Whether a block's bits array shows an item marked or queued (exactly one of bits 0 and 1 set). The
 // bytes that no item owns keep the free-slot value the block was made with, so the array is read a
 // word at a time.
@@ -148,8 +181,6 @@ void* GCAlloc::allocSlow(uint32_t flags) {
     return item;
 }
 
-void GCAlloc::runCollectionWork(uint32_t flags) { gc_.collectionWork(flags); }
-
 void GCAlloc::takeBlock(GCBlockHeader* block) {
     // Unlink first: charging the budget may return this allocator's quick list, which releases
     // entirely free blocks on the free-blocks list.
@@ -244,13 +275,15 @@ GCBlockHeader* GCAlloc::createBlock(bool mayFail) {
         outOfLineBits = gc_.takeBitsArray(sizeClass_, mayFail);
         if (outOfLineBits == nullptr) return nullptr;
     }
-    // One zero-filled page.
-    void* page = gc_.allocBlockPages(1, PageKind::kSmallBlock, true, mayFail);
+    // One page, not necessarily zero: it is filled below in one pass.
+    void* page = gc_.allocBlockPages(1, PageKind::kSmallBlock, false, mayFail);
     if (page == nullptr) {
         if (outOfLineBits != nullptr) gc_.returnBitsArray(sizeClass_, outOfLineBits);
         return nullptr;
     }
-    // The header.
+    // The header, and whatever lies between it and the first item, start zero.
+    const uint32_t firstItemOffset = SizeClasses::firstItemOffset(itemSize_);
+    std::memset(page, 0, firstItemOffset);
     auto* block = static_cast<GCBlockHeader*>(page);
     block->common.bitsShift = static_cast<uint8_t>(bitsShift_);
     block->common.containsPointers = containsPointers_ ? 1 : 0;
@@ -262,7 +295,7 @@ GCBlockHeader* GCAlloc::createBlock(bool mayFail) {
         bitsInline_ ? reinterpret_cast<uint8_t*>(page) + SizeClasses::kBlockHeaderSize : outOfLineBits;
     // Swept already when the running sweep has passed this allocator, otherwise not yet.
     block->parity = static_cast<uint8_t>(gc_.isSweeping() && swept_ ? gc_.markParity() : gc_.markParity() ^ 1);
-    block->firstItem = static_cast<char*>(page) + SizeClasses::firstItemOffset(itemSize_);
+    block->firstItem = static_cast<char*>(page) + firstItemOffset;
     // Last in creation order, first among the blocks with free items.
     block->prev = lastBlock_;
     if (lastBlock_ != nullptr) {
@@ -272,11 +305,8 @@ GCBlockHeader* GCAlloc::createBlock(bool mayFail) {
     }
     lastBlock_ = block;
     ++blockCount_;
-    // Every item free, linked in address order, with the free-slot bits.
-    char* item = block->firstItem;
-    for (uint32_t i = 0; i + 1 < itemsPerBlock_; ++i, item += itemSize_) {
-        *reinterpret_cast<void**>(item) = item + itemSize_;
-    }
+    // Every item free, zero but for its link to the next in address order, with the free-slot bits.
+    linkFreshItems(block->firstItem, itemSize_, itemsPerBlock_);
     block->firstFree = block->firstItem;
     block->freeCount = static_cast<uint16_t>(itemsPerBlock_);
     std::memset(block->common.bits, ObjectBits::kFreeSlot, bitsLength_);

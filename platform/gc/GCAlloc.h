@@ -42,10 +42,10 @@ public:
     static void operator delete(void* memory);
 
     // A zeroed item whose bits byte carries the finalizable and exactly-traced flags, or null when the
-    // allocation may fail (flag 0x20) and no block could be had. Every allocation is charged to the
-    // collector's allocation budget first; an overdrawn budget runs collection work.
+    // allocation may fail (flag 0x20) and no block could be had. The caller (GC::alloc) has already
+    // charged the item size to the collector's allocation budget and run the collection work an
+    // overdrawn budget asks for.
     [[nodiscard]] void* alloc(uint32_t flags) {
-        if ((*budget_ -= static_cast<int32_t>(itemSize_)) < 0) runCollectionWork(flags);
         void* item = quickList_;
         if (item == nullptr) return allocSlow(flags);
         quickList_ = *static_cast<void**>(item);
@@ -112,14 +112,16 @@ public:
 
 private:
     [[nodiscard]] void* allocSlow(uint32_t flags);
-    void runCollectionWork(uint32_t flags);
     // An explicit free that the running collection takes over: the object stays allocated, cleared,
     // until a sweep finds it dead.
     void leaveToCollector(void* item, uint8_t& bits);
     void pushOnQuickList(void* item);
     [[nodiscard]] void* handOut(void* item, uint32_t flags) {
         *static_cast<void**>(item) = nullptr;
-        GCPageHeader::of(item)->bitsOf(item) = static_cast<uint8_t>(flags & ObjectBits::kFromAllocationFlags);
+        // The bits byte through the allocator's own shift, which its blocks' headers repeat: one load of
+        // the header fewer.
+        GCPageHeader::of(item)->bits[(reinterpret_cast<uintptr_t>(item) & 0xFFF) >> bitsShift_] =
+            static_cast<uint8_t>(flags & ObjectBits::kFromAllocationFlags);
         ++quickListUnoccupied_;
         bytesInUse_ += itemSize_;
         return item;

@@ -23,7 +23,7 @@ QuadCurve withMonotoneControl(QuadCurve curve) {
 
 }  // namespace
 
-REdgeList::REdgeList(const SRECT& limit) : limit_(limit) {}
+REdgeList::REdgeList(const SRECT& limit) : limit_(limit), limited_(!(limit == unlimited())) {}
 
 SRECT REdgeList::unlimited() {
     constexpr int32_t kLow = std::numeric_limits<int32_t>::min();
@@ -68,9 +68,13 @@ void REdgeList::addMonotone(const QuadCurve& curve, const Sides& sides, int dept
     if (curve.anchor1.y == curve.anchor2.y) return;
     const bool upward = curve.anchor1.y > curve.anchor2.y;
     QuadCurve downward = upward ? reversed(curve) : curve;
-    const SRECT box = controlBounds(downward);
-    if (box.ymax <= limit_.ymin || box.ymin >= limit_.ymax) return;
-    const bool chordWillDo = box.xmax < limit_.xmin || depth >= kMaxSplitDepth;
+    bool chordWillDo = depth >= kMaxSplitDepth;
+    // Without a limit no piece lies beyond one: the box is not needed.
+    if (limited_) {
+        const SRECT box = controlBounds(downward);
+        if (box.ymax <= limit_.ymin || box.ymin >= limit_.ymax) return;
+        chordWillDo = chordWillDo || box.xmax < limit_.xmin;
+    }
     if (!downward.isLine && chordWillDo) downward = curveFromLine(downward.anchor1, downward.anchor2);
     if (!downward.isLine && rowsSpanned(downward) > REdge::kMaxCurveRows) {
         const auto [first, second] = splitHalf(downward);

@@ -57,6 +57,7 @@ private:
     [[nodiscard]] REdge& nextEdge();
 
     SRECT limit_;
+    bool limited_;  // the limit is not `unlimited()`
     std::vector<std::unique_ptr<REdge[]>> blocks_;
     size_t count_ = 0;
     size_t block_ = 0;      // the block the next edge goes into

@@ -269,6 +269,11 @@ private:
     // the only file that may call it (from `flushSpan` and the replay).
     template <typename StackOf>
     void keepCellSpanTo(int32_t x, StackOf stackOf);
+    // The same on a span list end and a span start held by the caller (the replay keeps them in
+    // registers across its loop).
+    struct CellSpan;
+    template <typename StackOf>
+    static void keepCellSpanTo(CellSpan*& spanEnd, int32_t& lastX, const SRECT& clip, int32_t x, StackOf stackOf);
     // Room for every span of one subpixel row: a crossing ends at most one span, and every span
     // ends at a crossing of an active edge.
     void reserveCellSpans();

@@ -151,7 +151,10 @@ int64_t chordCrossing(int64_t xPrev, int64_t yPrev, int64_t x, int64_t y, int64_
 
 }  // namespace
 
-RColor* Rasterizer::threadFill(RColor* fill) { return fill ? fill->forThread(*this) : nullptr; }
+RColor* Rasterizer::threadFill(RColor* fill) {
+    // A rasteriser that is no band worker paints with the records themselves.
+    return fill && workerIndex_ >= 0 ? fill->forThread(*this) : fill;
+}
 
 bool Rasterizer::hasEdge(const REdge* edge) const {
     if (!buckets_ || rowCount_ == 0) return false;
@@ -434,14 +437,20 @@ void Rasterizer::sortActive() {
 
 // Inlined into the span flush and its replay: it runs for every span of a solid paint.
 template <typename StackOf>
-[[gnu::always_inline]] inline void Rasterizer::keepCellSpanTo(int32_t x, StackOf stackOf) {
-    const int32_t x0 = std::max(lastX_, clip_.xmin);
-    const int32_t x1 = std::min(x, clip_.xmax);
-    lastX_ = x;
+[[gnu::always_inline]] inline void Rasterizer::keepCellSpanTo(CellSpan*& spanEnd, int32_t& lastX, const SRECT& clip,
+                                                              int32_t x, StackOf stackOf) {
+    const int32_t x0 = std::max(lastX, clip.xmin);
+    const int32_t x1 = std::min(x, clip.xmax);
+    lastX = x;
     if (x0 >= x1) return;
     const StackRef stack = stackOf();
     if (stack.index == kNoStack) return;
-    *cellSpanEnd_++ = {x0, x1, stack.index, stack.color};
+    *spanEnd++ = {x0, x1, stack.index, stack.color};
+}
+
+template <typename StackOf>
+[[gnu::always_inline]] inline void Rasterizer::keepCellSpanTo(int32_t x, StackOf stackOf) {
+    keepCellSpanTo(cellSpanEnd_, lastX_, clip_, x, stackOf);
 }
 
 // Inlined into the fill list's changes: every crossing that changes what is visible ends a span.
@@ -594,14 +603,20 @@ void Rasterizer::scanCellRow(int32_t row) {
 }
 
 void Rasterizer::replayCellRow(int32_t row) {
-    lastX_ = clip_.xmin;
+    // The span ends first, at this row's crossings, then the edges are moved on: two loops without
+    // the branch of a nested one, whose count of span ends per edge varies from edge to edge.
+    const SRECT clip = clip_;
+    int32_t lastX = clip.xmin;
+    CellSpan* spanEnd = cellSpanEnd_;
+    for (const WalkSpanEnd* end = walkSpanEnds_.data(); end < walkSpanEnd_; ++end) {
+        keepCellSpanTo(spanEnd, lastX, clip, end->edge->x, [end] { return StackRef{end->stack, end->color}; });
+    }
+    cellSpanEnd_ = spanEnd;
+    lastX_ = lastX;
     const int32_t nextRow = row + 1;
     int32_t keptX = INT32_MIN;
-    const WalkSpanEnd* end = walkSpanEnds_.data();
-    const WalkSpanEnd* const last = walkSpanEnd_;
     for (RActiveEdge* e = activeEdges_; e;) {
         RActiveEdge* following = e->next;
-        for (; end < last && end->edge == e; ++end) keepCellSpanTo(e->x, [end] { return StackRef{end->stack, end->color}; });
         keepActive(*e, nextRow, keptX);
         e = following;
     }

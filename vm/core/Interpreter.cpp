@@ -2,6 +2,7 @@
 
 #include <alloca.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -54,6 +55,39 @@ inline uint32_t readU30(const uint8_t*& p) { return readVarIntUnchecked(p); }
 
 // The opcode of the running instruction, from p just past its opcode byte (before its operands are read).
 inline Opcode runningOpcode(const uint8_t* p) { return static_cast<Opcode>(p[-1]); }
+
+// The conditional branches that compare two values, each with the relation it takes for two ints
+// (no NaN among them, so a negated form is the other order's relation).
+#define INT_RELATION_BRANCHES(X) \
+    X(IfLt, <)                   \
+    X(IfNge, <)                  \
+    X(IfLe, <=)                  \
+    X(IfNgt, <=)                 \
+    X(IfGt, >)                   \
+    X(IfNle, >)                  \
+    X(IfGe, >=)                  \
+    X(IfNlt, >=)
+
+// Per opcode byte, the outcomes of comparing two ints for which a relation branch is taken: bit 0
+// less, bit 1 equal, bit 2 greater; 0 for every other opcode.
+constexpr std::array<uint8_t, 256> kIntRelationOutcomes = [] {
+    std::array<uint8_t, 256> outcomes{};
+#define INT_RELATION_OUTCOMES(identifier, relation)                                           \
+    outcomes[static_cast<uint8_t>(Opcode::identifier)] =                                      \
+        static_cast<uint8_t>(((-1 relation 0) ? 1 : 0) | ((0 relation 0) ? 2 : 0) | ((1 relation 0) ? 4 : 0));
+    INT_RELATION_BRANCHES(INT_RELATION_OUTCOMES)
+#undef INT_RELATION_OUTCOMES
+    return outcomes;
+}();
+
+// Whether a branch with the given outcomes is taken for two int atoms, which order as their tagged
+// words.
+inline bool intRelationHolds(uint8_t outcomes, Atom lhs, Atom rhs) {
+    const auto left = static_cast<int64_t>(lhs);
+    const auto right = static_cast<int64_t>(rhs);
+    const int outcome = (left > right) - (left < right) + 1;
+    return ((outcomes >> outcome) & 1) != 0;
+}
 
 inline int32_t readS24(const uint8_t*& p) {
     const int32_t value = static_cast<int32_t>(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16));
@@ -558,6 +592,11 @@ namespace {
             if (skipNoOps && *p == static_cast<uint8_t>(Opcode::Label)) ++p;
         }
     };
+    // Outside the trace, common pairs of instructions run as one step with the effect of the two: an
+    // int constant push followed by a relation branch, an add, a subtract or a bitand on an int, and
+    // two register reads. (The second instruction of such a pair cannot throw there, a backward
+    // branch still polls for interrupts, and a branch to the second runs it alone.)
+    const bool fusesPairs = skipNoOps;
     // After an instruction whose result is an int.
     auto skipCoerceToInt = [&] {
         if (skipNoOps && *p == static_cast<uint8_t>(Opcode::CoerceI)) ++p;
@@ -627,6 +666,45 @@ namespace {
     // The pool name index of a setproperty or initproperty, decoded before their shared code.
     uint32_t propertyIndex;
 
+    // An int constant push followed by a relation branch over an int: the two compared and the branch
+    // decided without the constant reaching the stack.
+#define BRANCH_ON_CONSTANT(constant)                                                                  \
+    if (const uint8_t outcomes = kIntRelationOutcomes[*p]; outcomes != 0 && fusesPairs && isIntegerAtom(*sp)) { \
+        ++p;                                                                                          \
+        const int32_t offset = readS24(p);                                                            \
+        const bool holds = intRelationHolds(outcomes, *sp--, constant);                               \
+        branchIf(holds, offset);                                                                      \
+        NEXT_INSTRUCTION();                                                                           \
+    }
+    // An int constant push followed by an add or subtract (while the result stays an int atom) or a
+    // bitand of an int: the result in the int's place.
+#define APPLY_CONSTANT(constant)                                                                      \
+    if (fusesPairs && isIntegerAtom(*sp)) {                                                         \
+        const auto next = static_cast<Opcode>(*p);                                                  \
+        if (next == Opcode::BitAnd) {                                                               \
+            ++p;                                                                                    \
+            *sp = bitwiseAtoms(core, BitwiseOp::kAnd, *sp, constant);                               \
+            skipCoerceToInt();                                                                      \
+            NEXT_INSTRUCTION();                                                                     \
+        }                                                                                           \
+        if (next == Opcode::Add || next == Opcode::Subtract) {                                      \
+            const int64_t value = next == Opcode::Add ? atomIntegerValue(*sp) + atomIntegerValue(constant) \
+                                                      : atomIntegerValue(*sp) - atomIntegerValue(constant); \
+            if (fitsIntegerAtom(value)) {                                                           \
+                ++p;                                                                                \
+                *sp = integerAtom(value);                                                           \
+                NEXT_INSTRUCTION();                                                                 \
+            }                                                                                       \
+        }                                                                                           \
+    }
+    // A register read followed by a read of one of the first four registers: both pushed.
+#define PUSH_NEXT_LOCAL()                                                                            \
+    if (const uint32_t next = static_cast<uint8_t>(*p - static_cast<uint8_t>(Opcode::GetLocal0)); \
+        next < 4 && fusesPairs) {                                                                   \
+        *++sp = a->registers[next];                                                                 \
+        ++p;                                                                                        \
+    }
+
     // Each instruction ends by dispatching the next one.
     NEXT_INSTRUCTION();
 
@@ -679,14 +757,7 @@ namespace {
             NEXT_INSTRUCTION();                                                                   \
         }                                                                                         \
         goto op_relationBranch;
-    INT_RELATION_BRANCH(IfLt, <)
-    INT_RELATION_BRANCH(IfNge, <)
-    INT_RELATION_BRANCH(IfLe, <=)
-    INT_RELATION_BRANCH(IfNgt, <=)
-    INT_RELATION_BRANCH(IfGt, >)
-    INT_RELATION_BRANCH(IfNle, >)
-    INT_RELATION_BRANCH(IfGe, >=)
-    INT_RELATION_BRANCH(IfNlt, >=)
+    INT_RELATION_BRANCHES(INT_RELATION_BRANCH)
 #undef INT_RELATION_BRANCH
     op_relationBranch: {
         const Opcode opcode = runningOpcode(p);
@@ -830,12 +901,20 @@ namespace {
     INSTRUCTION(PushNaN)
         *++sp = core.nanAtom();
         NEXT_INSTRUCTION();
-    INSTRUCTION(PushByte)
-        *++sp = VmCore::intToAtom(static_cast<int8_t>(*p++));
+    INSTRUCTION(PushByte) {
+        const Atom constant = VmCore::intToAtom(static_cast<int8_t>(*p++));
+        BRANCH_ON_CONSTANT(constant);
+        APPLY_CONSTANT(constant);
+        *++sp = constant;
         NEXT_INSTRUCTION();
-    INSTRUCTION(PushShort)
-        *++sp = VmCore::intToAtom(static_cast<int16_t>(readU30(p)));
+    }
+    INSTRUCTION(PushShort) {
+        const Atom constant = VmCore::intToAtom(static_cast<int16_t>(readU30(p)));
+        BRANCH_ON_CONSTANT(constant);
+        APPLY_CONSTANT(constant);
+        *++sp = constant;
         NEXT_INSTRUCTION();
+    }
     INSTRUCTION(Pop)
         --sp;
         NEXT_INSTRUCTION();
@@ -852,9 +931,13 @@ namespace {
     INSTRUCTION(PushString)
         *++sp = stringAtom(a->pool->getString(readU30(p)));
         NEXT_INSTRUCTION();
-    INSTRUCTION(PushInt)
-        *++sp = VmCore::intToAtom(a->pool->getInt(readU30(p)));
+    INSTRUCTION(PushInt) {
+        const Atom constant = VmCore::intToAtom(a->pool->getInt(readU30(p)));
+        BRANCH_ON_CONSTANT(constant);
+        APPLY_CONSTANT(constant);
+        *++sp = constant;
         NEXT_INSTRUCTION();
+    }
     INSTRUCTION(PushUint)
         *++sp = VmCore::uintToAtom(a->pool->getUint(readU30(p)));
         NEXT_INSTRUCTION();
@@ -1224,6 +1307,7 @@ namespace {
 #define LOCAL_INSTRUCTIONS(index)    \
     INSTRUCTION(GetLocal##index)     \
         *++sp = a->registers[index]; \
+        PUSH_NEXT_LOCAL();           \
         NEXT_INSTRUCTION();          \
     INSTRUCTION(SetLocal##index)     \
         a->registers[index] = *sp--; \
@@ -1504,6 +1588,10 @@ namespace {
 }
 
 #undef ENTER_NESTED
+#undef BRANCH_ON_CONSTANT
+#undef APPLY_CONSTANT
+#undef PUSH_NEXT_LOCAL
+#undef INT_RELATION_BRANCHES
 #undef READ_NAME
 #undef INSTRUCTION
 #undef THROWER_SHARING_NEXT

@@ -211,18 +211,44 @@ TEST_F(MarkSweepTest, NeighbouringDeadBlocksGoBackAsOneDirtyRunWhoseReuseHandsOu
     EXPECT_TRUE(run->dirty);
     EXPECT_EQ(run->size, 4u);
 
-    constexpr std::size_t kOtherSize = 48;
-    const uint32_t otherPerBlock = gc().allocatorFor(kOtherSize, GC::kContainsPointers).itemsPerBlock();
-    std::vector<void*> others(64 * otherPerBlock);
-    GCRoot othersRoot(&gc(), others.data(), others.size() * sizeof(void*));
-    bool reused = false;
-    for (void*& item : others) {
-        item = gc().alloc(kOtherSize, GC::kContainsPointers);
-        const auto* bytes = static_cast<const char*>(item);
-        ASSERT_TRUE(std::all_of(bytes, bytes + kOtherSize, [](char byte) { return byte == 0; }));
-        reused = reused || (item >= dead && item < deadEnd);
+    // Blocks of other classes made on those pages, which are not zeroed for them, start with a clear
+    // header (no flags left by a weak reference to an item of the page's last block) and hand out zeroed
+    // items: items of one word, of several, of more than eight (cleared in one piece) and of a class
+    // whose bits follow the header. Each round writes over its items, gives one item of each block a
+    // weak reference and lets them die, so the next round takes such dirty pages again.
+    struct Case {
+        std::size_t size;
+        uint32_t flags;
+    };
+    const Case cases[] = {{48, GC::kContainsPointers}, {8, 0}, {72, 0}, {256, GC::kContainsPointers}};
+    std::vector<char*> dirtyPages;
+    for (char* page = dead; page < deadEnd; page += kBlockBytes) dirtyPages.push_back(page);
+    for (const Case& c : cases) {
+        const uint32_t otherPerBlock = gc().allocatorFor(c.size, c.flags).itemsPerBlock();
+        std::vector<void*> others(64 * otherPerBlock);
+        GCRoot othersRoot(&gc(), others.data(), others.size() * sizeof(void*));
+        bool reused = false;
+        for (void*& item : others) {
+            item = gc().alloc(c.size, c.flags);
+            const auto* bytes = static_cast<const char*>(item);
+            ASSERT_TRUE(std::all_of(bytes, bytes + c.size, [](char byte) { return byte == 0; })) << c.size;
+            char* const page = reinterpret_cast<char*>(GC::headerOf(item));
+            ASSERT_EQ(reinterpret_cast<const GCBlockHeader*>(page)->flags, 0) << c.size;
+            reused = reused || std::find(dirtyPages.begin(), dirtyPages.end(), page) != dirtyPages.end();
+        }
+        EXPECT_TRUE(reused) << c.size;
+        dirtyPages.clear();
+        for (void*& item : others) {
+            auto* page = reinterpret_cast<char*>(GC::headerOf(item));
+            if (dirtyPages.empty() || dirtyPages.back() != page) {
+                (void)gc().getWeakRef(item);
+                dirtyPages.push_back(page);
+            }
+            std::memset(item, 0x5A, c.size);
+            item = nullptr;
+        }
+        gc().collect(false);
     }
-    EXPECT_TRUE(reused);
 }
 
 TEST_F(MarkSweepTest, ObjectsMadeDuringTheSweepSurviveIt) {

@@ -28,3 +28,12 @@ var truncated:int = d;
 var negative:int = -d;
 var wrapped:uint = -1;
 trace(truncated, negative, wrapped);
+// An int constant added, subtracted or and-ed: ints at the ends of the int range leave it as
+// numbers; other values take the general rules.
+function withConstants(x:*):String {
+  return [x + 1, x - 1, x + 300, x - 100000, x & 0xFFFFFF, x & -2, (x + 1) & 255].join(" ");
+}
+for each (var v:* in [0, -1, 2147483647, -2147483648, 9007199254740991, -9007199254740992, 1099511627781, 1.5, NaN,
+                      "7", null, undefined, true]) {
+  trace(withConstants(v));
+}

@@ -17,3 +17,25 @@ trace(s);
 trace(typeof 1, typeof 1.5, typeof "s", typeof true, typeof undefined, typeof null, typeof {}, typeof trace);
 var yes:Boolean = true;
 trace(1 && 2, 0 && 2, 0 || "b", null || 0, yes ? "yes" : "no");
+// Every relation against int constants (a byte, a short and a pool int), taken and not, for ints
+// below, at and above each and for values that are not ints.
+function against(x:*):String {
+  var s:String = "";
+  if (x < 5) s += "a"; if (!(x < 5)) s += "b"; if (x <= 5) s += "c"; if (!(x <= 5)) s += "d";
+  if (x > 5) s += "e"; if (!(x > 5)) s += "f"; if (x >= 5) s += "g"; if (!(x >= 5)) s += "h";
+  s += " ";
+  if (x < -300) s += "a"; if (!(x < -300)) s += "b"; if (x <= -300) s += "c"; if (!(x <= -300)) s += "d";
+  if (x > -300) s += "e"; if (!(x > -300)) s += "f"; if (x >= -300) s += "g"; if (!(x >= -300)) s += "h";
+  s += " ";
+  if (x < 100000) s += "a"; if (!(x < 100000)) s += "b"; if (x <= 100000) s += "c"; if (!(x <= 100000)) s += "d";
+  if (x > 100000) s += "e"; if (!(x > 100000)) s += "f"; if (x >= 100000) s += "g"; if (!(x >= 100000)) s += "h";
+  return s;
+}
+for each (var v:* in [4, 5, 6, -301, -300, -299, 99999, 100000, 100001, 4.5, -300.5, NaN, "5", "-300", undefined, null,
+                      true, -9007199254740992, 9007199254740991]) {
+  trace(v, against(v));
+}
+var count:int = 0;
+for (var m:int = -3; m <= 2; m++) count++;
+for (var j:int = 400; j >= 300; j -= 25) count++;
+trace(count);

@@ -20,8 +20,8 @@ namespace {
 
 // Opcode bytes of the crafted bodies.
 constexpr uint8_t kThrow = 0x03, kIfNlt = 0x0C, kIfLt = 0x15, kLookupSwitch = 0x1B, kPushByte = 0x24,
-                  kPushShort = 0x25, kPushNaN = 0x28, kPushScope = 0x30, kLi32 = 0x37, kReturnVoid = 0x47,
-                  kReturnValue = 0x48, kNegate = 0x90, kGetLocal0 = 0xD0;
+                  kPushShort = 0x25, kPushNaN = 0x28, kPop = 0x29, kPushScope = 0x30, kLi32 = 0x37, kReturnVoid = 0x47,
+                  kReturnValue = 0x48, kNegate = 0x90, kAdd = 0xA0, kGetLocal0 = 0xD0;
 
 TEST_F(InterpreterTest, PushShortAndPushByteSignExtend) {
     // pushshort 0xFFFF (u30 FF FF 03)
@@ -120,7 +120,7 @@ TEST_F(InterpreterTest, CallsWithoutBranchesTakeAnInterruptFromAnotherThread) {
     // calls, none with a backward branch, so only the calls can see the script timeout. The tree takes
     // seconds, far longer than the 20 ms before the request, yet ends: a missed interrupt fails the
     // test (the tree answers 0) rather than hanging it.
-    constexpr uint8_t kGetLocal1 = 0xD1, kIfNe = 0x14, kDecrement = 0x93, kCallProperty = 0x46, kAdd = 0xA0;
+    constexpr uint8_t kGetLocal1 = 0xD1, kIfNe = 0x14, kDecrement = 0x93, kCallProperty = 0x46;
     BlockModel model;
     const uint32_t fName = model.name("f");
     const uint32_t f = model.method({0}, 0, "f");
@@ -171,6 +171,26 @@ TEST_F(InterpreterTest, InterpTraceShowsFrameAndInstruction) {
     EXPECT_NE(text.find("] {} ()\n  0:pushbyte 5\n"), std::string::npos) << text;
     EXPECT_NE(text.find("] {} (5)\n  2:returnvalue\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nexit "), std::string::npos) << text;
+}
+
+TEST_F(InterpreterTest, InterpTraceShowsEachInstructionOfPairsThatRunAsOneStepUntraced) {
+    // 0: pushbyte 1; 2: pushbyte 2; 4: iflt +0 (to 8); 8: getlocal0; 9: getlocal0; 10: pop; 11: pop;
+    // 12: pushbyte 7; 14: pushbyte 1; 16: add; 17: returnvalue.
+    Script script{{kPushByte, 1, kPushByte, 2, kIfLt, 0, 0, 0, kGetLocal0, kGetLocal0, kPop, kPop, kPushByte, 7,
+                   kPushByte, 1, kAdd, kReturnValue}};
+    script.localCount = 1;
+    EXPECT_EQ(run(script).value, VmCore::intToAtom(8));
+    CapturingStream console;
+    core_->setConsoleStream(&console);
+    core_->setVerboseFlags(VmCore::kVerboseInterp);
+    EXPECT_EQ(run(script).value, VmCore::intToAtom(8));
+    core_->setVerboseFlags(0);
+    core_->setConsoleStream(nullptr);
+    const std::string& text = console.captured;
+    for (const char* line : {"\n  2:pushbyte 2\n", "\n  4:iflt 8\n", "\n  8:getlocal0\n", "\n  9:getlocal0\n",
+                             "\n  14:pushbyte 1\n", "\n  16:add\n"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
+    }
 }
 
 // Collection work at every allocation while scripts run, each collection checked for anything
