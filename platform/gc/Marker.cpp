@@ -55,7 +55,7 @@ inline __attribute__((always_inline)) void* Marker::objectFor(uintptr_t word, bo
 inline __attribute__((always_inline)) void* Marker::objectInRange(uintptr_t word, bool interiorAllowed) {
     PageMap& map = gc_.pageMap();
     const auto* address = reinterpret_cast<const void*>(word);
-    switch (map.kindOf(address)) {
+    switch (map.kindOfInBounds(address)) {
         case PageKind::kNone:
             return nullptr;
         case PageKind::kSmallBlock: {
@@ -89,23 +89,32 @@ inline __attribute__((always_inline)) void Marker::markWord(uintptr_t word, bool
         edgeSink_->edge(object);
         return;
     }
-    markIfWhite(object);
+    markIfWhite<false>(object);
 }
 
+template <bool kQueueWhite>
 inline __attribute__((always_inline)) void Marker::markIfWhite(void* object) {
     GCPageHeader* header = GCPageHeader::of(object);
     uint8_t& bits = header->bitsOf(object);
     // Already grey or black, or a free slot.
     if ((bits & ObjectBits::kFreeSlot) != 0) return;
-    markWhite(object, header, bits);
+    if constexpr (kQueueWhite) {
+        queueWhite(object, header, bits);
+    } else {
+        markWhite(object, header, bits);
+    }
 }
 
 void Marker::markConservative(uintptr_t word, bool interiorAllowed) { markWord(word, interiorAllowed); }
 
+inline __attribute__((always_inline)) void Marker::markPointerFree(const GCPageHeader* header, uint8_t& bits) {
+    bits |= ObjectBits::kMarked;
+    countPointerFree(header->itemSize);
+}
+
 void Marker::markWhite(void* object, GCPageHeader* header, uint8_t& bits) {
     if (header->containsPointers == 0) {
-        bits |= ObjectBits::kMarked;
-        countPointerFree(header->itemSize);
+        markPointerFree(header, bits);
         return;
     }
     // Short chains are marked at once while the drain's scan budget lasts; deeper ones, large objects
@@ -126,8 +135,18 @@ void Marker::markWhite(void* object, GCPageHeader* header, uint8_t& bits) {
     queue(object, bits);
 }
 
+inline __attribute__((always_inline)) void Marker::queueWhite(void* object, GCPageHeader* header, uint8_t& bits) {
+    if (header->containsPointers == 0) {
+        markPointerFree(header, bits);
+    } else {
+        queue(object, bits);
+    }
+}
+
 void Marker::scanAfterPrefetch(void* object) {
+    // The object's first line and its block header, which its scan reads first.
     __builtin_prefetch(object);
+    __builtin_prefetch(GCPageHeader::of(object));
     if (waitingCount_ < kPrefetchDepth) {
         waiting_[(waitingHead_ + waitingCount_++) % kPrefetchDepth] = object;
         return;
@@ -135,9 +154,26 @@ void Marker::scanAfterPrefetch(void* object) {
     void* oldest = waiting_[waitingHead_];
     waiting_[waitingHead_] = object;
     waitingHead_ = (waitingHead_ + 1) % kPrefetchDepth;
-    --recursionBudget_;
-    markItem(oldest);
-    ++recursionBudget_;
+    scanWaiting(oldest);
+}
+
+inline __attribute__((always_inline)) void Marker::scanWaiting(void* object) {
+    GCPageHeader* header = GCPageHeader::of(object);
+    uint8_t& bits = header->bitsOf(object);
+    if ((bits & ObjectBits::kFreeSlot) == ObjectBits::kFreeSlot) return;
+    if ((bits & ObjectBits::kExactlyTraced) != 0 || header->bitsShift == LargeObjectHeader::kBitsShift) {
+        --recursionBudget_;
+        markItem(object);
+        ++recursionBudget_;
+        return;
+    }
+    // A small conservative object, the common case: it turns black, then what its words select is
+    // marked at once when it holds no pointers and otherwise goes on the mark stack, from which the drain
+    // moves it into the queue: no scan recurses.
+    const std::size_t size = header->itemSize & ~(kAlign - 1);
+    beginPiece(size, &bits);
+    const auto* word = static_cast<const uintptr_t*>(object);
+    markWords<false, true>(word, word + size / sizeof(uintptr_t), gc_.pageMap().lowest(), gc_.pageMap().highest());
 }
 
 void* Marker::takeOldestWaiting() {
@@ -165,8 +201,7 @@ void Marker::queueUnmarked(void* object) {
 
 // ---- Scanning -------------------------------------------------------------------------------------
 
-inline __attribute__((always_inline)) void Marker::scanPiece(const void* start, std::size_t size, bool interiorAllowed,
-                                                            uint8_t* freshBits) {
+inline __attribute__((always_inline)) void Marker::beginPiece(std::size_t size, uint8_t* freshBits) {
     // A fresh object turns black before its words are scanned, so that cycles end at it.
     if (freshBits != nullptr) {
         *freshBits = static_cast<uint8_t>((*freshBits & ~ObjectBits::kFreeSlot) | ObjectBits::kMarked);
@@ -174,6 +209,11 @@ inline __attribute__((always_inline)) void Marker::scanPiece(const void* start, 
     GCPolicy::MarkCounts& counts = policy_.markCounts();
     ++counts.rangeCount;
     counts.rangeBytes += size;
+}
+
+inline __attribute__((always_inline)) void Marker::scanPiece(const void* start, std::size_t size, bool interiorAllowed,
+                                                            uint8_t* freshBits) {
+    beginPiece(size, freshBits);
     // The common piece, a fresh heap object's words while marking, runs the scanning loop inline. Roots,
     // scratch ranges (which can cover a machine stack, poisoned in part under the address sanitizer) and
     // later pieces of large objects go through scanWords, which the sanitizer leaves alone: an inlined
@@ -189,6 +229,8 @@ inline __attribute__((always_inline)) void Marker::scanPiece(const void* start, 
 void Marker::markItem(void* object) {
     GCPageHeader* header = GCPageHeader::of(object);
     uint8_t& bits = header->bitsOf(object);
+    // An entry pushed without its bits (pushObject) may name an object freed since.
+    if ((bits & ObjectBits::kFreeSlot) == ObjectBits::kFreeSlot) return;
     // 1. Conservative objects: every word is scanned, in pieces when large. A small object is one
     // piece: it turns black and its words are scanned at once.
     if ((bits & ObjectBits::kExactlyTraced) == 0) {
@@ -291,7 +333,7 @@ __attribute__((no_sanitize("address"))) void Marker::scanWords(const void* start
     }
 }
 
-template <bool kInteriorAllowed>
+template <bool kInteriorAllowed, bool kQueueWhite>
 inline __attribute__((always_inline, no_sanitize("address"))) void Marker::markWords(const uintptr_t* word,
                                                                                    const uintptr_t* end,
                                                                                    uintptr_t lowest,
@@ -299,7 +341,9 @@ inline __attribute__((always_inline, no_sanitize("address"))) void Marker::markW
     for (; word < end; ++word) {
         const uintptr_t candidate = *word;
         if (candidate < lowest || candidate >= highest) continue;
-        if (void* object = objectInRange(candidate, kInteriorAllowed); object != nullptr) markIfWhite(object);
+        if (void* object = objectInRange(candidate, kInteriorAllowed); object != nullptr) {
+            markIfWhite<kQueueWhite>(object);
+        }
     }
 }
 
@@ -345,9 +389,7 @@ void Marker::drain(std::size_t limit) {
             }
             markStack_.pop();
             if (top == 0 || top == filler_) continue;
-            // An entry pushed without its bits (pushObject) may name an object freed since.
             auto* object = reinterpret_cast<void*>(top);
-            if ((GCPageHeader::of(object)->bitsOf(object) & ObjectBits::kFreeSlot) == ObjectBits::kFreeSlot) continue;
             if (queueing_) {
                 scanAfterPrefetch(object);
             } else {
@@ -359,10 +401,7 @@ void Marker::drain(std::size_t limit) {
         // makes progress however small its budget (their children go on the stack as before).
         if (scansLeft_ == 0) queueing_ = false;
         // Otherwise the stack ran dry: the oldest waiting object is scanned, which may queue more.
-        void* oldest = takeOldestWaiting();
-        --recursionBudget_;
-        markItem(oldest);
-        ++recursionBudget_;
+        scanWaiting(takeOldestWaiting());
     }
     if (ownsQueue) queueing_ = false;
     scansLeft_ = outerScansLeft;

@@ -40,7 +40,8 @@ protected:
 // object found is queued, so that the roots (at the start and at the final mark alike) are pushed for the
 // drain that follows rather than marked recursively as they are scanned. While a drain runs, an object due for scanning first waits (grey) in the
 // prefetch queue behind fewer than kPrefetchDepth others, so that its memory is fetched ahead of its
-// scan.
+// scan; the scan of a small conservative object leaving the queue sends what it finds through the mark
+// stack and so into the queue again, recursing nowhere.
 class Marker {
 public:
     // Ranges scanned conservatively, by where they come from.
@@ -166,9 +167,14 @@ private:
     [[nodiscard]] bool pushRange(ItemKind kind, const void* origin, std::size_t size, const void* start);
     void scanWords(const void* start, std::size_t size, bool interiorAllowed);
     // scanWords' loop while no edge sink is set, one for each answer of interiorAllowed, so that no word
-    // tests it, nor the sink, nor the page map's bounds a second time.
-    template <bool kInteriorAllowed>
-    void markWords(const uintptr_t* word, const uintptr_t* end, uintptr_t lowest, uintptr_t highest);
+    // tests it, nor the sink, nor the page map's bounds a second time. With kQueueWhite the white objects
+    // found go to queueWhite rather than markWhite. Declared inline here: callers come before its
+    // definition, and an attribute seen only there does not inline them.
+    template <bool kInteriorAllowed, bool kQueueWhite = false>
+    __attribute__((always_inline)) void markWords(const uintptr_t* word, const uintptr_t* end, uintptr_t lowest,
+                                                  uintptr_t highest);
+    // Counts a piece as a range; the bits of a fresh object, when given, turn it black.
+    void beginPiece(std::size_t size, uint8_t* freshBits);
     // Scans the words of one piece and counts it as a range; the bits of a fresh object, when given, turn
     // it black first.
     void scanPiece(const void* start, std::size_t size, bool interiorAllowed, uint8_t* freshBits);
@@ -184,18 +190,24 @@ private:
     // objectFor for a word already known to lie in the page map's [lowest, highest).
     [[nodiscard]] void* objectInRange(uintptr_t word, bool interiorAllowed);
     // Scans a grey object once a few later ones have been queued behind it: each object waits in a short
-    // first-in first-out queue after a prefetch of its first line, so that the fetch overlaps the scans
-    // of the objects ahead of it (marking spends most of its time waiting for memory). Only the
-    // outermost drain keeps the queue; it scans every waiting object before it returns.
+    // first-in first-out queue after a prefetch of its first line and its block header, so that the
+    // fetch overlaps the scans of the objects ahead of it (marking spends most of its time waiting for
+    // memory). Only the outermost drain keeps the queue; it scans every waiting object before it returns.
     void scanAfterPrefetch(void* object);
     [[nodiscard]] void* takeOldestWaiting();
+    // Scans an object that leaves the prefetch queue.
+    void scanWaiting(void* object);
     // markConservative's body, and the scanning loop's while an edge sink is set.
     void markWord(uintptr_t word, bool interiorAllowed);
     // Marks an object a word selected unless it is already grey, black or free: inline in the scanning
     // loop, so that such objects cost no call.
+    template <bool kQueueWhite>
     void markIfWhite(void* object);
     // A white object a word selected: marked at once, scanned at once or queued.
     void markWhite(void* object, GCPageHeader* header, uint8_t& bits);
+    // A white object the scan of a queued object found: marked at once or pushed on the mark stack.
+    void queueWhite(void* object, GCPageHeader* header, uint8_t& bits);
+    void markPointerFree(const GCPageHeader* header, uint8_t& bits);
 
     GC& gc_;
     GCPolicy& policy_;

@@ -43,9 +43,12 @@ public:
     // Inline for the region looked up last, which is where marking's candidate words mostly land.
     [[nodiscard]] PageKind kindOf(const void* address) {
         const uintptr_t at = reinterpret_cast<uintptr_t>(address);
-        if (cacheMap_ != nullptr && (at & ~(kRegionSize - 1)) == cacheBase_ && at >= lowest_ && at < highest_) {
-            return kindIn(cacheMap_, at);
-        }
+        return at >= lowest_ && at < highest_ ? kindOfInBounds(address) : PageKind::kNone;
+    }
+    // kindOf for an address already known to lie in [lowest, highest), as marking's candidates are.
+    [[nodiscard]] PageKind kindOfInBounds(const void* address) {
+        const uintptr_t at = reinterpret_cast<uintptr_t>(address);
+        if (cacheMap_ != nullptr && (at & ~(kRegionSize - 1)) == cacheBase_) return kindIn(cacheMap_, at);
         return kindOfUncached(address);
     }
     // The byte map of the address's region, or null for an address no run ever covered.

@@ -8,13 +8,6 @@
 
 namespace pelgc {
 
-ScratchRoot::ScratchRoot(ScratchStack& stack, const void* start, std::size_t size)
-    : stack_(stack), start_(start), size_(size) {
-    stack_.link(this);
-}
-
-ScratchRoot::~ScratchRoot() { stack_.unlink(this); }
-
 void ScratchGuard::release() { gc->scratchStack().release(savedTop); }
 
 void ScratchStack::init() {
@@ -80,23 +73,6 @@ std::size_t ScratchStack::segmentCount() const {
 
 std::size_t ScratchStack::currentSegmentSize() const {
     return static_cast<std::size_t>(current_->limit - current_->start);
-}
-
-void ScratchStack::link(ScratchRoot* root) {
-    root->previousScratch_ = nullptr;
-    root->nextScratch_ = roots_;
-    if (roots_ != nullptr) roots_->previousScratch_ = root;
-    roots_ = root;
-}
-
-void ScratchStack::unlink(ScratchRoot* root) {
-    if (root->previousScratch_ != nullptr) {
-        root->previousScratch_->nextScratch_ = root->nextScratch_;
-    } else if (roots_ == root) {
-        roots_ = root->nextScratch_;
-    }
-    if (root->nextScratch_ != nullptr) root->nextScratch_->previousScratch_ = root->previousScratch_;
-    root->previousScratch_ = root->nextScratch_ = nullptr;
 }
 
 }  // namespace pelgc

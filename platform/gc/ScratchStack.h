@@ -112,4 +112,29 @@ private:
     ScratchRoot* roots_ = nullptr;
 };
 
+// Inline: an interpreter entry from native code opens one each time (a sort's comparator calls).
+inline ScratchRoot::ScratchRoot(ScratchStack& stack, const void* start, std::size_t size)
+    : stack_(stack), start_(start), size_(size) {
+    stack_.link(this);
+}
+
+inline ScratchRoot::~ScratchRoot() { stack_.unlink(this); }
+
+inline void ScratchStack::link(ScratchRoot* root) {
+    root->previousScratch_ = nullptr;
+    root->nextScratch_ = roots_;
+    if (roots_ != nullptr) roots_->previousScratch_ = root;
+    roots_ = root;
+}
+
+inline void ScratchStack::unlink(ScratchRoot* root) {
+    if (root->previousScratch_ != nullptr) {
+        root->previousScratch_->nextScratch_ = root->nextScratch_;
+    } else if (roots_ == root) {
+        roots_ = root->nextScratch_;
+    }
+    if (root->nextScratch_ != nullptr) root->nextScratch_->previousScratch_ = root->previousScratch_;
+    root->previousScratch_ = root->nextScratch_ = nullptr;
+}
+
 }  // namespace pelgc

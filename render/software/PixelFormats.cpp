@@ -26,27 +26,6 @@ int32_t pixelsBeforeEnd(const RasterTarget& target, const Pixel* p, int32_t n) {
     return static_cast<int32_t>(std::min<ptrdiff_t>(n, end - p));
 }
 
-// Fills n 32-bit pixels with one value, four to a 16-byte store (solid runs cover most of a frame).
-// A run of four or more ends with the stores of four that reach its last pixel, rewriting pixels
-// just written with the same value: no branch depends on the length of the run's tail.
-void fillPixels32(uint32_t* p, int32_t n, uint32_t value) {
-    const uint32_t quad[4] = {value, value, value, value};
-    if (n < 4) {
-        for (int32_t i = 0; i < n; ++i) p[i] = value;
-        return;
-    }
-    if (n >= 8) {
-        for (int32_t i = 0; i + 8 <= n; i += 8) {
-            std::memcpy(p + i, quad, sizeof quad);
-            std::memcpy(p + i + 4, quad, sizeof quad);
-        }
-        std::memcpy(p + n - 8, quad, sizeof quad);
-    } else {
-        std::memcpy(p, quad, sizeof quad);
-    }
-    std::memcpy(p + n - 4, quad, sizeof quad);
-}
-
 void write565(const RasterTarget& target, int32_t x0, int32_t x1, const RPixel* run, bool) {
     uint16_t* p = pixelAt<uint16_t>(target, x0);
     const int32_t n = pixelsBeforeEnd(target, p, x1 - x0);
@@ -59,16 +38,21 @@ void write565(const RasterTarget& target, int32_t x0, int32_t x1, const RPixel* 
     }
 }
 
+// The 16-bit pixels of one colour in the four columns of the target's row of the 4 x 4 dither, or
+// its plain pixel in all four.
+void pattern565(const RasterTarget& target, const RPixel& color, bool dither, uint16_t (&pattern)[4]) {
+    const int32_t ditherRow = (target.pixelRow & 3) * 4;
+    for (int32_t column = 0; column < 4; ++column) {
+        pattern[column] = dither ? pack565Dithered(color, kDither4x4[ditherRow + column])
+                                 : static_cast<uint16_t>(((color.red >> 3) << 10) | ((color.green >> 3) << 5) | (color.blue >> 3));
+    }
+}
+
 void color565(const RasterTarget& target, int32_t x0, int32_t x1, const RPixel& color) {
     uint16_t* p = pixelAt<uint16_t>(target, x0);
     const int32_t n = pixelsBeforeEnd(target, p, x1 - x0);
-    const int32_t ditherRow = (target.pixelRow & 3) * 4;
     uint16_t pattern[4];
-    for (int32_t column = 0; column < 4; ++column) {
-        pattern[column] = target.dither ? pack565Dithered(color, kDither4x4[ditherRow + column])
-                                        : static_cast<uint16_t>(((color.red >> 3) << 10) | ((color.green >> 3) << 5) |
-                                                                (color.blue >> 3));
-    }
+    pattern565(target, color, target.dither, pattern);
     for (int32_t i = 0; i < n; ++i) p[i] = pattern[(x0 + i) & 3];
 }
 
@@ -108,10 +92,12 @@ void read32(const RasterTarget& target, int32_t x0, int32_t x1, RPixel* run) {
     std::fill(run + std::max(n, 0), run + (x1 - x0), RPixel{});
 }
 
+// A solid record's runs are always dithered on 16-bit targets.
 void fill565(const RasterTarget& target, const RColor& fill, int32_t x0, int32_t x1, bool) {
     uint16_t* p = pixelAt<uint16_t>(target, x0);
     const int32_t n = pixelsBeforeEnd(target, p, x1 - x0);
-    const uint16_t* pattern = fill.solidPattern().dither565[target.pixelRow & 3].data();
+    uint16_t pattern[4];
+    pattern565(target, fill.color, true, pattern);
     int32_t column = (target.firstPixel + x0) & 3;
     for (int32_t i = 0; i < n; ++i) {
         p[i] = pattern[column];
@@ -122,7 +108,7 @@ void fill565(const RasterTarget& target, const RColor& fill, int32_t x0, int32_t
 void fill32(const RasterTarget& target, const RColor& fill, int32_t x0, int32_t x1, bool opaque) {
     uint32_t* p = pixelAt<uint32_t>(target, x0);
     const int32_t n = pixelsBeforeEnd(target, p, x1 - x0);
-    fillPixels32(p, n, fill.solidPattern().argb | (opaque ? 0xff000000u : 0));
+    fillPixels32(p, n, argbFromRPixel(fill.color) | (opaque ? 0xff000000u : 0));
 }
 
 // One pixel as the run writer writes it, dither included: the resolve stores an edge pixel either
@@ -139,6 +125,27 @@ constexpr PixelFormatProcs k565Procs{write565, read565, fill565, color565, store
 constexpr PixelFormatProcs k32Procs{write32, read32, fill32, color32, store32};
 
 }  // namespace
+
+// Four pixels to a 16-byte store (solid runs cover most of a frame). A run of four or more ends with
+// the stores of four that reach its last pixel, rewriting pixels just written with the same value:
+// no branch depends on the length of the run's tail.
+void fillPixels32(uint32_t* p, int32_t n, uint32_t value) {
+    const uint32_t quad[4] = {value, value, value, value};
+    if (n < 4) {
+        for (int32_t i = 0; i < n; ++i) p[i] = value;
+        return;
+    }
+    if (n >= 8) {
+        for (int32_t i = 0; i + 8 <= n; i += 8) {
+            std::memcpy(p + i, quad, sizeof quad);
+            std::memcpy(p + i + 4, quad, sizeof quad);
+        }
+        std::memcpy(p + n - 8, quad, sizeof quad);
+    } else {
+        std::memcpy(p, quad, sizeof quad);
+    }
+    std::memcpy(p + n - 4, quad, sizeof quad);
+}
 
 const PixelFormatProcs& pixelFormatProcs(uint32_t format) { return format == 0 ? k565Procs : k32Procs; }
 

@@ -45,32 +45,15 @@ void eraserComposite(RColor&, int32_t x0, int32_t x1, RPixel* dst) { std::fill(d
 
 void eraserPixel(RColor& fill, int32_t) { fill.color = {}; }
 
-// The 16-bit pixels of a colour under each dither value, and its packed 32-bit form.
-void buildSolidPattern(SolidPattern& pattern, const RPixel& color) {
-    pattern.argb = argbFromRPixel(color);
-    for (int32_t row = 0; row < 4; ++row) {
-        for (int32_t column = 0; column < 4; ++column) {
-            pattern.dither565[row][column] = pack565Dithered(color, kDither4x4[row * 4 + column]);
-        }
-    }
-}
-
 }  // namespace
 
 void installSolidPainters(RColor& fill) {
     fill.paintRun = solidPaint;
     fill.compositeRun = solidComposite;
     fill.pixelColor = inertPixel;
-    auto pattern = std::make_shared<SolidPattern>();
-    buildSolidPattern(*pattern, fill.color);
-    fill.kindData = std::move(pattern);
 }
 
-RColor::RColor(bool noThreadCopies) : isThreadCopy_(noThreadCopies) {
-    installInertPainters();
-    // One copy per band painter: up to the most workers, and the calling thread's band.
-    if (!noThreadCopies) threadCopies_.resize(kMaxRasterWorkers + 1);
-}
+RColor::RColor(bool noThreadCopies) : isThreadCopy_(noThreadCopies) { installInertPainters(); }
 
 RColor::~RColor() { releaseCache(); }
 
@@ -82,6 +65,7 @@ RColor* RColor::clipListEnd() {
 RColor* RColor::forThread(Rasterizer& r) {
     const int32_t index = r.workerIndex();
     if (index < 0 || isThreadCopy_ || static_cast<size_t>(index) >= threadCopies_.size()) return this;
+    // Band painters of one paint make their copies at once, each in its own slot.
     std::unique_ptr<RColor>& slot = threadCopies_[static_cast<size_t>(index)];
     if (!slot) {
         auto copy = std::make_unique<RColor>(true);
@@ -100,12 +84,16 @@ RColor* RColor::forThread(Rasterizer& r) {
         if (blendGroup) copy->blendGroup = std::make_unique<RBlendGroup>(*blendGroup);
         if (clipNext) copy->clipNext = clipNext == clipListEnd() ? clipNext : clipNext->forThread(r);
         slot = std::move(copy);
+        hasThreadCopies_.store(true, std::memory_order_relaxed);
     }
     return slot.get();
 }
 
 void RColor::clearThreadCopies() {
+    // Between paints: the band painters that set the flag have finished.
+    if (!hasThreadCopies_.load(std::memory_order_relaxed)) return;
     for (auto& copy : threadCopies_) copy.reset();
+    hasThreadCopies_.store(false, std::memory_order_relaxed);
 }
 
 void RColor::installInertPainters() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "display/geom/ColorTransform.h"
 #include "display/geom/SRECT.h"
 #include "render/software/RPixel.h"
+#include "render/software/RasterTables.h"
 
 namespace lumio {
 
@@ -43,13 +45,6 @@ inline constexpr uint8_t kModeSourceOver = 1;   // source-over with alpha
 class FillKindData {
 public:
     virtual ~FillKindData() = default;
-};
-
-// A solid record's prepared pattern: the packed colour for 32-bit targets and, for 16-bit targets,
-// the 4 x 4 table of dithered pixels.
-struct SolidPattern final : FillKindData {
-    uint32_t argb = 0;
-    std::array<std::array<uint16_t, 4>, 4> dither565{};
 };
 
 // The rasteriser's fill record: one paintable source and the three painters the scan converter
@@ -114,7 +109,6 @@ public:
     // A record with mode 0 and no clip list or blend group hides everything below it.
     [[nodiscard]] bool hidesBelow() const { return mode == kModeOpaque && !clipNext && !blendGroup; }
 
-    [[nodiscard]] const SolidPattern& solidPattern() const { return static_cast<const SolidPattern&>(*kindData); }
     template <typename Data>
     [[nodiscard]] Data& data() const {
         return static_cast<Data&>(*kindData);
@@ -155,7 +149,11 @@ private:
     // A record that cannot paint its kind paints transparent instead.
     void becomeTransparentSolid();
 
-    std::vector<std::unique_ptr<RColor>> threadCopies_;
+    // One copy per band painter: up to the most workers, and the calling thread's band. Held in
+    // the record: most records are made for one paint on one thread and never copied.
+    std::array<std::unique_ptr<RColor>, kMaxRasterWorkers + 1> threadCopies_;
+    // Set by a band painter that made its copy; read and cleared between paints.
+    std::atomic<bool> hasThreadCopies_{false};
     bool isThreadCopy_ = false;
 };
 

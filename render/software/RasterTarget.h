@@ -34,6 +34,9 @@ struct PixelFormatProcs {
 
 [[nodiscard]] const PixelFormatProcs& pixelFormatProcs(uint32_t format);
 
+// Fills n 32-bit pixels from p with one value.
+void fillPixels32(uint32_t* p, int32_t n, uint32_t value);
+
 // The 16-bit pixel of a colour with a dither value added to each channel.
 [[nodiscard]] uint16_t pack565Dithered(const RPixel& pixel, uint32_t dither);
 

@@ -262,6 +262,9 @@ private:
     [[nodiscard]] FillSurvey surveyFills();
     // Enters the fill in the survey's table of orders: true when another fill holds its order.
     [[nodiscard]] bool orderHeldByAnother(const RColor* fill);
+    // Whether every span a paint keeps in the cells lies on the background: its fill is opaque
+    // solid and its two edges, pending in this paint, bound the whole clip.
+    [[nodiscard]] bool backgroundUnderEverySpan() const;
     void startCellRow();
     // Ends the span of the subpixel row being scanned at x and keeps what lies inside the clip
     // with the stack `stackOf()` gives, asked for only then; `recordCellSpans` adds the row's kept
@@ -278,6 +281,11 @@ private:
     // ends at a crossing of an active edge.
     void reserveCellSpans();
     void recordCellSpans();
+    // The row's spans into the cells, with their whole pixels kept as candidates for pixels of one
+    // stack, or (`kMarksSteps`, in paints whose runs come from their sums) with the pixels whose
+    // sums change marked instead.
+    template <bool kMarksSteps>
+    void addCellSpans();
     // Scans a subpixel row of a solid paint. While the active edges and their order stay as on the
     // row walked last (an edge that ends may hand its place to an edge starting where it ends, see
     // `continueEdge`), every crossing changes the fill list as it did there: the spans end at the
@@ -290,6 +298,9 @@ private:
     void keepUniformPixels(int32_t p0, int32_t p1, uint32_t stack);
     void finishCellRow();
     void resolveCellRow();
+    // The resolve of paints whose runs come from their sums: from each marked pixel to the next,
+    // the pixels share one sum and are written as one run of its mean.
+    void resolveCellSums();
     void writeCellPixel(int32_t x, uint64_t sum);
     // Pixels whose samples all hold one stack. Inline: an opaque stack of solid colours, the most
     // common case, is painted by its top fill's run painter; a stack holding a gradient or a bitmap,
@@ -391,9 +402,17 @@ private:
         uint32_t stack;
     };
     bool solidCells_ = false;  // this paint resolves through cells
+    // A solid paint on the background into a 32-bit target it does not read: every stack has an
+    // opaque bottom, so a pixel is its sum's mean whichever stacks its samples hold, and runs of
+    // pixels with one sum are found from where the sums change instead of from the spans' stacks.
+    bool cellRunsFromSums_ = false;
     // Per pixel of the row in hand (index pixel - cellOrigin_), the change of the samples' colour
     // sum from that pixel on; zero outside the pixel row being recorded.
     std::vector<uint64_t> cellSteps_;
+    // With `cellRunsFromSums_`, one bit per pixel of the row in hand (the same index): set for each
+    // pixel p where a span starts or ends; only p and p + 1 change their sums there. Zero outside
+    // the pixel row being recorded.
+    std::vector<uint64_t> cellMarks_;
     std::vector<UniformSpan> uniformSpans_, keptSpans_;
     // From the second subpixel row on: the first candidate that may still meet a span of the row,
     // and the end of the candidates.

@@ -3,10 +3,13 @@
 // per covered sample, as steps in the colour sum at its two end pixels and the pixels after them;
 // one prefix pass over the pixel row turns the steps into each pixel's sum. Pixels whose samples
 // all hold one stack are found by intersecting the rows' whole-pixel spans and painted as runs;
-// the prefix pass jumps over them (no step falls inside one).
+// the prefix pass jumps over them (no step falls inside one). In a paint on the background into a
+// 32-bit target, a pixel is its sum's mean whatever stacks its samples hold: the pixels where sums
+// change are marked instead, and the pixels from one mark to the next are written as one run.
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "render/software/Rasterizer.h"
 
@@ -66,12 +69,29 @@ bool Rasterizer::orderHeldByAnother(const RColor* fill) {
     return false;
 }
 
+bool Rasterizer::backgroundUnderEverySpan() const {
+    const RColor& background = *background_;
+    if (background.kind != FillKind::Solid || background.mode != kModeOpaque || background.clipNext ||
+        background.blendGroup) {
+        return false;
+    }
+    const QuadCurve& left = backgroundEdges_[0].curve;
+    const QuadCurve& right = backgroundEdges_[1].curve;
+    const auto spansRows = [this](const QuadCurve& side) {
+        return side.anchor1.y <= clip_.ymin && side.anchor2.y >= clip_.ymax;
+    };
+    return left.anchor1.x <= clip_.xmin && left.anchor2.x <= clip_.xmin && right.anchor1.x >= clip_.xmax &&
+           right.anchor2.x >= clip_.xmax && spansRows(left) && spansRows(right) && hasEdge(&backgroundEdges_[0]) &&
+           hasEdge(&backgroundEdges_[1]);
+}
+
 void Rasterizer::startCellRow() {
     boundKeptStacks();
     cellOrigin_ = clip_.xmin >> shift_;
     // Two cells past the last pixel take the closing steps of a span ending at the clip.
     const size_t needed = static_cast<size_t>((clip_.xmax >> shift_) - cellOrigin_ + 3);
     if (cellSteps_.size() < needed) cellSteps_.resize(needed, 0);
+    if (cellRunsFromSums_ && cellMarks_.size() < needed / 64 + 1) cellMarks_.resize(needed / 64 + 1, 0);
     cellMin_ = INT32_MAX;
     cellMax_ = INT32_MIN;
     uniformSpans_.clear();
@@ -104,6 +124,15 @@ void Rasterizer::reserveCellSpans() {
 }
 
 void Rasterizer::recordCellSpans() {
+    if (cellRunsFromSums_) {
+        addCellSpans<true>();
+    } else {
+        addCellSpans<false>();
+    }
+}
+
+template <bool kMarksSteps>
+void Rasterizer::addCellSpans() {
     const CellSpan* span = cellSpans_.data();
     const CellSpan* const end = cellSpanEnd_;
     cellSpanEnd_ = cellSpans_.data();
@@ -112,6 +141,8 @@ void Rasterizer::recordCellSpans() {
     const int32_t f = factor_;
     const int32_t shift = shift_;
     uint64_t* const steps = cellSteps_.data() - cellOrigin_;
+    uint64_t* const marks = cellMarks_.data();
+    const int32_t origin = cellOrigin_;
     // Spans arrive left to right: the first starts the row's recorded pixels, the last ends them.
     cellMin_ = std::min(cellMin_, span->x0 >> shift);
     cellMax_ = std::max(cellMax_, (end - 1)->x1 >> shift);
@@ -125,6 +156,10 @@ void Rasterizer::recordCellSpans() {
         const uint64_t deferred = by * static_cast<uint64_t>(x & (f - 1));
         steps[p] += (by << shift) - deferred;
         steps[p + 1] += deferred;
+        if constexpr (kMarksSteps) {
+            const auto bit = static_cast<uint32_t>(p - origin);
+            marks[bit >> 6] |= uint64_t{1} << (bit & 63);
+        }
     };
     uint64_t open = 0;  // the colour of the span ending at `openEnd`
     int32_t openEnd = span->x0;
@@ -136,9 +171,11 @@ void Rasterizer::recordCellSpans() {
         change(span->x0, span->color - open);
         open = span->color;
         openEnd = span->x1;
-        const int32_t firstWhole = (span->x0 + f - 1) >> shift;
-        const int32_t p1 = span->x1 >> shift;
-        if (firstWhole < p1) keepUniformPixels(firstWhole, p1, span->stack);
+        if constexpr (!kMarksSteps) {
+            const int32_t firstWhole = (span->x0 + f - 1) >> shift;
+            const int32_t p1 = span->x1 >> shift;
+            if (firstWhole < p1) keepUniformPixels(firstWhole, p1, span->stack);
+        }
     }
     change(openEnd, -open);
 }
@@ -162,6 +199,10 @@ void Rasterizer::finishCellRow() {
 }
 
 void Rasterizer::resolveCellRow() {
+    if (cellRunsFromSums_) {
+        resolveCellSums();
+        return;
+    }
     // A pixel row cut short by the band has no pixel whose every sample row was recorded.
     if (cellSub_ < factor_) uniformSpans_.clear();
     if (cellMin_ > cellMax_) return;
@@ -183,6 +224,54 @@ void Rasterizer::resolveCellRow() {
     }
     // The step after the last pixel only closes the sums.
     steps[cellMax_ + 1] = 0;
+}
+
+void Rasterizer::resolveCellSums() {
+    if (cellMin_ > cellMax_) return;
+    uint64_t* const steps = cellSteps_.data() - cellOrigin_;
+    uint64_t* const marks = cellMarks_.data();
+    uint32_t* const row = reinterpret_cast<uint32_t*>(target_.rowPixels) + target_.firstPixel;
+    // The background's spans cover the clip on every subpixel row: every pixel from the first to
+    // `end` holds samples, and is written, left to right. A run of up to four pixels is one store
+    // of four; the pixels it writes past its end are written again by the runs after it. Writes
+    // stop at the end of the target's memory.
+    const int32_t clipEnd = (clip_.xmax + factor_ - 1) >> shift_;
+    const int32_t end = static_cast<int32_t>(
+        std::clamp<ptrdiff_t>(reinterpret_cast<const uint32_t*>(target_.bitsEnd) - row, cellMin_, clipEnd));
+    const int32_t meanShift = 2 * shift_;
+    const auto writeRun = [&](int32_t x0, int32_t x1, uint64_t sum) {
+        // The mean of each 16-bit lane, packed to its 8-bit channel (as `writeCellPixel` stores it).
+        const uint64_t lanes = (sum >> meanShift) & 0x00ff00ff00ff00ffull;
+        const uint64_t pairs = lanes | (lanes >> 8);
+        const uint32_t argb = static_cast<uint32_t>(pairs & 0xffff) | static_cast<uint32_t>((pairs >> 16) & 0xffff0000u);
+        const int32_t n = x1 - x0;
+        if (n <= 4 && x0 + 4 <= end) {
+            const uint32_t quad[4] = {argb, argb, argb, argb};
+            std::memcpy(row + x0, quad, sizeof quad);
+            return;
+        }
+        fillPixels32(row + x0, n, argb);
+    };
+    // Pixel p + 1 of a mark at p changes its sum too; it may be a mark of its own.
+    uint64_t sum = 0;
+    int32_t runStart = cellMin_;
+    uint64_t carried = 0;  // the mark on the last pixel of the word before
+    const int32_t firstWord = (cellMin_ - cellOrigin_) >> 6, lastWord = (cellMax_ + 1 - cellOrigin_) >> 6;
+    for (int32_t word = firstWord; word <= lastWord; ++word) {
+        const uint64_t marked = marks[word];
+        marks[word] = 0;
+        uint64_t changes = marked | (marked << 1) | carried;
+        carried = marked >> 63;
+        const int32_t wordStart = cellOrigin_ + (word << 6);
+        while (changes) {
+            const int32_t x = wordStart + std::countr_zero(changes);
+            changes &= changes - 1;
+            if (x > runStart && runStart < end) writeRun(runStart, std::min(x, end), sum);
+            sum += steps[x];
+            steps[x] = 0;
+            runStart = x;
+        }
+    }
 }
 
 }  // namespace lumio

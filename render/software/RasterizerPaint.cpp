@@ -386,6 +386,7 @@ void Rasterizer::paintWithin(int32_t firstRow, int32_t endRow) {
     // The cells sum 8-bit channels; linear light needs the run resolve's conversions.
     const FillSurvey survey = factor_ > 1 && !(linear_ && factor_ >= 8) ? surveyFills() : FillSurvey{false, false};
     solidCells_ = survey.solid;
+    cellRunsFromSums_ = solidCells_ && target_.format != 0 && !readsTarget_ && backgroundUnderEverySpan();
     // Only a solid paint's replays gain from the list keeping its order.
     continuesEdges_ = solidCells_ && !survey.ordersTie;
     const int32_t top = std::max(clip_.ymin, floorToMultiple(pendingTop_, factor_));
@@ -431,6 +432,7 @@ void Rasterizer::copySettingsTo(Rasterizer& worker) const {
     worker.rowCount_ = rowCount_;
     worker.floatEdges_ = floatEdges_;
     worker.solidCells_ = solidCells_;
+    worker.cellRunsFromSums_ = cellRunsFromSums_;
     worker.continuesEdges_ = continuesEdges_;
     worker.factor_ = factor_;
     worker.shift_ = shift_;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "vm/core/Atom.h"
+#include "vm/runtime/PreparedInvocation.h"
 
 namespace vexcore {
 
@@ -66,6 +68,9 @@ private:
     [[nodiscard]] int32_t compareText(Atom a, Atom b, bool caseInsensitive);
     [[nodiscard]] int32_t compareNumbers(Atom a, Atom b) const;
     [[nodiscard]] int32_t compareWithFunction(Atom a, Atom b);
+    // The comparator on argv[1], argv[2] (argv[0] the receiver it was given); the first call looks up
+    // whether its environment and receiver can be kept for the rest of the sort.
+    [[nodiscard]] Atom firstComparatorCall(Atom* argv);
     [[nodiscard]] int32_t compareFields(Atom a, Atom b);
     [[nodiscard]] int32_t compareField(Atom a, Atom b, String* name, uint32_t options);
     // Whether object has the field at all: declared by its class, else a dynamic property.
@@ -80,6 +85,11 @@ private:
     Comparison comparison_;
     bool descending_;
     Atom comparator_;
+    // After the first comparison, when the comparator's calls are fixed: its coerced receiver and its
+    // environment's prepared calls.
+    Atom comparatorReceiver_ = kUndefinedAtom;
+    std::optional<PreparedInvocation> comparatorCalls_;
+    bool comparatorLookedUp_ = false;
     // Compatibility switches of the running content, read once.
     bool exactIntegerCompare_;
     bool comparatorResultToNumber_;

@@ -5,6 +5,7 @@
 #include "vm/builtins/ArraySortScratch.h"
 #include "vm/builtins/ArraySorter.h"
 #include "vm/core/Binding.h"
+#include "vm/core/FunctionObject.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/ScriptObjectToplevel.h"
 #include "vm/core/String.h"
@@ -78,9 +79,26 @@ int32_t ArraySorter::compareNumbers(Atom a, Atom b) const {
     return 1;
 }
 
+Atom ArraySorter::firstComparatorCall(Atom* argv) {
+    comparatorLookedUp_ = true;
+    auto* function = dynamic_cast<FunctionObject*>(atomObject(comparator_));
+    if (function == nullptr || !function->callsAreFixed()) return atomObject(comparator_)->call(2, argv);
+    // What the function's own call does first (a receiver of the wrong class throws here as there).
+    comparatorReceiver_ = function->coercedReceiver(argv[0]);
+    argv[0] = comparatorReceiver_;
+    comparatorCalls_.emplace(function->callEnvironment(), 2);
+    return comparatorCalls_->invoke(argv);
+}
+
 int32_t ArraySorter::compareWithFunction(Atom a, Atom b) {
-    Atom argv[3] = {target_->toAtom(), a, b};
-    const Atom result = atomObject(comparator_)->call(2, argv);
+    Atom argv[3] = {comparatorReceiver_, a, b};
+    Atom result;
+    if (comparatorCalls_) [[likely]] {
+        result = comparatorCalls_->invoke(argv);
+    } else {
+        argv[0] = target_->toAtom();
+        result = comparatorLookedUp_ ? atomObject(comparator_)->call(2, argv) : firstComparatorCall(argv);
+    }
     // An integer (the usual answer) gives its sign either way.
     if (isIntegerAtom(result)) return signOf(atomIntegerValue(result));
     if (comparatorResultToNumber_) return signOf(core_->atomToNumber(result));

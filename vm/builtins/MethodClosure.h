@@ -40,6 +40,8 @@ public:
 
     [[nodiscard]] Atom coercedReceiver(Atom thisArg) override;
     [[nodiscard]] MethodEnv* callEnvironment() override;
+    // A weak form may lose its environment and receiver between two calls.
+    [[nodiscard]] bool callsAreFixed() const override { return !isWeak(); }
 
     // ---- The object protocol -----------------------------------------------------------------------
 

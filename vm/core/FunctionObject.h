@@ -31,6 +31,10 @@ public:
     [[nodiscard]] virtual Atom coercedReceiver(Atom thisArg);
     // The environment a call runs.
     [[nodiscard]] virtual MethodEnv* callEnvironment() { return callEnv_; }
+    // Whether a call with thisArg always runs what callEnvironment() and coercedReceiver(thisArg)
+    // answer now, so that a caller making many calls may look both up once and invoke the
+    // environment itself.
+    [[nodiscard]] virtual bool callsAreFixed() const { return true; }
     // Function.call: the method on coercedReceiver(thisArg) with argc arguments.
     Atom callWithReceiver(Atom thisArg, int32_t argc, const Atom* args);
     // Function.apply: argArray null or undefined calls with no arguments; anything but an Array

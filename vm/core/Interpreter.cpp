@@ -326,7 +326,8 @@ NestedFrameBlock& threadNestedFrameBlock() {
 // that catches puts back the rest).
 class NestedCallStack {
 public:
-    explicit NestedCallStack(VmCore& core) : core_(core) {}
+    // kept: the root of a caller that enters the interpreter again and again (null: none).
+    NestedCallStack(VmCore& core, KeptFramesRoot* kept) : core_(core), kept_(kept) {}
     ~NestedCallStack() { popAll(); }
     NestedCallStack(const NestedCallStack&) = delete;
     NestedCallStack& operator=(const NestedCallStack&) = delete;
@@ -391,18 +392,31 @@ private:
         root_->resize(static_cast<std::size_t>(block_->top - rootStart_));
     }
 
-    // At the entry's first nested call: its frames start at the block's top.
+    // At the entry's first nested call: its frames start at the block's top. The caller's kept root
+    // serves when it starts there (every entry of a run of them does: each leaves the block as it
+    // found it); it is made at the first such entry and left, empty, between entries.
     [[gnu::noinline]] void open() {
         block_ = &threadNestedFrameBlock();
         rootStart_ = block_->top;
-        root_.emplace(core_.gc()->scratchStack(), rootStart_, 0);
+        if (kept_ != nullptr) {
+            if (!kept_->root) kept_->root.emplace(core_.gc()->scratchStack(), rootStart_, 0);
+            if (kept_->root->start() == rootStart_) {
+                root_ = &*kept_->root;
+                return;
+            }
+        }
+        ownRoot_.emplace(core_.gc()->scratchStack(), rootStart_, 0);
+        root_ = &*ownRoot_;
     }
 
     VmCore& core_;
     NestedFrameBlock* block_ = nullptr;
     // Where this entry's frames start: the root covers them up to the block's top.
     char* rootStart_ = nullptr;
-    std::optional<pelgc::ScratchRoot> root_;
+    KeptFramesRoot* kept_;
+    // The root of this entry's frames: the kept one or the entry's own.
+    pelgc::ScratchRoot* root_ = nullptr;
+    std::optional<pelgc::ScratchRoot> ownRoot_;
     NestedCall* innermost_ = nullptr;
 };
 
@@ -455,7 +469,7 @@ Atom interpret(MethodEnv* env, int32_t argc, Atom* argv) {
     return interpret(env, env->method()->getSignature(), argc, argv);
 }
 
-Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom* argv) {
+Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom* argv, KeptFramesRoot* keptRoot) {
     // 1. The method, its pool and core; the entry line.
     MethodInfo* method = env->method();
     PoolObject* pool = method->pool();
@@ -482,7 +496,7 @@ Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom*
     CallFrameRecord record;
     CallFrameGuard frameGuard(core, a.frame, env);
     // The calls the loop runs inside itself; left before this frame is.
-    NestedCallStack nested(core);
+    NestedCallStack nested(core, keptRoot);
 
     // 4. Registers and scopes.
     a.fillRegisters(argc, argv);
@@ -490,6 +504,8 @@ Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom*
 
     // 5. A method with handlers runs its loop inside one try frame; a caught exception resumes at its
     //    handler with empty scopes and the thrown value alone on the operand stack.
+    //    (The flag, in the word already read, marks the bodies that have a handler table.)
+    if (!method->hasFlag(MethodInfo::kHasExceptions)) return run(a, nested, 0, a.stackBase - 1);
     auto* handlers = static_cast<ExceptionHandlerTable*>(method->exceptionTable());
     if (handlers == nullptr || handlers->count() == 0) return run(a, nested, 0, a.stackBase - 1);
     TryFrame tryFrame;

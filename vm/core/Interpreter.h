@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "platform/gc/ScratchStack.h"
 #include "vm/core/Atom.h"
 
 namespace vexcore {
@@ -11,12 +13,22 @@ class ResolvedSignature;
 
 // Runs the verified bytecode body of env's method and answers its result, coerced to the declared
 // return type. argv[0] is the receiver and argv[1..argc] the arguments, already counted and coerced
-// by one of the interpreter invokers (the only callers). The activation pushes a CallFrame for the
-// method, keeps the offset of the current instruction for the exception handler search, and polls
-// for interrupts on backward branches. Under the core's "interp" verbose word every instruction is
-// traced to the core console.
+// by one of the interpreter invokers or by a prepared invocation doing their work (the only
+// callers). The activation pushes a CallFrame for the method, keeps the offset of the current
+// instruction for the exception handler search, and polls for interrupts on backward branches. Under
+// the core's "interp" verbose word every instruction is traced to the core console.
 Atom interpret(MethodEnv* env, int32_t argc, Atom* argv);
-// The same with the method's signature already at hand (the invokers fetched it for their checks).
-Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom* argv);
+// The collector root that native code entering the interpreter many times in a row (a sort calling
+// its comparator) keeps for the frames of the entries' nested calls, so that each entry need not
+// link one of its own. Made by the first entry that nests a call, empty between entries; it must
+// outlive every entry given it.
+struct KeptFramesRoot {
+    std::optional<pelgc::ScratchRoot> root;
+};
+
+// The same with the method's signature already at hand (the invokers fetched it for their checks),
+// and, from a caller that enters many times, its kept root.
+Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom* argv,
+               KeptFramesRoot* keptRoot = nullptr);
 
 }  // namespace vexcore

@@ -71,6 +71,9 @@ public:
         }
         return true;
     }
+    // The check that argument index (1 .. paramCount) must pass to go unchanged (for callers that keep
+    // the checks of a call they make many times).
+    [[nodiscard]] TypeCheck argumentCheck(int32_t index) const;
     // Whether value is returned with no coercion to the return type.
     [[nodiscard]] bool resultPassesUnchanged(Atom value) const { return passesTypeCheck(value, returnCheck_); }
 

@@ -270,6 +270,28 @@ TEST_F(IncrementalMarkTest, AnObjectFreedWhileQueuedIsNotTraced) {
     EXPECT_EQ(FieldReadingObject::tracesOfClearedBodies, 0);
 }
 
+TEST_F(IncrementalMarkTest, AnEntryNamingAFreedSlotIsPassedOverAndTheSlotStaysFree) {
+    // Entries pushed without their bits may name a slot freed since: a drain through the prefetch
+    // queue, and one with an edge sink set (which scans without the queue), leave the slot free.
+    if (gc().isStressed()) GTEST_SKIP() << "under stress the explicit free leaves the slot allocated";
+    struct CountingSink : MarkEdgeSink {
+        void edge(void*) override { ++edges; }
+        int edges = 0;
+    } sink;
+    for (const bool withSink : {false, true}) {
+        SCOPED_TRACE(withSink ? "with an edge sink" : "through the queue");
+        void* object = gc().alloc(4 * sizeof(void*), GC::kContainsPointers | GC::kZero);
+        gc().free(object);
+        ASSERT_EQ(GC::objectBits(object) & ObjectBits::kFreeSlot, ObjectBits::kFreeSlot);
+        ASSERT_TRUE(gc().pushMarkStack(object));
+        if (withSink) gc().marker().setEdgeSink(&sink);
+        gc().marker().drain();
+        gc().marker().setEdgeSink(nullptr);
+        EXPECT_EQ(GC::objectBits(object) & ObjectBits::kFreeSlot, ObjectBits::kFreeSlot);
+        EXPECT_EQ(sink.edges, 0);
+    }
+}
+
 TEST_F(IncrementalMarkTest, PolicyPacesCollectionsWhileTheMutatorAllocates) {
     slots_[0] = testing::buildTree(gc(), 12, &deaths);
     const uint32_t before = gc().policy().collections();

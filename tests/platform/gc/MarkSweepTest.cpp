@@ -61,17 +61,31 @@ TEST_F(MarkSweepTest, TheConservativelyScannedStackKeepsObjectsAlive) {
     EXPECT_EQ(testing::countNodes(reinterpret_cast<Node*>(interior - 12)), 15);
 }
 
-TEST_F(MarkSweepTest, RootWordsSelectAnObjectByItsStartOrTheWordAfterIt) {
+TEST_F(MarkSweepTest, WordsOfRootsAndObjectsSelectAnObjectByItsStartOrTheWordAfterIt) {
+    // A small object is selected by its start or the word after it, a large one by its start; what a
+    // selected object holds is marked too, here a leaf without pointers. The words sit in a root or in
+    // a small heap object that the root holds, whose scan takes the drain's own path.
     struct Case {
+        std::size_t size;
         std::size_t offset;
         bool survives;
     };
-    for (const Case c : {Case{0, true}, Case{8, true}, Case{16, false}, Case{4, true}}) {
-        char* object = static_cast<char*>(gc().alloc(64, GC::kContainsPointers));
-        const void* word = object + c.offset;
-        GCRoot root(&gc(), &word, sizeof word);
-        gc().collect(false);
-        EXPECT_EQ(testing::isLive(gc(), object), c.survives) << c.offset;
+    for (const bool inHeapObject : {false, true}) {
+        for (const Case c : {Case{64, 0, true}, Case{64, 8, true}, Case{64, 16, false}, Case{64, 4, true},
+                             Case{10000, 0, true}, Case{10000, 8, false}}) {
+            SCOPED_TRACE(::testing::Message() << (inHeapObject ? "object" : "root") << " size " << c.size
+                                              << " offset " << c.offset);
+            auto* object = static_cast<char*>(gc().alloc(c.size, GC::kContainsPointers | GC::kZero));
+            void* leaf = gc().alloc(16, 0);
+            gc().writeBarrier(object, reinterpret_cast<void**>(object + 24), leaf);
+            auto** holder = static_cast<void**>(gc().alloc(16, GC::kContainsPointers | GC::kZero));
+            gc().writeBarrier(holder, &holder[0], object + c.offset);
+            const void* word = inHeapObject ? static_cast<void*>(holder) : object + c.offset;
+            GCRoot root(&gc(), &word, sizeof word);
+            gc().collect(false);
+            EXPECT_EQ(testing::isLive(gc(), object), c.survives);
+            EXPECT_EQ(testing::isLive(gc(), leaf), c.survives);
+        }
     }
 }
 

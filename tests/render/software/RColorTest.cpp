@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "render/gpu/BitmapSurface.h"
+#include "render/software/GradientFill.h"
 #include "render/software/RColor.h"
 #include "render/software/REdgeList.h"
 #include "render/software/Rasterizer.h"
@@ -50,6 +51,24 @@ TEST(RColorTest, PreparationBindsOnce) {
     EXPECT_EQ(fill.rasterizer, nullptr);
     fill.prepare(&second);
     EXPECT_EQ(fill.rasterizer, &second);
+}
+
+// A gradient without stops paints its placeholder colour with the solid painters; its own data
+// stays, so a later preparation reads the gradient's stops again (and paints the placeholder again).
+TEST(RColorTest, AGradientWithoutStopsKeepsItsDataUnderItsPlaceholder) {
+    auto surface = MemoryBitmapSurface::create(4, 4, 2);
+    Rasterizer rasterizer;
+    rasterizer.setTarget(surface.get(), nullptr, 1);
+    RColor fill;
+    fill.setGradient(ColorTransform{}, true, kSpreadPad, 0, MATRIX{}, GradientStops{});
+    const GradientFill* data = &fill.data<GradientFill>();
+    for (int32_t preparation = 0; preparation < 2; ++preparation) {
+        fill.prepare(&rasterizer);
+        EXPECT_FALSE(fill.isPrepared());
+        EXPECT_EQ(fill.kind, FillKind::Gradient);
+        ASSERT_EQ(&fill.data<GradientFill>(), data);
+        EXPECT_EQ(data->stops.count, 0);
+    }
 }
 
 TEST(RColorTest, EraserRemembersTheKindItReplaced) {

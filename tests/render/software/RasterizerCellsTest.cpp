@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <random>
 #include <tuple>
 
@@ -60,13 +61,29 @@ std::unique_ptr<RColor> gradientFill() {
     return gradient;
 }
 
-// Paints the shapes, each of its own order, in two passes over a transparent target (the second
+// How `paintTwice` paints: optionally with the hidden gradient, on a background, within a clip,
+// into a target whose bytes all start as `startByte` (0: transparent).
+struct CellsPaint {
+    uint32_t format;
+    int32_t factor;
+    bool hiddenGradient;
+    bool background = false;
+    std::optional<SRECT> clip = std::nullopt;
+    uint8_t startByte = 0;
+};
+constexpr int32_t kCellsTargetSize = 48;
+
+// Paints the shapes, each of its own order, in two passes (without a background the second
 // composites over the first), optionally with the hidden gradient below an opaque square.
-std::vector<uint32_t> paintTwice(const std::vector<FilledPath>& shapes, uint32_t format, int32_t factor, bool hiddenGradient) {
-    constexpr int32_t kSize = 48;
-    auto surface = MemoryBitmapSurface::create(kSize, kSize, format);
+std::vector<uint32_t> paintTwice(const std::vector<FilledPath>& shapes, const CellsPaint& paint) {
+    const int32_t factor = paint.factor;
+    auto surface = MemoryBitmapSurface::create(kCellsTargetSize, kCellsTargetSize, paint.format);
+    if (!surface->lock()) return {};
+    std::fill(surface->lockedBits(), surface->lockedBits() + static_cast<ptrdiff_t>(surface->rowBytes()) * kCellsTargetSize,
+              paint.startByte);
+    surface->unlock();
     Rasterizer rasterizer;
-    rasterizer.setTarget(surface.get(), nullptr, factor);
+    rasterizer.setTarget(surface.get(), paint.clip ? &*paint.clip : nullptr, factor);
     rasterizer.setDither(true);
     std::vector<std::unique_ptr<RColor>> fills;
     std::vector<std::unique_ptr<REdgeList>> edgeLists;
@@ -82,7 +99,9 @@ std::vector<uint32_t> paintTwice(const std::vector<FilledPath>& shapes, uint32_t
     };
     for (int32_t pass = 0; pass < 2; ++pass) {
         rasterizer.reset();
-        if (hiddenGradient) add(polygonPath({{1, 1}, {6, 1}, {6, 6}, {1, 6}}), gradientFill());
+        const uint8_t bgr[3] = {0x30, 0x90, 0xe0};
+        if (paint.background) rasterizer.setBackground(bgr, false);
+        if (paint.hiddenGradient) add(polygonPath({{1, 1}, {6, 1}, {6, 6}, {1, 6}}), gradientFill());
         add(polygonPath({{0, 0}, {7, 0}, {7, 7}, {0, 7}}), solidFill(0xff808080));
         for (const FilledPath& shape : shapes) add(shape.path, solidFill(shape.color));
         rasterizer.paintAll();
@@ -95,9 +114,33 @@ TEST(RasterizerCellsTest, SolidPaintsResolveAsCoverageRunsDo) {
         for (const uint32_t format : {2u, 1u, 0u}) {
             for (const int32_t factor : {2, 4, 8, 16}) {
                 SCOPED_TRACE(std::string(scene.name) + ", format " + std::to_string(format) + ", factor " + std::to_string(factor));
-                const auto runs = paintTwice(scene.shapes, format, factor, true);
-                const auto cells = paintTwice(scene.shapes, format, factor, false);
+                const auto runs = paintTwice(scene.shapes, {format, factor, true});
+                const auto cells = paintTwice(scene.shapes, {format, factor, false});
                 ASSERT_EQ(cells, runs);
+            }
+        }
+    }
+}
+
+// On the background a 32-bit paint writes its runs of equal sums straight into the row, a short run
+// as a store of four pixels: what lies past the clip on either side, or below it, stays as it was.
+TEST(RasterizerCellsTest, SolidPaintsOnTheBackgroundWriteOnlyTheirClip) {
+    const SRECT clip{5, 37, 3, 41};
+    constexpr uint8_t kPoisonByte = 0x5a;
+    for (const CellsScene& scene : cellsScenes()) {
+        for (const uint32_t format : {2u, 1u}) {
+            for (const int32_t factor : {2, 4, 8, 16}) {
+                SCOPED_TRACE(std::string(scene.name) + ", format " + std::to_string(format) + ", factor " + std::to_string(factor));
+                const auto runs = paintTwice(scene.shapes, {format, factor, true, true, clip, kPoisonByte});
+                const auto cells = paintTwice(scene.shapes, {format, factor, false, true, clip, kPoisonByte});
+                ASSERT_EQ(cells, runs);
+                const uint32_t poison = 0x01010101u * kPoisonByte;
+                for (int32_t y = 0; y < kCellsTargetSize; ++y) {
+                    for (int32_t x = 0; x < kCellsTargetSize; ++x) {
+                        const bool inside = x >= clip.xmin && x < clip.xmax && y >= clip.ymin && y < clip.ymax;
+                        ASSERT_EQ(cells[static_cast<size_t>(y) * kCellsTargetSize + x] == poison, !inside) << x << ", " << y;
+                    }
+                }
             }
         }
     }

@@ -116,3 +116,72 @@ trace("2000 numbers in order:", ok);
 for each (var answer:* in [7, -3, 0, 2147483647, -2147483648, 0.5, -0.25, 1e300, -0, NaN, "2", "x"]) {
   trace(answer, show([2, 1].sort(function(a:*, b:*):* { return answer; })));
 }
+
+// Typed comparators, called many times in one sort: each call sees its values coerced to the
+// declared types (values not yet of them may come at any point of the sort), a method closure runs
+// on its own object, and a count the comparator refuses fails at the first comparison.
+class Ranker {
+  public var calls:int = 0;
+  public var seen:String = "";
+  public function byInt(a:int, b:int):int {
+    calls++;
+    seen += (a is int) && (b is int) ? "" : "!";
+    return a - b;
+  }
+  public function byUint(a:uint, b:uint):int {
+    seen += (a is uint) && (b is uint) ? "" : "?";
+    return a < b ? -1 : (a > b ? 1 : 0);
+  }
+  public function byNumberWithExtra(a:Number, b:Number, scale:Number = 2):Number {
+    return (a - b) * scale;
+  }
+  public function byRest(...pair):int {
+    return pair.length == 2 ? int(pair[0]) - int(pair[1]) : 1000;
+  }
+  public function byThree(a:int, b:int, c:int):int {
+    return a - b;
+  }
+}
+var ranker:Ranker = new Ranker();
+var many:Array = [];
+for (i = 0; i < 40; i++) many.push((i * 37) % 41);
+// The values turn into texts, fractions and a huge number late in the array: int coercion truncates
+// the fractions and wraps 4294967297 to 1.
+many[30] = "12"; many[31] = 7.9; many[32] = -3.5; many[33] = 4294967297; many[34] = "x";
+var byInt:Array = many.concat().sort(ranker.byInt);
+var intOrdered:Boolean = true;
+for (i = 1; i < byInt.length; i++) if (int(byInt[i - 1]) > int(byInt[i])) intOrdered = false;
+trace("int comparator ordered:", intOrdered, ranker.calls > 40, byInt.indexOf("12") >= 0, byInt.indexOf(7.9) >= 0, ranker.seen);
+trace(show([5, -1, 3, 4294967295].sort(ranker.byUint)), ranker.seen);
+trace(show([3, 1, 2.5, 2].sort(ranker.byNumberWithExtra)), show([3, 1, 2].sort(ranker.byRest)));
+try {
+  [2, 1].sort(ranker.byThree);
+} catch (e:ArgumentError) {
+  trace(e.errorID);
+}
+trace(show([7].sort(ranker.byThree)), show([].sort(ranker.byThree)));
+// A function closure runs on the array; one that throws after many calls leaves it unchanged.
+var seenThis:Boolean = true;
+var target:Array = many.concat();
+target.sort(function(a:int, b:int):int { if (this !== target) seenThis = false; return b - a; });
+trace("this is the array on every call:", seenThis);
+var thrown:Array = [9, 8, 7, 6, 5, 4, 3, 2, 1, 0];
+var count:int = 0;
+try {
+  thrown.sort(function(a:int, b:int):int { if (++count == 15) throw new RangeError("late"); return a - b; });
+} catch (e:RangeError) {
+  trace(e.message, count, show(thrown));
+}
+// A comparator whose helper holds new objects only in its own frame while it allocates more: the
+// frames of calls nested in a comparator stay rooted across collections, call after call.
+function keyOf(value:int):int {
+  var held:Array = [value, String(value)];
+  var more:Array = [held.length, value + 1, String(value + 1)];
+  return int(held[1]) * 10 + more.length;
+}
+var keyed:Array = [];
+for (i = 0; i < 60; i++) keyed.push((i * 53) % 61);
+keyed.sort(function(a:int, b:int):int { return keyOf(a) - keyOf(b); });
+var keyedOrdered:Boolean = true;
+for (i = 1; i < keyed.length; i++) if (keyed[i - 1] > keyed[i]) keyedOrdered = false;
+trace("helper-keyed sort ordered:", keyedOrdered, keyed.length);
