@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <utility>
 
 #include "platform/gc/GC.h"
 #include "platform/gc/ScratchStack.h"
@@ -111,37 +112,25 @@ private:
     CallFrame& frame_;
 };
 
-// One activation: the frame words and the interpreter state around them.
-struct Activation {
-    // The activation of env with signature in words: env's method, pool, core and toplevel, its code
-    // and the scopes it captured.
-    Activation(MethodEnv* env, ResolvedSignature* signature, Atom* words)
+// What an activation takes from its method environment and signature: the same for every activation
+// of them, so that a call of the caller's own environment copies it whole.
+struct ActivationMethod {
+    // env's method, pool, core and toplevel, its code and the scopes it captured.
+    ActivationMethod(MethodEnv* env, ResolvedSignature* signature)
         : env(env), method(env->method()), pool(method->pool()), core(*pool->core()),
           toplevel(env->interpreterToplevel()), signature(signature),
           codeStart(pool->blockBytes() + method->codePos()),
           codeLength(method->codeLength()), caches(env->blockEnv(), pool),
           scriptLevel(env->scope() != nullptr && env->scope()->size() == 0),
           hasOuterScopes(env->scope() != nullptr && env->scope()->size() > 0),
-          outerGlobalScope(hasOuterScopes ? env->scope()->scope(0) : kNullObjectAtom), registers(words),
-          scopeBase(words + signature->localCount()),
-          stackBase(words + signature->localCount() + signature->scopeRange()) {}
-    // Another activation of the same method environment (a recursive call): what does not depend on
-    // the frame copied from it.
-    Activation(const Activation& same, Atom* words)
-        : env(same.env), method(same.method), pool(same.pool), core(same.core), toplevel(same.toplevel),
-          signature(same.signature), codeStart(same.codeStart), codeLength(same.codeLength), caches(same.caches),
-          scriptLevel(same.scriptLevel), hasOuterScopes(same.hasOuterScopes), outerGlobalScope(same.outerGlobalScope),
-          registers(words), scopeBase(words + (same.scopeBase - same.registers)),
-          stackBase(words + (same.stackBase - same.registers)) {}
-    // The activation of env, a method of sibling's pool under sibling's scope chain (another function
-    // or method of the same script or class): the pool's caches, the toplevel and the captured scopes
-    // are sibling's.
-    Activation(const Activation& sibling, MethodEnv* env, ResolvedSignature* signature, Atom* words)
+          outerGlobalScope(hasOuterScopes ? env->scope()->scope(0) : kNullObjectAtom) {}
+    // env, a method of sibling's pool under sibling's scope chain (another function or method of the
+    // same script or class): the pool's caches, the toplevel and the captured scopes are sibling's.
+    ActivationMethod(const ActivationMethod& sibling, MethodEnv* env, ResolvedSignature* signature)
         : env(env), method(env->method()), pool(sibling.pool), core(sibling.core), toplevel(sibling.toplevel),
           signature(signature), codeStart(pool->blockBytes() + method->codePos()), codeLength(method->codeLength()),
           caches(sibling.caches), scriptLevel(sibling.scriptLevel), hasOuterScopes(sibling.hasOuterScopes),
-          outerGlobalScope(sibling.outerGlobalScope), registers(words), scopeBase(words + signature->localCount()),
-          stackBase(words + signature->localCount() + signature->scopeRange()) {}
+          outerGlobalScope(sibling.outerGlobalScope) {}
     // Whether env runs under this activation's scope chain with code of its pool.
     [[nodiscard]] bool isSiblingOf(const MethodEnv* other) const {
         return other->scope() == env->scope() && other->method()->pool() == pool;
@@ -164,6 +153,30 @@ struct Activation {
     // Whether the method captured scopes, and the global scope it captured (the null object without).
     bool hasOuterScopes;
     Atom outerGlobalScope;
+};
+
+// Where a nested call links its call frame: as the activation is made, so that its words are written
+// once.
+struct LinkedFrame {};
+
+// One activation: the frame words and the interpreter state around them.
+struct Activation : ActivationMethod {
+    // The activation of env with signature in words.
+    Activation(MethodEnv* env, ResolvedSignature* signature, Atom* words)
+        : ActivationMethod(env, signature), registers(words), scopeBase(words + signature->localCount()),
+          stackBase(words + signature->localCount() + signature->scopeRange()) {}
+    // The activations of a nested call, their frames linked as the core's innermost: of env with
+    // signature, of a sibling's method (see ActivationMethod), or of the caller's own environment and
+    // signature again (a recursive call: the method's part copied from the caller's).
+    Activation(MethodEnv* env, ResolvedSignature* signature, Atom* words, LinkedFrame)
+        : ActivationMethod(env, signature), registers(words), scopeBase(words + signature->localCount()),
+          stackBase(words + signature->localCount() + signature->scopeRange()), frame(core, env) {}
+    Activation(const ActivationMethod& sibling, MethodEnv* env, ResolvedSignature* signature, Atom* words, LinkedFrame)
+        : ActivationMethod(sibling, env, signature), registers(words), scopeBase(words + signature->localCount()),
+          stackBase(words + signature->localCount() + signature->scopeRange()), frame(core, env) {}
+    Activation(const ActivationMethod& same, Atom* words, LinkedFrame)
+        : ActivationMethod(same), registers(words), scopeBase(words + signature->localCount()),
+          stackBase(words + signature->localCount() + signature->scopeRange()), frame(core, env) {}
 
     Atom* registers;
     Atom* scopeBase;
@@ -190,15 +203,37 @@ struct Activation {
     // The receiver and arguments, defaults of missing optional ones, undefined, then the rest array or
     // arguments object; empty scopes.
     [[gnu::always_inline]] void fillRegisters(int32_t argc, Atom* argv) {
-        const int32_t paramCount = signature->paramCount();
-        const int32_t copied = argc < paramCount ? argc : paramCount;
+        const int32_t copied = argc < signature->paramCount() ? argc : signature->paramCount();
         for (int32_t i = 0; i <= copied; ++i) registers[i] = argv[i];
-        for (int32_t k = copied + 1; k <= paramCount; ++k) registers[k] = signature->defaultValue(k);
-        for (int32_t i = paramCount + 1; i < signature->localCount(); ++i) registers[i] = kUndefinedAtom;
-        if (method->hasFlag(MethodInfo::kNeedRest)) {
-            registers[paramCount + 1] = objectAtom(env->makeRestArray(argv, argc));
-        } else if (method->hasFlag(MethodInfo::kNeedArguments)) {
-            registers[paramCount + 1] = objectAtom(env->makeArgumentsObject(argv, argc));
+        fillRegistersAfterArguments(argc, argv, copied);
+    }
+    // The same for a call run inside the caller's loop, whose declared arguments must pass unchanged
+    // (see signatureForNestedCall): false, with the registers partly filled, when one does not.
+    [[gnu::always_inline]] bool fillRegistersIfArgumentsPassUnchanged(int32_t argc, Atom* argv) {
+        if (method->hasFlag(MethodInfo::kAllParamsUntyped)) {
+            fillRegisters(argc, argv);
+            return true;
+        }
+        const int32_t copied = argc < signature->paramCount() ? argc : signature->paramCount();
+        registers[0] = argv[0];
+        if (!signature->copyArgumentsPassingUnchanged(argv, copied, registers)) return false;
+        fillRegistersAfterArguments(argc, argv, copied);
+        return true;
+    }
+    // What follows the copied arguments (registers[0 .. copied] set). (The counts are read into locals
+    // once: the stores into the frame words could otherwise be taken to change them.)
+    [[gnu::always_inline]] void fillRegistersAfterArguments(int32_t argc, Atom* argv, int32_t copied) {
+        const ResolvedSignature* const described = signature;
+        Atom* const words = registers;
+        const int32_t paramCount = described->paramCount();
+        const int32_t localCount = described->localCount();
+        if (copied < paramCount) [[unlikely]] {
+            for (int32_t k = copied + 1; k <= paramCount; ++k) words[k] = described->defaultValue(k);
+        }
+        for (int32_t i = paramCount + 1; i < localCount; ++i) words[i] = kUndefinedAtom;
+        if ((method->flags() & (MethodInfo::kNeedRest | MethodInfo::kNeedArguments)) != 0) [[unlikely]] {
+            words[paramCount + 1] = objectAtom(method->hasFlag(MethodInfo::kNeedRest) ? env->makeRestArray(argv, argc)
+                                                                                        : env->makeArgumentsObject(argv, argc));
         }
         resetScopes();
     }
@@ -225,14 +260,10 @@ struct Activation {
 // (right after it) the callee's frame words, then, when an observer watches as the call begins, its
 // call-stack record.
 struct NestedCall {
-    NestedCall(NestedCall* outer, Activation* caller, MethodEnv* env, ResolvedSignature* signature, Atom* words)
-        : activation(env, signature, words), outer(outer), caller(caller) {}
-    // A call of the caller's own environment.
-    NestedCall(NestedCall* outer, Activation* caller, Atom* words)
-        : activation(*caller, words), outer(outer), caller(caller) {}
-    // A call of a sibling of the caller's environment.
-    NestedCall(NestedCall* outer, Activation* caller, Atom* words, MethodEnv* sibling, ResolvedSignature* signature)
-        : activation(*caller, sibling, signature, words), outer(outer), caller(caller) {}
+    // The callee's activation made from activationParts (see Activation's nested-call constructors).
+    template <typename... ActivationParts>
+    NestedCall(NestedCall* outer, Activation* caller, ActivationParts&&... activationParts)
+        : activation(std::forward<ActivationParts>(activationParts)..., LinkedFrame{}), outer(outer), caller(caller) {}
 
     Activation activation;
     // The nested call the caller is (null: the run's own activation).
@@ -320,16 +351,16 @@ public:
         auto* words = reinterpret_cast<Atom*>(top + kHeaderBytes);
         NestedCall* call;
         if (env == caller->env && signature == caller->signature) {
-            call = new (top) NestedCall(innermost_, caller, words);
+            call = new (top) NestedCall(innermost_, caller, static_cast<const ActivationMethod&>(*caller), words);
         } else if (caller->isSiblingOf(env)) {
-            call = new (top) NestedCall(innermost_, caller, words, env, signature);
+            call = new (top) NestedCall(innermost_, caller, static_cast<const ActivationMethod&>(*caller), env, signature,
+                                        words);
         } else {
             call = new (top) NestedCall(innermost_, caller, env, signature, words);
         }
         block_->top = top + bytes;
         root_->resize(static_cast<std::size_t>(block_->top - rootStart_));
         innermost_ = call;
-        call->activation.frame.enterMethod(core_, env);
         if (observed) [[unlikely]] return {call, new (top + frameBytes) CallFrameRecord()};
         return {call, nullptr};
     }
@@ -389,11 +420,12 @@ private:
     NestedCall* innermost_ = nullptr;
 };
 
-// Whether a call of callee with args[1 .. argc] may run inside the caller's loop: a plain interpreted
-// method without handlers, from the same core, while no trace is written, with an argument
-// count its signature takes and every declared argument already of its type (the invoker's checks and
-// coercions would change nothing). Any other call goes through the callee's invoker.
-ResolvedSignature* signatureForNestedCall(VmCore& core, MethodEnv* callee, int32_t argc, const Atom* args) {
+// Whether a call of callee with argc arguments may run inside the caller's loop: a plain interpreted
+// method without handlers, from the same core, while no trace is written, with an argument count its
+// signature takes. Its declared arguments must also be of their types already (the invoker's checks
+// and coercions would change nothing), which is checked as they are copied into the callee's frame.
+// Any other call goes through the callee's invoker.
+ResolvedSignature* signatureForNestedCall(VmCore& core, MethodEnv* callee, int32_t argc) {
     MethodInfo* method = callee->method();
     if (!method->hasExtraFlag(MethodInfo::kInterpretedInCallersLoop)) return nullptr;
     if ((core.verboseFlags() & VmCore::kVerboseInterp) != 0) return nullptr;
@@ -404,10 +436,6 @@ ResolvedSignature* signatureForNestedCall(VmCore& core, MethodEnv* callee, int32
     if (argc < signature->requiredCount() || (argc > signature->paramCount() && !signature->acceptsExtraArguments())) {
         return nullptr;
     }
-    if (!method->hasFlag(MethodInfo::kAllParamsUntyped)) {
-        const int32_t count = argc < signature->paramCount() ? argc : signature->paramCount();
-        if (!signature->argumentsPassUnchanged(args, count)) return nullptr;
-    }
     return signature;
 }
 
@@ -416,7 +444,7 @@ ResolvedSignature* signatureForNestedCall(VmCore& core, MethodEnv* callee, int32
 // stack check made the loop keep a frame pointer and spill the activation.
 [[gnu::noinline]] NestedCall* enterNestedCall(NestedCallStack& nested, Activation* caller, MethodEnv* callee,
                                               int32_t argc, Atom* args) {
-    ResolvedSignature* signature = signatureForNestedCall(caller->core, callee, argc, args);
+    ResolvedSignature* signature = signatureForNestedCall(caller->core, callee, argc);
     if (signature == nullptr) return nullptr;
     // Pending interrupts (the native stack does not grow here).
     caller->core.stackCheck(callee->interpreterToplevel());
@@ -424,7 +452,10 @@ ResolvedSignature* signatureForNestedCall(VmCore& core, MethodEnv* callee, int32
     const PushedNestedCall pushed = nested.push(caller, callee, signature, observed);
     if (pushed.call == nullptr) return nullptr;
     Activation& activation = pushed.call->activation;
-    activation.fillRegisters(argc, args);
+    if (!activation.fillRegistersIfArgumentsPassUnchanged(argc, args)) {
+        nested.pop();
+        return nullptr;
+    }
     if (observed) [[unlikely]] activation.reportEntry(pushed.recordPlace, argc);
     return pushed.call;
 }
@@ -507,12 +538,20 @@ namespace {
 // The code of one instruction in run(). One that may throw first records itself as the running
 // instruction, for the handler search; the others (the opcode table says which) store nothing of their
 // own, so that dispatch stores nothing. Where several labels lead into one code, each runs the stores
-// of those after it, so such chains start with their throwers. The one exception is returnvoid: it
+// of those after it, so such chains start with their throwers; in a chain of throwers only the last
+// stores (THROWER_SHARING_NEXT marks the others). The one exception is returnvoid: it
 // leads into returnvalue's code and so records itself through returnvalue's store, which it does not
 // need (it cannot throw) but which costs it one store.
 #define INSTRUCTION(identifier) \
     op_##identifier:            \
     if constexpr (opcodeInfo(Opcode::identifier).mayThrow) a->instruction = p;
+
+// A label that leads into the code of the thrower after it, whose store records it too: the first
+// labels of a chain of throwers, so that each records itself once.
+#define THROWER_SHARING_NEXT(identifier)                         \
+    op_##identifier: {                                           \
+        static_assert(opcodeInfo(Opcode::identifier).mayThrow); \
+    }
 
 // Ends an instruction: the next one's code, through the dispatch table.
 #define NEXT_INSTRUCTION()        \
@@ -525,7 +564,9 @@ namespace {
     a->caches.names()->at(readU30(p)).copyTo(a->name);      \
     sp = InterpreterOps::completeName(a->env, a->name, sp)
 
-Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
+// The loop starts on a cache-line boundary, so that where its instructions' code falls in the lines
+// (which moves its speed by as much as a third) does not change with the size of the code before it.
+[[gnu::aligned(64)]] Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
     Activation* a = &entry;
     VmCore& core = a->core;
     // The running activation (a nested call switches to its own and back); its values are read through
@@ -995,7 +1036,7 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
         *sp = callee->invoke(argc, args);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(CallSuper)
+    THROWER_SHARING_NEXT(CallSuper)
     INSTRUCTION(CallSuperVoid) {
         const Opcode opcode = runningOpcode(p);
         const uint32_t nameIndex = readU30(p);
@@ -1011,9 +1052,9 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
         }
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(CallProperty)
-    INSTRUCTION(CallPropLex)
-    INSTRUCTION(CallPropVoid)
+    THROWER_SHARING_NEXT(CallProperty)
+    THROWER_SHARING_NEXT(CallPropLex)
+    THROWER_SHARING_NEXT(CallPropVoid)
     INSTRUCTION(ConstructProp) {
         const Opcode opcode = runningOpcode(p);
         const uint32_t nameIndex = readU30(p);
@@ -1568,6 +1609,7 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
 #undef INT_RELATION_BRANCHES
 #undef READ_NAME
 #undef INSTRUCTION
+#undef THROWER_SHARING_NEXT
 #undef NEXT_INSTRUCTION
 
 }  // namespace

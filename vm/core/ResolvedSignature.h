@@ -56,9 +56,20 @@ public:
         }
         return count + 1;
     }
-    // Whether every one of args[1 .. count] (count at most paramCount) passes unchanged.
-    [[nodiscard]] bool argumentsPassUnchanged(const Atom* args, int32_t count) const {
-        return firstChangedArgument(args, count) > count;
+    // Copies args[1 .. count] (count at most paramCount) to into[1 .. count] while each passes
+    // unchanged; whether every one did (those after the first that does not are left uncopied).
+    [[nodiscard]] bool copyArgumentsPassingUnchanged(const Atom* args, int32_t count, Atom* into) const {
+        const int32_t prepared = count < kPreparedParams ? count : kPreparedParams;
+        for (int32_t i = 1; i <= prepared; ++i) {
+            const Atom value = args[i];
+            if (!passesTypeCheck(value, paramChecks_[static_cast<std::size_t>(i - 1)])) return false;
+            into[i] = value;
+        }
+        for (int32_t index = kPreparedParams + 1; index <= count; ++index) {
+            if (!laterArgumentPassesUnchanged(index, args[index])) return false;
+            into[index] = args[index];
+        }
+        return true;
     }
     // The check that argument index (1 .. paramCount) must pass to go unchanged (for callers that keep
     // the checks of a call they make many times).
