@@ -58,9 +58,8 @@ void clearAfterLink(char* item, uint32_t itemSize) {
 
 // Clears a freed item; its first word reads as a null link.
 void clearFreedItem(void* item, uint32_t itemSize) {
-    withWordCount(itemSize, [&](auto words) {
-        clearAfterLink<decltype(words)::value>(static_cast<char*>(item), itemSize);
-    });
+    withWordCount(itemSize,
+                  [&](auto words) { clearAfterLink<decltype(words)::value>(static_cast<char*>(item), itemSize); });
     *static_cast<void**>(item) = nullptr;
 }
 

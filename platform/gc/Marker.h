@@ -165,10 +165,10 @@ private:
     void scanWords(const void* start, std::size_t size, bool interiorAllowed);
     // scanWords' loop while no edge sink is set, one for each answer of interiorAllowed, so that no word
     // tests it, nor the sink, nor (in the page map's last region looked up) the map's bounds a second
-    // time. With kQueueWhite the white objects
-    // found go to queueWhite rather than markWhite. The attribute stands here as well as at the
-    // definition; either place alone would do, as for markIfWhite, scanWaiting and beginPiece, whose
-    // callers inline them although they come before the definitions.
+    // time. With kQueueWhite the white objects found go to queueWhite rather than markWhite. The
+    // attribute stands here as well as at the definition; either place alone would do, as for
+    // markIfWhite, scanWaiting and beginPiece, whose callers inline them although they come before the
+    // definitions.
     template <bool kInteriorAllowed, bool kQueueWhite = false>
     __attribute__((always_inline)) void markWords(const uintptr_t* word, const uintptr_t* end, uintptr_t lowest,
                                                   uintptr_t highest);

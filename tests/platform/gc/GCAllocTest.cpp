@@ -170,7 +170,7 @@ TEST_F(GCAllocTest, EveryRequestChargesTheBudgetAndAFreeCreditsItBack) {
     };
     int32_t& budget = gc().policy().budget();
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.base << " + " << c.extra << (c.weakRef ? " with a weak reference" : ""));
+        SCOPED_TRACE(::testing::Message() << c.base << " + " << c.extra << (c.weakRef ? " with a weak ref" : ""));
         const int32_t beforeAlloc = budget;
         void* object = c.extra != 0 ? gc().allocExtra(c.base, c.extra, 0) : gc().alloc(c.base, 0);
         EXPECT_EQ(beforeAlloc - budget, c.charged);

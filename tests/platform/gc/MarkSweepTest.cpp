@@ -217,7 +217,9 @@ TEST_F(MarkSweepTest, NeighbouringDeadBlocksGoBackAsOneDirtyRunWhoseReuseHandsOu
     // are kept so that their own block stays.
     GCWeakRef* deadRefs[4] = {};
     GCRoot deadRefsRoot(&gc(), deadRefs, sizeof deadRefs);
-    for (std::size_t i = 0; i < 4; ++i) deadRefs[i] = gc().getWeakRef(blocks[first + 1 + i] + SizeClasses::firstItemOffset(kSize));
+    for (std::size_t i = 0; i < 4; ++i) {
+        deadRefs[i] = gc().getWeakRef(blocks[first + 1 + i] + SizeClasses::firstItemOffset(kSize));
+    }
     for (void*& item : items) {
         if (item >= dead && item < deadEnd) item = nullptr;
     }
@@ -279,7 +281,8 @@ TEST_F(MarkSweepTest, NeighbouringDeadBlocksGoBackAsOneDirtyRunWhoseReuseHandsOu
         });
         EXPECT_GE(reused, 4);
         for (void*& item : others) {
-            if (item == reinterpret_cast<const GCBlockHeader*>(GC::headerOf(item))->firstItem) (void)gc().getWeakRef(item);
+            const auto* block = reinterpret_cast<const GCBlockHeader*>(GC::headerOf(item));
+            if (item == block->firstItem) (void)gc().getWeakRef(item);
             std::memset(item, 0x5A, c.size);
             item = nullptr;
         }
