@@ -69,7 +69,8 @@ void clearFreedItem(void* item, uint32_t itemSize) {
 bool freshBlockPageZeroed(uint32_t itemSize) { return itemSize > kMostFixedWords * sizeof(uint64_t); }
 
 // Fills the items of a fresh block in one pass: each one zero but for its first word, which links it to
-// the next in address order (the last one's is null).
+// the next in address order (the last one's is null). Items larger than the fixed word counts sit on a
+// zeroed page and only get their links.
 void linkFreshItems(char* first, uint32_t itemSize, uint32_t count) {
     withWordCount(itemSize, [&](auto words) {
         constexpr uint32_t kWords = decltype(words)::value;
@@ -281,7 +282,7 @@ GCBlockHeader* GCAlloc::createBlock(bool mayFail) {
         outOfLineBits = gc_.takeBitsArray(sizeClass_, mayFail);
         if (outOfLineBits == nullptr) return nullptr;
     }
-    // One page, zero only where the fill below leaves the items' words alone.
+    // One page: zeroed for the classes whose fill below writes only the links, as it is for the others.
     void* page = gc_.allocBlockPages(1, PageKind::kSmallBlock, freshBlockPageZeroed(itemSize_), mayFail);
     if (page == nullptr) {
         if (outOfLineBits != nullptr) gc_.returnBitsArray(sizeClass_, outOfLineBits);
