@@ -439,8 +439,6 @@ uint8_t* GC::takeBitsArray(uint32_t sizeClass, bool mayFail) {
     // A returned array of the class (arrays are cleared when returned).
     if (uint8_t* bits = bitsFreeLists_[sizeClass]) {
         std::memcpy(&bitsFreeLists_[sizeClass], bits, sizeof(uint8_t*));
-        // The next array is fetched ahead for the next block of the class (a null one fetches nothing).
-        __builtin_prefetch(bitsFreeLists_[sizeClass], 1);
         constexpr std::size_t kLinkBytes = sizeof(uint8_t*);
         std::memset(bits, 0, kLinkBytes);
         return bits;

@@ -1,6 +1,7 @@
 #include "platform/gc/GCAlloc.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "platform/gc/GC.h"
 #include "platform/gc/PageMap.h"
@@ -26,54 +27,60 @@ bool bitsFitInline(GCAlloc::Kind kind, uint32_t itemSize) {
 
 GCBlockHeader* blockOf(const void* item) { return reinterpret_cast<GCBlockHeader*>(GCPageHeader::of(item)); }
 
-// Clears a freed item. Item sizes are whole words; the small ones, most of what is freed, are
-// cleared by stores in place rather than through a call.
-void clearFreedItem(void* item, uint32_t itemSize) {
-    auto* words = static_cast<uint64_t*>(item);
-    switch (itemSize / 8) {
-        case 8: words[7] = 0; [[fallthrough]];
-        case 7: words[6] = 0; [[fallthrough]];
-        case 6: words[5] = 0; [[fallthrough]];
-        case 5: words[4] = 0; [[fallthrough]];
-        case 4: words[3] = 0; [[fallthrough]];
-        case 3: words[2] = 0; [[fallthrough]];
-        case 2: words[1] = 0; [[fallthrough]];
-        case 1: words[0] = 0; break;
-        default: std::memset(item, 0, itemSize); break;
+// Item sizes are whole words. Items of up to kMostFixedWords words, most of what is allocated and
+// freed, are written by stores of a fixed count rather than through a call: write(words) runs with the
+// item's word count as a constant, or with 0 for larger items.
+constexpr uint32_t kMostFixedWords = 8;
+
+template <typename Write>
+void withWordCount(uint32_t itemSize, Write&& write) {
+    static_assert(kMostFixedWords == 8, "one case for each fixed word count");
+    switch (itemSize / sizeof(uint64_t)) {
+        case 1: write(std::integral_constant<uint32_t, 1>{}); return;
+        case 2: write(std::integral_constant<uint32_t, 2>{}); return;
+        case 3: write(std::integral_constant<uint32_t, 3>{}); return;
+        case 4: write(std::integral_constant<uint32_t, 4>{}); return;
+        case 5: write(std::integral_constant<uint32_t, 5>{}); return;
+        case 6: write(std::integral_constant<uint32_t, 6>{}); return;
+        case 7: write(std::integral_constant<uint32_t, 7>{}); return;
+        case 8: write(std::integral_constant<uint32_t, 8>{}); return;
+        default: write(std::integral_constant<uint32_t, 0>{}); return;
     }
 }
+
+// Zeroes an item after its first word, which links a free item and is stored as the pointer it is read
+// back as: the rest goes through memset, so no store of another type may pass the link's.
+template <uint32_t kWords>
+void clearAfterLink(char* item, uint32_t itemSize) {
+    const std::size_t bytes = kWords != 0 ? (kWords - 1) * sizeof(uint64_t) : itemSize - sizeof(void*);
+    std::memset(item + sizeof(void*), 0, bytes);
+}
+
+// Clears a freed item; its first word reads as a null link.
+void clearFreedItem(void* item, uint32_t itemSize) {
+    withWordCount(itemSize,
+                  [&](auto words) { clearAfterLink<decltype(words)::value>(static_cast<char*>(item), itemSize); });
+    *static_cast<void**>(item) = nullptr;
+}
+
+// Whether a fresh block of the item size is made on a zeroed page. Items larger than the fixed word
+// counts are only linked, on a page the heap hands out zero (a clean page costs nothing, a dirty one is
+// cleared in one piece); smaller ones are cleared as they are linked, on a page taken as it is.
+bool freshBlockPageZeroed(uint32_t itemSize) { return itemSize > kMostFixedWords * sizeof(uint64_t); }
 
 // Fills the items of a fresh block in one pass: each one zero but for its first word, which links it to
-// the next in address order (the last one's is null). Items of up to eight words are written by stores
-// of a fixed count; larger ones are cleared first.
-template <uint32_t kWords>
-void linkFreshItemsOf(uint64_t* word, uint32_t count) {
-    for (uint32_t i = 0; i < count; ++i, word += kWords) {
-        word[0] = i + 1 < count ? reinterpret_cast<uintptr_t>(word + kWords) : 0;
-        for (uint32_t w = 1; w < kWords; ++w) word[w] = 0;
-    }
-}
-
+// the next in address order (the last one's is null). Items larger than the fixed word counts sit on a
+// zeroed page and only get their links.
 void linkFreshItems(char* first, uint32_t itemSize, uint32_t count) {
-    auto* word = reinterpret_cast<uint64_t*>(first);
-    switch (itemSize / sizeof(uint64_t)) {
-        case 1: linkFreshItemsOf<1>(word, count); return;
-        case 2: linkFreshItemsOf<2>(word, count); return;
-        case 3: linkFreshItemsOf<3>(word, count); return;
-        case 4: linkFreshItemsOf<4>(word, count); return;
-        case 5: linkFreshItemsOf<5>(word, count); return;
-        case 6: linkFreshItemsOf<6>(word, count); return;
-        case 7: linkFreshItemsOf<7>(word, count); return;
-        case 8: linkFreshItemsOf<8>(word, count); return;
-        default: {
-            std::memset(first, 0, std::size_t{itemSize} * count);
-            char* item = first;
-            for (uint32_t i = 0; i + 1 < count; ++i, item += itemSize) {
-                *reinterpret_cast<void**>(item) = item + itemSize;
-            }
-            return;
+    withWordCount(itemSize, [&](auto words) {
+        constexpr uint32_t kWords = decltype(words)::value;
+        const uint32_t stride = kWords != 0 ? kWords * sizeof(uint64_t) : itemSize;
+        char* item = first;
+        for (uint32_t i = 0; i < count; ++i, item += stride) {
+            if constexpr (kWords != 0) clearAfterLink<kWords>(item, itemSize);
+            *reinterpret_cast<void**>(item) = i + 1 < count ? item + stride : nullptr;
         }
-    }
+    });
 }
 
 // Whether a block's bits array shows an item marked or queued (exactly one of bits 0 and 1 set). The
@@ -275,8 +282,8 @@ GCBlockHeader* GCAlloc::createBlock(bool mayFail) {
         outOfLineBits = gc_.takeBitsArray(sizeClass_, mayFail);
         if (outOfLineBits == nullptr) return nullptr;
     }
-    // One page, not necessarily zero: it is filled below in one pass.
-    void* page = gc_.allocBlockPages(1, PageKind::kSmallBlock, false, mayFail);
+    // One page: zeroed for the classes whose fill below writes only the links, as it is for the others.
+    void* page = gc_.allocBlockPages(1, PageKind::kSmallBlock, freshBlockPageZeroed(itemSize_), mayFail);
     if (page == nullptr) {
         if (outOfLineBits != nullptr) gc_.returnBitsArray(sizeClass_, outOfLineBits);
         return nullptr;

@@ -41,17 +41,6 @@ public:
     static void* operator new(std::size_t bytes);
     static void operator delete(void* memory);
 
-    // A zeroed item whose bits byte carries the finalizable and exactly-traced flags, or null when the
-    // allocation may fail (flag 0x20) and no block could be had. The caller (GC::alloc) has already
-    // charged the item size to the collector's allocation budget and run the collection work an
-    // overdrawn budget asks for.
-    [[nodiscard]] void* alloc(uint32_t flags) {
-        void* item = quickList_;
-        if (item == nullptr) return allocSlow(flags);
-        quickList_ = *static_cast<void**>(item);
-        return handOut(item, flags);
-    }
-
     // Explicit free of a live item of this allocator; an item that is already free is left alone.
     void free(void* item) override;
 
@@ -111,6 +100,18 @@ public:
     }
 
 private:
+    // Only GC::alloc hands out items: it charges the item size to the allocation budget and runs the
+    // collection work an overdrawn budget asks for before it asks the allocator.
+    friend class GC;
+    // A zeroed item whose bits byte carries the finalizable and exactly-traced flags, or null when the
+    // allocation may fail (flag 0x20) and no block could be had.
+    [[nodiscard]] void* alloc(uint32_t flags) {
+        void* item = quickList_;
+        if (item == nullptr) return allocSlow(flags);
+        quickList_ = *static_cast<void**>(item);
+        return handOut(item, flags);
+    }
+
     [[nodiscard]] void* allocSlow(uint32_t flags);
     // An explicit free that the running collection takes over: the object stays allocated, cleared,
     // until a sweep finds it dead.

@@ -107,11 +107,6 @@ inline __attribute__((always_inline)) void Marker::markIfWhite(void* object) {
 
 void Marker::markConservative(uintptr_t word, bool interiorAllowed) { markWord(word, interiorAllowed); }
 
-inline __attribute__((always_inline)) void Marker::markPointerFree(const GCPageHeader* header, uint8_t& bits) {
-    bits |= ObjectBits::kMarked;
-    countPointerFree(header->itemSize);
-}
-
 void Marker::markWhite(void* object, GCPageHeader* header, uint8_t& bits) {
     if (header->containsPointers == 0) {
         markPointerFree(header, bits);
@@ -133,14 +128,6 @@ void Marker::markWhite(void* object, GCPageHeader* header, uint8_t& bits) {
         return;
     }
     queue(object, bits);
-}
-
-inline __attribute__((always_inline)) void Marker::queueWhite(void* object, GCPageHeader* header, uint8_t& bits) {
-    if (header->containsPointers == 0) {
-        markPointerFree(header, bits);
-    } else {
-        queue(object, bits);
-    }
 }
 
 void Marker::scanAfterPrefetch(void* object) {
@@ -181,11 +168,6 @@ void* Marker::takeOldestWaiting() {
     waitingHead_ = (waitingHead_ + 1) % kPrefetchDepth;
     --waitingCount_;
     return oldest;
-}
-
-void Marker::queue(void* object, uint8_t& bits) {
-    bits |= ObjectBits::kQueued;
-    if (!markStack_.push(reinterpret_cast<uintptr_t>(object))) lostPush(bits);
 }
 
 void Marker::queueUnmarked(void* object) {

@@ -75,13 +75,7 @@ public:
         GCPageHeader* header = GCPageHeader::of(object);
         uint8_t& bits = header->bitsOf(object);
         if ((bits & ObjectBits::kFreeSlot) != 0) return;
-        if (header->containsPointers != 0) {
-            bits |= ObjectBits::kQueued;
-            if (!markStack_.push(reinterpret_cast<uintptr_t>(object))) lostPush(bits);
-        } else {
-            bits |= ObjectBits::kMarked;
-            countPointerFree(header->itemSize);
-        }
+        queueWhite(const_cast<void*>(object), header, bits);
     }
     // Pushes an object without touching its bits; false when the stack cannot grow.
     [[nodiscard]] bool pushObject(const void* object) { return markStack_.push(reinterpret_cast<uintptr_t>(object)); }
@@ -159,7 +153,10 @@ private:
     static constexpr uintptr_t tagOf(ItemKind kind) { return (kind + 1) * 4 + 2; }
 
     void dispatchItem();
-    void queue(void* object, uint8_t& bits);
+    void queue(void* object, uint8_t& bits) {
+        bits |= ObjectBits::kQueued;
+        if (!markStack_.push(reinterpret_cast<uintptr_t>(object))) lostPush(bits);
+    }
     void lostPush(uint8_t& bits) {
         bits &= static_cast<uint8_t>(~ObjectBits::kQueued);
         overflow_ = true;
@@ -167,9 +164,11 @@ private:
     [[nodiscard]] bool pushRange(ItemKind kind, const void* origin, std::size_t size, const void* start);
     void scanWords(const void* start, std::size_t size, bool interiorAllowed);
     // scanWords' loop while no edge sink is set, one for each answer of interiorAllowed, so that no word
-    // tests it, nor the sink, nor the page map's bounds a second time. With kQueueWhite the white objects
-    // found go to queueWhite rather than markWhite. Declared inline here: callers come before its
-    // definition, and an attribute seen only there does not inline them.
+    // tests it, nor the sink, nor (in the page map's last region looked up) the map's bounds a second
+    // time. With kQueueWhite the white objects found go to queueWhite rather than markWhite. The
+    // attribute stands here as well as at the definition; either place alone would do, as for
+    // markIfWhite, scanWaiting and beginPiece, whose callers inline them although they come before the
+    // definitions.
     template <bool kInteriorAllowed, bool kQueueWhite = false>
     __attribute__((always_inline)) void markWords(const uintptr_t* word, const uintptr_t* end, uintptr_t lowest,
                                                   uintptr_t highest);
@@ -205,9 +204,19 @@ private:
     void markIfWhite(void* object);
     // A white object a word selected: marked at once, scanned at once or queued.
     void markWhite(void* object, GCPageHeader* header, uint8_t& bits);
-    // A white object the scan of a queued object found: marked at once or pushed on the mark stack.
-    void queueWhite(void* object, GCPageHeader* header, uint8_t& bits);
-    void markPointerFree(const GCPageHeader* header, uint8_t& bits);
+    // A white object the scan of a queued object or an exact trace found: marked at once when it holds no
+    // pointers, otherwise pushed on the mark stack.
+    __attribute__((always_inline)) void queueWhite(void* object, GCPageHeader* header, uint8_t& bits) {
+        if (header->containsPointers == 0) {
+            markPointerFree(header, bits);
+        } else {
+            queue(object, bits);
+        }
+    }
+    __attribute__((always_inline)) void markPointerFree(const GCPageHeader* header, uint8_t& bits) {
+        bits |= ObjectBits::kMarked;
+        countPointerFree(header->itemSize);
+    }
 
     GC& gc_;
     GCPolicy& policy_;

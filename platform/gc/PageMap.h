@@ -45,7 +45,9 @@ public:
         const uintptr_t at = reinterpret_cast<uintptr_t>(address);
         return at >= lowest_ && at < highest_ ? kindOfInBounds(address) : PageKind::kNone;
     }
-    // kindOf for an address already known to lie in [lowest, highest), as marking's candidates are.
+    // kindOf for an address already known to lie in [lowest, highest), as marking's candidates are. Only
+    // a hit of the last region looked up skips the second bounds test; any other address takes the
+    // bounded lookup.
     [[nodiscard]] PageKind kindOfInBounds(const void* address) {
         const uintptr_t at = reinterpret_cast<uintptr_t>(address);
         if (cacheMap_ != nullptr && (at & ~(kRegionSize - 1)) == cacheBase_) return kindIn(cacheMap_, at);

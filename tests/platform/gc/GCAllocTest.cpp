@@ -16,11 +16,20 @@ using GCAllocTest = testing::CollectorFixture;
 uintptr_t pageOffset(const void* p) { return reinterpret_cast<uintptr_t>(p) & 0xFFF; }
 
 TEST_F(GCAllocTest, FirstItemOfEveryClassAndKindSitsAtTheEndOfItsPage) {
+    // Allocation flags that select each kind, in the order of the kinds.
+    constexpr uint32_t kFlagsOfKind[GCAlloc::kKindCount] = {
+        GC::kContainsPointers,
+        GC::kContainsPointers | GC::kFinalize,
+        GC::kContainsPointers | GC::kFinalize | GC::kReferenceCounted,
+        0,
+        GC::kFinalize,
+    };
     for (uint32_t sizeClass = 0; sizeClass < SizeClasses::kCount; ++sizeClass) {
         const uint32_t size = SizeClasses::kSizes[sizeClass];
         for (uint32_t kind = 0; kind < GCAlloc::kKindCount; ++kind) {
             GCAlloc& allocator = gc().allocator(static_cast<GCAlloc::Kind>(kind), sizeClass);
-            void* item = allocator.alloc(0);
+            ASSERT_EQ(&gc().allocatorFor(size, kFlagsOfKind[kind]), &allocator) << size << " kind " << kind;
+            void* item = gc().alloc(size, kFlagsOfKind[kind]);
             ASSERT_NE(item, nullptr);
             EXPECT_EQ(pageOffset(item), SizeClasses::firstItemOffset(size)) << size << " kind " << kind;
             const auto* block = reinterpret_cast<const GCBlockHeader*>(GCPageHeader::of(item));
@@ -126,20 +135,50 @@ TEST_F(GCAllocTest, ExhaustedQuickListBudgetReturnsOtherQuickListsInCursorOrder)
     // The allocator at cursor 0 (8-byte objects with pointers) hides about 1.5 MB in its quick list.
     GCAlloc& hoarder = gc().allocator(GCAlloc::kPointers, 0);
     std::vector<void*> objects;
-    for (int i = 0; i < 196608; ++i) objects.push_back(hoarder.alloc(GC::kContainsPointers));
+    for (int i = 0; i < 196608; ++i) objects.push_back(gc().alloc(8, GC::kContainsPointers));
     for (void* object : objects) gc().free(object);
     EXPECT_GE(hoarder.quickListLength(), 196608u);
     EXPECT_LT(gc().quickListBudget(), GC::kQuickListBudget - 1500000);
     EXPECT_EQ(gc().quickListCursor(), 0u);
     // Another allocator frees until its charges pass what is left: the hoarder gives its list back first.
-    GCAlloc& other = gc().allocator(GCAlloc::kNoPointers, SizeClasses::kCount - 1);
     objects.clear();
-    for (int i = 0; i < 400; ++i) objects.push_back(other.alloc(0));
+    for (int i = 0; i < 400; ++i) objects.push_back(gc().alloc(SizeClasses::kLargestSize, 0));
     for (void* object : objects) gc().free(object);
     EXPECT_EQ(hoarder.quickListLength(), 0u);
     EXPECT_EQ(hoarder.blockCount(), 0u);
     EXPECT_GE(gc().quickListCursor(), 1u);
     EXPECT_GT(gc().quickListBudget(), 0);
+}
+
+TEST_F(GCAllocTest, EveryRequestChargesTheBudgetAndAFreeCreditsItBack) {
+    // A small request is charged its class's size, a larger one the usable size of its whole pages
+    // (1969 bytes take one page less its 48-byte header). A free gives the charge back, except the free of
+    // a small item in a block that ever held an object with a weak reference; rows with weak references
+    // come last, as the block keeps that mark while it lives.
+    struct Case {
+        std::size_t base;
+        std::size_t extra;  // allocExtra's second size when not 0
+        bool weakRef;
+        int32_t charged;
+        int32_t credited;
+    };
+    const Case cases[] = {
+        {0, 0, false, 8, 8},          {1, 0, false, 8, 8},        {8, 0, false, 8, 8},
+        {9, 0, false, 16, 16},        {129, 0, false, 144, 144},  {1968, 0, false, 1968, 1968},
+        {1969, 0, false, 4048, 4048}, {24, 100, false, 128, 128}, {24, 0, true, 24, 0},
+        {3000, 0, true, 4048, 4048},
+    };
+    int32_t& budget = gc().policy().budget();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.base << " + " << c.extra << (c.weakRef ? " with a weak ref" : ""));
+        const int32_t beforeAlloc = budget;
+        void* object = c.extra != 0 ? gc().allocExtra(c.base, c.extra, 0) : gc().alloc(c.base, 0);
+        EXPECT_EQ(beforeAlloc - budget, c.charged);
+        if (c.weakRef) (void)gc().getWeakRef(object);
+        const int32_t beforeFree = budget;
+        gc().free(object);
+        EXPECT_EQ(budget - beforeFree, c.credited);
+    }
 }
 
 TEST_F(GCAllocTest, AllocExtraAddsTheSizes) {

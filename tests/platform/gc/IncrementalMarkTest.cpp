@@ -273,7 +273,6 @@ TEST_F(IncrementalMarkTest, AnObjectFreedWhileQueuedIsNotTraced) {
 TEST_F(IncrementalMarkTest, AnEntryNamingAFreedSlotIsPassedOverAndTheSlotStaysFree) {
     // Entries pushed without their bits may name a slot freed since: a drain through the prefetch
     // queue, and one with an edge sink set (which scans without the queue), leave the slot free.
-    if (gc().isStressed()) GTEST_SKIP() << "under stress the explicit free leaves the slot allocated";
     struct CountingSink : MarkEdgeSink {
         void edge(void*) override { ++edges; }
         int edges = 0;
@@ -281,6 +280,12 @@ TEST_F(IncrementalMarkTest, AnEntryNamingAFreedSlotIsPassedOverAndTheSlotStaysFr
     for (const bool withSink : {false, true}) {
         SCOPED_TRACE(withSink ? "with an edge sink" : "through the queue");
         void* object = gc().alloc(4 * sizeof(void*), GC::kContainsPointers | GC::kZero);
+        // A collection that the allocation started (under stress) is finished first, with the object
+        // held: the drain below would empty its stack, and a free while it marks leaves the item to it.
+        slots_[0] = static_cast<Node*>(object);
+        if (gc().isMarking()) gc().finishIncrementalMark(false, true);
+        gc().finishLazySweep();
+        slots_[0] = nullptr;
         gc().free(object);
         ASSERT_EQ(GC::objectBits(object) & ObjectBits::kFreeSlot, ObjectBits::kFreeSlot);
         ASSERT_TRUE(gc().pushMarkStack(object));

@@ -213,6 +213,13 @@ TEST_F(MarkSweepTest, NeighbouringDeadBlocksGoBackAsOneDirtyRunWhoseReuseHandsOu
     ASSERT_LT(first + 5, blocks.size()) << "no six neighbouring blocks";
     char* const dead = blocks[first + 1];
     char* const deadEnd = dead + 4 * kBlockBytes;
+    // One item of each dying block gets a weak reference, which marks its block's header; the references
+    // are kept so that their own block stays.
+    GCWeakRef* deadRefs[4] = {};
+    GCRoot deadRefsRoot(&gc(), deadRefs, sizeof deadRefs);
+    for (std::size_t i = 0; i < 4; ++i) {
+        deadRefs[i] = gc().getWeakRef(blocks[first + 1 + i] + SizeClasses::firstItemOffset(kSize));
+    }
     for (void*& item : items) {
         if (item >= dead && item < deadEnd) item = nullptr;
     }
@@ -226,41 +233,60 @@ TEST_F(MarkSweepTest, NeighbouringDeadBlocksGoBackAsOneDirtyRunWhoseReuseHandsOu
     EXPECT_EQ(run->size, 4u);
 
     // Blocks of other classes made on those pages, which are not zeroed for them, start with a clear
-    // header (no flags left by a weak reference to an item of the page's last block) and hand out zeroed
-    // items: items of one word, of several, of more than eight (cleared in one piece) and of a class
-    // whose bits follow the header. Each round writes over its items, gives one item of each block a
-    // weak reference and lets them die, so the next round takes such dirty pages again.
+    // header (no flags left by the weak reference to an item of the page's last block), zero bytes from
+    // the header (and inline bits) to the first item, every bits byte free but the handed-out item's, and
+    // hand out zeroed items: items of one word, of several, of more than eight (cleared in one piece) and
+    // of a class whose bits follow the header. Each round writes over its items, gives one item of each
+    // block a weak reference and lets them die, so the next round takes such dirty pages again; a round
+    // makes a few blocks more than the four pages it must reuse.
     struct Case {
         std::size_t size;
         uint32_t flags;
     };
     const Case cases[] = {{48, GC::kContainsPointers}, {8, 0}, {72, 0}, {256, GC::kContainsPointers}};
+    constexpr uint32_t kBlocksPerCase = 8;
     std::vector<char*> dirtyPages;
     for (char* page = dead; page < deadEnd; page += kBlockBytes) dirtyPages.push_back(page);
     for (const Case& c : cases) {
-        const uint32_t otherPerBlock = gc().allocatorFor(c.size, c.flags).itemsPerBlock();
-        std::vector<void*> others(64 * otherPerBlock);
+        SCOPED_TRACE(c.size);
+        const GCAlloc& allocator = gc().allocatorFor(c.size, c.flags);
+        std::vector<void*> others(kBlocksPerCase * allocator.itemsPerBlock());
         GCRoot othersRoot(&gc(), others.data(), others.size() * sizeof(void*));
-        bool reused = false;
+        std::vector<char*> pages;
         for (void*& item : others) {
             item = gc().alloc(c.size, c.flags);
             const auto* bytes = static_cast<const char*>(item);
-            ASSERT_TRUE(std::all_of(bytes, bytes + c.size, [](char byte) { return byte == 0; })) << c.size;
+            ASSERT_TRUE(std::all_of(bytes, bytes + c.size, [](char byte) { return byte == 0; }));
             char* const page = reinterpret_cast<char*>(GC::headerOf(item));
-            ASSERT_EQ(reinterpret_cast<const GCBlockHeader*>(page)->flags, 0) << c.size;
-            reused = reused || std::find(dirtyPages.begin(), dirtyPages.end(), page) != dirtyPages.end();
-        }
-        EXPECT_TRUE(reused) << c.size;
-        dirtyPages.clear();
-        for (void*& item : others) {
-            auto* page = reinterpret_cast<char*>(GC::headerOf(item));
-            if (dirtyPages.empty() || dirtyPages.back() != page) {
-                (void)gc().getWeakRef(item);
-                dirtyPages.push_back(page);
+            const auto* block = reinterpret_cast<const GCBlockHeader*>(page);
+            ASSERT_EQ(block->flags, 0);
+            if (item != block->firstItem || std::find(pages.begin(), pages.end(), page) != pages.end()) continue;
+            // The block's first allocation.
+            pages.push_back(page);
+            const std::size_t headerEnd =
+                SizeClasses::kBlockHeaderSize + (allocator.bitsInline() ? allocator.bitsLength() : 0);
+            ASSERT_TRUE(std::all_of(page + headerEnd, block->firstItem, [](char byte) { return byte == 0; }));
+            const uint8_t* const firstBits = &GC::objectBits(item);
+            for (uint32_t at = 0; at < allocator.bitsLength(); ++at) {
+                const uint8_t bits = block->common.bits[at];
+                if (block->common.bits + at == firstBits) {
+                    ASSERT_NE(bits & ObjectBits::kFreeSlot, ObjectBits::kFreeSlot);
+                } else {
+                    ASSERT_EQ(bits, ObjectBits::kFreeSlot) << at;
+                }
             }
+        }
+        const auto reused = std::count_if(pages.begin(), pages.end(), [&dirtyPages](char* page) {
+            return std::find(dirtyPages.begin(), dirtyPages.end(), page) != dirtyPages.end();
+        });
+        EXPECT_GE(reused, 4);
+        for (void*& item : others) {
+            const auto* block = reinterpret_cast<const GCBlockHeader*>(GC::headerOf(item));
+            if (item == block->firstItem) (void)gc().getWeakRef(item);
             std::memset(item, 0x5A, c.size);
             item = nullptr;
         }
+        dirtyPages = pages;
         gc().collect(false);
     }
 }
