@@ -38,7 +38,7 @@ for each (var v:* in [0, -1, 2147483647, -2147483648, 9007199254740991, -9007199
                       "7", null, undefined, true]) {
   trace(withConstants(v));
 }
-// Int constants on the ints at the top and the bottom of the range an int keeps exactly (2^53 - 1
+// Int constants on the whole numbers at the top and the bottom of the range kept unboxed (2^53 - 1
 // and -2^53), made by int arithmetic: a result that leaves the range is the nearest number.
 var top:* = 4194304 * 2147483647 + 4194303;
 var bottom:* = -top - 1;

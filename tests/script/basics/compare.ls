@@ -18,7 +18,7 @@ trace(typeof 1, typeof 1.5, typeof "s", typeof true, typeof undefined, typeof nu
 var yes:Boolean = true;
 trace(1 && 2, 0 && 2, 0 || "b", null || 0, yes ? "yes" : "no");
 // Every relation against int constants (a byte, a short and a pool int), taken and not, for ints
-// below, at and above each, for the ints at the ends of the range an int keeps exactly (-2^53 and
+// below, at and above each, for the whole numbers at the ends of the range kept unboxed (-2^53 and
 // 2^53 - 1, made by int arithmetic) and for values that are not ints (the literals at the same ends
 // are numbers).
 function against(x:*):String {
