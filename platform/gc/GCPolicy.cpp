@@ -14,6 +14,9 @@ namespace {
 
 constexpr double kMegabyte = 1048576.0;
 constexpr double kPageBytes = 4096.0;
+// The share of a slice's allocation budget the mutator gets between the slices that catch up with the
+// thread stack once the allowance is used up.
+constexpr double kCatchUpBudgetShare = 0.125;
 
 uint64_t now() { return platform::machAbsoluteTime(); }
 
@@ -161,9 +164,14 @@ void GCPolicy::nextSliceBudget() {
     // Enough allocation for the marker to do one slice's worth of work at its measured rate.
     const double d = std::clamp(sliceSeconds() * markRate_ / (load_ / ((load_ - 1) * (1 - r_))), 1.0,
                                 static_cast<double>(INT32_MAX));
-    budget_ = static_cast<int32_t>(d);
-    sliceStartBudget_ = budget_;
     remainingAllowance_ -= d;
+    // Once the allowance is used up, the slices catch up with the thread stack before the finish. They
+    // come closer together, so that what they mark from the stack is still live at the finish rather
+    // than dropped meanwhile (floating garbage, which the next cycle takes for live size and grows its
+    // allowance by), and the heap grows little past the allowance. The remaining allowance is still
+    // charged whole slice budgets, so that the finish is overdue after as many slices as otherwise.
+    setBudget(finishDue() ? d * kCatchUpBudgetShare : d);
+    sliceStartBudget_ = budget_;
     if (alwaysOverdrawn_) budget_ = kAlwaysOverdrawn;
 }
 

@@ -67,6 +67,39 @@ TEST(GCPolicyTest, SliceBudgetFollowsTheMarkingRate) {
     EXPECT_EQ(policy.sliceMillis(), 10u);
 }
 
+TEST(GCPolicyTest, SlicesPastTheDueFinishComeAtAnEighthOfTheSliceBudget) {
+    GCHeapSettings settings;
+    GCConfig config;
+    GCPolicy policy;
+    policy.init(config, settings, true, false);
+    policy.signal(GCPolicy::Phase::collectionStart);
+    policy.signal(GCPolicy::Phase::startEnd);
+    // Each slice: the mutator allocates exactly its budget between two slices.
+    const auto slice = [&policy] {
+        policy.signal(GCPolicy::Phase::sliceStart);
+        policy.budget() = 0;
+        policy.signal(GCPolicy::Phase::sliceEnd);
+    };
+    const double sliceBudget = 0.005 * GCPolicy::kMinimumMarkRate / (2.5 / (1.5 * 0.4));
+    // The 0.4 MB of the initial 1 MB allowance left after the first budget go in whole slice budgets.
+    int slices = 0;
+    for (slice(); !policy.finishDue(); slice()) {
+        EXPECT_EQ(policy.budget(), static_cast<int32_t>(sliceBudget));
+        ++slices;
+    }
+    EXPECT_EQ(slices, static_cast<int>(0.4 * 1048576 / sliceBudget));
+    // Past the due finish the mutator gets an eighth, while the remaining allowance is still charged
+    // whole budgets: the finish is overdue a whole allowance later, counted in whole budgets.
+    EXPECT_EQ(policy.budget(), static_cast<int32_t>(sliceBudget / 8));
+    int catchUpSlices = 0;
+    while (!policy.finishOverdue() && catchUpSlices < 1000) {
+        slice();
+        EXPECT_EQ(policy.budget(), static_cast<int32_t>(sliceBudget / 8));
+        ++catchUpSlices;
+    }
+    EXPECT_NEAR(catchUpSlices, 1048576 / sliceBudget, 1.0);
+}
+
 TEST_F(CollectionPolicyTest, ExternalMemoryChargesTheBudgetAndRemovingItNeverCollects) {
     gc().addExternalMemory(500000, GC::kExternalByteArrays);
     EXPECT_FALSE(gc().isMarking());
