@@ -112,7 +112,8 @@ private:
     ScratchRoot* roots_ = nullptr;
 };
 
-// Inline: an interpreter entry from native code opens one each time (a sort's comparator calls).
+// Inline: an interpreter entry links one at its first nested call, unless its caller keeps one
+// for a run of entries.
 inline ScratchRoot::ScratchRoot(ScratchStack& stack, const void* start, std::size_t size)
     : stack_(stack), start_(start), size_(size) {
     stack_.link(this);

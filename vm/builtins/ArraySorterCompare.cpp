@@ -1,5 +1,6 @@
 // The sorter's comparisons: text, numbers, a script function, and sortOn's fields.
 #include <cmath>
+#include <memory>
 
 #include "vm/builtins/ArrayClass.h"
 #include "vm/builtins/ArraySortScratch.h"
@@ -12,6 +13,7 @@
 #include "vm/core/Traits.h"
 #include "vm/core/TraitsBindings.h"
 #include "vm/core/VmCore.h"
+#include "vm/runtime/PreparedInvocation.h"
 
 namespace vexcore {
 
@@ -81,12 +83,12 @@ int32_t ArraySorter::compareNumbers(Atom a, Atom b) const {
 
 Atom ArraySorter::firstComparatorCall(Atom* argv) {
     comparatorLookedUp_ = true;
-    auto* function = dynamic_cast<FunctionObject*>(atomObject(comparator_));
+    FunctionObject* function = atomObject(comparator_)->asFunction();
     if (function == nullptr || !function->callsAreFixed()) return atomObject(comparator_)->call(2, argv);
     // What the function's own call does first (a receiver of the wrong class throws here as there).
     comparatorReceiver_ = function->coercedReceiver(argv[0]);
     argv[0] = comparatorReceiver_;
-    comparatorCalls_.emplace(function->callEnvironment(), 2);
+    comparatorCalls_ = std::make_unique<PreparedInvocation>(function->callEnvironment(), 2);
     return comparatorCalls_->invoke(argv);
 }
 

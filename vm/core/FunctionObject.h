@@ -55,6 +55,7 @@ public:
     [[nodiscard]] String* toObjectString() override;
     [[nodiscard]] CodeContext* functionContext() override;
     [[nodiscard]] MethodEnv* functionCallEnv() override { return callEnvironment(); }
+    [[nodiscard]] FunctionObject* asFunction() override { return this; }
 
 private:
     // The creation procedure behind `new`: a plain Object over the function's prototype.

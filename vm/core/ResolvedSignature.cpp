@@ -15,10 +15,8 @@ TypeCheck declaredTypeCheck(const Traits* type) {
 }  // namespace
 
 bool ResolvedSignature::laterArgumentPassesUnchanged(int32_t index, Atom value) const {
-    return passesTypeCheck(value, argumentCheck(index));
+    return passesTypeCheck(value, declaredTypeCheck(paramType(index)));
 }
-
-TypeCheck ResolvedSignature::argumentCheck(int32_t index) const { return declaredTypeCheck(paramType(index)); }
 
 void ResolvedSignature::prepareTypeChecks() {
     returnCheck_ = declaredTypeCheck(returnType_);

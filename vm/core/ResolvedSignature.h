@@ -37,6 +37,13 @@ public:
     [[nodiscard]] uint32_t codePos() const { return codePos_; }
     [[nodiscard]] bool isNative() const { return native_; }
     [[nodiscard]] bool acceptsExtraArguments() const { return acceptsExtra_; }
+    // Whether a call may pass argc arguments: every required one, and more than the declared ones
+    // only when the method takes extra arguments (else ArgumentError #1063).
+    [[nodiscard]] bool acceptsArgumentCount(int32_t argc) const {
+        return argc >= requiredCount() && (argc <= paramCount_ || acceptsExtra_);
+    }
+    // The arguments of a call with argc that have declared parameters: min(argc, paramCount).
+    [[nodiscard]] int32_t declaredArgumentCount(int32_t argc) const { return argc < paramCount_ ? argc : paramCount_; }
 
     // Whether value passes as argument index (1 .. paramCount) with no coercion: it has no declared
     // type or already is a number of its numeric type.
@@ -56,6 +63,10 @@ public:
         }
         return count + 1;
     }
+    // Whether every one of args[1 .. count] (count at most paramCount) passes unchanged.
+    [[nodiscard]] bool argumentsPassUnchanged(const Atom* args, int32_t count) const {
+        return firstChangedArgument(args, count) > count;
+    }
     // Copies args[1 .. count] (count at most paramCount) to into[1 .. count] while each passes
     // unchanged; whether every one did (those after the first that does not are left uncopied).
     [[nodiscard]] bool copyArgumentsPassingUnchanged(const Atom* args, int32_t count, Atom* into) const {
@@ -71,9 +82,6 @@ public:
         }
         return true;
     }
-    // The check that argument index (1 .. paramCount) must pass to go unchanged (for callers that keep
-    // the checks of a call they make many times).
-    [[nodiscard]] TypeCheck argumentCheck(int32_t index) const;
     // Whether value is returned with no coercion to the return type.
     [[nodiscard]] bool resultPassesUnchanged(Atom value) const { return passesTypeCheck(value, returnCheck_); }
 

@@ -19,6 +19,7 @@ class AtomTable;
 class AtomTableHolder;
 class ClassClosure;
 class CodeContext;
+class FunctionObject;
 class MethodClosure;
 class MethodEnv;
 class Multiname;
@@ -132,6 +133,8 @@ public:
     [[nodiscard]] virtual uint32_t getLength();
     virtual void setLength(uint32_t length);
     [[nodiscard]] virtual ClassClosure* asClassClosure() { return nullptr; }
+    // This object as a function closure or method closure (null for anything else).
+    [[nodiscard]] virtual FunctionObject* asFunction() { return nullptr; }
     // Debug text: the class name ("{}" without one), "@" and the object's Atom in hexadecimal.
     virtual void format(TextWriter& writer);
     [[nodiscard]] virtual MethodEnv* functionCallEnv() { return nullptr; }

@@ -16,16 +16,13 @@ namespace {
 // The method's signature (resolved on first use) once argc has been checked against it.
 ResolvedSignature* checkedSignature(MethodEnv* env, int32_t argc) {
     ResolvedSignature* signature = env->resolvedSignature();
-    if (argc < signature->requiredCount() ||
-        (argc > signature->paramCount() && !signature->acceptsExtraArguments())) {
-        env->throwArgumentCountError(argc);
-    }
+    if (!signature->acceptsArgumentCount(argc)) env->throwArgumentCountError(argc);
     return signature;
 }
 
 // argv[1..min(argc, parameter count)] coerced to the declared parameter types of signature.
 void coerceDeclared(MethodEnv* env, const ResolvedSignature* signature, int32_t argc, Atom* argv) {
-    const int32_t count = argc < signature->paramCount() ? argc : signature->paramCount();
+    const int32_t count = signature->declaredArgumentCount(argc);
     // The usual typed call: every argument already of its type.
     const int32_t first = signature->firstChangedArgument(argv, count);
     if (first > count) return;
@@ -55,8 +52,8 @@ Invokers::Entry Invokers::interpreterInvoker(MethodInfo* method) {
 
 void Invokers::checkArgumentCount(MethodEnv* env, int32_t argc) { (void)checkedSignature(env, argc); }
 
-void Invokers::coerceArguments(MethodEnv* env, int32_t argc, Atom* argv) {
-    coerceDeclared(env, env->method()->getSignature(), argc, argv);
+void Invokers::coerceArguments(MethodEnv* env, const ResolvedSignature* signature, int32_t argc, Atom* argv) {
+    coerceDeclared(env, signature, argc, argv);
 }
 
 // The interpreter invokers fetch the signature once and hand it on.

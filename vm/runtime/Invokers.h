@@ -8,6 +8,7 @@ namespace vexcore {
 
 class MethodEnv;
 class MethodInfo;
+class ResolvedSignature;
 
 // The invoke entries the execution manager installs in prepared methods. Each takes the receiver in
 // argv[0] and argc arguments in argv[1..argc], checks the count against the method's signature
@@ -39,8 +40,9 @@ public:
 
     // The argument count check alone (ArgumentError #1063 through the environment).
     static void checkArgumentCount(MethodEnv* env, int32_t argc);
-    // argv[1..min(argc, parameter count)] coerced to the declared parameter types.
-    static void coerceArguments(MethodEnv* env, int32_t argc, Atom* argv);
+    // argv[1..min(argc, parameter count)] coerced to the declared parameter types of signature, the
+    // signature of env's method.
+    static void coerceArguments(MethodEnv* env, const ResolvedSignature* signature, int32_t argc, Atom* argv);
 };
 
 }  // namespace vexcore

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "vm/core/Atom.h"
@@ -8,7 +7,6 @@
 #include "vm/core/MethodEnv.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/ResolvedSignature.h"
-#include "vm/core/TypeCheck.h"
 
 namespace vexcore {
 
@@ -16,9 +14,10 @@ namespace vexcore {
 // them (a sort's comparator). While the method's invoke entry is an interpreter invoker that takes
 // the count, a call does that invoker's work here: the count was checked once, the arguments are
 // coerced only when one is not yet of its declared type, and the interpreter is entered at once.
-// Any other call (the first, which may verify the method; compiled or native code; a count the
-// method refuses; more than four typed arguments) goes through the invoke entry, and the entry it
-// leaves decides the next calls.
+// While the entry is another one (compiled or native code), a call goes to it directly. The first
+// call, and any call after the entry changed (the first call may verify the method, a body may be
+// compiled later), goes through the environment's invoke, and the entry it leaves decides the next
+// calls.
 class PreparedInvocation {
 public:
     PreparedInvocation(MethodEnv* env, int32_t argc) : env_(env), method_(env->method()), argc_(argc) {}
@@ -28,38 +27,30 @@ public:
     // argv[0] the receiver, argv[1 .. argc] the arguments (coerced in place).
     Atom invoke(Atom* argv) {
         // The usual call: every argument already of its type, so the interpreter is entered at once.
-        const bool direct = directEntry_ != nullptr && method_->invokeEntry() == directEntry_;
-        if (direct && argumentsPassUnchanged(argv)) [[likely]] {
+        if (method_->invokeEntry() == interpreterEntry_ && signature_->argumentsPassUnchanged(argv, coercedCount_))
+            [[likely]] {
             return interpret(env_, signature_, argc_, argv, &framesRoot_);
         }
-        return invokeWithCoercions(argv);
+        return invokeOtherwise(argv);
     }
 
 private:
-    // Calls with more declared arguments than this go through the invoke entry.
-    static constexpr int32_t kCheckedArguments = 4;
-
-    [[nodiscard]] bool argumentsPassUnchanged(const Atom* argv) const {
-        for (int32_t i = 0; i < coercedCount_; ++i) {
-            if (!passesTypeCheck(argv[i + 1], checks_[static_cast<std::size_t>(i)])) return false;
-        }
-        return true;
-    }
-    // The interpreter invoker's work when an argument needs coercing; else the invoke entry's.
-    Atom invokeWithCoercions(Atom* argv);
-    Atom invokeThroughEntry(Atom* argv);
+    // The interpreter invoker's work when an argument needs coercing; the other entry's call while it
+    // stays; else the call through the environment.
+    Atom invokeOtherwise(Atom* argv);
+    Atom invokeThroughEnvironment(Atom* argv);
 
     MethodEnv* env_;
     MethodInfo* method_;
     int32_t argc_;
-    // The interpreter invoker whose work invoke does (null until a call has gone through it).
-    MethodInfo::InvokeEntry directEntry_ = nullptr;
+    // The entry the last call through the environment left: an interpreter invoker, whose work invoke
+    // does, or another entry, which invoke calls (null until that first call).
+    MethodInfo::InvokeEntry interpreterEntry_ = nullptr;
+    MethodInfo::InvokeEntry otherEntry_ = nullptr;
     ResolvedSignature* signature_ = nullptr;
-    // The arguments the invoker coerces: min(argc, parameter count) for a method with typed
-    // parameters, none for one without.
+    // The arguments the interpreter invoker coerces: min(argc, parameter count) for a method with
+    // typed parameters, none for one without.
     int32_t coercedCount_ = 0;
-    // What each of those arguments must pass to go unchanged.
-    std::array<TypeCheck, kCheckedArguments> checks_{};
     // The root of the nested calls' frames, shared by the calls entered from here.
     KeptFramesRoot framesRoot_;
 };

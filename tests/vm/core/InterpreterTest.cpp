@@ -320,7 +320,18 @@ TEST_F(CollectingFramesTest, NestedFramesKeepTheirValuesAcrossCollectionsAndReus
         "  if (depth == 0) { churn(); throw new Error(\"deep\"); }\n"
         "  return thrower(depth - 1) + mine[0];\n"
         "}\n"
-        "function fresh():String { var a:*; var b:Array; return String(a) + \" \" + String(b); }\n";
+        "function fresh():String { var a:*; var b:Array; return String(a) + \" \" + String(b); }\n"
+        // Comparators whose nested helpers hold arrays only in their own frames; a sort enters each
+        // comparator call from native code, the helpers' frames nested in that entry.
+        "function byHeld(a:int, b:int):int { return held(1) == \"d1d0\" ? a - b : 100; }\n"
+        "function innerSorted():String { var mine:Array = [3, 1, 2, 0]; mine.sort(byHeld); return mine.join(\"\"); }\n"
+        "function byInnerSort(a:int, b:int):int { return innerSorted() + held(1) == \"0123d1d0\" ? a - b : 100; }\n"
+        "var calls:int = 0;\n"
+        "function failingOnFourth(a:int, b:int):int { if (++calls == 4) thrower(2); return held(1).length - 4 + a - b; }\n";
+    const std::string sortAfterThrow =
+        "var list:Array = [4, 8, 1, 6, 3, 9, 2];\n"
+        "var out:String;\n"
+        "try { list.sort(failingOnFourth); out = \"no throw\"; } catch (e:Error) { out = e.message + \" \" + list; }\n";
     const std::string throwThenReuse =
         "var out:String;\n"
         "try { out = thrower(10); } catch (e:Error) { out = e.message; }\n"
@@ -339,6 +350,19 @@ TEST_F(CollectingFramesTest, NestedFramesKeepTheirValuesAcrossCollectionsAndReus
          "var out:String = sum(3) + \" \" + sum(20) + \" \" + held(4) + \" \" + fresh();\n", "6 210 d4d3d2d1d0 undefined null"},
         {"frames unwound by a throw caught in the entry", throwThenReuse, "deep 78 d3d2d1d0 undefined null"},
         {"the same, observed", throwThenReuse, "deep 78 d3d2d1d0 undefined null", true},
+        {"a comparator's helper frames, sort after sort",
+         "var list:Array = [5, 3, 9, 1, 7, 2, 8];\n"
+         "var out:String = list.sort(byHeld) + \" \" + list.sort(byHeld, Array.DESCENDING);\n",
+         "1,2,3,5,7,8,9 9,8,7,5,3,2,1"},
+        {"a sort inside the comparator, helper frames at both levels",
+         "var list:Array = [5, 3, 9, 1, 7, 2, 8];\nvar out:String = list.sort(byInnerSort) + \" \" + innerSorted();\n",
+         "1,2,3,5,7,8,9 0123"},
+        {"a comparator's helper throws, then other sorts and a collection",
+         sortAfterThrow + "out += \" \" + list.sort(byHeld) + \" \" + innerSorted(); churn(); out += \" \" + held(3);\n",
+         "deep 4,8,1,6,3,9,2 1,2,3,4,6,8,9 0123 d3d2d1d0"},
+        {"the same comparator sorts again after its throw",
+         sortAfterThrow + "out += \" \" + list.sort(failingOnFourth) + \" \" + held(2);\n",
+         "deep 4,8,1,6,3,9,2 1,2,3,4,6,8,9 d2d1d0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
