@@ -61,8 +61,14 @@ std::unique_ptr<RColor> gradientFill() {
     return gradient;
 }
 
+constexpr int32_t kCellsTargetSize = 48;
+// What the last pass of `paintTwice` did: its runs came from the colour sums, its band count.
+struct CellsPaintSeen {
+    bool fromSums = false;
+    int32_t bands = 0;
+};
 // How `paintTwice` paints: optionally with the hidden gradient, on a background, within a clip,
-// into a target whose bytes all start as `startByte` (0: transparent).
+// into a square target of `size` pixels whose bytes all start as `startByte` (0: transparent).
 struct CellsPaint {
     uint32_t format;
     int32_t factor;
@@ -70,19 +76,24 @@ struct CellsPaint {
     bool background = false;
     std::optional<SRECT> clip = std::nullopt;
     uint8_t startByte = 0;
+    int32_t size = kCellsTargetSize;
+    CellsPaintSeen* seen = nullptr;
+    RasterHost* host = nullptr;  // one with band workers bands large paints
 };
-constexpr int32_t kCellsTargetSize = 48;
 
 // Paints the shapes, each of its own order, in two passes (without a background the second
 // composites over the first), optionally with the hidden gradient below an opaque square.
 std::vector<uint32_t> paintTwice(const std::vector<FilledPath>& shapes, const CellsPaint& paint) {
     const int32_t factor = paint.factor;
-    auto surface = MemoryBitmapSurface::create(kCellsTargetSize, kCellsTargetSize, paint.format);
-    if (!surface->lock()) return {};
-    std::fill(surface->lockedBits(), surface->lockedBits() + static_cast<ptrdiff_t>(surface->rowBytes()) * kCellsTargetSize,
+    auto surface = MemoryBitmapSurface::create(paint.size, paint.size, paint.format);
+    if (!surface->lock()) {
+        ADD_FAILURE() << "the target cannot be locked";
+        return {};
+    }
+    std::fill(surface->lockedBits(), surface->lockedBits() + static_cast<ptrdiff_t>(surface->rowBytes()) * paint.size,
               paint.startByte);
     surface->unlock();
-    Rasterizer rasterizer;
+    Rasterizer rasterizer(paint.host);
     rasterizer.setTarget(surface.get(), paint.clip ? &*paint.clip : nullptr, factor);
     rasterizer.setDither(true);
     std::vector<std::unique_ptr<RColor>> fills;
@@ -106,6 +117,7 @@ std::vector<uint32_t> paintTwice(const std::vector<FilledPath>& shapes, const Ce
         for (const FilledPath& shape : shapes) add(shape.path, solidFill(shape.color));
         rasterizer.paintAll();
     }
+    if (paint.seen) *paint.seen = {rasterizer.cellRunsFromSums(), rasterizer.lastBandCount()};
     return surfaceArgb(*surface);
 }
 
@@ -124,21 +136,38 @@ TEST(RasterizerCellsTest, SolidPaintsResolveAsCoverageRunsDo) {
 
 // On the background a 32-bit paint writes its runs of equal sums straight into the row, a short run
 // as a store of four pixels: what lies past the clip on either side, or below it, stays as it was.
+// The small target paints in one band, the large one in bands.
 TEST(RasterizerCellsTest, SolidPaintsOnTheBackgroundWriteOnlyTheirClip) {
-    const SRECT clip{5, 37, 3, 41};
+    struct Target {
+        int32_t size;
+        SRECT clip;
+        bool banded;
+    };
+    const Target targets[] = {{kCellsTargetSize, {5, 37, 3, 41}, false}, {96, {5, 91, 3, 93}, true}};
     constexpr uint8_t kPoisonByte = 0x5a;
-    for (const CellsScene& scene : cellsScenes()) {
-        for (const uint32_t format : {2u, 1u}) {
-            for (const int32_t factor : {2, 4, 8, 16}) {
-                SCOPED_TRACE(std::string(scene.name) + ", format " + std::to_string(format) + ", factor " + std::to_string(factor));
-                const auto runs = paintTwice(scene.shapes, {format, factor, true, true, clip, kPoisonByte});
-                const auto cells = paintTwice(scene.shapes, {format, factor, false, true, clip, kPoisonByte});
-                ASSERT_EQ(cells, runs);
-                const uint32_t poison = 0x01010101u * kPoisonByte;
-                for (int32_t y = 0; y < kCellsTargetSize; ++y) {
-                    for (int32_t x = 0; x < kCellsTargetSize; ++x) {
-                        const bool inside = x >= clip.xmin && x < clip.xmax && y >= clip.ymin && y < clip.ymax;
-                        ASSERT_EQ(cells[static_cast<size_t>(y) * kCellsTargetSize + x] == poison, !inside) << x << ", " << y;
+    PooledRasterHost host(3);
+    for (const Target& target : targets) {
+        const SRECT& clip = target.clip;
+        for (const CellsScene& scene : cellsScenes()) {
+            for (const uint32_t format : {2u, 1u}) {
+                for (const int32_t factor : {2, 4, 8, 16}) {
+                    SCOPED_TRACE(std::string(scene.name) + ", size " + std::to_string(target.size) + ", format " +
+                                 std::to_string(format) + ", factor " + std::to_string(factor));
+                    CellsPaint paint{format, factor, true, true, clip, kPoisonByte, target.size, nullptr, &host};
+                    const auto runs = paintTwice(scene.shapes, paint);
+                    CellsPaintSeen seen;
+                    paint.hiddenGradient = false;
+                    paint.seen = &seen;
+                    const auto cells = paintTwice(scene.shapes, paint);
+                    ASSERT_TRUE(seen.fromSums);
+                    ASSERT_EQ(seen.bands, target.banded ? 4 : 1);
+                    ASSERT_EQ(cells, runs);
+                    const uint32_t poison = 0x01010101u * kPoisonByte;
+                    for (int32_t y = 0; y < target.size; ++y) {
+                        for (int32_t x = 0; x < target.size; ++x) {
+                            const bool inside = x >= clip.xmin && x < clip.xmax && y >= clip.ymin && y < clip.ymax;
+                            ASSERT_EQ(cells[static_cast<size_t>(y) * target.size + x] == poison, !inside) << x << ", " << y;
+                        }
                     }
                 }
             }
