@@ -68,7 +68,9 @@ struct CellsPaintSeen {
     int32_t bands = 0;
 };
 // How `paintTwice` paints: optionally with the hidden gradient, on a background, within a clip,
-// into a square target of `size` pixels whose bytes all start as `startByte` (0: transparent).
+// into a square target of `size` pixels whose bytes all start as `startByte` (0: transparent). The
+// background may erase, the paint may read the target, and the clip may be replaced by
+// `clipAfterBackground` once the background is set.
 struct CellsPaint {
     uint32_t format;
     int32_t factor;
@@ -79,6 +81,9 @@ struct CellsPaint {
     int32_t size = kCellsTargetSize;
     CellsPaintSeen* seen = nullptr;
     RasterHost* host = nullptr;  // one with band workers bands large paints
+    bool erase = false;
+    bool readsTarget = false;
+    std::optional<SRECT> clipAfterBackground = std::nullopt;
 };
 
 // Paints the shapes, each of its own order, in two passes (without a background the second
@@ -94,7 +99,6 @@ std::vector<uint32_t> paintTwice(const std::vector<FilledPath>& shapes, const Ce
               paint.startByte);
     surface->unlock();
     Rasterizer rasterizer(paint.host);
-    rasterizer.setTarget(surface.get(), paint.clip ? &*paint.clip : nullptr, factor);
     rasterizer.setDither(true);
     std::vector<std::unique_ptr<RColor>> fills;
     std::vector<std::unique_ptr<REdgeList>> edgeLists;
@@ -109,9 +113,13 @@ std::vector<uint32_t> paintTwice(const std::vector<FilledPath>& shapes, const Ce
         edgeLists.push_back(std::move(edges));
     };
     for (int32_t pass = 0; pass < 2; ++pass) {
+        // Each pass sets its background within the first clip.
+        rasterizer.setTarget(surface.get(), paint.clip ? &*paint.clip : nullptr, factor);
         rasterizer.reset();
         const uint8_t bgr[3] = {0x30, 0x90, 0xe0};
-        if (paint.background) rasterizer.setBackground(bgr, false);
+        if (paint.background) rasterizer.setBackground(bgr, paint.erase);
+        if (paint.readsTarget) rasterizer.setReadsTarget(true);
+        if (paint.clipAfterBackground) rasterizer.setTarget(surface.get(), &*paint.clipAfterBackground, factor);
         if (paint.hiddenGradient) add(polygonPath({{1, 1}, {6, 1}, {6, 6}, {1, 6}}), gradientFill());
         add(polygonPath({{0, 0}, {7, 0}, {7, 7}, {0, 7}}), solidFill(0xff808080));
         for (const FilledPath& shape : shapes) add(shape.path, solidFill(shape.color));
@@ -167,6 +175,52 @@ TEST(RasterizerCellsTest, SolidPaintsOnTheBackgroundWriteOnlyTheirClip) {
                         for (int32_t x = 0; x < target.size; ++x) {
                             const bool inside = x >= clip.xmin && x < clip.xmax && y >= clip.ymin && y < clip.ymax;
                             ASSERT_EQ(cells[static_cast<size_t>(y) * target.size + x] == poison, !inside) << x << ", " << y;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Paints the runs of equal sums must not come from: a background that leaves part of the clip
+// uncovered (the clip widened after it was set), one that erases, a paint that reads the target,
+// a 16-bit target. Each resolves as the coverage runs do, and the poison outside the clip stays.
+TEST(RasterizerCellsTest, SolidPaintsOffTheBackgroundRunResolveFromTheirStacks) {
+    const SRECT clip{5, 37, 3, 41};
+    const SRECT wider{2, 44, 3, 41};
+    constexpr uint8_t kPoisonByte = 0x5a;
+    struct Case {
+        const char* name;
+        uint32_t format;
+        bool erase, readsTarget, widened;
+    };
+    const Case cases[] = {{"clip widened after the background", 2, false, false, true},
+                          {"erasing background", 2, true, false, false},
+                          {"paint reading the target", 2, false, true, false},
+                          {"16-bit target", 0, false, false, false}};
+    for (const Case& c : cases) {
+        const SRECT& painted = c.widened ? wider : clip;
+        for (const CellsScene& scene : cellsScenes()) {
+            for (const int32_t factor : {2, 4, 16}) {
+                SCOPED_TRACE(std::string(c.name) + ", " + scene.name + ", factor " + std::to_string(factor));
+                CellsPaint paint{c.format, factor, true, true, clip, kPoisonByte};
+                paint.erase = c.erase;
+                paint.readsTarget = c.readsTarget;
+                if (c.widened) paint.clipAfterBackground = wider;
+                const auto runs = paintTwice(scene.shapes, paint);
+                CellsPaintSeen seen;
+                paint.hiddenGradient = false;
+                paint.seen = &seen;
+                const auto cells = paintTwice(scene.shapes, paint);
+                ASSERT_FALSE(seen.fromSums);
+                ASSERT_EQ(cells, runs);
+                const uint32_t poison = c.format == 0 ? runs[0] : 0x01010101u * kPoisonByte;
+                for (int32_t y = 0; y < kCellsTargetSize; ++y) {
+                    for (int32_t x = 0; x < kCellsTargetSize; ++x) {
+                        const bool inside = x >= painted.xmin && x < painted.xmax && y >= painted.ymin && y < painted.ymax;
+                        if (!inside) {
+                            ASSERT_EQ(cells[static_cast<size_t>(y) * kCellsTargetSize + x], poison) << x << ", " << y;
                         }
                     }
                 }
