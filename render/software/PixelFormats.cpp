@@ -92,12 +92,18 @@ void read32(const RasterTarget& target, int32_t x0, int32_t x1, RPixel* run) {
     std::fill(run + std::max(n, 0), run + (x1 - x0), RPixel{});
 }
 
-// A solid record's runs are always dithered on 16-bit targets.
+// A solid record's runs are always dithered on 16-bit targets, from the pixels its preparation
+// built (a record prepared while its rasteriser drew into a 32-bit target builds them here).
 void fill565(const RasterTarget& target, const RColor& fill, int32_t x0, int32_t x1, bool) {
     uint16_t* p = pixelAt<uint16_t>(target, x0);
     const int32_t n = pixelsBeforeEnd(target, p, x1 - x0);
-    uint16_t pattern[4];
-    pattern565(target, fill.color, true, pattern);
+    uint16_t built[4];
+    const uint16_t* pattern = built;
+    if (fill.hasDither565) {
+        pattern = fill.dither565[static_cast<size_t>(target.pixelRow & 3)].data();
+    } else {
+        pattern565(target, fill.color, true, built);
+    }
     int32_t column = (target.firstPixel + x0) & 3;
     for (int32_t i = 0; i < n; ++i) {
         p[i] = pattern[column];

@@ -6,7 +6,7 @@
 #include "render/software/FillKinds.h"
 #include "render/software/GlyphRunSource.h"
 #include "render/software/RBlendGroup.h"
-#include "render/software/RasterTables.h"
+#include "render/software/RasterTarget.h"
 #include "render/software/ProjectedBitmapFill.h"
 #include "render/software/ShaderFill.h"
 #include "render/software/Rasterizer.h"
@@ -79,6 +79,8 @@ RColor* RColor::forThread(Rasterizer& r) {
         copy->compositeRun = compositeRun;
         copy->pixelColor = pixelColor;
         copy->savedKind = savedKind;
+        copy->dither565 = dither565;
+        copy->hasDither565 = hasDither565;
         // A glyph run's worker walks the shared glyphs with its own scan state.
         copy->kindData = kind == FillKind::GlyphRun ? data<GlyphRunSource>().copyForWorker() : kindData;
         if (blendGroup) copy->blendGroup = std::make_unique<RBlendGroup>(*blendGroup);
@@ -112,7 +114,7 @@ void RColor::setFillKind(FillKind newKind) {
 }
 
 void RColor::setSolid(const ColorTransform* transform, uint8_t red, uint8_t green, uint8_t blue, uint8_t alphaValue) {
-    // A new colour needs a new pattern at the next preparation.
+    // A new colour is painted from the next preparation on.
     releaseCache();
     setFillKind(FillKind::Solid);
     uint32_t argb = (static_cast<uint32_t>(alphaValue) << 24) | (static_cast<uint32_t>(red) << 16) |
@@ -141,7 +143,16 @@ void RColor::becomeTransparentSolid() {
     mode = kModeSourceOver;
 }
 
-void RColor::prepareSolid() { installSolidPainters(*this); }
+void RColor::prepareSolid() {
+    installSolidPainters(*this);
+    hasDither565 = rasterizer && rasterizer->target().format == 0;
+    if (!hasDither565) return;
+    for (int32_t row = 0; row < 4; ++row) {
+        for (int32_t column = 0; column < 4; ++column) {
+            dither565[row][column] = pack565Dithered(color, kDither4x4[row * 4 + column]);
+        }
+    }
+}
 
 void RColor::prepare(Rasterizer* target) {
     if (isPrepared()) return;
@@ -206,6 +217,7 @@ void RColor::releaseCache() {
     blendGroup.reset();
     clearThreadCopies();
     rasterizer = nullptr;
+    hasDither565 = false;
 }
 
 void RColor::installPlainPainters() {

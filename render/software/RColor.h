@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "display/geom/ColorTransform.h"
 #include "display/geom/SRECT.h"
@@ -142,6 +141,10 @@ public:
     const RColor* setKeysOf = nullptr;
     FillKind savedKind = FillKind::Solid;
     std::shared_ptr<FillKindData> kindData;
+    // A solid record prepared for a 16-bit target: its pixels under each value of the 4 x 4
+    // dither, by dither row and column, built once per preparation.
+    std::array<std::array<uint16_t, 4>, 4> dither565{};
+    bool hasDither565 = false;
 
 private:
     void installInertPainters();

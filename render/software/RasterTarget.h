@@ -24,7 +24,7 @@ struct PixelFormatProcs {
     // Writes n = x1 - x0 pixels; with `opaque` 32-bit alpha is written as 255.
     void (*writeRun)(const RasterTarget& target, int32_t x0, int32_t x1, const RPixel* run, bool opaque);
     void (*readRun)(const RasterTarget& target, int32_t x0, int32_t x1, RPixel* run);
-    // Fills with a solid record's prepared pattern.
+    // Fills with a solid record's colour (on 16-bit targets dithered, see RColor::dither565).
     void (*fillRun)(const RasterTarget& target, const RColor& fill, int32_t x0, int32_t x1, bool opaque);
     // Writes n = x1 - x0 pixels of one colour, as writeRun of a run of that colour (not opaque).
     void (*colorRun)(const RasterTarget& target, int32_t x0, int32_t x1, const RPixel& color);

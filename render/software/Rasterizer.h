@@ -148,6 +148,8 @@ public:
     [[nodiscard]] const std::array<int32_t, 3>& categoryCounts() const { return categoryCounts_; }
     // How many bands the last paint used (1 without workers).
     [[nodiscard]] int32_t lastBandCount() const { return lastBandCount_; }
+    // Whether the last paint found its runs from where the colour sums change.
+    [[nodiscard]] bool cellRunsFromSums() const { return cellRunsFromSums_; }
     // True when the edge sits in the bucket of its first row.
     [[nodiscard]] bool hasEdge(const REdge* edge) const;
 
@@ -269,11 +271,11 @@ private:
     // Ends the span of the subpixel row being scanned at x and keeps what lies inside the clip
     // with the stack `stackOf()` gives, asked for only then; `recordCellSpans` adds the row's kept
     // spans to the cells in one pass after the scan. Inline and defined in RasterizerScan.cpp,
-    // the only file that may call it (from `flushSpan` and the replay).
+    // the only file that may call it (from `flushSpan`).
     template <typename StackOf>
     void keepCellSpanTo(int32_t x, StackOf stackOf);
     // The same on a span list end and a span start held by the caller (the replay keeps them in
-    // registers across its loop).
+    // locals across its loop).
     struct CellSpan;
     template <typename StackOf>
     static void keepCellSpanTo(CellSpan*& spanEnd, int32_t& lastX, const SRECT& clip, int32_t x, StackOf stackOf);
@@ -336,7 +338,6 @@ private:
     [[nodiscard]] bool lockTarget();
     // Paints the pending rows from firstRow up to endRow (subpixels), within the clip.
     void paintWithin(int32_t firstRow, int32_t endRow);
-    void paintSingleThreaded(int32_t top, int32_t bottom);
     bool paintBanded(int32_t top, int32_t bottom);
     void copySettingsTo(Rasterizer& worker) const;
     [[nodiscard]] RColor* threadFill(RColor* fill);
@@ -432,7 +433,8 @@ private:
     // A span end met by the last walk of the fill list, empty ones too: the edge whose crossing
     // ended it and the stack it held. The walk's edges, their order and the stacks kept stay
     // valid while `walkChanged_` is clear: adding, removing or moving an active edge sets it, and
-    // so does dropping the kept stacks.
+    // so does dropping the kept stacks. The replay reads each kept edge's crossing through its
+    // pointer, so the active edges it points at must stay allocated while `walkChanged_` is clear.
     struct WalkSpanEnd {
         const RActiveEdge* edge;
         uint32_t stack;
@@ -498,6 +500,8 @@ private:
 
     std::unique_ptr<RColor> background_;
     std::array<REdge, 2> backgroundEdges_{};
+    // Both background edges went into the pending edges at `setBackground`; cleared by `reset`.
+    bool backgroundEdgesPending_ = false;
     std::unique_ptr<RColor> eraser_;
     std::vector<REdge> eraseEdges_;
     std::vector<std::unique_ptr<RColor>> imageFills_;

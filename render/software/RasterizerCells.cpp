@@ -81,8 +81,7 @@ bool Rasterizer::backgroundUnderEverySpan() const {
         return side.anchor1.y <= clip_.ymin && side.anchor2.y >= clip_.ymax;
     };
     return left.anchor1.x <= clip_.xmin && left.anchor2.x <= clip_.xmin && right.anchor1.x >= clip_.xmax &&
-           right.anchor2.x >= clip_.xmax && spansRows(left) && spansRows(right) && hasEdge(&backgroundEdges_[0]) &&
-           hasEdge(&backgroundEdges_[1]);
+           right.anchor2.x >= clip_.xmax && spansRows(left) && spansRows(right) && backgroundEdgesPending_;
 }
 
 void Rasterizer::startCellRow() {
@@ -241,9 +240,7 @@ void Rasterizer::resolveCellSums() {
     const int32_t meanShift = 2 * shift_;
     const auto writeRun = [&](int32_t x0, int32_t x1, uint64_t sum) {
         // The mean of each 16-bit lane, packed to its 8-bit channel (as `writeCellPixel` stores it).
-        const uint64_t lanes = (sum >> meanShift) & 0x00ff00ff00ff00ffull;
-        const uint64_t pairs = lanes | (lanes >> 8);
-        const uint32_t argb = static_cast<uint32_t>(pairs & 0xffff) | static_cast<uint32_t>((pairs >> 16) & 0xffff0000u);
+        const uint32_t argb = argbFromRPixel(std::bit_cast<RPixel>(sum >> meanShift));
         const int32_t n = x1 - x0;
         if (n <= 4 && x0 + 4 <= end) {
             const uint32_t quad[4] = {argb, argb, argb, argb};

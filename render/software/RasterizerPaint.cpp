@@ -159,6 +159,7 @@ void Rasterizer::reset() {
     suppress_ = true;
     imageFills_.clear();
     imageEdges_.clear();
+    backgroundEdgesPending_ = false;
 }
 
 void Rasterizer::setBackground(const uint8_t bgr[3], bool erase, const SRECT* eraseRects, int32_t count) {
@@ -175,6 +176,8 @@ void Rasterizer::setBackground(const uint8_t bgr[3], bool erase, const SRECT* er
     backgroundEdges_[0].curve = curveFromLine({clip_.xmin, clip_.ymin}, {clip_.xmin, clip_.ymax});
     backgroundEdges_[1].curve = curveFromLine({clip_.xmax, clip_.ymin}, {clip_.xmax, clip_.ymax});
     addShapeEdges(backgroundEdges_.data(), background_.get());
+    // Just added, they head their row's bucket: the search stops at once.
+    backgroundEdgesPending_ = hasEdge(&backgroundEdges_[1]) && hasEdge(&backgroundEdges_[0]);
     if (erase || count <= 0) return;
     if (!eraser_) eraser_ = std::make_unique<RColor>();
     eraser_->releaseCache();

@@ -152,7 +152,8 @@ int64_t chordCrossing(int64_t xPrev, int64_t yPrev, int64_t x, int64_t y, int64_
 }  // namespace
 
 RColor* Rasterizer::threadFill(RColor* fill) {
-    // A rasteriser that is no band worker paints with the records themselves.
+    // A rasteriser that is no band worker paints with the records themselves. `forThread` says the
+    // same; testing the index here spares the main rasteriser its virtual call per record.
     return fill && workerIndex_ >= 0 ? fill->forThread(*this) : fill;
 }
 

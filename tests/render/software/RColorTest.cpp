@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include "render/gpu/BitmapSurface.h"
 #include "render/software/GradientFill.h"
 #include "render/software/RColor.h"
@@ -54,21 +57,49 @@ TEST(RColorTest, PreparationBindsOnce) {
 }
 
 // A gradient without stops paints its placeholder colour with the solid painters; its own data
-// stays, so a later preparation reads the gradient's stops again (and paints the placeholder again).
+// stays, so a later preparation reads the gradient's stops again (and paints the placeholder again),
+// and the record given stops afterwards paints them.
 TEST(RColorTest, AGradientWithoutStopsKeepsItsDataUnderItsPlaceholder) {
-    auto surface = MemoryBitmapSurface::create(4, 4, 2);
+    auto surface = MemoryBitmapSurface::create(4, 1, 2);
     Rasterizer rasterizer;
     rasterizer.setTarget(surface.get(), nullptr, 1);
     RColor fill;
+    // Paints the row with the fill and returns its pixels.
+    const auto paintRow = [&] {
+        rasterizer.reset();
+        fill.releaseCache();
+        fill.order = 1;
+        fill.prepare(&rasterizer);
+        REdgeList edges;
+        edges.addLine({0, 0}, {0, 1}, &fill);
+        edges.addLine({4, 1}, {4, 0}, &fill);
+        EXPECT_TRUE(rasterizer.addShapeEdges(edges.head(), &fill));
+        rasterizer.paintAll();
+        std::array<uint32_t, 4> row{};
+        EXPECT_TRUE(surface->lock());
+        std::copy_n(reinterpret_cast<const uint32_t*>(surface->lockedBits()), row.size(), row.begin());
+        surface->unlock();
+        return row;
+    };
     fill.setGradient(ColorTransform{}, true, kSpreadPad, 0, MATRIX{}, GradientStops{});
     const GradientFill* data = &fill.data<GradientFill>();
     for (int32_t preparation = 0; preparation < 2; ++preparation) {
-        fill.prepare(&rasterizer);
+        (void)paintRow();
         EXPECT_FALSE(fill.isPrepared());
         EXPECT_EQ(fill.kind, FillKind::Gradient);
         ASSERT_EQ(&fill.data<GradientFill>(), data);
         EXPECT_EQ(data->stops.count, 0);
     }
+    // Two green stops: green wherever the gradient is sampled.
+    GradientStops green;
+    green.count = 2;
+    green.ratios = {0, 255};
+    green.colors = {0xff00ff00, 0xff00ff00};
+    fill.setGradient(ColorTransform{}, true, kSpreadPad, 0, MATRIX{}, green);
+    ASSERT_EQ(&fill.data<GradientFill>(), data);
+    const std::array<uint32_t, 4> row = paintRow();
+    EXPECT_TRUE(fill.isPrepared());
+    for (const uint32_t pixel : row) EXPECT_EQ(pixel, 0xff00ff00u);
 }
 
 TEST(RColorTest, EraserRemembersTheKindItReplaced) {

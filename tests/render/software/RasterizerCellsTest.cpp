@@ -61,8 +61,16 @@ std::unique_ptr<RColor> gradientFill() {
     return gradient;
 }
 
+constexpr int32_t kCellsTargetSize = 48;
+// What the last pass of `paintTwice` did: its runs came from the colour sums, its band count.
+struct CellsPaintSeen {
+    bool fromSums = false;
+    int32_t bands = 0;
+};
 // How `paintTwice` paints: optionally with the hidden gradient, on a background, within a clip,
-// into a target whose bytes all start as `startByte` (0: transparent).
+// into a square target of `size` pixels whose bytes all start as `startByte` (0: transparent). The
+// background may erase, the paint may read the target, and the clip may be replaced by
+// `clipAfterBackground` once the background is set.
 struct CellsPaint {
     uint32_t format;
     int32_t factor;
@@ -70,20 +78,27 @@ struct CellsPaint {
     bool background = false;
     std::optional<SRECT> clip = std::nullopt;
     uint8_t startByte = 0;
+    int32_t size = kCellsTargetSize;
+    CellsPaintSeen* seen = nullptr;
+    RasterHost* host = nullptr;  // one with band workers bands large paints
+    bool erase = false;
+    bool readsTarget = false;
+    std::optional<SRECT> clipAfterBackground = std::nullopt;
 };
-constexpr int32_t kCellsTargetSize = 48;
 
 // Paints the shapes, each of its own order, in two passes (without a background the second
 // composites over the first), optionally with the hidden gradient below an opaque square.
 std::vector<uint32_t> paintTwice(const std::vector<FilledPath>& shapes, const CellsPaint& paint) {
     const int32_t factor = paint.factor;
-    auto surface = MemoryBitmapSurface::create(kCellsTargetSize, kCellsTargetSize, paint.format);
-    if (!surface->lock()) return {};
-    std::fill(surface->lockedBits(), surface->lockedBits() + static_cast<ptrdiff_t>(surface->rowBytes()) * kCellsTargetSize,
+    auto surface = MemoryBitmapSurface::create(paint.size, paint.size, paint.format);
+    if (!surface->lock()) {
+        ADD_FAILURE() << "the target cannot be locked";
+        return {};
+    }
+    std::fill(surface->lockedBits(), surface->lockedBits() + static_cast<ptrdiff_t>(surface->rowBytes()) * paint.size,
               paint.startByte);
     surface->unlock();
-    Rasterizer rasterizer;
-    rasterizer.setTarget(surface.get(), paint.clip ? &*paint.clip : nullptr, factor);
+    Rasterizer rasterizer(paint.host);
     rasterizer.setDither(true);
     std::vector<std::unique_ptr<RColor>> fills;
     std::vector<std::unique_ptr<REdgeList>> edgeLists;
@@ -98,14 +113,19 @@ std::vector<uint32_t> paintTwice(const std::vector<FilledPath>& shapes, const Ce
         edgeLists.push_back(std::move(edges));
     };
     for (int32_t pass = 0; pass < 2; ++pass) {
+        // Each pass sets its background within the first clip.
+        rasterizer.setTarget(surface.get(), paint.clip ? &*paint.clip : nullptr, factor);
         rasterizer.reset();
         const uint8_t bgr[3] = {0x30, 0x90, 0xe0};
-        if (paint.background) rasterizer.setBackground(bgr, false);
+        if (paint.background) rasterizer.setBackground(bgr, paint.erase);
+        if (paint.readsTarget) rasterizer.setReadsTarget(true);
+        if (paint.clipAfterBackground) rasterizer.setTarget(surface.get(), &*paint.clipAfterBackground, factor);
         if (paint.hiddenGradient) add(polygonPath({{1, 1}, {6, 1}, {6, 6}, {1, 6}}), gradientFill());
         add(polygonPath({{0, 0}, {7, 0}, {7, 7}, {0, 7}}), solidFill(0xff808080));
         for (const FilledPath& shape : shapes) add(shape.path, solidFill(shape.color));
         rasterizer.paintAll();
     }
+    if (paint.seen) *paint.seen = {rasterizer.cellRunsFromSums(), rasterizer.lastBandCount()};
     return surfaceArgb(*surface);
 }
 
@@ -124,21 +144,84 @@ TEST(RasterizerCellsTest, SolidPaintsResolveAsCoverageRunsDo) {
 
 // On the background a 32-bit paint writes its runs of equal sums straight into the row, a short run
 // as a store of four pixels: what lies past the clip on either side, or below it, stays as it was.
+// The small target paints in one band, the large one in bands.
 TEST(RasterizerCellsTest, SolidPaintsOnTheBackgroundWriteOnlyTheirClip) {
-    const SRECT clip{5, 37, 3, 41};
+    struct Target {
+        int32_t size;
+        SRECT clip;
+        bool banded;
+    };
+    const Target targets[] = {{kCellsTargetSize, {5, 37, 3, 41}, false}, {96, {5, 91, 3, 93}, true}};
     constexpr uint8_t kPoisonByte = 0x5a;
-    for (const CellsScene& scene : cellsScenes()) {
-        for (const uint32_t format : {2u, 1u}) {
-            for (const int32_t factor : {2, 4, 8, 16}) {
-                SCOPED_TRACE(std::string(scene.name) + ", format " + std::to_string(format) + ", factor " + std::to_string(factor));
-                const auto runs = paintTwice(scene.shapes, {format, factor, true, true, clip, kPoisonByte});
-                const auto cells = paintTwice(scene.shapes, {format, factor, false, true, clip, kPoisonByte});
+    PooledRasterHost host(3);
+    for (const Target& target : targets) {
+        const SRECT& clip = target.clip;
+        for (const CellsScene& scene : cellsScenes()) {
+            for (const uint32_t format : {2u, 1u}) {
+                for (const int32_t factor : {2, 4, 8, 16}) {
+                    SCOPED_TRACE(std::string(scene.name) + ", size " + std::to_string(target.size) + ", format " +
+                                 std::to_string(format) + ", factor " + std::to_string(factor));
+                    CellsPaint paint{format, factor, true, true, clip, kPoisonByte, target.size, nullptr, &host};
+                    const auto runs = paintTwice(scene.shapes, paint);
+                    CellsPaintSeen seen;
+                    paint.hiddenGradient = false;
+                    paint.seen = &seen;
+                    const auto cells = paintTwice(scene.shapes, paint);
+                    ASSERT_TRUE(seen.fromSums);
+                    ASSERT_EQ(seen.bands, target.banded ? 4 : 1);
+                    ASSERT_EQ(cells, runs);
+                    const uint32_t poison = 0x01010101u * kPoisonByte;
+                    for (int32_t y = 0; y < target.size; ++y) {
+                        for (int32_t x = 0; x < target.size; ++x) {
+                            const bool inside = x >= clip.xmin && x < clip.xmax && y >= clip.ymin && y < clip.ymax;
+                            ASSERT_EQ(cells[static_cast<size_t>(y) * target.size + x] == poison, !inside) << x << ", " << y;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Paints the runs of equal sums must not come from: a background that leaves part of the clip
+// uncovered (the clip widened after it was set), one that erases, a paint that reads the target,
+// a 16-bit target. Each resolves as the coverage runs do, and the poison outside the clip stays.
+TEST(RasterizerCellsTest, SolidPaintsOffTheBackgroundRunResolveFromTheirStacks) {
+    const SRECT clip{5, 37, 3, 41};
+    const SRECT wider{2, 44, 3, 41};
+    constexpr uint8_t kPoisonByte = 0x5a;
+    struct Case {
+        const char* name;
+        uint32_t format;
+        bool erase, readsTarget, widened;
+    };
+    const Case cases[] = {{"clip widened after the background", 2, false, false, true},
+                          {"erasing background", 2, true, false, false},
+                          {"paint reading the target", 2, false, true, false},
+                          {"16-bit target", 0, false, false, false}};
+    for (const Case& c : cases) {
+        const SRECT& painted = c.widened ? wider : clip;
+        for (const CellsScene& scene : cellsScenes()) {
+            for (const int32_t factor : {2, 4, 16}) {
+                SCOPED_TRACE(std::string(c.name) + ", " + scene.name + ", factor " + std::to_string(factor));
+                CellsPaint paint{c.format, factor, true, true, clip, kPoisonByte};
+                paint.erase = c.erase;
+                paint.readsTarget = c.readsTarget;
+                if (c.widened) paint.clipAfterBackground = wider;
+                const auto runs = paintTwice(scene.shapes, paint);
+                CellsPaintSeen seen;
+                paint.hiddenGradient = false;
+                paint.seen = &seen;
+                const auto cells = paintTwice(scene.shapes, paint);
+                ASSERT_FALSE(seen.fromSums);
                 ASSERT_EQ(cells, runs);
-                const uint32_t poison = 0x01010101u * kPoisonByte;
+                const uint32_t poison = c.format == 0 ? runs[0] : 0x01010101u * kPoisonByte;
                 for (int32_t y = 0; y < kCellsTargetSize; ++y) {
                     for (int32_t x = 0; x < kCellsTargetSize; ++x) {
-                        const bool inside = x >= clip.xmin && x < clip.xmax && y >= clip.ymin && y < clip.ymax;
-                        ASSERT_EQ(cells[static_cast<size_t>(y) * kCellsTargetSize + x] == poison, !inside) << x << ", " << y;
+                        const bool inside = x >= painted.xmin && x < painted.xmax && y >= painted.ymin && y < painted.ymax;
+                        if (!inside) {
+                            ASSERT_EQ(cells[static_cast<size_t>(y) * kCellsTargetSize + x], poison) << x << ", " << y;
+                        }
                     }
                 }
             }
