@@ -167,7 +167,8 @@ void RColor::prepare(Rasterizer* target) {
             break;
         case FillKind::Gradient:
             if (!prepareGradientFill(*this, *target)) {
-                // No ramp: the placeholder colour paints until a later preparation succeeds.
+                // No ramp: the record takes the placeholder colour's painters but stays unprepared, so
+                // the scan passes its edges over and the next use prepares it again.
                 prepareSolid();
                 return;
             }
