@@ -548,9 +548,8 @@ namespace {
 // own, so that dispatch stores nothing. Where several labels lead into one code, each runs the stores
 // of those after it, so such chains start with their throwers; the chains of the call instructions,
 // all throwers, store only in their last (THROWER_SHARING_NEXT marks the others). The one exception
-// is returnvoid: it
-// leads into returnvalue's code and so records itself through returnvalue's store, which it does not
-// need (it cannot throw) but which costs it one store.
+// is returnvoid: it leads into returnvalue's code and so records itself through returnvalue's store,
+// which it does not need (it cannot throw) but which costs it one store.
 #define INSTRUCTION(identifier) \
     op_##identifier:            \
     if constexpr (opcodeInfo(Opcode::identifier).mayThrow) a->instruction = p;
