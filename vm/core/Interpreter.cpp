@@ -203,22 +203,26 @@ struct Activation : ActivationMethod {
     // The receiver and arguments, defaults of missing optional ones, undefined, then the rest array or
     // arguments object; empty scopes.
     [[gnu::always_inline]] void fillRegisters(int32_t argc, Atom* argv) {
-        const int32_t copied = argc < signature->paramCount() ? argc : signature->paramCount();
-        for (int32_t i = 0; i <= copied; ++i) registers[i] = argv[i];
+        const int32_t copied = signature->declaredArgumentCount(argc);
+        copyArguments(argv, copied);
         fillRegistersAfterArguments(argc, argv, copied);
     }
     // The same for a call run inside the caller's loop, whose declared arguments must pass unchanged
     // (see signatureForNestedCall): false, with the registers partly filled, when one does not.
     [[gnu::always_inline]] bool fillRegistersIfArgumentsPassUnchanged(int32_t argc, Atom* argv) {
+        const int32_t copied = signature->declaredArgumentCount(argc);
         if (method->hasFlag(MethodInfo::kAllParamsUntyped)) {
-            fillRegisters(argc, argv);
-            return true;
+            copyArguments(argv, copied);
+        } else {
+            registers[0] = argv[0];
+            if (!signature->copyArgumentsPassingUnchanged(argv, copied, registers)) return false;
         }
-        const int32_t copied = argc < signature->paramCount() ? argc : signature->paramCount();
-        registers[0] = argv[0];
-        if (!signature->copyArgumentsPassingUnchanged(argv, copied, registers)) return false;
         fillRegistersAfterArguments(argc, argv, copied);
         return true;
+    }
+    // The receiver and argv[1 .. copied] into registers[0 .. copied].
+    [[gnu::always_inline]] void copyArguments(const Atom* argv, int32_t copied) {
+        for (int32_t i = 0; i <= copied; ++i) registers[i] = argv[i];
     }
     // What follows the copied arguments (registers[0 .. copied] set). (The counts are read into locals
     // once: the stores into the frame words could otherwise be taken to change them.)
@@ -372,7 +376,8 @@ public:
         if (core_.innermostFrame() == &call->activation.frame) call->activation.frame.exit(core_);
         release(call);
     }
-    // The same as the innermost call returns, its frame the innermost.
+    // The same where the innermost call's frame is the core's innermost: as the call returns, or as
+    // its entry is given up.
     [[gnu::always_inline]] void popReturning() {
         NestedCall* call = innermost_;
         call->activation.frame.exit(core_);
@@ -422,9 +427,10 @@ private:
 
 // Whether a call of callee with argc arguments may run inside the caller's loop: a plain interpreted
 // method without handlers, from the same core, while no trace is written, with an argument count its
-// signature takes. Its declared arguments must also be of their types already (the invoker's checks
-// and coercions would change nothing), which is checked as they are copied into the callee's frame.
-// Any other call goes through the callee's invoker.
+// signature takes and no argument for a parameter whose type always coerces. Its declared arguments
+// must also be of their types already (the invoker's checks and coercions would change nothing),
+// which is checked as they are copied into the callee's frame. Any other call goes through the
+// callee's invoker.
 ResolvedSignature* signatureForNestedCall(VmCore& core, MethodEnv* callee, int32_t argc) {
     MethodInfo* method = callee->method();
     if (!method->hasExtraFlag(MethodInfo::kInterpretedInCallersLoop)) return nullptr;
@@ -433,9 +439,7 @@ ResolvedSignature* signatureForNestedCall(VmCore& core, MethodEnv* callee, int32
     // (The flag marks a body with at least one handler: the bodies that have a handler table.)
     if (method->hasFlag(MethodInfo::kHasExceptions)) return nullptr;
     ResolvedSignature* signature = callee->resolvedSignature();
-    if (argc < signature->requiredCount() || (argc > signature->paramCount() && !signature->acceptsExtraArguments())) {
-        return nullptr;
-    }
+    if (argc < signature->requiredCount() || argc > signature->mostArgumentsPassingUnchanged()) return nullptr;
     return signature;
 }
 
@@ -444,16 +448,20 @@ ResolvedSignature* signatureForNestedCall(VmCore& core, MethodEnv* callee, int32
 // stack check made the loop keep a frame pointer and spill the activation.
 [[gnu::noinline]] NestedCall* enterNestedCall(NestedCallStack& nested, Activation* caller, MethodEnv* callee,
                                               int32_t argc, Atom* args) {
-    ResolvedSignature* signature = signatureForNestedCall(caller->core, callee, argc);
+    VmCore& core = caller->core;
+    ResolvedSignature* signature = signatureForNestedCall(core, callee, argc);
     if (signature == nullptr) return nullptr;
-    // Pending interrupts (the native stack does not grow here).
-    caller->core.stackCheck(callee->interpreterToplevel());
-    const bool observed = caller->core.executionObserver() != nullptr;
+    const bool observed = core.executionObserver() != nullptr;
     const PushedNestedCall pushed = nested.push(caller, callee, signature, observed);
     if (pushed.call == nullptr) return nullptr;
+    // Given up (its frame just linked, so the innermost) when an argument needs its coercion, or when
+    // the stack check finds an interrupt pending (the native stack does not grow here): the invoker
+    // then coerces and makes the check once, in that order, before it links the callee's frame, so
+    // that an error either raises shows the caller's frames only.
     Activation& activation = pushed.call->activation;
-    if (!activation.fillRegistersIfArgumentsPassUnchanged(argc, args)) {
-        nested.pop();
+    if (!activation.fillRegistersIfArgumentsPassUnchanged(argc, args) ||
+        VmCore::isStackPast(stackAddress(), core.stackLimit())) [[unlikely]] {
+        nested.popReturning();
         return nullptr;
     }
     if (observed) [[unlikely]] activation.reportEntry(pushed.recordPlace, argc);
@@ -538,19 +546,21 @@ namespace {
 // The code of one instruction in run(). One that may throw first records itself as the running
 // instruction, for the handler search; the others (the opcode table says which) store nothing of their
 // own, so that dispatch stores nothing. Where several labels lead into one code, each runs the stores
-// of those after it, so such chains start with their throwers; in a chain of throwers only the last
-// stores (THROWER_SHARING_NEXT marks the others). The one exception is returnvoid: it
-// leads into returnvalue's code and so records itself through returnvalue's store, which it does not
-// need (it cannot throw) but which costs it one store.
+// of those after it, so such chains start with their throwers; the chains of the call instructions,
+// all throwers, store only in their last (THROWER_SHARING_NEXT marks the others). The one exception
+// is returnvoid: it leads into returnvalue's code and so records itself through returnvalue's store,
+// which it does not need (it cannot throw) but which costs it one store.
 #define INSTRUCTION(identifier) \
     op_##identifier:            \
     if constexpr (opcodeInfo(Opcode::identifier).mayThrow) a->instruction = p;
 
-// A label that leads into the code of the thrower after it, whose store records it too: the first
-// labels of a chain of throwers, so that each records itself once.
-#define THROWER_SHARING_NEXT(identifier)                         \
-    op_##identifier: {                                           \
-        static_assert(opcodeInfo(Opcode::identifier).mayThrow); \
+// A label that leads into the code of next, the thrower after it, whose store (or next's own next's)
+// records it too: the first labels of a chain of throwers, so that each records itself once. (That
+// next is the label that follows is not checked: only that it throws, and so stores.)
+#define THROWER_SHARING_NEXT(identifier, next)                    \
+    op_##identifier: {                                            \
+        static_assert(opcodeInfo(Opcode::identifier).mayThrow);  \
+        static_assert(opcodeInfo(Opcode::next).mayThrow);        \
     }
 
 // Ends an instruction: the next one's code, through the dispatch table.
@@ -564,8 +574,9 @@ namespace {
     a->caches.names()->at(readU30(p)).copyTo(a->name);      \
     sp = InterpreterOps::completeName(a->env, a->name, sp)
 
-// The loop starts on a cache-line boundary, so that where its instructions' code falls in the lines
-// (which moves its speed by as much as a third) does not change with the size of the code before it.
+// The function starts on a cache-line boundary, so that where the loop's code falls in the lines
+// (which moves its speed) changes only with the code of run itself, not with the size of the code
+// placed before it.
 [[gnu::aligned(64)]] Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
     Activation* a = &entry;
     VmCore& core = a->core;
@@ -1036,7 +1047,7 @@ namespace {
         *sp = callee->invoke(argc, args);
         NEXT_INSTRUCTION();
     }
-    THROWER_SHARING_NEXT(CallSuper)
+    THROWER_SHARING_NEXT(CallSuper, CallSuperVoid)
     INSTRUCTION(CallSuperVoid) {
         const Opcode opcode = runningOpcode(p);
         const uint32_t nameIndex = readU30(p);
@@ -1052,9 +1063,9 @@ namespace {
         }
         NEXT_INSTRUCTION();
     }
-    THROWER_SHARING_NEXT(CallProperty)
-    THROWER_SHARING_NEXT(CallPropLex)
-    THROWER_SHARING_NEXT(CallPropVoid)
+    THROWER_SHARING_NEXT(CallProperty, CallPropLex)
+    THROWER_SHARING_NEXT(CallPropLex, CallPropVoid)
+    THROWER_SHARING_NEXT(CallPropVoid, ConstructProp)
     INSTRUCTION(ConstructProp) {
         const Opcode opcode = runningOpcode(p);
         const uint32_t nameIndex = readU30(p);

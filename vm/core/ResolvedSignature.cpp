@@ -24,6 +24,13 @@ void ResolvedSignature::prepareTypeChecks() {
     for (int32_t i = 1; i <= declared && i <= kPreparedParams; ++i) {
         paramChecks_[static_cast<std::size_t>(i - 1)] = declaredTypeCheck(paramType(i));
     }
+    mostArgumentsPassingUnchanged_ = acceptsExtra_ ? INT32_MAX : paramCount_;
+    for (int32_t i = 1; i <= declared; ++i) {
+        if (declaredTypeCheck(paramType(i)) == TypeCheck::kCoerce) {
+            mostArgumentsPassingUnchanged_ = i - 1;
+            break;
+        }
+    }
 }
 
 bool ResolvedSignature::trace(pelgc::GC* gc, std::size_t) {

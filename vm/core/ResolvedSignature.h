@@ -54,14 +54,7 @@ public:
     // The index of the first of args[1 .. count] (count at most paramCount) that does not pass
     // unchanged; count + 1 when every one does.
     [[nodiscard]] int32_t firstChangedArgument(const Atom* args, int32_t count) const {
-        const int32_t prepared = count < kPreparedParams ? count : kPreparedParams;
-        for (int32_t i = 0; i < prepared; ++i) {
-            if (!passesTypeCheck(args[i + 1], paramChecks_[static_cast<std::size_t>(i)])) return i + 1;
-        }
-        for (int32_t index = kPreparedParams + 1; index <= count; ++index) {
-            if (!laterArgumentPassesUnchanged(index, args[index])) return index;
-        }
-        return count + 1;
+        return firstArgumentNotPassing(args, count, [](int32_t) {});
     }
     // Whether every one of args[1 .. count] (count at most paramCount) passes unchanged.
     [[nodiscard]] bool argumentsPassUnchanged(const Atom* args, int32_t count) const {
@@ -70,18 +63,13 @@ public:
     // Copies args[1 .. count] (count at most paramCount) to into[1 .. count] while each passes
     // unchanged; whether every one did (those after the first that does not are left uncopied).
     [[nodiscard]] bool copyArgumentsPassingUnchanged(const Atom* args, int32_t count, Atom* into) const {
-        const int32_t prepared = count < kPreparedParams ? count : kPreparedParams;
-        for (int32_t i = 1; i <= prepared; ++i) {
-            const Atom value = args[i];
-            if (!passesTypeCheck(value, paramChecks_[static_cast<std::size_t>(i - 1)])) return false;
-            into[i] = value;
-        }
-        for (int32_t index = kPreparedParams + 1; index <= count; ++index) {
-            if (!laterArgumentPassesUnchanged(index, args[index])) return false;
-            into[index] = args[index];
-        }
-        return true;
+        return firstArgumentNotPassing(args, count, [args, into](int32_t index) { into[index] = args[index]; }) > count;
     }
+    // The largest argument count a call may pass with every declared argument able to pass
+    // unchanged: at most paramCount unless the method takes extra arguments, and below the first
+    // parameter whose type always coerces (String, Boolean, Object, Array, a class), which no value
+    // passes unchanged.
+    [[nodiscard]] int32_t mostArgumentsPassingUnchanged() const { return mostArgumentsPassingUnchanged_; }
     // Whether value is returned with no coercion to the return type.
     [[nodiscard]] bool resultPassesUnchanged(Atom value) const { return passesTypeCheck(value, returnCheck_); }
 
@@ -94,6 +82,21 @@ private:
     // Parameters whose checks are kept beside the signature; later ones read their types.
     static constexpr int32_t kPreparedParams = 8;
     [[nodiscard]] bool laterArgumentPassesUnchanged(int32_t index, Atom value) const;
+    // The index of the first of args[1 .. count] that does not pass unchanged (count + 1: none);
+    // passed(index) runs for each one before it.
+    template <typename Passed>
+    [[nodiscard]] int32_t firstArgumentNotPassing(const Atom* args, int32_t count, Passed passed) const {
+        const int32_t prepared = count < kPreparedParams ? count : kPreparedParams;
+        for (int32_t i = 0; i < prepared; ++i) {
+            if (!passesTypeCheck(args[i + 1], paramChecks_[static_cast<std::size_t>(i)])) return i + 1;
+            passed(i + 1);
+        }
+        for (int32_t index = kPreparedParams + 1; index <= count; ++index) {
+            if (!laterArgumentPassesUnchanged(index, args[index])) return index;
+            passed(index);
+        }
+        return count + 1;
+    }
     // Sets the checks from the return and parameter types, once they are all set.
     void prepareTypeChecks();
 
@@ -108,6 +111,7 @@ private:
     int32_t scopeRange_ = 0;
     bool native_ = false;
     bool acceptsExtra_ = false;
+    int32_t mostArgumentsPassingUnchanged_ = 0;
     TypeCheck returnCheck_ = TypeCheck::kNone;
     std::array<TypeCheck, kPreparedParams> paramChecks_{};
     pelgc::GCVectorMember<Traits*> paramTypes_;

@@ -327,7 +327,15 @@ TEST_F(CollectingFramesTest, NestedFramesKeepTheirValuesAcrossCollectionsAndReus
         "function innerSorted():String { var mine:Array = [3, 1, 2, 0]; mine.sort(byHeld); return mine.join(\"\"); }\n"
         "function byInnerSort(a:int, b:int):int { return innerSorted() + held(1) == \"0123d1d0\" ? a - b : 100; }\n"
         "var calls:int = 0;\n"
-        "function failingOnFourth(a:int, b:int):int { if (++calls == 4) thrower(2); return held(1).length - 4 + a - b; }\n";
+        "function failingOnFourth(a:int, b:int):int { if (++calls == 4) thrower(2); return held(1).length - 4 + a - b; }\n"
+        // Repeated calls through their invokers: an argument the int parameter converts, and an
+        // Array parameter (always coerced) whose last call's coercion fails before its frame exists.
+        "function truncated(x:int, depth:int):int { return depth == 0 ? x : truncated(x + 0.5, depth - 1); }\n"
+        "function wantsArray(a:Array, depth:int):int {\n"
+        "  if (depth == 0) return a.length;\n"
+        "  var next:* = depth == 1 ? {} : a;\n"
+        "  return wantsArray(next, depth - 1);\n"
+        "}\n";
     const std::string sortAfterThrow =
         "var list:Array = [4, 8, 1, 6, 3, 9, 2];\n"
         "var out:String;\n"
@@ -341,6 +349,11 @@ TEST_F(CollectingFramesTest, NestedFramesKeepTheirValuesAcrossCollectionsAndReus
         std::string body;
         const char* out;
         bool observed = false;
+        // Observed: the entries after each method's first, how many of those went through invokers
+        // (their records on the native stack), and the deepest record.
+        int repeatedEntries = 0;
+        int repeatedThroughInvokers = 0;
+        int32_t deepest = 0;
     };
     const Case cases[] = {
         {"a chain run twice in the caller's loop",
@@ -349,7 +362,23 @@ TEST_F(CollectingFramesTest, NestedFramesKeepTheirValuesAcrossCollectionsAndReus
         {"popped frames pushed again deeper",
          "var out:String = sum(3) + \" \" + sum(20) + \" \" + held(4) + \" \" + fresh();\n", "6 210 d4d3d2d1d0 undefined null"},
         {"frames unwound by a throw caught in the entry", throwThenReuse, "deep 78 d3d2d1d0 undefined null"},
-        {"the same, observed", throwThenReuse, "deep 78 d3d2d1d0 undefined null", true},
+        // The calls after each method's first: thrower 10, churn 1 (under held), sum 12, held 3. sum
+        // reaches depth 14, the initialiser's record at 1 (a record the throw left linked would put
+        // it deeper).
+        {"the same, observed", throwThenReuse, "deep 78 d3d2d1d0 undefined null", true, 10 + 1 + 12 + 3, 0, 14},
+        // truncated 3 and wantsArray 2 (its third call fails in its invoker, before its frame is
+        // linked). truncated reaches depth 5; the error's construction takes three records above the
+        // last wantsArray at 4 (a callee frame left linked would put it deeper). The trace shows
+        // wantsArray's three frames.
+        {"repeated calls whose arguments need coercion, observed",
+         "var out:String = truncated(1, 3) + \" \";\n"
+         "try { wantsArray([1, 2], 3); } catch (e:TypeError) {\n"
+         "  var trace:String = e.getStackTrace();\n"
+         "  out += e.errorID + \" \" + trace.substring(trace.indexOf(\"\\tat \")).split(\"\\n\").join(\",\");\n"
+         "}\n",
+         "1 1034 \tat global/file0::wantsArray(),\tat global/file0::wantsArray(),\tat global/file0::wantsArray(),"
+         "\tat global$init()",
+         true, 3 + 2, 3 + 2, 7},
         {"a comparator's helper frames, sort after sort",
          "var list:Array = [5, 3, 9, 1, 7, 2, 8];\n"
          "var out:String = list.sort(byHeld) + \" \" + list.sort(byHeld, Array.DESCENDING);\n",
@@ -376,18 +405,16 @@ TEST_F(CollectingFramesTest, NestedFramesKeepTheirValuesAcrossCollectionsAndReus
         const uint32_t sweepsAfter = gc_->sweeps();
         core_->setExecutionObserver(nullptr);
         ASSERT_EQ(threw, "");
+        EXPECT_EQ(core_->innermostFrame(), nullptr) << "a call frame was left linked";
         EXPECT_EQ(globalText("out"), c.out);
         EXPECT_GT(sweepsAfter, sweepsBefore) << "no collection ran while the script ran";
         if (!c.observed) continue;
         EXPECT_EQ(core_->callStack().recordTop(), nullptr) << "a record was left linked";
         EXPECT_EQ(observer.brokenLinks, 0);
-        // The calls after each method's first: thrower 10, churn 1 (under held), sum 12, held 3. sum
-        // reaches depth 14, the initialiser's record at 1 (a record the throw left linked would put
-        // it deeper).
-        EXPECT_EQ(observer.repeatedEntries, 10 + 1 + 12 + 3);
-        EXPECT_EQ(observer.deepest, 14);
+        EXPECT_EQ(observer.repeatedEntries, c.repeatedEntries);
+        EXPECT_EQ(observer.deepest, c.deepest);
         EXPECT_EQ(observer.firstEntriesOnNativeStack, static_cast<int>(observer.entered.size()));
-        EXPECT_EQ(observer.repeatedEntriesOnNativeStack, 0) << "calls went through their invokers";
+        EXPECT_EQ(observer.repeatedEntriesOnNativeStack, c.repeatedThroughInvokers);
     }
 }
 
