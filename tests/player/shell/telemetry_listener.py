@@ -69,18 +69,28 @@ def without_times(line):
 
 
 def memory_figures_agree(lines):
-    """Whether, after each memory figure of the stream, the latest figures keep managed <= used <= total
-    (kibibytes of the collector's objects within the heap's handed-out pages within its pages), and
-    all three came."""
+    """Whether, after each memory report of the stream (the figures that changed, written one after
+    another), the latest figures keep managed <= used <= total (kibibytes of the collector's objects
+    within the heap's handed-out pages within its pages), and all three came. Within a report the
+    chain may break for a moment: a sweep that gives pages back lowers used before managed."""
     figures = {}
-    for line in lines:
-        if not (line.startswith(".value") and 'name=".mem.' in line):
-            continue
-        figures[line.split('name="', 1)[1].split('"', 1)[0]] = int(line.split(" value=", 1)[1])
+
+    def chain_holds():
         chain = [figures.get(name) for name in (".mem.managed.used", ".mem.used", ".mem.total")]
         present = [value for value in chain if value is not None]
-        if present != sorted(present) or present[0] <= 0:
+        return present == sorted(present) and present[0] > 0
+
+    in_report = False
+    for line in lines:
+        if line.startswith(".value") and 'name=".mem.' in line:
+            figures[line.split('name="', 1)[1].split('"', 1)[0]] = int(line.split(" value=", 1)[1])
+            in_report = True
+            continue
+        if in_report and not chain_holds():
             return False
+        in_report = False
+    if in_report and not chain_holds():
+        return False
     return set(figures) == {".mem.total", ".mem.used", ".mem.managed.used"}
 
 
