@@ -1067,20 +1067,26 @@ namespace {
         const uint32_t nameIndex = readU30(p);
         const auto argc = static_cast<int32_t>(readU30(p));
         Atom* args = sp - argc;
-        Atom result = kUndefinedAtom;
+        Atom result;
         // A method of the receiver's traits that the cache holds for the name is called at once,
         // without the name's fields (the common call of a declared method or package-level function).
         const bool callsMethod = opcode == Opcode::CallProperty || opcode == Opcode::CallPropVoid;
         MethodEnv* callee = callsMethod ? a->caches.cachedMethodOf(nameIndex, args[0]) : nullptr;
-        if (callee == nullptr && opcode != Opcode::CallPropLex && isCachedName(nameIndex)) {
-            // A complete name: the binding from the cache (a method is called below), and the
+        if (callee != nullptr || (opcode != Opcode::CallPropLex && isCachedName(nameIndex))) {
+            // A complete name: the binding from the cache; a method is called at once, and the
             // constructor of a new is read through the binding.
             if (opcode == Opcode::ConstructProp) {
                 result = a->caches.constructProperty(a->toplevel, nameIndex, argc, args, a->name);
             } else {
-                result = a->caches.callPropertyUnlessMethod(a->toplevel, nameIndex, argc, args, a->name, callee);
+                if (callee == nullptr) {
+                    result = a->caches.callPropertyUnlessMethod(a->toplevel, nameIndex, argc, args, a->name, callee);
+                }
+                if (callee != nullptr) {
+                    ENTER_NESTED(callee, argc, args, opcode == Opcode::CallProperty)
+                    result = callee->invoke(argc, args);
+                }
             }
-        } else if (callee == nullptr) {
+        } else {
             args = receiverAndArguments(nameIndex, argc);
             const Atom receiver = args[0];
             if (opcode == Opcode::ConstructProp) {
@@ -1093,10 +1099,6 @@ namespace {
             } else {
                 result = a->toplevel->callproperty(receiver, &a->name, argc, args, a->toplevel->toVTable(receiver));
             }
-        }
-        if (callee != nullptr) {
-            ENTER_NESTED(callee, argc, args, opcode == Opcode::CallProperty)
-            result = callee->invoke(argc, args);
         }
         sp = args;
         if (opcode == Opcode::CallPropVoid) {
