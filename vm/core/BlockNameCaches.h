@@ -104,8 +104,13 @@ public:
         return vtable->methodEnv(bindingIndex(entry->binding));
     }
 
-    // The global object remembered as defining name index, null when none is. It is the scope
-    // search's answer for a script-level method with only its global object on the scope stack:
+    // Whether a scope search goes straight to the domain's definitions: script-level code with only
+    // its global object on the scope stack (depth scopes, none of them a `with` scope).
+    [[nodiscard]] static bool searchesDefinitionsOnly(bool scriptLevel, int32_t depth, bool inWith) {
+        return scriptLevel && depth == 1 && !inWith;
+    }
+    // The global object remembered as defining name index, null when none is. It is the answer of a
+    // scope search that goes straight to the domain's definitions (searchesDefinitionsOnly):
     // the block remembers definitions for names a script can define only (the names of finddef are
     // such names too), and drops them when the domain's definitions change. Any name index may be
     // asked, as above.
@@ -190,7 +195,7 @@ public:
     // definitions, whose answers the block remembers.
     [[nodiscard]] Atom findProperty(MethodEnv* env, uint32_t index, bool strict, bool scriptLevel, Atom* scopes,
                                     int32_t depth, Atom* withBase, Multiname& scratch) const {
-        const bool globalOnly = scriptLevel && depth == 1 && withBase == nullptr;
+        const bool globalOnly = searchesDefinitionsOnly(scriptLevel, depth, withBase != nullptr);
         if (globalOnly) {
             if (ScriptObject* definition = rememberedDefinition(index)) return objectAtom(definition);
         }

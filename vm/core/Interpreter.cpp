@@ -647,7 +647,8 @@ namespace {
     // The global object that the block remembers as defining pool name index when that is the scope
     // search's answer (script-level code with only its global object on the scope stack), else null.
     auto rememberedGlobal = [&](uint32_t index) -> ScriptObject* {
-        const bool globalOnly = a->scriptLevel && a->scopeDepth == 1 && a->withBase < 0;
+        const bool inWith = a->withBase >= 0;
+        const bool globalOnly = BlockNameCaches::searchesDefinitionsOnly(a->scriptLevel, a->scopeDepth, inWith);
         return globalOnly ? a->caches.rememberedDefinition(index) : nullptr;
     };
 
