@@ -92,6 +92,32 @@ public:
         return true;
     }
 
+    // The method name index calls on receiver when the cache holds it as a method of the receiver's
+    // traits (the common call of a declared method or package-level function), null otherwise
+    // (callPropertyUnlessMethod answers for a cached name). Any name index may be asked, as above:
+    // an empty entry holds no binding, so a match of null traits is no method.
+    [[gnu::always_inline]] MethodEnv* cachedMethodOf(uint32_t index, Atom receiver) const {
+        if (index - 1 >= cachedCount_ || !isObjectAtom(receiver)) return nullptr;
+        DispatchTable* vtable = atomObject(receiver)->vtable();
+        const BlockEnvBindingCache::Entry* entry = bindings_->findForObject(index - 1, vtable->traits());
+        if (entry == nullptr || bindingKind(entry->binding) != BindingKind::kMethod) return nullptr;
+        return vtable->methodEnv(bindingIndex(entry->binding));
+    }
+
+    // Whether a scope search goes straight to the domain's definitions: script-level code with only
+    // its global object on the scope stack (depth scopes, none of them a `with` scope).
+    [[nodiscard]] static bool searchesDefinitionsOnly(bool scriptLevel, int32_t depth, bool inWith) {
+        return scriptLevel && depth == 1 && !inWith;
+    }
+    // The global object remembered as defining name index, null when none is. It is the answer of a
+    // scope search that goes straight to the domain's definitions (searchesDefinitionsOnly):
+    // the block remembers definitions for names a script can define only (the names of finddef are
+    // such names too), and drops them when the domain's definitions change. Any name index may be
+    // asked, as above.
+    [[nodiscard]] ScriptObject* rememberedDefinition(uint32_t index) const {
+        return index - 1 < cachedCount_ ? definitions_->get(index - 1) : nullptr;
+    }
+
     // The value of name index on object; a slot is read at once, and an object's dynamic property
     // without a second lookup of the name's binding.
     [[nodiscard]] Atom getProperty(InterpreterToplevel* toplevel, uint32_t index, Atom object, Multiname& scratch) const {
@@ -169,11 +195,11 @@ public:
     // definitions, whose answers the block remembers.
     [[nodiscard]] Atom findProperty(MethodEnv* env, uint32_t index, bool strict, bool scriptLevel, Atom* scopes,
                                     int32_t depth, Atom* withBase, Multiname& scratch) const {
-        const bool global = scriptLevel && depth == 1 && withBase == nullptr &&
-                            InterpreterOps::isDefinableGlobalName(names_->at(index));
-        if (global) {
-            if (ScriptObject* definition = definitions_->get(index - 1)) return objectAtom(definition);
+        const bool globalOnly = searchesDefinitionsOnly(scriptLevel, depth, withBase != nullptr);
+        if (globalOnly) {
+            if (ScriptObject* definition = rememberedDefinition(index)) return objectAtom(definition);
         }
+        const bool global = globalOnly && InterpreterOps::isDefinableGlobalName(names_->at(index));
         return searchScopes(env, index, strict, global, scopes, depth, withBase, scratch);
     }
 

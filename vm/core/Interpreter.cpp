@@ -655,6 +655,14 @@ namespace {
                                       a->name);
     };
 
+    // The global object that the block remembers as defining pool name index when that is the scope
+    // search's answer (script-level code with only its global object on the scope stack), else null.
+    auto rememberedGlobal = [&](uint32_t index) -> ScriptObject* {
+        const bool inWith = a->withBase >= 0;
+        const bool globalOnly = BlockNameCaches::searchesDefinitionsOnly(a->scriptLevel, a->scopeDepth, inWith);
+        return globalOnly ? a->caches.rememberedDefinition(index) : nullptr;
+    };
+
     // The pool name of a call, completed from the run-time parts that lie between the receiver and
     // the argc arguments; answers the receiver's slot, with the arguments moved right after it.
     auto receiverAndArguments = [&](uint32_t nameIndex, int32_t argc) {
@@ -1070,17 +1078,21 @@ namespace {
         const Opcode opcode = runningOpcode(p);
         const uint32_t nameIndex = readU30(p);
         const auto argc = static_cast<int32_t>(readU30(p));
-        Atom* args;
+        Atom* args = sp - argc;
         Atom result;
-        if (opcode != Opcode::CallPropLex && isCachedName(nameIndex)) {
+        // A method of the receiver's traits that the cache holds for the name is called at once,
+        // without the name's fields (the common call of a declared method or package-level function).
+        const bool callsMethod = opcode == Opcode::CallProperty || opcode == Opcode::CallPropVoid;
+        MethodEnv* callee = callsMethod ? a->caches.cachedMethodOf(nameIndex, args[0]) : nullptr;
+        if (callee != nullptr || (opcode != Opcode::CallPropLex && isCachedName(nameIndex))) {
             // A complete name: the binding from the cache; a method is called at once, and the
             // constructor of a new is read through the binding.
-            args = sp - argc;
             if (opcode == Opcode::ConstructProp) {
                 result = a->caches.constructProperty(a->toplevel, nameIndex, argc, args, a->name);
             } else {
-                MethodEnv* callee;
-                result = a->caches.callPropertyUnlessMethod(a->toplevel, nameIndex, argc, args, a->name, callee);
+                if (callee == nullptr) {
+                    result = a->caches.callPropertyUnlessMethod(a->toplevel, nameIndex, argc, args, a->name, callee);
+                }
                 if (callee != nullptr) {
                     ENTER_NESTED(callee, argc, args, opcode == Opcode::CallProperty)
                     result = callee->invoke(argc, args);
@@ -1188,6 +1200,10 @@ namespace {
     INSTRUCTION(FindProperty) {
         const Opcode opcode = runningOpcode(p);
         const uint32_t index = readU30(p);
+        if (ScriptObject* definition = rememberedGlobal(index)) {
+            *++sp = objectAtom(definition);
+            NEXT_INSTRUCTION();
+        }
         if (isCachedName(index)) {
             *++sp = findName(index, opcode == Opcode::FindPropStrict);
             NEXT_INSTRUCTION();

@@ -68,6 +68,46 @@ TEST_F(InterpreterCachesTest, OnePropertySiteServesObjectsOfDifferentTypes) {
     EXPECT_EQ(globalText("calls"), "FGo");
 }
 
+TEST_F(InterpreterCachesTest, CallsByNameReachWhatTheNameIsBoundToInEachReceiver) {
+    // One call site (a value call and a void call) sees, in turn, a declared method, a function in a
+    // slot, a getter's function, a dynamic function, a value that is no function and null, and the
+    // method again; package-level functions and variables are called by name from a package
+    // function, whose search ends at a remembered definition, and inside a with scope that shadows one.
+    ASSERT_EQ(run({"package {\n"
+                   "  public function twice(n:int):int { return n * 2; }\n"
+                   "  public var viaVar:Function = function(n:int):int { return n + 100; };\n"
+                   "  public var notFunction:int = 3;\n"
+                   "  public function byName(n:int):String {\n"
+                   "    var text:String = String(twice(n)) + \" \" + String(viaVar(n));\n"
+                   "    try { notFunction(n); } catch (e:TypeError) { text += \" \" + e.errorID; }\n"
+                   "    with ({twice: function(n:int):int { return -n; }}) { text += \" \" + String(twice(n)); }\n"
+                   "    return text + \" \" + String(twice(n));\n"
+                   "  }\n"
+                   "}\n",
+                   "class M { public function f(n:int):int { return n + 1; } }\n"
+                   "class S { public var f:Function = function(n:int):int { return n + 2; }; }\n"
+                   "class G { public function get f():Function { return function(n:int):int { return n + 3; }; } }\n"
+                   "class N { public var f:int = 4; }\n"
+                   "var voidCalls:int = 0;\n"
+                   "class V { public function f(n:int):int { return ++voidCalls; } }\n"
+                   "function callF(o:*):String {\n"
+                   "  try { return String(o.f(10)); } catch (e:TypeError) { return \"E\" + e.errorID; }\n"
+                   "  return \"\";\n"
+                   "}\n"
+                   "function callVoid(o:*):void { o.f(0); }\n"
+                   "var calls:String = \"\";\n"
+                   "for each (var r:* in [new M(), new S(), new G(), {f: function(n:int):int { return n + 5; }}, new N(), null, new M()]) {\n"
+                   "  calls += callF(r) + \",\";\n"
+                   "}\n"
+                   "var v:V = new V();\n"
+                   "callVoid(v); callVoid(new M()); callVoid(v);\n"
+                   "var named:String = byName(4) + \" / \" + byName(5);\n"}),
+              "");
+    EXPECT_EQ(globalText("calls"), "11,12,13,15,E1006,E1009,11,");
+    EXPECT_EQ(globalText("voidCalls"), "2");
+    EXPECT_EQ(globalText("named"), "8 104 1006 -4 8 / 10 105 1006 -5 10");
+}
+
 TEST_F(InterpreterCachesTest, PlacedSlotsReadAndWriteAsTheGeneralPathsDo) {
     // One read site and one write site per property. Each property's name is looked up once first in
     // P's traits (the miss that remembers its binding there, for every site of the name), so that the
