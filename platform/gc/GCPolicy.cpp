@@ -62,6 +62,7 @@ void GCPolicy::init(const GCConfig& config, const GCHeapSettings& settings, bool
     setBudget(incremental_ ? allowance_ * r_ : allowance_);
     remainingAllowance_ = allowance_ - budget_;
     sliceStartBudget_ = budget_;
+    wholeSliceBudget_ = budget_;
     if (alwaysOverdrawn_) budget_ = kAlwaysOverdrawn;
 }
 
