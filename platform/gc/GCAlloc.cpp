@@ -1,5 +1,6 @@
 #include "platform/gc/GCAlloc.h"
 
+#include <cassert>
 #include <cstring>
 #include <type_traits>
 
@@ -56,11 +57,10 @@ void clearAfterLink(char* item, uint32_t itemSize) {
     std::memset(item + sizeof(void*), 0, bytes);
 }
 
-// Clears a freed item; its first word reads as a null link.
+// Clears a freed item but for its first word, which every caller then stores as the item's link.
 void clearFreedItem(void* item, uint32_t itemSize) {
     withWordCount(itemSize,
                   [&](auto words) { clearAfterLink<decltype(words)::value>(static_cast<char*>(item), itemSize); });
-    *static_cast<void**>(item) = nullptr;
 }
 
 // Whether a fresh block of the item size is made on a zeroed page. Items larger than the fixed word
@@ -69,11 +69,12 @@ void clearFreedItem(void* item, uint32_t itemSize) {
 bool freshBlockPageZeroed(uint32_t itemSize) { return itemSize > kMostFixedWords * sizeof(uint64_t); }
 
 // Fills the items of a fresh block in one pass: each one zero but for its first word, which links it to
-// the next in address order (the last one's is null). Items larger than the fixed word counts sit on a
-// zeroed page and only get their links.
-void linkFreshItems(char* first, uint32_t itemSize, uint32_t count) {
+// the next in address order (the last one's is null). Items larger than the fixed word counts only get
+// their links: their page must have been handed out zeroed.
+void linkFreshItems(char* first, uint32_t itemSize, uint32_t count, bool pageZeroed) {
     withWordCount(itemSize, [&](auto words) {
         constexpr uint32_t kWords = decltype(words)::value;
+        assert(kWords != 0 || pageZeroed);
         const uint32_t stride = kWords != 0 ? kWords * sizeof(uint64_t) : itemSize;
         char* item = first;
         for (uint32_t i = 0; i < count; ++i, item += stride) {
@@ -283,7 +284,8 @@ GCBlockHeader* GCAlloc::createBlock(bool mayFail) {
         if (outOfLineBits == nullptr) return nullptr;
     }
     // One page: zeroed for the classes whose fill below writes only the links, as it is for the others.
-    void* page = gc_.allocBlockPages(1, PageKind::kSmallBlock, freshBlockPageZeroed(itemSize_), mayFail);
+    const bool pageZeroed = freshBlockPageZeroed(itemSize_);
+    void* page = gc_.allocBlockPages(1, PageKind::kSmallBlock, pageZeroed, mayFail);
     if (page == nullptr) {
         if (outOfLineBits != nullptr) gc_.returnBitsArray(sizeClass_, outOfLineBits);
         return nullptr;
@@ -313,7 +315,7 @@ GCBlockHeader* GCAlloc::createBlock(bool mayFail) {
     lastBlock_ = block;
     ++blockCount_;
     // Every item free, zero but for its link to the next in address order, with the free-slot bits.
-    linkFreshItems(block->firstItem, itemSize_, itemsPerBlock_);
+    linkFreshItems(block->firstItem, itemSize_, itemsPerBlock_, pageZeroed);
     block->firstFree = block->firstItem;
     block->freeCount = static_cast<uint16_t>(itemsPerBlock_);
     std::memset(block->common.bits, ObjectBits::kFreeSlot, bitsLength_);

@@ -45,8 +45,8 @@ void GC::collectionWork(uint32_t) {
     } else if (!sweeping_ && !zeroRefTable_.isReaping() && marker_.nesting() == 0) {
         // The final mark takes the roots, the barrier work left over and what the mutator made since
         // the last slice caught up with the thread stack; until a slice has done so, and while work is
-        // queued on the mark stack, slices run first, unless the mutator has run a whole allowance past
-        // the due finish meanwhile.
+        // queued on the mark stack, slices run first, until those slices have drawn a whole further
+        // allowance past the due finish (the policy's finishOverdue).
         const bool caughtUp = stackCaughtUp_ && marker_.markStackEmpty();
         const bool finishDue = stress_ ? slicesThisCollection_ >= kStressSlices
                                        : policy_.finishDue() && (caughtUp || policy_.finishOverdue());

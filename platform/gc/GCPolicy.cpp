@@ -14,8 +14,9 @@ namespace {
 
 constexpr double kMegabyte = 1048576.0;
 constexpr double kPageBytes = 4096.0;
-// The share of a slice's allocation budget the mutator gets between the slices that catch up with the
-// thread stack once the allowance is used up.
+// The share of a slice's allocation budget the mutator gets between the marking slices that catch up
+// with the thread stack once the allowance is used up. It applies only to those extra slices past the
+// due finish, which the collection rules do not have: every slice they do have keeps its whole budget.
 constexpr double kCatchUpBudgetShare = 0.125;
 
 uint64_t now() { return platform::machAbsoluteTime(); }
@@ -61,6 +62,7 @@ void GCPolicy::init(const GCConfig& config, const GCHeapSettings& settings, bool
     setBudget(incremental_ ? allowance_ * r_ : allowance_);
     remainingAllowance_ = allowance_ - budget_;
     sliceStartBudget_ = budget_;
+    wholeSliceBudget_ = budget_;
     if (alwaysOverdrawn_) budget_ = kAlwaysOverdrawn;
 }
 
@@ -106,7 +108,7 @@ void GCPolicy::signal(Phase phase) {
     ++counts_[interval];
     phaseInProgress_ = false;
     if (phase == Phase::startEnd || phase == Phase::sliceEnd || phase == Phase::finalMarkEnd) updateMarkRate(at);
-    if (phase == Phase::sliceEnd) nextSliceBudget();
+    if (phase == Phase::sliceEnd) nextSliceBudget(SliceKind::marking);
 }
 
 void GCPolicy::endCollection(double allocatedBytes, bool shrinkable) {
@@ -151,11 +153,15 @@ void GCPolicy::computeBudget(double allocatedBytes, bool shrinkable) {
     // 4. The part that may be allocated before marking starts.
     setBudget(incremental_ ? allowance_ * r_ : allowance_);
     sliceStartBudget_ = budget_;
+    wholeSliceBudget_ = budget_;
     remainingAllowance_ = allowance_ - budget_;
     if (alwaysOverdrawn_) budget_ = kAlwaysOverdrawn;
 }
 
-void GCPolicy::nextSliceBudget() {
+void GCPolicy::nextSliceBudget(SliceKind kind) {
+    // The slice that just ended ran past the due finish: the finish was due when it was chosen, before
+    // its overdraft and its draw below.
+    const bool catchingUp = kind == SliceKind::marking && finishDue();
     // An overdraft comes out of the remaining allowance.
     if (budget_ < 0) {
         remainingAllowance_ += budget_;
@@ -165,12 +171,15 @@ void GCPolicy::nextSliceBudget() {
     const double d = std::clamp(sliceSeconds() * markRate_ / (load_ / ((load_ - 1) * (1 - r_))), 1.0,
                                 static_cast<double>(INT32_MAX));
     remainingAllowance_ -= d;
-    // Once the allowance is used up, the slices catch up with the thread stack before the finish. They
-    // come closer together, so that what they mark from the stack is still live at the finish rather
-    // than dropped meanwhile (floating garbage, which the next cycle takes for live size and grows its
-    // allowance by), and the heap grows little past the allowance. The remaining allowance is still
-    // charged whole slice budgets, so that the finish is overdue after as many slices as otherwise.
-    setBudget(finishDue() ? d * kCatchUpBudgetShare : d);
+    setBudget(d);
+    wholeSliceBudget_ = budget_;
+    // Between the marking slices that catch up with the thread stack the mutator gets only a share of
+    // the budget. They come closer together, so that what they mark from the stack is still live at the
+    // finish rather than dropped meanwhile (floating garbage, which the next cycle takes for live size
+    // and grows its allowance by), and the heap grows little past the allowance. The remaining
+    // allowance is still charged whole budgets, and an overdraft still stretches the slice by the
+    // whole budget (sliceMillis).
+    if (catchingUp) setBudget(d * kCatchUpBudgetShare);
     sliceStartBudget_ = budget_;
     if (alwaysOverdrawn_) budget_ = kAlwaysOverdrawn;
 }
@@ -193,8 +202,12 @@ void GCPolicy::credit(std::size_t bytes) {
 uint32_t GCPolicy::sliceMillis() const {
     const double wholeSliceMillis = sliceSeconds() * 1000;
     if (oneMillisecondSlices_ || sliceStartBudget_ <= 0) return static_cast<uint32_t>(wholeSliceMillis);
-    const double millis = wholeSliceMillis * (static_cast<double>(sliceStartBudget_) - budget_) / sliceStartBudget_;
-    return millis <= 0 ? 0 : static_cast<uint32_t>(millis);
+    // The share of the budget the mutator used, then the overdraft counted in whole slice budgets: one
+    // piece for every slice but those past the due finish, whose budget is only a share of the whole.
+    const double millis = budget_ >= 0
+                              ? wholeSliceMillis * (static_cast<double>(sliceStartBudget_) - budget_) / sliceStartBudget_
+                              : wholeSliceMillis * (1 - static_cast<double>(budget_) / wholeSliceBudget_);
+    return static_cast<uint32_t>(std::clamp(millis, 0.0, static_cast<double>(UINT32_MAX)));
 }
 
 double GCPolicy::fraction() const {

@@ -68,16 +68,18 @@ public:
     void credit(std::size_t bytes);
 
     // Milliseconds for the next mark slice: the whole slice (5, or 1 with one-millisecond slices) when
-    // the mutator used exactly its slice budget; one-millisecond slices never stretch or shrink.
+    // the mutator used exactly its slice budget, less when it used less, and a whole slice more for
+    // every whole slice budget it overdrew; one-millisecond slices never stretch or shrink.
     [[nodiscard]] uint32_t sliceMillis() const;
     // The allowance of this cycle is used up: time to finish the collection.
     [[nodiscard]] bool finishDue() const { return remainingAllowance_ <= 0; }
-    // The mutator has gone a whole further allowance past the due finish: the finish may wait no longer
-    // for queued mark work to be drained in slices.
+    // The slices past the due finish have drawn a whole further allowance from it (after W / d of them,
+    // d the slice budget, while the mutator got only a share of d between them, plus any overdraft): the
+    // finish may wait no longer for queued mark work to be drained in slices.
     [[nodiscard]] bool finishOverdue() const { return remainingAllowance_ <= -allowance_; }
     // After a slice of lazy sweeping before marking starts: the mutator's next allocation budget, drawn
-    // from the remaining allowance like a mark slice's.
-    void endSweepSlice() { nextSliceBudget(); }
+    // from the remaining allowance like a mark slice's and always the whole slice budget.
+    void endSweepSlice() { nextSliceBudget(SliceKind::sweeping); }
     // How far the mutator has come towards the end of the current cycle, 0 to 1.
     [[nodiscard]] double fraction() const;
     void setInitialPages(uint32_t pages) { initialPages_ = pages; }
@@ -115,7 +117,8 @@ private:
     [[nodiscard]] double ticksToSeconds(uint64_t ticks) const;
     void updateMarkRate(uint64_t now);
     void computeBudget(double allocatedBytes, bool shrinkable);
-    void nextSliceBudget();
+    enum class SliceKind { marking, sweeping };
+    void nextSliceBudget(SliceKind kind);
     void setBudget(double bytes);
     [[nodiscard]] double targetLoadFactor(double liveBytes) const;
     // How long a mark slice runs when it drains for its whole time: what one slice budget is sized by.
@@ -158,7 +161,8 @@ private:
     double liveSize_ = 0;
     double allowance_ = 0;  // W of the current cycle
     double remainingAllowance_ = 0;
-    int32_t sliceStartBudget_ = 1;
+    int32_t sliceStartBudget_ = 1;  // what the mutator got before this slice
+    int32_t wholeSliceBudget_ = 1;  // d, of which slices past the due finish get only a share
     int32_t budget_ = 0;
     uint64_t markPhaseStartTicks_ = 0;
     uint64_t markingTicks_ = 0;

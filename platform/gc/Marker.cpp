@@ -174,11 +174,7 @@ void Marker::queueUnmarked(void* object) {
     GCPageHeader* header = GCPageHeader::of(object);
     uint8_t& bits = header->bitsOf(object);
     if ((bits & ObjectBits::kFreeSlot) != 0) return;
-    if (header->containsPointers == 0) {
-        bits |= ObjectBits::kMarked;
-        return;
-    }
-    queue(object, bits);
+    queueWhite(object, header, bits);
 }
 
 // ---- Scanning -------------------------------------------------------------------------------------

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/gc/GC.h"
 #include "platform/gc/GCOwnerScope.h"
 #include "platform/gc/GCPolicy.h"
 #include "platform/gc/GCRoot.h"
 #include "tests/platform/gc/CollectorFixture.h"
+#include "tests/platform/gc/FrozenClock.h"
 #include "tests/platform/gc/TestObjects.h"
 
 namespace pelgc {
@@ -67,37 +70,99 @@ TEST(GCPolicyTest, SliceBudgetFollowsTheMarkingRate) {
     EXPECT_EQ(policy.sliceMillis(), 10u);
 }
 
-TEST(GCPolicyTest, SlicesPastTheDueFinishComeAtAnEighthOfTheSliceBudget) {
+TEST(GCPolicyTest, OnlyMarkingSlicesPastTheDueFinishComeAtAnEighthOfTheSliceBudget) {
+    // With the clock frozen the marking rate stays at its initial 100 MB/s: a 5 ms slice budget is
+    // 125,829 bytes, a 1 ms one 25,165; a load factor just above 1 makes it less than a byte (1).
+    struct Case {
+        const char* name;
+        uint32_t initialPages;
+        double loadFactor;
+        bool oneMillisecondSlices;
+        bool alwaysOverdrawn;
+        bool sweeping;
+        int32_t dueBudget;
+        int32_t pastDueBudget;
+    };
+    const Case cases[] = {
+        {"marking", 256, 2.5, false, false, false, 125829, 15728},
+        {"one-millisecond slices", 256, 2.5, true, false, false, 25165, 3145},
+        {"an eighth below a byte", 1, 1.000001, false, false, false, 1, 1},
+        {"greedy or stressed", 256, 2.5, false, true, false, GCPolicy::kAlwaysOverdrawn, GCPolicy::kAlwaysOverdrawn},
+        {"lazy sweeping", 256, 2.5, false, false, true, 125829, 125829},
+    };
+    const testing::FrozenClock clock;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GCHeapSettings settings;
+        settings.loadFactors[0] = c.loadFactor;
+        GCConfig config;
+        config.initialPages = c.initialPages;
+        config.oneMillisecondSlices = c.oneMillisecondSlices;
+        GCPolicy policy;
+        policy.init(config, settings, true, c.alwaysOverdrawn);
+        policy.signal(GCPolicy::Phase::collectionStart);
+        policy.signal(GCPolicy::Phase::startEnd);
+        // Each slice: the mutator allocates exactly its budget before it.
+        const auto slice = [&policy, &c] {
+            policy.budget() = 0;
+            if (c.sweeping) {
+                policy.endSweepSlice();
+                return;
+            }
+            policy.signal(GCPolicy::Phase::sliceStart);
+            policy.signal(GCPolicy::Phase::sliceEnd);
+        };
+        // Up to and including the slice whose draw uses up the allowance, every budget is whole.
+        constexpr int kMaxSlices = 10000;
+        int slices = 0;
+        do {
+            slice();
+            EXPECT_EQ(policy.budget(), c.dueBudget);
+        } while (!policy.finishDue() && ++slices < kMaxSlices);
+        ASSERT_TRUE(policy.finishDue());
+        // Past the due finish: the share for marking slices, while the remaining allowance is still
+        // charged whole slice budgets, so the finish is overdue after another allowance's worth of them.
+        const double wholeBudget = c.alwaysOverdrawn ? 125829.12 : c.dueBudget;
+        int pastDue = 0;
+        for (; !policy.finishOverdue() && pastDue < kMaxSlices; ++pastDue) {
+            slice();
+            EXPECT_EQ(policy.budget(), c.pastDueBudget);
+        }
+        EXPECT_NEAR(pastDue, c.initialPages * 4096.0 / wholeBudget, 1.0);
+    }
+}
+
+TEST(GCPolicyTest, SlicesPastTheDueFinishAreTimedAgainstTheWholeSliceBudget) {
+    const testing::FrozenClock clock;
     GCHeapSettings settings;
     GCConfig config;
     GCPolicy policy;
     policy.init(config, settings, true, false);
     policy.signal(GCPolicy::Phase::collectionStart);
     policy.signal(GCPolicy::Phase::startEnd);
-    // Each slice: the mutator allocates exactly its budget between two slices.
-    const auto slice = [&policy] {
+    for (int i = 0; i < 100 && !policy.finishDue(); ++i) {
         policy.signal(GCPolicy::Phase::sliceStart);
-        policy.budget() = 0;
         policy.signal(GCPolicy::Phase::sliceEnd);
-    };
-    const double sliceBudget = 0.005 * GCPolicy::kMinimumMarkRate / (2.5 / (1.5 * 0.4));
-    // The 0.4 MB of the initial 1 MB allowance left after the first budget go in whole slice budgets.
-    int slices = 0;
-    for (slice(); !policy.finishDue(); slice()) {
-        EXPECT_EQ(policy.budget(), static_cast<int32_t>(sliceBudget));
-        ++slices;
     }
-    EXPECT_EQ(slices, static_cast<int>(0.4 * 1048576 / sliceBudget));
-    // Past the due finish the mutator gets an eighth, while the remaining allowance is still charged
-    // whole budgets: the finish is overdue a whole allowance later, counted in whole budgets.
-    EXPECT_EQ(policy.budget(), static_cast<int32_t>(sliceBudget / 8));
-    int catchUpSlices = 0;
-    while (!policy.finishOverdue() && catchUpSlices < 1000) {
-        slice();
-        EXPECT_EQ(policy.budget(), static_cast<int32_t>(sliceBudget / 8));
-        ++catchUpSlices;
-    }
-    EXPECT_NEAR(catchUpSlices, 1048576 / sliceBudget, 1.0);
+    policy.signal(GCPolicy::Phase::sliceStart);
+    policy.signal(GCPolicy::Phase::sliceEnd);
+    ASSERT_EQ(policy.budget(), 15728);
+    // Nothing of the share used: no slice time; the whole slice once the share is used exactly; a 1 MB
+    // overdraft stretches it by 5 ms per whole budget of 125,829 bytes, as before the due finish.
+    EXPECT_EQ(policy.sliceMillis(), 0u);
+    policy.budget() = 0;
+    EXPECT_EQ(policy.sliceMillis(), 5u);
+    policy.budget() = -1048576;
+    EXPECT_EQ(policy.sliceMillis(), static_cast<uint32_t>(5.0 * (125829 + 1048576) / 125829));
+    // An overdraft beyond what milliseconds count saturates.
+    config.initialPages = 1;
+    settings.loadFactors[0] = 1.000001;
+    policy.init(config, settings, true, false);
+    policy.signal(GCPolicy::Phase::sliceStart);
+    policy.signal(GCPolicy::Phase::sliceEnd);
+    ASSERT_EQ(policy.budget(), 1);
+    policy.budget() = INT32_MIN;
+    EXPECT_EQ(policy.sliceMillis(), UINT32_MAX);
 }
 
 TEST_F(CollectionPolicyTest, ExternalMemoryChargesTheBudgetAndRemovingItNeverCollects) {

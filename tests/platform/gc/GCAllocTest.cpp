@@ -40,7 +40,8 @@ TEST_F(GCAllocTest, FirstItemOfEveryClassAndKindSitsAtTheEndOfItsPage) {
             EXPECT_EQ(block->common.containsPointers != 0, allocator.containsPointers());
             EXPECT_EQ(block->common.referenceCounted != 0, allocator.referenceCounted());
             // Inline bits follow the header; kinds without pointers always keep them out of line.
-            const bool inlineBits = block->common.bits == reinterpret_cast<const uint8_t*>(block) + 88;
+            const bool inlineBits =
+                block->common.bits == reinterpret_cast<const uint8_t*>(block) + SizeClasses::kBlockHeaderSize;
             EXPECT_EQ(inlineBits, allocator.bitsInline());
             if (!allocator.containsPointers()) {
                 EXPECT_FALSE(allocator.bitsInline());
@@ -154,7 +155,8 @@ TEST_F(GCAllocTest, EveryRequestChargesTheBudgetAndAFreeCreditsItBack) {
     // A small request is charged its class's size, a larger one the usable size of its whole pages
     // (1969 bytes take one page less its 48-byte header). A free gives the charge back, except the free of
     // a small item in a block that ever held an object with a weak reference; rows with weak references
-    // come last, as the block keeps that mark while it lives.
+    // come last, as the block keeps that mark while it lives. Nor does a free into a block awaiting its
+    // lazy sweep get credit (the block takes the item back and is swept at once); no row here makes one.
     struct Case {
         std::size_t base;
         std::size_t extra;  // allocExtra's second size when not 0

@@ -5,8 +5,8 @@
 
 #include "platform/gc/GC.h"
 #include "platform/gc/GCRoot.h"
-#include "platform/os/ClockSource.h"
 #include "tests/platform/gc/CollectorFixture.h"
+#include "tests/platform/gc/FrozenClock.h"
 #include "tests/platform/gc/TestObjects.h"
 
 namespace pelgc {
@@ -314,16 +314,6 @@ TEST_F(IncrementalMarkTest, PolicyPacesCollectionsWhileTheMutatorAllocates) {
 
 TEST_F(IncrementalMarkTest, MarkingStartsOnlyOnceNoBlockAwaitsItsLazySweep) { expectMarkingToWaitForTheLazySweep(); }
 
-// A clock that stands still: the marking rate stays at its initial value, so every slice budget is the
-// same and the policy's allowance runs out after a known number of slices.
-class FrozenClock final : public platform::ClockSource {
-public:
-    FrozenClock() { platform::installClockSource(this); }
-    ~FrozenClock() override { platform::installClockSource(nullptr); }
-    [[nodiscard]] uint64_t monotonicNanos() const override { return 1'000'000'000; }
-    [[nodiscard]] uint64_t wallClockNanos() const override { return 1'000'000'000; }
-};
-
 // Mutator allocation between slices, with no marking done: it uses up the cycle's allowance.
 void passSlice(GCPolicy& policy) {
     policy.signal(GCPolicy::Phase::sliceStart);
@@ -332,7 +322,7 @@ void passSlice(GCPolicy& policy) {
 
 TEST_F(IncrementalMarkTest, DueFinishWaitsForQueuedMarkWorkUntilOverdue) {
     if (gc().isStressed()) GTEST_SKIP() << "under stress a collection finishes after a fixed number of slices";
-    const FrozenClock clock;
+    const testing::FrozenClock clock;
     slots_[0] = testing::buildTree(gc(), 6, &deaths);
     markUntilTheFinishIsDue();
     GCPolicy& policy = gc().policy();
@@ -342,7 +332,8 @@ TEST_F(IncrementalMarkTest, DueFinishWaitsForQueuedMarkWorkUntilOverdue) {
     EXPECT_TRUE(gc().isMarking());
     for (int i = 0; i < 100 && gc().isMarking(); ++i) gc().collectionWork(0);
     EXPECT_FALSE(gc().isMarking());
-    // Once the mutator has gone a whole allowance past the due finish, queued work no longer holds it.
+    // Once the slices past the due finish have drawn a whole further allowance, queued work no longer
+    // holds it.
     gc().startIncrementalMark();
     markInSlices();
     for (int i = 0; i < 100000 && !policy.finishOverdue(); ++i) passSlice(policy);
@@ -356,7 +347,7 @@ TEST_F(IncrementalMarkTest, DueFinishWaitsForQueuedMarkWorkUntilOverdue) {
 
 TEST_F(IncrementalMarkTest, OnceTheFinishIsDueSlicesMarkWhatTheThreadStackHolds) {
     if (gc().isStressed()) GTEST_SKIP() << "under stress the last slice before the finish takes the thread stack";
-    const FrozenClock clock;
+    const testing::FrozenClock clock;
     gc().startIncrementalMark();
     markInSlices();
     Node* volatile onTheStack = new (&gc()) Node(&deaths);
@@ -382,7 +373,7 @@ TEST_F(IncrementalMarkTest, OnceTheFinishIsDueSlicesMarkWhatTheThreadStackHolds)
 
 TEST_F(IncrementalMarkTest, AFullCollectionFreesWhatADueSliceFoundOnTheStackAlone) {
     if (gc().isStressed()) GTEST_SKIP() << "under stress a collection finishes after a fixed number of slices";
-    const FrozenClock clock;
+    const testing::FrozenClock clock;
     markUntilTheFinishIsDue();
     GCPolicy& policy = gc().policy();
     sliceWhileANewNodeIsOnTheStack(gc(), &deaths);
@@ -397,7 +388,7 @@ TEST_F(IncrementalMarkTest, AFullCollectionFreesWhatADueSliceFoundOnTheStackAlon
 
 TEST_F(IncrementalMarkTest, AStoreIntoAnObjectBlackenedFromTheStackKeepsWhatItStores) {
     if (gc().isStressed()) GTEST_SKIP() << "under stress a collection finishes after a fixed number of slices";
-    const FrozenClock clock;
+    const testing::FrozenClock clock;
     markUntilTheFinishIsDue();
     // A node still being built when a due slice finds it on the stack turns black there...
     Node* volatile parent = new (&gc()) Node(&deaths);

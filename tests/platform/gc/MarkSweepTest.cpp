@@ -232,11 +232,12 @@ TEST_F(MarkSweepTest, NeighbouringDeadBlocksGoBackAsOneDirtyRunWhoseReuseHandsOu
     EXPECT_TRUE(run->dirty);
     EXPECT_EQ(run->size, 4u);
 
-    // Blocks of other classes made on those pages, which are not zeroed for them, start with a clear
-    // header (no flags left by the weak reference to an item of the page's last block), zero bytes from
-    // the header (and inline bits) to the first item, every bits byte free but the handed-out item's, and
-    // hand out zeroed items: items of one word, of several, of more than eight (cleared in one piece) and
-    // of a class whose bits follow the header. Each round writes over its items, gives one item of each
+    // Blocks of other classes made on those pages start with a clear header (no flags left by the weak
+    // reference to an item of the page's last block), zero bytes from the header (and inline bits) to
+    // the first item, every bits byte free but the handed-out item's, and hand out zeroed items: items of
+    // one word and of several, on pages taken as they are and cleared item by item, and items of more
+    // than eight words (the 72- and 256-byte classes, the latter with its bits after the header), on
+    // pages the heap zeroes for them. Each round writes over its items, gives one item of each
     // block a weak reference and lets them die, so the next round takes such dirty pages again; a round
     // makes a few blocks more than the four pages it must reuse.
     struct Case {

@@ -24,6 +24,8 @@ protected:
     }
     // A weak reference, kept in a root, to a node that nothing else refers to.
     [[gnu::noinline]] void weakOnly() { slots_[1] = gc().getWeakRef(new (&gc()) Node(&deaths)); }
+    // The same for an object without pointers, of 256 bytes.
+    [[gnu::noinline]] void weakOnlyPointerFree() { slots_[2] = gc().getWeakRef(gc().alloc(256, 0)); }
     [[nodiscard]] GCWeakRef* weak(int slot) const { return static_cast<GCWeakRef*>(slots_[slot]); }
 
     int deaths = 0;
@@ -83,6 +85,26 @@ TEST_F(WeakRefTest, ReadInAPresweepObserverTheTargetSurvivesThatCollection) {
     gc().collect(false);
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(weak(1)->get(), nullptr);
+}
+
+TEST_F(WeakRefTest, APointerFreeTargetKeptInAPresweepObserverCountsAsMarked) {
+    weakOnlyPointerFree();
+    GCWeakRef* reference = weak(2);
+    GCPolicy::MarkCounts keptCounts;
+    {
+        PresweepReader reader(&gc(), &reference);
+        gc().collect(false);
+        ASSERT_NE(reader.kept, nullptr);
+        keptCounts = gc().policy().markCounts();
+        reader.kept = nullptr;
+        reference = nullptr;
+    }
+    gc().collect(false);
+    ASSERT_EQ(weak(2)->get(), nullptr);
+    // The one difference between the two collections: the target the observer kept.
+    const GCPolicy::MarkCounts& droppedCounts = gc().policy().markCounts();
+    EXPECT_EQ(keptCounts.pointerFreeObjects, droppedCounts.pointerFreeObjects + 1);
+    EXPECT_EQ(keptCounts.pointerFreeBytes, droppedCounts.pointerFreeBytes + 256);
 }
 
 // Asks for a weak reference from its destructor, which runs in the sweep.
