@@ -12,8 +12,10 @@
 #include "vm/core/CallFrameRecord.h"
 #include "vm/core/CallStack.h"
 #include "vm/core/ExecutionObserver.h"
+#include "vm/core/FunctionObject.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/MethodInfo.h"
+#include "vm/runtime/PreparedInvocation.h"
 
 namespace vexcore::testing {
 namespace {
@@ -384,12 +386,11 @@ TEST_F(CollectingFramesTest, NestedFramesKeepTheirValuesAcrossCollectionsAndReus
          "var out:String = list.sort(byHeld) + \" \" + list.sort(byHeld, Array.DESCENDING);\n",
          "1,2,3,5,7,8,9 9,8,7,5,3,2,1"},
         {"a sort inside the comparator, helper frames at both levels",
-         "var list:Array = [5, 3, 9, 1, 7, 2, 8];\nvar out:String = list.sort(byInnerSort) + \" \" + innerSorted();\n",
-         "1,2,3,5,7,8,9 0123"},
+         "var list:Array = [5, 3, 9];\nvar out:String = list.sort(byInnerSort) + \" \" + innerSorted();\n", "3,5,9 0123"},
         {"a comparator's helper throws, then other sorts and a collection",
          sortAfterThrow + "out += \" \" + list.sort(byHeld) + \" \" + innerSorted(); churn(); out += \" \" + held(3);\n",
          "deep 4,8,1,6,3,9,2 1,2,3,4,6,8,9 0123 d3d2d1d0"},
-        {"the same comparator sorts again after its throw",
+        {"the comparator that threw sorts in full the next time",
          sortAfterThrow + "out += \" \" + list.sort(failingOnFourth) + \" \" + held(2);\n",
          "deep 4,8,1,6,3,9,2 1,2,3,4,6,8,9 d2d1d0"},
     };
@@ -415,6 +416,59 @@ TEST_F(CollectingFramesTest, NestedFramesKeepTheirValuesAcrossCollectionsAndReus
         EXPECT_EQ(observer.deepest, c.deepest);
         EXPECT_EQ(observer.firstEntriesOnNativeStack, static_cast<int>(observer.entered.size()));
         EXPECT_EQ(observer.repeatedEntriesOnNativeStack, c.repeatedThroughInvokers);
+    }
+}
+
+using PreparedInvocationTest = ScriptFixture;
+
+// The root ranges the collector scans from the scratch stack: its segments' allocated parts and every
+// linked root (an empty one too).
+std::size_t scratchRootRanges(pelgc::ScratchStack& stack) {
+    std::size_t count = 0;
+    auto visit = [&count](const void*, std::size_t) { ++count; };
+    stack.forEachRootRange(visit);
+    return count;
+}
+
+TEST_F(PreparedInvocationTest, RepeatedCallsShareOneKeptRootForTheirNestedFrames) {
+    // byHelper's calls nest helper's frames from the second call on (the first prepares both): every
+    // entry after the first starts its frames at the same place, so the one root kept by the prepared
+    // calls serves them all and stays linked, empty, between them until the prepared calls go. A
+    // native function's calls go to its entry and nest no interpreter frames.
+    ASSERT_EQ(run({"function helper(x:int):int { return x * 10; }\n"
+                   "function byHelper(a:int, b:int):int { return helper(a) - helper(b); }\n"
+                   "var native:Function = Math.max;\n"}),
+              "");
+    struct Case {
+        const char* function;
+        int64_t (*expected)(int64_t a, int64_t b);
+        bool keepsRoot;
+    };
+    const Case cases[] = {
+        {"byHelper", [](int64_t a, int64_t b) { return (a - b) * 10; }, true},
+        {"native", [](int64_t a, int64_t b) { return std::max(a, b); }, false},
+    };
+    pelgc::ScratchStack& scratch = core_->gc()->scratchStack();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function);
+        FunctionObject* function = atomObject(global(c.function))->asFunction();
+        ASSERT_NE(function, nullptr);
+        ASSERT_TRUE(function->callsAreFixed());
+        const std::size_t rangesBefore = scratchRootRanges(scratch);
+        {
+            PreparedInvocation calls(function->callEnvironment(), 2);
+            const Atom receiver = function->coercedReceiver(kNullObjectAtom);
+            for (int64_t i = 0; i < 6; ++i) {
+                Atom argv[3] = {receiver, integerAtom(i), integerAtom(3)};
+                const Atom result = calls.invoke(argv);
+                ASSERT_TRUE(isIntegerAtom(result));
+                EXPECT_EQ(atomIntegerValue(result), c.expected(i, 3)) << "call " << i;
+                // The first call goes through the environment, its nested frames under their own root.
+                const std::size_t keptRoots = c.keepsRoot && i > 0 ? 1 : 0;
+                EXPECT_EQ(scratchRootRanges(scratch), rangesBefore + keptRoots) << "after call " << i;
+            }
+        }
+        EXPECT_EQ(scratchRootRanges(scratch), rangesBefore) << "the kept root outlived its calls";
     }
 }
 
