@@ -309,27 +309,28 @@ TEST_F(CollectingFramesTest, NestedFramesKeepTheirValuesAcrossCollectionsAndReus
     // as it unwinds; the observer shows these calls ran inside the caller's loop (the unobserved
     // rows make the same calls with the same argument types, so they take the same path).
     const std::string prelude =
-        "function churn():void { var junk:Array; for (var i:int = 0; i < 50; ++i) junk = [i, \"j\" + i]; }\n"
-        "function held(depth:int):String {\n"
+        "function churn(count:int):void { var junk:Array; for (var i:int = 0; i < count; ++i) junk = [i, \"j\" + i]; }\n"
+        "function held(depth:int, junk:int = 50):String {\n"
         "  var mine:Array = [\"d\" + depth];\n"
         "  var inner:String = \"\";\n"
-        "  if (depth == 0) churn(); else inner = held(depth - 1);\n"
+        "  if (depth == 0) churn(junk); else inner = held(depth - 1, junk);\n"
         "  return mine.join(\"\") + inner;\n"
         "}\n"
         "function sum(depth:int):int { var own:int = depth; return depth == 0 ? 0 : own + sum(depth - 1); }\n"
         "function thrower(depth:int):String {\n"
         "  var mine:Array = [\"t\" + depth];\n"
-        "  if (depth == 0) { churn(); throw new Error(\"deep\"); }\n"
+        "  if (depth == 0) { churn(50); throw new Error(\"deep\"); }\n"
         "  return thrower(depth - 1) + mine[0];\n"
         "}\n"
         "function fresh():String { var a:*; var b:Array; return String(a) + \" \" + String(b); }\n"
         // Comparators whose nested helpers hold arrays only in their own frames; a sort enters each
-        // comparator call from native code, the helpers' frames nested in that entry.
-        "function byHeld(a:int, b:int):int { return held(1) == \"d1d0\" ? a - b : 100; }\n"
+        // comparator call from native code, the helpers' frames nested in that entry. Their helpers
+        // allocate only a little: under stress every allocation collects.
+        "function byHeld(a:int, b:int):int { return held(1, 2) == \"d1d0\" ? a - b : 100; }\n"
         "function innerSorted():String { var mine:Array = [3, 1, 2, 0]; mine.sort(byHeld); return mine.join(\"\"); }\n"
-        "function byInnerSort(a:int, b:int):int { return innerSorted() + held(1) == \"0123d1d0\" ? a - b : 100; }\n"
+        "function byInnerSort(a:int, b:int):int { return innerSorted() + held(1, 2) == \"0123d1d0\" ? a - b : 100; }\n"
         "var calls:int = 0;\n"
-        "function failingOnFourth(a:int, b:int):int { if (++calls == 4) thrower(2); return held(1).length - 4 + a - b; }\n"
+        "function failingOnFourth(a:int, b:int):int { if (++calls == 4) thrower(2); return held(1, 2).length - 4 + a - b; }\n"
         // Repeated calls through their invokers: an argument the int parameter converts, and an
         // Array parameter (always coerced) whose last call's coercion fails before its frame exists.
         "function truncated(x:int, depth:int):int { return depth == 0 ? x : truncated(x + 0.5, depth - 1); }\n"
@@ -388,7 +389,7 @@ TEST_F(CollectingFramesTest, NestedFramesKeepTheirValuesAcrossCollectionsAndReus
         {"a sort inside the comparator, helper frames at both levels",
          "var list:Array = [5, 3, 9];\nvar out:String = list.sort(byInnerSort) + \" \" + innerSorted();\n", "3,5,9 0123"},
         {"a comparator's helper throws, then other sorts and a collection",
-         sortAfterThrow + "out += \" \" + list.sort(byHeld) + \" \" + innerSorted(); churn(); out += \" \" + held(3);\n",
+         sortAfterThrow + "out += \" \" + list.sort(byHeld) + \" \" + innerSorted(); churn(50); out += \" \" + held(3);\n",
          "deep 4,8,1,6,3,9,2 1,2,3,4,6,8,9 0123 d3d2d1d0"},
         {"the comparator that threw sorts in full the next time",
          sortAfterThrow + "out += \" \" + list.sort(failingOnFourth) + \" \" + held(2);\n",
