@@ -15,6 +15,7 @@
 #include "vm/core/FunctionObject.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/MethodInfo.h"
+#include "vm/runtime/Invokers.h"
 #include "vm/runtime/PreparedInvocation.h"
 
 namespace vexcore::testing {
@@ -431,11 +432,20 @@ std::size_t scratchRootRanges(pelgc::ScratchStack& stack) {
     return count;
 }
 
+// An invoke entry installed part way through a run of calls: counts its calls and does the typed
+// interpreter invoker's work.
+int countedEntryCalls = 0;
+Atom countedInterpreterEntry(MethodEnv* env, int32_t argc, Atom* argv) {
+    ++countedEntryCalls;
+    return Invokers::invokeInterpretedTyped(env, argc, argv);
+}
+
 TEST_F(PreparedInvocationTest, RepeatedCallsShareOneKeptRootForTheirNestedFrames) {
     // byHelper's calls nest helper's frames from the second call on (the first prepares both): every
     // entry after the first starts its frames at the same place, so the one root kept by the prepared
     // calls serves them all and stays linked, empty, between them until the prepared calls go. A
-    // native function's calls go to its entry and nest no interpreter frames.
+    // native function's calls go to its entry and nest no interpreter frames. An entry installed
+    // after the third call is noticed at the fourth and called directly from then on.
     ASSERT_EQ(run({"function helper(x:int):int { return x * 10; }\n"
                    "function byHelper(a:int, b:int):int { return helper(a) - helper(b); }\n"
                    "var native:Function = Math.max;\n"}),
@@ -444,10 +454,13 @@ TEST_F(PreparedInvocationTest, RepeatedCallsShareOneKeptRootForTheirNestedFrames
         const char* function;
         int64_t (*expected)(int64_t a, int64_t b);
         bool keepsRoot;
+        bool entryChangedAfterThirdCall = false;
     };
+    const auto byHelper = [](int64_t a, int64_t b) { return (a - b) * 10; };
     const Case cases[] = {
-        {"byHelper", [](int64_t a, int64_t b) { return (a - b) * 10; }, true},
+        {"byHelper", byHelper, true},
         {"native", [](int64_t a, int64_t b) { return std::max(a, b); }, false},
+        {"byHelper", byHelper, true, true},
     };
     pelgc::ScratchStack& scratch = core_->gc()->scratchStack();
     for (const Case& c : cases) {
@@ -455,6 +468,9 @@ TEST_F(PreparedInvocationTest, RepeatedCallsShareOneKeptRootForTheirNestedFrames
         FunctionObject* function = atomObject(global(c.function))->asFunction();
         ASSERT_NE(function, nullptr);
         ASSERT_TRUE(function->callsAreFixed());
+        MethodInfo* method = function->callEnvironment()->method();
+        const MethodInfo::InvokeEntry entryBefore = method->invokeEntry();
+        countedEntryCalls = 0;
         const std::size_t rangesBefore = scratchRootRanges(scratch);
         {
             PreparedInvocation calls(function->callEnvironment(), 2);
@@ -467,8 +483,11 @@ TEST_F(PreparedInvocationTest, RepeatedCallsShareOneKeptRootForTheirNestedFrames
                 // The first call goes through the environment, its nested frames under their own root.
                 const std::size_t keptRoots = c.keepsRoot && i > 0 ? 1 : 0;
                 EXPECT_EQ(scratchRootRanges(scratch), rangesBefore + keptRoots) << "after call " << i;
+                if (c.entryChangedAfterThirdCall && i == 2) method->setInvokeEntry(&countedInterpreterEntry);
             }
         }
+        method->setInvokeEntry(entryBefore);
+        EXPECT_EQ(countedEntryCalls, c.entryChangedAfterThirdCall ? 3 : 0);
         EXPECT_EQ(scratchRootRanges(scratch), rangesBefore) << "the kept root outlived its calls";
     }
 }
