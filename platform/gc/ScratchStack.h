@@ -112,8 +112,8 @@ private:
     ScratchRoot* roots_ = nullptr;
 };
 
-// Inline: an interpreter entry links one at its first nested call, unless its caller keeps one
-// for a run of entries.
+// Inline: roots are made and dropped on hot call paths, where an out-of-line call would cost more
+// than the linking itself.
 inline ScratchRoot::ScratchRoot(ScratchStack& stack, const void* start, std::size_t size)
     : stack_(stack), start_(start), size_(size) {
     stack_.link(this);

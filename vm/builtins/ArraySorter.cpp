@@ -10,7 +10,6 @@
 #include "vm/core/CompatibilityFlags.h"
 #include "vm/core/String.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/PreparedInvocation.h"
 
 namespace vexcore {
 

@@ -1,16 +1,16 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <vector>
 
 #include "vm/core/Atom.h"
+#include "vm/runtime/PreparedInvocation.h"
 
 namespace vexcore {
 
 class ArrayClass;
 class ArraySortScratch;
-class PreparedInvocation;
 class ScriptObject;
 class String;
 class VmCore;
@@ -88,7 +88,7 @@ private:
     // After the first comparison, when the comparator's calls are fixed: its coerced receiver and its
     // environment's prepared calls.
     Atom comparatorReceiver_ = kUndefinedAtom;
-    std::unique_ptr<PreparedInvocation> comparatorCalls_;
+    std::optional<PreparedInvocation> comparatorCalls_;
     bool comparatorLookedUp_ = false;
     // Compatibility switches of the running content, read once.
     bool exactIntegerCompare_;

@@ -1,6 +1,5 @@
 // The sorter's comparisons: text, numbers, a script function, and sortOn's fields.
 #include <cmath>
-#include <memory>
 
 #include "vm/builtins/ArrayClass.h"
 #include "vm/builtins/ArraySortScratch.h"
@@ -13,7 +12,6 @@
 #include "vm/core/Traits.h"
 #include "vm/core/TraitsBindings.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/PreparedInvocation.h"
 
 namespace vexcore {
 
@@ -88,7 +86,7 @@ Atom ArraySorter::firstComparatorCall(Atom* argv) {
     // What the function's own call does first (a receiver of the wrong class throws here as there).
     comparatorReceiver_ = function->coercedReceiver(argv[0]);
     argv[0] = comparatorReceiver_;
-    comparatorCalls_ = std::make_unique<PreparedInvocation>(function->callEnvironment(), 2);
+    comparatorCalls_.emplace(function->callEnvironment(), 2);
     return comparatorCalls_->invoke(argv);
 }
 

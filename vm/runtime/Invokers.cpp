@@ -20,21 +20,6 @@ ResolvedSignature* checkedSignature(MethodEnv* env, int32_t argc) {
     return signature;
 }
 
-// argv[1..min(argc, parameter count)] coerced to the declared parameter types of signature.
-void coerceDeclared(MethodEnv* env, const ResolvedSignature* signature, int32_t argc, Atom* argv) {
-    const int32_t count = signature->declaredArgumentCount(argc);
-    // The usual typed call: every argument already of its type.
-    const int32_t first = signature->firstChangedArgument(argv, count);
-    if (first > count) return;
-    Toplevel* toplevel = env->toplevel();
-    argv[first] = coerceArgument(toplevel, argv[first], signature->paramType(first));
-    for (int32_t i = first + 1; i <= count; ++i) {
-        // No type, or a number already of its numeric type (the usual typed argument): unchanged.
-        if (signature->argumentPassesUnchanged(i, argv[i])) continue;
-        argv[i] = coerceArgument(toplevel, argv[i], signature->paramType(i));
-    }
-}
-
 // The receiver's declared slots get their initial values (initialiser invocations only).
 void initializeReceiverSlots(MethodEnv* env, Atom receiver) {
     Traits* traits = env->method()->declaringTraits();
@@ -53,7 +38,17 @@ Invokers::Entry Invokers::interpreterInvoker(MethodInfo* method) {
 void Invokers::checkArgumentCount(MethodEnv* env, int32_t argc) { (void)checkedSignature(env, argc); }
 
 void Invokers::coerceArguments(MethodEnv* env, const ResolvedSignature* signature, int32_t argc, Atom* argv) {
-    coerceDeclared(env, signature, argc, argv);
+    const int32_t count = signature->declaredArgumentCount(argc);
+    // The usual typed call: every argument already of its type.
+    const int32_t first = signature->firstChangedArgument(argv, count);
+    if (first > count) return;
+    Toplevel* toplevel = env->toplevel();
+    argv[first] = coerceArgument(toplevel, argv[first], signature->paramType(first));
+    for (int32_t i = first + 1; i <= count; ++i) {
+        // No type, or a number already of its numeric type (the usual typed argument): unchanged.
+        if (signature->argumentPassesUnchanged(i, argv[i])) continue;
+        argv[i] = coerceArgument(toplevel, argv[i], signature->paramType(i));
+    }
 }
 
 // The interpreter invokers fetch the signature once and hand it on.
@@ -63,7 +58,7 @@ Atom Invokers::invokeInterpreted(MethodEnv* env, int32_t argc, Atom* argv) {
 
 Atom Invokers::invokeInterpretedTyped(MethodEnv* env, int32_t argc, Atom* argv) {
     ResolvedSignature* signature = checkedSignature(env, argc);
-    coerceDeclared(env, signature, argc, argv);
+    coerceArguments(env, signature, argc, argv);
     return interpret(env, signature, argc, argv);
 }
 
@@ -75,12 +70,12 @@ Atom Invokers::invokeInterpretedInit(MethodEnv* env, int32_t argc, Atom* argv) {
 Atom Invokers::invokeInterpretedInitTyped(MethodEnv* env, int32_t argc, Atom* argv) {
     initializeReceiverSlots(env, argv[0]);
     ResolvedSignature* signature = checkedSignature(env, argc);
-    coerceDeclared(env, signature, argc, argv);
+    coerceArguments(env, signature, argc, argv);
     return interpret(env, signature, argc, argv);
 }
 
 Atom Invokers::invokeNative(MethodEnv* env, int32_t argc, Atom* argv) {
-    coerceDeclared(env, checkedSignature(env, argc), argc, argv);
+    coerceArguments(env, checkedSignature(env, argc), argc, argv);
     // The method's generated argument thunk.
     const auto thunk = reinterpret_cast<Entry>(env->method()->entryThunk());
     return thunk(env, argc, argv);

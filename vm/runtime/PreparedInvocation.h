@@ -20,6 +20,9 @@ namespace vexcore {
 // calls.
 class PreparedInvocation {
 public:
+    // The invoke entry of a method that can be called is never null (MethodEnv::invoke calls it
+    // unchecked; a method not yet prepared has the entry that prepares it at its first call), so the
+    // null entries below match no call until the first call through the environment.
     PreparedInvocation(MethodEnv* env, int32_t argc) : env_(env), method_(env->method()), argc_(argc) {}
     PreparedInvocation(const PreparedInvocation&) = delete;
     PreparedInvocation& operator=(const PreparedInvocation&) = delete;

@@ -12,8 +12,11 @@
 #include "vm/core/CallFrameRecord.h"
 #include "vm/core/CallStack.h"
 #include "vm/core/ExecutionObserver.h"
+#include "vm/core/FunctionObject.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/MethodInfo.h"
+#include "vm/runtime/Invokers.h"
+#include "vm/runtime/PreparedInvocation.h"
 
 namespace vexcore::testing {
 namespace {
@@ -307,27 +310,28 @@ TEST_F(CollectingFramesTest, NestedFramesKeepTheirValuesAcrossCollectionsAndReus
     // as it unwinds; the observer shows these calls ran inside the caller's loop (the unobserved
     // rows make the same calls with the same argument types, so they take the same path).
     const std::string prelude =
-        "function churn():void { var junk:Array; for (var i:int = 0; i < 50; ++i) junk = [i, \"j\" + i]; }\n"
-        "function held(depth:int):String {\n"
+        "function churn(count:int):void { var junk:Array; for (var i:int = 0; i < count; ++i) junk = [i, \"j\" + i]; }\n"
+        "function held(depth:int, junk:int = 50):String {\n"
         "  var mine:Array = [\"d\" + depth];\n"
         "  var inner:String = \"\";\n"
-        "  if (depth == 0) churn(); else inner = held(depth - 1);\n"
+        "  if (depth == 0) churn(junk); else inner = held(depth - 1, junk);\n"
         "  return mine.join(\"\") + inner;\n"
         "}\n"
         "function sum(depth:int):int { var own:int = depth; return depth == 0 ? 0 : own + sum(depth - 1); }\n"
         "function thrower(depth:int):String {\n"
         "  var mine:Array = [\"t\" + depth];\n"
-        "  if (depth == 0) { churn(); throw new Error(\"deep\"); }\n"
+        "  if (depth == 0) { churn(50); throw new Error(\"deep\"); }\n"
         "  return thrower(depth - 1) + mine[0];\n"
         "}\n"
         "function fresh():String { var a:*; var b:Array; return String(a) + \" \" + String(b); }\n"
         // Comparators whose nested helpers hold arrays only in their own frames; a sort enters each
-        // comparator call from native code, the helpers' frames nested in that entry.
-        "function byHeld(a:int, b:int):int { return held(1) == \"d1d0\" ? a - b : 100; }\n"
+        // comparator call from native code, the helpers' frames nested in that entry. Their helpers
+        // allocate only a little: under stress every allocation collects.
+        "function byHeld(a:int, b:int):int { return held(1, 2) == \"d1d0\" ? a - b : 100; }\n"
         "function innerSorted():String { var mine:Array = [3, 1, 2, 0]; mine.sort(byHeld); return mine.join(\"\"); }\n"
-        "function byInnerSort(a:int, b:int):int { return innerSorted() + held(1) == \"0123d1d0\" ? a - b : 100; }\n"
+        "function byInnerSort(a:int, b:int):int { return innerSorted() + held(1, 2) == \"0123d1d0\" ? a - b : 100; }\n"
         "var calls:int = 0;\n"
-        "function failingOnFourth(a:int, b:int):int { if (++calls == 4) thrower(2); return held(1).length - 4 + a - b; }\n"
+        "function failingOnFourth(a:int, b:int):int { if (++calls == 4) thrower(2); return held(1, 2).length - 4 + a - b; }\n"
         // Repeated calls through their invokers: an argument the int parameter converts, and an
         // Array parameter (always coerced) whose last call's coercion fails before its frame exists.
         "function truncated(x:int, depth:int):int { return depth == 0 ? x : truncated(x + 0.5, depth - 1); }\n"
@@ -384,12 +388,11 @@ TEST_F(CollectingFramesTest, NestedFramesKeepTheirValuesAcrossCollectionsAndReus
          "var out:String = list.sort(byHeld) + \" \" + list.sort(byHeld, Array.DESCENDING);\n",
          "1,2,3,5,7,8,9 9,8,7,5,3,2,1"},
         {"a sort inside the comparator, helper frames at both levels",
-         "var list:Array = [5, 3, 9, 1, 7, 2, 8];\nvar out:String = list.sort(byInnerSort) + \" \" + innerSorted();\n",
-         "1,2,3,5,7,8,9 0123"},
+         "var list:Array = [5, 3, 9];\nvar out:String = list.sort(byInnerSort) + \" \" + innerSorted();\n", "3,5,9 0123"},
         {"a comparator's helper throws, then other sorts and a collection",
-         sortAfterThrow + "out += \" \" + list.sort(byHeld) + \" \" + innerSorted(); churn(); out += \" \" + held(3);\n",
+         sortAfterThrow + "out += \" \" + list.sort(byHeld) + \" \" + innerSorted(); churn(50); out += \" \" + held(3);\n",
          "deep 4,8,1,6,3,9,2 1,2,3,4,6,8,9 0123 d3d2d1d0"},
-        {"the same comparator sorts again after its throw",
+        {"the comparator that threw sorts in full the next time",
          sortAfterThrow + "out += \" \" + list.sort(failingOnFourth) + \" \" + held(2);\n",
          "deep 4,8,1,6,3,9,2 1,2,3,4,6,8,9 d2d1d0"},
     };
@@ -415,6 +418,77 @@ TEST_F(CollectingFramesTest, NestedFramesKeepTheirValuesAcrossCollectionsAndReus
         EXPECT_EQ(observer.deepest, c.deepest);
         EXPECT_EQ(observer.firstEntriesOnNativeStack, static_cast<int>(observer.entered.size()));
         EXPECT_EQ(observer.repeatedEntriesOnNativeStack, c.repeatedThroughInvokers);
+    }
+}
+
+using PreparedInvocationTest = ScriptFixture;
+
+// The root ranges the collector scans from the scratch stack: its segments' allocated parts and every
+// linked root (an empty one too).
+std::size_t scratchRootRanges(pelgc::ScratchStack& stack) {
+    std::size_t count = 0;
+    auto visit = [&count](const void*, std::size_t) { ++count; };
+    stack.forEachRootRange(visit);
+    return count;
+}
+
+// An invoke entry installed part way through a run of calls: counts its calls and does the typed
+// interpreter invoker's work.
+int countedEntryCalls = 0;
+Atom countedInterpreterEntry(MethodEnv* env, int32_t argc, Atom* argv) {
+    ++countedEntryCalls;
+    return Invokers::invokeInterpretedTyped(env, argc, argv);
+}
+
+TEST_F(PreparedInvocationTest, RepeatedCallsShareOneKeptRootForTheirNestedFrames) {
+    // byHelper's calls nest helper's frames from the second call on (the first prepares both): every
+    // entry after the first starts its frames at the same place, so the one root kept by the prepared
+    // calls serves them all and stays linked, empty, between them until the prepared calls go. A
+    // native function's calls go to its entry and nest no interpreter frames. An entry installed
+    // after the third call is noticed at the fourth and called directly from then on.
+    ASSERT_EQ(run({"function helper(x:int):int { return x * 10; }\n"
+                   "function byHelper(a:int, b:int):int { return helper(a) - helper(b); }\n"
+                   "var native:Function = Math.max;\n"}),
+              "");
+    struct Case {
+        const char* function;
+        int64_t (*expected)(int64_t a, int64_t b);
+        bool keepsRoot;
+        bool entryChangedAfterThirdCall = false;
+    };
+    const auto byHelper = [](int64_t a, int64_t b) { return (a - b) * 10; };
+    const Case cases[] = {
+        {"byHelper", byHelper, true},
+        {"native", [](int64_t a, int64_t b) { return std::max(a, b); }, false},
+        {"byHelper", byHelper, true, true},
+    };
+    pelgc::ScratchStack& scratch = core_->gc()->scratchStack();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function);
+        FunctionObject* function = atomObject(global(c.function))->asFunction();
+        ASSERT_NE(function, nullptr);
+        ASSERT_TRUE(function->callsAreFixed());
+        MethodInfo* method = function->callEnvironment()->method();
+        const MethodInfo::InvokeEntry entryBefore = method->invokeEntry();
+        countedEntryCalls = 0;
+        const std::size_t rangesBefore = scratchRootRanges(scratch);
+        {
+            PreparedInvocation calls(function->callEnvironment(), 2);
+            const Atom receiver = function->coercedReceiver(kNullObjectAtom);
+            for (int64_t i = 0; i < 6; ++i) {
+                Atom argv[3] = {receiver, integerAtom(i), integerAtom(3)};
+                const Atom result = calls.invoke(argv);
+                ASSERT_TRUE(isIntegerAtom(result));
+                EXPECT_EQ(atomIntegerValue(result), c.expected(i, 3)) << "call " << i;
+                // The first call goes through the environment, its nested frames under their own root.
+                const std::size_t keptRoots = c.keepsRoot && i > 0 ? 1 : 0;
+                EXPECT_EQ(scratchRootRanges(scratch), rangesBefore + keptRoots) << "after call " << i;
+                if (c.entryChangedAfterThirdCall && i == 2) method->setInvokeEntry(&countedInterpreterEntry);
+            }
+        }
+        method->setInvokeEntry(entryBefore);
+        EXPECT_EQ(countedEntryCalls, c.entryChangedAfterThirdCall ? 3 : 0);
+        EXPECT_EQ(scratchRootRanges(scratch), rangesBefore) << "the kept root outlived its calls";
     }
 }
 
