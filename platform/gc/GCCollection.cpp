@@ -114,6 +114,9 @@ void GC::incrementalMarkSlice() {
         if (stress_ || platform::machAbsoluteTime() - startTicks >= sliceTicks) break;
     }
     stackCaughtUp_ = stackQueued && marker_.markStackEmpty();
+    // Any slice but the first of a collection was chosen by collectionWork, over a finish not yet due
+    // or due but waiting for the catch-up.
+    policy_.setSliceChosenPastDue(slicesThisCollection_ > 1);
     policy_.signal(GCPolicy::Phase::sliceEnd);
     marker_.lowerNesting();
     // 2. What this slice did.

@@ -159,9 +159,11 @@ void GCPolicy::computeBudget(double allocatedBytes, bool shrinkable) {
 }
 
 void GCPolicy::nextSliceBudget(SliceKind kind) {
-    // The slice that just ended ran past the due finish: the finish was due when it was chosen, before
-    // its overdraft and its draw below.
-    const bool catchingUp = kind == SliceKind::marking && finishDue();
+    // The slice that just ended ran past the due finish: the collector chose it over the finish, which
+    // was due then, before its overdraft and its draw below. (A collection's first slice is run by the
+    // start of marking, whatever the allowance, and keeps the whole budget.)
+    const bool catchingUp = kind == SliceKind::marking && sliceChosenPastDue_ && finishDue();
+    sliceChosenPastDue_ = false;
     // An overdraft comes out of the remaining allowance.
     if (budget_ < 0) {
         remainingAllowance_ += budget_;

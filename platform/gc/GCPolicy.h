@@ -80,6 +80,9 @@ public:
     // After a slice of lazy sweeping before marking starts: the mutator's next allocation budget, drawn
     // from the remaining allowance like a mark slice's and always the whole slice budget.
     void endSweepSlice() { nextSliceBudget(SliceKind::sweeping); }
+    // Tells the slice end that follows whether its slice was one the collector chose over a due finish
+    // (a catch-up slice) rather than the first slice of a collection: only those get the share.
+    void setSliceChosenPastDue(bool chosen) { sliceChosenPastDue_ = chosen; }
     // How far the mutator has come towards the end of the current cycle, 0 to 1.
     [[nodiscard]] double fraction() const;
     void setInitialPages(uint32_t pages) { initialPages_ = pages; }
@@ -163,6 +166,7 @@ private:
     double remainingAllowance_ = 0;
     int32_t sliceStartBudget_ = 1;  // what the mutator got before this slice
     int32_t wholeSliceBudget_ = 1;  // d, of which slices past the due finish get only a share
+    bool sliceChosenPastDue_ = false;
     int32_t budget_ = 0;
     uint64_t markPhaseStartTicks_ = 0;
     uint64_t markingTicks_ = 0;

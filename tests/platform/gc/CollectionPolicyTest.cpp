@@ -102,14 +102,16 @@ TEST(GCPolicyTest, OnlyMarkingSlicesPastTheDueFinishComeAtAnEighthOfTheSliceBudg
         policy.init(config, settings, true, c.alwaysOverdrawn);
         policy.signal(GCPolicy::Phase::collectionStart);
         policy.signal(GCPolicy::Phase::startEnd);
-        // Each slice: the mutator allocates exactly its budget before it.
-        const auto slice = [&policy, &c] {
+        // Each slice: the mutator allocates exactly its budget before it; a marking slice is one the
+        // collector chose, unless it is the first of a collection.
+        const auto slice = [&policy, &c](bool chosen = true) {
             policy.budget() = 0;
             if (c.sweeping) {
                 policy.endSweepSlice();
                 return;
             }
             policy.signal(GCPolicy::Phase::sliceStart);
+            policy.setSliceChosenPastDue(chosen);
             policy.signal(GCPolicy::Phase::sliceEnd);
         };
         // Up to and including the slice whose draw uses up the allowance, every budget is whole.
@@ -129,6 +131,10 @@ TEST(GCPolicyTest, OnlyMarkingSlicesPastTheDueFinishComeAtAnEighthOfTheSliceBudg
             EXPECT_EQ(policy.budget(), c.pastDueBudget);
         }
         EXPECT_NEAR(pastDue, c.initialPages * 4096.0 / wholeBudget, 1.0);
+        // A collection's first slice, run by the start of marking when lazy sweeping has used up the
+        // allowance, keeps the whole budget.
+        slice(false);
+        EXPECT_EQ(policy.budget(), c.dueBudget);
     }
 }
 
@@ -145,6 +151,7 @@ TEST(GCPolicyTest, SlicesPastTheDueFinishAreTimedAgainstTheWholeSliceBudget) {
         policy.signal(GCPolicy::Phase::sliceEnd);
     }
     policy.signal(GCPolicy::Phase::sliceStart);
+    policy.setSliceChosenPastDue(true);
     policy.signal(GCPolicy::Phase::sliceEnd);
     ASSERT_EQ(policy.budget(), 15728);
     // Nothing of the share used: no slice time; the whole slice once the share is used exactly; a 1 MB
