@@ -158,7 +158,7 @@ RColor* Rasterizer::threadFill(RColor* fill) {
 }
 
 bool Rasterizer::hasEdge(const REdge* edge) const {
-    if (!buckets_ || rowCount_ == 0) return false;
+    if (!buckets_ || static_cast<int32_t>(buckets_->size()) < rowCount_ || rowCount_ == 0) return false;
     const int64_t index = std::clamp<int64_t>(static_cast<int64_t>(edge->curve.anchor1.y) - clip_.ymin, 0, rowCount_ - 1);
     for (const REdge* e = (*buckets_)[static_cast<size_t>(index)]; e; e = e->rowNext) {
         if (e == edge) return true;
