@@ -190,6 +190,10 @@ private:
     // The pending area in pixels, within the clip.
     [[nodiscard]] SRECT pendingPixelArea() const;
     void addEdges(REdge* edges, bool clearThreadCopies);
+    // Whether there is a bucket for every row of the clip (none before the first `reset`).
+    [[nodiscard]] bool hasBuckets() const {
+        return buckets_ && rowCount_ != 0 && static_cast<int32_t>(buckets_->size()) >= rowCount_;
+    }
     // Activates the edges of one row's bucket, set up for `row` (a later row for the edges that
     // started above a band).
     void activateBucket(int32_t bucketRow, int32_t row);
