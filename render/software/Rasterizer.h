@@ -148,7 +148,8 @@ public:
     [[nodiscard]] const std::array<int32_t, 3>& categoryCounts() const { return categoryCounts_; }
     // How many bands the last paint used (1 without workers).
     [[nodiscard]] int32_t lastBandCount() const { return lastBandCount_; }
-    // Whether the last paint found its runs from where the colour sums change.
+    // Whether the last paint found its runs from where the colour sums change (false when it
+    // painted nothing).
     [[nodiscard]] bool cellRunsFromSums() const { return cellRunsFromSums_; }
     // True when the edge sits in the bucket of its first row.
     [[nodiscard]] bool hasEdge(const REdge* edge) const;

@@ -62,10 +62,12 @@ std::unique_ptr<RColor> gradientFill() {
 }
 
 constexpr int32_t kCellsTargetSize = 48;
-// What the last pass of `paintTwice` did: its runs came from the colour sums, its band count.
+// What the last pass of `paintTwice` did: its runs came from the colour sums, its band count; and
+// what a pass with nothing pending after it reports of the sums.
 struct CellsPaintSeen {
     bool fromSums = false;
     int32_t bands = 0;
+    bool fromSumsAfterIdlePass = false;
 };
 // How `paintTwice` paints: optionally with the hidden gradient, on a background, within a clip,
 // into a square target of `size` pixels whose bytes all start as `startByte` (0: transparent). The
@@ -128,7 +130,11 @@ std::vector<uint32_t> paintTwice(const std::vector<FilledPath>& shapes, const Ce
         for (const FilledPath& shape : shapes) add(shape.path, solidFill(shape.color));
         rasterizer.paintAll();
     }
-    if (paint.seen) *paint.seen = {rasterizer.cellRunsFromSums(), rasterizer.lastBandCount()};
+    if (paint.seen) {
+        *paint.seen = {rasterizer.cellRunsFromSums(), rasterizer.lastBandCount()};
+        rasterizer.paintAll();
+        paint.seen->fromSumsAfterIdlePass = rasterizer.cellRunsFromSums();
+    }
     return surfaceArgb(*surface);
 }
 
@@ -171,6 +177,7 @@ TEST(RasterizerCellsTest, SolidPaintsOnTheBackgroundWriteOnlyTheirClip) {
                     paint.seen = &seen;
                     const auto cells = paintTwice(scene.shapes, paint);
                     ASSERT_TRUE(seen.fromSums);
+                    ASSERT_FALSE(seen.fromSumsAfterIdlePass);
                     ASSERT_EQ(seen.bands, target.banded ? 4 : 1);
                     ASSERT_EQ(cells, runs);
                     const uint32_t poison = 0x01010101u * kPoisonByte;
