@@ -40,19 +40,16 @@ void write565(const RasterTarget& target, int32_t x0, int32_t x1, const RPixel* 
 
 // The 16-bit pixels of one colour in the four columns of the target's row of the 4 x 4 dither, or
 // its plain pixel in all four.
-void pattern565(const RasterTarget& target, const RPixel& color, bool dither, uint16_t (&pattern)[4]) {
-    const int32_t ditherRow = (target.pixelRow & 3) * 4;
-    for (int32_t column = 0; column < 4; ++column) {
-        pattern[column] = dither ? pack565Dithered(color, kDither4x4[ditherRow + column])
-                                 : static_cast<uint16_t>(((color.red >> 3) << 10) | ((color.green >> 3) << 5) | (color.blue >> 3));
-    }
+std::array<uint16_t, 4> pattern565(const RasterTarget& target, const RPixel& color, bool dither) {
+    if (dither) return ditherRow565(color, target.pixelRow & 3);
+    const auto plain = static_cast<uint16_t>(((color.red >> 3) << 10) | ((color.green >> 3) << 5) | (color.blue >> 3));
+    return {plain, plain, plain, plain};
 }
 
 void color565(const RasterTarget& target, int32_t x0, int32_t x1, const RPixel& color) {
     uint16_t* p = pixelAt<uint16_t>(target, x0);
     const int32_t n = pixelsBeforeEnd(target, p, x1 - x0);
-    uint16_t pattern[4];
-    pattern565(target, color, target.dither, pattern);
+    const std::array<uint16_t, 4> pattern = pattern565(target, color, target.dither);
     for (int32_t i = 0; i < n; ++i) p[i] = pattern[(x0 + i) & 3];
 }
 
@@ -97,13 +94,9 @@ void read32(const RasterTarget& target, int32_t x0, int32_t x1, RPixel* run) {
 void fill565(const RasterTarget& target, const RColor& fill, int32_t x0, int32_t x1, bool) {
     uint16_t* p = pixelAt<uint16_t>(target, x0);
     const int32_t n = pixelsBeforeEnd(target, p, x1 - x0);
-    uint16_t built[4];
-    const uint16_t* pattern = built;
-    if (fill.hasDither565) {
-        pattern = fill.dither565[static_cast<size_t>(target.pixelRow & 3)].data();
-    } else {
-        pattern565(target, fill.color, true, built);
-    }
+    const int32_t ditherRow = target.pixelRow & 3;
+    const std::array<uint16_t, 4> pattern =
+        fill.hasDither565 ? fill.dither565[static_cast<size_t>(ditherRow)] : ditherRow565(fill.color, ditherRow);
     int32_t column = (target.firstPixel + x0) & 3;
     for (int32_t i = 0; i < n; ++i) {
         p[i] = pattern[column];
@@ -151,6 +144,14 @@ void fillPixels32(uint32_t* p, int32_t n, uint32_t value) {
         std::memcpy(p, quad, sizeof quad);
     }
     std::memcpy(p + n - 4, quad, sizeof quad);
+}
+
+std::array<uint16_t, 4> ditherRow565(const RPixel& color, int32_t ditherRow) {
+    std::array<uint16_t, 4> pixels{};
+    for (int32_t column = 0; column < 4; ++column) {
+        pixels[static_cast<size_t>(column)] = pack565Dithered(color, kDither4x4[static_cast<size_t>(ditherRow * 4 + column)]);
+    }
+    return pixels;
 }
 
 const PixelFormatProcs& pixelFormatProcs(uint32_t format) { return format == 0 ? k565Procs : k32Procs; }

@@ -147,11 +147,7 @@ void RColor::prepareSolid() {
     installSolidPainters(*this);
     hasDither565 = rasterizer && rasterizer->target().format == 0;
     if (!hasDither565) return;
-    for (int32_t row = 0; row < 4; ++row) {
-        for (int32_t column = 0; column < 4; ++column) {
-            dither565[row][column] = pack565Dithered(color, kDither4x4[row * 4 + column]);
-        }
-    }
+    for (int32_t row = 0; row < 4; ++row) dither565[static_cast<size_t>(row)] = ditherRow565(color, row);
 }
 
 void RColor::prepare(Rasterizer* target) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "render/software/RPixel.h"
@@ -39,6 +40,9 @@ void fillPixels32(uint32_t* p, int32_t n, uint32_t value);
 
 // The 16-bit pixel of a colour with a dither value added to each channel.
 [[nodiscard]] uint16_t pack565Dithered(const RPixel& pixel, uint32_t dither);
+
+// The dithered 16-bit pixels of one colour in the four columns of a row (0-3) of the 4 x 4 dither.
+[[nodiscard]] std::array<uint16_t, 4> ditherRow565(const RPixel& color, int32_t ditherRow);
 
 // The base layer a paint starts from when nothing lies below: opaque white or transparent.
 void fillOpaqueWhite(const RasterTarget& target, int32_t x0, int32_t x1, RPixel* run);

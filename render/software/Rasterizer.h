@@ -148,7 +148,8 @@ public:
     [[nodiscard]] const std::array<int32_t, 3>& categoryCounts() const { return categoryCounts_; }
     // How many bands the last paint used (1 without workers).
     [[nodiscard]] int32_t lastBandCount() const { return lastBandCount_; }
-    // Whether the last paint found its runs from where the colour sums change.
+    // Whether the last paint found its runs from where the colour sums change (false when it
+    // painted nothing).
     [[nodiscard]] bool cellRunsFromSums() const { return cellRunsFromSums_; }
     // True when the edge sits in the bucket of its first row.
     [[nodiscard]] bool hasEdge(const REdge* edge) const;
@@ -190,6 +191,10 @@ private:
     // The pending area in pixels, within the clip.
     [[nodiscard]] SRECT pendingPixelArea() const;
     void addEdges(REdge* edges, bool clearThreadCopies);
+    // Whether there is a bucket for every row of the clip (none before the first `reset`).
+    [[nodiscard]] bool hasBuckets() const {
+        return buckets_ && rowCount_ != 0 && static_cast<int32_t>(buckets_->size()) >= rowCount_;
+    }
     // Activates the edges of one row's bucket, set up for `row` (a later row for the edges that
     // started above a band).
     void activateBucket(int32_t bucketRow, int32_t row);

@@ -267,6 +267,7 @@ bool Rasterizer::markDrawRequested() {
 
 void Rasterizer::paintAll() {
     ++passCount_;
+    cellRunsFromSums_ = false;
     if (!pending_) return;
     if (!suppress_) paint();
     reset();
@@ -346,6 +347,7 @@ void Rasterizer::clearRowForCompanion() {
 
 void Rasterizer::paintAllInside(const SRECT& pixels) {
     ++passCount_;
+    cellRunsFromSums_ = false;
     if (!pending_) return;
     if (!suppress_) {
         SRECT inside = pixels;
@@ -373,6 +375,8 @@ bool Rasterizer::lockTarget() {
 }
 
 void Rasterizer::paintWithin(int32_t firstRow, int32_t endRow) {
+    // Cleared first, so a paint that stops early reports no resolve from sums.
+    cellRunsFromSums_ = false;
     if (!lockTarget()) return;
     allocators_ = host_->allocators(0);
     // A target with a GPU companion starts from transparent rows (the texture shows through).

@@ -158,7 +158,7 @@ RColor* Rasterizer::threadFill(RColor* fill) {
 }
 
 bool Rasterizer::hasEdge(const REdge* edge) const {
-    if (!buckets_ || rowCount_ == 0) return false;
+    if (!hasBuckets()) return false;
     const int64_t index = std::clamp<int64_t>(static_cast<int64_t>(edge->curve.anchor1.y) - clip_.ymin, 0, rowCount_ - 1);
     for (const REdge* e = (*buckets_)[static_cast<size_t>(index)]; e; e = e->rowNext) {
         if (e == edge) return true;
@@ -179,7 +179,7 @@ void Rasterizer::addEdges(REdge* edges, bool clearThreadCopies) {
         }
         const QuadCurve& c = e->curve;
         if (c.anchor1.y > clip_.ymax || c.anchor2.y <= clip_.ymin) continue;
-        if (!buckets_ || static_cast<int32_t>(buckets_->size()) < rowCount_ || rowCount_ == 0) continue;
+        if (!hasBuckets()) continue;
         pendingTop_ = std::min(pendingTop_, c.anchor1.y);
         pendingBottom_ = std::max(pendingBottom_, c.anchor2.y);
         pendingLeft_ = std::min({pendingLeft_, c.anchor1.x, c.anchor2.x, c.control.x});

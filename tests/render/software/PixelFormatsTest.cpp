@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
+#include "render/gpu/BitmapSurface.h"
+#include "render/software/RColor.h"
 #include "render/software/RColorTable.h"
+#include "render/software/REdgeList.h"
+#include "render/software/Rasterizer.h"
 #include "render/software/RasterTables.h"
 #include "render/software/RasterTarget.h"
 
@@ -58,6 +63,67 @@ TEST(PixelFormatsTest, SixteenBitStoresEqualRunWrites) {
             }
         }
     }
+}
+
+// The dithered 16-bit pixel of a colour at (x, y) of the target.
+uint16_t dithered565(const RPixel& color, int32_t x, int32_t y) {
+    return pack565Dithered(color, kDither4x4[static_cast<size_t>((y & 3) * 4 + (x & 3))]);
+}
+
+TEST(PixelFormatsTest, SixteenBitSolidFillsDitherFromTheirTableOrWithout) {
+    // A solid record prepared on a 16-bit target carries its dither table; the same record without
+    // it builds the pixels in the fill. Both give the dithered pixel of every column, from any start.
+    auto surface = MemoryBitmapSurface::create(4, 4, 0);
+    Rasterizer rasterizer;
+    rasterizer.setTarget(surface.get(), nullptr, 1);
+    RColor withTable, withoutTable;
+    for (RColor* fill : {&withTable, &withoutTable}) {
+        fill->setSolid(nullptr, 77, 130, 201, 255);
+        fill->prepare(&rasterizer);
+        ASSERT_TRUE(fill->hasDither565);
+    }
+    withoutTable.hasDither565 = false;
+    constexpr int32_t kPixels = 9;
+    for (int32_t ditherRow = 0; ditherRow < 4; ++ditherRow) {
+        for (int32_t start = 0; start < 4; ++start) {
+            for (const RColor* fill : {&withTable, &withoutTable}) {
+                SCOPED_TRACE("row " + std::to_string(ditherRow) + ", start " + std::to_string(start) +
+                             (fill->hasDither565 ? ", table" : ", no table"));
+                Row row(kPixels, 0, 2);
+                row.target.pixelRow = ditherRow;
+                pixelFormatProcs(0).fillRun(row.target, *fill, start, kPixels, true);
+                for (int32_t x = 0; x < kPixels; ++x) {
+                    EXPECT_EQ(row.pixel16(x), x < start ? 0 : dithered565(fill->color, x, ditherRow)) << x;
+                }
+            }
+        }
+    }
+    // Prepared while its rasteriser drew into a 32-bit target, the record has no table when the
+    // rasteriser moves to a 16-bit one, and still paints dithered there.
+    auto wide = MemoryBitmapSurface::create(6, 5, 2);
+    RColor fill;
+    fill.setSolid(nullptr, 77, 130, 201, 255);
+    fill.order = 1;
+    rasterizer.setTarget(wide.get(), nullptr, 1);
+    rasterizer.reset();
+    fill.prepare(&rasterizer);
+    ASSERT_FALSE(fill.hasDither565);
+    auto narrow = MemoryBitmapSurface::create(6, 5, 0);
+    rasterizer.setTarget(narrow.get(), nullptr, 1);
+    rasterizer.reset();
+    REdgeList edges;
+    edges.addLine({0, 0}, {0, 5}, &fill);
+    edges.addLine({6, 5}, {6, 0}, &fill);
+    ASSERT_TRUE(rasterizer.addShapeEdges(edges.head(), &fill));
+    rasterizer.paintAll();
+    ASSERT_TRUE(narrow->lock());
+    for (int32_t y = 0; y < 5; ++y) {
+        const uint8_t* bytes = narrow->lockedBits() + static_cast<ptrdiff_t>(y) * narrow->rowBytes();
+        for (int32_t x = 0; x < 6; ++x) {
+            EXPECT_EQ(static_cast<uint16_t>(bytes[2 * x] | (bytes[2 * x + 1] << 8)), dithered565(fill.color, x, y)) << x << ", " << y;
+        }
+    }
+    narrow->unlock();
 }
 
 TEST(PixelFormatsTest, PackedSourceOverEqualsTheChannelOver) {

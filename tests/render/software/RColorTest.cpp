@@ -56,14 +56,21 @@ TEST(RColorTest, PreparationBindsOnce) {
     EXPECT_EQ(fill.rasterizer, &second);
 }
 
-// A gradient without stops paints its placeholder colour with the solid painters; its own data
-// stays, so a later preparation reads the gradient's stops again (and paints the placeholder again),
-// and the record given stops afterwards paints them.
+// A gradient without stops stays unprepared, so the scan passes its edges over and the row is left
+// as it was; its own data stays, so a later preparation reads the gradient's stops again, and the
+// record given stops afterwards paints them.
 TEST(RColorTest, AGradientWithoutStopsKeepsItsDataUnderItsPlaceholder) {
     auto surface = MemoryBitmapSurface::create(4, 1, 2);
     Rasterizer rasterizer;
     rasterizer.setTarget(surface.get(), nullptr, 1);
     RColor fill;
+    const auto readRow = [&] {
+        std::array<uint32_t, 4> row{};
+        EXPECT_TRUE(surface->lock());
+        std::copy_n(reinterpret_cast<const uint32_t*>(surface->lockedBits()), row.size(), row.begin());
+        surface->unlock();
+        return row;
+    };
     // Paints the row with the fill and returns its pixels.
     const auto paintRow = [&] {
         rasterizer.reset();
@@ -75,16 +82,13 @@ TEST(RColorTest, AGradientWithoutStopsKeepsItsDataUnderItsPlaceholder) {
         edges.addLine({4, 1}, {4, 0}, &fill);
         EXPECT_TRUE(rasterizer.addShapeEdges(edges.head(), &fill));
         rasterizer.paintAll();
-        std::array<uint32_t, 4> row{};
-        EXPECT_TRUE(surface->lock());
-        std::copy_n(reinterpret_cast<const uint32_t*>(surface->lockedBits()), row.size(), row.begin());
-        surface->unlock();
-        return row;
+        return readRow();
     };
     fill.setGradient(ColorTransform{}, true, kSpreadPad, 0, MATRIX{}, GradientStops{});
     const GradientFill* data = &fill.data<GradientFill>();
+    const std::array<uint32_t, 4> untouched = readRow();
     for (int32_t preparation = 0; preparation < 2; ++preparation) {
-        (void)paintRow();
+        EXPECT_EQ(paintRow(), untouched);
         EXPECT_FALSE(fill.isPrepared());
         EXPECT_EQ(fill.kind, FillKind::Gradient);
         ASSERT_EQ(&fill.data<GradientFill>(), data);

@@ -62,15 +62,18 @@ std::unique_ptr<RColor> gradientFill() {
 }
 
 constexpr int32_t kCellsTargetSize = 48;
-// What the last pass of `paintTwice` did: its runs came from the colour sums, its band count.
+// What the last pass of `paintTwice` did: its runs came from the colour sums, its band count; and
+// what a pass with nothing pending after it reports of the sums.
 struct CellsPaintSeen {
     bool fromSums = false;
     int32_t bands = 0;
+    bool fromSumsAfterIdlePass = false;
 };
 // How `paintTwice` paints: optionally with the hidden gradient, on a background, within a clip,
 // into a square target of `size` pixels whose bytes all start as `startByte` (0: transparent). The
-// background may erase, the paint may read the target, and the clip may be replaced by
-// `clipAfterBackground` once the background is set.
+// background may erase, the paint may read the target, the clip may be replaced by
+// `clipAfterBackground` once the background is set, and `resetAfterBackground` drops the
+// background's edges again before the shapes go in.
 struct CellsPaint {
     uint32_t format;
     int32_t factor;
@@ -82,8 +85,9 @@ struct CellsPaint {
     CellsPaintSeen* seen = nullptr;
     RasterHost* host = nullptr;  // one with band workers bands large paints
     bool erase = false;
-    bool readsTarget = false;
+    std::optional<bool> readsTarget = std::nullopt;  // set on the rasteriser each pass when given
     std::optional<SRECT> clipAfterBackground = std::nullopt;
+    bool resetAfterBackground = false;
 };
 
 // Paints the shapes, each of its own order, in two passes (without a background the second
@@ -118,14 +122,19 @@ std::vector<uint32_t> paintTwice(const std::vector<FilledPath>& shapes, const Ce
         rasterizer.reset();
         const uint8_t bgr[3] = {0x30, 0x90, 0xe0};
         if (paint.background) rasterizer.setBackground(bgr, paint.erase);
-        if (paint.readsTarget) rasterizer.setReadsTarget(true);
+        if (paint.readsTarget) rasterizer.setReadsTarget(*paint.readsTarget);
         if (paint.clipAfterBackground) rasterizer.setTarget(surface.get(), &*paint.clipAfterBackground, factor);
+        if (paint.resetAfterBackground) rasterizer.reset();
         if (paint.hiddenGradient) add(polygonPath({{1, 1}, {6, 1}, {6, 6}, {1, 6}}), gradientFill());
         add(polygonPath({{0, 0}, {7, 0}, {7, 7}, {0, 7}}), solidFill(0xff808080));
         for (const FilledPath& shape : shapes) add(shape.path, solidFill(shape.color));
         rasterizer.paintAll();
     }
-    if (paint.seen) *paint.seen = {rasterizer.cellRunsFromSums(), rasterizer.lastBandCount()};
+    if (paint.seen) {
+        *paint.seen = {rasterizer.cellRunsFromSums(), rasterizer.lastBandCount()};
+        rasterizer.paintAll();
+        paint.seen->fromSumsAfterIdlePass = rasterizer.cellRunsFromSums();
+    }
     return surfaceArgb(*surface);
 }
 
@@ -168,6 +177,7 @@ TEST(RasterizerCellsTest, SolidPaintsOnTheBackgroundWriteOnlyTheirClip) {
                     paint.seen = &seen;
                     const auto cells = paintTwice(scene.shapes, paint);
                     ASSERT_TRUE(seen.fromSums);
+                    ASSERT_FALSE(seen.fromSumsAfterIdlePass);
                     ASSERT_EQ(seen.bands, target.banded ? 4 : 1);
                     ASSERT_EQ(cells, runs);
                     const uint32_t poison = 0x01010101u * kPoisonByte;
@@ -184,8 +194,10 @@ TEST(RasterizerCellsTest, SolidPaintsOnTheBackgroundWriteOnlyTheirClip) {
 }
 
 // Paints the runs of equal sums must not come from: a background that leaves part of the clip
-// uncovered (the clip widened after it was set), one that erases, a paint that reads the target,
-// a 16-bit target. Each resolves as the coverage runs do, and the poison outside the clip stays.
+// uncovered (the clip widened after it was set), a paint that reads the target, a 16-bit target, a
+// background dropped by `reset` before the shapes (that paint also matches one without any
+// background over the base layer). An erasing background already fails the survey of solid fills; its row checks that
+// survey. Each resolves as the coverage runs do, and the poison outside the clip stays.
 TEST(RasterizerCellsTest, SolidPaintsOffTheBackgroundRunResolveFromTheirStacks) {
     const SRECT clip{5, 37, 3, 41};
     const SRECT wider{2, 44, 3, 41};
@@ -193,12 +205,13 @@ TEST(RasterizerCellsTest, SolidPaintsOffTheBackgroundRunResolveFromTheirStacks) 
     struct Case {
         const char* name;
         uint32_t format;
-        bool erase, readsTarget, widened;
+        bool erase, readsTarget, widened, resetAfterBackground;
     };
-    const Case cases[] = {{"clip widened after the background", 2, false, false, true},
-                          {"erasing background", 2, true, false, false},
-                          {"paint reading the target", 2, false, true, false},
-                          {"16-bit target", 0, false, false, false}};
+    const Case cases[] = {{"clip widened after the background", 2, false, false, true, false},
+                          {"erasing background, failing the fill survey", 2, true, false, false, false},
+                          {"paint reading the target", 2, false, true, false, false},
+                          {"16-bit target", 0, false, false, false, false},
+                          {"background dropped by reset", 2, false, false, false, true}};
     for (const Case& c : cases) {
         const SRECT& painted = c.widened ? wider : clip;
         for (const CellsScene& scene : cellsScenes()) {
@@ -207,6 +220,7 @@ TEST(RasterizerCellsTest, SolidPaintsOffTheBackgroundRunResolveFromTheirStacks) 
                 CellsPaint paint{c.format, factor, true, true, clip, kPoisonByte};
                 paint.erase = c.erase;
                 paint.readsTarget = c.readsTarget;
+                paint.resetAfterBackground = c.resetAfterBackground;
                 if (c.widened) paint.clipAfterBackground = wider;
                 const auto runs = paintTwice(scene.shapes, paint);
                 CellsPaintSeen seen;
@@ -215,7 +229,13 @@ TEST(RasterizerCellsTest, SolidPaintsOffTheBackgroundRunResolveFromTheirStacks) 
                 const auto cells = paintTwice(scene.shapes, paint);
                 ASSERT_FALSE(seen.fromSums);
                 ASSERT_EQ(cells, runs);
-                const uint32_t poison = c.format == 0 ? runs[0] : 0x01010101u * kPoisonByte;
+                if (c.resetAfterBackground) {
+                    // The background left each pass starting from the base layer, not the target.
+                    paint.background = paint.resetAfterBackground = false;
+                    paint.readsTarget = false;
+                    ASSERT_EQ(cells, paintTwice(scene.shapes, paint));
+                }
+                const uint32_t poison = c.format == 0 ? argbFrom565(0x0101u * kPoisonByte) : 0x01010101u * kPoisonByte;
                 for (int32_t y = 0; y < kCellsTargetSize; ++y) {
                     for (int32_t x = 0; x < kCellsTargetSize; ++x) {
                         const bool inside = x >= painted.xmin && x < painted.xmax && y >= painted.ymin && y < painted.ymax;

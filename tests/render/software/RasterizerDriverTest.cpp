@@ -178,6 +178,27 @@ TEST(RasterizerDriverTest, EdgeWithoutAFillAsksForShutdown) {
     EXPECT_FALSE(c.rasterizer.hasEdge(&edge));
 }
 
+// Buckets sized for an earlier clip are not searched past their end: a target that grows after a
+// reset to no rows has no buckets for its rows until the next reset.
+TEST(RasterizerDriverTest, EdgesAreNotFoundInBucketsOfAnEarlierClip) {
+    Canvas c(4, 4, 1);
+    RColor* fill = c.solid(0xffffffff);
+    REdge edge;
+    edge.curve = curveFromLine({1, 0}, {1, 4});
+    edge.fill1 = fill;
+    c.rasterizer.addShapeEdges(&edge, fill);
+    ASSERT_TRUE(c.rasterizer.hasEdge(&edge));
+    const SRECT outside{10, 20, 10, 20};
+    c.rasterizer.setTarget(c.surface.get(), &outside, 1);
+    c.rasterizer.reset();
+    c.rasterizer.setTarget(c.surface.get(), nullptr, 1);
+    EXPECT_FALSE(c.rasterizer.hasEdge(&edge));
+    const uint8_t bgr[3] = {0x10, 0x20, 0x30};
+    c.rasterizer.setBackground(bgr, false);
+    c.rasterizer.reset();
+    EXPECT_FALSE(c.rasterizer.hasEdge(&edge));
+}
+
 TEST(RasterizerDriverTest, HorizontalAndOutOfRangeEdgesPaintNothing) {
     Canvas c(8, 8, 1);
     RColor* fill = c.solid(0xffffffff);

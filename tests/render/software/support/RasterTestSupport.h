@@ -29,18 +29,22 @@ inline MATRIX fixedPlacement(double sx, double sy, double degrees, double tx, do
 }
 
 // The pixels of a surface as ARGB words (16-bit pixels expanded, alpha 255).
+// The opaque ARGB of a 16-bit pixel, its 5-bit channels widened as the rasteriser reads them.
+inline uint32_t argbFrom565(uint16_t v) {
+    const auto& e = rasterTables().expand5;
+    return 0xff000000u | (uint32_t{e[(v >> 10) & 31]} << 16) | (uint32_t{e[(v >> 5) & 31]} << 8) | e[v & 31];
+}
+
 inline std::vector<uint32_t> surfaceArgb(BitmapSurface& surface) {
     std::vector<uint32_t> out(static_cast<size_t>(surface.width()) * surface.height());
     if (!surface.lock()) return out;
     const uint8_t* bits = surface.lockedBits();
-    const auto& e = rasterTables().expand5;
     for (int32_t y = 0; y < surface.height(); ++y) {
         for (int32_t x = 0; x < surface.width(); ++x) {
             const uint8_t* p = bits + static_cast<ptrdiff_t>(y) * surface.rowBytes();
             uint32_t argb;
             if (surface.format() == 0) {
-                const uint16_t v = static_cast<uint16_t>(p[2 * x] | (p[2 * x + 1] << 8));
-                argb = 0xff000000u | (uint32_t{e[(v >> 10) & 31]} << 16) | (uint32_t{e[(v >> 5) & 31]} << 8) | e[v & 31];
+                argb = argbFrom565(static_cast<uint16_t>(p[2 * x] | (p[2 * x + 1] << 8)));
             } else {
                 argb = static_cast<uint32_t>(p[4 * x]) | (static_cast<uint32_t>(p[4 * x + 1]) << 8) |
                        (static_cast<uint32_t>(p[4 * x + 2]) << 16) | (static_cast<uint32_t>(p[4 * x + 3]) << 24);
