@@ -208,7 +208,8 @@ struct Activation : ActivationMethod {
         fillRegistersAfterArguments(argc, argv, copied);
     }
     // The same for a call run inside the caller's loop, whose declared arguments must pass unchanged
-    // (see signatureForNestedCall): false, with the registers partly filled, when one does not.
+    // (see signatureForNestedCall): false, with the registers partly filled, when one does not. The
+    // call's frame is then still linked, the innermost, and must be popped with popReturning.
     [[gnu::always_inline]] bool fillRegistersIfArgumentsPassUnchanged(int32_t argc, Atom* argv) {
         const int32_t copied = signature->declaredArgumentCount(argc);
         if (method->hasFlag(MethodInfo::kAllParamsUntyped)) {

@@ -26,7 +26,9 @@ void ResolvedSignature::prepareTypeChecks() {
     }
     mostArgumentsPassingUnchanged_ = acceptsExtra_ ? INT32_MAX : paramCount_;
     for (int32_t i = 1; i <= declared; ++i) {
-        if (declaredTypeCheck(paramType(i)) == TypeCheck::kCoerce) {
+        const TypeCheck check =
+            i <= kPreparedParams ? paramChecks_[static_cast<std::size_t>(i - 1)] : declaredTypeCheck(paramType(i));
+        if (check == TypeCheck::kCoerce) {
             mostArgumentsPassingUnchanged_ = i - 1;
             break;
         }

@@ -67,8 +67,8 @@ public:
     }
     // The largest argument count a call may pass with every declared argument able to pass
     // unchanged: at most paramCount unless the method takes extra arguments, and below the first
-    // parameter whose type always coerces (String, Boolean, Object, Array, a class), which no value
-    // passes unchanged.
+    // parameter whose type always coerces (String, Boolean, Object, Array, a class), whose check
+    // never passes.
     [[nodiscard]] int32_t mostArgumentsPassingUnchanged() const { return mostArgumentsPassingUnchanged_; }
     // Whether value is returned with no coercion to the return type.
     [[nodiscard]] bool resultPassesUnchanged(Atom value) const { return passesTypeCheck(value, returnCheck_); }

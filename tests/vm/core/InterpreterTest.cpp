@@ -2,6 +2,7 @@
 #include <cmath>
 #include <chrono>
 #include <set>
+#include <span>
 #include <string>
 #include <thread>
 
@@ -248,18 +249,6 @@ TEST_F(InterpreterTest, BranchToTheSecondInstructionOfAPairRunsItAlone) {
     }
 }
 
-// Collection work at every allocation while scripts run, each collection checked for anything
-// reachable left unmarked.
-class CollectingFramesTest : public ScriptFixture {
-protected:
-    [[nodiscard]] pelgc::GCConfig collectorConfig() const override {
-        pelgc::GCConfig settings;
-        settings.stress = true;
-        settings.verifyMarking = true;
-        return settings;
-    }
-};
-
 // At every reported entry: the chain of call-stack records, checked link by link, and where the top
 // record lies. A method's first call goes through its invoker (which prepares it), whose record is
 // on the native stack, above the observer's frame; its later calls run inside the caller's loop,
@@ -303,102 +292,87 @@ private:
     VmCore& core_;
 };
 
-TEST_F(CollectingFramesTest, NestedFramesKeepTheirValuesAcrossCollectionsAndReuse) {
-    // held keeps an array only in its own frame at every level while the deepest level allocates,
-    // so that collections run there; sum and fresh run over memory that deeper or unwound frames
-    // used before. Observed, every nested frame's record is linked too, and the throw unlinks them
-    // as it unwinds; the observer shows these calls ran inside the caller's loop (the unobserved
-    // rows make the same calls with the same argument types, so they take the same path).
-    const std::string prelude =
-        "function churn(count:int):void { var junk:Array; for (var i:int = 0; i < count; ++i) junk = [i, \"j\" + i]; }\n"
-        "function held(depth:int, junk:int = 50):String {\n"
-        "  var mine:Array = [\"d\" + depth];\n"
-        "  var inner:String = \"\";\n"
-        "  if (depth == 0) churn(junk); else inner = held(depth - 1, junk);\n"
-        "  return mine.join(\"\") + inner;\n"
-        "}\n"
-        "function sum(depth:int):int { var own:int = depth; return depth == 0 ? 0 : own + sum(depth - 1); }\n"
-        "function thrower(depth:int):String {\n"
-        "  var mine:Array = [\"t\" + depth];\n"
-        "  if (depth == 0) { churn(50); throw new Error(\"deep\"); }\n"
-        "  return thrower(depth - 1) + mine[0];\n"
-        "}\n"
-        "function fresh():String { var a:*; var b:Array; return String(a) + \" \" + String(b); }\n"
-        // Comparators whose nested helpers hold arrays only in their own frames; a sort enters each
-        // comparator call from native code, the helpers' frames nested in that entry. Their helpers
-        // allocate only a little: under stress every allocation collects.
-        "function byHeld(a:int, b:int):int { return held(1, 2) == \"d1d0\" ? a - b : 100; }\n"
-        "function innerSorted():String { var mine:Array = [3, 1, 2, 0]; mine.sort(byHeld); return mine.join(\"\"); }\n"
-        "function byInnerSort(a:int, b:int):int { return innerSorted() + held(1, 2) == \"0123d1d0\" ? a - b : 100; }\n"
-        "var calls:int = 0;\n"
-        "function failingOnFourth(a:int, b:int):int { if (++calls == 4) thrower(2); return held(1, 2).length - 4 + a - b; }\n"
-        // Repeated calls through their invokers: an argument the int parameter converts, and an
-        // Array parameter (always coerced) whose last call's coercion fails before its frame exists.
-        "function truncated(x:int, depth:int):int { return depth == 0 ? x : truncated(x + 0.5, depth - 1); }\n"
-        "function wantsArray(a:Array, depth:int):int {\n"
-        "  if (depth == 0) return a.length;\n"
-        "  var next:* = depth == 1 ? {} : a;\n"
-        "  return wantsArray(next, depth - 1);\n"
-        "}\n";
-    const std::string sortAfterThrow =
-        "var list:Array = [4, 8, 1, 6, 3, 9, 2];\n"
-        "var out:String;\n"
-        "try { list.sort(failingOnFourth); out = \"no throw\"; } catch (e:Error) { out = e.message + \" \" + list; }\n";
-    const std::string throwThenReuse =
-        "var out:String;\n"
-        "try { out = thrower(10); } catch (e:Error) { out = e.message; }\n"
-        "out += \" \" + sum(12) + \" \" + held(3) + \" \" + fresh();\n";
-    struct Case {
+// Collection work at every allocation while scripts run, each collection checked for anything
+// reachable left unmarked.
+class CollectingFramesTest : public ScriptFixture {
+protected:
+    [[nodiscard]] pelgc::GCConfig collectorConfig() const override {
+        pelgc::GCConfig settings;
+        settings.stress = true;
+        settings.verifyMarking = true;
+        return settings;
+    }
+
+    // A script run after the nested-frames prelude, what it leaves in out, and, observed, the entries
+    // after each method's first, how many of those went through invokers (their records on the native
+    // stack), and the deepest record.
+    struct NestedFramesCase {
         const char* name;
         std::string body;
         const char* out;
         bool observed = false;
-        // Observed: the entries after each method's first, how many of those went through invokers
-        // (their records on the native stack), and the deepest record.
         int repeatedEntries = 0;
         int repeatedThroughInvokers = 0;
         int32_t deepest = 0;
     };
-    const Case cases[] = {
-        {"a chain run twice in the caller's loop",
-         "var out:String = \"\"; for (var k:int = 0; k < 2; ++k) out += held(8) + \" \";\n",
-         "d8d7d6d5d4d3d2d1d0 d8d7d6d5d4d3d2d1d0 "},
-        {"popped frames pushed again deeper",
-         "var out:String = sum(3) + \" \" + sum(20) + \" \" + held(4) + \" \" + fresh();\n", "6 210 d4d3d2d1d0 undefined null"},
-        {"frames unwound by a throw caught in the entry", throwThenReuse, "deep 78 d3d2d1d0 undefined null"},
-        // The calls after each method's first: thrower 10, churn 1 (under held), sum 12, held 3. sum
-        // reaches depth 14, the initialiser's record at 1 (a record the throw left linked would put
-        // it deeper).
-        {"the same, observed", throwThenReuse, "deep 78 d3d2d1d0 undefined null", true, 10 + 1 + 12 + 3, 0, 14},
-        // truncated 3 and wantsArray 2 (its third call fails in its invoker, before its frame is
-        // linked). truncated reaches depth 5; the error's construction takes three records above the
-        // last wantsArray at 4 (a callee frame left linked would put it deeper). The trace shows
-        // wantsArray's three frames.
-        {"repeated calls whose arguments need coercion, observed",
-         "var out:String = truncated(1, 3) + \" \";\n"
-         "try { wantsArray([1, 2], 3); } catch (e:TypeError) {\n"
-         "  var trace:String = e.getStackTrace();\n"
-         "  out += e.errorID + \" \" + trace.substring(trace.indexOf(\"\\tat \")).split(\"\\n\").join(\",\");\n"
-         "}\n",
-         "1 1034 \tat global/file0::wantsArray(),\tat global/file0::wantsArray(),\tat global/file0::wantsArray(),"
-         "\tat global$init()",
-         true, 3 + 2, 3 + 2, 7},
-        {"a comparator's helper frames, sort after sort",
-         "var list:Array = [5, 3, 9, 1, 7, 2, 8];\n"
-         "var out:String = list.sort(byHeld) + \" \" + list.sort(byHeld, Array.DESCENDING);\n",
-         "1,2,3,5,7,8,9 9,8,7,5,3,2,1"},
-        {"a sort inside the comparator, helper frames at both levels",
-         "var list:Array = [5, 3, 9];\nvar out:String = list.sort(byInnerSort) + \" \" + innerSorted();\n", "3,5,9 0123"},
-        {"a comparator's helper throws, then other sorts and a collection",
-         sortAfterThrow + "out += \" \" + list.sort(byHeld) + \" \" + innerSorted(); churn(50); out += \" \" + held(3);\n",
-         "deep 4,8,1,6,3,9,2 1,2,3,4,6,8,9 0123 d3d2d1d0"},
-        {"the comparator that threw sorts in full the next time",
-         sortAfterThrow + "out += \" \" + list.sort(failingOnFourth) + \" \" + held(2);\n",
-         "deep 4,8,1,6,3,9,2 1,2,3,4,6,8,9 d2d1d0"},
-    };
-    for (const Case& c : cases) {
+    void runNestedFramesCases(std::span<const NestedFramesCase> cases);
+};
+
+// held keeps an array only in its own frame at every level while the deepest level allocates, so
+// that collections run there; sum and fresh run over memory that deeper or unwound frames used
+// before. Observed, every nested frame's record is linked too, and the throw unlinks them as it
+// unwinds; the observer shows these calls ran inside the caller's loop (the unobserved rows make the
+// same calls with the same argument types, so they take the same path).
+const char* const kNestedFramesPrelude =
+    "function churn(count:int):void { var junk:Array; for (var i:int = 0; i < count; ++i) junk = [i, \"j\" + i]; }\n"
+    "function held(depth:int, junk:int = 50):String {\n"
+    "  var mine:Array = [\"d\" + depth];\n"
+    "  var inner:String = \"\";\n"
+    "  if (depth == 0) churn(junk); else inner = held(depth - 1, junk);\n"
+    "  return mine.join(\"\") + inner;\n"
+    "}\n"
+    "function sum(depth:int):int { var own:int = depth; return depth == 0 ? 0 : own + sum(depth - 1); }\n"
+    "function thrower(depth:int):String {\n"
+    "  var mine:Array = [\"t\" + depth];\n"
+    "  if (depth == 0) { churn(50); throw new Error(\"deep\"); }\n"
+    "  return thrower(depth - 1) + mine[0];\n"
+    "}\n"
+    "function fresh():String { var a:*; var b:Array; return String(a) + \" \" + String(b); }\n"
+    // Comparators whose nested helpers hold arrays only in their own frames; a sort enters each
+    // comparator call from native code, the helpers' frames nested in that entry. Their helpers
+    // allocate only a little: under stress every allocation collects.
+    "function byHeld(a:int, b:int):int { return held(1, 2) == \"d1d0\" ? a - b : 100; }\n"
+    "function innerSorted():String { var mine:Array = [3, 1, 2, 0]; mine.sort(byHeld); return mine.join(\"\"); }\n"
+    "function byInnerSort(a:int, b:int):int { return innerSorted() + held(1, 2) == \"0123d1d0\" ? a - b : 100; }\n"
+    "var calls:int = 0;\n"
+    "function failingOnFourth(a:int, b:int):int { if (++calls == 4) thrower(2); return held(1, 2).length - 4 + a - b; }\n"
+    // Repeated calls through their invokers: an argument the int parameter converts, and an
+    // Array parameter (always coerced) whose last call's coercion fails before its frame exists.
+    "function truncated(x:int, depth:int):int { return depth == 0 ? x : truncated(x + 0.5, depth - 1); }\n"
+    "function wantsArray(a:Array, depth:int):int {\n"
+    "  if (depth == 0) return a.length;\n"
+    "  var next:* = depth == 1 ? {} : a;\n"
+    "  return wantsArray(next, depth - 1);\n"
+    "}\n"
+    // An int parameter given an object whose valueOf throws: the nested call is given up before the
+    // invoker converts the argument, so the error's trace shows the caller's frames only.
+    "var throwing:Object = {valueOf: function():int { throw new Error(\"valueOf\"); }};\n"
+    "function takesInt(x:int, depth:int):int { return depth == 0 ? x : takesInt(depth == 1 ? throwing : x, depth - 1); }\n"
+    // An error's stack trace from its first frame, the lines joined by commas.
+    "function framesOf(e:Error):String {\n"
+    "  var trace:String = e.getStackTrace();\n"
+    "  return trace.substring(trace.indexOf(\"\\tat \")).split(\"\\n\").join(\",\");\n"
+    "}\n";
+
+const char* const kThrowThenReuse =
+    "var out:String;\n"
+    "try { out = thrower(10); } catch (e:Error) { out = e.message; }\n"
+    "out += \" \" + sum(12) + \" \" + held(3) + \" \" + fresh();\n";
+
+void CollectingFramesTest::runNestedFramesCases(std::span<const NestedFramesCase> cases) {
+    for (const NestedFramesCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptEnv* env = load({prelude + c.body});
+        ScriptEnv* env = load({kNestedFramesPrelude + c.body});
         ASSERT_NE(env, nullptr);
         lastScript_ = env;
         FrameChainObserver observer(*core_);
@@ -419,6 +393,67 @@ TEST_F(CollectingFramesTest, NestedFramesKeepTheirValuesAcrossCollectionsAndReus
         EXPECT_EQ(observer.firstEntriesOnNativeStack, static_cast<int>(observer.entered.size()));
         EXPECT_EQ(observer.repeatedEntriesOnNativeStack, c.repeatedThroughInvokers);
     }
+}
+
+TEST_F(CollectingFramesTest, NestedFramesKeepTheirValuesAcrossCollectionsAndReuse) {
+    const std::string sortAfterThrow =
+        "var list:Array = [4, 8, 1, 6, 3, 9, 2];\n"
+        "var out:String;\n"
+        "try { list.sort(failingOnFourth); out = \"no throw\"; } catch (e:Error) { out = e.message + \" \" + list; }\n";
+    const NestedFramesCase cases[] = {
+        {"a chain run twice in the caller's loop",
+         "var out:String = \"\"; for (var k:int = 0; k < 2; ++k) out += held(8) + \" \";\n",
+         "d8d7d6d5d4d3d2d1d0 d8d7d6d5d4d3d2d1d0 "},
+        {"popped frames pushed again deeper",
+         "var out:String = sum(3) + \" \" + sum(20) + \" \" + held(4) + \" \" + fresh();\n", "6 210 d4d3d2d1d0 undefined null"},
+        {"frames unwound by a throw caught in the entry", kThrowThenReuse, "deep 78 d3d2d1d0 undefined null"},
+        {"a comparator's helper frames, sort after sort",
+         "var list:Array = [5, 3, 9, 1, 7, 2, 8];\n"
+         "var out:String = list.sort(byHeld) + \" \" + list.sort(byHeld, Array.DESCENDING);\n",
+         "1,2,3,5,7,8,9 9,8,7,5,3,2,1"},
+        {"a sort inside the comparator, helper frames at both levels",
+         "var list:Array = [5, 3, 9];\nvar out:String = list.sort(byInnerSort) + \" \" + innerSorted();\n", "3,5,9 0123"},
+        {"a comparator's helper throws, then other sorts and a collection",
+         sortAfterThrow + "out += \" \" + list.sort(byHeld) + \" \" + innerSorted(); churn(50); out += \" \" + held(3);\n",
+         "deep 4,8,1,6,3,9,2 1,2,3,4,6,8,9 0123 d3d2d1d0"},
+        {"the comparator that threw sorts in full the next time",
+         sortAfterThrow + "out += \" \" + list.sort(failingOnFourth) + \" \" + held(2);\n",
+         "deep 4,8,1,6,3,9,2 1,2,3,4,6,8,9 d2d1d0"},
+    };
+    runNestedFramesCases(cases);
+}
+
+TEST_F(CollectingFramesTest, ObservedNestedFramesLinkTheirRecordsAndGiveUpCoercedCalls) {
+    const NestedFramesCase cases[] = {
+        // The calls after each method's first: thrower 10, churn 1 (under held), sum 12, held 3. sum
+        // reaches depth 14, the initialiser's record at 1 (a record the throw left linked would put
+        // it deeper).
+        {"frames unwound by a throw caught in the entry", kThrowThenReuse, "deep 78 d3d2d1d0 undefined null", true,
+         10 + 1 + 12 + 3, 0, 14},
+        // truncated's three later calls go through its invoker, which converts x; the last is at
+        // depth 5, the initialiser's record at 1.
+        {"repeated calls whose int argument is converted", "var out:String = String(truncated(1, 3));\n", "1", true, 3, 3,
+         5},
+        // wantsArray's two later calls go through its invoker; its third fails there, before its
+        // frame is linked. The TypeError's construction takes three records above the last
+        // wantsArray at 4, and its trace shows wantsArray's three frames.
+        {"repeated calls whose Array argument is coerced, the last failing",
+         "var out:String;\n"
+         "try { wantsArray([1, 2], 3); } catch (e:TypeError) { out = e.errorID + \" \" + framesOf(e); }\n",
+         "1034 \tat global/file0::wantsArray(),\tat global/file0::wantsArray(),\tat global/file0::wantsArray(),"
+         "\tat global$init()",
+         true, 2, 2, 7},
+        // takesInt's second and third calls run in the caller's loop; its fourth is given up, and
+        // its invoker's conversion runs valueOf (at 5, the Error's construction two records above)
+        // before that call's entry: the error's trace shows valueOf's frame over takesInt's three.
+        {"an error made while a given-up call's argument is converted",
+         "var out:String;\n"
+         "try { takesInt(1, 3); } catch (e:Error) { out = e.message + \" \" + framesOf(e); }\n",
+         "valueOf \tat Function/<anonymous>(),\tat global/file0::takesInt(),\tat global/file0::takesInt(),"
+         "\tat global/file0::takesInt(),\tat global$init()",
+         true, 2, 0, 7},
+    };
+    runNestedFramesCases(cases);
 }
 
 using PreparedInvocationTest = ScriptFixture;

@@ -62,6 +62,49 @@ TEST_F(MethodInfoTest, SignatureHoldsTypesDefaultsAndFrame) {
     EXPECT_TRUE(method->hasFlag(MethodInfo::kSignatureResolved));
 }
 
+TEST_F(MethodInfoTest, MostArgumentsPassingUnchangedStopsBeforeTheFirstCoercedParameter) {
+    BlockModel model;
+    const uint32_t intName = model.name("int");
+    const uint32_t numberName = model.name("Number");
+    const uint32_t stringName = model.name("String");
+    const uint32_t booleanName = model.name("Boolean");
+    const std::vector<lb::ConstantValue> oneOptional = {{model.pools.stringIndex("s"), lb::ConstantKind::Utf8}};
+    std::vector<uint32_t> nineIntsThenAClass(9, intName);
+    nineIntsThenAClass.push_back(model.name("Foo"));
+    nineIntsThenAClass.push_back(intName);
+    const struct {
+        const char* name;
+        uint32_t method;
+        int32_t most;
+    } cases[] = {
+        {"untyped", model.method({0, 0, 0}), 3},
+        {"int and Number only", model.method({intName, numberName, intName}), 3},
+        {"a coerced type first", model.method({stringName, intName}), 0},
+        {"a coerced type optional after an int", model.method({intName, stringName}, 0, "", 0, oneOptional), 1},
+        {"rest after numbers", model.method({intName, numberName}, 0, "", lb::method_flags::kNeedRest), INT32_MAX},
+        {"rest after a coerced type", model.method({intName, booleanName}, 0, "", lb::method_flags::kNeedRest), 1},
+        {"a class type at parameter 10", model.method(nineIntsThenAClass), 9},
+    };
+    model.addClass("Foo", "Object");
+    const uint32_t loose = model.method({0, 0});
+    model.body(loose);
+    model.addScript();
+    PoolObject* pool = load(model.bytes());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MethodInfo* method = pool->getMethod(c.method);
+        ASSERT_EQ(errorOf([&] { (void)method->resolveSignature(reporter_.get()); }), 0) << lastMessage();
+        EXPECT_EQ(method->getSignature()->mostArgumentsPassingUnchanged(), c.most);
+    }
+    // A closure of loose arity takes any number of arguments; a synthetic initialiser takes none.
+    Traits* const scopeTypes[] = {loader_->objectTraits(), nullptr};
+    MethodInfo* closure = pool->getMethod(loose);
+    closure->makeFunction(reporter_.get(), ScopeTypeList::fromList(&gc(), nullptr, scopeTypes), loader_->objectTraits());
+    ASSERT_TRUE(closure->hasExtraFlag(MethodInfo::kLooseArity));
+    EXPECT_EQ(closure->getSignature()->mostArgumentsPassingUnchanged(), INT32_MAX);
+    EXPECT_EQ(MethodInfo::createSynthetic(pool->getScript(0))->getSignature()->mostArgumentsPassingUnchanged(), 0);
+}
+
 TEST_F(MethodInfoTest, FunctionClosuresWithUntypedParametersTakeAnyArguments) {
     BlockModel model;
     const uint32_t f = model.method({0, 0});
