@@ -109,13 +109,27 @@ public:
     [[nodiscard]] static bool searchesDefinitionsOnly(bool scriptLevel, int32_t depth, bool inWith) {
         return scriptLevel && depth == 1 && !inWith;
     }
-    // The global object remembered as defining name index, null when none is. It is the answer of a
-    // scope search that goes straight to the domain's definitions (searchesDefinitionsOnly):
-    // the block remembers definitions for names a script can define only (the names of finddef are
-    // such names too), and drops them when the domain's definitions change. Any name index may be
-    // asked, as above.
-    [[nodiscard]] ScriptObject* rememberedDefinition(uint32_t index) const {
-        return index - 1 < cachedCount_ ? definitions_->get(index - 1) : nullptr;
+    // The global object remembered as defining name index when a scope search goes straight to the
+    // domain's definitions (searchesDefinitionsOnly), null otherwise or when none is: the answer of
+    // that search. The block remembers definitions for complete names a script can define only (the
+    // names of findDefinition are such names too), and drops them when the domain's definitions
+    // change. Any name index may be asked, as above: a name with run-time parts is never remembered,
+    // so an answer never leaves its run-time parts on the caller's stack.
+    [[gnu::always_inline]] ScriptObject* rememberedGlobal(uint32_t index, bool scriptLevel, int32_t depth,
+                                                          bool inWith) const {
+        if (!searchesDefinitionsOnly(scriptLevel, depth, inWith) || index - 1 >= cachedCount_) return nullptr;
+        return definitions_->get(index - 1);
+    }
+
+    // The global object of the script that defines name index (the name of a global definition,
+    // looked up through env's domains), remembered for the next use when the name is complete.
+    [[nodiscard]] ScriptObject* findDefinition(MethodEnv* env, uint32_t index, Multiname& scratch) const {
+        if (index - 1 < cachedCount_) {
+            if (ScriptObject* definition = definitions_->get(index - 1)) return definition;
+        }
+        ScriptObject* definition = env->finddef(nameOf(index, scratch));
+        if (isCachedName(index)) definitions_->set(index - 1, definition);
+        return definition;
     }
 
     // The value of name index on object; a slot is read at once, and an object's dynamic property
@@ -192,14 +206,20 @@ public:
     // The scope search for name index over scopes[0 .. depth) (withBase: the lowest `with` scope, or
     // null), then env's captured scopes and the global definitions. A script-level method (no
     // captured scopes) with only its global object on the scope stack goes straight to the domain's
-    // definitions, whose answers the block remembers.
+    // definitions, whose answers the block remembers (rememberedGlobal).
     [[nodiscard]] Atom findProperty(MethodEnv* env, uint32_t index, bool strict, bool scriptLevel, Atom* scopes,
                                     int32_t depth, Atom* withBase, Multiname& scratch) const {
-        const bool globalOnly = searchesDefinitionsOnly(scriptLevel, depth, withBase != nullptr);
-        if (globalOnly) {
-            if (ScriptObject* definition = rememberedDefinition(index)) return objectAtom(definition);
+        if (ScriptObject* definition = rememberedGlobal(index, scriptLevel, depth, withBase != nullptr)) {
+            return objectAtom(definition);
         }
-        const bool global = globalOnly && InterpreterOps::isDefinableGlobalName(names_->at(index));
+        return findUnrememberedProperty(env, index, strict, scriptLevel, scopes, depth, withBase, scratch);
+    }
+    // The same search when rememberedGlobal was asked first and answered null (the interpreter tries
+    // it before it knows whether the name is complete).
+    [[nodiscard]] Atom findUnrememberedProperty(MethodEnv* env, uint32_t index, bool strict, bool scriptLevel,
+                                                Atom* scopes, int32_t depth, Atom* withBase, Multiname& scratch) const {
+        const bool global = searchesDefinitionsOnly(scriptLevel, depth, withBase != nullptr) &&
+                            InterpreterOps::isDefinableGlobalName(names_->at(index));
         return searchScopes(env, index, strict, global, scopes, depth, withBase, scratch);
     }
 

@@ -656,14 +656,6 @@ namespace {
                                       a->name);
     };
 
-    // The global object that the block remembers as defining pool name index when that is the scope
-    // search's answer (script-level code with only its global object on the scope stack), else null.
-    auto rememberedGlobal = [&](uint32_t index) -> ScriptObject* {
-        const bool inWith = a->withBase >= 0;
-        const bool globalOnly = BlockNameCaches::searchesDefinitionsOnly(a->scriptLevel, a->scopeDepth, inWith);
-        return globalOnly ? a->caches.rememberedDefinition(index) : nullptr;
-    };
-
     // The pool name of a call, completed from the run-time parts that lie between the receiver and
     // the argc arguments; answers the receiver's slot, with the arguments moved right after it.
     auto receiverAndArguments = [&](uint32_t nameIndex, int32_t argc) {
@@ -1201,29 +1193,23 @@ namespace {
     INSTRUCTION(FindProperty) {
         const Opcode opcode = runningOpcode(p);
         const uint32_t index = readU30(p);
-        if (ScriptObject* definition = rememberedGlobal(index)) {
+        if (ScriptObject* definition = a->caches.rememberedGlobal(index, a->scriptLevel, a->scopeDepth, a->withBase >= 0)) {
             *++sp = objectAtom(definition);
             NEXT_INSTRUCTION();
         }
+        Atom* withBase = a->withBase >= 0 ? a->scopeBase + a->withBase : nullptr;
         if (isCachedName(index)) {
-            *++sp = findName(index, opcode == Opcode::FindPropStrict);
+            *++sp = a->caches.findUnrememberedProperty(a->env, index, opcode == Opcode::FindPropStrict, a->scriptLevel,
+                                                       a->scopeBase, a->scopeDepth, withBase, a->name);
             NEXT_INSTRUCTION();
         }
         sp = InterpreterOps::completeName(a->env, *nameOf(index), sp);
-        Atom* withBase = a->withBase >= 0 ? a->scopeBase + a->withBase : nullptr;
         *++sp = a->env->findproperty(a->env->scope(), a->scopeBase, a->scopeDepth, &a->name,
                                   opcode == Opcode::FindPropStrict, withBase);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(FindDef) {
-        const uint32_t index = readU30(p);
-        BlockEnvDefinitionCache* cache = a->env->blockEnv()->definitionCache();
-        ScriptObject* definition = cache != nullptr && index - 1 < cache->count() ? cache->get(index - 1) : nullptr;
-        if (definition == nullptr) {
-            definition = a->env->finddef(nameOf(index));
-            if (cache != nullptr && index - 1 < cache->count()) cache->set(index - 1, definition);
-        }
-        *++sp = objectAtom(definition);
+        *++sp = objectAtom(a->caches.findDefinition(a->env, readU30(p), a->name));
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(GetLex) {

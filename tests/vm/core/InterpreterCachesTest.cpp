@@ -48,31 +48,58 @@ TEST_F(InterpreterCachesTest, NamesFoundWhileAnInitialiserRanAreLookedUpAgainAft
 }
 
 TEST_F(InterpreterCachesTest, OnePropertySiteServesObjectsOfDifferentTypes) {
+    // One read, one write and one call site each see receivers of several types, some of them twice
+    // in a row (the second a hit of the binding the first remembered). The call site sees, in turn,
+    // a declared method (twice), a function in a slot, a getter's function, a dynamic function, a
+    // value that is no function, null and undefined, a base method then a subclass that overrides it,
+    // a method reached through an interface (twice), and the first method again.
     ASSERT_EQ(run({"class A { public var v:String = \"a\"; }\n"
                    "class B { public var pad:int = 7; public var v:String = \"b\"; }\n"
                    "class C { public function get v():String { return \"c\"; } public function set v(s:String):void {} }\n"
                    "function read(o:*):String { return o.v; }\n"
                    "function write(o:*, s:String):void { o.v = s; }\n"
-                   "function callF(o:*):String { return o.f(); }\n"
-                   "class F { public function f():String { return \"F\"; } }\n"
-                   "class G { public var f:Function = function():String { return \"G\"; }; }\n"
                    "var a:A = new A();\n"
                    "var b:B = new B();\n"
-                   "var reads:String = read(a) + read(b) + read(new C()) + read(a) + read({v: \"d\"});\n"
-                   "write(a, \"x\"); write(b, \"y\"); write(new C(), \"z\");\n"
+                   "var reads:String = read(a) + read(a) + read(b) + read(new C()) + read(a) + read({v: \"d\"});\n"
+                   "write(a, \"x\"); write(b, \"y\"); write(b, \"w\"); write(new C(), \"z\");\n"
                    "var written:String = a.v + b.v + b.pad;\n"
-                   "var calls:String = callF(new F()) + callF(new G()) + callF({f: function():String { return \"o\"; }});\n"}),
+                   "interface I { function f(n:int):int; }\n"
+                   "class M { public function f(n:int):int { return n + 1; } }\n"
+                   "class S { public var f:Function = function(n:int):int { return n + 2; }; }\n"
+                   "class G { public function get f():Function { return function(n:int):int { return n + 3; }; } }\n"
+                   "class N { public var f:int = 4; }\n"
+                   "class Base { public function f(n:int):int { return n + 6; } }\n"
+                   "class Derived extends Base { override public function f(n:int):int { return n + 7; } }\n"
+                   "class Implementer implements I { public function f(n:int):int { return n + 8; } }\n"
+                   "function callF(o:*):String {\n"
+                   "  try { return String(o.f(10)); } catch (e:TypeError) { return \"E\" + e.errorID; }\n"
+                   "}\n"
+                   "function callThroughInterface(o:I):int { return o.f(20); }\n"
+                   "var calls:String = \"\";\n"
+                   "for each (var r:* in [new M(), new M(), new S(), new G(), {f: function(n:int):int { return n + 5; }},\n"
+                   "                      new N(), null, undefined, new Base(), new Derived(), new Implementer(),\n"
+                   "                      new Implementer(), new M()]) {\n"
+                   "  calls += callF(r) + \",\";\n"
+                   "}\n"
+                   "var viaInterface:String = [callThroughInterface(new Implementer()), callThroughInterface(new Implementer())].join(\" \");\n"
+                   "var voidCalls:int = 0;\n"
+                   "class V { public function f(n:int):int { return ++voidCalls; } }\n"
+                   "function callVoid(o:*):void { o.f(0); }\n"
+                   "var v:V = new V();\n"
+                   "callVoid(v); callVoid(v); callVoid(new M()); callVoid(v);\n"}),
               "");
-    EXPECT_EQ(globalText("reads"), "abcad");
-    EXPECT_EQ(globalText("written"), "xy7");
-    EXPECT_EQ(globalText("calls"), "FGo");
+    EXPECT_EQ(globalText("reads"), "aabcad");
+    EXPECT_EQ(globalText("written"), "xw7");
+    EXPECT_EQ(globalText("calls"), "11,11,12,13,15,E1006,E1009,E1010,16,17,18,18,11,");
+    EXPECT_EQ(globalText("viaInterface"), "28 28");
+    EXPECT_EQ(globalText("voidCalls"), "3");
 }
 
-TEST_F(InterpreterCachesTest, CallsByNameReachWhatTheNameIsBoundToInEachReceiver) {
-    // One call site (a value call and a void call) sees, in turn, a declared method, a function in a
-    // slot, a getter's function, a dynamic function, a value that is no function and null, and the
-    // method again; package-level functions and variables are called by name from a package
-    // function, whose search ends at a remembered definition, and inside a with scope that shadows one.
+TEST_F(InterpreterCachesTest, CallsByNameReachTheDefinitionOrTheScopeThatShadowsIt) {
+    // A package function (not script-level, so its search goes through its captured scopes) calls
+    // package-level functions and variables by name, and inside a with scope that shadows one.
+    // Script-level code calls twice by name until its definition is remembered, then inside a with
+    // scope that shadows it, then outside it again: the remembered definition must not answer there.
     ASSERT_EQ(run({"package {\n"
                    "  public function twice(n:int):int { return n * 2; }\n"
                    "  public var viaVar:Function = function(n:int):int { return n + 100; };\n"
@@ -84,28 +111,13 @@ TEST_F(InterpreterCachesTest, CallsByNameReachWhatTheNameIsBoundToInEachReceiver
                    "    return text + \" \" + String(twice(n));\n"
                    "  }\n"
                    "}\n",
-                   "class M { public function f(n:int):int { return n + 1; } }\n"
-                   "class S { public var f:Function = function(n:int):int { return n + 2; }; }\n"
-                   "class G { public function get f():Function { return function(n:int):int { return n + 3; }; } }\n"
-                   "class N { public var f:int = 4; }\n"
-                   "var voidCalls:int = 0;\n"
-                   "class V { public function f(n:int):int { return ++voidCalls; } }\n"
-                   "function callF(o:*):String {\n"
-                   "  try { return String(o.f(10)); } catch (e:TypeError) { return \"E\" + e.errorID; }\n"
-                   "  return \"\";\n"
-                   "}\n"
-                   "function callVoid(o:*):void { o.f(0); }\n"
-                   "var calls:String = \"\";\n"
-                   "for each (var r:* in [new M(), new S(), new G(), {f: function(n:int):int { return n + 5; }}, new N(), null, new M()]) {\n"
-                   "  calls += callF(r) + \",\";\n"
-                   "}\n"
-                   "var v:V = new V();\n"
-                   "callVoid(v); callVoid(new M()); callVoid(v);\n"
-                   "var named:String = byName(4) + \" / \" + byName(5);\n"}),
+                   "var named:String = byName(4) + \" / \" + byName(5);\n"
+                   "var shadowed:String = twice(1) + \" \" + twice(2);\n"
+                   "with ({twice: function(n:int):int { return -n; }}) { shadowed += \" \" + twice(3); }\n"
+                   "shadowed += \" \" + twice(4);\n"}),
               "");
-    EXPECT_EQ(globalText("calls"), "11,12,13,15,E1006,E1009,11,");
-    EXPECT_EQ(globalText("voidCalls"), "2");
     EXPECT_EQ(globalText("named"), "8 104 1006 -4 8 / 10 105 1006 -5 10");
+    EXPECT_EQ(globalText("shadowed"), "2 4 -3 8");
 }
 
 TEST_F(InterpreterCachesTest, PlacedSlotsReadAndWriteAsTheGeneralPathsDo) {
