@@ -52,7 +52,8 @@ TEST_F(InterpreterCachesTest, OnePropertySiteServesObjectsOfDifferentTypes) {
     // in a row (the second a hit of the binding the first remembered). The call site sees, in turn,
     // a declared method (twice), a function in a slot, a getter's function, a dynamic function, a
     // value that is no function, null and undefined, a base method then a subclass that overrides it,
-    // a method reached through an interface (twice), and the first method again.
+    // an interface's implementer (twice, untyped here; a site typed as the interface is its own), and
+    // the first method again.
     ASSERT_EQ(run({"class A { public var v:String = \"a\"; }\n"
                    "class B { public var pad:int = 7; public var v:String = \"b\"; }\n"
                    "class C { public function get v():String { return \"c\"; } public function set v(s:String):void {} }\n"
@@ -99,7 +100,8 @@ TEST_F(InterpreterCachesTest, CallsByNameReachTheDefinitionOrTheScopeThatShadows
     // A package function (not script-level, so its search goes through its captured scopes) calls
     // package-level functions and variables by name, and inside a with scope that shadows one.
     // Script-level code calls twice by name until its definition is remembered, then inside a with
-    // scope that shadows it, then outside it again: the remembered definition must not answer there.
+    // scope that shadows it (the scope depth alone keeps the remembered definition from answering
+    // there), then outside it again.
     ASSERT_EQ(run({"package {\n"
                    "  public function twice(n:int):int { return n * 2; }\n"
                    "  public var viaVar:Function = function(n:int):int { return n + 100; };\n"
