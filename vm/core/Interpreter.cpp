@@ -417,9 +417,19 @@ private:
     // At the entry's first nested call: its frames start at the block's top. The caller's kept root
     // serves when it starts there (every entry of a run of them does: each leaves the block as it
     // found it); it is made at the first such entry and left, empty, between entries.
-    [[gnu::noinline]] void open() {
+    // (The kept root found in place, each entry of such a run after the first, is taken inline: a
+    // call there cost the entries of a sort's comparator about forty instructions each.)
+    [[gnu::always_inline]] void open() {
         block_ = &threadNestedFrameBlock();
         rootStart_ = block_->top;
+        if (kept_ != nullptr && kept_->root && kept_->root->start() == rootStart_) [[likely]] {
+            root_ = &*kept_->root;
+            return;
+        }
+        openRoot();
+    }
+    // The rest of open: the kept root made, or the entry's own.
+    [[gnu::noinline]] void openRoot() {
         if (kept_ != nullptr) {
             if (!kept_->root) kept_->root.emplace(core_.gc()->scratchStack(), rootStart_, 0);
             if (kept_->root->start() == rootStart_) {
@@ -448,7 +458,7 @@ private:
 // must also be of their types already (the invoker's checks and coercions would change nothing),
 // which is checked as they are copied into the callee's frame. Any other call goes through the
 // callee's invoker.
-ResolvedSignature* signatureForNestedCall(VmCore& core, MethodEnv* callee, int32_t argc) {
+[[gnu::always_inline]] inline ResolvedSignature* signatureForNestedCall(VmCore& core, MethodEnv* callee, int32_t argc) {
     MethodInfo* method = callee->method();
     if (!method->hasExtraFlag(MethodInfo::kInterpretedInCallersLoop)) return nullptr;
     if ((core.verboseFlags() & VmCore::kVerboseInterp) != 0) return nullptr;
@@ -461,8 +471,8 @@ ResolvedSignature* signatureForNestedCall(VmCore& core, MethodEnv* callee, int32
 }
 
 // The nested call of callee from caller with args[1 .. argc], its registers filled (the caller sets
-// where it resumes); null when the call goes through its invoker. Kept out of the loop: inlined, its
-// stack check made the loop keep a frame pointer and spill the activation.
+// where it resumes); null when the call goes through its invoker. Inlined into the loop, which saves
+// the call's register saves (the other instructions' counts were measured unchanged by it).
 [[gnu::always_inline]] inline NestedCall* enterNestedCall(NestedCallStack& nested, Activation* caller, MethodEnv* callee,
                                               int32_t argc, Atom* args) {
     VmCore& core = caller->core;
