@@ -181,7 +181,7 @@ struct Activation : ActivationMethod {
     Atom* registers;
     Atom* scopeBase;
     Atom* stackBase;
-    // The scope stack's state, set by resetScopes or startScopes before the activation runs.
+    // The scope stack's state, set by resetScopes before the activation runs.
     int32_t scopeDepth;
     // Index of the lowest with scope, or -1.
     int32_t withBase;
@@ -212,8 +212,7 @@ struct Activation : ActivationMethod {
     }
     // The same for a call run inside the caller's loop, whose declared arguments must pass unchanged
     // (see signatureForNestedCall): false, with the registers partly filled, when one does not. The
-    // call's frame is then still linked, the innermost, and must be popped with popReturning. Its
-    // scope slots keep what earlier frames left there (see startScopes).
+    // call's frame is then still linked, the innermost, and must be popped with popReturning.
     [[gnu::always_inline]] bool fillRegistersIfArgumentsPassUnchanged(int32_t argc, Atom* argv) {
         const int32_t copied = signature->declaredArgumentCount(argc);
         if (method->hasFlag(MethodInfo::kAllParamsUntyped)) {
@@ -223,7 +222,7 @@ struct Activation : ActivationMethod {
             if (!signature->copyArgumentsPassingUnchanged(argv, copied, registers)) return false;
         }
         fillRegistersAfterArguments(argc, argv, copied);
-        startScopes();
+        resetScopes();
         return true;
     }
     // The receiver and argv[1 .. copied] into registers[0 .. copied].
@@ -258,17 +257,12 @@ struct Activation : ActivationMethod {
         observer->onMethodEntry(env);
     }
 
-    // An empty scope stack with every slot cleared: the run's own activation (its words are fresh
-    // native or scratch stack) and a handler's restart.
-    void resetScopes() {
-        for (int32_t i = 0; i < signature->scopeRange(); ++i) scopeBase[i] = kNullObjectAtom;
-        startScopes();
-    }
     // An empty scope stack, its slots left as they are: nothing reads a slot at or above the depth
     // (the verifier bounds every scope access by it, and a closure captures only the scopes below), so
-    // a nested call leaves in its slots what earlier frames left there, rooted conservatively like the
-    // rest of its frame block.
-    void startScopes() {
+    // the slots keep what the memory held before, scanned conservatively like the operand stack above
+    // its top: the native or scratch stack under the run's own activation, what earlier frames left
+    // in a nested call's, the scopes of the code that threw at a handler's restart.
+    void resetScopes() {
         scopeDepth = 0;
         withBase = -1;
         globalScope = outerGlobalScope;
