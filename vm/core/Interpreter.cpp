@@ -332,11 +332,12 @@ NestedFrameBlock& threadNestedFrameBlock() {
 // native stack still bounds the depth of script calls. From its first nested call the entry roots
 // the block from its frames' start to the top in its core's collector. The root follows the top, so
 // a popped frame is not cleared: a frame pushed over its memory sets its activation as it is pushed,
-// then its registers and scopes, and, when observed, its call-stack record in full; the loop sets
-// where the call returns to once it is entered (see NestedCall). The padding beside the header's
-// small fields and its operand stack are left as they were (clearing the stack at every call costs
-// the calls a few percent): the bytes there, and the words above its stack top, still hold what
-// earlier frames left, which stays rooted, conservatively, while this frame lives.
+// then its registers and scope stack state, and, when observed, its call-stack record in full; the
+// loop sets where the call returns to once it is entered (see NestedCall). The padding beside the
+// header's small fields, its scope slots (see Activation::resetScopes) and its operand stack are left
+// as they were (clearing the stack at every call costs the calls a few percent): the bytes there,
+// and the words above its stack top, still hold what earlier frames left, which stays rooted,
+// conservatively, while this frame lives.
 // Unwinding pops every frame, unlinking each call frame that is still the innermost (a try frame
 // that catches puts back the rest).
 class NestedCallStack {
