@@ -291,6 +291,8 @@ struct PushedNestedCall {
     CallFrameRecord* recordPlace;
 };
 
+}  // namespace
+
 // The memory in which a thread runs the frames of the calls made inside a caller's dispatch loop:
 // made at the thread's first such call and kept until the thread ends, so that native code entering
 // the interpreter again and again (a sort's comparator, an event listener) takes no memory each time.
@@ -310,6 +312,8 @@ struct NestedFrameBlock {
     std::unique_ptr<uint64_t[]> memory;
     char* top = start();
 };
+
+namespace {
 
 NestedFrameBlock& threadNestedFrameBlock() {
     static thread_local NestedFrameBlock block;
@@ -332,7 +336,14 @@ NestedFrameBlock& threadNestedFrameBlock() {
 class NestedCallStack {
 public:
     // kept: the root of a caller that enters the interpreter again and again (null: none).
-    NestedCallStack(VmCore& core, KeptFramesRoot* kept) : core_(core), kept_(kept) {}
+    NestedCallStack(VmCore& core, KeptFramesRoot* kept) : core_(core), kept_(kept) {
+        // A kept root made for frames that start at the block's top serves from the first call on.
+        if (kept != nullptr && kept->block != nullptr && kept->root->start() == kept->block->top) {
+            block_ = kept->block;
+            rootStart_ = block_->top;
+            root_ = &*kept->root;
+        }
+    }
     ~NestedCallStack() { popAll(); }
     NestedCallStack(const NestedCallStack&) = delete;
     NestedCallStack& operator=(const NestedCallStack&) = delete;
@@ -405,7 +416,10 @@ private:
         block_ = &threadNestedFrameBlock();
         rootStart_ = block_->top;
         if (kept_ != nullptr) {
-            if (!kept_->root) kept_->root.emplace(core_.gc()->scratchStack(), rootStart_, 0);
+            if (!kept_->root) {
+                kept_->root.emplace(core_.gc()->scratchStack(), rootStart_, 0);
+                kept_->block = block_;
+            }
             if (kept_->root->start() == rootStart_) {
                 root_ = &*kept_->root;
                 return;

@@ -10,6 +10,7 @@ namespace vexcore {
 
 class MethodEnv;
 class ResolvedSignature;
+struct NestedFrameBlock;
 
 // Runs the verified bytecode body of env's method and answers its result, coerced to the declared
 // return type. argv[0] is the receiver and argv[1..argc] the arguments, already counted and coerced
@@ -24,6 +25,9 @@ Atom interpret(MethodEnv* env, int32_t argc, Atom* argv);
 // outlive every entry given it.
 struct KeptFramesRoot {
     std::optional<pelgc::ScratchRoot> root;
+    // The thread's frame block the root lies in (set with the root), so that an entry starting where
+    // the root starts takes it at once.
+    NestedFrameBlock* block = nullptr;
 };
 
 // The same with the method's signature already at hand (the invokers fetched it for their checks),
