@@ -165,6 +165,10 @@ struct Activation : ActivationMethod {
     Activation(MethodEnv* env, ResolvedSignature* signature, Atom* words)
         : ActivationMethod(env, signature), registers(words), scopeBase(words + signature->localCount()),
           stackBase(words + signature->localCount() + signature->scopeRange()) {}
+    // The same with the method's part copied from a kept one.
+    Activation(const ActivationMethod& same, Atom* words)
+        : ActivationMethod(same), registers(words), scopeBase(words + signature->localCount()),
+          stackBase(words + signature->localCount() + signature->scopeRange()) {}
     // The activations of a nested call, their frames linked as the core's innermost: of env with
     // signature, of a sibling's method (see ActivationMethod), or of the caller's own environment and
     // signature again (a recursive call: the method's part copied from the caller's).
@@ -488,16 +492,41 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp);
 
 }  // namespace
 
-Atom interpret(MethodEnv* env, int32_t argc, Atom* argv) {
-    return interpret(env, env->method()->getSignature(), argc, argv);
+// The kept method's part is of a type local to this file, held through this base.
+struct KeptActivationMethod {
+    virtual ~KeptActivationMethod() = default;
+};
+
+KeptFramesRoot::KeptFramesRoot() = default;
+KeptFramesRoot::~KeptFramesRoot() = default;
+
+namespace {
+
+// What a caller entering many times keeps of the method's part of an activation: the same for every
+// entry of the environment and signature, so that an entry copies it whole.
+struct KeptMethodPart final : KeptActivationMethod {
+    KeptMethodPart(MethodEnv* env, ResolvedSignature* signature) : method(env, signature) {}
+    ActivationMethod method;
+};
+
+// The method's part of an activation of env with signature, kept in kept (made at its first entry,
+// remade when an entry runs another environment or signature).
+const ActivationMethod& keptActivationMethod(KeptFramesRoot& kept, MethodEnv* env, ResolvedSignature* signature) {
+    auto* held = static_cast<KeptMethodPart*>(kept.activationMethod.get());
+    if (held == nullptr || held->method.env != env || held->method.signature != signature) [[unlikely]] {
+        kept.activationMethod = std::make_unique<KeptMethodPart>(env, signature);
+        held = static_cast<KeptMethodPart*>(kept.activationMethod.get());
+    }
+    return held->method;
 }
 
-Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom* argv, KeptFramesRoot* keptRoot) {
-    // 1. The method, its pool and core; the entry line.
-    MethodInfo* method = env->method();
-    PoolObject* pool = method->pool();
-    VmCore& core = *pool->core();
-    InterpreterToplevel* toplevel = env->interpreterToplevel();
+// An entry whose activation makeActivation(words) makes over the frame words: the method, its core
+// and toplevel are the activation's.
+template <typename MakeActivation>
+[[gnu::always_inline]] inline Atom enter(VmCore& core, MethodInfo* method, InterpreterToplevel* toplevel, MethodEnv* env,
+                                         ResolvedSignature* signature, int32_t argc, Atom* argv, KeptFramesRoot* keptRoot,
+                                         MakeActivation makeActivation) {
+    // 1. The entry line.
     const bool verbose = (core.verboseFlags() & VmCore::kVerboseInterp) != 0 &&
                          InterpreterTrace::isVerbose(core, VmCore::kVerboseInterp, method);
     if (verbose) {
@@ -513,7 +542,7 @@ Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom*
     pelgc::ScratchGuard scratch;
     void* memory = frameBytes <= kNativeFrameLimit ? alloca(frameBytes) : core.gc()->stackAllocPush(frameBytes, scratch);
     auto* words = static_cast<Atom*>(memory);
-    Activation a(env, signature, words);
+    Activation a = makeActivation(words);
     a.verbose = verbose;
     // The profiling call-stack record: linked for the activation's lifetime while an observer watches.
     CallFrameRecord record;
@@ -554,6 +583,23 @@ Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom*
         *sp = exception->value();
         tryFrame.beginTry(core);
     }
+}
+
+}  // namespace
+
+Atom interpret(MethodEnv* env, int32_t argc, Atom* argv) {
+    return interpret(env, env->method()->getSignature(), argc, argv);
+}
+
+Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom* argv, KeptFramesRoot* keptRoot) {
+    if (keptRoot != nullptr) {
+        const ActivationMethod& kept = keptActivationMethod(*keptRoot, env, signature);
+        return enter(kept.core, kept.method, kept.toplevel, env, signature, argc, argv, keptRoot,
+                     [&kept](Atom* words) { return Activation(kept, words); });
+    }
+    MethodInfo* method = env->method();
+    return enter(*method->pool()->core(), method, env->interpreterToplevel(), env, signature, argc, argv, nullptr,
+                 [env, signature](Atom* words) { return Activation(env, signature, words); });
 }
 
 namespace {

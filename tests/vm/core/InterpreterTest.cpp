@@ -527,5 +527,33 @@ TEST_F(PreparedInvocationTest, RepeatedCallsShareOneKeptRootForTheirNestedFrames
     }
 }
 
+TEST_F(PreparedInvocationTest, OneKeptEntryServesMethodsEnteredInTurn) {
+    // Entries of two methods (one nesting a call, one not) alternate over one kept state: each entry
+    // runs its own method, the kept part remade whenever the method changes, and a method entered
+    // twice in a row reuses it.
+    ASSERT_EQ(run({"function helper(x:int):int { return x * 10; }\n"
+                   "function byHelper(a:int, b:int):int { return helper(a) - b; }\n"
+                   "function plain(a:int, b:int):int { return a * 100 + b; }\n"}),
+              "");
+    MethodEnv* byHelper = atomObject(global("byHelper"))->asFunction()->callEnvironment();
+    MethodEnv* plain = atomObject(global("plain"))->asFunction()->callEnvironment();
+    const Atom receiver = atomObject(global("plain"))->asFunction()->coercedReceiver(kNullObjectAtom);
+    // The first calls prepare both methods (and helper).
+    for (MethodEnv* env : {byHelper, plain}) {
+        Atom argv[3] = {receiver, integerAtom(1), integerAtom(2)};
+        (void)env->invoke(2, argv);
+    }
+    KeptFramesRoot kept;
+    const bool order[] = {false, true, true, false, true, false, false};
+    for (std::size_t i = 0; i < std::size(order); ++i) {
+        MethodEnv* env = order[i] ? plain : byHelper;
+        const auto a = static_cast<int64_t>(i + 1);
+        Atom argv[3] = {receiver, integerAtom(a), integerAtom(3)};
+        const Atom result = interpret(env, env->resolvedSignature(), 2, argv, &kept);
+        ASSERT_TRUE(isIntegerAtom(result));
+        EXPECT_EQ(atomIntegerValue(result), order[i] ? a * 100 + 3 : a * 10 - 3) << "entry " << i;
+    }
+}
+
 }  // namespace
 }  // namespace vexcore::testing
