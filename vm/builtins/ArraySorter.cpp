@@ -137,7 +137,7 @@ void ArraySorter::exchange(uint32_t i, uint32_t j) { std::swap(index_[i], index_
 Atom ArraySorter::valueAt(uint32_t position) const { return scratch_->values.get(index_[position]); }
 
 template <int32_t (ArraySorter::*compareValuesBy)(Atom, Atom)>
-int32_t ArraySorter::compareAt(uint32_t i, uint32_t j) {
+[[gnu::always_inline]] inline int32_t ArraySorter::compareAt(uint32_t i, uint32_t j) {
     // The descending wrapper compares the other way round.
     return (this->*compareValuesBy)(valueAt(descending_ ? j : i), valueAt(descending_ ? i : j));
 }
