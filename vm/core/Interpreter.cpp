@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/gc/GC.h"
+#include "platform/gc/GCRoot.h"
 #include "platform/gc/ScratchStack.h"
 #include "vm/core/AtomFastPaths.h"
 #include "vm/core/BlockEnv.h"
@@ -164,10 +165,6 @@ struct Activation : ActivationMethod {
     // The activation of env with signature in words.
     Activation(MethodEnv* env, ResolvedSignature* signature, Atom* words)
         : ActivationMethod(env, signature), registers(words), scopeBase(words + signature->localCount()),
-          stackBase(words + signature->localCount() + signature->scopeRange()) {}
-    // The same with the method's part copied from a kept one.
-    Activation(const ActivationMethod& same, Atom* words)
-        : ActivationMethod(same), registers(words), scopeBase(words + signature->localCount()),
           stackBase(words + signature->localCount() + signature->scopeRange()) {}
     // The activations of a nested call, their frames linked as the core's innermost: of env with
     // signature, of a sibling's method (see ActivationMethod), or of the caller's own environment and
@@ -492,9 +489,9 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp);
 
 }  // namespace
 
-// The kept method's part is of a type local to this file, held through this base.
-struct KeptActivationMethod {
-    virtual ~KeptActivationMethod() = default;
+// The kept activation is of a type local to this file, held through this base.
+struct KeptActivation {
+    virtual ~KeptActivation() = default;
 };
 
 KeptFramesRoot::KeptFramesRoot() = default;
@@ -502,61 +499,66 @@ KeptFramesRoot::~KeptFramesRoot() = default;
 
 namespace {
 
-// What a caller entering many times keeps of the method's part of an activation: the same for every
-// entry of the environment and signature, so that an entry copies it whole.
-struct KeptMethodPart final : KeptActivationMethod {
-    KeptMethodPart(MethodEnv* env, ResolvedSignature* signature) : method(env, signature) {}
-    ActivationMethod method;
+// What a caller entering one method many times keeps: one activation and its frame words, made at
+// the first entry and set up again by each, in memory the collector scans conservatively (as it scans
+// an entry's own frame on the native stack: the activation's scratch name may hold the only reference
+// to a name completed at run time). An entry made while another one runs on it makes its own frame.
+class KeptEntryActivation final : public KeptActivation {
+public:
+    KeptEntryActivation(MethodEnv* env, ResolvedSignature* signature)
+        : storage_(std::make_unique<Atom[]>(kActivationWords + static_cast<std::size_t>(signature->frameSize()))),
+          activation(*new (storage_.get()) Activation(env, signature, storage_.get() + kActivationWords)),
+          root_(activation.core.gc(), storage_.get(),
+                sizeof(Atom) * (kActivationWords + static_cast<std::size_t>(signature->frameSize()))) {}
+    ~KeptEntryActivation() override { activation.~Activation(); }
+    KeptEntryActivation(const KeptEntryActivation&) = delete;
+    KeptEntryActivation& operator=(const KeptEntryActivation&) = delete;
+
+private:
+    static constexpr std::size_t kActivationWords = (sizeof(Activation) + sizeof(Atom) - 1) / sizeof(Atom);
+    static_assert(alignof(Activation) <= alignof(Atom));
+    // The activation, then the frame words.
+    std::unique_ptr<Atom[]> storage_;
+
+public:
+    Activation& activation;
+    // Whether an entry runs on the activation now.
+    bool inUse = false;
+
+private:
+    pelgc::GCRoot root_;
 };
 
-// The method's part of an activation of env with signature, kept in kept (made at its first entry,
-// remade when an entry runs another environment or signature).
-const ActivationMethod& keptActivationMethod(KeptFramesRoot& kept, MethodEnv* env, ResolvedSignature* signature) {
-    auto* held = static_cast<KeptMethodPart*>(kept.activationMethod.get());
-    if (held == nullptr || held->method.env != env || held->method.signature != signature) [[unlikely]] {
-        kept.activationMethod = std::make_unique<KeptMethodPart>(env, signature);
-        held = static_cast<KeptMethodPart*>(kept.activationMethod.get());
-    }
-    return held->method;
-}
-
-// An entry whose activation makeActivation(words) makes over the frame words: the method, its core
-// and toplevel are the activation's.
-template <typename MakeActivation>
-[[gnu::always_inline]] inline Atom enter(VmCore& core, MethodInfo* method, InterpreterToplevel* toplevel, MethodEnv* env,
-                                         ResolvedSignature* signature, int32_t argc, Atom* argv, KeptFramesRoot* keptRoot,
-                                         MakeActivation makeActivation) {
-    // 1. The entry line.
+// The entry line of method, when the trace shows it; whether the trace is on for it.
+[[gnu::always_inline]] inline bool traceEntry(VmCore& core, MethodInfo* method) {
     const bool verbose = (core.verboseFlags() & VmCore::kVerboseInterp) != 0 &&
                          InterpreterTrace::isVerbose(core, VmCore::kVerboseInterp, method);
     if (verbose) {
         core.console().write("interp ");
         method->writeTo(core.console()).write("\n");
     }
+    return verbose;
+}
 
-    // 2. Native stack exhaustion and pending interrupts.
-    core.stackCheck(toplevel);
-
-    // 3. The frame words, on the native stack when small.
-    const std::size_t frameBytes = sizeof(Atom) * static_cast<std::size_t>(signature->frameSize());
-    pelgc::ScratchGuard scratch;
-    void* memory = frameBytes <= kNativeFrameLimit ? alloca(frameBytes) : core.gc()->stackAllocPush(frameBytes, scratch);
-    auto* words = static_cast<Atom*>(memory);
-    Activation a = makeActivation(words);
+// The entry once its activation a is made over its frame words (the entry line written and the
+// stack checked).
+[[gnu::always_inline]] inline Atom enter(Activation& a, bool verbose, int32_t argc, Atom* argv, KeptFramesRoot* keptRoot) {
+    VmCore& core = a.core;
+    MethodInfo* method = a.method;
     a.verbose = verbose;
     // The profiling call-stack record: linked for the activation's lifetime while an observer watches.
     CallFrameRecord record;
-    CallFrameGuard frameGuard(core, a.frame, env);
+    CallFrameGuard frameGuard(core, a.frame, a.env);
     // The calls the loop runs inside itself; left before this frame is.
     NestedCallStack nested(core, keptRoot);
 
-    // 4. Registers and scopes.
+    // Registers and scopes.
     a.fillRegisters(argc, argv);
     a.reportEntry(&record, argc);
 
-    // 5. A method with handlers runs its loop inside one try frame; a caught exception resumes at its
-    //    handler with empty scopes and the thrown value alone on the operand stack.
-    //    (The flag, in the word already read, marks the bodies that have a handler table.)
+    // A method with handlers runs its loop inside one try frame; a caught exception resumes at its
+    // handler with empty scopes and the thrown value alone on the operand stack.
+    // (The flag, in the word already read, marks the bodies that have a handler table.)
     if (!method->hasFlag(MethodInfo::kHasExceptions)) return run(a, nested, 0, a.stackBase - 1);
     auto* handlers = static_cast<ExceptionHandlerTable*>(method->exceptionTable());
     if (handlers == nullptr || handlers->count() == 0) return run(a, nested, 0, a.stackBase - 1);
@@ -585,6 +587,33 @@ template <typename MakeActivation>
     }
 }
 
+// An entry on a frame of its own: the words on the native stack when small.
+[[gnu::always_inline]] inline Atom enterOwnFrame(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom* argv,
+                                                 KeptFramesRoot* keptRoot) {
+    MethodInfo* method = env->method();
+    VmCore& core = *method->pool()->core();
+    const bool verbose = traceEntry(core, method);
+    // Native stack exhaustion and pending interrupts.
+    core.stackCheck(env->interpreterToplevel());
+    const std::size_t frameBytes = sizeof(Atom) * static_cast<std::size_t>(signature->frameSize());
+    pelgc::ScratchGuard scratch;
+    void* memory = frameBytes <= kNativeFrameLimit ? alloca(frameBytes) : core.gc()->stackAllocPush(frameBytes, scratch);
+    Activation a(env, signature, static_cast<Atom*>(memory));
+    return enter(a, verbose, argc, argv, keptRoot);
+}
+
+// Marks a kept activation in use for one entry, however the entry ends.
+class KeptActivationUse {
+public:
+    explicit KeptActivationUse(KeptEntryActivation& kept) : kept_(kept) { kept_.inUse = true; }
+    ~KeptActivationUse() { kept_.inUse = false; }
+    KeptActivationUse(const KeptActivationUse&) = delete;
+    KeptActivationUse& operator=(const KeptActivationUse&) = delete;
+
+private:
+    KeptEntryActivation& kept_;
+};
+
 }  // namespace
 
 Atom interpret(MethodEnv* env, int32_t argc, Atom* argv) {
@@ -592,14 +621,24 @@ Atom interpret(MethodEnv* env, int32_t argc, Atom* argv) {
 }
 
 Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom* argv, KeptFramesRoot* keptRoot) {
-    if (keptRoot != nullptr) {
-        const ActivationMethod& kept = keptActivationMethod(*keptRoot, env, signature);
-        return enter(kept.core, kept.method, kept.toplevel, env, signature, argc, argv, keptRoot,
-                     [&kept](Atom* words) { return Activation(kept, words); });
+    if (keptRoot == nullptr) return enterOwnFrame(env, signature, argc, argv, nullptr);
+    auto* kept = static_cast<KeptEntryActivation*>(keptRoot->activation.get());
+    if (kept == nullptr || kept->activation.env != env || kept->activation.signature != signature) [[unlikely]] {
+        // The first entry, or one of another method: a new activation (unless one runs on the old).
+        if (kept != nullptr && kept->inUse) return enterOwnFrame(env, signature, argc, argv, keptRoot);
+        keptRoot->activation = std::make_unique<KeptEntryActivation>(env, signature);
+        kept = static_cast<KeptEntryActivation*>(keptRoot->activation.get());
+    } else if (kept->inUse) [[unlikely]] {
+        return enterOwnFrame(env, signature, argc, argv, keptRoot);
     }
-    MethodInfo* method = env->method();
-    return enter(*method->pool()->core(), method, env->interpreterToplevel(), env, signature, argc, argv, nullptr,
-                 [env, signature](Atom* words) { return Activation(env, signature, words); });
+    // The activation set up as a new one is: no instruction run yet, no call-stack record.
+    Activation& a = kept->activation;
+    const bool verbose = traceEntry(a.core, a.method);
+    a.core.stackCheck(a.toplevel);
+    a.instruction = nullptr;
+    a.record = nullptr;
+    const KeptActivationUse use(*kept);
+    return enter(a, verbose, argc, argv, keptRoot);
 }
 
 namespace {

@@ -12,7 +12,7 @@ namespace vexcore {
 class MethodEnv;
 class ResolvedSignature;
 struct NestedFrameBlock;
-struct KeptActivationMethod;
+struct KeptActivation;
 
 // Runs the verified bytecode body of env's method and answers its result, coerced to the declared
 // return type. argv[0] is the receiver and argv[1..argc] the arguments, already counted and coerced
@@ -24,8 +24,7 @@ Atom interpret(MethodEnv* env, int32_t argc, Atom* argv);
 // What native code entering the interpreter many times in a row (a sort calling its comparator)
 // keeps between the entries: the collector root for the frames of the entries' nested calls, so that
 // each entry need not link one of its own (made by the first entry that nests a call, empty between
-// entries), and what an activation takes from its method environment and signature, worked out at
-// the first entry. It must outlive every entry given it, and the environment must stay alive while it
+// entries), and one activation the entries run on in turn. It must outlive every entry given it, and the environment must stay alive while it
 // lives (the caller holds it).
 struct KeptFramesRoot {
     KeptFramesRoot();
@@ -37,8 +36,9 @@ struct KeptFramesRoot {
     // The thread's frame block the root lies in (set with the root), so that an entry starting where
     // the root starts takes it at once.
     NestedFrameBlock* block = nullptr;
-    // The method's part of the last entry's activation (remade when an entry runs another method).
-    std::unique_ptr<KeptActivationMethod> activationMethod;
+    // The entries' activation with its frame words, made at the first entry (remade when an entry
+    // runs another method).
+    std::unique_ptr<KeptActivation> activation;
 };
 
 // The same with the method's signature already at hand (the invokers fetched it for their checks),

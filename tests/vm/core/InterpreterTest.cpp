@@ -555,5 +555,46 @@ TEST_F(PreparedInvocationTest, OneKeptEntryServesMethodsEnteredInTurn) {
     }
 }
 
+// Enters its method once more, on the same kept state, as the method's first watched entry begins
+// (its registers already filled).
+class ReenterAtEntry final : public ExecutionObserver {
+public:
+    ReenterAtEntry(MethodEnv* env, KeptFramesRoot& kept, Atom receiver) : env_(env), kept_(kept), receiver_(receiver) {}
+    void onMethodEntry(MethodEnv* env) override {
+        if (env != env_ || reentered_) return;
+        reentered_ = true;
+        Atom argv[3] = {receiver_, integerAtom(7), integerAtom(8)};
+        inner = interpret(env_, env_->resolvedSignature(), 2, argv, &kept_);
+    }
+    Atom inner = kUndefinedAtom;
+
+private:
+    MethodEnv* env_;
+    KeptFramesRoot& kept_;
+    Atom receiver_;
+    bool reentered_ = false;
+};
+
+TEST_F(PreparedInvocationTest, AnEntryWhileTheKeptActivationRunsTakesAFrameOfItsOwn) {
+    // The inner entry begins while the outer one runs on the kept activation: both answer their own
+    // arguments' result.
+    ASSERT_EQ(run({"function plain(a:int, b:int):int { return a * 100 + b; }\n"}), "");
+    FunctionObject* function = atomObject(global("plain"))->asFunction();
+    MethodEnv* env = function->callEnvironment();
+    const Atom receiver = function->coercedReceiver(kNullObjectAtom);
+    Atom first[3] = {receiver, integerAtom(1), integerAtom(2)};
+    (void)env->invoke(2, first);
+    KeptFramesRoot kept;
+    Atom warm[3] = {receiver, integerAtom(3), integerAtom(4)};
+    EXPECT_EQ(interpret(env, env->resolvedSignature(), 2, warm, &kept), integerAtom(304));
+    ReenterAtEntry observer(env, kept, receiver);
+    core_->setExecutionObserver(&observer);
+    Atom outer[3] = {receiver, integerAtom(5), integerAtom(6)};
+    const Atom result = interpret(env, env->resolvedSignature(), 2, outer, &kept);
+    core_->setExecutionObserver(nullptr);
+    EXPECT_EQ(result, integerAtom(506));
+    EXPECT_EQ(observer.inner, integerAtom(708));
+}
+
 }  // namespace
 }  // namespace vexcore::testing
