@@ -3,6 +3,7 @@
 #include <alloca.h>
 
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -500,25 +501,29 @@ KeptFramesRoot::~KeptFramesRoot() = default;
 namespace {
 
 // What a caller entering one method many times keeps: one activation and its frame words, made at
-// the first entry and set up again by each, in memory the collector scans conservatively (as it scans
-// an entry's own frame on the native stack: the activation's scratch name may hold the only reference
-// to a name completed at run time). An entry made while another one runs on it makes its own frame.
+// the first entry and set up again by each, in memory the collector scans conservatively as it scans
+// an entry's own frame on the native stack (the activation's scratch name may hold the only reference
+// to a name completed at run time; the words keep the last entry's values until the next entry or
+// until the activation goes). An entry made while another one runs on it makes its own frame.
 class KeptEntryActivation final : public KeptActivation {
+    static constexpr std::size_t kActivationBytes = (sizeof(Activation) + sizeof(Atom) - 1) & ~(sizeof(Atom) - 1);
+    static_assert(alignof(Activation) <= alignof(Atom));
+
 public:
     KeptEntryActivation(MethodEnv* env, ResolvedSignature* signature)
-        : storage_(std::make_unique<Atom[]>(kActivationWords + static_cast<std::size_t>(signature->frameSize()))),
-          activation(*new (storage_.get()) Activation(env, signature, storage_.get() + kActivationWords)),
-          root_(activation.core.gc(), storage_.get(),
-                sizeof(Atom) * (kActivationWords + static_cast<std::size_t>(signature->frameSize()))) {}
+        : bytes_(kActivationBytes + sizeof(Atom) * static_cast<std::size_t>(signature->frameSize())),
+          storage_(std::make_unique<std::byte[]>(bytes_)),
+          activation(*new (storage_.get())
+                         Activation(env, signature, reinterpret_cast<Atom*>(storage_.get() + kActivationBytes))),
+          root_(activation.core.gc(), storage_.get(), bytes_) {}
     ~KeptEntryActivation() override { activation.~Activation(); }
     KeptEntryActivation(const KeptEntryActivation&) = delete;
     KeptEntryActivation& operator=(const KeptEntryActivation&) = delete;
 
 private:
-    static constexpr std::size_t kActivationWords = (sizeof(Activation) + sizeof(Atom) - 1) / sizeof(Atom);
-    static_assert(alignof(Activation) <= alignof(Atom));
-    // The activation, then the frame words.
-    std::unique_ptr<Atom[]> storage_;
+    // The activation, then the frame words (zeroed at first).
+    std::size_t bytes_;
+    std::unique_ptr<std::byte[]> storage_;
 
 public:
     Activation& activation;
