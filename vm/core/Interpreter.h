@@ -24,8 +24,8 @@ Atom interpret(MethodEnv* env, int32_t argc, Atom* argv);
 // What native code entering the interpreter many times in a row (a sort calling its comparator)
 // keeps between the entries: the collector root for the frames of the entries' nested calls, so that
 // each entry need not link one of its own (made by the first entry that nests a call, empty between
-// entries), and one activation the entries run on in turn. It must outlive every entry given it, and the environment must stay alive while it
-// lives (the caller holds it).
+// entries), and one activation the entries run on in turn. It must outlive every entry given it, and
+// the method environment must stay alive while it lives (the caller holds it).
 struct KeptFramesRoot {
     KeptFramesRoot();
     ~KeptFramesRoot();
