@@ -44,10 +44,11 @@ public:
         }
         return invokeOtherwise(argv);
     }
-    // After a first call: whether value as argument index (1 .. argc) passes the interpreter invoker's
-    // checks unchanged, so that no call with it needs them.
+    // After a first call: whether value as argument index (1 .. argc) passes the method's argument
+    // checks unchanged (whichever entry the calls take, now or later), so that no call with it needs
+    // them.
     [[nodiscard]] bool argumentPassesUnchanged(int32_t index, Atom value) const {
-        return index > coercedCount_ || signature_->argumentPassesUnchanged(index, value);
+        return index > signature_->declaredArgumentCount(argc_) || signature_->argumentPassesUnchanged(index, value);
     }
 
 private:

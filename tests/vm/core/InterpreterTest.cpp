@@ -555,6 +555,43 @@ TEST_F(PreparedInvocationTest, OneKeptEntryServesMethodsEnteredInTurn) {
     }
 }
 
+TEST_F(PreparedInvocationTest, ArgumentsFoundPassingHoldForTheMethodWhateverItsEntry) {
+    // The first call goes to an entry other than the interpreter's; what passes unchanged is still
+    // what the method's declared types let pass, so a later interpreter entry may take such values
+    // unchecked.
+    ASSERT_EQ(run({"function typed(a:int, b:Number):int { return a; }\n"
+                   "function untyped(a:*, b:*):int { return 0; }\n"}),
+              "");
+    struct Case {
+        const char* function;
+        Atom value;
+        bool passesAsFirst;
+        bool passesAsSecond;
+    };
+    const Case cases[] = {
+        {"typed", integerAtom(5), true, true},
+        {"typed", core_->doubleToAtom(1.5), false, true},
+        {"typed", kUndefinedAtom, false, false},
+        {"untyped", kUndefinedAtom, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function);
+        FunctionObject* function = atomObject(global(c.function))->asFunction();
+        MethodEnv* env = function->callEnvironment();
+        MethodInfo* method = env->method();
+        Atom prepare[3] = {function->coercedReceiver(kNullObjectAtom), integerAtom(1), integerAtom(2)};
+        (void)env->invoke(2, prepare);
+        const MethodInfo::InvokeEntry entryBefore = method->invokeEntry();
+        method->setInvokeEntry(&countedInterpreterEntry);
+        PreparedInvocation calls(env, 2);
+        Atom argv[3] = {prepare[0], integerAtom(1), integerAtom(2)};
+        (void)calls.invoke(argv);
+        method->setInvokeEntry(entryBefore);
+        EXPECT_EQ(calls.argumentPassesUnchanged(1, c.value), c.passesAsFirst);
+        EXPECT_EQ(calls.argumentPassesUnchanged(2, c.value), c.passesAsSecond);
+    }
+}
+
 // Enters its method once more, on the same kept state, as the method's first watched entry begins
 // (its registers already filled).
 class ReenterAtEntry final : public ExecutionObserver {
