@@ -425,19 +425,9 @@ private:
     // At the entry's first nested call: its frames start at the block's top. The caller's kept root
     // serves when it starts there (every entry of a run of them does: each leaves the block as it
     // found it); it is made at the first such entry and left, empty, between entries.
-    // (The kept root found in place, each entry of such a run after the first, is taken inline: a
-    // call there cost the entries of a sort's comparator about forty instructions each.)
-    [[gnu::always_inline]] void open() {
+    [[gnu::noinline]] void open() {
         block_ = &threadNestedFrameBlock();
         rootStart_ = block_->top;
-        if (kept_ != nullptr && kept_->root && kept_->root->start() == rootStart_) [[likely]] {
-            root_ = &*kept_->root;
-            return;
-        }
-        openRoot();
-    }
-    // The rest of open: the kept root made, or the entry's own.
-    [[gnu::noinline]] void openRoot() {
         if (kept_ != nullptr) {
             if (!kept_->root) {
                 kept_->root.emplace(core_.gc()->scratchStack(), rootStart_, 0);
