@@ -3,6 +3,7 @@
 #include <alloca.h>
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -89,10 +90,14 @@ inline bool intRelationHolds(uint8_t outcomes, Atom lhs, Atom rhs) {
     return ((outcomes >> outcome) & 1) != 0;
 }
 
+// A signed 24-bit operand: one little-endian word read with the byte before the operand (an operand
+// always follows at least its instruction's opcode, so the word lies inside the body), shifted down.
 inline int32_t readS24(const uint8_t*& p) {
-    const int32_t value = static_cast<int32_t>(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16));
+    static_assert(std::endian::native == std::endian::little);
+    uint32_t word;
+    std::memcpy(&word, p - 1, sizeof word);
     p += 3;
-    return (value << 8) >> 8;
+    return static_cast<int32_t>(word) >> 8;
 }
 
 // Unlinks the activation's call frame however the activation ends.
@@ -605,10 +610,11 @@ namespace {
     // a coerce_i of a result that already is an int) are stepped over rather than dispatched; the
     // trace shows every instruction, so it runs them all.
     const bool skipNoOps = !a->verbose;
-    // A backward branch polls for interrupts (content code only).
+    // A backward branch polls for interrupts (content code only; the rare pending interrupt is tested
+    // first, so that the common branch reads no method flags).
     auto backwardBranch = [&](const uint8_t* target) {
         a->instruction = target + 1;
-        if (!a->method->hasFlag(MethodInfo::kBuiltinBlock) && core.interruptPending()) {
+        if (core.interruptPending() && !a->method->hasFlag(MethodInfo::kBuiltinBlock)) {
             core.checkInterruptForMethod(a->env);
         }
     };
@@ -621,9 +627,11 @@ namespace {
         }
     };
     // Outside the trace, common pairs of instructions run as one step with the effect of the two: an
-    // int constant push followed by a relation branch, an add, a subtract or a bitand on an int, and
-    // two register reads. (The second instruction of such a pair cannot throw there, a backward
-    // branch still polls for interrupts, and a branch to the second runs it alone.)
+    // int constant push followed by a relation branch, an add, a subtract or a bitand on an int (a
+    // bitand's result then also popped into the register a setlocal after it names), an int product
+    // and the add that takes it, two register reads, and an int increment of a register and a
+    // register read. (The second instruction of such a pair cannot throw there, a backward branch
+    // still polls for interrupts, and a branch to the second runs it alone.)
     const bool fusesPairs = skipNoOps;
     // After an instruction whose result is an int.
     auto skipCoerceToInt = [&] {
@@ -715,6 +723,7 @@ namespace {
             ++p;                                                                                    \
             *sp = bitwiseAtoms(core, BitwiseOp::kAnd, *sp, constant);                               \
             skipCoerceToInt();                                                                      \
+            POP_TO_NEXT_LOCAL();                                                                    \
             NEXT_INSTRUCTION();                                                                     \
         }                                                                                           \
         if (Atom result; next == Opcode::Add ? addIntegerAtoms(*sp, constant, result)               \
@@ -724,7 +733,15 @@ namespace {
             NEXT_INSTRUCTION();                                                                     \
         }                                                                                           \
     }
-    // A register read followed by a read of one of the first four registers: both pushed.
+    // A write of one of the first four registers after an int result: the result popped into it.
+#define POP_TO_NEXT_LOCAL()                                                                          \
+    if (const uint32_t next = static_cast<uint8_t>(*p - static_cast<uint8_t>(Opcode::SetLocal0)); \
+        next < 4 && fusesPairs) {                                                                   \
+        a->registers[next] = *sp--;                                                                 \
+        ++p;                                                                                        \
+    }
+    // A register read (or an int increment of a register) followed by a read of one of the first
+    // four registers: the second pushed in the same step.
 #define PUSH_NEXT_LOCAL()                                                                            \
     if (const uint32_t next = static_cast<uint8_t>(*p - static_cast<uint8_t>(Opcode::GetLocal0)); \
         next < 4 && fusesPairs) {                                                                   \
@@ -1479,6 +1496,7 @@ namespace {
     INSTRUCTION(IncLocalI) {
         Atom& reg = a->registers[readU30(p)];
         reg = incrementInt32(core, reg, 1);
+        PUSH_NEXT_LOCAL();
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(DecLocalI) {
@@ -1509,6 +1527,17 @@ namespace {
     }
     INSTRUCTION(Multiply) {
         const Atom rhs = *sp--;
+        if (int64_t product; multiplyIntegerAtoms(*sp, rhs, product)) {
+            // An int product that an add takes at once, added to the int below it in the same step
+            // while the sum stays an int atom: the product never reaches the stack.
+            if (Atom sum; fusesPairs && *p == static_cast<uint8_t>(Opcode::Add) && addToIntegerAtom(sp[-1], product, sum)) {
+                ++p;
+                *--sp = sum;
+                NEXT_INSTRUCTION();
+            }
+            *sp = integerAtom(product);
+            NEXT_INSTRUCTION();
+        }
         *sp = multiplyAtoms(core, *sp, rhs);
         NEXT_INSTRUCTION();
     }
@@ -1620,6 +1649,7 @@ namespace {
 #undef BRANCH_ON_CONSTANT
 #undef APPLY_CONSTANT
 #undef PUSH_NEXT_LOCAL
+#undef POP_TO_NEXT_LOCAL
 #undef INT_RELATION_BRANCHES
 #undef READ_NAME
 #undef INSTRUCTION
