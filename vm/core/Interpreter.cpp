@@ -69,16 +69,22 @@ inline Opcode runningOpcode(const uint8_t* p) { return static_cast<Opcode>(p[-1]
     X(IfGe, >=)                  \
     X(IfNlt, >=)
 
-// Per opcode byte, the outcomes of comparing two ints for which a relation branch is taken: bit 0
-// less, bit 1 equal, bit 2 greater; 0 for every other opcode.
-constexpr std::array<uint8_t, 256> kIntRelationOutcomes = [] {
-    std::array<uint8_t, 256> outcomes{};
+// What an int constant push pairs with, by the opcode after it (see PAIR_CONSTANT): a relation
+// branch is marked with the outcomes of comparing two ints for which it is taken (bit 0 less, bit 1
+// equal, bit 2 greater: 1 to 6), an add, a subtract and a bitand with marks above those; every
+// other opcode with 0.
+enum ConstantPairing : uint8_t { kUnpaired = 0, kAddPairing = 8, kSubtractPairing, kBitAndPairing };
+constexpr std::array<uint8_t, 256> kConstantPairings = [] {
+    std::array<uint8_t, 256> pairings{};
 #define INT_RELATION_OUTCOMES(identifier, relation)                                           \
-    outcomes[static_cast<uint8_t>(Opcode::identifier)] =                                      \
+    pairings[static_cast<uint8_t>(Opcode::identifier)] =                                      \
         static_cast<uint8_t>(((-1 relation 0) ? 1 : 0) | ((0 relation 0) ? 2 : 0) | ((1 relation 0) ? 4 : 0));
     INT_RELATION_BRANCHES(INT_RELATION_OUTCOMES)
 #undef INT_RELATION_OUTCOMES
-    return outcomes;
+    pairings[static_cast<uint8_t>(Opcode::Add)] = kAddPairing;
+    pairings[static_cast<uint8_t>(Opcode::Subtract)] = kSubtractPairing;
+    pairings[static_cast<uint8_t>(Opcode::BitAnd)] = kBitAndPairing;
+    return pairings;
 }();
 
 // Whether a branch with the given outcomes is taken for two int atoms, which order as their tagged
@@ -702,36 +708,32 @@ namespace {
     // The pool name index of a setproperty or initproperty, decoded before their shared code.
     uint32_t propertyIndex;
 
-    // An int constant push followed by a relation branch over an int: the two compared and the branch
-    // decided without the constant reaching the stack.
-#define BRANCH_ON_CONSTANT(constant)                                                                  \
-    if (const uint8_t outcomes = kIntRelationOutcomes[*p]; outcomes != 0 && fusesPairs && isIntegerAtom(*sp)) { \
-        ++p;                                                                                          \
-        const int32_t offset = readS24(p);                                                            \
-        const bool holds = intRelationHolds(outcomes, *sp--, constant);                               \
-        branchIf(holds, offset);                                                                      \
-        NEXT_INSTRUCTION();                                                                           \
-    }
-    // An int constant push followed by an add or subtract (while the result stays an int atom) or a
-    // bitand of an int: the result in the int's place. The next opcode is looked at first, so an
-    // unpaired push reads nothing of the operand stack (which may be empty).
-#define APPLY_CONSTANT(constant)                                                                      \
-    if (const auto next = static_cast<Opcode>(*p);                                                  \
-        fusesPairs && (next == Opcode::BitAnd || next == Opcode::Add || next == Opcode::Subtract) &&  \
-        isIntegerAtom(*sp)) {                                                                       \
-        if (next == Opcode::BitAnd) {                                                               \
-            ++p;                                                                                    \
-            *sp = bitwiseAtoms(core, BitwiseOp::kAnd, *sp, constant);                               \
-            skipCoerceToInt();                                                                      \
-            POP_TO_NEXT_LOCAL();                                                                    \
-            NEXT_INSTRUCTION();                                                                     \
-        }                                                                                           \
-        if (Atom result; next == Opcode::Add ? addIntegerAtoms(*sp, constant, result)               \
-                                             : subtractIntegerAtoms(*sp, constant, result)) {       \
-            ++p;                                                                                    \
-            *sp = result;                                                                           \
-            NEXT_INSTRUCTION();                                                                     \
-        }                                                                                           \
+    // An int constant push followed by a relation branch over an int (the two compared and the
+    // branch decided without the constant reaching the stack), by an add or subtract (while the result
+    // stays an int atom) or by a bitand of an int (the result in the int's place). The next opcode is
+    // looked at first, so an unpaired push reads nothing of the operand stack (which may be empty).
+#define PAIR_CONSTANT(constant)                                                                       \
+    if (const uint8_t pairing = kConstantPairings[*p]; pairing != kUnpaired && fusesPairs && isIntegerAtom(*sp)) { \
+        if (pairing < kAddPairing) {                                                                  \
+            ++p;                                                                                      \
+            const int32_t offset = readS24(p);                                                        \
+            const bool holds = intRelationHolds(pairing, *sp--, constant);                            \
+            branchIf(holds, offset);                                                                  \
+            NEXT_INSTRUCTION();                                                                       \
+        }                                                                                             \
+        if (pairing == kBitAndPairing) {                                                              \
+            ++p;                                                                                      \
+            *sp = bitwiseAtoms(core, BitwiseOp::kAnd, *sp, constant);                                 \
+            skipCoerceToInt();                                                                        \
+            POP_TO_NEXT_LOCAL();                                                                      \
+            NEXT_INSTRUCTION();                                                                       \
+        }                                                                                             \
+        if (Atom result; pairing == kAddPairing ? addIntegerAtoms(*sp, constant, result)              \
+                                                : subtractIntegerAtoms(*sp, constant, result)) {      \
+            ++p;                                                                                      \
+            *sp = result;                                                                             \
+            NEXT_INSTRUCTION();                                                                       \
+        }                                                                                             \
     }
     // A write of one of the first four registers after an int result: the result popped into it.
 #define POP_TO_NEXT_LOCAL()                                                                          \
@@ -947,15 +949,13 @@ namespace {
         NEXT_INSTRUCTION();
     INSTRUCTION(PushByte) {
         const Atom constant = VmCore::intToAtom(static_cast<int8_t>(*p++));
-        BRANCH_ON_CONSTANT(constant);
-        APPLY_CONSTANT(constant);
+        PAIR_CONSTANT(constant);
         *++sp = constant;
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(PushShort) {
         const Atom constant = VmCore::intToAtom(static_cast<int16_t>(readU30(p)));
-        BRANCH_ON_CONSTANT(constant);
-        APPLY_CONSTANT(constant);
+        PAIR_CONSTANT(constant);
         *++sp = constant;
         NEXT_INSTRUCTION();
     }
@@ -977,8 +977,7 @@ namespace {
         NEXT_INSTRUCTION();
     INSTRUCTION(PushInt) {
         const Atom constant = VmCore::intToAtom(a->pool->getInt(readU30(p)));
-        BRANCH_ON_CONSTANT(constant);
-        APPLY_CONSTANT(constant);
+        PAIR_CONSTANT(constant);
         *++sp = constant;
         NEXT_INSTRUCTION();
     }
@@ -1646,8 +1645,7 @@ namespace {
 }
 
 #undef ENTER_NESTED
-#undef BRANCH_ON_CONSTANT
-#undef APPLY_CONSTANT
+#undef PAIR_CONSTANT
 #undef PUSH_NEXT_LOCAL
 #undef POP_TO_NEXT_LOCAL
 #undef INT_RELATION_BRANCHES
