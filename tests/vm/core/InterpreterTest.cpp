@@ -229,6 +229,46 @@ TEST_F(InterpreterTest, InterpTraceShowsEachInstructionOfPairsThatRunAsOneStepUn
     }
 }
 
+TEST_F(InterpreterTest, IncrementProductAndMaskPairsKeepTheirOperandsAndTrace) {
+    // 0: pushbyte start; 2: setlocal1; 3: inclocal_i 1; 5: getlocal1; 6: getlocal1; 7: pushbyte factor;
+    // 9: multiply; 10: add; 11: pushbyte 15; 13: bitand; 14: setlocal2; 15: getlocal2; 16: returnvalue.
+    // The answer is (r + r * factor) & 15 with r = start + 1: the increment read back, the product
+    // added to the register below it and the masked sum stored into register 2.
+    constexpr uint8_t kGetLocal1 = 0xD1, kGetLocal2 = 0xD2, kSetLocal1 = 0xD5, kSetLocal2 = 0xD6, kIncLocalI = 0xC2,
+                      kMultiply = 0xA2, kBitAnd = 0xA8;
+    auto body = [](uint8_t start, uint8_t factor) {
+        Script script{{kPushByte, start, kSetLocal1, kIncLocalI, 1, kGetLocal1, kGetLocal1, kPushByte, factor, kMultiply,
+                       kAdd, kPushByte, 15, kBitAnd, kSetLocal2, kGetLocal2, kReturnValue}};
+        script.localCount = 3;
+        return script;
+    };
+    const struct {
+        uint8_t start;
+        uint8_t factor;
+        int32_t answer;
+    } cases[] = {
+        {6, 3, 12},     // 7 + 21 = 28
+        {0xF8, 0, 9},   // -7 + -0: the -0 product takes the general rules, -7 & 15
+        {0xF8, 1, 2},   // -7 + -7 = -14
+        {0x7F, 0x81, 0},  // 128 + 128 * -127 = -16128
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "start " << int{c.start} << " factor " << int{c.factor});
+        EXPECT_EQ(run(body(c.start, c.factor)).value, VmCore::intToAtom(c.answer));
+        CapturingStream console;
+        core_->setConsoleStream(&console);
+        core_->setVerboseFlags(VmCore::kVerboseInterp);
+        EXPECT_EQ(run(body(c.start, c.factor)).value, VmCore::intToAtom(c.answer));
+        core_->setVerboseFlags(0);
+        core_->setConsoleStream(nullptr);
+        const std::string& text = console.captured;
+        for (const char* line : {"\n  5:getlocal1\n", "\n  9:multiply\n", "\n  10:add\n", "\n  13:bitand\n",
+                                 "\n  14:setlocal2\n"}) {
+            EXPECT_NE(text.find(line), std::string::npos) << line << text;
+        }
+    }
+}
+
 TEST_F(InterpreterTest, BranchToTheSecondInstructionOfAPairRunsItAlone) {
     // 0: pushbyte value; 2: pushbyte 20; 4: pushbyte jumps; 6: iftrue +3 (to 13, with value and 20
     // stacked); 10: pop; 11: pushbyte 10; 13: iflt +3 (to 20); 17: pushbyte 0; 19: returnvalue;
