@@ -654,6 +654,16 @@ namespace {
         return value;
     };
 
+    // The int constant of a pushbyte, pushshort or pushint whose operands start at operands (moved
+    // past them).
+    auto pushedIntConstant = [&](Opcode push, const uint8_t*& operands) {
+        switch (push) {
+            case Opcode::PushByte: return VmCore::intToAtom(static_cast<int8_t>(*operands++));
+            case Opcode::PushShort: return VmCore::intToAtom(static_cast<int16_t>(readU30(operands)));
+            default: return VmCore::intToAtom(a->pool->getInt(readU30(operands)));
+        }
+    };
+
     // Whether pool name index is complete (no run-time parts), so that the caches kept by name index
     // apply to it. Its fields are copied into a->name (nameOf) only where a lookup needs them.
     auto isCachedName = [&](uint32_t index) { return a->caches.isCachedName(index); };
@@ -948,13 +958,13 @@ namespace {
         *++sp = core.nanAtom();
         NEXT_INSTRUCTION();
     INSTRUCTION(PushByte) {
-        const Atom constant = VmCore::intToAtom(static_cast<int8_t>(*p++));
+        const Atom constant = pushedIntConstant(Opcode::PushByte, p);
         PAIR_CONSTANT(constant);
         *++sp = constant;
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(PushShort) {
-        const Atom constant = VmCore::intToAtom(static_cast<int16_t>(readU30(p)));
+        const Atom constant = pushedIntConstant(Opcode::PushShort, p);
         PAIR_CONSTANT(constant);
         *++sp = constant;
         NEXT_INSTRUCTION();
@@ -976,7 +986,7 @@ namespace {
         *++sp = stringAtom(a->pool->getString(readU30(p)));
         NEXT_INSTRUCTION();
     INSTRUCTION(PushInt) {
-        const Atom constant = VmCore::intToAtom(a->pool->getInt(readU30(p)));
+        const Atom constant = pushedIntConstant(Opcode::PushInt, p);
         PAIR_CONSTANT(constant);
         *++sp = constant;
         NEXT_INSTRUCTION();
@@ -1493,8 +1503,23 @@ namespace {
         *sp = incrementInt32(core, *sp, runningOpcode(p) == Opcode::IncrementI ? 1 : -1);
         NEXT_INSTRUCTION();
     INSTRUCTION(IncLocalI) {
-        Atom& reg = a->registers[readU30(p)];
+        const uint32_t index = readU30(p);
+        Atom& reg = a->registers[index];
         reg = incrementInt32(core, reg, 1);
+        // A loop's step and test: the register read back (one of the first four), an int constant
+        // pushed and a relation branch, decided in the same step from the new int without the stack.
+        if (const auto push = static_cast<Opcode>(p[1]);
+            fusesPairs && *p == static_cast<uint8_t>(Opcode::GetLocal0) + index && index < 4 &&
+            (push == Opcode::PushByte || push == Opcode::PushShort || push == Opcode::PushInt)) {
+            const uint8_t* operands = p + 2;
+            const Atom constant = pushedIntConstant(push, operands);
+            if (const uint8_t pairing = kConstantPairings[*operands]; pairing != kUnpaired && pairing < kAddPairing) {
+                p = operands + 1;
+                const int32_t offset = readS24(p);
+                branchIf(intRelationHolds(pairing, reg, constant), offset);
+                NEXT_INSTRUCTION();
+            }
+        }
         PUSH_NEXT_LOCAL();
         NEXT_INSTRUCTION();
     }
