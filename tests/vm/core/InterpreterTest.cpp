@@ -112,7 +112,7 @@ TEST_F(InterpreterTest, InterruptAtABackwardBranchIsCaughtByTheRangeOfItsTarget)
     // Each loop's head is a label, the one instruction its handler covers; the handler answers 42
     // (pop; pushbyte 42; returnvalue). The timeout, taken as the branch lands, is thrown from the label.
     constexpr uint8_t kLabel = 0x09, kJump = 0x10, kIncrement = 0x91, kDup = 0x2A, kGetLocal1 = 0xD1,
-                      kSetLocal1 = 0xD5;
+                      kSetLocal1 = 0xD5, kIncLocalI = 0xC2;
     struct Case {
         const char* loop;
         Script script;
@@ -127,6 +127,13 @@ TEST_F(InterpreterTest, InterruptAtABackwardBranchIsCaughtByTheRangeOfItsTarget)
          {{kPushByte, 0, kSetLocal1, kLabel, kGetLocal1, kIncrement, kDup, kSetLocal1, kPushShort, 0xE8, 0x07, kIfLt,
            0xF4, 0xFF, 0xFF, kPushByte, 0, kReturnValue, kPop, kPushByte, 42, kReturnValue},
           {{3, 4, 18, 0, 0}}}},
+        // 0: pushbyte 0; 2: setlocal1; 3: label; 4: inclocal_i 1; 6: getlocal1; 7: pushshort 1000;
+        // 10: iflt -11 (back to 3), the step, the read, the push and the branch run as one step;
+        // 14: pushbyte 0; 16: returnvalue; 17: the handler.
+        {"an int step read back and compared with a pushed constant",
+         {{kPushByte, 0, kSetLocal1, kLabel, kIncLocalI, 1, kGetLocal1, kPushShort, 0xE8, 0x07, kIfLt, 0xF5, 0xFF, 0xFF,
+           kPushByte, 0, kReturnValue, kPop, kPushByte, 42, kReturnValue},
+          {{3, 4, 17, 0, 0}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.loop);
