@@ -1552,11 +1552,13 @@ namespace {
     INSTRUCTION(Multiply) {
         const Atom rhs = *sp--;
         if (int64_t product; multiplyIntegerAtoms(*sp, rhs, product)) {
-            // An int product that an add takes at once, added to the int below it in the same step
-            // while the sum stays an int atom: the product never reaches the stack.
-            if (Atom sum; fusesPairs && *p == static_cast<uint8_t>(Opcode::Add) && addToIntegerAtom(sp[-1], product, sum)) {
+            // An int product that an add or a subtract takes at once, added to or subtracted from the
+            // int below it in the same step while the result stays an int atom: the product never
+            // reaches the stack. (The product is in the int atom range, so its negation is too.)
+            if (Atom result; fusesPairs && ((*p == static_cast<uint8_t>(Opcode::Add) && addToIntegerAtom(sp[-1], product, result)) ||
+                                            (*p == static_cast<uint8_t>(Opcode::Subtract) && addToIntegerAtom(sp[-1], -product, result)))) {
                 ++p;
-                *--sp = sum;
+                *--sp = result;
                 NEXT_INSTRUCTION();
             }
             *sp = integerAtom(product);
