@@ -76,8 +76,8 @@ inline Opcode runningOpcode(const uint8_t* p) { return static_cast<Opcode>(p[-1]
 enum ConstantPairing : uint8_t { kUnpaired = 0, kAddPairing = 8, kSubtractPairing, kBitAndPairing };
 constexpr std::array<uint8_t, 256> kConstantPairings = [] {
     std::array<uint8_t, 256> pairings{};
-#define INT_RELATION_OUTCOMES(identifier, relation)                                           \
-    pairings[static_cast<uint8_t>(Opcode::identifier)] =                                      \
+#define INT_RELATION_OUTCOMES(identifier, relation)      \
+    pairings[static_cast<uint8_t>(Opcode::identifier)] = \
         static_cast<uint8_t>(((-1 relation 0) ? 1 : 0) | ((0 relation 0) ? 2 : 0) | ((1 relation 0) ? 4 : 0));
     INT_RELATION_BRANCHES(INT_RELATION_OUTCOMES)
 #undef INT_RELATION_OUTCOMES
@@ -722,35 +722,35 @@ namespace {
     // branch decided without the constant reaching the stack), by an add or subtract (while the result
     // stays an int atom) or by a bitand of an int (the result in the int's place). The next opcode is
     // looked at first, so an unpaired push reads nothing of the operand stack (which may be empty).
-#define PAIR_CONSTANT(constant)                                                                       \
+#define PAIR_CONSTANT(constant)                                                                                    \
     if (const uint8_t pairing = kConstantPairings[*p]; pairing != kUnpaired && fusesPairs && isIntegerAtom(*sp)) { \
-        if (pairing < kAddPairing) {                                                                  \
-            ++p;                                                                                      \
-            const int32_t offset = readS24(p);                                                        \
-            const bool holds = intRelationHolds(pairing, *sp--, constant);                            \
-            branchIf(holds, offset);                                                                  \
-            NEXT_INSTRUCTION();                                                                       \
-        }                                                                                             \
-        if (pairing == kBitAndPairing) {                                                              \
-            ++p;                                                                                      \
-            *sp = bitwiseAtoms(core, BitwiseOp::kAnd, *sp, constant);                                 \
-            skipCoerceToInt();                                                                        \
-            POP_TO_NEXT_LOCAL();                                                                      \
-            NEXT_INSTRUCTION();                                                                       \
-        }                                                                                             \
-        if (Atom result; pairing == kAddPairing ? addIntegerAtoms(*sp, constant, result)              \
-                                                : subtractIntegerAtoms(*sp, constant, result)) {      \
-            ++p;                                                                                      \
-            *sp = result;                                                                             \
-            NEXT_INSTRUCTION();                                                                       \
-        }                                                                                             \
+        if (pairing < kAddPairing) {                                                                               \
+            ++p;                                                                                                   \
+            const int32_t offset = readS24(p);                                                                     \
+            const bool holds = intRelationHolds(pairing, *sp--, constant);                                         \
+            branchIf(holds, offset);                                                                               \
+            NEXT_INSTRUCTION();                                                                                    \
+        }                                                                                                          \
+        if (pairing == kBitAndPairing) {                                                                           \
+            ++p;                                                                                                   \
+            *sp = bitwiseAtoms(core, BitwiseOp::kAnd, *sp, constant);                                              \
+            skipCoerceToInt();                                                                                     \
+            POP_TO_NEXT_LOCAL();                                                                                   \
+            NEXT_INSTRUCTION();                                                                                    \
+        }                                                                                                          \
+        if (Atom result; pairing == kAddPairing ? addIntegerAtoms(*sp, constant, result)                           \
+                                                : subtractIntegerAtoms(*sp, constant, result)) {                   \
+            ++p;                                                                                                   \
+            *sp = result;                                                                                          \
+            NEXT_INSTRUCTION();                                                                                    \
+        }                                                                                                          \
     }
     // A write of one of the first four registers after an int result: the result popped into it.
-#define POP_TO_NEXT_LOCAL()                                                                          \
+#define POP_TO_NEXT_LOCAL()                                                                       \
     if (const uint32_t next = static_cast<uint8_t>(*p - static_cast<uint8_t>(Opcode::SetLocal0)); \
-        next < 4 && fusesPairs) {                                                                   \
-        a->registers[next] = *sp--;                                                                 \
-        ++p;                                                                                        \
+        next < 4 && fusesPairs) {                                                                 \
+        a->registers[next] = *sp--;                                                               \
+        ++p;                                                                                      \
     }
     // A register read (or an int increment of a register) followed by a read of one of the first
     // four registers: the second pushed in the same step.
@@ -1555,8 +1555,10 @@ namespace {
             // An int product that an add or a subtract takes at once, added to or subtracted from the
             // int below it in the same step while the result stays an int atom: the product never
             // reaches the stack. (The product is in the int atom range, so its negation is too.)
-            if (Atom result; fusesPairs && ((*p == static_cast<uint8_t>(Opcode::Add) && addToIntegerAtom(sp[-1], product, result)) ||
-                                            (*p == static_cast<uint8_t>(Opcode::Subtract) && addToIntegerAtom(sp[-1], -product, result)))) {
+            if (Atom result;
+                fusesPairs &&
+                ((*p == static_cast<uint8_t>(Opcode::Add) && addToIntegerAtom(sp[-1], product, result)) ||
+                 (*p == static_cast<uint8_t>(Opcode::Subtract) && addToIntegerAtom(sp[-1], -product, result)))) {
                 ++p;
                 *--sp = result;
                 NEXT_INSTRUCTION();

@@ -111,8 +111,8 @@ private:
 TEST_F(InterpreterTest, InterruptAtABackwardBranchIsCaughtByTheRangeOfItsTarget) {
     // Each loop's head is a label, the one instruction its handler covers; the handler answers 42
     // (pop; pushbyte 42; returnvalue). The timeout, taken as the branch lands, is thrown from the label.
-    constexpr uint8_t kLabel = 0x09, kJump = 0x10, kIncrement = 0x91, kDup = 0x2A, kGetLocal1 = 0xD1,
-                      kSetLocal1 = 0xD5, kIncLocalI = 0xC2;
+    constexpr uint8_t kLabel = 0x09, kJump = 0x10, kIncrement = 0x91, kDup = 0x2A, kGetLocal1 = 0xD1, kSetLocal1 = 0xD5,
+                      kIncLocalI = 0xC2;
     struct Case {
         const char* loop;
         Script script;
@@ -244,8 +244,8 @@ TEST_F(InterpreterTest, IncrementProductAndMaskPairsKeepTheirOperandsAndTrace) {
     constexpr uint8_t kGetLocal1 = 0xD1, kGetLocal2 = 0xD2, kSetLocal1 = 0xD5, kSetLocal2 = 0xD6, kIncLocalI = 0xC2,
                       kMultiply = 0xA2, kBitAnd = 0xA8;
     auto body = [](uint8_t start, uint8_t factor) {
-        Script script{{kPushByte, start, kSetLocal1, kIncLocalI, 1, kGetLocal1, kGetLocal1, kPushByte, factor, kMultiply,
-                       kAdd, kPushByte, 15, kBitAnd, kSetLocal2, kGetLocal2, kReturnValue}};
+        Script script{{kPushByte, start, kSetLocal1, kIncLocalI, 1, kGetLocal1, kGetLocal1, kPushByte, factor,
+                       kMultiply, kAdd, kPushByte, 15, kBitAnd, kSetLocal2, kGetLocal2, kReturnValue}};
         script.localCount = 3;
         return script;
     };
@@ -254,9 +254,9 @@ TEST_F(InterpreterTest, IncrementProductAndMaskPairsKeepTheirOperandsAndTrace) {
         uint8_t factor;
         int32_t answer;
     } cases[] = {
-        {6, 3, 12},     // 7 + 21 = 28
-        {0xF8, 0, 9},   // -7 + -0: the -0 product takes the general rules, -7 & 15
-        {0xF8, 1, 2},   // -7 + -7 = -14
+        {6, 3, 12},       // 7 + 21 = 28
+        {0xF8, 0, 9},     // -7 + -0: the -0 product takes the general rules, -7 & 15
+        {0xF8, 1, 2},     // -7 + -7 = -14
         {0x7F, 0x81, 0},  // 128 + 128 * -127 = -16128
     };
     for (const auto& c : cases) {
@@ -269,8 +269,8 @@ TEST_F(InterpreterTest, IncrementProductAndMaskPairsKeepTheirOperandsAndTrace) {
         core_->setVerboseFlags(0);
         core_->setConsoleStream(nullptr);
         const std::string& text = console.captured;
-        for (const char* line : {"\n  5:getlocal1\n", "\n  9:multiply\n", "\n  10:add\n", "\n  13:bitand\n",
-                                 "\n  14:setlocal2\n"}) {
+        for (const char* line :
+             {"\n  5:getlocal1\n", "\n  9:multiply\n", "\n  10:add\n", "\n  13:bitand\n", "\n  14:setlocal2\n"}) {
             EXPECT_NE(text.find(line), std::string::npos) << line << text;
         }
     }
