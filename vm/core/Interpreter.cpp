@@ -635,9 +635,10 @@ namespace {
     // Outside the trace, common pairs of instructions run as one step with the effect of the two: an
     // int constant push followed by a relation branch, an add, a subtract or a bitand on an int (a
     // bitand's result then also popped into the register a setlocal after it names), an int product
-    // and the add that takes it, two register reads, and an int increment of a register and a
-    // register read. (The second instruction of such a pair cannot throw there, a backward branch
-    // still polls for interrupts, and a branch to the second runs it alone.)
+    // and the add or subtract that takes it, two register reads, and an int increment of a register
+    // and a register read (with a constant push and a relation branch after it, a loop's step and
+    // test, all four). (The instructions after the first cannot throw there, a backward branch still
+    // polls for interrupts, and a branch to a later one runs it alone.)
     const bool fusesPairs = skipNoOps;
     // After an instruction whose result is an int.
     auto skipCoerceToInt = [&] {
@@ -1508,16 +1509,19 @@ namespace {
         reg = incrementInt32(core, reg, 1);
         // A loop's step and test: the register read back (one of the first four), an int constant
         // pushed and a relation branch, decided in the same step from the new int without the stack.
-        if (const auto push = static_cast<Opcode>(p[1]);
-            fusesPairs && *p == static_cast<uint8_t>(Opcode::GetLocal0) + index && index < 4 &&
-            (push == Opcode::PushByte || push == Opcode::PushShort || push == Opcode::PushInt)) {
-            const uint8_t* operands = p + 2;
-            const Atom constant = pushedIntConstant(push, operands);
-            if (const uint8_t pairing = kConstantPairings[*operands]; pairing != kUnpaired && pairing < kAddPairing) {
-                p = operands + 1;
-                const int32_t offset = readS24(p);
-                branchIf(intRelationHolds(pairing, reg, constant), offset);
-                NEXT_INSTRUCTION();
+        // (The read is looked at first: an instruction follows it, so the push's opcode is there.)
+        if (fusesPairs && *p == static_cast<uint8_t>(Opcode::GetLocal0) + index && index < 4) {
+            if (const auto push = static_cast<Opcode>(p[1]);
+                push == Opcode::PushByte || push == Opcode::PushShort || push == Opcode::PushInt) {
+                const uint8_t* operands = p + 2;
+                const Atom constant = pushedIntConstant(push, operands);
+                if (const uint8_t pairing = kConstantPairings[*operands];
+                    pairing != kUnpaired && pairing < kAddPairing) {
+                    p = operands + 1;
+                    const int32_t offset = readS24(p);
+                    branchIf(intRelationHolds(pairing, reg, constant), offset);
+                    NEXT_INSTRUCTION();
+                }
             }
         }
         PUSH_NEXT_LOCAL();
