@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -11,6 +12,7 @@
 #include <utility>
 
 #include "platform/gc/GC.h"
+#include "platform/gc/GCRoot.h"
 #include "platform/gc/ScratchStack.h"
 #include "vm/core/AtomFastPaths.h"
 #include "vm/core/BlockEnv.h"
@@ -302,6 +304,8 @@ struct PushedNestedCall {
     CallFrameRecord* recordPlace;
 };
 
+}  // namespace
+
 // The memory in which a thread runs the frames of the calls made inside a caller's dispatch loop:
 // made at the thread's first such call and kept until the thread ends, so that native code entering
 // the interpreter again and again (a sort's comparator, an event listener) takes no memory each time.
@@ -321,6 +325,8 @@ struct NestedFrameBlock {
     std::unique_ptr<uint64_t[]> memory;
     char* top = start();
 };
+
+namespace {
 
 NestedFrameBlock& threadNestedFrameBlock() {
     static thread_local NestedFrameBlock block;
@@ -343,7 +349,14 @@ NestedFrameBlock& threadNestedFrameBlock() {
 class NestedCallStack {
 public:
     // kept: the root of a caller that enters the interpreter again and again (null: none).
-    NestedCallStack(VmCore& core, KeptFramesRoot* kept) : core_(core), kept_(kept) {}
+    NestedCallStack(VmCore& core, KeptFramesRoot* kept) : core_(core), kept_(kept) {
+        // A kept root made for frames that start at the block's top serves from the first call on.
+        if (kept != nullptr && kept->block != nullptr && kept->root->start() == kept->block->top) {
+            block_ = kept->block;
+            rootStart_ = block_->top;
+            root_ = &*kept->root;
+        }
+    }
     ~NestedCallStack() { popAll(); }
     NestedCallStack(const NestedCallStack&) = delete;
     NestedCallStack& operator=(const NestedCallStack&) = delete;
@@ -416,7 +429,10 @@ private:
         block_ = &threadNestedFrameBlock();
         rootStart_ = block_->top;
         if (kept_ != nullptr) {
-            if (!kept_->root) kept_->root.emplace(core_.gc()->scratchStack(), rootStart_, 0);
+            if (!kept_->root) {
+                kept_->root.emplace(core_.gc()->scratchStack(), rootStart_, 0);
+                kept_->block = block_;
+            }
             if (kept_->root->start() == rootStart_) {
                 root_ = &*kept_->root;
                 return;
@@ -485,46 +501,80 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp);
 
 }  // namespace
 
-Atom interpret(MethodEnv* env, int32_t argc, Atom* argv) {
-    return interpret(env, env->method()->getSignature(), argc, argv);
-}
+// The kept activation is of a type local to this file, held through this base.
+struct KeptActivation {
+    virtual ~KeptActivation() = default;
+};
 
-Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom* argv, KeptFramesRoot* keptRoot) {
-    // 1. The method, its pool and core; the entry line.
-    MethodInfo* method = env->method();
-    PoolObject* pool = method->pool();
-    VmCore& core = *pool->core();
-    InterpreterToplevel* toplevel = env->interpreterToplevel();
+KeptFramesRoot::KeptFramesRoot() = default;
+KeptFramesRoot::~KeptFramesRoot() = default;
+
+namespace {
+
+// What a caller entering one method many times keeps: one activation and its frame words, made at
+// the first entry and set up again by each, in memory the collector scans conservatively as it scans
+// an entry's own frame on the native stack (the activation's scratch name may hold the only reference
+// to a name completed at run time; the words keep the last entry's values until the next entry or
+// until the activation goes). An entry made while another one runs on it makes its own frame.
+class KeptEntryActivation final : public KeptActivation {
+    static constexpr std::size_t kActivationBytes = (sizeof(Activation) + sizeof(Atom) - 1) & ~(sizeof(Atom) - 1);
+    static_assert(alignof(Activation) <= alignof(Atom));
+
+public:
+    KeptEntryActivation(MethodEnv* env, ResolvedSignature* signature)
+        : bytes_(kActivationBytes + sizeof(Atom) * static_cast<std::size_t>(signature->frameSize())),
+          storage_(std::make_unique<std::byte[]>(bytes_)),
+          activation(*new (storage_.get())
+                         Activation(env, signature, reinterpret_cast<Atom*>(storage_.get() + kActivationBytes))),
+          root_(activation.core.gc(), storage_.get(), bytes_) {}
+    ~KeptEntryActivation() override { activation.~Activation(); }
+    KeptEntryActivation(const KeptEntryActivation&) = delete;
+    KeptEntryActivation& operator=(const KeptEntryActivation&) = delete;
+
+private:
+    // The activation, then the frame words (zeroed at first).
+    std::size_t bytes_;
+    std::unique_ptr<std::byte[]> storage_;
+
+public:
+    Activation& activation;
+    // Whether an entry runs on the activation now.
+    bool inUse = false;
+
+private:
+    pelgc::GCRoot root_;
+};
+
+// The entry line of method, when the trace shows it; whether the trace is on for it.
+[[gnu::always_inline]] inline bool traceEntry(VmCore& core, MethodInfo* method) {
     const bool verbose = (core.verboseFlags() & VmCore::kVerboseInterp) != 0 &&
                          InterpreterTrace::isVerbose(core, VmCore::kVerboseInterp, method);
     if (verbose) {
         core.console().write("interp ");
         method->writeTo(core.console()).write("\n");
     }
+    return verbose;
+}
 
-    // 2. Native stack exhaustion and pending interrupts.
-    core.stackCheck(toplevel);
-
-    // 3. The frame words, on the native stack when small.
-    const std::size_t frameBytes = sizeof(Atom) * static_cast<std::size_t>(signature->frameSize());
-    pelgc::ScratchGuard scratch;
-    void* memory = frameBytes <= kNativeFrameLimit ? alloca(frameBytes) : core.gc()->stackAllocPush(frameBytes, scratch);
-    auto* words = static_cast<Atom*>(memory);
-    Activation a(env, signature, words);
+// The entry once its activation a is made over its frame words (the entry line written and the
+// stack checked).
+[[gnu::always_inline]] inline Atom enter(Activation& a, bool verbose, int32_t argc, Atom* argv, KeptFramesRoot* keptRoot) {
+    VmCore& core = a.core;
+    MethodInfo* method = a.method;
     a.verbose = verbose;
     // The profiling call-stack record: linked for the activation's lifetime while an observer watches.
     CallFrameRecord record;
-    CallFrameGuard frameGuard(core, a.frame, env);
+    CallFrameGuard frameGuard(core, a.frame, a.env);
     // The calls the loop runs inside itself; left before this frame is.
     NestedCallStack nested(core, keptRoot);
 
-    // 4. Registers and scopes.
+    // Registers and scopes.
     a.fillRegisters(argc, argv);
     a.reportEntry(&record, argc);
 
-    // 5. A method with handlers runs its loop inside one try frame; a caught exception resumes at its
-    //    handler with empty scopes and the thrown value alone on the operand stack.
-    //    (The flag, in the word already read, marks the bodies that have a handler table.)
+    // A method with handlers runs its loop inside one try frame; a caught exception resumes at its
+    // handler with empty scopes and the thrown value alone on the operand stack.
+    // (The flag, in the word already read, marks the bodies that have a handler table.)
     if (!method->hasFlag(MethodInfo::kHasExceptions)) return run(a, nested, 0, a.stackBase - 1);
     auto* handlers = static_cast<ExceptionHandlerTable*>(method->exceptionTable());
     if (handlers == nullptr || handlers->count() == 0) return run(a, nested, 0, a.stackBase - 1);
@@ -551,6 +601,60 @@ Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom*
         *sp = exception->value();
         tryFrame.beginTry(core);
     }
+}
+
+// An entry on a frame of its own: the words on the native stack when small.
+[[gnu::always_inline]] inline Atom enterOwnFrame(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom* argv,
+                                                 KeptFramesRoot* keptRoot) {
+    MethodInfo* method = env->method();
+    VmCore& core = *method->pool()->core();
+    const bool verbose = traceEntry(core, method);
+    // Native stack exhaustion and pending interrupts.
+    core.stackCheck(env->interpreterToplevel());
+    const std::size_t frameBytes = sizeof(Atom) * static_cast<std::size_t>(signature->frameSize());
+    pelgc::ScratchGuard scratch;
+    void* memory = frameBytes <= kNativeFrameLimit ? alloca(frameBytes) : core.gc()->stackAllocPush(frameBytes, scratch);
+    Activation a(env, signature, static_cast<Atom*>(memory));
+    return enter(a, verbose, argc, argv, keptRoot);
+}
+
+// Marks a kept activation in use for one entry, however the entry ends.
+class KeptActivationUse {
+public:
+    explicit KeptActivationUse(KeptEntryActivation& kept) : kept_(kept) { kept_.inUse = true; }
+    ~KeptActivationUse() { kept_.inUse = false; }
+    KeptActivationUse(const KeptActivationUse&) = delete;
+    KeptActivationUse& operator=(const KeptActivationUse&) = delete;
+
+private:
+    KeptEntryActivation& kept_;
+};
+
+}  // namespace
+
+Atom interpret(MethodEnv* env, int32_t argc, Atom* argv) {
+    return interpret(env, env->method()->getSignature(), argc, argv);
+}
+
+Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom* argv, KeptFramesRoot* keptRoot) {
+    if (keptRoot == nullptr) return enterOwnFrame(env, signature, argc, argv, nullptr);
+    auto* kept = static_cast<KeptEntryActivation*>(keptRoot->activation.get());
+    if (kept == nullptr || kept->activation.env != env || kept->activation.signature != signature) [[unlikely]] {
+        // The first entry, or one of another method: a new activation (unless one runs on the old).
+        if (kept != nullptr && kept->inUse) return enterOwnFrame(env, signature, argc, argv, keptRoot);
+        keptRoot->activation = std::make_unique<KeptEntryActivation>(env, signature);
+        kept = static_cast<KeptEntryActivation*>(keptRoot->activation.get());
+    } else if (kept->inUse) [[unlikely]] {
+        return enterOwnFrame(env, signature, argc, argv, keptRoot);
+    }
+    // The activation set up as a new one is: no instruction run yet, no call-stack record.
+    Activation& a = kept->activation;
+    const bool verbose = traceEntry(a.core, a.method);
+    a.core.stackCheck(a.toplevel);
+    a.instruction = nullptr;
+    a.record = nullptr;
+    const KeptActivationUse use(*kept);
+    return enter(a, verbose, argc, argv, keptRoot);
 }
 
 namespace {

@@ -574,5 +574,111 @@ TEST_F(PreparedInvocationTest, RepeatedCallsShareOneKeptRootForTheirNestedFrames
     }
 }
 
+TEST_F(PreparedInvocationTest, OneKeptEntryServesMethodsEnteredInTurn) {
+    // Entries of two methods (one nesting a call, one not) alternate over one kept state: each entry
+    // runs its own method, the kept part remade whenever the method changes, and a method entered
+    // twice in a row reuses it.
+    ASSERT_EQ(run({"function helper(x:int):int { return x * 10; }\n"
+                   "function byHelper(a:int, b:int):int { return helper(a) - b; }\n"
+                   "function plain(a:int, b:int):int { return a * 100 + b; }\n"}),
+              "");
+    MethodEnv* byHelper = atomObject(global("byHelper"))->asFunction()->callEnvironment();
+    MethodEnv* plain = atomObject(global("plain"))->asFunction()->callEnvironment();
+    const Atom receiver = atomObject(global("plain"))->asFunction()->coercedReceiver(kNullObjectAtom);
+    // The first calls prepare both methods (and helper).
+    for (MethodEnv* env : {byHelper, plain}) {
+        Atom argv[3] = {receiver, integerAtom(1), integerAtom(2)};
+        (void)env->invoke(2, argv);
+    }
+    KeptFramesRoot kept;
+    const bool order[] = {false, true, true, false, true, false, false};
+    for (std::size_t i = 0; i < std::size(order); ++i) {
+        MethodEnv* env = order[i] ? plain : byHelper;
+        const auto a = static_cast<int64_t>(i + 1);
+        Atom argv[3] = {receiver, integerAtom(a), integerAtom(3)};
+        const Atom result = interpret(env, env->resolvedSignature(), 2, argv, &kept);
+        ASSERT_TRUE(isIntegerAtom(result));
+        EXPECT_EQ(atomIntegerValue(result), order[i] ? a * 100 + 3 : a * 10 - 3) << "entry " << i;
+    }
+}
+
+TEST_F(PreparedInvocationTest, ArgumentsFoundPassingHoldForTheMethodWhateverItsEntry) {
+    // The first call goes to an entry other than the interpreter's; what passes unchanged is still
+    // what the method's declared types let pass, so a later interpreter entry may take such values
+    // unchecked.
+    ASSERT_EQ(run({"function typed(a:int, b:Number):int { return a; }\n"
+                   "function untyped(a:*, b:*):int { return 0; }\n"}),
+              "");
+    struct Case {
+        const char* function;
+        Atom value;
+        bool passesAsFirst;
+        bool passesAsSecond;
+    };
+    const Case cases[] = {
+        {"typed", integerAtom(5), true, true},
+        {"typed", core_->doubleToAtom(1.5), false, true},
+        {"typed", kUndefinedAtom, false, false},
+        {"untyped", kUndefinedAtom, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function);
+        FunctionObject* function = atomObject(global(c.function))->asFunction();
+        MethodEnv* env = function->callEnvironment();
+        MethodInfo* method = env->method();
+        Atom prepare[3] = {function->coercedReceiver(kNullObjectAtom), integerAtom(1), integerAtom(2)};
+        (void)env->invoke(2, prepare);
+        const MethodInfo::InvokeEntry entryBefore = method->invokeEntry();
+        method->setInvokeEntry(&countedInterpreterEntry);
+        PreparedInvocation calls(env, 2);
+        Atom argv[3] = {prepare[0], integerAtom(1), integerAtom(2)};
+        (void)calls.invoke(argv);
+        method->setInvokeEntry(entryBefore);
+        EXPECT_EQ(calls.argumentPassesUnchanged(1, c.value), c.passesAsFirst);
+        EXPECT_EQ(calls.argumentPassesUnchanged(2, c.value), c.passesAsSecond);
+    }
+}
+
+// Enters its method once more, on the same kept state, as the method's first watched entry begins
+// (its registers already filled).
+class ReenterAtEntry final : public ExecutionObserver {
+public:
+    ReenterAtEntry(MethodEnv* env, KeptFramesRoot& kept, Atom receiver) : env_(env), kept_(kept), receiver_(receiver) {}
+    void onMethodEntry(MethodEnv* env) override {
+        if (env != env_ || reentered_) return;
+        reentered_ = true;
+        Atom argv[3] = {receiver_, integerAtom(7), integerAtom(8)};
+        inner = interpret(env_, env_->resolvedSignature(), 2, argv, &kept_);
+    }
+    Atom inner = kUndefinedAtom;
+
+private:
+    MethodEnv* env_;
+    KeptFramesRoot& kept_;
+    Atom receiver_;
+    bool reentered_ = false;
+};
+
+TEST_F(PreparedInvocationTest, AnEntryWhileTheKeptActivationRunsTakesAFrameOfItsOwn) {
+    // The inner entry begins while the outer one runs on the kept activation: both answer their own
+    // arguments' result.
+    ASSERT_EQ(run({"function plain(a:int, b:int):int { return a * 100 + b; }\n"}), "");
+    FunctionObject* function = atomObject(global("plain"))->asFunction();
+    MethodEnv* env = function->callEnvironment();
+    const Atom receiver = function->coercedReceiver(kNullObjectAtom);
+    Atom first[3] = {receiver, integerAtom(1), integerAtom(2)};
+    (void)env->invoke(2, first);
+    KeptFramesRoot kept;
+    Atom warm[3] = {receiver, integerAtom(3), integerAtom(4)};
+    EXPECT_EQ(interpret(env, env->resolvedSignature(), 2, warm, &kept), integerAtom(304));
+    ReenterAtEntry observer(env, kept, receiver);
+    core_->setExecutionObserver(&observer);
+    Atom outer[3] = {receiver, integerAtom(5), integerAtom(6)};
+    const Atom result = interpret(env, env->resolvedSignature(), 2, outer, &kept);
+    core_->setExecutionObserver(nullptr);
+    EXPECT_EQ(result, integerAtom(506));
+    EXPECT_EQ(observer.inner, integerAtom(708));
+}
+
 }  // namespace
 }  // namespace vexcore::testing
