@@ -94,8 +94,8 @@ constexpr std::array<uint8_t, 256> kConstantPairings = [] {
 inline bool intRelationHolds(uint8_t outcomes, Atom lhs, Atom rhs) {
     const auto left = static_cast<int64_t>(lhs);
     const auto right = static_cast<int64_t>(rhs);
-    const int outcome = (left > right) - (left < right) + 1;
-    return ((outcomes >> outcome) & 1) != 0;
+    const uint8_t outcome = left < right ? 1 : left == right ? 2 : 4;
+    return (outcomes & outcome) != 0;
 }
 
 // A signed 24-bit operand: one little-endian word read with the byte before the operand (an operand
