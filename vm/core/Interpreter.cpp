@@ -3,6 +3,7 @@
 #include <alloca.h>
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -70,16 +71,22 @@ inline Opcode runningOpcode(const uint8_t* p) { return static_cast<Opcode>(p[-1]
     X(IfGe, >=)                  \
     X(IfNlt, >=)
 
-// Per opcode byte, the outcomes of comparing two ints for which a relation branch is taken: bit 0
-// less, bit 1 equal, bit 2 greater; 0 for every other opcode.
-constexpr std::array<uint8_t, 256> kIntRelationOutcomes = [] {
-    std::array<uint8_t, 256> outcomes{};
-#define INT_RELATION_OUTCOMES(identifier, relation)                                           \
-    outcomes[static_cast<uint8_t>(Opcode::identifier)] =                                      \
+// What an int constant push pairs with, by the opcode after it (see PAIR_CONSTANT): a relation
+// branch is marked with the outcomes of comparing two ints for which it is taken (bit 0 less, bit 1
+// equal, bit 2 greater: 1 to 6), an add, a subtract and a bitand with marks above those; every
+// other opcode with 0.
+enum ConstantPairing : uint8_t { kUnpaired = 0, kAddPairing = 8, kSubtractPairing, kBitAndPairing };
+constexpr std::array<uint8_t, 256> kConstantPairings = [] {
+    std::array<uint8_t, 256> pairings{};
+#define INT_RELATION_OUTCOMES(identifier, relation)      \
+    pairings[static_cast<uint8_t>(Opcode::identifier)] = \
         static_cast<uint8_t>(((-1 relation 0) ? 1 : 0) | ((0 relation 0) ? 2 : 0) | ((1 relation 0) ? 4 : 0));
     INT_RELATION_BRANCHES(INT_RELATION_OUTCOMES)
 #undef INT_RELATION_OUTCOMES
-    return outcomes;
+    pairings[static_cast<uint8_t>(Opcode::Add)] = kAddPairing;
+    pairings[static_cast<uint8_t>(Opcode::Subtract)] = kSubtractPairing;
+    pairings[static_cast<uint8_t>(Opcode::BitAnd)] = kBitAndPairing;
+    return pairings;
 }();
 
 // Whether a branch with the given outcomes is taken for two int atoms, which order as their tagged
@@ -87,14 +94,18 @@ constexpr std::array<uint8_t, 256> kIntRelationOutcomes = [] {
 inline bool intRelationHolds(uint8_t outcomes, Atom lhs, Atom rhs) {
     const auto left = static_cast<int64_t>(lhs);
     const auto right = static_cast<int64_t>(rhs);
-    const int outcome = (left > right) - (left < right) + 1;
-    return ((outcomes >> outcome) & 1) != 0;
+    const uint8_t outcome = left < right ? 1 : left == right ? 2 : 4;
+    return (outcomes & outcome) != 0;
 }
 
+// A signed 24-bit operand: one little-endian word read with the byte before the operand (an operand
+// always follows at least its instruction's opcode, so the word lies inside the body), shifted down.
 inline int32_t readS24(const uint8_t*& p) {
-    const int32_t value = static_cast<int32_t>(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16));
+    static_assert(std::endian::native == std::endian::little);
+    uint32_t word;
+    std::memcpy(&word, p - 1, sizeof word);
     p += 3;
-    return (value << 8) >> 8;
+    return static_cast<int32_t>(word) >> 8;
 }
 
 // Unlinks the activation's call frame however the activation ends.
@@ -720,10 +731,11 @@ namespace {
     // a coerce_i of a result that already is an int) are stepped over rather than dispatched; the
     // trace shows every instruction, so it runs them all.
     const bool skipNoOps = !a->verbose;
-    // A backward branch polls for interrupts (content code only).
+    // A backward branch polls for interrupts (content code only; the rare pending interrupt is tested
+    // first, so that the common branch reads no method flags).
     auto backwardBranch = [&](const uint8_t* target) {
         a->instruction = target + 1;
-        if (!a->method->hasFlag(MethodInfo::kBuiltinBlock) && core.interruptPending()) {
+        if (core.interruptPending() && !a->method->hasFlag(MethodInfo::kBuiltinBlock)) {
             core.checkInterruptForMethod(a->env);
         }
     };
@@ -736,9 +748,12 @@ namespace {
         }
     };
     // Outside the trace, common pairs of instructions run as one step with the effect of the two: an
-    // int constant push followed by a relation branch, an add, a subtract or a bitand on an int, and
-    // two register reads. (The second instruction of such a pair cannot throw there, a backward
-    // branch still polls for interrupts, and a branch to the second runs it alone.)
+    // int constant push followed by a relation branch, an add, a subtract or a bitand on an int (a
+    // bitand's result then also popped into the register a setlocal after it names), an int product
+    // and the add or subtract that takes it, two register reads, and an int increment of a register
+    // and a register read (with a constant push and a relation branch after it, a loop's step and
+    // test, all four). (The instructions after the first cannot throw there, a backward branch still
+    // polls for interrupts, and a branch to a later one runs it alone.)
     const bool fusesPairs = skipNoOps;
     // After an instruction whose result is an int.
     auto skipCoerceToInt = [&] {
@@ -750,6 +765,16 @@ namespace {
             value = InterpreterOps::coerce(a->env, value, a->signature->returnType());
         }
         return value;
+    };
+
+    // The int constant of a pushbyte, pushshort or pushint whose operands start at operands (moved
+    // past them).
+    auto pushedIntConstant = [&](Opcode push, const uint8_t*& operands) {
+        switch (push) {
+            case Opcode::PushByte: return VmCore::intToAtom(static_cast<int8_t>(*operands++));
+            case Opcode::PushShort: return VmCore::intToAtom(static_cast<int16_t>(readU30(operands)));
+            default: return VmCore::intToAtom(a->pool->getInt(readU30(operands)));
+        }
     };
 
     // Whether pool name index is complete (no run-time parts), so that the caches kept by name index
@@ -806,37 +831,42 @@ namespace {
     // The pool name index of a setproperty or initproperty, decoded before their shared code.
     uint32_t propertyIndex;
 
-    // An int constant push followed by a relation branch over an int: the two compared and the branch
-    // decided without the constant reaching the stack.
-#define BRANCH_ON_CONSTANT(constant)                                                                  \
-    if (const uint8_t outcomes = kIntRelationOutcomes[*p]; outcomes != 0 && fusesPairs && isIntegerAtom(*sp)) { \
-        ++p;                                                                                          \
-        const int32_t offset = readS24(p);                                                            \
-        const bool holds = intRelationHolds(outcomes, *sp--, constant);                               \
-        branchIf(holds, offset);                                                                      \
-        NEXT_INSTRUCTION();                                                                           \
+    // An int constant push followed by a relation branch over an int (the two compared and the
+    // branch decided without the constant reaching the stack), by an add or subtract (while the result
+    // stays an int atom) or by a bitand of an int (the result in the int's place). The next opcode is
+    // looked at first, so an unpaired push reads nothing of the operand stack (which may be empty).
+#define PAIR_CONSTANT(constant)                                                                                    \
+    if (const uint8_t pairing = kConstantPairings[*p]; pairing != kUnpaired && fusesPairs && isIntegerAtom(*sp)) { \
+        if (pairing < kAddPairing) {                                                                               \
+            ++p;                                                                                                   \
+            const int32_t offset = readS24(p);                                                                     \
+            const bool holds = intRelationHolds(pairing, *sp--, constant);                                         \
+            branchIf(holds, offset);                                                                               \
+            NEXT_INSTRUCTION();                                                                                    \
+        }                                                                                                          \
+        if (pairing == kBitAndPairing) {                                                                           \
+            ++p;                                                                                                   \
+            *sp = bitwiseAtoms(core, BitwiseOp::kAnd, *sp, constant);                                              \
+            skipCoerceToInt();                                                                                     \
+            POP_TO_NEXT_LOCAL();                                                                                   \
+            NEXT_INSTRUCTION();                                                                                    \
+        }                                                                                                          \
+        if (Atom result; pairing == kAddPairing ? addIntegerAtoms(*sp, constant, result)                           \
+                                                : subtractIntegerAtoms(*sp, constant, result)) {                   \
+            ++p;                                                                                                   \
+            *sp = result;                                                                                          \
+            NEXT_INSTRUCTION();                                                                                    \
+        }                                                                                                          \
     }
-    // An int constant push followed by an add or subtract (while the result stays an int atom) or a
-    // bitand of an int: the result in the int's place. The next opcode is looked at first, so an
-    // unpaired push reads nothing of the operand stack (which may be empty).
-#define APPLY_CONSTANT(constant)                                                                      \
-    if (const auto next = static_cast<Opcode>(*p);                                                  \
-        fusesPairs && (next == Opcode::BitAnd || next == Opcode::Add || next == Opcode::Subtract) &&  \
-        isIntegerAtom(*sp)) {                                                                       \
-        if (next == Opcode::BitAnd) {                                                               \
-            ++p;                                                                                    \
-            *sp = bitwiseAtoms(core, BitwiseOp::kAnd, *sp, constant);                               \
-            skipCoerceToInt();                                                                      \
-            NEXT_INSTRUCTION();                                                                     \
-        }                                                                                           \
-        if (Atom result; next == Opcode::Add ? addIntegerAtoms(*sp, constant, result)               \
-                                             : subtractIntegerAtoms(*sp, constant, result)) {       \
-            ++p;                                                                                    \
-            *sp = result;                                                                           \
-            NEXT_INSTRUCTION();                                                                     \
-        }                                                                                           \
+    // A write of one of the first four registers after an int result: the result popped into it.
+#define POP_TO_NEXT_LOCAL()                                                                       \
+    if (const uint32_t next = static_cast<uint8_t>(*p - static_cast<uint8_t>(Opcode::SetLocal0)); \
+        next < 4 && fusesPairs) {                                                                 \
+        a->registers[next] = *sp--;                                                               \
+        ++p;                                                                                      \
     }
-    // A register read followed by a read of one of the first four registers: both pushed.
+    // A register read (or an int increment of a register) followed by a read of one of the first
+    // four registers: the second pushed in the same step.
 #define PUSH_NEXT_LOCAL()                                                                            \
     if (const uint32_t next = static_cast<uint8_t>(*p - static_cast<uint8_t>(Opcode::GetLocal0)); \
         next < 4 && fusesPairs) {                                                                   \
@@ -1041,16 +1071,14 @@ namespace {
         *++sp = core.nanAtom();
         NEXT_INSTRUCTION();
     INSTRUCTION(PushByte) {
-        const Atom constant = VmCore::intToAtom(static_cast<int8_t>(*p++));
-        BRANCH_ON_CONSTANT(constant);
-        APPLY_CONSTANT(constant);
+        const Atom constant = pushedIntConstant(Opcode::PushByte, p);
+        PAIR_CONSTANT(constant);
         *++sp = constant;
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(PushShort) {
-        const Atom constant = VmCore::intToAtom(static_cast<int16_t>(readU30(p)));
-        BRANCH_ON_CONSTANT(constant);
-        APPLY_CONSTANT(constant);
+        const Atom constant = pushedIntConstant(Opcode::PushShort, p);
+        PAIR_CONSTANT(constant);
         *++sp = constant;
         NEXT_INSTRUCTION();
     }
@@ -1071,9 +1099,8 @@ namespace {
         *++sp = stringAtom(a->pool->getString(readU30(p)));
         NEXT_INSTRUCTION();
     INSTRUCTION(PushInt) {
-        const Atom constant = VmCore::intToAtom(a->pool->getInt(readU30(p)));
-        BRANCH_ON_CONSTANT(constant);
-        APPLY_CONSTANT(constant);
+        const Atom constant = pushedIntConstant(Opcode::PushInt, p);
+        PAIR_CONSTANT(constant);
         *++sp = constant;
         NEXT_INSTRUCTION();
     }
@@ -1591,8 +1618,27 @@ namespace {
         *sp = incrementInt32(core, *sp, runningOpcode(p) == Opcode::IncrementI ? 1 : -1);
         NEXT_INSTRUCTION();
     INSTRUCTION(IncLocalI) {
-        Atom& reg = a->registers[readU30(p)];
+        const uint32_t index = readU30(p);
+        Atom& reg = a->registers[index];
         reg = incrementInt32(core, reg, 1);
+        // A loop's step and test: the register read back (one of the first four), an int constant
+        // pushed and a relation branch, decided in the same step from the new int without the stack.
+        // (The read is looked at first: an instruction follows it, so the push's opcode is there.)
+        if (fusesPairs && *p == static_cast<uint8_t>(Opcode::GetLocal0) + index && index < 4) {
+            if (const auto push = static_cast<Opcode>(p[1]);
+                push == Opcode::PushByte || push == Opcode::PushShort || push == Opcode::PushInt) {
+                const uint8_t* operands = p + 2;
+                const Atom constant = pushedIntConstant(push, operands);
+                if (const uint8_t pairing = kConstantPairings[*operands];
+                    pairing != kUnpaired && pairing < kAddPairing) {
+                    p = operands + 1;
+                    const int32_t offset = readS24(p);
+                    branchIf(intRelationHolds(pairing, reg, constant), offset);
+                    NEXT_INSTRUCTION();
+                }
+            }
+        }
+        PUSH_NEXT_LOCAL();
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(DecLocalI) {
@@ -1623,6 +1669,21 @@ namespace {
     }
     INSTRUCTION(Multiply) {
         const Atom rhs = *sp--;
+        if (int64_t product; multiplyIntegerAtoms(*sp, rhs, product)) {
+            // An int product that an add or a subtract takes at once, added to or subtracted from the
+            // int below it in the same step while the result stays an int atom: the product never
+            // reaches the stack. (The product is in the int atom range, so its negation is too.)
+            if (Atom result;
+                fusesPairs &&
+                ((*p == static_cast<uint8_t>(Opcode::Add) && addToIntegerAtom(sp[-1], product, result)) ||
+                 (*p == static_cast<uint8_t>(Opcode::Subtract) && addToIntegerAtom(sp[-1], -product, result)))) {
+                ++p;
+                *--sp = result;
+                NEXT_INSTRUCTION();
+            }
+            *sp = integerAtom(product);
+            NEXT_INSTRUCTION();
+        }
         *sp = multiplyAtoms(core, *sp, rhs);
         NEXT_INSTRUCTION();
     }
@@ -1731,9 +1792,9 @@ namespace {
 }
 
 #undef ENTER_NESTED
-#undef BRANCH_ON_CONSTANT
-#undef APPLY_CONSTANT
+#undef PAIR_CONSTANT
 #undef PUSH_NEXT_LOCAL
+#undef POP_TO_NEXT_LOCAL
 #undef INT_RELATION_BRANCHES
 #undef READ_NAME
 #undef INSTRUCTION
