@@ -485,8 +485,8 @@ private:
 // The nested call of callee from caller with args[1 .. argc], its registers filled (the caller sets
 // where it resumes); null when the call goes through its invoker. Inlined into the loop, which saves
 // the call's register saves (the other instructions' counts were measured unchanged by it).
-[[gnu::always_inline]] inline NestedCall* enterNestedCall(NestedCallStack& nested, Activation* caller, MethodEnv* callee,
-                                              int32_t argc, Atom* args) {
+[[gnu::always_inline]] inline NestedCall* enterNestedCall(NestedCallStack& nested, Activation* caller,
+                                                          MethodEnv* callee, int32_t argc, Atom* args) {
     VmCore& core = caller->core;
     ResolvedSignature* signature = signatureForNestedCall(core, callee, argc);
     if (signature == nullptr) return nullptr;
