@@ -177,7 +177,7 @@ struct Activation : ActivationMethod {
     // The activation of env with signature in words.
     Activation(MethodEnv* env, ResolvedSignature* signature, Atom* words)
         : ActivationMethod(env, signature), registers(words), scopeBase(words + signature->localCount()),
-          stackBase(words + signature->localCount() + signature->scopeRange()) {}
+          stackBase(words + signature->localCount() + signature->scopeRange()), instruction(nullptr) {}
     // The activations of a nested call, their frames linked as the core's innermost: of env with
     // signature, of a sibling's method (see ActivationMethod), or of the caller's own environment and
     // signature again (a recursive call: the method's part copied from the caller's).
@@ -194,16 +194,18 @@ struct Activation : ActivationMethod {
     Atom* registers;
     Atom* scopeBase;
     Atom* stackBase;
-    int32_t scopeDepth = 0;
+    // The scope stack's state, set by resetScopes before the activation runs.
+    int32_t scopeDepth;
     // Index of the lowest with scope, or -1.
-    int32_t withBase = -1;
-    Atom globalScope = kNullObjectAtom;
+    int32_t withBase;
+    Atom globalScope;
     // Just past the opcode byte of the instruction a handler search starts from: the last that ran of
     // those that may throw (each records itself as it begins), the target of the last backward branch
     // (an interrupt polled there throws from it), or, with the trace on, every instruction as it is
     // traced. (The byte after the opcode is what dispatch leaves in hand, so recording it takes one
-    // store.)
-    const uint8_t* instruction = nullptr;
+    // store.) Only the run's own activation is searched for handlers (a nested call has none), so a
+    // nested call's is written before it is read and is left unset at the push.
+    const uint8_t* instruction;
 
     [[nodiscard]] uint32_t pc() const { return static_cast<uint32_t>(instruction - 1 - codeStart); }
     bool verbose = false;
@@ -219,6 +221,7 @@ struct Activation : ActivationMethod {
         const int32_t copied = signature->declaredArgumentCount(argc);
         copyArguments(argv, copied);
         fillRegistersAfterArguments(argc, argv, copied);
+        resetScopes();
     }
     // The same for a call run inside the caller's loop, whose declared arguments must pass unchanged
     // (see signatureForNestedCall): false, with the registers partly filled, when one does not. The
@@ -232,6 +235,7 @@ struct Activation : ActivationMethod {
             if (!signature->copyArgumentsPassingUnchanged(argv, copied, registers)) return false;
         }
         fillRegistersAfterArguments(argc, argv, copied);
+        resetScopes();
         return true;
     }
     // The receiver and argv[1 .. copied] into registers[0 .. copied].
@@ -253,21 +257,25 @@ struct Activation : ActivationMethod {
             words[paramCount + 1] = objectAtom(method->hasFlag(MethodInfo::kNeedRest) ? env->makeRestArray(argv, argc)
                                                                                         : env->makeArgumentsObject(argv, argc));
         }
-        resetScopes();
     }
 
     // The profiler or debugger sees the call as it sees any other: the record (made in place, where
     // the activation keeps it) on the call stack, then the entry itself.
     void reportEntry(CallFrameRecord* place, int32_t argc) {
-        ExecutionObserver* observer = core.executionObserver();
-        if (observer == nullptr) return;
+        if (ExecutionObserver* observer = core.executionObserver()) reportEntryTo(observer, place, argc);
+    }
+    void reportEntryTo(ExecutionObserver* observer, CallFrameRecord* place, int32_t argc) {
         CallFrameRecord::enter(*place, env, registers, argc);
         record = place;
         observer->onMethodEntry(env);
     }
 
+    // An empty scope stack, its slots left as they are: nothing reads a slot at or above the depth
+    // (the verifier bounds every scope access by it, and a closure captures only the scopes below), so
+    // the slots keep what the memory held before, scanned conservatively like the operand stack above
+    // its top: the native or scratch stack under the run's own activation, what earlier frames left
+    // in a nested call's, the scopes of the code that threw at a handler's restart.
     void resetScopes() {
-        for (int32_t i = 0; i < signature->scopeRange(); ++i) scopeBase[i] = kNullObjectAtom;
         scopeDepth = 0;
         withBase = -1;
         globalScope = outerGlobalScope;
@@ -287,14 +295,16 @@ struct NestedCall {
     // The nested call the caller is (null: the run's own activation).
     NestedCall* outer;
     Activation* caller;
-    // The caller's next instruction, the stack slot that takes the result, and whether it is kept: set
-    // by the loop once the call is entered (set by the out-of-line entry, the calls measured slower).
-    // Until then they hold what an earlier frame left there, rooted conservatively like the rest of
-    // that memory: a code address (at worst keeping an older block's bytes a moment longer), a place
-    // in this frame block and a flag.
+    // The caller's next instruction, the stack slot that takes the result and the caller's stack top
+    // after the call (that slot when the result is kept, the one below when not: the result is then
+    // written above the top, where it is dead), so that the return tests nothing: set by the loop once
+    // the call is entered (set by the out-of-line entry, the calls measured slower). Until then they
+    // hold what an earlier frame left there, rooted conservatively like the rest of that memory: a
+    // code address (at worst keeping an older block's bytes a moment longer) and places in this frame
+    // block.
     const uint8_t* resume;
     Atom* result;
-    bool keepsResult;
+    Atom* resumeTop;
 };
 
 // A call just pushed on the nested-call stack, and where its call-stack record is to be made (null
@@ -339,11 +349,12 @@ NestedFrameBlock& threadNestedFrameBlock() {
 // native stack still bounds the depth of script calls. From its first nested call the entry roots
 // the block from its frames' start to the top in its core's collector. The root follows the top, so
 // a popped frame is not cleared: a frame pushed over its memory sets its activation as it is pushed,
-// then its registers and scopes, and, when observed, its call-stack record in full; the loop sets
-// where the call returns to once it is entered (see NestedCall). The padding beside the header's
-// small fields and its operand stack are left as they were (clearing the stack at every call costs
-// the calls a few percent): the bytes there, and the words above its stack top, still hold what
-// earlier frames left, which stays rooted, conservatively, while this frame lives.
+// then its registers and scope stack state, and, when observed, its call-stack record in full; the
+// loop sets where the call returns to once it is entered (see NestedCall). The padding beside the
+// header's small fields, its scope slots (see Activation::resetScopes) and its operand stack are left
+// as they were (clearing the stack at every call costs the calls a few percent): the bytes there,
+// and the words above its stack top, still hold what earlier frames left, which stays rooted,
+// conservatively, while this frame lives.
 // Unwinding pops every frame, unlinking each call frame that is still the innermost (a try frame
 // that catches puts back the rest).
 class NestedCallStack {
@@ -459,7 +470,7 @@ private:
 // must also be of their types already (the invoker's checks and coercions would change nothing),
 // which is checked as they are copied into the callee's frame. Any other call goes through the
 // callee's invoker.
-ResolvedSignature* signatureForNestedCall(VmCore& core, MethodEnv* callee, int32_t argc) {
+[[gnu::always_inline]] inline ResolvedSignature* signatureForNestedCall(VmCore& core, MethodEnv* callee, int32_t argc) {
     MethodInfo* method = callee->method();
     if (!method->hasExtraFlag(MethodInfo::kInterpretedInCallersLoop)) return nullptr;
     if ((core.verboseFlags() & VmCore::kVerboseInterp) != 0) return nullptr;
@@ -472,15 +483,15 @@ ResolvedSignature* signatureForNestedCall(VmCore& core, MethodEnv* callee, int32
 }
 
 // The nested call of callee from caller with args[1 .. argc], its registers filled (the caller sets
-// where it resumes); null when the call goes through its invoker. Kept out of the loop: inlined, its
-// stack check made the loop keep a frame pointer and spill the activation.
-[[gnu::noinline]] NestedCall* enterNestedCall(NestedCallStack& nested, Activation* caller, MethodEnv* callee,
-                                              int32_t argc, Atom* args) {
+// where it resumes); null when the call goes through its invoker. Inlined into the loop, which saves
+// the call's register saves (the other instructions' counts were measured unchanged by it).
+[[gnu::always_inline]] inline NestedCall* enterNestedCall(NestedCallStack& nested, Activation* caller,
+                                                          MethodEnv* callee, int32_t argc, Atom* args) {
     VmCore& core = caller->core;
     ResolvedSignature* signature = signatureForNestedCall(core, callee, argc);
     if (signature == nullptr) return nullptr;
-    const bool observed = core.executionObserver() != nullptr;
-    const PushedNestedCall pushed = nested.push(caller, callee, signature, observed);
+    ExecutionObserver* const observer = core.executionObserver();
+    const PushedNestedCall pushed = nested.push(caller, callee, signature, observer != nullptr);
     if (pushed.call == nullptr) return nullptr;
     // Given up (its frame just linked, so the innermost) when an argument needs its coercion, or when
     // the stack check finds an interrupt pending (the native stack does not grow here): the invoker
@@ -492,7 +503,7 @@ ResolvedSignature* signatureForNestedCall(VmCore& core, MethodEnv* callee, int32
         nested.popReturning();
         return nullptr;
     }
-    if (observed) [[unlikely]] activation.reportEntry(pushed.recordPlace, argc);
+    if (observer != nullptr) [[unlikely]] activation.reportEntryTo(observer, pushed.recordPlace, argc);
     return pushed.call;
 }
 
@@ -709,7 +720,7 @@ namespace {
     if (NestedCall* call = enterNestedCall(nested, a, callee, argc, args)) {                       \
         call->resume = p;                                                                          \
         call->result = args;                                                                       \
-        call->keepsResult = keeps;                                                                 \
+        call->resumeTop = args - ((keeps) ? 0 : 1);                                                \
         a = &call->activation;                                                                      \
         p = a->codeStart;                                                                          \
         sp = a->stackBase - 1;                                                                     \
@@ -748,13 +759,10 @@ namespace {
     auto skipCoerceToInt = [&] {
         if (skipNoOps && *p == static_cast<uint8_t>(Opcode::CoerceI)) ++p;
     };
-    auto exitWith = [&](Atom value) {
+    // The value a return gives, coerced to the return type.
+    auto resultOf = [&](Atom value) {
         if (!a->signature->resultPassesUnchanged(value)) {
             value = InterpreterOps::coerce(a->env, value, a->signature->returnType());
-        }
-        if (a->verbose) {
-            core.console().write("exit ");
-            a->method->writeTo(core.console()).write("\n");
         }
         return value;
     };
@@ -1247,21 +1255,23 @@ namespace {
     INSTRUCTION(ReturnVoid)
     INSTRUCTION(ReturnValue) {
         const Opcode opcode = runningOpcode(p);
-        const Atom value = exitWith(opcode == Opcode::ReturnValue ? *sp : kUndefinedAtom);
+        const Atom value = resultOf(opcode == Opcode::ReturnValue ? *sp : kUndefinedAtom);
         NestedCall* call = nested.innermost();
-        if (call == nullptr) return value;
+        if (call == nullptr) {
+            // The run's own activation, the only one the trace shows (no call runs nested under it).
+            if (a->verbose) {
+                core.console().write("exit ");
+                a->method->writeTo(core.console()).write("\n");
+            }
+            return value;
+        }
         // Back into the caller, the result in its call's place.
         Activation* caller = call->caller;
         p = call->resume;
-        sp = call->result;
-        const bool keepsResult = call->keepsResult;
+        *call->result = value;
+        sp = call->resumeTop;
         nested.popReturning();
         a = caller;
-        if (keepsResult) {
-            *sp = value;
-        } else {
-            --sp;
-        }
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(ConstructSuper) {
