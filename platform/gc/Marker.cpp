@@ -130,7 +130,7 @@ void Marker::markWhite(void* object, GCPageHeader* header, uint8_t& bits) {
     queue(object, bits);
 }
 
-void Marker::scanAfterPrefetch(void* object) {
+inline __attribute__((always_inline)) void Marker::scanAfterPrefetch(void* object) {
     // The object's first line and its block header, which its scan reads first.
     __builtin_prefetch(object);
     __builtin_prefetch(GCPageHeader::of(object));

@@ -192,7 +192,10 @@ private:
     // first-in first-out queue after a prefetch of its first line and its block header, so that the
     // fetch overlaps the scans of the objects ahead of it (marking spends most of its time waiting for
     // memory). Only the outermost drain keeps the queue; it scans every waiting object before it returns.
-    void scanAfterPrefetch(void* object);
+    // Inline in the drain loop: a call for each queued object (its frame and saved registers) would add
+    // about a tenth to marking's instructions, and the fewer instructions lie between two misses, the
+    // more of them overlap.
+    __attribute__((always_inline)) void scanAfterPrefetch(void* object);
     [[nodiscard]] void* takeOldestWaiting();
     // Scans an object that leaves the prefetch queue.
     void scanWaiting(void* object);
