@@ -340,7 +340,6 @@ class NestedCallStack {
 public:
     // kept: the root of a caller that enters the interpreter again and again (null: none).
     NestedCallStack(VmCore& core, KeptEntryState* kept) : core_(core), kept_(kept) {
-        assert(kept == nullptr || kept->block == nullptr || kept->block == &threadNestedFrameBlock());
         // A kept root made for frames that start at the block's top serves from the first call on.
         if (kept != nullptr && kept->block != nullptr && kept->root->start() == kept->block->top) {
             block_ = kept->block;
@@ -420,6 +419,8 @@ private:
         block_ = &threadNestedFrameBlock();
         rootStart_ = block_->top;
         if (kept_ != nullptr) {
+            // The kept root and block are the thread's own (the constructor took them unchecked).
+            assert(!kept_->root || kept_->block == block_);
             if (!kept_->root) {
                 kept_->root.emplace(core_.gc()->scratchStack(), rootStart_, 0);
                 kept_->block = block_;
@@ -613,6 +614,16 @@ private:
     return enter(a, verbose, argc, argv, keptState);
 }
 
+// The entry's checks, then a new kept activation for env's method, as an own frame is made after
+// them; whether the trace is on for the method. Out of line: the entries that reuse the activation
+// keep their registers for the loop.
+[[gnu::noinline]] bool beginEntryOnNewActivation(KeptEntryState& state, MethodEnv* env, ResolvedSignature* signature) {
+    MethodInfo* method = env->method();
+    const bool verbose = beginEntry(*method->pool()->core(), method, env->interpreterToplevel());
+    state.activation = std::make_unique<KeptEntryActivation>(env, signature);
+    return verbose;
+}
+
 // Marks a kept activation in use for one entry, however the entry ends.
 class KeptActivationUse {
 public:
@@ -636,12 +647,9 @@ Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom*
     auto* kept = static_cast<KeptEntryActivation*>(keptState->activation.get());
     bool verbose;
     if (kept == nullptr || kept->activation.env != env || kept->activation.signature != signature) [[unlikely]] {
-        // The first entry, or one of another method: a new activation (unless one runs on the old),
-        // made once the entry's checks pass, as an own frame is.
+        // The first entry, or one of another method: a new activation (unless one runs on the old).
         if (kept != nullptr && kept->inUse) return enterOwnFrame(env, signature, argc, argv, keptState);
-        MethodInfo* method = env->method();
-        verbose = beginEntry(*method->pool()->core(), method, env->interpreterToplevel());
-        keptState->activation = std::make_unique<KeptEntryActivation>(env, signature);
+        verbose = beginEntryOnNewActivation(*keptState, env, signature);
         kept = static_cast<KeptEntryActivation*>(keptState->activation.get());
     } else if (kept->inUse) [[unlikely]] {
         return enterOwnFrame(env, signature, argc, argv, keptState);
