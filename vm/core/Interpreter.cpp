@@ -338,7 +338,7 @@ NestedFrameBlock& threadNestedFrameBlock() {
 // that catches puts back the rest).
 class NestedCallStack {
 public:
-    // kept: the root of a caller that enters the interpreter again and again (null: none).
+    // kept: the kept state of a caller that enters the interpreter again and again (null: none).
     NestedCallStack(VmCore& core, KeptEntryState* kept) : core_(core), kept_(kept) {
         // A kept root made for frames that start at the block's top serves from the first call on.
         if (kept != nullptr && kept->block != nullptr && kept->root->start() == kept->block->top) {
@@ -615,8 +615,8 @@ private:
 }
 
 // The entry's checks, then a new kept activation for env's method, as an own frame is made after
-// them; whether the trace is on for the method. Out of line: the entries that reuse the activation
-// keep their registers for the loop.
+// them; whether the trace is on for the method. Out of line, so that the entries reusing the
+// activation stay short.
 [[gnu::noinline]] bool beginEntryOnNewActivation(KeptEntryState& state, MethodEnv* env, ResolvedSignature* signature) {
     MethodInfo* method = env->method();
     const bool verbose = beginEntry(*method->pool()->core(), method, env->interpreterToplevel());

@@ -711,5 +711,21 @@ TEST_F(PreparedInvocationTest, AnEntryWhileTheKeptActivationRunsTakesAFrameOfIts
     EXPECT_EQ(observer.inner, integerAtom(708));
 }
 
+TEST_F(PreparedInvocationTest, AFirstKeptEntryFailingItsChecksMakesNoActivation) {
+    // A pending interrupt fails the entry's checks, which come before any frame is made: the kept
+    // state stays empty, and the next entry makes its activation and runs.
+    ASSERT_EQ(run({"function plain(a:int, b:int):int { return a * 100 + b; }\n"}), "");
+    FunctionObject* function = atomObject(global("plain"))->asFunction();
+    MethodEnv* env = function->callEnvironment();
+    Atom argv[3] = {function->coercedReceiver(kNullObjectAtom), integerAtom(1), integerAtom(2)};
+    (void)env->invoke(2, argv);
+    KeptEntryState kept;
+    core_->requestInterrupt(VmCore::kScriptTimeout);
+    EXPECT_NE(thrown([&] { (void)interpret(env, env->resolvedSignature(), 2, argv, &kept); }), "");
+    EXPECT_EQ(kept.activation, nullptr);
+    EXPECT_EQ(interpret(env, env->resolvedSignature(), 2, argv, &kept), integerAtom(102));
+    EXPECT_NE(kept.activation, nullptr);
+}
+
 }  // namespace
 }  // namespace vexcore::testing
