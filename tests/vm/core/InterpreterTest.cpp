@@ -111,8 +111,8 @@ private:
 TEST_F(InterpreterTest, InterruptAtABackwardBranchIsCaughtByTheRangeOfItsTarget) {
     // Each loop's head is a label, the one instruction its handler covers; the handler answers 42
     // (pop; pushbyte 42; returnvalue). The timeout, taken as the branch lands, is thrown from the label.
-    constexpr uint8_t kLabel = 0x09, kJump = 0x10, kIncrement = 0x91, kDup = 0x2A, kGetLocal1 = 0xD1,
-                      kSetLocal1 = 0xD5;
+    constexpr uint8_t kLabel = 0x09, kJump = 0x10, kIncrement = 0x91, kDup = 0x2A, kGetLocal1 = 0xD1, kSetLocal1 = 0xD5,
+                      kIncLocalI = 0xC2;
     struct Case {
         const char* loop;
         Script script;
@@ -127,6 +127,13 @@ TEST_F(InterpreterTest, InterruptAtABackwardBranchIsCaughtByTheRangeOfItsTarget)
          {{kPushByte, 0, kSetLocal1, kLabel, kGetLocal1, kIncrement, kDup, kSetLocal1, kPushShort, 0xE8, 0x07, kIfLt,
            0xF4, 0xFF, 0xFF, kPushByte, 0, kReturnValue, kPop, kPushByte, 42, kReturnValue},
           {{3, 4, 18, 0, 0}}}},
+        // 0: pushbyte 0; 2: setlocal1; 3: label; 4: inclocal_i 1; 6: getlocal1; 7: pushshort 1000;
+        // 10: iflt -11 (back to 3), the step, the read, the push and the branch run as one step;
+        // 14: pushbyte 0; 16: returnvalue; 17: the handler.
+        {"an int step read back and compared with a pushed constant",
+         {{kPushByte, 0, kSetLocal1, kLabel, kIncLocalI, 1, kGetLocal1, kPushShort, 0xE8, 0x07, kIfLt, 0xF5, 0xFF, 0xFF,
+           kPushByte, 0, kReturnValue, kPop, kPushByte, 42, kReturnValue},
+          {{3, 4, 17, 0, 0}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.loop);
@@ -224,6 +231,46 @@ TEST_F(InterpreterTest, InterpTraceShowsEachInstructionOfPairsThatRunAsOneStepUn
         const std::string& text = console.captured;
         for (const char* line : {"\n  6:getlocal1\n", "\n  7:getlocal2\n", "\n  10:pushbyte ", "\n  12:iflt 17\n",
                                  "\n  17:pushbyte 1\n", "\n  19:add\n"}) {
+            EXPECT_NE(text.find(line), std::string::npos) << line << text;
+        }
+    }
+}
+
+TEST_F(InterpreterTest, IncrementProductAndMaskPairsKeepTheirOperandsAndTrace) {
+    // 0: pushbyte start; 2: setlocal1; 3: inclocal_i 1; 5: getlocal1; 6: getlocal1; 7: pushbyte factor;
+    // 9: multiply; 10: add; 11: pushbyte 15; 13: bitand; 14: setlocal2; 15: getlocal2; 16: returnvalue.
+    // The answer is (r + r * factor) & 15 with r = start + 1: the increment read back, the product
+    // added to the register below it and the masked sum stored into register 2.
+    constexpr uint8_t kGetLocal1 = 0xD1, kGetLocal2 = 0xD2, kSetLocal1 = 0xD5, kSetLocal2 = 0xD6, kIncLocalI = 0xC2,
+                      kMultiply = 0xA2, kBitAnd = 0xA8;
+    auto body = [](uint8_t start, uint8_t factor) {
+        Script script{{kPushByte, start, kSetLocal1, kIncLocalI, 1, kGetLocal1, kGetLocal1, kPushByte, factor,
+                       kMultiply, kAdd, kPushByte, 15, kBitAnd, kSetLocal2, kGetLocal2, kReturnValue}};
+        script.localCount = 3;
+        return script;
+    };
+    const struct {
+        uint8_t start;
+        uint8_t factor;
+        int32_t answer;
+    } cases[] = {
+        {6, 3, 12},       // 7 + 21 = 28
+        {0xF8, 0, 9},     // -7 + -0: the -0 product takes the general rules, -7 & 15
+        {0xF8, 1, 2},     // -7 + -7 = -14
+        {0x7F, 0x81, 0},  // 128 + 128 * -127 = -16128
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "start " << int{c.start} << " factor " << int{c.factor});
+        EXPECT_EQ(run(body(c.start, c.factor)).value, VmCore::intToAtom(c.answer));
+        CapturingStream console;
+        core_->setConsoleStream(&console);
+        core_->setVerboseFlags(VmCore::kVerboseInterp);
+        EXPECT_EQ(run(body(c.start, c.factor)).value, VmCore::intToAtom(c.answer));
+        core_->setVerboseFlags(0);
+        core_->setConsoleStream(nullptr);
+        const std::string& text = console.captured;
+        for (const char* line :
+             {"\n  5:getlocal1\n", "\n  9:multiply\n", "\n  10:add\n", "\n  13:bitand\n", "\n  14:setlocal2\n"}) {
             EXPECT_NE(text.find(line), std::string::npos) << line << text;
         }
     }
