@@ -154,7 +154,7 @@ void ArraySorter::sortRegion() {
 }
 
 template <typename Compare>
-void ArraySorter::quicksort(uint32_t lo, uint32_t hi, Compare compare) {
+void ArraySorter::quicksort(uint32_t lo, uint32_t hi, Compare order) {
     if (lo >= hi) return;
     SortRange stack[kMaxSortDepth];
     int32_t depth = 0;
@@ -163,10 +163,10 @@ void ArraySorter::quicksort(uint32_t lo, uint32_t hi, Compare compare) {
         bool popNext = false;
         if (size <= 3) {
             // Small parts are finished by direct comparisons.
-            if (size >= 2 && compare(lo, lo + 1) > 0) exchange(lo, lo + 1);
-            if (size == 3 && compare(lo + 1, lo + 2) > 0) {
+            if (size >= 2 && order(lo, lo + 1) > 0) exchange(lo, lo + 1);
+            if (size == 3 && order(lo + 1, lo + 2) > 0) {
                 exchange(lo + 1, lo + 2);
-                if (compare(lo, lo + 1) > 0) exchange(lo, lo + 1);
+                if (order(lo, lo + 1) > 0) exchange(lo, lo + 1);
             }
             popNext = true;
         } else {
@@ -177,10 +177,10 @@ void ArraySorter::quicksort(uint32_t lo, uint32_t hi, Compare compare) {
             for (;;) {
                 do {
                     ++i;
-                } while (i <= hi && compare(i, lo) <= 0);
+                } while (i <= hi && order(i, lo) <= 0);
                 do {
                     --j;
-                } while (j > lo && compare(j, lo) >= 0);
+                } while (j > lo && order(j, lo) >= 0);
                 if (j < i) break;
                 exchange(i, j);
             }

@@ -58,9 +58,9 @@ private:
     // Reads the values (and elements), leaving the uncompared ones outside the sorted region.
     void readElements(uint32_t length);
     void moveOut(uint32_t position);
-    // The quicksort of positions lo .. hi with compare(i, j) ordering the entries at positions i and j.
+    // The quicksort of positions lo .. hi with order(i, j) ordering the entries at positions i and j.
     template <typename Compare>
-    void quicksort(uint32_t lo, uint32_t hi, Compare compare);
+    void quicksort(uint32_t lo, uint32_t hi, Compare order);
     // Positions 0 .. sortedEnd_ - 1 sorted by the sort's comparison (a comparator's calls made straight
     // from the sort's loop).
     void sortRegion();

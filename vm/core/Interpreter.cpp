@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -359,8 +360,8 @@ NestedFrameBlock& threadNestedFrameBlock() {
 // that catches puts back the rest).
 class NestedCallStack {
 public:
-    // kept: the root of a caller that enters the interpreter again and again (null: none).
-    NestedCallStack(VmCore& core, KeptFramesRoot* kept) : core_(core), kept_(kept) {
+    // kept: the kept state of a caller that enters the interpreter again and again (null: none).
+    NestedCallStack(VmCore& core, KeptEntryState* kept) : core_(core), kept_(kept) {
         // A kept root made for frames that start at the block's top serves from the first call on.
         if (kept != nullptr && kept->block != nullptr && kept->root->start() == kept->block->top) {
             block_ = kept->block;
@@ -440,6 +441,8 @@ private:
         block_ = &threadNestedFrameBlock();
         rootStart_ = block_->top;
         if (kept_ != nullptr) {
+            // The kept root and block are the thread's own (the constructor took them unchecked).
+            assert(!kept_->root || kept_->block == block_);
             if (!kept_->root) {
                 kept_->root.emplace(core_.gc()->scratchStack(), rootStart_, 0);
                 kept_->block = block_;
@@ -457,7 +460,7 @@ private:
     NestedFrameBlock* block_ = nullptr;
     // Where this entry's frames start: the root covers them up to the block's top.
     char* rootStart_ = nullptr;
-    KeptFramesRoot* kept_;
+    KeptEntryState* kept_;
     // The root of this entry's frames: the kept one or the entry's own.
     pelgc::ScratchRoot* root_ = nullptr;
     std::optional<pelgc::ScratchRoot> ownRoot_;
@@ -517,16 +520,19 @@ struct KeptActivation {
     virtual ~KeptActivation() = default;
 };
 
-KeptFramesRoot::KeptFramesRoot() = default;
-KeptFramesRoot::~KeptFramesRoot() = default;
+KeptEntryState::KeptEntryState() = default;
+KeptEntryState::~KeptEntryState() = default;
 
 namespace {
 
 // What a caller entering one method many times keeps: one activation and its frame words, made at
-// the first entry and set up again by each, in memory the collector scans conservatively as it scans
-// an entry's own frame on the native stack (the activation's scratch name may hold the only reference
-// to a name completed at run time; the words keep the last entry's values until the next entry or
-// until the activation goes). An entry made while another one runs on it makes its own frame.
+// the first entry and set up again by each. They are rooted as scratch memory, as an entry's own
+// frame on the native or scratch stack is: the collector's final mark scans them conservatively, and
+// a reap of the zero-count table pins what they reference, so a counted object whose only reference
+// is in the registers, scopes, operand stack or scratch name (a rest array, a local string, a name
+// completed at run time) is not freed while an entry runs. The words keep the last entry's values
+// until the next entry or until the activation goes. An entry made while another one runs on it
+// makes its own frame.
 class KeptEntryActivation final : public KeptActivation {
     static constexpr std::size_t kActivationBytes = (sizeof(Activation) + sizeof(Atom) - 1) & ~(sizeof(Atom) - 1);
     static_assert(alignof(Activation) <= alignof(Atom));
@@ -537,7 +543,7 @@ public:
           storage_(std::make_unique<std::byte[]>(bytes_)),
           activation(*new (storage_.get())
                          Activation(env, signature, reinterpret_cast<Atom*>(storage_.get() + kActivationBytes))),
-          root_(activation.core.gc(), storage_.get(), bytes_) {}
+          root_(activation.core.gc()->scratchStack(), storage_.get(), bytes_) {}
     ~KeptEntryActivation() override { activation.~Activation(); }
     KeptEntryActivation(const KeptEntryActivation&) = delete;
     KeptEntryActivation& operator=(const KeptEntryActivation&) = delete;
@@ -553,23 +559,26 @@ public:
     bool inUse = false;
 
 private:
-    pelgc::GCRoot root_;
+    pelgc::ScratchRoot root_;
 };
 
-// The entry line of method, when the trace shows it; whether the trace is on for it.
-[[gnu::always_inline]] inline bool traceEntry(VmCore& core, MethodInfo* method) {
+// What every entry does before its frame is made: the entry line of method, when the trace shows
+// it, then the check for native stack exhaustion and pending interrupts. Answers whether the trace
+// is on for the method.
+[[gnu::always_inline]] inline bool beginEntry(VmCore& core, MethodInfo* method, InterpreterToplevel* toplevel) {
     const bool verbose = (core.verboseFlags() & VmCore::kVerboseInterp) != 0 &&
                          InterpreterTrace::isVerbose(core, VmCore::kVerboseInterp, method);
     if (verbose) {
         core.console().write("interp ");
         method->writeTo(core.console()).write("\n");
     }
+    core.stackCheck(toplevel);
     return verbose;
 }
 
 // The entry once its activation a is made over its frame words (the entry line written and the
 // stack checked).
-[[gnu::always_inline]] inline Atom enter(Activation& a, bool verbose, int32_t argc, Atom* argv, KeptFramesRoot* keptRoot) {
+[[gnu::always_inline]] inline Atom enter(Activation& a, bool verbose, int32_t argc, Atom* argv, KeptEntryState* keptState) {
     VmCore& core = a.core;
     MethodInfo* method = a.method;
     a.verbose = verbose;
@@ -577,7 +586,7 @@ private:
     CallFrameRecord record;
     CallFrameGuard frameGuard(core, a.frame, a.env);
     // The calls the loop runs inside itself; left before this frame is.
-    NestedCallStack nested(core, keptRoot);
+    NestedCallStack nested(core, keptState);
 
     // Registers and scopes.
     a.fillRegisters(argc, argv);
@@ -616,17 +625,25 @@ private:
 
 // An entry on a frame of its own: the words on the native stack when small.
 [[gnu::always_inline]] inline Atom enterOwnFrame(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom* argv,
-                                                 KeptFramesRoot* keptRoot) {
+                                                 KeptEntryState* keptState) {
     MethodInfo* method = env->method();
     VmCore& core = *method->pool()->core();
-    const bool verbose = traceEntry(core, method);
-    // Native stack exhaustion and pending interrupts.
-    core.stackCheck(env->interpreterToplevel());
+    const bool verbose = beginEntry(core, method, env->interpreterToplevel());
     const std::size_t frameBytes = sizeof(Atom) * static_cast<std::size_t>(signature->frameSize());
     pelgc::ScratchGuard scratch;
     void* memory = frameBytes <= kNativeFrameLimit ? alloca(frameBytes) : core.gc()->stackAllocPush(frameBytes, scratch);
     Activation a(env, signature, static_cast<Atom*>(memory));
-    return enter(a, verbose, argc, argv, keptRoot);
+    return enter(a, verbose, argc, argv, keptState);
+}
+
+// The entry's checks, then a new kept activation for env's method, as an own frame is made after
+// them; whether the trace is on for the method. Out of line, so that the entries reusing the
+// activation stay short.
+[[gnu::noinline]] bool beginEntryOnNewActivation(KeptEntryState& state, MethodEnv* env, ResolvedSignature* signature) {
+    MethodInfo* method = env->method();
+    const bool verbose = beginEntry(*method->pool()->core(), method, env->interpreterToplevel());
+    state.activation = std::make_unique<KeptEntryActivation>(env, signature);
+    return verbose;
 }
 
 // Marks a kept activation in use for one entry, however the entry ends.
@@ -647,25 +664,26 @@ Atom interpret(MethodEnv* env, int32_t argc, Atom* argv) {
     return interpret(env, env->method()->getSignature(), argc, argv);
 }
 
-Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom* argv, KeptFramesRoot* keptRoot) {
-    if (keptRoot == nullptr) return enterOwnFrame(env, signature, argc, argv, nullptr);
-    auto* kept = static_cast<KeptEntryActivation*>(keptRoot->activation.get());
+Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom* argv, KeptEntryState* keptState) {
+    if (keptState == nullptr) return enterOwnFrame(env, signature, argc, argv, nullptr);
+    auto* kept = static_cast<KeptEntryActivation*>(keptState->activation.get());
+    bool verbose;
     if (kept == nullptr || kept->activation.env != env || kept->activation.signature != signature) [[unlikely]] {
         // The first entry, or one of another method: a new activation (unless one runs on the old).
-        if (kept != nullptr && kept->inUse) return enterOwnFrame(env, signature, argc, argv, keptRoot);
-        keptRoot->activation = std::make_unique<KeptEntryActivation>(env, signature);
-        kept = static_cast<KeptEntryActivation*>(keptRoot->activation.get());
+        if (kept != nullptr && kept->inUse) return enterOwnFrame(env, signature, argc, argv, keptState);
+        verbose = beginEntryOnNewActivation(*keptState, env, signature);
+        kept = static_cast<KeptEntryActivation*>(keptState->activation.get());
     } else if (kept->inUse) [[unlikely]] {
-        return enterOwnFrame(env, signature, argc, argv, keptRoot);
+        return enterOwnFrame(env, signature, argc, argv, keptState);
+    } else {
+        verbose = beginEntry(kept->activation.core, kept->activation.method, kept->activation.toplevel);
     }
     // The activation set up as a new one is: no instruction run yet, no call-stack record.
     Activation& a = kept->activation;
-    const bool verbose = traceEntry(a.core, a.method);
-    a.core.stackCheck(a.toplevel);
     a.instruction = nullptr;
     a.record = nullptr;
     const KeptActivationUse use(*kept);
-    return enter(a, verbose, argc, argv, keptRoot);
+    return enter(a, verbose, argc, argv, keptState);
 }
 
 namespace {

@@ -26,11 +26,11 @@ Atom interpret(MethodEnv* env, int32_t argc, Atom* argv);
 // each entry need not link one of its own (made by the first entry that nests a call, empty between
 // entries), and one activation the entries run on in turn. It must outlive every entry given it, and
 // the method environment must stay alive while it lives (the caller holds it).
-struct KeptFramesRoot {
-    KeptFramesRoot();
-    ~KeptFramesRoot();
-    KeptFramesRoot(const KeptFramesRoot&) = delete;
-    KeptFramesRoot& operator=(const KeptFramesRoot&) = delete;
+struct KeptEntryState {
+    KeptEntryState();
+    ~KeptEntryState();
+    KeptEntryState(const KeptEntryState&) = delete;
+    KeptEntryState& operator=(const KeptEntryState&) = delete;
 
     std::optional<pelgc::ScratchRoot> root;
     // The thread's frame block the root lies in (set with the root), so that an entry starting where
@@ -42,8 +42,8 @@ struct KeptFramesRoot {
 };
 
 // The same with the method's signature already at hand (the invokers fetched it for their checks),
-// and, from a caller that enters many times, its kept root.
+// and, from a caller that enters many times, its kept state.
 Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom* argv,
-               KeptFramesRoot* keptRoot = nullptr);
+               KeptEntryState* keptState = nullptr);
 
 }  // namespace vexcore

@@ -23,7 +23,7 @@ Atom PreparedInvocation::invokeOtherwise(Atom* argv) {
     const MethodInfo::InvokeEntry entry = method_->invokeEntry();
     if (entry == interpreterEntry_) {
         Invokers::coerceArguments(env_, signature_, argc_, argv);
-        return interpret(env_, signature_, argc_, argv, &framesRoot_);
+        return interpret(env_, signature_, argc_, argv, &keptState_);
     }
     if (entry == otherEntry_) return entry(env_, argc_, argv);
     return invokeThroughEnvironment(argv);

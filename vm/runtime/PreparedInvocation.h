@@ -32,7 +32,7 @@ public:
         // The usual call: every argument already of its type, so the interpreter is entered at once.
         if (method_->invokeEntry() == interpreterEntry_ && signature_->argumentsPassUnchanged(argv, coercedCount_))
             [[likely]] {
-            return interpret(env_, signature_, argc_, argv, &framesRoot_);
+            return interpret(env_, signature_, argc_, argv, &keptState_);
         }
         return invokeOtherwise(argv);
     }
@@ -40,7 +40,7 @@ public:
     // a first call), as a caller does once for values it passes again and again.
     Atom invokeWithArgumentsPassing(Atom* argv) {
         if (method_->invokeEntry() == interpreterEntry_) [[likely]] {
-            return interpret(env_, signature_, argc_, argv, &framesRoot_);
+            return interpret(env_, signature_, argc_, argv, &keptState_);
         }
         return invokeOtherwise(argv);
     }
@@ -68,8 +68,9 @@ private:
     // The arguments the interpreter invoker coerces: min(argc, parameter count) for a method with
     // typed parameters, none for one without.
     int32_t coercedCount_ = 0;
-    // The root of the nested calls' frames, shared by the calls entered from here.
-    KeptFramesRoot framesRoot_;
+    // What the calls entered from here keep between them: their nested frames' root and the
+    // activation they run on.
+    KeptEntryState keptState_;
 };
 
 }  // namespace vexcore

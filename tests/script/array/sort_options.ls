@@ -185,9 +185,18 @@ keyed.sort(function(a:int, b:int):int { return keyOf(a) - keyOf(b); });
 var keyedOrdered:Boolean = true;
 for (i = 1; i < keyed.length; i++) if (keyed[i - 1] > keyed[i]) keyedOrdered = false;
 trace("helper-keyed sort ordered:", keyedOrdered, keyed.length);
-// A typed comparator over values that all pass as ints takes them unchecked; a unique sort also
-// compares the undefined entries it did not sort, which the comparator sees coerced.
+// A unique sort also compares the undefined entries it did not sort: a typed comparator's calls do
+// not all pass unchecked then, and it sees undefined coerced to 0.
 var pairs:String = "";
 var unique:* = [2, undefined, 1].sort(function(a:int, b:int):int { pairs += a + "," + b + ";"; return a - b; }, Array.UNIQUESORT);
 trace("unique over undefined:", unique, pairs.indexOf("undefined") < 0, pairs.indexOf("0,") >= 0 || pairs.indexOf(",0") >= 0);
+// A typed comparator over values that all pass as ints takes them unchecked, descending too.
 trace(show([4, -2, 9, 0].sort(function(a:int, b:int):int { return a - b; }, Array.DESCENDING)));
+// A typed comparator that changes the array as it sorts, its calls unchecked: it still compares the
+// values read before the sort (never the string it writes or pushes), the sorted values are written
+// over the elements the sort read, and what it pushed stays after them.
+var grow:Array = [5, 3, 8, 1, 4];
+var growPairs:String = "";
+grow.sort(function(a:int, b:int):int { growPairs += a + "," + b + ";"; grow.push("x"); grow[0] = "y"; return a - b; });
+trace("changed as it sorts:", growPairs);
+trace(show(grow.slice(0, 6)), grow.length - 5 == growPairs.split(";").length - 1, grow.lastIndexOf("y"));

@@ -576,7 +576,8 @@ Atom countedInterpreterEntry(MethodEnv* env, int32_t argc, Atom* argv) {
 TEST_F(PreparedInvocationTest, RepeatedCallsShareOneKeptRootForTheirNestedFrames) {
     // byHelper's calls nest helper's frames from the second call on (the first prepares both): every
     // entry after the first starts its frames at the same place, so the one root kept by the prepared
-    // calls serves them all and stays linked, empty, between them until the prepared calls go. A
+    // calls serves them all and stays linked, empty, between them until the prepared calls go (with the
+    // root of the activation the entries run on, kept as long). A
     // native function's calls go to its entry and nest no interpreter frames. An entry installed
     // after the third call is noticed at the fourth and called directly from then on.
     ASSERT_EQ(run({"function helper(x:int):int { return x * 10; }\n"
@@ -613,8 +614,9 @@ TEST_F(PreparedInvocationTest, RepeatedCallsShareOneKeptRootForTheirNestedFrames
                 const Atom result = calls.invoke(argv);
                 ASSERT_TRUE(isIntegerAtom(result));
                 EXPECT_EQ(atomIntegerValue(result), c.expected(i, 3)) << "call " << i;
-                // The first call goes through the environment, its nested frames under their own root.
-                const std::size_t keptRoots = c.keepsRoot && i > 0 ? 1 : 0;
+                // The first call goes through the environment, its nested frames under their own root;
+                // the kept state's two roots (nested frames, activation) stay from the second on.
+                const std::size_t keptRoots = c.keepsRoot && i > 0 ? 2 : 0;
                 EXPECT_EQ(scratchRootRanges(scratch), rangesBefore + keptRoots) << "after call " << i;
                 if (c.entryChangedAfterThirdCall && i == 2) method->setInvokeEntry(&countedInterpreterEntry);
             }
@@ -626,31 +628,107 @@ TEST_F(PreparedInvocationTest, RepeatedCallsShareOneKeptRootForTheirNestedFrames
 }
 
 TEST_F(PreparedInvocationTest, OneKeptEntryServesMethodsEnteredInTurn) {
-    // Entries of two methods (one nesting a call, one not) alternate over one kept state: each entry
-    // runs its own method, the kept part remade whenever the method changes, and a method entered
-    // twice in a row reuses it.
+    // Entries of several methods (nesting a call or not, catching their own throw, throwing out)
+    // alternate over one kept state: each entry runs its own method, the kept activation is remade
+    // exactly when the method changes, and a method entered twice in a row reuses it. An entry ending
+    // in an exception, caught inside it or not, leaves the activation free for the next one: an entry
+    // of another method then remakes it (one still marked in use would be kept, the entry taking a
+    // frame of its own).
     ASSERT_EQ(run({"function helper(x:int):int { return x * 10; }\n"
                    "function byHelper(a:int, b:int):int { return helper(a) - b; }\n"
-                   "function plain(a:int, b:int):int { return a * 100 + b; }\n"}),
+                   "function plain(a:int, b:int):int { return a * 100 + b; }\n"
+                   "function thrower(x:int):int { if (x > 3) throw x; return x; }\n"
+                   "function catches(a:int, b:int):int {\n"
+                   "  try { return thrower(a) + b; } catch (e:*) { return int(e) * 2 + b; }\n"
+                   "  return 0;\n"
+                   "}\n"
+                   "function throwsOut(a:int, b:int):int { return thrower(a) - b; }\n"}),
               "");
-    MethodEnv* byHelper = atomObject(global("byHelper"))->asFunction()->callEnvironment();
-    MethodEnv* plain = atomObject(global("plain"))->asFunction()->callEnvironment();
     const Atom receiver = atomObject(global("plain"))->asFunction()->coercedReceiver(kNullObjectAtom);
-    // The first calls prepare both methods (and helper).
-    for (MethodEnv* env : {byHelper, plain}) {
+    struct Row {
+        const char* function;
+        int64_t a;
+        int64_t result;  // with b = 3
+        const char* thrown;
+        bool remade;
+    };
+    const Row rows[] = {
+        {"byHelper", 1, 7, "", true},      {"plain", 2, 203, "", true},    {"plain", 3, 303, "", false},
+        {"byHelper", 4, 37, "", true},     {"plain", 5, 503, "", true},    {"byHelper", 6, 57, "", true},
+        {"byHelper", 7, 67, "", false},    {"catches", 8, 19, "", true},   {"catches", 9, 21, "", false},
+        {"catches", 2, 5, "", false},      {"plain", 1, 103, "", true},    {"throwsOut", 9, 0, "9", true},
+        {"throwsOut", 2, -1, "", false},   {"throwsOut", 5, 0, "5", false}, {"plain", 6, 603, "", true},
+        {"throwsOut", 4, 0, "4", true},    {"catches", 1, 4, "", true},
+    };
+    // The first calls prepare every method (and the ones they call).
+    for (const Row& row : rows) {
         Atom argv[3] = {receiver, integerAtom(1), integerAtom(2)};
-        (void)env->invoke(2, argv);
+        (void)atomObject(global(row.function))->asFunction()->callEnvironment()->invoke(2, argv);
     }
-    KeptFramesRoot kept;
-    const bool order[] = {false, true, true, false, true, false, false};
-    for (std::size_t i = 0; i < std::size(order); ++i) {
-        MethodEnv* env = order[i] ? plain : byHelper;
-        const auto a = static_cast<int64_t>(i + 1);
-        Atom argv[3] = {receiver, integerAtom(a), integerAtom(3)};
-        const Atom result = interpret(env, env->resolvedSignature(), 2, argv, &kept);
-        ASSERT_TRUE(isIntegerAtom(result));
-        EXPECT_EQ(atomIntegerValue(result), order[i] ? a * 100 + 3 : a * 10 - 3) << "entry " << i;
+    KeptEntryState kept;
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(::testing::Message() << "entry " << i << ": " << row.function << "(" << row.a << ", 3)");
+        MethodEnv* env = atomObject(global(row.function))->asFunction()->callEnvironment();
+        const KeptActivation* before = kept.activation.get();
+        Atom argv[3] = {receiver, integerAtom(row.a), integerAtom(3)};
+        Atom result = kUndefinedAtom;
+        EXPECT_EQ(thrown([&] { result = interpret(env, env->resolvedSignature(), 2, argv, &kept); }), row.thrown);
+        if (*row.thrown == '\0') {
+            EXPECT_EQ(result, integerAtom(row.result));
+        }
+        EXPECT_EQ(kept.activation.get() != before, row.remade);
     }
+}
+
+// Reaps the zero-count table, scanning only the scratch ranges (no thread stack), as a watched
+// method is entered once armed.
+class ReapAtEntry final : public ExecutionObserver {
+public:
+    ReapAtEntry(pelgc::GC& gc, MethodEnv* env) : gc_(gc), env_(env) {}
+    void onMethodEntry(MethodEnv* env) override {
+        if (armed && env == env_) gc_.reap(false);
+    }
+    bool armed = false;
+
+private:
+    pelgc::GC& gc_;
+    MethodEnv* env_;
+};
+
+TEST_F(PreparedInvocationTest, AReapDuringAKeptEntryKeepsWhatOnlyItsFrameReferences) {
+    // The rest array and the local string live only in the kept activation's registers, where no
+    // count reaches them: a reap as helper is entered must find them there, or it frees them and
+    // helper's own allocations take their memory. The first call goes through the environment, on
+    // the native stack, which this reap does not scan: it is not armed then.
+    ASSERT_EQ(run({"function helper():void {\n"
+                   "  var filler:Array = [9, 9, 9, 9, 9, 9, 9];\n"
+                   "  var text:String = String(filler.length) + \"filler\";\n"
+                   "}\n"
+                   "function rest(...r):int {\n"
+                   "  var s:String = String(r[0]) + \"x\";\n"
+                   "  helper();\n"
+                   "  return r.length * 10 + s.length;\n"
+                   "}\n"}),
+              "");
+    FunctionObject* function = atomObject(global("rest"))->asFunction();
+    ReapAtEntry observer(*core_->gc(), atomObject(global("helper"))->asFunction()->callEnvironment());
+    core_->setExecutionObserver(&observer);
+    {
+        PreparedInvocation calls(function->callEnvironment(), 2);
+        const Atom receiver = function->coercedReceiver(kNullObjectAtom);
+        for (int64_t i = 0; i < 5; ++i) {
+            Atom argv[3] = {receiver, integerAtom(i * 111), integerAtom(3)};
+            const Atom result = calls.invoke(argv);
+            // "0x", "111x", ...: two arguments and the string's length.
+            const int64_t digits = i == 0 ? 1 : 3;
+            if (i > 0) {
+                EXPECT_EQ(result, integerAtom(20 + digits + 1)) << "call " << i;
+            }
+            observer.armed = true;
+        }
+    }
+    core_->setExecutionObserver(nullptr);
 }
 
 TEST_F(PreparedInvocationTest, ArgumentsFoundPassingHoldForTheMethodWhateverItsEntry) {
@@ -694,7 +772,7 @@ TEST_F(PreparedInvocationTest, ArgumentsFoundPassingHoldForTheMethodWhateverItsE
 // (its registers already filled).
 class ReenterAtEntry final : public ExecutionObserver {
 public:
-    ReenterAtEntry(MethodEnv* env, KeptFramesRoot& kept, Atom receiver) : env_(env), kept_(kept), receiver_(receiver) {}
+    ReenterAtEntry(MethodEnv* env, KeptEntryState& kept, Atom receiver) : env_(env), kept_(kept), receiver_(receiver) {}
     void onMethodEntry(MethodEnv* env) override {
         if (env != env_ || reentered_) return;
         reentered_ = true;
@@ -705,7 +783,7 @@ public:
 
 private:
     MethodEnv* env_;
-    KeptFramesRoot& kept_;
+    KeptEntryState& kept_;
     Atom receiver_;
     bool reentered_ = false;
 };
@@ -719,7 +797,7 @@ TEST_F(PreparedInvocationTest, AnEntryWhileTheKeptActivationRunsTakesAFrameOfIts
     const Atom receiver = function->coercedReceiver(kNullObjectAtom);
     Atom first[3] = {receiver, integerAtom(1), integerAtom(2)};
     (void)env->invoke(2, first);
-    KeptFramesRoot kept;
+    KeptEntryState kept;
     Atom warm[3] = {receiver, integerAtom(3), integerAtom(4)};
     EXPECT_EQ(interpret(env, env->resolvedSignature(), 2, warm, &kept), integerAtom(304));
     ReenterAtEntry observer(env, kept, receiver);
@@ -729,6 +807,22 @@ TEST_F(PreparedInvocationTest, AnEntryWhileTheKeptActivationRunsTakesAFrameOfIts
     core_->setExecutionObserver(nullptr);
     EXPECT_EQ(result, integerAtom(506));
     EXPECT_EQ(observer.inner, integerAtom(708));
+}
+
+TEST_F(PreparedInvocationTest, AFirstKeptEntryFailingItsChecksMakesNoActivation) {
+    // A pending interrupt fails the entry's checks, which come before any frame is made: the kept
+    // state stays empty, and the next entry makes its activation and runs.
+    ASSERT_EQ(run({"function plain(a:int, b:int):int { return a * 100 + b; }\n"}), "");
+    FunctionObject* function = atomObject(global("plain"))->asFunction();
+    MethodEnv* env = function->callEnvironment();
+    Atom argv[3] = {function->coercedReceiver(kNullObjectAtom), integerAtom(1), integerAtom(2)};
+    (void)env->invoke(2, argv);
+    KeptEntryState kept;
+    core_->requestInterrupt(VmCore::kScriptTimeout);
+    EXPECT_NE(thrown([&] { (void)interpret(env, env->resolvedSignature(), 2, argv, &kept); }), "");
+    EXPECT_EQ(kept.activation, nullptr);
+    EXPECT_EQ(interpret(env, env->resolvedSignature(), 2, argv, &kept), integerAtom(102));
+    EXPECT_NE(kept.activation, nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tools/lsc/compiler/ConstantFolder.h"
+#include "tools/lsc/compiler/Intrinsics.h"
 
 namespace lsc::compiler {
 
@@ -332,11 +333,8 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
   // Locals of this function.
   bool crossesWith = false;
   if (const Binding* local = findLocal(name, crossesWith)) {
+    if (crossesWith) return withSearch(name, bindingNamespace(*local));
     reference.type = local->type;
-    if (crossesWith) {
-      reference.name = openName(name);
-      return reference;
-    }
     switch (local->kind) {
       case Binding::Kind::Register:
         reference.kind = Reference::Kind::Register;
@@ -348,10 +346,8 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
         reference.scopeIndex = local->scopeIndex;
         return reference;
       case Binding::Kind::Global:
-        reference.name = shared_.names.qualified(local->global);
-        return reference;
       case Binding::Kind::ScopeName:
-        reference.name = shared_.names.publicName(name);
+        reference.name = shared_.names.qualified(bindingNamespace(*local), name);
         return reference;
     }
   }
@@ -360,16 +356,27 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
     bool outerCrossesWith = false;
     const Binding* local = outer->findLocal(name, outerCrossesWith);
     if (local == nullptr) continue;
-    reference.type = local->type;
-    if (outerCrossesWith || outer->withDepth_ > 0 || withDepth_ > 0) {
-      reference.name = openName(name);
-    } else if (local->kind == Binding::Kind::Global) {
-      reference.name = shared_.names.qualified(local->global);
-    } else {
-      reference.name = shared_.names.publicName(name);
+    if (outerCrossesWith || outer->withDepth_ > 0 || withOpenBelow(outer)) {
+      return withSearch(name, bindingNamespace(*local));
     }
+    reference.type = local->type;
+    reference.name = shared_.names.qualified(bindingNamespace(*local), name);
     return reference;
   }
+  // Members of the class and script-level definitions sit below every `with` object on the scope
+  // chain: inside `with` the object may have the name when the code runs. Memory intrinsics are
+  // instructions, which no object can stand in for.
+  reference = resolveDefinition(identifier, forWrite);
+  if (reference.member != nullptr && insideWith() && !intrinsicOf(reference.member->name)) {
+    return withSearch(name, reference.member->name.ns);
+  }
+  return reference;
+}
+
+MethodGenerator::Reference MethodGenerator::resolveDefinition(const Node* identifier, bool forWrite) {
+  const std::string& name = identifier->text;
+  Reference reference;
+  reference.kind = Reference::Kind::Named;
   // Members of the class: instance members through the receiver, statics through the class
   // objects on the scope chain.
   if (const ClassSymbol* owner = setup_.owner) {
@@ -377,7 +384,7 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
       if (Member* member = owner->findByName(name, openNamespaces(), false)) {
         reference.member = member;
         reference.name = shared_.names.qualified(member->name);
-        reference.viaThis = runsOnInstance() && withDepth_ == 0;
+        reference.viaThis = runsOnInstance();
         reference.type = typeOfMember(member);
         return reference;
       }
@@ -386,7 +393,7 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
       if (Member* member = level->findByName(name, openNamespaces(), true)) {
         reference.member = member;
         reference.name = shared_.names.qualified(member->name);
-        reference.viaThis = level == owner && setup_.isStatic && setup_.role != MethodRole::Closure && withDepth_ == 0;
+        reference.viaThis = level == owner && setup_.isStatic && setup_.role != MethodRole::Closure;
         reference.type = typeOfMember(member);
         return reference;
       }
@@ -399,7 +406,7 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
     if (member != nullptr) {
       reference.member = member;
       reference.name = shared_.names.qualified(member->name);
-      reference.viaThis = setup_.role != MethodRole::Closure && withDepth_ == 0;
+      reference.viaThis = setup_.role != MethodRole::Closure;
       reference.type = typeOfMember(member);
       return reference;
     }
@@ -413,7 +420,7 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
     reference.name = shared_.names.qualified(definition->name);
     reference.type = typeOfMember(definition);
     if (definition->kind == MemberKind::Class && definition->classValue == setup_.owner &&
-        setup_.role == MethodRole::ClassInit && withDepth_ == 0) {
+        setup_.role == MethodRole::ClassInit) {
       // The class initialiser runs before the script stores the class: its receiver is
       // the class object.
       reference.kind = Reference::Kind::Register;
@@ -430,12 +437,31 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
   return reference;
 }
 
-bool MethodGenerator::insideWith() const {
-  for (const MethodGenerator* level = this; level != nullptr; level = level->parent_) {
+MethodGenerator::Reference MethodGenerator::withSearch(const std::string& name, const NamespaceId& boundNs) {
+  Reference reference;
+  reference.kind = Reference::Kind::Named;
+  std::vector<NamespaceId> open = collectOpenNamespaces();
+  if (std::find(open.begin(), open.end(), boundNs) == open.end()) {
+    open.push_back(boundNs);
+    reference.name = shared_.names.inSet(name, shared_.names.namespaceSet(open));
+  } else {
+    reference.name = openName(name);
+  }
+  return reference;
+}
+
+NamespaceId MethodGenerator::bindingNamespace(const Binding& binding) {
+  return binding.kind == Binding::Kind::Global ? binding.global.ns : NamespaceId::publicNamespace();
+}
+
+bool MethodGenerator::withOpenBelow(const MethodGenerator* outer) const {
+  for (const MethodGenerator* level = this; level != outer; level = level->parent_) {
     if (level->withDepth_ > 0) return true;
   }
   return false;
 }
+
+bool MethodGenerator::insideWith() const { return withOpenBelow(nullptr); }
 
 void MethodGenerator::pushScope(ScopeEntry::Kind kind, std::uint32_t reg) {
   code().emit(kind == ScopeEntry::Kind::With ? Opcode::PushWith : Opcode::PushScope);

@@ -116,6 +116,16 @@ class MethodGenerator {
   [[nodiscard]] Binding newLocal(const std::string& name, TypeRef type, BlockScope& scope);
   [[nodiscard]] const Binding* findLocal(const std::string& name, bool& crossesWith) const;
   [[nodiscard]] Reference resolveIdentifier(const Node* identifier, bool forWrite);
+  // A name that no local binds: a member of the class, a script-level definition, or unknown.
+  [[nodiscard]] Reference resolveDefinition(const Node* identifier, bool forWrite);
+  // A name that a `with` object may have when the code runs: a search of the scope chain in every
+  // namespace open here, and in `boundNs`, where the compiler found the name, when that is not open.
+  // Nothing is known of the value found.
+  [[nodiscard]] Reference withSearch(const std::string& name, const NamespaceId& boundNs);
+  [[nodiscard]] static NamespaceId bindingNamespace(const Binding& binding);
+  // A `with` statement is open in this function or in one enclosing it, up to `outer` (excluded; null:
+  // every enclosing function).
+  [[nodiscard]] bool withOpenBelow(const MethodGenerator* outer) const;
   // A `with` statement is open here or around the creation of an enclosing function.
   [[nodiscard]] bool insideWith() const;
   // The namespaces names are resolved in at compile time: the run-time ones, and in user code the
