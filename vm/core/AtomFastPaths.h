@@ -34,8 +34,9 @@ namespace vexcore {
 
 // ---- Number arithmetic -----------------------------------------------------------------------------------
 
-// The sum of an int atom and a value of the int atom range while it stays an int atom (false for
-// any other lhs and for a sum out of the range).
+// The sum of an int atom and a whole number of magnitude at most 2^53 (an int atom's value or its
+// negation, which the 64-bit sum cannot overflow with) while it stays an int atom (false for any
+// other lhs and for a sum out of the range).
 [[nodiscard]] inline bool addToIntegerAtom(Atom lhs, int64_t rhs, Atom& sum) {
     if (!isIntegerAtom(lhs)) return false;
     const int64_t value = atomIntegerValue(lhs) + rhs;

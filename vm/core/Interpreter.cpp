@@ -77,11 +77,11 @@ inline Opcode runningOpcode(const uint8_t* p) { return static_cast<Opcode>(p[-1]
 // equal, bit 2 greater: 1 to 6), an add, a subtract and a bitand with marks above those; every
 // other opcode with 0.
 enum ConstantPairing : uint8_t { kUnpaired = 0, kAddPairing = 8, kSubtractPairing, kBitAndPairing };
-constexpr std::array<uint8_t, 256> kConstantPairings = [] {
-    std::array<uint8_t, 256> pairings{};
+constexpr std::array<ConstantPairing, 256> kConstantPairings = [] {
+    std::array<ConstantPairing, 256> pairings{};
 #define INT_RELATION_OUTCOMES(identifier, relation)      \
     pairings[static_cast<uint8_t>(Opcode::identifier)] = \
-        static_cast<uint8_t>(((-1 relation 0) ? 1 : 0) | ((0 relation 0) ? 2 : 0) | ((1 relation 0) ? 4 : 0));
+        static_cast<ConstantPairing>(((-1 relation 0) ? 1 : 0) | ((0 relation 0) ? 2 : 0) | ((1 relation 0) ? 4 : 0));
     INT_RELATION_BRANCHES(INT_RELATION_OUTCOMES)
 #undef INT_RELATION_OUTCOMES
     pairings[static_cast<uint8_t>(Opcode::Add)] = kAddPairing;
@@ -849,33 +849,6 @@ namespace {
     // The pool name index of a setproperty or initproperty, decoded before their shared code.
     uint32_t propertyIndex;
 
-    // An int constant push followed by a relation branch over an int (the two compared and the
-    // branch decided without the constant reaching the stack), by an add or subtract (while the result
-    // stays an int atom) or by a bitand of an int (the result in the int's place). The next opcode is
-    // looked at first, so an unpaired push reads nothing of the operand stack (which may be empty).
-#define PAIR_CONSTANT(constant)                                                                                    \
-    if (const uint8_t pairing = kConstantPairings[*p]; pairing != kUnpaired && fusesPairs && isIntegerAtom(*sp)) { \
-        if (pairing < kAddPairing) {                                                                               \
-            ++p;                                                                                                   \
-            const int32_t offset = readS24(p);                                                                     \
-            const bool holds = intRelationHolds(pairing, *sp--, constant);                                         \
-            branchIf(holds, offset);                                                                               \
-            NEXT_INSTRUCTION();                                                                                    \
-        }                                                                                                          \
-        if (pairing == kBitAndPairing) {                                                                           \
-            ++p;                                                                                                   \
-            *sp = bitwiseAtoms(core, BitwiseOp::kAnd, *sp, constant);                                              \
-            skipCoerceToInt();                                                                                     \
-            POP_TO_NEXT_LOCAL();                                                                                   \
-            NEXT_INSTRUCTION();                                                                                    \
-        }                                                                                                          \
-        if (Atom result; pairing == kAddPairing ? addIntegerAtoms(*sp, constant, result)                           \
-                                                : subtractIntegerAtoms(*sp, constant, result)) {                   \
-            ++p;                                                                                                   \
-            *sp = result;                                                                                          \
-            NEXT_INSTRUCTION();                                                                                    \
-        }                                                                                                          \
-    }
     // A write of one of the first four registers after an int result: the result popped into it.
 #define POP_TO_NEXT_LOCAL()                                                                       \
     if (const uint32_t next = static_cast<uint8_t>(*p - static_cast<uint8_t>(Opcode::SetLocal0)); \
@@ -883,13 +856,42 @@ namespace {
         a->registers[next] = *sp--;                                                               \
         ++p;                                                                                      \
     }
+    // An int constant push followed by a relation branch over an int (the two compared and the
+    // branch decided without the constant reaching the stack), by an add or subtract (while the result
+    // stays an int atom) or by a bitand of an int (the result in the int's place, popped into the
+    // setlocal0-3 that follows, past an optional coerce_i). The next opcode is looked at first, so an
+    // unpaired push reads nothing of the operand stack (which may be empty).
+#define PAIR_CONSTANT(constant)                                                                  \
+    if (const ConstantPairing pairing = kConstantPairings[*p];                                   \
+        pairing != kUnpaired && fusesPairs && isIntegerAtom(*sp)) {                              \
+        if (pairing < kAddPairing) {                                                             \
+            ++p;                                                                                 \
+            const int32_t offset = readS24(p);                                                   \
+            const bool holds = intRelationHolds(pairing, *sp--, constant);                       \
+            branchIf(holds, offset);                                                             \
+            NEXT_INSTRUCTION();                                                                  \
+        }                                                                                        \
+        if (pairing == kBitAndPairing) {                                                         \
+            ++p;                                                                                 \
+            *sp = bitwiseAtoms(core, BitwiseOp::kAnd, *sp, constant);                            \
+            skipCoerceToInt();                                                                   \
+            POP_TO_NEXT_LOCAL();                                                                 \
+            NEXT_INSTRUCTION();                                                                  \
+        }                                                                                        \
+        if (Atom result; pairing == kAddPairing ? addIntegerAtoms(*sp, constant, result)         \
+                                                : subtractIntegerAtoms(*sp, constant, result)) { \
+            ++p;                                                                                 \
+            *sp = result;                                                                        \
+            NEXT_INSTRUCTION();                                                                  \
+        }                                                                                        \
+    }
     // A register read (or an int increment of a register) followed by a read of one of the first
     // four registers: the second pushed in the same step.
-#define PUSH_NEXT_LOCAL()                                                                            \
+#define PUSH_NEXT_LOCAL()                                                                         \
     if (const uint32_t next = static_cast<uint8_t>(*p - static_cast<uint8_t>(Opcode::GetLocal0)); \
-        next < 4 && fusesPairs) {                                                                   \
-        *++sp = a->registers[next];                                                                 \
-        ++p;                                                                                        \
+        next < 4 && fusesPairs) {                                                                 \
+        *++sp = a->registers[next];                                                               \
+        ++p;                                                                                      \
     }
 
     // Each instruction ends by dispatching the next one.
@@ -1647,7 +1649,7 @@ namespace {
                 push == Opcode::PushByte || push == Opcode::PushShort || push == Opcode::PushInt) {
                 const uint8_t* operands = p + 2;
                 const Atom constant = pushedIntConstant(push, operands);
-                if (const uint8_t pairing = kConstantPairings[*operands];
+                if (const ConstantPairing pairing = kConstantPairings[*operands];
                     pairing != kUnpaired && pairing < kAddPairing) {
                     p = operands + 1;
                     const int32_t offset = readS24(p);
@@ -1690,7 +1692,8 @@ namespace {
         if (int64_t product; multiplyIntegerAtoms(*sp, rhs, product)) {
             // An int product that an add or a subtract takes at once, added to or subtracted from the
             // int below it in the same step while the result stays an int atom: the product never
-            // reaches the stack. (The product is in the int atom range, so its negation is too.)
+            // reaches the stack. (The product is in the int atom range; its negation may be 2^53, one
+            // past it, which the 64-bit sum still holds exactly before its range check.)
             if (Atom result;
                 fusesPairs &&
                 ((*p == static_cast<uint8_t>(Opcode::Add) && addToIntegerAtom(sp[-1], product, result)) ||

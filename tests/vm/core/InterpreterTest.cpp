@@ -255,7 +255,7 @@ TEST_F(InterpreterTest, IncrementProductAndMaskPairsKeepTheirOperandsAndTrace) {
         int32_t answer;
     } cases[] = {
         {6, 3, 12},       // 7 + 21 = 28
-        {0xF8, 0, 9},     // -7 + -0: the -0 product takes the general rules, -7 & 15
+        {0xF8, 0, 9},     // -7 + -0 = -7 (the -0 product left to the add)
         {0xF8, 1, 2},     // -7 + -7 = -14
         {0x7F, 0x81, 0},  // 128 + 128 * -127 = -16128
     };
@@ -277,22 +277,73 @@ TEST_F(InterpreterTest, IncrementProductAndMaskPairsKeepTheirOperandsAndTrace) {
 }
 
 TEST_F(InterpreterTest, BranchToTheSecondInstructionOfAPairRunsItAlone) {
+    // Each body reaches the second instruction of a pair both by a jump (iftrue on `jumps`) and by
+    // falling from the first, with other operands on each way; its answer tells which ran.
+    constexpr uint8_t kIfTrue = 0x11, kConvertS = 0x70, kMultiply = 0xA2, kDivide = 0xA3, kBitAnd = 0xA8,
+                      kIncLocalI = 0xC2, kGetLocal1 = 0xD1, kSetLocal1 = 0xD5;
     // 0: pushbyte value; 2: pushbyte 20; 4: pushbyte jumps; 6: iftrue +3 (to 13, with value and 20
     // stacked); 10: pop; 11: pushbyte 10; 13: iflt +3 (to 20); 17: pushbyte 0; 19: returnvalue;
     // 20: pushbyte 1; 22: returnvalue. The jump compares value with 20, the fall into the pair with 10.
-    constexpr uint8_t kIfTrue = 0x11;
-    auto body = [](uint8_t value, uint8_t jumps) {
-        return Script{{kPushByte, value, kPushByte, 20, kPushByte, jumps, kIfTrue, 3, 0, 0, kPop, kPushByte, 10, kIfLt,
-                       3, 0, 0, kPushByte, 0, kReturnValue, kPushByte, 1, kReturnValue}};
+    auto relation = [](uint8_t value, uint8_t jumps) -> std::vector<uint8_t> {
+        return {kPushByte, value, kPushByte, 20, kPushByte, jumps, kIfTrue, 3, 0, 0, kPop, kPushByte, 10, kIfLt,
+                3, 0, 0, kPushByte, 0, kReturnValue, kPushByte, 1, kReturnValue};
+    };
+    // 0: pushbyte a; 2: negate; 3: pushbyte b; 5: pushbyte jumps; 7: iftrue +3 (to 14); 11: pushbyte c;
+    // 13: multiply; 14: add; 15: returnvalue. The jump answers -a + b, the fall -a + b * c.
+    auto productSum = [](uint8_t a, uint8_t b, uint8_t c, uint8_t jumps) -> std::vector<uint8_t> {
+        return {kPushByte, a, kNegate, kPushByte, b, kPushByte, jumps, kIfTrue, 3, 0, 0, kPushByte, c, kMultiply, kAdd,
+                kReturnValue};
+    };
+    // 0: pushbyte a; 2: pushbyte jumps; 4: iftrue +3 (to 11); 8: pushbyte mask; 10: bitand; 11: setlocal1;
+    // 12: getlocal1; 13: returnvalue. The jump stores a, the fall a & mask.
+    auto masked = [](uint8_t a, uint8_t mask, uint8_t jumps) -> std::vector<uint8_t> {
+        return {kPushByte, a, kPushByte, jumps, kIfTrue, 3, 0, 0, kPushByte, mask, kBitAnd, kSetLocal1, kGetLocal1,
+                kReturnValue};
+    };
+    // After `start` (which pushes the register's first value): setlocal1; pushbyte jumps; iftrue +2 (past
+    // the increment); inclocal_i 1; getlocal1; pushbyte 10; iflt +3; getlocal1; negate; returnvalue;
+    // getlocal1; returnvalue. The answer is r where r < 10, else -r: r is the first value on the jump,
+    // the int increment of it on the fall.
+    auto loopStep = [](std::vector<uint8_t> start, uint8_t jumps) {
+        start.insert(start.end(), {kSetLocal1, kPushByte, jumps, kIfTrue, 2, 0, 0, kIncLocalI, 1, kGetLocal1, kPushByte,
+                                   10, kIfLt, 3, 0, 0, kGetLocal1, kNegate, kReturnValue, kGetLocal1, kReturnValue});
+        return start;
     };
     const struct {
-        uint8_t value;
-        uint8_t jumps;
-        int32_t answer;
-    } cases[] = {{15, 1, 1}, {15, 0, 0}, {5, 1, 1}, {5, 0, 1}, {25, 1, 0}, {25, 0, 0}};
+        const char* what;
+        std::vector<uint8_t> code;
+        double answer;
+    } cases[] = {
+        {"15 < 20 jumped", relation(15, 1), 1},
+        {"15 < 10", relation(15, 0), 0},
+        {"5 < 20 jumped", relation(5, 1), 1},
+        {"5 < 10", relation(5, 0), 1},
+        {"25 < 20 jumped", relation(25, 1), 0},
+        {"25 < 10", relation(25, 0), 0},
+        {"-5 + 3 jumped", productSum(5, 3, 4, 1), -2},
+        {"-5 + 3 * 4", productSum(5, 3, 4, 0), 7},
+        {"-0 + 0 jumped", productSum(0, 0, 0, 1), 0.0},
+        // An int product would make this +0: the -0 product goes through the general add.
+        {"-0 + 0 * -5", productSum(0, 0, 0xFB, 0), -0.0},
+        {"45 stored jumped", masked(45, 15, 1), 45},
+        {"45 & 15 stored", masked(45, 15, 0), 13},
+        {"9 read jumped", loopStep({kPushByte, 9}, 1), 9},
+        {"9 + 1 read", loopStep({kPushByte, 9}, 0), -10},
+        // A register that is not an int when the increment comes (compiled code never has one there):
+        // the increment converts it to an int first.
+        {"NaN + 1", loopStep({kPushNaN}, 0), 1},
+        {"2.5 + 1", loopStep({kPushByte, 5, kPushByte, 2, kDivide}, 0), 3},
+        {"-2.5 + 1", loopStep({kPushByte, 0xFB, kPushByte, 2, kDivide}, 0), -1},
+        {"\"7\" + 1", loopStep({kPushByte, 7, kConvertS}, 0), 8},
+        {"\"127\" + 1", loopStep({kPushByte, 127, kConvertS}, 0), -128},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "value " << int{c.value} << " jumps " << int{c.jumps});
-        EXPECT_EQ(run(body(c.value, c.jumps)).value, VmCore::intToAtom(c.answer));
+        SCOPED_TRACE(c.what);
+        const Atom value = run(Script{c.code}).value;
+        ASSERT_TRUE(isIntegerAtom(value) || isDoubleAtom(value));
+        const double number = isIntegerAtom(value) ? static_cast<double>(atomIntegerValue(value)) : atomDouble(value);
+        EXPECT_EQ(number, c.answer);
+        EXPECT_EQ(std::signbit(number), std::signbit(c.answer));
     }
 }
 

@@ -253,6 +253,9 @@ class MethodGenerator {
   ValueType emitUpdate(const Node* expression, bool prefix, bool discard);
   ValueType emitUnary(const Node* expression);
   ValueType emitBinary(const Node* expression);
+  // The type of the value an operator's instruction computes whatever its operands (add's depends
+  // on them: emitBinary decides it).
+  ValueType computedType(vexcore::Opcode opcode);
   ValueType emitLogical(const Node* expression);
   ValueType emitConditional(const Node* expression);
   ValueType emitArray(const Node* expression);

@@ -92,12 +92,12 @@ Opcode arithmeticOpcode(TokenKind op) {
 // result is a uint).
 bool computesInt(Opcode opcode) {
   return opcode == Opcode::BitAnd || opcode == Opcode::BitOr || opcode == Opcode::BitXor || opcode == Opcode::LShift ||
-         opcode == Opcode::RShift;
+         opcode == Opcode::RShift || opcode == Opcode::BitNot;
 }
 
 // Whether the value of `expression` is an int by the instruction that computes it.
 bool computesInt(const Node* expression) {
-  if (expression->kind == NodeKind::Unary) return expression->op == TokenKind::BitNot;
+  if (expression->kind == NodeKind::Unary) return expression->op == TokenKind::BitNot && computesInt(Opcode::BitNot);
   return expression->kind == NodeKind::Binary && computesInt(arithmeticOpcode(expression->op));
 }
 
@@ -728,7 +728,7 @@ ValueType MethodGenerator::emitUnary(const Node* expression) {
     case TokenKind::BitNot:
       emitExpression(operand);
       code().emit(Opcode::BitNot);
-      return ValueType{builtin("int"), false};
+      return computedType(Opcode::BitNot);
     case TokenKind::Plus:
       emitExpression(operand);
       code().emit(Opcode::ConvertD);
@@ -787,23 +787,22 @@ ValueType MethodGenerator::emitBinary(const Node* expression) {
   }
   code().emit(opcode);
   if (op == TokenKind::NotEqual || op == TokenKind::StrictNotEqual) code().emit(Opcode::Not);
+  if (opcode == Opcode::Add) {
+    const bool leftString = isBuiltinClass(leftType.type, "String") && !leftType.isClassObject;
+    const bool rightString = isBuiltinClass(rightType.type, "String") && !rightType.isClassObject;
+    return leftString || rightString ? ValueType{builtin("String"), false} : ValueType{};
+  }
+  return computedType(opcode);
+}
+
+ValueType MethodGenerator::computedType(Opcode opcode) {
+  if (computesInt(opcode)) return ValueType{builtin("int"), false};
   switch (opcode) {
-    case Opcode::Add: {
-      const bool leftString = isBuiltinClass(leftType.type, "String") && !leftType.isClassObject;
-      const bool rightString = isBuiltinClass(rightType.type, "String") && !rightType.isClassObject;
-      return leftString || rightString ? ValueType{builtin("String"), false} : ValueType{};
-    }
     case Opcode::Subtract:
     case Opcode::Multiply:
     case Opcode::Divide:
     case Opcode::Modulo:
       return ValueType{builtin("Number"), false};
-    case Opcode::LShift:
-    case Opcode::RShift:
-    case Opcode::BitAnd:
-    case Opcode::BitOr:
-    case Opcode::BitXor:
-      return ValueType{builtin("int"), false};
     case Opcode::URShift:
       return ValueType{builtin("uint"), false};
     default:
