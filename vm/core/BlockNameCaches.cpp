@@ -12,6 +12,13 @@ BlockEnvBindingCache::Entry BlockNameCaches::lookUpBinding(InterpreterToplevel* 
     return *bindings_->remember(index - 1, traits, binding);
 }
 
+void BlockNameCaches::rememberCallee(uint32_t index, Atom receiver, MethodEnv* callee) const {
+    if (!isObjectAtom(receiver)) return;
+    ScriptObject* object = atomObject(receiver);
+    const TraitsKind kind = object->traits()->kind();
+    if (kind == TraitsKind::kScript || kind == TraitsKind::kClass) calls_->remember(index - 1, object, callee);
+}
+
 Atom BlockNameCaches::constructProperty(InterpreterToplevel* toplevel, uint32_t index, int32_t argc, Atom* args,
                                         Multiname& scratch) const {
     DispatchTable* vtable = vtableOf(toplevel, args[0]);
