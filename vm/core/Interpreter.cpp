@@ -1217,15 +1217,18 @@ namespace {
     }
 
     // ---- Names ----
-    THROWER_SHARING_NEXT(FindPropStrict, FindProperty)
-    INSTRUCTION(FindProperty) {
+    // Both may throw, but not when the block remembers the answer: they record themselves as the
+    // running instruction only on their way to a search.
+    op_FindPropStrict:
+    op_FindProperty: {
+        const uint8_t* const operands = p;
         const uint32_t index = readU30(p);
         if (ScriptObject* definition = a->caches.rememberedGlobal(index, a->scriptLevel, a->scopeDepth, a->withBase >= 0)) {
             *++sp = objectAtom(definition);
             NEXT_INSTRUCTION();
         }
-        // (Both record themselves as the running instruction: its opcode tells them apart.)
-        const Opcode opcode = runningOpcode(a->instruction);
+        a->instruction = operands;
+        const Opcode opcode = runningOpcode(operands);
         Atom* withBase = a->withBase >= 0 ? a->scopeBase + a->withBase : nullptr;
         if (isCachedName(index)) {
             *++sp = a->caches.findUnrememberedProperty(a->env, index, opcode == Opcode::FindPropStrict, a->scriptLevel,
