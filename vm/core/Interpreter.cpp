@@ -1247,6 +1247,14 @@ namespace {
     INSTRUCTION(GetLex) {
         // The verifier admits names without run-time parts only.
         const uint32_t index = readU30(p);
+        // A declared variable or constant of the global object the block remembers as defining the
+        // name (a package-level variable, a class) is read at once.
+        if (ScriptObject* definition = a->caches.rememberedGlobal(index, a->scriptLevel, a->scopeDepth, a->withBase >= 0)) {
+            if (Atom value; a->caches.readCachedSlot(index, objectAtom(definition), value)) {
+                *++sp = value;
+                NEXT_INSTRUCTION();
+            }
+        }
         if (isCachedName(index)) {
             const Atom object = findName(index, true);
             *++sp = getNamedProperty(index, object);

@@ -156,6 +156,26 @@ TEST_F(InterpreterCachesTest, ACallRemembersItsMethodForTheGlobalOrClassItWasCal
     EXPECT_EQ(globalText("thrown"), "1 at 2");
 }
 
+TEST_F(InterpreterCachesTest, ReadsByNameSeeTheRememberedGlobalsCurrentValues) {
+    // Script-level code reads another script's variable, getter and class by name, rewriting the
+    // variable between the reads (the remembered global's slot is read again each time), then
+    // inside a with scope that shadows the variable, then outside it again.
+    ASSERT_EQ(run({"package {\n"
+                   "  public var counter:int = 1;\n"
+                   "  public function get doubled():int { return counter * 2; }\n"
+                   "  public class K { public static const STEP:int = 2; }\n"
+                   "}\n",
+                   "var seen:String = \"\";\n"
+                   "for (var i:int = 0; i < 3; i++) {\n"
+                   "  seen += counter + \",\" + doubled + \",\" + K.STEP + \" \";\n"
+                   "  counter += 10;\n"
+                   "}\n"
+                   "with ({counter: -1}) { seen += counter; }\n"
+                   "seen += \" \" + counter;\n"}),
+              "");
+    EXPECT_EQ(globalText("seen"), "1,2,2 11,22,2 21,42,2 -1 31");
+}
+
 TEST_F(InterpreterCachesTest, PlacedSlotsReadAndWriteAsTheGeneralPathsDo) {
     // One read site and one write site per property. Each property's name is looked up once first in
     // P's traits (the miss that remembers its binding there, for every site of the name), so that the
