@@ -13,12 +13,13 @@ class MethodEnv;
 class ScriptObject;
 
 // The method a block's code last called by each of its pool's multinames on an object that lives as
-// long as its script (a script's global object or a class object): entry c remembers, for multiname
-// c + 1 (a name without run-time parts), that object and the method environment its dispatch table
-// binds the name to. An object's dispatch table, that table's linked methods and its traits' bindings
-// never change, so an entry answers for as long as the same object comes back, whatever else a script
-// defines meanwhile. The entry keeps its object alive, and the object's dispatch table the method.
-// Traced 250 entries per step.
+// long as the block's scripts (a global object or a class of the block's own pool): entry c
+// remembers, for multiname c + 1 (a name without run-time parts), that object and the method
+// environment its dispatch table binds the name to. An object's dispatch table, that table's linked
+// methods and its traits' bindings never change, so an entry answers for as long as the same object
+// comes back, whatever else a script defines meanwhile. The entry keeps its object alive (which its
+// scripts do anyway: objects of other pools, which may be unloaded before this block, are never
+// remembered), and the object's dispatch table the method. Traced 250 entries per step.
 class BlockEnvCallCache final : public pelgc::GCObject {
 public:
     static constexpr std::size_t kTraceStep = 250;
@@ -32,7 +33,8 @@ public:
         const Entry& entry = entries()[index];
         return objectAtom(entry.receiver) == receiver ? entry.callee : nullptr;
     }
-    // Remembers callee, the method receiver's dispatch table binds name index to.
+    // Remembers callee, the method receiver's dispatch table binds name index to (receiver: a global
+    // object or a class of the block's own pool).
     void remember(uint32_t index, ScriptObject* receiver, MethodEnv* callee);
 
     bool trace(pelgc::GC* gc, std::size_t cursor) override;

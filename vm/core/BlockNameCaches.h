@@ -108,9 +108,10 @@ public:
         if (entry == nullptr || bindingKind(entry->binding) != BindingKind::kMethod) return nullptr;
         return vtable->methodEnv(bindingIndex(entry->binding));
     }
-    // Remembers callee, the method the complete name index calls on receiver, for rememberedCallee when
-    // receiver is an object that lives as long as its script (a global object or a class).
-    void rememberCallee(uint32_t index, Atom receiver, MethodEnv* callee) const;
+    // Remembers callee, the method the complete name index calls on receiver, for cachedCallee when
+    // receiver is an object that lives as long as the block's scripts: a global object or a class of
+    // pool, the block's own (see BlockEnvCallCache).
+    void rememberCallee(uint32_t index, Atom receiver, MethodEnv* callee, const PoolObject* pool) const;
 
     // Whether a scope search goes straight to the domain's definitions: script-level code with only
     // its global object on the scope stack (depth scopes, none of them a `with` scope).

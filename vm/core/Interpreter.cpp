@@ -1114,7 +1114,7 @@ namespace {
                 MethodEnv* callee;
                 result = a->caches.callPropertyUnlessMethod(a->toplevel, nameIndex, argc, args, a->name, callee);
                 if (callee != nullptr) {
-                    a->caches.rememberCallee(nameIndex, args[0], callee);
+                    a->caches.rememberCallee(nameIndex, args[0], callee, a->pool);
                     ENTER_NESTED(callee, argc, args, opcode == Opcode::CallProperty)
                     result = callee->invoke(argc, args);
                 }
