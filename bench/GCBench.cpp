@@ -53,14 +53,21 @@ long binaryTrees(int maxDepth, Make make, Anchor anchor) {
     auto check = [](auto& self, const TreeNode* node) -> long {
         return node->left == nullptr ? 1 : 1 + self(self, node->left) + self(self, node->right);
     };
-    long checksum = check(check, bottomUp(bottomUp, maxDepth + 1));
-    TreeNode* volatile longLived = bottomUp(bottomUp, maxDepth);
+    // The loop below calls the builder and the checker out of line, so that no register or spill slot
+    // of its own frame still holds a finished tree while the next one is built: a conservative stack
+    // scan, whichever collector runs it, would have to keep that tree alive (compiled inline, the
+    // loop's frame kept one or both halves of the last depth-20 tree through the first half of the
+    // next). Inside them the compiler may still inline the recursion as it likes.
+    auto buildTree = [&](int depth) __attribute__((noinline)) { return bottomUp(bottomUp, depth); };
+    auto checkTree = [&](const TreeNode* tree) __attribute__((noinline)) { return check(check, tree); };
+    long checksum = checkTree(buildTree(maxDepth + 1));
+    TreeNode* volatile longLived = buildTree(maxDepth);
     anchor(longLived);
     for (int depth = kMinDepth; depth <= maxDepth; depth += 2) {
         const long iterations = 1L << (maxDepth - depth + kMinDepth);
-        for (long i = 0; i < iterations; ++i) checksum += check(check, bottomUp(bottomUp, depth));
+        for (long i = 0; i < iterations; ++i) checksum += checkTree(buildTree(depth));
     }
-    return checksum + check(check, longLived);
+    return checksum + checkTree(longLived);
 }
 
 Outcome runOurs(int maxDepth) {

@@ -90,9 +90,12 @@ ScriptObject* aotResolveDefinitionCache(MethodEnv* env, uint32_t multinameIndex)
     Multiname name;
     env->method()->pool()->parseMultiname(name, multinameIndex);
     ScriptObject* definition = env->finddef(&name);
-    // 2. Kept for the next use.
-    BlockEnvDefinitionCache* cache = env->blockEnv()->definitionCache();
-    if (cache != nullptr && multinameIndex - 1 < cache->count()) cache->set(multinameIndex - 1, definition);
+    // 2. Kept for the next use, when the cache is indexed by this pool's names.
+    BlockEnv* blockEnv = env->blockEnv();
+    BlockEnvDefinitionCache* cache = blockEnv->definitionCache();
+    if (cache != nullptr && multinameIndex - 1 < cache->count() && blockEnv->pool() == env->method()->pool()) {
+        cache->set(multinameIndex - 1, definition);
+    }
     return definition;
 }
 

@@ -209,16 +209,19 @@ void aotSetDefaultXmlNamespaceLate(CallFrame* frame, Atom uri);
 [[nodiscard]] PoolObject* aotPoolForBlock(PoolObject* callerPool, const CompiledBlockRecord* record);
 
 // The global object of the script that defines pool multiname multinameIndex (the name of a
-// global definition), resolved once and kept in the block environment's definition cache; a
-// script found but not run yet is run first. ReferenceError #1065 when no script defines it,
-// #1008 when two do; the cache keeps nothing then, so a later call tries again.
+// global definition), resolved once and kept in the block environment's definition cache when that
+// environment was made for env's pool (its slots are indexed by that pool's names); a script found
+// but not run yet is run first. ReferenceError #1065 when no script defines it, #1008 when two do;
+// the cache keeps nothing then, so a later call tries again.
 [[nodiscard]] ScriptObject* aotResolveDefinitionCache(MethodEnv* env, uint32_t multinameIndex);
-// The cached definition when there is one, else the resolution above (blockEnv: env's block
-// environment, which compiled code keeps at hand). Inline: a compiled body that reads a package
-// variable pays a few loads and compares for it, not a call.
-[[nodiscard]] inline ScriptObject* aotFindDefinition(MethodEnv* env, BlockEnv* blockEnv, uint32_t multinameIndex) {
+// The cached definition when there is one, else the resolution above (blockEnv and pool: env's
+// block environment and its method's pool, which compiled code keeps at hand; the cache answers
+// only when blockEnv was made for pool). Inline: a compiled body that reads a package variable
+// pays a few loads and compares for it, not a call.
+[[nodiscard]] inline ScriptObject* aotFindDefinition(MethodEnv* env, BlockEnv* blockEnv, PoolObject* pool,
+                                                     uint32_t multinameIndex) {
     BlockEnvDefinitionCache* cache = blockEnv->definitionCache();
-    if (cache != nullptr && multinameIndex - 1 < cache->count()) [[likely]] {
+    if (cache != nullptr && multinameIndex - 1 < cache->count() && blockEnv->pool() == pool) [[likely]] {
         if (ScriptObject* definition = cache->get(multinameIndex - 1)) [[likely]] return definition;
     }
     return aotResolveDefinitionCache(env, multinameIndex);

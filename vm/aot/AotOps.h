@@ -137,7 +137,7 @@ void setSuper(MethodState& st, uint32_t name, Atom* base, int32_t parts);
 [[nodiscard]] Atom findProperty(MethodState& st, uint32_t name, Atom* base, int32_t parts, int32_t depth, bool strict);
 [[nodiscard]] Atom getLex(MethodState& st, uint32_t name, int32_t depth);
 [[nodiscard]] inline Atom findDef(MethodState& st, uint32_t name) {
-    return objectAtom(aotFindDefinition(st.env, st.blockEnv, name));
+    return objectAtom(aotFindDefinition(st.env, st.blockEnv, st.pool, name));
 }
 
 // ---- Calls (base: receiver or function, as the instruction has it) ----------------------------------------------

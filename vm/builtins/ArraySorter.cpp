@@ -63,7 +63,7 @@ Atom ArraySorter::run() {
     // 1. Values (and elements) read once; uncompared ones leave the sorted region.
     readElements(length);
     // 2. The sort proper.
-    if (sortedEnd_ > 1) quicksort(0, sortedEnd_ - 1);
+    if (sortedEnd_ > 1) sortRegion();
     // 3. A unique sort fails on two equal neighbours anywhere in the final order.
     if ((options_ & ArrayClass::kUniqueSort) != 0) {
         for (uint32_t j = 0; j + 1 < length; ++j) {
@@ -134,7 +134,27 @@ void ArraySorter::moveOut(uint32_t position) {
 
 void ArraySorter::exchange(uint32_t i, uint32_t j) { std::swap(index_[i], index_[j]); }
 
-void ArraySorter::quicksort(uint32_t lo, uint32_t hi) {
+Atom ArraySorter::valueAt(uint32_t position) const { return scratch_->values.get(index_[position]); }
+
+template <int32_t (ArraySorter::*compareValuesBy)(Atom, Atom)>
+[[gnu::always_inline]] inline int32_t ArraySorter::compareAt(uint32_t i, uint32_t j) {
+    // The descending wrapper compares the other way round.
+    return (this->*compareValuesBy)(valueAt(descending_ ? j : i), valueAt(descending_ ? i : j));
+}
+
+int32_t ArraySorter::compare(uint32_t i, uint32_t j) { return compareAt<&ArraySorter::compareValues>(i, j); }
+
+void ArraySorter::sortRegion() {
+    const uint32_t hi = sortedEnd_ - 1;
+    if (comparison_ == Comparison::kFunction) {
+        quicksort(0, hi, [this](uint32_t i, uint32_t j) { return compareAt<&ArraySorter::compareWithFunction>(i, j); });
+        return;
+    }
+    quicksort(0, hi, [this](uint32_t i, uint32_t j) { return compare(i, j); });
+}
+
+template <typename Compare>
+void ArraySorter::quicksort(uint32_t lo, uint32_t hi, Compare compare) {
     if (lo >= hi) return;
     SortRange stack[kMaxSortDepth];
     int32_t depth = 0;

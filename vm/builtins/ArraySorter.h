@@ -58,12 +58,22 @@ private:
     // Reads the values (and elements), leaving the uncompared ones outside the sorted region.
     void readElements(uint32_t length);
     void moveOut(uint32_t position);
-    void quicksort(uint32_t lo, uint32_t hi);
+    // The quicksort of positions lo .. hi with compare(i, j) ordering the entries at positions i and j.
+    template <typename Compare>
+    void quicksort(uint32_t lo, uint32_t hi, Compare compare);
+    // Positions 0 .. sortedEnd_ - 1 sorted by the sort's comparison (a comparator's calls made straight
+    // from the sort's loop).
+    void sortRegion();
     void exchange(uint32_t i, uint32_t j);
     [[nodiscard]] Atom writeBack(uint32_t length);
 
     // Negative, zero or positive for the values at positions i and j of the index array.
     [[nodiscard]] int32_t compare(uint32_t i, uint32_t j);
+    // The same by compareValuesBy, one comparison's routine.
+    template <int32_t (ArraySorter::*compareValuesBy)(Atom, Atom)>
+    [[nodiscard]] int32_t compareAt(uint32_t i, uint32_t j);
+    // The value of the entry at position.
+    [[nodiscard]] Atom valueAt(uint32_t position) const;
     [[nodiscard]] int32_t compareValues(Atom a, Atom b);
     [[nodiscard]] int32_t compareText(Atom a, Atom b, bool caseInsensitive);
     [[nodiscard]] int32_t compareNumbers(Atom a, Atom b) const;
@@ -71,6 +81,9 @@ private:
     // The comparator on argv[1], argv[2] (argv[0] the receiver it was given); the first call looks up
     // whether its environment and receiver can be kept for the rest of the sort.
     [[nodiscard]] Atom firstComparatorCall(Atom* argv);
+    // After the first call: whether every value the sort may pass to the comparator passes its
+    // argument checks unchanged, so that its calls skip them.
+    [[nodiscard]] bool comparatorTakesEveryValueUnchanged() const;
     [[nodiscard]] int32_t compareFields(Atom a, Atom b);
     [[nodiscard]] int32_t compareField(Atom a, Atom b, String* name, uint32_t options);
     // Whether object has the field at all: declared by its class, else a dynamic property.
@@ -90,6 +103,9 @@ private:
     Atom comparatorReceiver_ = kUndefinedAtom;
     std::optional<PreparedInvocation> comparatorCalls_;
     bool comparatorLookedUp_ = false;
+    // The values are fixed for the sort (the comparator sees the target, never the values list), so
+    // this is decided once, after the first call.
+    bool comparatorArgumentsPass_ = false;
     // Compatibility switches of the running content, read once.
     bool exactIntegerCompare_;
     bool comparatorResultToNumber_;

@@ -30,13 +30,6 @@ int32_t compareNumbersNaNLast(double x, double y) {
 
 }  // namespace
 
-int32_t ArraySorter::compare(uint32_t i, uint32_t j) {
-    // The descending wrapper compares the other way round.
-    const uint32_t first = descending_ ? j : i;
-    const uint32_t second = descending_ ? i : j;
-    return compareValues(scratch_->values.get(index_[first]), scratch_->values.get(index_[second]));
-}
-
 int32_t ArraySorter::compareValues(Atom a, Atom b) {
     switch (comparison_) {
         case Comparison::kString:
@@ -87,13 +80,29 @@ Atom ArraySorter::firstComparatorCall(Atom* argv) {
     comparatorReceiver_ = function->coercedReceiver(argv[0]);
     argv[0] = comparatorReceiver_;
     comparatorCalls_.emplace(function->callEnvironment(), 2);
-    return comparatorCalls_->invoke(argv);
+    const Atom result = comparatorCalls_->invoke(argv);
+    comparatorArgumentsPass_ = comparatorTakesEveryValueUnchanged();
+    return result;
+}
+
+bool ArraySorter::comparatorTakesEveryValueUnchanged() const {
+    // Every value, not only the sorted region's: a unique sort compares the uncompared ones too.
+    const AtomValueList& values = scratch_->values;
+    for (uint32_t k = 0; k < values.length(); ++k) {
+        const Atom value = values.get(k);
+        if (!comparatorCalls_->argumentPassesUnchanged(1, value) || !comparatorCalls_->argumentPassesUnchanged(2, value)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 int32_t ArraySorter::compareWithFunction(Atom a, Atom b) {
     Atom argv[3] = {comparatorReceiver_, a, b};
     Atom result;
-    if (comparatorCalls_) [[likely]] {
+    if (comparatorArgumentsPass_) [[likely]] {
+        result = comparatorCalls_->invokeWithArgumentsPassing(argv);
+    } else if (comparatorCalls_) {
         result = comparatorCalls_->invoke(argv);
     } else {
         argv[0] = target_->toAtom();

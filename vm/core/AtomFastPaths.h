@@ -34,13 +34,19 @@ namespace vexcore {
 
 // ---- Number arithmetic -----------------------------------------------------------------------------------
 
-// The sum of two int atoms while it stays an int atom (false otherwise).
-[[nodiscard]] inline bool addIntegerAtoms(Atom lhs, Atom rhs, Atom& sum) {
-    if (!bothIntegerAtoms(lhs, rhs)) return false;
-    const int64_t value = atomIntegerValue(lhs) + atomIntegerValue(rhs);
+// The sum of an int atom and a value of the int atom range while it stays an int atom (false for
+// any other lhs and for a sum out of the range).
+[[nodiscard]] inline bool addToIntegerAtom(Atom lhs, int64_t rhs, Atom& sum) {
+    if (!isIntegerAtom(lhs)) return false;
+    const int64_t value = atomIntegerValue(lhs) + rhs;
     if (!fitsIntegerAtom(value)) return false;
     sum = integerAtom(value);
     return true;
+}
+
+// The sum of two int atoms while it stays an int atom (false otherwise).
+[[nodiscard]] inline bool addIntegerAtoms(Atom lhs, Atom rhs, Atom& sum) {
+    return isIntegerAtom(rhs) && addToIntegerAtom(lhs, atomIntegerValue(rhs), sum);
 }
 
 // The sum stays an int atom while it fits; two numbers add as doubles; a string and a string or an
@@ -73,15 +79,20 @@ namespace vexcore {
     return InterpreterOps::subtract(core, lhs, rhs);
 }
 
+// The product of two int atoms while it is exact in the int atom range (false otherwise, and for a
+// zero with a negative factor, which is -0), as a value of that range.
+[[nodiscard]] inline bool multiplyIntegerAtoms(Atom lhs, Atom rhs, int64_t& product) {
+    if (!bothIntegerAtoms(lhs, rhs)) return false;
+    if (__builtin_mul_overflow(atomIntegerValue(lhs), atomIntegerValue(rhs), &product) || !fitsIntegerAtom(product)) {
+        return false;
+    }
+    return product != 0 || (atomIntegerValue(lhs) >= 0 && atomIntegerValue(rhs) >= 0);
+}
+
 [[nodiscard]] inline Atom multiplyAtoms(VmCore& core, Atom lhs, Atom rhs) {
-    if (bothIntegerAtoms(lhs, rhs)) {
-        // An exact product in the integer atom range; a zero with a negative factor is -0.
-        int64_t product;
-        if (!__builtin_mul_overflow(atomIntegerValue(lhs), atomIntegerValue(rhs), &product) && fitsIntegerAtom(product) &&
-            (product != 0 || (atomIntegerValue(lhs) >= 0 && atomIntegerValue(rhs) >= 0))) {
-            return integerAtom(product);
-        }
-    } else if (isNumericAtom(lhs) && isNumericAtom(rhs)) {
+    if (int64_t product; multiplyIntegerAtoms(lhs, rhs, product)) return integerAtom(product);
+    // Two ints whose product leaves the int atom range (or is -0) take the general rules.
+    if (!bothIntegerAtoms(lhs, rhs) && isNumericAtom(lhs) && isNumericAtom(rhs)) {
         return core.doubleToAtom(numericAtomValue(lhs) * numericAtomValue(rhs));
     }
     return InterpreterOps::multiply(core, lhs, rhs);

@@ -3,6 +3,8 @@
 #include <alloca.h>
 
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -10,6 +12,7 @@
 #include <utility>
 
 #include "platform/gc/GC.h"
+#include "platform/gc/GCRoot.h"
 #include "platform/gc/ScratchStack.h"
 #include "vm/core/AtomFastPaths.h"
 #include "vm/core/BlockEnv.h"
@@ -68,16 +71,22 @@ inline Opcode runningOpcode(const uint8_t* p) { return static_cast<Opcode>(p[-1]
     X(IfGe, >=)                  \
     X(IfNlt, >=)
 
-// Per opcode byte, the outcomes of comparing two ints for which a relation branch is taken: bit 0
-// less, bit 1 equal, bit 2 greater; 0 for every other opcode.
-constexpr std::array<uint8_t, 256> kIntRelationOutcomes = [] {
-    std::array<uint8_t, 256> outcomes{};
-#define INT_RELATION_OUTCOMES(identifier, relation)                                           \
-    outcomes[static_cast<uint8_t>(Opcode::identifier)] =                                      \
+// What an int constant push pairs with, by the opcode after it (see PAIR_CONSTANT): a relation
+// branch is marked with the outcomes of comparing two ints for which it is taken (bit 0 less, bit 1
+// equal, bit 2 greater: 1 to 6), an add, a subtract and a bitand with marks above those; every
+// other opcode with 0.
+enum ConstantPairing : uint8_t { kUnpaired = 0, kAddPairing = 8, kSubtractPairing, kBitAndPairing };
+constexpr std::array<uint8_t, 256> kConstantPairings = [] {
+    std::array<uint8_t, 256> pairings{};
+#define INT_RELATION_OUTCOMES(identifier, relation)      \
+    pairings[static_cast<uint8_t>(Opcode::identifier)] = \
         static_cast<uint8_t>(((-1 relation 0) ? 1 : 0) | ((0 relation 0) ? 2 : 0) | ((1 relation 0) ? 4 : 0));
     INT_RELATION_BRANCHES(INT_RELATION_OUTCOMES)
 #undef INT_RELATION_OUTCOMES
-    return outcomes;
+    pairings[static_cast<uint8_t>(Opcode::Add)] = kAddPairing;
+    pairings[static_cast<uint8_t>(Opcode::Subtract)] = kSubtractPairing;
+    pairings[static_cast<uint8_t>(Opcode::BitAnd)] = kBitAndPairing;
+    return pairings;
 }();
 
 // Whether a branch with the given outcomes is taken for two int atoms, which order as their tagged
@@ -85,14 +94,18 @@ constexpr std::array<uint8_t, 256> kIntRelationOutcomes = [] {
 inline bool intRelationHolds(uint8_t outcomes, Atom lhs, Atom rhs) {
     const auto left = static_cast<int64_t>(lhs);
     const auto right = static_cast<int64_t>(rhs);
-    const int outcome = (left > right) - (left < right) + 1;
-    return ((outcomes >> outcome) & 1) != 0;
+    const uint8_t outcome = left < right ? 1 : left == right ? 2 : 4;
+    return (outcomes & outcome) != 0;
 }
 
+// A signed 24-bit operand: one little-endian word read with the byte before the operand (an operand
+// always follows at least its instruction's opcode, so the word lies inside the body), shifted down.
 inline int32_t readS24(const uint8_t*& p) {
-    const int32_t value = static_cast<int32_t>(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16));
+    static_assert(std::endian::native == std::endian::little);
+    uint32_t word;
+    std::memcpy(&word, p - 1, sizeof word);
     p += 3;
-    return (value << 8) >> 8;
+    return static_cast<int32_t>(word) >> 8;
 }
 
 // Unlinks the activation's call frame however the activation ends.
@@ -164,7 +177,7 @@ struct Activation : ActivationMethod {
     // The activation of env with signature in words.
     Activation(MethodEnv* env, ResolvedSignature* signature, Atom* words)
         : ActivationMethod(env, signature), registers(words), scopeBase(words + signature->localCount()),
-          stackBase(words + signature->localCount() + signature->scopeRange()) {}
+          stackBase(words + signature->localCount() + signature->scopeRange()), instruction(nullptr) {}
     // The activations of a nested call, their frames linked as the core's innermost: of env with
     // signature, of a sibling's method (see ActivationMethod), or of the caller's own environment and
     // signature again (a recursive call: the method's part copied from the caller's).
@@ -181,16 +194,18 @@ struct Activation : ActivationMethod {
     Atom* registers;
     Atom* scopeBase;
     Atom* stackBase;
-    int32_t scopeDepth = 0;
+    // The scope stack's state, set by resetScopes before the activation runs.
+    int32_t scopeDepth;
     // Index of the lowest with scope, or -1.
-    int32_t withBase = -1;
-    Atom globalScope = kNullObjectAtom;
+    int32_t withBase;
+    Atom globalScope;
     // Just past the opcode byte of the instruction a handler search starts from: the last that ran of
     // those that may throw (each records itself as it begins), the target of the last backward branch
     // (an interrupt polled there throws from it), or, with the trace on, every instruction as it is
     // traced. (The byte after the opcode is what dispatch leaves in hand, so recording it takes one
-    // store.)
-    const uint8_t* instruction = nullptr;
+    // store.) Only the run's own activation is searched for handlers (a nested call has none), so a
+    // nested call's is written before it is read and is left unset at the push.
+    const uint8_t* instruction;
 
     [[nodiscard]] uint32_t pc() const { return static_cast<uint32_t>(instruction - 1 - codeStart); }
     bool verbose = false;
@@ -206,6 +221,7 @@ struct Activation : ActivationMethod {
         const int32_t copied = signature->declaredArgumentCount(argc);
         copyArguments(argv, copied);
         fillRegistersAfterArguments(argc, argv, copied);
+        resetScopes();
     }
     // The same for a call run inside the caller's loop, whose declared arguments must pass unchanged
     // (see signatureForNestedCall): false, with the registers partly filled, when one does not. The
@@ -219,6 +235,7 @@ struct Activation : ActivationMethod {
             if (!signature->copyArgumentsPassingUnchanged(argv, copied, registers)) return false;
         }
         fillRegistersAfterArguments(argc, argv, copied);
+        resetScopes();
         return true;
     }
     // The receiver and argv[1 .. copied] into registers[0 .. copied].
@@ -240,21 +257,25 @@ struct Activation : ActivationMethod {
             words[paramCount + 1] = objectAtom(method->hasFlag(MethodInfo::kNeedRest) ? env->makeRestArray(argv, argc)
                                                                                         : env->makeArgumentsObject(argv, argc));
         }
-        resetScopes();
     }
 
     // The profiler or debugger sees the call as it sees any other: the record (made in place, where
     // the activation keeps it) on the call stack, then the entry itself.
     void reportEntry(CallFrameRecord* place, int32_t argc) {
-        ExecutionObserver* observer = core.executionObserver();
-        if (observer == nullptr) return;
+        if (ExecutionObserver* observer = core.executionObserver()) reportEntryTo(observer, place, argc);
+    }
+    void reportEntryTo(ExecutionObserver* observer, CallFrameRecord* place, int32_t argc) {
         CallFrameRecord::enter(*place, env, registers, argc);
         record = place;
         observer->onMethodEntry(env);
     }
 
+    // An empty scope stack, its slots left as they are: nothing reads a slot at or above the depth
+    // (the verifier bounds every scope access by it, and a closure captures only the scopes below), so
+    // the slots keep what the memory held before, scanned conservatively like the operand stack above
+    // its top: the native or scratch stack under the run's own activation, what earlier frames left
+    // in a nested call's, the scopes of the code that threw at a handler's restart.
     void resetScopes() {
-        for (int32_t i = 0; i < signature->scopeRange(); ++i) scopeBase[i] = kNullObjectAtom;
         scopeDepth = 0;
         withBase = -1;
         globalScope = outerGlobalScope;
@@ -274,14 +295,16 @@ struct NestedCall {
     // The nested call the caller is (null: the run's own activation).
     NestedCall* outer;
     Activation* caller;
-    // The caller's next instruction, the stack slot that takes the result, and whether it is kept: set
-    // by the loop once the call is entered (set by the out-of-line entry, the calls measured slower).
-    // Until then they hold what an earlier frame left there, rooted conservatively like the rest of
-    // that memory: a code address (at worst keeping an older block's bytes a moment longer), a place
-    // in this frame block and a flag.
+    // The caller's next instruction, the stack slot that takes the result and the caller's stack top
+    // after the call (that slot when the result is kept, the one below when not: the result is then
+    // written above the top, where it is dead), so that the return tests nothing: set by the loop once
+    // the call is entered (set by the out-of-line entry, the calls measured slower). Until then they
+    // hold what an earlier frame left there, rooted conservatively like the rest of that memory: a
+    // code address (at worst keeping an older block's bytes a moment longer) and places in this frame
+    // block.
     const uint8_t* resume;
     Atom* result;
-    bool keepsResult;
+    Atom* resumeTop;
 };
 
 // A call just pushed on the nested-call stack, and where its call-stack record is to be made (null
@@ -290,6 +313,8 @@ struct PushedNestedCall {
     NestedCall* call;
     CallFrameRecord* recordPlace;
 };
+
+}  // namespace
 
 // The memory in which a thread runs the frames of the calls made inside a caller's dispatch loop:
 // made at the thread's first such call and kept until the thread ends, so that native code entering
@@ -311,6 +336,8 @@ struct NestedFrameBlock {
     char* top = start();
 };
 
+namespace {
+
 NestedFrameBlock& threadNestedFrameBlock() {
     static thread_local NestedFrameBlock block;
     return block;
@@ -322,17 +349,25 @@ NestedFrameBlock& threadNestedFrameBlock() {
 // native stack still bounds the depth of script calls. From its first nested call the entry roots
 // the block from its frames' start to the top in its core's collector. The root follows the top, so
 // a popped frame is not cleared: a frame pushed over its memory sets its activation as it is pushed,
-// then its registers and scopes, and, when observed, its call-stack record in full; the loop sets
-// where the call returns to once it is entered (see NestedCall). The padding beside the header's
-// small fields and its operand stack are left as they were (clearing the stack at every call costs
-// the calls a few percent): the bytes there, and the words above its stack top, still hold what
-// earlier frames left, which stays rooted, conservatively, while this frame lives.
+// then its registers and scope stack state, and, when observed, its call-stack record in full; the
+// loop sets where the call returns to once it is entered (see NestedCall). The padding beside the
+// header's small fields, its scope slots (see Activation::resetScopes) and its operand stack are left
+// as they were (clearing the stack at every call costs the calls a few percent): the bytes there,
+// and the words above its stack top, still hold what earlier frames left, which stays rooted,
+// conservatively, while this frame lives.
 // Unwinding pops every frame, unlinking each call frame that is still the innermost (a try frame
 // that catches puts back the rest).
 class NestedCallStack {
 public:
     // kept: the root of a caller that enters the interpreter again and again (null: none).
-    NestedCallStack(VmCore& core, KeptFramesRoot* kept) : core_(core), kept_(kept) {}
+    NestedCallStack(VmCore& core, KeptFramesRoot* kept) : core_(core), kept_(kept) {
+        // A kept root made for frames that start at the block's top serves from the first call on.
+        if (kept != nullptr && kept->block != nullptr && kept->root->start() == kept->block->top) {
+            block_ = kept->block;
+            rootStart_ = block_->top;
+            root_ = &*kept->root;
+        }
+    }
     ~NestedCallStack() { popAll(); }
     NestedCallStack(const NestedCallStack&) = delete;
     NestedCallStack& operator=(const NestedCallStack&) = delete;
@@ -405,7 +440,10 @@ private:
         block_ = &threadNestedFrameBlock();
         rootStart_ = block_->top;
         if (kept_ != nullptr) {
-            if (!kept_->root) kept_->root.emplace(core_.gc()->scratchStack(), rootStart_, 0);
+            if (!kept_->root) {
+                kept_->root.emplace(core_.gc()->scratchStack(), rootStart_, 0);
+                kept_->block = block_;
+            }
             if (kept_->root->start() == rootStart_) {
                 root_ = &*kept_->root;
                 return;
@@ -432,7 +470,7 @@ private:
 // must also be of their types already (the invoker's checks and coercions would change nothing),
 // which is checked as they are copied into the callee's frame. Any other call goes through the
 // callee's invoker.
-ResolvedSignature* signatureForNestedCall(VmCore& core, MethodEnv* callee, int32_t argc) {
+[[gnu::always_inline]] inline ResolvedSignature* signatureForNestedCall(VmCore& core, MethodEnv* callee, int32_t argc) {
     MethodInfo* method = callee->method();
     if (!method->hasExtraFlag(MethodInfo::kInterpretedInCallersLoop)) return nullptr;
     if ((core.verboseFlags() & VmCore::kVerboseInterp) != 0) return nullptr;
@@ -445,15 +483,15 @@ ResolvedSignature* signatureForNestedCall(VmCore& core, MethodEnv* callee, int32
 }
 
 // The nested call of callee from caller with args[1 .. argc], its registers filled (the caller sets
-// where it resumes); null when the call goes through its invoker. Kept out of the loop: inlined, its
-// stack check made the loop keep a frame pointer and spill the activation.
-[[gnu::noinline]] NestedCall* enterNestedCall(NestedCallStack& nested, Activation* caller, MethodEnv* callee,
-                                              int32_t argc, Atom* args) {
+// where it resumes); null when the call goes through its invoker. Inlined into the loop, which saves
+// the call's register saves (the other instructions' counts were measured unchanged by it).
+[[gnu::always_inline]] inline NestedCall* enterNestedCall(NestedCallStack& nested, Activation* caller,
+                                                          MethodEnv* callee, int32_t argc, Atom* args) {
     VmCore& core = caller->core;
     ResolvedSignature* signature = signatureForNestedCall(core, callee, argc);
     if (signature == nullptr) return nullptr;
-    const bool observed = core.executionObserver() != nullptr;
-    const PushedNestedCall pushed = nested.push(caller, callee, signature, observed);
+    ExecutionObserver* const observer = core.executionObserver();
+    const PushedNestedCall pushed = nested.push(caller, callee, signature, observer != nullptr);
     if (pushed.call == nullptr) return nullptr;
     // Given up (its frame just linked, so the innermost) when an argument needs its coercion, or when
     // the stack check finds an interrupt pending (the native stack does not grow here): the invoker
@@ -465,7 +503,7 @@ ResolvedSignature* signatureForNestedCall(VmCore& core, MethodEnv* callee, int32
         nested.popReturning();
         return nullptr;
     }
-    if (observed) [[unlikely]] activation.reportEntry(pushed.recordPlace, argc);
+    if (observer != nullptr) [[unlikely]] activation.reportEntryTo(observer, pushed.recordPlace, argc);
     return pushed.call;
 }
 
@@ -474,46 +512,80 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp);
 
 }  // namespace
 
-Atom interpret(MethodEnv* env, int32_t argc, Atom* argv) {
-    return interpret(env, env->method()->getSignature(), argc, argv);
-}
+// The kept activation is of a type local to this file, held through this base.
+struct KeptActivation {
+    virtual ~KeptActivation() = default;
+};
 
-Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom* argv, KeptFramesRoot* keptRoot) {
-    // 1. The method, its pool and core; the entry line.
-    MethodInfo* method = env->method();
-    PoolObject* pool = method->pool();
-    VmCore& core = *pool->core();
-    InterpreterToplevel* toplevel = env->interpreterToplevel();
+KeptFramesRoot::KeptFramesRoot() = default;
+KeptFramesRoot::~KeptFramesRoot() = default;
+
+namespace {
+
+// What a caller entering one method many times keeps: one activation and its frame words, made at
+// the first entry and set up again by each, in memory the collector scans conservatively as it scans
+// an entry's own frame on the native stack (the activation's scratch name may hold the only reference
+// to a name completed at run time; the words keep the last entry's values until the next entry or
+// until the activation goes). An entry made while another one runs on it makes its own frame.
+class KeptEntryActivation final : public KeptActivation {
+    static constexpr std::size_t kActivationBytes = (sizeof(Activation) + sizeof(Atom) - 1) & ~(sizeof(Atom) - 1);
+    static_assert(alignof(Activation) <= alignof(Atom));
+
+public:
+    KeptEntryActivation(MethodEnv* env, ResolvedSignature* signature)
+        : bytes_(kActivationBytes + sizeof(Atom) * static_cast<std::size_t>(signature->frameSize())),
+          storage_(std::make_unique<std::byte[]>(bytes_)),
+          activation(*new (storage_.get())
+                         Activation(env, signature, reinterpret_cast<Atom*>(storage_.get() + kActivationBytes))),
+          root_(activation.core.gc(), storage_.get(), bytes_) {}
+    ~KeptEntryActivation() override { activation.~Activation(); }
+    KeptEntryActivation(const KeptEntryActivation&) = delete;
+    KeptEntryActivation& operator=(const KeptEntryActivation&) = delete;
+
+private:
+    // The activation, then the frame words (zeroed at first).
+    std::size_t bytes_;
+    std::unique_ptr<std::byte[]> storage_;
+
+public:
+    Activation& activation;
+    // Whether an entry runs on the activation now.
+    bool inUse = false;
+
+private:
+    pelgc::GCRoot root_;
+};
+
+// The entry line of method, when the trace shows it; whether the trace is on for it.
+[[gnu::always_inline]] inline bool traceEntry(VmCore& core, MethodInfo* method) {
     const bool verbose = (core.verboseFlags() & VmCore::kVerboseInterp) != 0 &&
                          InterpreterTrace::isVerbose(core, VmCore::kVerboseInterp, method);
     if (verbose) {
         core.console().write("interp ");
         method->writeTo(core.console()).write("\n");
     }
+    return verbose;
+}
 
-    // 2. Native stack exhaustion and pending interrupts.
-    core.stackCheck(toplevel);
-
-    // 3. The frame words, on the native stack when small.
-    const std::size_t frameBytes = sizeof(Atom) * static_cast<std::size_t>(signature->frameSize());
-    pelgc::ScratchGuard scratch;
-    void* memory = frameBytes <= kNativeFrameLimit ? alloca(frameBytes) : core.gc()->stackAllocPush(frameBytes, scratch);
-    auto* words = static_cast<Atom*>(memory);
-    Activation a(env, signature, words);
+// The entry once its activation a is made over its frame words (the entry line written and the
+// stack checked).
+[[gnu::always_inline]] inline Atom enter(Activation& a, bool verbose, int32_t argc, Atom* argv, KeptFramesRoot* keptRoot) {
+    VmCore& core = a.core;
+    MethodInfo* method = a.method;
     a.verbose = verbose;
     // The profiling call-stack record: linked for the activation's lifetime while an observer watches.
     CallFrameRecord record;
-    CallFrameGuard frameGuard(core, a.frame, env);
+    CallFrameGuard frameGuard(core, a.frame, a.env);
     // The calls the loop runs inside itself; left before this frame is.
     NestedCallStack nested(core, keptRoot);
 
-    // 4. Registers and scopes.
+    // Registers and scopes.
     a.fillRegisters(argc, argv);
     a.reportEntry(&record, argc);
 
-    // 5. A method with handlers runs its loop inside one try frame; a caught exception resumes at its
-    //    handler with empty scopes and the thrown value alone on the operand stack.
-    //    (The flag, in the word already read, marks the bodies that have a handler table.)
+    // A method with handlers runs its loop inside one try frame; a caught exception resumes at its
+    // handler with empty scopes and the thrown value alone on the operand stack.
+    // (The flag, in the word already read, marks the bodies that have a handler table.)
     if (!method->hasFlag(MethodInfo::kHasExceptions)) return run(a, nested, 0, a.stackBase - 1);
     auto* handlers = static_cast<ExceptionHandlerTable*>(method->exceptionTable());
     if (handlers == nullptr || handlers->count() == 0) return run(a, nested, 0, a.stackBase - 1);
@@ -540,6 +612,60 @@ Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom*
         *sp = exception->value();
         tryFrame.beginTry(core);
     }
+}
+
+// An entry on a frame of its own: the words on the native stack when small.
+[[gnu::always_inline]] inline Atom enterOwnFrame(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom* argv,
+                                                 KeptFramesRoot* keptRoot) {
+    MethodInfo* method = env->method();
+    VmCore& core = *method->pool()->core();
+    const bool verbose = traceEntry(core, method);
+    // Native stack exhaustion and pending interrupts.
+    core.stackCheck(env->interpreterToplevel());
+    const std::size_t frameBytes = sizeof(Atom) * static_cast<std::size_t>(signature->frameSize());
+    pelgc::ScratchGuard scratch;
+    void* memory = frameBytes <= kNativeFrameLimit ? alloca(frameBytes) : core.gc()->stackAllocPush(frameBytes, scratch);
+    Activation a(env, signature, static_cast<Atom*>(memory));
+    return enter(a, verbose, argc, argv, keptRoot);
+}
+
+// Marks a kept activation in use for one entry, however the entry ends.
+class KeptActivationUse {
+public:
+    explicit KeptActivationUse(KeptEntryActivation& kept) : kept_(kept) { kept_.inUse = true; }
+    ~KeptActivationUse() { kept_.inUse = false; }
+    KeptActivationUse(const KeptActivationUse&) = delete;
+    KeptActivationUse& operator=(const KeptActivationUse&) = delete;
+
+private:
+    KeptEntryActivation& kept_;
+};
+
+}  // namespace
+
+Atom interpret(MethodEnv* env, int32_t argc, Atom* argv) {
+    return interpret(env, env->method()->getSignature(), argc, argv);
+}
+
+Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom* argv, KeptFramesRoot* keptRoot) {
+    if (keptRoot == nullptr) return enterOwnFrame(env, signature, argc, argv, nullptr);
+    auto* kept = static_cast<KeptEntryActivation*>(keptRoot->activation.get());
+    if (kept == nullptr || kept->activation.env != env || kept->activation.signature != signature) [[unlikely]] {
+        // The first entry, or one of another method: a new activation (unless one runs on the old).
+        if (kept != nullptr && kept->inUse) return enterOwnFrame(env, signature, argc, argv, keptRoot);
+        keptRoot->activation = std::make_unique<KeptEntryActivation>(env, signature);
+        kept = static_cast<KeptEntryActivation*>(keptRoot->activation.get());
+    } else if (kept->inUse) [[unlikely]] {
+        return enterOwnFrame(env, signature, argc, argv, keptRoot);
+    }
+    // The activation set up as a new one is: no instruction run yet, no call-stack record.
+    Activation& a = kept->activation;
+    const bool verbose = traceEntry(a.core, a.method);
+    a.core.stackCheck(a.toplevel);
+    a.instruction = nullptr;
+    a.record = nullptr;
+    const KeptActivationUse use(*kept);
+    return enter(a, verbose, argc, argv, keptRoot);
 }
 
 namespace {
@@ -594,7 +720,7 @@ namespace {
     if (NestedCall* call = enterNestedCall(nested, a, callee, argc, args)) {                       \
         call->resume = p;                                                                          \
         call->result = args;                                                                       \
-        call->keepsResult = keeps;                                                                 \
+        call->resumeTop = args - ((keeps) ? 0 : 1);                                                \
         a = &call->activation;                                                                      \
         p = a->codeStart;                                                                          \
         sp = a->stackBase - 1;                                                                     \
@@ -605,10 +731,11 @@ namespace {
     // a coerce_i of a result that already is an int) are stepped over rather than dispatched; the
     // trace shows every instruction, so it runs them all.
     const bool skipNoOps = !a->verbose;
-    // A backward branch polls for interrupts (content code only).
+    // A backward branch polls for interrupts (content code only; the rare pending interrupt is tested
+    // first, so that the common branch reads no method flags).
     auto backwardBranch = [&](const uint8_t* target) {
         a->instruction = target + 1;
-        if (!a->method->hasFlag(MethodInfo::kBuiltinBlock) && core.interruptPending()) {
+        if (core.interruptPending() && !a->method->hasFlag(MethodInfo::kBuiltinBlock)) {
             core.checkInterruptForMethod(a->env);
         }
     };
@@ -621,23 +748,33 @@ namespace {
         }
     };
     // Outside the trace, common pairs of instructions run as one step with the effect of the two: an
-    // int constant push followed by a relation branch, an add, a subtract or a bitand on an int, and
-    // two register reads. (The second instruction of such a pair cannot throw there, a backward
-    // branch still polls for interrupts, and a branch to the second runs it alone.)
+    // int constant push followed by a relation branch, an add, a subtract or a bitand on an int (a
+    // bitand's result then also popped into the register a setlocal after it names), an int product
+    // and the add or subtract that takes it, two register reads, and an int increment of a register
+    // and a register read (with a constant push and a relation branch after it, a loop's step and
+    // test, all four). (The instructions after the first cannot throw there, a backward branch still
+    // polls for interrupts, and a branch to a later one runs it alone.)
     const bool fusesPairs = skipNoOps;
     // After an instruction whose result is an int.
     auto skipCoerceToInt = [&] {
         if (skipNoOps && *p == static_cast<uint8_t>(Opcode::CoerceI)) ++p;
     };
-    auto exitWith = [&](Atom value) {
+    // The value a return gives, coerced to the return type.
+    auto resultOf = [&](Atom value) {
         if (!a->signature->resultPassesUnchanged(value)) {
             value = InterpreterOps::coerce(a->env, value, a->signature->returnType());
         }
-        if (a->verbose) {
-            core.console().write("exit ");
-            a->method->writeTo(core.console()).write("\n");
-        }
         return value;
+    };
+
+    // The int constant of a pushbyte, pushshort or pushint whose operands start at operands (moved
+    // past them).
+    auto pushedIntConstant = [&](Opcode push, const uint8_t*& operands) {
+        switch (push) {
+            case Opcode::PushByte: return VmCore::intToAtom(static_cast<int8_t>(*operands++));
+            case Opcode::PushShort: return VmCore::intToAtom(static_cast<int16_t>(readU30(operands)));
+            default: return VmCore::intToAtom(a->pool->getInt(readU30(operands)));
+        }
     };
 
     // Whether pool name index is complete (no run-time parts), so that the caches kept by name index
@@ -698,37 +835,42 @@ namespace {
     uint32_t callNameIndex;
     int32_t callArgc;
 
-    // An int constant push followed by a relation branch over an int: the two compared and the branch
-    // decided without the constant reaching the stack.
-#define BRANCH_ON_CONSTANT(constant)                                                                  \
-    if (const uint8_t outcomes = kIntRelationOutcomes[*p]; outcomes != 0 && fusesPairs && isIntegerAtom(*sp)) { \
-        ++p;                                                                                          \
-        const int32_t offset = readS24(p);                                                            \
-        const bool holds = intRelationHolds(outcomes, *sp--, constant);                               \
-        branchIf(holds, offset);                                                                      \
-        NEXT_INSTRUCTION();                                                                           \
+    // An int constant push followed by a relation branch over an int (the two compared and the
+    // branch decided without the constant reaching the stack), by an add or subtract (while the result
+    // stays an int atom) or by a bitand of an int (the result in the int's place). The next opcode is
+    // looked at first, so an unpaired push reads nothing of the operand stack (which may be empty).
+#define PAIR_CONSTANT(constant)                                                                                    \
+    if (const uint8_t pairing = kConstantPairings[*p]; pairing != kUnpaired && fusesPairs && isIntegerAtom(*sp)) { \
+        if (pairing < kAddPairing) {                                                                               \
+            ++p;                                                                                                   \
+            const int32_t offset = readS24(p);                                                                     \
+            const bool holds = intRelationHolds(pairing, *sp--, constant);                                         \
+            branchIf(holds, offset);                                                                               \
+            NEXT_INSTRUCTION();                                                                                    \
+        }                                                                                                          \
+        if (pairing == kBitAndPairing) {                                                                           \
+            ++p;                                                                                                   \
+            *sp = bitwiseAtoms(core, BitwiseOp::kAnd, *sp, constant);                                              \
+            skipCoerceToInt();                                                                                     \
+            POP_TO_NEXT_LOCAL();                                                                                   \
+            NEXT_INSTRUCTION();                                                                                    \
+        }                                                                                                          \
+        if (Atom result; pairing == kAddPairing ? addIntegerAtoms(*sp, constant, result)                           \
+                                                : subtractIntegerAtoms(*sp, constant, result)) {                   \
+            ++p;                                                                                                   \
+            *sp = result;                                                                                          \
+            NEXT_INSTRUCTION();                                                                                    \
+        }                                                                                                          \
     }
-    // An int constant push followed by an add or subtract (while the result stays an int atom) or a
-    // bitand of an int: the result in the int's place. The next opcode is looked at first, so an
-    // unpaired push reads nothing of the operand stack (which may be empty).
-#define APPLY_CONSTANT(constant)                                                                      \
-    if (const auto next = static_cast<Opcode>(*p);                                                  \
-        fusesPairs && (next == Opcode::BitAnd || next == Opcode::Add || next == Opcode::Subtract) &&  \
-        isIntegerAtom(*sp)) {                                                                       \
-        if (next == Opcode::BitAnd) {                                                               \
-            ++p;                                                                                    \
-            *sp = bitwiseAtoms(core, BitwiseOp::kAnd, *sp, constant);                               \
-            skipCoerceToInt();                                                                      \
-            NEXT_INSTRUCTION();                                                                     \
-        }                                                                                           \
-        if (Atom result; next == Opcode::Add ? addIntegerAtoms(*sp, constant, result)               \
-                                             : subtractIntegerAtoms(*sp, constant, result)) {       \
-            ++p;                                                                                    \
-            *sp = result;                                                                           \
-            NEXT_INSTRUCTION();                                                                     \
-        }                                                                                           \
+    // A write of one of the first four registers after an int result: the result popped into it.
+#define POP_TO_NEXT_LOCAL()                                                                       \
+    if (const uint32_t next = static_cast<uint8_t>(*p - static_cast<uint8_t>(Opcode::SetLocal0)); \
+        next < 4 && fusesPairs) {                                                                 \
+        a->registers[next] = *sp--;                                                               \
+        ++p;                                                                                      \
     }
-    // A register read followed by a read of one of the first four registers: both pushed.
+    // A register read (or an int increment of a register) followed by a read of one of the first
+    // four registers: the second pushed in the same step.
 #define PUSH_NEXT_LOCAL()                                                                            \
     if (const uint32_t next = static_cast<uint8_t>(*p - static_cast<uint8_t>(Opcode::GetLocal0)); \
         next < 4 && fusesPairs) {                                                                   \
@@ -933,16 +1075,14 @@ namespace {
         *++sp = core.nanAtom();
         NEXT_INSTRUCTION();
     INSTRUCTION(PushByte) {
-        const Atom constant = VmCore::intToAtom(static_cast<int8_t>(*p++));
-        BRANCH_ON_CONSTANT(constant);
-        APPLY_CONSTANT(constant);
+        const Atom constant = pushedIntConstant(Opcode::PushByte, p);
+        PAIR_CONSTANT(constant);
         *++sp = constant;
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(PushShort) {
-        const Atom constant = VmCore::intToAtom(static_cast<int16_t>(readU30(p)));
-        BRANCH_ON_CONSTANT(constant);
-        APPLY_CONSTANT(constant);
+        const Atom constant = pushedIntConstant(Opcode::PushShort, p);
+        PAIR_CONSTANT(constant);
         *++sp = constant;
         NEXT_INSTRUCTION();
     }
@@ -963,9 +1103,8 @@ namespace {
         *++sp = stringAtom(a->pool->getString(readU30(p)));
         NEXT_INSTRUCTION();
     INSTRUCTION(PushInt) {
-        const Atom constant = VmCore::intToAtom(a->pool->getInt(readU30(p)));
-        BRANCH_ON_CONSTANT(constant);
-        APPLY_CONSTANT(constant);
+        const Atom constant = pushedIntConstant(Opcode::PushInt, p);
+        PAIR_CONSTANT(constant);
         *++sp = constant;
         NEXT_INSTRUCTION();
     }
@@ -1144,21 +1283,23 @@ namespace {
     INSTRUCTION(ReturnVoid)
     INSTRUCTION(ReturnValue) {
         const Opcode opcode = runningOpcode(p);
-        const Atom value = exitWith(opcode == Opcode::ReturnValue ? *sp : kUndefinedAtom);
+        const Atom value = resultOf(opcode == Opcode::ReturnValue ? *sp : kUndefinedAtom);
         NestedCall* call = nested.innermost();
-        if (call == nullptr) return value;
+        if (call == nullptr) {
+            // The run's own activation, the only one the trace shows (no call runs nested under it).
+            if (a->verbose) {
+                core.console().write("exit ");
+                a->method->writeTo(core.console()).write("\n");
+            }
+            return value;
+        }
         // Back into the caller, the result in its call's place.
         Activation* caller = call->caller;
         p = call->resume;
-        sp = call->result;
-        const bool keepsResult = call->keepsResult;
+        *call->result = value;
+        sp = call->resumeTop;
         nested.popReturning();
         a = caller;
-        if (keepsResult) {
-            *sp = value;
-        } else {
-            --sp;
-        }
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(ConstructSuper) {
@@ -1517,8 +1658,27 @@ namespace {
         *sp = incrementInt32(core, *sp, runningOpcode(p) == Opcode::IncrementI ? 1 : -1);
         NEXT_INSTRUCTION();
     INSTRUCTION(IncLocalI) {
-        Atom& reg = a->registers[readU30(p)];
+        const uint32_t index = readU30(p);
+        Atom& reg = a->registers[index];
         reg = incrementInt32(core, reg, 1);
+        // A loop's step and test: the register read back (one of the first four), an int constant
+        // pushed and a relation branch, decided in the same step from the new int without the stack.
+        // (The read is looked at first: an instruction follows it, so the push's opcode is there.)
+        if (fusesPairs && *p == static_cast<uint8_t>(Opcode::GetLocal0) + index && index < 4) {
+            if (const auto push = static_cast<Opcode>(p[1]);
+                push == Opcode::PushByte || push == Opcode::PushShort || push == Opcode::PushInt) {
+                const uint8_t* operands = p + 2;
+                const Atom constant = pushedIntConstant(push, operands);
+                if (const uint8_t pairing = kConstantPairings[*operands];
+                    pairing != kUnpaired && pairing < kAddPairing) {
+                    p = operands + 1;
+                    const int32_t offset = readS24(p);
+                    branchIf(intRelationHolds(pairing, reg, constant), offset);
+                    NEXT_INSTRUCTION();
+                }
+            }
+        }
+        PUSH_NEXT_LOCAL();
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(DecLocalI) {
@@ -1549,6 +1709,21 @@ namespace {
     }
     INSTRUCTION(Multiply) {
         const Atom rhs = *sp--;
+        if (int64_t product; multiplyIntegerAtoms(*sp, rhs, product)) {
+            // An int product that an add or a subtract takes at once, added to or subtracted from the
+            // int below it in the same step while the result stays an int atom: the product never
+            // reaches the stack. (The product is in the int atom range, so its negation is too.)
+            if (Atom result;
+                fusesPairs &&
+                ((*p == static_cast<uint8_t>(Opcode::Add) && addToIntegerAtom(sp[-1], product, result)) ||
+                 (*p == static_cast<uint8_t>(Opcode::Subtract) && addToIntegerAtom(sp[-1], -product, result)))) {
+                ++p;
+                *--sp = result;
+                NEXT_INSTRUCTION();
+            }
+            *sp = integerAtom(product);
+            NEXT_INSTRUCTION();
+        }
         *sp = multiplyAtoms(core, *sp, rhs);
         NEXT_INSTRUCTION();
     }
@@ -1657,9 +1832,9 @@ namespace {
 }
 
 #undef ENTER_NESTED
-#undef BRANCH_ON_CONSTANT
-#undef APPLY_CONSTANT
+#undef PAIR_CONSTANT
 #undef PUSH_NEXT_LOCAL
+#undef POP_TO_NEXT_LOCAL
 #undef INT_RELATION_BRANCHES
 #undef READ_NAME
 #undef INSTRUCTION

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "platform/gc/ScratchStack.h"
@@ -10,6 +11,8 @@ namespace vexcore {
 
 class MethodEnv;
 class ResolvedSignature;
+struct NestedFrameBlock;
+struct KeptActivation;
 
 // Runs the verified bytecode body of env's method and answers its result, coerced to the declared
 // return type. argv[0] is the receiver and argv[1..argc] the arguments, already counted and coerced
@@ -18,12 +21,24 @@ class ResolvedSignature;
 // instruction for the exception handler search, and polls for interrupts on backward branches. Under
 // the core's "interp" verbose word every instruction is traced to the core console.
 Atom interpret(MethodEnv* env, int32_t argc, Atom* argv);
-// The collector root that native code entering the interpreter many times in a row (a sort calling
-// its comparator) keeps for the frames of the entries' nested calls, so that each entry need not
-// link one of its own. Made by the first entry that nests a call, empty between entries; it must
-// outlive every entry given it.
+// What native code entering the interpreter many times in a row (a sort calling its comparator)
+// keeps between the entries: the collector root for the frames of the entries' nested calls, so that
+// each entry need not link one of its own (made by the first entry that nests a call, empty between
+// entries), and one activation the entries run on in turn. It must outlive every entry given it, and
+// the method environment must stay alive while it lives (the caller holds it).
 struct KeptFramesRoot {
+    KeptFramesRoot();
+    ~KeptFramesRoot();
+    KeptFramesRoot(const KeptFramesRoot&) = delete;
+    KeptFramesRoot& operator=(const KeptFramesRoot&) = delete;
+
     std::optional<pelgc::ScratchRoot> root;
+    // The thread's frame block the root lies in (set with the root), so that an entry starting where
+    // the root starts takes it at once.
+    NestedFrameBlock* block = nullptr;
+    // The entries' activation with its frame words, made at the first entry (remade when an entry
+    // runs another method).
+    std::unique_ptr<KeptActivation> activation;
 };
 
 // The same with the method's signature already at hand (the invokers fetched it for their checks),

@@ -36,6 +36,20 @@ public:
         }
         return invokeOtherwise(argv);
     }
+    // The same for arguments the caller found to pass unchanged (argumentPassesUnchanged for each, after
+    // a first call), as a caller does once for values it passes again and again.
+    Atom invokeWithArgumentsPassing(Atom* argv) {
+        if (method_->invokeEntry() == interpreterEntry_) [[likely]] {
+            return interpret(env_, signature_, argc_, argv, &framesRoot_);
+        }
+        return invokeOtherwise(argv);
+    }
+    // After a first call: whether value as argument index (1 .. argc) passes the method's argument
+    // checks unchanged (whichever entry the calls take, now or later), so that no call with it needs
+    // them.
+    [[nodiscard]] bool argumentPassesUnchanged(int32_t index, Atom value) const {
+        return index > signature_->declaredArgumentCount(argc_) || signature_->argumentPassesUnchanged(index, value);
+    }
 
 private:
     // The interpreter invoker's work when an argument needs coercing; the other entry's call while it

@@ -185,3 +185,9 @@ keyed.sort(function(a:int, b:int):int { return keyOf(a) - keyOf(b); });
 var keyedOrdered:Boolean = true;
 for (i = 1; i < keyed.length; i++) if (keyed[i - 1] > keyed[i]) keyedOrdered = false;
 trace("helper-keyed sort ordered:", keyedOrdered, keyed.length);
+// A typed comparator over values that all pass as ints takes them unchecked; a unique sort also
+// compares the undefined entries it did not sort, which the comparator sees coerced.
+var pairs:String = "";
+var unique:* = [2, undefined, 1].sort(function(a:int, b:int):int { pairs += a + "," + b + ";"; return a - b; }, Array.UNIQUESORT);
+trace("unique over undefined:", unique, pairs.indexOf("undefined") < 0, pairs.indexOf("0,") >= 0 || pairs.indexOf(",0") >= 0);
+trace(show([4, -2, 9, 0].sort(function(a:int, b:int):int { return a - b; }, Array.DESCENDING)));

@@ -45,3 +45,25 @@ var bottom:* = -top - 1;
 trace(top, top + 1, top + 2, top + 300, top - 1, top - -1, top - 4194303, top & 255, top & -2);
 trace(bottom, bottom - 1, bottom - 2, bottom - 300, bottom + 1, bottom + -1, bottom + 4194303, bottom & 255);
 trace(top + 1 == bottom - 1, top + 1 == -(bottom - 1), top - 1 + 1 == top, bottom + 1 - 1 == bottom);
+// An int product added or subtracted at once: exact while the product and the result stay whole
+// numbers of the range kept unboxed; a product or a result past it is the nearest number, and
+// operands of other types take the general rules.
+function productAddedAndSubtracted(x:*, y:*, z:*):String {
+  return (x + y * z) + " " + (x - y * z);
+}
+for each (var row:Array in [[1, 2, 3], [-7, -3, 4], [5, -2147483648, 2], [1, 94906265, 94906265],
+                            [200000000, 94906265, 94906265], [-200000000, -94906265, 94906265],
+                            [-200000000, 94906265, 94906265], [1, 3037000499, 3037000499], ["s", 2, 3], [1.5, 2, 3],
+                            [null, 2, 3], [undefined, 2, 3], [true, 2, 3], [1, 1.5, 2], [1, "2", 3]]) {
+  trace(productAddedAndSubtracted(row[0], row[1], row[2]));
+}
+// Int loops: a sum of squares (past 32 bits from 46341 on) and-ed into an int at each step, its
+// counter read after each increment.
+function squares(count:int):int {
+  var sum:int = 0;
+  for (var k:int = 0; k < count; k++) {
+    sum = (sum + k * k) & 0xFFFFFF;
+  }
+  return sum;
+}
+trace(squares(0), squares(46341), squares(100000));

@@ -43,3 +43,17 @@ var count:int = 0;
 for (var m:int = -3; m <= 2; m++) count++;
 for (var j:int = 400; j >= 300; j -= 25) count++;
 trace(count);
+// Int loops whose step reads the counter back and compares it with a constant of each width (the
+// last past the top of the 32-bit range, where the increment wraps).
+function stepped():String {
+  var a:int = 0;
+  var n:int = 0;
+  for (a = 0; a < 5; a++) n++;
+  for (a = -300; a <= 300; a++) n++;
+  for (a = 0; a < 100000; a++) n++;
+  for (a = 10; !(a > 20); a++) n++;
+  var text:String = n + " " + a;
+  for (a = 2147483640; a > 0; a++) n++;
+  return text + " " + n + " " + a;
+}
+trace(stepped());

@@ -1,7 +1,7 @@
 // Calls from script to script: results kept and dropped, defaults, rest and arguments objects,
 // arguments the callee must coerce or count, errors passing several callers to a handler and the
 // state after it, recursion far deeper than a few frames, and the stack trace of an error raised
-// three calls down.
+// three calls down; results kept under other operands and dropped, and scope stacks starting empty.
 function add(a:int, b:int = 10):int {
   return a + b;
 }
@@ -81,6 +81,25 @@ function depth(n:int):int {
   return n == 0 ? 0 : depth(n - 1) + 1;
 }
 trace(depth(3000), depth(1));
+
+// Results kept under other operands and dropped by a statement, and a callee's scope stack starting
+// empty where the previous callee's with scope lay: a name looked up before its own with is unbound.
+function readThrough(o:Object):String {
+  with (o) {
+    return hue;
+  }
+}
+function lookupThenWith(o:Object):String {
+  var before:String = typeof hue;
+  with (o) {
+    return before + "/" + hue;
+  }
+}
+function kept():int {
+  add(1, 2);
+  return add(add(1, 2), add(3)) * 2;
+}
+trace(readThrough({hue: "with"}), lookupThenWith({hue: "inner"}), kept());
 
 function inner(o:Object):void {
   o.missing.deeper = 1;

@@ -79,18 +79,26 @@ TEST_F(AotFramesTest, DefinitionCacheAnswersUntilTheDefinitionsChange) {
     }
     ASSERT_NE(definedIndex, 0u);
     ScriptObject* owner = nullptr;
-    ASSERT_EQ(inFrame([&](CallFrame*) { owner = aotFindDefinition(env(), env()->blockEnv(), definedIndex); }), 0);
+    ASSERT_EQ(inFrame([&](CallFrame*) { owner = aotFindDefinition(env(), env()->blockEnv(), pool, definedIndex); }), 0);
     EXPECT_EQ(owner, script_->global());
     EXPECT_EQ(cache->get(definedIndex - 1), owner);
     // The lookup answers from the slot while the definitions stay as they were, and looks the name up
     // again once they change (a slot planted here stands for an answer gone stale).
     ScriptObject* planted = toplevel().newArray(nullptr, 0);
     cache->set(definedIndex - 1, planted);
-    ASSERT_EQ(inFrame([&](CallFrame*) { owner = aotFindDefinition(env(), env()->blockEnv(), definedIndex); }), 0);
+    ASSERT_EQ(inFrame([&](CallFrame*) { owner = aotFindDefinition(env(), env()->blockEnv(), pool, definedIndex); }), 0);
     EXPECT_EQ(owner, planted);
+    // The slots are indexed by the names of the pool the block environment was made for: code of
+    // another pool never reads them (its index names something else there).
+    ASSERT_NE(core().builtinPool(), pool);
+    ASSERT_EQ(inFrame([&](CallFrame*) {
+                  owner = aotFindDefinition(env(), env()->blockEnv(), core().builtinPool(), definedIndex);
+              }),
+              0);
+    EXPECT_EQ(owner, script_->global());
     ASSERT_NE(core().executionHooks(), nullptr);
     core().executionHooks()->notifyGlobalDropped();
-    ASSERT_EQ(inFrame([&](CallFrame*) { owner = aotFindDefinition(env(), env()->blockEnv(), definedIndex); }), 0);
+    ASSERT_EQ(inFrame([&](CallFrame*) { owner = aotFindDefinition(env(), env()->blockEnv(), pool, definedIndex); }), 0);
     EXPECT_EQ(owner, script_->global());
 }
 
@@ -103,7 +111,7 @@ TEST_F(AotFramesTest, UndefinedDefinitionLeavesTheSlotEmpty) {
         if (name.name() == text("nowhere")) index = i;
     }
     ASSERT_NE(index, 0u);
-    EXPECT_EQ(inFrame([&](CallFrame*) { (void)aotFindDefinition(env(), env()->blockEnv(), index); }), 1065);
+    EXPECT_EQ(inFrame([&](CallFrame*) { (void)aotFindDefinition(env(), env()->blockEnv(), pool, index); }), 1065);
     EXPECT_EQ(env()->blockEnv()->definitionCache()->get(index - 1), nullptr);
 }
 

@@ -111,8 +111,8 @@ private:
 TEST_F(InterpreterTest, InterruptAtABackwardBranchIsCaughtByTheRangeOfItsTarget) {
     // Each loop's head is a label, the one instruction its handler covers; the handler answers 42
     // (pop; pushbyte 42; returnvalue). The timeout, taken as the branch lands, is thrown from the label.
-    constexpr uint8_t kLabel = 0x09, kJump = 0x10, kIncrement = 0x91, kDup = 0x2A, kGetLocal1 = 0xD1,
-                      kSetLocal1 = 0xD5;
+    constexpr uint8_t kLabel = 0x09, kJump = 0x10, kIncrement = 0x91, kDup = 0x2A, kGetLocal1 = 0xD1, kSetLocal1 = 0xD5,
+                      kIncLocalI = 0xC2;
     struct Case {
         const char* loop;
         Script script;
@@ -127,6 +127,13 @@ TEST_F(InterpreterTest, InterruptAtABackwardBranchIsCaughtByTheRangeOfItsTarget)
          {{kPushByte, 0, kSetLocal1, kLabel, kGetLocal1, kIncrement, kDup, kSetLocal1, kPushShort, 0xE8, 0x07, kIfLt,
            0xF4, 0xFF, 0xFF, kPushByte, 0, kReturnValue, kPop, kPushByte, 42, kReturnValue},
           {{3, 4, 18, 0, 0}}}},
+        // 0: pushbyte 0; 2: setlocal1; 3: label; 4: inclocal_i 1; 6: getlocal1; 7: pushshort 1000;
+        // 10: iflt -11 (back to 3), the step, the read, the push and the branch run as one step;
+        // 14: pushbyte 0; 16: returnvalue; 17: the handler.
+        {"an int step read back and compared with a pushed constant",
+         {{kPushByte, 0, kSetLocal1, kLabel, kIncLocalI, 1, kGetLocal1, kPushShort, 0xE8, 0x07, kIfLt, 0xF5, 0xFF, 0xFF,
+           kPushByte, 0, kReturnValue, kPop, kPushByte, 42, kReturnValue},
+          {{3, 4, 17, 0, 0}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.loop);
@@ -224,6 +231,46 @@ TEST_F(InterpreterTest, InterpTraceShowsEachInstructionOfPairsThatRunAsOneStepUn
         const std::string& text = console.captured;
         for (const char* line : {"\n  6:getlocal1\n", "\n  7:getlocal2\n", "\n  10:pushbyte ", "\n  12:iflt 17\n",
                                  "\n  17:pushbyte 1\n", "\n  19:add\n"}) {
+            EXPECT_NE(text.find(line), std::string::npos) << line << text;
+        }
+    }
+}
+
+TEST_F(InterpreterTest, IncrementProductAndMaskPairsKeepTheirOperandsAndTrace) {
+    // 0: pushbyte start; 2: setlocal1; 3: inclocal_i 1; 5: getlocal1; 6: getlocal1; 7: pushbyte factor;
+    // 9: multiply; 10: add; 11: pushbyte 15; 13: bitand; 14: setlocal2; 15: getlocal2; 16: returnvalue.
+    // The answer is (r + r * factor) & 15 with r = start + 1: the increment read back, the product
+    // added to the register below it and the masked sum stored into register 2.
+    constexpr uint8_t kGetLocal1 = 0xD1, kGetLocal2 = 0xD2, kSetLocal1 = 0xD5, kSetLocal2 = 0xD6, kIncLocalI = 0xC2,
+                      kMultiply = 0xA2, kBitAnd = 0xA8;
+    auto body = [](uint8_t start, uint8_t factor) {
+        Script script{{kPushByte, start, kSetLocal1, kIncLocalI, 1, kGetLocal1, kGetLocal1, kPushByte, factor,
+                       kMultiply, kAdd, kPushByte, 15, kBitAnd, kSetLocal2, kGetLocal2, kReturnValue}};
+        script.localCount = 3;
+        return script;
+    };
+    const struct {
+        uint8_t start;
+        uint8_t factor;
+        int32_t answer;
+    } cases[] = {
+        {6, 3, 12},       // 7 + 21 = 28
+        {0xF8, 0, 9},     // -7 + -0: the -0 product takes the general rules, -7 & 15
+        {0xF8, 1, 2},     // -7 + -7 = -14
+        {0x7F, 0x81, 0},  // 128 + 128 * -127 = -16128
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "start " << int{c.start} << " factor " << int{c.factor});
+        EXPECT_EQ(run(body(c.start, c.factor)).value, VmCore::intToAtom(c.answer));
+        CapturingStream console;
+        core_->setConsoleStream(&console);
+        core_->setVerboseFlags(VmCore::kVerboseInterp);
+        EXPECT_EQ(run(body(c.start, c.factor)).value, VmCore::intToAtom(c.answer));
+        core_->setVerboseFlags(0);
+        core_->setConsoleStream(nullptr);
+        const std::string& text = console.captured;
+        for (const char* line :
+             {"\n  5:getlocal1\n", "\n  9:multiply\n", "\n  10:add\n", "\n  13:bitand\n", "\n  14:setlocal2\n"}) {
             EXPECT_NE(text.find(line), std::string::npos) << line << text;
         }
     }
@@ -525,6 +572,112 @@ TEST_F(PreparedInvocationTest, RepeatedCallsShareOneKeptRootForTheirNestedFrames
         EXPECT_EQ(countedEntryCalls, c.entryChangedAfterThirdCall ? 3 : 0);
         EXPECT_EQ(scratchRootRanges(scratch), rangesBefore) << "the kept root outlived its calls";
     }
+}
+
+TEST_F(PreparedInvocationTest, OneKeptEntryServesMethodsEnteredInTurn) {
+    // Entries of two methods (one nesting a call, one not) alternate over one kept state: each entry
+    // runs its own method, the kept part remade whenever the method changes, and a method entered
+    // twice in a row reuses it.
+    ASSERT_EQ(run({"function helper(x:int):int { return x * 10; }\n"
+                   "function byHelper(a:int, b:int):int { return helper(a) - b; }\n"
+                   "function plain(a:int, b:int):int { return a * 100 + b; }\n"}),
+              "");
+    MethodEnv* byHelper = atomObject(global("byHelper"))->asFunction()->callEnvironment();
+    MethodEnv* plain = atomObject(global("plain"))->asFunction()->callEnvironment();
+    const Atom receiver = atomObject(global("plain"))->asFunction()->coercedReceiver(kNullObjectAtom);
+    // The first calls prepare both methods (and helper).
+    for (MethodEnv* env : {byHelper, plain}) {
+        Atom argv[3] = {receiver, integerAtom(1), integerAtom(2)};
+        (void)env->invoke(2, argv);
+    }
+    KeptFramesRoot kept;
+    const bool order[] = {false, true, true, false, true, false, false};
+    for (std::size_t i = 0; i < std::size(order); ++i) {
+        MethodEnv* env = order[i] ? plain : byHelper;
+        const auto a = static_cast<int64_t>(i + 1);
+        Atom argv[3] = {receiver, integerAtom(a), integerAtom(3)};
+        const Atom result = interpret(env, env->resolvedSignature(), 2, argv, &kept);
+        ASSERT_TRUE(isIntegerAtom(result));
+        EXPECT_EQ(atomIntegerValue(result), order[i] ? a * 100 + 3 : a * 10 - 3) << "entry " << i;
+    }
+}
+
+TEST_F(PreparedInvocationTest, ArgumentsFoundPassingHoldForTheMethodWhateverItsEntry) {
+    // The first call goes to an entry other than the interpreter's; what passes unchanged is still
+    // what the method's declared types let pass, so a later interpreter entry may take such values
+    // unchecked.
+    ASSERT_EQ(run({"function typed(a:int, b:Number):int { return a; }\n"
+                   "function untyped(a:*, b:*):int { return 0; }\n"}),
+              "");
+    struct Case {
+        const char* function;
+        Atom value;
+        bool passesAsFirst;
+        bool passesAsSecond;
+    };
+    const Case cases[] = {
+        {"typed", integerAtom(5), true, true},
+        {"typed", core_->doubleToAtom(1.5), false, true},
+        {"typed", kUndefinedAtom, false, false},
+        {"untyped", kUndefinedAtom, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function);
+        FunctionObject* function = atomObject(global(c.function))->asFunction();
+        MethodEnv* env = function->callEnvironment();
+        MethodInfo* method = env->method();
+        Atom prepare[3] = {function->coercedReceiver(kNullObjectAtom), integerAtom(1), integerAtom(2)};
+        (void)env->invoke(2, prepare);
+        const MethodInfo::InvokeEntry entryBefore = method->invokeEntry();
+        method->setInvokeEntry(&countedInterpreterEntry);
+        PreparedInvocation calls(env, 2);
+        Atom argv[3] = {prepare[0], integerAtom(1), integerAtom(2)};
+        (void)calls.invoke(argv);
+        method->setInvokeEntry(entryBefore);
+        EXPECT_EQ(calls.argumentPassesUnchanged(1, c.value), c.passesAsFirst);
+        EXPECT_EQ(calls.argumentPassesUnchanged(2, c.value), c.passesAsSecond);
+    }
+}
+
+// Enters its method once more, on the same kept state, as the method's first watched entry begins
+// (its registers already filled).
+class ReenterAtEntry final : public ExecutionObserver {
+public:
+    ReenterAtEntry(MethodEnv* env, KeptFramesRoot& kept, Atom receiver) : env_(env), kept_(kept), receiver_(receiver) {}
+    void onMethodEntry(MethodEnv* env) override {
+        if (env != env_ || reentered_) return;
+        reentered_ = true;
+        Atom argv[3] = {receiver_, integerAtom(7), integerAtom(8)};
+        inner = interpret(env_, env_->resolvedSignature(), 2, argv, &kept_);
+    }
+    Atom inner = kUndefinedAtom;
+
+private:
+    MethodEnv* env_;
+    KeptFramesRoot& kept_;
+    Atom receiver_;
+    bool reentered_ = false;
+};
+
+TEST_F(PreparedInvocationTest, AnEntryWhileTheKeptActivationRunsTakesAFrameOfItsOwn) {
+    // The inner entry begins while the outer one runs on the kept activation: both answer their own
+    // arguments' result.
+    ASSERT_EQ(run({"function plain(a:int, b:int):int { return a * 100 + b; }\n"}), "");
+    FunctionObject* function = atomObject(global("plain"))->asFunction();
+    MethodEnv* env = function->callEnvironment();
+    const Atom receiver = function->coercedReceiver(kNullObjectAtom);
+    Atom first[3] = {receiver, integerAtom(1), integerAtom(2)};
+    (void)env->invoke(2, first);
+    KeptFramesRoot kept;
+    Atom warm[3] = {receiver, integerAtom(3), integerAtom(4)};
+    EXPECT_EQ(interpret(env, env->resolvedSignature(), 2, warm, &kept), integerAtom(304));
+    ReenterAtEntry observer(env, kept, receiver);
+    core_->setExecutionObserver(&observer);
+    Atom outer[3] = {receiver, integerAtom(5), integerAtom(6)};
+    const Atom result = interpret(env, env->resolvedSignature(), 2, outer, &kept);
+    core_->setExecutionObserver(nullptr);
+    EXPECT_EQ(result, integerAtom(506));
+    EXPECT_EQ(observer.inner, integerAtom(708));
 }
 
 }  // namespace

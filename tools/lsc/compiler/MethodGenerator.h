@@ -221,14 +221,17 @@ class MethodGenerator {
   int emitReferenceBase(Reference& reference);
   // Copies the `count` values of a reference's base (for compound assignments).
   void duplicateBase(int count);
-  enum class Access : std::uint8_t { Get, Set };
+  // SetInt writes a value that is an int by the instruction that computed it, which an int register
+  // takes without a coerce.
+  enum class Access : std::uint8_t { Get, Set, SetInt };
   // Reads the place a reference names (its base pushed) or writes the value on the stack into it;
   // returns the type of the place.
   ValueType emitAccess(const Reference& reference, Access access);
   // Keeps a copy of the value on top of the stack in a temporary register.
   [[nodiscard]] std::uint32_t keepCopyOfTop();
-  // Stores the value on the stack into the place, then pushes the kept copy (if any) and frees it.
-  void storeThenPushKept(const Reference& reference, std::optional<std::uint32_t> kept);
+  // Stores the value on the stack into the place (as `store` says), then pushes the kept copy (if any)
+  // and frees it.
+  void storeThenPushKept(const Reference& reference, std::optional<std::uint32_t> kept, Access store = Access::Set);
   // With the first operand of && or || (or &&=, ||=) on the stack: keeps it when it decides the
   // result, else replaces it with the value of `second`.
   void emitShortCircuit(TokenKind op, const Node* second);

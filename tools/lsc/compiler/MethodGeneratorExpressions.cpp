@@ -88,6 +88,19 @@ Opcode arithmeticOpcode(TokenKind op) {
   }
 }
 
+// Whether an operator's instruction always computes an int: the bit operations (>>> excepted, whose
+// result is a uint).
+bool computesInt(Opcode opcode) {
+  return opcode == Opcode::BitAnd || opcode == Opcode::BitOr || opcode == Opcode::BitXor || opcode == Opcode::LShift ||
+         opcode == Opcode::RShift;
+}
+
+// Whether the value of `expression` is an int by the instruction that computes it.
+bool computesInt(const Node* expression) {
+  if (expression->kind == NodeKind::Unary) return expression->op == TokenKind::BitNot;
+  return expression->kind == NodeKind::Binary && computesInt(arithmeticOpcode(expression->op));
+}
+
 // The conditional branch taken when the comparison `op` holds (or fails).
 Opcode branchOpcode(TokenKind op, bool when) {
   switch (op) {
@@ -373,7 +386,7 @@ ValueType MethodGenerator::emitAccess(const Reference& reference, Access access)
       if (get) {
         emitGetLocal(reference.index);
       } else {
-        emitCoerce(reference.type);
+        if (access != Access::SetInt || !isBuiltinClass(reference.type.type, "int")) emitCoerce(reference.type);
         emitSetLocal(reference.index);
       }
       break;
@@ -398,8 +411,8 @@ std::uint32_t MethodGenerator::keepCopyOfTop() {
   return kept;
 }
 
-void MethodGenerator::storeThenPushKept(const Reference& reference, std::optional<std::uint32_t> kept) {
-  emitAccess(reference, Access::Set);
+void MethodGenerator::storeThenPushKept(const Reference& reference, std::optional<std::uint32_t> kept, Access store) {
+  emitAccess(reference, store);
   if (kept) {
     emitGetLocal(*kept);
     releaseTemporary(*kept);
@@ -614,6 +627,9 @@ ValueType MethodGenerator::emitAssign(const Node* assign, bool discard) {
   const int baseCount = emitReferenceBase(reference);
   std::optional<std::uint32_t> result;
   ValueType type;
+  // A value that is an int by its instruction goes into an int register as it is.
+  const bool storesInt = assign->op == TokenKind::Assign ? computesInt(assign->child(1))
+                                                         : computesInt(arithmeticOpcode(assign->op));
   if (assign->op == TokenKind::Assign) {
     type = emitExpression(assign->child(1));
   } else if (assign->op == TokenKind::LogicalAndAssign || assign->op == TokenKind::LogicalOrAssign) {
@@ -627,7 +643,7 @@ ValueType MethodGenerator::emitAssign(const Node* assign, bool discard) {
     code().emit(arithmeticOpcode(assign->op));
   }
   if (!discard) result = keepCopyOfTop();
-  storeThenPushKept(reference, result);
+  storeThenPushKept(reference, result, storesInt ? Access::SetInt : Access::Set);
   return type;
 }
 
