@@ -830,10 +830,6 @@ namespace {
     void* const* const instructions = a->verbose ? kTracedInstructions : kInstructions;
     // The pool name index of a setproperty or initproperty, decoded before their shared code.
     uint32_t propertyIndex;
-    // The pool name index and argument count of a call by name or a constructprop, decoded before
-    // their shared code.
-    uint32_t callNameIndex;
-    int32_t callArgc;
 
     // An int constant push followed by a relation branch over an int (the two compared and the
     // branch decided without the constant reaching the stack), by an add or subtract (while the result
@@ -1207,53 +1203,32 @@ namespace {
         }
         NEXT_INSTRUCTION();
     }
-    // A call by a complete name of a method the caches hold for the receiver (remembered for that very
-    // object, or bound in its traits: a package-level function, a static or a declared method) goes
-    // straight to the method, without the name's fields; every other call goes on with the code the
-    // calls share with constructprop, their operands decoded.
-#define CALL_CACHED_CALLEE(keepsResult)                                                    \
-    callNameIndex = readU30(p);                                                            \
-    callArgc = static_cast<int32_t>(readU30(p));                                           \
-    if (MethodEnv* callee = a->caches.cachedCallee(callNameIndex, sp[-callArgc])) {         \
-        Atom* args = sp - callArgc;                                                        \
-        ENTER_NESTED(callee, callArgc, args, keepsResult)                                  \
-        const Atom result = callee->invoke(callArgc, args);                                \
-        sp = args;                                                                         \
-        if (keepsResult) {                                                                 \
-            *sp = result;                                                                  \
-        } else {                                                                           \
-            --sp;                                                                          \
-        }                                                                                  \
-        NEXT_INSTRUCTION();                                                                \
-    }                                                                                      \
-    goto callOrConstructByName;
-    INSTRUCTION(CallProperty)
-        CALL_CACHED_CALLEE(true)
-    INSTRUCTION(CallPropVoid)
-        CALL_CACHED_CALLEE(false)
-#undef CALL_CACHED_CALLEE
-    THROWER_SHARING_NEXT(CallPropLex, ConstructProp)
-    INSTRUCTION(ConstructProp)
-        callNameIndex = readU30(p);
-        callArgc = static_cast<int32_t>(readU30(p));
-    callOrConstructByName: {
-        // (Each call instruction records itself as the running one: its opcode tells them apart.)
-        const Opcode opcode = runningOpcode(a->instruction);
-        const uint32_t nameIndex = callNameIndex;
-        const int32_t argc = callArgc;
+    THROWER_SHARING_NEXT(CallProperty, CallPropLex)
+    THROWER_SHARING_NEXT(CallPropLex, CallPropVoid)
+    THROWER_SHARING_NEXT(CallPropVoid, ConstructProp)
+    INSTRUCTION(ConstructProp) {
+        const Opcode opcode = runningOpcode(p);
+        const uint32_t nameIndex = readU30(p);
+        const auto argc = static_cast<int32_t>(readU30(p));
         Atom* args = sp - argc;
         Atom result;
-        if (opcode != Opcode::CallPropLex && isCachedName(nameIndex)) {
-            // A complete name: the binding from the cache, or a lookup remembered for the receiver's
-            // traits (and, for a method, for the receiver itself when it lives as long as its script);
-            // a method is called at once, and the constructor of a new is read through the binding.
+        // A method the caches hold for the name and receiver (remembered for that very object, or bound
+        // in its traits) is called at once, without the name's fields (the common call of a
+        // package-level function, a static or a declared method). A method found by a full lookup is
+        // remembered for the receiver when it lives as long as the block's scripts.
+        const bool callsMethod = opcode == Opcode::CallProperty || opcode == Opcode::CallPropVoid;
+        MethodEnv* callee = callsMethod ? a->caches.cachedCallee(nameIndex, args[0]) : nullptr;
+        if (callee != nullptr || (opcode != Opcode::CallPropLex && isCachedName(nameIndex))) {
+            // A complete name: the binding from the cache; a method is called at once, and the
+            // constructor of a new is read through the binding.
             if (opcode == Opcode::ConstructProp) {
                 result = a->caches.constructProperty(a->toplevel, nameIndex, argc, args, a->name);
             } else {
-                MethodEnv* callee;
-                result = a->caches.callPropertyUnlessMethod(a->toplevel, nameIndex, argc, args, a->name, callee);
+                if (callee == nullptr) {
+                    result = a->caches.callPropertyUnlessMethod(a->toplevel, nameIndex, argc, args, a->name, callee);
+                    if (callee != nullptr) a->caches.rememberCallee(nameIndex, args[0], callee, a->pool);
+                }
                 if (callee != nullptr) {
-                    a->caches.rememberCallee(nameIndex, args[0], callee, a->pool);
                     ENTER_NESTED(callee, argc, args, opcode == Opcode::CallProperty)
                     result = callee->invoke(argc, args);
                 }
@@ -1388,14 +1363,6 @@ namespace {
     INSTRUCTION(GetLex) {
         // The verifier admits names without run-time parts only.
         const uint32_t index = readU30(p);
-        // A declared variable or constant of the global object the block remembers as defining the
-        // name (a package-level variable, a class) is read at once.
-        if (ScriptObject* definition = a->caches.rememberedGlobal(index, a->scriptLevel, a->scopeDepth, a->withBase >= 0)) {
-            if (Atom value; a->caches.readCachedSlot(index, objectAtom(definition), value)) {
-                *++sp = value;
-                NEXT_INSTRUCTION();
-            }
-        }
         if (isCachedName(index)) {
             const Atom object = findName(index, true);
             *++sp = getNamedProperty(index, object);
