@@ -6,6 +6,7 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCWeakRef.h"
 #include "vm/core/BlockEnvBindingCache.h"
+#include "vm/core/BlockEnvCallCache.h"
 #include "vm/core/BlockEnvDefinitionCache.h"
 #include "vm/core/DomainEnv.h"
 #include "vm/core/MethodEnv.h"
@@ -32,6 +33,7 @@ BlockEnv* BlockEnv::create(PoolObject* pool, DomainEnv* domainEnv, CodeContext* 
     const uint64_t* generation = hooks != nullptr ? hooks->definitionGeneration() : &kNoDefinitionChanges;
     env->definitionCache_ = BlockEnvDefinitionCache::create(gc, pool->multinameCount(), generation);
     env->bindingCache_ = BlockEnvBindingCache::create(gc, pool->multinameCount());
+    env->callCache_ = BlockEnvCallCache::create(gc, pool->multinameCount());
     env->names_ = pool->storedMultinames();
     if (env->core_.throwHooks().debugger() != nullptr) (void)env->countingInvocations();
     return env;
@@ -79,6 +81,7 @@ bool BlockEnv::trace(pelgc::GC* gc, std::size_t cursor) {
         invocationCounters_.trace(gc);
         definitionCache_.trace(gc);
         bindingCache_.trace(gc);
+        callCache_.trace(gc);
         names_.trace(gc);
     }
     // The method environments (or their weak references), 250 per step.

@@ -10,6 +10,7 @@
 namespace vexcore {
 
 class BlockEnvBindingCache;
+class BlockEnvCallCache;
 class BlockEnvDefinitionCache;
 class CodeContext;
 class DomainEnv;
@@ -39,6 +40,7 @@ public:
     [[nodiscard]] VmCore& core() const { return core_; }
     [[nodiscard]] BlockEnvDefinitionCache* definitionCache() const { return definitionCache_; }
     [[nodiscard]] BlockEnvBindingCache* bindingCache() const { return bindingCache_; }
+    [[nodiscard]] BlockEnvCallCache* callCache() const { return callCache_; }
     // The pool's multinames, decoded once (PoolObject::storedMultinames).
     [[nodiscard]] StoredMultinameArray* names() const { return names_; }
     // One call counter per method; null until a debugger or the sampler counts calls.
@@ -76,6 +78,7 @@ private:
     VmCore& core_;
     pelgc::GCMember<BlockEnvDefinitionCache> definitionCache_;
     pelgc::GCMember<BlockEnvBindingCache> bindingCache_;
+    pelgc::GCMember<BlockEnvCallCache> callCache_;
     pelgc::GCMember<StoredMultinameArray> names_;
     const uint32_t methodCount_;
     // Followed by methodCount_ method-environment slots, zeroed by the allocation.

@@ -12,6 +12,16 @@ BlockEnvBindingCache::Entry BlockNameCaches::lookUpBinding(InterpreterToplevel* 
     return *bindings_->remember(index - 1, traits, binding);
 }
 
+void BlockNameCaches::rememberCallee(uint32_t index, Atom receiver, MethodEnv* callee, const PoolObject* pool) const {
+    if (!isObjectAtom(receiver)) return;
+    ScriptObject* object = atomObject(receiver);
+    const Traits* traits = object->traits();
+    const TraitsKind kind = traits->kind();
+    if (traits->pool() == pool && (kind == TraitsKind::kScript || kind == TraitsKind::kClass)) {
+        calls_->remember(index - 1, object, callee);
+    }
+}
+
 Atom BlockNameCaches::constructProperty(InterpreterToplevel* toplevel, uint32_t index, int32_t argc, Atom* args,
                                         Multiname& scratch) const {
     DispatchTable* vtable = vtableOf(toplevel, args[0]);

@@ -6,6 +6,7 @@
 #include "vm/core/Binding.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/BlockEnvBindingCache.h"
+#include "vm/core/BlockEnvCallCache.h"
 #include "vm/core/BlockEnvDefinitionCache.h"
 #include "vm/core/DispatchTable.h"
 #include "vm/core/InterpreterOps.h"
@@ -92,17 +93,25 @@ public:
         return true;
     }
 
-    // The method name index calls on receiver when the cache holds it as a method of the receiver's
-    // traits (the common call of a declared method or package-level function), null otherwise
-    // (callPropertyUnlessMethod answers for a cached name). Any name index may be asked, as above:
-    // an empty entry holds no binding, so a match of null traits is no method.
-    [[gnu::always_inline]] MethodEnv* cachedMethodOf(uint32_t index, Atom receiver) const {
-        if (index - 1 >= cachedCount_ || !isObjectAtom(receiver)) return nullptr;
+    // The method name index calls on receiver when the caches hold it: remembered for that very object
+    // (a script's global object or a class, see BlockEnvCallCache: the call of a package-level
+    // function or a static method, at the cost of one comparison), or as a method of the receiver's
+    // traits (the common call of a declared method); null otherwise (callPropertyUnlessMethod answers
+    // for a cached name). Any name index may be asked, as above: an empty entry holds no binding, so a
+    // match of null traits is no method, and an empty remembered call holds no method.
+    [[gnu::always_inline]] MethodEnv* cachedCallee(uint32_t index, Atom receiver) const {
+        if (index - 1 >= cachedCount_) return nullptr;
+        if (MethodEnv* remembered = calls_->find(index - 1, receiver)) return remembered;
+        if (!isObjectAtom(receiver)) return nullptr;
         DispatchTable* vtable = atomObject(receiver)->vtable();
         const BlockEnvBindingCache::Entry* entry = bindings_->findForObject(index - 1, vtable->traits());
         if (entry == nullptr || bindingKind(entry->binding) != BindingKind::kMethod) return nullptr;
         return vtable->methodEnv(bindingIndex(entry->binding));
     }
+    // Remembers callee, the method the complete name index calls on receiver, for cachedCallee when
+    // receiver is an object that lives as long as the block's scripts: a global object or a class of
+    // pool, the block's own (see BlockEnvCallCache).
+    void rememberCallee(uint32_t index, Atom receiver, MethodEnv* callee, const PoolObject* pool) const;
 
     // Whether a scope search goes straight to the domain's definitions: script-level code with only
     // its global object on the scope stack (depth scopes, none of them a `with` scope).
@@ -226,7 +235,8 @@ public:
 private:
     BlockNameCaches(BlockEnv* blockEnv, PoolObject* pool, bool applies)
         : names_(applies ? blockEnv->names() : pool->storedMultinames()), definitions_(blockEnv->definitionCache()),
-          bindings_(blockEnv->bindingCache()), cachedCount_(applies ? bindings_->count() : 0) {}
+          bindings_(blockEnv->bindingCache()), calls_(blockEnv->callCache()),
+          cachedCount_(applies ? bindings_->count() : 0) {}
 
     // The misses of bindingOf and findProperty: the full lookup, then remembered.
     BlockEnvBindingCache::Entry lookUpBinding(InterpreterToplevel* toplevel, uint32_t index, DispatchTable* vtable,
@@ -238,6 +248,7 @@ private:
     StoredMultinameArray* names_;
     BlockEnvDefinitionCache* definitions_;
     BlockEnvBindingCache* bindings_;
+    BlockEnvCallCache* calls_;
     // The names the binding cache keeps: its entry count where the caches apply, 0 where they do not
     // (so that one bound test answers both).
     uint32_t cachedCount_;

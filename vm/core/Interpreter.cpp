@@ -1232,10 +1232,12 @@ namespace {
         const auto argc = static_cast<int32_t>(readU30(p));
         Atom* args = sp - argc;
         Atom result;
-        // A method of the receiver's traits that the cache holds for the name is called at once,
-        // without the name's fields (the common call of a declared method or package-level function).
+        // A method the caches hold for the name and receiver (remembered for that very object, or bound
+        // in its traits) is called at once, without the name's fields (the common call of a
+        // package-level function, a static or a declared method). A method found by a full lookup is
+        // remembered for the receiver when it lives as long as the block's scripts.
         const bool callsMethod = opcode == Opcode::CallProperty || opcode == Opcode::CallPropVoid;
-        MethodEnv* callee = callsMethod ? a->caches.cachedMethodOf(nameIndex, args[0]) : nullptr;
+        MethodEnv* callee = callsMethod ? a->caches.cachedCallee(nameIndex, args[0]) : nullptr;
         if (callee != nullptr || (opcode != Opcode::CallPropLex && isCachedName(nameIndex))) {
             // A complete name: the binding from the cache; a method is called at once, and the
             // constructor of a new is read through the binding.
@@ -1244,6 +1246,7 @@ namespace {
             } else {
                 if (callee == nullptr) {
                     result = a->caches.callPropertyUnlessMethod(a->toplevel, nameIndex, argc, args, a->name, callee);
+                    if (callee != nullptr) a->caches.rememberCallee(nameIndex, args[0], callee, a->pool);
                 }
                 if (callee != nullptr) {
                     ENTER_NESTED(callee, argc, args, opcode == Opcode::CallProperty)
@@ -1350,14 +1353,18 @@ namespace {
     }
 
     // ---- Names ----
-    INSTRUCTION(FindPropStrict)
-    INSTRUCTION(FindProperty) {
-        const Opcode opcode = runningOpcode(p);
+    // Both may throw, but not when the block remembers the answer: they record themselves as the
+    // running instruction only on their way to a search.
+    op_FindPropStrict:
+    op_FindProperty: {
+        const uint8_t* const operands = p;
         const uint32_t index = readU30(p);
         if (ScriptObject* definition = a->caches.rememberedGlobal(index, a->scriptLevel, a->scopeDepth, a->withBase >= 0)) {
             *++sp = objectAtom(definition);
             NEXT_INSTRUCTION();
         }
+        a->instruction = operands;
+        const Opcode opcode = runningOpcode(operands);
         Atom* withBase = a->withBase >= 0 ? a->scopeBase + a->withBase : nullptr;
         if (isCachedName(index)) {
             *++sp = a->caches.findUnrememberedProperty(a->env, index, opcode == Opcode::FindPropStrict, a->scriptLevel,

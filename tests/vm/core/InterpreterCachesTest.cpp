@@ -122,6 +122,60 @@ TEST_F(InterpreterCachesTest, CallsByNameReachTheDefinitionOrTheScopeThatShadows
     EXPECT_EQ(globalText("shadowed"), "2 4 -3 8");
 }
 
+TEST_F(InterpreterCachesTest, ACallRemembersItsMethodForTheGlobalOrClassItWasCalledOn) {
+    // One call site sees, in turn, a class's static method (twice, the second a remembered call),
+    // another class's static method of the same name, the first again, an instance of the first
+    // class (whose own method of that name differs), the first class again, an instance without the
+    // method, and null. The script's global object then calls its own function by name through a
+    // value, twice, then with too few arguments (the remembered method still checks its arguments),
+    // and a function remembered there throws through the call (its error keeps the callee's frame).
+    ASSERT_EQ(run({"package {\n"
+                   "  public class A {\n"
+                   "    public static function make(n:int):String { return \"A\" + n; }\n"
+                   "    public function make(n:int):String { return \"a\" + n; }\n"
+                   "  }\n"
+                   "  public class B { public static function make(n:int):String { return \"B\" + n; } }\n"
+                   "  public function fails(n:int):int { if (n > 1) throw new Error(\"at \" + n); return n; }\n"
+                   "}\n",
+                   "function callMake(o:*, n:int):String {\n"
+                   "  try { return o.make(n); } catch (e:Error) { return \"E\" + e.errorID; }\n"
+                   "}\n"
+                   "var made:String = \"\";\n"
+                   "for each (var r:* in [A, A, B, A, new A(), A, new B(), null]) made += callMake(r, 1) + \",\";\n"
+                   "function twice(n:int):int { return n * 2; }\n"
+                   "var self:* = this;\n"
+                   "var viaGlobal:String = String(self.twice(3)) + \" \" + String(self.twice(4));\n"
+                   "try { self.twice(); } catch (e:ArgumentError) { viaGlobal += \" \" + e.errorID; }\n"
+                   "var thrown:String = \"\";\n"
+                   "for (var i:int = 1; i <= 2; i++) {\n"
+                   "  try { thrown += String(fails(i)) + \" \"; } catch (e:Error) { thrown += e.message; }\n"
+                   "}\n"}),
+              "");
+    EXPECT_EQ(globalText("made"), "A1,A1,B1,A1,a1,A1,E1069,E1009,");
+    EXPECT_EQ(globalText("viaGlobal"), "6 8 1063");
+    EXPECT_EQ(globalText("thrown"), "1 at 2");
+}
+
+TEST_F(InterpreterCachesTest, ReadsByNameSeeTheRememberedGlobalsCurrentValues) {
+    // Script-level code reads another script's variable, getter and class by name, rewriting the
+    // variable between the reads (the remembered global's slot is read again each time), then
+    // inside a with scope that shadows the variable, then outside it again.
+    ASSERT_EQ(run({"package {\n"
+                   "  public var counter:int = 1;\n"
+                   "  public function get doubled():int { return counter * 2; }\n"
+                   "  public class K { public static const STEP:int = 2; }\n"
+                   "}\n",
+                   "var seen:String = \"\";\n"
+                   "for (var i:int = 0; i < 3; i++) {\n"
+                   "  seen += counter + \",\" + doubled + \",\" + K.STEP + \" \";\n"
+                   "  counter += 10;\n"
+                   "}\n"
+                   "with ({counter: -1}) { seen += counter; }\n"
+                   "seen += \" \" + counter;\n"}),
+              "");
+    EXPECT_EQ(globalText("seen"), "1,2,2 11,22,2 21,42,2 -1 31");
+}
+
 TEST_F(InterpreterCachesTest, PlacedSlotsReadAndWriteAsTheGeneralPathsDo) {
     // One read site and one write site per property. Each property's name is looked up once first in
     // P's traits (the miss that remembers its binding there, for every site of the name), so that the
