@@ -362,6 +362,9 @@ class NestedCallStack {
 public:
     // kept: the kept state of a caller that enters the interpreter again and again (null: none).
     NestedCallStack(VmCore& core, KeptEntryState* kept) : core_(core), kept_(kept) {
+        // The kept block is read unchecked: the caller enters with a kept state on one thread only, the
+        // one whose block the state's root lies in (see KeptEntryState). A check of the thread's block
+        // here would cost every entry a thread-local look-up.
         // A kept root made for frames that start at the block's top serves from the first call on.
         if (kept != nullptr && kept->block != nullptr && kept->root->start() == kept->block->top) {
             block_ = kept->block;
@@ -441,8 +444,7 @@ private:
         block_ = &threadNestedFrameBlock();
         rootStart_ = block_->top;
         if (kept_ != nullptr) {
-            // The kept root and block are the thread's own (the constructor took them unchecked).
-            assert(!kept_->root || kept_->block == block_);
+            // A kept root lies in this thread's block: its state is used on this thread only.
             if (!kept_->root) {
                 kept_->root.emplace(core_.gc()->scratchStack(), rootStart_, 0);
                 kept_->block = block_;

@@ -25,7 +25,11 @@ Atom interpret(MethodEnv* env, int32_t argc, Atom* argv);
 // keeps between the entries: the collector root for the frames of the entries' nested calls, so that
 // each entry need not link one of its own (made by the first entry that nests a call, empty between
 // entries), and one activation the entries run on in turn. It must outlive every entry given it, and
-// the method environment must stay alive while it lives (the caller holds it).
+// the method environment must stay alive while it lives (the caller holds it). Its two collector roots
+// are scratch roots: unlike a general root they are not synchronised and are not detached when the
+// collector goes, so the state is used, and dropped, only on the thread that owns the collector (the
+// thread whose frame block its nested frames' root lies in, which no entry checks), and it is dropped
+// before the collector is destroyed.
 struct KeptEntryState {
     KeptEntryState();
     ~KeptEntryState();

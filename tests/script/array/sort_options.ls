@@ -192,9 +192,9 @@ var unique:* = [2, undefined, 1].sort(function(a:int, b:int):int { pairs += a + 
 trace("unique over undefined:", unique, pairs.indexOf("undefined") < 0, pairs.indexOf("0,") >= 0 || pairs.indexOf(",0") >= 0);
 // A typed comparator over values that all pass as ints takes them unchecked, descending too.
 trace(show([4, -2, 9, 0].sort(function(a:int, b:int):int { return a - b; }, Array.DESCENDING)));
-// A typed comparator that changes the array as it sorts, its calls unchecked: it still compares the
-// values read before the sort (never the string it writes or pushes), the sorted values are written
-// over the elements the sort read, and what it pushed stays after them.
+// A typed comparator that changes the array as it sorts receives only the values read before the
+// sort (never the string it writes or pushes); after the sort the sorted values lie over the elements
+// the sort read, and what it pushed stays after them.
 var grow:Array = [5, 3, 8, 1, 4];
 var growPairs:String = "";
 grow.sort(function(a:int, b:int):int { growPairs += a + "," + b + ";"; grow.push("x"); grow[0] = "y"; return a - b; });

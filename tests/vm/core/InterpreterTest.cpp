@@ -577,9 +577,9 @@ TEST_F(PreparedInvocationTest, RepeatedCallsShareOneKeptRootForTheirNestedFrames
     // byHelper's calls nest helper's frames from the second call on (the first prepares both): every
     // entry after the first starts its frames at the same place, so the one root kept by the prepared
     // calls serves them all and stays linked, empty, between them until the prepared calls go (with the
-    // root of the activation the entries run on, kept as long). A
-    // native function's calls go to its entry and nest no interpreter frames. An entry installed
-    // after the third call is noticed at the fourth and called directly from then on.
+    // root of the activation the entries run on, kept as long). A native function's calls go to its
+    // entry and nest no interpreter frames. An entry installed after the third call is noticed at the
+    // fourth and called directly from then on.
     ASSERT_EQ(run({"function helper(x:int):int { return x * 10; }\n"
                    "function byHelper(a:int, b:int):int { return helper(a) - helper(b); }\n"
                    "var native:Function = Math.max;\n"}),
@@ -633,7 +633,9 @@ TEST_F(PreparedInvocationTest, OneKeptEntryServesMethodsEnteredInTurn) {
     // exactly when the method changes, and a method entered twice in a row reuses it. An entry ending
     // in an exception, caught inside it or not, leaves the activation free for the next one: an entry
     // of another method then remakes it (one still marked in use would be kept, the entry taking a
-    // frame of its own).
+    // frame of its own). An entry whose checks fail on a pending interrupt (the timeout error) makes
+    // no activation and keeps the one there: a first entry leaves the state empty, another method's
+    // entry leaves the old method's activation for its next entry.
     ASSERT_EQ(run({"function helper(x:int):int { return x * 10; }\n"
                    "function byHelper(a:int, b:int):int { return helper(a) - b; }\n"
                    "function plain(a:int, b:int):int { return a * 100 + b; }\n"
@@ -648,22 +650,38 @@ TEST_F(PreparedInvocationTest, OneKeptEntryServesMethodsEnteredInTurn) {
     struct Row {
         const char* function;
         int64_t a;
-        int64_t result;  // with b = 3
-        const char* thrown;
+        int64_t result;      // with b = 3
+        const char* thrown;  // what the entry throws, or part of the timeout error's text
         bool remade;
+        bool interruptPending = false;
     };
     const Row rows[] = {
-        {"byHelper", 1, 7, "", true},      {"plain", 2, 203, "", true},    {"plain", 3, 303, "", false},
-        {"byHelper", 4, 37, "", true},     {"plain", 5, 503, "", true},    {"byHelper", 6, 57, "", true},
-        {"byHelper", 7, 67, "", false},    {"catches", 8, 19, "", true},   {"catches", 9, 21, "", false},
-        {"catches", 2, 5, "", false},      {"plain", 1, 103, "", true},    {"throwsOut", 9, 0, "9", true},
-        {"throwsOut", 2, -1, "", false},   {"throwsOut", 5, 0, "5", false}, {"plain", 6, 603, "", true},
-        {"throwsOut", 4, 0, "4", true},    {"catches", 1, 4, "", true},
+        {"plain", 1, 0, "#1502", false, true},
+        {"byHelper", 1, 7, "", true},
+        {"plain", 2, 203, "", true},
+        {"plain", 3, 303, "", false},
+        {"byHelper", 4, 0, "#1502", false, true},
+        {"plain", 4, 403, "", false},
+        {"byHelper", 4, 37, "", true},
+        {"plain", 5, 503, "", true},
+        {"byHelper", 6, 57, "", true},
+        {"byHelper", 7, 0, "#1502", false, true},
+        {"byHelper", 7, 67, "", false},
+        {"catches", 8, 19, "", true},
+        {"catches", 9, 21, "", false},
+        {"catches", 2, 5, "", false},
+        {"plain", 1, 103, "", true},
+        {"throwsOut", 9, 0, "9", true},
+        {"throwsOut", 2, -1, "", false},
+        {"throwsOut", 5, 0, "5", false},
+        {"plain", 6, 603, "", true},
+        {"throwsOut", 4, 0, "4", true},
+        {"catches", 1, 4, "", true},
     };
     // The first calls prepare every method (and the ones they call).
-    for (const Row& row : rows) {
+    for (const char* function : {"byHelper", "plain", "catches", "throwsOut"}) {
         Atom argv[3] = {receiver, integerAtom(1), integerAtom(2)};
-        (void)atomObject(global(row.function))->asFunction()->callEnvironment()->invoke(2, argv);
+        (void)atomObject(global(function))->asFunction()->callEnvironment()->invoke(2, argv);
     }
     KeptEntryState kept;
     for (std::size_t i = 0; i < std::size(rows); ++i) {
@@ -673,7 +691,13 @@ TEST_F(PreparedInvocationTest, OneKeptEntryServesMethodsEnteredInTurn) {
         const KeptActivation* before = kept.activation.get();
         Atom argv[3] = {receiver, integerAtom(row.a), integerAtom(3)};
         Atom result = kUndefinedAtom;
-        EXPECT_EQ(thrown([&] { result = interpret(env, env->resolvedSignature(), 2, argv, &kept); }), row.thrown);
+        if (row.interruptPending) core_->requestInterrupt(VmCore::kScriptTimeout);
+        const std::string error = thrown([&] { result = interpret(env, env->resolvedSignature(), 2, argv, &kept); });
+        if (row.interruptPending) {
+            EXPECT_NE(error.find(row.thrown), std::string::npos) << error;
+        } else {
+            EXPECT_EQ(error, row.thrown);
+        }
         if (*row.thrown == '\0') {
             EXPECT_EQ(result, integerAtom(row.result));
         }
@@ -721,10 +745,8 @@ TEST_F(PreparedInvocationTest, AReapDuringAKeptEntryKeepsWhatOnlyItsFrameReferen
             Atom argv[3] = {receiver, integerAtom(i * 111), integerAtom(3)};
             const Atom result = calls.invoke(argv);
             // "0x", "111x", ...: two arguments and the string's length.
-            const int64_t digits = i == 0 ? 1 : 3;
-            if (i > 0) {
-                EXPECT_EQ(result, integerAtom(20 + digits + 1)) << "call " << i;
-            }
+            const auto length = static_cast<int64_t>(std::to_string(i * 111).size()) + 1;
+            EXPECT_EQ(result, integerAtom(20 + length)) << "call " << i;
             observer.armed = true;
         }
     }
@@ -807,22 +829,6 @@ TEST_F(PreparedInvocationTest, AnEntryWhileTheKeptActivationRunsTakesAFrameOfIts
     core_->setExecutionObserver(nullptr);
     EXPECT_EQ(result, integerAtom(506));
     EXPECT_EQ(observer.inner, integerAtom(708));
-}
-
-TEST_F(PreparedInvocationTest, AFirstKeptEntryFailingItsChecksMakesNoActivation) {
-    // A pending interrupt fails the entry's checks, which come before any frame is made: the kept
-    // state stays empty, and the next entry makes its activation and runs.
-    ASSERT_EQ(run({"function plain(a:int, b:int):int { return a * 100 + b; }\n"}), "");
-    FunctionObject* function = atomObject(global("plain"))->asFunction();
-    MethodEnv* env = function->callEnvironment();
-    Atom argv[3] = {function->coercedReceiver(kNullObjectAtom), integerAtom(1), integerAtom(2)};
-    (void)env->invoke(2, argv);
-    KeptEntryState kept;
-    core_->requestInterrupt(VmCore::kScriptTimeout);
-    EXPECT_NE(thrown([&] { (void)interpret(env, env->resolvedSignature(), 2, argv, &kept); }), "");
-    EXPECT_EQ(kept.activation, nullptr);
-    EXPECT_EQ(interpret(env, env->resolvedSignature(), 2, argv, &kept), integerAtom(102));
-    EXPECT_NE(kept.activation, nullptr);
 }
 
 }  // namespace
