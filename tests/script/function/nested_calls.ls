@@ -102,10 +102,14 @@ function kept():int {
 trace(readThrough({hue: "with"}), lookupThenWith({hue: "inner"}), kept());
 
 // Dropped results in a loop inside a callee, then a kept one it returns: a stack top left one slot
-// off after each call, either way, shows in the values pushed, the count or the result.
+// off after each call, either way, shows in the values pushed, the count or the result. Each is
+// called again so that the later calls run inside a callee that itself runs in its caller's loop.
+function append(into, value):void {
+  into.push(value);
+}
 function filled(count:int):String {
   var into:Array = [];
-  for (var i:int = 0; i < count; ++i) push(into, i);
+  for (var i:int = 0; i < count; ++i) append(into, i);
   return add(into.length, 1) + ":" + into.join(",");
 }
 class Repeater {
@@ -115,7 +119,8 @@ class Repeater {
     return steps.step(by) * 100 + times;
   }
 }
-trace(filled(8), filled(0), new Repeater().run(8, 2));
+var repeater:Repeater = new Repeater();
+trace(filled(8), filled(5), filled(0), repeater.run(8, 2), repeater.run(3, 1));
 
 function inner(o:Object):void {
   o.missing.deeper = 1;
