@@ -13,7 +13,6 @@
 #include <utility>
 
 #include "platform/gc/GC.h"
-#include "platform/gc/GCRoot.h"
 #include "platform/gc/ScratchStack.h"
 #include "vm/core/AtomFastPaths.h"
 #include "vm/core/BlockEnv.h"
@@ -178,7 +177,7 @@ struct Activation : ActivationMethod {
     // The activation of env with signature in words.
     Activation(MethodEnv* env, ResolvedSignature* signature, Atom* words)
         : ActivationMethod(env, signature), registers(words), scopeBase(words + signature->localCount()),
-          stackBase(words + signature->localCount() + signature->scopeRange()), instruction(nullptr) {}
+          stackBase(words + signature->localCount() + signature->scopeRange()) {}
     // The activations of a nested call, their frames linked as the core's innermost: of env with
     // signature, of a sibling's method (see ActivationMethod), or of the caller's own environment and
     // signature again (a recursive call: the method's part copied from the caller's).
@@ -204,8 +203,9 @@ struct Activation : ActivationMethod {
     // those that may throw (each records itself as it begins), the target of the last backward branch
     // (an interrupt polled there throws from it), or, with the trace on, every instruction as it is
     // traced. (The byte after the opcode is what dispatch leaves in hand, so recording it takes one
-    // store.) Only the run's own activation is searched for handlers (a nested call has none), so a
-    // nested call's is written before it is read and is left unset at the push.
+    // store.) It is read only by the handler search after an instruction of the loop threw and by the
+    // trace after writing it, so every activation's is written before it is read: left unset at an
+    // entry (as it was left, on a kept activation) and at a nested call's push.
     const uint8_t* instruction;
 
     [[nodiscard]] uint32_t pc() const { return static_cast<uint32_t>(instruction - 1 - codeStart); }
@@ -272,10 +272,12 @@ struct Activation : ActivationMethod {
     }
 
     // An empty scope stack, its slots left as they are: nothing reads a slot at or above the depth
-    // (the verifier bounds every scope access by it, and a closure captures only the scopes below), so
-    // the slots keep what the memory held before, scanned conservatively like the operand stack above
-    // its top: the native or scratch stack under the run's own activation, what earlier frames left
-    // in a nested call's, the scopes of the code that threw at a handler's restart.
+    // (the verifier bounds every scope access by it, and a closure captures only the scopes below: it
+    // captures as many as its function's or class's recorded scope list holds, which the verifier
+    // takes from the depth where the closure is made, refusing a second place that records a different
+    // list), so the slots keep what the memory held before, scanned conservatively like the operand
+    // stack above its top: the native or scratch stack under the run's own activation, what earlier
+    // frames left in a nested call's, the scopes of the code that threw at a handler's restart.
     void resetScopes() {
         scopeDepth = 0;
         withBase = -1;
@@ -299,7 +301,7 @@ struct NestedCall {
     // The caller's next instruction, the stack slot that takes the result and the caller's stack top
     // after the call (that slot when the result is kept, the one below when not: the result is then
     // written above the top, where it is dead), so that the return tests nothing: set by the loop once
-    // the call is entered (set by the out-of-line entry, the calls measured slower). Until then they
+    // the call is entered (setting them inside the entry measured slower). Until then they
     // hold what an earlier frame left there, rooted conservatively like the rest of that memory: a
     // code address (at worst keeping an older block's bytes a moment longer) and places in this frame
     // block.
@@ -349,13 +351,14 @@ NestedFrameBlock& threadNestedFrameBlock() {
 // continues above the other's frames. A call that does not fit goes through its invoker, so the
 // native stack still bounds the depth of script calls. From its first nested call the entry roots
 // the block from its frames' start to the top in its core's collector. The root follows the top, so
-// a popped frame is not cleared: a frame pushed over its memory sets its activation as it is pushed,
-// then its registers and scope stack state, and, when observed, its call-stack record in full; the
-// loop sets where the call returns to once it is entered (see NestedCall). The padding beside the
-// header's small fields, its scope slots (see Activation::resetScopes) and its operand stack are left
-// as they were (clearing the stack at every call costs the calls a few percent): the bytes there,
-// and the words above its stack top, still hold what earlier frames left, which stays rooted,
-// conservatively, while this frame lives.
+// a popped frame is not cleared: a frame pushed over its memory makes its activation as it is pushed
+// (all of it but the running instruction and the scope stack state), then sets its registers and
+// scope stack state, and, when observed, its call-stack record in full; the loop sets where the call
+// returns to once it is entered (see NestedCall). The padding beside the header's small fields, its
+// running instruction (see Activation::instruction), its scope slots (see Activation::resetScopes)
+// and its operand stack are left as they were (clearing the stack at every call costs the calls a
+// few percent): the bytes there, and the words above its stack top, still hold what earlier frames
+// left, which stays rooted, conservatively, while this frame lives.
 // Unwinding pops every frame, unlinking each call frame that is still the innermost (a try frame
 // that catches puts back the rest).
 class NestedCallStack {
@@ -495,6 +498,9 @@ private:
     VmCore& core = caller->core;
     ResolvedSignature* signature = signatureForNestedCall(core, callee, argc);
     if (signature == nullptr) return nullptr;
+    // Read once, before the push that places the call-stack record: the registers' fill after it may
+    // allocate (a rest array, an arguments object), but nothing sets the observer while the collector
+    // runs (it is attached and detached by the host between calls), so it still holds at the report.
     ExecutionObserver* const observer = core.executionObserver();
     const PushedNestedCall pushed = nested.push(caller, callee, signature, observer != nullptr);
     if (pushed.call == nullptr) return nullptr;
@@ -532,9 +538,11 @@ namespace {
 // frame on the native or scratch stack is: the collector's final mark scans them conservatively, and
 // a reap of the zero-count table pins what they reference, so a counted object whose only reference
 // is in the registers, scopes, operand stack or scratch name (a rest array, a local string, a name
-// completed at run time) is not freed while an entry runs. The words keep the last entry's values
-// until the next entry or until the activation goes. An entry made while another one runs on it
-// makes its own frame.
+// completed at run time) is not freed while an entry runs. The registers and operand stack keep what
+// the last entry left until the next entry or until the activation goes; the scope slots above an
+// entry's depth keep the scopes of whichever earlier entry reached that high (see
+// Activation::resetScopes), rooted as long as the kept state lives (a sort's comparator: until the
+// sort ends). An entry made while another one runs on it makes its own frame.
 class KeptEntryActivation final : public KeptActivation {
     static constexpr std::size_t kActivationBytes = (sizeof(Activation) + sizeof(Atom) - 1) & ~(sizeof(Atom) - 1);
     static_assert(alignof(Activation) <= alignof(Atom));
@@ -680,9 +688,8 @@ Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom*
     } else {
         verbose = beginEntry(kept->activation.core, kept->activation.method, kept->activation.toplevel);
     }
-    // The activation set up as a new one is: no instruction run yet, no call-stack record.
+    // The activation set up as a new one is: no call-stack record.
     Activation& a = kept->activation;
-    a.instruction = nullptr;
     a.record = nullptr;
     const KeptActivationUse use(*kept);
     return enter(a, verbose, argc, argv, keptState);

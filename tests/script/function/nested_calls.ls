@@ -1,7 +1,7 @@
-// Calls from script to script: results kept and dropped, defaults, rest and arguments objects,
-// arguments the callee must coerce or count, errors passing several callers to a handler and the
-// state after it, recursion far deeper than a few frames, and the stack trace of an error raised
-// three calls down; results kept under other operands and dropped, and scope stacks starting empty.
+// Calls from script to script: defaults, rest and arguments objects, arguments the callee must
+// coerce or count, errors passing several callers to a handler and the state after it, recursion far
+// deeper than a few frames, and the stack trace of an error raised three calls down; results kept
+// under other operands and dropped, and scope stacks starting empty.
 function add(a:int, b:int = 10):int {
   return a + b;
 }
@@ -83,7 +83,7 @@ function depth(n:int):int {
 trace(depth(3000), depth(1));
 
 // Results kept under other operands and dropped by a statement, and a callee's scope stack starting
-// empty where the previous callee's with scope lay: a name looked up before its own with is unbound.
+// empty, set over the previous callee's activation: a name looked up before its own with is unbound.
 function readThrough(o:Object):String {
   with (o) {
     return hue;
@@ -100,6 +100,27 @@ function kept():int {
   return add(add(1, 2), add(3)) * 2;
 }
 trace(readThrough({hue: "with"}), lookupThenWith({hue: "inner"}), kept());
+
+// Dropped results in a loop inside a callee, then a kept one it returns: a stack top left one slot
+// off after each call, either way, shows in the values pushed, the count or the result. Each is
+// called again so that the later calls run inside a callee that itself runs in its caller's loop.
+function append(into, value):void {
+  into.push(value);
+}
+function filled(count:int):String {
+  var into:Array = [];
+  for (var i:int = 0; i < count; ++i) append(into, i);
+  return add(into.length, 1) + ":" + into.join(",");
+}
+class Repeater {
+  public var steps:Counter = new Counter();
+  public function run(times:int, by:int):int {
+    for (var i:int = 0; i < times; ++i) steps.step(by);
+    return steps.step(by) * 100 + times;
+  }
+}
+var repeater:Repeater = new Repeater();
+trace(filled(8), filled(5), filled(0), repeater.run(8, 2), repeater.run(3, 1));
 
 function inner(o:Object):void {
   o.missing.deeper = 1;
