@@ -54,8 +54,10 @@ TEST_F(RegExpClassTest, TheSameStringObjectsShareOneCompilation) {
     String* source = latin1("(\\w+)@");
     String* flags = latin1("g");
     const SweepCounter counter(gc_.get());
-    RegExpObject* first = regExpClass().newRegExp(source, flags);
+    // Counted from before the first construction: the collection that empties the cache can run
+    // while that construction allocates its object, after its compilation filled the cache.
     const int32_t sweepsBefore = counter.sweeps;
+    RegExpObject* first = regExpClass().newRegExp(source, flags);
     RegExpObject* second = regExpClass().newRegExp(source, flags);
     EXPECT_NE(first, second);
     // Unless a collection emptied the cache in between (under collector stress one may run at
