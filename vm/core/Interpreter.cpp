@@ -203,9 +203,10 @@ struct Activation : ActivationMethod {
     // those that may throw (each records itself as it begins), the target of the last backward branch
     // (an interrupt polled there throws from it), or, with the trace on, every instruction as it is
     // traced. (The byte after the opcode is what dispatch leaves in hand, so recording it takes one
-    // store.) It is read only by the handler search after an instruction of the loop threw and by the
-    // trace after writing it, so every activation's is written before it is read: left unset at an
-    // entry (as it was left, on a kept activation) and at a nested call's push.
+    // store.) It is read only after a store in the same run: by the handler search after an
+    // instruction of the loop threw, by the trace, and by setproperty and initproperty telling
+    // themselves apart; so it is left unset at an entry (as it was left, on a kept activation) and at
+    // a nested call's push.
     const uint8_t* instruction;
 
     [[nodiscard]] uint32_t pc() const { return static_cast<uint32_t>(instruction - 1 - codeStart); }
@@ -538,11 +539,11 @@ namespace {
 // frame on the native or scratch stack is: the collector's final mark scans them conservatively, and
 // a reap of the zero-count table pins what they reference, so a counted object whose only reference
 // is in the registers, scopes, operand stack or scratch name (a rest array, a local string, a name
-// completed at run time) is not freed while an entry runs. The registers and operand stack keep what
-// the last entry left until the next entry or until the activation goes; the scope slots above an
-// entry's depth keep the scopes of whichever earlier entry reached that high (see
-// Activation::resetScopes), rooted as long as the kept state lives (a sort's comparator: until the
-// sort ends). An entry made while another one runs on it makes its own frame.
+// completed at run time) is not freed while an entry runs. The registers keep what the last
+// entry left until the next entry rewrites them or the activation goes; the operand stack and the
+// scope slots above the depth an entry reaches keep the values of whichever earlier entry reached
+// that high (see Activation::resetScopes), rooted as long as the activation lives (a sort's
+// comparator: until the sort ends or another method's entry remakes it). An entry made while another one runs on it makes its own frame.
 class KeptEntryActivation final : public KeptActivation {
     static constexpr std::size_t kActivationBytes = (sizeof(Activation) + sizeof(Atom) - 1) & ~(sizeof(Atom) - 1);
     static_assert(alignof(Activation) <= alignof(Atom));
@@ -1806,8 +1807,10 @@ namespace {
         p += 1;
         (void)readU30(p);
         NEXT_INSTRUCTION();
-    INSTRUCTION(DebugLine)
-    INSTRUCTION(BkptLine) {
+    INSTRUCTION(BkptLine)
+        (void)readU30(p);
+        NEXT_INSTRUCTION();
+    INSTRUCTION(DebugLine) {
         const auto line = static_cast<int32_t>(readU30(p));
         if (a->record != nullptr) {
             if (ExecutionObserver* observer = core.executionObserver()) observer->onLineChange(line);

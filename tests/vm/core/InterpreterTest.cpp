@@ -255,7 +255,7 @@ TEST_F(InterpreterTest, IncrementProductAndMaskPairsKeepTheirOperandsAndTrace) {
         int32_t answer;
     } cases[] = {
         {6, 3, 12},       // 7 + 21 = 28
-        {0xF8, 0, 9},     // -7 + -0 = -7 (the -0 product left to the add)
+        {0xF8, 0, 9},     // -7 + -0 = -7
         {0xF8, 1, 2},     // -7 + -7 = -14
         {0x7F, 0x81, 0},  // 128 + 128 * -127 = -16128
     };
