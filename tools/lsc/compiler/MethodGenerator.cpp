@@ -333,7 +333,7 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
   // Locals of this function.
   bool crossesWith = false;
   if (const Binding* local = findLocal(name, crossesWith)) {
-    if (crossesWith) return withSearch(name, bindingNamespace(*local));
+    if (crossesWith) return withSearch(name, bindingNamespace(*local), this);
     reference.type = local->type;
     switch (local->kind) {
       case Binding::Kind::Register:
@@ -357,7 +357,7 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
     const Binding* local = outer->findLocal(name, outerCrossesWith);
     if (local == nullptr) continue;
     if (outerCrossesWith || outer->withDepth_ > 0 || withOpenBelow(outer)) {
-      return withSearch(name, bindingNamespace(*local));
+      return withSearch(name, bindingNamespace(*local), outer);
     }
     reference.type = local->type;
     reference.name = shared_.names.qualified(bindingNamespace(*local), name);
@@ -368,7 +368,7 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
   // instructions, which no object can stand in for.
   reference = resolveDefinition(identifier, forWrite);
   if (reference.member != nullptr && insideWith() && !intrinsicOf(reference.member->name)) {
-    return withSearch(name, reference.member->name.ns);
+    return withSearch(name, reference.member->name.ns, nullptr);
   }
   return reference;
 }
@@ -437,7 +437,8 @@ MethodGenerator::Reference MethodGenerator::resolveDefinition(const Node* identi
   return reference;
 }
 
-MethodGenerator::Reference MethodGenerator::withSearch(const std::string& name, const NamespaceId& boundNs) {
+MethodGenerator::Reference MethodGenerator::withSearch(const std::string& name, const NamespaceId& boundNs,
+                                                       const MethodGenerator* owner) {
   Reference reference;
   reference.kind = Reference::Kind::Named;
   std::vector<NamespaceId> open = collectOpenNamespaces();
@@ -447,7 +448,58 @@ MethodGenerator::Reference MethodGenerator::withSearch(const std::string& name, 
   } else {
     reference.name = openName(name);
   }
+  // The qualified name alone: over the open set, the search of the scripts would also meet other
+  // definitions of the name (a public builtin beside a file's own), which is ambiguous.
+  reference.searchesWith = true;
+  reference.withObjects = withObjectsUpTo(owner);
+  reference.withKey = shared_.names.pool().stringIndex(name);
+  reference.boundName = shared_.names.qualified(boundNs, name);
   return reference;
+}
+
+std::vector<MethodGenerator::WithObject> MethodGenerator::withObjectsUpTo(const MethodGenerator* owner) const {
+  std::vector<WithObject> objects;
+  for (const MethodGenerator* level = this; level != nullptr; level = level->parent_) {
+    // An enclosing function's scopes, as they stood where the inner one was created, follow the
+    // scopes it captured itself.
+    for (std::size_t i = level->scopeStack_.size(); i-- > 0;) {
+      const ScopeEntry& entry = level->scopeStack_[i];
+      if (entry.kind != ScopeEntry::Kind::With) continue;
+      if (level == this) {
+        objects.push_back({false, entry.reg});
+      } else {
+        objects.push_back({true, level->capturedScopeCount() + static_cast<std::uint32_t>(i)});
+      }
+    }
+    if (level == owner) break;
+  }
+  return objects;
+}
+
+std::uint32_t MethodGenerator::capturedScopeCount() const {
+  if (parent_ != nullptr) return parent_->capturedScopeCount() + static_cast<std::uint32_t>(parent_->scopeStack_.size());
+  // A script-level function captures nothing: the global object is its receiver, which it pushes.
+  const bool scriptFunction = setup_.role == MethodRole::Method && setup_.owner == nullptr;
+  return scriptFunction ? 0 : setup_.outerScopeDepth;
+}
+
+void MethodGenerator::emitWithSearch(const Reference& reference) {
+  const block::CodeLabel found = code().newLabel();
+  for (const WithObject& object : reference.withObjects) {
+    if (object.captured) {
+      code().emit(Opcode::GetOuterScope, object.index);
+    } else {
+      emitGetLocal(object.index);
+    }
+    code().emit(Opcode::Dup);
+    code().emit(Opcode::PushString, reference.withKey);
+    code().emit(Opcode::Swap);
+    code().emit(Opcode::In);
+    code().emitBranch(Opcode::IfTrue, found);
+    code().emit(Opcode::Pop);
+  }
+  code().emit(reference.strict ? Opcode::FindPropStrict : Opcode::FindProperty, reference.boundName);
+  bindLabel(found);
 }
 
 NamespaceId MethodGenerator::bindingNamespace(const Binding& binding) {

@@ -90,6 +90,12 @@ class MethodGenerator {
     int withDepth = 0;  // `with` statements open when the scope began
   };
   // How an expression designates a storage place.
+  // A `with` object as code of this function reaches it: a register of its own, or a scope captured
+  // where the function was created.
+  struct WithObject {
+    bool captured = false;
+    std::uint32_t index = 0;  // register, or index of the captured scope
+  };
   struct Reference {
     enum class Kind : std::uint8_t { Register, Slot, Named, Property, Super } kind = Kind::Named;
     std::uint32_t index = 0;             // register or slot id
@@ -103,6 +109,12 @@ class MethodGenerator {
     TypeRef type;                        // the declared type of the place
     Member* member = nullptr;            // the definition, when known
     ClassSymbol* classObject = nullptr;  // the place holds this class's class object
+    // Named inside `with`: the `with` objects that may have the name, innermost first, each asked in
+    // turn; when none has it, the scope search goes by `boundName`, where the compiler found it.
+    bool searchesWith = false;
+    std::vector<WithObject> withObjects;
+    std::uint32_t withKey = 0;    // the name as a string, for `in`
+    std::uint32_t boundName = 0;  // multiname
   };
   // Temporary scopes (a class's ancestors while it is created, the scope object of a named
   // function expression) never span a statement, so no handler has to rebuild them.
@@ -118,10 +130,17 @@ class MethodGenerator {
   [[nodiscard]] Reference resolveIdentifier(const Node* identifier, bool forWrite);
   // A name that no local binds: a member of the class, a script-level definition, or unknown.
   [[nodiscard]] Reference resolveDefinition(const Node* identifier, bool forWrite);
-  // A name that a `with` object may have when the code runs: a search of the scope chain in every
-  // namespace open here, and in `boundNs`, where the compiler found the name, when that is not open.
-  // Nothing is known of the value found.
-  [[nodiscard]] Reference withSearch(const std::string& name, const NamespaceId& boundNs);
+  // A name that a `with` object may have when the code runs: the `with` objects open from here out to
+  // `owner` (included; null: every enclosing function) are asked for it, innermost first; when none
+  // has it, the scope chain is searched for it in `boundNs`, where the compiler found it. The place
+  // found is read and written in every namespace open here and in `boundNs`. Nothing is known of
+  // the value found.
+  [[nodiscard]] Reference withSearch(const std::string& name, const NamespaceId& boundNs, const MethodGenerator* owner);
+  [[nodiscard]] std::vector<WithObject> withObjectsUpTo(const MethodGenerator* owner) const;
+  // The scopes this function captures where it is created (what getouterscope indexes).
+  [[nodiscard]] std::uint32_t capturedScopeCount() const;
+  // Pushes the object a `searchesWith` reference is found on.
+  void emitWithSearch(const Reference& reference);
   [[nodiscard]] static NamespaceId bindingNamespace(const Binding& binding);
   // A `with` statement is open in this function or in one enclosing it, up to `outer` (excluded; null:
   // every enclosing function).

@@ -135,9 +135,9 @@ bool MethodGenerator::superAllowed() const {
 bool MethodGenerator::isBuiltinName(const Node* identifier, const char* name) {
   if (identifier == nullptr || identifier->kind != NodeKind::Identifier || identifier->text != name) return false;
   bool crossesWith = false;
-  if (findLocal(identifier->text, crossesWith) != nullptr || withDepth_ > 0) return false;
+  if (insideWith() || findLocal(identifier->text, crossesWith) != nullptr) return false;
   for (MethodGenerator* outer = parent_; outer != nullptr; outer = outer->parent_) {
-    if (outer->findLocal(identifier->text, crossesWith) != nullptr || outer->withDepth_ > 0) return false;
+    if (outer->findLocal(identifier->text, crossesWith) != nullptr) return false;
   }
   if (setup_.owner != nullptr) {
     if (setup_.owner->findByName(identifier->text, openNamespaces(), false) != nullptr) return false;
@@ -325,6 +325,8 @@ int MethodGenerator::emitReferenceBase(Reference& reference) {
     case Reference::Kind::Named:
       if (reference.viaThis) {
         code().emit(Opcode::GetLocal0);
+      } else if (reference.searchesWith) {
+        emitWithSearch(reference);
       } else {
         code().emit(reference.strict ? Opcode::FindPropStrict : Opcode::FindProperty, reference.name);
       }
@@ -464,7 +466,7 @@ ValueType MethodGenerator::emitIdentifier(const Node* identifier) {
     return ValueType{builtin("Number"), false};
   }
   Reference reference = resolveIdentifier(identifier, false);
-  if (reference.kind == Reference::Kind::Named && !reference.viaThis && reference.strict) {
+  if (reference.kind == Reference::Kind::Named && !reference.viaThis && !reference.searchesWith && reference.strict) {
     code().emit(Opcode::GetLex, reference.name);
     return valueOf(reference);
   }
