@@ -116,8 +116,8 @@ class MethodGenerator {
     std::uint32_t withKey = 0;    // the name as a string, for `in`
     std::uint32_t boundName = 0;  // multiname
   };
-  // Temporary scopes (a class's ancestors while it is created, the scope object of a named
-  // function expression) never span a statement, so no handler has to rebuild them.
+  // Temporary scopes (a class's ancestors while it is created) never span a statement, so no
+  // handler has to rebuild them.
   struct ScopeEntry {
     enum class Kind : std::uint8_t { This, Activation, With, Catch, Temporary } kind;
     std::uint32_t reg = 0;

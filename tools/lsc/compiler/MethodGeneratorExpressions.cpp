@@ -906,12 +906,15 @@ ValueType MethodGenerator::emitFunctionExpression(const Node* function) {
     emitNewFunction(function, "");
     return ValueType{builtin("Function"), false};
   }
-  // A named function expression sees its own name: it is created inside a scope object
-  // that holds it.
+  // A named function expression sees its own name: it is created inside a scope object that
+  // holds it as a plain property, so the object is searched like a `with` object.
+  const std::uint32_t holder = takeTemporary();
   const std::uint32_t result = takeTemporary();
   code().emit(Opcode::NewObject, 0);
   code().emit(Opcode::Dup);
-  pushScope(ScopeEntry::Kind::Temporary, 0);
+  code().emit(Opcode::Dup);
+  emitSetLocal(holder);
+  pushScope(ScopeEntry::Kind::With, holder);
   emitNewFunction(function, function->text, function->text);
   code().emit(Opcode::Dup);
   emitSetLocal(result);
@@ -919,6 +922,7 @@ ValueType MethodGenerator::emitFunctionExpression(const Node* function) {
   popScope();
   emitGetLocal(result);
   releaseTemporary(result);
+  releaseTemporary(holder);
   return ValueType{builtin("Function"), false};
 }
 
