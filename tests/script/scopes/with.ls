@@ -92,7 +92,10 @@ function ids(list:XMLList):String {
   for each (var item:XML in list) out += item.@id + ";";
   return out;
 }
-trace(ids(doc.i.(@id == isNaN)), ids(doc.i.(escape(@id) == "own escape c")), new Tinted().matching(doc));
+function matchingIsNaN(x:XML):int { return x.i.(@id == isNaN).length(); }
+trace(ids(doc.i.(@id == isNaN)), ids(doc.i.(escape(@id) == "own escape c")), matchingIsNaN(doc),
+      new Tinted().matching(doc));
+with ({isNaN: "object isNaN"}) { trace(isNaN, escape("top")); }
 
 // The same for a package's internal and public definitions.
 package shades {

@@ -333,7 +333,7 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
   // Locals of this function.
   bool crossesWith = false;
   if (const Binding* local = findLocal(name, crossesWith)) {
-    if (crossesWith) return withSearch(name, bindingNamespace(*local), this);
+    if (crossesWith) return withSearchOf(name, *local);
     reference.type = local->type;
     switch (local->kind) {
       case Binding::Kind::Register:
@@ -357,7 +357,7 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
     const Binding* local = outer->findLocal(name, outerCrossesWith);
     if (local == nullptr) continue;
     if (outerCrossesWith || outer->withDepth_ > 0 || withOpenBelow(outer)) {
-      return withSearch(name, bindingNamespace(*local), outer);
+      return withSearchOf(name, *local);
     }
     reference.type = local->type;
     reference.name = shared_.names.qualified(bindingNamespace(*local), name);
@@ -368,7 +368,8 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
   // instructions, which no object can stand in for.
   reference = resolveDefinition(identifier, forWrite);
   if (reference.member != nullptr && insideWith() && !intrinsicOf(reference.member->name)) {
-    return withSearch(name, reference.member->name.ns, nullptr);
+    if (sharesNameInOpenSet(*reference.member)) return withProbe(name, *reference.member);
+    return withSearch(name, reference.member->name.ns);
   }
   return reference;
 }
@@ -437,8 +438,7 @@ MethodGenerator::Reference MethodGenerator::resolveDefinition(const Node* identi
   return reference;
 }
 
-MethodGenerator::Reference MethodGenerator::withSearch(const std::string& name, const NamespaceId& boundNs,
-                                                       const MethodGenerator* owner) {
+MethodGenerator::Reference MethodGenerator::withSearch(const std::string& name, const NamespaceId& boundNs) {
   Reference reference;
   reference.kind = Reference::Kind::Named;
   std::vector<NamespaceId> open = collectOpenNamespaces();
@@ -448,16 +448,40 @@ MethodGenerator::Reference MethodGenerator::withSearch(const std::string& name, 
   } else {
     reference.name = openName(name);
   }
-  // The qualified name alone: over the open set, the search of the scripts would also meet other
-  // definitions of the name (a public builtin beside a file's own), which is ambiguous.
-  reference.searchesWith = true;
-  reference.withObjects = withObjectsUpTo(owner);
-  reference.withKey = shared_.names.pool().stringIndex(name);
-  reference.boundName = shared_.names.qualified(boundNs, name);
   return reference;
 }
 
-std::vector<MethodGenerator::WithObject> MethodGenerator::withObjectsUpTo(const MethodGenerator* owner) const {
+MethodGenerator::Reference MethodGenerator::withSearchOf(const std::string& name, const Binding& local) {
+  // The script's own code binds the script-level variables as locals.
+  if (local.kind == Binding::Kind::Global) {
+    if (const Member* definition = shared_.symbols.find(local.global)) {
+      if (sharesNameInOpenSet(*definition)) return withProbe(name, *definition);
+    }
+  }
+  return withSearch(name, bindingNamespace(local));
+}
+
+bool MethodGenerator::sharesNameInOpenSet(const Member& definition) {
+  if (shared_.symbols.find(definition.name) != &definition) return false;  // a class member
+  for (const NamespaceId& ns : collectOpenNamespaces()) {
+    if (ns == definition.name.ns) continue;
+    if (Member* other = shared_.symbols.find({ns, definition.name.name}); other != nullptr && other != &definition) {
+      return true;
+    }
+  }
+  return false;
+}
+
+MethodGenerator::Reference MethodGenerator::withProbe(const std::string& name, const Member& definition) {
+  Reference reference = withSearch(name, definition.name.ns);
+  reference.probesWith = true;
+  reference.withObjects = openWithObjects();
+  reference.withKey = shared_.names.pool().stringIndex(name);
+  reference.definitionName = shared_.names.qualified(definition.name);
+  return reference;
+}
+
+std::vector<MethodGenerator::WithObject> MethodGenerator::openWithObjects() const {
   std::vector<WithObject> objects;
   for (const MethodGenerator* level = this; level != nullptr; level = level->parent_) {
     // An enclosing function's scopes, as they stood where the inner one was created, follow the
@@ -471,7 +495,6 @@ std::vector<MethodGenerator::WithObject> MethodGenerator::withObjectsUpTo(const 
         objects.push_back({true, level->capturedScopeCount() + static_cast<std::uint32_t>(i)});
       }
     }
-    if (level == owner) break;
   }
   return objects;
 }
@@ -483,7 +506,7 @@ std::uint32_t MethodGenerator::capturedScopeCount() const {
   return scriptFunction ? 0 : setup_.outerScopeDepth;
 }
 
-void MethodGenerator::emitWithSearch(const Reference& reference) {
+void MethodGenerator::emitWithProbe(const Reference& reference) {
   const block::CodeLabel found = code().newLabel();
   for (const WithObject& object : reference.withObjects) {
     if (object.captured) {
@@ -498,7 +521,7 @@ void MethodGenerator::emitWithSearch(const Reference& reference) {
     code().emitBranch(Opcode::IfTrue, found);
     code().emit(Opcode::Pop);
   }
-  code().emit(reference.strict ? Opcode::FindPropStrict : Opcode::FindProperty, reference.boundName);
+  code().emit(Opcode::FindDef, reference.definitionName);
   bindLabel(found);
 }
 

@@ -110,11 +110,11 @@ class MethodGenerator {
     Member* member = nullptr;            // the definition, when known
     ClassSymbol* classObject = nullptr;  // the place holds this class's class object
     // Named inside `with`: the `with` objects that may have the name, innermost first, each asked in
-    // turn; when none has it, the scope search goes by `boundName`, where the compiler found it.
-    bool searchesWith = false;
+    // turn; when none has it, the script-level definition `definitionName` is the object.
+    bool probesWith = false;
     std::vector<WithObject> withObjects;
-    std::uint32_t withKey = 0;    // the name as a string, for `in`
-    std::uint32_t boundName = 0;  // multiname
+    std::uint32_t withKey = 0;         // the name as a string, for `in`
+    std::uint32_t definitionName = 0;  // multiname
   };
   // Temporary scopes (a class's ancestors while it is created) never span a statement, so no
   // handler has to rebuild them.
@@ -130,17 +130,25 @@ class MethodGenerator {
   [[nodiscard]] Reference resolveIdentifier(const Node* identifier, bool forWrite);
   // A name that no local binds: a member of the class, a script-level definition, or unknown.
   [[nodiscard]] Reference resolveDefinition(const Node* identifier, bool forWrite);
-  // A name that a `with` object may have when the code runs: the `with` objects open from here out to
-  // `owner` (included; null: every enclosing function) are asked for it, innermost first; when none
-  // has it, the scope chain is searched for it in `boundNs`, where the compiler found it. The place
-  // found is read and written in every namespace open here and in `boundNs`. Nothing is known of
-  // the value found.
-  [[nodiscard]] Reference withSearch(const std::string& name, const NamespaceId& boundNs, const MethodGenerator* owner);
-  [[nodiscard]] std::vector<WithObject> withObjectsUpTo(const MethodGenerator* owner) const;
+  // A name that a `with` object may have when the code runs: a search of the scope chain in every
+  // namespace open here, and in `boundNs`, where the compiler found the name, when that is not open.
+  // Nothing is known of the value found.
+  [[nodiscard]] Reference withSearch(const std::string& name, const NamespaceId& boundNs);
+  // withSearch for a local, or withProbe for a script-level variable the script's code binds as one.
+  [[nodiscard]] Reference withSearchOf(const std::string& name, const Binding& local);
+  // A script-level definition whose name another script-level definition has in another namespace
+  // open here (a file's own `escape` beside the public builtin): over the open set the search of the
+  // scripts would meet both, which is ambiguous.
+  [[nodiscard]] bool sharesNameInOpenSet(const Member& definition);
+  // withSearch for such a definition: the `with` objects open here and around the creation of the
+  // enclosing functions are asked for the name, innermost first; when none has it, the definition
+  // itself is fetched by its qualified name.
+  [[nodiscard]] Reference withProbe(const std::string& name, const Member& definition);
+  [[nodiscard]] std::vector<WithObject> openWithObjects() const;
   // The scopes this function captures where it is created (what getouterscope indexes).
   [[nodiscard]] std::uint32_t capturedScopeCount() const;
-  // Pushes the object a `searchesWith` reference is found on.
-  void emitWithSearch(const Reference& reference);
+  // Pushes the object a `probesWith` reference is found on.
+  void emitWithProbe(const Reference& reference);
   [[nodiscard]] static NamespaceId bindingNamespace(const Binding& binding);
   // A `with` statement is open in this function or in one enclosing it, up to `outer` (excluded; null:
   // every enclosing function).

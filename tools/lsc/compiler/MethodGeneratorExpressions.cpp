@@ -325,8 +325,8 @@ int MethodGenerator::emitReferenceBase(Reference& reference) {
     case Reference::Kind::Named:
       if (reference.viaThis) {
         code().emit(Opcode::GetLocal0);
-      } else if (reference.searchesWith) {
-        emitWithSearch(reference);
+      } else if (reference.probesWith) {
+        emitWithProbe(reference);
       } else {
         code().emit(reference.strict ? Opcode::FindPropStrict : Opcode::FindProperty, reference.name);
       }
@@ -466,7 +466,7 @@ ValueType MethodGenerator::emitIdentifier(const Node* identifier) {
     return ValueType{builtin("Number"), false};
   }
   Reference reference = resolveIdentifier(identifier, false);
-  if (reference.kind == Reference::Kind::Named && !reference.viaThis && !reference.searchesWith && reference.strict) {
+  if (reference.kind == Reference::Kind::Named && !reference.viaThis && !reference.probesWith && reference.strict) {
     code().emit(Opcode::GetLex, reference.name);
     return valueOf(reference);
   }

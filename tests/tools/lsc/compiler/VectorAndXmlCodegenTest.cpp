@@ -107,18 +107,16 @@ TEST(XmlCode, FilterEnumeratesTheItemsWithEachAsAScope) {
   const Compiled compiled = compileSource("function f(x:XML, n:String):* { return x.item.(@id == n); }");
   ASSERT_TRUE(compiled.block.has_value()) << compiled.errors;
   const std::vector<std::string> code = compiled.body("file0::f");
-  // The locals live in an activation: the predicate asks the item for a local's name, and finds
-  // the local by its own name behind the item when the item lacks it.
+  // The locals live in an activation: the predicate finds them by name behind the item.
   const std::vector<std::string> expected = {
       "getlocal0", "pushscope", "newactivation", "dup", "setlocal3", "pushscope",
       "getscopeobject 1", "getlocal1", "setslot 1", "getscopeobject 1", "getlocal2", "setslot 2",
       "getscopeobject 1", "getslot 1", "getproperty {public,file0}::item", "checkfilter", "coerce_a", "setlocal 4",
       "pushbyte 0", "setlocal 5", "pushbyte 0", "setlocal 7", "findpropstrict XMLList", "pushstring \"\"",
-      "constructprop 7 1", "setlocal 6", "jump 91", "label", "getlocal 4", "getlocal 5", "nextvalue", "dup",
-      "setlocal 8", "pushwith", "getlex 8", "getlocal 8", "dup", "pushstring \"n\"", "swap", "in", "iftrue 73",
-      "pop", "findpropstrict n", "getproperty {public,file0}::n", "equals", "popscope", "iffalse 91",
-      "getlocal 6", "getlocal 7", "getlocal 8", "setproperty {public}::[]", "inclocal_i 7", "hasnext2 4 5",
-      "iftrue 47", "getlocal 6", "kill 8", "kill 7", "kill 6", "kill 5", "kill 4", "returnvalue"};
+      "constructprop 7 1", "setlocal 6", "jump 77", "label", "getlocal 4", "getlocal 5", "nextvalue", "dup",
+      "setlocal 8", "pushwith", "getlex 8", "getlex 9", "equals", "popscope", "iffalse 77", "getlocal 6",
+      "getlocal 7", "getlocal 8", "setproperty {public}::[]", "inclocal_i 7", "hasnext2 4 5", "iftrue 47",
+      "getlocal 6", "kill 8", "kill 7", "kill 6", "kill 5", "kill 4", "returnvalue"};
   EXPECT_EQ(code, expected);
   EXPECT_EQ(roundTripFailure(*compiled.block), "");
 }
