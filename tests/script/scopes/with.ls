@@ -73,6 +73,9 @@ class Tinted {
     with (o) { return tone + ", " + mood; }
   }
   public function matching(x:XML):int { return x.i.(@id == tone).length(); }
+  public function readNamed(o:Object):String {
+    with (o) { return function():String { return isNaN; }(); }
+  }
 }
 trace(new Tinted().read({tone: "own tone", mood: "own mood"}), new Tinted().read({}));
 with ({}) { trace(new Tinted().read({}), String(Vector)); }
@@ -84,7 +87,11 @@ var isNaN:String = "own isNaN";
 function builtinNamed(o:Object):String {
   with (o) { return escape("b") + ", " + isNaN; }
 }
-trace(builtinNamed({}));
+function closureNamed(o:Object):String {
+  with (o) { return function():String { return escape("c") + ", " + isNaN; }(); }
+}
+trace(builtinNamed({}), closureNamed({}), new Tinted().readNamed({}));
+trace(closureNamed({isNaN: "object isNaN"}), new Tinted().readNamed({isNaN: "object isNaN"}));
 trace(builtinNamed({escape: function(s:String):String { return "object " + s; }, isNaN: "object isNaN"}));
 var doc:XML = <r><i id="own isNaN"/><i id="b"><isNaN>b</isNaN></i><i id="c"/><i id="private tone"/></r>;
 function ids(list:XMLList):String {

@@ -465,9 +465,7 @@ bool MethodGenerator::sharesNameInOpenSet(const Member& definition) {
   if (shared_.symbols.find(definition.name) != &definition) return false;  // a class member
   for (const NamespaceId& ns : collectOpenNamespaces()) {
     if (ns == definition.name.ns) continue;
-    if (Member* other = shared_.symbols.find({ns, definition.name.name}); other != nullptr && other != &definition) {
-      return true;
-    }
+    if (shared_.symbols.find({ns, definition.name.name}) != nullptr) return true;
   }
   return false;
 }

@@ -89,13 +89,13 @@ class MethodGenerator {
     std::map<std::string, Binding> names;
     int withDepth = 0;  // `with` statements open when the scope began
   };
-  // How an expression designates a storage place.
   // A `with` object as code of this function reaches it: a register of its own, or a scope captured
   // where the function was created.
   struct WithObject {
     bool captured = false;
     std::uint32_t index = 0;  // register, or index of the captured scope
   };
+  // How an expression designates a storage place.
   struct Reference {
     enum class Kind : std::uint8_t { Register, Slot, Named, Property, Super } kind = Kind::Named;
     std::uint32_t index = 0;             // register or slot id
