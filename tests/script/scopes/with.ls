@@ -15,10 +15,10 @@ function inner():String {
 }
 trace(inner());
 
-// Definitions outside packages, class members and outer locals are looked up on the with object
-// first, in every name form; what the compiler knows of their types does not apply to the object's.
-// So an assignment there to a global `const` or to a method fails only when it runs (#1074 when the
-// object lacks the name).
+// Definitions outside packages, class members and outer locals are looked up on the with object (or
+// filter item) first, in every name form; what the compiler knows of their types does not apply to
+// the object's. So an assignment there to a global `const` or to a method fails only when it runs
+// (#1074 when the object lacks the name).
 var shade:String = "global";
 var count:int = 1;
 function tell():String { return "global tell"; }
