@@ -31,3 +31,9 @@ var m:Function = h.bound;
 trace(g(), m());
 var self:* = function():* { return this; };
 trace(self() != null);
+
+// A named function expression sees its own name, to recurse and as a value; outside it the name is
+// not defined.
+var fact:Function = function step(n:int):int { return n > 1 ? n * step(n - 1) : 1; };
+var named:Function = function itself():Function { return itself; };
+trace(fact(5), named() == named, typeof step);

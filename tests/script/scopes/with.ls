@@ -15,8 +15,10 @@ function inner():String {
 }
 trace(inner());
 
-// Definitions outside packages, class members and outer locals are looked up on the with object
-// first, in every name form; what the compiler knows of their types does not apply to the object's.
+// Definitions outside packages, class members and outer locals are looked up on the with object (or
+// filter item) first, in every name form; what the compiler knows of their types does not apply to
+// the object's. So an assignment there to a global `const` or to a method fails only when it runs
+// (#1074 when the object lacks the name).
 var shade:String = "global";
 var count:int = 1;
 function tell():String { return "global tell"; }
@@ -31,6 +33,8 @@ function forms(o:Object):void {
     count++;
     trace(tell(), typeof shade, typeof count);
     trace(delete shade, shade);
+    trace(shade += "+", count += 0.25);
+    trace(shade = count = 7, shade, count);
   }
 }
 var target:Object = {shade: 0, count: 1.5, tag: "target", tell: function():String { return "own " + this.tag; }};
@@ -47,6 +51,13 @@ function localsAndClosures(p:String, o:Object):void {
     var nested:Function = function():Function { return function():String { return q; }; };
   }
   trace(reader(), nested()());
+  // A local two functions out, through a `with` of the function between.
+  var m:int = 1;
+  var middle:Function = function(w:Object):Function {
+    with (w) { return function():Object { return m++; }; }
+  };
+  var holder:Object = {m: 1.5};
+  trace(middle(holder)(), holder.m, middle({})(), m);
 }
 localsAndClosures("param p", {p: "own p", q: "own q", shade: "own shade"});
 localsAndClosures("param p", {});
@@ -61,6 +72,46 @@ class Tinted {
   public function read(o:Object):String {
     with (o) { return tone + ", " + mood; }
   }
+  public function matching(x:XML):int { return x.i.(@id == tone).length(); }
+  public function readNamed(o:Object):String {
+    with (o) { return function():String { return isNaN; }(); }
+  }
 }
 trace(new Tinted().read({tone: "own tone", mood: "own mood"}), new Tinted().read({}));
 with ({}) { trace(new Tinted().read({}), String(Vector)); }
+
+// Script-level definitions named like public builtins: the with object or filter item that has the
+// name comes first, else the file's own definition.
+function escape(s:String):String { return "own escape " + s; }
+var isNaN:String = "own isNaN";
+function builtinNamed(o:Object):String {
+  with (o) { return escape("b") + ", " + isNaN; }
+}
+function closureNamed(o:Object):String {
+  with (o) { return function():String { return escape("c") + ", " + isNaN; }(); }
+}
+trace(builtinNamed({}), closureNamed({}), new Tinted().readNamed({}));
+trace(closureNamed({isNaN: "object isNaN"}), new Tinted().readNamed({isNaN: "object isNaN"}));
+trace(builtinNamed({escape: function(s:String):String { return "object " + s; }, isNaN: "object isNaN"}));
+var doc:XML = <r><i id="own isNaN"/><i id="b"><isNaN>b</isNaN></i><i id="c"/><i id="private tone"/></r>;
+function ids(list:XMLList):String {
+  var out:String = "";
+  for each (var item:XML in list) out += item.@id + ";";
+  return out;
+}
+function matchingIsNaN(x:XML):int { return x.i.(@id == isNaN).length(); }
+trace(ids(doc.i.(@id == isNaN)), ids(doc.i.(escape(@id) == "own escape c")), matchingIsNaN(doc),
+      new Tinted().matching(doc));
+with ({isNaN: "object isNaN"}) { trace(isNaN, escape("top")); }
+
+// The same for a package's internal and public definitions.
+package shades {
+  internal var isFinite:String = "package isFinite";
+  public function unescape(s:String):String { return "package unescape " + s; }
+  public function fromPackage(o:Object):String {
+    with (o) { return unescape("u") + ", " + isFinite; }
+  }
+}
+import shades.*;
+trace(fromPackage({}));
+trace(fromPackage({unescape: function(s:String):String { return "object " + s; }, isFinite: "object isFinite"}));

@@ -333,7 +333,7 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
   // Locals of this function.
   bool crossesWith = false;
   if (const Binding* local = findLocal(name, crossesWith)) {
-    if (crossesWith) return withSearch(name, bindingNamespace(*local));
+    if (crossesWith) return withSearchOf(name, *local);
     reference.type = local->type;
     switch (local->kind) {
       case Binding::Kind::Register:
@@ -357,7 +357,7 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
     const Binding* local = outer->findLocal(name, outerCrossesWith);
     if (local == nullptr) continue;
     if (outerCrossesWith || outer->withDepth_ > 0 || withOpenBelow(outer)) {
-      return withSearch(name, bindingNamespace(*local));
+      return withSearchOf(name, *local);
     }
     reference.type = local->type;
     reference.name = shared_.names.qualified(bindingNamespace(*local), name);
@@ -368,6 +368,7 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
   // instructions, which no object can stand in for.
   reference = resolveDefinition(identifier, forWrite);
   if (reference.member != nullptr && insideWith() && !intrinsicOf(reference.member->name)) {
+    if (sharesNameInOpenSet(*reference.member)) return withProbe(name, *reference.member);
     return withSearch(name, reference.member->name.ns);
   }
   return reference;
@@ -448,6 +449,78 @@ MethodGenerator::Reference MethodGenerator::withSearch(const std::string& name, 
     reference.name = openName(name);
   }
   return reference;
+}
+
+MethodGenerator::Reference MethodGenerator::withSearchOf(const std::string& name, const Binding& local) {
+  // The script's own code binds the script-level variables as locals.
+  if (local.kind == Binding::Kind::Global) {
+    if (const Member* definition = shared_.symbols.find(local.global)) {
+      if (sharesNameInOpenSet(*definition)) return withProbe(name, *definition);
+    }
+  }
+  return withSearch(name, bindingNamespace(local));
+}
+
+bool MethodGenerator::sharesNameInOpenSet(const Member& definition) {
+  if (shared_.symbols.find(definition.name) != &definition) return false;  // a class member
+  for (const NamespaceId& ns : collectOpenNamespaces()) {
+    if (ns == definition.name.ns) continue;
+    if (shared_.symbols.find({ns, definition.name.name}) != nullptr) return true;
+  }
+  return false;
+}
+
+MethodGenerator::Reference MethodGenerator::withProbe(const std::string& name, const Member& definition) {
+  Reference reference = withSearch(name, definition.name.ns);
+  reference.probesWith = true;
+  reference.withObjects = openWithObjects();
+  reference.withKey = shared_.names.pool().stringIndex(name);
+  reference.definitionName = shared_.names.qualified(definition.name);
+  return reference;
+}
+
+std::vector<MethodGenerator::WithObject> MethodGenerator::openWithObjects() const {
+  std::vector<WithObject> objects;
+  for (const MethodGenerator* level = this; level != nullptr; level = level->parent_) {
+    // An enclosing function's scopes, as they stood where the inner one was created, follow the
+    // scopes it captured itself.
+    for (std::size_t i = level->scopeStack_.size(); i-- > 0;) {
+      const ScopeEntry& entry = level->scopeStack_[i];
+      if (entry.kind != ScopeEntry::Kind::With) continue;
+      if (level == this) {
+        objects.push_back({false, entry.reg});
+      } else {
+        objects.push_back({true, level->capturedScopeCount() + static_cast<std::uint32_t>(i)});
+      }
+    }
+  }
+  return objects;
+}
+
+std::uint32_t MethodGenerator::capturedScopeCount() const {
+  if (parent_ != nullptr) return parent_->capturedScopeCount() + static_cast<std::uint32_t>(parent_->scopeStack_.size());
+  // A script-level function captures nothing: the global object is its receiver, which it pushes.
+  const bool scriptFunction = setup_.role == MethodRole::Method && setup_.owner == nullptr;
+  return scriptFunction ? 0 : setup_.outerScopeDepth;
+}
+
+void MethodGenerator::emitWithProbe(const Reference& reference) {
+  const block::CodeLabel found = code().newLabel();
+  for (const WithObject& object : reference.withObjects) {
+    if (object.captured) {
+      code().emit(Opcode::GetOuterScope, object.index);
+    } else {
+      emitGetLocal(object.index);
+    }
+    code().emit(Opcode::Dup);
+    code().emit(Opcode::PushString, reference.withKey);
+    code().emit(Opcode::Swap);
+    code().emit(Opcode::In);
+    code().emitBranch(Opcode::IfTrue, found);
+    code().emit(Opcode::Pop);
+  }
+  code().emit(Opcode::FindDef, reference.definitionName);
+  bindLabel(found);
 }
 
 NamespaceId MethodGenerator::bindingNamespace(const Binding& binding) {

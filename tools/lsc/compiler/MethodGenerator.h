@@ -89,6 +89,12 @@ class MethodGenerator {
     std::map<std::string, Binding> names;
     int withDepth = 0;  // `with` statements open when the scope began
   };
+  // A `with` object as code of this function reaches it: a register of its own, or a scope captured
+  // where the function was created.
+  struct WithObject {
+    bool captured = false;
+    std::uint32_t index = 0;  // register, or index of the captured scope
+  };
   // How an expression designates a storage place.
   struct Reference {
     enum class Kind : std::uint8_t { Register, Slot, Named, Property, Super } kind = Kind::Named;
@@ -103,9 +109,15 @@ class MethodGenerator {
     TypeRef type;                        // the declared type of the place
     Member* member = nullptr;            // the definition, when known
     ClassSymbol* classObject = nullptr;  // the place holds this class's class object
+    // Named inside `with`: the `with` objects that may have the name, innermost first, each asked in
+    // turn; when none has it, the script-level definition `definitionName` is the object.
+    bool probesWith = false;
+    std::vector<WithObject> withObjects;
+    std::uint32_t withKey = 0;         // the name as a string, for `in`
+    std::uint32_t definitionName = 0;  // multiname
   };
-  // Temporary scopes (a class's ancestors while it is created, the scope object of a named
-  // function expression) never span a statement, so no handler has to rebuild them.
+  // Temporary scopes (a class's ancestors while it is created) never span a statement, so no
+  // handler has to rebuild them.
   struct ScopeEntry {
     enum class Kind : std::uint8_t { This, Activation, With, Catch, Temporary } kind;
     std::uint32_t reg = 0;
@@ -122,6 +134,21 @@ class MethodGenerator {
   // namespace open here, and in `boundNs`, where the compiler found the name, when that is not open.
   // Nothing is known of the value found.
   [[nodiscard]] Reference withSearch(const std::string& name, const NamespaceId& boundNs);
+  // withSearch for a local, or withProbe for a script-level variable the script's code binds as one.
+  [[nodiscard]] Reference withSearchOf(const std::string& name, const Binding& local);
+  // A script-level definition whose name another script-level definition has in another namespace
+  // open here (a file's own `escape` beside the public builtin): over the open set the search of the
+  // scripts would meet both, which is ambiguous.
+  [[nodiscard]] bool sharesNameInOpenSet(const Member& definition);
+  // withSearch for such a definition: the `with` objects open here and around the creation of the
+  // enclosing functions are asked for the name, innermost first; when none has it, the definition
+  // itself is fetched by its qualified name.
+  [[nodiscard]] Reference withProbe(const std::string& name, const Member& definition);
+  [[nodiscard]] std::vector<WithObject> openWithObjects() const;
+  // The scopes this function captures where it is created (what getouterscope indexes).
+  [[nodiscard]] std::uint32_t capturedScopeCount() const;
+  // Pushes the object a `probesWith` reference is found on.
+  void emitWithProbe(const Reference& reference);
   [[nodiscard]] static NamespaceId bindingNamespace(const Binding& binding);
   // A `with` statement is open in this function or in one enclosing it, up to `outer` (excluded; null:
   // every enclosing function).
