@@ -67,8 +67,8 @@ public:
     }
     // The largest argument count a call may pass with every declared argument able to pass
     // unchanged: at most paramCount unless the method takes extra arguments, and below the first
-    // parameter whose type always coerces (String, Boolean, Object, Array, a class), whose check
-    // never passes.
+    // parameter whose type always coerces (Object, Array, a class, any type but a number type,
+    // Boolean and String), whose check never passes.
     [[nodiscard]] int32_t mostArgumentsPassingUnchanged() const { return mostArgumentsPassingUnchanged_; }
     // Whether value is returned with no coercion to the return type.
     [[nodiscard]] bool resultPassesUnchanged(Atom value) const { return passesTypeCheck(value, returnCheck_); }
@@ -91,6 +91,14 @@ private:
             if (!passesTypeCheck(args[i + 1], paramChecks_[static_cast<std::size_t>(i)])) return i + 1;
             passed(i + 1);
         }
+        if (count <= kPreparedParams) return count + 1;
+        return firstLaterArgumentNotPassing(args, count, passed);
+    }
+    // The same for the arguments after the prepared ones (count above kPreparedParams), out of line:
+    // few calls pass that many.
+    template <typename Passed>
+    [[gnu::noinline]] [[nodiscard]] int32_t firstLaterArgumentNotPassing(const Atom* args, int32_t count,
+                                                                          Passed passed) const {
         for (int32_t index = kPreparedParams + 1; index <= count; ++index) {
             if (!laterArgumentPassesUnchanged(index, args[index])) return index;
             passed(index);
