@@ -90,13 +90,12 @@ private:
     // passed(index) runs for each one before it.
     template <typename Passed>
     [[nodiscard]] int32_t firstArgumentNotPassing(const Atom* args, int32_t count, Passed passed) const {
-        const int32_t prepared = count < kPreparedParams ? count : kPreparedParams;
-        for (int32_t i = 0; i < prepared; ++i) {
-            if (!passesTypeCheck(args[i + 1], paramChecks_[static_cast<std::size_t>(i)])) return i + 1;
-            passed(i + 1);
+        for (int32_t index = 1; index <= count; ++index) {
+            if (index > kPreparedParams) [[unlikely]] return firstLaterArgumentNotPassing(args, count, passed);
+            if (!passesTypeCheck(args[index], paramChecks_[static_cast<std::size_t>(index - 1)])) return index;
+            passed(index);
         }
-        if (count <= kPreparedParams) return count + 1;
-        return firstLaterArgumentNotPassing(args, count, passed);
+        return count + 1;
     }
     // The same for the arguments after the prepared ones (count above kPreparedParams), out of line:
     // few calls pass that many.
