@@ -487,7 +487,7 @@ private:
     // (The flag marks a body with at least one handler: the bodies that have a handler table.)
     if (method->hasFlag(MethodInfo::kHasExceptions)) return nullptr;
     ResolvedSignature* signature = callee->resolvedSignature();
-    if (argc < signature->requiredCount() || argc > signature->mostArgumentsPassingUnchanged()) return nullptr;
+    if (!signature->takesArgumentCountUnchanged(argc)) return nullptr;
     return signature;
 }
 

@@ -197,7 +197,7 @@ ResolvedSignature* MethodInfo::buildSignature(BlockErrorReporter* toplevel) {
         signature->localCount_ = 1;
         signature->paramTypes_.assign(gc(), 1, receiver);
         signature->native_ = isNative();
-        signature->prepareTypeChecks();
+        signature->prepareCalls();
         return signature;
     }
 
@@ -255,7 +255,7 @@ ResolvedSignature* MethodInfo::buildSignature(BlockErrorReporter* toplevel) {
     signature->argumentAreaSize_ = 8 * paramCount + 8;
     signature->native_ = isNative();
     signature->acceptsExtra_ = hasFlag(kNeedArguments) || hasFlag(kNeedRest) || hasFlag(kIgnoreRest);
-    signature->prepareTypeChecks();
+    signature->prepareCalls();
     return signature;
 }
 

@@ -18,7 +18,9 @@ bool ResolvedSignature::laterArgumentPassesUnchanged(int32_t index, Atom value) 
     return passesTypeCheck(value, declaredTypeCheck(paramType(index)));
 }
 
-void ResolvedSignature::prepareTypeChecks() {
+void ResolvedSignature::prepareCalls() {
+    requiredCount_ = paramCount_ - optionalCount_;
+    frameSize_ = localCount_ + scopeRange_ + maxStack_;
     returnCheck_ = declaredTypeCheck(returnType_);
     const int32_t declared = static_cast<int32_t>(paramTypes_.size()) - 1;
     for (int32_t i = 1; i <= declared && i <= kPreparedParams; ++i) {
@@ -33,6 +35,10 @@ void ResolvedSignature::prepareTypeChecks() {
             break;
         }
     }
+    argumentCountsPassingUnchanged_ =
+        mostArgumentsPassingUnchanged_ < requiredCount_
+            ? 0
+            : static_cast<uint32_t>(mostArgumentsPassingUnchanged_) - static_cast<uint32_t>(requiredCount_) + 1;
 }
 
 bool ResolvedSignature::trace(pelgc::GC* gc, std::size_t) {

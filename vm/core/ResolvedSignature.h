@@ -21,18 +21,18 @@ public:
     [[nodiscard]] Traits* returnType() const { return returnType_; }
     [[nodiscard]] int32_t paramCount() const { return paramCount_; }
     [[nodiscard]] int32_t optionalCount() const { return optionalCount_; }
-    [[nodiscard]] int32_t requiredCount() const { return paramCount_ - optionalCount_; }
+    [[nodiscard]] int32_t requiredCount() const { return requiredCount_; }
     // Entry 0 is the receiver type; 1..paramCount the declared types (null: any).
     [[nodiscard]] Traits* paramType(int32_t index) const { return paramTypes_[static_cast<std::size_t>(index)]; }
     // The default of parameter index, for paramCount - optionalCount < index <= paramCount.
     [[nodiscard]] Atom defaultValue(int32_t index) const {
-        return defaults_[static_cast<std::size_t>(index - (paramCount_ - optionalCount_) - 1)];
+        return defaults_[static_cast<std::size_t>(index - requiredCount_ - 1)];
     }
     [[nodiscard]] int32_t argumentAreaSize() const { return argumentAreaSize_; }
     [[nodiscard]] int32_t maxStack() const { return maxStack_; }
     [[nodiscard]] int32_t localCount() const { return localCount_; }
     [[nodiscard]] int32_t scopeRange() const { return scopeRange_; }
-    [[nodiscard]] int32_t frameSize() const { return localCount_ + scopeRange_ + maxStack_; }
+    [[nodiscard]] int32_t frameSize() const { return frameSize_; }
     // Block offset of the first code byte; 0 without a body.
     [[nodiscard]] uint32_t codePos() const { return codePos_; }
     [[nodiscard]] bool isNative() const { return native_; }
@@ -67,9 +67,13 @@ public:
     }
     // The largest argument count a call may pass with every declared argument able to pass
     // unchanged: at most paramCount unless the method takes extra arguments, and below the first
-    // parameter whose type always coerces (String, Boolean, Object, Array, a class), whose check
-    // never passes.
+    // parameter whose type always coerces (Object, Array, a class, any type but a number type,
+    // Boolean and String), whose check never passes.
     [[nodiscard]] int32_t mostArgumentsPassingUnchanged() const { return mostArgumentsPassingUnchanged_; }
+    // Whether argc is from requiredCount to mostArgumentsPassingUnchanged: one comparison.
+    [[nodiscard]] bool takesArgumentCountUnchanged(int32_t argc) const {
+        return static_cast<uint32_t>(argc - requiredCount_) < argumentCountsPassingUnchanged_;
+    }
     // Whether value is returned with no coercion to the return type.
     [[nodiscard]] bool resultPassesUnchanged(Atom value) const { return passesTypeCheck(value, returnCheck_); }
 
@@ -86,19 +90,27 @@ private:
     // passed(index) runs for each one before it.
     template <typename Passed>
     [[nodiscard]] int32_t firstArgumentNotPassing(const Atom* args, int32_t count, Passed passed) const {
-        const int32_t prepared = count < kPreparedParams ? count : kPreparedParams;
-        for (int32_t i = 0; i < prepared; ++i) {
-            if (!passesTypeCheck(args[i + 1], paramChecks_[static_cast<std::size_t>(i)])) return i + 1;
-            passed(i + 1);
+        for (int32_t index = 1; index <= count; ++index) {
+            if (index > kPreparedParams) [[unlikely]] return firstLaterArgumentNotPassing(args, count, passed);
+            if (!passesTypeCheck(args[index], paramChecks_[static_cast<std::size_t>(index - 1)])) return index;
+            passed(index);
         }
+        return count + 1;
+    }
+    // The same for the arguments after the prepared ones (count above kPreparedParams), out of line:
+    // few calls pass that many.
+    template <typename Passed>
+    [[gnu::noinline]] [[nodiscard]] int32_t firstLaterArgumentNotPassing(const Atom* args, int32_t count,
+                                                                          Passed passed) const {
         for (int32_t index = kPreparedParams + 1; index <= count; ++index) {
             if (!laterArgumentPassesUnchanged(index, args[index])) return index;
             passed(index);
         }
         return count + 1;
     }
-    // Sets the checks from the return and parameter types, once they are all set.
-    void prepareTypeChecks();
+    // Sets the checks from the return and parameter types and what calls read of the counts, once
+    // they are all set.
+    void prepareCalls();
 
     // Fields that hold collected pointers are members: the signature may be marked before it is filled.
     pelgc::GCMember<Traits> returnType_;
@@ -112,6 +124,11 @@ private:
     bool native_ = false;
     bool acceptsExtra_ = false;
     int32_t mostArgumentsPassingUnchanged_ = 0;
+    // Set from the fields above by prepareCalls.
+    int32_t requiredCount_ = 0;
+    int32_t frameSize_ = 0;
+    // How many argument counts from requiredCount on take every declared argument unchanged (0: none).
+    uint32_t argumentCountsPassingUnchanged_ = 0;
     TypeCheck returnCheck_ = TypeCheck::kNone;
     std::array<TypeCheck, kPreparedParams> paramChecks_{};
     pelgc::GCVectorMember<Traits*> paramTypes_;

@@ -1,7 +1,7 @@
 // Calls from script to script: defaults, rest and arguments objects, arguments the callee must
 // coerce or count, errors passing several callers to a handler and the state after it, recursion far
 // deeper than a few frames, and the stack trace of an error raised three calls down; results kept
-// under other operands and dropped, and scope stacks starting empty.
+// under other operands and dropped, scope stacks starting empty, and typed arguments and results.
 function add(a:int, b:int = 10):int {
   return a + b;
 }
@@ -121,6 +121,31 @@ class Repeater {
 }
 var repeater:Repeater = new Repeater();
 trace(filled(8), filled(5), filled(0), repeater.run(8, 2), repeater.run(3, 1));
+
+// Typed arguments that pass unchanged and those the callee's coercion changes (Boolean, uint, int
+// from whole and fractional doubles, String from undefined), and results coerced to the declared
+// return type.
+function flag(b:Boolean):String {
+  return typeof b + " " + b;
+}
+function count(u:uint):uint {
+  return u;
+}
+function asText(v:*):String {
+  return v;
+}
+function truthy(v:*):Boolean {
+  return v;
+}
+function whole(n:Number):int {
+  return n;
+}
+var wholeDouble:* = 1.5 * 2;
+var halfDouble:* = 2.5;
+trace(flag(true), flag(0), flag("x"), flag(null), text(undefined), text(flag(false)));
+trace(count(-1), count(7), count(4294967296), add(wholeDouble, halfDouble), whole(2.5), whole(-7));
+trace(asText(null) === null, asText(undefined) === null, typeof asText(5), asText(5) + 1, truthy(2), truthy(""),
+      typeof truthy(1));
 
 function inner(o:Object):void {
   o.missing.deeper = 1;

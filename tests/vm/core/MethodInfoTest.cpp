@@ -68,6 +68,7 @@ TEST_F(MethodInfoTest, MostArgumentsPassingUnchangedStopsBeforeTheFirstCoercedPa
     const uint32_t numberName = model.name("Number");
     const uint32_t stringName = model.name("String");
     const uint32_t booleanName = model.name("Boolean");
+    const uint32_t objectName = model.name("Object");
     const std::vector<lb::ConstantValue> oneOptional = {{model.pools.stringIndex("s"), lb::ConstantKind::Utf8}};
     std::vector<uint32_t> nineIntsThenAClass(9, intName);
     nineIntsThenAClass.push_back(model.name("Foo"));
@@ -79,10 +80,11 @@ TEST_F(MethodInfoTest, MostArgumentsPassingUnchangedStopsBeforeTheFirstCoercedPa
     } cases[] = {
         {"untyped", model.method({0, 0, 0}), 3},
         {"int and Number only", model.method({intName, numberName, intName}), 3},
-        {"a coerced type first", model.method({stringName, intName}), 0},
-        {"a coerced type optional after an int", model.method({intName, stringName}, 0, "", 0, oneOptional), 1},
+        {"Boolean and String with numbers", model.method({booleanName, stringName, intName}), 3},
+        {"a coerced type first", model.method({objectName, intName}), 0},
+        {"a coerced type optional after an int", model.method({intName, objectName}, 0, "", 0, oneOptional), 1},
         {"rest after numbers", model.method({intName, numberName}, 0, "", lb::method_flags::kNeedRest), INT32_MAX},
-        {"rest after a coerced type", model.method({intName, booleanName}, 0, "", lb::method_flags::kNeedRest), 1},
+        {"rest after a coerced type", model.method({intName, objectName}, 0, "", lb::method_flags::kNeedRest), 1},
         {"a class type at parameter 10", model.method(nineIntsThenAClass), 9},
     };
     model.addClass("Foo", "Object");
@@ -103,6 +105,49 @@ TEST_F(MethodInfoTest, MostArgumentsPassingUnchangedStopsBeforeTheFirstCoercedPa
     ASSERT_TRUE(closure->hasExtraFlag(MethodInfo::kLooseArity));
     EXPECT_EQ(closure->getSignature()->mostArgumentsPassingUnchanged(), INT32_MAX);
     EXPECT_EQ(MethodInfo::createSynthetic(pool->getScript(0))->getSignature()->mostArgumentsPassingUnchanged(), 0);
+}
+
+TEST(TypeCheckTest, ValuesPassUnchangedExactlyWhenTheirCoercionKeepsThem) {
+    // Each row: a value and whether it passes unchanged as Number, int, uint, Boolean, String.
+    const int64_t int32Min = INT32_MIN;
+    const int64_t int32Max = INT32_MAX;
+    const int64_t uint32Max = UINT32_MAX;
+    const Atom aDouble = kDoubleTag | 0x1000;
+    const Atom aString = kStringTag | 0x1000;
+    const struct {
+        const char* name;
+        Atom value;
+        bool number, asInt, asUint, boolean, string;
+    } cases[] = {
+        {"zero", integerAtom(0), true, true, true, false, false},
+        {"-1", integerAtom(-1), true, true, false, false, false},
+        {"int minimum", integerAtom(int32Min), true, true, false, false, false},
+        {"below the int minimum", integerAtom(int32Min - 1), true, false, false, false, false},
+        {"int maximum", integerAtom(int32Max), true, true, true, false, false},
+        {"above the int maximum", integerAtom(int32Max + 1), true, false, true, false, false},
+        {"uint maximum", integerAtom(uint32Max), true, false, true, false, false},
+        {"above the uint maximum", integerAtom(uint32Max + 1), true, false, false, false, false},
+        {"largest integer atom", integerAtom(kAtomIntegerMax), true, false, false, false, false},
+        {"smallest integer atom", integerAtom(kAtomIntegerMin), true, false, false, false, false},
+        {"a double, whole or not", aDouble, true, false, false, false, false},
+        {"true", kTrueAtom, false, false, false, true, false},
+        {"false", kFalseAtom, false, false, false, true, false},
+        {"a string", aString, false, false, false, false, true},
+        {"the null string", kNullStringAtom, false, false, false, false, true},
+        {"the null object", kNullObjectAtom, false, false, false, false, false},
+        {"undefined", kUndefinedAtom, false, false, false, false, false},
+        {"an object", kObjectTag | 0x1000, false, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(passesTypeCheck(c.value, TypeCheck::kNumber), c.number);
+        EXPECT_EQ(passesTypeCheck(c.value, TypeCheck::kInt), c.asInt);
+        EXPECT_EQ(passesTypeCheck(c.value, TypeCheck::kUint), c.asUint);
+        EXPECT_EQ(passesTypeCheck(c.value, TypeCheck::kBoolean), c.boolean);
+        EXPECT_EQ(passesTypeCheck(c.value, TypeCheck::kString), c.string);
+        EXPECT_TRUE(passesTypeCheck(c.value, TypeCheck::kNone));
+        EXPECT_FALSE(passesTypeCheck(c.value, TypeCheck::kCoerce));
+    }
 }
 
 TEST_F(MethodInfoTest, FunctionClosuresWithUntypedParametersTakeAnyArguments) {
