@@ -26,6 +26,15 @@ void BlockEnvCallCache::remember(uint32_t index, ScriptObject* receiver, MethodE
     entry.callee = callee;
 }
 
+void BlockEnvCallCache::forget(const ScriptObject* receiver) {
+    for (uint32_t i = 0; i < count_; ++i) {
+        Entry& entry = entries()[i];
+        if (entry.receiver != receiver) continue;
+        entry.receiver = nullptr;
+        entry.callee = nullptr;
+    }
+}
+
 bool BlockEnvCallCache::trace(pelgc::GC* gc, std::size_t cursor) {
     const std::size_t first = cursor * kTraceStep;
     const std::size_t last = std::min<std::size_t>(first + kTraceStep, count_);
