@@ -33,6 +33,8 @@ BlockEnv* BlockEnv::create(PoolObject* pool, DomainEnv* domainEnv, CodeContext* 
     const uint64_t* generation = hooks != nullptr ? hooks->definitionGeneration() : &kNoDefinitionChanges;
     env->definitionCache_ = BlockEnvDefinitionCache::create(gc, pool->multinameCount(), generation);
     env->bindingCache_ = BlockEnvBindingCache::create(gc, pool->multinameCount());
+    // Made up front like the other two, though blocks that never run interpreted calls by name
+    // never fill it: made on first use, every call by name would test it first.
     env->callCache_ = BlockEnvCallCache::create(gc, pool->multinameCount());
     env->names_ = pool->storedMultinames();
     if (env->core_.throwHooks().debugger() != nullptr) (void)env->countingInvocations();

@@ -21,10 +21,10 @@ class StoredMultinameArray;
 class VmCore;
 
 // The run-time environment of one loaded block in one domain environment: the code context its code
-// runs under, its pool's decoded names, the caches of resolved global definitions and of name
-// bindings, the invocation counters a debugger reads,
-// and one method-environment slot per method of the block (filled by the method environments as
-// they are made; the first environment of a method stays, a function closure's only while it lives).
+// runs under, its pool's decoded names, the caches of resolved global definitions, of name bindings
+// and of calls by name, the invocation counters a debugger reads, and one method-environment slot
+// per method of the block (filled by the method environments as they are made; the first
+// environment of a method stays, a function closure's only while it lives).
 class BlockEnv final : public pelgc::GCObject {
 public:
     static constexpr std::size_t kTraceStep = 250;

@@ -1,19 +1,9 @@
 #include "vm/core/BlockEnvBindingCache.h"
 
-#include <algorithm>
-#include <new>
-
-#include "platform/gc/GC.h"
 #include "vm/core/Traits.h"
 #include "vm/core/TraitsBindings.h"
 
 namespace vexcore {
-
-BlockEnvBindingCache* BlockEnvBindingCache::create(pelgc::GC* gc, uint32_t count) {
-    void* memory = gc->allocExtra(sizeof(BlockEnvBindingCache), std::size_t{count} * sizeof(Entry),
-                                  GCObject::kDefaultFlags);
-    return ::new (memory) BlockEnvBindingCache(count);
-}
 
 const BlockEnvBindingCache::Entry* BlockEnvBindingCache::remember(uint32_t index, Traits* traits, Binding binding) {
     Entry& entry = entries()[index];
@@ -30,16 +20,6 @@ const BlockEnvBindingCache::Entry* BlockEnvBindingCache::remember(uint32_t index
     entry.binding = binding;
     entry.slotDescriptor = slotDescriptor;
     return &entry;
-}
-
-bool BlockEnvBindingCache::trace(pelgc::GC* gc, std::size_t cursor) {
-    const std::size_t first = cursor * kTraceStep;
-    const std::size_t last = std::min<std::size_t>(first + kTraceStep, count_);
-    for (std::size_t i = first; i < last; ++i) {
-        entries()[i].traits.trace(gc);
-        entries()[i].slotType.trace(gc);
-    }
-    return last < count_;
 }
 
 }  // namespace vexcore

@@ -1,38 +1,44 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "platform/gc/GCMember.h"
-#include "platform/gc/GCObject.h"
 #include "vm/core/Binding.h"
+#include "vm/core/BlockEnvCacheEntries.h"
 
 namespace vexcore {
 
 class Traits;
 
+// One remembered binding: the receiver traits it was looked up in and the binding found there, with,
+// for a slot, the slot's descriptor (place and storage) and type.
+struct BlockEnvBindingCacheEntry {
+    pelgc::GCMember<Traits> traits;
+    // The slot's type (null: `*`); null for other bindings.
+    pelgc::GCMember<Traits> slotType;
+    Binding binding = kNoBinding;
+    // 0 for other bindings.
+    uint32_t slotDescriptor = 0;
+
+    void trace(pelgc::GC* gc) const {
+        traits.trace(gc);
+        slotType.trace(gc);
+    }
+};
+
 // The last binding a block's code looked up for each of its pool's multinames: entry c remembers,
 // for multiname c + 1 (a name without run-time parts), the receiver traits it was looked up in and
-// the binding found there, with, for a slot, the slot's descriptor (place and storage) and type so
-// that the slot is reached without the traits' bindings. A traits record's bindings never change
-// once made (a regenerated table is equal), so an entry answers for as long as the same traits come
-// back; the traits it names are kept alive by the entry. Traced 250 entries per step.
-class BlockEnvBindingCache final : public pelgc::GCObject {
+// the binding found there, with, for a slot, the slot's place and type so that the slot is reached
+// without the traits' bindings. A traits record's bindings never change once made (a regenerated
+// table is equal), so an entry answers for as long as the same traits come back; the traits it
+// names are kept alive by the entry.
+class BlockEnvBindingCache final : public BlockEnvCacheEntries<BlockEnvBindingCache, BlockEnvBindingCacheEntry> {
 public:
-    static constexpr std::size_t kTraceStep = 250;
+    using Entry = BlockEnvBindingCacheEntry;
 
-    struct Entry {
-        pelgc::GCMember<Traits> traits;
-        // The slot's type (null: `*`); null for other bindings.
-        pelgc::GCMember<Traits> slotType;
-        Binding binding;
-        // 0 for other bindings.
-        uint32_t slotDescriptor;
-    };
+    [[nodiscard]] static BlockEnvBindingCache* create(pelgc::GC* gc, uint32_t count) { return make(gc, count); }
 
-    [[nodiscard]] static BlockEnvBindingCache* create(pelgc::GC* gc, uint32_t count);
-
-    [[nodiscard]] uint32_t count() const { return count_; }
+    [[nodiscard]] uint32_t count() const { return entryCount(); }
     // The entry remembered for index and traits; null when another traits (or none) was remembered.
     [[nodiscard]] const Entry* find(uint32_t index, const Traits* traits) const {
         const Entry& entry = entries()[index];
@@ -49,15 +55,9 @@ public:
     // answers the entry.
     const Entry* remember(uint32_t index, Traits* traits, Binding binding);
 
-    bool trace(pelgc::GC* gc, std::size_t cursor) override;
-
 private:
-
-    explicit BlockEnvBindingCache(uint32_t count) : count_(count) {}
-    [[nodiscard]] Entry* entries() const { return reinterpret_cast<Entry*>(const_cast<BlockEnvBindingCache*>(this) + 1); }
-
-    const uint32_t count_;
-    // Followed by count_ entries.
+    friend BlockEnvCacheEntries;
+    explicit BlockEnvBindingCache(uint32_t count) : BlockEnvCacheEntries(count) {}
 };
 
 }  // namespace vexcore

@@ -12,14 +12,17 @@ BlockEnvBindingCache::Entry BlockNameCaches::lookUpBinding(InterpreterToplevel* 
     return *bindings_->remember(index - 1, traits, binding);
 }
 
-void BlockNameCaches::rememberCallee(uint32_t index, Atom receiver, MethodEnv* callee, const PoolObject* pool) const {
+void BlockNameCaches::rememberCallee(uint32_t index, Atom receiver, MethodEnv* callee) const {
     if (!isObjectAtom(receiver)) return;
     ScriptObject* object = atomObject(receiver);
-    const Traits* traits = object->traits();
-    const TraitsKind kind = traits->kind();
-    if (traits->pool() == pool && (kind == TraitsKind::kScript || kind == TraitsKind::kClass)) {
-        calls_->remember(index - 1, object, callee);
-    }
+    const TraitsKind kind = object->traits()->kind();
+    if (kind != TraitsKind::kScript && kind != TraitsKind::kClass) return;
+    // Only a global object or class made in this very block environment (not one the block
+    // environment another toplevel keeps for the same pool made): the environment of its table's
+    // initialiser, the script or class initialiser, runs under the block environment that made it,
+    // whose own call cache tells it apart.
+    const MethodEnv* init = object->vtable()->init();
+    if (init != nullptr && init->blockEnv()->callCache() == calls_) calls_->remember(index - 1, object, callee);
 }
 
 Atom BlockNameCaches::constructProperty(InterpreterToplevel* toplevel, uint32_t index, int32_t argc, Atom* args,

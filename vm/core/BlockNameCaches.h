@@ -22,9 +22,11 @@ namespace vexcore {
 
 // Property access and scope lookup by pool name index through the caches a block environment keeps
 // for its own pool: for every complete name (no run-time parts) the binding it had in the receiver
-// traits it was last looked up in, with a slot's place and type, and the global definitions that
-// script-level code resolved. The interpreter and compiled code both go through here, so that the
-// two take the same fast paths with the same results.
+// traits it was last looked up in, with a slot's place and type, the global definitions that
+// script-level code resolved, and the method last called by the name on a global object or class of
+// the block. The interpreter and compiled code both read and write properties and search scopes
+// through here, with the same fast paths and the same results; only the interpreter remembers calls
+// by name (cachedCallee, rememberCallee).
 //
 // A value made per running method (a few words). Each operation that needs the name's fields for a
 // full lookup copies them into the caller's scratch name; the fast paths never do. The inlining is
@@ -109,9 +111,9 @@ public:
         return vtable->methodEnv(bindingIndex(entry->binding));
     }
     // Remembers callee, the method the complete name index calls on receiver, for cachedCallee when
-    // receiver is an object that lives as long as the block's scripts: a global object or a class of
-    // pool, the block's own (see BlockEnvCallCache).
-    void rememberCallee(uint32_t index, Atom receiver, MethodEnv* callee, const PoolObject* pool) const;
+    // receiver is a global object or a class made in this very block environment (see
+    // BlockEnvCallCache); any other receiver is left to the binding cache.
+    void rememberCallee(uint32_t index, Atom receiver, MethodEnv* callee) const;
 
     // Whether a scope search goes straight to the domain's definitions: script-level code with only
     // its global object on the scope stack (depth scopes, none of them a `with` scope).

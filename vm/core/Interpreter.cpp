@@ -1245,7 +1245,7 @@ namespace {
         // A method the caches hold for the name and receiver (remembered for that very object, or bound
         // in its traits) is called at once, without the name's fields (the common call of a
         // package-level function, a static or a declared method). A method found by a full lookup is
-        // remembered for the receiver when it lives as long as the block's scripts.
+        // remembered for the receiver when that is a global object or class of the running block.
         const bool callsMethod = opcode == Opcode::CallProperty || opcode == Opcode::CallPropVoid;
         MethodEnv* callee = callsMethod ? a->caches.cachedCallee(nameIndex, args[0]) : nullptr;
         if (callee != nullptr || (opcode != Opcode::CallPropLex && isCachedName(nameIndex))) {
@@ -1256,7 +1256,7 @@ namespace {
             } else {
                 if (callee == nullptr) {
                     result = a->caches.callPropertyUnlessMethod(a->toplevel, nameIndex, argc, args, a->name, callee);
-                    if (callee != nullptr) a->caches.rememberCallee(nameIndex, args[0], callee, a->pool);
+                    if (callee != nullptr) a->caches.rememberCallee(nameIndex, args[0], callee);
                 }
                 if (callee != nullptr) {
                     ENTER_NESTED(callee, argc, args, opcode == Opcode::CallProperty)

@@ -2,6 +2,7 @@
 
 #include "platform/gc/GC.h"
 #include "vm/core/BlockEnv.h"
+#include "vm/core/BlockEnvCallCache.h"
 #include "vm/core/DispatchTable.h"
 #include "vm/core/ExecutionHooks.h"
 #include "vm/core/InterpreterToplevel.h"
@@ -52,6 +53,8 @@ ScriptObject* ScriptEnv::initGlobal() {
         },
         [&](ScriptException* exception) {
             global_ = nullptr;
+            // Only this block's call cache may remember its own global object (BlockEnvCallCache).
+            if (global != nullptr) blockEnv()->callCache()->forget(global);
             if (ExecutionHooks* hooks = vm.executionHooks()) hooks->notifyGlobalDropped();
             vm.throwException(exception);
         },

@@ -3,7 +3,10 @@
 #include <cstdint>
 
 #include "tests/vm/core/MethodEnvTestSupport.h"
+#include "vm/core/BlockEnv.h"
+#include "vm/core/BlockEnvCallCache.h"
 #include "vm/core/BlockEnvDefinitionCache.h"
+#include "vm/core/PoolObject.h"
 
 namespace vexcore::testing {
 namespace {
@@ -21,6 +24,44 @@ TEST_F(InterpreterCachesTest, DefinitionSlotsAreDroppedWhenTheDefinitionsChange)
     // A block was parsed or entered into a domain since the slot was filled.
     ++generation;
     EXPECT_EQ(cache->get(2), nullptr);
+}
+
+TEST_F(InterpreterCachesTest, RememberedCallsHoldOnlyTheBlocksOwnGlobalsAndClasses) {
+    // Calls by name on a class of the block, on the block's global object, on an instance, and on a
+    // global object given up because its initialiser threw after calling its own function by name
+    // (nothing calls that name again): only the first two may stay remembered, since an entry keeps
+    // its object alive.
+    ASSERT_EQ(run({"package { public class Keep { public static var dropped:* = null; } }\n",
+                   "package {\n"
+                   "  public var ready:Boolean = start();\n"
+                   "  function start():Boolean { Keep.dropped = this; bump(); throw new Error(\"no\"); }\n"
+                   "  public function bump():void {}\n"
+                   "}\n",
+                   "class A { public static function make():int { return 1; } public function build():int { return 3; } }\n"
+                   "function twice(n:int):int { return n * 2; }\n"
+                   "var self:* = this;\n"
+                   "var instance:A = new A();\n"
+                   "var total:int = 0;\n"
+                   "for (var i:int = 0; i < 2; i++) total += A.make() + instance.build() + self.twice(i);\n"
+                   "try { total += int(ready); } catch (e:Error) { total += 100; }\n"
+                   "var dropped:* = Keep.dropped;\n"}),
+              "");
+    ASSERT_EQ(globalText("total"), "110");
+    ASSERT_TRUE(isObjectAtom(global("dropped")));
+    BlockEnv* block = lastScript_->blockEnv();
+    const uint32_t entries = block->pool()->multinameCount();
+    const auto rememberedFor = [&](Atom receiver) {
+        uint32_t found = 0;
+        for (uint32_t entry = 0; entry < entries; ++entry) found += block->callCache()->find(entry, receiver) != nullptr;
+        return found;
+    };
+    EXPECT_EQ(rememberedFor(global("A")), 1U);
+    EXPECT_EQ(rememberedFor(lastScript_->global()->toAtom()), 1U);
+    EXPECT_EQ(rememberedFor(global("instance")), 0U);
+    EXPECT_EQ(rememberedFor(global("dropped")), 0U);
+    // The empty entries (all but two) hold no object: a null or undefined receiver finds nothing.
+    EXPECT_EQ(rememberedFor(kNullObjectAtom), 0U);
+    EXPECT_EQ(rememberedFor(kUndefinedAtom), 0U);
 }
 
 TEST_F(InterpreterCachesTest, NamesFoundWhileAnInitialiserRanAreLookedUpAgainAfterItThrew) {
@@ -101,11 +142,14 @@ TEST_F(InterpreterCachesTest, CallsByNameReachTheDefinitionOrTheScopeThatShadows
     // package-level functions and variables by name, and inside a with scope that shadows one.
     // Script-level code calls twice by name until its definition is remembered, then inside a with
     // scope that shadows it (the scope depth alone keeps the remembered definition from answering
-    // there), then outside it again.
+    // there), then outside it again. It then reads another script's variable and getter by name,
+    // rewriting the variable between the reads (the remembered global's slot is read again each time).
     ASSERT_EQ(run({"package {\n"
                    "  public function twice(n:int):int { return n * 2; }\n"
                    "  public var viaVar:Function = function(n:int):int { return n + 100; };\n"
                    "  public var notFunction:int = 3;\n"
+                   "  public var counter:int = 1;\n"
+                   "  public function get doubled():int { return counter * 2; }\n"
                    "  public function byName(n:int):String {\n"
                    "    var text:String = String(twice(n)) + \" \" + String(viaVar(n));\n"
                    "    try { notFunction(n); } catch (e:TypeError) { text += \" \" + e.errorID; }\n"
@@ -116,10 +160,13 @@ TEST_F(InterpreterCachesTest, CallsByNameReachTheDefinitionOrTheScopeThatShadows
                    "var named:String = byName(4) + \" / \" + byName(5);\n"
                    "var shadowed:String = twice(1) + \" \" + twice(2);\n"
                    "with ({twice: function(n:int):int { return -n; }}) { shadowed += \" \" + twice(3); }\n"
-                   "shadowed += \" \" + twice(4);\n"}),
+                   "shadowed += \" \" + twice(4);\n"
+                   "var seen:String = \"\";\n"
+                   "for (var i:int = 0; i < 3; i++) { seen += counter + \",\" + doubled + \" \"; counter += 10; }\n"}),
               "");
     EXPECT_EQ(globalText("named"), "8 104 1006 -4 8 / 10 105 1006 -5 10");
     EXPECT_EQ(globalText("shadowed"), "2 4 -3 8");
+    EXPECT_EQ(globalText("seen"), "1,2 11,22 21,42 ");
 }
 
 TEST_F(InterpreterCachesTest, ACallRemembersItsMethodForTheGlobalOrClassItWasCalledOn) {
@@ -128,7 +175,8 @@ TEST_F(InterpreterCachesTest, ACallRemembersItsMethodForTheGlobalOrClassItWasCal
     // class (whose own method of that name differs), the first class again, an instance without the
     // method, and null. The script's global object then calls its own function by name through a
     // value, twice, then with too few arguments (the remembered method still checks its arguments),
-    // and a function remembered there throws through the call (its error keeps the callee's frame).
+    // and a function remembered there throws through the call (its error's trace starts in the
+    // callee's frame).
     ASSERT_EQ(run({"package {\n"
                    "  public class A {\n"
                    "    public static function make(n:int):String { return \"A\" + n; }\n"
@@ -148,32 +196,12 @@ TEST_F(InterpreterCachesTest, ACallRemembersItsMethodForTheGlobalOrClassItWasCal
                    "try { self.twice(); } catch (e:ArgumentError) { viaGlobal += \" \" + e.errorID; }\n"
                    "var thrown:String = \"\";\n"
                    "for (var i:int = 1; i <= 2; i++) {\n"
-                   "  try { thrown += String(fails(i)) + \" \"; } catch (e:Error) { thrown += e.message; }\n"
+                   "  try { thrown += String(fails(i)) + \" \"; } catch (e:Error) { thrown += e.message + \" \" + e.getStackTrace().split(\"\\n\")[1]; }\n"
                    "}\n"}),
               "");
     EXPECT_EQ(globalText("made"), "A1,A1,B1,A1,a1,A1,E1069,E1009,");
     EXPECT_EQ(globalText("viaGlobal"), "6 8 1063");
-    EXPECT_EQ(globalText("thrown"), "1 at 2");
-}
-
-TEST_F(InterpreterCachesTest, ReadsByNameSeeTheRememberedGlobalsCurrentValues) {
-    // Script-level code reads another script's variable, getter and class by name, rewriting the
-    // variable between the reads (the remembered global's slot is read again each time), then
-    // inside a with scope that shadows the variable, then outside it again.
-    ASSERT_EQ(run({"package {\n"
-                   "  public var counter:int = 1;\n"
-                   "  public function get doubled():int { return counter * 2; }\n"
-                   "  public class K { public static const STEP:int = 2; }\n"
-                   "}\n",
-                   "var seen:String = \"\";\n"
-                   "for (var i:int = 0; i < 3; i++) {\n"
-                   "  seen += counter + \",\" + doubled + \",\" + K.STEP + \" \";\n"
-                   "  counter += 10;\n"
-                   "}\n"
-                   "with ({counter: -1}) { seen += counter; }\n"
-                   "seen += \" \" + counter;\n"}),
-              "");
-    EXPECT_EQ(globalText("seen"), "1,2,2 11,22,2 21,42,2 -1 31");
+    EXPECT_EQ(globalText("thrown"), "1 at 2 \tat global/fails()");
 }
 
 TEST_F(InterpreterCachesTest, PlacedSlotsReadAndWriteAsTheGeneralPathsDo) {

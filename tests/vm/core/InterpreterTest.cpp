@@ -517,6 +517,12 @@ TEST_F(CollectingFramesTest, NestedFramesKeepTheirValuesAcrossCollectionsAndReus
         {"the comparator that threw sorts in full the next time",
          sortAfterThrow + "out += \" \" + list.sort(failingOnFourth) + \" \" + held(2);\n",
          "deep 4,8,1,6,3,9,2 1,2,3,4,6,8,9 d2d1d0"},
+        {"a static method and a global function called by name again and again while they allocate",
+         "class Maker { public static function make(n:int):String { var mine:Array = [\"m\" + n]; churn(3); return mine.join(\"\"); } }\n"
+         "var self:* = this;\n"
+         "var out:String = \"\";\n"
+         "for (var k:int = 0; k < 3; ++k) out += Maker.make(k) + self.held(1, 2) + \" \";\n",
+         "m0d1d0 m1d1d0 m2d1d0 "},
     };
     runNestedFramesCases(cases);
 }
