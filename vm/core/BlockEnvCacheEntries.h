@@ -37,8 +37,11 @@ protected:
     explicit BlockEnvCacheEntries(uint32_t count) : count_(count) { std::uninitialized_default_construct_n(entries(), count_); }
 
     [[nodiscard]] uint32_t entryCount() const { return count_; }
+    // Found from this object's own address, not by a cast to Cache: the constructor and destructor
+    // above run while the object is not (or no longer) a Cache.
     [[nodiscard]] Entry* entries() const {
-        return reinterpret_cast<Entry*>(const_cast<Cache*>(static_cast<const Cache*>(this)) + 1);
+        return reinterpret_cast<Entry*>(
+            reinterpret_cast<std::byte*>(const_cast<BlockEnvCacheEntries*>(this)) + sizeof(Cache));
     }
 
 private:

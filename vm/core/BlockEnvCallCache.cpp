@@ -10,10 +10,9 @@ void BlockEnvCallCache::remember(uint32_t index, ScriptObject* receiver, MethodE
     entry.callee = callee;
 }
 
-void BlockEnvCallCache::forget(const ScriptObject* receiver) {
+void BlockEnvCallCache::clear() {
     for (uint32_t i = 0; i < entryCount(); ++i) {
         BlockEnvCallCacheEntry& entry = entries()[i];
-        if (entry.receiver != receiver) continue;
         entry.receiver = nullptr;
         entry.callee = nullptr;
     }

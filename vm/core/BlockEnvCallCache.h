@@ -25,10 +25,12 @@ struct BlockEnvCallCacheEntry {
 // run-time parts), that object and the method environment its dispatch table binds the name to. An
 // object's dispatch table, that table's linked methods and its traits' bindings never change, so an
 // entry answers for as long as the same object comes back, whatever else a script defines meanwhile.
-// The entry keeps its object alive, which the block's scripts do anyway; objects of other block
-// environments (another toplevel's, even of the same pool) are never remembered, so the cache never
-// keeps a toplevel alive past its sandbox, and a global object given up after its script initialiser
-// threw is forgotten at once. The object's dispatch table keeps the method.
+// The entry keeps its object alive, as the block's scripts do while they stand; objects of other
+// block environments (another toplevel's, even of the same pool) are never remembered, so the cache
+// never keeps a toplevel alive past its sandbox. When a script initialiser throws, its global object
+// is given up and the whole cache emptied: a class that initialiser made captured that global in its
+// scopes, so remembering the class would keep the global alive. The object's dispatch table keeps the
+// method.
 class BlockEnvCallCache final : public BlockEnvCacheEntries<BlockEnvCallCache, BlockEnvCallCacheEntry> {
 public:
     [[nodiscard]] static BlockEnvCallCache* create(pelgc::GC* gc, uint32_t count) { return make(gc, count); }
@@ -42,8 +44,8 @@ public:
     // Remembers callee, the method receiver's dispatch table binds name index to (receiver: a global
     // object or a class made in this block environment).
     void remember(uint32_t index, ScriptObject* receiver, MethodEnv* callee);
-    // Empties the entries that remember receiver (a global object its script gave up).
-    void forget(const ScriptObject* receiver);
+    // Empties every entry (a global object its script gave up may be reachable from any of them).
+    void clear();
 
 private:
     friend BlockEnvCacheEntries;

@@ -53,8 +53,9 @@ ScriptObject* ScriptEnv::initGlobal() {
         },
         [&](ScriptException* exception) {
             global_ = nullptr;
-            // Only this block's call cache may remember its own global object (BlockEnvCallCache).
-            if (global != nullptr) blockEnv()->callCache()->forget(global);
+            // Only this block's call cache may remember the given-up global or a class that captured
+            // it (BlockEnvCallCache).
+            blockEnv()->callCache()->clear();
             if (ExecutionHooks* hooks = vm.executionHooks()) hooks->notifyGlobalDropped();
             vm.throwException(exception);
         },

@@ -28,23 +28,28 @@ TEST_F(InterpreterCachesTest, DefinitionSlotsAreDroppedWhenTheDefinitionsChange)
 
 TEST_F(InterpreterCachesTest, RememberedCallsHoldOnlyTheBlocksOwnGlobalsAndClasses) {
     // Calls by name on a class of the block, on the block's global object, on an instance, and on a
-    // global object given up because its initialiser threw after calling its own function by name
-    // (nothing calls that name again): only the first two may stay remembered, since an entry keeps
-    // its object alive.
-    ASSERT_EQ(run({"package { public class Keep { public static var dropped:* = null; } }\n",
+    // global object given up because its initialiser threw after calling its own function and a
+    // method of its own class by name (nothing calls those names again; the class captured the
+    // global in its scopes): only the first two may stay remembered, since an entry keeps its object
+    // alive. (The give-up empties the whole cache, so the remembered calls come after it.)
+    ASSERT_EQ(run({"package { public class Keep { public static var dropped:* = null; public static var made:* = null; } }\n",
                    "package {\n"
                    "  public var ready:Boolean = start();\n"
-                   "  function start():Boolean { Keep.dropped = this; bump(); throw new Error(\"no\"); }\n"
+                   "  function start():Boolean {\n"
+                   "    Keep.dropped = this; Keep.made = Made; bump(); Made.touch(); throw new Error(\"no\");\n"
+                   "  }\n"
                    "  public function bump():void {}\n"
+                   "  public class Made { public static function touch():void {} }\n"
                    "}\n",
                    "class A { public static function make():int { return 1; } public function build():int { return 3; } }\n"
                    "function twice(n:int):int { return n * 2; }\n"
                    "var self:* = this;\n"
                    "var instance:A = new A();\n"
                    "var total:int = 0;\n"
-                   "for (var i:int = 0; i < 2; i++) total += A.make() + instance.build() + self.twice(i);\n"
                    "try { total += int(ready); } catch (e:Error) { total += 100; }\n"
-                   "var dropped:* = Keep.dropped;\n"}),
+                   "for (var i:int = 0; i < 2; i++) total += A.make() + instance.build() + self.twice(i);\n"
+                   "var dropped:* = Keep.dropped;\n"
+                   "var made:* = Keep.made;\n"}),
               "");
     ASSERT_EQ(globalText("total"), "110");
     ASSERT_TRUE(isObjectAtom(global("dropped")));
@@ -59,6 +64,8 @@ TEST_F(InterpreterCachesTest, RememberedCallsHoldOnlyTheBlocksOwnGlobalsAndClass
     EXPECT_EQ(rememberedFor(lastScript_->global()->toAtom()), 1U);
     EXPECT_EQ(rememberedFor(global("instance")), 0U);
     EXPECT_EQ(rememberedFor(global("dropped")), 0U);
+    ASSERT_TRUE(isObjectAtom(global("made")));
+    EXPECT_EQ(rememberedFor(global("made")), 0U);
     // The empty entries (all but two) hold no object: a null or undefined receiver finds nothing.
     EXPECT_EQ(rememberedFor(kNullObjectAtom), 0U);
     EXPECT_EQ(rememberedFor(kUndefinedAtom), 0U);
