@@ -87,11 +87,20 @@ TEST_F(MethodInfoTest, MostArgumentsPassingUnchangedStopsBeforeTheFirstCoercedPa
         {"Boolean and String with numbers", model.method({booleanName, stringName, intName}), 3, {3}, {2, 4}},
         {"an optional int", model.method({intName, numberName}, 0, "", 0, oneIntOptional), 2, {1, 2}, {0, 3}},
         {"a coerced type first", model.method({objectName, intName}), 0, {}, {0, 1, 2, 3}},
-        {"a coerced type optional after an int", model.method({intName, objectName}, 0, "", 0, oneOptional), 1,
-         {1}, {0, 2}},
-        {"rest after numbers", model.method({intName, numberName}, 0, "", lb::method_flags::kNeedRest), INT32_MAX,
-         {2, 3, 1000, INT32_MAX}, {0, 1}},
-        {"rest after a coerced type", model.method({intName, objectName}, 0, "", lb::method_flags::kNeedRest), 1, {},
+        {"a coerced type optional after an int",
+         model.method({intName, objectName}, 0, "", 0, oneOptional),
+         1,
+         {1},
+         {0, 2}},
+        {"rest after numbers",
+         model.method({intName, numberName}, 0, "", lb::method_flags::kNeedRest),
+         INT32_MAX,
+         {2, 3, 1000, INT32_MAX},
+         {0, 1}},
+        {"rest after a coerced type",
+         model.method({intName, objectName}, 0, "", lb::method_flags::kNeedRest),
+         1,
+         {},
          {1, 2, 3}},
         {"a class type at parameter 10", model.method(nineIntsThenAClass), 9, {}, {8, 9, 10, 11, 12}},
     };
@@ -112,7 +121,8 @@ TEST_F(MethodInfoTest, MostArgumentsPassingUnchangedStopsBeforeTheFirstCoercedPa
     // A closure of loose arity takes any number of arguments; a synthetic initialiser takes none.
     Traits* const scopeTypes[] = {loader_->objectTraits(), nullptr};
     MethodInfo* closure = pool->getMethod(loose);
-    closure->makeFunction(reporter_.get(), ScopeTypeList::fromList(&gc(), nullptr, scopeTypes), loader_->objectTraits());
+    closure->makeFunction(reporter_.get(), ScopeTypeList::fromList(&gc(), nullptr, scopeTypes),
+                          loader_->objectTraits());
     ASSERT_TRUE(closure->hasExtraFlag(MethodInfo::kLooseArity));
     const ResolvedSignature* looseSignature = closure->getSignature();
     EXPECT_EQ(looseSignature->mostArgumentsPassingUnchanged(), INT32_MAX);
