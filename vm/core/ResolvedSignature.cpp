@@ -20,7 +20,9 @@ bool ResolvedSignature::laterArgumentPassesUnchanged(int32_t index, Atom value) 
 
 void ResolvedSignature::prepareCalls() {
     requiredCount_ = paramCount_ - optionalCount_;
-    frameSize_ = localCount_ + scopeRange_ + maxStack_;
+    // Three sizes of up to 2^30 each may not fit an int32: such a frame is -1, which resolving refuses.
+    const int64_t frame = int64_t{localCount_} + scopeRange_ + maxStack_;
+    frameSize_ = frame <= INT32_MAX ? static_cast<int32_t>(frame) : -1;
     returnCheck_ = declaredTypeCheck(returnType_);
     const int32_t declared = static_cast<int32_t>(paramTypes_.size()) - 1;
     for (int32_t i = 1; i <= declared && i <= kPreparedParams; ++i) {

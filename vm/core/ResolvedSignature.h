@@ -32,6 +32,7 @@ public:
     [[nodiscard]] int32_t maxStack() const { return maxStack_; }
     [[nodiscard]] int32_t localCount() const { return localCount_; }
     [[nodiscard]] int32_t scopeRange() const { return scopeRange_; }
+    // localCount + scopeRange + maxStack; -1 when that does not fit an int32.
     [[nodiscard]] int32_t frameSize() const { return frameSize_; }
     // Block offset of the first code byte; 0 without a body.
     [[nodiscard]] uint32_t codePos() const { return codePos_; }
@@ -46,7 +47,7 @@ public:
     [[nodiscard]] int32_t declaredArgumentCount(int32_t argc) const { return argc < paramCount_ ? argc : paramCount_; }
 
     // Whether value passes as argument index (1 .. paramCount) with no coercion: it has no declared
-    // type or already is a number of its numeric type.
+    // type, or its coercion to the declared Number, int, uint, Boolean or String would keep it.
     [[nodiscard]] bool argumentPassesUnchanged(int32_t index, Atom value) const {
         if (index <= kPreparedParams) return passesTypeCheck(value, paramChecks_[static_cast<std::size_t>(index - 1)]);
         return laterArgumentPassesUnchanged(index, value);
@@ -67,8 +68,8 @@ public:
     }
     // The largest argument count a call may pass with every declared argument able to pass
     // unchanged: at most paramCount unless the method takes extra arguments, and below the first
-    // parameter whose type always coerces (Object, Array, a class, any type but a number type,
-    // Boolean and String), whose check never passes.
+    // parameter whose type always coerces (Object, Array, a class: any type other than Number, int,
+    // uint, Boolean and String), whose check never passes.
     [[nodiscard]] int32_t mostArgumentsPassingUnchanged() const { return mostArgumentsPassingUnchanged_; }
     // Whether argc is from requiredCount to mostArgumentsPassingUnchanged: one comparison.
     [[nodiscard]] bool takesArgumentCountUnchanged(int32_t argc) const {

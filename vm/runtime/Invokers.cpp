@@ -45,7 +45,7 @@ void Invokers::coerceArguments(MethodEnv* env, const ResolvedSignature* signatur
     Toplevel* toplevel = env->toplevel();
     argv[first] = coerceArgument(toplevel, argv[first], signature->paramType(first));
     for (int32_t i = first + 1; i <= count; ++i) {
-        // No type, or a number already of its numeric type (the usual typed argument): unchanged.
+        // No type, or a value its coercion would keep (the usual typed argument): unchanged.
         if (signature->argumentPassesUnchanged(i, argv[i])) continue;
         argv[i] = coerceArgument(toplevel, argv[i], signature->paramType(i));
     }

@@ -122,9 +122,11 @@ class Repeater {
 var repeater:Repeater = new Repeater();
 trace(filled(8), filled(5), filled(0), repeater.run(8, 2), repeater.run(3, 1));
 
-// Typed arguments that pass unchanged and those the callee's coercion changes (Boolean, uint, int
-// from whole and fractional doubles, String from undefined), and results coerced to the declared
-// return type.
+// Typed arguments that pass unchanged and those the callee's coercion changes (Boolean from
+// undefined and others, uint, int from -0, a fractional double and an integer beyond int, String
+// from undefined), and results coerced to the declared return type. -0 is the one whole double an
+// int parameter sees (other whole values arrive as integers): passed unchanged, 1 / i would be
+// -Infinity. Each function is called more than once, so later calls skip its first-call path.
 function flag(b:Boolean):String {
   return typeof b + " " + b;
 }
@@ -140,10 +142,15 @@ function truthy(v:*):Boolean {
 function whole(n:Number):int {
   return n;
 }
-var wholeDouble:* = 1.5 * 2;
+function throughInt(i:int):Number {
+  return i;
+}
+var negativeZero:* = -0.0;
 var halfDouble:* = 2.5;
-trace(flag(true), flag(0), flag("x"), flag(null), text(undefined), text(flag(false)));
-trace(count(-1), count(7), count(4294967296), add(wholeDouble, halfDouble), whole(2.5), whole(-7));
+var beyondInt:* = 2147483648;
+trace(flag(true), flag(0), flag("x"), flag(null), flag(undefined), text(undefined), text(flag(false)));
+trace(count(-1), count(7), count(4294967296), count(3000000000), add(3, halfDouble), add(beyondInt, 0),
+      whole(2.5), whole(-7), 1 / throughInt(negativeZero), 1 / throughInt(negativeZero));
 trace(asText(null) === null, asText(undefined) === null, typeof asText(5), asText(5) + 1, truthy(2), truthy(""),
       typeof truthy(1));
 

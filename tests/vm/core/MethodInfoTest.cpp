@@ -70,22 +70,39 @@ TEST_F(MethodInfoTest, MostArgumentsPassingUnchangedStopsBeforeTheFirstCoercedPa
     const uint32_t booleanName = model.name("Boolean");
     const uint32_t objectName = model.name("Object");
     const std::vector<lb::ConstantValue> oneOptional = {{model.pools.stringIndex("s"), lb::ConstantKind::Utf8}};
+    const std::vector<lb::ConstantValue> oneIntOptional = {{model.pools.intIndex(4), lb::ConstantKind::Int}};
     std::vector<uint32_t> nineIntsThenAClass(9, intName);
     nineIntsThenAClass.push_back(model.name("Foo"));
     nineIntsThenAClass.push_back(intName);
+    // Each row also lists argument counts taken unchanged (from the required count to the most) and
+    // counts refused (too few, too many, or past a coerced parameter).
     const struct {
         const char* name;
         uint32_t method;
         int32_t most;
+        std::vector<int32_t> taken, refused;
     } cases[] = {
-        {"untyped", model.method({0, 0, 0}), 3},
-        {"int and Number only", model.method({intName, numberName, intName}), 3},
-        {"Boolean and String with numbers", model.method({booleanName, stringName, intName}), 3},
-        {"a coerced type first", model.method({objectName, intName}), 0},
-        {"a coerced type optional after an int", model.method({intName, objectName}, 0, "", 0, oneOptional), 1},
-        {"rest after numbers", model.method({intName, numberName}, 0, "", lb::method_flags::kNeedRest), INT32_MAX},
-        {"rest after a coerced type", model.method({intName, objectName}, 0, "", lb::method_flags::kNeedRest), 1},
-        {"a class type at parameter 10", model.method(nineIntsThenAClass), 9},
+        {"untyped", model.method({0, 0, 0}), 3, {3}, {0, 2, 4}},
+        {"int and Number only", model.method({intName, numberName, intName}), 3, {3}, {2, 4}},
+        {"Boolean and String with numbers", model.method({booleanName, stringName, intName}), 3, {3}, {2, 4}},
+        {"an optional int", model.method({intName, numberName}, 0, "", 0, oneIntOptional), 2, {1, 2}, {0, 3}},
+        {"a coerced type first", model.method({objectName, intName}), 0, {}, {0, 1, 2, 3}},
+        {"a coerced type optional after an int",
+         model.method({intName, objectName}, 0, "", 0, oneOptional),
+         1,
+         {1},
+         {0, 2}},
+        {"rest after numbers",
+         model.method({intName, numberName}, 0, "", lb::method_flags::kNeedRest),
+         INT32_MAX,
+         {2, 3, 1000, INT32_MAX},
+         {0, 1}},
+        {"rest after a coerced type",
+         model.method({intName, objectName}, 0, "", lb::method_flags::kNeedRest),
+         1,
+         {},
+         {1, 2, 3}},
+        {"a class type at parameter 10", model.method(nineIntsThenAClass), 9, {}, {8, 9, 10, 11, 12}},
     };
     model.addClass("Foo", "Object");
     const uint32_t loose = model.method({0, 0});
@@ -96,19 +113,62 @@ TEST_F(MethodInfoTest, MostArgumentsPassingUnchangedStopsBeforeTheFirstCoercedPa
         SCOPED_TRACE(c.name);
         MethodInfo* method = pool->getMethod(c.method);
         ASSERT_EQ(errorOf([&] { (void)method->resolveSignature(reporter_.get()); }), 0) << lastMessage();
-        EXPECT_EQ(method->getSignature()->mostArgumentsPassingUnchanged(), c.most);
+        const ResolvedSignature* signature = method->getSignature();
+        EXPECT_EQ(signature->mostArgumentsPassingUnchanged(), c.most);
+        for (const int32_t argc : c.taken) EXPECT_TRUE(signature->takesArgumentCountUnchanged(argc)) << argc;
+        for (const int32_t argc : c.refused) EXPECT_FALSE(signature->takesArgumentCountUnchanged(argc)) << argc;
     }
     // A closure of loose arity takes any number of arguments; a synthetic initialiser takes none.
     Traits* const scopeTypes[] = {loader_->objectTraits(), nullptr};
     MethodInfo* closure = pool->getMethod(loose);
-    closure->makeFunction(reporter_.get(), ScopeTypeList::fromList(&gc(), nullptr, scopeTypes), loader_->objectTraits());
+    closure->makeFunction(reporter_.get(), ScopeTypeList::fromList(&gc(), nullptr, scopeTypes),
+                          loader_->objectTraits());
     ASSERT_TRUE(closure->hasExtraFlag(MethodInfo::kLooseArity));
-    EXPECT_EQ(closure->getSignature()->mostArgumentsPassingUnchanged(), INT32_MAX);
-    EXPECT_EQ(MethodInfo::createSynthetic(pool->getScript(0))->getSignature()->mostArgumentsPassingUnchanged(), 0);
+    const ResolvedSignature* looseSignature = closure->getSignature();
+    EXPECT_EQ(looseSignature->mostArgumentsPassingUnchanged(), INT32_MAX);
+    EXPECT_TRUE(looseSignature->takesArgumentCountUnchanged(0));
+    EXPECT_TRUE(looseSignature->takesArgumentCountUnchanged(INT32_MAX));
+    const ResolvedSignature* synthetic = MethodInfo::createSynthetic(pool->getScript(0))->getSignature();
+    EXPECT_EQ(synthetic->mostArgumentsPassingUnchanged(), 0);
+    EXPECT_TRUE(synthetic->takesArgumentCountUnchanged(0));
+    EXPECT_FALSE(synthetic->takesArgumentCountUnchanged(1));
+}
+
+TEST_F(MethodInfoTest, FramesWhoseSizesDoNotFitAnIntAreRefused) {
+    // Each row: max stack, local count and max scope depth (the initial depth is 0), and whether the
+    // signature resolves.
+    constexpr uint32_t kLargest = (uint32_t{1} << 30) - 1;
+    const struct {
+        uint32_t maxStack, localCount, maxScopeDepth;
+        bool resolves;
+    } cases[] = {
+        {kLargest, kLargest, 1, true},
+        {kLargest, kLargest, 2, false},
+        {kLargest, kLargest, kLargest, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maxScopeDepth);
+        BlockModel model;
+        const uint32_t f = model.method();
+        model.body(f);
+        model.block.bodies.back().maxStack = c.maxStack;
+        model.block.bodies.back().localCount = c.localCount;
+        model.block.bodies.back().maxScopeDepth = c.maxScopeDepth;
+        model.addScript();
+        PoolObject* pool = load(model.bytes());
+        MethodInfo* method = pool->getMethod(f);
+        const int error = errorOf([&] { (void)method->resolveSignature(reporter_.get()); });
+        EXPECT_EQ(error, c.resolves ? 0 : static_cast<int>(ErrorId::CorruptBlock)) << lastMessage();
+        if (c.resolves) {
+            EXPECT_EQ(method->getSignature()->frameSize(), INT32_MAX);
+        }
+    }
 }
 
 TEST(TypeCheckTest, ValuesPassUnchangedExactlyWhenTheirCoercionKeepsThem) {
-    // Each row: a value and whether it passes unchanged as Number, int, uint, Boolean, String.
+    // Each row: a value and whether it passes unchanged as Number, int, uint, Boolean, String. Any
+    // other type never passes, even where its coercion would keep the value: conservatively, the
+    // general coercion decides.
     const int64_t int32Min = INT32_MIN;
     const int64_t int32Max = INT32_MAX;
     const int64_t uint32Max = UINT32_MAX;
@@ -137,6 +197,9 @@ TEST(TypeCheckTest, ValuesPassUnchangedExactlyWhenTheirCoercionKeepsThem) {
         {"the null object", kNullObjectAtom, false, false, false, false, false},
         {"undefined", kUndefinedAtom, false, false, false, false, false},
         {"an object", kObjectTag | 0x1000, false, false, false, false, false},
+        {"no atom (word 0)", kNoAtom, false, false, false, false, false},
+        {"the null namespace", kNullNamespaceAtom, false, false, false, false, false},
+        {"a namespace", kNamespaceTag | 0x1000, false, false, false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
