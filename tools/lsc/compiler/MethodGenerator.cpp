@@ -101,7 +101,8 @@ void MethodGenerator::begin(const std::vector<const Node*>& extraNodes) {
   // The scope stack: the receiver for methods and initialisers, then the activation.
   if (!setup_.selfName.empty()) {
     BlockScope self;
-    self.names[setup_.selfName] = Binding{Binding::Kind::ScopeName, 0, 0, {}, {}};
+    // The scope object holding the name is the last scope this function captures.
+    self.names[setup_.selfName] = Binding{Binding::Kind::ScopeName, 0, capturedScopeCount() - 1, {}, {}};
     scopes_.push_back(std::move(self));
   }
   scopes_.push_back(BlockScope{});
@@ -345,8 +346,9 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
         reference.index = local->index;
         reference.scopeIndex = local->scopeIndex;
         return reference;
-      case Binding::Kind::Global:
       case Binding::Kind::ScopeName:
+        return scopeNameOf(name, *local, false);
+      case Binding::Kind::Global:
         reference.name = shared_.names.qualified(bindingNamespace(*local), name);
         return reference;
     }
@@ -359,6 +361,7 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
     if (outerCrossesWith || outer->withDepth_ > 0 || withOpenBelow(outer)) {
       return withSearchOf(name, *local);
     }
+    if (local->kind == Binding::Kind::ScopeName) return scopeNameOf(name, *local, false);
     reference.type = local->type;
     reference.name = shared_.names.qualified(bindingNamespace(*local), name);
     return reference;
@@ -452,6 +455,7 @@ MethodGenerator::Reference MethodGenerator::withSearch(const std::string& name, 
 }
 
 MethodGenerator::Reference MethodGenerator::withSearchOf(const std::string& name, const Binding& local) {
+  if (local.kind == Binding::Kind::ScopeName) return scopeNameOf(name, local, true);
   // The script's own code binds the script-level variables as locals.
   if (local.kind == Binding::Kind::Global) {
     if (const Member* definition = shared_.symbols.find(local.global)) {
@@ -476,6 +480,23 @@ MethodGenerator::Reference MethodGenerator::withProbe(const std::string& name, c
   reference.withObjects = openWithObjects();
   reference.withKey = shared_.names.pool().stringIndex(name);
   reference.definitionName = shared_.names.qualified(definition.name);
+  return reference;
+}
+
+MethodGenerator::Reference MethodGenerator::scopeNameOf(const std::string& name, const Binding& binding, bool withOpen) {
+  Reference reference;
+  reference.kind = Reference::Kind::Named;
+  reference.name = shared_.names.publicName(name);
+  if (withOpen) {
+    // Only the `with` objects opened inside the named function sit above its scope object.
+    reference = withSearch(name, NamespaceId::publicNamespace());
+    reference.probesWith = true;
+    reference.withKey = shared_.names.pool().stringIndex(name);
+    for (const WithObject& object : openWithObjects()) {
+      if (!object.captured || object.index > binding.scopeIndex) reference.withObjects.push_back(object);
+    }
+  }
+  reference.outerScope = binding.scopeIndex;
   return reference;
 }
 
@@ -519,7 +540,11 @@ void MethodGenerator::emitWithProbe(const Reference& reference) {
     code().emitBranch(Opcode::IfTrue, found);
     code().emit(Opcode::Pop);
   }
-  code().emit(Opcode::FindDef, reference.definitionName);
+  if (reference.outerScope) {
+    code().emit(Opcode::GetOuterScope, *reference.outerScope);
+  } else {
+    code().emit(Opcode::FindDef, reference.definitionName);
+  }
   bindLabel(found);
 }
 
