@@ -475,11 +475,34 @@ bool MethodGenerator::sharesNameInOpenSet(const Member& definition) {
 }
 
 MethodGenerator::Reference MethodGenerator::withProbe(const std::string& name, const Member& definition) {
-  Reference reference = withSearch(name, definition.name.ns);
-  reference.probesWith = true;
-  reference.withObjects = openWithObjects();
-  reference.withKey = shared_.names.pool().stringIndex(name);
+  Reference reference = withProbeOf(name, definition.name.ns, [](const WithObject&) { return true; });
   reference.definitionName = shared_.names.qualified(definition.name);
+  return reference;
+}
+
+MethodGenerator::Reference MethodGenerator::withProbeOf(const std::string& name, const NamespaceId& boundNs,
+                                                       const std::function<bool(const WithObject&)>& keep) {
+  Reference reference = withSearch(name, boundNs);
+  reference.probesWith = true;
+  for (const WithObject& object : openWithObjects()) {
+    if (keep(object)) reference.withObjects.push_back(object);
+  }
+  std::vector<NamespaceId> open = collectOpenNamespaces();
+  if (std::find(open.begin(), open.end(), boundNs) == open.end()) open.push_back(boundNs);
+  // The first namespace that defines the name stays with those that define nothing; each further
+  // one gets a set of its own.
+  std::vector<NamespaceId> shared;
+  bool defined = false;
+  for (const NamespaceId& ns : open) {
+    const bool defines = shared_.symbols.find({ns, name}) != nullptr;
+    if (defines && defined) {
+      reference.probeNames.push_back(shared_.names.inSet(name, shared_.names.namespaceSet({ns})));
+      continue;
+    }
+    defined = defined || defines;
+    shared.push_back(ns);
+  }
+  reference.probeNames.insert(reference.probeNames.begin(), shared_.names.inSet(name, shared_.names.namespaceSet(shared)));
   return reference;
 }
 
@@ -489,12 +512,9 @@ MethodGenerator::Reference MethodGenerator::scopeNameOf(const std::string& name,
   reference.name = shared_.names.publicName(name);
   if (withOpen) {
     // Only the `with` objects opened inside the named function sit above its scope object.
-    reference = withSearch(name, NamespaceId::publicNamespace());
-    reference.probesWith = true;
-    reference.withKey = shared_.names.pool().stringIndex(name);
-    for (const WithObject& object : openWithObjects()) {
-      if (!object.captured || object.index > binding.scopeIndex) reference.withObjects.push_back(object);
-    }
+    reference = withProbeOf(name, NamespaceId::publicNamespace(), [&](const WithObject& object) {
+      return !object.captured || object.index > binding.scopeIndex;
+    });
   }
   reference.outerScope = binding.scopeIndex;
   return reference;
@@ -533,11 +553,16 @@ void MethodGenerator::emitWithProbe(const Reference& reference) {
     } else {
       emitGetLocal(object.index);
     }
-    code().emit(Opcode::Dup);
-    code().emit(Opcode::PushString, reference.withKey);
-    code().emit(Opcode::Swap);
-    code().emit(Opcode::In);
-    code().emitBranch(Opcode::IfTrue, found);
+    // The object has the name when a search that starts at it, as the innermost `with` scope, ends
+    // at it: the same test an ordinary lookup makes of each `with` object, by the whole multiname.
+    for (const std::uint32_t probeName : reference.probeNames) {
+      code().emit(Opcode::Dup);
+      code().emit(Opcode::Dup);
+      code().emit(Opcode::PushWith);
+      code().emit(Opcode::FindProperty, probeName);
+      code().emit(Opcode::PopScope);
+      code().emitBranch(Opcode::IfStrictEq, found);
+    }
     code().emit(Opcode::Pop);
   }
   if (reference.outerScope) {

@@ -117,7 +117,9 @@ class MethodGenerator {
     // `definitionName`.
     bool probesWith = false;
     std::vector<WithObject> withObjects;
-    std::uint32_t withKey = 0;         // the name as a string, for `in`
+    // The name over the namespaces the search uses, split into sets in each of which at most one
+    // script-level definition has it, so that no set makes the search of the scripts ambiguous.
+    std::vector<std::uint32_t> probeNames;
     std::uint32_t definitionName = 0;  // multiname
   };
   // Temporary scopes (a class's ancestors while it is created, the scope object of a named
@@ -150,6 +152,10 @@ class MethodGenerator {
   [[nodiscard]] Reference withProbe(const std::string& name, const Member& definition);
   // A named function expression's own name, read from the scope object that holds it; with a `with`
   // open inside the function, the `with` objects are asked first.
+  // withSearch marked to ask `openWithObjects` (those `keep` accepts) for the name before the
+  // fallback object.
+  [[nodiscard]] Reference withProbeOf(const std::string& name, const NamespaceId& boundNs,
+                                      const std::function<bool(const WithObject&)>& keep);
   [[nodiscard]] Reference scopeNameOf(const std::string& name, const Binding& binding, bool withOpen);
   [[nodiscard]] std::vector<WithObject> openWithObjects() const;
   // The scopes this function captures where it is created (what getouterscope indexes).
