@@ -17,8 +17,8 @@ trace(inner());
 
 // Definitions outside packages, class members and outer locals are looked up on the with object (or
 // filter item) first, in every name form; what the compiler knows of their types does not apply to
-// the object's. So an assignment there to a global `const` or to a method fails only when it runs
-// (#1074 when the object lacks the name).
+// the object's. So an assignment there to a global `const` or to a method fails only when it runs,
+// and only when the object lacks the name (see assignFixed).
 var shade:String = "global";
 var count:int = 1;
 function tell():String { return "global tell"; }
