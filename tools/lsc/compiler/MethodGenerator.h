@@ -150,12 +150,12 @@ class MethodGenerator {
   // enclosing functions are asked for the name, innermost first; when none has it, the definition
   // itself is fetched by its qualified name.
   [[nodiscard]] Reference withProbe(const std::string& name, const Member& definition);
-  // A named function expression's own name, read from the scope object that holds it; with a `with`
-  // open inside the function, the `with` objects are asked first.
-  // withSearch marked to ask `openWithObjects` (those `keep` accepts) for the name before the
-  // fallback object.
+  // withSearch marked to ask `openWithObjects` (those `keep` accepts) for the name, by the search's
+  // own multiname, before the fallback object.
   [[nodiscard]] Reference withProbeOf(const std::string& name, const NamespaceId& boundNs,
                                       const std::function<bool(const WithObject&)>& keep);
+  // A named function expression's own name, read from the scope object that holds it; with a `with`
+  // open inside the function, the `with` objects opened there are asked first.
   [[nodiscard]] Reference scopeNameOf(const std::string& name, const Binding& binding, bool withOpen);
   [[nodiscard]] std::vector<WithObject> openWithObjects() const;
   // The scopes this function captures where it is created (what getouterscope indexes).
