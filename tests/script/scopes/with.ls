@@ -17,8 +17,8 @@ trace(inner());
 
 // Definitions outside packages, class members and outer locals are looked up on the with object (or
 // filter item) first, in every name form; what the compiler knows of their types does not apply to
-// the object's. So an assignment there to a global `const` or to a method fails only when it runs
-// (#1074 when the object lacks the name).
+// the object's. So an assignment there to a global `const` or to a method fails only when it runs,
+// and only when the object lacks the name (see assignFixed).
 var shade:String = "global";
 var count:int = 1;
 function tell():String { return "global tell"; }
@@ -42,6 +42,20 @@ forms(target);
 trace(target.shade, target.count, shade, count);
 forms({});
 trace(shade, count);
+// Assignments the compiler would refuse outside `with`: the object takes them when it has the name,
+// else a global constant fails with #1074 and a method with #1037.
+const fixed:String = "fixed";
+function assignFixed(o:Object, which:String):String {
+  try {
+    with (o) {
+      if (which == "const") fixed = "set"; else tell = null;
+    }
+  } catch (e:Error) {
+    return which + " #" + e.errorID;
+  }
+  return which + " set";
+}
+for each (var which:String in ["const", "method"]) trace(assignFixed({}, which), assignFixed({fixed: 0, tell: 0}, which));
 
 function localsAndClosures(p:String, o:Object):void {
   var q:String = "local q";
@@ -111,7 +125,14 @@ package shades {
   public function fromPackage(o:Object):String {
     with (o) { return unescape("u") + ", " + isFinite; }
   }
+  // The instance's internal variable is found by the same name an ordinary lookup uses.
+  public class Shaded {
+    internal var isFinite:String = "instance isFinite";
+  }
+  public function fromInstance():String {
+    with (new Shaded()) { return isFinite; }
+  }
 }
 import shades.*;
-trace(fromPackage({}));
+trace(fromPackage({}), fromInstance());
 trace(fromPackage({unescape: function(s:String):String { return "object " + s; }, isFinite: "object isFinite"}));

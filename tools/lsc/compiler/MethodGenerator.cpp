@@ -101,7 +101,8 @@ void MethodGenerator::begin(const std::vector<const Node*>& extraNodes) {
   // The scope stack: the receiver for methods and initialisers, then the activation.
   if (!setup_.selfName.empty()) {
     BlockScope self;
-    self.names[setup_.selfName] = Binding{Binding::Kind::ScopeName, 0, 0, {}, {}};
+    // The scope object holding the name is the last scope this function captures.
+    self.names[setup_.selfName] = Binding{Binding::Kind::ScopeName, 0, capturedScopeCount() - 1, {}, {}};
     scopes_.push_back(std::move(self));
   }
   scopes_.push_back(BlockScope{});
@@ -345,8 +346,9 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
         reference.index = local->index;
         reference.scopeIndex = local->scopeIndex;
         return reference;
-      case Binding::Kind::Global:
       case Binding::Kind::ScopeName:
+        return scopeNameOf(name, *local, false);
+      case Binding::Kind::Global:
         reference.name = shared_.names.qualified(bindingNamespace(*local), name);
         return reference;
     }
@@ -359,6 +361,7 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
     if (outerCrossesWith || outer->withDepth_ > 0 || withOpenBelow(outer)) {
       return withSearchOf(name, *local);
     }
+    if (local->kind == Binding::Kind::ScopeName) return scopeNameOf(name, *local, false);
     reference.type = local->type;
     reference.name = shared_.names.qualified(bindingNamespace(*local), name);
     return reference;
@@ -452,6 +455,7 @@ MethodGenerator::Reference MethodGenerator::withSearch(const std::string& name, 
 }
 
 MethodGenerator::Reference MethodGenerator::withSearchOf(const std::string& name, const Binding& local) {
+  if (local.kind == Binding::Kind::ScopeName) return scopeNameOf(name, local, true);
   // The script's own code binds the script-level variables as locals.
   if (local.kind == Binding::Kind::Global) {
     if (const Member* definition = shared_.symbols.find(local.global)) {
@@ -471,11 +475,48 @@ bool MethodGenerator::sharesNameInOpenSet(const Member& definition) {
 }
 
 MethodGenerator::Reference MethodGenerator::withProbe(const std::string& name, const Member& definition) {
-  Reference reference = withSearch(name, definition.name.ns);
-  reference.probesWith = true;
-  reference.withObjects = openWithObjects();
-  reference.withKey = shared_.names.pool().stringIndex(name);
+  Reference reference = withProbeOf(name, definition.name.ns, [](const WithObject&) { return true; });
   reference.definitionName = shared_.names.qualified(definition.name);
+  return reference;
+}
+
+MethodGenerator::Reference MethodGenerator::withProbeOf(const std::string& name, const NamespaceId& boundNs,
+                                                       const std::function<bool(const WithObject&)>& keep) {
+  Reference reference = withSearch(name, boundNs);
+  reference.probesWith = true;
+  for (const WithObject& object : openWithObjects()) {
+    if (keep(object)) reference.withObjects.push_back(object);
+  }
+  std::vector<NamespaceId> open = collectOpenNamespaces();
+  if (std::find(open.begin(), open.end(), boundNs) == open.end()) open.push_back(boundNs);
+  // The first namespace that defines the name stays with those that define nothing; each further
+  // one gets a set of its own.
+  std::vector<NamespaceId> shared;
+  bool defined = false;
+  for (const NamespaceId& ns : open) {
+    const bool defines = shared_.symbols.find({ns, name}) != nullptr;
+    if (defines && defined) {
+      reference.probeNames.push_back(shared_.names.inSet(name, shared_.names.namespaceSet({ns})));
+      continue;
+    }
+    defined = defined || defines;
+    shared.push_back(ns);
+  }
+  reference.probeNames.insert(reference.probeNames.begin(), shared_.names.inSet(name, shared_.names.namespaceSet(shared)));
+  return reference;
+}
+
+MethodGenerator::Reference MethodGenerator::scopeNameOf(const std::string& name, const Binding& binding, bool withOpen) {
+  Reference reference;
+  reference.kind = Reference::Kind::Named;
+  reference.name = shared_.names.publicName(name);
+  if (withOpen) {
+    // Only the `with` objects opened inside the named function sit above its scope object.
+    reference = withProbeOf(name, NamespaceId::publicNamespace(), [&](const WithObject& object) {
+      return !object.captured || object.index > binding.scopeIndex;
+    });
+  }
+  reference.outerScope = binding.scopeIndex;
   return reference;
 }
 
@@ -512,14 +553,23 @@ void MethodGenerator::emitWithProbe(const Reference& reference) {
     } else {
       emitGetLocal(object.index);
     }
-    code().emit(Opcode::Dup);
-    code().emit(Opcode::PushString, reference.withKey);
-    code().emit(Opcode::Swap);
-    code().emit(Opcode::In);
-    code().emitBranch(Opcode::IfTrue, found);
+    // The object has the name when a search that starts at it, as the innermost `with` scope, ends
+    // at it: the same test an ordinary lookup makes of each `with` object, by the whole multiname.
+    for (const std::uint32_t probeName : reference.probeNames) {
+      code().emit(Opcode::Dup);
+      code().emit(Opcode::Dup);
+      code().emit(Opcode::PushWith);
+      code().emit(Opcode::FindProperty, probeName);
+      code().emit(Opcode::PopScope);
+      code().emitBranch(Opcode::IfStrictEq, found);
+    }
     code().emit(Opcode::Pop);
   }
-  code().emit(Opcode::FindDef, reference.definitionName);
+  if (reference.outerScope) {
+    code().emit(Opcode::GetOuterScope, *reference.outerScope);
+  } else {
+    code().emit(Opcode::FindDef, reference.definitionName);
+  }
   bindLabel(found);
 }
 

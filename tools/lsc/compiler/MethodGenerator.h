@@ -81,7 +81,7 @@ class MethodGenerator {
   struct Binding {
     enum class Kind : std::uint8_t { Register, Slot, ScopeName, Global } kind = Kind::Register;
     std::uint32_t index = 0;       // register, or slot id
-    std::uint32_t scopeIndex = 0;  // Slot: the scope stack entry holding the slot
+    std::uint32_t scopeIndex = 0;  // Slot: the scope stack entry holding the slot; ScopeName: the captured scope
     TypeRef type;
     QualifiedName global;  // Global: the script slot's name
   };
@@ -102,6 +102,9 @@ class MethodGenerator {
     std::uint32_t scopeIndex = 0;        // Slot
     std::uint32_t name = 0;              // multiname; Property and Super: set by emitReferenceBase
     bool viaThis = false;                // Named: the object is the receiver, not a scope search
+    // Named: the object is this captured scope, not a scope search (a named function expression's
+    // scope object, which holds the function's own name).
+    std::optional<std::uint32_t> outerScope;
     bool strict = true;                  // Named: findpropstrict, else findproperty
     bool late = false;                   // Property and Super: the name is on the operand stack
     const Node* object = nullptr;        // Property: the object expression
@@ -110,14 +113,17 @@ class MethodGenerator {
     Member* member = nullptr;            // the definition, when known
     ClassSymbol* classObject = nullptr;  // the place holds this class's class object
     // Named inside `with`: the `with` objects that may have the name, innermost first, each asked in
-    // turn; when none has it, the script-level definition `definitionName` is the object.
+    // turn; when none has it, the object is `outerScope` when set, else the script-level definition
+    // `definitionName`.
     bool probesWith = false;
     std::vector<WithObject> withObjects;
-    std::uint32_t withKey = 0;         // the name as a string, for `in`
+    // The name over the namespaces the search uses, split into sets in each of which at most one
+    // script-level definition has it, so that no set makes the search of the scripts ambiguous.
+    std::vector<std::uint32_t> probeNames;
     std::uint32_t definitionName = 0;  // multiname
   };
-  // Temporary scopes (a class's ancestors while it is created) never span a statement, so no
-  // handler has to rebuild them.
+  // Temporary scopes (a class's ancestors while it is created, the scope object of a named
+  // function expression) never span a statement, so no handler has to rebuild them.
   struct ScopeEntry {
     enum class Kind : std::uint8_t { This, Activation, With, Catch, Temporary } kind;
     std::uint32_t reg = 0;
@@ -144,6 +150,13 @@ class MethodGenerator {
   // enclosing functions are asked for the name, innermost first; when none has it, the definition
   // itself is fetched by its qualified name.
   [[nodiscard]] Reference withProbe(const std::string& name, const Member& definition);
+  // withSearch marked to ask `openWithObjects` (those `keep` accepts) for the name, by the search's
+  // own multiname, before the fallback object.
+  [[nodiscard]] Reference withProbeOf(const std::string& name, const NamespaceId& boundNs,
+                                      const std::function<bool(const WithObject&)>& keep);
+  // A named function expression's own name, read from the scope object that holds it; with a `with`
+  // open inside the function, the `with` objects opened there are asked first.
+  [[nodiscard]] Reference scopeNameOf(const std::string& name, const Binding& binding, bool withOpen);
   [[nodiscard]] std::vector<WithObject> openWithObjects() const;
   // The scopes this function captures where it is created (what getouterscope indexes).
   [[nodiscard]] std::uint32_t capturedScopeCount() const;

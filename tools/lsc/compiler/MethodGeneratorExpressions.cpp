@@ -327,6 +327,8 @@ int MethodGenerator::emitReferenceBase(Reference& reference) {
         code().emit(Opcode::GetLocal0);
       } else if (reference.probesWith) {
         emitWithProbe(reference);
+      } else if (reference.outerScope) {
+        code().emit(Opcode::GetOuterScope, *reference.outerScope);
       } else {
         code().emit(reference.strict ? Opcode::FindPropStrict : Opcode::FindProperty, reference.name);
       }
@@ -466,7 +468,8 @@ ValueType MethodGenerator::emitIdentifier(const Node* identifier) {
     return ValueType{builtin("Number"), false};
   }
   Reference reference = resolveIdentifier(identifier, false);
-  if (reference.kind == Reference::Kind::Named && !reference.viaThis && !reference.probesWith && reference.strict) {
+  if (reference.kind == Reference::Kind::Named && !reference.viaThis && !reference.probesWith && !reference.outerScope &&
+      reference.strict) {
     code().emit(Opcode::GetLex, reference.name);
     return valueOf(reference);
   }
@@ -907,14 +910,11 @@ ValueType MethodGenerator::emitFunctionExpression(const Node* function) {
     return ValueType{builtin("Function"), false};
   }
   // A named function expression sees its own name: it is created inside a scope object that
-  // holds it as a plain property, so the object is searched like a `with` object.
-  const std::uint32_t holder = takeTemporary();
+  // holds it, which its code reads directly (see resolveIdentifier).
   const std::uint32_t result = takeTemporary();
   code().emit(Opcode::NewObject, 0);
   code().emit(Opcode::Dup);
-  code().emit(Opcode::Dup);
-  emitSetLocal(holder);
-  pushScope(ScopeEntry::Kind::With, holder);
+  pushScope(ScopeEntry::Kind::Temporary, 0);
   emitNewFunction(function, function->text, function->text);
   code().emit(Opcode::Dup);
   emitSetLocal(result);
@@ -922,7 +922,6 @@ ValueType MethodGenerator::emitFunctionExpression(const Node* function) {
   popScope();
   emitGetLocal(result);
   releaseTemporary(result);
-  releaseTemporary(holder);
   return ValueType{builtin("Function"), false};
 }
 

@@ -77,6 +77,15 @@ const StatementCase kStatements[] = {
       "setslot 1", "getscopeobject 1", "getslot 1", "dup", "setlocal3", "pushwith", "findpropstrict {public,file0}::g",
       "dup", "getproperty {public,file0}::g", "convert_d", "increment", "setproperty {public,file0}::g", "popscope",
       "kill 3", "returnvoid"}},
+    // A file's own `v` beside a public `v`: the with object is asked by each part of the open set in
+    // which one definition at most has the name, else the file's own is fetched.
+    {"WithObjectIsAskedByTheSearchsNamesBeforeAFileDefinitionSharingItsName",
+     "package { public var v:int = 1; }\nvar v:int = 2;\nfunction f(o:Object):* { with (o) { return v; } }",
+     {"getlocal0", "pushscope", "newactivation", "dup", "setlocal2", "pushscope", "getscopeobject 1", "getlocal1",
+      "setslot 1", "getscopeobject 1", "getslot 1", "dup", "setlocal3", "pushwith", "getlocal3", "dup", "dup",
+      "pushwith", "findproperty {public}::v", "popscope", "ifstricteq 42", "dup", "dup", "pushwith",
+      "findproperty {file0}::v", "popscope", "ifstricteq 42", "pop", "finddef file0::v",
+      "getproperty {public,file0}::v", "returnvalue", "popscope", "kill 3"}},
     {"TypedCatchRebuildsTheScopeStack",
      "function f():int { try { return 1; } catch (e:Error) { return 2; } return 3; }",
      {"getlocal0", "pushscope", "pushbyte 1", "returnvalue", "getlocal0", "pushscope", "coerce Error", "setlocal1",
