@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "tools/lsc/compiler/ConstantFolder.h"
-#include "tools/lsc/compiler/Intrinsics.h"
 
 namespace lsc::compiler {
 
@@ -101,8 +100,7 @@ void MethodGenerator::begin(const std::vector<const Node*>& extraNodes) {
   // The scope stack: the receiver for methods and initialisers, then the activation.
   if (!setup_.selfName.empty()) {
     BlockScope self;
-    // The scope object holding the name is the last scope this function captures.
-    self.names[setup_.selfName] = Binding{Binding::Kind::ScopeName, 0, capturedScopeCount() - 1, {}, {}};
+    self.names[setup_.selfName] = Binding{Binding::Kind::ScopeName, 0, 0, {}, {}};
     scopes_.push_back(std::move(self));
   }
   scopes_.push_back(BlockScope{});
@@ -334,8 +332,11 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
   // Locals of this function.
   bool crossesWith = false;
   if (const Binding* local = findLocal(name, crossesWith)) {
-    if (crossesWith) return withSearchOf(name, *local);
     reference.type = local->type;
+    if (crossesWith) {
+      reference.name = openName(name);
+      return reference;
+    }
     switch (local->kind) {
       case Binding::Kind::Register:
         reference.kind = Reference::Kind::Register;
@@ -346,10 +347,11 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
         reference.index = local->index;
         reference.scopeIndex = local->scopeIndex;
         return reference;
-      case Binding::Kind::ScopeName:
-        return scopeNameOf(name, *local, false);
       case Binding::Kind::Global:
-        reference.name = shared_.names.qualified(bindingNamespace(*local), name);
+        reference.name = shared_.names.qualified(local->global);
+        return reference;
+      case Binding::Kind::ScopeName:
+        reference.name = shared_.names.publicName(name);
         return reference;
     }
   }
@@ -358,29 +360,16 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
     bool outerCrossesWith = false;
     const Binding* local = outer->findLocal(name, outerCrossesWith);
     if (local == nullptr) continue;
-    if (outerCrossesWith || outer->withDepth_ > 0 || withOpenBelow(outer)) {
-      return withSearchOf(name, *local);
-    }
-    if (local->kind == Binding::Kind::ScopeName) return scopeNameOf(name, *local, false);
     reference.type = local->type;
-    reference.name = shared_.names.qualified(bindingNamespace(*local), name);
+    if (outerCrossesWith || outer->withDepth_ > 0 || withDepth_ > 0) {
+      reference.name = openName(name);
+    } else if (local->kind == Binding::Kind::Global) {
+      reference.name = shared_.names.qualified(local->global);
+    } else {
+      reference.name = shared_.names.publicName(name);
+    }
     return reference;
   }
-  // Members of the class and script-level definitions sit below every `with` object on the scope
-  // chain: inside `with` the object may have the name when the code runs. Memory intrinsics are
-  // instructions, which no object can stand in for.
-  reference = resolveDefinition(identifier, forWrite);
-  if (reference.member != nullptr && insideWith() && !intrinsicOf(reference.member->name)) {
-    if (sharesNameInOpenSet(*reference.member)) return withProbe(name, *reference.member);
-    return withSearch(name, reference.member->name.ns);
-  }
-  return reference;
-}
-
-MethodGenerator::Reference MethodGenerator::resolveDefinition(const Node* identifier, bool forWrite) {
-  const std::string& name = identifier->text;
-  Reference reference;
-  reference.kind = Reference::Kind::Named;
   // Members of the class: instance members through the receiver, statics through the class
   // objects on the scope chain.
   if (const ClassSymbol* owner = setup_.owner) {
@@ -388,7 +377,7 @@ MethodGenerator::Reference MethodGenerator::resolveDefinition(const Node* identi
       if (Member* member = owner->findByName(name, openNamespaces(), false)) {
         reference.member = member;
         reference.name = shared_.names.qualified(member->name);
-        reference.viaThis = runsOnInstance();
+        reference.viaThis = runsOnInstance() && withDepth_ == 0;
         reference.type = typeOfMember(member);
         return reference;
       }
@@ -397,7 +386,7 @@ MethodGenerator::Reference MethodGenerator::resolveDefinition(const Node* identi
       if (Member* member = level->findByName(name, openNamespaces(), true)) {
         reference.member = member;
         reference.name = shared_.names.qualified(member->name);
-        reference.viaThis = level == owner && setup_.isStatic && setup_.role != MethodRole::Closure;
+        reference.viaThis = level == owner && setup_.isStatic && setup_.role != MethodRole::Closure && withDepth_ == 0;
         reference.type = typeOfMember(member);
         return reference;
       }
@@ -410,7 +399,7 @@ MethodGenerator::Reference MethodGenerator::resolveDefinition(const Node* identi
     if (member != nullptr) {
       reference.member = member;
       reference.name = shared_.names.qualified(member->name);
-      reference.viaThis = setup_.role != MethodRole::Closure;
+      reference.viaThis = setup_.role != MethodRole::Closure && withDepth_ == 0;
       reference.type = typeOfMember(member);
       return reference;
     }
@@ -424,7 +413,7 @@ MethodGenerator::Reference MethodGenerator::resolveDefinition(const Node* identi
     reference.name = shared_.names.qualified(definition->name);
     reference.type = typeOfMember(definition);
     if (definition->kind == MemberKind::Class && definition->classValue == setup_.owner &&
-        setup_.role == MethodRole::ClassInit) {
+        setup_.role == MethodRole::ClassInit && withDepth_ == 0) {
       // The class initialiser runs before the script stores the class: its receiver is
       // the class object.
       reference.kind = Reference::Kind::Register;
@@ -441,150 +430,12 @@ MethodGenerator::Reference MethodGenerator::resolveDefinition(const Node* identi
   return reference;
 }
 
-MethodGenerator::Reference MethodGenerator::withSearch(const std::string& name, const NamespaceId& boundNs) {
-  Reference reference;
-  reference.kind = Reference::Kind::Named;
-  std::vector<NamespaceId> open = collectOpenNamespaces();
-  if (std::find(open.begin(), open.end(), boundNs) == open.end()) {
-    open.push_back(boundNs);
-    reference.name = shared_.names.inSet(name, shared_.names.namespaceSet(open));
-  } else {
-    reference.name = openName(name);
-  }
-  return reference;
-}
-
-MethodGenerator::Reference MethodGenerator::withSearchOf(const std::string& name, const Binding& local) {
-  if (local.kind == Binding::Kind::ScopeName) return scopeNameOf(name, local, true);
-  // The script's own code binds the script-level variables as locals.
-  if (local.kind == Binding::Kind::Global) {
-    if (const Member* definition = shared_.symbols.find(local.global)) {
-      if (sharesNameInOpenSet(*definition)) return withProbe(name, *definition);
-    }
-  }
-  return withSearch(name, bindingNamespace(local));
-}
-
-bool MethodGenerator::sharesNameInOpenSet(const Member& definition) {
-  if (shared_.symbols.find(definition.name) != &definition) return false;  // a class member
-  for (const NamespaceId& ns : collectOpenNamespaces()) {
-    if (ns == definition.name.ns) continue;
-    if (shared_.symbols.find({ns, definition.name.name}) != nullptr) return true;
-  }
-  return false;
-}
-
-MethodGenerator::Reference MethodGenerator::withProbe(const std::string& name, const Member& definition) {
-  Reference reference = withProbeOf(name, definition.name.ns, [](const WithObject&) { return true; });
-  reference.definitionName = shared_.names.qualified(definition.name);
-  return reference;
-}
-
-MethodGenerator::Reference MethodGenerator::withProbeOf(const std::string& name, const NamespaceId& boundNs,
-                                                       const std::function<bool(const WithObject&)>& keep) {
-  Reference reference = withSearch(name, boundNs);
-  reference.probesWith = true;
-  for (const WithObject& object : openWithObjects()) {
-    if (keep(object)) reference.withObjects.push_back(object);
-  }
-  std::vector<NamespaceId> open = collectOpenNamespaces();
-  if (std::find(open.begin(), open.end(), boundNs) == open.end()) open.push_back(boundNs);
-  // The first namespace that defines the name stays with those that define nothing; each further
-  // one gets a set of its own.
-  std::vector<NamespaceId> shared;
-  bool defined = false;
-  for (const NamespaceId& ns : open) {
-    const bool defines = shared_.symbols.find({ns, name}) != nullptr;
-    if (defines && defined) {
-      reference.probeNames.push_back(shared_.names.inSet(name, shared_.names.namespaceSet({ns})));
-      continue;
-    }
-    defined = defined || defines;
-    shared.push_back(ns);
-  }
-  reference.probeNames.insert(reference.probeNames.begin(), shared_.names.inSet(name, shared_.names.namespaceSet(shared)));
-  return reference;
-}
-
-MethodGenerator::Reference MethodGenerator::scopeNameOf(const std::string& name, const Binding& binding, bool withOpen) {
-  Reference reference;
-  reference.kind = Reference::Kind::Named;
-  reference.name = shared_.names.publicName(name);
-  if (withOpen) {
-    // Only the `with` objects opened inside the named function sit above its scope object.
-    reference = withProbeOf(name, NamespaceId::publicNamespace(), [&](const WithObject& object) {
-      return !object.captured || object.index > binding.scopeIndex;
-    });
-  }
-  reference.outerScope = binding.scopeIndex;
-  return reference;
-}
-
-std::vector<MethodGenerator::WithObject> MethodGenerator::openWithObjects() const {
-  std::vector<WithObject> objects;
+bool MethodGenerator::insideWith() const {
   for (const MethodGenerator* level = this; level != nullptr; level = level->parent_) {
-    // An enclosing function's scopes, as they stood where the inner one was created, follow the
-    // scopes it captured itself.
-    for (std::size_t i = level->scopeStack_.size(); i-- > 0;) {
-      const ScopeEntry& entry = level->scopeStack_[i];
-      if (entry.kind != ScopeEntry::Kind::With) continue;
-      if (level == this) {
-        objects.push_back({false, entry.reg});
-      } else {
-        objects.push_back({true, level->capturedScopeCount() + static_cast<std::uint32_t>(i)});
-      }
-    }
-  }
-  return objects;
-}
-
-std::uint32_t MethodGenerator::capturedScopeCount() const {
-  if (parent_ != nullptr) return parent_->capturedScopeCount() + static_cast<std::uint32_t>(parent_->scopeStack_.size());
-  // A script-level function captures nothing: the global object is its receiver, which it pushes.
-  const bool scriptFunction = setup_.role == MethodRole::Method && setup_.owner == nullptr;
-  return scriptFunction ? 0 : setup_.outerScopeDepth;
-}
-
-void MethodGenerator::emitWithProbe(const Reference& reference) {
-  const block::CodeLabel found = code().newLabel();
-  for (const WithObject& object : reference.withObjects) {
-    if (object.captured) {
-      code().emit(Opcode::GetOuterScope, object.index);
-    } else {
-      emitGetLocal(object.index);
-    }
-    // The object has the name when a search that starts at it, as the innermost `with` scope, ends
-    // at it: the same test an ordinary lookup makes of each `with` object, by the whole multiname.
-    for (const std::uint32_t probeName : reference.probeNames) {
-      code().emit(Opcode::Dup);
-      code().emit(Opcode::Dup);
-      code().emit(Opcode::PushWith);
-      code().emit(Opcode::FindProperty, probeName);
-      code().emit(Opcode::PopScope);
-      code().emitBranch(Opcode::IfStrictEq, found);
-    }
-    code().emit(Opcode::Pop);
-  }
-  if (reference.outerScope) {
-    code().emit(Opcode::GetOuterScope, *reference.outerScope);
-  } else {
-    code().emit(Opcode::FindDef, reference.definitionName);
-  }
-  bindLabel(found);
-}
-
-NamespaceId MethodGenerator::bindingNamespace(const Binding& binding) {
-  return binding.kind == Binding::Kind::Global ? binding.global.ns : NamespaceId::publicNamespace();
-}
-
-bool MethodGenerator::withOpenBelow(const MethodGenerator* outer) const {
-  for (const MethodGenerator* level = this; level != outer; level = level->parent_) {
     if (level->withDepth_ > 0) return true;
   }
   return false;
 }
-
-bool MethodGenerator::insideWith() const { return withOpenBelow(nullptr); }
 
 void MethodGenerator::pushScope(ScopeEntry::Kind kind, std::uint32_t reg) {
   code().emit(kind == ScopeEntry::Kind::With ? Opcode::PushWith : Opcode::PushScope);

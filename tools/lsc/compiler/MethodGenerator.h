@@ -81,19 +81,13 @@ class MethodGenerator {
   struct Binding {
     enum class Kind : std::uint8_t { Register, Slot, ScopeName, Global } kind = Kind::Register;
     std::uint32_t index = 0;       // register, or slot id
-    std::uint32_t scopeIndex = 0;  // Slot: the scope stack entry holding the slot; ScopeName: the captured scope
+    std::uint32_t scopeIndex = 0;  // Slot: the scope stack entry holding the slot
     TypeRef type;
     QualifiedName global;  // Global: the script slot's name
   };
   struct BlockScope {
     std::map<std::string, Binding> names;
     int withDepth = 0;  // `with` statements open when the scope began
-  };
-  // A `with` object as code of this function reaches it: a register of its own, or a scope captured
-  // where the function was created.
-  struct WithObject {
-    bool captured = false;
-    std::uint32_t index = 0;  // register, or index of the captured scope
   };
   // How an expression designates a storage place.
   struct Reference {
@@ -102,9 +96,6 @@ class MethodGenerator {
     std::uint32_t scopeIndex = 0;        // Slot
     std::uint32_t name = 0;              // multiname; Property and Super: set by emitReferenceBase
     bool viaThis = false;                // Named: the object is the receiver, not a scope search
-    // Named: the object is this captured scope, not a scope search (a named function expression's
-    // scope object, which holds the function's own name).
-    std::optional<std::uint32_t> outerScope;
     bool strict = true;                  // Named: findpropstrict, else findproperty
     bool late = false;                   // Property and Super: the name is on the operand stack
     const Node* object = nullptr;        // Property: the object expression
@@ -112,15 +103,6 @@ class MethodGenerator {
     TypeRef type;                        // the declared type of the place
     Member* member = nullptr;            // the definition, when known
     ClassSymbol* classObject = nullptr;  // the place holds this class's class object
-    // Named inside `with`: the `with` objects that may have the name, innermost first, each asked in
-    // turn; when none has it, the object is `outerScope` when set, else the script-level definition
-    // `definitionName`.
-    bool probesWith = false;
-    std::vector<WithObject> withObjects;
-    // The name over the namespaces the search uses, split into sets in each of which at most one
-    // script-level definition has it, so that no set makes the search of the scripts ambiguous.
-    std::vector<std::uint32_t> probeNames;
-    std::uint32_t definitionName = 0;  // multiname
   };
   // Temporary scopes (a class's ancestors while it is created, the scope object of a named
   // function expression) never span a statement, so no handler has to rebuild them.
@@ -134,38 +116,6 @@ class MethodGenerator {
   [[nodiscard]] Binding newLocal(const std::string& name, TypeRef type, BlockScope& scope);
   [[nodiscard]] const Binding* findLocal(const std::string& name, bool& crossesWith) const;
   [[nodiscard]] Reference resolveIdentifier(const Node* identifier, bool forWrite);
-  // A name that no local binds: a member of the class, a script-level definition, or unknown.
-  [[nodiscard]] Reference resolveDefinition(const Node* identifier, bool forWrite);
-  // A name that a `with` object may have when the code runs: a search of the scope chain in every
-  // namespace open here, and in `boundNs`, where the compiler found the name, when that is not open.
-  // Nothing is known of the value found.
-  [[nodiscard]] Reference withSearch(const std::string& name, const NamespaceId& boundNs);
-  // withSearch for a local, or withProbe for a script-level variable the script's code binds as one.
-  [[nodiscard]] Reference withSearchOf(const std::string& name, const Binding& local);
-  // A script-level definition whose name another script-level definition has in another namespace
-  // open here (a file's own `escape` beside the public builtin): over the open set the search of the
-  // scripts would meet both, which is ambiguous.
-  [[nodiscard]] bool sharesNameInOpenSet(const Member& definition);
-  // withSearch for such a definition: the `with` objects open here and around the creation of the
-  // enclosing functions are asked for the name, innermost first; when none has it, the definition
-  // itself is fetched by its qualified name.
-  [[nodiscard]] Reference withProbe(const std::string& name, const Member& definition);
-  // withSearch marked to ask `openWithObjects` (those `keep` accepts) for the name, by the search's
-  // own multiname, before the fallback object.
-  [[nodiscard]] Reference withProbeOf(const std::string& name, const NamespaceId& boundNs,
-                                      const std::function<bool(const WithObject&)>& keep);
-  // A named function expression's own name, read from the scope object that holds it; with a `with`
-  // open inside the function, the `with` objects opened there are asked first.
-  [[nodiscard]] Reference scopeNameOf(const std::string& name, const Binding& binding, bool withOpen);
-  [[nodiscard]] std::vector<WithObject> openWithObjects() const;
-  // The scopes this function captures where it is created (what getouterscope indexes).
-  [[nodiscard]] std::uint32_t capturedScopeCount() const;
-  // Pushes the object a `probesWith` reference is found on.
-  void emitWithProbe(const Reference& reference);
-  [[nodiscard]] static NamespaceId bindingNamespace(const Binding& binding);
-  // A `with` statement is open in this function or in one enclosing it, up to `outer` (excluded; null:
-  // every enclosing function).
-  [[nodiscard]] bool withOpenBelow(const MethodGenerator* outer) const;
   // A `with` statement is open here or around the creation of an enclosing function.
   [[nodiscard]] bool insideWith() const;
   // The namespaces names are resolved in at compile time: the run-time ones, and in user code the

@@ -135,9 +135,9 @@ bool MethodGenerator::superAllowed() const {
 bool MethodGenerator::isBuiltinName(const Node* identifier, const char* name) {
   if (identifier == nullptr || identifier->kind != NodeKind::Identifier || identifier->text != name) return false;
   bool crossesWith = false;
-  if (insideWith() || findLocal(identifier->text, crossesWith) != nullptr) return false;
+  if (findLocal(identifier->text, crossesWith) != nullptr || withDepth_ > 0) return false;
   for (MethodGenerator* outer = parent_; outer != nullptr; outer = outer->parent_) {
-    if (outer->findLocal(identifier->text, crossesWith) != nullptr) return false;
+    if (outer->findLocal(identifier->text, crossesWith) != nullptr || outer->withDepth_ > 0) return false;
   }
   if (setup_.owner != nullptr) {
     if (setup_.owner->findByName(identifier->text, openNamespaces(), false) != nullptr) return false;
@@ -325,10 +325,6 @@ int MethodGenerator::emitReferenceBase(Reference& reference) {
     case Reference::Kind::Named:
       if (reference.viaThis) {
         code().emit(Opcode::GetLocal0);
-      } else if (reference.probesWith) {
-        emitWithProbe(reference);
-      } else if (reference.outerScope) {
-        code().emit(Opcode::GetOuterScope, *reference.outerScope);
       } else {
         code().emit(reference.strict ? Opcode::FindPropStrict : Opcode::FindProperty, reference.name);
       }
@@ -468,8 +464,7 @@ ValueType MethodGenerator::emitIdentifier(const Node* identifier) {
     return ValueType{builtin("Number"), false};
   }
   Reference reference = resolveIdentifier(identifier, false);
-  if (reference.kind == Reference::Kind::Named && !reference.viaThis && !reference.probesWith && !reference.outerScope &&
-      reference.strict) {
+  if (reference.kind == Reference::Kind::Named && !reference.viaThis && reference.strict) {
     code().emit(Opcode::GetLex, reference.name);
     return valueOf(reference);
   }
@@ -909,8 +904,8 @@ ValueType MethodGenerator::emitFunctionExpression(const Node* function) {
     emitNewFunction(function, "");
     return ValueType{builtin("Function"), false};
   }
-  // A named function expression sees its own name: it is created inside a scope object that
-  // holds it, which its code reads directly (see resolveIdentifier).
+  // A named function expression sees its own name: it is created inside a scope object
+  // that holds it.
   const std::uint32_t result = takeTemporary();
   code().emit(Opcode::NewObject, 0);
   code().emit(Opcode::Dup);
