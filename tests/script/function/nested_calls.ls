@@ -124,9 +124,9 @@ trace(filled(8), filled(5), filled(0), repeater.run(8, 2), repeater.run(3, 1));
 
 // Typed arguments that pass unchanged and those the callee's coercion changes (Boolean from
 // undefined and others, uint, int from -0, a fractional double and an integer beyond int, String
-// from undefined), and results coerced to the declared return type. -0 is the one whole double an
-// int parameter sees (other whole values arrive as integers): passed unchanged, 1 / i would be
-// -Infinity. Each function is called more than once, so later calls skip its first-call path.
+// from undefined), and results coerced to the declared return type. -0 is the one whole double in
+// int range an int parameter sees (other whole values there arrive as integers): passed unchanged,
+// 1 / i would be -Infinity. Each function is called more than once, so later calls skip its first-call path.
 function flag(b:Boolean):String {
   return typeof b + " " + b;
 }

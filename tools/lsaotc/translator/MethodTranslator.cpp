@@ -49,11 +49,11 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
     case Opcode::CoerceA:
     case Opcode::Timestamp:
     case Opcode::Debug:
+    case Opcode::BkptLine:
     case Opcode::Pop:
       break;
     // Lines and files go to the sampler or debugger only while the method's frame record is linked.
-    case Opcode::DebugLine:
-    case Opcode::BkptLine: line("if (record.isLinked()) vexcore::aotReportLine(env, " + op(0) + ");"); break;
+    case Opcode::DebugLine: line("if (record.isLinked()) vexcore::aotReportLine(env, " + op(0) + ");"); break;
     case Opcode::DebugFile: line("if (record.isLinked()) vexcore::aotReportFile(env, " + op(0) + ");"); break;
     case Opcode::Throw: line("vexcore::aot::throwValue(st, " + s(t) + ");"); break;
     case Opcode::GetSuper: {
@@ -410,8 +410,7 @@ namespace {
 bool hasDebugRecords(const StackLayout& layout) {
   return std::any_of(layout.instructions.begin(), layout.instructions.end(), [](const LaidOutInstruction& entry) {
     const Opcode opcode = entry.instruction.opcode;
-    return opcode == Opcode::DebugLine || opcode == Opcode::DebugFile || opcode == Opcode::Debug ||
-           opcode == Opcode::BkptLine;
+    return opcode == Opcode::DebugLine || opcode == Opcode::DebugFile || opcode == Opcode::Debug;
   });
 }
 
