@@ -1,5 +1,6 @@
 #include "vm/core/BlockNameCaches.h"
 
+#include "vm/core/ScriptEnv.h"
 #include "vm/core/Traits.h"
 
 namespace vexcore {
@@ -22,7 +23,12 @@ void BlockNameCaches::rememberCallee(uint32_t index, Atom receiver, MethodEnv* c
     // initialiser, the script or class initialiser, runs under the block environment that made it,
     // whose own call cache tells it apart.
     const MethodEnv* init = object->vtable()->init();
-    if (init != nullptr && init->blockEnv()->callCache() == calls_) calls_->remember(index - 1, object, callee);
+    if (init == nullptr || init->blockEnv()->callCache() != calls_) return;
+    // A global object only while its script still holds it: one given up after its initialiser threw
+    // (the cache was emptied then) must not be remembered again by a later call on it. A script's
+    // table has the script's environment as its initialiser (the one table a script's globals share).
+    if (kind == TraitsKind::kScript && static_cast<const ScriptEnv*>(init)->global() != object) return;
+    calls_->remember(index - 1, object, callee);
 }
 
 Atom BlockNameCaches::constructProperty(InterpreterToplevel* toplevel, uint32_t index, int32_t argc, Atom* args,

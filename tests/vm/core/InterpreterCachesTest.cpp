@@ -31,7 +31,8 @@ TEST_F(InterpreterCachesTest, RememberedCallsHoldOnlyTheBlocksOwnGlobalsAndClass
     // global object given up because its initialiser threw after calling its own function and a
     // method of its own class by name (nothing calls those names again; the class captured the
     // global in its scopes): only the first two may stay remembered, since an entry keeps its object
-    // alive. (The give-up empties the whole cache, so the remembered calls come after it.)
+    // alive. (The give-up empties the whole cache, so the remembered calls come after it; calls on the
+    // given-up global afterwards do not remember it again.)
     ASSERT_EQ(run({"package { public class Keep { public static var dropped:* = null; public static var made:* = null; } }\n",
                    "package {\n"
                    "  public var ready:Boolean = start();\n"
@@ -49,6 +50,7 @@ TEST_F(InterpreterCachesTest, RememberedCallsHoldOnlyTheBlocksOwnGlobalsAndClass
                    "try { total += int(ready); } catch (e:Error) { total += 100; }\n"
                    "for (var i:int = 0; i < 2; i++) total += A.make() + instance.build() + self.twice(i);\n"
                    "var dropped:* = Keep.dropped;\n"
+                   "dropped.bump(); dropped.bump();\n"
                    "var made:* = Keep.made;\n"}),
               "");
     ASSERT_EQ(globalText("total"), "110");
