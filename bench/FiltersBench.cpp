@@ -18,7 +18,7 @@
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
 #include "platform/os/SpinLock.h"
-#include "player/core/workers/BackgroundThreadManager.h"
+#include "base/workers/BackgroundThreadManager.h"
 #include "render/filters/BoxBlur.h"
 #include "render/filters/NativeBlurFilter.h"
 #include "render/filters/NativeColorMatrixFilter.h"

@@ -7,7 +7,7 @@
 #include "render/gpu/gl/GLShaderCompile.h"
 #include "render/gpu/gl/LayerGPUContext.h"
 #include "render/gpu/gl/OpenGLDirectDisplayContext.h"
-#include "shell/host/EglContext.h"
+#include "platform/host/EglContext.h"
 
 #include <array>
 #include <memory>

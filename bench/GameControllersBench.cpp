@@ -2,8 +2,8 @@
 // each every frame) through the game-input manager, which finds new controllers, reads the control
 // table of each and tells its listener of every change, against a plain SDL loop reading the same
 // buttons and axes of the same controllers and calling back for each change.
-#include "shell/host/GameControllers.h"
-#include "shell/host/VirtualPads.h"
+#include "platform/host/GameControllers.h"
+#include "platform/host/VirtualPads.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "display/geom/Matrix3DMath.h"
+#include "base/geom/Matrix3DMath.h"
 
 #if defined(LUMIO_HAVE_GLM)
 #include <glm/glm.hpp>

@@ -4,7 +4,7 @@
 // engine's kind and a fixed-size view with no dirty rectangles.
 #include "render/gpu/gl/GLDisplayView.h"
 #include "render/gpu/gl/GLLayerHost.h"
-#include "shell/host/EglContext.h"
+#include "platform/host/EglContext.h"
 
 #include <memory>
 

@@ -14,9 +14,9 @@
 #include "platform/gc/GCHeapSettings.h"
 #include "platform/os/SpinLock.h"
 #include "platform/os/SystemInfo.h"
-#include "player/core/containers/HashTable.h"
-#include "player/core/text/LumioString.h"
-#include "player/core/workers/BackgroundThreadManager.h"
+#include "base/containers/HashTable.h"
+#include "base/text/LumioString.h"
+#include "base/workers/BackgroundThreadManager.h"
 
 namespace {
 

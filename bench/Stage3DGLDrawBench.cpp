@@ -7,7 +7,7 @@
 // LP_NUM_THREADS=2 in the environment.
 #include <benchmark/benchmark.h>
 
-#include "render/gpu/gl/EGLLibrary.h"
+#include "platform/gl/EGLLibrary.h"
 #include "render/gpu/gl/GLShaderProgram.h"
 #include "render/stage3d/gles/BufferGL.h"
 #include "render/stage3d/gles/Context3DGL.h"
@@ -16,7 +16,7 @@
 #include "render/stage3d/gles/ProgramGL.h"
 #include "render/stage3d/gles/TextureGL.h"
 #include "render/stage3d/Stage3DErrorTarget.h"
-#include "shell/host/EglContext.h"
+#include "platform/host/EglContext.h"
 #include "tools/voreasm/VoreAssembler.h"
 
 #include <array>

@@ -1,9 +1,9 @@
 // The stage view's cost per touch change (records, mouse emulation, gesture recognition and the calls of
 // the player's entries, here a client that only counts them) against a plain loop that hands the same
 // strokes to a callback.
-#include "shell/host/HostTouch.h"
-#include "shell/host/RunLoop.h"
-#include "shell/host/VirtualClock.h"
+#include "platform/host/HostTouch.h"
+#include "platform/host/RunLoop.h"
+#include "platform/host/VirtualClock.h"
 #include "shell/ios/CTStageTouches.h"
 
 #include <benchmark/benchmark.h>

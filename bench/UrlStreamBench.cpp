@@ -34,7 +34,7 @@
 #include "platform/gc/GCHeap.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
-#include "player/vm/URLStreamProvider.h"
+#include "api/net/URLStreamProvider.h"
 
 namespace {
 

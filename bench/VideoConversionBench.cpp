@@ -17,7 +17,7 @@ extern "C" {
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
 #include "platform/os/SpinLock.h"
-#include "player/core/workers/BackgroundThreadManager.h"
+#include "base/workers/BackgroundThreadManager.h"
 #include "render/bitmap/VideoPlaneRows.h"
 #include "render/bitmap/YuvToRgb.h"
 

@@ -2,7 +2,7 @@
 // frame's picture handed to the window, then the wait for the next frame's time) against a bare SDL
 // loop that clears and presents its renderer and waits for the same times. SDL's dummy video driver is
 // paced like a window someone sees, without a display.
-#include "shell/host/SdlWindow.h"
+#include "platform/host/SdlWindow.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

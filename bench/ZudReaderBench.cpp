@@ -13,7 +13,7 @@
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
 #include "platform/os/SpinLock.h"
-#include "player/core/workers/BackgroundThreadManager.h"
+#include "base/workers/BackgroundThreadManager.h"
 #include "render/stage3d/zud/ZudReader.h"
 #include "tools/zudpack/pack/ZudPackJxr.h"
 #include "tools/zudpack/pack/ZudPackWriter.h"

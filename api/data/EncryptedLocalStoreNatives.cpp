@@ -12,7 +12,7 @@
 #include "player/core/ProcessGlobals.h"
 #include "services/filesystem/FileOperations.h"
 #include "services/filesystem/KeychainFile.h"
-#include "player/legacy/text/LumioFileString.h"
+#include "base/text/LumioFileString.h"
 #include "services/filesystem/PlatformFileManager.h"
 #include "vm/bytearray/ByteArrayObject.h"
 #include "vm/core/MethodEnv.h"

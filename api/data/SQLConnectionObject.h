@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "player/events/EventDispatcherObject.h"
+#include "api/events/EventDispatcherObject.h"
 #include "services/sql/service/SqlDatabase.h"
 
 namespace lumio {

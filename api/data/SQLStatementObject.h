@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "player/events/EventDispatcherObject.h"
+#include "api/events/EventDispatcherObject.h"
 #include "services/sql/service/SqlDatabase.h"
 
 namespace vexcore {

@@ -6,14 +6,14 @@
 #include <utility>
 
 #include "api_glue.h"
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
 #include "services/filesystem/FileOperations.h"
-#include "services/sql/service/SQLConnectionObject.h"
+#include "api/data/SQLConnectionObject.h"
 #include "services/sql/service/SqlOperation.h"
 #include "services/sql/service/SqlSchemaOperation.h"
-#include "services/sql/service/SQLStatementObject.h"
+#include "api/data/SQLStatementObject.h"
 #include "services/sql/engine/SqlEngine.h"
 #include "vm/builtins/ArrayObject.h"
 #include "vm/bytearray/ByteArrayObject.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/host/DragManager.h"
+#include "platform/host/DragManager.h"
 #include "vm/core/ScriptObject.h"
 
 namespace vexcore {

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "platform/gc/GCMember.h"
-#include "player/events/EventDispatcherObject.h"
+#include "api/events/EventDispatcherObject.h"
 
 namespace vexcore {
 

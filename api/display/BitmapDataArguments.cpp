@@ -1,9 +1,9 @@
-#include "player/vm/BitmapDataArguments.h"
+#include "api/display/BitmapDataArguments.h"
 
-#include "display/geom/SaturatingConversion.h"
-#include "player/vm/BitmapDataObject.h"
+#include "base/geom/SaturatingConversion.h"
+#include "api/display/BitmapDataObject.h"
 #include "player/vm/NativeBinding.h"
-#include "player/vm/ScriptGeometryValues.h"
+#include "api/geom/ScriptGeometryValues.h"
 #include "render/bitmap/NativeBitmapData.h"
 #include "vm/core/MethodEnv.h"
 

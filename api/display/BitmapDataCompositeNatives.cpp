@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "api_glue.h"
-#include "player/vm/BitmapDataArguments.h"
-#include "player/vm/BitmapDataObject.h"
-#include "player/vm/BitmapDataTelemetry.h"
+#include "api/display/BitmapDataArguments.h"
+#include "api/display/BitmapDataObject.h"
+#include "api/display/BitmapDataTelemetry.h"
 #include "player/vm/PlayerVmCore.h"
-#include "player/vm/DisplayNativeErrors.h"
+#include "api/display/DisplayNativeErrors.h"
 #include "player/vm/NativeBinding.h"
 #include "render/bitmap/BitmapPixelAccess.h"
 #include "render/bitmap/ChannelOps.h"

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "api_glue.h"
-#include "player/vm/BitmapDataArguments.h"
-#include "player/vm/BitmapDataObject.h"
+#include "api/display/BitmapDataArguments.h"
+#include "api/display/BitmapDataObject.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
-#include "player/vm/ScriptGeometryValues.h"
+#include "api/geom/ScriptGeometryValues.h"
 #include "render/bitmap/BitmapPixelAccess.h"
 #include "render/bitmap/ChannelOps.h"
 #include "render/bitmap/NativeBitmapData.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "api_glue.h"
-#include "player/core/PlayerErrorTable.h"
-#include "player/vm/BitmapDataArguments.h"
-#include "player/vm/BitmapDataObject.h"
+#include "base/errors/PlayerErrorTable.h"
+#include "api/display/BitmapDataArguments.h"
+#include "api/display/BitmapDataObject.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
 #include "render/bitmap/BitmapPixelAccess.h"

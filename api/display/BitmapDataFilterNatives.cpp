@@ -3,13 +3,13 @@
 #include <cstdint>
 
 #include "api_glue.h"
-#include "player/core/PlayerErrorTable.h"
-#include "player/vm/BitmapDataArguments.h"
-#include "player/vm/BitmapDataObject.h"
-#include "player/vm/LoaderObject.h"
+#include "base/errors/PlayerErrorTable.h"
+#include "api/display/BitmapDataArguments.h"
+#include "api/display/BitmapDataObject.h"
+#include "api/display/LoaderObject.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
-#include "player/vm/filters/BitmapFilterObject.h"
+#include "api/filters/BitmapFilterObject.h"
 #include "render/bitmap/BitmapPixelAccess.h"
 #include "render/bitmap/NativeBitmapData.h"
 #include "render/filters/BitmapFilterApply.h"

@@ -1,8 +1,8 @@
 // The native object of lumio.display::BitmapData: its reference to the pixels and the heap's charge
 // for them, the validity test every native makes, and the images the Loader hands to scripts.
-#include "player/vm/BitmapDataObject.h"
+#include "api/display/BitmapDataObject.h"
 
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 #include "player/vm/PlayerVmCore.h"
 #include "render/bitmap/ImageRecordPixels.h"
 #include "render/bitmap/NativeBitmapData.h"

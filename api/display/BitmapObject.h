@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "platform/gc/GCMember.h"
-#include "player/vm/BitmapDataObject.h"
-#include "player/vm/DisplayObjectObject.h"
+#include "api/display/BitmapDataObject.h"
+#include "api/display/DisplayObjectObject.h"
 #include "render/bitmap/NativeBitmapData.h"
 
 namespace lumio {

@@ -1,4 +1,4 @@
-#include "player/vm/ClipLoadWatch.h"
+#include "api/display/ClipLoadWatch.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "player/vm/ClipMovies.h"
+#include "api/display/ClipMovies.h"
 
 #include <algorithm>
 #include <memory>
@@ -21,7 +21,7 @@
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/TimelineScriptHost.h"
 #include "player/movie/display/NodeGeometry.h"
-#include "player/vm/MovieUrlFeed.h"
+#include "api/display/MovieUrlFeed.h"
 
 namespace lumio {
 

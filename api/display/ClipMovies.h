@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "player/movie/ScriptThread.h"
-#include "player/vm/ClipLoadWatch.h"
-#include "player/vm/LocalUrlPaths.h"
+#include "api/display/ClipLoadWatch.h"
+#include "api/net/LocalUrlPaths.h"
 
 namespace lumio {
 

@@ -1,4 +1,4 @@
-#include "player/vm/DisplayNativeErrors.h"
+#include "api/display/DisplayNativeErrors.h"
 
 #include <string>
 
@@ -10,7 +10,7 @@
 #include "player/core/FrameContent.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
-#include "player/events/DisplayAccess.h"
+#include "api/events/DisplayAccess.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"

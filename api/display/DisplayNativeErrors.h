@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 #include "vm/core/BuiltinClassIds.h"
 
 namespace vexcore {

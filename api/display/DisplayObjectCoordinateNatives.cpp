@@ -4,16 +4,16 @@
 #include <algorithm>
 
 #include "api_glue.h"
-#include "display/geom/Matrix3DMath.h"
-#include "display/geom/RectOps.h"
-#include "display/geomnatives/GeomScriptObjects.h"
+#include "base/geom/Matrix3DMath.h"
+#include "base/geom/RectOps.h"
+#include "api/geom/GeomScriptObjects.h"
 #include "display/list/SObject.h"
 #include "display/projection/Display3DRecord.h"
 #include "player/movie/display/NodeGeometry.h"
-#include "player/vm/DisplayNativeErrors.h"
-#include "player/vm/DisplayObjectObject.h"
+#include "api/display/DisplayNativeErrors.h"
+#include "api/display/DisplayObjectObject.h"
 #include "player/vm/NativeBinding.h"
-#include "player/vm/ScriptGeometryValues.h"
+#include "api/geom/ScriptGeometryValues.h"
 #include "vm/core/MethodEnv.h"
 
 namespace vexcore {

@@ -4,12 +4,12 @@
 #include "api_glue.h"
 #include "display/list/SObject.h"
 #include "player/movie/ScriptPlayer.h"
-#include "player/vm/ApplicationDomainObject.h"
-#include "player/vm/DisplayObjectObject.h"
-#include "player/vm/LoaderInfoObject.h"
+#include "api/system/ApplicationDomainObject.h"
+#include "api/display/DisplayObjectObject.h"
+#include "api/display/LoaderInfoObject.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
-#include "player/vm/RootLoaderInfo.h"
+#include "api/display/RootLoaderInfo.h"
 #include "vm/core/MethodEnv.h"
 
 namespace vexcore {

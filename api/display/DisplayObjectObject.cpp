@@ -1,10 +1,10 @@
 // The native object of display objects: construction, tracing, the node binding and the links of the
 // Matrix3D and PerspectiveProjection objects that write through to the node.
-#include "player/vm/DisplayObjectObject.h"
+#include "api/display/DisplayObjectObject.h"
 
-#include "display/geomnatives/LinkedPerspective.h"
-#include "display/geomnatives/Matrix3DObject.h"
-#include "display/geomnatives/PerspectiveProjectionObject.h"
+#include "api/geom/LinkedPerspective.h"
+#include "api/geom/Matrix3DObject.h"
+#include "api/geom/PerspectiveProjectionObject.h"
 #include "display/list/NodeRenderingState.h"
 #include "display/list/SObject.h"
 #include "player/movie/CharacterRecord.h"

@@ -3,11 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "display/geomnatives/Matrix3DOwner.h"
-#include "display/geomnatives/PerspectiveOwner.h"
+#include "api/geom/Matrix3DOwner.h"
+#include "api/geom/PerspectiveOwner.h"
 #include "platform/gc/GCMember.h"
 #include "platform/gc/GCWeakMember.h"
-#include "player/events/EventDispatcherObject.h"
+#include "api/events/EventDispatcherObject.h"
 #include "vm/core/AtomMember.h"
 
 namespace lumio {

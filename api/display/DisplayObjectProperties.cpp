@@ -4,21 +4,21 @@
 #include <algorithm>
 #include <cmath>
 
-#include "display/geom/ColorTransformCombine.h"
-#include "display/geom/Matrix3DMath.h"
-#include "display/geom/SaturatingConversion.h"
-#include "display/geomnatives/Matrix3DObject.h"
+#include "base/geom/ColorTransformCombine.h"
+#include "base/geom/Matrix3DMath.h"
+#include "base/geom/SaturatingConversion.h"
+#include "api/geom/Matrix3DObject.h"
 #include "display/list/NodeRenderingState.h"
 #include "display/list/NodeTransformProperties.h"
 #include "display/list/SObject.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameStages.h"
 #include "player/movie/display/NodeGeometry.h"
-#include "player/vm/DisplayObjectObject.h"
+#include "api/display/DisplayObjectObject.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
-#include "player/vm/ScriptGeometryValues.h"
-#include "player/vm/ScriptPointerHost.h"
+#include "api/geom/ScriptGeometryValues.h"
+#include "api/display/ScriptPointerHost.h"
 
 namespace vexcore {
 

@@ -3,7 +3,7 @@
 #include "api_glue.h"
 #include "platform/gc/GC.h"
 #include "platform/gc/GCWeakRef.h"
-#include "player/vm/FrameLabelObject.h"
+#include "api/display/FrameLabelObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
 

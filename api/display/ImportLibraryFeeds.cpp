@@ -1,9 +1,9 @@
-#include "player/vm/ImportLibraryFeeds.h"
+#include "api/display/ImportLibraryFeeds.h"
 
 #include "player/core/CorePlayer.h"
 #include "player/movie/ScriptPlayer.h"
-#include "player/vm/LocalUrlPaths.h"
-#include "player/vm/MovieUrlFeed.h"
+#include "api/net/LocalUrlPaths.h"
+#include "api/display/MovieUrlFeed.h"
 
 namespace lumio {
 

@@ -1,4 +1,4 @@
-#include "player/vm/LoadPermission.h"
+#include "api/display/LoadPermission.h"
 
 #include <string>
 
@@ -8,7 +8,7 @@
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/vm/AdministratorFileSettings.h"
-#include "player/vm/LocalUrlPaths.h"
+#include "api/net/LocalUrlPaths.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"

@@ -1,11 +1,11 @@
-#include "player/vm/LoaderInfoObject.h"
+#include "api/display/LoaderInfoObject.h"
 
 #include "player/core/ApiClassTable.h"
-#include "player/core/containers/RefCountedBlock.h"
+#include "base/containers/RefCountedBlock.h"
 #include "player/movie/ScriptPlayer.h"
-#include "player/vm/BitmapObject.h"
+#include "api/display/BitmapObject.h"
 #include "player/vm/ConstantStrings.h"
-#include "player/vm/LoaderObject.h"
+#include "api/display/LoaderObject.h"
 #include "player/vm/PlayerVmCore.h"
 #include "vm/core/ClassClosure.h"
 

@@ -1,4 +1,4 @@
-#include "player/vm/LoaderMovies.h"
+#include "api/display/LoaderMovies.h"
 
 #include <algorithm>
 
@@ -12,9 +12,9 @@
 #include "player/movie/MovieHost.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/TimelineScriptHost.h"
-#include "player/vm/LoaderObject.h"
+#include "api/display/LoaderObject.h"
 #include "player/vm/PlayerVmCore.h"
-#include "player/vm/VEX1MovieObject.h"
+#include "api/display/VEX1MovieObject.h"
 
 namespace lumio {
 

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "platform/gc/GCMember.h"
-#include "player/vm/DisplayObjectObject.h"
-#include "player/vm/LoaderInfoObject.h"
-#include "player/vm/LoaderUrlFeed.h"
+#include "api/display/DisplayObjectObject.h"
+#include "api/display/LoaderInfoObject.h"
+#include "api/display/LoaderUrlFeed.h"
 
 namespace lumio {
 class LoaderMovies;

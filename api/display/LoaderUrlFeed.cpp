@@ -1,4 +1,4 @@
-#include "player/vm/LoaderUrlFeed.h"
+#include "api/display/LoaderUrlFeed.h"
 
 #include <algorithm>
 #include <utility>
@@ -8,7 +8,7 @@
 #include "player/core/ProcessGlobals.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/ConstantStrings.h"
-#include "player/vm/LoaderInfoObject.h"
+#include "api/display/LoaderInfoObject.h"
 #include "player/vm/PlayerVmCore.h"
 
 namespace vexcore {

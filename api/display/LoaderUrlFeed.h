@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "player/vm/URLStreamProvider.h"
+#include "api/net/URLStreamProvider.h"
 
 namespace lumio {
 class ASyncManager;

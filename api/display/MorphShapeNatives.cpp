@@ -2,7 +2,7 @@
 // places, so a construction without a node being constructed is refused.
 #include "api_glue.h"
 #include "display/list/SObject.h"
-#include "player/vm/DisplayObjectObject.h"
+#include "api/display/DisplayObjectObject.h"
 #include "player/vm/PlayerVmCore.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/ErrorId.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/gc/GCMember.h"
-#include "player/vm/SpriteObject.h"
+#include "api/display/SpriteObject.h"
 
 namespace vexcore {
 

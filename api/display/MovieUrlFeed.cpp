@@ -1,4 +1,4 @@
-#include "player/vm/MovieUrlFeed.h"
+#include "api/display/MovieUrlFeed.h"
 
 #include <algorithm>
 #include <climits>

@@ -4,8 +4,8 @@
 #include <span>
 #include <string_view>
 
-#include "player/vm/LocalUrlPaths.h"
-#include "player/vm/URLStreamProvider.h"
+#include "api/net/LocalUrlPaths.h"
+#include "api/net/URLStreamProvider.h"
 
 namespace lumio {
 

@@ -6,7 +6,7 @@
 
 #include "platform/gc/GCMember.h"
 #include "player/core/PlatformMenu.h"
-#include "player/events/EventDispatcherObject.h"
+#include "api/events/EventDispatcherObject.h"
 
 namespace vexcore {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/events/DisplayAccess.h"
+#include "api/events/DisplayAccess.h"
 
 namespace lumio {
 

@@ -1,8 +1,8 @@
-#include "player/vm/PlayerPointerHost.h"
+#include "api/display/PlayerPointerHost.h"
 
 #include "player/core/CorePlayer.h"
 #include "player/vm/PlayerVmCore.h"
-#include "player/vm/ScriptPointerHost.h"
+#include "api/display/ScriptPointerHost.h"
 
 namespace lumio {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "display/geom/MATRIX.h"
+#include "base/geom/MATRIX.h"
 
 namespace lumio {
 

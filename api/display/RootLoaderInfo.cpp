@@ -1,11 +1,11 @@
-#include "player/vm/RootLoaderInfo.h"
+#include "api/display/RootLoaderInfo.h"
 
 #include "display/list/SObject.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/ScriptThread.h"
-#include "player/vm/DisplayObjectObject.h"
-#include "player/vm/LoaderInfoObject.h"
-#include "player/vm/LoaderObject.h"
+#include "api/display/DisplayObjectObject.h"
+#include "api/display/LoaderInfoObject.h"
+#include "api/display/LoaderObject.h"
 
 namespace vexcore {
 

@@ -1,4 +1,4 @@
-#include "player/vm/SandboxBridgeProxy.h"
+#include "api/display/SandboxBridgeProxy.h"
 
 #include <alloca.h>
 

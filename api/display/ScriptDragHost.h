@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "shell/host/DragManager.h"
+#include "platform/host/DragManager.h"
 
 namespace vexcore {
 class ScriptObject;

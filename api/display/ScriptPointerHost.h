@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "display/geom/MATRIX.h"
-#include "display/geom/SPOINT.h"
+#include "base/geom/MATRIX.h"
+#include "base/geom/SPOINT.h"
 
 namespace lumio {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/gc/GCMember.h"
-#include "player/vm/DisplayObjectObject.h"
+#include "api/display/DisplayObjectObject.h"
 
 namespace lumio {
 class SObject;

@@ -1,4 +1,4 @@
-#include "player/vm/SoundMovies.h"
+#include "api/display/SoundMovies.h"
 
 #include <climits>
 #include <string>
@@ -10,7 +10,7 @@
 #include "player/core/CorePlayer.h"
 #include "player/movie/MovieHost.h"
 #include "player/movie/ScriptPlayer.h"
-#include "player/vm/MovieUrlFeed.h"
+#include "api/display/MovieUrlFeed.h"
 
 namespace lumio {
 

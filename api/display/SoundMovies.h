@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "player/movie/ScriptThread.h"
-#include "player/vm/LocalUrlPaths.h"
+#include "api/net/LocalUrlPaths.h"
 
 namespace lumio {
 

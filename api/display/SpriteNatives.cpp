@@ -2,14 +2,14 @@
 #include <optional>
 
 #include "api_glue.h"
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 #include "display/list/LegacyBooleanProperty.h"
 #include "display/list/SObject.h"
 #include "player/core/ApiClassTable.h"
-#include "player/vm/GraphicsObject.h"
+#include "api/display/GraphicsObject.h"
 #include "player/vm/PlayerVmCore.h"
-#include "player/vm/ScriptPointerHost.h"
-#include "player/vm/SpriteObject.h"
+#include "api/display/ScriptPointerHost.h"
+#include "api/display/SpriteObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/VmCore.h"

@@ -1,4 +1,4 @@
-#include "player/stage3d/Stage3DObject.h"
+#include "api/display/Stage3DObject.h"
 
 #include "api_glue.h"
 
@@ -7,10 +7,10 @@
 #include <string>
 
 #include "player/core/ApiClassTable.h"
-#include "player/core/PlayerErrorTable.h"
-#include "player/stage3d/Context3DObject.h"
-#include "player/stage3d/Stage3DErrors.h"
-#include "player/stage3d/Stage3DRequestRules.h"
+#include "base/errors/PlayerErrorTable.h"
+#include "api/display3D/Context3DObject.h"
+#include "api/display3D/Stage3DErrors.h"
+#include "api/display3D/Stage3DRequestRules.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/PlayerVmCore.h"
 #include "render/stage3d/Context3DCore.h"

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "platform/gc/GCMember.h"
-#include "player/events/EventDispatcherObject.h"
-#include "player/stage3d/Stage3DViewPort.h"
+#include "api/events/EventDispatcherObject.h"
+#include "api/display3D/Stage3DViewPort.h"
 
 namespace lumio {
 class Stage3DTelemetry;

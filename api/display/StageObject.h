@@ -5,7 +5,7 @@
 
 #include "platform/gc/GCMember.h"
 #include "player/core/StageQuality.h"
-#include "player/vm/DisplayObjectObject.h"
+#include "api/display/DisplayObjectObject.h"
 #include "vm/core/String.h"
 
 namespace vexcore {

@@ -9,7 +9,7 @@
 #include "platform/gc/GCPageHeader.h"
 #include "player/core/ApiClassTable.h"
 #include "player/vm/PlayerVmCore.h"
-#include "player/vm/VEX1MovieObject.h"
+#include "api/display/VEX1MovieObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/ErrorId.h"
 #include "vm/core/MethodEnv.h"

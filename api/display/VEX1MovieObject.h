@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "platform/gc/GCObserver.h"
-#include "player/vm/DisplayObjectObject.h"
+#include "api/display/DisplayObjectObject.h"
 
 namespace lumio {
 class PlayerVmCore;

@@ -1,4 +1,4 @@
-#include "player/stage3d/AsyncTextureUpload.h"
+#include "api/display3D/AsyncTextureUpload.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "player/stage3d/BackBufferScaling.h"
+#include "api/display3D/BackBufferScaling.h"
 
 #include <algorithm>
 #include <cmath>

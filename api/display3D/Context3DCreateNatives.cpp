@@ -1,12 +1,12 @@
 // The create natives of lumio.display3D::Context3D for buffers and programs: the sizes are checked
 // and the bytes booked against the context's limits before the back end makes the resource.
 #include "api_glue.h"
-#include "player/stage3d/Context3DEnumerations.h"
-#include "player/stage3d/Context3DObject.h"
-#include "player/stage3d/Stage3DErrors.h"
-#include "player/stage3d/IndexBuffer3DObject.h"
-#include "player/stage3d/Program3DObject.h"
-#include "player/stage3d/VertexBuffer3DObject.h"
+#include "api/display3D/Context3DEnumerations.h"
+#include "api/display3D/Context3DObject.h"
+#include "api/display3D/Stage3DErrors.h"
+#include "api/display3D/IndexBuffer3DObject.h"
+#include "api/display3D/Program3DObject.h"
+#include "api/display3D/VertexBuffer3DObject.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/String.h"
 

@@ -1,4 +1,4 @@
-#include "player/stage3d/Context3DEnumerations.h"
+#include "api/display3D/Context3DEnumerations.h"
 
 namespace lumio::context3dnames {
 

@@ -1,14 +1,14 @@
-#include "player/stage3d/Context3DObject.h"
+#include "api/display3D/Context3DObject.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "player/core/ApiClassTable.h"
-#include "player/stage3d/BackBufferScaling.h"
-#include "player/stage3d/Stage3DErrors.h"
-#include "player/stage3d/Stage3DObject.h"
-#include "player/stage3d/IndexBuffer3DObject.h"
-#include "player/stage3d/TextureBase3DObject.h"
+#include "api/display3D/BackBufferScaling.h"
+#include "api/display3D/Stage3DErrors.h"
+#include "api/display/Stage3DObject.h"
+#include "api/display3D/IndexBuffer3DObject.h"
+#include "api/display3D/TextureBase3DObject.h"
 #include "platform/gc/GCRoot.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/gc/GCMember.h"
-#include "player/events/EventDispatcherObject.h"
+#include "api/events/EventDispatcherObject.h"
 #include "render/stage3d/Context3DCore.h"
 
 namespace vexcore {

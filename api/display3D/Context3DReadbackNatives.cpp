@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "api_glue.h"
-#include "display/geom/SaturatingConversion.h"
-#include "player/stage3d/Context3DObject.h"
-#include "player/stage3d/Stage3DErrors.h"
-#include "player/vm/BitmapDataObject.h"
+#include "base/geom/SaturatingConversion.h"
+#include "api/display3D/Context3DObject.h"
+#include "api/display3D/Stage3DErrors.h"
+#include "api/display/BitmapDataObject.h"
 #include "player/vm/NativeBinding.h"
-#include "player/vm/ScriptGeometryValues.h"
+#include "api/geom/ScriptGeometryValues.h"
 #include "render/bitmap/NativeBitmapData.h"
 #include "render/gpu/BitmapSurface.h"
 #include "vm/core/MethodEnv.h"

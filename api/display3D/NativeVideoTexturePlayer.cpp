@@ -1,4 +1,4 @@
-#include "player/stage3d/NativeVideoTexturePlayer.h"
+#include "api/display3D/NativeVideoTexturePlayer.h"
 
 #include <filesystem>
 #include <fstream>
@@ -9,7 +9,7 @@
 #include "media/netstream/NetStreamClient.h"
 #include "net/url/UrlPrefixes.h"
 #include "player/vm/AdministratorFileSettings.h"
-#include "player/vm/LocalUrlPaths.h"
+#include "api/net/LocalUrlPaths.h"
 
 namespace lumio {
 

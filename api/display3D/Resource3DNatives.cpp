@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "api_glue.h"
-#include "player/stage3d/Stage3DErrors.h"
-#include "player/stage3d/IndexBuffer3DObject.h"
-#include "player/stage3d/Program3DObject.h"
-#include "player/stage3d/VertexBuffer3DObject.h"
+#include "api/display3D/Stage3DErrors.h"
+#include "api/display3D/IndexBuffer3DObject.h"
+#include "api/display3D/Program3DObject.h"
+#include "api/display3D/VertexBuffer3DObject.h"
 #include "player/vm/NativeBinding.h"
 #include "vm/builtins/TypedVectorObject.h"
 #include "vm/bytearray/ByteArrayObject.h"

@@ -1,6 +1,6 @@
-#include "player/stage3d/Stage3DBitmapPixels.h"
+#include "api/display3D/Stage3DBitmapPixels.h"
 
-#include "player/vm/BitmapDataObject.h"
+#include "api/display/BitmapDataObject.h"
 #include "render/bitmap/NativeBitmapData.h"
 
 namespace vexcore {

@@ -1,4 +1,4 @@
-#include "player/stage3d/Stage3DErrors.h"
+#include "api/display3D/Stage3DErrors.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "player/stage3d/Stage3DRequestRules.h"
+#include "api/display3D/Stage3DRequestRules.h"
 
 namespace lumio::stage3d {
 
@@ -12,7 +12,7 @@ struct Stage3DProfileRow {
 
 constexpr Stage3DProfileRow kStage3DProfileRows[] = {
 #define STAGE3D_PROFILE(name, code, lowestCeiling) {name, code, lowestCeiling},
-#include "player/stage3d/Stage3DProfiles.def"
+#include "api/display3D/Stage3DProfiles.def"
 };
 
 constexpr int32_t kHighestProfile = 6;
@@ -26,7 +26,7 @@ const native::EnumEntry kRenderModeNames[] = {
 
 const native::EnumEntry kProfileNames[] = {
 #define STAGE3D_PROFILE(name, code, lowestCeiling) {name, code},
-#include "player/stage3d/Stage3DProfiles.def"
+#include "api/display3D/Stage3DProfiles.def"
     {nullptr, 0},
 };
 

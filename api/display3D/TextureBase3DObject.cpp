@@ -1,7 +1,7 @@
-#include "player/stage3d/TextureBase3DObject.h"
+#include "api/display3D/TextureBase3DObject.h"
 
-#include "player/stage3d/AsyncTextureUpload.h"
-#include "player/stage3d/Context3DObject.h"
+#include "api/display3D/AsyncTextureUpload.h"
+#include "api/display3D/Context3DObject.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/gc/GCMember.h"
-#include "player/events/EventDispatcherObject.h"
-#include "player/stage3d/AsyncTextureUpload.h"
-#include "player/stage3d/Stage3DResourceObject.h"
+#include "api/events/EventDispatcherObject.h"
+#include "api/display3D/AsyncTextureUpload.h"
+#include "api/display3D/Stage3DResourceObject.h"
 #include "render/stage3d/TextureResources.h"
 #include "vm/core/ClassClosure.h"
 

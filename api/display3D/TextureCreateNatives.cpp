@@ -4,14 +4,14 @@
 #include <string>
 
 #include "api_glue.h"
-#include "player/stage3d/Context3DEnumerations.h"
-#include "player/stage3d/Context3DObject.h"
-#include "player/stage3d/Stage3DErrors.h"
-#include "player/stage3d/Stage3DObject.h"
-#include "player/stage3d/Texture3DObject.h"
-#include "player/stage3d/TextureCube3DObject.h"
-#include "player/stage3d/TextureRectangle3DObject.h"
-#include "player/stage3d/TextureVideo3DObject.h"
+#include "api/display3D/Context3DEnumerations.h"
+#include "api/display3D/Context3DObject.h"
+#include "api/display3D/Stage3DErrors.h"
+#include "api/display/Stage3DObject.h"
+#include "api/display3D/Texture3DObject.h"
+#include "api/display3D/TextureCube3DObject.h"
+#include "api/display3D/TextureRectangle3DObject.h"
+#include "api/display3D/TextureVideo3DObject.h"
 #include "vm/core/MethodEnv.h"
 
 namespace vexcore {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/stage3d/TextureBase3DObject.h"
+#include "api/display3D/TextureBase3DObject.h"
 #include "render/stage3d/TextureResources.h"
 
 namespace vexcore {

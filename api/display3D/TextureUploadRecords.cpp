@@ -1,4 +1,4 @@
-#include "player/stage3d/TextureUploadRecords.h"
+#include "api/display3D/TextureUploadRecords.h"
 
 #include "render/stage3d/Context3DCore.h"
 

@@ -1,19 +1,19 @@
 // Video textures: the camera or stream a texture shows, its frames stored for the next draw, the
 // rendering state and new frames reported at the context's frame step, and the natives of
 // lumio.display3D.textures::VideoTexture.
-#include "player/stage3d/TextureVideo3DObject.h"
+#include "api/display3D/TextureVideo3DObject.h"
 
 #include <algorithm>
 #include <mutex>
 #include <utility>
 
 #include "api_glue.h"
-#include "media/camerascript/CameraObject.h"
+#include "api/media/CameraObject.h"
 #include "media/video/VideoColorMatrix.h"
-#include "media/video/VideoObject.h"
+#include "api/media/VideoObject.h"
 #include "platform/os/Clocks.h"
-#include "player/stage3d/NativeVideoTexturePlayer.h"
-#include "player/stage3d/Stage3DErrors.h"
+#include "api/display3D/NativeVideoTexturePlayer.h"
+#include "api/display3D/Stage3DErrors.h"
 #include "player/vm/PlayerVmCore.h"
 #include "vm/core/MethodEnv.h"
 

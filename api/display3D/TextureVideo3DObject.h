@@ -9,7 +9,7 @@
 #include "media/video/StreamCameraDisplay.h"
 #include "media/video/StreamVideoSource.h"
 #include "platform/gc/GCMember.h"
-#include "player/stage3d/TextureBase3DObject.h"
+#include "api/display3D/TextureBase3DObject.h"
 #include "render/stage3d/TextureResources.h"
 
 namespace lumio {

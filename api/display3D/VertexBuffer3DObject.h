@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/stage3d/Stage3DResourceObject.h"
+#include "api/display3D/Stage3DResourceObject.h"
 #include "render/stage3d/BufferResources.h"
 
 namespace vexcore {

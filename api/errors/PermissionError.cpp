@@ -1,7 +1,7 @@
-#include "player/vm/PermissionError.h"
+#include "api/errors/PermissionError.h"
 
 #include "player/core/ApiClassTable.h"
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 #include "player/vm/PlayerVmCore.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/String.h"

@@ -1,6 +1,6 @@
-#include "player/vm/BroadcastReceivers.h"
+#include "api/events/BroadcastReceivers.h"
 
-#include "player/events/EventDispatcherObject.h"
+#include "api/events/EventDispatcherObject.h"
 #include "vm/core/ListLimits.h"
 
 namespace lumio {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/gc/GCRoot.h"
-#include "player/events/EventHost.h"
+#include "api/events/EventHost.h"
 #include "vm/core/WeakRefList.h"
 
 namespace vexcore {

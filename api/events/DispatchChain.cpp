@@ -1,4 +1,4 @@
-#include "player/events/DispatchChain.h"
+#include "api/events/DispatchChain.h"
 
 #include "platform/gc/GC.h"
 #include "platform/gc/GCWeakRef.h"

@@ -1,9 +1,9 @@
-#include "player/events/EventConstruction.h"
+#include "api/events/EventConstruction.h"
 
 #include <cassert>
 
 #include "player/core/EngineHost.h"
-#include "player/events/EventObject.h"
+#include "api/events/EventObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/DispatchTable.h"
 #include "vm/core/ScriptObject.h"

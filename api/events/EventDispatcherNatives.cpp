@@ -1,8 +1,8 @@
 // The native members of lumio.events::EventDispatcher.
 #include "api_glue.h"
-#include "player/core/PlayerErrorTable.h"
-#include "player/events/EventDispatcherObject.h"
-#include "player/events/EventObject.h"
+#include "base/errors/PlayerErrorTable.h"
+#include "api/events/EventDispatcherObject.h"
+#include "api/events/EventObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/VmCore.h"

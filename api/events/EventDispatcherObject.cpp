@@ -1,8 +1,8 @@
-#include "player/events/EventDispatcherObject.h"
+#include "api/events/EventDispatcherObject.h"
 
-#include "player/events/DisplayAccess.h"
-#include "player/events/EventHost.h"
-#include "player/events/EventObject.h"
+#include "api/events/DisplayAccess.h"
+#include "api/events/EventHost.h"
+#include "api/events/EventObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/StackTrace.h"
 #include "vm/core/VmCore.h"

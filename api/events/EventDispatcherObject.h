@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "platform/gc/GCMember.h"
-#include "player/events/EventHost.h"
-#include "player/events/ListenerTable.h"
+#include "api/events/EventHost.h"
+#include "api/events/ListenerTable.h"
 #include "vm/core/ScriptObject.h"
 
 namespace vexcore {

@@ -1,9 +1,9 @@
-#include "player/events/EventHost.h"
+#include "api/events/EventHost.h"
 
 #include "net/security/SecurityContext.h"
 #include "player/core/EngineHost.h"
-#include "player/events/EventDispatcherObject.h"
-#include "player/events/UnhandledEvents.h"
+#include "api/events/EventDispatcherObject.h"
+#include "api/events/UnhandledEvents.h"
 #include "vm/core/ScriptException.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"

@@ -1,6 +1,6 @@
 // The native members of lumio.events::Event.
 #include "api_glue.h"
-#include "player/events/EventObject.h"
+#include "api/events/EventObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/VmCore.h"

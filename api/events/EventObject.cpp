@@ -1,4 +1,4 @@
-#include "player/events/EventObject.h"
+#include "api/events/EventObject.h"
 
 #include "vm/core/ClassClosure.h"
 #include "vm/core/String.h"

@@ -1,4 +1,4 @@
-#include "player/events/EventTypes.h"
+#include "api/events/EventTypes.h"
 
 #include <array>
 
@@ -15,7 +15,7 @@ struct TypeEntry {
 
 constexpr std::array kTypes = {
 #define EVENT_TYPE(name, text, kind) TypeEntry{text, EventTypeKind::kind},
-#include "player/events/EventTypes.def"
+#include "api/events/EventTypes.def"
 #undef EVENT_TYPE
 };
 

@@ -11,7 +11,7 @@ namespace lumio {
 // The event types listed in EventTypes.def.
 enum class EventType : uint8_t {
 #define EVENT_TYPE(name, text, kind) name,
-#include "player/events/EventTypes.def"
+#include "api/events/EventTypes.def"
 #undef EVENT_TYPE
     kOther
 };

@@ -1,9 +1,9 @@
 // The native members of lumio.events::GestureEvent (shared by TransformGestureEvent) and
 // PressAndTapGestureEvent.
 #include "api_glue.h"
-#include "player/events/EventClassCreation.h"
-#include "player/events/GestureEventObject.h"
-#include "player/events/StageCoordinates.h"
+#include "api/events/EventClassCreation.h"
+#include "api/events/GestureEventObject.h"
+#include "api/events/StageCoordinates.h"
 
 namespace vexcore {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/events/EventObject.h"
+#include "api/events/EventObject.h"
 
 namespace vexcore {
 

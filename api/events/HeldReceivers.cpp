@@ -1,6 +1,6 @@
-#include "player/vm/HeldReceivers.h"
+#include "api/events/HeldReceivers.h"
 
-#include "player/events/EventDispatcherObject.h"
+#include "api/events/EventDispatcherObject.h"
 
 namespace lumio {
 

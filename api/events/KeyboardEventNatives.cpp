@@ -1,7 +1,7 @@
 // The native members of lumio.events::KeyboardEvent.
 #include "api_glue.h"
-#include "player/events/EventClassCreation.h"
-#include "player/events/KeyboardEventObject.h"
+#include "api/events/EventClassCreation.h"
+#include "api/events/KeyboardEventObject.h"
 
 namespace vexcore {
 

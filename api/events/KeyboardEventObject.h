@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "player/events/EventObject.h"
+#include "api/events/EventObject.h"
 
 namespace vexcore {
 

@@ -1,10 +1,10 @@
-#include "player/vm/ListedDispatchers.h"
+#include "api/events/ListedDispatchers.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "player/events/EventDispatcherObject.h"
-#include "player/vm/HeldReceivers.h"
+#include "api/events/EventDispatcherObject.h"
+#include "api/events/HeldReceivers.h"
 #include "player/vm/PlayerVmCore.h"
 
 namespace lumio {

@@ -1,10 +1,8 @@
-#include "player/events/ListenerList.h"
+#include "api/events/ListenerList.h"
 
 #include "vm/core/String.h"
 
 namespace lumio {
-
-using vexcore::ScriptObject;
 
 ListenerList::ListenerList(pelgc::GC* gc, vexcore::String* type) : type_(type), records_(gc) {}
 
@@ -14,7 +12,7 @@ bool ListenerList::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
     return false;
 }
 
-bool ListenerList::contains(ScriptObject* listener) {
+bool ListenerList::contains(vexcore::ScriptObject* listener) {
     if (hashSet_ == nullptr && records_.length() >= kHashSetThreshold) buildHashSet();
     if (hashSet_ == nullptr) return indexOf(listener) >= 0;
     const auto [first, last] = hashSet_->equal_range(ListenerRecord::identityHashOf(listener));
@@ -30,7 +28,7 @@ void ListenerList::add(ListenerRecord* record) {
     if (hashSet_ != nullptr) hashSet_->emplace(record->identityHash(), record);
 }
 
-int32_t ListenerList::indexOf(ScriptObject* listener) const {
+int32_t ListenerList::indexOf(vexcore::ScriptObject* listener) const {
     for (uint32_t i = 0; i < records_.length(); ++i) {
         if (records_.get(i)->matches(listener)) return static_cast<int32_t>(i);
     }

@@ -8,7 +8,7 @@
 
 #include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
-#include "player/events/ListenerRecord.h"
+#include "api/events/ListenerRecord.h"
 #include "vm/core/GCList.h"
 
 namespace vexcore {

@@ -1,4 +1,4 @@
-#include "player/events/ListenerRecord.h"
+#include "api/events/ListenerRecord.h"
 
 #include "platform/gc/GC.h"
 #include "platform/gc/GCWeakRef.h"
@@ -9,9 +9,8 @@ namespace lumio {
 
 using vexcore::AotBridge;
 using vexcore::MethodClosure;
-using vexcore::ScriptObject;
 
-ListenerRecord::ListenerRecord(ScriptObject* function, bool methodClosure, bool weak, pelgc::GCWeakRef* weakFunction,
+ListenerRecord::ListenerRecord(vexcore::ScriptObject* function, bool methodClosure, bool weak, pelgc::GCWeakRef* weakFunction,
                                vexcore::OneArgumentEntry directEntry, SecurityContext* securityContext,
                                ScriptPlayer* movie)
     : function_(function),
@@ -22,7 +21,7 @@ ListenerRecord::ListenerRecord(ScriptObject* function, bool methodClosure, bool 
       securityContext_(securityContext),
       movie_(movie) {}
 
-ListenerRecord* ListenerRecord::create(pelgc::GC* gc, ScriptObject* listener, bool weak,
+ListenerRecord* ListenerRecord::create(pelgc::GC* gc, vexcore::ScriptObject* listener, bool weak,
                                        SecurityContext* securityContext, ScriptPlayer* movie) {
     vexcore::MethodEnv* env = listener->functionCallEnv();
     const vexcore::OneArgumentEntry entry =
@@ -43,12 +42,12 @@ bool ListenerRecord::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
     return false;
 }
 
-ScriptObject* ListenerRecord::weakLiveFunction() const {
-    if (weakFunction_ != nullptr) return weakFunction_->get<ScriptObject>();
+vexcore::ScriptObject* ListenerRecord::weakLiveFunction() const {
+    if (weakFunction_ != nullptr) return weakFunction_->get<vexcore::ScriptObject>();
     return static_cast<MethodClosure*>(function_.get())->isReceiverAlive() ? function_.get() : nullptr;
 }
 
-void ListenerRecord::callOtherwise(ScriptObject& function, vexcore::Atom receiver, ScriptObject& event) const {
+void ListenerRecord::callOtherwise(vexcore::ScriptObject& function, vexcore::Atom receiver, vexcore::ScriptObject& event) const {
     // Reached with a direct entry that accepts the event only for a method closure.
     if (methodClosure_ && directEntry_.exists() && directEntry_.accepts(event)) {
         directEntry_.callTimed(static_cast<MethodClosure&>(function).savedReceiver(), event);
@@ -58,8 +57,8 @@ void ListenerRecord::callOtherwise(ScriptObject& function, vexcore::Atom receive
     (void)function.callTimed(1, argv);
 }
 
-bool ListenerRecord::matches(ScriptObject* listener) const {
-    ScriptObject* live = liveFunction();
+bool ListenerRecord::matches(vexcore::ScriptObject* listener) const {
+    vexcore::ScriptObject* live = liveFunction();
     if (live == nullptr) return false;
     MethodClosure* liveClosure = live->asMethodClosure();
     MethodClosure* listenerClosure = listener->asMethodClosure();
@@ -68,11 +67,11 @@ bool ListenerRecord::matches(ScriptObject* listener) const {
 }
 
 uint64_t ListenerRecord::identityHash() const {
-    ScriptObject* live = liveFunction();
+    vexcore::ScriptObject* live = liveFunction();
     return live != nullptr ? identityHashOf(live) : 0;
 }
 
-uint64_t ListenerRecord::identityHashOf(ScriptObject* listener) {
+uint64_t ListenerRecord::identityHashOf(vexcore::ScriptObject* listener) {
     if (MethodClosure* closure = listener->asMethodClosure()) return MethodClosure::hashCode(closure);
     return reinterpret_cast<uintptr_t>(listener);
 }

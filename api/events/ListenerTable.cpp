@@ -1,4 +1,4 @@
-#include "player/events/ListenerTable.h"
+#include "api/events/ListenerTable.h"
 
 #include "vm/core/String.h"
 

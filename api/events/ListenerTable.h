@@ -6,7 +6,7 @@
 
 #include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
-#include "player/events/ListenerList.h"
+#include "api/events/ListenerList.h"
 #include "vm/core/GCList.h"
 
 namespace vexcore {

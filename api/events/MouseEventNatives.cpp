@@ -1,8 +1,8 @@
 // The native members of lumio.events::MouseEvent (shared by ScreenMouseEvent and NativeDragEvent).
 #include "api_glue.h"
-#include "player/events/EventClassCreation.h"
-#include "player/events/MouseEventObject.h"
-#include "player/events/StageCoordinates.h"
+#include "api/events/EventClassCreation.h"
+#include "api/events/MouseEventObject.h"
+#include "api/events/StageCoordinates.h"
 
 namespace vexcore {
 

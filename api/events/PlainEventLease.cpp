@@ -1,6 +1,6 @@
-#include "player/events/PlainEventLease.h"
+#include "api/events/PlainEventLease.h"
 
-#include "player/events/EventConstruction.h"
+#include "api/events/EventConstruction.h"
 
 namespace lumio {
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/gc/GC.h"
-#include "player/events/EventDispatcherObject.h"
-#include "player/events/EventHost.h"
-#include "player/events/EventObject.h"
+#include "api/events/EventDispatcherObject.h"
+#include "api/events/EventHost.h"
+#include "api/events/EventObject.h"
 #include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 

@@ -1,4 +1,4 @@
-#include "player/events/PlayerSecurityContexts.h"
+#include "api/events/PlayerSecurityContexts.h"
 
 #include "player/core/ApplicationRecord.h"
 #include "player/core/CorePlayer.h"

@@ -1,12 +1,12 @@
-#include "player/events/StageCoordinates.h"
+#include "api/events/StageCoordinates.h"
 
 #include <cmath>
 
 #include "player/core/ApiClassTable.h"
-#include "player/events/DisplayAccess.h"
-#include "player/events/EventConstruction.h"
-#include "player/events/EventHost.h"
-#include "player/events/EventObject.h"
+#include "api/events/DisplayAccess.h"
+#include "api/events/EventConstruction.h"
+#include "api/events/EventHost.h"
+#include "api/events/EventObject.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore {

@@ -1,7 +1,7 @@
 // The native members of lumio.events::TextEvent.
 #include "api_glue.h"
-#include "player/events/EventClassCreation.h"
-#include "player/events/TextEventObject.h"
+#include "api/events/EventClassCreation.h"
+#include "api/events/TextEventObject.h"
 
 namespace vexcore {
 

@@ -1,4 +1,4 @@
-#include "player/events/TextEventObject.h"
+#include "api/events/TextEventObject.h"
 
 #include <new>
 

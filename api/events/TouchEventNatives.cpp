@@ -1,8 +1,8 @@
 // The native members of lumio.events::TouchEvent.
 #include "api_glue.h"
-#include "player/events/EventClassCreation.h"
-#include "player/events/StageCoordinates.h"
-#include "player/events/TouchEventObject.h"
+#include "api/events/EventClassCreation.h"
+#include "api/events/StageCoordinates.h"
+#include "api/events/TouchEventObject.h"
 #include "vm/bytearray/ByteArrayObject.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/runtime/Toplevel.h"

@@ -1,4 +1,4 @@
-#include "player/events/TouchEventObject.h"
+#include "api/events/TouchEventObject.h"
 
 #include "platform/gc/FixedMalloc.h"
 #include "vm/bytearray/ByteArray.h"

@@ -1,4 +1,4 @@
-#include "player/events/UnhandledEvents.h"
+#include "api/events/UnhandledEvents.h"
 
 #include <vector>
 
@@ -7,14 +7,14 @@
 #include "platform/gc/GCRoot.h"
 #include "platform/gc/HeldRef.h"
 #include "player/core/EngineHost.h"
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 #include "player/core/PlayerTelemetry.h"
-#include "player/events/DisplayAccess.h"
-#include "player/events/EventConstruction.h"
-#include "player/events/EventDispatcherObject.h"
-#include "player/events/EventHost.h"
-#include "player/events/EventObject.h"
-#include "player/events/ListenerRecord.h"
+#include "api/events/DisplayAccess.h"
+#include "api/events/EventConstruction.h"
+#include "api/events/EventDispatcherObject.h"
+#include "api/events/EventHost.h"
+#include "api/events/EventObject.h"
+#include "api/events/ListenerRecord.h"
 #include "vm/core/StackTrace.h"
 #include "vm/core/String.h"
 #include "vm/core/TryFrame.h"
@@ -26,7 +26,6 @@ namespace lumio {
 using vexcore::Atom;
 using vexcore::EventDispatcherObject;
 using vexcore::EventObject;
-using vexcore::ScriptObject;
 using vexcore::String;
 using vexcore::VmCore;
 using Phase = EventObject::Phase;
@@ -59,7 +58,7 @@ void invokeUncaughtErrorListeners(EventDispatcherObject& dispatcher, EventObject
         const uint32_t count = walk.length();
         for (uint32_t i = 0; i < count; ++i) {
             ListenerRecord* record = walk.at(i);
-            if (ScriptObject* function = record->liveFunction()) {
+            if (vexcore::ScriptObject* function = record->liveFunction()) {
                 (void)vexcore::catchScriptException(core, [&] { record->call(*function, receiver, event); },
                                                     [](vexcore::ScriptException*) {});
             }
@@ -94,21 +93,21 @@ public:
     ~RouteLevels() override = default;
 
     bool trace(pelgc::GC* gc, std::size_t /*cursor*/) override {
-        for (const pelgc::HeldRef<ScriptObject>& entry : entries_) gc->traceObject(entry.get());
+        for (const pelgc::HeldRef<vexcore::ScriptObject>& entry : entries_) gc->traceObject(entry.get());
         return false;
     }
 
     // A level's LoaderInfo and Loader, either null.
-    void add(ScriptObject* loaderInfo, ScriptObject* loader) {
+    void add(vexcore::ScriptObject* loaderInfo, vexcore::ScriptObject* loader) {
         entries_.emplace_back(loaderInfo);
         entries_.emplace_back(loader);
     }
     [[nodiscard]] std::size_t size() const { return entries_.size() / 2; }
-    [[nodiscard]] ScriptObject* loaderInfo(std::size_t level) const { return entries_[2 * level]; }
-    [[nodiscard]] ScriptObject* loader(std::size_t level) const { return entries_[2 * level + 1]; }
+    [[nodiscard]] vexcore::ScriptObject* loaderInfo(std::size_t level) const { return entries_[2 * level]; }
+    [[nodiscard]] vexcore::ScriptObject* loader(std::size_t level) const { return entries_[2 * level + 1]; }
 
 private:
-    std::vector<pelgc::HeldRef<ScriptObject>> entries_;
+    std::vector<pelgc::HeldRef<vexcore::ScriptObject>> entries_;
 };
 
 }  // namespace
@@ -210,7 +209,7 @@ void dispatchUncaughtErrorEvent(VmCore& core, SecurityContext* failing, EventObj
     // 1. The levels, from the failing movie outwards; objects the failing code may not reach are left out.
     LoaderLevel level;
     if (!display->levelOfMovie(movie, level)) return;
-    ScriptObject* target = level.loaderInfo;
+    vexcore::ScriptObject* target = level.loaderInfo;
     RouteLevels levels(core.gc());
     const auto reaches = [failing](SecurityContext* context) {
         return context != nullptr && SecurityContext::canAccess(*context, failing, false);
@@ -223,7 +222,7 @@ void dispatchUncaughtErrorEvent(VmCore& core, SecurityContext* failing, EventObj
     }
     // Each level's LoaderInfo, then its Loader; false when the walk ends.
     const auto visitLevel = [&](std::size_t index) {
-        for (ScriptObject* object : {levels.loaderInfo(index), levels.loader(index)}) {
+        for (vexcore::ScriptObject* object : {levels.loaderInfo(index), levels.loader(index)}) {
             if (object == nullptr) continue;
             event.setCurrentTarget(object);
             if (EventDispatcherObject* events = display->uncaughtErrorEventsOf(object)) {

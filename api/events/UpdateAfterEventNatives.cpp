@@ -1,11 +1,11 @@
 // updateAfterEvent of the input and timer events: the player draws its stages when the dispatch of
 // the event ends instead of at the next frame.
 #include "api_glue.h"
-#include "player/events/EventHost.h"
-#include "player/events/GestureEventObject.h"
-#include "player/events/KeyboardEventObject.h"
-#include "player/events/MouseEventObject.h"
-#include "player/events/TouchEventObject.h"
+#include "api/events/EventHost.h"
+#include "api/events/GestureEventObject.h"
+#include "api/events/KeyboardEventObject.h"
+#include "api/events/MouseEventObject.h"
+#include "api/events/TouchEventObject.h"
 #include "vm/core/MethodEnv.h"
 
 namespace vexcore {

@@ -1,4 +1,4 @@
-#include "player/events/UrlComparison.h"
+#include "api/events/UrlComparison.h"
 
 #include <string_view>
 

@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "player/core/ApiClassTable.h"
-#include "player/events/EventConstruction.h"
-#include "player/events/EventDispatcherObject.h"
-#include "player/events/EventHost.h"
-#include "player/events/EventObject.h"
+#include "api/events/EventConstruction.h"
+#include "api/events/EventDispatcherObject.h"
+#include "api/events/EventHost.h"
+#include "api/events/EventObject.h"
 #include "vm/core/Binding.h"
 #include "vm/core/String.h"
 #include "vm/core/VmCore.h"

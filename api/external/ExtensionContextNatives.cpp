@@ -1,11 +1,11 @@
 // The natives of lumio.external::ExtensionContext.
 #include "api_glue.h"
 #include "player/core/CorePlayer.h"
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
-#include "services/extensions/ExtensionContextObject.h"
+#include "api/external/ExtensionContextObject.h"
 #include "services/extensions/ExtensionRegistry.h"
 #include "vm/builtins/ArrayObject.h"
 #include "vm/core/ClassClosure.h"

@@ -1,12 +1,12 @@
-#include "services/extensions/ExtensionContextObject.h"
+#include "api/external/ExtensionContextObject.h"
 
 #include <string_view>
 #include <utility>
 
 #include "player/core/CorePlayer.h"
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 #include "player/core/ProcessGlobals.h"
-#include "player/vm/BitmapDataObject.h"
+#include "api/display/BitmapDataObject.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PinnedObjects.h"

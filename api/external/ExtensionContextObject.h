@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/gc/GCMember.h"
-#include "player/events/EventDispatcherObject.h"
+#include "api/events/EventDispatcherObject.h"
 #include "services/extensions/LumioExtension.h"
 #include "vm/core/AtomMember.h"
 

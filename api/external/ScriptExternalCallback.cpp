@@ -1,4 +1,4 @@
-#include "player/vm/ScriptExternalCallback.h"
+#include "api/external/ScriptExternalCallback.h"
 
 #include <memory>
 #include <utility>

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "api_glue.h"
-#include "player/core/PlayerErrorTable.h"
-#include "player/vm/ChosenFiles.h"
+#include "base/errors/PlayerErrorTable.h"
+#include "api/net/ChosenFiles.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PinnedObjects.h"
 #include "player/vm/PlayerVmCore.h"

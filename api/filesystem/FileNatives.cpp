@@ -6,9 +6,9 @@
 
 #include "api_glue.h"
 #include "player/core/CorePlayer.h"
-#include "player/core/PlayerErrorTable.h"
-#include "player/legacy/text/CharsetTable.h"
-#include "player/core/files/FileUrlConversion.h"
+#include "base/errors/PlayerErrorTable.h"
+#include "base/text/CharsetTable.h"
+#include "base/files/FileUrlConversion.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerCompatibilityFlags.h"
 #include "player/vm/PlayerVmCore.h"

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "api_glue.h"
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
-#include "services/filesystem/AsyncFileIOStream.h"
+#include "api/filesystem/AsyncFileIOStream.h"
 #include "services/filesystem/FileOperations.h"
-#include "services/filesystem/FileStreamObject.h"
+#include "api/filesystem/FileStreamObject.h"
 #include "services/filesystem/PlatformFileManager.h"
 #include "vm/bytearray/ByteArrayObject.h"
 #include "vm/bytearray/MultiByteText.h"

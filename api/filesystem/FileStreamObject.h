@@ -1,7 +1,7 @@
 #pragma once
 
-#include "player/events/EventDispatcherObject.h"
-#include "services/filesystem/SyncFileIOStream.h"
+#include "api/events/EventDispatcherObject.h"
+#include "api/filesystem/SyncFileIOStream.h"
 
 namespace vexcore {
 

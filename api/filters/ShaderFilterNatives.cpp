@@ -2,11 +2,11 @@
 // used. Shader kernels are never compiled, and a Shader keeps no byte code, so a ShaderFilter can be
 // configured but never assigned to a display object or applied: it refuses with the errors scripts see.
 #include "api_glue.h"
-#include "player/vm/DisplayNativeErrors.h"
+#include "api/display/DisplayNativeErrors.h"
 #include "player/vm/NativeBinding.h"
-#include "player/vm/ScriptGeometryValues.h"
-#include "player/vm/filters/BitmapFilterObject.h"
-#include "player/vm/filters/FilterArguments.h"
+#include "api/geom/ScriptGeometryValues.h"
+#include "api/filters/BitmapFilterObject.h"
+#include "api/filters/FilterArguments.h"
 #include "render/filters/NativeShaderFilter.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/MethodEnv.h"

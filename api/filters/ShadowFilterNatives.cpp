@@ -6,10 +6,10 @@
 
 #include "api_glue.h"
 #include "player/vm/ConstantStrings.h"
-#include "player/vm/DisplayNativeErrors.h"
+#include "api/display/DisplayNativeErrors.h"
 #include "player/vm/PlayerVmCore.h"
-#include "player/vm/filters/BitmapFilterObject.h"
-#include "player/vm/filters/FilterArguments.h"
+#include "api/filters/BitmapFilterObject.h"
+#include "api/filters/FilterArguments.h"
 #include "render/filters/NativeGradientFilter.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/VmCore.h"

@@ -1,9 +1,9 @@
-#include "display/geomnatives/GeomScriptObjects.h"
+#include "api/geom/GeomScriptObjects.h"
 
 #include <cassert>
 #include <cstring>
 
-#include "display/geomnatives/Matrix3DObject.h"
+#include "api/geom/Matrix3DObject.h"
 #include "player/core/EngineHost.h"
 #include "vm/builtins/TypedVectorClass.h"
 #include "vm/builtins/TypedVectorObject.h"
@@ -19,23 +19,22 @@ namespace lumio {
 namespace {
 
 using vexcore::Atom;
-using vexcore::ScriptObject;
 
 // The address of a Number field: Vector3D's and Point's fields are their classes' first slots, in
 // declaration order, and a subclass keeps the inherited slots where they are.
-double* numberField(ScriptObject* object, uint32_t field) {
+double* numberField(vexcore::ScriptObject* object, uint32_t field) {
     const vexcore::TraitsBindings* bindings = object->traits()->getTraitsBindings();
     assert(bindings->slotStorage(field) == vexcore::SlotStorage::kNumber);
     return reinterpret_cast<double*>(reinterpret_cast<char*>(object) + bindings->slotOffset(field));
 }
 
-double readNumber(ScriptObject* object, uint32_t field) {
+double readNumber(vexcore::ScriptObject* object, uint32_t field) {
     double value;
     std::memcpy(&value, numberField(object, field), sizeof value);
     return value;
 }
 
-void writeNumber(ScriptObject* object, uint32_t field, double value) {
+void writeNumber(vexcore::ScriptObject* object, uint32_t field, double value) {
     std::memcpy(numberField(object, field), &value, sizeof value);
 }
 
@@ -47,7 +46,7 @@ vexcore::ClassClosure* apiClass(vexcore::MethodEnv* env, ApiClass name) {
 
 GeomScriptObjects::GeomScriptObjects(vexcore::MethodEnv* env) : env_(env), toplevel_(env->toplevel()) {}
 
-ScriptObject* GeomScriptObjects::required(Atom argument, const char* parameterName) const {
+vexcore::ScriptObject* GeomScriptObjects::required(Atom argument, const char* parameterName) const {
     if (!vexcore::isObjectAtom(argument)) toplevel_->throwArgumentError(vexcore::ErrorId::ParameterNull, parameterName);
     return vexcore::atomObject(argument);
 }
@@ -64,23 +63,23 @@ void GeomScriptObjects::throwInvalidParameter() const {
     toplevel_->throwArgumentError(vexcore::ErrorId::InvalidParameter);
 }
 
-Float4 GeomScriptObjects::vector3D(ScriptObject* vector) {
+Float4 GeomScriptObjects::vector3D(vexcore::ScriptObject* vector) {
     return {static_cast<float>(readNumber(vector, kFieldX)), static_cast<float>(readNumber(vector, kFieldY)),
             static_cast<float>(readNumber(vector, kFieldZ)), static_cast<float>(readNumber(vector, kFieldW))};
 }
 
-double GeomScriptObjects::vector3DField(ScriptObject* vector, uint32_t field) { return readNumber(vector, field); }
+double GeomScriptObjects::vector3DField(vexcore::ScriptObject* vector, uint32_t field) { return readNumber(vector, field); }
 
-void GeomScriptObjects::setVector3D(ScriptObject* vector, const Float4& value) {
+void GeomScriptObjects::setVector3D(vexcore::ScriptObject* vector, const Float4& value) {
     writeNumber(vector, kFieldX, value.x);
     writeNumber(vector, kFieldY, value.y);
     writeNumber(vector, kFieldZ, value.z);
     writeNumber(vector, kFieldW, value.w);
 }
 
-double GeomScriptObjects::pointField(ScriptObject* point, uint32_t field) { return readNumber(point, field); }
+double GeomScriptObjects::pointField(vexcore::ScriptObject* point, uint32_t field) { return readNumber(point, field); }
 
-Float4 GeomScriptObjects::targetPoint(ScriptObject* vector) {
+Float4 GeomScriptObjects::targetPoint(vexcore::ScriptObject* vector) {
     const Float4 given = vector3D(vector);
     return {given.x, given.y, given.z, 1.0f};
 }
@@ -97,8 +96,8 @@ float GeomScriptObjects::interpolationPercent(double percent) {
     return static_cast<float>(percent);
 }
 
-ScriptObject* GeomScriptObjects::newVector3D(const Float4& value) const {
-    ScriptObject* vector = apiClass(env_, ApiClass::Vector3D)->constructEmpty();
+vexcore::ScriptObject* GeomScriptObjects::newVector3D(const Float4& value) const {
+    vexcore::ScriptObject* vector = apiClass(env_, ApiClass::Vector3D)->constructEmpty();
     setVector3D(vector, value);
     return vector;
 }
@@ -109,8 +108,8 @@ Atom GeomScriptObjects::vector3DResult(Atom output, const Float4& value) const {
     return output;
 }
 
-ScriptObject* GeomScriptObjects::newPoint(double x, double y) const {
-    ScriptObject* point = apiClass(env_, ApiClass::Point)->constructEmpty();
+vexcore::ScriptObject* GeomScriptObjects::newPoint(double x, double y) const {
+    vexcore::ScriptObject* point = apiClass(env_, ApiClass::Point)->constructEmpty();
     writeNumber(point, kFieldX, x);
     writeNumber(point, kFieldY, y);
     return point;
@@ -131,7 +130,7 @@ vexcore::DoubleVectorObject* GeomScriptObjects::newNumbers(uint32_t length) cons
     return static_cast<vexcore::DoubleVectorObject*>(numbers->newVector(length, false));
 }
 
-ScriptObject* GeomScriptObjects::newVector3DVector(uint32_t length) const {
+vexcore::ScriptObject* GeomScriptObjects::newVector3DVector(uint32_t length) const {
     auto* vectors = static_cast<vexcore::VectorClass*>(toplevel_->builtinClass(vexcore::BuiltinClassId::Vector));
     return vectors->newVectorOf(apiClass(env_, ApiClass::Vector3D), length);
 }

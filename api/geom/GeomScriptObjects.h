@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "display/geom/Matrix3DMath.h"
+#include "base/geom/Matrix3DMath.h"
 #include "vm/core/Atom.h"
 
 namespace vexcore {

@@ -1,4 +1,4 @@
-#include "display/geomnatives/LinkedMatrix3D.h"
+#include "api/geom/LinkedMatrix3D.h"
 
 namespace lumio {
 

@@ -2,8 +2,8 @@
 
 #include <span>
 
-#include "display/geom/Matrix3DMath.h"
-#include "display/geomnatives/Matrix3DOwner.h"
+#include "base/geom/Matrix3DMath.h"
+#include "api/geom/Matrix3DOwner.h"
 
 namespace lumio {
 

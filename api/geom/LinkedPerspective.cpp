@@ -1,8 +1,8 @@
-#include "display/geomnatives/LinkedPerspective.h"
+#include "api/geom/LinkedPerspective.h"
 
 #include <cmath>
 
-#include "display/geom/FixedMath.h"
+#include "base/geom/FixedMath.h"
 
 namespace lumio {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "display/geom/Matrix3DMath.h"
-#include "display/geom/PerspectiveProjectionRecord.h"
-#include "display/geomnatives/PerspectiveOwner.h"
+#include "base/geom/Matrix3DMath.h"
+#include "base/geom/PerspectiveProjectionRecord.h"
+#include "api/geom/PerspectiveOwner.h"
 
 namespace lumio {
 

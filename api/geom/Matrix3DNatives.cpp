@@ -4,12 +4,12 @@
 #include <array>
 
 #include "api_glue.h"
-#include "display/geom/Matrix3DMath.h"
-#include "display/geomnatives/GeomScriptObjects.h"
-#include "display/geomnatives/Matrix3DObject.h"
-#include "display/geomnatives/RunningContentCompatibility.h"
-#include "display/geomnatives/TurnToward.h"
-#include "player/core/PlayerErrorTable.h"
+#include "base/geom/Matrix3DMath.h"
+#include "api/geom/GeomScriptObjects.h"
+#include "api/geom/Matrix3DObject.h"
+#include "api/geom/RunningContentCompatibility.h"
+#include "api/geom/TurnToward.h"
+#include "base/errors/PlayerErrorTable.h"
 #include "vm/builtins/TypedVectorObject.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/String.h"

@@ -1,4 +1,4 @@
-#include "display/geomnatives/Matrix3DObject.h"
+#include "api/geom/Matrix3DObject.h"
 
 #include "vm/core/ClassClosure.h"
 

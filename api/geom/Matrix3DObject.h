@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/geomnatives/LinkedMatrix3D.h"
+#include "api/geom/LinkedMatrix3D.h"
 #include "vm/core/ScriptObject.h"
 
 namespace vexcore {

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "display/geom/MATRIX.h"
-#include "display/geom/PerspectiveProjectionRecord.h"
-#include "display/geom/SRECT.h"
+#include "base/geom/MATRIX.h"
+#include "base/geom/PerspectiveProjectionRecord.h"
+#include "base/geom/SRECT.h"
 
 namespace lumio {
 

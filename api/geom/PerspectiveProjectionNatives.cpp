@@ -2,10 +2,10 @@
 #include <cmath>
 
 #include "api_glue.h"
-#include "display/geomnatives/GeomScriptObjects.h"
-#include "display/geomnatives/Matrix3DObject.h"
-#include "display/geomnatives/PerspectiveProjectionObject.h"
-#include "player/core/PlayerErrorTable.h"
+#include "api/geom/GeomScriptObjects.h"
+#include "api/geom/Matrix3DObject.h"
+#include "api/geom/PerspectiveProjectionObject.h"
+#include "base/errors/PlayerErrorTable.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"

@@ -1,4 +1,4 @@
-#include "display/geomnatives/PerspectiveProjectionObject.h"
+#include "api/geom/PerspectiveProjectionObject.h"
 
 #include "vm/core/ClassClosure.h"
 

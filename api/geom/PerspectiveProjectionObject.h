@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/geomnatives/LinkedPerspective.h"
+#include "api/geom/LinkedPerspective.h"
 #include "vm/core/ScriptObject.h"
 
 namespace vexcore {

@@ -1,4 +1,4 @@
-#include "display/geomnatives/RunningContentCompatibility.h"
+#include "api/geom/RunningContentCompatibility.h"
 
 #include "vm/runtime/GlobalFunctions.h"
 

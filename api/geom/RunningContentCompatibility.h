@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "display/geom/ContentQueries.h"
+#include "base/geom/ContentQueries.h"
 
 namespace vexcore {
 class VmCore;

@@ -1,4 +1,4 @@
-#include "player/vm/ScriptGeometryValues.h"
+#include "api/geom/ScriptGeometryValues.h"
 
 #include <algorithm>
 #include <cassert>
@@ -6,8 +6,8 @@
 #include <limits>
 #include <cstring>
 
-#include "display/geom/ColorTransformCombine.h"
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/ColorTransformCombine.h"
+#include "base/geom/SaturatingConversion.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/Traits.h"
 #include "vm/core/TraitsBindings.h"

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "platform/gc/GCMember.h"
-#include "player/vm/DisplayObjectObject.h"
+#include "api/display/DisplayObjectObject.h"
 #include "vm/core/ScriptObject.h"
 
 namespace vexcore {

@@ -1,4 +1,4 @@
-#include "display/geomnatives/TurnToward.h"
+#include "api/geom/TurnToward.h"
 
 namespace lumio {
 

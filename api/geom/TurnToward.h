@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/geom/Matrix3DMath.h"
+#include "base/geom/Matrix3DMath.h"
 
 namespace lumio {
 

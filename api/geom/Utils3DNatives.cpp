@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "api_glue.h"
-#include "display/geom/Matrix3DMath.h"
-#include "display/geomnatives/GeomScriptObjects.h"
-#include "display/geomnatives/Matrix3DObject.h"
-#include "display/geomnatives/TurnToward.h"
+#include "base/geom/Matrix3DMath.h"
+#include "api/geom/GeomScriptObjects.h"
+#include "api/geom/Matrix3DObject.h"
+#include "api/geom/TurnToward.h"
 #include "vm/builtins/TypedVectorObject.h"
 #include "vm/core/MethodEnv.h"
 

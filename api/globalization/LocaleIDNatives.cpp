@@ -2,7 +2,7 @@
 // ordering of offered locales by how well they suit wanted ones.
 #include "api_glue.h"
 #include "player/vm/NativeBinding.h"
-#include "services/locale/GlobalizationObjects.h"
+#include "api/globalization/GlobalizationObjects.h"
 #include "services/locale/GlobalizationStrings.h"
 #include "services/locale/LocaleMatching.h"
 #include "vm/builtins/VectorClass.h"

@@ -5,7 +5,7 @@
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
 #include "services/locale/AvailableLocaleNames.h"
-#include "services/locale/GlobalizationObjects.h"
+#include "api/globalization/GlobalizationObjects.h"
 #include "services/locale/GlobalizationStatus.h"
 #include "services/locale/GlobalizationStrings.h"
 #include "vm/core/ClassClosure.h"

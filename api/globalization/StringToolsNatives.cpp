@@ -3,7 +3,7 @@
 #include "api_glue.h"
 #include "player/vm/NativeBinding.h"
 #include "services/locale/AvailableLocaleNames.h"
-#include "services/locale/GlobalizationObjects.h"
+#include "api/globalization/GlobalizationObjects.h"
 #include "services/locale/GlobalizationStrings.h"
 #include "services/locale/LocaleCaseConversion.h"
 #include "vm/core/ClassClosure.h"

@@ -1,4 +1,4 @@
-#include "media/camerascript/CameraFrameDrawing.h"
+#include "api/media/CameraFrameDrawing.h"
 
 #include "render/bitmap/BitmapTransfers.h"
 #include "render/bitmap/NativeBitmapData.h"

@@ -1,4 +1,4 @@
-#include "media/camerascript/CameraObject.h"
+#include "api/media/CameraObject.h"
 
 #include "vm/core/ClassClosure.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/events/EventDispatcherObject.h"
+#include "api/events/EventDispatcherObject.h"
 
 namespace lumio::media {
 class CameraInstance;

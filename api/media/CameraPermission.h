@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/vm/PermissionError.h"
+#include "api/errors/PermissionError.h"
 
 namespace vexcore {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "api_glue.h"
-#include "media/camerascript/CameraRollBrowseOptionsObject.h"
+#include "api/media/CameraRollBrowseOptionsObject.h"
 #include "player/vm/NativeBinding.h"
-#include "player/vm/ScriptGeometryValues.h"
+#include "api/geom/ScriptGeometryValues.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/runtime/Toplevel.h"

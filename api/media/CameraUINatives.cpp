@@ -6,10 +6,10 @@
 #include <string>
 
 #include "api_glue.h"
-#include "media/camerascript/CameraPermission.h"
-#include "media/camerascript/CameraUIObject.h"
-#include "media/camerascript/InputMediaStreamObject.h"
-#include "media/camerascript/PicturePromise.h"
+#include "api/media/CameraPermission.h"
+#include "api/media/CameraUIObject.h"
+#include "api/media/InputMediaStreamObject.h"
+#include "api/media/PicturePromise.h"
 #include "media/capture/PlatformCameraManager.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/NetworkASync.h"

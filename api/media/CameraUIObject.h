@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "player/events/EventDispatcherObject.h"
+#include "api/events/EventDispatcherObject.h"
 
 namespace lumio {
 class CorePlayer;

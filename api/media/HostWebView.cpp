@@ -1,4 +1,4 @@
-#include "services/webview/HostWebView.h"
+#include "api/media/HostWebView.h"
 
 #include <algorithm>
 #include <array>
@@ -10,8 +10,8 @@
 #include "player/core/ApplicationRecord.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
-#include "player/vm/LocalUrlPaths.h"
-#include "services/webview/WebViewLaterTurn.h"
+#include "api/net/LocalUrlPaths.h"
+#include "api/media/WebViewLaterTurn.h"
 
 namespace lumio {
 

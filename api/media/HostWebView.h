@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "player/vm/URLStreamProvider.h"
-#include "services/webview/PlatformWebView.h"
+#include "api/net/URLStreamProvider.h"
+#include "api/media/PlatformWebView.h"
 
 namespace lumio {
 

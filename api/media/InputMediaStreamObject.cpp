@@ -1,4 +1,4 @@
-#include "media/camerascript/InputMediaStreamObject.h"
+#include "api/media/InputMediaStreamObject.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include "media/mediastream/InputMediaStreamReader.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/NetworkASync.h"
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/vm/PinnedObjects.h"
 #include "player/vm/PlayerVmCore.h"

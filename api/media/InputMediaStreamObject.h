@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "player/events/EventDispatcherObject.h"
+#include "api/events/EventDispatcherObject.h"
 
 namespace lumio {
 class CorePlayer;

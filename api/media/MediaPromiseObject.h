@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/gc/GCMember.h"
-#include "player/events/EventDispatcherObject.h"
-#include "player/events/MediaPromiseFields.h"
+#include "api/events/EventDispatcherObject.h"
+#include "api/events/MediaPromiseFields.h"
 
 namespace vexcore {
 

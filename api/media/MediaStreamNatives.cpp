@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "api_glue.h"
-#include "media/camerascript/InputMediaStreamObject.h"
-#include "media/camerascript/MediaPromiseObject.h"
+#include "api/media/InputMediaStreamObject.h"
+#include "api/media/MediaPromiseObject.h"
 #include "player/vm/NativeBinding.h"
 #include "vm/bytearray/ByteArrayObject.h"
 #include "vm/core/ClassClosure.h"

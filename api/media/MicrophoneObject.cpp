@@ -1,7 +1,7 @@
-#include "media/microphonescript/MicrophoneObject.h"
+#include "api/media/MicrophoneObject.h"
 
 #include "media/capture/MicrophoneInstance.h"
-#include "media/microphonescript/PlayerMicrophoneState.h"
+#include "api/media/PlayerMicrophoneState.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/gc/GCMember.h"
-#include "player/events/EventDispatcherObject.h"
+#include "api/events/EventDispatcherObject.h"
 #include "services/misc/MicrophoneProvider.h"
 
 namespace lumio::media {

@@ -1,14 +1,14 @@
-#include "media/camerascript/PicturePromise.h"
+#include "api/media/PicturePromise.h"
 
 #include <filesystem>
 #include <memory>
 
-#include "media/camerascript/InputMediaStreamObject.h"
+#include "api/media/InputMediaStreamObject.h"
 #include "media/mediastream/SurfaceMediaSource.h"
 #include "player/core/ApiClassTable.h"
 #include "player/vm/PlayerVmCore.h"
 #include "render/gpu/BitmapSurface.h"
-#include "shell/host/PngImage.h"
+#include "platform/host/PngImage.h"
 #include "vm/core/ClassClosure.h"
 
 namespace vexcore {

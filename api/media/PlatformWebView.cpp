@@ -1,4 +1,4 @@
-#include "services/webview/PlatformWebView.h"
+#include "api/media/PlatformWebView.h"
 
 namespace lumio {
 

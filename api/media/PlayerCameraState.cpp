@@ -1,8 +1,8 @@
-#include "media/camerascript/PlayerCameraState.h"
+#include "api/media/PlayerCameraState.h"
 
 #include <optional>
 
-#include "media/camerascript/CameraObject.h"
+#include "api/media/CameraObject.h"
 #include "media/capture/CameraInstance.h"
 #include "media/capture/PlatformCameraManager.h"
 #include "platform/gc/GC.h"

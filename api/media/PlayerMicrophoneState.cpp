@@ -1,11 +1,11 @@
-#include "media/microphonescript/PlayerMicrophoneState.h"
+#include "api/media/PlayerMicrophoneState.h"
 
 #include <optional>
 
 #include "media/capture/MicrophoneInstance.h"
 #include "media/capture/PlatformMicrophoneManager.h"
 #include "media/microphone/SpeakerManager.h"
-#include "media/microphonescript/MicrophoneObject.h"
+#include "api/media/MicrophoneObject.h"
 #include "media/sound/ProcessSoundMix.h"
 #include "media/sound/TimelineSpeaker.h"
 #include "platform/gc/GC.h"

@@ -6,7 +6,7 @@
 #include "media/sound/SoundPlayer.h"
 #include "media/sound/SoundXform.h"
 #include "platform/gc/GCMember.h"
-#include "player/events/EventDispatcherObject.h"
+#include "api/events/EventDispatcherObject.h"
 
 namespace lumio {
 class PlayerVmCore;

@@ -1,4 +1,4 @@
-#include "media/sound/SoundObject.h"
+#include "api/media/SoundObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,11 +7,11 @@
 #include "media/codecs/MpegFrameProbe.h"
 #include "media/sound/ProcessSoundMix.h"
 #include "media/sound/SoundDecompressors.h"
-#include "media/sound/SoundLoadStream.h"
+#include "api/media/SoundLoadStream.h"
 #include "media/sound/SoundMix.h"
 #include "platform/system/CriticalSectionLock.h"
-#include "player/core/PlayerErrorTable.h"
-#include "player/legacy/natives/Id3Reader.h"
+#include "base/errors/PlayerErrorTable.h"
+#include "base/records/Id3Reader.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/PinnedObjects.h"
 #include "player/vm/PlayerVmCore.h"

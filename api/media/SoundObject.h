@@ -10,8 +10,8 @@
 
 #include "media/codecs/SoundDefinition.h"
 #include "platform/gc/GCMember.h"
-#include "player/core/PlayerErrorTable.h"
-#include "player/events/EventDispatcherObject.h"
+#include "base/errors/PlayerErrorTable.h"
+#include "api/events/EventDispatcherObject.h"
 
 namespace lumio {
 class CorePlayer;

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "api_glue.h"
-#include "display/geom/RectOps.h"
-#include "media/camerascript/CameraObject.h"
-#include "media/camerascript/CameraPermission.h"
-#include "media/video/StageVideoObject.h"
+#include "base/geom/RectOps.h"
+#include "api/media/CameraObject.h"
+#include "api/media/CameraPermission.h"
+#include "api/media/StageVideoObject.h"
 #include "media/video/VideoColorMatrix.h"
 #include "player/vm/NativeBinding.h"
-#include "player/vm/ScriptGeometryValues.h"
+#include "api/geom/ScriptGeometryValues.h"
 #include "vm/builtins/VectorClass.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/ErrorClass.h"

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "display/geom/SRECT.h"
+#include "base/geom/SRECT.h"
 #include "media/video/StageVideoPlaneBackend.h"
 #include "media/video/VideoFrameTarget.h"
 #include "platform/gc/GCMember.h"
-#include "player/events/EventDispatcherObject.h"
+#include "api/events/EventDispatcherObject.h"
 
 namespace vexcore {
 

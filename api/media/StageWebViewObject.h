@@ -6,9 +6,9 @@
 #include <string>
 
 #include "platform/gc/GCMember.h"
-#include "player/events/EventDispatcherObject.h"
-#include "player/vm/SpriteObject.h"
-#include "services/webview/PlatformWebView.h"
+#include "api/events/EventDispatcherObject.h"
+#include "api/display/SpriteObject.h"
+#include "api/media/PlatformWebView.h"
 
 namespace lumio {
 class WebViewLaterTurn;

@@ -8,7 +8,7 @@
 #include "media/video/StreamCameraDisplay.h"
 #include "media/video/StreamVideoSource.h"
 #include "platform/gc/GCMember.h"
-#include "player/vm/DisplayObjectObject.h"
+#include "api/display/DisplayObjectObject.h"
 
 namespace lumio {
 struct CharacterRecord;

@@ -1,4 +1,4 @@
-#include "services/webview/WebViewLaterTurn.h"
+#include "api/media/WebViewLaterTurn.h"
 
 #include <memory>
 #include <utility>

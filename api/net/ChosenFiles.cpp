@@ -1,4 +1,4 @@
-#include "player/vm/ChosenFiles.h"
+#include "api/net/ChosenFiles.h"
 
 #include <cmath>
 #include <mutex>

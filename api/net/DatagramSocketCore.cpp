@@ -1,4 +1,4 @@
-#include "services/network/DatagramSocketCore.h"
+#include "api/net/DatagramSocketCore.h"
 
 #include <netdb.h>
 #include <netinet/in.h>
@@ -12,8 +12,8 @@
 #include "platform/os/ListeningSocket.h"
 #include "platform/os/ResolvedAddresses.h"
 #include "player/core/CorePlayer.h"
-#include "player/core/PlayerErrorTable.h"
-#include "player/events/EventDispatcherObject.h"
+#include "base/errors/PlayerErrorTable.h"
+#include "api/events/EventDispatcherObject.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "player/events/EventDispatcherObject.h"
-#include "services/network/DatagramSocketCore.h"
+#include "api/events/EventDispatcherObject.h"
+#include "api/net/DatagramSocketCore.h"
 
 namespace vexcore {
 

@@ -1,10 +1,10 @@
-#include "player/vm/FileDownloadStream.h"
+#include "api/net/FileDownloadStream.h"
 
 #include <utility>
 
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
-#include "player/vm/RequestSandbox.h"
+#include "api/net/RequestSandbox.h"
 
 namespace lumio {
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "player/vm/FileDownloadTarget.h"
-#include "player/vm/LocalUrlPaths.h"
-#include "player/vm/RequestSandbox.h"
-#include "player/vm/URLStreamProvider.h"
+#include "api/net/FileDownloadTarget.h"
+#include "api/net/LocalUrlPaths.h"
+#include "api/net/RequestSandbox.h"
+#include "api/net/URLStreamProvider.h"
 
 namespace lumio {
 

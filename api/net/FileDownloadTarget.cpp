@@ -1,4 +1,4 @@
-#include "player/vm/FileDownloadTarget.h"
+#include "api/net/FileDownloadTarget.h"
 
 #include <fstream>
 #include <string>

@@ -1,7 +1,7 @@
-#include "player/vm/FileReferenceObject.h"
+#include "api/net/FileReferenceObject.h"
 
 #include "api_glue.h"
-#include "player/vm/ChosenFiles.h"
+#include "api/net/ChosenFiles.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/DispatchTable.h"
 

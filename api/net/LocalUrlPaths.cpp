@@ -1,4 +1,4 @@
-#include "player/vm/LocalUrlPaths.h"
+#include "api/net/LocalUrlPaths.h"
 
 #include <filesystem>
 
@@ -11,7 +11,7 @@
 #include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
-#include "player/core/files/FileUrlConversion.h"
+#include "base/files/FileUrlConversion.h"
 #include "platform/os/UserDirectories.h"
 
 namespace lumio {

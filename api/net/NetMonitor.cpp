@@ -1,7 +1,7 @@
-#include "player/vm/NetMonitor.h"
+#include "api/net/NetMonitor.h"
 
 #include "net/security/SecurityContext.h"
-#include "player/events/EventDispatcherObject.h"
+#include "api/events/EventDispatcherObject.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/PlayerVmCore.h"
 

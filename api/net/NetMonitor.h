@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "player/vm/ListedDispatchers.h"
+#include "api/events/ListedDispatchers.h"
 
 namespace vexcore {
 class ScriptObject;

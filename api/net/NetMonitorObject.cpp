@@ -1,6 +1,6 @@
 // The natives of lumio.net::NetMonitor: listening to the player's net monitor and listing the net
 // streams the calling code may access.
-#include "player/vm/NetMonitorObject.h"
+#include "api/net/NetMonitorObject.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "player/events/EventDispatcherObject.h"
-#include "player/vm/NetMonitor.h"
+#include "api/events/EventDispatcherObject.h"
+#include "api/net/NetMonitor.h"
 
 namespace vexcore {
 

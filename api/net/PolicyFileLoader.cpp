@@ -1,4 +1,4 @@
-#include "player/vm/PolicyFileLoader.h"
+#include "api/net/PolicyFileLoader.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,10 +8,10 @@
 #include "net/security/SecurityHost.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
-#include "player/vm/LocalUrlPaths.h"
+#include "api/net/LocalUrlPaths.h"
 #include "player/vm/PlayerVmCore.h"
-#include "player/vm/PolicySocketFetch.h"
-#include "player/vm/URLStreamProvider.h"
+#include "api/net/PolicySocketFetch.h"
+#include "api/net/URLStreamProvider.h"
 
 namespace lumio {
 

@@ -1,4 +1,4 @@
-#include "player/vm/PolicySocketFetch.h"
+#include "api/net/PolicySocketFetch.h"
 
 #include <memory>
 #include <thread>

@@ -1,4 +1,4 @@
-#include "player/vm/RequestSandbox.h"
+#include "api/net/RequestSandbox.h"
 
 #include <memory>
 #include <optional>

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "player/vm/UrlRequestBody.h"
+#include "api/net/UrlRequestBody.h"
 
 namespace lumio {
 

@@ -1,4 +1,4 @@
-#include "player/vm/ScriptUrlRequest.h"
+#include "api/net/ScriptUrlRequest.h"
 
 #include <memory>
 #include <optional>
@@ -10,10 +10,10 @@
 #include "net/security/SecurityContext.h"
 #include "net/url/UrlResolution.h"
 #include "platform/os/SecretText.h"
-#include "player/core/PlayerErrorTable.h"
-#include "player/legacy/natives/RequestHeaders.h"
-#include "player/vm/LoadPermission.h"
-#include "player/vm/LocalUrlPaths.h"
+#include "base/errors/PlayerErrorTable.h"
+#include "base/text/RequestHeaders.h"
+#include "api/display/LoadPermission.h"
+#include "api/net/LocalUrlPaths.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
 #include "vm/bytearray/ByteArrayObject.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "player/core/PlayerLibraryCache.h"
-#include "player/legacy/natives/RequestHeaders.h"
-#include "player/vm/UrlRequestBody.h"
+#include "base/text/RequestHeaders.h"
+#include "api/net/UrlRequestBody.h"
 #include "vm/core/Atom.h"
 
 namespace vexcore {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "player/vm/URLStreamProvider.h"
+#include "api/net/URLStreamProvider.h"
 
 namespace lumio {
 

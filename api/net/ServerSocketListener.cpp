@@ -1,4 +1,4 @@
-#include "services/network/ServerSocketListener.h"
+#include "api/net/ServerSocketListener.h"
 
 #include <netdb.h>
 #include <sys/socket.h>
@@ -13,7 +13,7 @@
 
 #include "platform/os/ListeningSocket.h"
 #include "player/core/NetworkASyncMessage.h"
-#include "services/network/ServerSocketObject.h"
+#include "api/net/ServerSocketObject.h"
 
 namespace lumio {
 

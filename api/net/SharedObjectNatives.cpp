@@ -23,7 +23,7 @@
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
-#include "player/vm/SharedObjectSites.h"
+#include "api/net/SharedObjectSites.h"
 #include "services/filesystem/FileOperations.h"
 #include "services/filesystem/InitialContentLink.h"
 #include "services/filesystem/PlatformFileManager.h"

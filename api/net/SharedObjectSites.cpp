@@ -1,4 +1,4 @@
-#include "player/vm/SharedObjectSites.h"
+#include "api/net/SharedObjectSites.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -16,7 +16,7 @@
 #include "platform/os/UserDirectories.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameContent.h"
-#include "player/core/files/FileUrlConversion.h"
+#include "base/files/FileUrlConversion.h"
 
 namespace lumio {
 

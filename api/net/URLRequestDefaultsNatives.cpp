@@ -10,7 +10,7 @@
 #include "player/core/UserAgent.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
-#include "player/vm/ScriptUrlRequest.h"
+#include "api/net/ScriptUrlRequest.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/VmCore.h"
 

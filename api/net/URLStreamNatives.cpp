@@ -4,10 +4,10 @@
 
 #include "api_glue.h"
 #include "net/security/SandboxTypes.h"
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 #include "player/vm/PlayerVmCore.h"
-#include "player/vm/ScriptUrlRequest.h"
-#include "player/vm/URLStreamObject.h"
+#include "api/net/ScriptUrlRequest.h"
+#include "api/net/URLStreamObject.h"
 #include "vm/bytearray/ByteArrayObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"

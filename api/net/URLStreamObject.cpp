@@ -1,17 +1,17 @@
-#include "player/vm/URLStreamObject.h"
+#include "api/net/URLStreamObject.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "player/core/CorePlayer.h"
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/ConstantStrings.h"
-#include "player/vm/LocalUrlPaths.h"
+#include "api/net/LocalUrlPaths.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
-#include "player/vm/RequestSandbox.h"
+#include "api/net/RequestSandbox.h"
 #include "vm/bytearray/ByteArray.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/runtime/Toplevel.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "player/core/PlayerLibraryCache.h"
-#include "player/events/EventDispatcherObject.h"
-#include "player/vm/RequestSandbox.h"
-#include "player/vm/URLStreamProvider.h"
+#include "api/events/EventDispatcherObject.h"
+#include "api/net/RequestSandbox.h"
+#include "api/net/URLStreamProvider.h"
 
 namespace lumio {
 class ASyncManager;

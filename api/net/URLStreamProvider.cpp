@@ -1,4 +1,4 @@
-#include "player/vm/URLStreamProvider.h"
+#include "api/net/URLStreamProvider.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,9 +26,9 @@
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/core/UserAgent.h"
-#include "player/vm/RequestSandbox.h"
-#include "player/vm/URLStreamThreads.h"
-#include "shell/host/AuthenticationPrompt.h"
+#include "api/net/RequestSandbox.h"
+#include "api/net/URLStreamThreads.h"
+#include "platform/host/AuthenticationPrompt.h"
 
 namespace lumio {
 

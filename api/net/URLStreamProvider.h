@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "player/core/NetworkASync.h"
-#include "player/vm/LocalUrlPaths.h"
-#include "player/vm/RequestSandbox.h"
-#include "player/vm/UrlRequestBody.h"
+#include "api/net/LocalUrlPaths.h"
+#include "api/net/RequestSandbox.h"
+#include "api/net/UrlRequestBody.h"
 
 namespace lumio {
 

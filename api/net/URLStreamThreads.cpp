@@ -1,4 +1,4 @@
-#include "player/vm/URLStreamThreads.h"
+#include "api/net/URLStreamThreads.h"
 
 #include <condition_variable>
 #include <deque>

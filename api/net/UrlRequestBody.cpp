@@ -1,4 +1,4 @@
-#include "player/vm/UrlRequestBody.h"
+#include "api/net/UrlRequestBody.h"
 
 #include <algorithm>
 #include <cctype>

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/host/AuthenticationPrompt.h"
+#include "platform/host/AuthenticationPrompt.h"
 
 namespace lumio {
 

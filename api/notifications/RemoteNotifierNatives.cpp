@@ -5,7 +5,7 @@
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
-#include "services/application/RemoteNotifierObject.h"
+#include "api/notifications/RemoteNotifierObject.h"
 #include "vm/builtins/TypedVectorObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"

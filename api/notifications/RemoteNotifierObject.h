@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "player/events/EventDispatcherObject.h"
+#include "api/events/EventDispatcherObject.h"
 #include "player/vm/RemoteNotifierRegistry.h"
 
 namespace vexcore {

@@ -6,7 +6,7 @@
 #include "platform/gc/HeldRef.h"
 #include "player/core/PlayerTelemetry.h"
 #include "player/vm/PlayerCodeContext.h"
-#include "services/system/CallingPlayer.h"
+#include "api/system/CallingPlayer.h"
 #include "vm/core/ErrorObject.h"
 #include "vm/core/FunctionObject.h"
 #include "vm/core/ScratchArray.h"

@@ -1,4 +1,4 @@
-#include "vm/sampler/MemberNameIterator.h"
+#include "api/sampler/MemberNameIterator.h"
 
 #include "vm/core/ClassClosure.h"
 #include "vm/core/NameTable.h"

@@ -1,4 +1,4 @@
-#include "vm/sampler/SampleBufferIterator.h"
+#include "api/sampler/SampleBufferIterator.h"
 
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodInfo.h"

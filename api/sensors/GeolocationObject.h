@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "services/system/SensorObject.h"
-#include "shell/host/PermissionManager.h"
+#include "api/sensors/SensorObject.h"
+#include "platform/host/PermissionManager.h"
 
 namespace vexcore {
 

@@ -3,7 +3,7 @@
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
-#include "services/system/SensorObject.h"
+#include "api/sensors/SensorObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/runtime/Toplevel.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "player/core/IntervalTimer.h"
-#include "player/events/EventDispatcherObject.h"
-#include "shell/host/SensorSource.h"
+#include "api/events/EventDispatcherObject.h"
+#include "platform/host/SensorSource.h"
 #include "vm/core/ClassClosure.h"
 
 namespace lumio {

@@ -1,7 +1,7 @@
 // The native half of lumio.system::Capabilities: the readers of the calling player's capability table.
 #include "api_glue.h"
 #include "player/core/CapabilityTable.h"
-#include "services/system/CallingPlayer.h"
+#include "api/system/CallingPlayer.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/runtime/Toplevel.h"

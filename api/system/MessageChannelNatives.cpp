@@ -3,8 +3,8 @@
 #include "vm/core/MethodEnv.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
-#include "player/vm/MessageChannelObject.h"
-#include "player/vm/MessageItems.h"
+#include "api/system/MessageChannelObject.h"
+#include "api/system/MessageItems.h"
 #include "vm/workers/PlayerErrorIds.h"
 #include "vm/workers/WorkerContext.h"
 

@@ -1,4 +1,4 @@
-#include "player/vm/MessageChannelObject.h"
+#include "api/system/MessageChannelObject.h"
 
 #include <atomic>
 
@@ -6,7 +6,7 @@
 #include "player/core/ProcessGlobals.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
-#include "player/vm/WorkerNotifications.h"
+#include "api/system/WorkerNotifications.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"

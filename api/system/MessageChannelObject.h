@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "player/events/EventDispatcherObject.h"
+#include "api/events/EventDispatcherObject.h"
 #include "vm/bytearray/FixedHeapRef.h"
 #include "vm/workers/ChannelState.h"
 

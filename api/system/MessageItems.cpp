@@ -1,9 +1,9 @@
-#include "player/vm/MessageItems.h"
+#include "api/system/MessageItems.h"
 
-#include "player/vm/MessageChannelObject.h"
+#include "api/system/MessageChannelObject.h"
 #include "vm/workers/SharedStateItem.h"
 #include "vm/workers/SharedValues.h"
-#include "player/vm/WorkerObject.h"
+#include "api/system/WorkerObject.h"
 
 namespace vexcore {
 

@@ -8,7 +8,7 @@
 #include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
-#include "player/vm/SandboxBridgeProxy.h"
+#include "api/display/SandboxBridgeProxy.h"
 #include "vm/core/CallFrame.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/DomainEnv.h"

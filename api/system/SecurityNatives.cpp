@@ -10,7 +10,7 @@
 #include "net/security/SecurityContextTable.h"
 #include "net/security/SecurityDomain.h"
 #include "player/core/CorePlayer.h"
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerMovieContent.h"

@@ -7,10 +7,10 @@
 #include "vm/runtime/Toplevel.h"
 #include "vm/workers/Aggregate.h"
 #include "vm/workers/ChannelState.h"
-#include "player/vm/MessageChannelObject.h"
-#include "player/vm/MessageItems.h"
+#include "api/system/MessageChannelObject.h"
+#include "api/system/MessageItems.h"
 #include "vm/workers/PlayerErrorIds.h"
-#include "player/vm/WorkerObject.h"
+#include "api/system/WorkerObject.h"
 
 #include <string_view>
 

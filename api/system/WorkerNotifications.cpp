@@ -1,4 +1,4 @@
-#include "player/vm/WorkerNotifications.h"
+#include "api/system/WorkerNotifications.h"
 
 #include <memory>
 
@@ -6,9 +6,9 @@
 #include "player/core/CorePlayer.h"
 #include "player/core/NetworkASync.h"
 #include "player/core/ProcessGlobals.h"
-#include "player/vm/MessageChannelObject.h"
+#include "api/system/MessageChannelObject.h"
 #include "player/vm/PlayerVmCore.h"
-#include "player/vm/WorkerObject.h"
+#include "api/system/WorkerObject.h"
 #include "vm/bytearray/FixedHeapRef.h"
 #include "vm/workers/ChannelState.h"
 #include "vm/workers/WorkerContext.h"

@@ -1,4 +1,4 @@
-#include "player/vm/WorkerObject.h"
+#include "api/system/WorkerObject.h"
 
 #include "player/vm/PinnedObjects.h"
 #include "player/vm/PlayerVmCore.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/gc/GCMember.h"
-#include "player/events/EventDispatcherObject.h"
+#include "api/events/EventDispatcherObject.h"
 #include "vm/bytearray/ByteArrayObject.h"
 #include "vm/bytearray/FixedHeapRef.h"
 #include "vm/workers/WorkerContext.h"

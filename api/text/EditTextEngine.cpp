@@ -1,4 +1,4 @@
-#include "player/vm/EditTextEngine.h"
+#include "api/text/EditTextEngine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,7 @@
 #include "player/movie/fonts/EmbeddedFontOutlines.h"
 #include "player/movie/fonts/FontData.h"
 #include "player/vm/NativeBinding.h"
-#include "player/vm/ProcessDeviceFonts.h"
+#include "api/text/ProcessDeviceFonts.h"
 #include "text/classic/DeviceTextFonts.h"
 #include "text/classic/EditTextDefinition.h"
 #include "text/classic/Varnel.h"

@@ -1,5 +1,5 @@
 // A host text control's text laid out and drawn with the device fonts.
-#include "services/views/EditorTextDrawing.h"
+#include "api/text/EditorTextDrawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "player/vm/ProcessDeviceFonts.h"
-#include "shell/host/HostTextEditor.h"
+#include "api/text/ProcessDeviceFonts.h"
+#include "platform/host/HostTextEditor.h"
 #include "text/classic/FieldDevice.h"
 #include "text/classic/TextUnits.h"
 #include "text/engine/DeviceClipRegion.h"

@@ -22,7 +22,7 @@
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/ToplevelMovieList.h"
-#include "player/vm/textengine/FontObject.h"
+#include "api/text/FontObject.h"
 #include "text/engine/DeviceFonts.h"
 #include "text/fonts/FontAllocator.h"
 #include "vm/builtins/ArrayObject.h"

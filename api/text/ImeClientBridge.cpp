@@ -1,16 +1,16 @@
-#include "player/vm/ImeClientBridge.h"
+#include "api/text/ImeClientBridge.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 #include "player/core/ApiClassTable.h"
-#include "player/events/EventConstruction.h"
-#include "player/events/EventObject.h"
-#include "player/vm/DisplayObjectObject.h"
+#include "api/events/EventConstruction.h"
+#include "api/events/EventObject.h"
+#include "api/display/DisplayObjectObject.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
-#include "player/vm/TextInputService.h"
+#include "api/text/TextInputService.h"
 #include "vm/builtins/VectorClass.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/String.h"

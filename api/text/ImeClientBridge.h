@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "display/geom/SRECT.h"
+#include "base/geom/SRECT.h"
 #include "vm/core/Atom.h"
 
 namespace vexcore {

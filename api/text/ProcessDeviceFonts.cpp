@@ -1,4 +1,4 @@
-#include "player/vm/ProcessDeviceFonts.h"
+#include "api/text/ProcessDeviceFonts.h"
 
 #include <atomic>
 

@@ -10,7 +10,7 @@
 
 #include "player/movie/fonts/EmbeddedFontOutlines.h"
 #include "player/movie/shapes/TextFieldEdges.h"
-#include "shell/host/SystemFonts.h"
+#include "platform/host/SystemFonts.h"
 #include "text/classic/DeviceTextFonts.h"
 #include "text/engine/DeviceFonts.h"
 #include "text/engine/DeviceGlyphRasterizer.h"

@@ -1,5 +1,5 @@
 // The host text control of a StageText: text, selection, limits, typing and drawing.
-#include "services/views/StageTextHost.h"
+#include "api/text/StageTextHost.h"
 
 #include <algorithm>
 #include <utility>
@@ -8,9 +8,9 @@
 #include "player/core/CorePlayer.h"
 #include "player/core/LumioKey.h"
 #include "player/core/PlayerEntry.h"
-#include "player/events/EventDispatcherObject.h"
+#include "api/events/EventDispatcherObject.h"
 #include "render/bitmap/NativeBitmapData.h"
-#include "shell/host/InputScript.h"
+#include "platform/host/InputScript.h"
 #include "text/engine/DeviceFonts.h"
 #include "vm/bytearray/ScriptMethodCall.h"
 #include "vm/core/VmCore.h"

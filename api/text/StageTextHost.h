@@ -10,8 +10,8 @@
 #include "player/core/NativeTextInput.h"
 #include "player/core/PlayerClient.h"
 #include "player/core/StageOverlay.h"
-#include "services/views/EditorTextDrawing.h"
-#include "shell/host/HostTextEditor.h"
+#include "api/text/EditorTextDrawing.h"
+#include "platform/host/HostTextEditor.h"
 #include "text/classic/InputRestriction.h"
 
 namespace vexcore {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "player/events/EventDispatcherObject.h"
-#include "services/views/StageTextHost.h"
+#include "api/events/EventDispatcherObject.h"
+#include "api/text/StageTextHost.h"
 
 namespace vexcore {
 

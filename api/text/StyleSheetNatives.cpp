@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "api_glue.h"
-#include "player/vm/TextFieldObject.h"
+#include "api/text/TextFieldObject.h"
 #include "text/classic/CssText.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/ScriptObject.h"

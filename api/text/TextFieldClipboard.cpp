@@ -1,10 +1,10 @@
-#include "player/vm/TextFieldClipboard.h"
+#include "api/text/TextFieldClipboard.h"
 
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameStages.h"
 #include "player/vm/PlayerVmCore.h"
-#include "player/vm/TextFieldObject.h"
-#include "shell/host/HostClipboard.h"
+#include "api/text/TextFieldObject.h"
+#include "platform/host/HostClipboard.h"
 
 namespace vexcore {
 

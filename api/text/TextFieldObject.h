@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "player/vm/DisplayObjectObject.h"
-#include "player/vm/EditTextEngine.h"
+#include "api/display/DisplayObjectObject.h"
+#include "api/text/EditTextEngine.h"
 #include "vm/core/AtomMember.h"
 
 namespace lumio {

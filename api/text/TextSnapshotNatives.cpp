@@ -12,7 +12,7 @@
 #include "display/list/TextSelection.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/shapes/StaticTextGlyphs.h"
-#include "player/vm/DisplayObjectObject.h"
+#include "api/display/DisplayObjectObject.h"
 #include "vm/builtins/ArrayObject.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/VmCore.h"

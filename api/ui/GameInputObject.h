@@ -1,7 +1,7 @@
 #pragma once
 
-#include "player/events/EventDispatcherObject.h"
-#include "shell/host/GameControllers.h"
+#include "api/events/EventDispatcherObject.h"
+#include "platform/host/GameControllers.h"
 #include "vm/core/ScriptObject.h"
 
 namespace vexcore {

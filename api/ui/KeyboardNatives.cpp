@@ -1,6 +1,6 @@
 // The native half of lumio.ui::Keyboard: the calling player's answers about its keyboard.
 #include "api_glue.h"
-#include "services/system/CallingPlayer.h"
+#include "api/system/CallingPlayer.h"
 
 namespace vexcore {
 

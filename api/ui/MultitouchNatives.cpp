@@ -4,7 +4,7 @@
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/vm/NativeBinding.h"
-#include "services/system/CallingPlayer.h"
+#include "api/system/CallingPlayer.h"
 #include "vm/builtins/VectorClass.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/runtime/Toplevel.h"

@@ -1,6 +1,6 @@
 // The package-level fix query of the engine API.
 #include "api_glue.h"
-#include "display/geomnatives/RunningContentCompatibility.h"
+#include "api/geom/RunningContentCompatibility.h"
 #include "vm/core/MethodEnv.h"
 
 namespace vexcore {

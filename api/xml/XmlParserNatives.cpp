@@ -6,7 +6,7 @@
 #include "api_glue.h"
 #include "platform/gc/GC.h"
 #include "player/legacy/xml/LegacyXmlNode.h"
-#include "player/vm/XmlParserObjects.h"
+#include "api/xml/XmlParserObjects.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/CoreStrings.h"
 #include "vm/core/MethodEnv.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/core/containers/RefCountedBlock.h"
+#include "base/containers/RefCountedBlock.h"
 
 namespace lumio {
 

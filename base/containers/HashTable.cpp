@@ -1,4 +1,4 @@
-#include "player/core/containers/HashTable.h"
+#include "base/containers/HashTable.h"
 
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/SystemAlloc.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/core/containers/PointerArray.h"
+#include "base/containers/PointerArray.h"
 
 namespace lumio {
 

@@ -1,4 +1,4 @@
-#include "player/core/containers/PointerArray.h"
+#include "base/containers/PointerArray.h"
 
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/SystemAlloc.h"

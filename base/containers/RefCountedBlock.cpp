@@ -1,4 +1,4 @@
-#include "player/core/containers/RefCountedBlock.h"
+#include "base/containers/RefCountedBlock.h"
 
 #include "platform/gc/SystemAlloc.h"
 

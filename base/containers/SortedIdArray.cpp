@@ -1,4 +1,4 @@
-#include "player/core/containers/SortedIdArray.h"
+#include "base/containers/SortedIdArray.h"
 
 #include "vm/bytearray/ByteArrayCookies.h"
 

@@ -1,4 +1,4 @@
-#include "player/core/containers/SortedIntMap.h"
+#include "base/containers/SortedIntMap.h"
 
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/SystemAlloc.h"

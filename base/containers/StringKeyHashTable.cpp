@@ -1,7 +1,7 @@
-#include "player/core/containers/StringKeyHashTable.h"
+#include "base/containers/StringKeyHashTable.h"
 
 #include "platform/gc/SystemAlloc.h"
-#include "player/core/text/CText.h"
+#include "base/text/CText.h"
 
 #include <bit>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/core/containers/HashTable.h"
+#include "base/containers/HashTable.h"
 
 #include <cstdint>
 

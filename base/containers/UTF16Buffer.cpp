@@ -1,4 +1,4 @@
-#include "player/core/containers/UTF16Buffer.h"
+#include "base/containers/UTF16Buffer.h"
 
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/SystemAlloc.h"

@@ -1,4 +1,4 @@
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 
 #include <iterator>
 #include <span>
@@ -9,7 +9,7 @@ namespace {
 
 constexpr vexcore::ErrorTable::Entry kPlayerEntries[] = {
 #define PLAYER_ERROR(id, identifier, message) {id, #identifier, message},
-#include "player/core/PlayerErrors.def"
+#include "base/errors/PlayerErrors.def"
 };
 
 constexpr bool strictlyAscending(std::span<const vexcore::ErrorTable::Entry> entries) {

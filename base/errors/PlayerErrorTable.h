@@ -10,7 +10,7 @@ namespace lumio {
 // The player's numbered script errors, expanded from PlayerErrors.def. A throw site names one of these.
 enum class PlayerError : int32_t {
 #define PLAYER_ERROR(id, identifier, message) identifier = id,
-#include "player/core/PlayerErrors.def"
+#include "base/errors/PlayerErrors.def"
 };
 
 // The id as the toplevel's throw family takes it.

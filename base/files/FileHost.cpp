@@ -1,4 +1,4 @@
-#include "player/core/files/FileHost.h"
+#include "base/files/FileHost.h"
 
 #include "platform/gc/SystemAlloc.h"
 #include "platform/os/ConfigFileReader.h"

@@ -1,8 +1,8 @@
-#include "player/core/files/FileUrlConversion.h"
+#include "base/files/FileUrlConversion.h"
 
 #include <cstdint>
 
-#include "player/core/text/CTextNumbers.h"
+#include "base/text/CTextNumbers.h"
 
 namespace lumio {
 

@@ -1,11 +1,11 @@
-#include "display/geom/Angles.h"
+#include "base/geom/Angles.h"
 
 #include <array>
 #include <cmath>
 #include <numbers>
 
-#include "display/geom/FixedMath.h"
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/FixedMath.h"
+#include "base/geom/SaturatingConversion.h"
 
 namespace lumio {
 

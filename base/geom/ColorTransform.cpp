@@ -1,4 +1,4 @@
-#include "display/geom/ColorTransform.h"
+#include "base/geom/ColorTransform.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "display/geom/ColorTransformCombine.h"
+#include "base/geom/ColorTransformCombine.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "display/geom/ColorTransform.h"
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/ColorTransform.h"
+#include "base/geom/SaturatingConversion.h"
 
 namespace lumio {
 

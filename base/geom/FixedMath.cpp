@@ -1,4 +1,4 @@
-#include "display/geom/FixedMath.h"
+#include "base/geom/FixedMath.h"
 
 #include <limits>
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 
 namespace lumio {
 

@@ -1,6 +1,6 @@
-#include "display/geom/LocalToGlobal.h"
+#include "base/geom/LocalToGlobal.h"
 
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 
 namespace lumio {
 

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-#include "display/geom/ContentQueries.h"
-#include "display/geom/MATRIX.h"
-#include "display/geom/Matrix3DMath.h"
-#include "display/geom/PerspectiveProjectionRecord.h"
-#include "display/geom/SPOINT.h"
-#include "display/geom/SRECT.h"
+#include "base/geom/ContentQueries.h"
+#include "base/geom/MATRIX.h"
+#include "base/geom/Matrix3DMath.h"
+#include "base/geom/PerspectiveProjectionRecord.h"
+#include "base/geom/SPOINT.h"
+#include "base/geom/SRECT.h"
 
 namespace lumio {
 

@@ -1,13 +1,13 @@
-#include "display/geom/MATRIX.h"
+#include "base/geom/MATRIX.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
 
-#include "display/geom/Angles.h"
-#include "display/geom/FixedMath.h"
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/Angles.h"
+#include "base/geom/FixedMath.h"
+#include "base/geom/SaturatingConversion.h"
 
 namespace lumio {
 

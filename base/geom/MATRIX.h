@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "display/geom/ContentQueries.h"
-#include "display/geom/SPOINT.h"
-#include "display/geom/SRECT.h"
+#include "base/geom/ContentQueries.h"
+#include "base/geom/SPOINT.h"
+#include "base/geom/SRECT.h"
 
 namespace lumio {
 

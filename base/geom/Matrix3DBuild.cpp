@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "display/geom/Matrix3DMath.h"
+#include "base/geom/Matrix3DMath.h"
 
 namespace lumio {
 

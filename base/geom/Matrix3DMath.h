@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <span>
 
-#include "display/geom/ContentQueries.h"
-#include "display/geom/MATRIX.h"
-#include "display/geom/SPOINT.h"
+#include "base/geom/ContentQueries.h"
+#include "base/geom/MATRIX.h"
+#include "base/geom/SPOINT.h"
 
 namespace lumio {
 

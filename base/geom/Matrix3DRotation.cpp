@@ -1,7 +1,7 @@
 // Rotations of 4x4 matrices: quaternions, interpolation, decomposition and the look-at turn.
 #include <cmath>
 
-#include "display/geom/Matrix3DMath.h"
+#include "base/geom/Matrix3DMath.h"
 
 namespace lumio {
 

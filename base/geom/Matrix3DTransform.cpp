@@ -2,8 +2,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "display/geom/Matrix3DMath.h"
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/Matrix3DMath.h"
+#include "base/geom/SaturatingConversion.h"
 
 namespace lumio {
 

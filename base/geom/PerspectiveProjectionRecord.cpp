@@ -1,8 +1,8 @@
-#include "display/geom/PerspectiveProjectionRecord.h"
+#include "base/geom/PerspectiveProjectionRecord.h"
 
 #include <cmath>
 
-#include "display/geom/FixedMath.h"
+#include "base/geom/FixedMath.h"
 
 namespace lumio {
 

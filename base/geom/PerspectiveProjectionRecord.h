@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "display/geom/MATRIX.h"
-#include "display/geom/Matrix3DMath.h"
-#include "display/geom/SRECT.h"
+#include "base/geom/MATRIX.h"
+#include "base/geom/Matrix3DMath.h"
+#include "base/geom/SRECT.h"
 
 namespace lumio {
 

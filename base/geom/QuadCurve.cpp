@@ -1,8 +1,8 @@
-#include "display/geom/QuadCurve.h"
+#include "base/geom/QuadCurve.h"
 
 #include <algorithm>
 
-#include "display/geom/FixedMath.h"
+#include "base/geom/FixedMath.h"
 
 namespace lumio {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <utility>
 
-#include "display/geom/SPOINT.h"
-#include "display/geom/SRECT.h"
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SPOINT.h"
+#include "base/geom/SRECT.h"
+#include "base/geom/SaturatingConversion.h"
 
 namespace lumio {
 

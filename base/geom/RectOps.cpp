@@ -1,9 +1,9 @@
-#include "display/geom/RectOps.h"
+#include "base/geom/RectOps.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "display/geom/FixedMath.h"
+#include "base/geom/FixedMath.h"
 
 namespace lumio {
 

@@ -1,6 +1,6 @@
-#include "display/geom/SRECT.h"
+#include "base/geom/SRECT.h"
 
-#include "display/geom/FixedMath.h"
+#include "base/geom/FixedMath.h"
 
 namespace lumio {
 

@@ -1,9 +1,9 @@
-#include "display/geom/StrokeBounds.h"
+#include "base/geom/StrokeBounds.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "display/geom/RectOps.h"
+#include "base/geom/RectOps.h"
 
 namespace lumio {
 

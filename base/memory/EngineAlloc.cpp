@@ -1,4 +1,4 @@
-#include "player/core/memory/EngineAlloc.h"
+#include "base/memory/EngineAlloc.h"
 
 #include "platform/gc/FixedMalloc.h"
 #include "platform/gc/GCHeap.h"

@@ -1,4 +1,4 @@
-#include "player/core/numeric/NumericHelpers.h"
+#include "base/numeric/NumericHelpers.h"
 
 #include <bit>
 #include <cmath>

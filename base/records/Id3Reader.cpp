@@ -1,4 +1,4 @@
-#include "player/legacy/natives/Id3Reader.h"
+#include "base/records/Id3Reader.h"
 
 #include <zlib.h>
 

@@ -1,4 +1,4 @@
-#include "player/core/records/LeakReportFile.h"
+#include "base/records/LeakReportFile.h"
 
 #include "platform/gc/SystemAlloc.h"
 

@@ -1,4 +1,4 @@
-#include "player/core/records/MetadataWriter.h"
+#include "base/records/MetadataWriter.h"
 
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/SystemAlloc.h"

@@ -1,4 +1,4 @@
-#include "player/core/text/CText.h"
+#include "base/text/CText.h"
 
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/SystemAlloc.h"

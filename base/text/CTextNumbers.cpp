@@ -1,4 +1,4 @@
-#include "player/core/text/CTextNumbers.h"
+#include "base/text/CTextNumbers.h"
 
 namespace lumio {
 

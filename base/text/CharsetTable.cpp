@@ -1,4 +1,4 @@
-#include "player/legacy/text/CharsetTable.h"
+#include "base/text/CharsetTable.h"
 
 #include <array>
 
@@ -19,21 +19,21 @@ struct CharsetName {
 constexpr auto kCharsetNames = [] {
 #define CHARSET_NAMES(codePage, ...) + std::initializer_list<const char*>{__VA_ARGS__}.size()
     constexpr size_t count = 0
-#include "player/legacy/text/CharsetNames.def"
+#include "base/text/CharsetNames.def"
         ;
 #undef CHARSET_NAMES
     std::array<CharsetName, count> names{};
     size_t next = 0;
 #define CHARSET_NAMES(codePage, ...) \
     for (const char* name : {__VA_ARGS__}) names[next++] = {codePage, name};
-#include "player/legacy/text/CharsetNames.def"
+#include "base/text/CharsetNames.def"
 #undef CHARSET_NAMES
     return names;
 }();
 
 constexpr uint32_t kCharsetCodePageList[] = {
 #define CHARSET_NAMES(codePage, ...) codePage,
-#include "player/legacy/text/CharsetNames.def"
+#include "base/text/CharsetNames.def"
 #undef CHARSET_NAMES
 };
 

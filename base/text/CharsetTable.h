@@ -4,7 +4,7 @@
 #include <memory>
 #include <span>
 
-#include "player/core/containers/StringKeyHashTable.h"
+#include "base/containers/StringKeyHashTable.h"
 
 namespace lumio {
 

@@ -1,12 +1,12 @@
-#include "player/legacy/text/LumioFileString.h"
+#include "base/text/LumioFileString.h"
 
 #include <cstring>
 #include <string>
 
 #include "platform/gc/SystemAlloc.h"
 #include "platform/os/Legacy8BitText.h"
-#include "player/core/text/CText.h"
-#include "player/legacy/text/TextEncoding.h"
+#include "base/text/CText.h"
+#include "base/text/TextEncoding.h"
 #include "vm/core/StringUtf8Buffer.h"
 
 namespace lumio {

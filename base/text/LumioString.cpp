@@ -1,10 +1,10 @@
-#include "player/core/text/LumioString.h"
+#include "base/text/LumioString.h"
 
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/SystemAlloc.h"
-#include "player/core/numeric/NumericHelpers.h"
-#include "player/core/text/CText.h"
-#include "player/core/text/CTextNumbers.h"
+#include "base/numeric/NumericHelpers.h"
+#include "base/text/CText.h"
+#include "base/text/CTextNumbers.h"
 #include "vm/core/NumericUtil.h"
 #include "vm/core/StringUtf8Buffer.h"
 

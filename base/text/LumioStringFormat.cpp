@@ -1,4 +1,4 @@
-#include "player/core/text/LumioString.h"
+#include "base/text/LumioString.h"
 
 namespace lumio {
 

@@ -1,4 +1,4 @@
-#include "player/core/text/OwnedTextArray.h"
+#include "base/text/OwnedTextArray.h"
 
 #include "platform/gc/SystemAlloc.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/core/text/LumioString.h"
+#include "base/text/LumioString.h"
 
 namespace lumio {
 

@@ -1,7 +1,7 @@
 #include "platform/gc/SystemAlloc.h"
 #include "platform/os/Legacy8BitText.h"
-#include "player/core/text/CText.h"
-#include "player/core/text/LumioString.h"
+#include "base/text/CText.h"
+#include "base/text/LumioString.h"
 
 #include <cstring>
 #include <string>

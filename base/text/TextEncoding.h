@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "player/core/text/CText.h"  // utf8SequenceLength
+#include "base/text/CText.h"  // utf8SequenceLength
 
 namespace lumio {
 

@@ -1,10 +1,10 @@
-#include "player/core/text/UrlEncodedText.h"
+#include "base/text/UrlEncodedText.h"
 
 #include <algorithm>
 
 #include "platform/os/Legacy8BitText.h"
-#include "player/core/text/CText.h"
-#include "player/core/text/CTextNumbers.h"
+#include "base/text/CText.h"
+#include "base/text/CTextNumbers.h"
 
 namespace lumio {
 

@@ -1,4 +1,4 @@
-#include "player/core/workers/BackgroundThreadManager.h"
+#include "base/workers/BackgroundThreadManager.h"
 
 #include "platform/os/SpinLock.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/core/workers/BackgroundWorker.h"
+#include "base/workers/BackgroundWorker.h"
 
 #include <array>
 #include <cstdint>

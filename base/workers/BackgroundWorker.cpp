@@ -1,6 +1,6 @@
-#include "player/core/workers/BackgroundWorker.h"
+#include "base/workers/BackgroundWorker.h"
 
-#include "player/core/workers/BackgroundThreadManager.h"
+#include "base/workers/BackgroundThreadManager.h"
 
 namespace lumio {
 

@@ -17,7 +17,7 @@
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
 #include "player/core/EngineHost.h"
-#include "player/events/EventDispatcherObject.h"
+#include "api/events/EventDispatcherObject.h"
 #include "tools/lsbuild/CompiledHost.h"
 #include "tools/lsrun/LsrunCore.h"
 #include "tools/lsrun/LsrunEventHost.h"

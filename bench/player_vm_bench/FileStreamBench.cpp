@@ -15,7 +15,7 @@
 #include "bench/player_vm_bench/BenchPlayer.h"
 #include "player/vm/PlayerToplevel.h"
 #include "services/filesystem/PlatformFileManager.h"
-#include "services/filesystem/SyncFileIOStream.h"
+#include "api/filesystem/SyncFileIOStream.h"
 #include "vm/core/String.h"
 
 namespace {

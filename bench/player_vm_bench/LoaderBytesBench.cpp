@@ -11,9 +11,9 @@
 
 #include "bench/player_vm_bench/BenchPlayer.h"
 #include "player/core/ApiClassTable.h"
-#include "player/vm/BitmapObject.h"
-#include "player/vm/LoaderMovies.h"
-#include "player/vm/LoaderObject.h"
+#include "api/display/BitmapObject.h"
+#include "api/display/LoaderMovies.h"
+#include "api/display/LoaderObject.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "vm/core/ClassClosure.h"

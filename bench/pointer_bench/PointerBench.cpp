@@ -21,7 +21,7 @@
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
 #include "player/core/EngineHost.h"
-#include "player/events/InputRecords.h"
+#include "api/events/InputRecords.h"
 #include "player/view/PointerState.h"
 #include "player/view/ScriptPointerStage.h"
 #include "player/view/TouchDispatch.h"

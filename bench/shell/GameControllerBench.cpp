@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/host/GameControllers.h"
-#include "shell/host/VirtualPads.h"
+#include "platform/host/GameControllers.h"
+#include "platform/host/VirtualPads.h"
 
 namespace {
 

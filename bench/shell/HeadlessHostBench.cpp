@@ -3,11 +3,11 @@
 // - an idle frame: one run-loop frame of the host (input, layer bound, background drawn) with no output,
 //   against the same clear without the host. Goal: an idle frame costs at most 0.1 ms more than the floor's
 //   clear.
-#include "shell/host/EglContext.h"
-#include "shell/host/HeadlessHost.h"
-#include "shell/host/LayerStorage.h"
+#include "platform/host/EglContext.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/host/LayerStorage.h"
 
-#include "render/gpu/gl/GLDispatch.h"
+#include "platform/gl/GLDispatch.h"
 #include <benchmark/benchmark.h>
 
 #include <utility>

@@ -3,7 +3,7 @@
 // (headless_host_bench's BM_IdleHostFrame). Goal: at most 0.1 ms more than the bare host frame.
 #include <benchmark/benchmark.h>
 
-#include "render/gpu/gl/GLDispatch.h"
+#include "platform/gl/GLDispatch.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -15,7 +15,7 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
-#include "shell/host/HeadlessHost.h"
+#include "platform/host/HeadlessHost.h"
 #include "shell/ios/CTAppDescriptor.h"
 #include "shell/ios/CTPlayer.h"
 #include "shell/ios/CTStageView.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/host/SystemFonts.h"
+#include "platform/host/SystemFonts.h"
 #include "text/engine/DeviceFonts.h"
 #include "text/engine/DeviceGlyphRasterizer.h"
 #include "text/engine/DeviceTextRun.h"

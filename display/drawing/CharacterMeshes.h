@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "display/geom/ColorTransform.h"
+#include "base/geom/ColorTransform.h"
 
 namespace lumio {
 

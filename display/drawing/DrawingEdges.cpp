@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "display/drawing/CubicApproximation.h"
-#include "display/geom/QuadCurve.h"
-#include "display/geom/Scale9Mapping.h"
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/QuadCurve.h"
+#include "base/geom/Scale9Mapping.h"
+#include "base/geom/SaturatingConversion.h"
 #include "display/paths/PathData.h"
 #include "display/paths/PathEdges.h"
 #include "display/paths/RectAccumulation.h"

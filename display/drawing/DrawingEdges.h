@@ -5,8 +5,8 @@
 
 #include "display/drawing/DrawingData.h"
 #include "display/drawing/GraphicsCommandList.h"
-#include "display/geom/ColorTransform.h"
-#include "display/geom/MATRIX.h"
+#include "base/geom/ColorTransform.h"
+#include "base/geom/MATRIX.h"
 
 namespace lumio {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "display/geom/MATRIX.h"
-#include "display/geom/QuadCurve.h"
+#include "base/geom/MATRIX.h"
+#include "base/geom/QuadCurve.h"
 #include "display/paths/EdgeSink.h"
 #include "render/software/REdge.h"
 

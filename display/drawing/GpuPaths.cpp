@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "display/drawing/CubicApproximation.h"
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 #include "display/paths/PathData.h"
 #include "display/paths/ShapeReplay.h"
 #include "display/paths/TriangleSpans.h"

@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 
-#include "display/geom/SaturatingConversion.h"
-#include "player/core/PlayerErrorTable.h"
+#include "base/geom/SaturatingConversion.h"
+#include "base/errors/PlayerErrorTable.h"
 #include "vm/core/ErrorId.h"
 
 namespace lumio {

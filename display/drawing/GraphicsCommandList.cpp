@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "display/geom/QuadCurve.h"
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/QuadCurve.h"
+#include "base/geom/SaturatingConversion.h"
 #include "display/paths/PathBounds.h"
 #include "display/paths/PathData.h"
 #include "display/paths/RectAccumulation.h"

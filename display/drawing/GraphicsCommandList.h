@@ -6,9 +6,9 @@
 #include <span>
 #include <vector>
 
-#include "display/geom/MATRIX.h"
-#include "display/geom/SPOINT.h"
-#include "display/geom/SRECT.h"
+#include "base/geom/MATRIX.h"
+#include "base/geom/SPOINT.h"
+#include "base/geom/SRECT.h"
 #include "display/paths/GraphicsPathCalls.h"
 #include "render/software/GradientFill.h"
 

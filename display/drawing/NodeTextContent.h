@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "display/drawing/DrawingData.h"
-#include "display/geom/ColorTransform.h"
-#include "display/geom/MATRIX.h"
-#include "display/geom/SRECT.h"
+#include "base/geom/ColorTransform.h"
+#include "base/geom/MATRIX.h"
+#include "base/geom/SRECT.h"
 
 namespace lumio {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "display/drawing/EdgeBuilder.h"
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 #include "display/paths/StrokeBuilder.h"
 #include "render/software/REdge.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "display/geom/RectOps.h"
+#include "base/geom/RectOps.h"
 
 namespace lumio {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
-#include "display/geom/MATRIX.h"
-#include "display/geom/SRECT.h"
+#include "base/geom/MATRIX.h"
+#include "base/geom/SRECT.h"
 
 namespace lumio {
 

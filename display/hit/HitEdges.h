@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
-#include "display/geom/QuadCurve.h"
-#include "display/geom/SPOINT.h"
+#include "base/geom/QuadCurve.h"
+#include "base/geom/SPOINT.h"
 
 namespace lumio {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "display/geom/RectOps.h"
+#include "base/geom/RectOps.h"
 #include "display/list/SObject.h"
 #include "display/walk/Scale9Context.h"
 #include "display/walk/ScrollRectClip.h"

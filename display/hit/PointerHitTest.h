@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "display/geom/SPOINT.h"
-#include "display/geom/Scale9Mapping.h"
-#include "display/geom/SRECT.h"
+#include "base/geom/SPOINT.h"
+#include "base/geom/Scale9Mapping.h"
+#include "base/geom/SRECT.h"
 #include "display/hit/HitContext.h"
 #include "display/hit/HitEdges.h"
 #include "display/hit/TouchProximity.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "display/geom/RectOps.h"
+#include "base/geom/RectOps.h"
 #include "display/list/SObject.h"
 
 namespace lumio {

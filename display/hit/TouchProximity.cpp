@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "display/geom/RectOps.h"
+#include "base/geom/RectOps.h"
 
 namespace lumio {
 

@@ -1,6 +1,6 @@
 #include "display/list/BlendMode.h"
 
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 
 namespace lumio {
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/geom/MATRIX.h"
-#include "display/geom/Matrix3DMath.h"
-#include "display/geom/PerspectiveProjectionRecord.h"
-#include "display/geom/SRECT.h"
+#include "base/geom/MATRIX.h"
+#include "base/geom/Matrix3DMath.h"
+#include "base/geom/PerspectiveProjectionRecord.h"
+#include "base/geom/SRECT.h"
 
 namespace lumio {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "display/geom/SRECT.h"
-#include "player/core/PlayerErrorTable.h"
+#include "base/geom/SRECT.h"
+#include "base/errors/PlayerErrorTable.h"
 
 namespace pelgc {
 class GC;

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "display/geom/MATRIX.h"
-#include "display/geom/PerspectiveProjectionRecord.h"
+#include "base/geom/MATRIX.h"
+#include "base/geom/PerspectiveProjectionRecord.h"
 #include "display/projection/Display3DRecord.h"
 
 namespace lumio {

@@ -1,6 +1,6 @@
 #include "display/list/NodeScrollRect.h"
 
-#include "display/geom/SaturatingSum.h"
+#include "base/geom/SaturatingSum.h"
 #include "display/list/NodeRenderingState.h"
 #include "display/list/SObject.h"
 

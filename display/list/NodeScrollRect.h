@@ -1,7 +1,7 @@
 #pragma once
 
-#include "display/geom/MATRIX.h"
-#include "display/geom/SPOINT.h"
+#include "base/geom/MATRIX.h"
+#include "base/geom/SPOINT.h"
 
 namespace lumio {
 

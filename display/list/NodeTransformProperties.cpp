@@ -3,9 +3,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "display/geom/Angles.h"
-#include "display/geom/SPOINT.h"
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/Angles.h"
+#include "base/geom/SPOINT.h"
+#include "base/geom/SaturatingConversion.h"
 #include "display/list/SObject.h"
 
 namespace lumio {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "display/geom/ColorTransform.h"
-#include "display/geom/MATRIX.h"
+#include "base/geom/ColorTransform.h"
+#include "base/geom/MATRIX.h"
 
 namespace lumio {
 

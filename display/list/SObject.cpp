@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "display/drawing/NodeTextContent.h"
-#include "display/geom/Matrix3DMath.h"
+#include "base/geom/Matrix3DMath.h"
 #include "display/list/Node3DChain.h"
 #include "display/list/NodeDrawing.h"
 #include "display/list/NodeHost.h"

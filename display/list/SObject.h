@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "display/geom/MATRIX.h"
-#include "display/geom/SRECT.h"
+#include "base/geom/MATRIX.h"
+#include "base/geom/SRECT.h"
 #include "display/list/LegacyBooleans.h"
 #include "display/list/SObjectAuxiliaryData.h"
 #include "display/list/SObjectFlags.h"

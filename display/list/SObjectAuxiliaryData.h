@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "display/geom/ColorTransform.h"
-#include "display/geom/SRECT.h"
+#include "base/geom/ColorTransform.h"
+#include "base/geom/SRECT.h"
 #include "display/list/NodeVideoState.h"
 #include "display/list/TextSelection.h"
 #include "platform/gc/GCMember.h"

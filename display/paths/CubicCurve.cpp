@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 #include "display/paths/RectAccumulation.h"
 
 namespace lumio {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/geom/QuadCurve.h"
-#include "display/geom/SRECT.h"
+#include "base/geom/QuadCurve.h"
+#include "base/geom/SRECT.h"
 
 namespace lumio {
 

@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "display/geom/MATRIX.h"
-#include "display/geom/SPOINT.h"
+#include "base/geom/MATRIX.h"
+#include "base/geom/SPOINT.h"
 #include "display/paths/EdgeSink.h"
 
 namespace lumio {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "display/geom/QuadCurve.h"
+#include "base/geom/QuadCurve.h"
 
 namespace lumio {
 

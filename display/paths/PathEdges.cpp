@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "display/geom/QuadCurve.h"
+#include "base/geom/QuadCurve.h"
 #include "display/paths/CubicCurve.h"
 #include "display/paths/PathBounds.h"
 #include "display/paths/PathWalker.h"

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "display/geom/MATRIX.h"
-#include "display/geom/SPOINT.h"
+#include "base/geom/MATRIX.h"
+#include "base/geom/SPOINT.h"
 #include "display/paths/EdgeSink.h"
 #include "display/paths/PathData.h"
 #include "display/paths/Scale9Transform.h"

@@ -1,6 +1,6 @@
 #include "display/paths/Scale9Transform.h"
 
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 
 namespace lumio {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "display/geom/MATRIX.h"
-#include "display/geom/SRECT.h"
+#include "base/geom/MATRIX.h"
+#include "base/geom/SRECT.h"
 
 namespace lumio {
 

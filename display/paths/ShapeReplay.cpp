@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "display/geom/QuadCurve.h"
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/QuadCurve.h"
+#include "base/geom/SaturatingConversion.h"
 #include "display/paths/CubicCurve.h"
 #include "display/paths/PathWalker.h"
 #include "display/paths/TriangleSpans.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "display/geom/FixedMath.h"
+#include "base/geom/FixedMath.h"
 #include "display/paths/StrokeGeometry.h"
 
 namespace lumio {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "display/geom/QuadCurve.h"
-#include "display/geom/SPOINT.h"
+#include "base/geom/QuadCurve.h"
+#include "base/geom/SPOINT.h"
 #include "display/paths/EdgeSink.h"
 
 namespace lumio {

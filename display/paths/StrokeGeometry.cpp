@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "display/geom/Angles.h"
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/Angles.h"
+#include "base/geom/SaturatingConversion.h"
 
 namespace lumio {
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "display/geom/FixedMath.h"
-#include "display/geom/QuadCurve.h"
-#include "display/geom/SPOINT.h"
+#include "base/geom/FixedMath.h"
+#include "base/geom/QuadCurve.h"
+#include "base/geom/SPOINT.h"
 
 namespace lumio {
 

@@ -1,6 +1,6 @@
 #include "display/paths/TriangleEdges.h"
 
-#include "display/geom/QuadCurve.h"
+#include "base/geom/QuadCurve.h"
 #include "display/paths/TriangleSpans.h"
 
 namespace lumio {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/geom/MATRIX.h"
+#include "base/geom/MATRIX.h"
 #include "display/paths/PathData.h"
 #include "display/paths/PathEdges.h"
 #include "display/paths/TriangleMapping.h"

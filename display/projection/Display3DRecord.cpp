@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 
 namespace lumio {
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 
-#include "display/geom/Matrix3DMath.h"
-#include "display/geom/PerspectiveProjectionRecord.h"
-#include "display/geom/SRECT.h"
+#include "base/geom/Matrix3DMath.h"
+#include "base/geom/PerspectiveProjectionRecord.h"
+#include "base/geom/SRECT.h"
 
 namespace lumio {
 

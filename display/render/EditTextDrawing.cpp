@@ -1,7 +1,7 @@
 #include "display/render/EditTextDrawing.h"
 
-#include "display/geom/ColorTransform.h"
-#include "display/geom/RectOps.h"
+#include "base/geom/ColorTransform.h"
+#include "base/geom/RectOps.h"
 #include "display/list/SObject.h"
 #include "display/render/RectangularClip.h"
 #include "render/software/RColor.h"

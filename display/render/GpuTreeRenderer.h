@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/geom/SRECT.h"
+#include "base/geom/SRECT.h"
 #include "display/render/RenderWalk.h"
 
 namespace lumio {

@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "display/geom/ColorTransformCombine.h"
-#include "display/geom/RectOps.h"
+#include "base/geom/ColorTransformCombine.h"
+#include "base/geom/RectOps.h"
 #include "display/list/SObject.h"
 #include "display/render/RenderContentSource.h"
 #include "display/walk/ScrollRectClip.h"

@@ -1,6 +1,6 @@
 #include "display/render/ProjectedCacheDraw.h"
 
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 #include "display/projection/Display3DRecord.h"
 #include "render/software/BitmapStore.h"
 #include "render/software/ProjectedBitmapFill.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "display/drawing/RectangleEdges.h"
-#include "display/geom/RectOps.h"
+#include "base/geom/RectOps.h"
 #include "display/list/SObject.h"
 #include "render/software/RColor.h"
 #include "render/software/REdge.h"

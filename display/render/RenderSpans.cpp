@@ -1,6 +1,6 @@
 #include "display/render/RenderSpans.h"
 
-#include "display/geom/RectOps.h"
+#include "base/geom/RectOps.h"
 #include "display/list/SObject.h"
 #include "display/render/RenderContentSource.h"
 #include "display/walk/ClipContext.h"

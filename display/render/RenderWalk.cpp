@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "display/drawing/NodeTextContent.h"
-#include "display/geom/ColorTransformCombine.h"
-#include "display/geom/RectOps.h"
-#include "display/geom/Scale9Mapping.h"
+#include "base/geom/ColorTransformCombine.h"
+#include "base/geom/RectOps.h"
+#include "base/geom/Scale9Mapping.h"
 #include "display/list/NodeRenderingState.h"
 #include "display/list/SObject.h"
 #include "display/render/EditTextDrawing.h"

@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "display/geom/SPOINT.h"
-#include "display/geom/SRECT.h"
+#include "base/geom/SPOINT.h"
+#include "base/geom/SRECT.h"
 #include "display/render/RectangularClip.h"
 #include "display/walk/ClipContext.h"
 #include "display/walk/ScrollRectClip.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "display/geom/Scale9Mapping.h"
+#include "base/geom/Scale9Mapping.h"
 #include "display/list/SObject.h"
 #include "display/render/RenderContentSource.h"
 #include "display/render/RenderWalk.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "display/geom/ColorTransform.h"
+#include "base/geom/ColorTransform.h"
 
 namespace lumio {
 

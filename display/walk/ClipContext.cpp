@@ -1,6 +1,6 @@
 #include "display/walk/ClipContext.h"
 
-#include "display/geom/ColorTransformCombine.h"
+#include "base/geom/ColorTransformCombine.h"
 #include "display/list/SObject.h"
 
 namespace lumio {

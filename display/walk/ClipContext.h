@@ -1,7 +1,7 @@
 #pragma once
 
-#include "display/geom/ColorTransform.h"
-#include "display/geom/MATRIX.h"
+#include "base/geom/ColorTransform.h"
+#include "base/geom/MATRIX.h"
 #include "display/walk/BlendLayerStack.h"
 
 namespace lumio {

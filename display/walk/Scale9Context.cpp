@@ -1,8 +1,8 @@
 #include "display/walk/Scale9Context.h"
 
-#include "display/geom/ContentQueries.h"
-#include "display/geom/RectOps.h"
-#include "display/geom/Scale9Mapping.h"
+#include "base/geom/ContentQueries.h"
+#include "base/geom/RectOps.h"
+#include "base/geom/Scale9Mapping.h"
 #include "display/list/SObject.h"
 
 namespace lumio {

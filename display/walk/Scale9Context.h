@@ -5,10 +5,10 @@
 #include <optional>
 #include <type_traits>
 
-#include "display/geom/MATRIX.h"
-#include "display/geom/SPOINT.h"
-#include "display/geom/SRECT.h"
-#include "display/geom/Scale9Mapping.h"
+#include "base/geom/MATRIX.h"
+#include "base/geom/SPOINT.h"
+#include "base/geom/SRECT.h"
+#include "base/geom/Scale9Mapping.h"
 #include "display/walk/ClipContext.h"
 #include "display/walk/ScrollRectClip.h"
 

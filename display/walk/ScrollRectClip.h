@@ -4,10 +4,10 @@
 #include <functional>
 #include <optional>
 
-#include "display/geom/MATRIX.h"
-#include "display/geom/SPOINT.h"
-#include "display/geom/SRECT.h"
-#include "display/geom/SaturatingSum.h"
+#include "base/geom/MATRIX.h"
+#include "base/geom/SPOINT.h"
+#include "base/geom/SRECT.h"
+#include "base/geom/SaturatingSum.h"
 #include "display/list/NodeScrollRect.h"
 #include "display/walk/ClipContext.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "media/camera/PlatformCamera.h"
-#include "player/legacy/natives/RateMeter.h"
+#include "base/numeric/RateMeter.h"
 
 namespace lumio::media {
 

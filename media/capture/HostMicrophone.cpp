@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "media/microphone/VoiceProcessingInput.h"
-#include "shell/host/SdlMicrophone.h"
-#include "shell/host/SyntheticMicrophone.h"
+#include "platform/host/SdlMicrophone.h"
+#include "platform/host/SyntheticMicrophone.h"
 
 namespace lumio::media {
 

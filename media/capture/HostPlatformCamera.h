@@ -7,7 +7,7 @@
 #include "media/camera/CameraFrameCopy.h"
 #include "media/camera/CoreCamera.h"
 #include "media/camera/PlatformCamera.h"
-#include "shell/host/SyntheticCamera.h"
+#include "platform/host/SyntheticCamera.h"
 
 namespace lumio::media {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "media/capture/PickerPopover.h"
-#include "shell/host/DeviceProfile.h"
+#include "platform/host/DeviceProfile.h"
 
 namespace lumio::media {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "media/microphone/EnhancedMicrophoneManager.h"
-#include "shell/host/DeviceProfile.h"
-#include "shell/host/MicrophoneDevices.h"
-#include "shell/host/SyntheticMicrophone.h"
+#include "platform/host/DeviceProfile.h"
+#include "platform/host/MicrophoneDevices.h"
+#include "platform/host/SyntheticMicrophone.h"
 
 namespace lumio::media {
 

@@ -5,7 +5,7 @@
 
 #include "media/decoding/VideoFrame.h"
 #include "platform/system/PlatformCriticalSection.h"
-#include "player/core/containers/PointerArray.h"
+#include "base/containers/PointerArray.h"
 
 namespace lumio {
 

@@ -6,7 +6,7 @@
 
 #include "media/decoding/DecoderListener.h"
 #include "platform/system/PlatformCriticalSection.h"
-#include "player/core/containers/PointerArray.h"
+#include "base/containers/PointerArray.h"
 
 namespace lumio {
 

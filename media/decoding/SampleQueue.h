@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/system/PlatformCriticalSection.h"
-#include "player/core/containers/PointerArray.h"
+#include "base/containers/PointerArray.h"
 
 namespace lumio {
 

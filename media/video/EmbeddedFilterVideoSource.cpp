@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "display/geom/SRECT.h"
+#include "base/geom/SRECT.h"
 #include "media/video/EmbeddedVideoSource.h"
 #include "media/video/VideoCharacterPicture.h"
 #include "media/video/VideoDisplayTarget.h"

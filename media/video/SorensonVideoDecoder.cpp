@@ -1,6 +1,6 @@
 #include "media/video/SorensonVideoDecoder.h"
 
-#include "display/geom/SRECT.h"
+#include "base/geom/SRECT.h"
 #include "media/video/VideoCodecInstance.h"
 #include "media/video/VideoCharacterPicture.h"
 #include "media/video/VideoDisplayTarget.h"

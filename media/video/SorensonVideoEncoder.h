@@ -9,7 +9,7 @@
 #include "media/codecs/StreamMessage.h"
 #include "media/video/VideoImage.h"
 #include "media/video/spark/SparkVideoEncoder.h"
-#include "player/legacy/natives/RateMeter.h"
+#include "base/numeric/RateMeter.h"
 
 namespace lumio {
 

@@ -10,9 +10,9 @@
 #include "net/url/UrlPrefixes.h"
 #include "net/url/UrlResolution.h"
 #include "player/core/CorePlayer.h"
-#include "player/core/NetworkingModes.h"
+#include "platform/host/NetworkingModes.h"
 #include "player/core/URLRequest.h"
-#include "player/core/text/CText.h"
+#include "base/text/CText.h"
 
 namespace lumio {
 

@@ -8,7 +8,7 @@
 #include "net/security/SecurityDomain.h"
 #include "net/url/UrlPrefixes.h"
 #include "platform/os/UserDirectories.h"
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 
 namespace lumio {
 

@@ -1,6 +1,6 @@
 #include "net/security/SandboxTypes.h"
 
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 
 namespace lumio {
 

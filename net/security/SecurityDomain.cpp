@@ -4,7 +4,7 @@
 #include "net/security/SecurityContextTable.h"
 #include "net/url/UrlDomain.h"
 #include "net/url/UrlPrefixes.h"
-#include "player/core/text/CText.h"
+#include "base/text/CText.h"
 
 namespace lumio {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "player/core/NetworkingModes.h"
+#include "platform/host/NetworkingModes.h"
 
 namespace lumio {
 

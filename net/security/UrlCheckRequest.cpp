@@ -10,7 +10,7 @@
 #include "net/url/UrlHost.h"
 #include "net/url/UrlPrefixes.h"
 #include "net/url/UrlResolution.h"
-#include "player/core/text/CText.h"
+#include "base/text/CText.h"
 
 namespace lumio {
 

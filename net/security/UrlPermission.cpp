@@ -10,7 +10,7 @@
 #include "net/security/SecurityContextTable.h"
 #include "net/url/UrlPrefixes.h"
 #include "net/url/UrlResolution.h"
-#include "player/core/text/CText.h"
+#include "base/text/CText.h"
 
 namespace lumio {
 

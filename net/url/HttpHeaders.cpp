@@ -1,6 +1,6 @@
 #include "net/url/HttpHeaders.h"
 
-#include "player/core/text/CText.h"
+#include "base/text/CText.h"
 
 namespace lumio {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/os/SocketAddress.h"
-#include "player/core/text/CTextNumbers.h"
+#include "base/text/CTextNumbers.h"
 
 namespace lumio {
 

@@ -4,7 +4,7 @@
 
 #include "net/url/IPAddress.h"
 #include "net/url/UrlResolution.h"
-#include "player/core/text/CText.h"
+#include "base/text/CText.h"
 
 namespace lumio {
 

@@ -6,7 +6,7 @@
 #include "net/url/UrlHost.h"
 #include "net/url/UrlPrefixes.h"
 #include "platform/os/Legacy8BitText.h"
-#include "player/core/text/CTextNumbers.h"
+#include "base/text/CTextNumbers.h"
 #include "vm/core/RegexMatch.h"
 #include "vm/core/RegexPattern.h"
 

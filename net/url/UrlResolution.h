@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "player/core/text/LumioString.h"
+#include "base/text/LumioString.h"
 
 namespace lumio {
 

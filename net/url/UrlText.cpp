@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "player/core/files/FileUrlConversion.h"
-#include "player/core/text/CText.h"
+#include "base/files/FileUrlConversion.h"
+#include "base/text/CText.h"
 
 namespace lumio {
 

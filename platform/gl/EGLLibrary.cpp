@@ -1,4 +1,4 @@
-#include "render/gpu/gl/EGLLibrary.h"
+#include "platform/gl/EGLLibrary.h"
 
 #include <dlfcn.h>
 
@@ -17,7 +17,7 @@ EGLLibrary loadEGLLibrary(const char* fileName) {
 #define LUMIO_EGL_ENTRY(ret, name, params)                                                       \
     library.name = reinterpret_cast<decltype(library.name)>(dlsym(handle, "egl" #name));           \
     if (library.name == nullptr && library.error.empty()) library.error = std::string(fileName) + " has no egl" #name;
-#include "render/gpu/gl/EGLEntryPoints.def"
+#include "platform/gl/EGLEntryPoints.def"
 #undef LUMIO_EGL_ENTRY
     if (!library.usable()) {
         dlclose(handle);

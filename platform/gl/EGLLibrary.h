@@ -11,7 +11,7 @@ namespace lumio {
 // engine never maps it, and a host without it gets a clear error rather than failing to start.
 struct EGLLibrary {
 #define LUMIO_EGL_ENTRY(ret, name, params) ret(EGLAPIENTRY* name) params = nullptr;
-#include "render/gpu/gl/EGLEntryPoints.def"
+#include "platform/gl/EGLEntryPoints.def"
 #undef LUMIO_EGL_ENTRY
 
     // Empty when every function was found; else what went wrong (the library missing, or the first

@@ -1,6 +1,6 @@
-#include "render/gpu/gl/GLDispatch.h"
+#include "platform/gl/GLDispatch.h"
 
-#include "render/gpu/gl/EGLLibrary.h"
+#include "platform/gl/EGLLibrary.h"
 
 #include <algorithm>
 
@@ -11,7 +11,7 @@ bool GLDispatch::load(ProcLoader loader) {
 #define LUMIO_GL_ENTRY(ret, name, params, args)                                             \
     name##Entry_ = reinterpret_cast<decltype(name##Entry_)>(loader("gl" #name));           \
     if (name##Entry_ == nullptr && missing_.empty()) missing_ = "gl" #name;
-#include "render/gpu/gl/GLEntryPoints.def"
+#include "platform/gl/GLEntryPoints.def"
 #undef LUMIO_GL_ENTRY
     loaded_ = missing_.empty();
     return loaded_;
@@ -21,7 +21,7 @@ bool GLDispatch::load(ProcLoader loader) {
 #define LUMIO_GL_ENTRY(ret, name, params, args) \
     ret GLDispatch::name params { return counted<GLCall::name>([&] { return name##Entry_ args; }); }
 #define LUMIO_GL_HOOKED_ENTRY(ret, name, params, args)
-#include "render/gpu/gl/GLEntryPoints.def"
+#include "platform/gl/GLEntryPoints.def"
 #undef LUMIO_GL_HOOKED_ENTRY
 #undef LUMIO_GL_ENTRY
 

@@ -16,7 +16,7 @@ namespace lumio {
 // One enumerator per entry point of GLEntryPoints.def, in table order.
 enum class GLCall : uint32_t {
 #define LUMIO_GL_ENTRY(ret, name, params, args) name,
-#include "render/gpu/gl/GLEntryPoints.def"
+#include "platform/gl/GLEntryPoints.def"
 #undef LUMIO_GL_ENTRY
     Count
 };
@@ -36,7 +36,7 @@ public:
     [[nodiscard]] const std::string& missingEntryPoint() const { return missing_; }
 
 #define LUMIO_GL_ENTRY(ret, name, params, args) ret name params;
-#include "render/gpu/gl/GLEntryPoints.def"
+#include "platform/gl/GLEntryPoints.def"
 #undef LUMIO_GL_ENTRY
 
     // Call counts since the last reset.
@@ -86,7 +86,7 @@ private:
     void count(GLCall call) { counts_[static_cast<size_t>(call)].fetch_add(1, std::memory_order_relaxed); }
 
 #define LUMIO_GL_ENTRY(ret, name, params, args) ret(GL_APIENTRY* name##Entry_) params = nullptr;
-#include "render/gpu/gl/GLEntryPoints.def"
+#include "platform/gl/GLEntryPoints.def"
 #undef LUMIO_GL_ENTRY
 
     bool loaded_ = false;

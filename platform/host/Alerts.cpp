@@ -1,6 +1,6 @@
-#include "shell/host/Alerts.h"
+#include "platform/host/Alerts.h"
 
-#include "shell/host/RunLoop.h"
+#include "platform/host/RunLoop.h"
 
 #include <iostream>
 

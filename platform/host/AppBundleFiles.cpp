@@ -1,6 +1,6 @@
-#include "shell/host/AppBundleFiles.h"
+#include "platform/host/AppBundleFiles.h"
 
-#include "shell/host/DescriptorDocument.h"
+#include "platform/host/DescriptorDocument.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/host/InfoDictionary.h"
+#include "platform/host/InfoDictionary.h"
 
 #include <filesystem>
 #include <optional>

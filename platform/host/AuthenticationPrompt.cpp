@@ -1,4 +1,4 @@
-#include "shell/host/AuthenticationPrompt.h"
+#include "platform/host/AuthenticationPrompt.h"
 
 #include <array>
 #include <cstdlib>
@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "platform/os/SecretText.h"
-#include "shell/host/InstalledPrompt.h"
+#include "platform/host/InstalledPrompt.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "shell/host/CameraTestPattern.h"
+#include "platform/host/CameraTestPattern.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,10 @@
-#include "shell/host/DebuggerHostPrompt.h"
+#include "platform/host/DebuggerHostPrompt.h"
 
 #include <cstdlib>
 #include <string_view>
 #include <utility>
 
-#include "shell/host/InstalledPrompt.h"
+#include "platform/host/InstalledPrompt.h"
 
 namespace host {
 

@@ -1,8 +1,8 @@
-#include "shell/host/DebuggerWaitAlert.h"
+#include "platform/host/DebuggerWaitAlert.h"
 
 #include <utility>
 
-#include "shell/host/InstalledPrompt.h"
+#include "platform/host/InstalledPrompt.h"
 
 namespace host {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "shell/host/Alerts.h"
+#include "platform/host/Alerts.h"
 
 namespace host {
 

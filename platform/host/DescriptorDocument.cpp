@@ -1,4 +1,4 @@
-#include "shell/host/DescriptorDocument.h"
+#include "platform/host/DescriptorDocument.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "shell/host/DeviceFontNames.h"
+#include "platform/host/DeviceFontNames.h"
 
 #include <algorithm>
 #include <iterator>

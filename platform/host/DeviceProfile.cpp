@@ -1,4 +1,4 @@
-#include "shell/host/DeviceProfile.h"
+#include "platform/host/DeviceProfile.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "player/core/NetworkingModes.h"
+#include "platform/host/NetworkingModes.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "shell/host/DisplayIdleTimer.h"
+#include "platform/host/DisplayIdleTimer.h"
 
 namespace host {
 

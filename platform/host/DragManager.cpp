@@ -1,4 +1,4 @@
-#include "shell/host/DragManager.h"
+#include "platform/host/DragManager.h"
 
 namespace host {
 

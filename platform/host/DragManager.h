@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/host/HostDragSource.h"
+#include "platform/host/HostDragSource.h"
 
 namespace host {
 

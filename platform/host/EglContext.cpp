@@ -1,6 +1,6 @@
-#include "shell/host/EglContext.h"
+#include "platform/host/EglContext.h"
 
-#include "render/gpu/gl/EGLLibrary.h"
+#include "platform/gl/EGLLibrary.h"
 
 #include <EGL/eglext.h>
 

@@ -1,4 +1,4 @@
-#include "shell/host/FrameAudioWriter.h"
+#include "platform/host/FrameAudioWriter.h"
 
 #include <algorithm>
 #include <vector>

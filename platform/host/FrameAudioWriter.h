@@ -2,7 +2,7 @@
 
 #include "platform/os/AudioSink.h"
 #include "platform/os/HostAudioQueue.h"
-#include "shell/host/VirtualClock.h"
+#include "platform/host/VirtualClock.h"
 
 #include <cstdint>
 #include <functional>

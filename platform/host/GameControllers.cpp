@@ -1,4 +1,4 @@
-#include "shell/host/GameControllers.h"
+#include "platform/host/GameControllers.h"
 
 #include <SDL2/SDL.h>
 

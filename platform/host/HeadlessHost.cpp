@@ -1,4 +1,4 @@
-#include "shell/host/HeadlessHost.h"
+#include "platform/host/HeadlessHost.h"
 
 #include "platform/os/WavFileWriter.h"
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "shell/host/CommandLine.h"
-#include "shell/host/EglContext.h"
-#include "shell/host/FrameAudioWriter.h"
-#include "shell/host/HostWindow.h"
-#include "shell/host/InputScript.h"
-#include "shell/host/LayerStorage.h"
-#include "shell/host/PngFrameSink.h"
-#include "shell/host/PulledAudioOutput.h"
-#include "shell/host/RunLoop.h"
-#include "shell/host/VirtualClock.h"
+#include "platform/host/CommandLine.h"
+#include "platform/host/EglContext.h"
+#include "platform/host/FrameAudioWriter.h"
+#include "platform/host/HostWindow.h"
+#include "platform/host/InputScript.h"
+#include "platform/host/LayerStorage.h"
+#include "platform/host/PngFrameSink.h"
+#include "platform/host/PulledAudioOutput.h"
+#include "platform/host/RunLoop.h"
+#include "platform/host/VirtualClock.h"
 
 #include "platform/os/AudioSession.h"
 

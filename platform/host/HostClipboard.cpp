@@ -1,4 +1,4 @@
-#include "shell/host/HostClipboard.h"
+#include "platform/host/HostClipboard.h"
 
 #include <atomic>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "shell/host/HostDragSource.h"
+#include "platform/host/HostDragSource.h"
 
 #include <atomic>
 

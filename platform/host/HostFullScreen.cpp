@@ -1,4 +1,4 @@
-#include "shell/host/HostFullScreen.h"
+#include "platform/host/HostFullScreen.h"
 
 namespace host {
 

@@ -1,10 +1,10 @@
-#include "shell/host/HostTextEditor.h"
+#include "platform/host/HostTextEditor.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
-#include "shell/host/HostClipboard.h"
+#include "platform/host/HostClipboard.h"
 
 namespace host {
 

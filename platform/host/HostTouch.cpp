@@ -1,4 +1,4 @@
-#include "shell/host/HostTouch.h"
+#include "platform/host/HostTouch.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/host/FrameSink.h"
-#include "shell/host/InputScript.h"
+#include "platform/host/FrameSink.h"
+#include "platform/host/InputScript.h"
 
 #include <cstdint>
 #include <vector>

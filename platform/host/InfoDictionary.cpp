@@ -1,4 +1,4 @@
-#include "shell/host/InfoDictionary.h"
+#include "platform/host/InfoDictionary.h"
 
 #include <plist/plist.h>
 

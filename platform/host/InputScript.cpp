@@ -1,4 +1,4 @@
-#include "shell/host/InputScript.h"
+#include "platform/host/InputScript.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "shell/host/VirtualPads.h"
+#include "platform/host/VirtualPads.h"
 
 namespace host {
 
@@ -21,7 +21,7 @@ struct VerbEntry {
 
 constexpr std::array kVerbs{
 #define INPUT_VERB(name, word, choices) VerbEntry{InputVerb::name, word, choices},
-#include "shell/host/InputVerbs.def"
+#include "platform/host/InputVerbs.def"
 #undef INPUT_VERB
 };
 

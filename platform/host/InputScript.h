@@ -11,7 +11,7 @@ namespace host {
 
 enum class InputVerb {
 #define INPUT_VERB(name, word, choices) name,
-#include "shell/host/InputVerbs.def"
+#include "platform/host/InputVerbs.def"
 #undef INPUT_VERB
 };
 

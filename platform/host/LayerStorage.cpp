@@ -1,6 +1,6 @@
-#include "shell/host/LayerStorage.h"
+#include "platform/host/LayerStorage.h"
 
-#include "render/gpu/gl/GLDispatch.h"
+#include "platform/gl/GLDispatch.h"
 
 #include <algorithm>
 #include <cstring>

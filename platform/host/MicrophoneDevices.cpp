@@ -1,9 +1,9 @@
-#include "shell/host/MicrophoneDevices.h"
+#include "platform/host/MicrophoneDevices.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "shell/host/SdlMicrophone.h"
+#include "platform/host/SdlMicrophone.h"
 
 namespace host {
 

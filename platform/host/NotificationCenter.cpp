@@ -1,4 +1,4 @@
-#include "shell/host/NotificationCenter.h"
+#include "platform/host/NotificationCenter.h"
 
 #include <algorithm>
 

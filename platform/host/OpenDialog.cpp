@@ -1,4 +1,4 @@
-#include "shell/host/OpenDialog.h"
+#include "platform/host/OpenDialog.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,10 +1,10 @@
-#include "shell/host/PermissionManager.h"
+#include "platform/host/PermissionManager.h"
 
 #include <algorithm>
 
-#include "shell/host/RunLoop.h"
-#include "shell/host/SensorSource.h"
-#include "shell/host/UserDefaults.h"
+#include "platform/host/RunLoop.h"
+#include "platform/host/SensorSource.h"
+#include "platform/host/UserDefaults.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "shell/host/PngFrameSink.h"
+#include "platform/host/PngFrameSink.h"
 
 #include <png.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/host/FrameSink.h"
+#include "platform/host/FrameSink.h"
 
 #include <filesystem>
 #include <optional>

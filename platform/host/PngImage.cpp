@@ -1,4 +1,4 @@
-#include "shell/host/PngImage.h"
+#include "platform/host/PngImage.h"
 
 #include <png.h>
 

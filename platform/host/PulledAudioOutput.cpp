@@ -1,4 +1,4 @@
-#include "shell/host/PulledAudioOutput.h"
+#include "platform/host/PulledAudioOutput.h"
 
 #include <speex/speex_resampler.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/host/VirtualClock.h"
+#include "platform/host/VirtualClock.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "shell/host/SaveDialog.h"
+#include "platform/host/SaveDialog.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "shell/host/ScriptedDragSource.h"
+#include "platform/host/ScriptedDragSource.h"
 
 namespace host {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/host/HostDragSource.h"
+#include "platform/host/HostDragSource.h"
 
 namespace host {
 

@@ -1,8 +1,8 @@
-#include "shell/host/SdlAudioOutput.h"
+#include "platform/host/SdlAudioOutput.h"
 
 #include <mutex>
 
-#include "shell/host/SdlAudioQueue.h"
+#include "platform/host/SdlAudioQueue.h"
 
 namespace host {
 

@@ -1,6 +1,6 @@
-#include "shell/host/SdlAudioQueue.h"
+#include "platform/host/SdlAudioQueue.h"
 
-#include "shell/host/SdlAudioSubsystem.h"
+#include "platform/host/SdlAudioSubsystem.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "shell/host/SdlMicrophone.h"
+#include "platform/host/SdlMicrophone.h"
 
 #include <SDL.h>
 
@@ -6,7 +6,7 @@
 #include <atomic>
 #include <chrono>
 
-#include "shell/host/SdlAudioSubsystem.h"
+#include "platform/host/SdlAudioSubsystem.h"
 
 namespace host {
 

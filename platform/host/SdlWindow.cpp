@@ -1,4 +1,4 @@
-#include "shell/host/SdlWindow.h"
+#include "platform/host/SdlWindow.h"
 
 #include <SDL.h>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "shell/host/Alerts.h"
-#include "shell/host/CommandLine.h"
-#include "shell/host/DisplayIdleTimer.h"
-#include "shell/host/HostClipboard.h"
-#include "shell/host/HostFullScreen.h"
-#include "shell/host/HostWindow.h"
+#include "platform/host/Alerts.h"
+#include "platform/host/CommandLine.h"
+#include "platform/host/DisplayIdleTimer.h"
+#include "platform/host/HostClipboard.h"
+#include "platform/host/HostFullScreen.h"
+#include "platform/host/HostWindow.h"
 
 #include <cstdint>
 #include <map>

@@ -1,12 +1,12 @@
-#include "shell/host/SensorSource.h"
+#include "platform/host/SensorSource.h"
 
 #include <algorithm>
 #include <cmath>
 #include <tuple>
 #include <utility>
 
-#include "shell/host/PermissionManager.h"
-#include "shell/host/UserDefaults.h"
+#include "platform/host/PermissionManager.h"
+#include "platform/host/UserDefaults.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "shell/host/SocketStreamPair.h"
+#include "platform/host/SocketStreamPair.h"
 
 #include "platform/os/ClockSource.h"
 

@@ -1,11 +1,11 @@
-#include "shell/host/SyntheticCamera.h"
+#include "platform/host/SyntheticCamera.h"
 
 #include <algorithm>
 #include <chrono>
 
 #include "platform/os/ClockSource.h"
 #include "platform/os/Clocks.h"
-#include "shell/host/CameraTestPattern.h"
+#include "platform/host/CameraTestPattern.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "shell/host/SyntheticMicrophone.h"
+#include "platform/host/SyntheticMicrophone.h"
 
 #include <charconv>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "shell/host/SystemFonts.h"
+#include "platform/host/SystemFonts.h"
 
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "shell/host/DeviceFontNames.h"
+#include "platform/host/DeviceFontNames.h"
 
 namespace host {
 

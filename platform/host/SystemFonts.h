@@ -11,7 +11,7 @@
 namespace host {
 
 // The installed fonts, found through fontconfig in place of the mobile OS's font service. The fonts
-// are those of the project's font configuration (shell/host/fonts.conf, or the file FONTCONFIG_FILE
+// are those of the project's font configuration (platform/host/fonts.conf, or the file FONTCONFIG_FILE
 // names) and of the folders added with addSystemFontFolder. A name the mobile OS knows (a family of
 // the device font table or one of its PostScript names) opens the free font that stands in for it.
 

@@ -1,4 +1,4 @@
-#include "shell/host/UserDefaults.h"
+#include "platform/host/UserDefaults.h"
 
 #include <cstdint>
 #include <memory>
@@ -8,8 +8,8 @@
 #include <plist/plist.h>
 
 #include "platform/os/SafeFileWrite.h"
-#include "shell/host/InfoDictionary.h"
-#include "shell/host/PermissionManager.h"
+#include "platform/host/InfoDictionary.h"
+#include "platform/host/PermissionManager.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "shell/host/VirtualClock.h"
+#include "platform/host/VirtualClock.h"
 
 namespace host {
 

@@ -1,11 +1,11 @@
-#include "shell/host/VirtualPads.h"
+#include "platform/host/VirtualPads.h"
 
 #include <SDL2/SDL_gamecontroller.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "shell/host/GameControllers.h"
+#include "platform/host/GameControllers.h"
 
 namespace host {
 

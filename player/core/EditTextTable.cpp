@@ -1,7 +1,7 @@
 #include "player/core/EditTextTable.h"
 
 #include "platform/gc/SystemAlloc.h"
-#include "player/core/text/CText.h"
+#include "base/text/CText.h"
 
 namespace lumio {
 

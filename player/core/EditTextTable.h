@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/core/containers/StringKeyHashTable.h"
+#include "base/containers/StringKeyHashTable.h"
 
 namespace lumio {
 

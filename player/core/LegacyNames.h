@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "player/core/containers/StringKeyHashTable.h"
+#include "base/containers/StringKeyHashTable.h"
 
 namespace lumio {
 

@@ -15,8 +15,8 @@
 #include "platform/os/SpinLock.h"
 #include "player/core/ASyncManager.h"
 #include "player/core/ProcessSettings.h"
-#include "player/core/containers/HashTable.h"
-#include "player/core/workers/BackgroundThreadManager.h"
+#include "base/containers/HashTable.h"
+#include "base/workers/BackgroundThreadManager.h"
 
 namespace pelgc {
 struct GCHeapSettings;

@@ -3,7 +3,7 @@
 
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameStages.h"
-#include "player/core/text/CText.h"
+#include "base/text/CText.h"
 
 namespace lumio {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 #include "player/core/StageViewService.h"
 
 namespace lumio {

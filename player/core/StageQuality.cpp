@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "player/core/text/CText.h"
+#include "base/text/CText.h"
 
 namespace lumio {
 

@@ -6,7 +6,7 @@
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameContent.h"
 #include "player/core/PlayerVm.h"
-#include "player/core/text/CText.h"
+#include "base/text/CText.h"
 
 namespace lumio {
 

@@ -1,4 +1,4 @@
-#include "player/vm/DebugValueRecords.h"
+#include "player/debugger/DebugValueRecords.h"
 
 #include <cstdio>
 #include <string>

@@ -10,9 +10,9 @@
 
 #include "player/core/ByteOutputBuffer.h"
 #include "player/vm/PlayerCodeContext.h"
-#include "player/vm/DebugAgent.h"
-#include "player/vm/DebugValueRecords.h"
-#include "player/vm/PlayerScriptDebugger.h"
+#include "player/debugger/DebugAgent.h"
+#include "player/debugger/DebugValueRecords.h"
+#include "player/debugger/PlayerScriptDebugger.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"

@@ -1,4 +1,4 @@
-#include "player/vm/DebuggerProtocol.h"
+#include "player/debugger/DebuggerProtocol.h"
 
 #include <bit>
 #include <cstring>
@@ -17,7 +17,7 @@ struct DebuggerRequestLayout {
 constexpr DebuggerRequestLayout kDebuggerRequestLayouts[] = {
 #define DEBUGGER_REQUEST(number, name, fields) {number, fields},
 #define DEBUGGER_NOTICE(number, name, fields)
-#include "player/vm/DebuggerMessages.def"
+#include "player/debugger/DebuggerMessages.def"
 #undef DEBUGGER_REQUEST
 #undef DEBUGGER_NOTICE
 };
@@ -67,7 +67,7 @@ std::string_view debuggerNoticeFields(DebuggerNotice notice) {
 #define DEBUGGER_REQUEST(number, name, fields)
 #define DEBUGGER_NOTICE(number, name, fields) \
     case DebuggerNotice::k##name: return fields;
-#include "player/vm/DebuggerMessages.def"
+#include "player/debugger/DebuggerMessages.def"
 #undef DEBUGGER_REQUEST
 #undef DEBUGGER_NOTICE
     }

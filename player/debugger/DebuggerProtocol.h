@@ -19,7 +19,7 @@ class ByteOutputBuffer;
 enum class DebuggerRequest : uint32_t {
 #define DEBUGGER_REQUEST(number, name, fields) k##name = number,
 #define DEBUGGER_NOTICE(number, name, fields)
-#include "player/vm/DebuggerMessages.def"
+#include "player/debugger/DebuggerMessages.def"
 #undef DEBUGGER_REQUEST
 #undef DEBUGGER_NOTICE
 };
@@ -27,7 +27,7 @@ enum class DebuggerRequest : uint32_t {
 enum class DebuggerNotice : uint32_t {
 #define DEBUGGER_REQUEST(number, name, fields)
 #define DEBUGGER_NOTICE(number, name, fields) k##name = number,
-#include "player/vm/DebuggerMessages.def"
+#include "player/debugger/DebuggerMessages.def"
 #undef DEBUGGER_REQUEST
 #undef DEBUGGER_NOTICE
 };

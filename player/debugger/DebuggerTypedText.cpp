@@ -1,4 +1,4 @@
-#include "player/vm/DebuggerTypedText.h"
+#include "player/debugger/DebuggerTypedText.h"
 
 #include <cctype>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "player/vm/PlayerDebugger.h"
+#include "player/debugger/PlayerDebugger.h"
 
 #include <atomic>
 #include <chrono>
@@ -8,13 +8,13 @@
 #include "player/core/ASyncManager.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameStages.h"
-#include "player/vm/DebuggerTypedText.h"
-#include "player/vm/PlayerScriptDebugger.h"
+#include "player/debugger/DebuggerTypedText.h"
+#include "player/debugger/PlayerScriptDebugger.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
-#include "shell/host/Alerts.h"
-#include "shell/host/DebuggerHostPrompt.h"
-#include "shell/host/DebuggerWaitAlert.h"
+#include "platform/host/Alerts.h"
+#include "platform/host/DebuggerHostPrompt.h"
+#include "platform/host/DebuggerWaitAlert.h"
 
 namespace lumio {
 

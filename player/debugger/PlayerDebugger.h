@@ -17,10 +17,10 @@
 
 #include "player/core/ByteOutputBuffer.h"
 #include "player/core/DebuggerConnectSettings.h"
-#include "player/vm/DebugAgent.h"
-#include "player/vm/DebuggerProtocol.h"
-#include "player/vm/PlayerDebuggerAgent.h"
-#include "player/vm/RemoteDebugger.h"
+#include "player/debugger/DebugAgent.h"
+#include "player/debugger/DebuggerProtocol.h"
+#include "player/debugger/PlayerDebuggerAgent.h"
+#include "player/debugger/RemoteDebugger.h"
 
 namespace lumio {
 

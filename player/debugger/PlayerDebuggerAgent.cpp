@@ -1,8 +1,8 @@
-#include "player/vm/PlayerDebuggerAgent.h"
+#include "player/debugger/PlayerDebuggerAgent.h"
 
 #include <algorithm>
 
-#include "player/vm/PlayerDebugger.h"
+#include "player/debugger/PlayerDebugger.h"
 
 namespace lumio {
 

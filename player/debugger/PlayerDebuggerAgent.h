@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "player/vm/RemoteDebugger.h"
+#include "player/debugger/RemoteDebugger.h"
 #include "vm/workers/RecursiveMonitor.h"
 
 namespace lumio {

@@ -4,7 +4,7 @@
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameStages.h"
 #include "player/movie/ScriptThread.h"
-#include "player/vm/PlayerDebugger.h"
+#include "player/debugger/PlayerDebugger.h"
 
 namespace lumio {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "player/vm/PlayerDebugger.h"
+#include "player/debugger/PlayerDebugger.h"
 
 namespace lumio {
 

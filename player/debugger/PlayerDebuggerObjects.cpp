@@ -17,9 +17,9 @@
 #include "player/legacy/ScriptObjectHandle.h"
 #include "player/legacy/SecurityContextScope.h"
 #include "player/movie/ScriptThread.h"
-#include "player/vm/DebugValueRecords.h"
-#include "player/vm/DebuggerTypedText.h"
-#include "player/vm/PlayerDebugger.h"
+#include "player/debugger/DebugValueRecords.h"
+#include "player/debugger/DebuggerTypedText.h"
+#include "player/debugger/PlayerDebugger.h"
 
 namespace lumio {
 

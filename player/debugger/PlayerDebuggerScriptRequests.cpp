@@ -2,8 +2,8 @@
 // operators and the report of every exception. Without a script debugger the requests that need one
 // get no reply; the watch requests answer a failure.
 
-#include "player/vm/PlayerDebugger.h"
-#include "player/vm/PlayerScriptDebugger.h"
+#include "player/debugger/PlayerDebugger.h"
+#include "player/debugger/PlayerScriptDebugger.h"
 
 namespace lumio {
 

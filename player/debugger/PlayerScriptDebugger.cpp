@@ -1,12 +1,12 @@
-#include "player/vm/PlayerScriptDebugger.h"
+#include "player/debugger/PlayerScriptDebugger.h"
 
 #include <algorithm>
 #include <string>
 
 #include "player/core/ApiClassTable.h"
 #include "player/core/ByteOutputBuffer.h"
-#include "player/vm/DebugAgent.h"
-#include "player/vm/DebugValueRecords.h"
+#include "player/debugger/DebugAgent.h"
+#include "player/debugger/DebugValueRecords.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "vm/core/CallFrameRecord.h"

@@ -1,4 +1,4 @@
-#include "player/vm/RemoteDebugger.h"
+#include "player/debugger/RemoteDebugger.h"
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "player/vm/DebuggerProtocol.h"
+#include "player/debugger/DebuggerProtocol.h"
 
 namespace lumio {
 

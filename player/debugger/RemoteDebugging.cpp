@@ -8,9 +8,9 @@
 #include "player/core/FrameContent.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/movie/ScriptPlayer.h"
-#include "player/vm/PlayerDebugger.h"
+#include "player/debugger/PlayerDebugger.h"
 #include "player/vm/PlayerMovieContent.h"
-#include "player/vm/PlayerScriptDebugger.h"
+#include "player/debugger/PlayerScriptDebugger.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 

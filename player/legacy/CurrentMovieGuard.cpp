@@ -1,7 +1,7 @@
 #include "player/legacy/CurrentMovieGuard.h"
 
 #include "display/list/ActionList.h"
-#include "player/core/containers/RefCountedBlock.h"
+#include "base/containers/RefCountedBlock.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/movie/DataBlock.h"
 #include "player/movie/ScriptPlayer.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "player/core/text/CText.h"
+#include "base/text/CText.h"
 #include "player/legacy/HeldScriptObject.h"
 
 namespace lumio {

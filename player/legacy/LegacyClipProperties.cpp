@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "display/geom/Angles.h"
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/Angles.h"
+#include "base/geom/SaturatingConversion.h"
 #include "display/list/ActionContext.h"
 #include "display/list/NodeTransformProperties.h"
 #include "display/list/SObject.h"
@@ -15,7 +15,7 @@
 #include "platform/gc/SystemAlloc.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameStages.h"
-#include "player/core/text/CText.h"
+#include "base/text/CText.h"
 #include "player/legacy/LegacyBoundVariables.h"
 #include "player/legacy/LegacyNodeObjects.h"
 #include "player/legacy/LegacyRuntime.h"

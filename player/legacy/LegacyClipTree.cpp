@@ -4,7 +4,7 @@
 
 #include "display/list/SObject.h"
 #include "net/security/SecurityContext.h"
-#include "player/core/text/CText.h"
+#include "base/text/CText.h"
 #include "player/legacy/LegacyLevelNames.h"
 #include "player/legacy/LegacyNodeObjects.h"
 #include "player/legacy/LegacyRuntime.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "player/core/text/CText.h"
+#include "base/text/CText.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyVariablePath.h"
 #include "player/legacy/text/StringRep16.h"

@@ -6,7 +6,7 @@
 
 #include "net/security/SecurityContextTable.h"
 #include "net/url/UrlResolution.h"
-#include "player/core/containers/RefCountedBlock.h"
+#include "base/containers/RefCountedBlock.h"
 #include "player/movie/ScriptPlayer.h"
 
 namespace lumio {

@@ -1,7 +1,7 @@
 #include "player/legacy/LegacyLoadedText.h"
 
-#include "player/core/text/CText.h"
-#include "player/legacy/text/TextEncoding.h"
+#include "base/text/CText.h"
+#include "base/text/TextEncoding.h"
 
 namespace lumio {
 

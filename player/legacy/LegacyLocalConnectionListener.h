@@ -4,7 +4,7 @@
 
 #include "platform/gc/GCMember.h"
 #include "player/core/LocalConnectionListener.h"
-#include "player/core/text/LumioString.h"
+#include "base/text/LumioString.h"
 
 namespace lumio {
 

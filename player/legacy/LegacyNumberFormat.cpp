@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/gc/SystemAlloc.h"
-#include "player/core/text/CText.h"
+#include "base/text/CText.h"
 #include "player/legacy/LegacyNumberText.h"
 
 namespace lumio {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "player/core/text/CText.h"
+#include "base/text/CText.h"
 #include "vm/core/NumericUtil.h"
 
 namespace lumio {

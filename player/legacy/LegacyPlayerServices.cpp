@@ -13,7 +13,7 @@
 #include "player/core/PlayerTelemetry.h"
 #include "player/core/PlayerVm.h"
 #include "player/core/ProcessGlobals.h"
-#include "player/core/text/CText.h"
+#include "base/text/CText.h"
 #include "player/legacy/LegacyLevelNames.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyTargetPath.h"

@@ -9,7 +9,7 @@
 #include "platform/gc/SystemAlloc.h"
 #include "display/list/SObject.h"
 #include "player/core/CorePlayer.h"
-#include "player/core/text/CText.h"
+#include "base/text/CText.h"
 #include "player/legacy/AuxiliaryData.h"
 #include "player/legacy/LegacyActivation.h"
 #include "player/legacy/LegacyGlobalObject.h"

@@ -9,9 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "display/geom/MATRIX.h"
-#include "display/geom/SPOINT.h"
-#include "display/geom/SRECT.h"
+#include "base/geom/MATRIX.h"
+#include "base/geom/SPOINT.h"
+#include "base/geom/SRECT.h"
 #include "net/sharedobject/SharedObjectPaths.h"
 #include "platform/gc/GCRoot.h"
 #include "player/legacy/LegacyFieldFocusRecord.h"

@@ -2,7 +2,7 @@
 
 #include "display/list/NodeTimeline.h"
 #include "platform/gc/GC.h"
-#include "player/core/containers/RefCountedBlock.h"
+#include "base/containers/RefCountedBlock.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/ScriptScopeNode.h"
 #include "player/movie/ScriptPlayer.h"

@@ -9,7 +9,7 @@
 #include "display/list/PlacementRecord.h"
 #include "display/list/SObject.h"
 #include "platform/gc/SystemAlloc.h"
-#include "player/core/text/CText.h"
+#include "base/text/CText.h"
 #include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/LegacyLevelNames.h"
 #include "player/legacy/LegacyMemberLookup.h"

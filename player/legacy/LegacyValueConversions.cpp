@@ -5,9 +5,9 @@
 #include <limits>
 #include <string_view>
 
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 #include "platform/gc/SystemAlloc.h"
-#include "player/core/text/CText.h"
+#include "base/text/CText.h"
 #include "player/legacy/LegacyNumberFormat.h"
 #include "player/legacy/LegacyNumberText.h"
 #include "player/legacy/LegacyRuntime.h"

@@ -3,7 +3,7 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/core/ByteOutputBuffer.h"
-#include "player/core/text/LumioString.h"
+#include "base/text/LumioString.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptBoundValue.h"

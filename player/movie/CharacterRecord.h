@@ -7,7 +7,7 @@
 
 #include "display/drawing/CharacterMeshes.h"
 #include "display/drawing/CharacterResourceCache.h"
-#include "display/geom/SRECT.h"
+#include "base/geom/SRECT.h"
 #include "player/movie/fonts/FontData.h"
 #include "player/movie/sound/SoundDefinition.h"
 

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cmath>
 
-#include "display/geom/SRECT.h"
+#include "base/geom/SRECT.h"
 #include "player/movie/FileAttributeBits.h"
 #include "player/movie/LmvWriter.h"
 #include "player/movie/ScriptPlayer.h"

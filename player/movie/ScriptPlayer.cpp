@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "player/core/PlayerErrorTable.h"
-#include "player/core/text/UrlEncodedText.h"
+#include "base/errors/PlayerErrorTable.h"
+#include "base/text/UrlEncodedText.h"
 #include "player/movie/DefinitionScan.h"
 #include "player/movie/FileAttributeBits.h"
 #include "player/movie/ImageMovieWriter.h"

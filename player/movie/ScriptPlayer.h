@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "display/geom/SRECT.h"
-#include "player/core/containers/RefCountedBlock.h"
+#include "base/geom/SRECT.h"
+#include "base/containers/RefCountedBlock.h"
 #include "player/movie/CharacterDictionary.h"
 #include "player/movie/LegacyDebugRecords.h"
 #include "player/movie/LmvReader.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "display/geom/SRECT.h"
+#include "base/geom/SRECT.h"
 #include "player/movie/ImageMovieWriter.h"
 #include "player/movie/LmvWriter.h"
 #include "player/movie/TagCatalogue.h"

@@ -16,7 +16,7 @@ struct TagEntry {
 constexpr std::array<TagEntry, kMaxTagCode + 1> makeTable() {
     std::array<TagEntry, kMaxTagCode + 1> table{};
 #define MOVIE_TAG(code, tagName, step, defines) table[code] = TagEntry{#tagName, TagStep::step, defines != 0};
-#include "player/format/TagCatalogue.def"
+#include "base/format/TagCatalogue.def"
 #undef MOVIE_TAG
     return table;
 }

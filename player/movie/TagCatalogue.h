@@ -10,7 +10,7 @@ namespace lumio {
 
 enum class TagCode : uint16_t {
 #define MOVIE_TAG(code, name, step, defines) name = code,
-#include "player/format/TagCatalogue.def"
+#include "base/format/TagCatalogue.def"
 #undef MOVIE_TAG
 };
 

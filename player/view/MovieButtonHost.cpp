@@ -6,8 +6,8 @@
 #include "player/movie/ScriptThread.h"
 #include "player/movie/buttons/LegacyButtonStates.h"
 #include "player/view/NodePointerFlags.h"
-#include "player/vm/DisplayObjectObject.h"
-#include "player/vm/SimpleButtonObject.h"
+#include "api/display/DisplayObjectObject.h"
+#include "api/display/SimpleButtonObject.h"
 
 namespace lumio {
 

@@ -1,6 +1,6 @@
 #include "player/view/PlayerPointerGeometry.h"
 
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 #include "display/list/SObject.h"
 #include "player/core/CorePlayer.h"
 #include "player/view/NodePointerFlags.h"

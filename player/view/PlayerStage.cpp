@@ -4,12 +4,12 @@
 #include "player/core/CorePlayer.h"
 #include "player/core/PlayerTelemetry.h"
 #include "player/movie/ScriptPlayer.h"
-#include "player/events/EventDispatcherObject.h"
+#include "api/events/EventDispatcherObject.h"
 #include "player/view/StageFocus.h"
 #include "player/view/ViewPointerInput.h"
 #include "player/vm/PlayerMovieContent.h"
 #include "player/vm/PlayerVmCore.h"
-#include "player/vm/StageObject.h"
+#include "api/display/StageObject.h"
 
 namespace lumio {
 

@@ -20,7 +20,7 @@
 #include "player/view/View.h"
 #include "player/view/ViewLayout.h"
 #include "player/view/ViewStage.h"
-#include "player/vm/ScriptPointerHost.h"
+#include "api/display/ScriptPointerHost.h"
 #include "render/gpu/shapes/GPURenderWalk.h"
 #include "render/window/DisplayList.h"
 #include "render/window/WindowPlayer.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "display/geom/MATRIX.h"
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/MATRIX.h"
+#include "base/geom/SaturatingConversion.h"
 #include "display/list/Node3DChain.h"
 #include "display/list/SObject.h"
 #include "player/movie/display/NodeGeometry.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "player/events/InputRecords.h"
+#include "api/events/InputRecords.h"
 
 namespace lumio {
 

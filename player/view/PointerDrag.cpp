@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "display/geom/MATRIX.h"
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/MATRIX.h"
+#include "base/geom/SaturatingConversion.h"
 #include "display/list/SObject.h"
 #include "player/view/PointerAffine.h"
 

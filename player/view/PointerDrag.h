@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "display/geom/SPOINT.h"
-#include "display/geom/SRECT.h"
+#include "base/geom/SPOINT.h"
+#include "base/geom/SRECT.h"
 #include "player/view/WeakNode.h"
 
 namespace lumio {

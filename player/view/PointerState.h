@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "display/geom/SPOINT.h"
-#include "display/geom/SRECT.h"
+#include "base/geom/SPOINT.h"
+#include "base/geom/SRECT.h"
 #include "platform/gc/GCRoot.h"
-#include "player/events/InputRecords.h"
+#include "api/events/InputRecords.h"
 #include "player/view/PointerDrag.h"
 #include "player/view/WeakNode.h"
 

@@ -3,10 +3,10 @@
 #include "display/list/SObject.h"
 #include "player/core/ApiClassTable.h"
 #include "player/movie/display/MovieNodeCaches.h"
-#include "player/vm/DisplayObjectObject.h"
+#include "api/display/DisplayObjectObject.h"
 #include "player/vm/PlayerVmCore.h"
-#include "player/vm/SimpleButtonObject.h"
-#include "player/vm/SpriteObject.h"
+#include "api/display/SimpleButtonObject.h"
+#include "api/display/SpriteObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/Traits.h"
 

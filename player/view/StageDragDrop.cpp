@@ -2,16 +2,16 @@
 
 #include <string_view>
 
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 #include "display/list/SObject.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/PlayerEntry.h"
-#include "player/events/EventDispatcherObject.h"
-#include "player/events/InputRecords.h"
+#include "api/events/EventDispatcherObject.h"
+#include "api/events/InputRecords.h"
 #include "player/view/PointerAffine.h"
 #include "player/view/PointerStage.h"
 #include "player/view/ScriptPointerStage.h"
-#include "player/vm/DisplayObjectObject.h"
+#include "api/display/DisplayObjectObject.h"
 #include "vm/core/VmCore.h"
 
 namespace lumio {

@@ -7,8 +7,8 @@
 
 #include "platform/gc/GCRoot.h"
 #include "platform/gc/HeldRef.h"
-#include "player/vm/ScriptDragHost.h"
-#include "shell/host/DragManager.h"
+#include "api/display/ScriptDragHost.h"
+#include "platform/host/DragManager.h"
 
 namespace lumio {
 

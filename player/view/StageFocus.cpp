@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "display/geom/RectOps.h"
+#include "base/geom/RectOps.h"
 #include "display/list/SObject.h"
 #include "platform/gc/GC.h"
 #include "player/movie/CharacterNodeKinds.h"

@@ -1,8 +1,8 @@
 #include "player/view/TouchDispatch.h"
 
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 #include "display/list/SObject.h"
-#include "player/events/InputRecords.h"
+#include "api/events/InputRecords.h"
 #include "player/view/PointerStage.h"
 #include "player/view/PointerState.h"
 #include "player/view/RollChain.h"

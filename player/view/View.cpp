@@ -1,7 +1,7 @@
 #include "player/view/View.h"
 
 #include "platform/system/CriticalSectionLock.h"
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 #include "media/video/SoftwareStageVideoPlane.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/PlayerEntry.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "display/geom/SPOINT.h"
-#include "display/geom/SRECT.h"
+#include "base/geom/SPOINT.h"
+#include "base/geom/SRECT.h"
 #include "platform/gc/GCRoot.h"
 #include "platform/gc/HeldRef.h"
 #include "platform/system/PlatformCriticalSection.h"

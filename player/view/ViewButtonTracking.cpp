@@ -1,7 +1,7 @@
 // The view's per-point step for the button machinery and the text-field cursor, and the cursor the
 // host should show.
 #include "display/buttons/ButtonTracker.h"
-#include "display/geom/SPOINT.h"
+#include "base/geom/SPOINT.h"
 #include "player/core/CorePlayer.h"
 #include "player/view/PointerStage.h"
 #include "player/view/View.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "display/geom/SRECT.h"
+#include "base/geom/SRECT.h"
 #include "player/view/ViewDisplayContext.h"
 
 namespace vexcore {

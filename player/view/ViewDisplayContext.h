@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "display/geom/SRECT.h"
+#include "base/geom/SRECT.h"
 #include "media/video/VideoFrameTarget.h"
 
 namespace lumio {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "player/events/EventHost.h"
+#include "api/events/EventHost.h"
 #include "player/view/ImeComposition.h"
 #include "player/view/KeyboardInput.h"
 #include "player/view/StageFocus.h"

@@ -1,13 +1,13 @@
 // The view's pointer, touch and gesture entries: each refuses input the player may not take now,
 // keeps the pointer position and the press that waits for its release, and hands the occurrence to
 // the mouse, touch or gesture dispatch.
-#include "display/geom/RectOps.h"
-#include "display/geom/SPOINT.h"
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/RectOps.h"
+#include "base/geom/SPOINT.h"
+#include "base/geom/SaturatingConversion.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/PlayerEntry.h"
 #include "player/core/ProcessGlobals.h"
-#include "player/events/InputRecords.h"
+#include "api/events/InputRecords.h"
 #include "player/movie/ClipActions.h"
 #include "player/view/FocusHost.h"
 #include "player/view/PointerStage.h"

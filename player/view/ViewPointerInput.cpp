@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 #include "display/list/SObject.h"
 #include "player/view/DropTarget.h"
 #include "player/view/PointerStage.h"

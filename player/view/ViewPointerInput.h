@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "display/buttons/ButtonTracker.h"
-#include "display/geom/SPOINT.h"
+#include "base/geom/SPOINT.h"
 #include "player/view/MouseDispatch.h"
 #include "player/view/PointerState.h"
 #include "player/view/TouchDispatch.h"

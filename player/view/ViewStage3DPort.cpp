@@ -4,8 +4,8 @@
 
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
-#include "player/stage3d/Context3DObject.h"
-#include "player/stage3d/Stage3DObject.h"
+#include "api/display3D/Context3DObject.h"
+#include "api/display/Stage3DObject.h"
 #include "player/view/View.h"
 #include "player/view/ViewDisplayContext.h"
 #include "player/vm/PlayerVmCore.h"

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "display/geom/SRECT.h"
-#include "player/stage3d/Stage3DViewPort.h"
+#include "base/geom/SRECT.h"
+#include "api/display3D/Stage3DViewPort.h"
 #include "render/gpu/gl/Stage3DDisplayPlane.h"
 #include "render/stage3d/gles/Stage3DHost.h"
 

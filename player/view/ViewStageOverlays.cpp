@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "display/geom/MATRIX.h"
+#include "base/geom/MATRIX.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/StageOverlay.h"
 #include "player/view/View.h"

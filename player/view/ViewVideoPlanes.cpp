@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "media/video/SoftwareStageVideoPlane.h"
-#include "media/video/StageVideoObject.h"
+#include "api/media/StageVideoObject.h"
 #include "platform/system/CriticalSectionLock.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"

@@ -1,7 +1,7 @@
 // Definitions and classes by their qualified names ("pkg.Name", "pkg::Name", "Vector.<T>") in a
 // domain environment, for the natives that look definitions up and for the engine's own lookups.
 
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 #include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"

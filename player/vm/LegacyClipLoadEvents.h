@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "player/vm/ClipLoadWatch.h"
+#include "api/display/ClipLoadWatch.h"
 
 namespace lumio {
 

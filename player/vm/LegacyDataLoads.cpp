@@ -22,7 +22,7 @@
 #include "player/legacy/text/LumioString16.h"
 #include "player/legacy/xml/LegacyXmlDocument.h"
 #include "player/movie/ScriptPlayer.h"
-#include "player/vm/URLStreamProvider.h"
+#include "api/net/URLStreamProvider.h"
 
 namespace lumio {
 

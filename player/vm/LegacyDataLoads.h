@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "player/vm/LocalUrlPaths.h"
-#include "player/vm/UrlRequestBody.h"
+#include "api/net/LocalUrlPaths.h"
+#include "api/net/UrlRequestBody.h"
 
 namespace lumio {
 

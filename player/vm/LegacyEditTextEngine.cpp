@@ -7,7 +7,7 @@
 #include "player/legacy/LegacyPlayerState.h"
 #include "player/legacy/LegacyTextFieldBinding.h"
 #include "player/vm/LegacyFieldImages.h"
-#include "player/vm/PlayerPointerHost.h"
+#include "api/display/PlayerPointerHost.h"
 #include "player/vm/PlayerVmCore.h"
 #include "text/classic/FieldKeyCommands.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "player/vm/EditTextEngine.h"
+#include "api/text/EditTextEngine.h"
 
 namespace lumio {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "display/drawing/GraphicsCalls.h"
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 #include "display/list/ChildList.h"
 #include "display/list/NodeDrawing.h"
 #include "display/list/Placement.h"
@@ -21,8 +21,8 @@
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/ScriptThread.h"
-#include "player/vm/ClipLoadWatch.h"
-#include "player/vm/EditTextEngine.h"
+#include "api/display/ClipLoadWatch.h"
+#include "api/text/EditTextEngine.h"
 #include "player/vm/PlayerLegacyRuntime.h"
 
 namespace lumio {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <span>
 
-#include "player/vm/SoundMovies.h"
+#include "api/display/SoundMovies.h"
 
 namespace lumio {
 

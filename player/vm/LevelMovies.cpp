@@ -8,8 +8,8 @@
 #include "player/movie/MovieHost.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/TimelineScriptHost.h"
-#include "player/vm/ClipLoadWatch.h"
-#include "player/vm/MovieUrlFeed.h"
+#include "api/display/ClipLoadWatch.h"
+#include "api/display/MovieUrlFeed.h"
 
 namespace lumio {
 

@@ -3,15 +3,15 @@
 #include <string>
 
 #include "player/core/ApiClassTable.h"
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptThread.h"
 #include "player/vm/FrameConstruction.h"
 #include "player/vm/LinkedMovieCode.h"
 #include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerCompatibilityFlags.h"
-#include "player/vm/PlayerDebugger.h"
-#include "player/vm/PlayerScriptDebugger.h"
+#include "player/debugger/PlayerDebugger.h"
+#include "player/debugger/PlayerScriptDebugger.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"

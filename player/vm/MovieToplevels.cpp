@@ -13,11 +13,11 @@
 #include <utility>
 
 #include "player/movie/ScriptPlayer.h"
-#include "player/vm/ApplicationDomainObject.h"
+#include "api/system/ApplicationDomainObject.h"
 #include "player/vm/MovieScripts.h"
 #include "player/vm/PlayerCodeContext.h"
-#include "player/vm/PlayerDebugger.h"
-#include "player/vm/PlayerScriptDebugger.h"
+#include "player/debugger/PlayerDebugger.h"
+#include "player/debugger/PlayerScriptDebugger.h"
 #include "player/vm/PlayerCompatibilityFlags.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"

@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "display/geom/ColorTransform.h"
-#include "display/geom/MATRIX.h"
+#include "base/geom/ColorTransform.h"
+#include "base/geom/MATRIX.h"
 
 #include "net/security/SandboxTypes.h"
 #include "net/security/SecurityContext.h"
 #include "net/security/SecurityFlagGuard.h"
 #include "player/core/CorePlayer.h"
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 #include "player/movie/ScriptPlayer.h"
-#include "player/vm/BitmapObject.h"
+#include "api/display/BitmapObject.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerMovieContent.h"

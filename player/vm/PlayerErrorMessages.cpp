@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 #include "vm/core/ErrorMessages.h"
 #include "vm/core/ErrorTable.h"
 #include "vm/core/String.h"

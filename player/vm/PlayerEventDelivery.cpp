@@ -2,11 +2,11 @@
 // delivered as one entry into script.
 
 #include "platform/gc/GCRoot.h"
-#include "player/events/DisplayAccess.h"
-#include "player/events/EventDispatcherObject.h"
-#include "player/events/MutualAccess.h"
-#include "player/vm/FrameLabelQuery.h"
-#include "player/vm/HeldReceivers.h"
+#include "api/events/DisplayAccess.h"
+#include "api/events/EventDispatcherObject.h"
+#include "api/events/MutualAccess.h"
+#include "api/display/FrameLabelQuery.h"
+#include "api/events/HeldReceivers.h"
 #include "player/vm/PlayerCompatibilityFlags.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"

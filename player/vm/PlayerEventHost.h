@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/gc/GCObserver.h"
-#include "player/events/EventHost.h"
-#include "player/vm/BroadcastReceivers.h"
+#include "api/events/EventHost.h"
+#include "api/events/BroadcastReceivers.h"
 
 namespace lumio {
 

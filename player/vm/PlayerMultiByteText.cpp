@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/os/CodePageConversion.h"
-#include "player/legacy/text/CharsetTable.h"
-#include "player/legacy/text/TextEncoding.h"
+#include "base/text/CharsetTable.h"
+#include "base/text/TextEncoding.h"
 #include "player/vm/PlayerToplevel.h"
 #include "vm/bytearray/DataInput.h"
 #include "vm/bytearray/DataOutput.h"

@@ -2,7 +2,7 @@
 
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
-#include "player/vm/DisplayNativeErrors.h"
+#include "api/display/DisplayNativeErrors.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "vm/bytearray/ByteArrayObject.h"

@@ -15,8 +15,8 @@
 #include "player/vm/PlayerMovieContent.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
-#include "player/vm/WorkerLibraryCache.h"
-#include "player/vm/WorkerNotifications.h"
+#include "api/system/WorkerLibraryCache.h"
+#include "api/system/WorkerNotifications.h"
 #include "vm/workers/WorkerContext.h"
 #include "vm/workers/WrapperTable.h"
 

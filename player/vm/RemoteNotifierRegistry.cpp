@@ -1,6 +1,6 @@
 #include "player/vm/RemoteNotifierRegistry.h"
 
-#include "player/events/EventDispatcherObject.h"
+#include "api/events/EventDispatcherObject.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/PlayerVmCore.h"
 #include "vm/core/ScriptObject.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "player/vm/ListedDispatchers.h"
+#include "api/events/ListedDispatchers.h"
 
 namespace lumio {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "player/core/containers/RefCountedBlock.h"
+#include "base/containers/RefCountedBlock.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/MovieScripts.h"

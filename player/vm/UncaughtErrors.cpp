@@ -1,10 +1,10 @@
 // Script errors that no script caught: offered to "uncaughtError" listeners, then written to the
 // console and the platform's trace output while the player goes on.
 
-#include "player/events/EventDispatcherObject.h"
-#include "player/events/ListenerRecord.h"
-#include "player/events/UnhandledEvents.h"
-#include "player/vm/PlayerDebugger.h"
+#include "api/events/EventDispatcherObject.h"
+#include "api/events/ListenerRecord.h"
+#include "api/events/UnhandledEvents.h"
+#include "player/debugger/PlayerDebugger.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "player/core/workers/BackgroundThreadManager.h"
+#include "base/workers/BackgroundThreadManager.h"
 
 namespace lumio {
 

@@ -1,8 +1,8 @@
 #include "render/bitmap/BitmapPixelAccess.h"
 
 
-#include "display/geom/ColorTransform.h"
-#include "display/geom/RectOps.h"
+#include "base/geom/ColorTransform.h"
+#include "base/geom/RectOps.h"
 #include "render/bitmap/LockedSurfaceWords.h"
 
 namespace lumio {

@@ -1,6 +1,6 @@
 #include "render/bitmap/BitmapRef.h"
 
-#include "display/geom/RectOps.h"
+#include "base/geom/RectOps.h"
 
 namespace lumio {
 

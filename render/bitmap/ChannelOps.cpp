@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "display/geom/ColorTransform.h"
+#include "base/geom/ColorTransform.h"
 #include "render/bitmap/BandWork.h"
 #include "render/bitmap/LockedSurfaceWords.h"
 #include "render/software/RasterTables.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "display/geom/SRECT.h"
+#include "base/geom/SRECT.h"
 #include "render/bitmap/CopyRect.h"
 
 namespace lumio {

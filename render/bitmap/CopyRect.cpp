@@ -5,7 +5,7 @@
 #include <climits>
 #include <memory>
 
-#include "display/geom/SaturatingSum.h"
+#include "base/geom/SaturatingSum.h"
 #include "render/bitmap/BandWork.h"
 #include "render/bitmap/RowProcs.h"
 #include "render/bitmap/SBitmapCore.h"

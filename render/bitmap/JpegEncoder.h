@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/geom/SRECT.h"
+#include "base/geom/SRECT.h"
 
 namespace lumio {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/geom/SRECT.h"
+#include "base/geom/SRECT.h"
 
 namespace lumio {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "display/geom/SRECT.h"
+#include "base/geom/SRECT.h"
 #include "render/bitmap/CopyRect.h"
 #include "render/gpu/BitmapSurface.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "display/geom/SRECT.h"
+#include "base/geom/SRECT.h"
 #include "render/bitmap/SBitmapCore.h"
 #include "render/gpu/GuardedField.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "display/geom/SRECT.h"
+#include "base/geom/SRECT.h"
 #include "render/bitmap/ImageDecodeHost.h"
 #include "render/bitmap/SBitmapCore.h"
 #include "render/bitmap/StoreCacheItems.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "display/geom/ColorTransform.h"
+#include "base/geom/ColorTransform.h"
 #include "render/bitmap/LockedSurfaceWords.h"
 
 namespace lumio {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "display/geom/SRECT.h"
+#include "base/geom/SRECT.h"
 #include "render/bitmap/CopyRect.h"
 
 namespace lumio {

@@ -1,6 +1,6 @@
 #include "render/bitmap/VideoFrames.h"
 
-#include "display/geom/SRECT.h"
+#include "base/geom/SRECT.h"
 #include "render/bitmap/BandWork.h"
 #include "render/bitmap/ImageDecodeHost.h"
 #include "render/bitmap/SBitmapCore.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "display/geom/ColorTransform.h"
+#include "base/geom/ColorTransform.h"
 #include "render/bitmap/LockedSurfaceWords.h"
 
 namespace lumio {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "display/geom/RectOps.h"
+#include "base/geom/RectOps.h"
 #include "render/gpu/BitmapSurface.h"
 
 namespace lumio {

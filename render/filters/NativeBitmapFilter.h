@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "display/geom/SRECT.h"
+#include "base/geom/SRECT.h"
 #include "render/filters/FilterHost.h"
 #include "render/window/BitmapFilter.h"
 

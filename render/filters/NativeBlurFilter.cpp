@@ -5,7 +5,7 @@
 #include <memory>
 #include <new>
 
-#include "player/core/workers/BackgroundThreadManager.h"
+#include "base/workers/BackgroundThreadManager.h"
 #include "render/bitmap/LockedSurfaceWords.h"
 #include "render/filters/BoxBlur.h"
 #include "render/filters/FilterPixels.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "display/geom/ColorTransform.h"
+#include "base/geom/ColorTransform.h"
 #include "render/bitmap/CopyRect.h"
 #include "render/bitmap/LockedSurfaceWords.h"
 #include "render/filters/FilterBands.h"

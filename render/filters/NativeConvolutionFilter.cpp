@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "display/geom/ColorTransform.h"
+#include "base/geom/ColorTransform.h"
 #include "render/bitmap/LockedSurfaceWords.h"
 #include "render/filters/FilterBands.h"
 #include "render/filters/FilterPixels.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "display/geom/ColorTransform.h"
-#include "display/geom/RectOps.h"
+#include "base/geom/ColorTransform.h"
+#include "base/geom/RectOps.h"
 #include "render/bitmap/LockedSurfaceWords.h"
 #include "render/filters/FilterBands.h"
 #include "render/filters/FilterPixels.h"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <new>
 
-#include "display/geom/ColorTransform.h"
-#include "display/geom/RectOps.h"
+#include "base/geom/ColorTransform.h"
+#include "base/geom/RectOps.h"
 #include "render/bitmap/LockedSurfaceWords.h"
 #include "render/filters/BoxBlur.h"
 #include "render/filters/FilterBands.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "display/geom/SRECT.h"
+#include "base/geom/SRECT.h"
 #include "render/gpu/GuardedField.h"
 
 namespace lumio {

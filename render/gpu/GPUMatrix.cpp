@@ -1,7 +1,7 @@
 #include "render/gpu/GPUMatrix.h"
 
-#include "display/geom/FixedMath.h"
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/FixedMath.h"
+#include "base/geom/SaturatingConversion.h"
 
 namespace lumio {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/geom/MATRIX.h"
+#include "base/geom/MATRIX.h"
 
 namespace lumio {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "display/geom/SPOINT.h"
+#include "base/geom/SPOINT.h"
 
 namespace lumio {
 

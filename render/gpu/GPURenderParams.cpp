@@ -4,7 +4,7 @@
 #include <bit>
 #include <cmath>
 
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 #include "render/gpu/GPUMatrix.h"
 
 namespace lumio {

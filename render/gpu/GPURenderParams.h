@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "display/geom/MATRIX.h"
+#include "base/geom/MATRIX.h"
 
 namespace lumio {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "display/geom/FixedMath.h"
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/FixedMath.h"
+#include "base/geom/SaturatingConversion.h"
 #include "render/software/FillCompositing.h"
 #include "render/software/FillKinds.h"
 #include "render/software/LinearLight.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "display/geom/MATRIX.h"
+#include "base/geom/MATRIX.h"
 #include "render/software/GradientRampCache.h"
 #include "render/software/RColor.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "display/geom/ContentQueries.h"
-#include "display/geom/MATRIX.h"
+#include "base/geom/ContentQueries.h"
+#include "base/geom/MATRIX.h"
 
 namespace lumio {
 

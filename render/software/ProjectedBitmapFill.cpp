@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 #include "render/software/BitmapFill.h"
 #include "render/software/BitmapRunSampler.h"
 #include "render/software/FillCompositing.h"

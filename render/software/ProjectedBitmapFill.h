@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "display/geom/ColorTransform.h"
+#include "base/geom/ColorTransform.h"
 #include "render/software/BitmapStore.h"
 #include "render/software/RColor.h"
 #include "render/software/RColorTable.h"

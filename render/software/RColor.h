@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "display/geom/ColorTransform.h"
-#include "display/geom/SRECT.h"
+#include "base/geom/ColorTransform.h"
+#include "base/geom/SRECT.h"
 #include "render/software/RPixel.h"
 #include "render/software/RasterTables.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "display/geom/ColorTransform.h"
+#include "base/geom/ColorTransform.h"
 #include "render/software/RPixel.h"
 
 namespace lumio {

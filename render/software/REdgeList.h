@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "display/geom/QuadCurve.h"
-#include "display/geom/SRECT.h"
+#include "base/geom/QuadCurve.h"
+#include "base/geom/SRECT.h"
 #include "render/software/REdge.h"
 
 namespace lumio {

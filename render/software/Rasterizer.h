@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "display/geom/SRECT.h"
+#include "base/geom/SRECT.h"
 #include "render/software/Coverage.h"
 #include "render/software/RColor.h"
 #include "render/software/REdge.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 #include "render/software/LinearLight.h"
 #include "render/software/RasterAllocators.h"
 #include "render/software/Rasterizer.h"

@@ -2,7 +2,7 @@
 // between two vertical edges.
 #include <algorithm>
 
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 #include "render/software/BitmapFill.h"
 #include "render/software/Rasterizer.h"
 

@@ -8,7 +8,7 @@
 #include <xmmintrin.h>
 #endif
 
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 #include "render/software/RasterHost.h"
 #include "render/software/RasterTables.h"
 #include "render/software/Rasterizer.h"

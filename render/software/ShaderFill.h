@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "display/geom/ColorTransform.h"
-#include "display/geom/MATRIX.h"
+#include "base/geom/ColorTransform.h"
+#include "base/geom/MATRIX.h"
 #include "render/software/BitmapFill.h"
 #include "render/software/RColor.h"
 #include "render/software/RColorTable.h"

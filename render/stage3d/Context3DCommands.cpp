@@ -1,7 +1,7 @@
 #include "render/stage3d/Context3DCore.h"
 #include "render/stage3d/Stage3DTelemetry.h"
 
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 
 namespace lumio {
 

@@ -1,6 +1,6 @@
 #include "render/stage3d/Context3DCore.h"
 
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 
 #include <algorithm>
 #include <initializer_list>

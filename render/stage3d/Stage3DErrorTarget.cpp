@@ -1,6 +1,6 @@
 #include "render/stage3d/Stage3DErrorTarget.h"
 
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 
 namespace lumio {
 

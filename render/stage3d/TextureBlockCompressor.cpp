@@ -1,6 +1,6 @@
 #include "render/stage3d/TextureBlockCompressor.h"
 
-#include "player/core/workers/BackgroundThreadManager.h"
+#include "base/workers/BackgroundThreadManager.h"
 #include "render/bitmap/BandWork.h"
 #include "render/codecs/DxtBlockEncoder.h"
 

@@ -1,6 +1,6 @@
 #include "render/stage3d/VoreValidator.h"
 
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 
 #include <string>
 

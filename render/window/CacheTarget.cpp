@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "display/geom/RectOps.h"
+#include "base/geom/RectOps.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/window/BitmapFilter.h"
 #include "render/window/CacheSurfaceItem.h"

@@ -4,7 +4,7 @@
 
 #include "render/bitmap/SurfaceScroll.h"
 #include "render/gpu/BitmapSurface.h"
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 #include "render/software/BitmapFill.h"
 #include "render/software/RColor.h"
 #include "render/software/REdgeList.h"

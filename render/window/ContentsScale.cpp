@@ -1,6 +1,6 @@
 #include "render/window/ContentsScale.h"
 
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 
 namespace lumio {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "display/geom/SRECT.h"
+#include "base/geom/SRECT.h"
 
 namespace lumio {
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "display/geom/ColorTransform.h"
-#include "display/geom/MATRIX.h"
-#include "display/geom/SRECT.h"
+#include "base/geom/ColorTransform.h"
+#include "base/geom/MATRIX.h"
+#include "base/geom/SRECT.h"
 #include "render/window/ContentsScale.h"
 #include "render/window/DirtyRectList.h"
 #include "render/window/RenderTarget.h"

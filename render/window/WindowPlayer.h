@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "display/geom/ContentQueries.h"
-#include "display/geom/SRECT.h"
+#include "base/geom/ContentQueries.h"
+#include "base/geom/SRECT.h"
 
 namespace lumio {
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "player/core/NetworkASyncMessage.h"
-#include "services/extensions/ExtensionContextObject.h"
+#include "api/external/ExtensionContextObject.h"
 
 namespace lumio {
 

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "player/core/CorePlayer.h"
-#include "player/core/files/FileUrlConversion.h"
+#include "base/files/FileUrlConversion.h"
 #include "services/extensions/ExtensionDescriptor.h"
 #include "services/extensions/ExtensionRegistry.h"
-#include "player/legacy/text/LumioFileString.h"
+#include "base/text/LumioFileString.h"
 
 namespace lumio {
 

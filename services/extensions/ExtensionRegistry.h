@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "player/core/containers/HashTable.h"
+#include "base/containers/HashTable.h"
 #include "services/extensions/NativeExtension.h"
 
 namespace lumio {

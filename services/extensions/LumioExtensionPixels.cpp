@@ -1,7 +1,7 @@
 // The native interface's direct memory access (BitmapData pixels, ByteArray bytes) and status posts.
 #include <cstddef>
 
-#include "player/vm/BitmapDataObject.h"
+#include "api/display/BitmapDataObject.h"
 #include "render/bitmap/NativeBitmapData.h"
 #include "services/extensions/ExtensionContextHandle.h"
 #include "services/extensions/LumioExtension.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "services/extensions/ExtensionContextObject.h"
+#include "api/external/ExtensionContextObject.h"
 #include "services/extensions/LumioExtension.h"
 #include "vm/core/Atom.h"
 #include "vm/core/ScriptException.h"

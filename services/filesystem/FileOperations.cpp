@@ -1,7 +1,7 @@
 #include "services/filesystem/FileOperations.h"
 
-#include "player/core/PlayerErrorTable.h"
-#include "player/legacy/text/CharsetTable.h"
+#include "base/errors/PlayerErrorTable.h"
+#include "base/text/CharsetTable.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "services/filesystem/PlatformFileManager.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 
 namespace lumio {
 

@@ -8,7 +8,7 @@
 #include <limits>
 #include <utility>
 
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 #include "services/filesystem/FileErrorMapping.h"
 
 namespace lumio {

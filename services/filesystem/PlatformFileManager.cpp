@@ -18,7 +18,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "player/legacy/text/LumioFileString.h"
+#include "base/text/LumioFileString.h"
 
 namespace lumio {
 

@@ -1,7 +1,7 @@
 #include "shell/ios/ApplicationErrors.h"
 
-#include "shell/host/Alerts.h"
-#include "shell/host/RunLoop.h"
+#include "platform/host/Alerts.h"
+#include "platform/host/RunLoop.h"
 
 namespace ios {
 

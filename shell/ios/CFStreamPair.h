@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/system/PlatformCriticalSection.h"
-#include "shell/host/SocketStreamPair.h"
+#include "platform/host/SocketStreamPair.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/host/RunLoop.h"
+#include "platform/host/RunLoop.h"
 #include "shell/ios/LaunchInvoke.h"
 
 #include <atomic>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/host/DeviceProfile.h"
-#include "shell/host/InfoDictionary.h"
+#include "platform/host/DeviceProfile.h"
+#include "platform/host/InfoDictionary.h"
 
 #include <cstdint>
 #include <filesystem>

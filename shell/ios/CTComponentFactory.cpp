@@ -1,6 +1,6 @@
 #include "shell/ios/CTComponentFactory.h"
 
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/core/StageViewService.h"
 #include "shell/ios/CTAppDescriptor.h"

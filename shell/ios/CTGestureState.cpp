@@ -1,6 +1,6 @@
 #include "shell/ios/CTGestureState.h"
 
-#include "player/events/InputRecords.h"
+#include "api/events/InputRecords.h"
 #include "shell/ios/CTTouchInfo.h"
 
 #include <algorithm>

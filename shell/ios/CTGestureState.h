@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/host/HostTouch.h"
+#include "platform/host/HostTouch.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "shell/ios/CTPlayerConfiguration.h"
 
-#include "shell/host/UserDefaults.h"
+#include "platform/host/UserDefaults.h"
 #include "shell/ios/CTAppDescriptor.h"
 
 namespace ios {

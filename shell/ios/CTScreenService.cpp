@@ -1,6 +1,6 @@
 #include "shell/ios/CTScreenService.h"
 
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 
 namespace ios {
 

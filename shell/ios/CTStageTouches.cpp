@@ -1,6 +1,6 @@
 #include "shell/ios/CTStageTouches.h"
 
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 #include "platform/os/Clocks.h"
 #include "shell/ios/CTPlayer.h"
 #include "shell/ios/CTTouchInfo.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "player/events/InputRecords.h"
-#include "shell/host/HostTouch.h"
-#include "shell/host/RunLoop.h"
+#include "api/events/InputRecords.h"
+#include "platform/host/HostTouch.h"
+#include "platform/host/RunLoop.h"
 #include "shell/ios/CTGestureState.h"
 
 #include <functional>

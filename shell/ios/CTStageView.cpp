@@ -2,7 +2,7 @@
 
 #include "player/core/PlayerEntry.h"
 #include "player/core/ProcessGlobals.h"
-#include "shell/host/NotificationCenter.h"
+#include "platform/host/NotificationCenter.h"
 #include "player/view/PlayerStage.h"
 #include "shell/ios/CTAppDescriptor.h"
 #include "shell/ios/CTPlayer.h"

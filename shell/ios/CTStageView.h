@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/host/RunLoop.h"
+#include "platform/host/RunLoop.h"
 #include "shell/ios/CTResponder.h"
 #include "shell/ios/CTStageTouches.h"
 #include "shell/ios/CTViewRotationContext.h"

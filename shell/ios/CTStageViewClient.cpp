@@ -8,13 +8,13 @@
 #include "shell/ios/StageOrientationNames.h"
 #include "shell/ios/StageTextEditing.h"
 
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 #include "player/view/CpuViewDisplayContext.h"
 #include "player/view/GLViewDisplayContext.h"
 #include "player/view/View.h"
 #include "render/gpu/gl/GLSurfaceConfig.h"
-#include "shell/host/EglContext.h"
-#include "shell/host/LayerStorage.h"
+#include "platform/host/EglContext.h"
+#include "platform/host/LayerStorage.h"
 
 namespace ios {
 

@@ -1,7 +1,7 @@
 #include "shell/ios/CTStandaloneViewController.h"
 
 #include "player/view/PlayerStage.h"
-#include "shell/host/HostFullScreen.h"
+#include "platform/host/HostFullScreen.h"
 #include "shell/ios/CTAppDescriptor.h"
 #include "shell/ios/CTPlayer.h"
 #include "shell/ios/CTStageView.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/host/NotificationCenter.h"
-#include "shell/host/RunLoop.h"
+#include "platform/host/NotificationCenter.h"
+#include "platform/host/RunLoop.h"
 #include "shell/ios/CTResponder.h"
 #include "shell/ios/CTViewRotationContext.h"
 

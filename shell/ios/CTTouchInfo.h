@@ -1,7 +1,7 @@
 #pragma once
 
-#include "player/events/InputRecords.h"
-#include "shell/host/HostTouch.h"
+#include "api/events/InputRecords.h"
+#include "platform/host/HostTouch.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "shell/ios/CTUtilities.h"
 
-#include "shell/host/NotificationCenter.h"
-#include "shell/host/RunLoop.h"
+#include "platform/host/NotificationCenter.h"
+#include "platform/host/RunLoop.h"
 #include "shell/ios/CTAppDescriptor.h"
 #include "shell/ios/DeviceList.h"
 #include "shell/ios/StringsTable.h"

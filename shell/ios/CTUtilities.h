@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/host/DeviceProfile.h"
+#include "platform/host/DeviceProfile.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "player/core/PlatformWindow.h"
-#include "shell/host/RunLoop.h"
+#include "platform/host/RunLoop.h"
 
 #include <functional>
 #include <memory>

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "player/core/CorePlayer.h"
-#include "services/views/EditorTextDrawing.h"
-#include "shell/host/HostTextEditor.h"
+#include "api/text/EditorTextDrawing.h"
+#include "platform/host/HostTextEditor.h"
 
 namespace ios {
 

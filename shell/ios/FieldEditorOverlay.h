@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "player/core/StageOverlay.h"
-#include "shell/host/HostTextEditor.h"
+#include "platform/host/HostTextEditor.h"
 
 namespace lumio {
 class CorePlayer;

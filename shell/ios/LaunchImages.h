@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/host/CommandLine.h"
-#include "shell/host/PngImage.h"
+#include "platform/host/CommandLine.h"
+#include "platform/host/PngImage.h"
 
 #include <cstdint>
 #include <filesystem>

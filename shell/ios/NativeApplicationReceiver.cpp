@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "player/core/ApiClassTable.h"
-#include "player/events/EventDispatcherObject.h"
-#include "player/events/EventObject.h"
+#include "api/events/EventDispatcherObject.h"
+#include "api/events/EventObject.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "shell/ios/CTPlayer.h"

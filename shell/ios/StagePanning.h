@@ -4,7 +4,7 @@
 #include <functional>
 #include <utility>
 
-#include "shell/host/RunLoop.h"
+#include "platform/host/RunLoop.h"
 #include "shell/ios/TextEditGeometry.h"
 
 namespace ios {

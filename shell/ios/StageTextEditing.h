@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "shell/host/RunLoop.h"
+#include "platform/host/RunLoop.h"
 #include "shell/ios/FieldEditorOverlay.h"
 #include "shell/ios/StagePanning.h"
 #include "shell/ios/TextEditController.h"

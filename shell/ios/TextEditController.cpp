@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 #include "text/classic/FieldDevice.h"
 #include "text/classic/RichEdit.h"
 

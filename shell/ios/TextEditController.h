@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "shell/host/HostTextEditor.h"
+#include "platform/host/HostTextEditor.h"
 #include "shell/ios/TextEditGeometry.h"
 #include "text/classic/FieldTextInput.h"
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "display/geom/SRECT.h"
-#include "shell/host/HostTextEditor.h"
+#include "base/geom/SRECT.h"
+#include "platform/host/HostTextEditor.h"
 
 namespace ios {
 

@@ -12,7 +12,7 @@
 #include <span>
 #include <vector>
 
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 #include "render/bitmap/BitmapPixelAccess.h"
 #include "render/bitmap/BitmapTransfers.h"
 #include "render/bitmap/NativeBitmapData.h"

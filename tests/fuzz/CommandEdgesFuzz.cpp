@@ -12,7 +12,7 @@
 
 #include "display/drawing/DrawingEdges.h"
 #include "display/drawing/GraphicsCalls.h"
-#include "display/geom/Scale9Mapping.h"
+#include "base/geom/Scale9Mapping.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/software/Rasterizer.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/host/CommandLine.h"
+#include "platform/host/CommandLine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "display/drawing/NodeTextContent.h"
-#include "display/geom/QuadCurve.h"
-#include "display/geom/RectOps.h"
+#include "base/geom/QuadCurve.h"
+#include "base/geom/RectOps.h"
 #include "display/hit/PointerHitTest.h"
 #include "display/hit/PointerTargetSearch.h"
 #include "display/list/ActionList.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "player/core/files/FileUrlConversion.h"
+#include "base/files/FileUrlConversion.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size > 4096) return 0;

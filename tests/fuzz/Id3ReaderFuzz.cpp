@@ -9,7 +9,7 @@
 #include <cstring>
 #include <span>
 
-#include "player/legacy/natives/Id3Reader.h"
+#include "base/records/Id3Reader.h"
 #include "player/legacy/natives/Id3TagWatch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

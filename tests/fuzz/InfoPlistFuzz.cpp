@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/host/InfoDictionary.h"
-#include "shell/host/UserDefaults.h"
+#include "platform/host/InfoDictionary.h"
+#include "platform/host/UserDefaults.h"
 #include "shell/ios/CTAppDescriptor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "shell/host/InputScript.h"
+#include "platform/host/InputScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const auto result = host::parseInputScript(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -11,7 +11,7 @@
 
 #include "platform/gc/SystemAlloc.h"
 #include "player/legacy/text/CodePageUnits.h"
-#include "player/legacy/text/TextEncoding.h"
+#include "base/text/TextEncoding.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "player/core/text/LumioString.h"
+#include "base/text/LumioString.h"
 #include "player/legacy/natives/LegacyGlobalNatives.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

@@ -15,7 +15,7 @@
 #include "media/codecs/MpegFrameProbe.h"
 #include "media/codecs/SoundDecompressor.h"
 #include "media/codecs/SoundDefinition.h"
-#include "player/legacy/natives/Id3Reader.h"
+#include "base/records/Id3Reader.h"
 #include "media/sound/SoundDecompressors.h"
 #include "tests/fuzz/FuzzChecks.h"
 

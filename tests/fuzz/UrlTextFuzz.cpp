@@ -8,9 +8,9 @@
 #include <string>
 
 #include "platform/gc/SystemAlloc.h"
-#include "player/core/text/CText.h"
-#include "player/core/text/CTextNumbers.h"
-#include "player/core/text/LumioString.h"
+#include "base/text/CText.h"
+#include "base/text/CTextNumbers.h"
+#include "base/text/LumioString.h"
 #include "tests/fuzz/FuzzChecks.h"
 
 namespace {

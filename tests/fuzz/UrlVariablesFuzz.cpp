@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "player/core/text/UrlEncodedText.h"
+#include "base/text/UrlEncodedText.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstring>
 
-#include "display/geom/ColorTransform.h"
+#include "base/geom/ColorTransform.h"
 #include "text/classic/FieldGlyphs.h"
 #include "text/classic/GlyphGamma.h"
 #include "text/classic/GlyphRunFill.h"

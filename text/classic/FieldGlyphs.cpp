@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "display/geom/ColorTransform.h"
+#include "base/geom/ColorTransform.h"
 #include "text/classic/DistanceFieldRasterizer.h"
 #include "text/classic/GlyphCache.h"
 #include "text/classic/NormalizedOutline.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "display/geom/ColorTransform.h"
+#include "base/geom/ColorTransform.h"
 #include "render/gpu/IGPURenderInterface.h"
 #include "render/gpu/tess/GPUShapeBuilder.h"
 #include "text/classic/FieldGlyphs.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "display/geom/SRECT.h"
+#include "base/geom/SRECT.h"
 #include "text/classic/EditTextDefinition.h"
 #include "text/classic/FieldDevice.h"
 #include "text/classic/FieldFormats.h"

@@ -4,7 +4,7 @@
 #include <new>
 #include <string_view>
 
-#include "shell/host/DeviceFontNames.h"
+#include "platform/host/DeviceFontNames.h"
 #include "text/engine/PlatformFontStream.h"
 
 namespace lumio::text {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/gc/OOMListener.h"
-#include "shell/host/SystemFonts.h"
+#include "platform/host/SystemFonts.h"
 #include "text/engine/ComposerAllocator.h"
 #include "text/engine/CompositionLock.h"
 #include "text/engine/DeviceFontCache.h"

@@ -2,7 +2,7 @@
 // a format's name list with its fallback names.
 #include "text/engine/DeviceFonts.h"
 #include "platform/os/AsciiCase.h"
-#include "shell/host/SystemFonts.h"
+#include "platform/host/SystemFonts.h"
 
 #include <algorithm>
 #include <cmath>

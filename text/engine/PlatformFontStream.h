@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "shell/host/SystemFonts.h"
+#include "platform/host/SystemFonts.h"
 #include "text/engine/DeviceFontDescription.h"
 #include "text/fonts/FontAllocator.h"
 #include "text/fonts/FontStatus.h"

@@ -1,13 +1,14 @@
 // The native glue generator command.
 //
 //   lsgluegen --block FILE.abc --name NAME --out-dir DIR [--include-root DIR]
-//             [--sources-list FILE] [--summary] [SOURCE...]
+//             [--sources-list FILE] [--places FILE] [--summary] [SOURCE...]
 //
 // Writes DIR/NAME_glue.h, DIR/NAME_glue.cpp and DIR/NAME_classids.h. The sources (given on the
 // command line or one per line in the list file) are the C++ files scanned for handler definitions
 // (.cpp) and native class headers (.h); headers are included relative to the include root. A file
 // whose text did not change is not rewritten, so the build does not recompile what includes it.
-// --summary prints the handlers that are not written yet.
+// --places writes where each written handler is defined ("<package> <name> <file>" lines), which
+// the layout check reads. --summary prints the handlers that are not written yet.
 //
 // Errors are printed as "lsgluegen: error: message" and make the command exit with status 1.
 
@@ -25,7 +26,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: lsgluegen --block FILE.abc --name NAME --out-dir DIR [--include-root DIR]\n"
-    "                 [--sources-list FILE] [--summary] [SOURCE...]\n";
+    "                 [--sources-list FILE] [--places FILE] [--summary] [SOURCE...]\n";
 
 std::vector<std::uint8_t> readBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
   lsgluegen::GlueRequest request;
   std::filesystem::path blockPath;
   std::filesystem::path outDir;
+  std::filesystem::path placesPath;
   bool summary = false;
   try {
     for (int i = 1; i < argc; ++i) {
@@ -100,6 +102,8 @@ int main(int argc, char** argv) {
         request.includeRoot = argv[++i];
       } else if (arg == "--sources-list" && hasValue) {
         for (auto& path : readList(argv[++i])) request.sources.push_back(std::move(path));
+      } else if (arg == "--places" && hasValue) {
+        placesPath = argv[++i];
       } else if (arg == "--summary") {
         summary = true;
       } else if (!arg.empty() && arg[0] == '-') {
@@ -117,6 +121,7 @@ int main(int argc, char** argv) {
     writeIfChanged(outDir / (request.blockName + "_glue.h"), glue.header);
     writeIfChanged(outDir / (request.blockName + "_glue.cpp"), glue.source);
     writeIfChanged(outDir / (request.blockName + "_classids.h"), glue.classIds);
+    if (!placesPath.empty()) writeIfChanged(placesPath, glue.places);
     if (summary) printSummary(glue.model);
   } catch (const lsgluegen::GlueError& error) {
     std::cerr << "lsgluegen: error: " << error.what() << "\n";

@@ -1,7 +1,7 @@
 #include "tools/lsrun/LsrunCore.h"
 
 #include "platform/os/ThreadPrimitives.h"
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 #include "vm/core/ApiVersions.h"
 #include "vm/core/BlockErrorReporter.h"
 #include "vm/core/ErrorMessages.h"

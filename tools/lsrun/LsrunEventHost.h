@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "platform/gc/GCObserver.h"
-#include "player/events/EventHost.h"
-#include "player/events/PlayerSecurityContexts.h"
+#include "api/events/EventHost.h"
+#include "api/events/PlayerSecurityContexts.h"
 
 namespace lumio::lsrun {
 

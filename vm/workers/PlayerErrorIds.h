@@ -7,7 +7,7 @@
 namespace vexcore {
 
 // The numbered errors of workers and message channels that belong to the player's range of ids (2000 and
-// up); their texts are in the player's message table (player/core/PlayerErrors.def), which a test
+// up); their texts are in the player's message table (base/errors/PlayerErrors.def), which a test
 // checks against these ids.
 enum class PlayerErrorId : int32_t {
     WorkerTerminateOnlyBackground = 3732,

@@ -5,7 +5,7 @@
 
 #include "platform/gc/GCMember.h"
 #include "vm/core/AtomMember.h"
-#include "player/vm/textengine/ElementFormatObject.h"
+#include "api/text/engine/ElementFormatObject.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/String.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "player/vm/textengine/TextJustifierObject.h"
+#include "api/text/engine/TextJustifierObject.h"
 
 namespace vexcore {
 

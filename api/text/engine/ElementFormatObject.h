@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/gc/GCMember.h"
-#include "player/vm/textengine/FontDescriptionObject.h"
+#include "api/text/engine/FontDescriptionObject.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/String.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/gc/GCMember.h"
-#include "player/vm/textengine/ContentElementObject.h"
+#include "api/text/engine/ContentElementObject.h"
 
 namespace vexcore {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/vm/textengine/TextJustifierObject.h"
+#include "api/text/engine/TextJustifierObject.h"
 
 namespace vexcore {
 

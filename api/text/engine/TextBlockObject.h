@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/gc/GCMember.h"
-#include "player/vm/textengine/ContentElementObject.h"
-#include "player/vm/textengine/FontDescriptionObject.h"
-#include "player/vm/textengine/GraphicElementObject.h"
-#include "player/vm/textengine/TextJustifierObject.h"
-#include "player/vm/textengine/TextLineObject.h"
+#include "api/text/engine/ContentElementObject.h"
+#include "api/text/engine/FontDescriptionObject.h"
+#include "api/text/engine/GraphicElementObject.h"
+#include "api/text/engine/TextJustifierObject.h"
+#include "api/text/engine/TextLineObject.h"
 #include "text/engine/LineGlyphStream.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/String.h"

@@ -1,4 +1,4 @@
-#include "player/vm/textengine/TextEngineNatives.h"
+#include "api/text/engine/TextEngineNatives.h"
 
 #include <string>
 #include <string_view>
@@ -13,8 +13,8 @@
 #include "player/movie/fonts/MovieFontLookup.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
-#include "player/vm/textengine/FontDescriptionObject.h"
-#include "player/vm/textengine/TextLineObject.h"
+#include "api/text/engine/FontDescriptionObject.h"
+#include "api/text/engine/TextLineObject.h"
 #include "text/engine/ComposerStatus.h"
 #include "text/engine/DeviceFontProvider.h"
 #include "text/engine/DeviceFonts.h"

@@ -1,11 +1,11 @@
 // The native halves of lumio.text.engine::TextJustifier, SpaceJustifier and EastAsianJustifier, and
 // the composer rules each justifier builds once from its settings.
 #include "api_glue.h"
-#include "player/vm/DisplayNativeErrors.h"
-#include "player/vm/textengine/TextEngineNatives.h"
-#include "player/vm/textengine/EastAsianJustifierObject.h"
-#include "player/vm/textengine/SpaceJustifierObject.h"
-#include "player/vm/textengine/TextJustifierObject.h"
+#include "api/display/DisplayNativeErrors.h"
+#include "api/text/engine/TextEngineNatives.h"
+#include "api/text/engine/EastAsianJustifierObject.h"
+#include "api/text/engine/SpaceJustifierObject.h"
+#include "api/text/engine/TextJustifierObject.h"
 #include "text/engine/DeviceFontProvider.h"
 #include "text/engine/JustifierRules.h"
 #include "text/fonts/unicode/Locale.h"

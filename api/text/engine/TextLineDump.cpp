@@ -1,6 +1,6 @@
 // The XML writer of composed lines. Every attribute is written as a blank, its name, "=" and its
 // value in single quotes; every element line is indented by two blanks per nesting level.
-#include "player/vm/textengine/TextLineDump.h"
+#include "api/text/engine/TextLineDump.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -11,8 +11,8 @@
 #include "display/list/ChildIndex.h"
 #include "display/list/SObject.h"
 #include "player/movie/fonts/EmbeddedFontOutlines.h"
-#include "player/vm/textengine/TextBlockObject.h"
-#include "player/vm/textengine/TextLineObject.h"
+#include "api/text/engine/TextBlockObject.h"
+#include "api/text/engine/TextLineObject.h"
 #include "text/classic/TextUnits.h"
 #include "text/engine/CompositionLock.h"
 #include "text/engine/DeviceFontProvider.h"

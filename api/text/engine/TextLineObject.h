@@ -9,8 +9,8 @@
 
 #include "display/drawing/NodeTextContent.h"
 #include "platform/gc/GCMember.h"
-#include "player/vm/DisplayObjectObject.h"
-#include "player/vm/textengine/GraphicElementObject.h"
+#include "api/display/DisplayObjectObject.h"
+#include "api/text/engine/GraphicElementObject.h"
 #include "text/engine/TextRotation.h"
 #include "vm/core/AtomMember.h"
 

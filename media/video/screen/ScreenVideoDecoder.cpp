@@ -1,6 +1,6 @@
 #include "media/video/screen/ScreenVideoDecoder.h"
 
-#include "display/geom/SRECT.h"
+#include "base/geom/SRECT.h"
 #include "media/video/VideoDisplayTarget.h"
 #include "render/bitmap/NativeBitmapData.h"
 

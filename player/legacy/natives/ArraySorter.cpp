@@ -16,7 +16,7 @@
 #include "player/legacy/natives/NativeCallRecord.h"
 #include "player/legacy/natives/SortLists.h"
 #include "player/legacy/text/LumioString16.h"
-#include "player/legacy/text/TextEncoding.h"
+#include "base/text/TextEncoding.h"
 
 namespace lumio {
 

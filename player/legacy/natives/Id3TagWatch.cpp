@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "player/legacy/natives/Id3Reader.h"
+#include "base/records/Id3Reader.h"
 
 namespace lumio {
 

@@ -7,7 +7,7 @@
 
 #include "platform/gc/GC.h"
 #include "platform/gc/SystemAlloc.h"
-#include "player/core/text/LumioString.h"
+#include "base/text/LumioString.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/ScriptObject.h"

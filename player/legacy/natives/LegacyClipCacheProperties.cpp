@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 #include "display/list/NodeCacheTarget.h"
 #include "display/list/SObject.h"
 #include "player/legacy/LegacyRuntime.h"

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "display/geom/RectOps.h"
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/RectOps.h"
+#include "base/geom/SaturatingConversion.h"
 #include "display/list/SObject.h"
 #include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/LegacyRuntime.h"

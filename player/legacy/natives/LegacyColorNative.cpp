@@ -1,7 +1,7 @@
 #include "player/legacy/natives/LegacyColorNative.h"
 
-#include "display/geom/ColorTransform.h"
-#include "display/geom/ColorTransformCombine.h"
+#include "base/geom/ColorTransform.h"
+#include "base/geom/ColorTransformCombine.h"
 #include "display/list/SObject.h"
 #include "net/security/SecurityContext.h"
 #include "platform/gc/SystemAlloc.h"

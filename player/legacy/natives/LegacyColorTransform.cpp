@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"

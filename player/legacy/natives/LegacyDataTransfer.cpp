@@ -12,7 +12,7 @@
 #include "platform/os/AsciiCase.h"
 #include "platform/os/CodePageConversion.h"
 #include "player/core/CorePlayer.h"
-#include "player/core/text/UrlEncodedText.h"
+#include "base/text/UrlEncodedText.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyLoad.h"
 #include "player/legacy/LegacyRuntime.h"
@@ -21,8 +21,8 @@
 #include "player/legacy/ScriptObjectKind.h"
 #include "player/legacy/natives/LegacyPendingRequest.h"
 #include "player/legacy/natives/NativeCallRecord.h"
-#include "player/legacy/natives/RequestHeaders.h"
-#include "player/legacy/text/TextEncoding.h"
+#include "base/text/RequestHeaders.h"
+#include "base/text/TextEncoding.h"
 
 namespace lumio {
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "display/geom/ColorTransformCombine.h"
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/ColorTransformCombine.h"
+#include "base/geom/SaturatingConversion.h"
 #include "display/list/BlendMode.h"
 #include "display/list/SObject.h"
 #include "display/list/SObjectAuxiliaryData.h"

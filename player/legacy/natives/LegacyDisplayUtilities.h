@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "display/geom/ColorTransform.h"
-#include "player/core/text/LumioString.h"
+#include "base/geom/ColorTransform.h"
+#include "base/text/LumioString.h"
 #include "player/legacy/ScriptAtom.h"
 
 namespace lumio {

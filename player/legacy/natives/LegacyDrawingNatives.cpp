@@ -10,7 +10,7 @@
 #include <string>
 
 #include "display/drawing/GraphicsCommandList.h"
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 #include "display/list/NodeDrawing.h"
 #include "display/list/SObject.h"
 #include "platform/gc/SystemAlloc.h"

@@ -6,7 +6,7 @@
 #include <limits>
 #include <utility>
 
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 #include "display/list/SObject.h"
 #include "display/list/SObjectAuxiliaryData.h"
 #include "display/walk/Scale9Context.h"

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "display/geom/ColorTransform.h"
-#include "display/geom/MATRIX.h"
-#include "display/geom/SPOINT.h"
-#include "display/geom/SRECT.h"
+#include "base/geom/ColorTransform.h"
+#include "base/geom/MATRIX.h"
+#include "base/geom/SPOINT.h"
+#include "base/geom/SRECT.h"
 #include "player/legacy/ScriptAtom.h"
 
 namespace lumio {

@@ -9,8 +9,8 @@
 #include "platform/gc/SystemAlloc.h"
 #include "platform/os/Legacy8BitText.h"
 #include "player/core/CorePlayer.h"
-#include "player/core/text/CTextNumbers.h"
-#include "player/core/text/LumioString.h"
+#include "base/text/CTextNumbers.h"
+#include "base/text/LumioString.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyNumberText.h"
 #include "player/legacy/LegacyRuntime.h"
@@ -19,7 +19,7 @@
 #include "player/legacy/natives/LegacyObjectNatives.h"
 #include "player/legacy/text/CodePageUnits.h"
 #include "player/legacy/text/LumioString16.h"
-#include "player/legacy/text/TextEncoding.h"
+#include "base/text/TextEncoding.h"
 #include "player/legacy/xml/LegacyXmlNode.h"
 
 namespace lumio {

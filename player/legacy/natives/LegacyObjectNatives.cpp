@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 #include "platform/gc/GC.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/legacy/LegacyFunctionCall.h"

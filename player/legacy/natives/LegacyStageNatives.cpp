@@ -11,7 +11,7 @@
 #include "player/core/ProcessGlobals.h"
 #include "player/core/StageDisplayState.h"
 #include "player/core/StageViewService.h"
-#include "player/core/text/CText.h"
+#include "base/text/CText.h"
 #include "player/legacy/LegacyMemberLookup.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"

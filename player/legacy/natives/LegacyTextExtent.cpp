@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "display/geom/Twips.h"
+#include "base/geom/Twips.h"
 #include "display/list/Placement.h"
 #include "display/list/SObject.h"
 #include "player/legacy/LegacyClipTree.h"

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "display/geom/SaturatingConversion.h"
-#include "display/geom/Twips.h"
+#include "base/geom/SaturatingConversion.h"
+#include "base/geom/Twips.h"
 #include "display/list/Placement.h"
 #include "display/list/SObject.h"
 #include "platform/os/AsciiCase.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "display/geom/MATRIX.h"
-#include "display/geom/SPOINT.h"
-#include "display/geom/Twips.h"
+#include "base/geom/MATRIX.h"
+#include "base/geom/SPOINT.h"
+#include "base/geom/Twips.h"
 #include "display/list/SObject.h"
 #include "player/legacy/LegacyRuntime.h"
 

@@ -17,7 +17,7 @@
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/ScriptObjectKind.h"
 #include "player/legacy/text/LumioString16.h"
-#include "player/legacy/text/TextEncoding.h"
+#include "base/text/TextEncoding.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptThread.h"
 #include "player/movie/shapes/StaticTextGlyphs.h"

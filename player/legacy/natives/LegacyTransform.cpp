@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "display/geom/ColorTransform.h"
+#include "base/geom/ColorTransform.h"
 #include "display/list/SObject.h"
 #include "display/list/NodeTransformProperties.h"
 #include "display/render/NodeBounds.h"

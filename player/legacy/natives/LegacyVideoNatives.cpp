@@ -1,6 +1,6 @@
 #include "player/legacy/natives/LegacyVideoNatives.h"
 
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 #include "display/list/SObject.h"
 #include "display/list/SObjectFlags.h"
 #include "player/legacy/LegacyNodeObjects.h"

@@ -3,7 +3,7 @@
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/SystemAlloc.h"
 #include "platform/os/CodePageConversion.h"
-#include "player/legacy/text/CharsetTable.h"
+#include "base/text/CharsetTable.h"
 
 namespace lumio {
 

@@ -9,7 +9,7 @@
 #include "player/core/CorePlayer.h"
 #include "player/core/PlayerInstanceList.h"
 #include "player/legacy/text/CodePageUnits.h"
-#include "player/legacy/text/TextEncoding.h"
+#include "base/text/TextEncoding.h"
 #include "vm/runtime/StringUtf16Buffer.h"
 
 namespace lumio {

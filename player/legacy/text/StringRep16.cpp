@@ -8,10 +8,10 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/SystemAlloc.h"
-#include "player/core/text/CText.h"
-#include "player/legacy/text/CharsetTable.h"
+#include "base/text/CText.h"
+#include "base/text/CharsetTable.h"
 #include "player/legacy/text/CodePageUnits.h"
-#include "player/legacy/text/TextEncoding.h"
+#include "base/text/TextEncoding.h"
 #include "vm/core/String.h"
 
 namespace lumio {

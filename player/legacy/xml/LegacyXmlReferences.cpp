@@ -8,7 +8,7 @@
 
 #include "platform/gc/SystemAlloc.h"
 #include "player/legacy/LegacyNumberText.h"
-#include "player/legacy/text/TextEncoding.h"
+#include "base/text/TextEncoding.h"
 #include "vm/core/UnicodeUtils.h"
 
 namespace lumio {

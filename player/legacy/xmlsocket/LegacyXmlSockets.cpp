@@ -12,7 +12,7 @@
 #include "platform/gc/SystemAlloc.h"
 #include "platform/os/Legacy8BitText.h"
 #include "player/core/CorePlayer.h"
-#include "player/core/text/CText.h"
+#include "base/text/CText.h"
 #include "player/legacy/LegacyMemberLookup.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyRuntime.h"

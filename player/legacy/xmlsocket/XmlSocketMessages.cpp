@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "platform/gc/SystemAlloc.h"
-#include "player/core/text/CText.h"
-#include "player/legacy/text/TextEncoding.h"
+#include "base/text/CText.h"
+#include "base/text/TextEncoding.h"
 
 namespace lumio {
 

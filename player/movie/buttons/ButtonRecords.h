@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "display/geom/ColorTransform.h"
-#include "display/geom/MATRIX.h"
+#include "base/geom/ColorTransform.h"
+#include "base/geom/MATRIX.h"
 #include "player/movie/LmvReader.h"
 
 namespace lumio {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "display/geom/RectOps.h"
-#include "display/geom/SaturatingSum.h"
+#include "base/geom/RectOps.h"
+#include "base/geom/SaturatingSum.h"
 #include "display/list/NodeRenderingState.h"
 #include "display/list/SObject.h"
 #include "display/render/RenderSpans.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "display/geom/MATRIX.h"
+#include "base/geom/MATRIX.h"
 #include "display/hit/PointerHitTest.h"
 #include "display/list/Node3DChain.h"
 #include "display/render/GpuTreeRenderer.h"

@@ -5,7 +5,7 @@
 #include "display/drawing/DrawingEdges.h"
 #include "display/drawing/GraphicsCommandList.h"
 #include "display/drawing/NodeTextContent.h"
-#include "display/geom/RectOps.h"
+#include "base/geom/RectOps.h"
 #include "display/list/NodeDrawing.h"
 #include "display/list/SObject.h"
 #include "display/list/TextSelection.h"

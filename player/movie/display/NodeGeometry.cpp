@@ -4,10 +4,10 @@
 #include <optional>
 #include <vector>
 
-#include "display/geom/Matrix3DMath.h"
-#include "display/geom/RectOps.h"
-#include "display/geom/SaturatingConversion.h"
-#include "display/geom/SaturatingSum.h"
+#include "base/geom/Matrix3DMath.h"
+#include "base/geom/RectOps.h"
+#include "base/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingSum.h"
 #include "display/hit/ForwardingHitTestHost.h"
 #include "display/list/Node3DChain.h"
 #include "display/list/NodeHost.h"

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "display/geom/MATRIX.h"
-#include "display/geom/Matrix3DMath.h"
-#include "display/geom/SPOINT.h"
-#include "display/geom/SRECT.h"
+#include "base/geom/MATRIX.h"
+#include "base/geom/Matrix3DMath.h"
+#include "base/geom/SPOINT.h"
+#include "base/geom/SRECT.h"
 #include "display/list/NodeTransformProperties.h"
 
 namespace lumio {

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "display/geom/RectOps.h"
+#include "base/geom/RectOps.h"
 #include "display/list/SObject.h"
 #include "display/render/RenderWalk.h"
 #include "display/walk/ClipContext.h"

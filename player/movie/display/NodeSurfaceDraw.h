@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "display/geom/ColorTransform.h"
-#include "display/geom/MATRIX.h"
-#include "display/geom/SRECT.h"
+#include "base/geom/ColorTransform.h"
+#include "base/geom/MATRIX.h"
+#include "base/geom/SRECT.h"
 
 namespace lumio {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/geom/ColorTransformCombine.h"
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/ColorTransformCombine.h"
+#include "base/geom/SaturatingConversion.h"
 #include "display/list/NodeRenderingState.h"
 #include "display/list/SObject.h"
 #include "display/projection/Display3DRecord.h"

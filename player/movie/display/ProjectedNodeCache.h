@@ -3,11 +3,11 @@
 #include <memory>
 #include <optional>
 
-#include "display/geom/ColorTransform.h"
-#include "display/geom/MATRIX.h"
-#include "display/geom/PerspectiveProjectionRecord.h"
-#include "display/geom/SPOINT.h"
-#include "display/geom/SRECT.h"
+#include "base/geom/ColorTransform.h"
+#include "base/geom/MATRIX.h"
+#include "base/geom/PerspectiveProjectionRecord.h"
+#include "base/geom/SPOINT.h"
+#include "base/geom/SRECT.h"
 #include "display/list/Node3DChain.h"
 
 namespace lumio {

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "display/drawing/EdgeBuilder.h"
-#include "display/geom/QuadCurve.h"
+#include "base/geom/QuadCurve.h"
 #include "player/movie/fonts/FontData.h"
 #include "text/classic/FontHash.h"
 #include "text/classic/GlyphOutline.h"

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "display/geom/SRECT.h"
+#include "base/geom/SRECT.h"
 
 namespace lumio {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "display/geom/MATRIX.h"
+#include "base/geom/MATRIX.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/TagCatalogue.h"

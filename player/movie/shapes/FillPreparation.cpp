@@ -3,8 +3,8 @@
 // (x 256 for gradients) so that sub-pixel placement survives the inversion.
 
 #include "display/drawing/DrawingEdges.h"
-#include "display/geom/MATRIX.h"
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/MATRIX.h"
+#include "base/geom/SaturatingConversion.h"
 #include "player/movie/shapes/ShapeParser.h"
 #include "render/software/BitmapFill.h"
 #include "render/software/GradientFill.h"

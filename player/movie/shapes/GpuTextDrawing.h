@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "display/drawing/NodeTextContent.h"
-#include "display/geom/SRECT.h"
+#include "base/geom/SRECT.h"
 
 namespace lumio {
 

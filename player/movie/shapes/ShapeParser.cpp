@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <new>
 
-#include "display/geom/QuadCurve.h"
-#include "display/geom/SaturatingSum.h"
-#include "display/geom/Scale9Mapping.h"
+#include "base/geom/QuadCurve.h"
+#include "base/geom/SaturatingSum.h"
+#include "base/geom/Scale9Mapping.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/display/CharacterBitmaps.h"
 #include "render/bitmap/BitmapRef.h"

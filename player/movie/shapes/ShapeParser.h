@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "display/geom/ColorTransform.h"
-#include "display/geom/MATRIX.h"
-#include "display/geom/SPOINT.h"
+#include "base/geom/ColorTransform.h"
+#include "base/geom/MATRIX.h"
+#include "base/geom/SPOINT.h"
 #include "player/movie/LmvReader.h"
 
 namespace lumio {

@@ -5,7 +5,7 @@
 
 #include "display/drawing/EdgeBuilder.h"
 #include "display/drawing/RectangleEdges.h"
-#include "display/geom/SaturatingSum.h"
+#include "base/geom/SaturatingSum.h"
 #include "display/list/TextSelection.h"
 #include "player/movie/TagCatalogue.h"
 #include "player/movie/CharacterRecord.h"

@@ -4,7 +4,7 @@
 
 #include "display/drawing/DrawingData.h"
 #include "display/drawing/NodeTextContent.h"
-#include "display/geom/MATRIX.h"
+#include "base/geom/MATRIX.h"
 
 namespace lumio {
 

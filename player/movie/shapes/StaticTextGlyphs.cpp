@@ -1,7 +1,7 @@
 #include "player/movie/shapes/StaticTextGlyphs.h"
 
-#include "display/geom/RectOps.h"
-#include "display/geom/SaturatingSum.h"
+#include "base/geom/RectOps.h"
+#include "base/geom/SaturatingSum.h"
 #include "display/list/TextSelection.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/LmvReader.h"

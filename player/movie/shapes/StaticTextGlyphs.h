@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "display/geom/MATRIX.h"
-#include "display/geom/SRECT.h"
+#include "base/geom/MATRIX.h"
+#include "base/geom/SRECT.h"
 
 namespace lumio {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "display/geom/SRECT.h"
-#include "render/gpu/gl/GLDispatch.h"
+#include "base/geom/SRECT.h"
+#include "platform/gl/GLDispatch.h"
 #include "render/gpu/gl/GPUResource.h"
 
 #include <array>

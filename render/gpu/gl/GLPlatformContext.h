@@ -1,7 +1,7 @@
 #pragma once
 
 #include "render/gpu/gl/GLCapabilities.h"
-#include "render/gpu/gl/GLDispatch.h"
+#include "platform/gl/GLDispatch.h"
 #include "render/gpu/gl/GLSurfaceConfig.h"
 #include "render/stage3d/UploadWorkerContext.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "render/gpu/gl/GLDispatch.h"
+#include "platform/gl/GLDispatch.h"
 
 namespace lumio {
 

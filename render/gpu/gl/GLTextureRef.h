@@ -1,7 +1,7 @@
 #pragma once
 
 #include "render/gpu/IGPURenderInterface.h"
-#include "render/gpu/gl/GLDispatch.h"
+#include "platform/gl/GLDispatch.h"
 
 #include <cstdint>
 

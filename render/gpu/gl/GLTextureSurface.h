@@ -1,7 +1,7 @@
 #pragma once
 
 #include "render/gpu/BitmapSurface.h"
-#include "render/gpu/gl/GLDispatch.h"
+#include "platform/gl/GLDispatch.h"
 #include "render/gpu/gl/GPUResource.h"
 
 #include <cstdint>

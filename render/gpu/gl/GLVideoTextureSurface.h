@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/gpu/gl/GLDispatch.h"
+#include "platform/gl/GLDispatch.h"
 #include "render/gpu/gl/GLRenderToTextureHelper.h"
 #include "render/gpu/gl/GPUResource.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/geom/SRECT.h"
+#include "base/geom/SRECT.h"
 #include "render/gpu/gl/DisplayGPULock.h"
 #include "render/gpu/gl/GLDisplayView.h"
 #include "render/gpu/gl/GLPlatformContext.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "display/geom/ColorTransform.h"
+#include "base/geom/ColorTransform.h"
 #include "render/gpu/GPURenderParams.h"
-#include "render/gpu/gl/GLDispatch.h"
+#include "platform/gl/GLDispatch.h"
 
 #include <array>
 #include <cstdint>

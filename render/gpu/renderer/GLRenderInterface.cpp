@@ -1,7 +1,7 @@
 #include "render/gpu/renderer/GLRenderInterface.h"
 #include "render/gpu/renderer/GLTexture.h"
 
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 #include "render/gpu/gl/GLCapabilities.h"
 #include "render/gpu/gl/GLShaderProgram.h"
 #include "render/gpu/gl/OpenGLDisplayContext.h"

@@ -4,7 +4,7 @@
 #include "render/gpu/GPURenderParams.h"
 #include "render/gpu/IGPURenderInterface.h"
 #include "render/gpu/gl/DisplayGPULock.h"
-#include "render/gpu/gl/GLDispatch.h"
+#include "platform/gl/GLDispatch.h"
 #include "render/gpu/gl/GPUResource.h"
 #include "render/gpu/renderer/GLBlendState.h"
 #include "render/gpu/renderer/GLGradientRampCache.h"

@@ -1,6 +1,6 @@
 #include "render/gpu/renderer/GPUDisplacementMapEffect.h"
 
-#include "display/geom/ColorTransform.h"
+#include "base/geom/ColorTransform.h"
 #include "render/bitmap/LockedSurfaceWords.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/gpu/gl/GLShaderProgram.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "render/filters/NativeDisplacementMapFilter.h"
-#include "render/gpu/gl/GLDispatch.h"
+#include "platform/gl/GLDispatch.h"
 #include "render/gpu/renderer/GPUFilterEffect.h"
 
 namespace lumio {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "render/filters/NativeDropShadowFilter.h"
-#include "render/gpu/gl/GLDispatch.h"
+#include "platform/gl/GLDispatch.h"
 #include "render/gpu/renderer/GPUBlurEffect.h"
 
 namespace lumio {

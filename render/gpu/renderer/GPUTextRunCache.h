@@ -1,7 +1,7 @@
 #pragma once
 
-#include "display/geom/ColorTransform.h"
-#include "display/geom/SRECT.h"
+#include "base/geom/ColorTransform.h"
+#include "base/geom/SRECT.h"
 #include "render/gpu/IGPURenderInterface.h"
 
 #include <cstdint>

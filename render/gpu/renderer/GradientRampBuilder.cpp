@@ -1,6 +1,6 @@
 #include "render/gpu/renderer/GradientRampBuilder.h"
 
-#include "display/geom/ColorTransform.h"
+#include "base/geom/ColorTransform.h"
 #include "render/gpu/GPURenderParams.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "display/geom/QuadCurve.h"
+#include "base/geom/QuadCurve.h"
 #include "render/gpu/GPURenderParams.h"
 #include "render/gpu/IGPURenderInterface.h"
 #include "render/gpu/tess/GPUShapeBuilder.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "display/geom/SRECT.h"
+#include "base/geom/SRECT.h"
 #include "render/gpu/tess/GPUShape.h"
 
 namespace lumio {

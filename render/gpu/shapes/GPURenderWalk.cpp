@@ -2,8 +2,8 @@
 
 #include "display/drawing/NodeTextContent.h"
 #include "display/drawing/RectangleEdges.h"
-#include "display/geom/ColorTransformCombine.h"
-#include "display/geom/RectOps.h"
+#include "base/geom/ColorTransformCombine.h"
+#include "base/geom/RectOps.h"
 #include "display/list/NodeDrawing.h"
 #include "display/list/NodeRenderingState.h"
 #include "display/list/SObject.h"

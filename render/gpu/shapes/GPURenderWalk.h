@@ -2,7 +2,7 @@
 
 #include "display/drawing/CharacterMeshes.h"
 #include "display/drawing/CharacterResourceCache.h"
-#include "display/geom/SRECT.h"
+#include "base/geom/SRECT.h"
 #include "display/render/GpuTreeRenderer.h"
 #include "display/walk/ClipContext.h"
 #include "display/walk/ScrollRectClip.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "display/geom/SRECT.h"
+#include "base/geom/SRECT.h"
 
 namespace lumio {
 

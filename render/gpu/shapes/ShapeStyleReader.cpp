@@ -2,7 +2,7 @@
 
 #include "render/gpu/shapes/GPUBitmapTexture.h"
 
-#include "display/geom/MATRIX.h"
+#include "base/geom/MATRIX.h"
 #include "player/movie/LmvReader.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "render/gpu/tess/FillTessellator.h"
 
-#include "display/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingConversion.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "render/stage3d/gles/NativeShaderBudget.h"
 
 #include "platform/gc/GCHeap.h"
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 
 #include <array>
 #include <cstring>

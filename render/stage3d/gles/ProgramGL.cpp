@@ -1,6 +1,6 @@
 #include "render/stage3d/gles/ProgramGL.h"
 
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 #include "render/gpu/gl/GLShaderCompile.h"
 #include "render/gpu/gl/ShaderSource.h"
 #include "render/stage3d/gles/Context3DGL.h"

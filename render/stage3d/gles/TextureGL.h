@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/gpu/gl/GLDispatch.h"
+#include "platform/gl/GLDispatch.h"
 #include "render/stage3d/TextureResources.h"
 #include "render/stage3d/gles/Context3DGLEnums.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "vm/core/ScriptObject.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
 

@@ -10,7 +10,7 @@
 
 #include "platform/gc/EnterFrame.h"
 #include "platform/gc/GCHeap.h"
-#include "player/stage3d/AsyncTextureUpload.h"
+#include "api/display3D/AsyncTextureUpload.h"
 #include "tests/platform/system/InstanceHeapTestSupport.h"
 #include "tests/render/stage3d/RecordingContext3D.h"
 

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/player/stage3d/RecordingStage3DTelemetry.h"
-#include "tests/player/stage3d/Stage3DNativesFixture.h"
+#include "tests/api/display3D/RecordingStage3DTelemetry.h"
+#include "tests/api/display3D/Stage3DNativesFixture.h"
 
 namespace lumio::testing {
 namespace {

@@ -1,6 +1,6 @@
 // A Stage3D frame reaches the picture the lumio program writes: a script draws a quad over the whole
 // back buffer, textured from the BitmapData of a PNG by an upload worker, and presents it under a
-// display-list shape (tests/player/stage3d/fixtures/stage3d_scene.ls); the frame must hold the PNG's
+// display-list shape (tests/api/display3D/fixtures/stage3d_scene.ls); the frame must hold the PNG's
 // pixels exactly where the shape leaves them, and equal cairo's drawing of the same scene (PSNR from
 // ImageMagick's compare). A second movie checks the passes a frame is made of: matrix constants, a
 // scissor, rendering into a texture and reading the back buffer into BitmapData objects.
@@ -104,7 +104,7 @@ TEST(Stage3DFrameTest, APresentedFrameLiesUnderTheDisplayListWherePlacedAndWhile
     }
 }
 
-// The passes of tests/player/stage3d/fixtures/stage3d_passes.ls: where each lands in the back buffer.
+// The passes of tests/api/display3D/fixtures/stage3d_passes.ls: where each lands in the back buffer.
 uint32_t expectedPassPixel(int32_t x, int32_t y) {
     constexpr uint32_t kRed = 0xffff0000u, kYellow = 0xffffff00u, kGreen = 0xff00ff00u, kBlue = 0xff0000ffu;
     if (x < 32 && y < 32) return kRed;                     // the quad the matrix constant placed

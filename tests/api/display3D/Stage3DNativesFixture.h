@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "player/stage3d/Context3DObject.h"
-#include "player/stage3d/Stage3DObject.h"
-#include "player/stage3d/Stage3DRequestRules.h"
-#include "player/stage3d/Stage3DViewPort.h"
+#include "api/display3D/Context3DObject.h"
+#include "api/display/Stage3DObject.h"
+#include "api/display3D/Stage3DRequestRules.h"
+#include "api/display3D/Stage3DViewPort.h"
 #include "player/vm/PlayerToplevel.h"
 #include "tests/player/vm/PlayerVmFixture.h"
 #include "tests/render/stage3d/RecordingContext3D.h"
@@ -87,7 +87,7 @@ protected:
                   "");
     }
 
-    static std::string stage3DBlockPath() { return std::string(PLAYER_STAGE3D_BLOCKS_DIR) + "/player_stage3d_script.abc"; }
+    static std::string stage3DBlockPath() { return std::string(PLAYER_STAGE3D_BLOCKS_DIR) + "/api_display3D_script.abc"; }
 
     void call(PlayerVmCore& core, const char* name, std::initializer_list<vexcore::Atom> arguments) {
         const vexcore::Atom function =

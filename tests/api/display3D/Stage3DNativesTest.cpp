@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "player/stage3d/BackBufferScaling.h"
-#include "player/stage3d/Stage3DRequestRules.h"
-#include "tests/player/stage3d/Stage3DNativesFixture.h"
+#include "api/display3D/BackBufferScaling.h"
+#include "api/display3D/Stage3DRequestRules.h"
+#include "tests/api/display3D/Stage3DNativesFixture.h"
 
 namespace lumio::testing {
 namespace {

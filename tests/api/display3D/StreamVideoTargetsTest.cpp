@@ -23,7 +23,7 @@
 #include "media/capture/PlatformCameraManager.h"
 #include "media/netstream/LocalNetStream.h"
 #include "media/netstream/NetStreamClient.h"
-#include "media/video/VideoObject.h"
+#include "api/media/VideoObject.h"
 #include "platform/gc/GC.h"
 #include "platform/gc/GCRoot.h"
 #include "platform/gc/GCWeakRef.h"
@@ -31,14 +31,14 @@
 #include "player/core/ProcessGlobals.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/video/VideoNodePicture.h"
-#include "player/stage3d/NativeVideoTexturePlayer.h"
-#include "player/stage3d/TextureVideo3DObject.h"
+#include "api/display3D/NativeVideoTexturePlayer.h"
+#include "api/display3D/TextureVideo3DObject.h"
 #include "render/bitmap/BitmapRef.h"
 #include "render/bitmap/NativeBitmapData.h"
 #include "tests/media/MediaFixtures.h"
 #include "tests/media/video/VideoPictureChecks.h"
 #include "tests/media/video/spark/SparkStreams.h"
-#include "tests/player/stage3d/Stage3DNativesFixture.h"
+#include "tests/api/display3D/Stage3DNativesFixture.h"
 
 namespace lumio::testing {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "player/core/ApiClassTable.h"
 #include "player/core/EngineHost.h"
-#include "player/events/EventConstruction.h"
-#include "player/events/EventObject.h"
-#include "tests/player/events/EventModelFixture.h"
+#include "api/events/EventConstruction.h"
+#include "api/events/EventObject.h"
+#include "tests/api/events/EventModelFixture.h"
 #include "tests/support/TestPaths.h"
 
 namespace lumio::testing {

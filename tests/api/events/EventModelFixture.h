@@ -11,9 +11,9 @@
 
 #include "platform/gc/GCObserver.h"
 #include "player/core/PlayerTelemetry.h"
-#include "player/events/DisplayAccess.h"
-#include "player/events/EventDispatcherObject.h"
-#include "player/events/EventHost.h"
+#include "api/events/DisplayAccess.h"
+#include "api/events/EventDispatcherObject.h"
+#include "api/events/EventHost.h"
 #include "net/security/SecurityContextTable.h"
 #include "tests/net/security/SecurityTestHost.h"
 #include "tests/player/support/EngineFixture.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/gc/FixedMalloc.h"
-#include "player/events/InputRecords.h"
-#include "tests/player/events/EventModelFixture.h"
+#include "api/events/InputRecords.h"
+#include "tests/api/events/EventModelFixture.h"
 
 namespace lumio::testing {
 namespace {

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "net/security/SandboxTypes.h"
-#include "player/events/ListenerList.h"
-#include "player/events/ListenerTable.h"
-#include "tests/player/events/EventModelFixture.h"
+#include "api/events/ListenerList.h"
+#include "api/events/ListenerTable.h"
+#include "tests/api/events/EventModelFixture.h"
 
 namespace lumio::testing {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "platform/gc/GCAllocationCounter.h"
-#include "player/events/EventConstruction.h"
-#include "player/events/EventObject.h"
-#include "tests/player/events/EventModelFixture.h"
+#include "api/events/EventConstruction.h"
+#include "api/events/EventObject.h"
+#include "tests/api/events/EventModelFixture.h"
 
 namespace lumio::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/gc/GCAllocationCounter.h"
-#include "tests/player/events/EventModelFixture.h"
+#include "tests/api/events/EventModelFixture.h"
 
 namespace lumio::testing {
 namespace {

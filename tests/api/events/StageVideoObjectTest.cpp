@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "media/video/SoftwareStageVideoPlane.h"
-#include "media/video/StageVideoObject.h"
+#include "api/media/StageVideoObject.h"
 #include "media/video/VideoDecoder.h"
 #include "render/bitmap/SBitmapCore.h"
 #include "tests/media/video/VideoDoubles.h"
-#include "tests/player/events/EventModelFixture.h"
+#include "tests/api/events/EventModelFixture.h"
 
 namespace lumio::testing {
 namespace {

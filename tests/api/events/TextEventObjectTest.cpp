@@ -1,9 +1,9 @@
-#include "player/events/TextEventObject.h"
+#include "api/events/TextEventObject.h"
 
 #include <gtest/gtest.h>
 
 #include "player/core/LumioKey.h"
-#include "tests/player/events/EventScriptHost.h"
+#include "tests/api/events/EventScriptHost.h"
 
 namespace lumio::testing {
 namespace {

@@ -1,9 +1,9 @@
-#include "player/events/TouchEventObject.h"
+#include "api/events/TouchEventObject.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/gc/FixedMalloc.h"
-#include "tests/player/events/EventScriptHost.h"
+#include "tests/api/events/EventScriptHost.h"
 #include "vm/bytearray/ByteArrayObject.h"
 
 namespace lumio::testing {

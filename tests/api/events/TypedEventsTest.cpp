@@ -5,9 +5,9 @@
 #include "platform/gc/GCAllocationCounter.h"
 #include "player/core/ApiClassTable.h"
 #include "player/core/EngineHost.h"
-#include "player/core/PlayerErrorTable.h"
-#include "player/events/UrlComparison.h"
-#include "tests/player/events/EventModelFixture.h"
+#include "base/errors/PlayerErrorTable.h"
+#include "api/events/UrlComparison.h"
+#include "tests/api/events/EventModelFixture.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/ExecutionObserver.h"
 

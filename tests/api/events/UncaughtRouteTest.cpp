@@ -4,7 +4,7 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCRoot.h"
 #include "platform/gc/GCWeakRef.h"
-#include "tests/player/events/EventModelFixture.h"
+#include "tests/api/events/EventModelFixture.h"
 
 namespace lumio::testing {
 namespace {

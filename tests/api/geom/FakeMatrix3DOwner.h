@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "display/geomnatives/Matrix3DOwner.h"
+#include "api/geom/Matrix3DOwner.h"
 
 namespace lumio::testing {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "display/geomnatives/LinkedMatrix3D.h"
-#include "tests/display/geomnatives/FakeMatrix3DOwner.h"
+#include "api/geom/LinkedMatrix3D.h"
+#include "tests/api/geom/FakeMatrix3DOwner.h"
 
 namespace lumio {
 namespace {

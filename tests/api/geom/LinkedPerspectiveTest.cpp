@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "display/geomnatives/LinkedPerspective.h"
+#include "api/geom/LinkedPerspective.h"
 
 namespace lumio {
 namespace {

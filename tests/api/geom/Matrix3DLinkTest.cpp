@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "display/geomnatives/Matrix3DObject.h"
-#include "tests/display/geomnatives/FakeMatrix3DOwner.h"
+#include "api/geom/Matrix3DObject.h"
+#include "tests/api/geom/FakeMatrix3DOwner.h"
 #include "tests/player/support/EngineFixture.h"
 #include "vm/builtins/TypedVectorClass.h"
 #include "vm/builtins/TypedVectorObject.h"

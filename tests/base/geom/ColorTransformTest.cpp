@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "display/geom/ColorTransform.h"
+#include "base/geom/ColorTransform.h"
 
 namespace lumio {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "display/geom/ContentQueries.h"
-#include "display/geom/Matrix3DMath.h"
+#include "base/geom/ContentQueries.h"
+#include "base/geom/Matrix3DMath.h"
 
 namespace lumio {
 namespace {

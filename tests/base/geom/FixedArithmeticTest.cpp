@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "display/geom/Angles.h"
-#include "display/geom/FixedMath.h"
-#include "display/geom/SaturatingConversion.h"
-#include "display/geom/SaturatingSum.h"
+#include "base/geom/Angles.h"
+#include "base/geom/FixedMath.h"
+#include "base/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingSum.h"
 
 namespace lumio {
 namespace {

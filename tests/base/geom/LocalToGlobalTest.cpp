@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "display/geom/LocalToGlobal.h"
+#include "base/geom/LocalToGlobal.h"
 
 namespace lumio {
 namespace {

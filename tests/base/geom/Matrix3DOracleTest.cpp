@@ -9,7 +9,7 @@
 #include <cstring>
 #include <random>
 
-#include "display/geom/Matrix3DMath.h"
+#include "base/geom/Matrix3DMath.h"
 
 #if defined(LUMIO_HAVE_EIGEN)
 #include <Eigen/Dense>
@@ -39,7 +39,7 @@ struct InverseCase {
     Bits16 inverse;
 };
 
-#include "tests/display/geom/oracle/matrix3d_table.inc"
+#include "tests/base/geom/oracle/matrix3d_table.inc"
 
 Matrix3DValues matrixOfBits(const Bits16& bits) {
     Matrix3DValues m;

@@ -5,7 +5,7 @@
 #include <limits>
 #include <numbers>
 
-#include "display/geom/Matrix3DMath.h"
+#include "base/geom/Matrix3DMath.h"
 
 namespace lumio {
 namespace {

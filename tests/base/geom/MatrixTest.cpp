@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "display/geom/MATRIX.h"
+#include "base/geom/MATRIX.h"
 
 namespace lumio {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "display/geom/PerspectiveProjectionRecord.h"
+#include "base/geom/PerspectiveProjectionRecord.h"
 
 namespace lumio {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "display/geom/QuadCurve.h"
+#include "base/geom/QuadCurve.h"
 
 namespace lumio {
 namespace {

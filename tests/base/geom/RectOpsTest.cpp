@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "display/geom/ColorTransformCombine.h"
-#include "display/geom/RectOps.h"
+#include "base/geom/ColorTransformCombine.h"
+#include "base/geom/RectOps.h"
 
 namespace lumio {
 namespace {

@@ -1,4 +1,4 @@
-#include "display/geom/Scale9Mapping.h"
+#include "base/geom/Scale9Mapping.h"
 
 #include <gtest/gtest.h>
 

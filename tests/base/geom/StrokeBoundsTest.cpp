@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "display/geom/StrokeBounds.h"
+#include "base/geom/StrokeBounds.h"
 
 namespace lumio {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "display/drawing/DrawingEdges.h"
 #include "display/drawing/GraphicsCalls.h"
-#include "display/geom/Scale9Mapping.h"
+#include "base/geom/Scale9Mapping.h"
 #include "render/software/BitmapStore.h"
 #include "tests/render/software/support/CairoOracle.h"
 #include "tests/render/software/support/RasterTestSupport.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "display/geom/QuadCurve.h"
+#include "base/geom/QuadCurve.h"
 #include "display/hit/PointerHitTest.h"
 #include "display/list/SObject.h"
 #include "tests/display/list/TimelineDouble.h"

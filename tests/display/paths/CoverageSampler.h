@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "display/geom/QuadCurve.h"
+#include "base/geom/QuadCurve.h"
 
 namespace lumio::testing {
 

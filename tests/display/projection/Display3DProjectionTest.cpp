@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 
-#include "display/geom/Matrix3DMath.h"
-#include "display/geom/PerspectiveProjectionRecord.h"
+#include "base/geom/Matrix3DMath.h"
+#include "base/geom/PerspectiveProjectionRecord.h"
 #include "display/projection/Display3DRecord.h"
 
 namespace lumio {

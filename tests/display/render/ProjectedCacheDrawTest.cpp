@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "display/geom/Matrix3DMath.h"
+#include "base/geom/Matrix3DMath.h"
 #include "display/projection/Display3DRecord.h"
 #include "display/render/ProjectedCacheDraw.h"
 #include "render/gpu/BitmapSurface.h"

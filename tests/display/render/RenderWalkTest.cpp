@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "display/drawing/NodeTextContent.h"
-#include "display/geom/RectOps.h"
-#include "display/geom/Scale9Mapping.h"
+#include "base/geom/RectOps.h"
+#include "base/geom/Scale9Mapping.h"
 #include "display/list/ChildList.h"
 #include "display/list/SObject.h"
 #include "display/list/NodeRenderingState.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <map>
 
-#include "display/geom/Scale9Mapping.h"
+#include "base/geom/Scale9Mapping.h"
 #include "display/list/ChildList.h"
 #include "display/walk/Scale9Context.h"
 #include "tests/display/list/TreeTestHost.h"

@@ -18,7 +18,7 @@
 #include "media/capture/HostPlatformCamera.h"
 #include "media/capture/PlatformCameraManager.h"
 #include "platform/os/ClockSource.h"
-#include "shell/host/DeviceProfile.h"
+#include "platform/host/DeviceProfile.h"
 #include "tests/media/MediaFixtures.h"
 #include "tests/support/TestPaths.h"
 

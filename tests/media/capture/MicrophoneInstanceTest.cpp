@@ -29,9 +29,9 @@
 #include "media/microphone/MicrophoneCore.h"
 #include "media/microphone/SpeakerManager.h"
 #include "platform/os/ClockSource.h"
-#include "shell/host/MicrophoneDevices.h"
-#include "shell/host/SdlMicrophone.h"
-#include "shell/host/SyntheticMicrophone.h"
+#include "platform/host/MicrophoneDevices.h"
+#include "platform/host/SdlMicrophone.h"
+#include "platform/host/SyntheticMicrophone.h"
 #include "tests/media/MediaFixtures.h"
 
 namespace lumio::media {

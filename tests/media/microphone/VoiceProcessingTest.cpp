@@ -3,7 +3,7 @@
 #include "media/microphone/VoiceProcessingOutput.h"
 
 #include "platform/os/ClockedAudioOutput.h"
-#include "shell/host/SdlAudioOutput.h"
+#include "platform/host/SdlAudioOutput.h"
 #include "tests/media/MediaFixtures.h"
 #include "tests/platform/system/AudioQueueTestSupport.h"
 

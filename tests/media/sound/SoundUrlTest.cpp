@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "media/sound/SoundObject.h"
+#include "api/media/SoundObject.h"
 
 namespace vexcore {
 namespace {

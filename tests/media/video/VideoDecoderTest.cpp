@@ -23,7 +23,7 @@
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
 #include "platform/os/SpinLock.h"
-#include "player/core/workers/BackgroundThreadManager.h"
+#include "base/workers/BackgroundThreadManager.h"
 #include "tests/media/MediaFixtures.h"
 #include "tests/media/video/VideoDoubles.h"
 

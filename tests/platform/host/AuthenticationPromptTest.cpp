@@ -1,4 +1,4 @@
-#include "shell/host/AuthenticationPrompt.h"
+#include "platform/host/AuthenticationPrompt.h"
 
 #include <gtest/gtest.h>
 

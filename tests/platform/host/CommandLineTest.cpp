@@ -1,4 +1,4 @@
-#include "shell/host/CommandLine.h"
+#include "platform/host/CommandLine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/host/DebuggerHostPrompt.h"
+#include "platform/host/DebuggerHostPrompt.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "shell/host/DragManager.h"
-#include "shell/host/ScriptedDragSource.h"
+#include "platform/host/DragManager.h"
+#include "platform/host/ScriptedDragSource.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "shell/host/EglContext.h"
+#include "platform/host/EglContext.h"
 
-#include "render/gpu/gl/EGLLibrary.h"
-#include "shell/host/HeadlessHost.h"
-#include "shell/host/LayerStorage.h"
-#include "shell/host/PngFrameSink.h"
+#include "platform/gl/EGLLibrary.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/host/LayerStorage.h"
+#include "platform/host/PngFrameSink.h"
 #include "tests/shell/ShellTestSupport.h"
 
 #include <GLES2/gl2.h>

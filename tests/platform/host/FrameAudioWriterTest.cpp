@@ -1,4 +1,4 @@
-#include "shell/host/FrameAudioWriter.h"
+#include "platform/host/FrameAudioWriter.h"
 
 #include "platform/os/WavFileWriter.h"
 #include "tests/shell/ShellTestSupport.h"

@@ -1,11 +1,11 @@
-#include "shell/host/GameControllers.h"
+#include "platform/host/GameControllers.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "shell/host/VirtualPads.h"
+#include "platform/host/VirtualPads.h"
 
 namespace host {
 namespace {

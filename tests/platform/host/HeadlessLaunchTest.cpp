@@ -1,6 +1,6 @@
-#include "player/core/NetworkingModes.h"
-#include "shell/host/DeviceProfile.h"
-#include "shell/host/PngImage.h"
+#include "platform/host/NetworkingModes.h"
+#include "platform/host/DeviceProfile.h"
+#include "platform/host/PngImage.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/TestPaths.h"
 

@@ -1,4 +1,4 @@
-#include "shell/host/HostTextEditor.h"
+#include "platform/host/HostTextEditor.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -14,10 +14,10 @@
 
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
-#include "player/vm/ProcessDeviceFonts.h"
-#include "services/views/EditorTextDrawing.h"
-#include "shell/host/HostClipboard.h"
-#include "tests/shell/host/support/MonospaceTextLayout.h"
+#include "api/text/ProcessDeviceFonts.h"
+#include "api/text/EditorTextDrawing.h"
+#include "platform/host/HostClipboard.h"
+#include "tests/platform/host/support/MonospaceTextLayout.h"
 
 namespace host {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/host/InputScript.h"
+#include "platform/host/InputScript.h"
 
 #include <gtest/gtest.h>
 

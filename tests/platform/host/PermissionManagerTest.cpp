@@ -1,12 +1,12 @@
-#include "shell/host/PermissionManager.h"
+#include "platform/host/PermissionManager.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "shell/host/RunLoop.h"
-#include "shell/host/UserDefaults.h"
-#include "shell/host/VirtualClock.h"
+#include "platform/host/RunLoop.h"
+#include "platform/host/UserDefaults.h"
+#include "platform/host/VirtualClock.h"
 #include "tests/shell/ShellTestSupport.h"
 
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "shell/host/PngImage.h"
+#include "platform/host/PngImage.h"
 #include "tests/shell/ShellTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/host/PulledAudioOutput.h"
+#include "platform/host/PulledAudioOutput.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace host {

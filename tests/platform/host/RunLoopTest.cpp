@@ -1,4 +1,4 @@
-#include "shell/host/RunLoop.h"
+#include "platform/host/RunLoop.h"
 
 #include "platform/os/ClockSource.h"
 #include "platform/os/Clocks.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/host/PngImage.h"
+#include "platform/host/PngImage.h"
 #include "tests/media/video/screen/ScreenVideoStreams.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/TestPaths.h"

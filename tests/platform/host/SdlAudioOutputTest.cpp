@@ -1,5 +1,5 @@
-#include "shell/host/SdlAudioOutput.h"
-#include "shell/host/SdlAudioQueue.h"
+#include "platform/host/SdlAudioOutput.h"
+#include "platform/host/SdlAudioQueue.h"
 
 #include "platform/os/AudioSession.h"
 #include "platform/system/AudioQueueOutput.h"

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "shell/host/SdlMicrophone.h"
+#include "platform/host/SdlMicrophone.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace host {

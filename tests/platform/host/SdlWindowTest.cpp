@@ -1,7 +1,7 @@
-#include "shell/host/Alerts.h"
-#include "shell/host/DisplayIdleTimer.h"
-#include "shell/host/HostFullScreen.h"
-#include "shell/host/SdlWindow.h"
+#include "platform/host/Alerts.h"
+#include "platform/host/DisplayIdleTimer.h"
+#include "platform/host/HostFullScreen.h"
+#include "platform/host/SdlWindow.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

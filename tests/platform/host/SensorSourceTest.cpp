@@ -1,4 +1,4 @@
-#include "shell/host/SensorSource.h"
+#include "platform/host/SensorSource.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/host/UserDefaults.h"
+#include "platform/host/UserDefaults.h"
 
 namespace host {
 namespace {

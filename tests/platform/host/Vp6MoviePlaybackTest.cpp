@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/host/PngImage.h"
+#include "platform/host/PngImage.h"
 #include "tests/media/video/Vp6Movies.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/TestPaths.h"

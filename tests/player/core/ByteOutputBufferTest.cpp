@@ -1,5 +1,5 @@
 #include "player/core/ByteOutputBuffer.h"
-#include "player/core/text/LumioString.h"
+#include "base/text/LumioString.h"
 #include "tests/player/support/EngineFixture.h"
 
 #include <gtest/gtest.h>

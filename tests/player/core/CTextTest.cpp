@@ -1,6 +1,6 @@
 #include "platform/gc/SystemAlloc.h"
-#include "player/core/text/CText.h"
-#include "player/core/text/CTextNumbers.h"
+#include "base/text/CText.h"
+#include "base/text/CTextNumbers.h"
 
 #include <gtest/gtest.h>
 

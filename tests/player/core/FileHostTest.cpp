@@ -1,5 +1,5 @@
 #include "platform/gc/SystemAlloc.h"
-#include "player/core/files/FileHost.h"
+#include "base/files/FileHost.h"
 
 #include <gtest/gtest.h>
 

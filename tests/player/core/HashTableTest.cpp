@@ -1,7 +1,7 @@
 #include "platform/gc/SystemAlloc.h"
-#include "player/core/containers/HashTable.h"
-#include "player/core/containers/StringKeyHashTable.h"
-#include "player/core/text/CText.h"
+#include "base/containers/HashTable.h"
+#include "base/containers/StringKeyHashTable.h"
+#include "base/text/CText.h"
 
 #include <gtest/gtest.h>
 

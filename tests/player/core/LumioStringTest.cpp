@@ -1,9 +1,9 @@
-#include "player/core/text/LumioString.h"
+#include "base/text/LumioString.h"
 
 #include "platform/gc/SystemAlloc.h"
-#include "player/core/text/CText.h"
-#include "player/core/text/OwnedTextArray.h"
-#include "player/core/text/ParsedURL.h"
+#include "base/text/CText.h"
+#include "base/text/OwnedTextArray.h"
+#include "base/text/ParsedURL.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include "player/core/ASyncManager.h"
 #include "player/core/NetworkASync.h"
-#include "player/core/containers/HashTable.h"
+#include "base/containers/HashTable.h"
 #include "tests/support/player/TestPlayer.h"
 
 namespace lumio::testing {

@@ -1,5 +1,5 @@
 #include "platform/gc/SystemAlloc.h"
-#include "player/core/text/LumioString.h"
+#include "base/text/LumioString.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 
 #include <gtest/gtest.h>
 

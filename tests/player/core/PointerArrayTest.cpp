@@ -1,4 +1,4 @@
-#include "player/core/containers/PointerArray.h"
+#include "base/containers/PointerArray.h"
 
 #include <gtest/gtest.h>
 

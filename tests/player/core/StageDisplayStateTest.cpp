@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 
 namespace lumio {
 namespace {

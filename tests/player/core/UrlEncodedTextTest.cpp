@@ -1,4 +1,4 @@
-#include "player/core/text/UrlEncodedText.h"
+#include "base/text/UrlEncodedText.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "player/core/ButtonTransitions.h"
-#include "player/core/containers/BackReferencedList.h"
-#include "player/core/containers/OwnedPointerArray.h"
-#include "player/core/containers/SortedIdArray.h"
-#include "player/core/containers/UTF16Buffer.h"
-#include "player/core/records/LeakReportFile.h"
-#include "player/core/records/MetadataWriter.h"
-#include "player/core/records/RenderSurfaceDesc.h"
+#include "base/containers/BackReferencedList.h"
+#include "base/containers/OwnedPointerArray.h"
+#include "base/containers/SortedIdArray.h"
+#include "base/containers/UTF16Buffer.h"
+#include "base/records/LeakReportFile.h"
+#include "base/records/MetadataWriter.h"
+#include "base/records/RenderSurfaceDesc.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 #include "player/legacy/LumioScriptStack.h"
 #include "player/legacy/natives/LegacyExternalInterface.h"
 #include "player/movie/CorePlayerMovieHost.h"
-#include "player/vm/ScriptExternalCallback.h"
+#include "api/external/ScriptExternalCallback.h"
 #include "tests/net/security/SecurityTestHost.h"
 #include "tests/player/legacy/LegacyNativeCallFixture.h"
 

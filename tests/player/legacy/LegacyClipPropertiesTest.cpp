@@ -5,7 +5,7 @@
 #include "display/list/SObject.h"
 #include "net/security/SecurityContextTable.h"
 #include "platform/gc/SystemAlloc.h"
-#include "player/core/text/CText.h"
+#include "base/text/CText.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "display/geom/ColorTransform.h"
+#include "base/geom/ColorTransform.h"
 #include "display/list/SObject.h"
 #include "player/legacy/natives/LegacyBitmapHold.h"
 #include "player/legacy/natives/LegacyColorTransform.h"

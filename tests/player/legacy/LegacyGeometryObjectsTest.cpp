@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "display/geom/ColorTransform.h"
+#include "base/geom/ColorTransform.h"
 #include "display/list/SObject.h"
 #include "player/legacy/LegacyTargetPath.h"
 #include "player/legacy/ScriptVariable.h"

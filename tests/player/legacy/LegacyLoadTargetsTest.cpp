@@ -10,7 +10,7 @@
 
 #include "net/security/SecurityContextTable.h"
 #include "net/url/UrlResolution.h"
-#include "player/core/containers/RefCountedBlock.h"
+#include "base/containers/RefCountedBlock.h"
 #include "player/legacy/LegacyLoadTargets.h"
 #include "player/movie/MovieData.h"
 #include "player/movie/ScriptPlayer.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "display/geom/MATRIX.h"
+#include "base/geom/MATRIX.h"
 #include "display/list/ChildList.h"
 #include "display/list/SObject.h"
 #include "player/legacy/natives/LegacyTextFieldUtilities.h"

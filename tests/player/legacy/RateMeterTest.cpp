@@ -1,4 +1,4 @@
-#include "player/legacy/natives/RateMeter.h"
+#include "base/numeric/RateMeter.h"
 
 #include <gtest/gtest.h>
 

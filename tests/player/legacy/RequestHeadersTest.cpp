@@ -1,4 +1,4 @@
-#include "player/legacy/natives/RequestHeaders.h"
+#include "base/text/RequestHeaders.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "player/core/containers/AttachedObjectEntry.h"
+#include "base/containers/AttachedObjectEntry.h"
 #include "player/movie/ScriptPlayer.h"
 #include "tests/player/movie/MovieFixtures.h"
 

@@ -121,7 +121,7 @@ TEST(ImageMovieWriterTest, ALoadersImageOfEveryKindBecomesAMovieOfItsSize) {
         int32_t height;
     };
     const std::filesystem::path zudFixtures =
-        std::filesystem::path(sourcePath(__FILE__)).parent_path().parent_path() / "stage3d" / "fixtures";
+        std::filesystem::path(sourcePath(__FILE__)).parent_path().parent_path().parent_path() / "api" / "display3D" / "fixtures";
     const Case cases[] = {
         {"jpeg", fixtureImage("jpeg_420.jpg"), INT32_MAX, false, ContentKind::Jpeg, 64, 48},
         {"jpeg capped", fixtureImage("jpeg_420.jpg"), 40, false, ContentKind::Jpeg, 40, 40},

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "display/geom/Scale9Mapping.h"
+#include "base/geom/Scale9Mapping.h"
 #include "player/movie/DataBlock.h"
 #include "player/movie/shapes/ShapeEdges.h"
 #include "player/movie/shapes/ShapeParser.h"

@@ -3,7 +3,7 @@
 foreach(movie_fixture_dir IN LISTS FIXTURE_DIRS)
   file(MAKE_DIRECTORY "${movie_fixture_dir}")
   foreach(movie_fixture IN ITEMS render/bitmap/fixtures/jpeg_420.jpg render/bitmap/fixtures/gif_offset.gif
-                        render/bitmap/fixtures/jxr_bgr24.jxr player/stage3d/fixtures/zud_alpha.zud)
+                        render/bitmap/fixtures/jxr_bgr24.jxr api/display3D/fixtures/zud_alpha.zud)
     cmake_path(GET movie_fixture FILENAME movie_fixture_name)
     file(COPY_FILE "${PROJECT_SOURCE_DIR}/tests/${movie_fixture}" "${movie_fixture_dir}/${movie_fixture_name}")
   endforeach()

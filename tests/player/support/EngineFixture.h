@@ -11,7 +11,7 @@
 #include "platform/gc/EnterFrame.h"
 #include "platform/gc/GCOwnerScope.h"
 #include "player/core/EngineHost.h"
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 #include "tests/platform/gc/CollectorFixture.h"
 #include "vm/core/ApiVersions.h"
 #include "vm/core/CodeContext.h"

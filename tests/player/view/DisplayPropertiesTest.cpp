@@ -14,7 +14,7 @@
 #include "display/list/SObject.h"
 #include "player/core/FrameStages.h"
 #include "player/core/PlayerVm.h"
-#include "player/vm/DisplayObjectObject.h"
+#include "api/display/DisplayObjectObject.h"
 #include "tests/display/list/TreeTestHost.h"
 #include "tests/support/player/TestPlayer.h"
 

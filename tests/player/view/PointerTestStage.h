@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "display/geom/SRECT.h"
+#include "base/geom/SRECT.h"
 #include "display/list/ChildList.h"
 #include "display/list/SObject.h"
-#include "player/events/InputRecords.h"
+#include "api/events/InputRecords.h"
 #include "player/view/PointerStage.h"
 #include "player/view/PointerState.h"
 #include "tests/display/list/TreeTestHost.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "player/core/LumioKey.h"
-#include "player/events/EventHost.h"
+#include "api/events/EventHost.h"
 #include "player/view/ImeComposition.h"
 #include "player/view/View.h"
 #include "player/view/ViewClient.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "player/vm/BitmapDataTelemetry.h"
+#include "api/display/BitmapDataTelemetry.h"
 #include "tests/player/vm/PlayerVmFixture.h"
 
 namespace lumio::testing {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "player/core/ByteOutputBuffer.h"
-#include "player/vm/DebuggerProtocol.h"
+#include "player/debugger/DebuggerProtocol.h"
 
 namespace lumio::testing {
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/gc/GCWeakRef.h"
 #include "player/core/ExternalCallbacks.h"
 #include "player/vm/PinnedObjects.h"
-#include "player/vm/ScriptExternalCallback.h"
+#include "api/external/ScriptExternalCallback.h"
 #include "tests/player/vm/PlayerVmFixture.h"
 #include "vm/core/BuiltinClassIds.h"
 #include "vm/runtime/Toplevel.h"

@@ -1,4 +1,4 @@
-#include "player/vm/FileDownloadStream.h"
+#include "api/net/FileDownloadStream.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@
 
 #include "net/security/SecurityContextTable.h"
 #include "net/url/UrlResolution.h"
-#include "player/vm/PolicyFileLoader.h"
+#include "api/net/PolicyFileLoader.h"
 #include "tests/net/security/SecurityTestHost.h"
 #include "tests/player/vm/LoopbackFixtureServer.h"
 #include "tests/support/player/TestPlayer.h"

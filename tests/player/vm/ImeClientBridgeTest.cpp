@@ -3,11 +3,11 @@
 
 #include "player/core/EngineHost.h"
 #include "player/movie/ScriptPlayer.h"
-#include "player/vm/DisplayObjectObject.h"
-#include "player/vm/ImeClientBridge.h"
+#include "api/display/DisplayObjectObject.h"
+#include "api/text/ImeClientBridge.h"
 #include "player/vm/PlayerToplevel.h"
-#include "player/vm/ScriptPointerHost.h"
-#include "player/vm/TextInputService.h"
+#include "api/display/ScriptPointerHost.h"
+#include "api/text/TextInputService.h"
 #include "tests/player/movie/MovieFixtures.h"
 #include "tests/player/vm/PlayerVmFixture.h"
 

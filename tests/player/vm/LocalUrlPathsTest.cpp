@@ -1,4 +1,4 @@
-#include "player/vm/LocalUrlPaths.h"
+#include "api/net/LocalUrlPaths.h"
 
 #include "player/core/ApplicationRecord.h"
 #include "platform/os/UserDirectories.h"

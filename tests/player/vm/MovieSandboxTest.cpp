@@ -8,7 +8,7 @@
 #include "net/security/SecurityContext.h"
 #include "net/url/UrlResolution.h"
 #include "player/movie/ScriptPlayer.h"
-#include "player/vm/LocalUrlPaths.h"
+#include "api/net/LocalUrlPaths.h"
 #include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerTimelineScripts.h"
 #include "tests/player/movie/MovieFixtures.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "display/geom/ColorTransform.h"
-#include "display/geom/MATRIX.h"
+#include "base/geom/ColorTransform.h"
+#include "base/geom/MATRIX.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/PlayerToplevel.h"
 #include "tests/player/vm/PlayerVmFixture.h"

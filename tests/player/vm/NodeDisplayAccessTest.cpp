@@ -1,4 +1,4 @@
-#include "player/vm/NodeDisplayAccess.h"
+#include "api/display/NodeDisplayAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 
 #include "display/list/SObject.h"
 #include "player/core/ProcessGlobals.h"
-#include "player/events/EventDispatcherObject.h"
+#include "api/events/EventDispatcherObject.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/LevelMovies.h"
-#include "player/vm/LoaderInfoObject.h"
+#include "api/display/LoaderInfoObject.h"
 #include "player/vm/PlayerEventHost.h"
 #include "player/vm/PlayerMovieContent.h"
 #include "tests/player/vm/PlayerVmFixture.h"

@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "player/events/DisplayAccess.h"
-#include "player/events/EventDispatcherObject.h"
-#include "player/events/ListenerRecord.h"
-#include "player/events/UnhandledEvents.h"
+#include "api/events/DisplayAccess.h"
+#include "api/events/EventDispatcherObject.h"
+#include "api/events/ListenerRecord.h"
+#include "api/events/UnhandledEvents.h"
 #include "player/movie/ScriptPlayer.h"
-#include "player/vm/FrameLabelQuery.h"
-#include "player/vm/HeldReceivers.h"
+#include "api/display/FrameLabelQuery.h"
+#include "api/events/HeldReceivers.h"
 #include "player/vm/PlayerToplevel.h"
 #include "platform/gc/GC.h"
 #include "platform/gc/GCRoot.h"

@@ -13,7 +13,7 @@
 
 #include "player/core/NetworkASync.h"
 #include "player/core/ProcessGlobals.h"
-#include "player/vm/MessageItems.h"
+#include "api/system/MessageItems.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerWorkerGroup.h"
 #include "tests/player/vm/PlayerVmFixture.h"

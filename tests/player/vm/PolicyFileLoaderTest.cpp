@@ -1,4 +1,4 @@
-#include "player/vm/PolicyFileLoader.h"
+#include "api/net/PolicyFileLoader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "player/vm/RequestSandbox.h"
+#include "api/net/RequestSandbox.h"
 #include "player/vm/AdministratorFileSettings.h"
-#include "player/vm/ChosenFiles.h"
+#include "api/net/ChosenFiles.h"
 
 #include <gtest/gtest.h>
 

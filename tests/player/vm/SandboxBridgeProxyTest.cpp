@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "player/vm/PlayerToplevel.h"
-#include "player/vm/SandboxBridgeProxy.h"
+#include "api/display/SandboxBridgeProxy.h"
 #include "tests/player/vm/PlayerVmFixture.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/Traits.h"

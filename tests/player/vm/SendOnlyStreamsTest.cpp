@@ -1,4 +1,4 @@
-#include "player/vm/SendOnlyStreams.h"
+#include "api/net/SendOnlyStreams.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "media/sound/SoundObject.h"
+#include "api/media/SoundObject.h"
 #include "player/core/ApiClassTable.h"
 #include "player/vm/PlayerToplevel.h"
 #include "tests/player/vm/PlayerVmFixture.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/vm/NetMonitor.h"
+#include "api/net/NetMonitor.h"
 
 namespace lumio::testing {
 

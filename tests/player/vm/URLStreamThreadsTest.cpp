@@ -8,7 +8,7 @@
 #include <thread>
 #include <utility>
 
-#include "player/vm/URLStreamThreads.h"
+#include "api/net/URLStreamThreads.h"
 
 namespace lumio {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "player/vm/UrlRequestBody.h"
+#include "api/net/UrlRequestBody.h"
 
 namespace lumio {
 namespace {

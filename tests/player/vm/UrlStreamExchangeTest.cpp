@@ -2,7 +2,7 @@
 // receives from the same server for the same request: the status, the header fields, the length, the
 // bytes and how the exchange ends. The paced bodies pause half a second between pieces, for both
 // clients: most of the test's few seconds.
-#include "player/vm/URLStreamProvider.h"
+#include "api/net/URLStreamProvider.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@
 #include "net/security/SandboxTypes.h"
 #include "platform/os/CookieJar.h"
 #include "player/core/UserAgent.h"
-#include "shell/host/AuthenticationPrompt.h"
+#include "platform/host/AuthenticationPrompt.h"
 #include "tests/player/vm/LoopbackFixtureServer.h"
 #include "tests/support/player/TestPlayer.h"
 

@@ -13,7 +13,7 @@
 #include "player/movie/ScriptThread.h"
 #include "player/vm/PlayerMovieContent.h"
 #include "player/vm/PlayerToplevel.h"
-#include "player/vm/VEX1MovieObject.h"
+#include "api/display/VEX1MovieObject.h"
 #include "tests/player/vm/PlayerVmFixture.h"
 #include "tests/support/player/TestPlayer.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "display/geom/ColorTransform.h"
+#include "base/geom/ColorTransform.h"
 #include "platform/os/SpinLock.h"
-#include "player/core/workers/BackgroundThreadManager.h"
+#include "base/workers/BackgroundThreadManager.h"
 #include "render/bitmap/ChannelOps.h"
 #include "render/bitmap/SurfaceNoise.h"
 #include "render/bitmap/SurfaceSearch.h"

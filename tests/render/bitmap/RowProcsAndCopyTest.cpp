@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/os/SpinLock.h"
-#include "player/core/workers/BackgroundThreadManager.h"
+#include "base/workers/BackgroundThreadManager.h"
 #include "render/bitmap/CopyRect.h"
 #include "tests/render/bitmap/WorkerPoolTest.h"
 #include "render/bitmap/RowProcs.h"

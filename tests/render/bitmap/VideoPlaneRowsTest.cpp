@@ -13,7 +13,7 @@ extern "C" {
 #include <vector>
 
 #include "platform/os/SpinLock.h"
-#include "player/core/workers/BackgroundThreadManager.h"
+#include "base/workers/BackgroundThreadManager.h"
 #include "render/bitmap/VideoPlaneRows.h"
 #include "render/bitmap/YuvToRgb.h"
 #include "tests/render/bitmap/WorkerPoolTest.h"

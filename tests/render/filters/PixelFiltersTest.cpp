@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "display/geom/ColorTransform.h"
+#include "base/geom/ColorTransform.h"
 #include "render/filters/NativeColorMatrixFilter.h"
 #include "render/filters/NativeConvolutionFilter.h"
 #include "render/filters/NativeDisplacementMapFilter.h"

@@ -1,5 +1,5 @@
 #include "services/filesystem/FileErrorMapping.h"
-#include "player/core/files/FileUrlConversion.h"
+#include "base/files/FileUrlConversion.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>

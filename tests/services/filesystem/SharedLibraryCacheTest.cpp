@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "player/vm/WorkerLibraryCache.h"
+#include "api/system/WorkerLibraryCache.h"
 #include "tests/services/filesystem/FileSandboxTestSupport.h"
 #include "tests/services/filesystem/LibraryCacheTestSupport.h"
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "player/core/containers/StringKeyHashTable.h"
-#include "player/legacy/text/CharsetTable.h"
+#include "base/containers/StringKeyHashTable.h"
+#include "base/text/CharsetTable.h"
 #include "services/filesystem/FileOperations.h"
 
 namespace lumio {

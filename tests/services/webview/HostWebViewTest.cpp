@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "services/webview/HostWebView.h"
+#include "api/media/HostWebView.h"
 
 namespace lumio {
 namespace {

@@ -1,5 +1,5 @@
-#include "shell/host/InfoDictionary.h"
-#include "shell/host/PngImage.h"
+#include "platform/host/InfoDictionary.h"
+#include "platform/host/PngImage.h"
 #include "shell/ios/CTAppDescriptor.h"
 #include "shell/ios/LaunchImages.h"
 

@@ -1,4 +1,4 @@
-#include "shell/host/SensorSource.h"
+#include "platform/host/SensorSource.h"
 #include "shell/ios/CTAppController.h"
 #include "shell/ios/CTApplication.h"
 #include "shell/ios/CTWindow.h"

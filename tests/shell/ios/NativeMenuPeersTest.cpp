@@ -6,7 +6,7 @@
 #include "player/core/PlatformMenu.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
-#include "services/application/NativeMenuObject.h"
+#include "api/display/NativeMenuObject.h"
 #include "tests/player/support/EngineScriptCompiler.h"
 #include "tests/shell/ios/ShellPlayerFixture.h"
 #include "vm/core/ClassClosure.h"

@@ -1,7 +1,7 @@
 #include "player/core/DoActionsManager.h"
 #include "player/core/FrameContent.h"
 #include "player/core/StageViewService.h"
-#include "shell/host/DisplayIdleTimer.h"
+#include "platform/host/DisplayIdleTimer.h"
 #include "shell/ios/CTComponentFactory.h"
 #include "shell/ios/CTDatagramSocket.h"
 #include "shell/ios/CTPlayerTimerGlue.h"

@@ -4,7 +4,7 @@
 #include "shell/ios/ContentVersion.h"
 #include "shell/ios/NimbraRuntime.h"
 
-#include "shell/host/UserDefaults.h"
+#include "platform/host/UserDefaults.h"
 
 #include <gtest/gtest.h>
 

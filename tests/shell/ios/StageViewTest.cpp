@@ -1,7 +1,7 @@
 #include <vector>
 
-#include "shell/host/HostTextEditor.h"
-#include "shell/host/NotificationCenter.h"
+#include "platform/host/HostTextEditor.h"
+#include "platform/host/NotificationCenter.h"
 #include "shell/ios/FieldEditorOverlay.h"
 #include "tests/shell/ios/ShellPlayerFixture.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/shell/host/support/MonospaceTextLayout.h"
+#include "tests/platform/host/support/MonospaceTextLayout.h"
 #include "text/classic/RichEdit.h"
 #include "text/classic/TextUnits.h"
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/host/DeviceFontNames.h"
-#include "shell/host/SystemFonts.h"
+#include "platform/host/DeviceFontNames.h"
+#include "platform/host/SystemFonts.h"
 #include "tests/support/TestPaths.h"
 #include "tests/text/fonts/FontTestSupport.h"
 #include "text/engine/ComposerStatus.h"

@@ -46,7 +46,7 @@ std::string commandOutput(const std::string& command) {
 }
 
 std::filesystem::path projectFontConfig() {
-    return testing::sourcePath(__FILE__).parent_path().parent_path().parent_path().parent_path() / "shell/host/fonts.conf";
+    return testing::sourcePath(__FILE__).parent_path().parent_path().parent_path().parent_path() / "platform/host/fonts.conf";
 }
 
 // The file fc-match picks for a pattern under the project's font configuration.

@@ -13,7 +13,7 @@ struct TagInfo {
 
 constexpr std::array kTags = {
 #define MOVIE_TAG(code, name, step, defines) TagInfo{code, #name, defines != 0},
-#include "player/format/TagCatalogue.def"
+#include "base/format/TagCatalogue.def"
 #undef MOVIE_TAG
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The tag codes of the movie format that lmvc writes or names, from the engine's tag catalogue
-// (player/format/TagCatalogue.def).
+// (base/format/TagCatalogue.def).
 
 #include <cstdint>
 #include <optional>
@@ -11,7 +11,7 @@ namespace lmvc {
 
 enum class TagCode : std::uint16_t {
 #define MOVIE_TAG(code, name, step, defines) name = code,
-#include "player/format/TagCatalogue.def"
+#include "base/format/TagCatalogue.def"
 #undef MOVIE_TAG
 };
 

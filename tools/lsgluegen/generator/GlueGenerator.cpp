@@ -41,6 +41,24 @@ bool definesClass(const std::string& code, const std::string& name) {
   return false;
 }
 
+// The "<package> <name> <file>" lines of every written handler and creation procedure.
+std::string writePlaces(const NativeBlockModel& model, const std::map<std::string, std::filesystem::path>& definedIn,
+                        const std::filesystem::path& includeRoot) {
+  std::set<std::string> lines;
+  const auto place = [&](const std::string& package, const std::string& name) {
+    const auto found = definedIn.find(name);
+    if (found == definedIn.end()) return;
+    const std::filesystem::path file =
+        includeRoot.empty() ? found->second : std::filesystem::relative(found->second, includeRoot);
+    lines.insert((package.empty() ? "-" : package) + " " + name + " " + file.generic_string());
+  };
+  for (const NativeMethod& method : model.methods) place(method.package, method.handlerName);
+  for (const NativeClass& entry : model.classes) place(entry.package, entry.createName);
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
 }  // namespace
 
 std::filesystem::path findClassHeader(const std::string& className, const std::vector<std::filesystem::path>& headers) {
@@ -65,13 +83,17 @@ GeneratedGlue generateGlue(const GlueRequest& request) {
   // 1. Which handlers and creation procedures the sources define.
   const std::set<std::string> wanted = glue.model.definableNames();
   std::set<std::string> defined;
+  std::map<std::string, std::filesystem::path> definedIn;
   std::vector<std::filesystem::path> headers;
   for (const std::filesystem::path& source : request.sources) {
     if (source.extension() == ".h") {
       headers.push_back(source);
       continue;
     }
-    for (const std::string& name : findDefinitions(readText(source), wanted)) defined.insert(name);
+    for (const std::string& name : findDefinitions(readText(source), wanted)) {
+      defined.insert(name);
+      definedIn.emplace(name, source);
+    }
   }
   glue.model.markWritten(defined);
 
@@ -100,6 +122,7 @@ GeneratedGlue generateGlue(const GlueRequest& request) {
   std::ostringstream classIds;
   writeClassIds(glue.model, classIds);
   glue.classIds = classIds.str();
+  glue.places = writePlaces(glue.model, definedIn, request.includeRoot);
   return glue;
 }
 

@@ -28,6 +28,9 @@ struct GeneratedGlue {
   std::string header;    // <block>_glue.h
   std::string source;    // <block>_glue.cpp
   std::string classIds;  // <block>_classids.h
+  // Where each written handler and creation procedure is defined, one line each, sorted:
+  // "<package> <name> <file>" (the top-level package as "-", the file relative to the include root).
+  std::string places;
 };
 
 // Throws GlueError when the block does not read or cannot be glued, or a source cannot be read.

@@ -48,6 +48,7 @@ namespace {
 struct MethodUse {
   std::string handlerName;
   std::string displayName;
+  std::string package;
   Receiver receiver;
   std::string receiverName = "self";
 };
@@ -88,6 +89,7 @@ class ModelBuilder {
         NativeClass entry;
         entry.classId = trait.classIndex;
         entry.displayName = displayClassName(trait.classIndex);
+        entry.package = classNames_[trait.classIndex].uri;
         entry.classType = names_.metadataValue(*native, "cls").value_or("");
         entry.instanceType = names_.metadataValue(*native, "instance").value_or("");
         entry.construct = names_.metadataValue(*native, "construct").value_or("");
@@ -122,32 +124,37 @@ class ModelBuilder {
       for (const Trait& trait : block_.scripts[s].traits) {
         if (!trait.isMethodLike()) continue;
         const DeclaredName name = names_.declaredName(trait.name);
-        addTraitUse(trait, packageOwner(name), MethodPlace::Package, Receiver::object("ScriptObject"), "", "global");
+        addTraitUse(trait, packageOwner(name), MethodPlace::Package, Receiver::object("ScriptObject"), "", name.uri,
+                    "global");
       }
     }
     for (std::uint32_t c = 0; c < block_.classes.size(); ++c) {
       const std::string display = displayClassName(c);
+      const std::string& package = classNames_[c].uri;
       for (const Trait& trait : block_.classes[c].traits) {
         if (trait.isMethodLike()) {
-          addTraitUse(trait, owners_[c], MethodPlace::Static, Receiver::object("ClassClosure"), display + "$", "cls");
+          addTraitUse(trait, owners_[c], MethodPlace::Static, Receiver::object("ClassClosure"), display + "$", package,
+                      "cls");
         }
       }
       for (const Trait& trait : block_.instances[c].traits) {
-        if (trait.isMethodLike()) addTraitUse(trait, owners_[c], MethodPlace::Instance, instanceReceiver(c), display, "self");
+        if (trait.isMethodLike()) {
+          addTraitUse(trait, owners_[c], MethodPlace::Instance, instanceReceiver(c), display, package, "self");
+        }
       }
-      addUse(block_.instances[c].initializer, {owners_[c] + "_init", display + "/init", instanceReceiver(c)});
+      addUse(block_.instances[c].initializer, {owners_[c] + "_init", display + "/init", package, instanceReceiver(c)});
       addUse(block_.classes[c].initializer,
-             {owners_[c] + "_static_init", display + "$/init", Receiver::object("ClassClosure"), "cls"});
+             {owners_[c] + "_static_init", display + "$/init", package, Receiver::object("ClassClosure"), "cls"});
     }
     for (std::size_t s = 0; s < block_.scripts.size(); ++s) {
       addUse(block_.scripts[s].initializer,
-             {"Global_script" + std::to_string(s) + "_init", "script" + std::to_string(s) + "/init",
+             {"Global_script" + std::to_string(s) + "_init", "script" + std::to_string(s) + "/init", "",
               Receiver::object("ScriptObject"), "global"});
     }
   }
 
   void addTraitUse(const Trait& trait, const std::string& owner, MethodPlace place, Receiver receiver,
-                   const std::string& displayOwner, const char* receiverName) {
+                   const std::string& displayOwner, const std::string& package, const char* receiverName) {
     const DeclaredName name = names_.declaredName(trait.name);
     const AccessorKind kind = trait.kind == TraitKind::Getter   ? AccessorKind::Getter
                               : trait.kind == TraitKind::Setter ? AccessorKind::Setter
@@ -156,7 +163,7 @@ class ModelBuilder {
     if (kind == AccessorKind::Getter) display += "get ";
     if (kind == AccessorKind::Setter) display += "set ";
     display += name.localName;
-    addUse(trait.method, {handlerName(owner, place, kind, name), display, std::move(receiver), receiverName});
+    addUse(trait.method, {handlerName(owner, place, kind, name), display, package, std::move(receiver), receiverName});
   }
 
   void addUse(std::uint32_t methodId, MethodUse use) {
@@ -172,6 +179,7 @@ class ModelBuilder {
       if (const auto use = uses_.find(id); use != uses_.end()) {
         method.handlerName = use->second.handlerName;
         method.displayName = use->second.displayName;
+        method.package = use->second.package;
         method.receiver = use->second.receiver;
         method.receiverName = use->second.receiverName;
       } else {

@@ -40,6 +40,7 @@ struct NativeMethod {
   // Empty for a native method no trait names: it gets the not-implemented entry only.
   std::string handlerName;
   std::string displayName;  // "String/indexOf", for comments
+  std::string package;      // the package of its class or package function, "" for the top level
   Receiver receiver;
   std::string receiverName = "self";  // "self", "cls" for static methods, "global" for package functions
   std::vector<Parameter> parameters;
@@ -51,6 +52,7 @@ struct NativeMethod {
 struct NativeClass {
   std::uint32_t classId = 0;
   std::string displayName;
+  std::string package;       // the class's package, "" for the top level
   std::string classType;     // cls=
   std::string instanceType;  // instance=, may be empty
   std::string construct;     // construct=, may be empty

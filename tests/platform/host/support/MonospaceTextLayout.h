@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "shell/host/HostTextEditor.h"
+#include "platform/host/HostTextEditor.h"
 
 namespace host::testing {
 

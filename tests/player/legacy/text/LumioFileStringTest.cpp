@@ -1,4 +1,4 @@
-#include "player/legacy/text/LumioFileString.h"
+#include "base/text/LumioFileString.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 
 #include "platform/gc/GCWeakRef.h"
 #include "platform/gc/SystemAlloc.h"
-#include "player/legacy/text/LumioFileString.h"
+#include "base/text/LumioFileString.h"
 #include "player/legacy/text/UTF16Builder.h"
 #include "tests/vm/core/CoreTestSupport.h"
 #include "tests/support/player/TestPlayer.h"

@@ -1,4 +1,4 @@
-#include "player/legacy/text/TextEncoding.h"
+#include "base/text/TextEncoding.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>

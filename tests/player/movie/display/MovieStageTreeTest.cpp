@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "display/geom/Matrix3DMath.h"
+#include "base/geom/Matrix3DMath.h"
 #include "display/list/ChildList.h"
 #include "display/projection/Display3DRecord.h"
 #include "player/movie/display/MovieNodeContent.h"

@@ -8,8 +8,8 @@
 
 #include "player/core/ApiClassTable.h"
 #include "player/vm/PlayerToplevel.h"
-#include "player/vm/textengine/EastAsianJustifierObject.h"
-#include "player/vm/textengine/SpaceJustifierObject.h"
+#include "api/text/engine/EastAsianJustifierObject.h"
+#include "api/text/engine/SpaceJustifierObject.h"
 #include "tests/player/vm/PlayerVmFixture.h"
 #include "text/engine/JustifierRules.h"
 #include "vm/core/ClassClosure.h"

@@ -1,4 +1,4 @@
-#include "render/gpu/gl/EGLLibrary.h"
+#include "platform/gl/EGLLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ TEST(EGLLibraryTest, LoadsTheNamedLibraryOrSaysWhatIsWrong) {
         EXPECT_EQ(library.error.rfind(c.errorStart, 0), 0u) << c.fileName << ": " << library.error;
         EXPECT_EQ(library.usable(), c.errorStart.empty()) << c.fileName;
 #define LUMIO_EGL_ENTRY(ret, name, params) EXPECT_EQ(library.name != nullptr, library.usable()) << c.fileName << " egl" #name;
-#include "render/gpu/gl/EGLEntryPoints.def"
+#include "platform/gl/EGLEntryPoints.def"
 #undef LUMIO_EGL_ENTRY
         // The GL functions are found through it.
         if (library.usable()) {

@@ -5,7 +5,7 @@
 
 #include "../../software/support/RasterTestSupport.h"
 #include "../gl/support/GLTestDrawing.h"
-#include "display/geom/ColorTransform.h"
+#include "base/geom/ColorTransform.h"
 #include "render/gpu/gl/GLTextureRef.h"
 #include "render/gpu/gl/ShaderSource.h"
 #include "render/gpu/renderer/GPUBlurEffect.h"

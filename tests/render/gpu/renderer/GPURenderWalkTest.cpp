@@ -28,7 +28,7 @@
 #include "render/bitmap/NativeBitmapData.h"
 #include "render/software/BitmapStore.h"
 #include "render/filters/NativeBlurFilter.h"
-#include "render/gpu/gl/GLDispatch.h"
+#include "platform/gl/GLDispatch.h"
 #include "render/gpu/renderer/GLRenderInterface.h"
 #include "render/gpu/renderer/GLRenderTargets.h"
 #include "render/gpu/renderer/GPUFilterEffect.h"

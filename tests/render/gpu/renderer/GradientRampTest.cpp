@@ -2,7 +2,7 @@
 // linear-light interpolation.
 #include <gtest/gtest.h>
 
-#include "display/geom/ColorTransform.h"
+#include "base/geom/ColorTransform.h"
 #include "render/gpu/GPURenderParams.h"
 #include "render/gpu/renderer/GradientRampBuilder.h"
 

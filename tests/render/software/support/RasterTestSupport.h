@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ScenePaths.h"
-#include "display/geom/MATRIX.h"
+#include "base/geom/MATRIX.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/software/RColor.h"
 #include "render/software/RasterHost.h"

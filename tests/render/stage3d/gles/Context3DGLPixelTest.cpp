@@ -5,7 +5,7 @@
 #include "tests/render/stage3d/gles/Context3DGLSupport.h"
 
 #include "platform/os/SpinLock.h"
-#include "player/core/workers/BackgroundThreadManager.h"
+#include "base/workers/BackgroundThreadManager.h"
 #include "tests/render/bitmap/WorkerPoolTest.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "platform/os/SpinLock.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
-#include "player/core/workers/BackgroundThreadManager.h"
+#include "base/workers/BackgroundThreadManager.h"
 #include "render/codecs/DxtBlocks.h"
 #include "render/codecs/EtcBlocks.h"
 #include "render/codecs/PvrtcBlocks.h"

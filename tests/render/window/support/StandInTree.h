@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "../../software/support/RasterTestSupport.h"
-#include "display/geom/MATRIX.h"
+#include "base/geom/MATRIX.h"
 #include "render/software/RColor.h"
 #include "render/software/REdgeList.h"
 #include "render/software/Rasterizer.h"

@@ -2,7 +2,7 @@
 
 // The dispatch table's call counts, written for the outside tracer's comparison (see
 // apitrace_counts.sh) when LUMIO_GL_CALL_COUNTS names a file: one line per entry point called.
-#include "render/gpu/gl/GLDispatch.h"
+#include "platform/gl/GLDispatch.h"
 
 #include <array>
 #include <cstdlib>
@@ -13,7 +13,7 @@ namespace lumio::test {
 inline void writeGLCallCountsForTrace() {
     static constexpr std::array<const char*, kGLCallCount> kNames{
 #define LUMIO_GL_ENTRY(ret, name, params, args) "gl" #name,
-#include "render/gpu/gl/GLEntryPoints.def"
+#include "platform/gl/GLEntryPoints.def"
 #undef LUMIO_GL_ENTRY
     };
     const char* countsPath = std::getenv("LUMIO_GL_CALL_COUNTS");

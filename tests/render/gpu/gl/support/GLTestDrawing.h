@@ -2,7 +2,7 @@
 
 // Plain GL drawing for the device's tests: a solid triangle in pixel coordinates of the bound
 // target, and reading back a texture or framebuffer as RGBA rows, bottom row first.
-#include "render/gpu/gl/GLDispatch.h"
+#include "platform/gl/GLDispatch.h"
 #include "render/gpu/gl/GLShaderCompile.h"
 
 #include <array>

@@ -5,11 +5,11 @@
 // presented to it. Also a view whose stage look and dirty rectangles the test sets.
 #include <gtest/gtest.h>
 
-#include "render/gpu/gl/EGLLibrary.h"
-#include "render/gpu/gl/GLDispatch.h"
+#include "platform/gl/EGLLibrary.h"
+#include "platform/gl/GLDispatch.h"
 #include "render/gpu/gl/GLDisplayView.h"
 #include "render/gpu/gl/GLLayerHost.h"
-#include "shell/host/EglContext.h"
+#include "platform/host/EglContext.h"
 
 #include <array>
 #include <map>

@@ -5,7 +5,7 @@
 // to the extension form the host's driver offers.
 #include <gtest/gtest.h>
 
-#include "render/gpu/gl/GLDispatch.h"
+#include "platform/gl/GLDispatch.h"
 
 #include <unistd.h>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "services/filesystem/FileIOStream.h"
+#include "api/filesystem/FileIOStream.h"
 #include "services/filesystem/PlatformFile.h"
 
 namespace lumio {

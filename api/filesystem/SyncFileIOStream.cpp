@@ -1,4 +1,4 @@
-#include "services/filesystem/SyncFileIOStream.h"
+#include "api/filesystem/SyncFileIOStream.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include "player/core/CorePlayer.h"
 #include "player/core/NetworkASync.h"
 #include "player/core/NetworkASyncMessage.h"
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/vm/PlayerVmCore.h"
 #include "services/filesystem/FileOperations.h"

@@ -6,7 +6,7 @@
 
 #include "player/core/NetworkASync.h"
 #include "services/filesystem/AsyncFileWorker.h"
-#include "services/filesystem/FileIOStream.h"
+#include "api/filesystem/FileIOStream.h"
 
 namespace lumio {
 class CorePlayer;

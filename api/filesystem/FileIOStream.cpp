@@ -1,6 +1,6 @@
-#include "services/filesystem/FileIOStream.h"
+#include "api/filesystem/FileIOStream.h"
 
-#include "player/core/PlayerErrorTable.h"
+#include "base/errors/PlayerErrorTable.h"
 #include "services/filesystem/PlatformFileManager.h"
 #include "vm/runtime/Toplevel.h"
 

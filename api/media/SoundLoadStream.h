@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "player/vm/URLStreamProvider.h"
+#include "api/net/URLStreamProvider.h"
 
 namespace lumio {
 class ASyncManager;

@@ -1,13 +1,13 @@
-#include "media/sound/SoundLoadStream.h"
+#include "api/media/SoundLoadStream.h"
 
 #include <algorithm>
 
-#include "media/sound/SoundObject.h"
+#include "api/media/SoundObject.h"
 #include "player/core/ASyncManager.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/vm/ConstantStrings.h"
-#include "player/vm/LocalUrlPaths.h"
+#include "api/net/LocalUrlPaths.h"
 #include "player/vm/PlayerVmCore.h"
 
 namespace vexcore {

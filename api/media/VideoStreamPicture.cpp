@@ -2,10 +2,10 @@
 // the video character, as a decoder's target; the attach rule of streams, and showing nothing.
 #include <utility>
 
-#include "display/geom/SRECT.h"
+#include "base/geom/SRECT.h"
 #include "display/list/SObject.h"
 #include "media/video/VideoCharacterPicture.h"
-#include "media/video/VideoObject.h"
+#include "api/media/VideoObject.h"
 #include "platform/os/Clocks.h"
 #include "player/movie/CharacterRecord.h"
 #include "render/bitmap/BitmapRef.h"

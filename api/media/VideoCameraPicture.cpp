@@ -5,9 +5,9 @@
 
 #include "display/list/SObject.h"
 #include "display/list/SObjectFlags.h"
-#include "media/camerascript/CameraFrameDrawing.h"
+#include "api/media/CameraFrameDrawing.h"
 #include "media/video/VideoCharacterPicture.h"
-#include "media/video/VideoObject.h"
+#include "api/media/VideoObject.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/video/VideoNodePicture.h"
 #include "render/bitmap/BitmapRef.h"

@@ -1,4 +1,4 @@
-#include "services/filesystem/AsyncFileIOStream.h"
+#include "api/filesystem/AsyncFileIOStream.h"
 
 #include <chrono>
 #include <thread>
@@ -11,7 +11,7 @@
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/PinnedObjects.h"
 #include "player/vm/PlayerVmCore.h"
-#include "services/filesystem/FileStreamObject.h"
+#include "api/filesystem/FileStreamObject.h"
 #include "services/filesystem/PlatformFileManager.h"
 #include "vm/runtime/Toplevel.h"
 
