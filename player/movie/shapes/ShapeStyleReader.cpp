@@ -1,4 +1,4 @@
-#include "render/gpu/shapes/ShapeStyleReader.h"
+#include "player/movie/shapes/ShapeStyleReader.h"
 
 #include "render/gpu/shapes/GPUBitmapTexture.h"
 

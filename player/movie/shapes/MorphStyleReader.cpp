@@ -1,4 +1,4 @@
-#include "render/gpu/shapes/MorphStyleReader.h"
+#include "player/movie/shapes/MorphStyleReader.h"
 
 #include "render/gpu/shapes/GPUBitmapTexture.h"
 
