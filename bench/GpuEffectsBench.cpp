@@ -24,7 +24,7 @@
 #include "display/render/RenderWalk.h"
 #include "display/render/UpdateWalk.h"
 #include "player/movie/display/MovieNodeContent.h"
-#include "render/gpu/shapes/GPURenderWalk.h"
+#include "display/render/gpu/GPURenderWalk.h"
 #include "render/software/Rasterizer.h"
 #include "tests/display/list/TreeTestHost.h"
 #include "tests/player/movie/MovieFixtures.h"

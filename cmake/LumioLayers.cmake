@@ -9,8 +9,7 @@ set(LUMIO_AREA_RANKS platform vm base render display text media net services pla
 # do not count for cycles, and the include check lets the library include the dependency's folders.
 set(LUMIO_LAYER_EXCEPTIONS
   "platform_host -> vm_core: the host's clipboard and game controllers convert text with the VM's UTF-8 and UTF-16 converters"
-  "render_gpu_shapes -> player_movie: the GPU walk reads shape records from a movie's tag bytes"
-  "render_gpu_shapes -> display_drawing: the GPU walk draws the display tree's drawing data"
+  "display_render_gpu -> player_movie: the GPU walk draws a movie's characters: their records, meshes, bitmaps and static text"
   "media_sound -> player_core: a player's sound state and the timeline sound mixer run on the player's clock and volume"
   "media_sound -> player_movie: the timeline sounds play the movie layer's sound frames and mixer records"
   "media_video -> player_movie: embedded video decodes the movie layer's video characters"

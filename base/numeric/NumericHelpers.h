@@ -8,7 +8,7 @@ namespace lumio {
 // infinity and NaN tests (vexcore::NumericUtil::isInfinite, isNaN), the power of two at least n
 // (NumericUtil::roundUpPowerOfTwo), the pseudo-random generator (vexcore::RandomState) and its
 // integer hash (vexcore::integerNoise); the fixed-point sine, cosine and arc tangent in degrees are
-// display/geom/Angles.h.
+// base/geom/Angles.h.
 
 // The quiet NaN with every bit but the sign set.
 [[nodiscard]] double makeNaN();

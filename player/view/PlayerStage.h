@@ -21,7 +21,7 @@
 #include "player/view/ViewLayout.h"
 #include "player/view/ViewStage.h"
 #include "api/display/ScriptPointerHost.h"
-#include "render/gpu/shapes/GPURenderWalk.h"
+#include "display/render/gpu/GPURenderWalk.h"
 #include "render/window/DisplayList.h"
 #include "render/window/WindowPlayer.h"
 

@@ -9,8 +9,8 @@
 
 #include "player/movie/DataBlock.h"
 #include "player/movie/LmvReader.h"
-#include "render/gpu/shapes/MorphStyleReader.h"
-#include "render/gpu/shapes/ShapeStyleReader.h"
+#include "player/movie/shapes/MorphStyleReader.h"
+#include "player/movie/shapes/ShapeStyleReader.h"
 #include "render/gpu/tess/GPUShapeBuilder.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/shapes/ShapeParser.h"
+#include "player/movie/shapes/ShapeRecordFields.h"
 #include "render/software/GradientFill.h"
 #include "render/software/MorphInterpolation.h"
 #include "render/software/RColor.h"
@@ -47,21 +48,18 @@ void ShapeParser::readMorphFillStyle(RColor& fill) {
     const uint8_t type = reader_.readU8();
     if ((type & kMorphFillGradientBit) != 0) {
         auto gradient = std::make_shared<GradientFill>();
-        MATRIX start;
-        MATRIX end;
-        reader_.readMatrix(start);
-        reader_.readMatrix(end);
-        lerpMatrix(start, end, ratio, gradient->matrix, content);
-        const uint8_t header = reader_.readU8();
+        MorphGradientFields fields;
+        readMorphGradientFields(reader_, type == kMorphFillFocal, fields);
+        lerpMatrix(fields.startMatrix, fields.endMatrix, ratio, gradient->matrix, content);
         gradient->gradientType = type;
-        gradient->spreadInterp = static_cast<uint8_t>(header >> 4);
-        gradient->stops.count = header & 0x0F;
+        gradient->spreadInterp = static_cast<uint8_t>(fields.header >> 4);
+        gradient->stops.count = static_cast<decltype(gradient->stops.count)>(fields.stopCount);
         bool transparent = false;
         for (size_t i = 0; i < gradient->stops.count; ++i) {
-            const int32_t startRatio = reader_.readU8();
-            const uint32_t startColour = reader_.readRGBA(true);
-            const int32_t endRatio = reader_.readU8();
-            const uint32_t endColour = reader_.readRGBA(true);
+            const int32_t startRatio = fields.startRatios[i];
+            const uint32_t startColour = fields.startColours[i];
+            const int32_t endRatio = fields.endRatios[i];
+            const uint32_t endColour = fields.endColours[i];
             if ((startColour >> 24) != 0xFF || (endColour >> 24) != 0xFF) transparent = true;
             gradient->stops.ratios[i] = static_cast<uint8_t>(interpolate(startRatio, endRatio));
             uint8_t a[4];
@@ -78,9 +76,7 @@ void ShapeParser::readMorphFillStyle(RColor& fill) {
             transparent = true;
         }
         if (type == kMorphFillFocal) {
-            const int16_t startFocal = reader_.readS16();
-            const int16_t endFocal = reader_.readS16();
-            gradient->focal = static_cast<int16_t>(interpolate(startFocal, endFocal));
+            gradient->focal = static_cast<int16_t>(interpolate(fields.startFocal, fields.endFocal));
         } else if (type == kMorphFillRadial && (gradient->spreadInterp >> 2) != 0) {
             gradient->gradientType = kGradientFocal;
         }
@@ -139,13 +135,11 @@ bool ShapeParser::readMorphStyles(int32_t endOffset) {
         line = {};
         RColor& fill = newStyleRecord(static_cast<uint32_t>(styleBase_ + fillCount_ + i));
         line.fill = &fill;
-        const int32_t startWidth = reader_.readU16();
-        const int32_t endWidth = reader_.readU16();
-        if (lineStyle2) {
-            line.flags = reader_.readU16();
-            if ((line.flags & kLineJoinMask) == kLineJoinMiter) line.miterLimit = std::max<uint16_t>(reader_.readU16(), 0x100);
-        }
-        line.width = static_cast<uint16_t>(lineWidthInDevice(interpolate(startWidth, endWidth), line.flags, true));
+        ShapeLineFields fields;
+        readShapeLineFields(reader_, true, lineStyle2, fields);
+        line.flags = fields.flags;
+        if (fields.hasMiterLimit) line.miterLimit = std::max<uint16_t>(fields.miterLimit, 0x100);
+        line.width = static_cast<uint16_t>(lineWidthInDevice(interpolate(fields.width, fields.endWidth), line.flags, true));
         if ((line.flags & kLineHasFill) != 0) {
             readMorphFillStyle(fill);
         } else {

@@ -8,6 +8,7 @@
 #include "base/geom/Scale9Mapping.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/display/CharacterBitmaps.h"
+#include "player/movie/shapes/ShapeRecordFields.h"
 #include "render/bitmap/BitmapRef.h"
 #include "render/bitmap/NativeBitmapData.h"
 #include "render/software/BitmapFill.h"
@@ -75,10 +76,9 @@ RColor& ShapeParser::newStyleRecord(uint32_t order) {
 }
 
 int32_t ShapeParser::readStyleCount(int32_t atLeast, bool& escaped) {
-    int32_t count = reader_.readU8();
-    escaped = count == 0xFF;
-    if (escaped) count = std::max<int32_t>(reader_.readU16(), atLeast);
-    return count;
+    const ShapeStyleCount read = readShapeStyleCount(reader_);
+    escaped = read.escaped;
+    return escaped ? std::max<int32_t>(read.count, atLeast) : read.count;
 }
 
 bool ShapeParser::sizeFillArray(int32_t count, bool escaped) {
@@ -136,12 +136,11 @@ bool ShapeParser::readStyles() {
         line = {};
         RColor& fill = newStyleRecord(static_cast<uint32_t>(styleBase_ + fillCount_ + i));
         line.fill = &fill;
-        const int32_t width = reader_.readU16();
-        if (lineStyle2) {
-            line.flags = reader_.readU16();
-            if ((line.flags & kLineJoinMask) == kLineJoinMiter) line.miterLimit = std::max<uint16_t>(reader_.readU16(), 0x100);
-        }
-        line.width = static_cast<uint16_t>(lineWidthInDevice(width, line.flags, false));
+        ShapeLineFields fields;
+        readShapeLineFields(reader_, false, lineStyle2, fields);
+        line.flags = fields.flags;
+        if (fields.hasMiterLimit) line.miterLimit = std::max<uint16_t>(fields.miterLimit, 0x100);
+        line.width = static_cast<uint16_t>(lineWidthInDevice(fields.width, line.flags, false));
         if ((line.flags & kLineHasFill) != 0) {
             readFillStyle(fill);
         } else {
@@ -206,15 +205,16 @@ void ShapeParser::readFillStyle(RColor& fill) {
 
 void ShapeParser::readGradient(RColor& fill, uint8_t type) {
     auto gradient = std::make_shared<GradientFill>();
-    reader_.readMatrix(gradient->matrix);
-    const uint8_t header = reader_.readU8();
+    ShapeGradientFields fields;
+    readShapeGradientFields(reader_, hasAlpha, type == kShapeFillFocal, fields);
+    gradient->matrix = fields.matrix;
     gradient->gradientType = type;
-    gradient->spreadInterp = static_cast<uint8_t>(header >> 4);
-    gradient->stops.count = header & 0x0F;
+    gradient->spreadInterp = static_cast<uint8_t>(fields.header >> 4);
+    gradient->stops.count = static_cast<decltype(gradient->stops.count)>(fields.stopCount);
     bool transparent = false;
     for (int i = 0; i < gradient->stops.count; ++i) {
-        gradient->stops.ratios[static_cast<size_t>(i)] = reader_.readU8();
-        uint32_t argb = reader_.readRGBA(hasAlpha);
+        gradient->stops.ratios[static_cast<size_t>(i)] = fields.ratios[static_cast<size_t>(i)];
+        uint32_t argb = fields.colours[static_cast<size_t>(i)];
         if ((argb >> 24) != 0xFF) transparent = true;
         argb = colorTransform.applyToColor(argb);
         gradient->stops.colors[static_cast<size_t>(i)] = argb;
@@ -224,7 +224,7 @@ void ShapeParser::readGradient(RColor& fill, uint8_t type) {
         transparent = true;
     }
     if (type == kShapeFillFocal) {
-        gradient->focal = reader_.readS16();
+        gradient->focal = fields.focal;
     } else if (type == kShapeFillRadial && (gradient->spreadInterp >> 2) != 0) {
         gradient->gradientType = kGradientFocal;
     }
@@ -275,22 +275,17 @@ int ShapeParser::readEdge(SCurve& curve, SCurve* curve9) {
     const bool mapped = scale9 != nullptr && curve9 != nullptr;
     if (scale9 != nullptr && current9.x == kUnsetPoint && current9.y == kUnsetPoint) current9 = toScale9(0, 0);
     if (reader_.getBit() != 0) {
+        ShapeEdgeFields edge;
+        readShapeEdgeFields(reader_, edge);
         curve.anchor1 = current;
-        curve.isLine = reader_.getBit() != 0;
+        curve.isLine = edge.straight;
         if (mapped) {
             curve9->anchor1 = current9;
             curve9->isLine = curve.isLine;
         }
-        const int32_t bits = static_cast<int32_t>(reader_.getBits(4)) + 2;
         if (curve.isLine) {
-            if (reader_.getBit() != 0) {
-                x = saturatingAdd(x, reader_.getSignedBits(bits));
-                y = saturatingAdd(y, reader_.getSignedBits(bits));
-            } else if (reader_.getBit() != 0) {
-                y = saturatingAdd(y, reader_.getSignedBits(bits));
-            } else {
-                x = saturatingAdd(x, reader_.getSignedBits(bits));
-            }
+            x = saturatingAdd(x, edge.dx);
+            y = saturatingAdd(y, edge.dy);
             curve.anchor2 = toDevice(x, y);
             curve.control = curveFromLine(curve.anchor1, curve.anchor2).control;
             if (mapped) {
@@ -298,12 +293,12 @@ int ShapeParser::readEdge(SCurve& curve, SCurve* curve9) {
                 curve9->control = curveFromLine(curve9->anchor1, curve9->anchor2).control;
             }
         } else {
-            x = saturatingAdd(x, reader_.getSignedBits(bits));
-            y = saturatingAdd(y, reader_.getSignedBits(bits));
+            x = saturatingAdd(x, edge.dx);
+            y = saturatingAdd(y, edge.dy);
             curve.control = toDevice(x, y);
             if (mapped) curve9->control = toScale9(x, y);
-            x = saturatingAdd(x, reader_.getSignedBits(bits));
-            y = saturatingAdd(y, reader_.getSignedBits(bits));
+            x = saturatingAdd(x, edge.anchorDx);
+            y = saturatingAdd(y, edge.anchorDy);
             curve.anchor2 = toDevice(x, y);
             if (mapped) curve9->anchor2 = toScale9(x, y);
         }
@@ -313,16 +308,17 @@ int ShapeParser::readEdge(SCurve& curve, SCurve* curve9) {
     }
     const int flags = static_cast<int>(reader_.getBits(5));
     if (flags == 0) return kEndRecord;
-    if ((flags & kMoveTo) != 0) {
-        const int32_t bits = static_cast<int32_t>(reader_.getBits(5));
-        x = reader_.getSignedBits(bits);
-        y = reader_.getSignedBits(bits);
+    ShapeStyleChangeFields change;
+    readShapeStyleChangeFields(reader_, static_cast<uint32_t>(flags), numFillBits_, numLineBits_, change);
+    if (change.moved) {
+        x = change.moveX;
+        y = change.moveY;
         current = toDevice(x, y);
         if (scale9 != nullptr) current9 = toScale9(x, y);
     }
-    if ((flags & kFill0) != 0) fill0 = static_cast<int32_t>(reader_.getBits(static_cast<int32_t>(numFillBits_)));
-    if ((flags & kFill1) != 0) fill1 = static_cast<int32_t>(reader_.getBits(static_cast<int32_t>(numFillBits_)));
-    if ((flags & kLineStyle) != 0) lineStyle = static_cast<int32_t>(reader_.getBits(static_cast<int32_t>(numLineBits_)));
+    if (change.fill0 >= 0) fill0 = change.fill0;
+    if (change.fill1 >= 0) fill1 = change.fill1;
+    if (change.line >= 0) lineStyle = change.line;
     if ((flags & kNewStyles) != 0) {
         styleBase_ += fillCount_ + lineCount_;
         readStyles();

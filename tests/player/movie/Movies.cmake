@@ -70,17 +70,17 @@ target_compile_definitions(player_movie_tests PRIVATE
 # The sound-load tests read MPEG frames through the reader the player installs.
 target_link_libraries(player_movie_tests PRIVATE media_sound)
 # The GPU render walk's tests draw the drawing fixture's shapes, and bitmaps, beside the software walk.
-if(TARGET render_gpu_renderer_tests)
-  set(walk_bitmaps_dir "${CMAKE_CURRENT_SOURCE_DIR}/render/gpu/renderer/fixtures")
-  lumio_movie(movie_walk_bitmaps OUTPUT render/gpu/renderer/walk_bitmaps.lmv
+if(TARGET display_render_gpu_tests)
+  set(walk_bitmaps_dir "${CMAKE_CURRENT_SOURCE_DIR}/display/render/gpu/fixtures")
+  lumio_movie(movie_walk_bitmaps OUTPUT display/render/gpu/walk_bitmaps.lmv
               MANIFEST "${walk_bitmaps_dir}/walk_bitmaps.json"
               DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/render/bitmap/fixtures/png_rgb8.png"
                       "${CMAKE_CURRENT_SOURCE_DIR}/render/bitmap/fixtures/png_rgba8.png")
   # A static text in a font embedded whole (an OpenType CFF file), over a shape.
-  lumio_movie(movie_walk_outline_font OUTPUT render/gpu/renderer/walk_outline_font.lmv
+  lumio_movie(movie_walk_outline_font OUTPUT display/render/gpu/walk_outline_font.lmv
               MANIFEST "${walk_bitmaps_dir}/walk_outline_font.json")
-  add_dependencies(render_gpu_renderer_tests movie_drawing_movie movie_walk_bitmaps_movie movie_walk_outline_font_movie)
-  target_compile_definitions(render_gpu_renderer_tests PRIVATE
+  add_dependencies(display_render_gpu_tests movie_drawing_movie movie_walk_bitmaps_movie movie_walk_outline_font_movie)
+  target_compile_definitions(display_render_gpu_tests PRIVATE
     MOVIE_DRAWING="$<PATH:RELATIVE_PATH,${movie_drawing_MOVIE_FILE},${PROJECT_BINARY_DIR}>"
     MOVIE_WALK_BITMAPS="$<PATH:RELATIVE_PATH,${movie_walk_bitmaps_MOVIE_FILE},${PROJECT_BINARY_DIR}>"
     MOVIE_WALK_OUTLINE_FONT="$<PATH:RELATIVE_PATH,${movie_walk_outline_font_MOVIE_FILE},${PROJECT_BINARY_DIR}>")

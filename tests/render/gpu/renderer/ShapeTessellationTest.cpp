@@ -9,7 +9,7 @@
 #include "display/drawing/GraphicsCalls.h"
 #include "render/gpu/GPURenderParams.h"
 #include "render/gpu/gl/GLCapabilities.h"
-#include "render/gpu/shapes/GPUPathShapes.h"
+#include "display/render/gpu/GPUPathShapes.h"
 #include "render/gpu/tess/GPUMorphShape.h"
 #include "render/gpu/tess/GPURenderList.h"
 #include "support/RendererDevice.h"

@@ -1,9 +1,10 @@
-#include "render/gpu/shapes/MorphStyleReader.h"
+#include "player/movie/shapes/MorphStyleReader.h"
 
 #include "render/gpu/shapes/GPUBitmapTexture.h"
 
 #include "base/geom/MATRIX.h"
 #include "player/movie/LmvReader.h"
+#include "player/movie/shapes/ShapeRecordFields.h"
 
 #include <array>
 
@@ -30,8 +31,7 @@ bool morphWithinTag(LmvReader& reader) {
 }
 
 int32_t readMorphStyleCount(LmvReader& reader) {
-    const int32_t count = reader.readU8();
-    return count == 255 ? reader.readU16() : count;
+    return readShapeStyleCount(reader).count;
 }
 
 struct MorphEdge {
@@ -41,25 +41,20 @@ struct MorphEdge {
 
 // One edge record after its type bit, from the pen; a straight edge gets its midpoint as control.
 MorphEdge readMorphEdge(LmvReader& reader, int32_t& x, int32_t& y) {
+    ShapeEdgeFields fields;
+    readShapeEdgeFields(reader, fields);
     MorphEdge e;
-    e.straight = reader.getBits(1) != 0;
-    const auto n = static_cast<int32_t>(reader.getBits(4)) + 2;
+    e.straight = fields.straight;
     const int32_t x0 = x;
     const int32_t y0 = y;
     if (!e.straight) {
-        e.cx = x + reader.getSignedBits(n);
-        e.cy = y + reader.getSignedBits(n);
-        x = e.cx + reader.getSignedBits(n);
-        y = e.cy + reader.getSignedBits(n);
+        e.cx = x + fields.dx;
+        e.cy = y + fields.dy;
+        x = e.cx + fields.anchorDx;
+        y = e.cy + fields.anchorDy;
     } else {
-        if (reader.getBits(1) != 0) {
-            x += reader.getSignedBits(n);
-            y += reader.getSignedBits(n);
-        } else if (reader.getBits(1) != 0) {
-            y += reader.getSignedBits(n);
-        } else {
-            x += reader.getSignedBits(n);
-        }
+        x += fields.dx;
+        y += fields.dy;
         e.cx = static_cast<int32_t>((int64_t{x0} + x) / 2);
         e.cy = static_cast<int32_t>((int64_t{y0} + y) / 2);
     }
@@ -79,17 +74,19 @@ std::shared_ptr<GPURenderParams> MorphStyleReader::readMorphFill() {
     if (type == 0x10 || type == 0x12) {
         auto gradient = std::make_shared<GPUMorphGradientParams>();
         gradient->gradientType = type == 0x10 ? 0 : 1;
-        reader_.readMatrix(gradient->startMatrix);
-        reader_.readMatrix(gradient->endMatrix);
-        const uint8_t header = reader_.readU8();
-        const uint32_t stops = header & 15;
+        MorphGradientFields fields;
+        readMorphGradientFields(reader_, false, fields);
+        gradient->startMatrix = fields.startMatrix;
+        gradient->endMatrix = fields.endMatrix;
+        const uint8_t header = fields.header;
+        const uint32_t stops = fields.stopCount;
         std::array<uint32_t, GPUGradientParams::kMaxStops> startColours{}, endColours{};
         std::array<uint8_t, GPUGradientParams::kMaxStops> startRatios{}, endRatios{};
         for (uint32_t i = 0; i < stops; ++i) {
-            startRatios[i] = reader_.readU8();
-            startColours[i] = reader_.readRGBA(true);
-            endRatios[i] = reader_.readU8();
-            endColours[i] = reader_.readRGBA(true);
+            startRatios[i] = fields.startRatios[i];
+            startColours[i] = fields.startColours[i];
+            endRatios[i] = fields.endRatios[i];
+            endColours[i] = fields.endColours[i];
         }
         gradient->setMorphStops(stops, startColours.data(), startRatios.data(), endColours.data(), endRatios.data());
         gradient->setSpread((header & 0x40) != 0 ? 2 : (header & 0x80) != 0 ? 1 : 0);
@@ -120,16 +117,18 @@ std::shared_ptr<GPURenderParams> MorphStyleReader::readMorphFill() {
 
 std::shared_ptr<GPULineParams> MorphStyleReader::readMorphLine() {
     auto line = std::make_shared<GPUMorphLineParams>();
-    line->startWidth = reader_.readU16();
-    line->endWidth = reader_.readU16();
+    ShapeLineFields fields;
+    readShapeLineFields(reader_, true, morph2_, fields);
+    line->startWidth = fields.width;
+    line->endWidth = fields.endWidth;
     line->setWidth(line->startWidth);
     if (morph2_) {
-        const uint8_t flags = reader_.readU8();
-        const uint8_t second = reader_.readU8();
+        const auto flags = static_cast<uint8_t>(fields.flags & 0xff);
+        const auto second = static_cast<uint8_t>(fields.flags >> 8);
         line->startCap = static_cast<GPULineCap>((flags >> 6) & 3);
         line->join = static_cast<GPULineJoin>((flags >> 4) & 3);
         line->endCap = static_cast<GPULineCap>(second & 3);
-        if (line->join == GPULineJoin::Miter) line->setMiterLimit(reader_.readU16());
+        if (fields.hasMiterLimit) line->setMiterLimit(fields.miterLimit);
         if ((flags & 8) != 0) {
             std::shared_ptr<GPURenderParams> fill = readMorphFill();
             if (!fill) return nullptr;
@@ -172,15 +171,17 @@ bool MorphStyleReader::readRecords(LmvReader& ends, GPUMorphShapeRecorder& recor
             if (reader_.getBits(1) != 0) break;
             const uint32_t flags = reader_.getBits(5);
             if (flags == 0 || (flags & 0x10) != 0) return morphWithinTag(reader_) && morphWithinTag(ends);
-            if ((flags & 1) != 0) {
-                const auto n = static_cast<int32_t>(reader_.getBits(5));
-                sx = reader_.getSignedBits(n);
-                sy = reader_.getSignedBits(n);
+            ShapeStyleChangeFields change;
+            readShapeStyleChangeFields(reader_, flags, static_cast<uint32_t>(fillBits), static_cast<uint32_t>(lineBits),
+                                       change);
+            if (change.moved) {
+                sx = change.moveX;
+                sy = change.moveY;
                 moved = true;
             }
-            if ((flags & 2) != 0) recorder.setFill0(static_cast<int32_t>(reader_.getBits(fillBits)));
-            if ((flags & 4) != 0) recorder.setFill1(static_cast<int32_t>(reader_.getBits(fillBits)));
-            if ((flags & 8) != 0) recorder.setLine(static_cast<int32_t>(reader_.getBits(lineBits)));
+            if (change.fill0 >= 0) recorder.setFill0(change.fill0);
+            if (change.fill1 >= 0) recorder.setFill1(change.fill1);
+            if (change.line >= 0) recorder.setLine(change.line);
         }
         // Style changes of the end list move its pen; their indices are read and ignored.
         for (;;) {
@@ -188,15 +189,14 @@ bool MorphStyleReader::readRecords(LmvReader& ends, GPUMorphShapeRecorder& recor
             if (ends.getBits(1) != 0) break;
             const uint32_t flags = ends.getBits(5);
             if (flags == 0 || (flags & 0x10) != 0) return morphWithinTag(ends) && morphWithinTag(reader_);
-            if ((flags & 1) != 0) {
-                const auto n = static_cast<int32_t>(ends.getBits(5));
-                ex = ends.getSignedBits(n);
-                ey = ends.getSignedBits(n);
+            ShapeStyleChangeFields change;
+            readShapeStyleChangeFields(ends, flags, static_cast<uint32_t>(fillBits), static_cast<uint32_t>(lineBits),
+                                       change);
+            if (change.moved) {
+                ex = change.moveX;
+                ey = change.moveY;
                 moved = true;
             }
-            if ((flags & 2) != 0) (void)ends.getBits(fillBits);
-            if ((flags & 4) != 0) (void)ends.getBits(fillBits);
-            if ((flags & 8) != 0) (void)ends.getBits(lineBits);
         }
         if (moved) {
             recorder.moveTo(sx, sy, ex, ey);

@@ -4,9 +4,9 @@
 
 #include "player/movie/DataBlock.h"
 #include "player/movie/LmvReader.h"
-#include "render/gpu/shapes/MorphStyleReader.h"
-#include "render/gpu/shapes/ShapeStyleReader.h"
-#include "support/TestShapes.h"
+#include "player/movie/shapes/MorphStyleReader.h"
+#include "player/movie/shapes/ShapeStyleReader.h"
+#include "tests/render/gpu/renderer/support/TestShapes.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/gpu/shapes/ShapeStyleReader.h"
+#include "player/movie/shapes/ShapeStyleReader.h"
 #include "render/gpu/tess/GPUMorphShape.h"
 
 #include <memory>

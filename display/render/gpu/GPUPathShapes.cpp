@@ -1,4 +1,4 @@
-#include "render/gpu/shapes/GPUPathShapes.h"
+#include "display/render/gpu/GPUPathShapes.h"
 
 #include "render/gpu/shapes/GPUStoreTexture.h"
 #include "render/software/BitmapStore.h"

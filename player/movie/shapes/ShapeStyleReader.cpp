@@ -1,9 +1,10 @@
-#include "render/gpu/shapes/ShapeStyleReader.h"
+#include "player/movie/shapes/ShapeStyleReader.h"
 
 #include "render/gpu/shapes/GPUBitmapTexture.h"
 
 #include "base/geom/MATRIX.h"
 #include "player/movie/LmvReader.h"
+#include "player/movie/shapes/ShapeRecordFields.h"
 
 #include <array>
 
@@ -18,12 +19,6 @@ constexpr uint8_t kRadialGradientType = 0x12;
 constexpr uint8_t kFocalGradientType = 0x13;
 constexpr uint8_t kFirstBitmapType = 0x40;
 constexpr uint8_t kLastBitmapType = 0x43;
-// Style-change flags.
-constexpr uint32_t kRecordMoveTo = 0x01;
-constexpr uint32_t kRecordFill0 = 0x02;
-constexpr uint32_t kRecordFill1 = 0x04;
-constexpr uint32_t kRecordLine = 0x08;
-constexpr uint32_t kRecordNewStyles = 0x10;
 // A missing bitmap character fills opaque red.
 constexpr uint32_t kMissingBitmapColour = 0xffff0000;
 
@@ -44,34 +39,33 @@ bool ShapeStyleReader::withinTag() {
 }
 
 int32_t ShapeStyleReader::readStyleCount() {
-    const int32_t count = reader_.readU8();
-    return count == 255 ? reader_.readU16() : count;
+    return readShapeStyleCount(reader_).count;
 }
 
 std::shared_ptr<GPURenderParams> ShapeStyleReader::readFillStyle() {
     const uint8_t type = reader_.readU8();
     if (type == kSolidFillType) return solidFillOf(reader_.readRGBA(withAlpha_));
     if (type == kLinearGradientType || type == kRadialGradientType || type == kFocalGradientType) {
-        MATRIX matrix;
-        reader_.readMatrix(matrix);
-        const uint8_t header = reader_.readU8();
-        const uint32_t stops = header & 15;
+        ShapeGradientFields fields;
+        readShapeGradientFields(reader_, withAlpha_, type == kFocalGradientType, fields);
+        const uint8_t header = fields.header;
+        const uint32_t stops = fields.stopCount;
         std::array<uint32_t, GPUGradientParams::kMaxStops> colours{};
         std::array<uint8_t, GPUGradientParams::kMaxStops> ratios{};
         for (uint32_t i = 0; i < stops; ++i) {
-            ratios[i] = reader_.readU8();
-            colours[i] = reader_.readRGBA(withAlpha_);
+            ratios[i] = fields.ratios[i];
+            colours[i] = fields.colours[i];
         }
         auto gradient = std::make_shared<GPUGradientParams>();
         gradient->gradientType = type == kLinearGradientType ? 0 : type == kRadialGradientType ? 1 : 2;
-        gradient->setGradientMatrix(matrix);
+        gradient->setGradientMatrix(fields.matrix);
         gradient->setStops(stops, colours.data(), ratios.data());
         // Spread: 1 reflect (code 2), 2 repeat (code 1), else pad.
         const uint32_t spread = (header >> 6) & 3;
         gradient->setSpread(spread == 1 ? 2 : spread == 2 ? 1 : 0);
         gradient->setInterpolation(((header >> 4) & 3) == 1 ? 1 : 0);
         if (type == kFocalGradientType) {
-            const int16_t focal = reader_.readS16();
+            const int16_t focal = fields.focal;
             gradient->setFocalRatio(reader_.failed() ? 0.0f : static_cast<float>(focal) * 256.0f / 65535.0f);
         }
         return gradient;
@@ -96,15 +90,17 @@ std::shared_ptr<GPURenderParams> ShapeStyleReader::readFillStyle() {
 
 std::shared_ptr<GPULineParams> ShapeStyleReader::readLineStyle() {
     auto line = std::make_shared<GPULineParams>();
-    line->setWidth(reader_.readU16());
+    ShapeLineFields fields;
+    readShapeLineFields(reader_, false, lineStyles2_, fields);
+    line->setWidth(fields.width);
     if (lineStyles2_) {
-        const uint8_t flags = reader_.readU8();
-        const uint8_t second = reader_.readU8();
+        const auto flags = static_cast<uint8_t>(fields.flags & 0xff);
+        const auto second = static_cast<uint8_t>(fields.flags >> 8);
         line->startCap = static_cast<GPULineCap>((flags >> 6) & 3);
         line->join = static_cast<GPULineJoin>((flags >> 4) & 3);
         line->endCap = static_cast<GPULineCap>(second & 3);
         line->scaleMode = flags & 6;
-        if (line->join == GPULineJoin::Miter) line->setMiterLimit(reader_.readU16());
+        if (fields.hasMiterLimit) line->setMiterLimit(fields.miterLimit);
         if ((flags & 8) != 0) {
             std::shared_ptr<GPURenderParams> fill = readFillStyle();
             if (!fill) return nullptr;
@@ -155,47 +151,37 @@ ShapeStyleReader::RecordsEnd ShapeStyleReader::readRecords(GPUShapeBuilder& buil
     int32_t x = 0;
     int32_t y = 0;
     while (withinTag()) {
-        const uint32_t head = reader_.getBits(6);
-        if (head < 32) {
+        if (reader_.getBit() == 0) {
             // A style change; no flags ends the shape.
-            const uint32_t flags = head & 31;
+            const uint32_t flags = reader_.getBits(5);
             if (flags == 0) return withinTag() ? RecordsEnd::Shape : RecordsEnd::Damaged;
-            bool moved = false;
-            if ((flags & kRecordMoveTo) != 0) {
-                const auto n = static_cast<int32_t>(reader_.getBits(5));
-                x = reader_.getSignedBits(n);
-                y = reader_.getSignedBits(n);
-                moved = true;
+            ShapeStyleChangeFields change;
+            readShapeStyleChangeFields(reader_, flags, static_cast<uint32_t>(fillBits), static_cast<uint32_t>(lineBits),
+                                       change);
+            if (change.moved) {
+                x = change.moveX;
+                y = change.moveY;
             }
-            const int32_t fill0 = (flags & kRecordFill0) != 0 ? static_cast<int32_t>(reader_.getBits(fillBits)) : -1;
-            const int32_t fill1 = (flags & kRecordFill1) != 0 ? static_cast<int32_t>(reader_.getBits(fillBits)) : -1;
-            const int32_t line = (flags & kRecordLine) != 0 ? static_cast<int32_t>(reader_.getBits(lineBits)) : -1;
             // New styles follow: this group ends, and what was just read is not applied.
-            if ((flags & kRecordNewStyles) != 0) return withinTag() ? RecordsEnd::NewStyles : RecordsEnd::Damaged;
-            if (fill0 >= 0) builder.setFill0(fill0, evenOdd_);
-            if (fill1 >= 0) builder.setFill1(fill1, evenOdd_);
-            if (line >= 0) builder.setLine(line);
-            if (moved) builder.moveTo(x, y);
+            if ((flags & kShapeRecordNewStyles) != 0) return withinTag() ? RecordsEnd::NewStyles : RecordsEnd::Damaged;
+            if (change.fill0 >= 0) builder.setFill0(change.fill0, evenOdd_);
+            if (change.fill1 >= 0) builder.setFill1(change.fill1, evenOdd_);
+            if (change.line >= 0) builder.setLine(change.line);
+            if (change.moved) builder.moveTo(x, y);
             continue;
         }
-        // An edge of n bits per field.
-        const auto n = static_cast<int32_t>((head & 15) + 2);
+        ShapeEdgeFields edge;
+        readShapeEdgeFields(reader_, edge);
         const bool drawn = indexBits != 0;
-        if ((head & 16) == 0) {
-            const int32_t cx = x + reader_.getSignedBits(n);
-            const int32_t cy = y + reader_.getSignedBits(n);
-            x = cx + reader_.getSignedBits(n);
-            y = cy + reader_.getSignedBits(n);
+        if (!edge.straight) {
+            const int32_t cx = x + edge.dx;
+            const int32_t cy = y + edge.dy;
+            x = cx + edge.anchorDx;
+            y = cy + edge.anchorDy;
             if (drawn) builder.curveTo(cx, cy, x, y);
         } else {
-            if (reader_.getBits(1) != 0) {
-                x += reader_.getSignedBits(n);
-                y += reader_.getSignedBits(n);
-            } else if (reader_.getBits(1) != 0) {
-                y += reader_.getSignedBits(n);
-            } else {
-                x += reader_.getSignedBits(n);
-            }
+            x += edge.dx;
+            y += edge.dy;
             if (drawn) builder.lineTo(x, y);
         }
     }

@@ -8,10 +8,10 @@
 #include "display/walk/ScrollRectClip.h"
 #include "render/gpu/IGPURenderInterface.h"
 #include "render/gpu/shapes/GPUBitmapTexture.h"
-#include "render/gpu/shapes/GPUPathShapes.h"
-#include "render/gpu/shapes/MorphStyleReader.h"
-#include "render/gpu/shapes/PaintedNodeTextures.h"
-#include "render/gpu/shapes/ShapeStyleReader.h"
+#include "display/render/gpu/GPUPathShapes.h"
+#include "player/movie/shapes/MorphStyleReader.h"
+#include "display/render/gpu/PaintedNodeTextures.h"
+#include "player/movie/shapes/ShapeStyleReader.h"
 
 #include <memory>
 #include <optional>

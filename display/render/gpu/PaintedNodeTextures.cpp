@@ -1,4 +1,4 @@
-#include "render/gpu/shapes/PaintedNodeTextures.h"
+#include "display/render/gpu/PaintedNodeTextures.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "render/gpu/shapes/GPURenderWalk.h"
+#include "display/render/gpu/GPURenderWalk.h"
 
 #include "display/drawing/NodeTextContent.h"
 #include "display/drawing/RectangleEdges.h"
