@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "api_glue.h"
+#include "base/geom/BlendMode.h"
 #include "display/list/SObject.h"
 #include "net/security/SandboxTypes.h"
 #include "net/security/SandboxPolicy.h"
@@ -39,7 +40,7 @@ namespace {
 
 // The supersampling of draws without a quality: the stage's high quality.
 constexpr lumio::RasterQuality kDrawQuality{4, false};
-constexpr int32_t kNormalBlendMode = 1;
+constexpr int32_t kNormalBlendMode = static_cast<int32_t>(lumio::BlendMode::Normal);
 
 ScriptObject* objectOrNull(Atom value) {
     return isObjectAtom(value) && !isNullAtom(value) ? atomObject(value) : nullptr;

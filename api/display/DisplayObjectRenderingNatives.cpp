@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "api_glue.h"
+#include "base/geom/BlendMode.h"
 #include "base/geom/Matrix3DMath.h"
 #include "base/geom/Scale9Mapping.h"
 #include "display/list/NodeCacheTarget.h"
@@ -237,7 +238,7 @@ String* DisplayObject_get_blendMode(MethodEnv* env, DisplayObjectObject* self) {
     if (node == nullptr) return nullptr;
     const int32_t mode = node->auxiliary().blendMode;
     // "opaque" (0) is accepted by the setter but reads back null.
-    if (mode < 1 || mode > 15) return nullptr;
+    if (mode < static_cast<int32_t>(lumio::BlendMode::Normal) || mode >= lumio::kBlendModeCount) return nullptr;
     return renderingPlayerCore(env).constantString(static_cast<int32_t>(lumio::ConstantString::Opaque) + mode);
 }
 

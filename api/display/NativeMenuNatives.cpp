@@ -11,6 +11,7 @@
 #include "api/events/DispatchChain.h"
 #include "api/events/EventConstruction.h"
 #include "api/events/EventObject.h"
+#include "player/vm/ConstantStrings.h"
 #include "player/vm/PinnedObjects.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
@@ -131,11 +132,17 @@ bool NativeMenuObject::bubbleSelect(EventObject* event) {
 }
 
 bool NativeMenuObject::dispatchPreparing() {
-    return runMenuNotice(*this, [this] { return dispatchToTree(core()->internConstantStringLatin1("preparing")); });
+    return runMenuNotice(*this, [this] {
+        return dispatchToTree(
+            core()->internConstantStringLatin1(lumio::constantStringText(lumio::ConstantString::Preparing)));
+    });
 }
 
 bool NativeMenuObject::dispatchDisplaying() {
-    return runMenuNotice(*this, [this] { return dispatchToTree(core()->internConstantStringLatin1("displaying")); });
+    return runMenuNotice(*this, [this] {
+        return dispatchToTree(
+            core()->internConstantStringLatin1(lumio::constantStringText(lumio::ConstantString::Displaying)));
+    });
 }
 
 bool NativeMenuObject::dispatchToTree(String* type) {
@@ -151,7 +158,9 @@ bool NativeMenuObject::dispatchToTree(String* type) {
 }
 
 void NativeMenuObject::prepareSelect(String* type) {
-    if (selectPrepared_ || type != core()->internConstantStringLatin1("select")) return;
+    if (selectPrepared_ ||
+        type != core()->internConstantStringLatin1(lumio::constantStringText(lumio::ConstantString::Select)))
+        return;
     lumio::PlatformMenu* menu = platformMenu();
     const int32_t count = menu != nullptr ? menu->itemCount() : 0;
     for (int32_t index = 0; index < count; ++index) {
@@ -206,7 +215,7 @@ bool NativeMenuItemObject::platformSelect() {
 }
 
 bool NativeMenuItemObject::selectInScript() {
-    String* select = core()->internConstantStringLatin1("select");
+    String* select = core()->internConstantStringLatin1(lumio::constantStringText(lumio::ConstantString::Select));
     EventObject* event = lumio::constructPlainEvent(*this, select, false, false);
     bool prevented = false;
     lumio::DispatchChain chain(gc());
@@ -237,7 +246,8 @@ ScriptObject* ContextMenuItemObject::createInstance(ClassClosure* classObject) {
 bool ContextMenuItemObject::platformSelect() {
     return runMenuNotice(*this, [this] {
         (void)selectInScript();
-        String* type = core()->internConstantStringLatin1("menuItemSelect");
+        String* type =
+            core()->internConstantStringLatin1(lumio::constantStringText(lumio::ConstantString::MenuItemSelect));
         lumio::DispatchChain chain(gc());
         if (!collectDispatchChain(type, false, chain)) return false;
         // This player opens no context menus: it holds no object one was opened on, and no owner.

@@ -8,6 +8,7 @@
 #include "player/core/CorePlayer.h"
 #include "player/core/PlatformWindow.h"
 #include "api/events/EventObject.h"
+#include "player/vm/ConstantStrings.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PinnedObjects.h"
 #include "player/vm/PlayerVmCore.h"
@@ -119,8 +120,8 @@ lumio::PlatformWindow* NativeWindowObject::platformWindow() {
 void NativeWindowObject::updateMoveTracking(String* type) {
     lumio::PlatformWindow* window = platformWindow();
     if (window == nullptr) return;
-    String* move = core()->internConstantStringLatin1("move");
-    String* moving = core()->internConstantStringLatin1("moving");
+    String* move = core()->internConstantStringLatin1(lumio::constantStringText(lumio::ConstantString::Move));
+    String* moving = core()->internConstantStringLatin1(lumio::constantStringText(lumio::ConstantString::Moving));
     if (type != move && type != moving) return;
     window->setMoveTracking(hasListenerInChain(move, false) || hasListenerInChain(moving, false));
 }

@@ -55,7 +55,9 @@ bool Stage3DObject::trace(pelgc::GC* gc, std::size_t cursor) {
     return EventDispatcherObject::trace(gc, cursor);
 }
 
-String* Stage3DObject::createEventType() { return core()->internConstantStringLatin1("context3DCreate"); }
+String* Stage3DObject::createEventType() {
+    return core()->internConstantStringLatin1(lumio::constantStringText(lumio::ConstantString::Context3DCreate));
+}
 
 bool Stage3DObject::hasCreateListener() { return hasListener(createEventType(), false); }
 

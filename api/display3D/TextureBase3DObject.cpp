@@ -67,7 +67,9 @@ void TextureBase3DObject::reportAsyncOutcome() {
     const int32_t errorId = AsyncTextureUpload::errorIdOf(asyncUpload_->outcome());
     asyncUpload_.reset();
     if (errorId == 0) {
-        (void)dispatchSimpleEvent(core()->internConstantStringLatin1("textureReady"), false, false);
+        (void)dispatchSimpleEvent(
+            core()->internConstantStringLatin1(lumio::constantStringText(lumio::ConstantString::TextureReady)), false,
+            false);
         return;
     }
     auto& vm = static_cast<lumio::PlayerVmCore&>(*core());

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 namespace vexcore {
 class String;
@@ -15,6 +17,19 @@ enum class EventType : uint8_t {
 #undef EVENT_TYPE
     kOther
 };
+
+// The type string of each listed type, in enum order. The player's constant strings take the texts of
+// these types from here, so each is written once.
+inline constexpr const char* kEventTypeTexts[] = {
+#define EVENT_TYPE(name, text, kind) text,
+#include "api/events/EventTypes.def"
+#undef EVENT_TYPE
+};
+static_assert(std::size(kEventTypeTexts) == static_cast<std::size_t>(EventType::kOther), "one text per listed type");
+
+[[nodiscard]] constexpr const char* eventTypeText(EventType type) {
+    return kEventTypeTexts[static_cast<std::size_t>(type)];
+}
 
 // What registering for a type does besides storing the listener.
 enum class EventTypeKind : uint8_t { Touch, Gesture, DisplayBroadcast, PlayerBroadcast, Render, AllComplete,

@@ -6,6 +6,7 @@
 #include "api/events/EventDispatcherObject.h"
 #include "api/events/EventHost.h"
 #include "api/events/EventObject.h"
+#include "api/events/EventTypes.h"
 #include "api/events/InputRecords.h"
 #include "api/events/MouseEventObject.h"
 #include "api/events/MutualAccess.h"
@@ -185,7 +186,7 @@ bool EventDispatcherObject::dispatchGestureEvent(String* type, bool bubbles, boo
         const char* phaseName = phases[next++];
         const Atom phase = phaseName != nullptr ? stringAtom(inputEventLatin1(core, phaseName)) : kNullObjectAtom;
         const Atom up = booleanArgument(kModifierDown);
-        if (type != nullptr && type->equalsLatin1("gesturePressAndTap")) {
+        if (type != nullptr && type->equalsLatin1(lumio::eventTypeText(lumio::EventType::GesturePressAndTap))) {
             return lumio::constructEvent(*this, ApiClass::PressAndTapGestureEvent,
                                          {stringAtom(type), booleanArgument(bubbles), booleanArgument(cancelable), phase,
                                           core.doubleToAtom(local.x), core.doubleToAtom(local.y),

@@ -14,6 +14,7 @@
 #include "api/events/EventDispatcherObject.h"
 #include "api/events/EventHost.h"
 #include "api/events/EventObject.h"
+#include "api/events/EventTypes.h"
 #include "api/events/ListenerRecord.h"
 #include "vm/core/StackTrace.h"
 #include "vm/core/String.h"
@@ -52,7 +53,7 @@ void invokeUncaughtErrorListeners(EventDispatcherObject& dispatcher, EventObject
     EventHost* host = dispatcher.host();
     const TelemetrySpan span(host != nullptr ? host->telemetry() : nullptr, ".ls.eventdispatcheruncaughterror");
     VmCore& core = *dispatcher.core();
-    String* type = core.internConstantStringLatin1("uncaughtError");
+    String* type = core.internConstantStringLatin1(lumio::eventTypeText(lumio::EventType::UncaughtError));
     const Atom receiver = dispatcher.scriptToplevel().global()->toAtom();
     dispatcher.walkPriorities(*group, bucketCount, type, capture, [&](const ListenerList::Walk& walk) {
         const uint32_t count = walk.length();
@@ -174,9 +175,10 @@ bool offerUncaughtError(EventDispatcherObject* dispatcher, EventObject* errorEve
     SecurityContext* failing = dispatcher->getCreatorSecurityContext();
     ScriptPlayer* movie = failing != nullptr ? failing->getScriptPlayer() : nullptr;
     if (movie == nullptr) movie = host->movieOf(core.codeContext());
-    EventObject* event = constructEvent(*dispatcher, ApiClass::UncaughtErrorEvent,
-                                        {vexcore::stringAtom(core.internConstantStringLatin1("uncaughtError")),
-                                         vexcore::kTrueAtom, vexcore::kTrueAtom, errorEvent->toAtom()});
+    EventObject* event = constructEvent(
+        *dispatcher, ApiClass::UncaughtErrorEvent,
+        {vexcore::stringAtom(core.internConstantStringLatin1(lumio::eventTypeText(lumio::EventType::UncaughtError))),
+         vexcore::kTrueAtom, vexcore::kTrueAtom, errorEvent->toAtom()});
     dispatchUncaughtErrorEvent(core, failing, *event, movie);
     return !event->isDefaultPrevented();
 }
@@ -188,10 +190,10 @@ bool offerUncaughtException(VmCore& core, SecurityContext* failing, Atom thrown,
     if (thrown == vexcore::kNoAtom) thrown = vexcore::kNullObjectAtom;
     // The failing code's classes: no script of it runs any more, so the running code's are another's.
     EngineHost& engine = EngineHost::of(core);
-    EventObject* event = constructEvent(toplevel != nullptr ? engine.apiClassesOf(toplevel) : engine.apiClasses(),
-                                        ApiClass::UncaughtErrorEvent,
-                                        {vexcore::stringAtom(core.internConstantStringLatin1("uncaughtError")),
-                                         vexcore::kTrueAtom, vexcore::kTrueAtom, thrown});
+    EventObject* event = constructEvent(
+        toplevel != nullptr ? engine.apiClassesOf(toplevel) : engine.apiClasses(), ApiClass::UncaughtErrorEvent,
+        {vexcore::stringAtom(core.internConstantStringLatin1(lumio::eventTypeText(lumio::EventType::UncaughtError))),
+         vexcore::kTrueAtom, vexcore::kTrueAtom, thrown});
     dispatchUncaughtErrorEvent(core, failing, *event, movie);
     return !event->isDefaultPrevented();
 }

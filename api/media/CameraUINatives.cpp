@@ -125,7 +125,7 @@ void CameraUIObject::pickerAnswered() {
             InputMediaStreamObject* stream =
                 newPictureStream(vm, *player, file, lumio::media::platformCameraManager().cameraUIOrientation());
             if (stream == nullptr) {
-                dispatchCameraError("ioError", 2038);
+                dispatchCameraError(lumio::constantStringText(lumio::ConstantString::IoError), 2038);
             } else {
                 (void)dispatchMediaStreamEvent(vm.constantString(lumio::ConstantString::Complete), false, false, stream,
                                                "image");

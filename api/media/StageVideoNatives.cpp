@@ -9,6 +9,7 @@
 #include "api/media/CameraPermission.h"
 #include "api/media/StageVideoObject.h"
 #include "media/video/VideoColorMatrix.h"
+#include "player/vm/ConstantStrings.h"
 #include "player/vm/NativeBinding.h"
 #include "api/geom/ScriptGeometryValues.h"
 #include "vm/builtins/VectorClass.h"
@@ -119,9 +120,10 @@ void StageVideoObject::sendRenderState(int32_t status, int32_t colorSpace, const
     const char* name = lumio::videoColorSpaceName(colorSpace);
     const auto renderStatus = static_cast<lumio::VideoRenderStatus>(
         status == 1 || status == 2 ? status : static_cast<int32_t>(lumio::VideoRenderStatus::kUnavailable));
-    (void)dispatchStageVideoEvent(core.internConstantStringLatin1("renderState"), false, false,
-                                  core.internConstantStringLatin1(lumio::videoRenderStatusName(renderStatus)),
-                                  core.internConstantStringLatin1(name != nullptr ? name : "Unknown"), codecInfo);
+    (void)dispatchStageVideoEvent(
+        core.internConstantStringLatin1(lumio::constantStringText(lumio::ConstantString::RenderState)), false, false,
+        core.internConstantStringLatin1(lumio::videoRenderStatusName(renderStatus)),
+        core.internConstantStringLatin1(name != nullptr ? name : "Unknown"), codecInfo);
 }
 
 lumio::VideoPictureSize StageVideoObject::videoSize() const {

@@ -19,6 +19,7 @@
 #include "player/core/NetworkASync.h"
 #include "player/core/NetworkASyncMessage.h"
 #include "player/core/ProcessGlobals.h"
+#include "player/vm/ConstantStrings.h"
 #include "api/net/FileDownloadStream.h"
 #include "api/net/FileDownloadTarget.h"
 #include "api/net/LocalUrlPaths.h"
@@ -102,17 +103,17 @@ public:
     }
 
     // ---- DownloadListener ----------------------------------------------------------------------------
-    void onDownloadOpen() override { call("open"); }
+    void onDownloadOpen() override { call(lumio::constantStringText(lumio::ConstantString::Open)); }
     void onDownloadProgress(uint64_t bytesWritten, uint64_t bytesTotal) override {
-        call("progress", bytesWritten, bytesTotal);
+        call(lumio::constantStringText(lumio::ConstantString::Progress), bytesWritten, bytesTotal);
     }
-    void onDownloadComplete() override { last("complete"); }
-    void onDownloadIOError() override { last("ioError"); }
+    void onDownloadComplete() override { last(lumio::constantStringText(lumio::ConstantString::Complete)); }
+    void onDownloadIOError() override { last(lumio::constantStringText(lumio::ConstantString::IoError)); }
     // The script half learns that the download ended; the event, naming the caller and the refused URL,
     // is made here as for every other sandbox refusal of a load.
     void onDownloadSecurityError(const std::string& originUrl, const std::string& url) override {
         if (report_ == nullptr) return;
-        call("securityError");
+        call(lumio::constantStringText(lumio::ConstantString::SecurityError));
         (void)owner_.dispatchSecurityErrorEvent(
             static_cast<int32_t>(lumio::PlayerError::SecuritySandboxViolationCannotUpload),
             core_.newStringUTF8(originUrl.c_str()), core_.newStringUTF8(url.c_str()));

@@ -27,6 +27,7 @@
 #include "player/core/ProcessGlobals.h"
 #include "base/text/UrlEncodedText.h"
 #include "api/net/ChosenFiles.h"
+#include "player/vm/ConstantStrings.h"
 #include "api/net/LocalUrlPaths.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PinnedObjects.h"
@@ -102,9 +103,11 @@ public:
     // On the player's thread once the transfer has ended: the owed events, then the job closes.
     void finish() {
         if (refusal_ == lumio::PlayerError::SecuritySandboxViolationCannotUpload) {
-            call("securityError", 0, {}, 0, 0, static_cast<int32_t>(refusal_));
+            call(lumio::constantStringText(lumio::ConstantString::SecurityError), 0, {}, 0, 0,
+                 static_cast<int32_t>(refusal_));
         } else if (refusal_ != lumio::PlayerError{}) {
-            call("ioError", 0, {}, 0, 0, static_cast<int32_t>(refusal_));
+            call(lumio::constantStringText(lumio::ConstantString::IoError), 0, {}, 0, 0,
+                 static_cast<int32_t>(refusal_));
         } else {
             upload_.completion();
         }
@@ -113,9 +116,9 @@ public:
 
     // ---- FileUploadListener ------------------------------------------------------------------------
     [[nodiscard]] bool isLegacyListener() const override { return false; }
-    void sendOpenNotification() override { call("open"); }
+    void sendOpenNotification() override { call(lumio::constantStringText(lumio::ConstantString::Open)); }
     void sendProgressNotification(uint32_t bytesSent, uint32_t bytesTotal) override {
-        call("progress", 0, {}, bytesSent, bytesTotal);
+        call(lumio::constantStringText(lumio::ConstantString::Progress), 0, {}, bytesSent, bytesTotal);
     }
     // The message reaches the player's thread in order, before the transfer's end.
     void transferProgress() override { postMessage(std::make_unique<TransferProgressed>()); }

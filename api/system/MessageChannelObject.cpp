@@ -4,6 +4,7 @@
 
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
+#include "player/vm/ConstantStrings.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "api/system/WorkerNotifications.h"
@@ -86,24 +87,26 @@ void MessageChannelObject::bind(ChannelState& channel) {
 
 void MessageChannelObject::listenerAdded(String* type) {
     if (listener_ == nullptr) return;
-    if (type == core()->internConstantStringLatin1("channelState")) {
+    if (type == core()->internConstantStringLatin1(lumio::constantStringText(lumio::ConstantString::ChannelState))) {
         listener_->hasStateListeners.store(true, std::memory_order_release);
-    } else if (type == core()->internConstantStringLatin1("channelMessage")) {
+    } else if (type ==
+               core()->internConstantStringLatin1(lumio::constantStringText(lumio::ConstantString::ChannelMessage))) {
         listener_->hasMessageListeners.store(true, std::memory_order_release);
     }
     while (listener_ != nullptr && listener_->hasMessageListeners.load(std::memory_order_acquire) &&
            pendingMessageEvents_ > 0) {
         --pendingMessageEvents_;
-        dispatchChannelEvent("channelMessage");
+        dispatchChannelEvent(lumio::constantStringText(lumio::ConstantString::ChannelMessage));
     }
 }
 
 void MessageChannelObject::listenerRemoved(String* type) {
     if (listener_ == nullptr) return;
     // One removal silences the type, whether or not other listeners for it remain.
-    if (type == core()->internConstantStringLatin1("channelState")) {
+    if (type == core()->internConstantStringLatin1(lumio::constantStringText(lumio::ConstantString::ChannelState))) {
         listener_->hasStateListeners.store(false, std::memory_order_release);
-    } else if (type == core()->internConstantStringLatin1("channelMessage")) {
+    } else if (type ==
+               core()->internConstantStringLatin1(lumio::constantStringText(lumio::ConstantString::ChannelMessage))) {
         listener_->hasMessageListeners.store(false, std::memory_order_release);
     }
 }
@@ -113,7 +116,7 @@ void MessageChannelObject::dispatchStateChange() {
     const ChannelStatus status = channel_->status();
     if (status == lastStateDispatched_) return;
     lastStateDispatched_ = status;
-    dispatchChannelEvent("channelState");
+    dispatchChannelEvent(lumio::constantStringText(lumio::ConstantString::ChannelState));
 }
 
 void MessageChannelObject::dispatchMessageArrival() {
@@ -122,7 +125,7 @@ void MessageChannelObject::dispatchMessageArrival() {
         return;
     }
     pendingMessageEvents_ = 0;
-    dispatchChannelEvent("channelMessage");
+    dispatchChannelEvent(lumio::constantStringText(lumio::ConstantString::ChannelMessage));
 }
 
 void MessageChannelObject::dispatchChannelEvent(const char* type) {

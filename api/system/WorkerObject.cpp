@@ -1,5 +1,6 @@
 #include "api/system/WorkerObject.h"
 
+#include "player/vm/ConstantStrings.h"
 #include "player/vm/PinnedObjects.h"
 #include "player/vm/PlayerVmCore.h"
 #include "vm/bytearray/ByteArrayObject.h"
@@ -41,7 +42,7 @@ bool WorkerObject::trace(pelgc::GC* gc, std::size_t cursor) {
 }
 
 bool WorkerObject::isStateType(String* type) {
-    return type == core()->internConstantStringLatin1("workerState");
+    return type == core()->internConstantStringLatin1(lumio::constantStringText(lumio::ConstantString::WorkerState));
 }
 
 void WorkerObject::listenerAdded(String* type) {
@@ -60,7 +61,9 @@ void WorkerObject::listenerRemoved(String* type) {
 }
 
 void WorkerObject::dispatchStateChange() {
-    (void)dispatchSimpleEvent(core()->internConstantStringLatin1("workerState"), false, false);
+    (void)dispatchSimpleEvent(
+        core()->internConstantStringLatin1(lumio::constantStringText(lumio::ConstantString::WorkerState)), false,
+        false);
     // A worker that has ended sends no more news.
     if (context_ && context_->isFinished()) {
         if (lumio::PinnedObjects* pins = pinsOf(*core())) pins->unpin(this);

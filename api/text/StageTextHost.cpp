@@ -9,6 +9,7 @@
 #include "player/core/LumioKey.h"
 #include "player/core/PlayerEntry.h"
 #include "api/events/EventDispatcherObject.h"
+#include "player/vm/ConstantStrings.h"
 #include "render/bitmap/NativeBitmapData.h"
 #include "platform/host/InputScript.h"
 #include "text/engine/DeviceFonts.h"
@@ -162,7 +163,9 @@ void StageTextHost::destroy(std::unique_ptr<StageTextHost> host) {
 void StageTextHost::editorDidChange(::host::HostTextEditor& /*editor*/) {
     if (destroyed_) return;
     noteShownChange();
-    (void)owner_.dispatchSimpleEvent(owner_.core()->internConstantStringLatin1("change"), false, false);
+    (void)owner_.dispatchSimpleEvent(
+        owner_.core()->internConstantStringLatin1(lumio::constantStringText(lumio::ConstantString::Change)), false,
+        false);
 }
 
 void StageTextHost::editorShouldReturn(::host::HostTextEditor& /*editor*/) { returnPending_ = true; }
@@ -189,8 +192,10 @@ bool StageTextHost::runEdited(Input&& input) {
 
 bool StageTextHost::dispatchKey(bool down, uint32_t charCode, uint32_t keyCode) {
     if (destroyed_) return true;
-    return owner_.dispatchKeyboardEvent(owner_.core()->internConstantStringLatin1(down ? "keyDown" : "keyUp"), false,
-                                        down, charCode, keyCode, 0);
+    return owner_.dispatchKeyboardEvent(
+        owner_.core()->internConstantStringLatin1(down ? lumio::constantStringText(lumio::ConstantString::KeyDown)
+                                                       : lumio::constantStringText(lumio::ConstantString::KeyUp)),
+        false, down, charCode, keyCode, 0);
 }
 
 void StageTextHost::pressReturn() {
@@ -200,8 +205,10 @@ void StageTextHost::pressReturn() {
     const bool prevented = downPrevented || upPrevented;
     if (prevented || destroyed_) return;
     endEditing();
-    (void)owner_.dispatchSoftKeyboardEvent(owner_.core()->internConstantStringLatin1("softKeyboardDeactivate"), false,
-                                           false, nullptr, owner_.core()->internConstantStringLatin1("userTriggered"));
+    (void)owner_.dispatchSoftKeyboardEvent(
+        owner_.core()->internConstantStringLatin1(
+            lumio::constantStringText(lumio::ConstantString::SoftKeyboardDeactivate)),
+        false, false, nullptr, owner_.core()->internConstantStringLatin1("userTriggered"));
 }
 
 bool StageTextHost::typeText(std::u16string_view typed) {

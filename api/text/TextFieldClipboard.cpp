@@ -2,6 +2,7 @@
 
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameStages.h"
+#include "player/vm/ConstantStrings.h"
 #include "player/vm/PlayerVmCore.h"
 #include "api/text/TextFieldObject.h"
 #include "platform/host/HostClipboard.h"
@@ -26,7 +27,8 @@ bool sendFieldEditKey(lumio::PlayerVmCore& core, TextFieldObject& field, uint16_
     TextFieldClipboard clipboard(core, field);
     const bool handled = lumio::classic::handleFieldKey(engine, 0, keyId, 0, &clipboard);
     if (engine.textUtf16(0, engine.length()) != before) {
-        (void)field.dispatchSimpleEvent(core.internConstantStringLatin1("change"), true, false);
+        (void)field.dispatchSimpleEvent(
+            core.internConstantStringLatin1(lumio::constantStringText(lumio::ConstantString::Change)), true, false);
     }
     if (handled) field.changed();
     return handled;

@@ -11,6 +11,7 @@
 #include "player/core/ApiClassTable.h"
 #include "base/errors/PlayerErrorTable.h"
 #include "player/movie/NodeMovie.h"
+#include "player/vm/ConstantStrings.h"
 #include "api/display/GraphicsObject.h"
 #include "api/display/LoadPermission.h"
 #include "api/display/LoaderObject.h"
@@ -156,7 +157,8 @@ void TextFieldObject::childContentArrived(DisplayObjectObject& loader, double wi
     const auto arrival = field.imageLoaded(shown, lumio::saturatingTruncate(width), lumio::saturatingTruncate(height));
     if (arrival == lumio::classic::RichEdit::ImageArrival::kNotAnImage) return;
     if (arrival == lumio::classic::RichEdit::ImageArrival::kLaidOut) {
-        (void)dispatchSimpleEvent(core()->internConstantStringLatin1("change"), true, false);
+        (void)dispatchSimpleEvent(
+            core()->internConstantStringLatin1(lumio::constantStringText(lumio::ConstantString::Change)), true, false);
     } else {
         // The content shows at the size the markup gave (nothing of an empty one).
         for (const lumio::classic::ImageTag& image : field.images()) {

@@ -18,6 +18,7 @@
 #include "player/movie/fonts/FontData.h"
 #include "player/movie/fonts/MovieFontLookup.h"
 #include "player/movie/TagCatalogue.h"
+#include "player/vm/ConstantStrings.h"
 #include "api/display/DisplayNativeErrors.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerToplevel.h"
@@ -249,7 +250,7 @@ std::optional<lumio::MATRIX> TextFieldObject::stageToViewPixels(lumio::SObject& 
 }
 
 void TextFieldObject::notifyScroll() {
-    String* type = core()->internConstantStringLatin1("scroll");
+    String* type = core()->internConstantStringLatin1(lumio::constantStringText(lumio::ConstantString::Scroll));
     // The snapshot follows every change, heard or not, so a listener added later hears only real moves.
     // Only a field on a display list tells, and a listener anywhere on its event path hears it.
     if (!engine().takeScrollChange()) return;

@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::string_view kNames[] = {
 #define BLEND_MODE(identifier, name) name,
-#include "display/list/BlendModes.def"
+#include "base/geom/BlendModes.def"
 };
 static_assert(std::size(kNames) == kBlendModeCount);
 

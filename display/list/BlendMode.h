@@ -4,16 +4,11 @@
 #include <optional>
 #include <string_view>
 
+#include "base/geom/BlendMode.h"
+
 namespace lumio {
 
-// A node's blend mode, expanded from BlendModes.def.
-enum class BlendMode : uint8_t {
-#define BLEND_MODE(identifier, name) identifier,
-#include "display/list/BlendModes.def"
-};
-
-inline constexpr int kBlendModeCount = static_cast<int>(BlendMode::Shader) + 1;
-static_assert(kBlendModeCount == 16);
+// The names of the blend modes, from BlendModes.def.
 
 // The script name of a mode; empty for a number outside the table.
 [[nodiscard]] std::string_view blendModeName(uint8_t mode);

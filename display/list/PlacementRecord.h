@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/geom/BlendMode.h"
 #include "base/geom/ColorTransform.h"
 #include "base/geom/MATRIX.h"
 
@@ -43,7 +44,7 @@ struct PlacedCharacter {
 
 // A decoded placement: what the place tags and the legacy clip-creation calls hand to placement.
 struct PlacementRecord {
-    static constexpr uint8_t kNormalBlendMode = 1;
+    static constexpr uint8_t kNormalBlendMode = static_cast<uint8_t>(BlendMode::Normal);
 
     [[nodiscard]] bool has(PlaceFlag flag) const { return (flags & static_cast<uint32_t>(flag)) != 0; }
     void set(PlaceFlag flag) { flags |= static_cast<uint32_t>(flag); }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "base/geom/BlendMode.h"
 #include "base/geom/ColorTransform.h"
 #include "base/geom/SRECT.h"
 #include "display/list/NodeVideoState.h"
@@ -23,7 +24,7 @@ class SObject;
 class SObjectAuxiliaryData : public pelgc::GCObject {
 public:
     static constexpr int32_t kNoTabIndex = -1;
-    static constexpr uint8_t kNormalBlendMode = 1;
+    static constexpr uint8_t kNormalBlendMode = static_cast<uint8_t>(BlendMode::Normal);
     static constexpr int32_t kFocusRectNotSet = 2;
 
     bool trace(pelgc::GC* gc, std::size_t cursor) override;

@@ -6,13 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace lumio {
+#include "base/format/TagCode.h"
 
-enum class TagCode : uint16_t {
-#define MOVIE_TAG(code, name, step, defines) name = code,
-#include "base/format/TagCatalogue.def"
-#undef MOVIE_TAG
-};
+namespace lumio {
 
 // When the timeline's dispatcher handles a tag.
 enum class TagStep : uint8_t {

@@ -8,6 +8,7 @@
 #include "player/movie/CharacterRecord.h"
 #include "player/view/KeyInputHost.h"
 #include "player/view/StageFocus.h"
+#include "player/vm/ConstantStrings.h"
 
 namespace lumio {
 
@@ -85,8 +86,9 @@ bool KeyboardInput::handleKeyDown(const LumioKey& key, bool& prevented) {
             state.flag8 = true;
             savedKeyLocation_ = state.extra;
             if (SObject* target = keyTarget()) {
-                keyDownPrevented_ = host_.dispatchKeyboardEvent(*target, "keyDown", true, state.charCode(),
-                                                                state.keyCode(), state.extra);
+                keyDownPrevented_ =
+                    host_.dispatchKeyboardEvent(*target, lumio::constantStringText(lumio::ConstantString::KeyDown),
+                                                true, state.charCode(), state.keyCode(), state.extra);
                 reported = keyDownPrevented_;
             }
             // Bit 0 marks the legacy key-down pass; bit 1 (focus set by script) stays for the press.
@@ -115,8 +117,8 @@ bool KeyboardInput::handleKeyUp(const LumioKey& key) {
             state.flag8 = false;
             state.extra = savedKeyLocation_;
             if (SObject* target = keyTarget()) {
-                reported = host_.dispatchKeyboardEvent(*target, "keyUp", false, state.charCode(), state.keyCode(),
-                                                       state.extra);
+                reported = host_.dispatchKeyboardEvent(*target, lumio::constantStringText(lumio::ConstantString::KeyUp),
+                                                       false, state.charCode(), state.keyCode(), state.extra);
             }
             reported = host_.sendLegacyClipEvent(LegacyKeyClipEvent::KeyUp) || reported;
             reported = host_.broadcastLegacyKey("onKeyUp") || reported;

@@ -12,6 +12,7 @@
 #include "player/view/StageFocus.h"
 #include "player/view/View.h"
 #include "player/view/ViewClient.h"
+#include "player/vm/ConstantStrings.h"
 #include "player/vm/LegacyEditTextEngine.h"
 #include "player/vm/PlayerMovieContent.h"
 #include "player/vm/PlayerToplevel.h"
@@ -112,10 +113,12 @@ void PlayerKeyInput::keyboardFocusChanged(SObject* oldFocus, SObject* newFocus) 
     auto* oldObject = dispatcherOf(oldFocus);
     auto* newObject = dispatcherOf(newFocus);
     if (oldObject != nullptr) {
-        (void)oldObject->dispatchFocusEvent(internedText("focusOut"), true, false, newObject, 0, nullptr);
+        (void)oldObject->dispatchFocusEvent(internedText(lumio::constantStringText(lumio::ConstantString::FocusOut)),
+                                            true, false, newObject, 0, nullptr);
     }
     if (newObject != nullptr) {
-        (void)newObject->dispatchFocusEvent(internedText("focusIn"), true, false, oldObject, 0, nullptr);
+        (void)newObject->dispatchFocusEvent(internedText(lumio::constantStringText(lumio::ConstantString::FocusIn)),
+                                            true, false, oldObject, 0, nullptr);
     }
 }
 
@@ -123,7 +126,9 @@ bool PlayerKeyInput::dispatchFocusChangeEvent(SObject& receiver, FocusChangeKind
                                               int32_t keyCode) {
     auto* object = dispatcherOf(&receiver);
     if (object == nullptr) return false;
-    const char* type = kind == FocusChangeKind::Key ? "keyFocusChange" : "mouseFocusChange";
+    const char* type = kind == FocusChangeKind::Key
+                           ? lumio::constantStringText(lumio::ConstantString::KeyFocusChange)
+                           : lumio::constantStringText(lumio::ConstantString::MouseFocusChange);
     return object->dispatchFocusEvent(internedText(type), true, true, dispatcherOf(&related),
                                       static_cast<uint32_t>(keyCode), nullptr);
 }
@@ -232,7 +237,9 @@ TextFieldKeyOutcome PlayerKeyInput::typeIntoTextField(SObject& field, LumioKey& 
 
 void PlayerKeyInput::updateBoundVariable(SObject& field) { LegacyEditTextEngine::commitTypedText(field); }
 void PlayerKeyInput::dispatchTextChange(SObject& field) {
-    if (auto* object = dispatcherOf(&field)) (void)object->dispatchSimpleEvent(internedText("change"), true, false);
+    if (auto* object = dispatcherOf(&field))
+        (void)object->dispatchSimpleEvent(internedText(lumio::constantStringText(lumio::ConstantString::Change)), true,
+                                          false);
 }
 
 void PlayerKeyInput::invalidateTextField(SObject& field) {

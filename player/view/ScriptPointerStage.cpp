@@ -21,6 +21,7 @@
 #include "player/movie/NodeMovie.h"
 #include "player/view/NodePointerFlags.h"
 #include "player/view/PointerAffine.h"
+#include "player/vm/ConstantStrings.h"
 #include "api/display/DisplayObjectObject.h"
 #include "api/text/TextFieldObject.h"
 #include "text/classic/FieldTextInput.h"
@@ -145,8 +146,9 @@ void activateTextFieldLink(CorePlayer* player, SObject& field, const classic::Fi
     if (dispatcher == nullptr) return;
     url.remove_prefix(kEventScheme.size());
     vexcore::VmCore& core = *dispatcher->core();
-    (void)dispatcher->dispatchTextEvent(core.internConstantStringLatin1("link"), true, false,
-                                        core.newStringUTF8(url.data(), static_cast<int32_t>(url.size())));
+    (void)dispatcher->dispatchTextEvent(
+        core.internConstantStringLatin1(lumio::constantStringText(lumio::ConstantString::Link)), true, false,
+        core.newStringUTF8(url.data(), static_cast<int32_t>(url.size())));
 }
 
 }  // namespace

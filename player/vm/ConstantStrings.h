@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "api/events/EventTypes.h"
+
 namespace vexcore {
 class String;
 class VmCore;
@@ -24,7 +26,12 @@ inline constexpr const char* kConstantStringTexts[] = {
 };
 
 inline constexpr std::size_t kConstantStringCount = std::size(kConstantStringTexts);
-static_assert(kConstantStringCount == 571, "natives address the constant strings by index");
+static_assert(kConstantStringCount == 572, "natives address the constant strings by index");
+
+// The text of a constant string, for code that interns it on a core of its own or hands it on as text.
+[[nodiscard]] constexpr const char* constantStringText(ConstantString id) {
+    return kConstantStringTexts[static_cast<std::size_t>(id)];
+}
 
 // One core's constant strings, interned once when the core starts and never changed afterwards. It
 // lives inside its core's allocation, whose conservative root keeps the strings alive.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/geom/BlendMode.h"
 #include "base/geom/ColorTransform.h"
 #include "base/geom/MATRIX.h"
 
@@ -203,10 +204,10 @@ int32_t checkConstantEnumValue(Toplevel& toplevel, const ConstantEnumEntry* tabl
 }
 
 int32_t blendModeFromString(Toplevel& toplevel, String* name) {
-    // The blend modes are consecutive constant strings, from "opaque" to "shader".
+    // The blend modes are consecutive constant strings in number order, from "opaque" to "shader".
     constexpr auto kFirst = static_cast<int32_t>(ConstantString::Opaque);
     constexpr auto kLast = static_cast<int32_t>(ConstantString::Shader);
-    static_assert(kLast - kFirst == 15, "sixteen blend modes");
+    static_assert(kLast - kFirst + 1 == kBlendModeCount, "one constant string per blend mode");
     PlayerVmCore& core = playerCore(toplevel);
     checkNull(toplevel, name, "blendMode");
     String* interned = core.internString(name);

@@ -39,7 +39,7 @@ inline uint32_t blendChannel(uint8_t mode, int32_t sc, int32_t sa, int32_t dc, i
         case BlendMode::Erase:
             return div255(static_cast<uint32_t>(dc * (255 - sa)));
         case BlendMode::Overlay:
-        case BlendMode::HardLight: {
+        case BlendMode::Hardlight: {
             // One formula; overlay splits on the destination channel, hard light on the source's. A
             // transparent source leaves the destination, which the upper branch's rounding up of a
             // zero would lower by one.
@@ -71,7 +71,8 @@ inline uint32_t blendAlpha(uint8_t mode, uint32_t sa, uint32_t da) {
 }
 
 bool isSourceOver(uint8_t mode, const BlendShaderJob* job) {
-    return mode < 3 || mode > 15 || (mode == static_cast<uint8_t>(BlendMode::Shader) && !job);
+    return mode < static_cast<uint8_t>(BlendMode::Multiply) || mode >= kBlendModeCount ||
+           (mode == static_cast<uint8_t>(BlendMode::Shader) && !job);
 }
 
 inline RPixel blendOne(const RPixel& s, const RPixel& d, uint8_t mode) {

@@ -2,29 +2,10 @@
 
 #include <cstdint>
 
+#include "base/geom/BlendMode.h"
 #include "render/software/RPixel.h"
 
 namespace lumio {
-
-// Blend mode numbers of display objects.
-enum class BlendMode : uint8_t {
-    None = 0,
-    Normal = 1,
-    Layer = 2,
-    Multiply = 3,
-    Screen = 4,
-    Lighten = 5,
-    Darken = 6,
-    Difference = 7,
-    Add = 8,
-    Subtract = 9,
-    Invert = 10,
-    Alpha = 11,
-    Erase = 12,
-    Overlay = 13,
-    HardLight = 14,
-    Shader = 15,
-};
 
 // The shader job of a mode 15 level: computes the blended result of source over destination.
 class BlendShaderJob {

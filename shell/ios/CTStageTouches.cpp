@@ -2,6 +2,7 @@
 
 #include "base/geom/SaturatingConversion.h"
 #include "platform/os/Clocks.h"
+#include "api/events/EventTypes.h"
 #include "shell/ios/CTPlayer.h"
 #include "shell/ios/CTTouchInfo.h"
 
@@ -202,18 +203,18 @@ void CTStageTouches::updateMultiTouchTransformGesture() {
     if (gestureState_.hasZoom(scale, record.phase)) {
         record.scaleX = scale;
         record.scaleY = scale;
-        client_.onGesture("gestureZoom", record);
+        client_.onGesture(lumio::eventTypeText(lumio::EventType::GestureZoom), record);
     }
     float rotation = 0;
     if (gestureState_.hasRotation(rotation, record.phase)) {
         record.rotation = rotation;
-        client_.onGesture("gestureRotate", record);
+        client_.onGesture(lumio::eventTypeText(lumio::EventType::GestureRotate), record);
     }
     host::ViewPoint offset;
     if (gestureState_.hasPan(offset, record.phase)) {
         record.offsetX = static_cast<float>(offset.x);
         record.offsetY = static_cast<float>(offset.y);
-        client_.onGesture("gesturePan", record);
+        client_.onGesture(lumio::eventTypeText(lumio::EventType::GesturePan), record);
     }
 }
 
@@ -255,7 +256,7 @@ void CTStageTouches::checkForSwipeGesture() {
     record.isTransform = 1;
     setGesturePoint(record, info.initialPoint());
     record.phase = lumio::kGestureAll;
-    client_.onGesture("gestureSwipe", record);
+    client_.onGesture(lumio::eventTypeText(lumio::EventType::GestureSwipe), record);
     couldBeSwipe_ = false;
     currentTransformGesture_ = 0;
 }
@@ -284,7 +285,7 @@ void CTStageTouches::deliverTwoFingerTap() {
     lumio::GestureRecord record;
     record.phase = lumio::kGestureAll;
     setGesturePoint(record, twoFingerTap_);
-    client_.onGesture("gestureTwoFingerTap", record);
+    client_.onGesture(lumio::eventTypeText(lumio::EventType::GestureTwoFingerTap), record);
 }
 
 }  // namespace ios

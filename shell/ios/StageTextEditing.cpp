@@ -12,6 +12,7 @@
 #include "player/view/FocusHost.h"
 #include "player/view/PlayerStage.h"
 #include "player/view/StageFocus.h"
+#include "player/vm/ConstantStrings.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/RootedWeakRef.h"
 #include "api/display/StageObject.h"
@@ -144,7 +145,8 @@ void StageTextEditing::keyboardDidShow() {
         setKeyboardArea(true);
         // The keyboard came up for this field: its hide is reported to it even once it lost the focus.
         stage_.view().setSoftKeyboardOwner(field);
-        (void)dispatchKeyboardEvent("softKeyboardActivate", false, "contentTriggered");
+        (void)dispatchKeyboardEvent(lumio::constantStringText(lumio::ConstantString::SoftKeyboardActivate), false,
+                                    "contentTriggered");
         if (panningEnabled_) scrollEditTextIntoView();
     });
 }
@@ -182,8 +184,9 @@ void StageTextEditing::dispatchDeactivation() {
     const bool owned = owner != nullptr && (owner->displayFlags() & vexcore::DisplayObjectObject::kNeedsSoftKeyboard) != 0;
     const char* trigger = owned && !userTriggered_ ? "contentTriggered" : "userTriggered";
     vexcore::VmCore& core = *target->core();
-    (void)target->dispatchSoftKeyboardEvent(core.internConstantStringLatin1("softKeyboardDeactivate"), true, false, nullptr,
-                                            core.internConstantStringLatin1(trigger));
+    (void)target->dispatchSoftKeyboardEvent(
+        core.internConstantStringLatin1(lumio::constantStringText(lumio::ConstantString::SoftKeyboardDeactivate)), true,
+        false, nullptr, core.internConstantStringLatin1(trigger));
 }
 
 void StageTextEditing::scrollEditTextIntoView() {
@@ -210,7 +213,9 @@ bool StageTextEditing::showSoftKeyboard(bool show) {
     const bool wasEditing = editing();
     if (wasEditing) controller_.endSession();
     fieldNode_ = node;
-    const bool opened = node != nullptr && !dispatchKeyboardEvent("softKeyboardActivating", true, "contentTriggered") &&
+    const bool opened = node != nullptr &&
+                        !dispatchKeyboardEvent(lumio::constantStringText(lumio::ConstantString::SoftKeyboardActivating),
+                                               true, "contentTriggered") &&
                         editedField() != nullptr;  // the listeners may have moved the focus
     if (!opened) {
         fieldNode_ = nullptr;
@@ -304,7 +309,9 @@ TextEditPlayerSide::FieldPlace StageTextEditing::placeOf(const lumio::classic::R
 
 void StageTextEditing::fieldTextChanged() {
     if (vexcore::EventDispatcherObject* object = editedField()) {
-        (void)object->dispatchSimpleEvent(object->core()->internConstantStringLatin1("change"), true, false);
+        (void)object->dispatchSimpleEvent(
+            object->core()->internConstantStringLatin1(lumio::constantStringText(lumio::ConstantString::Change)), true,
+            false);
     }
 }
 

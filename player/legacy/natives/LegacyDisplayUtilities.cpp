@@ -27,7 +27,7 @@ namespace lumio {
 static_assert(kLegacyBlendModeCount == kBlendModeCount);
 const char* const blendModeNames[kLegacyBlendModeCount] = {
 #define BLEND_MODE(identifier, name) BlendMode::identifier == BlendMode::Shader ? nullptr : name,
-#include "display/list/BlendModes.def"
+#include "base/geom/BlendModes.def"
 };
 
 namespace {

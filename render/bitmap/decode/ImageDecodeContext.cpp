@@ -36,9 +36,10 @@ LosslessHeader readLosslessHeader(ImageRecordReader& reader) {
     return header;
 }
 
-// The colour table at the start of a lossless stream: RGB (tag 20, opaque) or RGBA (tag 36) entries.
-bool inflateLosslessTable(RecordInflater& inflater, int tag, int32_t count, BitmapColorTable& table) {
-    const int32_t entryBytes = tag == kTagDefineBitsLossless2 ? 4 : 3;
+// The colour table at the start of a lossless stream: RGB (DefineBitsLossless, opaque) or RGBA
+// (DefineBitsLossless2) entries.
+bool inflateLosslessTable(RecordInflater& inflater, bool withAlpha, int32_t count, BitmapColorTable& table) {
+    const int32_t entryBytes = withAlpha ? 4 : 3;
     std::vector<uint8_t> bytes(static_cast<size_t>(count) * entryBytes);
     if (inflater.read(bytes.data(), static_cast<int32_t>(bytes.size())) == RecordInflater::Result::Error) return false;
     table.count = static_cast<uint32_t>(count);
@@ -87,13 +88,13 @@ void ImageDecodeContext::prepare(bool headerOnly) {
     // Step 6: the character id.
     (void)reader_.readU16();
     // Step 7: by tag.
-    switch (tagCode_) {
-        case kTagDefineBits: decodeWithSharedTables(); break;
-        case kTagDefineBitsLossless:
-        case kTagDefineBitsLossless2: kind_ = ImageKind::Lossless; break;
-        case kTagDefineBitsJpeg2:
-        case kTagDefineBitsJpeg3:
-        case kTagDefineBitsJpeg4: readJpegFamilyHeader(); break;
+    switch (static_cast<TagCode>(tagCode_)) {
+        case TagCode::DefineBits: decodeWithSharedTables(); break;
+        case TagCode::DefineBitsLossless:
+        case TagCode::DefineBitsLossless2: kind_ = ImageKind::Lossless; break;
+        case TagCode::DefineBitsJPEG2:
+        case TagCode::DefineBitsJPEG3:
+        case TagCode::DefineBitsJPEG4: readJpegFamilyHeader(); break;
         default: break;
     }
 }
@@ -114,14 +115,14 @@ void ImageDecodeContext::decodeWithSharedTables() {
 
 void ImageDecodeContext::readJpegFamilyHeader() {
     tagEnd_ = reader_.end();
-    if (tagCode_ == kTagDefineBitsJpeg3 || tagCode_ == kTagDefineBitsJpeg4) {
+    if (isTag(TagCode::DefineBitsJPEG3) || isTag(TagCode::DefineBitsJPEG4)) {
         const auto alphaOffset = static_cast<int32_t>(reader_.readU32());
         if (alphaOffset < 0) {
             fatal_ = true;
             failed_ = true;
             return;
         }
-        if (tagCode_ == kTagDefineBitsJpeg4) deblocking_ = reader_.readU16();
+        if (isTag(TagCode::DefineBitsJPEG4)) deblocking_ = reader_.readU16();
         if (reader_.failed()) {
             failed_ = true;
             return;
@@ -226,7 +227,8 @@ void ImageDecodeContext::decodeJpeg() {
         failed_ = true;
         return;
     }
-    const bool alphaPlane = tagCode_ == kTagDefineBitsJpeg3 || (tagCode_ == kTagDefineBitsJpeg4 && reader_.end() < tagEnd_);
+    const bool alphaPlane =
+        isTag(TagCode::DefineBitsJPEG3) || (isTag(TagCode::DefineBitsJPEG4) && reader_.end() < tagEnd_);
     // Step 1: the header.
     bool fatal = false;
     if (!decoder->readHeader(reader_, fatal)) {
@@ -277,19 +279,19 @@ void ImageDecodeContext::decodeLossless() {
     const auto format = static_cast<SBitmapFormat>(header.format);
     if (headerOnly_) {
         store_.setGeometry(format, header.width, header.height, 0);
-        store_.flags.transparent = tagCode_ == kTagDefineBitsLossless2;
+        store_.flags.transparent = isTag(TagCode::DefineBitsLossless2);
         return;
     }
     // Step 2: the colour table.
     RecordInflater inflater(reader_.here(), reader_.remaining());
     BitmapColorTable table;
-    if (header.format <= 3 && !inflateLosslessTable(inflater, tagCode_, header.tableCount, table)) {
+    if (header.format <= 3 && !inflateLosslessTable(inflater, isTag(TagCode::DefineBitsLossless2), header.tableCount, table)) {
         failed_ = true;
         return;
     }
     // Step 3: the store.
     (void)store_.initialize(format, header.width, header.height, header.format <= 3 ? &table : nullptr, false, false);
-    store_.flags.transparent = tagCode_ == kTagDefineBitsLossless2;
+    store_.flags.transparent = isTag(TagCode::DefineBitsLossless2);
     if (store_.buffer() == nullptr) return;
     // Step 4: rows straight into the buffer.
     store_.lockBits(true);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/format/TagCode.h"
 #include "render/bitmap/decode/ImageKind.h"
 #include "render/bitmap/decode/ImageRecordReader.h"
 
@@ -38,6 +39,8 @@ private:
     void decodeZud();
     void decodeLossless();
     void applyAlphaPlane();
+    // Whether the record's tag header read the given code.
+    [[nodiscard]] bool isTag(TagCode code) const { return tagCode_ == static_cast<int>(code); }
 
     SBitmapCore& store_;
     ImageDecodeHost& player_;

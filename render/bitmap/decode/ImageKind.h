@@ -18,12 +18,4 @@ enum class ImageKind : uint32_t {
 // The kind of image file data by its first bytes: PNG, GIF, JPEG XR and ZUD signatures; JPEG otherwise.
 [[nodiscard]] ImageKind sniffImageKind(const uint8_t* data, int32_t length);
 
-// Bitmap tag codes of the movie format.
-inline constexpr int kTagDefineBits = 6;
-inline constexpr int kTagDefineBitsLossless = 20;
-inline constexpr int kTagDefineBitsJpeg2 = 21;
-inline constexpr int kTagDefineBitsJpeg3 = 35;
-inline constexpr int kTagDefineBitsLossless2 = 36;
-inline constexpr int kTagDefineBitsJpeg4 = 90;
-
 }  // namespace lumio

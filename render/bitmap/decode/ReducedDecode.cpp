@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/format/TagCode.h"
 #include "render/bitmap/ReducedLevels.h"
 #include "render/bitmap/SBitmapCore.h"
 #include "render/bitmap/decode/ImageDecodeContext.h"
@@ -35,7 +36,7 @@ void reduceRowBand(const uint8_t* rows, int32_t rowBytes, uint32_t format, const
     downsampleRows(from, fromRowBytes, fromFormat, levelRow, 0, levelWidth, 1, table);
 }
 
-bool decodeReducedLossless(SBitmapCore& level, ImageRecordReader& reader, int tag, int32_t reduction) {
+bool decodeReducedLossless(SBitmapCore& level, ImageRecordReader& reader, TagCode tag, int32_t reduction) {
     const uint32_t format = reader.readU8();
     const int32_t width = reader.readU16();
     const int32_t height = reader.readU16();
@@ -44,7 +45,7 @@ bool decodeReducedLossless(SBitmapCore& level, ImageRecordReader& reader, int ta
     RecordInflater inflater(reader.here(), reader.remaining());
     BitmapColorTable table;
     if (format <= 3) {
-        const int32_t entryBytes = tag == 36 ? 4 : 3;
+        const int32_t entryBytes = tag == TagCode::DefineBitsLossless2 ? 4 : 3;
         std::vector<uint8_t> bytes(static_cast<size_t>(tableCount) * entryBytes);
         if (inflater.read(bytes.data(), static_cast<int32_t>(bytes.size())) == RecordInflater::Result::Error) {
             return false;
@@ -59,7 +60,7 @@ bool decodeReducedLossless(SBitmapCore& level, ImageRecordReader& reader, int ta
     const int32_t levelWidth = width / reduction;
     const int32_t levelHeight = height / reduction;
     if (!level.initialize(SBitmapFormat::Argb32, levelWidth, levelHeight, nullptr, false, false)) return false;
-    level.flags.transparent = tag == 36;
+    level.flags.transparent = tag == TagCode::DefineBitsLossless2;
     const int32_t rowBytes = bitmapRowBytes(format, width);
     std::vector<uint8_t> rows(static_cast<size_t>(rowBytes) * reduction);
     std::vector<uint8_t> scratch(static_cast<size_t>(4) * levelWidth * reduction * reduction);
@@ -84,13 +85,13 @@ bool decodeReducedLossless(SBitmapCore& level, ImageRecordReader& reader, int ta
     return ok;
 }
 
-bool decodeReducedJpeg(SBitmapCore& level, ImageRecordReader& reader, int tag, int32_t reduction) {
+bool decodeReducedJpeg(SBitmapCore& level, ImageRecordReader& reader, TagCode tag, int32_t reduction) {
     const int32_t tagEnd = reader.end();
     uint16_t deblocking = 0;
-    if (tag == 35 || tag == 90) {
+    if (tag == TagCode::DefineBitsJPEG3 || tag == TagCode::DefineBitsJPEG4) {
         const auto alphaOffset = static_cast<int32_t>(reader.readU32());
         if (alphaOffset < 0) return false;
-        if (tag == 90) deblocking = reader.readU16();
+        if (tag == TagCode::DefineBitsJPEG4) deblocking = reader.readU16();
         if (reader.failed()) return false;
         reader.setEnd(static_cast<int32_t>(std::min<int64_t>(int64_t{reader.position()} + alphaOffset, tagEnd)));
     }
@@ -103,7 +104,7 @@ bool decodeReducedJpeg(SBitmapCore& level, ImageRecordReader& reader, int tag, i
         !decoder->decodeInto(level, fatal, deblocking, reduction)) {
         return false;
     }
-    const bool alphaPlane = tag == 35 || (tag == 90 && dataEnd < tagEnd);
+    const bool alphaPlane = tag == TagCode::DefineBitsJPEG3 || (tag == TagCode::DefineBitsJPEG4 && dataEnd < tagEnd);
     if (!alphaPlane) return true;
     // The alpha plane, `reduction` rows at a time, averaged over each level pixel's block.
     level.flags.transparent = true;
@@ -144,17 +145,18 @@ bool decodeReduced(SBitmapCore& level, SBitmapCore& top, int32_t reduction) {
     // Step 1: the tag header of the top store's record.
     const ImageRecord& record = top.record();
     ImageRecordReader reader(record.data, record.length);
-    const int tag = reader.readTagHeader();
-    if (tag < 0) return false;
+    const int code = reader.readTagHeader();
+    if (code < 0) return false;
+    const auto tag = static_cast<TagCode>(code);
     (void)reader.readU16();
     if (reader.failed()) return false;
     // Steps 2 to 4: by tag.
     switch (tag) {
-        case kTagDefineBitsLossless:
-        case kTagDefineBitsLossless2: return decodeReducedLossless(level, reader, tag, reduction);
-        case kTagDefineBitsJpeg2:
-        case kTagDefineBitsJpeg3:
-        case kTagDefineBitsJpeg4: return decodeReducedJpeg(level, reader, tag, reduction);
+        case TagCode::DefineBitsLossless:
+        case TagCode::DefineBitsLossless2: return decodeReducedLossless(level, reader, tag, reduction);
+        case TagCode::DefineBitsJPEG2:
+        case TagCode::DefineBitsJPEG3:
+        case TagCode::DefineBitsJPEG4: return decodeReducedJpeg(level, reader, tag, reduction);
         default: return false;
     }
 }

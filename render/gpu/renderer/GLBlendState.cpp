@@ -2,11 +2,14 @@
 
 #include <array>
 
+#include "base/geom/BlendMode.h"
+
 namespace lumio {
 
 namespace {
 
-constexpr std::array<GLBlendFunction, 15> kGLBlendFunctions = {{
+// By mode number, up to hard light.
+constexpr std::array<GLBlendFunction, static_cast<size_t>(BlendMode::Shader)> kGLBlendFunctions = {{
     {GL_ZERO, GL_ZERO, GL_ZERO, GL_ZERO, GL_FUNC_ADD, 0},
     // 1 normal, 2 layer
     {GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_FUNC_ADD, 1},

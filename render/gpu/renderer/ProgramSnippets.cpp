@@ -1,5 +1,6 @@
 #include "render/gpu/renderer/ProgramSnippets.h"
 
+#include "base/geom/BlendMode.h"
 #include "render/gpu/gl/ShaderSource.h"
 
 #include <array>
@@ -15,7 +16,7 @@ constexpr const char* kPremultiplyLine = "cur_color.rgb *= cur_color.a;\n";
 constexpr const char* kFramebufferFetchLine = "#extension GL_NV_shader_framebuffer_fetch : enable\n";
 
 // The fragment blend of each mode 1 to 14 against the target colour the extension provides.
-constexpr std::array<const char*, 15> kShaderBlendBodies = {
+constexpr std::array<const char*, static_cast<size_t>(BlendMode::Shader)> kShaderBlendBodies = {
     nullptr,
     // 1 normal
     "float a = 1.0 - cur_color.a;\ncur_color = gl_LastFragColor * a + cur_color;\n",
@@ -261,7 +262,7 @@ void appendBlend(bool shaderBlending, ShaderSource& source, uint32_t blendMode) 
         return;
     }
     // Invert: the GL blend function completes dst × (1 − a) + a × (1 − dst) from the alpha written here.
-    if (blendMode == 10) source.addBody(kFS, "cur_color.rgb = cur_color.aaa;\n");
+    if (blendMode == static_cast<uint32_t>(BlendMode::Invert)) source.addBody(kFS, "cur_color.rgb = cur_color.aaa;\n");
 }
 
 bool assembleFillProgram(ShaderSource& s, const ProgramKey& key, const ProgramOptions& options) {

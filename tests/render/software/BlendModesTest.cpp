@@ -59,7 +59,7 @@ TEST(BlendModesTest, SeparableModesMatchPixman) {
         {BlendMode::Multiply, PIXMAN_OP_MULTIPLY}, {BlendMode::Screen, PIXMAN_OP_SCREEN},
         {BlendMode::Overlay, PIXMAN_OP_OVERLAY},   {BlendMode::Darken, PIXMAN_OP_DARKEN},
         {BlendMode::Lighten, PIXMAN_OP_LIGHTEN},   {BlendMode::Difference, PIXMAN_OP_DIFFERENCE},
-        {BlendMode::HardLight, PIXMAN_OP_HARD_LIGHT}, {BlendMode::Add, PIXMAN_OP_ADD},
+        {BlendMode::Hardlight, PIXMAN_OP_HARD_LIGHT}, {BlendMode::Add, PIXMAN_OP_ADD},
         {BlendMode::Alpha, PIXMAN_OP_IN_REVERSE},  {BlendMode::Erase, PIXMAN_OP_OUT_REVERSE},
         {BlendMode::Normal, PIXMAN_OP_OVER},
     };
@@ -112,11 +112,11 @@ TEST(BlendModesTest, SubtractAndInvertFollowTheirFormulas) {
         {BlendMode::Add, {200, 10, 0, 200}, {100, 10, 0, 100}, {255, 20, 0, 255}},
         // overlay's upper branch starts above half the destination alpha; hard light's above half the source's
         {BlendMode::Overlay, {0, 0, 0, 255}, {101, 100, 0, 200}, {1, 0, 0, 255}},
-        {BlendMode::HardLight, {101, 100, 0, 200}, {0, 0, 0, 255}, {1, 0, 0, 255}},
+        {BlendMode::Hardlight, {101, 100, 0, 200}, {0, 0, 0, 255}, {1, 0, 0, 255}},
         // a transparent source leaves the destination under both, its upper branch included
         {BlendMode::Overlay, {0, 0, 0, 0}, {200, 100, 255, 255}, {200, 100, 255, 255}},
         {BlendMode::Overlay, {0, 0, 0, 0}, {90, 20, 130, 130}, {90, 20, 130, 130}},
-        {BlendMode::HardLight, {0, 0, 0, 0}, {200, 100, 255, 255}, {200, 100, 255, 255}},
+        {BlendMode::Hardlight, {0, 0, 0, 0}, {200, 100, 255, 255}, {200, 100, 255, 255}},
     };
     for (const Case& c : cases) {
         RPixel run = c.dst, single = c.dst;
