@@ -23,6 +23,7 @@
 #include "player/core/ApplicationRecord.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/NetworkASync.h"
+#include "base/errors/PlayerErrorTable.h"
 #include "player/core/ProcessGlobals.h"
 #include "api/events/EventDispatcherObject.h"
 #include "api/display/BitmapDataObject.h"
@@ -102,9 +103,9 @@ namespace {
 bool cameraRollBrowseOpen = false;
 std::unordered_map<const CameraRollObject*, int32_t> cameraRollPending;
 
-constexpr int32_t kCameraRollEncodeFailed = 2015;
-constexpr int32_t kCameraRollAlbumFailed = 2038;
-constexpr int32_t kCameraRollBusy = 2041;
+constexpr int32_t kCameraRollEncodeFailed = static_cast<int32_t>(lumio::PlayerError::InvalidBitmapData);
+constexpr int32_t kCameraRollAlbumFailed = static_cast<int32_t>(lumio::PlayerError::FileIOError);
+constexpr int32_t kCameraRollBusy = static_cast<int32_t>(lumio::PlayerError::OneFileBrowsingSession);
 
 lumio::PlayerVmCore& cameraRollVm(MethodEnv* env) { return static_cast<lumio::PlayerVmCore&>(*env->core()); }
 

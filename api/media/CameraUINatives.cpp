@@ -13,6 +13,7 @@
 #include "media/capture/PlatformCameraManager.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/NetworkASync.h"
+#include "base/errors/PlayerErrorTable.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/NativeBinding.h"
@@ -95,11 +96,11 @@ void CameraUIObject::pickerClosed() {
 
 void CameraUIObject::launch(lumio::CorePlayer& player, std::string mediaType) {
     if (!lumio::media::platformCameraManager().cameraIsSupported()) {
-        dispatchCameraError("unavailable", 2014);
+        dispatchCameraError("unavailable", lumio::PlayerError::FeatureNotAvailableTime);
         return;
     }
     if (cameraUIPickerOpen) {
-        dispatchCameraError("busy", 2041);
+        dispatchCameraError("busy", lumio::PlayerError::OneFileBrowsingSession);
         return;
     }
     cameraUIPickerOpen = true;
@@ -125,7 +126,7 @@ void CameraUIObject::pickerAnswered() {
             InputMediaStreamObject* stream =
                 newPictureStream(vm, *player, file, lumio::media::platformCameraManager().cameraUIOrientation());
             if (stream == nullptr) {
-                dispatchCameraError(lumio::constantStringText(lumio::ConstantString::IoError), 2038);
+                dispatchCameraError(lumio::constantStringText(lumio::ConstantString::IoError), lumio::PlayerError::FileIOError);
             } else {
                 (void)dispatchMediaStreamEvent(vm.constantString(lumio::ConstantString::Complete), false, false, stream,
                                                "image");
@@ -135,9 +136,10 @@ void CameraUIObject::pickerAnswered() {
     vm.pinnedObjects().unpin(this);
 }
 
-void CameraUIObject::dispatchCameraError(const char* text, int32_t errorId) {
+void CameraUIObject::dispatchCameraError(const char* text, lumio::PlayerError errorId) {
     auto& vm = static_cast<lumio::PlayerVmCore&>(*core());
-    (void)dispatchErrorEvent(vm.constantString(lumio::ConstantString::Error), false, false, vm.newStringLatin1(text), errorId);
+    (void)dispatchErrorEvent(vm.constantString(lumio::ConstantString::Error), false, false, vm.newStringLatin1(text),
+                             static_cast<int32_t>(errorId));
 }
 
 ClassClosure* CameraUI_createClass(DispatchTable* classTable) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "api/events/EventDispatcherObject.h"
 
 namespace lumio {
 class CorePlayer;
+enum class PlayerError : int32_t;
 }
 
 namespace lumio::media {
@@ -34,7 +36,7 @@ public:
     void pickerClosed();
 
 private:
-    void dispatchCameraError(const char* text, int32_t errorId);
+    void dispatchCameraError(const char* text, lumio::PlayerError errorId);
 
     std::string mediaType_;
     // Owned by the player's receiver registry; cleared when it answered or this object goes.

@@ -5,6 +5,7 @@
 
 #include "media/mediastream/InputMediaStreamReader.h"
 #include "player/core/CorePlayer.h"
+#include "base/errors/PlayerErrorTable.h"
 #include "player/core/NetworkASync.h"
 #include "base/errors/PlayerErrorTable.h"
 #include "player/core/ProcessGlobals.h"
@@ -131,7 +132,8 @@ void InputMediaStreamObject::deliverEvents() {
     const MediaStreamEvents events = reader.takeEvents();
     vm.runEngineWork(std::nullopt, ".player.mediastream", this, [&] {
         if (events.ioError) {
-            (void)dispatchIOErrorEvent(vm.constantString(lumio::ConstantString::IoError), false, false, 2032, "");
+            (void)dispatchIOErrorEvent(vm.constantString(lumio::ConstantString::IoError), false, false,
+                                       static_cast<int32_t>(lumio::PlayerError::StreamError), "");
         }
         if (events.progress) {
             (void)dispatchProgressEvent(vm.constantString(lumio::ConstantString::Progress), false, false, events.bytesLoaded,

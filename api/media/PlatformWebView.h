@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "base/errors/PlayerErrorTable.h"
+
 namespace lumio {
 
 class CorePlayer;
@@ -26,8 +28,8 @@ struct WebViewport {
 enum class WebFocusDirection : int32_t { None = 1, Top = 2, Bottom = 3 };
 
 // Error ids of the reports: a failed load, and a URL whose protocol the view refuses.
-inline constexpr int32_t kWebViewLoadFailed = 3228;
-inline constexpr int32_t kWebViewProtocolRefused = 3229;
+inline constexpr int32_t kWebViewLoadFailed = static_cast<int32_t>(PlayerError::StageWebViewEncounteredErrorDuring);
+inline constexpr int32_t kWebViewProtocolRefused = static_cast<int32_t>(PlayerError::ProtocolNotSupported);
 
 // What a web view reports to the object that owns it. A back end makes every report through the
 // player's entry into script, never while it is half-way through changing its own state.

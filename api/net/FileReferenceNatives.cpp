@@ -54,7 +54,7 @@ String* FileReference_static__chosenName(MethodEnv* env, ClassClosure* /*cls*/, 
 // The size in bytes of a chosen file; when it cannot be read, the platform's error number negated
 // (-2038 for a size a Number cannot hold exactly, or a handle the dialog never gave).
 double FileReference_static__fileSize(MethodEnv* /*env*/, ClassClosure* /*cls*/, double handle) {
-    constexpr double kFileIoError = -2038;
+    constexpr double kFileIoError = -static_cast<double>(lumio::PlayerError::FileIOError);
     const std::optional<std::filesystem::path> path = lumio::chosenFile(handle);
     if (!path) return kFileIoError;
     std::error_code error;

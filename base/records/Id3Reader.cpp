@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "vm/core/UnicodeUtils.h"
+#include "platform/os/Utf8Append.h"
 
 namespace lumio {
 
@@ -259,7 +259,7 @@ char* Id3Reader::encodeUtf8(uint32_t codePoint, char* out) {
         if (codePoint < 0xDC00 || codePoint > 0xDFFF) return out;
         codePoint = (((high - 0xD800) << 10) | (codePoint & 0x3FF)) + 0x10000;
     }
-    return out + vexcore::encodeUtf8(codePoint, out);
+    return out + ::platform::encodeUtf8(codePoint, out);
 }
 
 size_t trimTrailingSpace(char* text) {

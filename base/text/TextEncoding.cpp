@@ -6,6 +6,7 @@
 #include "platform/gc/SystemAlloc.h"
 #include "platform/os/CodePageConversion.h"
 #include "platform/os/Legacy8BitText.h"
+#include "platform/os/Utf8Append.h"
 #include "vm/core/String.h"
 #include "vm/core/UnicodeUtils.h"
 
@@ -142,7 +143,7 @@ int32_t encodeUTF8Char(uint32_t unit, uint32_t nextUnit, char* out, const char* 
         codePoint = encodingIsLowSurrogate(nextUnit) ? 0x10000 + ((unit - 0xD800) << 10) + (nextUnit - 0xDC00) : kEncodingReplacementUnit;
     }
     char bytes[6];
-    const int32_t length = vexcore::encodeUtf8(codePoint, bytes);
+    const int32_t length = ::platform::encodeUtf8(codePoint, bytes);
     if (end - out < length) return 0;
     std::memcpy(out, bytes, static_cast<size_t>(length));
     return length;

@@ -3,27 +3,11 @@
 #include <cctype>
 #include <cstdint>
 
+#include "platform/os/Utf8Append.h"
+
 namespace ios {
 
 namespace {
-
-void appendUtf8(std::string& out, uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 bool isBareChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '$' || c == ':' || c == '/' ||
@@ -103,7 +87,7 @@ private:
                         const char h = text_[pos_++];
                         code = code * 16 + static_cast<uint32_t>(std::isdigit(static_cast<unsigned char>(h)) ? h - '0' : (std::tolower(h) - 'a' + 10));
                     }
-                    appendUtf8(out, code);
+                    ::platform::appendUtf8(out, code);
                     break;
                 }
                 default: out += escape;
@@ -147,7 +131,7 @@ std::optional<std::string> utf8FromUtf16File(std::string_view bytes) {
             pos += 2;
             unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
         }
-        appendUtf8(out, unit);
+        ::platform::appendUtf8(out, unit);
     }
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/os/Utf8Append.h"
 #include "vm/core/MethodFilter.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/Namespace.h"
@@ -52,27 +53,8 @@ TextWriter& TextWriter::writeChar(char c) {
 
 TextWriter& TextWriter::writeCodePoint(uint32_t codePoint) {
     if (codePoint < 0x80) return writeChar(static_cast<char>(codePoint));
-    // The long forms: the lead byte carries the length, each continuation byte 6 bits.
     char bytes[6];
-    int count;
-    if (codePoint < 0x800) {
-        count = 2;
-    } else if (codePoint < 0x10000) {
-        count = 3;
-    } else if (codePoint < 0x200000) {
-        count = 4;
-    } else if (codePoint < 0x4000000) {
-        count = 5;
-    } else {
-        count = 6;
-    }
-    for (int i = count - 1; i > 0; --i) {
-        bytes[i] = static_cast<char>(0x80 | (codePoint & 0x3F));
-        codePoint >>= 6;
-    }
-    const uint32_t leadMarks = (0xFF00u >> count) & 0xFF;
-    bytes[0] = static_cast<char>(leadMarks | codePoint);
-    return writeBytes(bytes, static_cast<std::size_t>(count));
+    return writeBytes(bytes, static_cast<std::size_t>(::platform::encodeUtf8(codePoint, bytes)));
 }
 
 TextWriter& TextWriter::writeUtf16(const char16_t* units, std::size_t count) {

@@ -38,7 +38,8 @@ public:
     TextWriter& write(std::string_view text) { return writeBytes(text.data(), text.size()); }
     // The byte c; 0 writes nothing.
     TextWriter& writeChar(char c);
-    // Below 128 one byte (0 writes nothing); larger values in the long UTF-8 forms (2 to 6 bytes).
+    // Below 128 one byte (0 writes nothing); larger values in the long UTF-8 forms (2 to 6 bytes);
+    // nothing for values with bit 31 set.
     TextWriter& writeCodePoint(uint32_t codePoint);
     // Each unit as a code point; surrogates are not paired.
     TextWriter& writeUtf16(const char16_t* units, std::size_t count);

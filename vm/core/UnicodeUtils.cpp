@@ -1,6 +1,7 @@
 #include "vm/core/UnicodeUtils.h"
 
 #include "platform/gc/GCHeap.h"
+#include "platform/os/Utf8Append.h"
 
 namespace vexcore {
 
@@ -71,15 +72,7 @@ int32_t readUtf8Character(const char* bytes, int32_t available, bool strict, uin
 
 int32_t latin1ToUtf8(const uint8_t* source, int32_t count, char* destination) {
     char* out = destination;
-    for (int32_t i = 0; i < count; ++i) {
-        const uint8_t byte = source[i];
-        if (byte < 0x80) {
-            *out++ = static_cast<char>(byte);
-        } else {
-            *out++ = static_cast<char>(0xC0 | (byte >> 6));
-            *out++ = static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
+    for (int32_t i = 0; i < count; ++i) out += ::platform::encodeUtf8(source[i], out);
     return static_cast<int32_t>(out - destination);
 }
 
@@ -95,7 +88,7 @@ int32_t utf16ToUtf8(const char16_t* source, int32_t count, char* destination, in
         }
         if (capacity - written < length) return -1;
         char bytes[6];
-        (void)encodeUtf8(codePoint, bytes);
+        (void)::platform::encodeUtf8(codePoint, bytes);
         for (int32_t k = 0; k < length; ++k) destination[written++] = bytes[k];
     }
     return static_cast<int32_t>(written);
@@ -166,33 +159,6 @@ int32_t decodeUtf8Sequence(const char* bytes, int32_t available, uint32_t* codeP
     }
     if (value < kMinimumForLength[length]) return 0;
     *codePoint = value;
-    return length;
-}
-
-int32_t encodeUtf8(uint32_t codePoint, char out[6]) {
-    if (codePoint & 0x80000000u) return 0;
-    auto byte = [](uint32_t value) { return static_cast<char>(static_cast<uint8_t>(value)); };
-    if (codePoint < 0x80) {
-        out[0] = byte(codePoint);
-        return 1;
-    }
-    // Continuation bytes carry six bits each, the lead byte the rest under its length marker.
-    int32_t length = 2;
-    if (codePoint >= (1u << 26)) {
-        length = 6;
-    } else if (codePoint >= (1u << 21)) {
-        length = 5;
-    } else if (codePoint >= 0x10000) {
-        length = 4;
-    } else if (codePoint >= 0x800) {
-        length = 3;
-    }
-    for (int32_t k = length - 1; k > 0; --k) {
-        out[k] = byte(0x80 | (codePoint & 0x3F));
-        codePoint >>= 6;
-    }
-    const uint32_t leadMarker = (0xFF00u >> length) & 0xFF;
-    out[0] = byte(leadMarker | codePoint);
     return length;
 }
 

@@ -35,9 +35,6 @@ inline constexpr uint32_t kUtf8Strict = 1;
 // start 4-, 5- and 6-byte forms only with allowLong.
 [[nodiscard]] int32_t decodeUtf8Sequence(const char* bytes, int32_t available, uint32_t* codePoint, bool allowLong);
 
-// Writes a code point as 1 to 6 bytes; 0 for values with bit 31 set.
-[[nodiscard]] int32_t encodeUtf8(uint32_t codePoint, char out[6]);
-
 // The length of the sequence a lead byte starts, read from its high bits (1 below 0x80; 2 to 6 for
 // the multi-byte leads). Meant for text known to be well formed.
 [[nodiscard]] int32_t utf8SequenceLength(uint8_t lead);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/os/Utf8Append.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/String.h"
 #include "vm/core/UnicodeUtils.h"
@@ -114,7 +115,7 @@ std::optional<std::string> encodeText(const String& text, bool component) {
         }
         // Its UTF-8 bytes, each as "%XX".
         char bytes[6];
-        const int32_t count = encodeUtf8(codePoint, bytes);
+        const int32_t count = ::platform::encodeUtf8(codePoint, bytes);
         if (count == 0) return std::nullopt;
         for (int32_t k = 0; k < count; ++k) {
             const auto byte = static_cast<uint8_t>(bytes[k]);

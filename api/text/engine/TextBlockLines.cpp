@@ -426,7 +426,7 @@ TextLineObject* lineAtCharIndex(Toplevel& toplevel, TextBlockObject& block, int3
     if (content == nullptr) return nullptr;
     if (index < 0 || index >= content->textLength()) {
         if (silent) return nullptr;
-        toplevel.errorClassById(BuiltinClassId::RangeError).throwError(ErrorId{2006});
+        toplevel.errorClassById(BuiltinClassId::RangeError).throwError(ErrorId::IndexOutOfBounds);
     }
     int64_t sum = 0;
     for (TextLineObject* line = block.firstLine.get(); line != nullptr; line = line->nextLine.get()) {

@@ -8,6 +8,7 @@
 
 #include "api_glue.h"
 #include "player/core/ApiClassTable.h"
+#include "base/errors/PlayerErrorTable.h"
 #include "player/movie/CharacterDictionary.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
@@ -46,8 +47,8 @@ using lumio::textengine::constantForCode;
 
 constexpr int32_t formatConstant(ConstantString id) { return static_cast<int32_t>(id); }
 
-constexpr int32_t kElementFormatLocked = 2184;
-constexpr int32_t kFontDescriptionLocked = 2185;
+constexpr int32_t kElementFormatLocked = static_cast<int32_t>(lumio::PlayerError::ElementFormatObjectLockedCannot);
+constexpr int32_t kFontDescriptionLocked = static_cast<int32_t>(lumio::PlayerError::FontDescriptionObjectLockedCannot);
 
 // The baseline codes are also the indexes of a font's baseline table.
 constexpr ConstantEnumEntry kFormatBaselines[] = {

@@ -9,6 +9,7 @@
 #include "base/geom/SPOINT.h"
 #include "display/list/SObject.h"
 #include "player/core/ApiClassTable.h"
+#include "base/errors/PlayerErrorTable.h"
 #include "api/events/EventConstruction.h"
 #include "api/events/EventObject.h"
 #include "api/events/InputRecords.h"
@@ -428,7 +429,8 @@ Atom TextLineMirrorRegion_get_element(MethodEnv* env, TextLineMirrorRegionObject
     const TextLineObject* line = self->textLine.get();
     if (line == nullptr || line->validity != TextLineObject::kValid) {
         auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
-        core.throwFormattedError(*core.apiClasses().get(lumio::ApiClass::IllegalOperationError), 2160);
+        core.throwFormattedError(*core.apiClasses().get(lumio::ApiClass::IllegalOperationError),
+                                 static_cast<int32_t>(lumio::PlayerError::TextLineINVALIDCannotUsed));
     }
     return regionAtomOrNull(self->element.get());
 }

@@ -59,7 +59,7 @@ double lineDescent(const TextLineObject* line) { return pixels(-line->baselineIn
 // The atom at an index: RangeError 2006 outside [0, atomCount).
 const TextLineObject::LineAtom& atomAt(MethodEnv* env, const TextLineObject* line, int32_t index) {
     if (index < 0 || static_cast<std::size_t>(index) >= line->atoms.size()) {
-        env->toplevel()->errorClassById(BuiltinClassId::RangeError).throwError(ErrorId{2006});
+        env->toplevel()->errorClassById(BuiltinClassId::RangeError).throwError(ErrorId::IndexOutOfBounds);
     }
     return line->atoms[static_cast<std::size_t>(index)];
 }

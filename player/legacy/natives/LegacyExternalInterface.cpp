@@ -10,6 +10,7 @@
 #include "platform/gc/SystemAlloc.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/ExternalCallbacks.h"
+#include "base/errors/PlayerErrorTable.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
@@ -23,7 +24,7 @@ namespace lumio {
 namespace {
 
 // The message a refused callback overwrite reports.
-constexpr int32_t kCannotOverwriteCallback = 2059;
+constexpr int32_t kCannotOverwriteCallback = static_cast<int32_t>(PlayerError::SecuritySandboxViolationCannotOverwrite);
 // Up to this content version an empty text result is null.
 constexpr int32_t kLastVersionWithNullEmptyText = 8;
 

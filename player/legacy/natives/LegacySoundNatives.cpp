@@ -15,6 +15,7 @@
 #include "platform/gc/GCWeakRef.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/core/CorePlayer.h"
+#include "base/errors/PlayerErrorTable.h"
 #include "player/core/PlayerSounds.h"
 #include "base/text/CText.h"
 #include "player/legacy/LegacyFunctionCall.h"
@@ -39,7 +40,7 @@ namespace {
 using SoundMethod = LegacySoundMethod;
 
 // "%1: %2 cannot access %3.", with "Sound" as the subject.
-constexpr int32_t kSoundAccessRefused = 2047;
+constexpr int32_t kSoundAccessRefused = static_cast<int32_t>(PlayerError::SecuritySandboxViolationCannot);
 // The mixing rate positions and durations count in.
 constexpr double kMixRate = 44100.0;
 // The attribute flags of the "id3" property on the prototype.

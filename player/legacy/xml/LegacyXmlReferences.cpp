@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "platform/gc/SystemAlloc.h"
+#include "platform/os/Utf8Append.h"
 #include "player/legacy/LegacyNumberText.h"
 #include "base/text/TextEncoding.h"
-#include "vm/core/UnicodeUtils.h"
 
 namespace lumio {
 
@@ -118,7 +118,7 @@ size_t decodeLegacyXmlReferences(char* text, size_t length, int32_t version, boo
                 std::memcpy(out, utf8.get(), count);
                 return count;
             }
-            return static_cast<size_t>(vexcore::encodeUtf8(static_cast<uint32_t>(*value) & 0xFFFF, out));
+            return static_cast<size_t>(::platform::encodeUtf8(static_cast<uint32_t>(*value) & 0xFFFF, out));
         }
         if (entityTable == nullptr) return std::nullopt;
         for (const char* entry = entityTable; entry[0] != 0;) {

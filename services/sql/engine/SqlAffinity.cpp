@@ -38,13 +38,9 @@ constexpr uint32_t kXmlEnding = uint32_t('x') << 16 | uint32_t('m') << 8 | 'l';
 constexpr uint32_t kIntEnding = uint32_t('i') << 16 | uint32_t('n') << 8 | 't';
 
 // The messages of refused stores.
-constexpr int32_t kNotNumericDetail = 2300;
 constexpr const char* kNotNumericMessage = "could not convert text value to numeric value.";
-constexpr int32_t kNotDateDetail = 2301;
 constexpr const char* kNotDateMessage = "could not convert string value to date";
-constexpr int32_t kNotIntegerDetail = 2302;
 constexpr const char* kNotIntegerMessage = "could not convert floating point value to integer without loss of data.";
-constexpr int32_t kByteArrayTooLongDetail = 2414;
 constexpr const char* kByteArrayTooLongMessage = "could not convert blob value to ByteArray without loss of data.";
 
 SqlConversionResult refusedStore(int32_t detailId, const char* message) {
@@ -111,20 +107,20 @@ int64_t truncatedToInteger(double value) {
 SqlConversionResult storeAsNumber(SqlValue& value, SqlAffinity affinity) {
     if (value.type == SqlValue::Type::Text) {
         double parsed = 0;
-        if (!parseSqlNumber(value.bytes, parsed)) return refusedStore(kNotNumericDetail, kNotNumericMessage);
+        if (!parseSqlNumber(value.bytes, parsed)) return refusedStore(kSqlNotNumeric, kNotNumericMessage);
         int64_t integer = 0;
         if (parsed == 0 && parseSqlInteger(value.bytes, integer))
             value = SqlValue::ofInteger(integer);
         else
             value = SqlValue::ofFloat(parsed);
     } else if (value.type == SqlValue::Type::Blob) {
-        return refusedStore(kNotNumericDetail, kNotNumericMessage);
+        return refusedStore(kSqlNotNumeric, kNotNumericMessage);
     }
     if (value.type != SqlValue::Type::Float) return {};
     int64_t truncated = truncatedToInteger(value.real);
     bool integral = double(truncated) == value.real;
     if (!integral) {
-        if (affinity == SqlAffinity::Integer) return refusedStore(kNotIntegerDetail, kNotIntegerMessage);
+        if (affinity == SqlAffinity::Integer) return refusedStore(kSqlNotInteger, kNotIntegerMessage);
         return {};
     }
     // A real column keeps its integral values floating (the engine reads them back as reals).
@@ -135,7 +131,7 @@ SqlConversionResult storeAsNumber(SqlValue& value, SqlAffinity affinity) {
 SqlConversionResult storeAsDate(SqlEngineConnection* connection, SqlValue& value) {
     if (value.type != SqlValue::Type::Text) return {};
     std::optional<double> day = connection->julianDayOfText(value.bytes);
-    if (!day) return refusedStore(kNotDateDetail, kNotDateMessage);
+    if (!day) return refusedStore(kSqlNotDate, kNotDateMessage);
     value = SqlValue::ofFloat(*day, true);
     return {};
 }
@@ -155,7 +151,7 @@ SqlConversionResult storeAsBoolean(SqlValue& value) {
 SqlConversionResult storeAsByteArray(SqlValue& value) {
     if (value.type != SqlValue::Type::Text && value.type != SqlValue::Type::Blob) return {};
     uint64_t field = uint64_t{2} * value.bytes.size() + 1;
-    if (field >= vexcore::amf3::kU29Limit) return refusedStore(kByteArrayTooLongDetail, kByteArrayTooLongMessage);
+    if (field >= vexcore::amf3::kU29Limit) return refusedStore(kSqlByteArrayTooLong, kByteArrayTooLongMessage);
     uint8_t header[5] = {uint8_t(vexcore::amf3::Marker::kByteArray)};
     uint8_t lengthBytes[4];
     uint32_t lengthSize = vexcore::amf3::encodeU29(uint32_t(field), lengthBytes);

@@ -26,11 +26,7 @@ constexpr RestrictedStatement kRestrictedStatements[] = {
 #undef X
 };
 
-constexpr int32_t kVacuumDetail = 2037;
 constexpr const char* kVacuumMessage = "VACUUM is not allowed from SQL.";
-constexpr int32_t kNoSuchTableDetail = 2013;
-constexpr int32_t kNoSuchViewDetail = 2058;
-constexpr int32_t kNoSuchFunctionDetail = 2094;
 // Functions script text may not call: the full-text tokenizer registry hands out and takes native
 // pointers.
 constexpr const char* kRefusedFunctions[] = {"fts3_tokenizer"};
@@ -179,13 +175,13 @@ int SqlEngineConnection::authorize(void* self, int action, const char* first, co
         return SQLITE_DENY;
     }
     if ((action == SQLITE_DROP_VIEW || action == SQLITE_DROP_TEMP_VIEW) && namesInternalTable(first)) {
-        connection->recordRefusal(missingObject(kNoSuchViewDetail, "no such view", first), false);
+        connection->recordRefusal(missingObject(kSqlNoSuchView, "no such view", first), false);
         return SQLITE_DENY;
     }
     if (action == SQLITE_FUNCTION) {
         for (const char* refused : kRefusedFunctions) {
             if (second && sqlite3_stricmp(second, refused) == 0) {
-                connection->recordRefusal(missingObject(kNoSuchFunctionDetail, "no such function", second), false);
+                connection->recordRefusal(missingObject(kSqlNoSuchFunction, "no such function", second), false);
                 return SQLITE_DENY;
             }
         }
@@ -193,7 +189,7 @@ int SqlEngineConnection::authorize(void* self, int action, const char* first, co
     }
     const char* table = tableOfAction(action, first, second);
     if (refusesInternalTable(action, table, second, connection->engineStatements_)) {
-        connection->recordRefusal(missingObject(kNoSuchTableDetail, "no such table", table), false);
+        connection->recordRefusal(missingObject(kSqlNoSuchTable, "no such table", table), false);
         return SQLITE_DENY;
     }
     if (runsEngineStatements(action)) connection->engineStatements_ = true;
@@ -213,7 +209,7 @@ bool SqlEngineConnection::refusesLeadingVacuum(sqlite3_stmt* statement) {
     std::string_view word = firstWord(sqlite3_sql(statement));
     if (word.size() != kVacuum.size() || sqlite3_strnicmp(word.data(), kVacuum.data(), int(kVacuum.size())) != 0)
         return false;
-    ownFailure_ = SQLErrorDetail{kVacuumDetail, kVacuumMessage, {}};
+    ownFailure_ = SQLErrorDetail{kSqlVacuumRefused, kVacuumMessage, {}};
     return true;
 }
 

@@ -91,19 +91,19 @@ std::string_view afterPrefix(std::string_view message, std::string_view prefix) 
 
 std::optional<SQLErrorDetail> detailOfConstraint(int extendedCode, std::string_view message) {
     switch (extendedCode) {
-        case SQLITE_CONSTRAINT_PRIMARYKEY: return SQLErrorDetail{2410, "PRIMARY KEY must be unique", {}};
+        case SQLITE_CONSTRAINT_PRIMARYKEY: return SQLErrorDetail{kSqlPrimaryKeyNotUnique, "PRIMARY KEY must be unique", {}};
         case SQLITE_CONSTRAINT_NOTNULL: {
             std::string_view column = afterPrefix(message, "NOT NULL constraint failed: ");
             size_t dot = column.find('.');
             if (dot == std::string_view::npos) return std::nullopt;
             std::string table(column.substr(0, dot));
             std::string name(column.substr(dot + 1));
-            return SQLErrorDetail{2411, "'" + table + "." + name + "' may not be NULL", {table, name}};
+            return SQLErrorDetail{kSqlMayNotBeNull, "'" + table + "." + name + "' may not be NULL", {table, name}};
         }
         case SQLITE_CONSTRAINT_UNIQUE: {
             std::string_view list = afterPrefix(message, "UNIQUE constraint failed: ");
             if (list.empty()) return std::nullopt;
-            SQLErrorDetail detail{2206, {}, constraintColumns(list)};
+            SQLErrorDetail detail{kSqlNotUnique, {}, constraintColumns(list)};
             bool several = detail.arguments.size() > 1;
             detail.message = several ? "columns '" : "column '";
             for (size_t i = 0; i < detail.arguments.size(); ++i) {
@@ -113,7 +113,7 @@ std::optional<SQLErrorDetail> detailOfConstraint(int extendedCode, std::string_v
             detail.message += several ? "' are not unique" : "' is not unique";
             return detail;
         }
-        case SQLITE_CONSTRAINT_TRIGGER: return SQLErrorDetail{2412, std::string(message), {}};
+        case SQLITE_CONSTRAINT_TRIGGER: return SQLErrorDetail{kSqlTriggerConstraint, std::string(message), {}};
         default: return std::nullopt;
     }
 }

@@ -17,8 +17,6 @@ namespace lumio {
 
 namespace {
 
-// The engine's answer to a re-encryption of a database without the encrypted layout.
-constexpr int kRekeyOfPlainDatabase = 102;
 // Path names stay below the smallest page size, so that no other journal write has a page's length.
 constexpr int kLongestPathName = 511;
 constexpr int kSmallestPageSize = 512;

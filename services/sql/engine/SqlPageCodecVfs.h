@@ -26,8 +26,12 @@ inline constexpr const char* kPageCodecVfsName = "lumio-page-codec";
 [[nodiscard]] int sqlite3CodecAttach(sqlite3* db, int databaseIndex, const void* key, int n);
 // The codec with this key for the main database; 5 while it is in a transaction.
 [[nodiscard]] int sqlite3_key(sqlite3* db, const void* key, int n);
-// Re-encrypts the main database with a new key: 5 in a transaction, 102 for a database without the
-// encrypted layout, 8 when read-only, 9 when interrupted (the old key and pages kept).
+// The answer of sqlite3_rekey to a re-encryption of a database without the encrypted layout, beside
+// the engine's own result codes.
+inline constexpr int kRekeyOfPlainDatabase = 102;
+// Re-encrypts the main database with a new key: 5 in a transaction, kRekeyOfPlainDatabase for a
+// database without the encrypted layout, 8 when read-only, 9 when interrupted (the old key and pages
+// kept).
 [[nodiscard]] int sqlite3_rekey(sqlite3* db, const void* key, int n);
 // The main database has the encrypted layout: at least 32 reserved bytes a page and a usable size
 // that is a multiple of 16.

@@ -1,5 +1,8 @@
 #include "services/sql/service/SqlDatabase.h"
 
+#include "base/errors/PlayerErrorTable.h"
+#include "services/sql/engine/SqlPageCodecVfs.h"
+
 namespace lumio {
 
 int SqlDatabase::close() {
@@ -50,18 +53,39 @@ void endOpenTransaction(const std::vector<std::shared_ptr<SqlPreparedState>>& st
 int32_t sqlErrorIdForResultCode(int32_t resultCode) {
     struct ResultCodeError {
         int32_t resultCode;
-        int32_t errorId;
+        PlayerError errorId;
     };
     static constexpr ResultCodeError kTable[] = {
-        {1, 3115},  {2, 3116},  {3, 3117},  {4, 3118},  {5, 3119},  {6, 3120},  {7, 3121},
-        {8, 3122},  {10, 3128}, {11, 3123}, {13, 3124}, {14, 3125}, {15, 3126}, {16, 3127},
-        {17, 3129}, {18, 3130}, {19, 3131}, {20, 3132}, {21, 3133}, {22, 3134}, {23, 3135},
-        {24, 3136}, {25, 3137}, {26, 3138}, {102, 3143},
+        {SQLITE_ERROR, PlayerError::SQLError},
+        {SQLITE_INTERNAL, PlayerError::InternalLogicErrorOccurred},
+        {SQLITE_PERM, PlayerError::AccessPermissionDenied},
+        {SQLITE_ABORT, PlayerError::OperationAborted},
+        {SQLITE_BUSY, PlayerError::DatabaseFileCurrentlyLocked},
+        {SQLITE_LOCKED, PlayerError::TableLocked},
+        {SQLITE_NOMEM, PlayerError::OutMemory},
+        {SQLITE_READONLY, PlayerError::AttemptWriteReadonlyDatabase},
+        {SQLITE_IOERR, PlayerError::DiskIOError},
+        {SQLITE_CORRUPT, PlayerError::DatabaseDiskImageMalformed},
+        {SQLITE_FULL, PlayerError::InsertionFailedBecauseDatabase},
+        {SQLITE_CANTOPEN, PlayerError::UnableOpenDatabaseFile},
+        {SQLITE_PROTOCOL, PlayerError::DatabaseLockProtocolError},
+        {SQLITE_EMPTY, PlayerError::DatabaseEmpty},
+        {SQLITE_SCHEMA, PlayerError::DatabaseSchemaChanged},
+        {SQLITE_TOOBIG, PlayerError::TooMuchDataOne},
+        {SQLITE_CONSTRAINT, PlayerError::AbortDueConstraintViolation},
+        {SQLITE_MISMATCH, PlayerError::DataTypeMismatch},
+        {SQLITE_MISUSE, PlayerError::InternalErrorOccurred},
+        {SQLITE_NOLFS, PlayerError::FeatureNotSupportedOperating},
+        {SQLITE_AUTH, PlayerError::AuthorizationDenied},
+        {SQLITE_FORMAT, PlayerError::AuxiliaryDatabaseFormatError},
+        {SQLITE_RANGE, PlayerError::IndexSpecifiedParameterOut},
+        {SQLITE_NOTADB, PlayerError::FileOpenedNotDatabase},
+        {kRekeyOfPlainDatabase, PlayerError::UnencryptedDatabasesNotReencrypted},
     };
     // An extended code carries its primary code in its low byte.
-    const int32_t primary = resultCode == 102 ? resultCode : (resultCode & 0xff);
+    const int32_t primary = resultCode == kRekeyOfPlainDatabase ? resultCode : (resultCode & 0xff);
     for (const ResultCodeError& entry : kTable) {
-        if (entry.resultCode == primary) return entry.errorId;
+        if (entry.resultCode == primary) return static_cast<int32_t>(entry.errorId);
     }
     return -1;
 }

@@ -107,7 +107,7 @@ bool SqlExecuteOperation::cancelPending() const { return request_.statement->can
 
 void SqlExecuteOperation::cancelExecution() {
     request_.statement->lose();
-    fail(SQLITE_ABORT, -1, nullptr);
+    fail(SQLITE_ABORT, kSqlNoDetail, nullptr);
     rows_.clear();
     hasRows_ = false;
 }
@@ -118,7 +118,7 @@ bool SqlExecuteOperation::prepare(const std::shared_ptr<SqlDatabase>& database) 
     SqlEngineConnection& engine = database->engine();
     if (!state.prepared()) {
         if (!request_.hasText) {
-            fail(SQLITE_MISUSE, -1, nullptr);
+            fail(SQLITE_MISUSE, kSqlNoDetail, nullptr);
             return false;
         }
         // Script text: the engine layer refuses what scripts may not run and notes the statement's kind.
@@ -135,7 +135,7 @@ bool SqlExecuteOperation::prepare(const std::shared_ptr<SqlDatabase>& database) 
         if (resultCode_ != SQLITE_OK || prepared == nullptr) {
             state.lose();
             // Text without a statement (only a comment, say) prepares to nothing.
-            if (resultCode_ == SQLITE_OK) fail(SQLITE_MISUSE, -1, nullptr);
+            if (resultCode_ == SQLITE_OK) fail(SQLITE_MISUSE, kSqlNoDetail, nullptr);
             return false;
         }
         state.adopt(database, prepared);
@@ -176,7 +176,7 @@ bool SqlExecuteOperation::bindParameters(SqlDatabase& database) {
         }
         if (!names.empty()) message += "Expecting values for " + quotedParameterNames(names);
         arguments.insert(arguments.end(), names.begin(), names.end());
-        fail(SQLITE_ERROR, 1004, message.c_str(), std::move(arguments));
+        fail(SQLITE_ERROR, kSqlParameterCountMismatch, message.c_str(), std::move(arguments));
         return false;
     }
     std::vector<std::string> missing;
@@ -191,7 +191,7 @@ bool SqlExecuteOperation::bindParameters(SqlDatabase& database) {
     if (!missing.empty()) {
         const std::string message =
             quotedParameterNames(missing) + " parameter name(s) found in parameters property but not in the SQL specified.";
-        fail(SQLITE_ERROR, 1003, message.c_str(), missing);
+        fail(SQLITE_ERROR, kSqlParameterNamesNotInText, message.c_str(), missing);
         return false;
     }
     for (const SqlParameter& parameter : request_.parameters) {
@@ -280,9 +280,9 @@ void SqlExecuteOperation::execute() {
 
 void SqlExecuteOperation::beforeReport(vexcore::Toplevel& /*toplevel*/) {
     SqlPreparedState& state = *request_.statement;
-    if (cancelRequested()) fail(SQLITE_ABORT, -1, nullptr);
+    if (cancelRequested()) fail(SQLITE_ABORT, kSqlNoDetail, nullptr);
     // Interrupted by the connection's cancel.
-    if ((resultCode_ & 0xff) == SQLITE_INTERRUPT) fail(SQLITE_ABORT, -1, nullptr);
+    if ((resultCode_ & 0xff) == SQLITE_INTERRUPT) fail(SQLITE_ABORT, kSqlNoDetail, nullptr);
     state.cancelRequested = false;
     state.executing = false;
     if (succeeded()) {

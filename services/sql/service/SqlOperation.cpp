@@ -120,8 +120,7 @@ void SqlOperation::collectErrorDetails(const SqlEngineConnection* engine) {
 }
 
 void SqlOperation::nameUnopenedDatabase(const std::string& path) {
-    constexpr int32_t kUnopenedDatabaseDetail = 2201;
-    if (detailId_ != kUnopenedDatabaseDetail) return;
+    if (detailId_ != kSqlUnopenedDatabase) return;
     const std::string shown = sqlUnopenedDatabaseName(path, core_->hasDebuggerObject());
     message_ += ": '" + shown + "'";
     hasMessage_ = true;
@@ -138,7 +137,7 @@ void SqlOperation::fail(int32_t resultCode, int32_t detailId, const char* messag
 
 std::shared_ptr<SqlDatabase> SqlOperation::requireDatabase() {
     std::shared_ptr<SqlDatabase> database = connection_->present();
-    if (database == nullptr) fail(SQLITE_ERROR, 1002, kSqlNotOpenMessage);
+    if (database == nullptr) fail(SQLITE_ERROR, kSqlDatabaseNotOpen, kSqlNotOpenMessage);
     return database;
 }
 
@@ -183,13 +182,13 @@ void SqlOpenOperation::failOpen(int32_t resultCode, int32_t detailId, const char
 
 void SqlOpenOperation::execute() {
     if (openSqlDatabase(request_.path, request_.openFlags, request_.key, engine_) != SQLITE_OK || engine_ == nullptr) {
-        failOpen(SQLITE_CANTOPEN, 1001, "Connection closed.");
+        failOpen(SQLITE_CANTOPEN, kSqlConnectionClosed, "Connection closed.");
         return;
     }
     sqlite3* handle = engine_->handle();
     engine_->setCompatibilityLevel(0);
     if (request_.key && request_.existed && !sqlite3_is_encrypted(handle)) {
-        failOpen(SQLITE_CANTOPEN, 1011, "An encryption key cannot be specified when the database is not encrypted.");
+        failOpen(SQLITE_CANTOPEN, kSqlKeyForPlainDatabase, "An encryption key cannot be specified when the database is not encrypted.");
         return;
     }
     if (engine_->exec("PRAGMA encoding = 'UTF-16'") != SQLITE_OK) {
@@ -199,11 +198,11 @@ void SqlOpenOperation::execute() {
         return;
     }
     if (request_.autoCompact && setSqlPragma(handle, "auto_vacuum", 1) != SQLITE_OK) {
-        failOpen(SQLITE_CANTOPEN, 1005, "Auto compact could not be turned on.");
+        failOpen(SQLITE_CANTOPEN, kSqlAutoCompactRefused, "Auto compact could not be turned on.");
         return;
     }
     if (request_.pageSize != 1024 && setSqlPragma(handle, "page_size", request_.pageSize) != SQLITE_OK) {
-        failOpen(SQLITE_CANTOPEN, 1006, "The pageSize value could not be set.");
+        failOpen(SQLITE_CANTOPEN, kSqlPageSizeRefused, "The pageSize value could not be set.");
         return;
     }
     // Reading the schema tells a database from any other file (or from one under another key).

@@ -84,7 +84,7 @@ protected:
     [[nodiscard]] SqlConnectionState& connection() const { return *connection_; }
 
     int32_t resultCode_ = 0;
-    int32_t detailId_ = -1;
+    int32_t detailId_ = kSqlNoDetail;
     bool hasMessage_ = false;
     std::string message_;
     std::vector<std::string> detailArguments_;

@@ -30,21 +30,21 @@ SqlSchemaOperation::SqlSchemaOperation(const SqlOperationOrigin& origin, std::st
     const bool byType = !type_.empty();
     const bool byName = !name_.empty();
     if (byType && byName) {
-        fail(SQLITE_ERROR, 1007,
+        fail(SQLITE_ERROR, kSqlSchemaObjectOfNameAndTypeMissing,
              ("The schema object with name '" + name_ + "' of type '" + type_ + "' in database '" + database_ +
               "' was not found.")
                  .c_str(),
              {name_, type_, database_});
     } else if (byName) {
-        fail(SQLITE_ERROR, 1008,
+        fail(SQLITE_ERROR, kSqlSchemaObjectOfNameMissing,
              ("The schema object with name '" + name_ + "' in database '" + database_ + "' was not found.").c_str(),
              {name_, database_});
     } else if (byType) {
-        fail(SQLITE_ERROR, 1009,
+        fail(SQLITE_ERROR, kSqlSchemaObjectsOfTypeMissing,
              ("No schema objects with type '" + type_ + "' in database '" + database_ + "' were found.").c_str(),
              {type_, database_});
     } else {
-        fail(SQLITE_ERROR, 1010, ("No schema objects in database '" + database_ + "' were found.").c_str(), {database_});
+        fail(SQLITE_ERROR, kSqlSchemaObjectsMissing, ("No schema objects in database '" + database_ + "' were found.").c_str(), {database_});
     }
     resultCode_ = SQLITE_OK;
 }
@@ -93,7 +93,7 @@ void SqlSchemaOperation::execute() {
     }
     if (cancelSeen()) {
         objects_.clear();
-        fail(SQLITE_ABORT, -1, nullptr);
+        fail(SQLITE_ABORT, kSqlNoDetail, nullptr);
         return;
     }
     if (!found_) {

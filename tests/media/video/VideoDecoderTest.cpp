@@ -20,12 +20,11 @@
 #include "media/video/VideoDecoder.h"
 #include "media/video/VideoDecoderFactory.h"
 #include "media/video/screen/ScreenVideoDecoder.h"
-#include "platform/gc/GCHeap.h"
-#include "platform/gc/GCHeapSettings.h"
 #include "platform/os/SpinLock.h"
 #include "base/workers/BackgroundThreadManager.h"
 #include "tests/media/MediaFixtures.h"
 #include "tests/media/video/VideoDoubles.h"
+#include "tests/platform/system/InstanceHeapTestSupport.h"
 
 namespace lumio {
 namespace {
@@ -224,17 +223,8 @@ TEST(VideoColorMatrixTest, ColourSpaceNames) {
     EXPECT_EQ(videoColorSpaceName(21), nullptr);
 }
 
-class VideoDecoderTest : public ::testing::Test {
+class VideoDecoderTest : public ::platform::testing::ProcessHeapTest {
 protected:
-    void SetUp() override {
-        pelgc::GCHeap::initInstanceLock();
-        pelgc::GCHeapSettings settings;
-        settings.startPages = 16;
-        ASSERT_NE(pelgc::GCHeap::init(settings), nullptr);
-    }
-    void TearDown() override {
-        if (pelgc::GCHeap::instance() != nullptr) (void)pelgc::GCHeap::destroy();
-    }
     std::atomic<int32_t> activeMedia_{0};
 };
 

@@ -1,8 +1,7 @@
 #include "net/discovery/ProxyDiscovery.h"
 #include "net/discovery/ProxyDiscoveryMessages.h"
-#include "platform/gc/GCHeap.h"
-#include "platform/gc/GCHeapSettings.h"
 #include "player/core/RuntimeConfiguration.h"
+#include "tests/platform/system/InstanceHeapTestSupport.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -195,18 +194,7 @@ TEST(ProxyDiscoveryTest, DisabledByDefaultSendsNothing) {
 
 // The exchange with a responder runs only inside a network namespace of its own, where the loopback
 // interface is the whole network: the test runs itself again under `unshare -rn`.
-class ProxyDiscoveryNamespaceTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        pelgc::GCHeap::initInstanceLock();
-        pelgc::GCHeapSettings settings;
-        settings.startPages = 16;
-        ASSERT_NE(pelgc::GCHeap::init(settings), nullptr);
-    }
-    void TearDown() override {
-        if (pelgc::GCHeap::instance() != nullptr) (void)pelgc::GCHeap::destroy();
-    }
-};
+class ProxyDiscoveryNamespaceTest : public ::platform::testing::ProcessHeapTest {};
 
 TEST_F(ProxyDiscoveryNamespaceTest, FindsTheResponderOnTheLocalNetwork) {
     // Loopback up, with a route for the limited broadcast address.

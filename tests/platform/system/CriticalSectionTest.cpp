@@ -21,15 +21,7 @@ namespace {
 using pelgc::EnterFrame;
 using pelgc::GCHeap;
 
-class CriticalSectionTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_NE(testing::startInstanceHeap(), nullptr);
-    }
-    void TearDown() override {
-        testing::destroyInstanceHeap();
-    }
-};
+class CriticalSectionTest : public testing::ProcessHeapTest {};
 
 // Whether another thread can enter and leave the section within a second.
 bool freeForOtherThreads(CriticalSection& section) {

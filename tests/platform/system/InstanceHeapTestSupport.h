@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
 
@@ -18,5 +20,13 @@ inline pelgc::GCHeap* startInstanceHeap() {
 inline void destroyInstanceHeap() {
     if (pelgc::GCHeap::instance() != nullptr) (void)pelgc::GCHeap::destroy();
 }
+
+// The process-wide heap for each test: started before it, destroyed after it. A fixture that sets up
+// more calls this one's SetUp first and its TearDown last.
+class ProcessHeapTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(startInstanceHeap(), nullptr); }
+    void TearDown() override { destroyInstanceHeap(); }
+};
 
 }  // namespace platform::testing

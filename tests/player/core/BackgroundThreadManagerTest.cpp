@@ -1,8 +1,8 @@
 #include "base/workers/BackgroundThreadManager.h"
 
 #include "platform/gc/GCHeap.h"
-#include "platform/gc/GCHeapSettings.h"
 #include "platform/os/SpinLock.h"
+#include "tests/platform/system/InstanceHeapTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +16,8 @@ namespace lumio {
 namespace {
 
 // The workers' threads run inside the process heap.
-class BackgroundThreadManagerTest : public ::testing::Test {
+class BackgroundThreadManagerTest : public ::platform::testing::ProcessHeapTest {
 protected:
-    void SetUp() override {
-        pelgc::GCHeap::initInstanceLock();
-        pelgc::GCHeapSettings settings;
-        settings.startPages = 16;
-        ASSERT_NE(pelgc::GCHeap::init(settings), nullptr);
-    }
-    void TearDown() override {
-        if (pelgc::GCHeap::instance() != nullptr) (void)pelgc::GCHeap::destroy();
-    }
-
     platform::SpinLock lock_;
 };
 

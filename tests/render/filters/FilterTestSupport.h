@@ -13,12 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/gc/GCHeap.h"
-#include "platform/gc/GCHeapSettings.h"
 #include "platform/os/SpinLock.h"
 #include "base/workers/BackgroundThreadManager.h"
 #include "render/filters/FilterHost.h"
 #include "render/gpu/BitmapSurface.h"
+#include "tests/platform/system/InstanceHeapTestSupport.h"
 
 namespace lumio::filtertest {
 
@@ -152,20 +151,18 @@ private:
 
 // Runs the filter work on no workers, one worker and fifteen (pools of 2 and 16 processors lend all but
 // one); the workers' threads live in the process heap, which the fixture sets up.
-class FilterWorkersTest : public ::testing::Test {
+class FilterWorkersTest : public ::platform::testing::ProcessHeapTest {
 protected:
     void SetUp() override {
-        pelgc::GCHeap::initInstanceLock();
-        pelgc::GCHeapSettings settings;
-        settings.startPages = 16;
-        ASSERT_NE(pelgc::GCHeap::init(settings), nullptr);
+        ProcessHeapTest::SetUp();
+        if (HasFatalFailure()) return;
         two_ = std::make_unique<BackgroundThreadManager>(reservations_, 2);
         sixteen_ = std::make_unique<BackgroundThreadManager>(reservations_, 16);
     }
     void TearDown() override {
         two_.reset();
         sixteen_.reset();
-        if (pelgc::GCHeap::instance() != nullptr) (void)pelgc::GCHeap::destroy();
+        ProcessHeapTest::TearDown();
     }
     // The hosts of 0, 1 and 15 workers.
     [[nodiscard]] std::vector<const FilterHost*> hosts() {

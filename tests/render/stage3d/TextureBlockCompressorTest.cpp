@@ -2,11 +2,10 @@
 // output on the background workers equal to the calling thread's alone.
 #include "render/stage3d/TextureBlockCompressor.h"
 
-#include "platform/gc/GCHeap.h"
-#include "platform/gc/GCHeapSettings.h"
 #include "platform/os/SpinLock.h"
 #include "base/workers/BackgroundThreadManager.h"
 #include "render/codecs/DxtBlockEncoder.h"
+#include "tests/platform/system/InstanceHeapTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -81,18 +80,8 @@ TEST(TextureBlockCompressorTest, PadsSidesAndReadsNegativeStrides) {
 }
 
 // The workers' threads run inside the process heap.
-class TextureBlockCompressorBandsTest : public ::testing::Test {
+class TextureBlockCompressorBandsTest : public ::platform::testing::ProcessHeapTest {
 protected:
-    void SetUp() override {
-        pelgc::GCHeap::initInstanceLock();
-        pelgc::GCHeapSettings settings;
-        settings.startPages = 16;
-        ASSERT_NE(pelgc::GCHeap::init(settings), nullptr);
-    }
-    void TearDown() override {
-        if (pelgc::GCHeap::instance() != nullptr) (void)pelgc::GCHeap::destroy();
-    }
-
     platform::SpinLock lock_;
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/Utf8Append.h"
 #include "vm/core/UnicodeUtils.h"
 
 namespace vexcore {
@@ -157,14 +158,14 @@ TEST(Utf8ConversionTest, EncodeByThresholdsAndDecodeBack) {
     for (const auto& [codePoint, length] : cases) {
         SCOPED_TRACE(codePoint);
         char bytes[6];
-        ASSERT_EQ(encodeUtf8(codePoint, bytes), length);
+        ASSERT_EQ(::platform::encodeUtf8(codePoint, bytes), length);
         EXPECT_EQ(utf8SequenceLength(static_cast<uint8_t>(bytes[0])), length);
         uint32_t decoded = 0;
         EXPECT_EQ(decodeUtf8Sequence(bytes, length, &decoded, true), length);
         EXPECT_EQ(decoded, codePoint);
     }
     char bytes[6];
-    EXPECT_EQ(encodeUtf8(0x80000000u, bytes), 0);
+    EXPECT_EQ(::platform::encodeUtf8(0x80000000u, bytes), 0);
 }
 
 }  // namespace

@@ -4,14 +4,13 @@
 #include <vector>
 
 #include "platform/os/SpinLock.h"
-#include "platform/gc/GCHeap.h"
-#include "platform/gc/GCHeapSettings.h"
 #include "base/workers/BackgroundThreadManager.h"
 #include "render/codecs/DxtBlocks.h"
 #include "render/codecs/EtcBlocks.h"
 #include "render/codecs/PvrtcBlocks.h"
 #include "render/stage3d/zud/ZudPvrHeader.h"
 #include "render/stage3d/zud/ZudReader.h"
+#include "tests/platform/system/InstanceHeapTestSupport.h"
 #include "tools/zudpack/pack/ZudPackEncoders.h"
 #include "tools/zudpack/pack/ZudPackWriter.h"
 
@@ -174,10 +173,7 @@ TEST(ZudReaderTest, PixelFormats) {
 // process of its own, beside the streams) as on the caller alone, for every block set and with alpha.
 // The workers' threads run inside the process heap: without one they would never run.
 TEST(ZudReaderTest, WorkersChangeNothing) {
-    pelgc::GCHeap::initInstanceLock();
-    pelgc::GCHeapSettings settings;
-    settings.startPages = 16;
-    ASSERT_NE(pelgc::GCHeap::init(settings), nullptr);
+    ASSERT_NE(::platform::testing::startInstanceHeap(), nullptr);
     platform::SpinLock lock;
     auto pool = std::make_unique<BackgroundThreadManager>(lock, 5);
     ASSERT_EQ(pool->workerCount(), 5);
@@ -203,7 +199,7 @@ TEST(ZudReaderTest, WorkersChangeNothing) {
         }
     }
     pool.reset();
-    (void)pelgc::GCHeap::destroy();
+    ::platform::testing::destroyInstanceHeap();
 }
 
 }  // namespace
