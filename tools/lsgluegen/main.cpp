@@ -3,10 +3,11 @@
 //   lsgluegen --block FILE.abc --name NAME --out-dir DIR [--include-root DIR]
 //             [--sources-list FILE] [--summary] [SOURCE...]
 //
-// Writes DIR/NAME_glue.h, DIR/NAME_glue.cpp and DIR/NAME_classids.h. The sources (given on the
-// command line or one per line in the list file) are the C++ files scanned for handler definitions
-// (.cpp) and native class headers (.h); headers are included relative to the include root. A file
-// whose text did not change is not rewritten, so the build does not recompile what includes it.
+// Writes DIR/NAME_glue.h, DIR/NAME_glue.cpp, DIR/NAME_classids.h and DIR/NAME_constants.h. The
+// sources (given on the command line or one per line in the list file) are the C++ files scanned
+// for handler definitions (.cpp) and native class headers (.h); headers are included relative to
+// the include root. A file whose text did not change is not rewritten, so the build does not
+// recompile what includes it.
 // --summary prints the handlers that are not written yet.
 //
 // Errors are printed as "lsgluegen: error: message" and make the command exit with status 1.
@@ -69,7 +70,7 @@ void printSummary(const lsgluegen::NativeBlockModel& model) {
     }
   }
   for (const lsgluegen::NativeClass& entry : model.classes) {
-    if (!entry.createWritten) std::cout << "not written: " << entry.createName << "  (default class creation)\n";
+    if (!entry.createWritten && entry.create == lsgluegen::CreateForm::Default) std::cout << "not written: " << entry.createName << "  (default class creation)\n";
   }
   std::cout << model.blockName << ": " << written << " of " << model.methods.size() << " native methods written\n";
 }
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
     writeIfChanged(outDir / (request.blockName + "_glue.h"), glue.header);
     writeIfChanged(outDir / (request.blockName + "_glue.cpp"), glue.source);
     writeIfChanged(outDir / (request.blockName + "_classids.h"), glue.classIds);
+    writeIfChanged(outDir / (request.blockName + "_constants.h"), glue.constants);
     if (summary) printSummary(glue.model);
   } catch (const lsgluegen::GlueError& error) {
     std::cerr << "lsgluegen: error: " << error.what() << "\n";
