@@ -122,13 +122,6 @@ void BitmapObject::bitmapChanged(const lumio::SRECT& /*rect*/) { markBitmapNodeC
 
 // ---- lumio.display::Bitmap ----------------------------------------------------------------------------------
 
-ClassClosure* Bitmap_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &BitmapObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 // The character's pixels come first; a BitmapData argument then replaces them.
 void Bitmap_ctor(MethodEnv* env, BitmapObject* self, Atom bitmapData, String* pixelSnapping, bool smoothing) {
     const bool placed = (self->displayFlags() & DisplayObjectObject::kPlacedByTimeline) != 0;

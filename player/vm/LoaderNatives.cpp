@@ -68,13 +68,6 @@ LoaderObject::LoadContext loadContextOf(bool checkPolicyFile, Atom applicationDo
 
 }  // namespace
 
-ClassClosure* Loader_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &LoaderObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 Atom Loader_get_content(MethodEnv* /*env*/, LoaderObject* self) {
     return self->content() != nullptr ? self->content()->toAtom() : kNullObjectAtom;
 }

@@ -182,12 +182,6 @@ bool StageObject::trace(pelgc::GC* gc, std::size_t cursor) {
     return DisplayObjectObject::trace(gc, cursor);
 }
 
-ClassClosure* Stage_createClass(DispatchTable* classTable) {
-    auto* classObject = new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &StageObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 void Stage_requireOwnerPermissions(MethodEnv* env, StageObject* /*self*/) { requireStageOwner(env); }
 
 // ---- Layout: alignment, scale mode, quality, size ------------------------------------------------------

@@ -42,14 +42,6 @@ ScriptObject* NativeApplicationObject::createNatively(ClassClosure* classObject)
     return new (classObject->gc(), instances->traits()) NativeApplicationObject(instances, classObject->prototypePtr());
 }
 
-ClassClosure* NativeApplication_createClass(DispatchTable* classTable) {
-    // Scripts cannot construct the class (ArgumentError 2012); the getter makes the one object.
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &ClassClosure::createNotInstantiable);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 bool NativeApplication_static_isApplicationContent(MethodEnv* env, ClassClosure* /*cls*/) {
     return lumio::native::isApplicationContent(*env->toplevel());
 }

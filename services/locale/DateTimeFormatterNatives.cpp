@@ -107,14 +107,6 @@ ScriptObject* DateTimeFormatterObject::createInstance(ClassClosure* classObject)
         DateTimeFormatterObject(instances, classObject->prototypePtr());
 }
 
-ClassClosure* DateTimeFormatter_createClass(DispatchTable* classTable)
-{
-    auto* classObject = new (classTable->gc(), classTable->traits())
-        ClassClosure(classTable, &DateTimeFormatterObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 void DateTimeFormatter_ctor(MethodEnv* env, DateTimeFormatterObject* self, String* requestedLocaleIDName,
                             String* dateStyle, String* timeStyle)
 {
