@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "api_constants.h"
 #include "api_glue.h"
 #include "net/security/SandboxTypes.h"
 #include "player/core/PlayerErrorTable.h"
@@ -23,7 +24,8 @@ namespace vexcore {
 namespace {
 
 // The values of lumio.system::ImageDecodingPolicy.
-constexpr const char* kImageDecodingPolicies[] = {"onDemand", "onLoad"};
+constexpr const char* kImageDecodingPolicies[] = {api_constants::ImageDecodingPolicy::ON_DEMAND,
+                                                  api_constants::ImageDecodingPolicy::ON_LOAD};
 
 ScriptObject* objectOrNull(Atom value) { return isObjectAtom(value) ? atomObject(value) : nullptr; }
 
