@@ -127,8 +127,9 @@ endfunction()
 #
 # Runs lsgluegen on the block of lumio_script_block(NAME): makes NAME_glue.h (handler prototypes),
 # NAME_glue.cpp (argument thunks, native method and class tables, the embedded block and its
-# descriptor `vexcore::glue::NAMEGlue()`), NAME_classids.h and NAME_glue_places.txt (where each
-# handler is defined, for the layout check) in ${CMAKE_CURRENT_BINARY_DIR}, the
+# descriptor `vexcore::glue::NAMEGlue()`), NAME_classids.h, NAME_constants.h (the constants the
+# block's classes declare, `vexcore::NAME_constants`) and NAME_glue_places.txt (where each handler
+# is defined, for the layout check) in ${CMAKE_CURRENT_BINARY_DIR}, the
 # target NAME_glue_sources that generates them, and the static library NAME_glue (its users see
 # the generated headers). A native whose handler is not defined in the scanned files is bound to an
 # entry that throws the not-implemented error, so the block loads while natives are missing.
@@ -159,7 +160,7 @@ function(lumio_script_glue name)
   list(JOIN sources "\n" list_text)
   file(CONFIGURE OUTPUT "${list_file}" CONTENT "${list_text}\n" @ONLY)
   set(outputs "${out_dir}/${name}_glue.h" "${out_dir}/${name}_glue.cpp" "${out_dir}/${name}_classids.h"
-              "${out_dir}/${name}_glue_places.txt")
+              "${out_dir}/${name}_constants.h" "${out_dir}/${name}_glue_places.txt")
   add_custom_command(
     OUTPUT ${outputs}
     COMMAND lsgluegen --block "${block_file}" --name ${name} --out-dir "${out_dir}"

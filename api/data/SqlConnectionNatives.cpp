@@ -114,13 +114,6 @@ std::vector<std::shared_ptr<lumio::SqlPreparedState>> SQLConnectionObject::prepa
 
 // ---- The natives --------------------------------------------------------------------------------------
 
-ClassClosure* SQLConnection_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &SQLConnectionObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 // Application content only.
 void SQLConnection_checkSandbox(MethodEnv* env, SQLConnectionObject* /*self*/) {
     lumio::native::checkApplicationContent(*env->toplevel());

@@ -97,13 +97,6 @@ void SQLStatementObject::cancel() {
 
 // ---- The natives --------------------------------------------------------------------------------------
 
-ClassClosure* SQLStatement_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &SQLStatementObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 void SQLStatement_checkSandbox(MethodEnv* env, SQLStatementObject* /*self*/) {
     lumio::native::checkApplicationContent(*env->toplevel());
 }

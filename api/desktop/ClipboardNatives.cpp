@@ -38,13 +38,6 @@ ScriptObject* ClipboardObject::createInstance(ClassClosure* classObject) {
     return new (classObject->gc(), instances->traits()) ClipboardObject(instances, classObject->prototypePtr());
 }
 
-ClassClosure* Clipboard_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &ClipboardObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 bool Clipboard_get_alive(MethodEnv* /*env*/, ClipboardObject* self) { return self->alive(); }
 
 bool Clipboard_static_nativeInMasterPlayer(MethodEnv* env, ClassClosure* /*cls*/) {

@@ -1,5 +1,6 @@
 // The natives of lumio.desktop::NativeApplication: the singleton, the application's ids and descriptor
 // from the player's application record, and the system idle mode.
+#include "api_constants.h"
 #include "api_glue.h"
 #include "player/core/CorePlayer.h"
 #include "base/errors/PlayerErrorTable.h"
@@ -40,14 +41,6 @@ bool NativeApplicationObject::trace(pelgc::GC* gc, std::size_t cursor) {
 ScriptObject* NativeApplicationObject::createNatively(ClassClosure* classObject) {
     DispatchTable* instances = classObject->instanceTable();
     return new (classObject->gc(), instances->traits()) NativeApplicationObject(instances, classObject->prototypePtr());
-}
-
-ClassClosure* NativeApplication_createClass(DispatchTable* classTable) {
-    // Scripts cannot construct the class (ArgumentError 2012); the getter makes the one object.
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &ClassClosure::createNotInstantiable);
-    classObject->createPlainPrototype();
-    return classObject;
 }
 
 bool NativeApplication_static_isApplicationContent(MethodEnv* env, ClassClosure* /*cls*/) {
@@ -113,7 +106,8 @@ String* NativeApplication_get_systemIdleMode(MethodEnv* env, NativeApplicationOb
 void NativeApplication_set_systemIdleMode(MethodEnv* env, NativeApplicationObject* /*self*/, String* mode) {
     if (!applicationCoreOf(env).isMainPlayerCore()) return;
     lumio::native::checkApplicationContent(*env->toplevel());
-    static constexpr lumio::native::EnumEntry kIdleModes[] = {{"normal", 0}, {"keepAwake", 1}, {nullptr, 0}};
+    static constexpr lumio::native::EnumEntry kIdleModes[] = {
+        {api_constants::SystemIdleMode::NORMAL, 0}, {api_constants::SystemIdleMode::KEEP_AWAKE, 1}, {nullptr, 0}};
     Toplevel& toplevel = *env->toplevel();
     lumio::native::checkNull(toplevel, mode, "idleMode");
     const int32_t keepAwake = lumio::native::checkEnumValue(toplevel, kIdleModes, "systemIdleMode", mode);

@@ -76,13 +76,6 @@ void noteNewBitmap(lumio::PlayerVmCore& core, BitmapDataObject& bitmap) {
 
 // ---- Construction and size ------------------------------------------------------------------------------
 
-ClassClosure* BitmapData_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &BitmapDataObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 // A class bound to a movie's bitmap character (or derived from one) shows the character's pixels,
 // whatever size and colour are asked for; a class bound to another kind of character is refused
 // (InvalidLMVError 2136, the movie shut down).

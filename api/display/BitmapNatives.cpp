@@ -1,6 +1,7 @@
 // The native object and natives of lumio.display::Bitmap: the BitmapData it shows through a bitmap
 // character of its node, how that is drawn (pixel snapping, smoothing), and the node's redraw when
 // the pixels change.
+#include "api_constants.h"
 #include "api_glue.h"
 #include "display/list/SObject.h"
 #include "display/list/SObjectFlags.h"
@@ -24,9 +25,9 @@ namespace vexcore {
 namespace {
 
 constexpr lumio::native::EnumEntry kPixelSnappingNames[] = {
-    {"never", static_cast<int32_t>(lumio::PixelSnapping::Never)},
-    {"always", static_cast<int32_t>(lumio::PixelSnapping::Always)},
-    {"auto", static_cast<int32_t>(lumio::PixelSnapping::Auto)},
+    {api_constants::PixelSnapping::NEVER, static_cast<int32_t>(lumio::PixelSnapping::Never)},
+    {api_constants::PixelSnapping::ALWAYS, static_cast<int32_t>(lumio::PixelSnapping::Always)},
+    {api_constants::PixelSnapping::AUTO, static_cast<int32_t>(lumio::PixelSnapping::Auto)},
     {nullptr, 0},
 };
 
@@ -121,13 +122,6 @@ void BitmapObject::assignBitmapData(Toplevel& toplevel, BitmapDataObject* bitmap
 void BitmapObject::bitmapChanged(const lumio::SRECT& /*rect*/) { markBitmapNodeChanged(node()); }
 
 // ---- lumio.display::Bitmap ----------------------------------------------------------------------------------
-
-ClassClosure* Bitmap_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &BitmapObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
 
 // The character's pixels come first; a BitmapData argument then replaces them.
 void Bitmap_ctor(MethodEnv* env, BitmapObject* self, Atom bitmapData, String* pixelSnapping, bool smoothing) {

@@ -29,13 +29,6 @@ DisplayObjectObject* displayObjectOfNode(const lumio::SObject* node) { return Di
 
 }  // namespace
 
-ClassClosure* DisplayObject_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &DisplayObjectObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 // An object without the node the timeline constructed it for (taken at its allocation) gets a node of
 // its own.
 void DisplayObject_bindNode(MethodEnv* env, DisplayObjectObject* self) {

@@ -24,13 +24,6 @@ bool FrameLabelObject::trace(pelgc::GC* gc, std::size_t cursor) {
 
 ScriptObject* FrameLabelObject::clip() const { return clip_ != nullptr ? clip_->get<ScriptObject>() : nullptr; }
 
-ClassClosure* FrameLabel_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &FrameLabelObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 void FrameLabel_ctor(MethodEnv* /*env*/, FrameLabelObject* self, String* name, int32_t frame) {
     self->setLabel(name, frame);
 }

@@ -200,20 +200,6 @@ void bitmapStyle(MethodEnv* env, GraphicsObject* self, Atom bitmap, Atom matrix,
 
 }  // namespace
 
-ClassClosure* Graphics_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &GraphicsObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
-ClassClosure* Shape_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &ShapeObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 // After the display-object part bound the node: a shape shown for a character that is no shape means
 // a damaged movie. The character and the node become a shape, so nothing reads the character as the
 // other kind meanwhile, and the player stops.

@@ -83,14 +83,6 @@ void setBridge(MethodEnv* env, LoaderInfoObject::Bridge& bridge, Atom value) {
 
 }  // namespace
 
-ClassClosure* LoaderInfo_createClass(DispatchTable* classTable) {
-    // Scripts cannot construct the class (ArgumentError 2012); the natives make its objects.
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &ClassClosure::createNotInstantiable);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 String* LoaderInfo_get_url(MethodEnv* env, LoaderInfoObject* self) {
     lumio::ScriptPlayer* movie = self->movie();
     return movie != nullptr ? urlString(env, movie->url()) : nullptr;

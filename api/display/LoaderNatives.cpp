@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "api_constants.h"
 #include "api_glue.h"
 #include "net/security/SandboxTypes.h"
 #include "base/errors/PlayerErrorTable.h"
@@ -23,7 +24,8 @@ namespace vexcore {
 namespace {
 
 // The values of lumio.system::ImageDecodingPolicy.
-constexpr const char* kImageDecodingPolicies[] = {"onDemand", "onLoad"};
+constexpr const char* kImageDecodingPolicies[] = {api_constants::ImageDecodingPolicy::ON_DEMAND,
+                                                  api_constants::ImageDecodingPolicy::ON_LOAD};
 
 ScriptObject* objectOrNull(Atom value) { return isObjectAtom(value) ? atomObject(value) : nullptr; }
 
@@ -67,13 +69,6 @@ LoaderObject::LoadContext loadContextOf(bool checkPolicyFile, Atom applicationDo
 }
 
 }  // namespace
-
-ClassClosure* Loader_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &LoaderObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
 
 Atom Loader_get_content(MethodEnv* /*env*/, LoaderObject* self) {
     return self->content() != nullptr ? self->content()->toAtom() : kNullObjectAtom;

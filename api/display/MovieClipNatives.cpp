@@ -246,13 +246,6 @@ void MovieClipObject::stop() {
     }
 }
 
-ClassClosure* MovieClip_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &MovieClipObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 void MovieClip_addFrameScript(MethodEnv* env, MovieClipObject* self, Atom* rest, int32_t restCount) {
     if (restCount < 2 || restCount % 2 != 0) {
         VmCore& core = *env->core();

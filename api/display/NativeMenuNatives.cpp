@@ -264,14 +264,6 @@ ClassClosure* NativeMenu_createClass(DispatchTable* classTable) {
     return createMainPlayerClass<&NativeMenuObject::createInstance>(classTable);
 }
 
-// Items, unlike menus, are made in workers too.
-ClassClosure* NativeMenuItem_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &NativeMenuItemObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 ClassClosure* ContextMenuItem_createClass(DispatchTable* classTable) {
     return createMainPlayerClass<&ContextMenuItemObject::createInstance>(classTable);
 }

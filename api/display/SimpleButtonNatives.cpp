@@ -221,13 +221,6 @@ bool showScriptButtonState(lumio::SObject& node, int32_t state, bool force) {
     return true;
 }
 
-ClassClosure* SimpleButton_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &SimpleButtonObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 // After the display-object part bound the node: refuses a player that is shutting down and a node
 // that shows no button, then builds the state objects from the button's records.
 void SimpleButton_constructButton(MethodEnv* env, SimpleButtonObject* self) {

@@ -72,13 +72,6 @@ bool SpriteObject::defaultTabEnabled() const {
                              : buttonMode;
 }
 
-ClassClosure* Sprite_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &SpriteObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 // A sprite's timeline places its first-frame children, and the frame queue constructs their script
 // objects, when the sprite's node runs its first frame; nothing is left for the constructor to make.
 void Sprite_constructChildren(MethodEnv* /*env*/, SpriteObject* self) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "api_constants.h"
 #include "api_glue.h"
 #include "display/list/SObject.h"
 #include "player/core/ApiClassTable.h"
@@ -41,12 +42,19 @@ namespace {
 
 // Scale modes by the value kept in the low stage flag bits; names match exactly.
 constexpr lumio::native::EnumEntry kStageScaleModes[] = {
-    {"showAll", 0}, {"noBorder", 1}, {"exactFit", 2}, {"noScale", 3}, {nullptr, 0},
+    {api_constants::StageScaleMode::SHOW_ALL, 0},
+    {api_constants::StageScaleMode::NO_BORDER, 1},
+    {api_constants::StageScaleMode::EXACT_FIT, 2},
+    {api_constants::StageScaleMode::NO_SCALE, 3},
+    {nullptr, 0},
 };
 
 // Display states by the value the stage's view works with; names match exactly.
 constexpr lumio::native::EnumEntry kStageDisplayStates[] = {
-    {"normal", 0}, {"fullScreen", 1}, {"fullScreenInteractive", 2}, {nullptr, 0},
+    {api_constants::StageDisplayState::NORMAL, 0},
+    {api_constants::StageDisplayState::FULL_SCREEN, 1},
+    {api_constants::StageDisplayState::FULL_SCREEN_INTERACTIVE, 2},
+    {nullptr, 0},
 };
 
 // Alignment letters in the order the getter writes them.
@@ -62,7 +70,9 @@ constexpr StageAlignLetter kStageAlignLetters[] = {
 };
 
 // The orientations a stage supports, in the order scripts read them.
-constexpr const char* kStageSupportedOrientations[] = {"default", "rotatedLeft", "rotatedRight", "upsideDown"};
+constexpr const char* kStageSupportedOrientations[] = {
+    api_constants::StageOrientation::DEFAULT, api_constants::StageOrientation::ROTATED_LEFT,
+    api_constants::StageOrientation::ROTATED_RIGHT, api_constants::StageOrientation::UPSIDE_DOWN};
 
 constexpr double kStageMinFrameRate = 0.01;
 constexpr double kStageMaxFrameRate = 1000.0;
@@ -180,12 +190,6 @@ bool StageObject::trace(pelgc::GC* gc, std::size_t cursor) {
         nativeWindow.trace(gc);
     }
     return DisplayObjectObject::trace(gc, cursor);
-}
-
-ClassClosure* Stage_createClass(DispatchTable* classTable) {
-    auto* classObject = new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &StageObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
 }
 
 void Stage_requireOwnerPermissions(MethodEnv* env, StageObject* /*self*/) { requireStageOwner(env); }

@@ -126,13 +126,6 @@ vexcore::VEX1MovieList& PlayerVmCore::vex1Movies() {
 
 namespace vexcore {
 
-ClassClosure* VEX1Movie_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &VEX1MovieObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 bool VEX1Movie_get__interopAvailable(MethodEnv* /*env*/, VEX1MovieObject* /*self*/) { return false; }
 
 void VEX1Movie__callLS2(MethodEnv* /*env*/, VEX1MovieObject* /*self*/, String* /*functionName*/, Atom /*bytes*/) {}

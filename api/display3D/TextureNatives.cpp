@@ -189,14 +189,6 @@ void startAsyncBitmapUpload(TextureBase3DObject& self, Resource& texture, Atom s
 
 }  // namespace
 
-// TextureBase objects made by scripts hold no texture; the texture kinds are made by their context.
-ClassClosure* TextureBase_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &TextureBase3DObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 void TextureBase_dispose(MethodEnv* /*env*/, TextureBase3DObject* self) { self->disposeTexture(); }
 
 void Texture_uploadFromBitmapData(MethodEnv* env, Texture3DObject* self, Atom source, uint32_t miplevel) {

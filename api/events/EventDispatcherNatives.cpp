@@ -32,13 +32,6 @@ ScriptObject* checkedListener(MethodEnv* env, Atom listener) {
 
 }  // namespace
 
-ClassClosure* EventDispatcher_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &EventDispatcherObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 void EventDispatcher_ctor(MethodEnv* /*env*/, EventDispatcherObject* self, Atom target) {
     if (isObjectAtom(target)) self->setAggregateTarget(atomObject(target));
 }

@@ -14,13 +14,6 @@ Atom objectOrNull(ScriptObject* object) { return object != nullptr ? object->toA
 
 }  // namespace
 
-ClassClosure* Event_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &EventObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 void Event_ctor(MethodEnv* env, EventObject* self, String* type, bool bubbles, bool cancelable) {
     if (type == nullptr) env->toplevel()->throwTypeErrorNullParameter("type");
     self->initialise(env->core()->internString(type), bubbles, cancelable);

@@ -26,13 +26,6 @@ void throwIfContextDisposed(MethodEnv* env, const ExtensionContextObject* self) 
 
 }  // namespace
 
-ClassClosure* ExtensionContext_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &ExtensionContextObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 Atom ExtensionContext_static__createExtensionContext(MethodEnv* env, ClassClosure* cls, String* extensionID, String* contextType) {
     ExtensionContextObject* context = ExtensionContextObject::create(*env->toplevel(), cls, extensionID, contextType);
     return context != nullptr ? context->toAtom() : kNullObjectAtom;

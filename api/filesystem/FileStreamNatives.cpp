@@ -58,13 +58,6 @@ void FileStreamObject::listenerRemoved(String* /*type*/) {
     if (async_ != nullptr) async_->listenersChanged();
 }
 
-ClassClosure* FileStream_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &FileStreamObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 namespace {
 
 // The ByteArray of an argument; TypeError 2007 naming "bytes" when it is null.

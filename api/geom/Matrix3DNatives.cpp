@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "api_constants.h"
 #include "api_glue.h"
 #include "base/geom/Matrix3DMath.h"
 #include "api/geom/GeomScriptObjects.h"
@@ -37,9 +38,9 @@ struct OrientationStyleName {
     const char* name;
 };
 constexpr OrientationStyleName kOrientationStyles[] = {
-    {OrientationStyle::EulerAngles, "eulerAngles"},
-    {OrientationStyle::AxisAngle, "axisAngle"},
-    {OrientationStyle::Quaternion, "quaternion"},
+    {OrientationStyle::EulerAngles, api_constants::Orientation3D::EULER_ANGLES},
+    {OrientationStyle::AxisAngle, api_constants::Orientation3D::AXIS_ANGLE},
+    {OrientationStyle::Quaternion, api_constants::Orientation3D::QUATERNION},
 };
 
 // ArgumentError 2007 for a null style.

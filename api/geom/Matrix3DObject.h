@@ -23,7 +23,4 @@ private:
     lumio::LinkedMatrix3D matrix_;
 };
 
-// The native creation of Matrix3D's class object.
-ClassClosure* Matrix3D_createClass(DispatchTable* classTable);
-
 }  // namespace vexcore

@@ -4,13 +4,6 @@
 
 namespace vexcore {
 
-ClassClosure* PerspectiveProjection_createClass(DispatchTable* classTable) {
-    auto* classObject = new (classTable->gc(), classTable->traits())
-        ClassClosure(classTable, &PerspectiveProjectionObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 PerspectiveProjectionObject::PerspectiveProjectionObject(DispatchTable* vtable, ScriptObject* delegate)
     : ScriptObject(vtable, delegate) {}
 

@@ -23,7 +23,4 @@ private:
     lumio::LinkedPerspective perspective_;
 };
 
-// The native creation of PerspectiveProjection's class object.
-ClassClosure* PerspectiveProjection_createClass(DispatchTable* classTable);
-
 }  // namespace vexcore

@@ -71,13 +71,6 @@ Atom newTransformMatrix3D(MethodEnv* env) {
 
 }  // namespace
 
-ClassClosure* Transform_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &TransformObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 ScriptObject* TransformObject::createInstance(ClassClosure* classObject) {
     DispatchTable* instances = classObject->instanceTable();
     return new (classObject->gc(), instances->traits()) TransformObject(instances, classObject->prototypePtr());

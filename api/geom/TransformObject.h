@@ -27,7 +27,4 @@ private:
     pelgc::GCMember<DisplayObjectObject> displayObject_;
 };
 
-// The native creation of Transform's class object.
-ClassClosure* Transform_createClass(DispatchTable* classTable);
-
 }  // namespace vexcore

@@ -55,14 +55,6 @@ ScriptObject* CollatorObject::createInstance(ClassClosure* classObject)
     return new (classObject->gc(), instances->traits()) CollatorObject(instances, classObject->prototypePtr());
 }
 
-ClassClosure* Collator_createClass(DispatchTable* classTable)
-{
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &CollatorObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 void Collator_ctor(MethodEnv* env, CollatorObject* self, String* requestedLocaleIDName, String* initialMode)
 {
     Toplevel& toplevel = *env->toplevel();

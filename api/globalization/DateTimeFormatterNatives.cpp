@@ -1,5 +1,6 @@
 // The native half of lumio.globalization::DateTimeFormatter: styles and patterns, formatting of dates
 // and the month and weekday names, over the date-time formatter core.
+#include "api_constants.h"
 #include "api_glue.h"
 #include "player/vm/NativeBinding.h"
 #include "services/locale/AvailableLocaleNames.h"
@@ -31,8 +32,11 @@ struct DateTimeStyleName {
 };
 
 constexpr DateTimeStyleName kDateTimeStyleNames[] = {
-    {DateTimeStyle::Custom, "custom"}, {DateTimeStyle::Long, "long"}, {DateTimeStyle::Short, "short"},
-    {DateTimeStyle::None, "none"},     {DateTimeStyle::Medium, "medium"},
+    {DateTimeStyle::Custom, api_constants::DateTimeStyle::CUSTOM},
+    {DateTimeStyle::Long, api_constants::DateTimeStyle::LONG},
+    {DateTimeStyle::Short, api_constants::DateTimeStyle::SHORT},
+    {DateTimeStyle::None, api_constants::DateTimeStyle::NONE},
+    {DateTimeStyle::Medium, api_constants::DateTimeStyle::MEDIUM},
 };
 
 // The years the formatter accepts.
@@ -105,14 +109,6 @@ ScriptObject* DateTimeFormatterObject::createInstance(ClassClosure* classObject)
     DispatchTable* instances = classObject->instanceTable();
     return new (classObject->gc(), instances->traits())
         DateTimeFormatterObject(instances, classObject->prototypePtr());
-}
-
-ClassClosure* DateTimeFormatter_createClass(DispatchTable* classTable)
-{
-    auto* classObject = new (classTable->gc(), classTable->traits())
-        ClassClosure(classTable, &DateTimeFormatterObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
 }
 
 void DateTimeFormatter_ctor(MethodEnv* env, DateTimeFormatterObject* self, String* requestedLocaleIDName,

@@ -87,14 +87,6 @@ ScriptObject* LocaleIDObject::createInstance(ClassClosure* classObject)
     return new (classObject->gc(), instances->traits()) LocaleIDObject(instances, classObject->prototypePtr());
 }
 
-ClassClosure* LocaleID_createClass(DispatchTable* classTable)
-{
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &LocaleIDObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 void LocaleID_ctor(MethodEnv* env, LocaleIDObject* self, String* name)
 {
     lumio::native::checkNull(*env->toplevel(), name, "name");

@@ -49,14 +49,6 @@ ScriptObject* NumberFormatterObject::createInstance(ClassClosure* classObject)
     return new (classObject->gc(), instances->traits()) NumberFormatterObject(instances, classObject->prototypePtr());
 }
 
-ClassClosure* NumberFormatter_createClass(DispatchTable* classTable)
-{
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &NumberFormatterObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 void NumberFormatter_ctor(MethodEnv* env, NumberFormatterObject* self, String* requestedLocaleIDName)
 {
     self->worker.construct(env, requestedLocaleIDName, lumio::locale::NumberFormatterKind::Number);
@@ -242,14 +234,6 @@ ScriptObject* CurrencyFormatterObject::createInstance(ClassClosure* classObject)
     DispatchTable* instances = classObject->instanceTable();
     return new (classObject->gc(), instances->traits())
         CurrencyFormatterObject(instances, classObject->prototypePtr());
-}
-
-ClassClosure* CurrencyFormatter_createClass(DispatchTable* classTable)
-{
-    auto* classObject = new (classTable->gc(), classTable->traits())
-        ClassClosure(classTable, &CurrencyFormatterObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
 }
 
 void CurrencyFormatter_ctor(MethodEnv* env, CurrencyFormatterObject* self, String* requestedLocaleIDName)

@@ -54,14 +54,6 @@ ScriptObject* StringToolsObject::createInstance(ClassClosure* classObject)
     return new (classObject->gc(), instances->traits()) StringToolsObject(instances, classObject->prototypePtr());
 }
 
-ClassClosure* StringTools_createClass(DispatchTable* classTable)
-{
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &StringToolsObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 void StringTools_ctor(MethodEnv* env, StringToolsObject* self, String* requestedLocaleIDName)
 {
     Toplevel& toplevel = *env->toplevel();

@@ -131,12 +131,6 @@ void requireCameraPermission(MethodEnv* env, const char* feature) {
     requirePermission(env, cameraPermission(env), feature);
 }
 
-ClassClosure* Camera_createClass(DispatchTable* classTable) {
-    auto* classObject = new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &CameraObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 // ---- Static members ----------------------------------------------------------------------------------
 
 Atom Camera_static_get_names(MethodEnv* env, ClassClosure* /*cls*/) {

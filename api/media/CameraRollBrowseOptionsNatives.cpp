@@ -36,13 +36,6 @@ ScriptObject* CameraRollBrowseOptionsObject::createInstance(ClassClosure* classO
     return new (classObject->gc(), instances->traits()) CameraRollBrowseOptionsObject(instances, classObject->prototypePtr());
 }
 
-ClassClosure* CameraRollBrowseOptions_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &CameraRollBrowseOptionsObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 double CameraRollBrowseOptions_get_width(MethodEnv* /*env*/, CameraRollBrowseOptionsObject* self) { return self->width; }
 
 void CameraRollBrowseOptions_set_width(MethodEnv* env, CameraRollBrowseOptionsObject* self, double value) {

@@ -142,12 +142,6 @@ void CameraUIObject::dispatchCameraError(const char* text, lumio::PlayerError er
                              static_cast<int32_t>(errorId));
 }
 
-ClassClosure* CameraUI_createClass(DispatchTable* classTable) {
-    auto* classObject = new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &CameraUIObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 bool CameraUI_static_get_isSupported(MethodEnv* env, ClassClosure* /*cls*/) {
     auto* vm = dynamic_cast<lumio::PlayerVmCore*>(env->core());
     return vm != nullptr && vm->isMainPlayerCore() && lumio::media::platformCameraManager().cameraIsSupported();

@@ -51,18 +51,6 @@ void MediaPromiseObject::setStream(ScriptObject* stream, std::string mediaType) 
     mediaType_ = std::move(mediaType);
 }
 
-ClassClosure* InputMediaStream_createClass(DispatchTable* classTable) {
-    auto* classObject = new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &InputMediaStreamObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
-ClassClosure* MediaPromise_createClass(DispatchTable* classTable) {
-    auto* classObject = new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &MediaPromiseObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 void InputMediaStream_open(MethodEnv* /*env*/, InputMediaStreamObject* self) { self->open(); }
 
 void InputMediaStream_close(MethodEnv* /*env*/, InputMediaStreamObject* self) { self->close(); }

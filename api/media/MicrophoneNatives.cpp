@@ -121,12 +121,6 @@ Atom microphoneAtom(lumio::MicrophoneScriptInstance* microphone) {
 
 }  // namespace
 
-ClassClosure* Microphone_createClass(DispatchTable* classTable) {
-    auto* classObject = new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &MicrophoneObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 // ---- Static members ----------------------------------------------------------------------------------
 
 bool Microphone_static_get_isSupported(MethodEnv* /*env*/, ClassClosure* /*cls*/) { return true; }

@@ -162,13 +162,6 @@ void SoundChannelObject::requestSampleData() {
     });
 }
 
-ClassClosure* SoundChannel_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &SoundChannelObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 double SoundChannel_get_position(MethodEnv* /*env*/, SoundChannelObject* self) { return self->position(); }
 
 Atom SoundChannel_get_soundTransform(MethodEnv* env, SoundChannelObject* self) {

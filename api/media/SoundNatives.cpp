@@ -97,12 +97,6 @@ void setTextProperty(MethodEnv* env, ScriptObject* info, const char* name, Strin
 
 }  // namespace
 
-ClassClosure* Sound_createClass(DispatchTable* classTable) {
-    auto* classObject = new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &SoundObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 void Sound__load(MethodEnv* env, SoundObject* self, Atom stream, bool /*checkPolicyFile*/, double bufferTime) {
     if (self->hasData()) {
         env->toplevel()->errorClassById(BuiltinClassId::IllegalOperationError)

@@ -155,13 +155,6 @@ bool StageVideoObject::trace(pelgc::GC* gc, std::size_t cursor) {
     return EventDispatcherObject::trace(gc, cursor);
 }
 
-ClassClosure* StageVideo_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &StageVideoObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 Atom StageVideo_get_viewPort(MethodEnv* env, StageVideoObject* self) {
     return lumio::native::newRectangle(*env->toplevel(), self->viewX, self->viewY, self->viewRight - self->viewX,
                                        self->viewBottom - self->viewY)

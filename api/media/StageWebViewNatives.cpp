@@ -183,20 +183,6 @@ bool StageWebViewImplObject::trace(pelgc::GC* gc, std::size_t cursor) {
 
 // ---- Natives ------------------------------------------------------------------------------------------
 
-ClassClosure* StageWebView_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &StageWebViewObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
-ClassClosure* StageWebViewImpl_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &StageWebViewImplObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 bool StageWebView_static_get_isSupported(MethodEnv* env, ClassClosure* /*cls*/) {
     auto* vm = dynamic_cast<lumio::PlayerVmCore*>(env->core());
     return vm != nullptr && vm->isMainPlayerCore();

@@ -65,13 +65,6 @@ ScriptObject* VideoObject::createInstance(ClassClosure* classObject) {
     return new (classObject->gc(), instances->traits()) VideoObject(instances, classObject->prototypePtr());
 }
 
-ClassClosure* Video_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &VideoObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 void Video_ctor(MethodEnv* env, VideoObject* self, int32_t width, int32_t height) {
     auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
     Toplevel& toplevel = *env->toplevel();

@@ -15,13 +15,6 @@ ScriptObject* DatagramSocketObject::createInstance(ClassClosure* classObject) {
     return new (classObject->gc(), instances->traits()) DatagramSocketObject(instances, classObject->prototypePtr());
 }
 
-ClassClosure* DatagramSocket_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &DatagramSocketObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 bool DatagramSocket_static_get_isSupported(MethodEnv* env, ClassClosure* /*cls*/) {
     auto* vmCore = dynamic_cast<lumio::PlayerVmCore*>(env->core());
     return DatagramSocketCore::isSupported(vmCore != nullptr ? vmCore->owner().player() : nullptr);

@@ -20,13 +20,6 @@ void FileReferenceObject::holdChosen(uint64_t handle) {
     chosen_ = handle;
 }
 
-ClassClosure* FileReference_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &FileReferenceObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 void FileReference__holdChosen(MethodEnv* /*env*/, FileReferenceObject* self, double handle) {
     self->holdChosen(lumio::chosenFileHandle(handle).value_or(0));
 }

@@ -30,13 +30,6 @@ void NetMonitorObject::listenTo(lumio::NetMonitor& monitor) {
     monitor.addListener(*this);
 }
 
-ClassClosure* NetMonitor_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &NetMonitorObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 // A core of no player has no net monitor: the object then hears nothing.
 void NetMonitor__listen(MethodEnv* env, NetMonitorObject* self) {
     if (auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->core())) self->listenTo(core->netMonitor());

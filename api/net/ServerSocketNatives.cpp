@@ -162,13 +162,6 @@ void ServerSocketObject::deliverConnection(int32_t descriptor) {
     });
 }
 
-ClassClosure* ServerSocket_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &ServerSocketObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 bool ServerSocket_static_get_isSupported(MethodEnv* env, ClassClosure* /*cls*/) {
     lumio::CorePlayer* player = playerOfCore(env->core());
     return player != nullptr && platform::isListeningSupported(player->apiVersion);
@@ -218,12 +211,6 @@ bool SocketObject::closeDescriptor() {
     ::close(descriptor_);
     descriptor_ = -1;
     return true;
-}
-
-ClassClosure* Socket_createClass(DispatchTable* classTable) {
-    auto* classObject = new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &SocketObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
 }
 
 bool Socket_get_connected(MethodEnv* /*env*/, SocketObject* self) { return self->descriptor() >= 0; }

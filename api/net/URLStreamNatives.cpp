@@ -16,13 +16,6 @@
 
 namespace vexcore {
 
-ClassClosure* URLStream_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &URLStreamObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 void URLStream__load(MethodEnv* env, URLStreamObject* self, Atom request) {
     Toplevel& toplevel = *env->toplevel();
     if (!isObjectAtom(request)) toplevel.throwTypeErrorNullParameter("request");

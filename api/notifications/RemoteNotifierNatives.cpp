@@ -69,13 +69,6 @@ void RemoteNotifierObject::listenerRemoved(String* type) {
     }
 }
 
-ClassClosure* RemoteNotifier_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &RemoteNotifierObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 // All styles for none or an empty list; a list with anything but a style name registers nothing.
 void RemoteNotifier_subscribeStyles(MethodEnv* env, RemoteNotifierObject* /*self*/, Atom styleList) {
     auto* styles = isObjectAtom(styleList) ? dynamic_cast<ObjectVectorObject*>(atomObject(styleList)) : nullptr;

@@ -93,13 +93,6 @@ bool ApplicationDomainObject::trace(pelgc::GC* gc, std::size_t cursor) {
     return ScriptObject::trace(gc, cursor);
 }
 
-ClassClosure* ApplicationDomain_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &ApplicationDomainObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 // A new domain under the parent (same owner), or under the system domain for the running code's
 // content.
 void ApplicationDomain_ctor(MethodEnv* env, ApplicationDomainObject* self, Atom parentDomain) {

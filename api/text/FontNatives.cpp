@@ -131,13 +131,6 @@ bool FontObject::trace(pelgc::GC* gc, std::size_t cursor) {
     return ScriptObject::trace(gc, cursor);
 }
 
-ClassClosure* Font_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &FontObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 String* Font_get_fontName(MethodEnv* env, FontObject* self) {
     if (self->fontName.get() == nullptr) fillFromClass(env, *self);
     return self->fontName.get();

@@ -284,13 +284,6 @@ void TextFieldObject::setSetting(std::size_t index, Atom value) {
     engine().setStyleSheet(styleSheet_.get());
 }
 
-ClassClosure* TextField_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &TextFieldObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 void TextField_attachNode(MethodEnv*, TextFieldObject* self) { self->attachToNode(); }
 
 Atom TextField_getSetting(MethodEnv*, TextFieldObject* self, int32_t index) {

@@ -253,21 +253,6 @@ ScriptObject* GameInputControlObject::createInstance(ClassClosure* classObject) 
     return new (classObject->gc(), instances->traits()) GameInputControlObject(instances, classObject->prototypePtr());
 }
 
-namespace {
-
-template <typename Object>
-ClassClosure* gameInputClass(DispatchTable* classTable) {
-    auto* classObject = new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &Object::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
-}  // namespace
-
-ClassClosure* GameInput_createClass(DispatchTable* classTable) { return gameInputClass<GameInputObject>(classTable); }
-ClassClosure* GameInputDevice_createClass(DispatchTable* classTable) { return gameInputClass<GameInputDeviceObject>(classTable); }
-ClassClosure* GameInputControl_createClass(DispatchTable* classTable) { return gameInputClass<GameInputControlObject>(classTable); }
-
 void GameInput_ctor(MethodEnv* env, GameInputObject* self) {
     if (PlayerGameInputState* input = lumio::gameInputOf(env)) input->addListener(*self);
 }

@@ -1,5 +1,6 @@
 // The native half of lumio.ui::Multitouch: the calling player's input mode and touch-to-mouse switch, and
 // what the device offers of touch points and gestures.
+#include "api_constants.h"
 #include "api_glue.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
@@ -15,7 +16,10 @@ namespace {
 
 // The input-mode names and values, searched in this order both ways.
 constexpr lumio::native::EnumEntry kMultitouchInputModes[] = {
-    {"none", 0}, {"gesture", 2}, {"touchPoint", 1}, {nullptr, 0},
+    {api_constants::MultitouchInputMode::NONE, 0},
+    {api_constants::MultitouchInputMode::GESTURE, 2},
+    {api_constants::MultitouchInputMode::TOUCH_POINT, 1},
+    {nullptr, 0},
 };
 
 using lumio::system_services::callingPlayer;

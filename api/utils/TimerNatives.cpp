@@ -83,12 +83,6 @@ void TimerObject::fireTick() {
 
 namespace vexcore {
 
-ClassClosure* Timer_createClass(DispatchTable* classTable) {
-    auto* classObject = new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &TimerObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 bool Timer_get_running(MethodEnv* /*env*/, TimerObject* self) { return self->running(); }
 
 void Timer_stop(MethodEnv* /*env*/, TimerObject* self) { self->stop(); }

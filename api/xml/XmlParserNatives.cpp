@@ -31,12 +31,6 @@ bool XMLTagObject::trace(pelgc::GC* gc, std::size_t cursor) {
     return ScriptObject::trace(gc, cursor);
 }
 
-ClassClosure* XMLTag_createClass(DispatchTable* classTable) {
-    auto* classObject = new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &XMLTagObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 uint32_t XMLTag_get_type(MethodEnv* /*env*/, XMLTagObject* self) { return self->type; }
 void XMLTag_set_type(MethodEnv* /*env*/, XMLTagObject* self, uint32_t value) { self->type = value; }
 bool XMLTag_get_empty(MethodEnv* /*env*/, XMLTagObject* self) { return self->empty; }
@@ -63,13 +57,6 @@ void XMLParserObject::startParse(String* source, bool ignoreWhite) {
     scanner->ignoreWhitespace = ignoreWhite;
     source_ = source;
     scanner_ = std::move(scanner);
-}
-
-ClassClosure* XMLParser_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &XMLParserObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
 }
 
 void XMLParser_startParse(MethodEnv* env, XMLParserObject* self, String* source, bool ignoreWhite) {

@@ -3,10 +3,11 @@
 //   lsgluegen --block FILE.abc --name NAME --out-dir DIR [--include-root DIR]
 //             [--sources-list FILE] [--places FILE] [--summary] [SOURCE...]
 //
-// Writes DIR/NAME_glue.h, DIR/NAME_glue.cpp and DIR/NAME_classids.h. The sources (given on the
-// command line or one per line in the list file) are the C++ files scanned for handler definitions
-// (.cpp) and native class headers (.h); headers are included relative to the include root. A file
-// whose text did not change is not rewritten, so the build does not recompile what includes it.
+// Writes DIR/NAME_glue.h, DIR/NAME_glue.cpp, DIR/NAME_classids.h and DIR/NAME_constants.h. The
+// sources (given on the command line or one per line in the list file) are the C++ files scanned
+// for handler definitions (.cpp) and native class headers (.h); headers are included relative to
+// the include root. A file whose text did not change is not rewritten, so the build does not
+// recompile what includes it.
 // --places writes where each written handler is defined ("<package> <name> <file>" lines), which
 // the layout check reads. --summary prints the handlers that are not written yet.
 //
@@ -70,7 +71,7 @@ void printSummary(const lsgluegen::NativeBlockModel& model) {
     }
   }
   for (const lsgluegen::NativeClass& entry : model.classes) {
-    if (!entry.createWritten) std::cout << "not written: " << entry.createName << "  (default class creation)\n";
+    if (!entry.createWritten && entry.create == lsgluegen::CreateForm::Default) std::cout << "not written: " << entry.createName << "  (default class creation)\n";
   }
   std::cout << model.blockName << ": " << written << " of " << model.methods.size() << " native methods written\n";
 }
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
     writeIfChanged(outDir / (request.blockName + "_glue.h"), glue.header);
     writeIfChanged(outDir / (request.blockName + "_glue.cpp"), glue.source);
     writeIfChanged(outDir / (request.blockName + "_classids.h"), glue.classIds);
+    writeIfChanged(outDir / (request.blockName + "_constants.h"), glue.constants);
     if (!placesPath.empty()) writeIfChanged(placesPath, glue.places);
     if (summary) printSummary(glue.model);
   } catch (const lsgluegen::GlueError& error) {

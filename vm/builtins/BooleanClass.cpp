@@ -6,10 +6,6 @@
 
 namespace vexcore {
 
-ClassClosure* Boolean_createClass(DispatchTable* classTable) {
-    return new (classTable->gc(), classTable->traits()) BooleanClass(classTable);
-}
-
 BooleanClass::BooleanClass(DispatchTable* classTable) : ClassClosure(classTable) {
     static_cast<Toplevel&>(toplevel()).setCachedClass(Toplevel::CachedClass::kBoolean, this);
     createPlainPrototype();

@@ -17,7 +17,4 @@ public:
     Atom construct(int32_t argc, Atom* argv) override;
 };
 
-// The native creation of Boolean's class object.
-ClassClosure* Boolean_createClass(DispatchTable* classTable);
-
 }  // namespace vexcore

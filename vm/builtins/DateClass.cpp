@@ -12,10 +12,6 @@
 
 namespace vexcore {
 
-ClassClosure* Date_createClass(DispatchTable* classTable) {
-    return new (classTable->gc(), classTable->traits()) DateClass(classTable);
-}
-
 DateClass::DateClass(DispatchTable* classTable) : ClassClosure(classTable, &createDateInstance) {
     DispatchTable* instances = instanceTable();
     auto* prototype = new (gc(), instances->traits()) DateObject(instances, classToplevel().objectPrototype());

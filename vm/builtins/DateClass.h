@@ -27,7 +27,4 @@ public:
     static ScriptObject* createDateInstance(ClassClosure* classObject);
 };
 
-// The native creation of Date's class object.
-ClassClosure* Date_createClass(DispatchTable* classTable);
-
 }  // namespace vexcore

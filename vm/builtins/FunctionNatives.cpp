@@ -7,14 +7,6 @@
 
 namespace vexcore {
 
-ClassClosure* Function_createClass(DispatchTable* classTable) {
-    return new (classTable->gc(), classTable->traits()) FunctionClass(classTable);
-}
-
-ClassClosure* MethodClosure_createClass(DispatchTable* classTable) {
-    return new (classTable->gc(), classTable->traits()) MethodClosureClass(classTable);
-}
-
 Atom Function_get_prototype(MethodEnv* /*env*/, FunctionObject* self) { return self->getPrototype(); }
 
 void Function_set_prototype(MethodEnv* /*env*/, FunctionObject* self, Atom prototype) { self->setPrototype(prototype); }

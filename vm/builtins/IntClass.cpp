@@ -5,10 +5,6 @@
 
 namespace vexcore {
 
-ClassClosure* int_createClass(DispatchTable* classTable) {
-    return new (classTable->gc(), classTable->traits()) IntClass(classTable);
-}
-
 IntClass::IntClass(DispatchTable* classTable) : ClassClosure(classTable) { createPlainPrototype(); }
 
 Atom IntClass::call(int32_t argc, Atom* argv) { return construct(argc, argv); }

@@ -17,7 +17,4 @@ public:
     Atom construct(int32_t argc, Atom* argv) override;
 };
 
-// The native creation of int's class object.
-ClassClosure* int_createClass(DispatchTable* classTable);
-
 }  // namespace vexcore

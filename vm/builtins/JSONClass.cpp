@@ -8,10 +8,6 @@
 
 namespace vexcore {
 
-ClassClosure* JSON_createClass(DispatchTable* classTable) {
-    return new (classTable->gc(), classTable->traits()) JSONClass(classTable);
-}
-
 JSONClass::JSONClass(DispatchTable* classTable) : ClassClosure(classTable, &ClassClosure::createNotInstantiable) {}
 
 Namespace* JSONClass::builtinNamespace() {

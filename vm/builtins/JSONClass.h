@@ -17,7 +17,4 @@ public:
     [[nodiscard]] Namespace* builtinNamespace();
 };
 
-// The native creation of JSON's class object.
-ClassClosure* JSON_createClass(DispatchTable* classTable);
-
 }  // namespace vexcore

@@ -11,10 +11,6 @@
 
 namespace vexcore {
 
-ClassClosure* Math_createClass(DispatchTable* classTable) {
-    return new (classTable->gc(), classTable->traits()) MathClass(classTable);
-}
-
 MathClass::MathClass(DispatchTable* classTable) : ClassClosure(classTable) { random_.seed(); }
 
 Atom MathClass::call(int32_t /*argc*/, Atom* /*argv*/) {

@@ -44,7 +44,4 @@ private:
     RandomState random_;
 };
 
-// The native creation of Math's class object.
-ClassClosure* Math_createClass(DispatchTable* classTable);
-
 }  // namespace vexcore

@@ -12,10 +12,6 @@
 
 namespace vexcore {
 
-ClassClosure* Namespace_createClass(DispatchTable* classTable) {
-    return new (classTable->gc(), classTable->traits()) NamespaceClass(classTable);
-}
-
 NamespaceClass::NamespaceClass(DispatchTable* classTable) : ClassClosure(classTable) {
     static_cast<Toplevel&>(toplevel()).setCachedClass(Toplevel::CachedClass::kNamespace, this);
     createPlainPrototype();

@@ -38,7 +38,4 @@ private:
     [[nodiscard]] static Namespace* make(VmCore& core, Atom prefix, String* uri);
 };
 
-// The native creation of Namespace's class object.
-ClassClosure* Namespace_createClass(DispatchTable* classTable);
-
 }  // namespace vexcore

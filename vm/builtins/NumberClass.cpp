@@ -11,10 +11,6 @@
 
 namespace vexcore {
 
-ClassClosure* Number_createClass(DispatchTable* classTable) {
-    return new (classTable->gc(), classTable->traits()) NumberClass(classTable);
-}
-
 NumberClass::NumberClass(DispatchTable* classTable) : ClassClosure(classTable) {
     static_cast<Toplevel&>(toplevel()).setCachedClass(Toplevel::CachedClass::kNumber, this);
     createPlainPrototype();

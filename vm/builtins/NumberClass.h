@@ -41,7 +41,4 @@ public:
     [[nodiscard]] static double minValue();
 };
 
-// The native creation of Number's class object.
-ClassClosure* Number_createClass(DispatchTable* classTable);
-
 }  // namespace vexcore

@@ -9,10 +9,6 @@
 
 namespace vexcore {
 
-ClassClosure* RegExp_createClass(DispatchTable* classTable) {
-    return new (classTable->gc(), classTable->traits()) RegExpClass(classTable);
-}
-
 RegExpClass::RegExpClass(DispatchTable* classTable) : ClassClosure(classTable, &createRegExpInstance) {
     VmCore& vm = *core();
     String* source = vm.internStringLatin1("(?:)", 4);

@@ -32,7 +32,4 @@ private:
     [[nodiscard]] static RegExpObject* newInstance(ClassClosure* classObject, String* source, String* flags);
 };
 
-// The native creation of RegExp's class object.
-ClassClosure* RegExp_createClass(DispatchTable* classTable);
-
 }  // namespace vexcore

@@ -56,10 +56,6 @@ String* oneUnitString(StringContext* core, char16_t unit) {
 
 }  // namespace
 
-ClassClosure* String_createClass(DispatchTable* classTable) {
-    return new (classTable->gc(), classTable->traits()) StringClass(classTable);
-}
-
 StringClass::StringClass(DispatchTable* classTable) : ClassClosure(classTable) {
     static_cast<Toplevel&>(toplevel()).setCachedClass(Toplevel::CachedClass::kString, this);
     createPlainPrototype();

@@ -66,7 +66,4 @@ public:
     [[nodiscard]] static Atom split(Toplevel& toplevel, String* subject, Atom separator, uint32_t limit);
 };
 
-// The native creation of String's class object.
-ClassClosure* String_createClass(DispatchTable* classTable);
-
 }  // namespace vexcore

@@ -5,10 +5,6 @@
 
 namespace vexcore {
 
-ClassClosure* uint_createClass(DispatchTable* classTable) {
-    return new (classTable->gc(), classTable->traits()) UIntClass(classTable);
-}
-
 UIntClass::UIntClass(DispatchTable* classTable) : ClassClosure(classTable) { createPlainPrototype(); }
 
 Atom UIntClass::call(int32_t argc, Atom* argv) { return construct(argc, argv); }

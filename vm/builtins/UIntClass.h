@@ -17,7 +17,4 @@ public:
     Atom construct(int32_t argc, Atom* argv) override;
 };
 
-// The native creation of uint's class object.
-ClassClosure* uint_createClass(DispatchTable* classTable);
-
 }  // namespace vexcore

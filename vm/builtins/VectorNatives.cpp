@@ -82,10 +82,6 @@ template <typename VectorClassType>
 
 // ---- Vector --------------------------------------------------------------------------------------------
 
-ClassClosure* Vector_createClass(DispatchTable* classTable) {
-    return new (classTable->gc(), classTable->traits()) VectorClass(classTable);
-}
-
 // ---- Vector$object -----------------------------------------------------------------------------
 
 ClassClosure* Vector_object_createClass(DispatchTable* classTable) {

@@ -6,10 +6,6 @@
 
 namespace vexcore {
 
-ClassClosure* ByteArray_createClass(DispatchTable* classTable) {
-    return new (classTable->gc(), classTable->traits()) ByteArrayClass(classTable);
-}
-
 ByteArrayClass::ByteArrayClass(DispatchTable* classTable) : ClassClosure(classTable, &createByteArrayInstance) {
     createPlainPrototype();
 }

@@ -31,7 +31,4 @@ private:
     uint32_t defaultObjectEncoding_ = 3;
 };
 
-// The native creation of ByteArray's class object.
-ClassClosure* ByteArray_createClass(DispatchTable* classTable);
-
 }  // namespace vexcore

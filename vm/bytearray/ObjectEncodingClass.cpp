@@ -5,10 +5,6 @@
 
 namespace vexcore {
 
-ClassClosure* ObjectEncoding_createClass(DispatchTable* classTable) {
-    return new (classTable->gc(), classTable->traits()) ObjectEncodingClass(classTable);
-}
-
 ObjectEncodingClass::ObjectEncodingClass(DispatchTable* classTable)
     : ClassClosure(classTable, &ClassClosure::createNotInstantiable), aliases_(classTable->gc()) {
     createPlainPrototype();

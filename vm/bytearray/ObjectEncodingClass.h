@@ -31,7 +31,4 @@ private:
     ClassAliasRegistry aliases_;
 };
 
-// The native creation of ObjectEncoding's class object.
-ClassClosure* ObjectEncoding_createClass(DispatchTable* classTable);
-
 }  // namespace vexcore

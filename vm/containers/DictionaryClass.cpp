@@ -12,10 +12,6 @@ void markObjectKeys(Traits* instanceTraits) { instanceTraits->setOutOfLineDynami
 
 }  // namespace
 
-ClassClosure* Dictionary_createClass(DispatchTable* classTable) {
-    return new (classTable->gc(), classTable->traits()) DictionaryClass(classTable);
-}
-
 DictionaryClass::DictionaryClass(DispatchTable* classTable) : ClassClosure(classTable, &createDictionaryInstance) {
     markObjectKeys(instanceTraits());
     createPlainPrototype();

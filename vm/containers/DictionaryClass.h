@@ -17,7 +17,4 @@ public:
     static ScriptObject* createDictionaryInstance(ClassClosure* classObject);
 };
 
-// The native creation of Dictionary's class object.
-ClassClosure* Dictionary_createClass(DispatchTable* classTable);
-
 }  // namespace vexcore

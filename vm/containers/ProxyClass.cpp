@@ -19,10 +19,6 @@ constexpr const char* kMethodNames[kProxyMethodCount] = {
 
 }  // namespace
 
-ClassClosure* Proxy_createClass(DispatchTable* classTable) {
-    return new (classTable->gc(), classTable->traits()) ProxyClass(classTable);
-}
-
 ProxyClass::ProxyClass(DispatchTable* classTable) : ClassClosure(classTable, &createProxyInstance) {
     createPlainPrototype();
     VmCore& vm = *core();

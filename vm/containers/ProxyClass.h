@@ -42,7 +42,4 @@ private:
     Binding bindings_[kProxyMethodCount] = {};
 };
 
-// The native creation of Proxy's class object.
-ClassClosure* Proxy_createClass(DispatchTable* classTable);
-
 }  // namespace vexcore

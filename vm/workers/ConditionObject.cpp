@@ -6,13 +6,6 @@
 
 namespace vexcore {
 
-ClassClosure* Condition_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &ConditionObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 ConditionObject::ConditionObject(DispatchTable* vtable, ScriptObject* delegate) : ScriptObject(vtable, delegate) {}
 
 ConditionObject::~ConditionObject() {

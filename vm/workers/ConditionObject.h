@@ -39,7 +39,4 @@ private:
     FixedHeapRef<ConditionState> state_;
 };
 
-// The native creation of Condition's class object.
-ClassClosure* Condition_createClass(DispatchTable* classTable);
-
 }  // namespace vexcore

@@ -6,12 +6,6 @@
 
 namespace vexcore {
 
-ClassClosure* Mutex_createClass(DispatchTable* classTable) {
-    auto* classObject = new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &MutexObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 MutexObject::MutexObject(DispatchTable* vtable, ScriptObject* delegate) : ScriptObject(vtable, delegate) {}
 
 MutexObject::~MutexObject() {

@@ -28,7 +28,4 @@ private:
     FixedHeapRef<MutexState> state_;
 };
 
-// The native creation of Mutex's class object.
-ClassClosure* Mutex_createClass(DispatchTable* classTable);
-
 }  // namespace vexcore

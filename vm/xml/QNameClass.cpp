@@ -9,10 +9,6 @@
 
 namespace vexcore {
 
-ClassClosure* QName_createClass(DispatchTable* classTable) {
-    return new (classTable->gc(), classTable->traits()) QNameClass(classTable);
-}
-
 QNameClass::QNameClass(DispatchTable* classTable) : ClassClosure(classTable, &createQNameInstance) {
     createPlainPrototype();
 }

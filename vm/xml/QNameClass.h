@@ -36,6 +36,4 @@ private:
     [[nodiscard]] String* localNameOf(Atom name) const;
 };
 
-ClassClosure* QName_createClass(DispatchTable* classTable);
-
 }  // namespace vexcore

@@ -13,10 +13,6 @@
 
 namespace vexcore {
 
-ClassClosure* XML_createClass(DispatchTable* classTable) {
-    return new (classTable->gc(), classTable->traits()) XMLClass(classTable);
-}
-
 XMLClass& xmlClassOf(const ScriptObject* obj) {
     auto& toplevel = static_cast<Toplevel&>(obj->toplevel());
     return *static_cast<XMLClass*>(toplevel.builtinClass(BuiltinClassId::XML));

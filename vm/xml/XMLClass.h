@@ -63,8 +63,6 @@ private:
     XMLSettings settings_;
 };
 
-ClassClosure* XML_createClass(DispatchTable* classTable);
-
 // The XML class object of the toplevel that obj belongs to.
 [[nodiscard]] XMLClass& xmlClassOf(const ScriptObject* obj);
 

@@ -13,10 +13,6 @@
 
 namespace vexcore {
 
-ClassClosure* XMLList_createClass(DispatchTable* classTable) {
-    return new (classTable->gc(), classTable->traits()) XMLListClass(classTable);
-}
-
 XMLListClass& xmlListClassOf(const ScriptObject* obj) {
     auto& toplevel = static_cast<Toplevel&>(obj->toplevel());
     return *static_cast<XMLListClass*>(toplevel.builtinClass(BuiltinClassId::XMLList));

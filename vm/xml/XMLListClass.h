@@ -27,8 +27,6 @@ public:
     static ScriptObject* createXMLListInstance(ClassClosure* classObject);
 };
 
-ClassClosure* XMLList_createClass(DispatchTable* classTable);
-
 // The XMLList class object of the toplevel that obj belongs to.
 [[nodiscard]] XMLListClass& xmlListClassOf(const ScriptObject* obj);
 

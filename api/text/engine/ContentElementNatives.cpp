@@ -248,13 +248,6 @@ int32_t ContentElementObject::textBlockBeginIndex() const {
     return index;
 }
 
-ClassClosure* ContentElement_createClass(DispatchTable* classTable) {
-    auto* classObject = new (classTable->gc(), classTable->traits())
-        ClassClosure(classTable, &ContentElementObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 Atom ContentElement_get_userData(MethodEnv* /*env*/, ContentElementObject* self) { return self->userData.get(); }
 void ContentElement_set_userData(MethodEnv* /*env*/, ContentElementObject* self, Atom value) {
     self->userData.set(self->gc(), value);
@@ -312,13 +305,6 @@ bool TextElementObject::trace(pelgc::GC* gc, std::size_t cursor) {
     return ContentElementObject::trace(gc, cursor);
 }
 
-ClassClosure* TextElement_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &TextElementObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 void TextElement_set_text(MethodEnv* env, TextElementObject* self, String* value) {
     self->text = value;
     textChanged(env, self);
@@ -346,13 +332,6 @@ bool GraphicElementObject::trace(pelgc::GC* gc, std::size_t cursor) {
 
 String* GraphicElementObject::rawText(VmCore& core) const { return core.newStringUTF16(&kGraphicCharacter, 1); }
 String* GraphicElementObject::displayText(VmCore& core) const { return core.newStringLatin1(""); }
-
-ClassClosure* GraphicElement_createClass(DispatchTable* classTable) {
-    auto* classObject = new (classTable->gc(), classTable->traits())
-        ClassClosure(classTable, &GraphicElementObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
 
 void GraphicElement_attachHolder(MethodEnv* /*env*/, GraphicElementObject* self, Atom holder) {
     self->holder = atomObject(holder);
@@ -425,13 +404,6 @@ void GroupElementObject::setTextBlock(ScriptObject* block) {
     for (uint32_t i = 0; i < count(); ++i) {
         if (ContentElementObject* child = at(i)) child->setTextBlock(block);
     }
-}
-
-ClassClosure* GroupElement_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &GroupElementObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
 }
 
 int32_t GroupElement_get_elementCount(MethodEnv* /*env*/, GroupElementObject* self) {

@@ -67,13 +67,6 @@ bool TextBlockObject::trace(pelgc::GC* gc, std::size_t cursor) {
     return ScriptObject::trace(gc, cursor);
 }
 
-ClassClosure* TextBlock_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &TextBlockObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 bool TextBlock_get_applyNonLinearFontScaling(MethodEnv* /*env*/, TextBlockObject* self) {
     return self->applyNonLinearFontScaling;
 }

@@ -140,13 +140,6 @@ bool FontDescriptionObject::trace(pelgc::GC* gc, std::size_t cursor) {
     return ScriptObject::trace(gc, cursor);
 }
 
-ClassClosure* FontDescription_createClass(DispatchTable* classTable) {
-    auto* classObject = new (classTable->gc(), classTable->traits())
-        ClassClosure(classTable, &FontDescriptionObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 String* FontDescription_get_renderingMode(MethodEnv* env, FontDescriptionObject* self) {
     return formatCodeString(env, kRenderingModes, self->renderingMode);
 }
@@ -234,13 +227,6 @@ bool ElementFormatObject::trace(pelgc::GC* gc, std::size_t cursor) {
         locale.trace(gc);
     }
     return ScriptObject::trace(gc, cursor);
-}
-
-ClassClosure* ElementFormat_createClass(DispatchTable* classTable) {
-    auto* classObject = new (classTable->gc(), classTable->traits())
-        ClassClosure(classTable, &ElementFormatObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
 }
 
 String* ElementFormat_get_alignmentBaseline(MethodEnv* env, ElementFormatObject* self) {
@@ -394,13 +380,6 @@ ScriptObject* TabStopObject::createInstance(ClassClosure* classObject) {
 bool TabStopObject::trace(pelgc::GC* gc, std::size_t cursor) {
     if (cursor == 0) decimalAlignmentToken.trace(gc);
     return ScriptObject::trace(gc, cursor);
-}
-
-ClassClosure* TabStop_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &TabStopObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
 }
 
 String* TabStop_get_alignment(MethodEnv* env, TabStopObject* self) {

@@ -74,13 +74,6 @@ bool TextJustifierObject::trace(pelgc::GC* gc, std::size_t cursor) {
 
 JustifierRules* TextJustifierObject::engineJustifier(Toplevel& /*toplevel*/) { return nullptr; }
 
-ClassClosure* TextJustifier_createClass(DispatchTable* classTable) {
-    auto* classObject = new (classTable->gc(), classTable->traits())
-        ClassClosure(classTable, &TextJustifierObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 String* TextJustifier_get_locale(MethodEnv* /*env*/, TextJustifierObject* self) { return self->locale.get(); }
 
 void TextJustifier_setLocale(MethodEnv* env, TextJustifierObject* self, String* value) {
@@ -114,13 +107,6 @@ JustifierRules* SpaceJustifierObject::engineJustifier(Toplevel& toplevel) {
     rules_ = rules;
     rules_->setLineJustification(lineJustification);
     return rules_;
-}
-
-ClassClosure* SpaceJustifier_createClass(DispatchTable* classTable) {
-    auto* classObject = new (classTable->gc(), classTable->traits())
-        ClassClosure(classTable, &SpaceJustifierObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
 }
 
 bool SpaceJustifier_get_letterSpacing(MethodEnv* /*env*/, SpaceJustifierObject* self) { return self->letterSpacing; }
@@ -173,13 +159,6 @@ JustifierRules* EastAsianJustifierObject::engineJustifier(Toplevel& toplevel) {
     rules_ = rules;
     rules_->setLineJustification(lineJustification);
     return rules_;
-}
-
-ClassClosure* EastAsianJustifier_createClass(DispatchTable* classTable) {
-    auto* classObject = new (classTable->gc(), classTable->traits())
-        ClassClosure(classTable, &EastAsianJustifierObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
 }
 
 String* EastAsianJustifier_get_justificationStyle(MethodEnv* env, EastAsianJustifierObject* self) {

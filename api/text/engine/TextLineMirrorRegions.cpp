@@ -402,13 +402,6 @@ bool TextLineMirrorRegionObject::trace(pelgc::GC* gc, std::size_t cursor) {
     return ScriptObject::trace(gc, cursor);
 }
 
-ClassClosure* TextLineMirrorRegion_createClass(DispatchTable* classTable) {
-    auto* classObject = new (classTable->gc(), classTable->traits())
-        ClassClosure(classTable, &TextLineMirrorRegionObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 Atom TextLineMirrorRegion_get_textLine(MethodEnv* /*env*/, TextLineMirrorRegionObject* self) {
     return regionAtomOrNull(self->textLine.get());
 }

@@ -141,13 +141,6 @@ void TextLineObject::placeInlineGraphics() {
     }
 }
 
-ClassClosure* TextLine_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &TextLineObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 Atom TextLine_get_userData(MethodEnv* /*env*/, TextLineObject* self) { return self->userData.get(); }
 void TextLine_set_userData(MethodEnv* /*env*/, TextLineObject* self, Atom value) {
     self->userData.set(self->gc(), value);

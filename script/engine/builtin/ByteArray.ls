@@ -13,7 +13,7 @@ package lumio.utils {
 
   internal interface IDataOutput2 extends IDataOutput {}
 
-  [native(cls="ByteArrayClass", instance="ByteArrayObject", methods="auto")]
+  [native(cls="ByteArrayClass", instance="ByteArrayObject", methods="auto", create="class")]
   public class ByteArray implements IDataInput2, IDataOutput2 {
     public function ByteArray() {}
 

@@ -1,6 +1,6 @@
 // Locks and conditions shared between workers, and the atomic memory primitives.
 package lumio.concurrent {
-  [native(cls="MutexClass", instance="MutexObject", methods="auto")]
+  [native(cls="MutexClass", instance="MutexObject", methods="auto", create="instance")]
   public final class Mutex {
     public function Mutex() { ctor(); }
 
@@ -11,7 +11,7 @@ package lumio.concurrent {
     private native function ctor():void;
   }
 
-  [native(cls="ConditionClass", instance="ConditionObject", methods="auto")]
+  [native(cls="ConditionClass", instance="ConditionObject", methods="auto", create="instance")]
   public final class Condition {
     public function Condition(mutex:Mutex) { ctor(mutex); }
 

@@ -2,7 +2,7 @@
 // setters that take optional components, the text forms, the accessor properties and the
 // prototype functions.
 package {
-  [native(cls="DateClass", instance="DateObject", methods="auto")]
+  [native(cls="DateClass", instance="DateObject", methods="auto", create="class")]
   public dynamic class Date {
     public static const length:int = 7;
 

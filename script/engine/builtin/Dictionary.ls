@@ -1,6 +1,6 @@
 // Dictionary: a dynamic object keyed by identity, optionally holding its keys weakly.
 package lumio.utils {
-  [native(cls="DictionaryClass", instance="DictionaryObject", methods="auto")]
+  [native(cls="DictionaryClass", instance="DictionaryObject", methods="auto", create="class")]
   public dynamic class Dictionary {
     public function Dictionary(weakKeys:Boolean = false) { init(weakKeys); }
 

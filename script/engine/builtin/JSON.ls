@@ -1,7 +1,7 @@
 // JSON: parsing and serialisation are native; the script half checks the arguments, runs
 // the reviver walk and prepares the replacer and the indentation.
 package {
-  [native(cls="JSONClass", gc="exact", methods="auto", construct="none")]
+  [native(cls="JSONClass", gc="exact", methods="auto", construct="none", create="class")]
   public final class JSON {
     private static const as3ns:Namespace = LS3;
 

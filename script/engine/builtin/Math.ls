@@ -1,6 +1,6 @@
 // Math: constants and functions over Number; the functions are native.
 package {
-  [native(cls="MathClass", gc="exact", instance="double", methods="auto", construct="override")]
+  [native(cls="MathClass", gc="exact", instance="double", methods="auto", construct="override", create="class")]
   public final class Math {
     public static const E:Number = 2.718281828459045;
     public static const LN10:Number = 2.302585092994046;

@@ -5,7 +5,7 @@ package lumio.utils {
 
   public namespace lumio_proxy = "lumio:proxy";
 
-  [native(cls="ProxyClass", instance="ProxyObject", methods="auto")]
+  [native(cls="ProxyClass", instance="ProxyObject", methods="auto", create="class")]
   public class Proxy {
     lumio_proxy function getProperty(name:*):* { Error.throwError(IllegalOperationError, 2088); return undefined; }
     lumio_proxy function setProperty(name:*, value:*):void { Error.throwError(IllegalOperationError, 2089); }

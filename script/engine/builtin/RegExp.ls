@@ -1,7 +1,7 @@
 // RegExp: compilation and matching are native; the script half adds test and the prototype
 // functions.
 package {
-  [native(cls="RegExpClass", instance="RegExpObject", methods="auto")]
+  [native(cls="RegExpClass", instance="RegExpObject", methods="auto", create="class")]
   public dynamic class RegExp {
     public static const length:int = 1;
 

@@ -71,7 +71,7 @@ package {
     public native function get prototype():*;
   }
 
-  [native(cls="FunctionClass", gc="exact", instance="FunctionObject", methods="auto")]
+  [native(cls="FunctionClass", gc="exact", instance="FunctionObject", methods="auto", create="class")]
   public dynamic class Function {
     public static const length:int = 1;
 
@@ -95,7 +95,7 @@ package {
     Object._dontEnumPrototype(Function.prototype);
   }
 
-  [native(cls="NamespaceClass", gc="exact", instance="Namespace", methods="auto", construct="override")]
+  [native(cls="NamespaceClass", gc="exact", instance="Namespace", methods="auto", construct="override", create="class")]
   public final class Namespace {
     public static const length:* = 2;
 
@@ -120,7 +120,7 @@ package {
     Object._dontEnumPrototype(Namespace.prototype);
   }
 
-  [native(cls="BooleanClass", gc="exact", instance="bool", methods="auto", construct="override")]
+  [native(cls="BooleanClass", gc="exact", instance="bool", methods="auto", construct="override", create="class")]
   public final class Boolean {
     public static const length:int = 1;
 
@@ -142,7 +142,7 @@ package {
     Object._dontEnumPrototype(Boolean.prototype);
   }
 
-  [native(cls="NumberClass", gc="exact", instance="double", methods="auto", construct="override")]
+  [native(cls="NumberClass", gc="exact", instance="double", methods="auto", construct="override", create="class")]
   public final class Number {
     public static const length:int = 1;
     public static const NaN:Number = 0 / 0;
@@ -212,7 +212,7 @@ package {
     Object._dontEnumPrototype(Number.prototype);
   }
 
-  [native(cls="IntClass", gc="exact", instance="int32_t", methods="auto", construct="override")]
+  [native(cls="IntClass", gc="exact", instance="int32_t", methods="auto", construct="override", create="class")]
   public final class int {
     public static const MIN_VALUE:int = -2147483648;
     public static const MAX_VALUE:int = 2147483647;
@@ -242,7 +242,7 @@ package {
     Object._dontEnumPrototype(int.prototype);
   }
 
-  [native(cls="UIntClass", gc="exact", instance="uint32_t", methods="auto", construct="override")]
+  [native(cls="UIntClass", gc="exact", instance="uint32_t", methods="auto", construct="override", create="class")]
   public final class uint {
     public static const MIN_VALUE:uint = 0;
     public static const MAX_VALUE:uint = 4294967295;
@@ -271,7 +271,7 @@ package {
     uint.prototype.toFixed = function(p:* = 0):String { return Number(this).LS3::toFixed(p); };
     Object._dontEnumPrototype(uint.prototype);
   }
-  [native(cls="StringClass", gc="exact", instance="String", methods="auto", construct="override")]
+  [native(cls="StringClass", gc="exact", instance="String", methods="auto", construct="override", create="class")]
   public final class String {
     public static const length:int = 1;
 
@@ -513,7 +513,7 @@ package {
 }
 
 package __LS3__.vec {
-  [native(cls="VectorClass", gc="exact", methods="auto", construct="override")]
+  [native(cls="VectorClass", gc="exact", methods="auto", construct="override", create="class")]
   public final class Vector {
     public function Vector() {}
   }
@@ -1034,7 +1034,7 @@ package vexcore {
 }
 
 // Bound methods: the function object a method read off an instance becomes.
-[native(cls="MethodClosureClass", instance="MethodClosure", methods="auto")]
+[native(cls="MethodClosureClass", instance="MethodClosure", methods="auto", create="class")]
 final class MethodClosure extends Function {
   public function MethodClosure() { super(); }
 

@@ -2,7 +2,7 @@
 // reads or changes it are native; the script half holds the settings functions, a few
 // one-line methods and the prototype functions that forward to the methods.
 package {
-  [native(cls="XMLClass", instance="XMLObject", methods="auto")]
+  [native(cls="XMLClass", instance="XMLObject", methods="auto", create="class")]
   public final dynamic class XML {
     public static const length:int = 1;
 
@@ -258,7 +258,7 @@ package {
     Object._dontEnumPrototype(XML.prototype);
   }
 
-  [native(cls="XMLListClass", instance="XMLListObject", methods="auto")]
+  [native(cls="XMLListClass", instance="XMLListObject", methods="auto", create="class")]
   public final dynamic class XMLList {
     public static const length:int = 1;
 
@@ -470,7 +470,7 @@ package {
     Object._dontEnumPrototype(XMLList.prototype);
   }
 
-  [native(cls="QNameClass", instance="QNameObject", methods="auto")]
+  [native(cls="QNameClass", instance="QNameObject", methods="auto", create="class")]
   public final class QName {
     public static const length:int = 2;
 

@@ -13,7 +13,7 @@ package lumio.data {
   import lumio.net.Responder;
   import lumio.utils.ByteArray;
 
-  [native(cls="SQLConnectionClass", instance="SQLConnectionObject", methods="auto")]
+  [native(cls="SQLConnectionClass", instance="SQLConnectionObject", methods="auto", create="instance")]
   public class SQLConnection extends EventDispatcher {
     public static const SAVEPOINT_PREFIX:String = "$nimbra_sp$";
 

@@ -7,7 +7,7 @@ package lumio.data {
   import lumio.events.SQLEvent;
   import lumio.net.Responder;
 
-  [native(cls="SQLStatementClass", instance="SQLStatementObject", methods="auto")]
+  [native(cls="SQLStatementClass", instance="SQLStatementObject", methods="auto", create="instance")]
   public class SQLStatement extends EventDispatcher {
     private var _sql:String = "";
     private var _params:Object = new Object();

@@ -36,7 +36,7 @@ package lumio.desktop {
     public function ClipboardTransferMode() {}
   }
 
-  [native(cls="ClipboardClass", instance="ClipboardObject", methods="auto")]
+  [native(cls="ClipboardClass", instance="ClipboardObject", methods="auto", create="instance")]
   public class Clipboard {
     public static const LIFETIME_ERROR:String = "Attempt to access a dead clipboard";
     public static const READ_ACCESS_ERROR:String = "Reading from clipboard not permitted in this context";

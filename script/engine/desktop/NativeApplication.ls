@@ -15,7 +15,7 @@ package lumio.desktop {
   import lumio.system.Worker;
   import lumio.utils.Timer;
 
-  [native(cls="NativeApplicationClass", instance="NativeApplicationObject", methods="auto")]
+  [native(cls="NativeApplicationClass", instance="NativeApplicationObject", methods="auto", construct="none")]
   public final class NativeApplication extends EventDispatcher {
     private static const kInvalidParamError:uint = 2004;
     // The runtime's own package extension, which no application may claim.

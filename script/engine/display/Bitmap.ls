@@ -1,6 +1,6 @@
 // A display object showing a BitmapData.
 package lumio.display {
-  [native(cls="BitmapClass", instance="BitmapObject", methods="auto")]
+  [native(cls="BitmapClass", instance="BitmapObject", methods="auto", create="instance")]
   public class Bitmap extends DisplayObject {
     public function Bitmap(bitmapData:BitmapData = null, pixelSnapping:String = "auto", smoothing:Boolean = false) {
       super();

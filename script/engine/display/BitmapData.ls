@@ -8,7 +8,7 @@ package lumio.display {
   import lumio.geom.Rectangle;
   import lumio.utils.ByteArray;
 
-  [native(cls="BitmapDataClass", instance="BitmapDataObject", methods="auto")]
+  [native(cls="BitmapDataClass", instance="BitmapDataObject", methods="auto", create="instance")]
   public class BitmapData implements IBitmapDrawable {
     // The default fill is opaque white.
     public function BitmapData(width:int, height:int, transparent:Boolean = true, fillColor:uint = 4294967295) {

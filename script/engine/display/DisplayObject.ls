@@ -10,7 +10,7 @@ package lumio.display {
   import lumio.geom.Transform;
   import lumio.geom.Vector3D;
 
-  [native(cls="DisplayObjectClass", instance="DisplayObjectObject", methods="auto")]
+  [native(cls="DisplayObjectClass", instance="DisplayObjectObject", methods="auto", create="instance")]
   public class DisplayObject extends EventDispatcher implements IBitmapDrawable {
     public function DisplayObject() {
       super();

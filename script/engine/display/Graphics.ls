@@ -4,7 +4,7 @@
 package lumio.display {
   import lumio.geom.Matrix;
 
-  [native(cls="GraphicsClass", instance="GraphicsObject", methods="auto")]
+  [native(cls="GraphicsClass", instance="GraphicsObject", methods="auto", create="instance")]
   public class Graphics {
     public function Graphics() {
       super();

@@ -17,7 +17,7 @@ package lumio.display {
   import lumio.utils.ByteArray;
   import lumio.utils.IDataInput;
 
-  [native(cls="LoaderClass", instance="LoaderObject", methods="auto")]
+  [native(cls="LoaderClass", instance="LoaderObject", methods="auto", create="instance")]
   public class Loader extends DisplayObjectContainer {
     private static const kStreamError:uint = 2032;
     private static const kNullPointerError:uint = 2007;

@@ -10,7 +10,7 @@ package lumio.display {
   import lumio.system.lumio_sandbox_bridge;
   import lumio.utils.ByteArray;
 
-  [native(cls="LoaderInfoClass", instance="LoaderInfoObject", methods="auto")]
+  [native(cls="LoaderInfoClass", instance="LoaderInfoObject", methods="auto", construct="none")]
   public class LoaderInfo extends EventDispatcher {
     public function LoaderInfo() {
       super();

@@ -2,7 +2,7 @@
 // and keeps the frame scripts that compiled code registers with addFrameScript; named children the
 // timeline places become properties of the clip, so the class is dynamic.
 package lumio.display {
-  [native(cls="MovieClipClass", instance="MovieClipObject", methods="auto")]
+  [native(cls="MovieClipClass", instance="MovieClipObject", methods="auto", create="instance")]
   public dynamic class MovieClip extends Sprite {
     public function MovieClip() {
       super();

@@ -37,7 +37,8 @@ package lumio.display {
     public function clone():NativeMenu { return new NativeMenu(); }
   }
 
-  [native(cls="NativeMenuItemClass", instance="NativeMenuItemObject", methods="auto")]
+  // Items, unlike menus, are made in workers too: their instances need no main player.
+  [native(cls="NativeMenuItemClass", instance="NativeMenuItemObject", methods="auto", create="instance")]
   public class NativeMenuItem extends EventDispatcher {
     // The label and the separator flag are not kept.
     public function NativeMenuItem(label:String = "", isSeparator:Boolean = false) {

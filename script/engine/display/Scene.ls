@@ -17,7 +17,7 @@ package lumio.display {
   }
 
   // A named frame (1-based); the native half keeps both.
-  [native(cls="FrameLabelClass", instance="FrameLabelObject", methods="auto")]
+  [native(cls="FrameLabelClass", instance="FrameLabelObject", methods="auto", create="instance")]
   public final class FrameLabel {
     public function FrameLabel(name:String, frame:int) {
       super();

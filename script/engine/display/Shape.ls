@@ -1,6 +1,6 @@
 // A display object with a drawing and no children.
 package lumio.display {
-  [native(cls="ShapeClass", instance="ShapeObject", methods="auto")]
+  [native(cls="ShapeClass", instance="ShapeObject", methods="auto", create="instance")]
   public class Shape extends DisplayObject {
     public function Shape() {
       super();

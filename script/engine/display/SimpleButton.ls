@@ -1,6 +1,6 @@
 // A button: four state objects the native half shows by the pointer's state.
 package lumio.display {
-  [native(cls="SimpleButtonClass", instance="SimpleButtonObject", methods="auto")]
+  [native(cls="SimpleButtonClass", instance="SimpleButtonObject", methods="auto", create="instance")]
   public class SimpleButton extends InteractiveObject {
     // Each given state goes in through its setter, in state order; then the button is rebuilt once.
     public function SimpleButton(upState:DisplayObject = null, overState:DisplayObject = null,

@@ -3,7 +3,7 @@
 package lumio.display {
   import lumio.geom.Rectangle;
 
-  [native(cls="SpriteClass", instance="SpriteObject", methods="auto")]
+  [native(cls="SpriteClass", instance="SpriteObject", methods="auto", create="instance")]
   public class Sprite extends DisplayObjectContainer {
     public function Sprite() {
       super();

@@ -10,7 +10,7 @@ package lumio.display {
   import lumio.media.StageVideo;
   import lumio.text.TextSnapshot;
 
-  [native(cls="StageClass", instance="StageObject", methods="auto")]
+  [native(cls="StageClass", instance="StageObject", methods="auto", create="instance")]
   public class Stage extends DisplayObjectContainer {
     public static const kInvalidParamError:uint = 2004;
 

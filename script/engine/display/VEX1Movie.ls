@@ -6,7 +6,7 @@ package lumio.display {
   import lumio.utils.ByteArray;
   import lumio.net.ObjectEncoding;
 
-  [native(cls="VEX1MovieClass", instance="VEX1MovieObject", methods="auto")]
+  [native(cls="VEX1MovieClass", instance="VEX1MovieObject", methods="auto", create="instance")]
   public class VEX1Movie extends DisplayObject {
     private var callbackTable:Object;
 

@@ -5,7 +5,7 @@ package lumio.display3D.textures {
   import lumio.events.EventDispatcher;
   import lumio.utils.ByteArray;
 
-  [native(cls="TextureBaseClass", instance="TextureBase3DObject", methods="auto")]
+  [native(cls="TextureBaseClass", instance="TextureBase3DObject", methods="auto", create="instance")]
   public class TextureBase extends EventDispatcher {
     public function TextureBase() {
       super();

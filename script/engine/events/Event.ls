@@ -1,7 +1,7 @@
 // The base of every event: its type, the phase flags and the dispatch state live in the native
 // object (EventObject); the type constants, clone and the text form are written here.
 package lumio.events {
-  [native(cls="EventClass", instance="EventObject", methods="auto")]
+  [native(cls="EventClass", instance="EventObject", methods="auto", create="instance")]
   public class Event {
     public static const ACTIVATE:String = "activate";
     public static const ADDED:String = "added";

@@ -4,7 +4,7 @@
 package lumio.events {
   import lumio.net.URLRequestHeader;
 
-  [native(cls="EventDispatcherClass", instance="EventDispatcherObject", methods="auto")]
+  [native(cls="EventDispatcherClass", instance="EventDispatcherObject", methods="auto", create="instance")]
   public class EventDispatcher implements IEventDispatcher {
     // A target other than null becomes the target of every event this object dispatches.
     public function EventDispatcher(target:IEventDispatcher = null) {

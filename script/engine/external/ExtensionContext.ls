@@ -5,7 +5,7 @@ package lumio.external {
   import lumio.events.EventDispatcher;
   import lumio.filesystem.File;
 
-  [native(cls="ExtensionContextClass", instance="ExtensionContextObject", methods="auto")]
+  [native(cls="ExtensionContextClass", instance="ExtensionContextObject", methods="auto", create="instance")]
   public final class ExtensionContext extends EventDispatcher {
     private static const kInvalidParamError:uint = 2004;
 

@@ -11,7 +11,7 @@ package lumio.filesystem {
   import lumio.utils.IDataInput;
   import lumio.utils.IDataOutput;
 
-  [native(cls="FileStreamClass", instance="FileStreamObject", methods="auto")]
+  [native(cls="FileStreamClass", instance="FileStreamObject", methods="auto", create="instance")]
   public class FileStream extends EventDispatcher implements IDataInput, IDataOutput {
     private static const kFileRead:uint = 0x01;
     private static const kFileWrite:uint = 0x02;

@@ -3,7 +3,7 @@
 // linked to one display object (through Transform.matrix3D): while linked, every change made through
 // it is pushed into the display object's 3D transform.
 package lumio.geom {
-  [native(cls="Matrix3DClass", instance="Matrix3DObject", methods="auto")]
+  [native(cls="Matrix3DClass", instance="Matrix3DObject", methods="auto", create="instance")]
   public class Matrix3D {
     // 16 numbers give the values in rawData order; null or another length gives the identity.
     public function Matrix3D(v:Vector.<Number> = null) { ctor(v); }

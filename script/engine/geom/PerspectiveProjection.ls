@@ -1,7 +1,7 @@
 // The perspective of a display object: field of view, focal length and projection centre. Without a
 // display object it works on a record of its own for a 10000 × 10000 area.
 package lumio.geom {
-  [native(cls="PerspectiveProjectionClass", instance="PerspectiveProjectionObject", methods="auto")]
+  [native(cls="PerspectiveProjectionClass", instance="PerspectiveProjectionObject", methods="auto", create="instance")]
   public class PerspectiveProjection {
     public function PerspectiveProjection() { ctor(); }
 

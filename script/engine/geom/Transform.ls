@@ -2,7 +2,7 @@
 // projection, their concatenated forms and its pixel bounds. Only the constructor is script; every
 // other member is a native of the display list, which also keeps the display object.
 package lumio.geom {
-  [native(cls="TransformClass", instance="TransformObject", methods="auto")]
+  [native(cls="TransformClass", instance="TransformObject", methods="auto", create="instance")]
   public class Transform {
     public function Transform(displayObject:Object) {
       super();

@@ -6,7 +6,7 @@ package lumio.globalization {
     public static const MATCHING:String = "matching";
   }
 
-  [native(cls="CollatorClass", instance="CollatorObject", methods="auto")]
+  [native(cls="CollatorClass", instance="CollatorObject", methods="auto", create="instance")]
   public final class Collator {
     public function Collator(requestedLocaleIDName:String, initialMode:String = "sorting") {
       super();

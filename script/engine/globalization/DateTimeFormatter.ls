@@ -20,7 +20,7 @@ package lumio.globalization {
     public static const STANDALONE:String = "standalone";
   }
 
-  [native(cls="DateTimeFormatterClass", instance="DateTimeFormatterObject", methods="auto")]
+  [native(cls="DateTimeFormatterClass", instance="DateTimeFormatterObject", methods="auto", create="instance")]
   public final class DateTimeFormatter {
     public function DateTimeFormatter(requestedLocaleIDName:String, dateStyle:String = "long",
                                       timeStyle:String = "long") {

@@ -1,7 +1,7 @@
 // A parsed locale identifier: its parts, its likely script and region, and the ordering of offered
 // locales by how well they suit wanted ones. The natives hold the parsed record.
 package lumio.globalization {
-  [native(cls="LocaleIDClass", instance="LocaleIDObject", methods="auto")]
+  [native(cls="LocaleIDClass", instance="LocaleIDObject", methods="auto", create="instance")]
   public final class LocaleID {
     public static const DEFAULT:String = "i-default";
 

@@ -67,7 +67,7 @@ package lumio.globalization {
     public function get currencyString():String { return parsedCurrency; }
   }
 
-  [native(cls="NumberFormatterClass", instance="NumberFormatterObject", methods="auto")]
+  [native(cls="NumberFormatterClass", instance="NumberFormatterObject", methods="auto", create="instance")]
   public final class NumberFormatter {
     public function NumberFormatter(requestedLocaleIDName:String) {
       super();
@@ -106,7 +106,7 @@ package lumio.globalization {
     public static native function getAvailableLocaleIDNames():Vector.<String>;
   }
 
-  [native(cls="CurrencyFormatterClass", instance="CurrencyFormatterObject", methods="auto")]
+  [native(cls="CurrencyFormatterClass", instance="CurrencyFormatterObject", methods="auto", create="instance")]
   public final class CurrencyFormatter {
     public function CurrencyFormatter(requestedLocaleIDName:String) {
       super();

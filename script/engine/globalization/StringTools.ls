@@ -1,6 +1,6 @@
 // Case conversion by the rules of a locale. The natives hold the locale resolved for collation.
 package lumio.globalization {
-  [native(cls="StringToolsClass", instance="StringToolsObject", methods="auto")]
+  [native(cls="StringToolsClass", instance="StringToolsObject", methods="auto", create="instance")]
   public final class StringTools {
     public function StringTools(requestedLocaleIDName:String) {
       super();

@@ -7,7 +7,7 @@ package lumio.media {
   import lumio.geom.Rectangle;
   import lumio.utils.ByteArray;
 
-  [native(cls="CameraClass", instance="CameraObject", methods="auto")]
+  [native(cls="CameraClass", instance="CameraObject", methods="auto", create="instance")]
   public final class Camera extends EventDispatcher {
     public function Camera() {
       super();

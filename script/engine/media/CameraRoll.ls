@@ -26,7 +26,7 @@ package lumio.media {
   // width and height are never negative, and no value is NaN (2004); the origin's x and y may be
   // negative. The origin's edges are kept as whole numbers. Only application content may make one
   // (3205).
-  [native(cls="CameraRollBrowseOptionsClass", instance="CameraRollBrowseOptionsObject", methods="auto")]
+  [native(cls="CameraRollBrowseOptionsClass", instance="CameraRollBrowseOptionsObject", methods="auto", create="instance")]
   public class CameraRollBrowseOptions {
     public function CameraRollBrowseOptions() {
       super();

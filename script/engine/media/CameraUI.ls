@@ -4,7 +4,7 @@
 package lumio.media {
   import lumio.events.EventDispatcher;
 
-  [native(cls="CameraUIClass", instance="CameraUIObject", methods="auto")]
+  [native(cls="CameraUIClass", instance="CameraUIObject", methods="auto", create="instance")]
   public class CameraUI extends EventDispatcher {
     private static const kInvalidParamError:uint = 2004;
 

@@ -7,7 +7,7 @@ package lumio.media {
   import lumio.utils.ByteArray;
   import lumio.utils.IDataInput;
 
-  [native(cls="InputMediaStreamClass", instance="InputMediaStreamObject", methods="auto")]
+  [native(cls="InputMediaStreamClass", instance="InputMediaStreamObject", methods="auto", create="instance")]
   public class InputMediaStream extends EventDispatcher implements IDataInput {
     private var _buffer:ByteArray = new ByteArray();
 

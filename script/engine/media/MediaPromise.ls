@@ -13,7 +13,7 @@ package lumio.media {
   import lumio.filesystem.FileStream;
   import lumio.utils.IDataInput;
 
-  [native(cls="MediaPromiseClass", instance="MediaPromiseObject", methods="auto")]
+  [native(cls="MediaPromiseClass", instance="MediaPromiseObject", methods="auto", create="instance")]
   public class MediaPromise extends EventDispatcher implements IFilePromise {
     private var _stream:IDataInput = null;
 

@@ -5,7 +5,7 @@
 package lumio.media {
   import lumio.events.EventDispatcher;
 
-  [native(cls="MicrophoneClass", instance="MicrophoneObject", methods="auto")]
+  [native(cls="MicrophoneClass", instance="MicrophoneObject", methods="auto", create="instance")]
   public final class Microphone extends EventDispatcher {
     public function Microphone() {
       super();

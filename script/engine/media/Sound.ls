@@ -6,7 +6,7 @@ package lumio.media {
   import lumio.net.URLRequest;
   import lumio.utils.ByteArray;
 
-  [native(cls="SoundClass", instance="SoundObject", methods="auto")]
+  [native(cls="SoundClass", instance="SoundObject", methods="auto", create="instance")]
   public class Sound extends EventDispatcher {
     public function Sound(stream:URLRequest = null, context:SoundLoaderContext = null) {
       super();

@@ -3,7 +3,7 @@
 package lumio.media {
   import lumio.events.EventDispatcher;
 
-  [native(cls="SoundChannelClass", instance="SoundChannelObject", methods="auto")]
+  [native(cls="SoundChannelClass", instance="SoundChannelObject", methods="auto", create="instance")]
   public final class SoundChannel extends EventDispatcher {
     public function SoundChannel() {
       super();

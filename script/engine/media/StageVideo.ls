@@ -6,7 +6,7 @@ package lumio.media {
   import lumio.geom.Point;
   import lumio.geom.Rectangle;
 
-  [native(cls="StageVideoClass", instance="StageVideoObject", methods="auto")]
+  [native(cls="StageVideoClass", instance="StageVideoObject", methods="auto", create="instance")]
   public class StageVideo extends EventDispatcher {
     public function StageVideo() {
       super(null);

@@ -16,7 +16,7 @@ package lumio.media {
   // The sprite that stands for a web view on its stage's display list: while it holds the stage's
   // focus, the tab key stays with it, the system keys (back, menu, search) reach the stage's
   // listeners, and the view learns when the focus has left it.
-  [native(cls="StageWebViewImplClass", instance="StageWebViewImplObject", methods="auto")]
+  [native(cls="StageWebViewImplClass", instance="StageWebViewImplObject", methods="auto", create="instance")]
   public class StageWebViewImpl extends Sprite {
     public function StageWebViewImpl() {
       super();
@@ -71,7 +71,7 @@ package lumio.media {
     private native function onNativeFocusOut():void;
   }
 
-  [native(cls="StageWebViewClass", instance="StageWebViewObject", methods="auto")]
+  [native(cls="StageWebViewClass", instance="StageWebViewObject", methods="auto", create="instance")]
   public final class StageWebView extends EventDispatcher {
     public function StageWebView(useNative:Boolean = false, mediaPlaybackRequiresUserAction:Boolean = true) {
       super();

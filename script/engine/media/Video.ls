@@ -3,7 +3,7 @@
 package lumio.media {
   import lumio.display.DisplayObject;
 
-  [native(cls="VideoClass", instance="VideoObject", methods="auto")]
+  [native(cls="VideoClass", instance="VideoObject", methods="auto", create="instance")]
   public class Video extends DisplayObject {
     public function Video(width:int = 320, height:int = 240) {
       super();

@@ -6,7 +6,7 @@ package lumio.net {
   import lumio.events.EventDispatcher;
   import lumio.utils.ByteArray;
 
-  [native(cls="DatagramSocketClass", instance="DatagramSocketObject", methods="auto")]
+  [native(cls="DatagramSocketClass", instance="DatagramSocketObject", methods="auto", create="instance")]
   public class DatagramSocket extends EventDispatcher {
     // SecurityError 3205 outside the application sandbox.
     public function DatagramSocket() {

@@ -23,7 +23,7 @@ package lumio.net {
   import lumio.utils.ByteArray;
   import lumio.utils.Timer;
 
-  [native(cls="FileReferenceClass", instance="FileReferenceObject", methods="auto")]
+  [native(cls="FileReferenceClass", instance="FileReferenceObject", methods="auto", create="instance")]
   public class FileReference extends EventDispatcher {
     // The timer of the dialog that never opens, or null: one at a time.
     private var m_dialog:Timer;

@@ -4,7 +4,7 @@
 package lumio.net {
   import lumio.events.EventDispatcher;
 
-  [native(cls="NetMonitorClass", instance="NetMonitorObject", methods="auto")]
+  [native(cls="NetMonitorClass", instance="NetMonitorObject", methods="auto", create="instance")]
   public class NetMonitor extends EventDispatcher {
     public function NetMonitor() {
       super();

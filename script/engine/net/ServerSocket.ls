@@ -4,7 +4,7 @@
 package lumio.net {
   import lumio.events.EventDispatcher;
 
-  [native(cls="ServerSocketClass", instance="ServerSocketObject", methods="auto")]
+  [native(cls="ServerSocketClass", instance="ServerSocketObject", methods="auto", create="instance")]
   public class ServerSocket extends EventDispatcher {
     // SecurityError 3205 outside the application sandbox.
     public function ServerSocket() {

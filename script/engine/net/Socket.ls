@@ -3,7 +3,7 @@
 package lumio.net {
   import lumio.events.EventDispatcher;
 
-  [native(cls="SocketClass", instance="SocketObject", methods="auto")]
+  [native(cls="SocketClass", instance="SocketObject", methods="auto", create="instance")]
   public class Socket extends EventDispatcher {
     public function Socket() {
       super();

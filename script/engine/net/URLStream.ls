@@ -7,7 +7,7 @@ package lumio.net {
   import lumio.utils.ByteArray;
   import lumio.utils.IDataInput;
 
-  [native(cls="URLStreamClass", instance="URLStreamObject", methods="auto")]
+  [native(cls="URLStreamClass", instance="URLStreamObject", methods="auto", create="instance")]
   public class URLStream extends EventDispatcher implements IDataInput {
     private var _buffer:ByteArray = new ByteArray();
 

@@ -3,7 +3,7 @@
 package lumio.notifications {
   import lumio.events.EventDispatcher;
 
-  [native(cls="RemoteNotifierClass", instance="RemoteNotifierObject", methods="auto")]
+  [native(cls="RemoteNotifierClass", instance="RemoteNotifierObject", methods="auto", create="instance")]
   public class RemoteNotifier extends EventDispatcher {
     private static var supportedStyles:Vector.<String>;
 

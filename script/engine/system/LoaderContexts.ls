@@ -7,7 +7,7 @@ package lumio.system {
   // Where loaded code's definitions go; each domain looks up its parent first. Its domain memory is
   // the ByteArray compiled code's fast memory loads and stores address. Every member needs the
   // caller to be allowed to script the domain's owner (SecurityError 2047).
-  [native(cls="ApplicationDomainClass", instance="ApplicationDomainObject", methods="auto")]
+  [native(cls="ApplicationDomainClass", instance="ApplicationDomainObject", methods="auto", create="instance")]
   public final class ApplicationDomain {
     public static const MIN_DOMAIN_MEMORY_LENGTH:uint = 1024;
 

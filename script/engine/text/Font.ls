@@ -2,7 +2,7 @@
 // device font. A font made from an embedded font class fills its name, style and type on first read.
 package lumio.text {
 
-  [native(cls="FontClass", instance="FontObject", methods="auto")]
+  [native(cls="FontClass", instance="FontObject", methods="auto", create="instance")]
   public class Font {
     // The registered fonts by key, classic and CFF apart; a class registered again replaces its entry.
     private static var registeredEmbeddedFonts:Object = {};

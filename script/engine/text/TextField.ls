@@ -6,7 +6,7 @@ package lumio.text {
   import lumio.errors.IllegalOperationError;
   import lumio.geom.Rectangle;
 
-  [native(cls="TextFieldClass", instance="TextFieldObject", methods="auto")]
+  [native(cls="TextFieldClass", instance="TextFieldObject", methods="auto", create="instance")]
   public class TextField extends InteractiveObject {
     // The engine's field flags the members below read and write.
     private static const READ_ONLY:uint = 0x8;

@@ -5,7 +5,7 @@ package lumio.ui {
   import lumio.events.EventDispatcher;
   import lumio.utils.ByteArray;
 
-  [native(cls="GameInputClass", instance="GameInputObject", methods="auto")]
+  [native(cls="GameInputClass", instance="GameInputObject", methods="auto", create="instance")]
   public final class GameInput extends EventDispatcher {
     public function GameInput() {
       super();
@@ -20,7 +20,7 @@ package lumio.ui {
     private native function ctor():void;
   }
 
-  [native(cls="GameInputDeviceClass", instance="GameInputDeviceObject", methods="auto")]
+  [native(cls="GameInputDeviceClass", instance="GameInputDeviceObject", methods="auto", create="instance")]
   public final class GameInputDevice {
     // The most bytes a sample cache holds.
     public static const MAX_BUFFER_SIZE:int = 32000;
@@ -41,7 +41,7 @@ package lumio.ui {
     public native function getCachedSamples(data:ByteArray, append:Boolean = false):int;
   }
 
-  [native(cls="GameInputControlClass", instance="GameInputControlObject", methods="auto")]
+  [native(cls="GameInputControlClass", instance="GameInputControlObject", methods="auto", create="instance")]
   public class GameInputControl extends EventDispatcher {
     // IOError 2037 while the control's device is disabled.
     public native function get value():Number;

@@ -5,7 +5,7 @@ package lumio.utils {
   import lumio.events.EventDispatcher;
   import lumio.events.TimerEvent;
 
-  [native(cls="TimerClass", instance="TimerObject", methods="auto")]
+  [native(cls="TimerClass", instance="TimerObject", methods="auto", create="instance")]
   public class Timer extends EventDispatcher {
     // Ticks after which the timer completes; 0 runs it for ever.
     private var m_repeatCount:int;

@@ -2,7 +2,7 @@
 // tag with the next token and answers 0, or a negative status (XMLDocument's constants) at the end of
 // the text or on an error.
 package lumio.xml {
-  [native(cls="XMLParserClass", instance="XMLParserObject", methods="auto")]
+  [native(cls="XMLParserClass", instance="XMLParserObject", methods="auto", create="instance")]
   public final class XMLParser {
     public function XMLParser() {}
 

@@ -1,7 +1,7 @@
 // One token of the XML scanner as XMLParser.getNext hands it out: its type, whether an element tag
 // ended with "/>", its name or text, and its attributes (an Object, or null when it has none).
 package lumio.xml {
-  [native(cls="XMLTagClass", instance="XMLTagObject", methods="auto")]
+  [native(cls="XMLTagClass", instance="XMLTagObject", methods="auto", create="instance")]
   public final class XMLTag {
     public function XMLTag() {}
 

@@ -7,6 +7,7 @@
 
 #include "tools/lsc/block/BlockReader.h"
 #include "tools/lsgluegen/generator/ClassIdsWriter.h"
+#include "tools/lsgluegen/generator/ConstantsWriter.h"
 #include "tools/lsgluegen/generator/GlueError.h"
 #include "tools/lsgluegen/generator/GlueHeaderWriter.h"
 #include "tools/lsgluegen/generator/GlueSourceWriter.h"
@@ -59,17 +60,46 @@ std::string writePlaces(const NativeBlockModel& model, const std::map<std::strin
   return text;
 }
 
+// The scanned headers, each read (without comments and literals) the first time a search needs it.
+class HeaderIndex {
+ public:
+  explicit HeaderIndex(const std::vector<std::filesystem::path>& headers) : headers_(headers) {}
+
+  // The one header that defines the class, among those named after it or (byName false) all.
+  std::filesystem::path find(const std::string& className, bool byName) {
+    std::filesystem::path found;
+    for (const std::filesystem::path& header : headers_) {
+      if (header.extension() != ".h" || (byName && header.stem() != className)) continue;
+      if (!definesClass(code(header), className)) continue;
+      if (!found.empty()) return {};
+      found = header;
+    }
+    return found;
+  }
+
+ private:
+  const std::string& code(const std::filesystem::path& header) {
+    auto found = code_.find(header);
+    if (found == code_.end()) found = code_.emplace(header, stripCommentsAndLiterals(readText(header))).first;
+    return found->second;
+  }
+
+  const std::vector<std::filesystem::path>& headers_;
+  std::map<std::filesystem::path, std::string> code_;
+};
+
+std::string includePath(const std::filesystem::path& header, const std::filesystem::path& includeRoot) {
+  return (includeRoot.empty() ? header : std::filesystem::relative(header, includeRoot)).generic_string();
+}
+
 }  // namespace
 
 std::filesystem::path findClassHeader(const std::string& className, const std::vector<std::filesystem::path>& headers) {
-  std::filesystem::path found;
-  for (const std::filesystem::path& header : headers) {
-    if (header.stem() != className || header.extension() != ".h") continue;
-    if (!definesClass(stripCommentsAndLiterals(readText(header)), className)) continue;
-    if (!found.empty()) return {};
-    found = header;
-  }
-  return found;
+  return HeaderIndex(headers).find(className, true);
+}
+
+std::filesystem::path findDefiningHeader(const std::string& className, const std::vector<std::filesystem::path>& headers) {
+  return HeaderIndex(headers).find(className, false);
 }
 
 GeneratedGlue generateGlue(const GlueRequest& request) {
@@ -97,7 +127,9 @@ GeneratedGlue generateGlue(const GlueRequest& request) {
   }
   glue.model.markWritten(defined);
 
-  // 2. Headers of the native classes the glue names.
+  // 2. Headers of the native classes the glue names: those named after their class give the class
+  // table its native sizes and the thunks their receivers' types.
+  HeaderIndex index(headers);
   std::map<std::string, std::string> classHeaders;
   std::set<std::string> classNames = glue.model.receiverClassNames();
   for (const NativeClass& entry : glue.model.classes) {
@@ -105,11 +137,21 @@ GeneratedGlue generateGlue(const GlueRequest& request) {
     if (!entry.instanceType.empty()) classNames.insert(entry.instanceType);
   }
   for (const std::string& name : classNames) {
-    const std::filesystem::path header = findClassHeader(name, headers);
-    if (header.empty()) continue;
-    const std::filesystem::path relative =
-        request.includeRoot.empty() ? header : std::filesystem::relative(header, request.includeRoot);
-    classHeaders.emplace(name, relative.generic_string());
+    const std::filesystem::path header = index.find(name, true);
+    if (!header.empty()) classHeaders.emplace(name, includePath(header, request.includeRoot));
+  }
+  // A generated creation procedure names its C++ class, which some header must define; one found
+  // under another file name is only included, and changes no size.
+  std::map<std::string, std::string> creationHeaders;
+  for (const NativeClass& entry : glue.model.classes) {
+    const std::string name = entry.creationClass();
+    if (name.empty() || classHeaders.contains(name) || creationHeaders.contains(name)) continue;
+    const std::filesystem::path header = index.find(name, false);
+    if (header.empty()) {
+      throw GlueError("class " + entry.displayName + ": its native metadata has create=, but no scanned header (or more " +
+                      "than one) defines " + name);
+    }
+    creationHeaders.emplace(name, includePath(header, request.includeRoot));
   }
 
   // 3. The files.
@@ -117,11 +159,14 @@ GeneratedGlue generateGlue(const GlueRequest& request) {
   writeGlueHeader(glue.model, header);
   glue.header = header.str();
   std::ostringstream source;
-  writeGlueSource({glue.model, block, request.blockBytes, classHeaders}, source);
+  writeGlueSource({glue.model, block, request.blockBytes, classHeaders, creationHeaders}, source);
   glue.source = source.str();
   std::ostringstream classIds;
   writeClassIds(glue.model, classIds);
   glue.classIds = classIds.str();
+  std::ostringstream constants;
+  writeConstants(glue.model, constants);
+  glue.constants = constants.str();
   glue.places = writePlaces(glue.model, definedIn, request.includeRoot);
   return glue;
 }

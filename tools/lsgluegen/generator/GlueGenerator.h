@@ -2,7 +2,7 @@
 
 // The whole generation for one block: read the block, build its native model, find which handlers
 // and creation procedures the given C++ sources define and which native classes have headers, and
-// write the three files.
+// write the four files.
 
 #include <cstdint>
 #include <filesystem>
@@ -28,6 +28,7 @@ struct GeneratedGlue {
   std::string header;    // <block>_glue.h
   std::string source;    // <block>_glue.cpp
   std::string classIds;  // <block>_classids.h
+  std::string constants;  // <block>_constants.h
   // Where each written handler and creation procedure is defined, one line each, sorted:
   // "<package> <name> <file>" (the top-level package as "-", the file relative to the include root).
   std::string places;
@@ -40,5 +41,9 @@ struct GeneratedGlue {
 // defines the class); empty when there is none or more than one.
 [[nodiscard]] std::filesystem::path findClassHeader(const std::string& className,
                                                     const std::vector<std::filesystem::path>& headers);
+// The header among `headers` that defines class `className` whatever the file is called (several
+// classes may share one header); empty when there is none or more than one.
+[[nodiscard]] std::filesystem::path findDefiningHeader(const std::string& className,
+                                                       const std::vector<std::filesystem::path>& headers);
 
 }  // namespace lsgluegen

@@ -45,7 +45,10 @@ void writeGlueHeader(const NativeBlockModel& model, std::ostream& out) {
 
   out << "\n// ---- Class creation ----\n\n";
   for (const NativeClass& entry : model.classes) {
-    out << "// " << entry.displayName << " (class " << entry.classId << ", cls=" << entry.classType << ")\n"
+    const char* generated = entry.create == CreateForm::Instance ? ", generated for create=\"instance\""
+                            : entry.create == CreateForm::Class  ? ", generated for create=\"class\""
+                                                                 : "";
+    out << "// " << entry.displayName << " (class " << entry.classId << ", cls=" << entry.classType << generated << ")\n"
         << "ClassClosure* " << entry.createName << "(DispatchTable* classTable);\n";
   }
 

@@ -17,7 +17,9 @@ class GlueSourceWriter {
 
   void write() {
     writePrologue();
-    out_ << "namespace vexcore {\nnamespace {\n\n";
+    out_ << "namespace vexcore {\n\n";
+    writeCreationProcedures();
+    out_ << "namespace {\n\n";
     for (const NativeMethod& method : in_.model.methods) {
       if (method.written) writeThunk(method);
     }
@@ -49,6 +51,14 @@ class GlueSourceWriter {
     std::set<std::string> includes;
     for (const std::string& name : usedClasses()) {
       if (const auto found = in_.classHeaders.find(name); found != in_.classHeaders.end()) includes.insert(found->second);
+      if (const auto found = in_.creationHeaders.find(name); found != in_.creationHeaders.end()) {
+        includes.insert(found->second);
+      }
+    }
+    // A class object built by its own constructor is allocated over its class table.
+    if (std::any_of(in_.model.classes.begin(), in_.model.classes.end(),
+                    [](const NativeClass& entry) { return entry.create == CreateForm::Class; })) {
+      includes.insert("vm/core/DispatchTable.h");
     }
     for (const std::string& include : includes) out_ << "#include \"" << include << "\"\n";
     out_ << "\n";
@@ -65,6 +75,23 @@ class GlueSourceWriter {
       if (!entry.instanceType.empty()) names.insert(entry.instanceType);
     }
     return names;
+  }
+
+  // The creation procedures of the classes whose native metadata has create= (declared in the glue
+  // header, so that native code may call them too).
+  void writeCreationProcedures() {
+    for (const NativeClass& entry : in_.model.classes) {
+      if (entry.create == CreateForm::Default) continue;
+      out_ << "// " << entry.displayName << " (create=\"" << (entry.create == CreateForm::Instance ? "instance" : "class")
+           << "\")\n"
+           << "ClassClosure* " << entry.createName << "(DispatchTable* classTable) {\n";
+      if (entry.create == CreateForm::Instance) {
+        out_ << "    return glue::createInstanceClass(classTable, &" << entry.instanceType << "::createInstance);\n";
+      } else {
+        out_ << "    return new (classTable->gc(), classTable->traits()) " << entry.classType << "(classTable);\n";
+      }
+      out_ << "}\n\n";
+    }
   }
 
   std::string receiverText(const Receiver& receiver) const {
@@ -189,12 +216,13 @@ class GlueSourceWriter {
   void writeClassTable() {
     out_ << "const NativeClassEntry kClasses[] = {\n";
     for (const NativeClass& entry : in_.model.classes) {
-      const std::string create = entry.createWritten        ? entry.createName
+      const bool given = entry.createWritten || entry.create != CreateForm::Default;
+      const std::string create = given                     ? entry.createName
                                  : entry.notInstantiable() ? "glue::createNotInstantiableClass"
                                                            : "glue::createPlainClass";
       const std::string classSize = classSizeText(entry);
       const auto [instanceSize, slotsOffset] = instanceLayoutText(entry);
-      out_ << "    // " << entry.displayName << (entry.createWritten ? "" : ": class creation not written") << "\n"
+      out_ << "    // " << entry.displayName << (given ? "" : ": class creation not written") << "\n"
            << "    {reinterpret_cast<uintptr_t>(&" << create << "), " << entry.classId << ", " << classSize << ", "
            << classSize << ", " << instanceSize << ", " << slotsOffset << ", 0, "
            << (entry.restrictedInheritance() ? 1 : 0) << ", " << (entry.abstractBase() ? 1 : 0) << ", 0},\n";

@@ -66,6 +66,7 @@ class ModelBuilder {
     collectMethodUses();
     collectNativeMethods();
     collectClassIds();
+    collectConstants();
     checkUniqueNames();
   }
 
@@ -98,6 +99,7 @@ class ModelBuilder {
           throw GlueError("class " + entry.displayName + ": native metadata needs cls= naming a C++ class");
         }
         if (!entry.instanceType.empty()) (void)Receiver::fromInstanceType(entry.instanceType);
+        entry.create = createForm(entry, names_.metadataValue(*native, "create").value_or(""));
         classes.emplace(entry.classId, std::move(entry));
       }
     }
@@ -105,6 +107,20 @@ class ModelBuilder {
       instanceTypes_[id] = entry.instanceType;
       model_.classes.push_back(std::move(entry));
     }
+  }
+
+  static CreateForm createForm(const NativeClass& entry, const std::string& value) {
+    if (value.empty()) return CreateForm::Default;
+    if (value == "class") return CreateForm::Class;
+    if (value != "instance") {
+      throw GlueError("class " + entry.displayName + ": native metadata create=\"" + value +
+                      "\" is neither \"instance\" nor \"class\"");
+    }
+    if (entry.instanceType.empty() || Receiver::fromInstanceType(entry.instanceType).form != Receiver::Form::Object ||
+        entry.instanceType == "ScriptObject") {
+      throw GlueError("class " + entry.displayName + ": create=\"instance\" needs instance= naming a native object class");
+    }
+    return CreateForm::Instance;
   }
 
   std::string displayClassName(std::uint32_t classIndex) const {
@@ -239,6 +255,76 @@ class ModelBuilder {
     }
   }
 
+  // The public static constants of each class with a value in the block (constants set by the class
+  // initialiser have none, and are left out, as are null and namespace values).
+  void collectConstants() {
+    using lsc::block::ConstantKind;
+    for (std::uint32_t c = 0; c < block_.classes.size() && c < model_.classIds.size(); ++c) {
+      ClassConstants entry{c, model_.classIds[c].identifier, model_.classIds[c].displayName, {}};
+      std::set<std::string> identifiers;
+      for (const Trait& trait : block_.classes[c].traits) {
+        if (trait.kind != TraitKind::Const) continue;
+        const DeclaredName name = names_.declaredName(trait.name);
+        if (!name.isPublicKind() || name.localName.empty()) continue;
+        ClassConstant constant;
+        constant.name = name.localName;
+        constant.identifier = constantIdentifier(name.localName);
+        constant.kind = trait.value.kind;
+        const auto& pools = block_.pools;
+        const std::uint32_t index = trait.value.index;
+        switch (trait.value.kind) {
+          case ConstantKind::Utf8:
+            if (index >= pools.strings.size()) continue;
+            constant.text = pools.strings[index];
+            break;
+          case ConstantKind::Int:
+            if (index >= pools.ints.size()) continue;
+            constant.number = pools.ints[index];
+            break;
+          case ConstantKind::Uint:
+            if (index >= pools.uints.size()) continue;
+            constant.number = pools.uints[index];
+            break;
+          case ConstantKind::Double:
+            if (index >= pools.doubles.size()) continue;
+            constant.number = pools.doubles[index];
+            break;
+          case ConstantKind::True:
+          case ConstantKind::False: break;
+          default: continue;
+        }
+        // Two names that become one identifier (in different namespaces): the first is kept.
+        if (!identifiers.insert(constant.identifier).second) continue;
+        entry.constants.push_back(std::move(constant));
+      }
+      if (!entry.constants.empty()) model_.constants.push_back(std::move(entry));
+    }
+  }
+
+  // The script name as a C++ name; names C++ reserves, or that the C library or the compiler
+  // define as macros, get a trailing '_'.
+  static std::string constantIdentifier(const std::string& name) {
+    static const std::set<std::string> kTaken = {
+        "alignas", "alignof", "and", "asm", "auto", "bool", "break", "case", "catch", "char", "class", "const",
+        "constexpr", "continue", "default", "delete", "do", "double", "else", "enum", "explicit", "export", "extern",
+        "false", "float", "for", "friend", "goto", "if", "inline", "int", "long", "namespace", "new", "not",
+        "nullptr", "operator", "or", "private", "protected", "public", "register", "return", "short", "signed",
+        "sizeof", "static", "struct", "switch", "template", "this", "throw", "true", "try", "typedef", "typename",
+        "union", "unsigned", "using", "virtual", "void", "volatile", "while", "xor",
+        // Macros of the C library and of the compiler in its GNU modes.
+        "EOF", "NULL", "BUFSIZ", "EDOM", "ERANGE", "errno", "stdin", "stdout", "stderr", "assert", "major",
+        "minor", "linux", "unix", "i386", "TRUE", "FALSE", "DOMAIN", "SING", "OVERFLOW", "UNDERFLOW", "TLOSS",
+        "PLOSS", "INFINITY", "NAN", "FILENAME_MAX", "CLOCKS_PER_SEC", "BIG_ENDIAN", "LITTLE_ENDIAN", "PDP_ENDIAN",
+        "BYTE_ORDER", "FLOAT_WORD_ORDER", "CHAR_BIT", "RAND_MAX", "EXIT_SUCCESS", "EXIT_FAILURE", "SEEK_SET",
+        "SEEK_CUR", "SEEK_END", "PATH_MAX", "NAME_MAX", "TIME_UTC", "FP_NAN", "FP_INFINITE", "FP_ZERO", "FP_NORMAL",
+        "FP_SUBNORMAL", "MB_LEN_MAX", "LC_ALL", "LC_COLLATE", "LC_CTYPE", "LC_MONETARY", "LC_NUMERIC", "LC_TIME",
+        // The name of the generated table of a class's strings.
+        "kStrings"};
+    std::string identifier = identifierOf(name);
+    if (kTaken.contains(identifier) || identifier.rfind("__", 0) == 0) identifier += "_";
+    return identifier;
+  }
+
   void checkUniqueNames() {
     std::map<std::string, std::string> seen;
     const auto claim = [&](const std::string& name, const std::string& display) {
@@ -283,7 +369,13 @@ std::set<std::string> NativeBlockModel::definableNames() const {
 
 void NativeBlockModel::markWritten(const std::set<std::string>& definedNames) {
   for (NativeMethod& method : methods) method.written = !method.handlerName.empty() && definedNames.contains(method.handlerName);
-  for (NativeClass& entry : classes) entry.createWritten = definedNames.contains(entry.createName);
+  for (NativeClass& entry : classes) {
+    entry.createWritten = definedNames.contains(entry.createName);
+    if (entry.createWritten && entry.create != CreateForm::Default) {
+      throw GlueError("class " + entry.displayName + ": " + entry.createName +
+                      " is written by hand although its native metadata has create= (remove one of them)");
+    }
+  }
 }
 
 std::set<std::string> NativeBlockModel::receiverClassNames() const {

@@ -49,6 +49,18 @@ struct NativeMethod {
   bool written = false;
 };
 
+// How the generator makes a native class's class object when no source defines <Owner>_createClass,
+// from the `create=` key of the class's `[native(...)]` metadata:
+//   (absent)            a plain class object that inherits its instances' creation from the base
+//                       class, or one script code cannot construct (construct="none"/"native");
+//   create="instance"   a plain class object whose instances are made by the static
+//                       `<instance>::createInstance(ClassClosure*)`, with an empty Object as
+//                       prototype;
+//   create="class"      the class object of the C++ class `cls=`, built by its constructor
+//                       `<cls>(DispatchTable*)`, which makes the prototype itself.
+// A class whose creation is given by create= must not have a hand-written one too.
+enum class CreateForm { Default, Instance, Class };
+
 struct NativeClass {
   std::uint32_t classId = 0;
   std::string displayName;
@@ -56,6 +68,7 @@ struct NativeClass {
   std::string classType;     // cls=
   std::string instanceType;  // instance=, may be empty
   std::string construct;     // construct=, may be empty
+  CreateForm create = CreateForm::Default;  // create=
   std::string createName;    // <Owner>_createClass
   bool createWritten = false;
 
@@ -65,6 +78,10 @@ struct NativeClass {
     return construct == "restricted" || construct == "restricted-abstract";
   }
   [[nodiscard]] bool abstractBase() const { return construct == "abstract" || construct == "restricted-abstract"; }
+  // The C++ class whose header a generated creation procedure needs (empty for the defaults).
+  [[nodiscard]] std::string creationClass() const {
+    return create == CreateForm::Instance ? instanceType : create == CreateForm::Class ? classType : std::string();
+  }
 };
 
 // A class of the block as the class id header names it.
@@ -76,6 +93,24 @@ struct ClassIdName {
   std::string displayName;  // lumio.utils::ByteArray
 };
 
+// A constant a class declares: a public static const trait whose value the block holds (a string,
+// a number or a Boolean), for the constants header.
+struct ClassConstant {
+  std::string name;        // the script name, STAGE_ALIGN
+  std::string identifier;  // the C++ name: the script name, with '_' added where C++ reserves it
+  lsc::block::ConstantKind kind = lsc::block::ConstantKind::None;  // Utf8, Int, Uint, Double, True, False
+  std::string text;        // Utf8: the string's bytes
+  double number = 0;       // Int, Uint, Double: the value
+};
+
+// The constants of one class, in the order the class declares them.
+struct ClassConstants {
+  std::uint32_t classId = 0;
+  std::string identifier;  // the class id name (ClassIdName::identifier)
+  std::string displayName;
+  std::vector<ClassConstant> constants;
+};
+
 struct NativeBlockModel {
   std::string blockName;
   std::uint32_t methodCount = 0;
@@ -83,6 +118,7 @@ struct NativeBlockModel {
   std::vector<NativeMethod> methods;  // by method id
   std::vector<NativeClass> classes;   // by class id
   std::vector<ClassIdName> classIds;
+  std::vector<ClassConstants> constants;  // by class id; classes without constants are left out
   std::vector<std::string> versionedUris;
 
   // Throws GlueError for declarations that cannot be glued (two handlers of one name, bad metadata).
@@ -90,7 +126,8 @@ struct NativeBlockModel {
 
   // Every function name a handler file may define: handlers and class-creation procedures.
   [[nodiscard]] std::set<std::string> definableNames() const;
-  // Marks the handlers and creation procedures whose definitions were found.
+  // Marks the handlers and creation procedures whose definitions were found; throws GlueError for
+  // a creation procedure that is both written and given by create=.
   void markWritten(const std::set<std::string>& definedNames);
   // The classes named by Form::Object receivers and native classes, for forward declarations.
   [[nodiscard]] std::set<std::string> receiverClassNames() const;

@@ -15,8 +15,11 @@ Atom notImplemented(MethodEnv* env, int32_t /*argc*/, Atom* /*argv*/) {
 ClassClosure* createPlainClass(DispatchTable* classTable) { return ClassClosure::createScriptClassClosure(classTable); }
 
 ClassClosure* createNotInstantiableClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &ClassClosure::createNotInstantiable);
+    return createInstanceClass(classTable, &ClassClosure::createNotInstantiable);
+}
+
+ClassClosure* createInstanceClass(DispatchTable* classTable, ClassClosure::CreateInstanceProc createInstance) {
+    auto* classObject = new (classTable->gc(), classTable->traits()) ClassClosure(classTable, createInstance);
     classObject->createPlainPrototype();
     return classObject;
 }

@@ -104,6 +104,9 @@ ClassClosure* createPlainClass(DispatchTable* classTable);
 // ... and, for classes script code may not construct, one whose instances cannot be made
 // (ArgumentError #2012 on `new`).
 ClassClosure* createNotInstantiableClass(DispatchTable* classTable);
+// A class object whose instances createInstance makes, with a new empty Object as prototype: what
+// the generated procedure of a class with create="instance" returns.
+ClassClosure* createInstanceClass(DispatchTable* classTable, ClassClosure::CreateInstanceProc createInstance);
 
 }  // namespace glue
 }  // namespace vexcore

@@ -8,7 +8,7 @@ package lumio.text.engine {
   import vexcore.getQualifiedClassName;
 
   // The base of the element kinds; it cannot be made itself.
-  [native(cls="ContentElementClass", instance="ContentElementObject", methods="auto")]
+  [native(cls="ContentElementClass", instance="ContentElementObject", methods="auto", create="instance")]
   public class ContentElement {
     // The character that stands for a graphic element in a block's raw text.
     public static const GRAPHIC_ELEMENT:uint = 0xFDEF;
@@ -41,7 +41,7 @@ package lumio.text.engine {
   }
 
   // A run of text.
-  [native(cls="TextElementClass", instance="TextElementObject", methods="auto")]
+  [native(cls="TextElementClass", instance="TextElementObject", methods="auto", create="instance")]
   public final class TextElement extends ContentElement {
     public function TextElement(text:String = null, elementFormat:ElementFormat = null,
                                 eventMirror:EventDispatcher = null, textRotation:String = "rotate0") {
@@ -56,7 +56,7 @@ package lumio.text.engine {
 
   // A display object that takes one character position in the text; it sits in a holder sprite
   // that the line showing it places.
-  [native(cls="GraphicElementClass", instance="GraphicElementObject", methods="auto")]
+  [native(cls="GraphicElementClass", instance="GraphicElementObject", methods="auto", create="instance")]
   public final class GraphicElement extends ContentElement {
     public function GraphicElement(graphic:DisplayObject = null, elementWidth:Number = 15.0,
                                    elementHeight:Number = 15.0, elementFormat:ElementFormat = null,
@@ -87,7 +87,7 @@ package lumio.text.engine {
   }
 
   // An ordered list of elements.
-  [native(cls="GroupElementClass", instance="GroupElementObject", methods="auto")]
+  [native(cls="GroupElementClass", instance="GroupElementObject", methods="auto", create="instance")]
   public final class GroupElement extends ContentElement {
     public function GroupElement(elements:Vector.<ContentElement> = null, elementFormat:ElementFormat = null,
                                  eventMirror:EventDispatcher = null, textRotation:String = "rotate0") {

@@ -3,7 +3,7 @@
 // never shares them with scripts.
 package lumio.text.engine {
 
-  [native(cls="TextBlockClass", instance="TextBlockObject", methods="auto")]
+  [native(cls="TextBlockClass", instance="TextBlockObject", methods="auto", create="instance")]
   public final class TextBlock {
     public var userData:*;
 

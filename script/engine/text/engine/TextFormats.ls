@@ -7,7 +7,7 @@ package lumio.text.engine {
 
   // The font of an element format: a name (or a comma-separated list of names), its style, where it
   // is looked up and how embedded glyphs are rendered. Locked once an element format holds it.
-  [native(cls="FontDescriptionClass", instance="FontDescriptionObject", methods="auto")]
+  [native(cls="FontDescriptionClass", instance="FontDescriptionObject", methods="auto", create="instance")]
   public final class FontDescription {
     public function FontDescription(fontName:String = "_serif", fontWeight:String = "normal",
                                     fontPosture:String = "normal", fontLookup:String = "device",
@@ -48,7 +48,7 @@ package lumio.text.engine {
   }
 
   // The character format of a text element. Locked once an element holds it.
-  [native(cls="ElementFormatClass", instance="ElementFormatObject", methods="auto")]
+  [native(cls="ElementFormatClass", instance="ElementFormatObject", methods="auto", create="instance")]
   public final class ElementFormat {
     public function ElementFormat(fontDescription:FontDescription = null, fontSize:Number = 12.0, color:uint = 0,
                                   alpha:Number = 1.0, textRotation:String = "auto",
@@ -164,7 +164,7 @@ package lumio.text.engine {
 
   // A tab stop of a text block: its alignment, its position in pixels and, for decimal stops, the
   // text the stop aligns on.
-  [native(cls="TabStopClass", instance="TabStopObject", methods="auto")]
+  [native(cls="TabStopClass", instance="TabStopObject", methods="auto", create="instance")]
   public final class TabStop {
     public function TabStop(alignment:String = "start", position:Number = 0.0, decimalAlignmentToken:String = "") {
       super();

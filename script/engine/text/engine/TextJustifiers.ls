@@ -4,7 +4,7 @@ package lumio.text.engine {
   import vexcore.getQualifiedClassName;
 
   // The base of the two justifiers; it cannot be made itself.
-  [native(cls="TextJustifierClass", instance="TextJustifierObject", methods="auto")]
+  [native(cls="TextJustifierClass", instance="TextJustifierObject", methods="auto", create="instance")]
   public class TextJustifier {
     public function TextJustifier(locale:String, lineJustification:String) {
       super();
@@ -38,7 +38,7 @@ package lumio.text.engine {
 
   // Justifies by widening or narrowing the spaces between words (and, with letterSpacing, the gaps
   // between letters); the spacings are fractions of a space's normal width.
-  [native(cls="SpaceJustifierClass", instance="SpaceJustifierObject", methods="auto")]
+  [native(cls="SpaceJustifierClass", instance="SpaceJustifierObject", methods="auto", create="instance")]
   public final class SpaceJustifier extends TextJustifier {
     public function SpaceJustifier(locale:String = "en", lineJustification:String = "unjustified",
                                    letterSpacing:Boolean = false) {
@@ -65,7 +65,7 @@ package lumio.text.engine {
   }
 
   // Justifies by the rules of Japanese text.
-  [native(cls="EastAsianJustifierClass", instance="EastAsianJustifierObject", methods="auto")]
+  [native(cls="EastAsianJustifierClass", instance="EastAsianJustifierObject", methods="auto", create="instance")]
   public final class EastAsianJustifier extends TextJustifier {
     public function EastAsianJustifier(locale:String = "ja", lineJustification:String = "allButLast",
                                        justificationStyle:String = "pushInKinsoku") {

@@ -10,7 +10,7 @@ package lumio.text.engine {
   import lumio.geom.Matrix;
   import lumio.geom.Rectangle;
 
-  [native(cls="TextLineClass", instance="TextLineObject", methods="auto")]
+  [native(cls="TextLineClass", instance="TextLineObject", methods="auto", create="instance")]
   public final class TextLine extends DisplayObjectContainer {
     public static const MAX_LINE_WIDTH:int = 1000000;
     private static const kPropertyNotSettable:uint = 2181;

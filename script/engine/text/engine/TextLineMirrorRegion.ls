@@ -4,7 +4,7 @@ package lumio.text.engine {
   import lumio.events.EventDispatcher;
   import lumio.geom.Rectangle;
 
-  [native(cls="TextLineMirrorRegionClass", instance="TextLineMirrorRegionObject", methods="auto")]
+  [native(cls="TextLineMirrorRegionClass", instance="TextLineMirrorRegionObject", methods="auto", create="instance")]
   public final class TextLineMirrorRegion {
     public function TextLineMirrorRegion() {
     }

@@ -40,7 +40,9 @@ class SourceFolder {
   fs::path root_;
 };
 
-GeneratedGlue generateSample(const SourceFolder& folder, std::vector<fs::path> sources) {
+// The sample's Sample class has create="instance", so the header of SampleObject is always scanned.
+GeneratedGlue generateSample(SourceFolder& folder, std::vector<fs::path> sources) {
+  sources.push_back(folder.add("handlers/SampleObject.h", "class SampleObject : public ScriptObject {\n};\n"));
   GlueRequest request;
   request.blockName = "glue_sample";
   request.blockBytes = testing::readFileBytes(lumio::testing::buildPath(GLUE_SAMPLE_BLOCK_FILE).string());
@@ -64,12 +66,85 @@ TEST(GlueGeneratorTest, SampleBlockGlue) {
                                        "Atom Sample_static_make(MethodEnv*, ClassClosure*, Atom* rest, int32_t) { return rest[0]; }\n"
                                        "ClassClosure* Sealed_createClass(DispatchTable* table) { return nullptr; }\n"
                                        "}\n");
-  const fs::path objectHeader = folder.add("handlers/SampleObject.h", "class SampleObject : public ScriptObject {\n};\n");
   const fs::path classHeader = folder.add("handlers/SampleClass.h", "class SampleClass;  // declared only\n");
-  const GeneratedGlue glue = generateSample(folder, {handlers, objectHeader, classHeader});
+  const GeneratedGlue glue = generateSample(folder, {handlers, classHeader});
   lumio::testing::expectGoldenFile(kGoldenDir / "GlueSample_glue.h.golden", glue.header);
   lumio::testing::expectGoldenFile(kGoldenDir / "GlueSample_glue.cpp.golden", lumio::testing::withoutBlockBytes(glue.source));
   lumio::testing::expectGoldenFile(kGoldenDir / "GlueSample_classids.h.golden", glue.classIds);
+  lumio::testing::expectGoldenFile(kGoldenDir / "GlueSample_constants.h.golden", glue.constants);
+}
+
+// How the create= key of a class's native metadata decides its creation procedure: what the glue
+// source then holds, or the error for metadata that cannot be honoured.
+TEST(GlueGeneratorTest, CreationProceduresFromMetadata) {
+  struct Case {
+    const char* name;
+    const char* metadata;  // inside [native(...)] of class Widget
+    const char* handlers;  // a .cpp the glue step scans ("" for none)
+    std::vector<std::string> expected;  // pieces of the glue source, in order
+    const char* error;                  // a piece of the GlueError text, or nullptr
+  };
+  const std::vector<Case> cases = {
+      // The instance type's header has another name: it is included, the sizes stay unknown.
+      {"instance",
+       R"(cls="WidgetClass", instance="WidgetObject", methods="auto", create="instance")",
+       "",
+       {"#include \"w/Widgets.h\"\n", "ClassClosure* Widget_createClass(DispatchTable* classTable) {\n"
+        "    return glue::createInstanceClass(classTable, &WidgetObject::createInstance);\n}\n",
+        "{reinterpret_cast<uintptr_t>(&Widget_createClass), 0, glue::classObjectSize<WidgetClass>(), "
+        "glue::classObjectSize<WidgetClass>(), 0, 0, 0, 0, 0, 0},"},
+       nullptr},
+      // The class object's own class, its header named after it: built over the class table.
+      {"class",
+       R"(cls="WidgetClass", methods="auto", create="class", construct="none")",
+       "",
+       {"#include \"vm/core/DispatchTable.h\"\n#include \"w/WidgetClass.h\"\n",
+        "    return new (classTable->gc(), classTable->traits()) WidgetClass(classTable);\n",
+        "{reinterpret_cast<uintptr_t>(&Widget_createClass), 0, glue::classObjectSize<WidgetClass>(), "},
+       nullptr},
+      // Without create= an unwritten creation keeps the defaults.
+      {"default", R"(cls="WidgetClass", instance="WidgetObject", methods="auto")", "",
+       {"{reinterpret_cast<uintptr_t>(&glue::createPlainClass), 0, "}, nullptr},
+      {"unknown value", R"(cls="WidgetClass", instance="WidgetObject", methods="auto", create="sometimes")", "", {},
+       "create=\"sometimes\" is neither"},
+      {"no instance type", R"(cls="WidgetClass", methods="auto", create="instance")", "", {},
+       "create=\"instance\" needs instance="},
+      {"written too", R"(cls="WidgetClass", instance="WidgetObject", methods="auto", create="instance")",
+       "ClassClosure* Widget_createClass(DispatchTable* t) { return nullptr; }\n", {},
+       "Widget_createClass is written by hand although"},
+      {"no header", R"(cls="WidgetClass", instance="GadgetObject", methods="auto", create="instance")", "", {},
+       "no scanned header (or more than one) defines GadgetObject"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SourceFolder folder;
+    const std::optional<lsc::block::Block> block =
+        testing::compileBlock(std::string("package {\n  [native(") + c.metadata + ")]\n  public class Widget {}\n}\n");
+    ASSERT_TRUE(block.has_value());
+    GlueRequest request;
+    request.blockName = "widgets";
+    request.blockBytes = testing::blockBytes(*block);
+    request.includeRoot = folder.root();
+    request.sources = {folder.add("w/Widgets.h", "class WidgetObject final : public ScriptObject {};\n"),
+                       folder.add("w/WidgetClass.h", "class WidgetClass : public ClassClosure {};\n")};
+    if (*c.handlers != '\0') request.sources.push_back(folder.add("w/WidgetNatives.cpp", c.handlers));
+    if (c.error != nullptr) {
+      try {
+        (void)generateGlue(request);
+        ADD_FAILURE() << "no error";
+      } catch (const GlueError& error) {
+        EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos) << error.what();
+      }
+      continue;
+    }
+    const GeneratedGlue glue = generateGlue(request);
+    std::size_t at = 0;
+    for (const std::string& piece : c.expected) {
+      const std::size_t found = glue.source.find(piece, at);
+      EXPECT_NE(found, std::string::npos) << piece << "\nin\n" << lumio::testing::withoutBlockBytes(glue.source);
+      if (found != std::string::npos) at = found + piece.size();
+    }
+  }
 }
 
 TEST(GlueGeneratorTest, TheHeaderDoesNotDependOnWhatIsWritten) {
@@ -100,6 +175,9 @@ TEST(GlueGeneratorTest, FindsAClassHeaderOnlyWhenItIsTheOneDefiningTheClass) {
   // Two headers that both define it: ambiguous, none is taken.
   const fs::path second = folder.add("d/Widget.h", "struct Widget {\n};\n");
   EXPECT_EQ(findClassHeader("Widget", {defining, second}), fs::path());
+  // Whatever the file name, for the creation procedures: still exactly one definition.
+  EXPECT_EQ(findDefiningHeader("Widget", {declaring, otherName}), otherName);
+  EXPECT_EQ(findDefiningHeader("Widget", {defining, otherName}), fs::path());
 }
 
 TEST(GlueGeneratorTest, RefusesABlockThatDoesNotRead) {

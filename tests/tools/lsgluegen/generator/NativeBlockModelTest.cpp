@@ -85,10 +85,13 @@ TEST(NativeBlockModelTest, NativeClassesCarryTheirMetadata) {
   EXPECT_EQ(model.classes[0].instanceType, "SampleObject");
   EXPECT_EQ(model.classes[0].createName, "Sample_createClass");
   EXPECT_FALSE(model.classes[0].notInstantiable());
+  EXPECT_EQ(model.classes[0].create, CreateForm::Instance);
+  EXPECT_EQ(model.classes[0].creationClass(), "SampleObject");
   EXPECT_EQ(model.classes[1].createName, "Sealed_createClass");
   EXPECT_TRUE(model.classes[1].notInstantiable());
-  EXPECT_EQ(model.classCount, 2u);
-  EXPECT_EQ(model.classIds.size(), 2u);
+  EXPECT_EQ(model.classes[1].create, CreateForm::Default);
+  EXPECT_EQ(model.classCount, 3u);
+  EXPECT_EQ(model.classIds.size(), 3u);
   EXPECT_EQ(model.classIds[1].identifier, "Sealed");
 }
 

@@ -1,7 +1,8 @@
 // The generated glue of the sample block (tests/tools/lsgluegen/GlueSample.ls), compiled and run:
 // the thunks unbox receivers and arguments, supply the defaults of missing optional arguments, pass
 // rest arguments and box results; natives without a handler get the not-implemented entry; the
-// class table and the descriptor describe the block.
+// class table and the descriptor describe the block; the generated creation procedure makes a class
+// object whose instances are the native class's; the constants header holds the declared values.
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,11 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "glue_sample_constants.h"
 #include "glue_sample_glue.h"
 #include "tests/support/TestPaths.h"
 #include "tests/tools/lsgluegen/runtime/SampleObject.h"
@@ -51,7 +55,7 @@ String* constantString(MethodEnv*, const char* utf8, int32_t length) {
 }  // namespace glue
 
 // ---- Handlers of the sample block (Sample_set_size, Sample_static__describe, Global_sampleMissing
-// and both class-creation procedures are left unwritten on purpose) ----
+// and Sealed's class creation are left unwritten on purpose; Sample's is generated) ----
 
 int32_t Global_sampleAdd(MethodEnv*, ScriptObject*, int32_t a, int32_t b) { return a + b; }
 
@@ -253,7 +257,7 @@ TEST_F(GlueThunkTest, NativesWithoutAHandlerThrowNotImplemented) {
 TEST_F(GlueThunkTest, TheClassTableGivesCreationProceduresAndNativeSizes) {
     const NativeClassEntry* classes = glue::glue_sampleGlue().classes;
     EXPECT_EQ(classes[0].classId, 0);
-    EXPECT_EQ(classes[0].createClass, address(&glue::createPlainClass));
+    EXPECT_EQ(classes[0].createClass, address(&Sample_createClass));
     EXPECT_EQ(classes[0].classSize, 0);  // SampleClass has no header in the scanned folder
     EXPECT_EQ(classes[0].instanceSize, sizeof(SampleObject));
     EXPECT_EQ(classes[0].instanceSlotsOffset, sizeof(SampleObject));
@@ -263,10 +267,33 @@ TEST_F(GlueThunkTest, TheClassTableGivesCreationProceduresAndNativeSizes) {
     EXPECT_EQ(classes[2].classId, -1);
 }
 
+// create="instance": a plain class object over the class table, with a prototype, whose instances
+// SampleObject::createInstance makes.
+TEST_F(GlueThunkTest, TheGeneratedCreationUsesTheInstanceTypesCreateInstance) {
+    ClassClosure* made = Sample_createClass(receivers_.sampleClass->vtable());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->vtable(), receivers_.sampleClass->vtable());
+    EXPECT_EQ(made->savedCreateInstance(), &SampleObject::createInstance);
+    EXPECT_NE(made->prototypePtr(), nullptr);
+}
+
+// The constants of SampleMode, in declaration order, without the private, instance and computed ones.
+namespace mode = glue_sample_constants::SampleMode;
+static_assert(std::string_view(mode::FIRST) == "first");
+static_assert(std::string_view(mode::SECOND_ONE) == "d\xc3\xa9j\xc3\xa0 \"vu\"");
+static_assert(std::is_same_v<decltype(mode::COUNT), const int32_t> && mode::COUNT == -3);
+static_assert(std::is_same_v<decltype(mode::MASK), const uint32_t> && mode::MASK == 4294967295u);
+static_assert(std::is_same_v<decltype(mode::RATIO), const double> && mode::RATIO == 0.5);
+static_assert(std::is_same_v<decltype(mode::ON), const bool> && mode::ON);
+static_assert(std::string_view(mode::EOF_) == "eof");
+static_assert(std::size(mode::kStrings) == 4);
+static_assert(mode::kStrings[0] == mode::FIRST && mode::kStrings[1] == mode::SECOND_ONE && mode::kStrings[2] == mode::EOF_ &&
+              mode::kStrings[3] == mode::LAST);
+
 TEST_F(GlueThunkTest, TheDescriptorHoldsTheBlock) {
     const NativeBlockGlue& glue = glue::glue_sampleGlue();
     EXPECT_STREQ(glue.name, "glue_sample");
-    EXPECT_EQ(glue.classCount, 2u);
+    EXPECT_EQ(glue.classCount, 3u);
     EXPECT_GT(glue.methodCount, 11u);
     EXPECT_EQ(glue.versionedUris[0], nullptr);
     std::ifstream file(lumio::testing::buildPath(GLUE_SAMPLE_BLOCK_FILE), std::ios::binary);
