@@ -264,8 +264,4 @@ ClassClosure* NativeMenu_createClass(DispatchTable* classTable) {
     return createMainPlayerClass<&NativeMenuObject::createInstance>(classTable);
 }
 
-ClassClosure* ContextMenuItem_createClass(DispatchTable* classTable) {
-    return createMainPlayerClass<&ContextMenuItemObject::createInstance>(classTable);
-}
-
 }  // namespace vexcore

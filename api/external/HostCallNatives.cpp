@@ -1,7 +1,5 @@
-// The natives of calls to the player's host: lumio.system::qscommand, a command checked against the
-// caller's permission to script its host and queued as a "QSCommand:" request for the next frame; the
-// string quoting of ExternalInterface's calls into a page; and the records of the functions content
-// offers its container.
+// The natives of ExternalInterface's calls to the player's host: the string quoting of its calls into
+// a page, and the records of the functions content offers its container.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -107,30 +105,6 @@ void ExternalInterface_static__addCallback(MethodEnv* env, ClassClosure* /*cls*/
         .throwError(lumio::playerError(lumio::PlayerError::SecuritySandboxViolationCannotOverwrite),
                     core.newStringUTF8(caller.urlResolution().url.c_str()),
                     core.newStringUTF8(owner->urlResolution().url.c_str()));
-}
-
-void QSCommand_static__qscommand(MethodEnv* env, ClassClosure* /*cls*/, String* command, String* args) {
-    auto& toplevel = static_cast<lumio::PlayerToplevel&>(*env->toplevel());
-    auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
-    if (command == nullptr) toplevel.throwTypeErrorNullParameter("command");
-    const lumio::SecurityContext* context = &core.callerSecurityContext();
-    const std::string name = hostCommandText(command);
-    if (!lumio::mayRunHostCommand(name, context)) {
-        // No hosting page is known to this player.
-        const std::string caller = lumio::requestingMovieUrl(core);
-        toplevel.errorClassById(BuiltinClassId::SecurityError)
-            .throwError(lumio::playerError(lumio::PlayerError::SecuritySandboxViolationCannotMake),
-                        core.newStringUTF8(caller.data(), static_cast<int32_t>(caller.size())),
-                        core.newStringLatin1("<unknown>"), core.newStringLatin1(lumio::allowScriptAccessName()));
-    }
-    lumio::CorePlayer* player = core.owner().player();
-    if (player == nullptr) return;
-    auto request = std::make_unique<lumio::URLRequest>();
-    request->url = std::string(lumio::CorePlayer::kCommandPrefix) + name;
-    request->arguments = hostCommandText(args);
-    request->securityContext = context;
-    request->userInitiated = player->isUserInitiatedContext(context->isPrivileged());
-    (void)player->queueURLRequest(std::move(request));
 }
 
 }  // namespace vexcore

@@ -1,5 +1,6 @@
-// The asynchronous natives of lumio.filesystem::File (and the load of a file a FileReference chose): a
-// tree operation, a listing or a whole-file load queued on the player's asynchronous operation queue,
+// The asynchronous natives of lumio.filesystem::File, and the whole-file loads FileReference's natives
+// queue (api/filesystem/FileAsyncJobs.h): a tree operation, a listing or a whole-file load queued on
+// the player's asynchronous operation queue,
 // whose completion calls the script half's function with the error id (and the listed names or the
 // loaded bytes).
 #include <cstdio>
@@ -11,6 +12,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "api/filesystem/FileAsyncJobs.h"
 
 #include "api_glue.h"
 #include "base/errors/PlayerErrorTable.h"
@@ -171,14 +174,6 @@ void File_static__cancelAsync(MethodEnv* env, ClassClosure* /*cls*/, double tick
     }
 }
 
-// FileReference's load of a file the user chose in the open dialog, for content of any sandbox: the
-// whole file as File's load reads it. A handle the dialog never gave queues nothing (0).
-double FileReference_static__loadChosen(MethodEnv* env, ClassClosure* /*cls*/, double handle, Atom done) {
-    const std::optional<std::filesystem::path> path = lumio::chosenFile(handle);
-    if (!path) return 0;
-    return queueCheckedFileJob(env, done, FileJobKind::kLoad, {}, path->string(), std::string(), false);
-}
-
 // The native path of a file the dialog chose for a File's browse: the application's content's alone.
 String* File_static__chosenFilePath(MethodEnv* env, ClassClosure* /*cls*/, double handle) {
     lumio::native::checkApplicationContent(*env->toplevel());
@@ -186,8 +181,8 @@ String* File_static__chosenFilePath(MethodEnv* env, ClassClosure* /*cls*/, doubl
     return path ? env->core()->newStringUTF8(path->string().c_str()) : nullptr;
 }
 
-void FileReference_static__cancelLoad(MethodEnv* env, ClassClosure* cls, double ticket) {
-    File_static__cancelAsync(env, cls, ticket);
+double queueChosenFileLoad(MethodEnv* env, Atom done, std::string path) {
+    return queueCheckedFileJob(env, done, FileJobKind::kLoad, {}, std::move(path), std::string(), false);
 }
 
 }  // namespace vexcore

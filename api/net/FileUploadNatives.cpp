@@ -1,5 +1,6 @@
-// The upload natives of lumio.net::FileReference and lumio.filesystem::File: a chosen file, or a File's
-// own file, goes to an http or https URL as a multipart form on a thread of its own; the outcome events
+// The uploads of files and the upload natives of lumio.net::FileReference: a chosen file, or a File's
+// own file (api/filesystem/FileUploadNatives.cpp), goes to an http or https URL as a multipart form on a
+// thread of its own; the outcome events
 // reach the script half's report function on the player's thread, "progress" among them while the file
 // goes out. While the transfer runs it counts as its player's background work.
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "api/net/FileUploads.h"
 
 #include "api_glue.h"
 #include "net/security/SandboxTypes.h"
@@ -183,9 +186,8 @@ private:
     std::thread thread_;
 };
 
-// Starts the upload of the file at path to url; answers the upload's id for a cancel. A URL that is not
-// http or https ends with "ioError" 2038, one the URL rules refuse with "securityError" 2049, both
-// without a connection.
+}  // namespace
+
 double startUpload(MethodEnv* env, lumio::CorePlayer& player, std::string localPath, String* fileName, String* url,
                    String* method, String* headerText, String* variables, String* dataFieldName, bool unencoded,
                    String* contentType, Atom report) {
@@ -222,7 +224,6 @@ double startUpload(MethodEnv* env, lumio::CorePlayer& player, std::string localP
     return static_cast<double>(job->id());
 }
 
-// The player of an upload's caller; IllegalOperationError 2037 without one or without a report function.
 lumio::CorePlayer& uploadPlayer(MethodEnv* env, Atom report) {
     lumio::CorePlayer* player = lumio::filePlayer(*env->toplevel());
     if (player == nullptr || !isObjectAtom(report)) {
@@ -230,17 +231,6 @@ lumio::CorePlayer& uploadPlayer(MethodEnv* env, Atom report) {
             lumio::playerError(lumio::PlayerError::FunctionsCalledIncorrectSequence));
     }
     return *player;
-}
-
-}  // namespace
-
-// The upload of a File's own file (application content only).
-double File_static__upload(MethodEnv* env, ClassClosure* /*cls*/, String* path, String* fileName, String* url,
-                           String* method, String* headerText, String* variables, String* dataFieldName,
-                           bool unencoded, String* contentType, Atom report) {
-    lumio::native::checkApplicationContent(*env->toplevel());
-    return startUpload(env, uploadPlayer(env, report), lumio::filePathText(path), fileName, url, method, headerText,
-                       variables, dataFieldName, unencoded, contentType, report);
 }
 
 // The upload of the file the open dialog chose; a handle the dialog never gave sends nothing and ends

@@ -1,6 +1,8 @@
 // The script worlds the sandbox bridge copies values between: each toplevel is one, and a world is
 // named by any object of it. Copies are read back in the destination world's own Security class, so
 // that what arrives is made of that world's classes and prototypes.
+#include "api/system/SandboxBridgeWorlds.h"
+
 #include "api_glue.h"
 #include "net/security/SecurityContext.h"
 #include "player/core/ApiClassTable.h"
@@ -8,7 +10,6 @@
 #include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
-#include "api/display/SandboxBridgeProxy.h"
 #include "vm/core/CallFrame.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/DomainEnv.h"
@@ -18,14 +19,13 @@
 
 namespace vexcore {
 
-namespace {
-
-// The toplevel of the movie code that called in (the running code's when no movie code runs).
 Toplevel& callerToplevel(lumio::PlayerVmCore& core) {
     const lumio::PlayerCodeContext* caller = core.callingMovieCodeContext();
     Toplevel* toplevel = caller != nullptr && caller->domainEnv() != nullptr ? caller->domainEnv()->toplevel() : nullptr;
     return toplevel != nullptr ? *toplevel : core.runningToplevel();
 }
+
+namespace {
 
 // The security context whose code a toplevel runs: its own code context's, the application's without
 // one.
@@ -35,9 +35,8 @@ const lumio::SecurityContext& toplevelSecurity(lumio::PlayerVmCore& core, const 
     return code != nullptr && code->securityContext() != nullptr ? *code->securityContext() : core.securityContext();
 }
 
-// Whether the script function that asks (the innermost method: a native has no frame of its own) was
-// called by engine code. Builtin methods pass their callers' calls on, so that a builtin handed the
-// asking function as a callback counts as whoever handed it.
+}  // namespace
+
 bool askingFunctionCalledByEngineCode(VmCore& core) {
     MethodFrameInfo& methods = core.callStack().methodFrames();
     bool askingPassed = false;
@@ -57,8 +56,6 @@ bool askingFunctionCalledByEngineCode(VmCore& core) {
     }
     return false;
 }
-
-}  // namespace
 
 // The Security class of the toplevel that owns world, or null when world is no object.
 Atom Security_static__worldSecurity(MethodEnv* env, ClassClosure* /*cls*/, Atom world) {
@@ -82,18 +79,6 @@ bool Security_static__callerMayReach(MethodEnv* env, ClassClosure* /*cls*/, Atom
 
 bool Security_static__calledByEngineCode(MethodEnv* env, ClassClosure* /*cls*/) {
     return askingFunctionCalledByEngineCode(*env->core());
-}
-
-bool LoaderInfo_static__calledByEngineCode(MethodEnv* env, ClassClosure* /*cls*/) {
-    return askingFunctionCalledByEngineCode(*env->core());
-}
-
-// A new proxy of bridge for the world of the movie code that called in (the running code's when no
-// movie code runs).
-Atom LoaderInfo_static__bridgeProxy(MethodEnv* env, ClassClosure* /*cls*/, Atom bridge) {
-    if (!isObjectAtom(bridge)) return kNullObjectAtom;
-    auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
-    return SandboxBridgeProxy::create(callerToplevel(core), atomObject(bridge))->toAtom();
 }
 
 }  // namespace vexcore

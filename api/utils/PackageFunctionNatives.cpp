@@ -1,9 +1,8 @@
-// The natives of the API block's package-level functions trace, getTimer, generateRandomBytes,
-// escapeMultiByte, unescapeMultiByte, getAliasName, enterDebugger and showRedrawRegions.
+// The natives of the API block's package-level functions trace, getTimer, escapeMultiByte,
+// unescapeMultiByte and getAliasName.
 
 #include "api_glue.h"
 #include "platform/os/Clocks.h"
-#include "platform/os/SecureRandomSource.h"
 #include "platform/os/TimingJitter.h"
 #include "player/core/CorePlayer.h"
 #include "base/errors/PlayerErrorTable.h"
@@ -12,8 +11,6 @@
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
-#include "vm/bytearray/ByteArrayClass.h"
-#include "vm/bytearray/ByteArrayObject.h"
 #include "vm/bytearray/ObjectEncodingClass.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
@@ -21,7 +18,6 @@
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/TextWriter.h"
 #include "vm/core/VmCore.h"
-#include "vm/debugger/Debugger.h"
 
 namespace vexcore {
 
@@ -92,25 +88,6 @@ String* Global_lumio_utils_unescapeMultiByte(MethodEnv* env, ScriptObject* /*glo
     return env->core()->newStringUTF8(text.data(), static_cast<int32_t>(text.size()), false);
 }
 
-Atom Global_lumio_crypto_generateRandomBytes(MethodEnv* env, ScriptObject* /*global*/, uint32_t count) {
-    constexpr uint32_t kMaxRandomBytes = 1024;
-    Toplevel& toplevel = *env->toplevel();
-    if (count == 0) return kNullObjectAtom;
-    if (count > kMaxRandomBytes) toplevel.throwError(ErrorId::InvalidParameter);
-    ByteArrayObject* bytes = ByteArrayClass::newByteArray(toplevel);
-    ByteArray& array = bytes->array();
-    array.setLength(count);
-    switch (platform::SecureRandomSource().getRandomBytes(array.dataForWrite(), count)) {
-        case platform::SecureRandomSource::Result::kSuccess:
-            return bytes->toAtom();
-        case platform::SecureRandomSource::Result::kNullBuffer:
-            toplevel.throwError(ErrorId::InvalidParameter);
-        case platform::SecureRandomSource::Result::kFailed:
-            break;
-    }
-    toplevel.throwError(lumio::playerError(lumio::PlayerError::RequestedOperationFailedComplete));
-}
-
 String* Global_lumio_utils_getAliasName(MethodEnv* env, ScriptObject* /*global*/, Atom value) {
     if (isNullOrUndefinedAtom(value)) return nullptr;
     Toplevel& toplevel = *env->toplevel();
@@ -121,15 +98,6 @@ String* Global_lumio_utils_getAliasName(MethodEnv* env, ScriptObject* /*global*/
         if (ClassClosure* cls = atomObject(value)->asClassClosure()) alias = aliases.aliasOf(cls->instanceTable()->traits());
     }
     return alias != nullptr && alias->length() > 0 ? alias : nullptr;
-}
-
-void Global_lumio_debugger_enterDebugger(MethodEnv* env, ScriptObject* /*global*/) {
-    if (Debugger* debugger = env->core()->debugger()) debugger->suspendForDebugger();
-}
-
-void Global_lumio_profiler_showRedrawRegions(MethodEnv* env, ScriptObject* /*global*/, bool on, uint32_t color) {
-    auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->core());
-    if (lumio::CorePlayer* player = core != nullptr ? core->owner().player() : nullptr) player->showRedrawRegions(on, color);
 }
 
 }  // namespace vexcore

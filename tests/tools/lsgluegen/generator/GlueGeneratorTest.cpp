@@ -52,7 +52,8 @@ GeneratedGlue generateSample(SourceFolder& folder, std::vector<fs::path> sources
 }
 
 // Some handlers written, one native class header found: thunks for the written handlers, the
-// not-implemented entry for the rest, the native size of the class with a header.
+// not-implemented entry for the rest, the native size of the class with a header; the places list
+// names the package and file of each written handler (a declaration alone is no place).
 TEST(GlueGeneratorTest, SampleBlockGlue) {
   SourceFolder folder;
   const fs::path handlers = folder.add("handlers/SampleNatives.cpp",
@@ -72,6 +73,34 @@ TEST(GlueGeneratorTest, SampleBlockGlue) {
   lumio::testing::expectGoldenFile(kGoldenDir / "GlueSample_glue.cpp.golden", lumio::testing::withoutBlockBytes(glue.source));
   lumio::testing::expectGoldenFile(kGoldenDir / "GlueSample_classids.h.golden", glue.classIds);
   lumio::testing::expectGoldenFile(kGoldenDir / "GlueSample_constants.h.golden", glue.constants);
+  lumio::testing::expectGoldenFile(kGoldenDir / "GlueSample_places.txt.golden", glue.places);
+}
+
+// The places list gives each written handler its own package (a class's or a package function's) and
+// the file that defines it, relative to the include root; unwritten handlers have no place.
+TEST(GlueGeneratorTest, PlacesNameEachHandlersPackageAndFile) {
+  SourceFolder folder;
+  const std::optional<lsc::block::Block> block = testing::compileBlock(
+      "package lumio.widgets {\n"
+      "  [native(cls=\"WidgetClass\", instance=\"WidgetObject\", methods=\"auto\")]\n"
+      "  public class Widget { public native function spin():void; public native function stop():void; }\n"
+      "  public native function countWidgets():int;\n"
+      "}\n"
+      "package { public native function topLevel():void; }\n");
+  ASSERT_TRUE(block.has_value());
+  GlueRequest request;
+  request.blockName = "widgets";
+  request.blockBytes = testing::blockBytes(*block);
+  request.includeRoot = folder.root();
+  request.sources = {
+      folder.add("api/widgets/WidgetNatives.cpp",
+                 "void Widget_spin(MethodEnv*, WidgetObject*) {}\n"
+                 "int32_t Global_lumio_widgets_countWidgets(MethodEnv*, ScriptObject*) { return 0; }\n"),
+      folder.add("api/top/TopNatives.cpp", "void Global_topLevel(MethodEnv*, ScriptObject*) {}\n")};
+  EXPECT_EQ(generateGlue(request).places,
+            "- Global_topLevel api/top/TopNatives.cpp\n"
+            "lumio.widgets Global_lumio_widgets_countWidgets api/widgets/WidgetNatives.cpp\n"
+            "lumio.widgets Widget_spin api/widgets/WidgetNatives.cpp\n");
 }
 
 // How the create= key of a class's native metadata decides its creation procedure: what the glue
