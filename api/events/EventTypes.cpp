@@ -9,7 +9,7 @@ namespace lumio {
 namespace {
 
 constexpr std::array kEventTypeKinds = {
-#define EVENT_TYPE(name, text, kind) EventTypeKind::kind,
+#define EVENT_TYPE(name, kind) EventTypeKind::kind,
 #include "api/events/EventTypes.def"
 #undef EVENT_TYPE
 };

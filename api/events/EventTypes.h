@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <iterator>
 
+#include "player/vm/ConstantStrings.h"
+
 namespace vexcore {
 class String;
 }
@@ -12,16 +14,16 @@ namespace lumio {
 
 // The event types listed in EventTypes.def.
 enum class EventType : uint8_t {
-#define EVENT_TYPE(name, text, kind) name,
+#define EVENT_TYPE(name, kind) name,
 #include "api/events/EventTypes.def"
 #undef EVENT_TYPE
     kOther
 };
 
-// The type string of each listed type, in enum order. The player's constant strings take the texts of
-// these types from here, so each is written once.
+// The type string of each listed type, in enum order: the player's constant string of its name, so
+// that each text is written once.
 inline constexpr const char* kEventTypeTexts[] = {
-#define EVENT_TYPE(name, text, kind) text,
+#define EVENT_TYPE(name, kind) constantStringText(ConstantString::name),
 #include "api/events/EventTypes.def"
 #undef EVENT_TYPE
 };

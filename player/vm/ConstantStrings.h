@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "api/events/EventTypes.h"
-
 namespace vexcore {
 class String;
 class VmCore;
