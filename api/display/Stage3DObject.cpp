@@ -23,6 +23,7 @@ namespace vexcore {
 
 namespace {
 
+using lumio::PlayerError;
 using lumio::Stage3DErrorTarget;
 
 // Positions outside this range are refused (2006).
@@ -64,21 +65,22 @@ bool Stage3DObject::hasCreateListener() { return hasListener(createEventType(), 
 void Stage3DObject::requestContext3D(Toplevel& toplevel, String* renderMode, String* profile) {
     lumio::ToplevelStage3DErrors errors(toplevel);
     // A request without a listener could never be answered.
-    if (!hasCreateListener()) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3688);
+    if (!hasCreateListener())
+        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::YouAddEventListener);
     const int32_t mode = lumio::native::checkEnumValue(toplevel, lumio::stage3d::kRenderModeNames, "renderMode", renderMode);
     // A null profile asks for the baseline profile.
     int32_t requested = 1;
     if (profile != nullptr) {
         requested = lumio::native::checkEnumValue(toplevel, lumio::stage3d::kProfileNames, "profile", profile);
         if (!lumio::stage3d::profileAllowedUnder(requested, versions_.lmvVersionCeiling)) {
-            errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 2008, {"profile"});
+            errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, ErrorId::ParameterNotAccepted, {"profile"});
         }
     }
     const void* compatibility = toplevel.core()->currentCompatibilityFlags();
     if (requestPending_) {
         // The same request again in one frame is accepted; a different one is refused.
         if (mode != requestedRenderMode_ || requested != requestedProfile_ || compatibility != requestCompatibility_) {
-            errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3685);
+            errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::CouldNotCreateRenderer);
         }
     } else {
         requestedRenderMode_ = mode;
@@ -100,10 +102,13 @@ void Stage3DObject::requestContext3DMatchingProfiles(Toplevel& toplevel, Atom pr
     // These two are written even when the call is refused below.
     requestedRenderMode_ = lumio::stage3d::kRenderModeAuto;
     requestedProfile_ = -1;
-    if (requestPending_) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3685);
-    if (!hasCreateListener()) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3688);
+    if (requestPending_)
+        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::CouldNotCreateRenderer);
+    if (!hasCreateListener())
+        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::YouAddEventListener);
     auto* list = isObjectAtom(profiles) ? dynamic_cast<ObjectVectorObject*>(atomObject(profiles)) : nullptr;
-    if (list == nullptr) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 1508, {"profiles"});
+    if (list == nullptr)
+        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, ErrorId::InvalidArgument, {"profiles"});
     uint32_t mask = 0;
     for (uint32_t index = 0; index < list->getLength(); ++index) {
         const Atom entry = list->entryAt(index);
@@ -113,7 +118,8 @@ void Stage3DObject::requestContext3DMatchingProfiles(Toplevel& toplevel, Atom pr
         if (lumio::stage3d::profileAllowedUnder(profile, versions_.lmvVersionCeiling)) mask |= 1u << profile;
     }
     profileMask_ = mask;
-    if (mask == 0) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 2008, {"profiles"});
+    if (mask == 0)
+        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, ErrorId::ParameterNotAccepted, {"profiles"});
     requestCompatibility_ = toplevel.core()->currentCompatibilityFlags();
     requestPending_ = true;
     dropContext();
@@ -123,7 +129,8 @@ void Stage3DObject::requestContext3DMatchingProfiles(Toplevel& toplevel, Atom pr
 void Stage3DObject::setPosition(Toplevel& toplevel, double& field, double value) {
     if (value == field) return;
     if (std::isnan(value) || value > kStage3DHighestPosition || value < kStage3DLowestPosition) {
-        lumio::ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 2006);
+        lumio::ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::ArgumentError,
+                                                     ErrorId::IndexOutOfBounds);
     }
     field = value;
     updateBounds();
@@ -204,7 +211,7 @@ void Stage3DObject::checkConstrainedBounds(Toplevel& toplevel) {
     }
     const auto truncated = [](double value) { return std::to_string(static_cast<int64_t>(value)); };
     lumio::ToplevelStage3DErrors(toplevel).raise(
-        Stage3DErrorTarget::ErrorClass::Error, 3723,
+        Stage3DErrorTarget::ErrorClass::Error, PlayerError::InvalidContext3DBoundsContext3D,
         {truncated(b[0]), truncated(b[1]), truncated(b[2]), truncated(b[3]), std::to_string(view.xmin),
          std::to_string(view.ymin), std::to_string(view.xmax), std::to_string(view.ymax)});
 }
@@ -287,7 +294,7 @@ void Stage3DObject::failRequest() {
     requestPending_ = false;
     auto& core = static_cast<lumio::PlayerVmCore&>(*this->core());
     (void)dispatchErrorEventById(core.constantString(lumio::ConstantString::Error), false, false,
-                                 3702);
+                                 static_cast<int32_t>(PlayerError::Context3DNotAvailable));
 }
 
 void Stage3DObject::onContextDisposed(bool recreate) {

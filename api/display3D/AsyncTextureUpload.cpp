@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/errors/PlayerErrorTable.h"
 #include "player/core/ASyncManager.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
@@ -16,16 +17,17 @@ constexpr uint32_t kAsyncUploadWaitForever = 0x7fffffff;
 
 }  // namespace
 
-int32_t AsyncTextureUpload::errorIdOf(int32_t outcome) {
+std::optional<lumio::PlayerError> AsyncTextureUpload::errorIdOf(int32_t outcome) {
+    using lumio::PlayerError;
     switch (outcome) {
-        case kDone: return 0;
-        case kDisposed: return 3677;
-        case kFormatRefused: return 3675;
-        case kSizeMismatch: return 3679;
-        case kTooManyLevels: return 3674;
-        case kNotSquare: return 3678;
-        case kInvalidBitmap: return 2015;
-        default: return 3790;
+        case kDone: return std::nullopt;
+        case kDisposed: return PlayerError::TextureDecodingFailedInternal;
+        case kFormatRefused: return PlayerError::TextureFormatMismatch;
+        case kSizeMismatch: return PlayerError::TextureSizeDoesNot;
+        case kTooManyLevels: return PlayerError::MiplevelTooLarge;
+        case kNotSquare: return PlayerError::TextureNeedsSquare;
+        case kInvalidBitmap: return PlayerError::InvalidBitmapData;
+        default: return PlayerError::TextureUploadFailed;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/system/TSafeThread.h"
@@ -12,6 +13,7 @@
 namespace lumio {
 class ASyncManager;
 class CorePlayer;
+enum class PlayerError : int32_t;
 }  // namespace lumio
 
 namespace vexcore {
@@ -54,8 +56,8 @@ public:
     // The worker's half of a parse is done; the main thread's is due (never reported).
     static constexpr int32_t kParsed = 9;
 
-    // The error an outcome reports (0 for kDone): 3677, 3675, 3679, 3674, 3678, 2015, else 3790.
-    [[nodiscard]] static int32_t errorIdOf(int32_t outcome);
+    // The error an outcome reports (none for kDone): 3677, 3675, 3679, 3674, 3678, 2015, else 3790.
+    [[nodiscard]] static std::optional<lumio::PlayerError> errorIdOf(int32_t outcome);
 
     // With a player, the worker counts as the player's background job from its start to its end (a host
     // on a virtual clock waits for it before the next frame).

@@ -14,6 +14,7 @@ namespace vexcore {
 
 namespace {
 
+using lumio::PlayerError;
 using lumio::ResourceKind;
 using lumio::Stage3DErrorTarget;
 
@@ -26,7 +27,7 @@ constexpr int32_t kData32PerVertexLimit = 64;
 void bookStage3DResource(Context3DObject& context, lumio::ToplevelStage3DErrors& errors, ResourceKind kind,
                          uint64_t bytes) {
     if (!context.context3DCore().reserveResource(kind, bytes)) {
-        errors.raise(Stage3DErrorTarget::ErrorClass::Error, 3691);
+        errors.raise(Stage3DErrorTarget::ErrorClass::Error, PlayerError::ResourceLimitResourceType);
     }
 }
 
@@ -50,12 +51,12 @@ Atom wrapStage3DBuffer(Context3DObject& context, lumio::ApiClass type, Resource*
     lumio::ToplevelStage3DErrors errors(context.scriptToplevel());
     if (resource == nullptr) {
         context.context3DCore().releaseResourceBooking(kind, bytes);
-        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3672);
+        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::BufferCreationFailedInternal);
     }
     if (!resource->isValid()) {
         // The resource gives its booking back as it goes.
         resource->releaseReference();
-        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3672);
+        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::BufferCreationFailedInternal);
     }
     resource->tracker.reset(elements);
     return Object::create(context.scriptToplevel(), type, resource)->toAtom();
@@ -66,11 +67,13 @@ Atom createStage3DVertexBuffer(Context3DObject* self, int32_t numVertices, int32
     Toplevel& toplevel = self->scriptToplevel();
     lumio::ToplevelStage3DErrors errors(toplevel);
     self->checkNotDisposed(toplevel);
-    if (numVertices < 0 || data32PerVertex < 0) errors.raise(Stage3DErrorTarget::ErrorClass::Error, 2004);
+    if (numVertices < 0 || data32PerVertex < 0)
+        errors.raise(Stage3DErrorTarget::ErrorClass::Error, ErrorId::InvalidParameter);
     if (numVertices > kVertexBufferLimit || data32PerVertex > kData32PerVertexLimit) {
-        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3670);
+        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::BufferTooBig);
     }
-    if (numVertices == 0 || data32PerVertex == 0) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3671);
+    if (numVertices == 0 || data32PerVertex == 0)
+        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::BufferZeroSize);
     const uint64_t bytes = uint64_t{4} * static_cast<uint64_t>(numVertices) * static_cast<uint64_t>(data32PerVertex);
     bookStage3DResource(*self, errors, ResourceKind::VertexBuffer, bytes);
     const lumio::BufferUsage usage = bookedBufferUsage(*self, ResourceKind::VertexBuffer, bytes, bufferUsage);
@@ -87,9 +90,10 @@ Atom Context3D_createIndexBuffer(MethodEnv* /*env*/, Context3DObject* self, int3
     Toplevel& toplevel = self->scriptToplevel();
     lumio::ToplevelStage3DErrors errors(toplevel);
     self->checkNotDisposed(toplevel);
-    if (numIndices < 0) errors.raise(Stage3DErrorTarget::ErrorClass::Error, 2004);
-    if (numIndices == 0) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3671);
-    if (numIndices >= kIndexBufferIndexLimit) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3670);
+    if (numIndices < 0) errors.raise(Stage3DErrorTarget::ErrorClass::Error, ErrorId::InvalidParameter);
+    if (numIndices == 0) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::BufferZeroSize);
+    if (numIndices >= kIndexBufferIndexLimit)
+        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::BufferTooBig);
     const uint64_t bytes = uint64_t{2} * static_cast<uint64_t>(numIndices);
     bookStage3DResource(*self, errors, ResourceKind::IndexBuffer, bytes);
     const lumio::BufferUsage usage = bookedBufferUsage(*self, ResourceKind::IndexBuffer, bytes, bufferUsage);
@@ -110,11 +114,13 @@ Atom Context3D_createVertexBufferForInstances(MethodEnv* /*env*/, Context3DObjec
     Toplevel& toplevel = self->scriptToplevel();
     lumio::ToplevelStage3DErrors errors(toplevel);
     if (self->context3DCore().profile() < lumio::context3d::kProfileStandardExtended) {
-        errors.raise(Stage3DErrorTarget::ErrorClass::Error, 3787);
+        errors.raise(Stage3DErrorTarget::ErrorClass::Error, PlayerError::CallRequiresContext3DCreatedStandardExtended);
     }
     self->checkNotDisposed(toplevel);
-    if (numVertices < 0 || data32PerVertex < 0) errors.raise(Stage3DErrorTarget::ErrorClass::Error, 2004);
-    if (instancesPerElement <= 0) errors.raise(Stage3DErrorTarget::ErrorClass::Error, 3784);
+    if (numVertices < 0 || data32PerVertex < 0)
+        errors.raise(Stage3DErrorTarget::ErrorClass::Error, ErrorId::InvalidParameter);
+    if (instancesPerElement <= 0)
+        errors.raise(Stage3DErrorTarget::ErrorClass::Error, PlayerError::NumberInstancesPerElement);
     return createStage3DVertexBuffer(self, numVertices, data32PerVertex, instancesPerElement, bufferUsage);
 }
 
@@ -126,7 +132,7 @@ Atom Context3D_createProgram(MethodEnv* /*env*/, Context3DObject* self) {
     lumio::ProgramResource* resource = self->context3DCore().createProgramBackend();
     if (resource == nullptr) {
         self->context3DCore().releaseResourceBooking(ResourceKind::Program, 1);
-        errors.raise(Stage3DErrorTarget::ErrorClass::Error, 3691);
+        errors.raise(Stage3DErrorTarget::ErrorClass::Error, PlayerError::ResourceLimitResourceType);
     }
     return Program3DObject::create(toplevel, lumio::ApiClass::Program3D, resource)->toAtom();
 }

@@ -23,6 +23,7 @@ namespace vexcore {
 
 namespace {
 
+using lumio::PlayerError;
 using lumio::Stage3DErrorTarget;
 
 // The native object of a script argument when it is of the class, else null.
@@ -87,7 +88,7 @@ void Context3D_setProgramConstantsFromVector(MethodEnv* /*env*/, Context3DObject
     lumio::ToplevelStage3DErrors errors(toplevel);
     // Four numbers a register; a negative count takes every whole register of the vector.
     const auto available = static_cast<int32_t>(vector->getLength() / 4);
-    if (numRegisters > available) errors.raise(Stage3DErrorTarget::ErrorClass::RangeError, 3669);
+    if (numRegisters > available) errors.raise(Stage3DErrorTarget::ErrorClass::RangeError, PlayerError::BadInputSize);
     const int32_t registers = numRegisters >= 0 ? numRegisters : available;
     const uint32_t bank = programConstantBank(toplevel, programType);
     std::vector<double> values(static_cast<std::size_t>(registers) * 4);
@@ -144,7 +145,8 @@ void Context3D_drawTrianglesInstanced(MethodEnv* /*env*/, Context3DObject* self,
     Toplevel& toplevel = self->scriptToplevel();
     lumio::native::checkNonNegative(toplevel, numInstances, "numInstances");
     if (self->context3DCore().profile() < lumio::context3d::kProfileStandardExtended) {
-        lumio::ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::Error, 3787);
+        lumio::ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::Error,
+                                                     PlayerError::CallRequiresContext3DCreatedStandardExtended);
     }
     self->drawTriangles(toplevel, stage3DArgument<IndexBuffer3DObject>(indexBuffer), firstIndex, numTriangles,
                         static_cast<uint32_t>(numInstances), true);

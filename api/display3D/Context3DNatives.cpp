@@ -24,6 +24,7 @@ namespace {
 
 namespace context3dEnumNames = lumio::context3dnames;
 
+using lumio::PlayerError;
 using lumio::Stage3DErrorTarget;
 
 // Scissor edges are limited to this magnitude before they are rounded.
@@ -43,15 +44,19 @@ lumio::TextureResourceBase* renderTargetTexture(Toplevel& toplevel, Atom texture
     lumio::ToplevelStage3DErrors errors(toplevel);
     switch (textureKind) {
     case 1:
-        if (surfaceSelector != 0) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3771);
+        if (surfaceSelector != 0)
+            errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::Id2DTexturesNeedSurfaceSelector);
         if (auto* texture2D = dynamic_cast<Texture3DObject*>(object)) return texture2D->resource();
         return nullptr;
     case 2:
-        if (surfaceSelector > 5) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3772);
+        if (surfaceSelector > 5)
+            errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::CubeTexturesNeedSurfaceSelector);
         if (auto* cube = dynamic_cast<TextureCube3DObject*>(object)) return cube->resource();
         return nullptr;
     case 3:
-        if (surfaceSelector != 0) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3773);
+        if (surfaceSelector != 0)
+            errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError,
+                         PlayerError::RectangleTexturesNeedSurfaceSelector);
         if (auto* rectangle = dynamic_cast<TextureRectangle3DObject*>(object)) return rectangle->resource();
         return nullptr;
     default:
@@ -212,9 +217,11 @@ void Context3D_setRenderToTextureInternal(MethodEnv* /*env*/, Context3DObject* s
     if (!known) return;
     lumio::ToplevelStage3DErrors errors(toplevel);
     const auto slot = static_cast<uint32_t>(colorOutputIndex);
-    if (slot > 3) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3770);
+    if (slot > 3) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::ColorOutputIndexRange03);
     if (slot > 0 && self->context3DCore().profile() <= lumio::context3d::kProfileStandardConstrained) {
-        errors.raise(Stage3DErrorTarget::ErrorClass::Error, self->contentVersion() < 30 ? 3724 : 3779);
+        errors.raise(Stage3DErrorTarget::ErrorClass::Error, self->contentVersion() < 30
+                                                                ? PlayerError::CallRequiresContext3DCreated
+                                                                : PlayerError::CallRequiresContext3DCreatedStandard);
     }
     // A binding the core refuses leaves the slot as it was, without an error.
     (void)self->context3DCore().setRenderToTexture(resource, enableDepthAndStencil,

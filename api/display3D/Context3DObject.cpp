@@ -20,6 +20,7 @@ namespace vexcore {
 
 namespace {
 
+using lumio::PlayerError;
 using lumio::Stage3DErrorTarget;
 
 constexpr int32_t kContext3DSmallestBackBuffer = 32;
@@ -57,7 +58,9 @@ bool Context3DObject::trace(pelgc::GC* gc, std::size_t cursor) {
 }
 
 void Context3DObject::checkNotDisposed(Toplevel& toplevel) const {
-    if (disposed_) lumio::ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::Error, 3694);
+    if (disposed_)
+        lumio::ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::Error,
+                                                     PlayerError::ObjectDisposedEarlierCall);
 }
 
 int32_t Context3DObject::contentVersion() const { return stage3D_ ? stage3D_->versions().contentVersion : 33; }
@@ -82,15 +85,15 @@ void Context3DObject::configureBackBuffer(Toplevel& toplevel, int32_t width, int
     if (contentVersion() >= 30) {
         const std::string smallest = std::to_string(kContext3DSmallestBackBuffer);
         if (!widthAccepted_) {
-            errors.raise(Stage3DErrorTarget::ErrorClass::Error, 3780,
+            errors.raise(Stage3DErrorTarget::ErrorClass::Error, PlayerError::RequestedWidthBackbufferNot,
                          {smallest, std::to_string(core_->maxBackBufferWidth())});
         }
         if (!heightAccepted_) {
-            errors.raise(Stage3DErrorTarget::ErrorClass::Error, 3781,
+            errors.raise(Stage3DErrorTarget::ErrorClass::Error, PlayerError::RequestedHeightBackbufferNot,
                          {smallest, std::to_string(core_->maxBackBufferHeight())});
         }
     }
-    if (!backBufferConfigured_) errors.raise(Stage3DErrorTarget::ErrorClass::Error, 3669);
+    if (!backBufferConfigured_) errors.raise(Stage3DErrorTarget::ErrorClass::Error, PlayerError::BadInputSize);
     if (stage3D_) stage3D_->onBackBufferConfigured();
 }
 
@@ -109,7 +112,7 @@ void Context3DObject::clear(Toplevel& toplevel, double red, double green, double
     if (!errorChecking_ || cleared) return;
     lumio::ToplevelStage3DErrors errors(toplevel);
     if (lumio::Context3DState* state = core_->editableState()) (void)core_->validateDraw(*state, &errors);
-    errors.raise(Stage3DErrorTarget::ErrorClass::Error, 3710);
+    errors.raise(Stage3DErrorTarget::ErrorClass::Error, PlayerError::RequestedStage3DOperationFailed);
 }
 
 void Context3DObject::present(Toplevel& toplevel) {
@@ -138,7 +141,7 @@ void Context3DObject::drawTriangles(Toplevel& toplevel, IndexBuffer3DObject* ind
     lumio::native::checkNull(toplevel, indexBuffer, "indexBuffer");
     lumio::ToplevelStage3DErrors errors(toplevel);
     if (!core_->countDrawCall()) {
-        if (errorChecking_) errors.raise(Stage3DErrorTarget::ErrorClass::Error, 3690);
+        if (errorChecking_) errors.raise(Stage3DErrorTarget::ErrorClass::Error, PlayerError::TooManyDrawCalls);
         return;
     }
     const bool drawn = core_->drawTriangles(indexBuffer->resource(), numTriangles, firstIndex, errorChecking_,
@@ -146,7 +149,7 @@ void Context3DObject::drawTriangles(Toplevel& toplevel, IndexBuffer3DObject* ind
     if (!errorChecking_ || drawn) return;
     // The draw state explains the refusal; a state that passes leaves the generic failure.
     if (lumio::Context3DState* state = core_->editableState()) (void)core_->validateDraw(*state, &errors);
-    errors.raise(Stage3DErrorTarget::ErrorClass::Error, 3710);
+    errors.raise(Stage3DErrorTarget::ErrorClass::Error, PlayerError::RequestedStage3DOperationFailed);
 }
 
 void Context3DObject::dispose(Toplevel& /*toplevel*/, bool recreate) {

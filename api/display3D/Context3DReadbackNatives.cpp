@@ -17,6 +17,7 @@ namespace vexcore {
 
 namespace {
 
+using lumio::PlayerError;
 using lumio::Stage3DErrorTarget;
 
 // A Rectangle or Point argument's fields (x, y, width, height); absent for null.
@@ -73,7 +74,7 @@ void Context3D_drawToBitmapData(MethodEnv* /*env*/, Context3DObject* self, Atom 
                           !(source.field[1] >= 0 && source.field[1] <= backHeight))) ||
         (offset.given && (!(offset.field[0] >= 0 && offset.field[0] <= destinationWidth) ||
                           !(offset.field[1] >= 0 && offset.field[1] <= destinationHeight)))) {
-        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3802);
+        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::OffsetOutsideStageCoordinate);
     }
     // An empty source or a destination point on the far edge copies nothing.
     if ((source.given && (source.field[0] == backWidth || source.field[1] == backHeight || source.field[2] <= 0 ||
@@ -82,12 +83,13 @@ void Context3D_drawToBitmapData(MethodEnv* /*env*/, Context3DObject* self, Atom 
         !self->backBufferConfigured()) {
         return;
     }
-    if (pixels == nullptr || !pixels->isValid()) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 2015);
+    if (pixels == nullptr || !pixels->isValid())
+        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::InvalidBitmapData);
     if (!core.prepareReadback(&errors)) return;
     // A bitmap still sharing a decoded image gets its own pixels first.
     (void)pixels->refresh();
     lumio::BitmapSurface* surface = pixels->surface();
-    if (surface == nullptr) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 2015);
+    if (surface == nullptr) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::InvalidBitmapData);
     if (!surface->lock()) return;
     const bool placed = core.lmvVersionCeiling() > 60;
     if (placed && source.given) {

@@ -18,16 +18,18 @@ namespace vexcore {
 
 namespace {
 
+using lumio::PlayerError;
 using lumio::Stage3DErrorTarget;
 
 [[noreturn]] void stage3DBadInputSize(Toplevel& toplevel) {
-    lumio::ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::RangeError, 3669);
+    lumio::ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::RangeError, PlayerError::BadInputSize);
 }
 
 // An upload into a resource whose context is gone: 3694.
 void checkStage3DResourceOwner(Toplevel& toplevel, const lumio::Context3DResource& resource) {
     if (resource.owner() == nullptr) {
-        lumio::ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::Error, 3694);
+        lumio::ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::Error,
+                                                     PlayerError::ObjectDisposedEarlierCall);
     }
 }
 
@@ -146,13 +148,13 @@ void Program3D_upload(MethodEnv* env, Program3DObject* self, Atom vertexProgram,
     lumio::native::checkNull(toplevel, fragment, "source_fragment");
     lumio::ToplevelStage3DErrors errors(toplevel);
     if (vertex->array().isShareable() || fragment->array().isShareable()) {
-        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3735);
+        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, ErrorId::SharedByteArrayNotAccepted);
     }
     if (vertex->array().length() == 0 || fragment->array().length() == 0) {
-        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3615);
+        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::VOREValidationFailedProgram);
     }
     if (!fragment->array().isLittleEndian() || !vertex->array().isLittleEndian()) {
-        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3612);
+        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::ProgramsLittleEndianFormat);
     }
     program->prepareForWrite();
     program->touch();

@@ -45,7 +45,7 @@ const uint8_t* byteArrayRange(vexcore::Toplevel& toplevel, vexcore::ByteArrayObj
                               uint64_t needed) {
     const uint32_t length = bytes.array().length();
     if (offset >= length || length - offset < needed) {
-        ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::RangeError, 3669);
+        ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::RangeError, PlayerError::BadInputSize);
     }
     return bytes.array().data() + offset;
 }

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "base/errors/PlayerErrorTable.h"
 #include "render/stage3d/Stage3DErrorTarget.h"
 
 namespace vexcore {
@@ -20,8 +21,15 @@ class ToplevelStage3DErrors final : public Stage3DErrorTarget {
 public:
     explicit ToplevelStage3DErrors(vexcore::Toplevel& toplevel) : toplevel_(toplevel) {}
     [[noreturn]] void raiseError(ErrorClass errorClass, int32_t id, std::span<const std::string> arguments) override;
-    [[noreturn]] void raise(ErrorClass errorClass, int32_t id, std::initializer_list<std::string> arguments = {}) {
-        raiseError(errorClass, id, std::span<const std::string>(arguments.begin(), arguments.size()));
+    // A throw site names the id: one of the player's errors or one of the VM core's.
+    [[noreturn]] void raise(ErrorClass errorClass, PlayerError id, std::initializer_list<std::string> arguments = {}) {
+        raiseError(errorClass, static_cast<int32_t>(id),
+                   std::span<const std::string>(arguments.begin(), arguments.size()));
+    }
+    [[noreturn]] void raise(ErrorClass errorClass, vexcore::ErrorId id,
+                            std::initializer_list<std::string> arguments = {}) {
+        raiseError(errorClass, vexcore::errorNumber(id),
+                   std::span<const std::string>(arguments.begin(), arguments.size()));
     }
 
 private:

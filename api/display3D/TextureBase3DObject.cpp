@@ -64,16 +64,17 @@ bool TextureBase3DObject::asyncOutcomeReady() {
 
 void TextureBase3DObject::reportAsyncOutcome() {
     if (!asyncOutcomeReady()) return;
-    const int32_t errorId = AsyncTextureUpload::errorIdOf(asyncUpload_->outcome());
+    const std::optional<lumio::PlayerError> errorId = AsyncTextureUpload::errorIdOf(asyncUpload_->outcome());
     asyncUpload_.reset();
-    if (errorId == 0) {
+    if (!errorId) {
         (void)dispatchSimpleEvent(
             core()->internConstantStringLatin1(lumio::constantStringText(lumio::ConstantString::TextureReady)), false,
             false);
         return;
     }
     auto& vm = static_cast<lumio::PlayerVmCore&>(*core());
-    (void)dispatchErrorEventById(vm.constantString(lumio::ConstantString::Error), false, false, errorId);
+    (void)dispatchErrorEventById(vm.constantString(lumio::ConstantString::Error), false, false,
+                                 static_cast<int32_t>(*errorId));
 }
 
 void TextureBase3DObject::listForReport() {

@@ -31,6 +31,7 @@ namespace vexcore {
 
 namespace {
 
+using lumio::PlayerError;
 using lumio::Stage3DErrorTarget;
 using lumio::ZudReader;
 using lumio::ZudTarget;
@@ -61,26 +62,29 @@ uint64_t checkZudContainer(Toplevel& toplevel, ByteArrayObject& bytes, uint32_t 
     const uint64_t length = bytes.array().length();
     const uint8_t* data = bytes.array().data();
     if (offset > static_cast<uint32_t>(INT32_MAX) || length < uint64_t{offset} + 6) {
-        errors.raise(Stage3DErrorTarget::ErrorClass::RangeError, 3669);
+        errors.raise(Stage3DErrorTarget::ErrorClass::RangeError, PlayerError::BadInputSize);
     }
     const uint8_t* header = data + offset;
     if (header[0] != 'Z' || header[1] != 'U' || header[2] != 'D') {
-        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3677);
+        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::TextureDecodingFailedInternal);
     }
     uint64_t containerBytes = 0;
     if (header[6] == 0xff) {
         // The second layout: its version byte and a 32-bit length.
         if (ceiling < 30 || length < uint64_t{offset} + 12)
-            errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3677);
+            errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::TextureDecodingFailedInternal);
         version = header[7];
-        if (version > 2 && ceiling < 46) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3677);
+        if (version > 2 && ceiling < 46)
+            errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::TextureDecodingFailedInternal);
         containerBytes = 12 + uint64_t{containerBigEndian(header + 8, 4)};
-        if (offset + containerBytes > 0xffffffffu) errors.raise(Stage3DErrorTarget::ErrorClass::RangeError, 3677);
+        if (offset + containerBytes > 0xffffffffu)
+            errors.raise(Stage3DErrorTarget::ErrorClass::RangeError, PlayerError::TextureDecodingFailedInternal);
     } else {
         version = 0;
         containerBytes = 6 + uint64_t{containerBigEndian(header + 3, 3)};
     }
-    if (length < offset + containerBytes) errors.raise(Stage3DErrorTarget::ErrorClass::RangeError, 3669);
+    if (length < offset + containerBytes)
+        errors.raise(Stage3DErrorTarget::ErrorClass::RangeError, PlayerError::BadInputSize);
     return containerBytes;
 }
 
@@ -395,7 +399,7 @@ void uploadCompressedTexture(MethodEnv* env, Object& self, Atom data, uint32_t o
     self.stopAsyncWork();
     lumio::ToplevelStage3DErrors errors(toplevel);
     lumio::Context3DCore* core = texture->owner();
-    if (core == nullptr) errors.raise(Stage3DErrorTarget::ErrorClass::Error, 3694);
+    if (core == nullptr) errors.raise(Stage3DErrorTarget::ErrorClass::Error, PlayerError::ObjectDisposedEarlierCall);
     uint8_t version = 0;
     const uint64_t containerBytes = checkZudContainer(toplevel, *bytes, offset, core->lmvVersionCeiling(), version);
     const lumio::ZudReaderOwner owner = zudReaderOwnerFor(env, *core);
@@ -410,7 +414,7 @@ void uploadCompressedTexture(MethodEnv* env, Object& self, Atom data, uint32_t o
     (void)upload->parseOnWorker();
     const int32_t outcome = upload->uploadParsed();
     if (outcome != Outcome::kDone)
-        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, Outcome::errorIdOf(outcome));
+        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, *Outcome::errorIdOf(outcome));
 }
 
 }  // namespace

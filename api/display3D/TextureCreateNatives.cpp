@@ -18,6 +18,7 @@ namespace vexcore {
 
 namespace {
 
+using lumio::PlayerError;
 using lumio::ResourceKind;
 using lumio::Stage3DErrorTarget;
 
@@ -42,25 +43,29 @@ Stage3DTextureRequest checkMippedTexture(Context3DObject& context, int32_t width
                                   bool optimizeForRenderToTexture, int32_t streamingLevels, bool cube) {
     lumio::ToplevelStage3DErrors errors(context.scriptToplevel());
     const lumio::Context3DCore& core = context.context3DCore();
-    if (width < 1 || height < 1) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3681);
+    if (width < 1 || height < 1)
+        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::TextureSizeZero);
     const auto w = static_cast<uint32_t>(width);
     const auto h = static_cast<uint32_t>(height);
     if (!std::has_single_bit(w) || !std::has_single_bit(h)) {
-        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3682);
+        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::TextureSizeNotPower);
     }
-    if (cube && width > kCubeTextureLargestSize) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3705);
+    if (cube && width > kCubeTextureLargestSize)
+        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::CubemapTextureTooBig);
     const int32_t largest = core.maxTextureSize();
     if (width > largest || height > largest) {
-        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3683, {std::to_string(largest)});
+        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::TextureTooBigMax,
+                     {std::to_string(largest)});
     }
     const lumio::TextureFormatInfo& info = lumio::textureFormatInfo(format);
     if (core.behaviour().readModeCheck && (w < info.blockSize || h < info.blockSize)) {
-        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3745);
+        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::CompressedTextureSizeToo);
     }
-    if (core.profile() < info.minProfile) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3759);
-    if (streamingLevels < 0) errors.raise(Stage3DErrorTarget::ErrorClass::Error, 2004);
+    if (core.profile() < info.minProfile)
+        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::SelectedTextureFormatNot);
+    if (streamingLevels < 0) errors.raise(Stage3DErrorTarget::ErrorClass::Error, ErrorId::InvalidParameter);
     if (static_cast<uint32_t>(streamingLevels) >= static_cast<uint32_t>(std::bit_width(w | h))) {
-        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3711);
+        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::StreamingLevelsTooLarge);
     }
     const bool renderTarget = optimizeForRenderToTexture && streamingLevels == 0 && info.renderable;
     return {w, h, format, renderTarget, static_cast<uint32_t>(streamingLevels)};
@@ -70,7 +75,8 @@ Stage3DTextureRequest checkMippedTexture(Context3DObject& context, int32_t width
 void bookTextureBytes(Context3DObject& context, ResourceKind kind, uint32_t format, uint64_t bytes) {
     lumio::Context3DCore& core = context.context3DCore();
     if (!core.reserveResource(kind, bytes)) {
-        lumio::ToplevelStage3DErrors(context.scriptToplevel()).raise(Stage3DErrorTarget::ErrorClass::Error, 3691);
+        lumio::ToplevelStage3DErrors(context.scriptToplevel())
+            .raise(Stage3DErrorTarget::ErrorClass::Error, PlayerError::ResourceLimitResourceType);
     }
     const int32_t subKind = lumio::Context3DCore::compressedSubKind(kind, format);
     if (subKind >= 0) core.bookCompressed(static_cast<uint32_t>(subKind), bytes);
@@ -99,7 +105,8 @@ Atom wrapStage3DTexture(Context3DObject& context, lumio::ApiClass type, Resource
         }
         resource->releaseReference();
     }
-    lumio::ToplevelStage3DErrors(context.scriptToplevel()).raise(Stage3DErrorTarget::ErrorClass::Error, 3684);
+    lumio::ToplevelStage3DErrors(context.scriptToplevel())
+        .raise(Stage3DErrorTarget::ErrorClass::Error, PlayerError::TextureCreationFailedInternal);
 }
 
 }  // namespace
@@ -138,19 +145,25 @@ Atom Context3D_createRectangleTexture(MethodEnv* /*env*/, Context3DObject* self,
     lumio::ToplevelStage3DErrors errors(toplevel);
     self->checkNotDisposed(toplevel);
     const uint32_t code = textureFormatArgument(*self, format);
-    if (width <= 0 || height <= 0) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3681);
+    if (width <= 0 || height <= 0)
+        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::TextureSizeZero);
     const lumio::Context3DCore& core = self->context3DCore();
     if (core.profile() == lumio::context3d::kProfileBaselineConstrained) {
         const Stage3DObject* owner = self->stage3D();
         const int32_t contentVersion = owner != nullptr ? owner->versions().contentVersion : 33;
-        errors.raise(Stage3DErrorTarget::ErrorClass::Error, contentVersion < 30 ? 3765 : 3782);
+        errors.raise(Stage3DErrorTarget::ErrorClass::Error,
+                     contentVersion < 30 ? PlayerError::CallRequiresContext3DCreatedBaseline
+                                         : PlayerError::CallRequiresContext3DCreatedBaselineProfile);
     }
     const lumio::TextureFormatInfo& info = lumio::textureFormatInfo(code);
-    if (core.profile() < info.minProfile) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3759);
-    if (!info.renderable) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3762);
+    if (core.profile() < info.minProfile)
+        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::SelectedTextureFormatNot);
+    if (!info.renderable)
+        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::TextureFormatNotSupported);
     const int32_t largest = core.maxTextureSize();
     if (width > largest || height > largest) {
-        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3766, {std::to_string(largest)});
+        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::RectangleTextureTooBigMax,
+                     {std::to_string(largest)});
     }
     const auto w = static_cast<uint32_t>(width);
     const auto h = static_cast<uint32_t>(height);

@@ -23,6 +23,7 @@ namespace vexcore {
 
 namespace {
 
+using lumio::PlayerError;
 using lumio::Stage3DErrorTarget;
 
 // Formats whose texels come from block-compressed data.
@@ -69,7 +70,8 @@ void uploadTextureSource(Toplevel& toplevel, Resource& texture, const lumio::Tex
     const bool uploaded = texture.uploadFromMemory(source, false);
     writeTextureUploadRecord(texture, source);
     if (!uploaded && texture.owner()->behaviour().readModeCheck) {
-        lumio::ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3675);
+        lumio::ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::ArgumentError,
+                                                     PlayerError::TextureFormatMismatch);
     }
 }
 
@@ -96,7 +98,8 @@ template <typename Resource, typename PrepareLevel>
 void uploadTextureBitmap(Toplevel& toplevel, Resource& texture, Atom bitmap, PrepareLevel prepareLevel) {
     Stage3DBitmapPixels pixels;
     if (!readStage3DBitmapPixels(bitmap, pixels)) {
-        lumio::ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 2015);
+        lumio::ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::ArgumentError,
+                                                     PlayerError::InvalidBitmapData);
     }
     lumio::TextureUploadSource source;
     source.data = pixels.rows;
@@ -118,11 +121,11 @@ auto* checkTextureUpload(Toplevel& toplevel, Object& self, bool sourceIsNull, co
     lumio::ToplevelStage3DErrors errors(toplevel);
     lumio::Context3DCore* core = texture->owner();
     if (core != nullptr && isCompressedTextureFormat(texture->storageFormat()) && !core->behaviour().readModeCheck) {
-        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3675);
+        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::TextureFormatMismatch);
     }
     // A running asynchronous upload ends first.
     self.stopAsyncWork();
-    if (core == nullptr) errors.raise(Stage3DErrorTarget::ErrorClass::Error, 3694);
+    if (core == nullptr) errors.raise(Stage3DErrorTarget::ErrorClass::Error, PlayerError::ObjectDisposedEarlierCall);
     return texture;
 }
 
@@ -130,7 +133,8 @@ auto* checkTextureUpload(Toplevel& toplevel, Object& self, bool sourceIsNull, co
 void checkTextureLevel(Toplevel& toplevel, const lumio::TextureResource& texture, uint32_t miplevel) {
     const uint32_t levelCount = static_cast<uint32_t>(std::bit_width(texture.width() | texture.height()));
     if (!textureMipLevelValid(*texture.owner(), levelCount, miplevel)) {
-        lumio::ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3674);
+        lumio::ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::ArgumentError,
+                                                     PlayerError::MiplevelTooLarge);
     }
 }
 
@@ -138,10 +142,10 @@ void checkTextureLevel(Toplevel& toplevel, const lumio::TextureResource& texture
 void checkCubeSideAndLevel(Toplevel& toplevel, const lumio::CubeTextureResource& texture, uint32_t side,
                            uint32_t miplevel) {
     lumio::ToplevelStage3DErrors errors(toplevel);
-    if (side > 5) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3673);
+    if (side > 5) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::CubeSide05);
     const uint32_t levelCount = static_cast<uint32_t>(std::bit_width(texture.width()));
     if (!textureMipLevelValid(*texture.owner(), levelCount, miplevel)) {
-        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3674);
+        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, PlayerError::MiplevelTooLarge);
     }
 }
 
@@ -150,7 +154,8 @@ void checkCubeSideAndLevel(Toplevel& toplevel, const lumio::CubeTextureResource&
 template <typename Object>
 auto* checkAsyncUpload(Toplevel& toplevel, Object& self, uint32_t miplevel, bool sourceIsNull, const char* sourceName) {
     lumio::ToplevelStage3DErrors errors(toplevel);
-    if (miplevel != 0) errors.raise(Stage3DErrorTarget::ErrorClass::Error, 3791);
+    if (miplevel != 0)
+        errors.raise(Stage3DErrorTarget::ErrorClass::Error, PlayerError::AsynchronousUploadAvailableMiplevel);
     return checkTextureUpload(toplevel, self, sourceIsNull, sourceName);
 }
 

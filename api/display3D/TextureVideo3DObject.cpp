@@ -26,7 +26,7 @@ void checkVideoTextureUsable(const TextureVideo3DObject& texture) {
     const lumio::VideoTextureResource* resource = texture.resource();
     if (resource == nullptr || resource->owner() == nullptr) {
         lumio::ToplevelStage3DErrors(texture.scriptToplevel())
-            .raise(lumio::Stage3DErrorTarget::ErrorClass::Error, 3694);
+            .raise(lumio::Stage3DErrorTarget::ErrorClass::Error, lumio::PlayerError::ObjectDisposedEarlierCall);
     }
 }
 

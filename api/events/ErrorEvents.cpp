@@ -11,6 +11,7 @@
 #include "api/events/EventObject.h"
 #include "api/events/UnhandledEvents.h"
 #include "api/events/UrlComparison.h"
+#include "player/vm/ConstantStrings.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/Namespace.h"
 #include "vm/core/String.h"
@@ -133,7 +134,7 @@ bool EventDispatcherObject::dispatchIOErrorEventWithText(String* type, String* t
 
 bool EventDispatcherObject::dispatchSecurityErrorEvent(int32_t errorId, String* a1, String* a2, String* a3) {
     VmCore& core = *this->core();
-    String* type = latin1(core, "securityError");
+    String* type = latin1(core, lumio::constantStringText(lumio::ConstantString::SecurityError));
     String* text = core.formatErrorMessage(errorId, a1, a2, a3);
     auto make = [&] {
         return lumio::constructEvent(*this, ApiClass::SecurityErrorEvent,

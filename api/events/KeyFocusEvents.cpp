@@ -5,6 +5,7 @@
 #include "api/events/EventDispatcherObject.h"
 #include "api/events/EventHost.h"
 #include "api/events/EventObject.h"
+#include "player/vm/ConstantStrings.h"
 #include "vm/core/String.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
@@ -87,7 +88,8 @@ bool EventDispatcherObject::dispatchImeStartComposition() {
     if (view == nullptr) view = host_->imeViewOf(nullptr);
     if (view == nullptr) return false;
     // 3. Someone on the chain must listen.
-    String* type = core()->internConstantStringLatin1("imeStartComposition");
+    String* type =
+        core()->internConstantStringLatin1(lumio::constantStringText(lumio::ConstantString::ImeStartComposition));
     lumio::DispatchChain chain(gc());
     if (!collectDispatchChain(type, false, chain)) return false;
     // 4. and 5. The event runs with the guard set and the view told; the view then takes the client.

@@ -11,6 +11,7 @@
 #include "api/events/MediaPromiseFields.h"
 #include "api/events/PlainEventLease.h"
 #include "api/events/TextEventObject.h"
+#include "player/vm/ConstantStrings.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/String.h"
 #include "vm/core/TryFrame.h"
@@ -109,8 +110,9 @@ bool EventDispatcherObject::dispatchTimerEvent(String* type, bool bubbles, bool 
 bool EventDispatcherObject::dispatchProgressEvent(String* type, bool bubbles, bool cancelable, uint64_t bytesLoaded,
                                                   uint64_t bytesTotal) {
     auto make = [&] {
-        const ApiClass eventClass =
-            type->equalsLatin1("outputProgress") ? ApiClass::OutputProgressEvent : ApiClass::ProgressEvent;
+        const ApiClass eventClass = type->equalsLatin1(lumio::constantStringText(lumio::ConstantString::OutputProgress))
+                                        ? ApiClass::OutputProgressEvent
+                                        : ApiClass::ProgressEvent;
         return lumio::constructEvent(*this, eventClass,
                                      {stringAtom(type), booleanArgument(bubbles), booleanArgument(cancelable),
                                       core()->doubleToAtom(static_cast<double>(bytesLoaded)),
@@ -299,8 +301,8 @@ bool EventDispatcherObject::dispatchTextEvent(String* type, bool bubbles, bool c
 
 bool EventDispatcherObject::dispatchTextInput(std::u16string_view text, const lumio::LumioKey* key) {
     VmCore& vm = *core();
-    return dispatchTextEvent(vm.internConstantStringLatin1("textInput"), true, true,
-                             vm.newStringUTF16(text.data(), static_cast<int32_t>(text.size())), key);
+    return dispatchTextEvent(vm.internConstantStringLatin1(lumio::constantStringText(lumio::ConstantString::TextInput)),
+                             true, true, vm.newStringUTF16(text.data(), static_cast<int32_t>(text.size())), key);
 }
 
 }  // namespace vexcore

@@ -11,6 +11,7 @@
 #include "player/view/PointerAffine.h"
 #include "player/view/PointerStage.h"
 #include "player/view/ScriptPointerStage.h"
+#include "player/vm/ConstantStrings.h"
 #include "api/display/DisplayObjectObject.h"
 #include "vm/core/VmCore.h"
 
@@ -68,29 +69,33 @@ void StageDragDrop::dragNotice(const host::DragNotice& notice) {
 
 void StageDragDrop::handleNotice(const host::DragNotice& notice) {
     const std::string_view type = notice.type;
-    if (type == "nativeDragStart") {
-        dispatch(held_.get(Held::Initiator), "nativeDragStart", NAN, NAN, notice.dropAction);
-    } else if (type == "nativeDragEnter") {
+    if (type == constantStringText(ConstantString::NativeDragStart)) {
+        dispatch(held_.get(Held::Initiator), constantStringText(ConstantString::NativeDragStart), NAN, NAN,
+                 notice.dropAction);
+    } else if (type == constantStringText(ConstantString::NativeDragEnter)) {
         pointerAt(notice.x, notice.y);
-    } else if (type == "nativeDragOver") {
+    } else if (type == constantStringText(ConstantString::NativeDragOver)) {
         pointerAt(notice.x, notice.y);
-        dispatch(held_.get(Held::Under), "nativeDragOver", notice.x, notice.y, manager_.dropAction());
-        dispatch(held_.get(Held::Initiator), "nativeDragUpdate", notice.x, notice.y, manager_.dropAction());
-    } else if (type == "nativeDragExit") {
+        dispatch(held_.get(Held::Under), constantStringText(ConstantString::NativeDragOver), notice.x, notice.y,
+                 manager_.dropAction());
+        dispatch(held_.get(Held::Initiator), constantStringText(ConstantString::NativeDragUpdate), notice.x, notice.y,
+                 manager_.dropAction());
+    } else if (type == constantStringText(ConstantString::NativeDragExit)) {
         pointerLeft(notice.dropAction);
-    } else if (type == "nativeDragDrop") {
+    } else if (type == constantStringText(ConstantString::NativeDragDrop)) {
         // The drop ends the pointer's way over the objects without an exit.
         held_.hold(Held::Under, nullptr);
         vexcore::ScriptObject* target = held_.get(Held::DropTarget);
         // The drop is the button's release: the user's action, as a mouse release is.
         player_.userInitiated = true;
-        dispatch(target, "nativeDragDrop", notice.x, notice.y, notice.dropAction);
+        dispatch(target, constantStringText(ConstantString::NativeDragDrop), notice.x, notice.y, notice.dropAction);
         player_.userInitiated = false;
-    } else if (type == "nativeDragComplete") {
+    } else if (type == constantStringText(ConstantString::NativeDragComplete)) {
         held_.hold(Held::Under, nullptr);
         held_.hold(Held::DropTarget, nullptr);
         player_.userInitiated = true;
-        dispatch(held_.get(Held::Initiator), "nativeDragComplete", lastX_, lastY_, notice.dropAction);
+        dispatch(held_.get(Held::Initiator), constantStringText(ConstantString::NativeDragComplete), lastX_, lastY_,
+                 notice.dropAction);
         player_.userInitiated = false;
         // The initiator may have started the next drag, which holds its own objects now.
         if (!manager_.isDragging()) held_.releaseAll();
@@ -104,17 +109,17 @@ void StageDragDrop::pointerAt(double x, double y) {
     vexcore::ScriptObject* before = held_.get(Held::Under);
     if (under == before) return;
     if (before != nullptr) {
-        dispatch(before, "nativeDragExit", x, y, manager_.dropAction());
+        dispatch(before, constantStringText(ConstantString::NativeDragExit), x, y, manager_.dropAction());
         manager_.leaveTarget(idOf(before));
     }
     held_.hold(Held::Under, under);
-    dispatch(under, "nativeDragEnter", x, y, manager_.dropAction());
+    dispatch(under, constantStringText(ConstantString::NativeDragEnter), x, y, manager_.dropAction());
 }
 
 void StageDragDrop::pointerLeft(uint32_t action) {
     vexcore::ScriptObject* before = held_.get(Held::Under);
     if (before == nullptr) return;
-    dispatch(before, "nativeDragExit", lastX_, lastY_, action);
+    dispatch(before, constantStringText(ConstantString::NativeDragExit), lastX_, lastY_, action);
     held_.hold(Held::Under, nullptr);
 }
 

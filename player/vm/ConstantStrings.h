@@ -24,7 +24,7 @@ inline constexpr const char* kConstantStringTexts[] = {
 };
 
 inline constexpr std::size_t kConstantStringCount = std::size(kConstantStringTexts);
-static_assert(kConstantStringCount == 572, "natives address the constant strings by index");
+static_assert(kConstantStringCount == 579, "natives address the constant strings by index");
 
 // The text of a constant string, for code that interns it on a core of its own or hands it on as text.
 [[nodiscard]] constexpr const char* constantStringText(ConstantString id) {

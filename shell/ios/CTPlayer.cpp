@@ -6,6 +6,7 @@
 #include "media/video/EmbeddedVideoDecoding.h"
 #include "player/core/PlayerEntry.h"
 #include "api/events/EventDispatcherObject.h"
+#include "api/events/EventTypes.h"
 #include "player/core/PlayerInstanceList.h"
 #include "player/core/ProcessGlobals.h"
 #include "shell/ios/CTPlayerVmOwner.h"
@@ -392,8 +393,11 @@ int32_t CTPlayer::maxTouchPoints() const {
 }
 
 void CTPlayer::createSupportedGestures() {
-    static constexpr std::array<const char*, 5> kDeviceGestures{"gestureZoom", "gesturePan", "gestureRotate",
-                                                                "gestureTwoFingerTap", "gestureSwipe"};
+    using lumio::EventType;
+    static constexpr std::array<const char*, 5> kDeviceGestures{
+        lumio::eventTypeText(EventType::GestureZoom), lumio::eventTypeText(EventType::GesturePan),
+        lumio::eventTypeText(EventType::GestureRotate), lumio::eventTypeText(EventType::GestureTwoFingerTap),
+        lumio::eventTypeText(EventType::GestureSwipe)};
     if ((supportedInputModes() & kGestureInputMode) == 0 || supportedGestures_) return;
     supportedGestures_.emplace(kDeviceGestures.begin(), kDeviceGestures.end());
 }
