@@ -1,5 +1,6 @@
 #include "shell/ios/CTPlayer.h"
 
+#include "api_constants.h"
 #include "base/geom/SaturatingConversion.h"
 #include "media/sound/MovieMpegFrames.h"
 #include "media/sound/TimelineSoundMixer.h"
@@ -86,7 +87,10 @@ std::string urlToOpen(std::string_view url, std::optional<std::string_view> vari
 }
 
 std::optional<uint32_t> notificationTypeMask(const std::vector<std::string>& styles) {
-    static constexpr std::array<std::pair<std::string_view, uint32_t>, 3> kStyleBits{{{"alert", 4}, {"sound", 2}, {"badge", 1}}};
+    static constexpr std::array<std::pair<std::string_view, uint32_t>, 3> kStyleBits{
+        {{vexcore::api_constants::NotificationStyle::ALERT, 4},
+         {vexcore::api_constants::NotificationStyle::SOUND, 2},
+         {vexcore::api_constants::NotificationStyle::BADGE, 1}}};
     if (styles.empty()) return 7;
     uint32_t mask = 0;
     for (const std::string& style : styles) {
@@ -392,8 +396,12 @@ int32_t CTPlayer::maxTouchPoints() const {
 }
 
 void CTPlayer::createSupportedGestures() {
-    static constexpr std::array<const char*, 5> kDeviceGestures{"gestureZoom", "gesturePan", "gestureRotate",
-                                                                "gestureTwoFingerTap", "gestureSwipe"};
+    static constexpr std::array<const char*, 5> kDeviceGestures{
+        vexcore::api_constants::TransformGestureEvent::GESTURE_ZOOM,
+        vexcore::api_constants::TransformGestureEvent::GESTURE_PAN,
+        vexcore::api_constants::TransformGestureEvent::GESTURE_ROTATE,
+        vexcore::api_constants::GestureEvent::GESTURE_TWO_FINGER_TAP,
+        vexcore::api_constants::TransformGestureEvent::GESTURE_SWIPE};
     if ((supportedInputModes() & kGestureInputMode) == 0 || supportedGestures_) return;
     supportedGestures_.emplace(kDeviceGestures.begin(), kDeviceGestures.end());
 }

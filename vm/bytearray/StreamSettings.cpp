@@ -1,5 +1,6 @@
 #include "vm/bytearray/StreamSettings.h"
 
+#include "api_constants.h"
 #include "vm/bytearray/DataStreamBase.h"
 #include "vm/bytearray/StreamHost.h"
 #include "vm/core/String.h"
@@ -9,8 +10,9 @@ namespace vexcore {
 
 namespace {
 
-constexpr const char* kBigEndianName = "bigEndian";
-constexpr const char* kLittleEndianName = "littleEndian";
+// lumio.utils::Endian is a class of the API block.
+constexpr const char* kBigEndianName = api_constants::Endian::BIG_ENDIAN_;
+constexpr const char* kLittleEndianName = api_constants::Endian::LITTLE_ENDIAN_;
 
 [[noreturn]] void throwNamed(DataStreamBase& stream, StreamErrorKind kind, ErrorId id, const char* name) {
     StreamHost& host = stream.toplevel();
