@@ -1,5 +1,6 @@
 #include "net/security/SandboxTypes.h"
 
+#include "api_constants.h"
 #include "base/errors/PlayerErrorTable.h"
 
 namespace lumio {
@@ -11,8 +12,13 @@ constexpr int32_t errorId(PlayerError error) { return static_cast<int32_t>(error
 }  // namespace
 
 const char* sandboxTypeName(int32_t type) {
-    static constexpr const char* kNames[] = {"remote",       "localWithFile", "localWithNetwork",
-                                             "localTrusted", "runtime",       "application"};
+    // "runtime" is a type of our own that the script class does not name.
+    static constexpr const char* kNames[] = {vexcore::api_constants::Security::REMOTE,
+                                             vexcore::api_constants::Security::LOCAL_WITH_FILE,
+                                             vexcore::api_constants::Security::LOCAL_WITH_NETWORK,
+                                             vexcore::api_constants::Security::LOCAL_TRUSTED,
+                                             "runtime",
+                                             vexcore::api_constants::Security::APPLICATION};
     return type >= 0 && type <= kSandboxApplication ? kNames[type] : nullptr;
 }
 

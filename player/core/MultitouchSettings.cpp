@@ -1,5 +1,6 @@
 #include <array>
 
+#include "api_constants.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
 
@@ -8,8 +9,13 @@ namespace lumio {
 namespace {
 
 // The gestures the shared player supports, in the order scripts see them.
-constexpr std::array<const char*, 6> kSharedPlayerGestures{"gestureSwipe",  "gestureZoom",         "gesturePan",
-                                                           "gestureRotate", "gestureTwoFingerTap", "gesturePressAndTap"};
+constexpr std::array<const char*, 6> kSharedPlayerGestures{
+    vexcore::api_constants::TransformGestureEvent::GESTURE_SWIPE,
+    vexcore::api_constants::TransformGestureEvent::GESTURE_ZOOM,
+    vexcore::api_constants::TransformGestureEvent::GESTURE_PAN,
+    vexcore::api_constants::TransformGestureEvent::GESTURE_ROTATE,
+    vexcore::api_constants::GestureEvent::GESTURE_TWO_FINGER_TAP,
+    vexcore::api_constants::PressAndTapGestureEvent::GESTURE_PRESS_AND_TAP};
 
 }  // namespace
 

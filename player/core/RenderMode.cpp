@@ -1,6 +1,7 @@
 #include <array>
 #include <string_view>
 
+#include "api_constants.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameStages.h"
 #include "base/text/CText.h"
@@ -10,7 +11,9 @@ namespace lumio {
 namespace {
 
 // The descriptor's render-mode names in value order; matched exactly.
-constexpr std::array<std::string_view, 4> kDescriptorRenderModeNames{"auto", "cpu", "gpu", "direct"};
+constexpr std::array<std::string_view, 4> kDescriptorRenderModeNames{
+    vexcore::api_constants::NativeWindowRenderMode::AUTO, vexcore::api_constants::NativeWindowRenderMode::CPU,
+    vexcore::api_constants::NativeWindowRenderMode::GPU, vexcore::api_constants::NativeWindowRenderMode::DIRECT};
 
 // The descriptor's boolean texts: "true" in any case.
 bool descriptorTextIsTrue(const std::optional<std::string>& text) {

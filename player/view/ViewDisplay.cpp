@@ -1,5 +1,6 @@
 #include <array>
 
+#include "api_constants.h"
 #include "platform/system/CriticalSectionLock.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
@@ -21,7 +22,13 @@ bool viewModeWantsGpu(uint32_t mode) {
 }  // namespace
 
 const char* View::renderModeName(uint32_t mode) {
-    static constexpr std::array<const char*, 6> kNames{"auto", "cpu", "gpu", "direct", "windowless", "transparent"};
+    // The script class names the first four; the last two are the view's own.
+    static constexpr std::array<const char*, 6> kNames{vexcore::api_constants::NativeWindowRenderMode::AUTO,
+                                                       vexcore::api_constants::NativeWindowRenderMode::CPU,
+                                                       vexcore::api_constants::NativeWindowRenderMode::GPU,
+                                                       vexcore::api_constants::NativeWindowRenderMode::DIRECT,
+                                                       "windowless",
+                                                       "transparent"};
     return mode < kNames.size() ? kNames[mode] : "";
 }
 

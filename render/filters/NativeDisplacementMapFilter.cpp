@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "api_constants.h"
 #include "base/geom/ColorTransform.h"
 #include "base/geom/RectOps.h"
 #include "render/bitmap/LockedSurfaceWords.h"
@@ -80,7 +81,10 @@ void NativeDisplacementMapFilter::setScaleY(double value) { scaleY_ = displaceme
 void NativeDisplacementMapFilter::setAlpha(double alpha) { color_ = (color_ & 0xffffffu) | clampedAlphaByteOf(alpha) << 24; }
 
 bool NativeDisplacementMapFilter::setModeName(const std::string& name) {
-    static constexpr const char* kNames[] = {"wrap", "clamp", "ignore", "color"};
+    static constexpr const char* kNames[] = {vexcore::api_constants::DisplacementMapFilterMode::WRAP,
+                                             vexcore::api_constants::DisplacementMapFilterMode::CLAMP,
+                                             vexcore::api_constants::DisplacementMapFilterMode::IGNORE,
+                                             vexcore::api_constants::DisplacementMapFilterMode::COLOR};
     for (int32_t i = 0; i < 4; ++i) {
         if (name == kNames[i]) {
             mode_ = static_cast<DisplacementMode>(i);

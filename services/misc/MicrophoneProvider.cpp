@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "api_constants.h"
+
 namespace lumio {
 
 MicrophoneScriptInstance* MicrophoneProvider::getDevice(int32_t index, bool enhanced) {
@@ -32,7 +34,9 @@ std::optional<std::vector<std::u16string>> MicrophoneProvider::names() {
 }
 
 std::string_view MicrophoneProvider::permissionStatus() const {
-    static constexpr std::array<std::string_view, 3> kMicrophonePermissionNames = {"granted", "unknown", "denied"};
+    static constexpr std::array<std::string_view, 3> kMicrophonePermissionNames = {
+        vexcore::api_constants::PermissionStatus::GRANTED, vexcore::api_constants::PermissionStatus::UNKNOWN,
+        vexcore::api_constants::PermissionStatus::DENIED};
     if (script_.apiLevel() < kFirstPermissionApiLevel) return kMicrophonePermissionNames[0];
     const int32_t authorisation = script_.platformAuthorisation();
     return authorisation >= 0 && authorisation <= 2 ? kMicrophonePermissionNames[static_cast<size_t>(authorisation)]

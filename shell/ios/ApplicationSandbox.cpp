@@ -4,12 +4,24 @@
 #include <cctype>
 #include <filesystem>
 
+#include "api_constants.h"
+
 namespace ios {
 
 namespace {
 
+// The privileges of lumio.system::SecurityPrivilege but fileWriteResource.
 constexpr std::array<std::string_view, 10> kApplicationProperties{
-    "file", "fileRead", "fileWrite", "fileAppstore", "filePathAccess", "fileTemp", "httpAll", "html", "window", "screen"};
+    vexcore::api_constants::SecurityPrivilege::FILE,
+    vexcore::api_constants::SecurityPrivilege::FILE_READ,
+    vexcore::api_constants::SecurityPrivilege::FILE_WRITE,
+    vexcore::api_constants::SecurityPrivilege::FILE_APPSTORE,
+    vexcore::api_constants::SecurityPrivilege::FILE_PATHACCESS,
+    vexcore::api_constants::SecurityPrivilege::FILE_TEMP,
+    vexcore::api_constants::SecurityPrivilege::HTTP_ALL,
+    vexcore::api_constants::SecurityPrivilege::HTML,
+    vexcore::api_constants::SecurityPrivilege::WINDOW,
+    vexcore::api_constants::SecurityPrivilege::SCREEN};
 
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;

@@ -1,5 +1,6 @@
 #include "shell/ios/CTPlayer.h"
 
+#include "api_constants.h"
 #include "base/geom/SaturatingConversion.h"
 #include "media/sound/MovieMpegFrames.h"
 #include "media/sound/TimelineSoundMixer.h"
@@ -87,7 +88,10 @@ std::string urlToOpen(std::string_view url, std::optional<std::string_view> vari
 }
 
 std::optional<uint32_t> notificationTypeMask(const std::vector<std::string>& styles) {
-    static constexpr std::array<std::pair<std::string_view, uint32_t>, 3> kStyleBits{{{"alert", 4}, {"sound", 2}, {"badge", 1}}};
+    static constexpr std::array<std::pair<std::string_view, uint32_t>, 3> kStyleBits{
+        {{vexcore::api_constants::NotificationStyle::ALERT, 4},
+         {vexcore::api_constants::NotificationStyle::SOUND, 2},
+         {vexcore::api_constants::NotificationStyle::BADGE, 1}}};
     if (styles.empty()) return 7;
     uint32_t mask = 0;
     for (const std::string& style : styles) {

@@ -2,13 +2,17 @@
 
 #include <array>
 
+#include "api_constants.h"
+
 namespace ios {
 
 namespace {
 
 // Indexed by interface orientation 0 to 4.
-constexpr std::array<const char*, 5> kInterfaceOrientationNames{"unknown", "default", "upsideDown", "rotatedRight",
-                                                                "rotatedLeft"};
+constexpr std::array<const char*, 5> kInterfaceOrientationNames{
+    vexcore::api_constants::StageOrientation::UNKNOWN, vexcore::api_constants::StageOrientation::DEFAULT,
+    vexcore::api_constants::StageOrientation::UPSIDE_DOWN, vexcore::api_constants::StageOrientation::ROTATED_RIGHT,
+    vexcore::api_constants::StageOrientation::ROTATED_LEFT};
 
 }  // namespace
 

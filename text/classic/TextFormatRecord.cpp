@@ -4,9 +4,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "api_constants.h"
 #include "text/classic/RichEdit.h"
 
 namespace lumio::classic {
+
+const std::array<const char*, 4> TextFormatRecord::kAlignNames = {
+    vexcore::api_constants::TextFormatAlign::LEFT, vexcore::api_constants::TextFormatAlign::RIGHT,
+    vexcore::api_constants::TextFormatAlign::CENTER, vexcore::api_constants::TextFormatAlign::JUSTIFY};
+// "none" is a display of our own that the script class does not name.
+const std::array<const char*, 3> TextFormatRecord::kDisplayNames = {
+    vexcore::api_constants::TextFormatDisplay::BLOCK, vexcore::api_constants::TextFormatDisplay::INLINE, "none"};
 
 namespace {
 

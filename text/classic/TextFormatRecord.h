@@ -43,9 +43,10 @@ struct TextFormatRecord {
     bool kerning = false;
     double letterSpacing = 0;
 
-    // The script names of the alignments and of the displays, by value.
-    static constexpr std::array<const char*, 4> kAlignNames = {"left", "right", "center", "justify"};
-    static constexpr std::array<const char*, 3> kDisplayNames = {"block", "inline", "none"};
+    // The script names of the alignments and of the displays, by value (TextFormatRecord.cpp takes
+    // them from the script classes' constants).
+    static const std::array<const char*, 4> kAlignNames;
+    static const std::array<const char*, 3> kDisplayNames;
 
     [[nodiscard]] bool has(uint32_t bit) const { return (present & bit) != 0; }
     // The font face, marked as set.

@@ -9,6 +9,7 @@
 #include <numbers>
 #include <string>
 
+#include "api_constants.h"
 #include "display/drawing/GraphicsCommandList.h"
 #include "base/geom/SaturatingConversion.h"
 #include "display/list/NodeDrawing.h"
@@ -131,10 +132,14 @@ DrawingStep beginFill(NativeCallRecord& call, int32_t version) {
 }
 
 DrawingStep lineStyle(NativeCallRecord& call, int32_t version) {
-    static constexpr std::array<NamedBits, 3> kScaleModes{
-        {{"vertical", kScaleVertical}, {"horizontal", kScaleHorizontal}, {"none", kScaleNone}}};
-    static constexpr std::array<NamedBits, 2> kCaps{{{"none", kCapsNone}, {"square", kCapsSquare}}};
-    static constexpr std::array<NamedBits, 2> kJoints{{{"bevel", kJointsBevel}, {"miter", kJointsMiter}}};
+    namespace names = vexcore::api_constants;
+    static constexpr std::array<NamedBits, 3> kScaleModes{{{names::LineScaleMode::VERTICAL, kScaleVertical},
+                                                           {names::LineScaleMode::HORIZONTAL, kScaleHorizontal},
+                                                           {names::LineScaleMode::NONE, kScaleNone}}};
+    static constexpr std::array<NamedBits, 2> kCaps{
+        {{names::CapsStyle::NONE, kCapsNone}, {names::CapsStyle::SQUARE, kCapsSquare}}};
+    static constexpr std::array<NamedBits, 2> kJoints{
+        {{names::JointStyle::BEVEL, kJointsBevel}, {names::JointStyle::MITER, kJointsMiter}}};
     const bool noLine = call.argc == 0 || call.args[0].unwrapped().kind() == ScriptAtom::Kind::kUndefined;
     const int32_t thickness = noLine ? 1 : saturatingTruncate(numberAt(call, 1, 1));
     uint16_t flags = 0;

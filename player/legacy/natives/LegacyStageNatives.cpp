@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "api_constants.h"
 #include "net/security/SecurityContext.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameStages.h"
@@ -44,7 +45,9 @@ constexpr uint32_t kScaleModeMask = 0x0f;
 constexpr uint32_t kAlignMask = 0xf0;
 
 // Scale modes by the value of the low flag bits; 0 is also what an unknown name selects.
-constexpr const char* kScaleModeNames[] = {"showAll", "noBorder", "exactFit", "noScale"};
+constexpr const char* kScaleModeNames[] = {
+    vexcore::api_constants::StageScaleMode::SHOW_ALL, vexcore::api_constants::StageScaleMode::NO_BORDER,
+    vexcore::api_constants::StageScaleMode::EXACT_FIT, vexcore::api_constants::StageScaleMode::NO_SCALE};
 
 // Alignment letters in the order the getter writes them.
 struct AlignLetter {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "api_constants.h"
 #include "base/geom/SaturatingConversion.h"
 #include "base/geom/Twips.h"
 #include "display/list/Placement.h"
@@ -69,7 +70,9 @@ constexpr FlagProperty kFlagProperties[] = {
     {Property::kMultiline, RichEdit::kMultiline, false},   {Property::kSelectable, RichEdit::kNoSelect, true},
 };
 
-constexpr const char* kAutoSizeNames[] = {"none", "left", "center", "right"};
+constexpr const char* kAutoSizeNames[] = {
+    vexcore::api_constants::TextFieldAutoSize::NONE, vexcore::api_constants::TextFieldAutoSize::LEFT,
+    vexcore::api_constants::TextFieldAutoSize::CENTER, vexcore::api_constants::TextFieldAutoSize::RIGHT};
 
 constexpr int32_t kFirstVersionConvertingHScroll = 9;
 constexpr int32_t kFirstVersionAnsweringNewFields = 8;

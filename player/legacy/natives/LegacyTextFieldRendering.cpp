@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "api_constants.h"
 #include "display/list/SObject.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
@@ -26,8 +27,11 @@ enum class Code : int32_t {
     kGetFilters = 308, kSetFilters = 309,
 };
 
-constexpr const char* kGridFitNames[] = {"none", "pixel", "subpixel"};
-constexpr const char* kAntiAliasNames[] = {"normal", "advanced"};
+constexpr const char* kGridFitNames[] = {vexcore::api_constants::GridFitType::NONE,
+                                         vexcore::api_constants::GridFitType::PIXEL,
+                                         vexcore::api_constants::GridFitType::SUBPIXEL};
+constexpr const char* kAntiAliasNames[] = {vexcore::api_constants::AntiAliasType::NORMAL,
+                                           vexcore::api_constants::AntiAliasType::ADVANCED};
 // From this version thickness and sharpness keep to their ranges.
 constexpr int32_t kFirstVersionClampingRenderValues = 9;
 

@@ -1,5 +1,6 @@
 #include "player/movie/fonts/RegisteredFonts.h"
 
+#include "api_constants.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/fonts/FontNameTables.h"
@@ -11,7 +12,9 @@ RegisteredFonts::~RegisteredFonts() {
 }
 
 std::string RegisteredFonts::key(std::string_view name, uint32_t style) {
-    static constexpr const char* kStyleWords[] = {"regular", "bold", "italic", "boldItalic"};
+    static constexpr const char* kStyleWords[] = {
+        vexcore::api_constants::FontStyle::REGULAR, vexcore::api_constants::FontStyle::BOLD,
+        vexcore::api_constants::FontStyle::ITALIC, vexcore::api_constants::FontStyle::BOLD_ITALIC};
     return std::string(name) + " " + kStyleWords[style & (FontNameTables::kBold | FontNameTables::kItalic)];
 }
 
