@@ -20,7 +20,6 @@ set(LUMIO_LAYER_EXCEPTIONS
   "services_extensions -> player_core: extension contexts post their events through the player's message queue"
   "services_extensions -> player_vm: the extension interface's calls run in the caller's toplevel"
   "services_extensions -> api: the extension interface reads and writes ExtensionContext and BitmapData objects"
-  "services_locale -> player_vm: number formatters made on workers are bound to the VM instance's natives"
   "services_sql -> player_vm: database operations pin the script objects they answer until the player's VM takes the result"
   "player_vm -> api: the VM instance makes the display objects of a movie's timeline and the event and loader objects of its movies"
   "player_view -> api: the view hands pointer, key and touch input to the stage's display and event objects"

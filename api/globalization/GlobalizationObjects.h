@@ -3,7 +3,7 @@
 #include "services/locale/CollatorCore.h"
 #include "services/locale/DateTimeFormatterCore.h"
 #include "services/locale/LocaleRecord.h"
-#include "services/locale/NumberFormatterWorker.h"
+#include "api/globalization/NumberFormatterWorker.h"
 #include "services/locale/ServiceLocale.h"
 #include "vm/core/ScriptObject.h"
 

@@ -1,4 +1,4 @@
-#include "services/locale/NumberFormatterWorker.h"
+#include "api/globalization/NumberFormatterWorker.h"
 
 #include "player/vm/NativeBinding.h"
 #include "services/locale/GlobalizationStrings.h"
