@@ -25,10 +25,3 @@ set(LUMIO_LAYER_EXCEPTIONS
   "player_view -> api: the view hands pointer, key and touch input to the stage's display and event objects"
 )
 
-set(LUMIO_LAYER_EXCEPTION_EDGES)
-foreach(exception IN LISTS LUMIO_LAYER_EXCEPTIONS)
-  if(NOT exception MATCHES "^([A-Za-z0-9_]+) -> ([A-Za-z0-9_]+): .+")
-    message(FATAL_ERROR "A layer exception reads \"LIBRARY -> DEPENDENCY: why\": ${exception}")
-  endif()
-  list(APPEND LUMIO_LAYER_EXCEPTION_EDGES "${CMAKE_MATCH_1}->${CMAKE_MATCH_2}")
-endforeach()

@@ -213,10 +213,19 @@ function(lumio_check_ranks)
 endfunction()
 
 # lumio_write_layers(FILE)
-# Checks the ranks, then writes, for every folder of our libraries, the folders its sources may
+# Checks the ranks against LUMIO_AREA_RANKS and LUMIO_LAYER_EXCEPTIONS (cmake/LumioLayers.cmake), then
+# writes, for every folder of our libraries, the folders its sources may
 # include from: its own library's, those of every library below it, and those of the libraries its
 # listed exceptions name. tools/check_layers.sh reads the file.
 function(lumio_write_layers file)
+  # The exceptions as LIBRARY->DEPENDENCY edges, seen by the checks and closures called from here.
+  set(LUMIO_LAYER_EXCEPTION_EDGES)
+  foreach(exception IN LISTS LUMIO_LAYER_EXCEPTIONS)
+    if(NOT exception MATCHES "^([A-Za-z0-9_]+) -> ([A-Za-z0-9_]+): .+")
+      message(FATAL_ERROR "A layer exception reads \"LIBRARY -> DEPENDENCY: why\": ${exception}")
+    endif()
+    list(APPEND LUMIO_LAYER_EXCEPTION_EDGES "${CMAKE_MATCH_1}->${CMAKE_MATCH_2}")
+  endforeach()
   lumio_check_ranks()
   get_property(libraries GLOBAL PROPERTY LUMIO_LAYERED_LIBRARIES)
   set(lines)
