@@ -6,7 +6,7 @@
 #             | MANIFEST movie.json            or a manifest (README, "Movie composer")
 #             [DEPS block...]                  script blocks of lumio_script_block given with -L
 #             [DEPENDS file...]                further inputs a manifest names (images, sounds, fonts)
-#             [OPTIONS arg...])                further lmvc options (--size, --fps, --compress, --stubs)
+#             [OPTIONS arg...])                further lmvc options (--size, --fps, --compress, --stubs, -g)
 #
 # Makes the target NAME_movie and sets the property LUMIO_MOVIE_FILE on it (and NAME_MOVIE_FILE in
 # the caller's scope) to the movie's absolute path. Sources are compiled against the engine's

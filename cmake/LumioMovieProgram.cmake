@@ -12,10 +12,11 @@
 #   The executable NAME: the player (shell/MovieProgramMain.cpp) with the compiled blocks linked in,
 #   built at the test level, or with SHIPPING at the level movies ship with.
 #
-# lumio_movie_program(NAME SOURCES main.ls [more.ls...] [MANIFEST movie.json] [OPTIONS lmvc-arg...])
+# lumio_movie_program(NAME SOURCES main.ls [more.ls...] [MANIFEST movie.json] [OPTIONS lmvc-arg...] [DEBUG])
 #   Both, and NAME.lmv beside the executable with the stub of the block (lmvc --stubs): the one-frame
 #   movie of the sources, or the manifest's movie, whose code entry compiles the same sources.
-#   `NAME` alone plays it.
+#   `NAME` alone plays it. DEBUG compiles the block with source files and lines (the one-frame movie
+#   is composed with lmvc -g; a manifest's code entry must say "debug": true itself).
 
 # lumio_engine_resources(): the engine's resource folder (shell/resources: its interface texts) as
 # "resources" in the current binary folder, where the executables made here find it beside them.
@@ -70,14 +71,21 @@ function(lumio_movie_player name)
 endfunction()
 
 function(lumio_movie_program name)
-  cmake_parse_arguments(ARG "" "MANIFEST" "SOURCES;OPTIONS" ${ARGN})
-  lumio_movie_code(${name}_code SOURCES ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "DEBUG" "MANIFEST" "SOURCES;OPTIONS" ${ARGN})
+  set(debug)
+  set(debug_option)
+  if(ARG_DEBUG)
+    set(debug DEBUG)
+    set(debug_option -g)
+  endif()
+  lumio_movie_code(${name}_code SOURCES ${ARG_SOURCES} ${debug})
   lumio_movie_player(${name} BLOCKS ${name}_code)
   if(ARG_MANIFEST)
     set(movie_input MANIFEST "${ARG_MANIFEST}" DEPENDS ${ARG_SOURCES})
+    set(debug_option)
   else()
     set(movie_input SOURCES ${ARG_SOURCES})
   endif()
-  lumio_movie(${name} OUTPUT "${name}.lmv" ${movie_input} OPTIONS --stubs ${ARG_OPTIONS})
+  lumio_movie(${name} OUTPUT "${name}.lmv" ${movie_input} OPTIONS --stubs ${debug_option} ${ARG_OPTIONS})
   add_dependencies(${name} ${name}_movie)
 endfunction()

@@ -20,14 +20,16 @@
 # lumio_linked_programs(FILE [PROGRAMS name=block[,block...]...])
 #   Writes FILE, the table of programs (tools/lsbuild/LinkedPrograms.h) an executable can run.
 #
-# lumio_script_library(NAME SOURCES file.ls... [DEPS block...] [HANDLER_DIRS dir...] [NATIVE_DEPS lib...])
+# lumio_script_library(NAME SOURCES file.ls... [DEPS block...] [HANDLER_DIRS dir...] [NATIVE_DEPS lib...]
+#                      [DEBUG])
 #   A block library in one call: the block (lsc), its native glue when HANDLER_DIRS are given
 #   (lsgluegen, handlers from the C++ files in those folders), its C++ (lsaotc) and the library
-#   NAME_aot of it all.
+#   NAME_aot of it all. DEBUG keeps source files and lines in the block (lsc -g).
 #
-# lumio_script_program(NAME SOURCES file.ls... [DEPS block...])
+# lumio_script_program(NAME SOURCES file.ls... [DEPS block...] [DEBUG])
 #   The executable NAME that runs the sources compiled ahead of time, on lsrun's host (trace() and
 #   the engine API are there): the sources are compiled against the builtin, lsrun and API blocks.
+#   DEBUG keeps source files and lines in the block, so that stack traces name them.
 
 define_property(TARGET PROPERTY LUMIO_AOT_SOURCE
   BRIEF_DOCS "The C++ translation of a script block"
@@ -299,8 +301,12 @@ function(lumio_compiled_host)
 endfunction()
 
 function(lumio_script_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;HANDLER_DIRS;NATIVE_DEPS" ${ARGN})
-  lumio_script_block(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS})
+  cmake_parse_arguments(ARG "DEBUG" "" "SOURCES;DEPS;HANDLER_DIRS;NATIVE_DEPS" ${ARGN})
+  set(debug)
+  if(ARG_DEBUG)
+    set(debug DEBUG)
+  endif()
+  lumio_script_block(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS} ${debug})
   set(glue_flag)
   set(glue_lib)
   if(ARG_HANDLER_DIRS)
@@ -313,13 +319,17 @@ function(lumio_script_library name)
 endfunction()
 
 function(lumio_script_program name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "DEBUG" "" "SOURCES;DEPS" ${ARGN})
   lumio_compiled_host()
   set(engine_blocks builtin lsrun)
   if(TARGET api_block)
     list(APPEND engine_blocks api)
   endif()
-  lumio_script_block(${name}_program SOURCES ${ARG_SOURCES} DEPS ${engine_blocks} ${ARG_DEPS})
+  set(debug)
+  if(ARG_DEBUG)
+    set(debug DEBUG)
+  endif()
+  lumio_script_block(${name}_program SOURCES ${ARG_SOURCES} DEPS ${engine_blocks} ${ARG_DEPS} ${debug})
   lumio_compiled_block(${name}_program)
   lumio_compiled_library(${name}_program_aot BLOCKS ${name}_program)
   set(table "${CMAKE_CURRENT_BINARY_DIR}/${name}_programs.cpp")

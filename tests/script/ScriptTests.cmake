@@ -5,7 +5,9 @@
 # script.<mode>.<area>.<name>. The modes: `interp`, lsrun running the block on the interpreter, and
 # `aot`, the block translated to C++ by lsaotc and run by one shared runner executable that links
 # every test's compiled block (one executable per test would take far longer to build). A
-# <name>.switches file beside a test holds runner switches for both modes (such as -Dnosampler).
+# <name>.switches file beside a test holds runner switches for both modes (such as -Dnosampler). A
+# <name>.debug.out beside a test asks for the same source compiled with debug records too (lsc -g),
+# run in both modes as script.<mode>.<area>.<name>.debug, with that file as its expected output.
 
 set(LUMIO_OUTPUT_TEST_RUNNER "${CMAKE_CURRENT_LIST_DIR}/../run_output_test.sh")
 option(LUMIO_SCRIPT_AOT_TESTS "Run the script tests compiled ahead of time too" ON)
@@ -37,41 +39,58 @@ function(lumio_script_tests)
       message(WARNING "script test ${area}/${name}: no ${name}.out beside it, not registered")
       continue()
     endif()
-    set(block script_${area}_${name})
     set(switches "")
     if(EXISTS "${area_dir}/${name}.switches")
       file(STRINGS "${area_dir}/${name}.switches" switches LIMIT_COUNT 1)
     endif()
     separate_arguments(switches UNIX_COMMAND "${switches}")
-    lumio_script_block(${block} SOURCES "${source}" DEPS builtin lsrun api)
-    get_target_property(block_file ${block}_block LUMIO_BLOCK_FILE)
     set(labels "")
     if("${area}.${name}" IN_LIST LUMIO_SCRIPT_SLOW_UNDER_STRESS)
       set(labels slow_under_stress)
     endif()
-    # The interpreter mode: lsrun runs the block.
-    add_test(NAME script.interp.${area}.${name}
-             COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" script "${expected}" $<TARGET_FILE:lsrun> ${switches} "${block_file}")
-    # Local-time output is pinned to one zone.
-    set_tests_properties(script.interp.${area}.${name} PROPERTIES TIMEOUT 60 ENVIRONMENT "TZ=Europe/Berlin"
-                         LABELS "${labels}")
-    if("${area}" IN_LIST LUMIO_SCRIPT_STRESS_AREAS)
-      add_test(NAME script.stress.${area}.${name}
+    # The plain compilation, and the one with debug records when a test expects its output.
+    set(variants plain)
+    if(EXISTS "${area_dir}/${name}.debug.out")
+      list(APPEND variants debug)
+    endif()
+    foreach(variant IN LISTS variants)
+      if(variant STREQUAL "debug")
+        set(block script_${area}_${name}_debug)
+        set(test ${area}.${name}.debug)
+        set(expected "${area_dir}/${name}.debug.out")
+        set(debug DEBUG)
+      else()
+        set(block script_${area}_${name})
+        set(test ${area}.${name})
+        set(expected "${area_dir}/${name}.out")
+        set(debug)
+      endif()
+      lumio_script_block(${block} SOURCES "${source}" DEPS builtin lsrun api ${debug})
+      get_target_property(block_file ${block}_block LUMIO_BLOCK_FILE)
+      # The interpreter mode: lsrun runs the block.
+      add_test(NAME script.interp.${test}
                COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" script "${expected}" $<TARGET_FILE:lsrun> ${switches} "${block_file}")
-      set_tests_properties(script.stress.${area}.${name} PROPERTIES TIMEOUT 120
-                           ENVIRONMENT "TZ=Europe/Berlin;PELGC_STRESS=1")
-    endif()
-    # The compiled mode: the shared runner runs the program named after the block.
-    if(LUMIO_SCRIPT_AOT_TESTS AND NOT "${area}.${name}" IN_LIST LUMIO_SCRIPT_AOT_EXCLUDED)
-      lumio_compiled_block(${block})
-      list(APPEND compiled ${block})
-      list(APPEND programs "${block}=${block}")
-      add_test(NAME script.aot.${area}.${name}
-               COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" script "${expected}" $<TARGET_FILE:lsaot_script_runner> ${switches}
-                       ${block})
-      set_tests_properties(script.aot.${area}.${name} PROPERTIES TIMEOUT 60 ENVIRONMENT "TZ=Europe/Berlin"
+      # Local-time output is pinned to one zone.
+      set_tests_properties(script.interp.${test} PROPERTIES TIMEOUT 60 ENVIRONMENT "TZ=Europe/Berlin"
                            LABELS "${labels}")
-    endif()
+      if("${area}" IN_LIST LUMIO_SCRIPT_STRESS_AREAS)
+        add_test(NAME script.stress.${test}
+                 COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" script "${expected}" $<TARGET_FILE:lsrun> ${switches} "${block_file}")
+        set_tests_properties(script.stress.${test} PROPERTIES TIMEOUT 120
+                             ENVIRONMENT "TZ=Europe/Berlin;PELGC_STRESS=1")
+      endif()
+      # The compiled mode: the shared runner runs the program named after the block.
+      if(LUMIO_SCRIPT_AOT_TESTS AND NOT "${area}.${name}" IN_LIST LUMIO_SCRIPT_AOT_EXCLUDED)
+        lumio_compiled_block(${block})
+        list(APPEND compiled ${block})
+        list(APPEND programs "${block}=${block}")
+        add_test(NAME script.aot.${test}
+                 COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" script "${expected}" $<TARGET_FILE:lsaot_script_runner> ${switches}
+                         ${block})
+        set_tests_properties(script.aot.${test} PROPERTIES TIMEOUT 60 ENVIRONMENT "TZ=Europe/Berlin"
+                             LABELS "${labels}")
+      endif()
+    endforeach()
   endforeach()
   if(compiled)
     lumio_compiled_host()

@@ -1,14 +1,15 @@
 // The movie composer.
 //
 //   lmvc -o OUT.lmv [--size WxH] [--fps N] [--background RRGGBB] [--version N]
-//        [--compress none|zlib|lzma] [--stubs] [-L DEP.abc]... MAIN.ls [MORE.ls]...
+//        [--compress none|zlib|lzma] [--stubs] [-g] [-L DEP.abc]... MAIN.ls [MORE.ls]...
 //   lmvc -o OUT.lmv [--compress none|zlib|lzma] [--stubs] --manifest MOVIE.json
 //   lmvc --dump MOVIE.lmv
 //   lmvc --extract ID DIR MOVIE.lmv
 //
 // Source mode compiles the sources (against the engine's blocks built beside lmvc, and each -L
 // block) into one block and writes a one-frame movie whose document class is the first public
-// class of MAIN.ls. --stubs writes the 24-byte stub of the compiled block in place of the block.
+// class of MAIN.ls. --stubs writes the 24-byte stub of the compiled block in place of the block; -g
+// compiles with source file and line records (as lsc -g, and a manifest's code entry with "debug").
 // Manifest mode writes the movie a JSON manifest describes (README, "Movie composer").
 // --extract writes the bytes of character ID into DIR (the image, sound, data or font file it was
 // made from when there is one) and prints the path.
@@ -40,7 +41,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: lmvc -o OUT.lmv [--size WxH] [--fps N] [--background RRGGBB] [--version N]\n"
-    "            [--compress none|zlib|lzma] [--stubs] [-L DEP.abc]... MAIN.ls [MORE.ls]...\n"
+    "            [--compress none|zlib|lzma] [--stubs] [-g] [-L DEP.abc]... MAIN.ls [MORE.ls]...\n"
     "       lmvc -o OUT.lmv [--compress none|zlib|lzma] [--stubs] --manifest MOVIE.json\n"
     "       lmvc --dump MOVIE.lmv\n"
     "       lmvc --extract ID DIR MOVIE.lmv\n";
@@ -138,6 +139,8 @@ int run(const std::vector<std::string>& args) {
       compression = lmvc::compressionOf(args[++i]);
     } else if (arg == "--stubs") {
       options.stubs = true;
+    } else if (arg == "-g") {
+      options.scripts.debugInfo = true;
     } else if (arg == "-h" || arg == "--help") {
       std::cout << kUsage;
       return 0;
@@ -152,6 +155,7 @@ int run(const std::vector<std::string>& args) {
   lmvc::Movie movie;
   if (!manifest.empty()) {
     if (!options.scripts.sources.empty()) throw lmvc::ComposeError("sources are given in the manifest, not with --manifest");
+    if (options.scripts.debugInfo) throw lmvc::ComposeError("-g: a manifest's code entry asks for debug records (\"debug\")");
     lmvc::ManifestContext context{manifest, options.scripts.defaultBlocks, options.stubs};
     lmvc::ManifestMovie composed = lmvc::composeManifestMovie(context);
     movie = std::move(composed.movie);

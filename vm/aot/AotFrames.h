@@ -19,13 +19,15 @@
 //     Atom Foo_bar(Atom self, int32_t a, MethodEnv* env) {
 //         VmCore& vm = *env->core();             // read once
 //         aotCheckStack(env, vm);                // stack limit and interrupts
-//         CallFrame frame(vm, env);              // linked as the core's innermost
+//         CallFrame frame(vm, env);              // linked as the core's innermost (a DebugCallFrame
+//                                                // in a method with debug records)
 //         Atom r[...];                           // the registers: receiver, parameters, locals
 //         CallFrameRecord record;                // after the registers: it may point at them
 //         if (vm.executionObserver() != nullptr) // the profiling frame, while observed (registers
 //             aotEnterObserved(&record, env, r, 1);  // the body never reads are filled just before)
 //         ...                                    // loops call aotPollInterrupt(env) on back edges;
-//                                                // debugline: if (record.isLinked()) aotReportLine(env, n);
+//                                                // debugline: frame.setLine(n);
+//                                                //   if (record.isLinked()) aotReportLine(env, n);
 //         aotExitMethod(&frame, vm);             // on every normal return
 //         return result;
 //     }

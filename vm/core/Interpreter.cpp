@@ -183,13 +183,16 @@ struct Activation : ActivationMethod {
     // signature again (a recursive call: the method's part copied from the caller's).
     Activation(MethodEnv* env, ResolvedSignature* signature, Atom* words, LinkedFrame)
         : ActivationMethod(env, signature), registers(words), scopeBase(words + signature->localCount()),
-          stackBase(words + signature->localCount() + signature->scopeRange()), frame(core, env) {}
+          stackBase(words + signature->localCount() + signature->scopeRange()),
+          frame(core, env, DebugCallFrame::Unmarked{}) {}
     Activation(const ActivationMethod& sibling, MethodEnv* env, ResolvedSignature* signature, Atom* words, LinkedFrame)
         : ActivationMethod(sibling, env, signature), registers(words), scopeBase(words + signature->localCount()),
-          stackBase(words + signature->localCount() + signature->scopeRange()), frame(core, env) {}
+          stackBase(words + signature->localCount() + signature->scopeRange()),
+          frame(core, env, DebugCallFrame::Unmarked{}) {}
     Activation(const ActivationMethod& same, Atom* words, LinkedFrame)
         : ActivationMethod(same), registers(words), scopeBase(words + signature->localCount()),
-          stackBase(words + signature->localCount() + signature->scopeRange()), frame(core, env) {}
+          stackBase(words + signature->localCount() + signature->scopeRange()),
+          frame(core, env, DebugCallFrame::Unmarked{}) {}
 
     Atom* registers;
     Atom* scopeBase;
@@ -211,7 +214,8 @@ struct Activation : ActivationMethod {
 
     [[nodiscard]] uint32_t pc() const { return static_cast<uint32_t>(instruction - 1 - codeStart); }
     bool verbose = false;
-    CallFrame frame;
+    // Marked at the method's first debug record, which then keeps its source position there.
+    DebugCallFrame frame;
     // The profiling call-stack record, linked for the activation's lifetime when an observer saw the
     // call begin (null otherwise): only such activations report their lines and files.
     CallFrameRecord* record = nullptr;
@@ -1812,6 +1816,7 @@ namespace {
         NEXT_INSTRUCTION();
     INSTRUCTION(DebugLine) {
         const auto line = static_cast<int32_t>(readU30(p));
+        a->frame.recordLine(line);
         if (a->record != nullptr) {
             if (ExecutionObserver* observer = core.executionObserver()) observer->onLineChange(line);
         }
@@ -1819,6 +1824,7 @@ namespace {
     }
     INSTRUCTION(DebugFile) {
         const uint32_t file = readU30(p);
+        a->frame.recordFile(file);
         if (a->record != nullptr) {
             ExecutionObserver* observer = core.executionObserver();
             if (observer != nullptr) observer->onFileChange(a->pool->getString(file));

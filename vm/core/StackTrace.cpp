@@ -7,6 +7,7 @@
 #include "vm/core/CallFrame.h"
 #include "vm/core/MethodFrameInfo.h"
 #include "vm/core/MethodInfo.h"
+#include "vm/core/PoolObject.h"
 #include "vm/core/TextBuilder.h"
 #include "vm/core/VmCore.h"
 
@@ -40,9 +41,25 @@ StackTrace* StackTrace::captureFromFrames(VmCore& core) {
     MethodFrameInfo& methods = core.callStack().methodFrames();
     int32_t index = 0;
     for (const CallFrame* frame = core.innermostFrame(); frame != nullptr; frame = frame->previous()) {
-        if (const MethodEnv* env = frame->methodEnv()) trace->setElement(index++, methods.method(env), 0, nullptr);
+        const MethodEnv* env = frame->methodEnv();
+        if (env == nullptr) continue;
+        MethodInfo* method = methods.method(env);
+        // A frame of code with debug records names the line it is at and the file it last entered.
+        int32_t line = 0;
+        String* file = nullptr;
+        if (const DebugCallFrame* positioned = debugFrameOf(frame); positioned != nullptr && method != nullptr) {
+            line = positioned->line();
+            file = fileOf(method, positioned->fileIndex());
+        }
+        trace->setElement(index++, method, line, file);
     }
     return trace;
+}
+
+String* StackTrace::fileOf(MethodInfo* method, uint32_t fileIndex) {
+    PoolObject* pool = method->pool();
+    if (fileIndex == 0 || pool == nullptr || fileIndex >= pool->stringCount()) return nullptr;
+    return pool->getString(fileIndex);
 }
 
 void StackTrace::setElement(int32_t index, MethodInfo* method, int32_t line, String* file) {
@@ -85,26 +102,17 @@ String* StackTrace::format(VmCore& core) {
 
 void StackTrace::writeFileName(const String* path, TextWriter& out) {
     if (path == nullptr) return;
+    // The name follows the last separator: "/", "\\", or the ";" that joins a path's parts.
     const int32_t length = path->length();
-    char16_t separator = u'/';
-    for (int32_t i = 0; i < length; ++i) {
-        if (path->codeUnitAt(i) == u'\\') {
-            separator = u'\\';
-            break;
-        }
-    }
-    std::u16string shown;
-    shown.reserve(static_cast<std::size_t>(length));
+    int32_t start = 0;
     for (int32_t i = 0; i < length; ++i) {
         const char16_t unit = path->codeUnitAt(i);
-        if (unit != u';') {
-            shown.push_back(unit);
-            continue;
-        }
-        // A ";" joins two parts; right after a separator (or a ";", which wrote one) it adds nothing.
-        if (shown.empty() || (shown.back() != u'/' && shown.back() != u'\\')) shown.push_back(separator);
+        if (unit == u'/' || unit == u'\\' || unit == u';') start = i + 1;
     }
-    out.writeUtf16(shown.data(), shown.size());
+    std::u16string name;
+    name.reserve(static_cast<std::size_t>(length - start));
+    for (int32_t i = start; i < length; ++i) name.push_back(path->codeUnitAt(i));
+    out.writeUtf16(name.data(), name.size());
 }
 
 bool StackTrace::trace(pelgc::GC* gc, std::size_t /*cursor*/) {

@@ -35,8 +35,9 @@ public:
 
     // A trace of count empty elements.
     [[nodiscard]] static StackTrace* create(VmCore& core, int32_t count);
-    // The method frames of the core's frame list, innermost first, without lines or files; null when
-    // the current compatibility flags do not ask for traces from frames, or no method frame runs.
+    // The method frames of the core's frame list, innermost first; null when the current compatibility
+    // flags do not ask for traces from frames, or no method frame runs. A frame of code with debug
+    // records (a DebugCallFrame that has passed one) gives its current line and file, others neither.
     [[nodiscard]] static StackTrace* captureFromFrames(VmCore& core);
 
     ~StackTrace() override;
@@ -54,14 +55,17 @@ public:
     [[nodiscard]] String* format(VmCore& core);
     [[nodiscard]] String* cachedText() const { return cachedText_; }
 
-    // A debugger file name as a path: the separator is "\" when the name holds one, else "/"; each
-    // ";" becomes the separator unless a separator or ";" was just written, when it is dropped.
+    // A source file's name as a trace shows it: its last part, after any folders ("/" or "\\") and the
+    // ";" that joins a recorded path's parts. Where the sources lay on the machine that compiled them
+    // differs between builds and says nothing to a trace's reader.
     static void writeFileName(const String* path, TextWriter& out);
 
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 
 private:
     explicit StackTrace(int32_t count);
+    // The pool string fileIndex of method's pool, as a debugfile names it; null for 0 or past the pool.
+    [[nodiscard]] static String* fileOf(MethodInfo* method, uint32_t fileIndex);
     [[nodiscard]] Element* elements() { return reinterpret_cast<Element*>(this + 1); }
     [[nodiscard]] const Element* elements() const { return reinterpret_cast<const Element*>(this + 1); }
 

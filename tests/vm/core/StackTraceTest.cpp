@@ -43,7 +43,7 @@ TEST_F(StackTraceTest, FramesFormatWithFilesAndLines) {
     trace->setElement(1, jump_, 0, nullptr);
     trace->setElement(2, move_, 7, text("Hero.ls"));
     EXPECT_EQ(utf8(trace->format(core())),
-              "\tat Hero/move()[src/game/Hero.ls:12]\n\tat Hero/jump()\n\tat Hero/move()[Hero.ls:7]");
+              "\tat Hero/move()[Hero.ls:12]\n\tat Hero/jump()\n\tat Hero/move()[Hero.ls:7]");
 }
 
 TEST_F(StackTraceTest, ElementsWithoutMethodsMakeNoLine) {
@@ -66,11 +66,12 @@ TEST_F(StackTraceTest, OnlyTheFirst64ElementsAreFormattedAndTheTextIsKept) {
     EXPECT_EQ(trace->format(core()), first);
 }
 
-TEST_F(StackTraceTest, FileNamesBecomePaths) {
-    EXPECT_EQ(fileShown("C:\\src;lib;A.ls"), "C:\\src\\lib\\A.ls");
-    EXPECT_EQ(fileShown("src;;A.ls"), "src/A.ls");
-    EXPECT_EQ(fileShown("src/;A.ls"), "src/A.ls");
+TEST_F(StackTraceTest, FilesShowTheirNamesWithoutFolders) {
+    EXPECT_EQ(fileShown("C:\\src;lib;A.ls"), "A.ls");
+    EXPECT_EQ(fileShown("/work/src/game/Hero.ls"), "Hero.ls");
+    EXPECT_EQ(fileShown("src;;A.ls"), "A.ls");
     EXPECT_EQ(fileShown("A.ls"), "A.ls");
+    EXPECT_EQ(fileShown("src/"), "");
 }
 
 TEST_F(StackTraceTest, StreamGrowsToTwiceTheNeedAndStaysTerminated) {

@@ -52,9 +52,16 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
     case Opcode::BkptLine:
     case Opcode::Pop:
       break;
-    // Lines and files go to the sampler or debugger only while the method's frame record is linked.
-    case Opcode::DebugLine: line("if (record.isLinked()) vexcore::aotReportLine(env, " + op(0) + ");"); break;
-    case Opcode::DebugFile: line("if (record.isLinked()) vexcore::aotReportFile(env, " + op(0) + ");"); break;
+    // The frame of a method with debug records keeps its line and file for stack traces; they go to
+    // the sampler or debugger only while the method's frame record is linked.
+    case Opcode::DebugLine:
+      line("frame.setLine(" + op(0) + ");");
+      line("if (record.isLinked()) vexcore::aotReportLine(env, " + op(0) + ");");
+      break;
+    case Opcode::DebugFile:
+      line("frame.setFile(" + op(0) + ");");
+      line("if (record.isLinked()) vexcore::aotReportFile(env, " + op(0) + ");");
+      break;
     case Opcode::Throw: line("vexcore::aot::throwValue(st, " + s(t) + ");"); break;
     case Opcode::GetSuper: {
       const int b = d - 1 - parts;
@@ -414,6 +421,14 @@ bool hasDebugRecords(const StackLayout& layout) {
   });
 }
 
+// Whether the body records source positions (debugline, debugfile): its frame is then a DebugCallFrame.
+bool recordsSourcePositions(const StackLayout& layout) {
+  return std::any_of(layout.instructions.begin(), layout.instructions.end(), [](const LaidOutInstruction& entry) {
+    const Opcode opcode = entry.instruction.opcode;
+    return opcode == Opcode::DebugLine || opcode == Opcode::DebugFile;
+  });
+}
+
 // Whether some instruction reads or writes register index (by an operand or by its own opcode).
 bool namesRegister(const StackLayout& layout, int index) {
   return std::any_of(layout.instructions.begin(), layout.instructions.end(), [index](const LaidOutInstruction& entry) {
@@ -662,8 +677,12 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     code_.insert(declarationsAt, vars_.declarations() + (keepsMemoryView_ ? "    vexcore::GlobalMemoryView memoryView;\n" : ""));
   }
   // A frame linked by its declaration writes its words once; a frameless body's state still names one.
-  code_.insert(frameEntryAt, std::string(bodyChecksStack ? "    vexcore::aotCheckStack(env, vm);\n" : "") +
-                                 (frameless ? "    vexcore::CallFrame frame;\n" : "    vexcore::CallFrame frame(vm, env);\n"));
+  // A body with source positions keeps them in its frame (its debug records call out of line, so it
+  // is never frameless).
+  const char* frameDeclaration = frameless                          ? "    vexcore::CallFrame frame;\n"
+                                 : recordsSourcePositions(layout_) ? "    vexcore::DebugCallFrame frame(vm, env);\n"
+                                                                   : "    vexcore::CallFrame frame(vm, env);\n";
+  code_.insert(frameEntryAt, std::string(bodyChecksStack ? "    vexcore::aotCheckStack(env, vm);\n" : "") + frameDeclaration);
   if (hasHandlers_) {
     code_ += "    } catch (const vexcore::ScriptExceptionUnwind&) {\n    }\n";
     code_ += "    handler = vexcore::aotFindCatchHandler(env, &tryFrame, offset, " +

@@ -145,5 +145,35 @@ TEST(TranslatorTest, CompiledMethodsLinkAFrameRecordAndReportTheirLines) {
   EXPECT_NE(code.find("if (record.isLinked()) vexcore::aotReportFile(env, "), std::string::npos);
 }
 
+// A method with debug records keeps its source position in its frame for stack traces, observed or
+// not: its frame is a DebugCallFrame, and each debugline and debugfile stores into it unconditionally.
+// The same source without debug records declares plain frames and stores nothing.
+TEST(TranslatorTest, DebugRecordsKeepTheLineInTheFrame) {
+  const char* source =
+      "function f(a:int):int {\n"
+      "  var b:int = a + 1;\n"
+      "  return b * 2;\n"
+      "}\n"
+      "f(1);\n";
+  std::optional<Block> debugged = compileBlock(source, true);
+  ASSERT_TRUE(debugged);
+  const std::string code = translateBlock(*debugged, bytesOf(*debugged), {"lines", ""}).source;
+  EXPECT_EQ(code.find("vexcore::CallFrame frame(vm, env);"), std::string::npos);
+  EXPECT_NE(code.find("vexcore::DebugCallFrame frame(vm, env);"), std::string::npos);
+  for (const char* line : {"2", "3", "5"}) {
+    const std::string stored = std::string("    frame.setLine(") + line + ");\n";
+    EXPECT_NE(code.find(stored + "    if (record.isLinked()) vexcore::aotReportLine(env, " + line + ");"),
+              std::string::npos)
+        << "line " << line << ": stored, then reported when observed";
+  }
+  EXPECT_NE(code.find("    frame.setFile("), std::string::npos);
+
+  std::optional<Block> plain = compileBlock(source, false);
+  ASSERT_TRUE(plain);
+  const std::string plainCode = translateBlock(*plain, bytesOf(*plain), {"lines", ""}).source;
+  EXPECT_EQ(plainCode.find("DebugCallFrame"), std::string::npos);
+  EXPECT_EQ(plainCode.find("frame.set"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace lsaotc
