@@ -37,6 +37,9 @@ class Gauge {
   public function get current():int { return level; }
   // Another instance of the class has the member itself.
   public function measureOther(other:Gauge):String { with (other) { return String(level); } }
+  // The value the object gives has no type known here: its members are looked up by name.
+  private var twin:Gauge;
+  public function peek(o:Object):String { with (o) { return String(twin.level); } }
 }
 var gauge:Gauge = new Gauge();
 var reading:Object = {level: 5, unit: function():String { return "own unit"; }, made: "own made"};
@@ -46,6 +49,7 @@ var other:Gauge = new Gauge();
 other.measure({});
 other.measure({});
 trace(gauge.measureOther(other));
+trace(gauge.peek({twin: {level: "own twin level"}}));
 // `with` over the script's global object finds the file's definitions on it.
 with (this) {
   trace(shade, count, label());

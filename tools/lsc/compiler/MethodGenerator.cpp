@@ -483,6 +483,10 @@ void MethodGenerator::probeWithObjects(Reference& reference, const QualifiedName
   if (qualified.ns.isPublic() && reference.kind != Reference::Kind::SelfName) return;
   reference.probesWith = true;
   reference.viaThis = false;
+  // A `with` object may answer with a value of any type: nothing is known of it here.
+  reference.type = {};
+  reference.member = nullptr;
+  reference.classObject = nullptr;
   reference.localName = qualified.name;
   reference.staticName = reference.name;
   reference.staticNamespace = qualified.ns;
