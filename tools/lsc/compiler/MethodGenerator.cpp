@@ -100,7 +100,8 @@ void MethodGenerator::begin(const std::vector<const Node*>& extraNodes) {
   // The scope stack: the receiver for methods and initialisers, then the activation.
   if (!setup_.selfName.empty()) {
     BlockScope self;
-    self.names[setup_.selfName] = Binding{Binding::Kind::ScopeName, 0, 0, {}, {}};
+    // The scope object holding the name is the last scope captured (emitFunctionExpression).
+    self.names[setup_.selfName] = Binding{Binding::Kind::SelfName, capturedScopes() - 1, 0, {}, {}};
     scopes_.push_back(std::move(self));
   }
   scopes_.push_back(BlockScope{});
@@ -181,28 +182,28 @@ void MethodGenerator::declareLocals() {
   BlockScope& scope = scopes_.back();
   if (setup_.role == MethodRole::ScriptInit) {
     // The script's variables and functions are slots of its global object.
-    auto bindGlobal = [&](const std::string& name, const QualifiedName& qualified, TypeRef type) {
+    auto bindGlobal = [&](const QualifiedName& qualified, TypeRef type) {
       Binding binding;
       binding.kind = Binding::Kind::Global;
       binding.global = qualified;
       binding.type = type;
-      scope.names.try_emplace(name, binding);
+      scope.globals.try_emplace(qualified, binding);
     };
     if (setup_.scriptDefinitions != nullptr) {
       for (const Member* definition : *setup_.scriptDefinitions) {
         if (definition->kind == MemberKind::Var || definition->kind == MemberKind::Const) {
-          bindGlobal(definition->name.name, definition->name, definition->type);
+          bindGlobal(definition->name, definition->type);
         }
       }
     }
     for (const FunctionAnalysis::Variable& variable : analysis_.variables) {
-      if (scope.names.contains(variable.name)) continue;
+      if (findGlobalNamed(scope, variable.name) != nullptr) continue;
       Member* slot = shared_.symbols.newMember();
       slot->kind = MemberKind::Var;
       slot->name = {setup_.context->fileNs, variable.name};
       slot->type = resolveType(variable.binding->child(0));
       if (setup_.scriptSlots != nullptr) setup_.scriptSlots->push_back(slot);
-      bindGlobal(variable.name, slot->name, slot->type);
+      bindGlobal(slot->name, slot->type);
     }
     // Script functions are methods of the global object; a function declared inside a
     // statement is a slot holding a closure, which exists before the first statement runs.
@@ -212,17 +213,19 @@ void MethodGenerator::declareLocals() {
         for (const Member* definition : *setup_.scriptDefinitions) declared = declared || definition->node == function;
       }
       if (declared) continue;
-      const QualifiedName qualified{setup_.context->fileNs, function->text};
-      if (!scope.names.contains(function->text)) {
+      QualifiedName qualified{setup_.context->fileNs, function->text};
+      if (const Binding* existing = findGlobalNamed(scope, function->text)) {
+        qualified = existing->global;
+      } else {
         Member* slot = shared_.symbols.newMember();
         slot->kind = MemberKind::Function;
         slot->name = qualified;
         if (setup_.scriptSlots != nullptr) setup_.scriptSlots->push_back(slot);
-        bindGlobal(function->text, qualified, {});
+        bindGlobal(qualified, {});
       }
       code().emit(Opcode::GetLocal0);
       emitNewFunction(function->child(1), function->text);
-      code().emit(Opcode::InitProperty, shared_.names.qualified(scope.names[function->text].global));
+      code().emit(Opcode::InitProperty, shared_.names.qualified(qualified));
     }
     setContext(setup_.context);
     return;
@@ -256,10 +259,35 @@ void MethodGenerator::declareLocals() {
 
 const MethodGenerator::Binding* MethodGenerator::findLocal(const std::string& name, bool& crossesWith) const {
   for (auto scope = scopes_.rbegin(); scope != scopes_.rend(); ++scope) {
-    const auto found = scope->names.find(name);
-    if (found == scope->names.end()) continue;
+    const Binding* binding = nullptr;
+    if (const auto found = scope->names.find(name); found != scope->names.end()) {
+      binding = &found->second;
+    } else if (!scope->globals.empty()) {
+      binding = findGlobal(*scope, name);
+    }
+    if (binding == nullptr) continue;
     crossesWith = scope->withDepth < withDepth_;
-    return &found->second;
+    return binding;
+  }
+  return nullptr;
+}
+
+const MethodGenerator::Binding* MethodGenerator::findGlobal(const BlockScope& scope, const std::string& name) const {
+  // The namespaces in the order the code of the context sees its definitions: its package's
+  // internal ones, the package's public ones, the file's own; then, as before the names were
+  // qualified, a slot of another package block of the file.
+  for (const NamespaceId& ns : {context_->internalNs, context_->publicNs, context_->fileNs}) {
+    if (const auto found = scope.globals.find({ns, name}); found != scope.globals.end()) return &found->second;
+  }
+  for (const auto& [qualified, binding] : scope.globals) {
+    if (qualified.name == name) return &binding;
+  }
+  return nullptr;
+}
+
+MethodGenerator::Binding* MethodGenerator::findGlobalNamed(BlockScope& scope, const std::string& name) {
+  for (auto& [qualified, binding] : scope.globals) {
+    if (qualified.name == name) return &binding;
   }
   return nullptr;
 }
@@ -333,6 +361,18 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
   bool crossesWith = false;
   if (const Binding* local = findLocal(name, crossesWith)) {
     reference.type = local->type;
+    if (local->kind == Binding::Kind::Global) {
+      reference.name = shared_.names.qualified(local->global);
+      if (crossesWith) probeWithObjects(reference, local->global);
+      return reference;
+    }
+    if (local->kind == Binding::Kind::SelfName) {
+      reference.kind = Reference::Kind::SelfName;
+      reference.index = local->index;
+      reference.name = shared_.names.publicName(name);
+      if (crossesWith) probeWithObjects(reference, {NamespaceId::publicNamespace(), name});
+      return reference;
+    }
     if (crossesWith) {
       reference.name = openName(name);
       return reference;
@@ -348,11 +388,8 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
         reference.scopeIndex = local->scopeIndex;
         return reference;
       case Binding::Kind::Global:
-        reference.name = shared_.names.qualified(local->global);
-        return reference;
-      case Binding::Kind::ScopeName:
-        reference.name = shared_.names.publicName(name);
-        return reference;
+      case Binding::Kind::SelfName:
+        break;
     }
   }
   // Locals of enclosing functions: slots of their activations, found along the scope chain.
@@ -361,10 +398,16 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
     const Binding* local = outer->findLocal(name, outerCrossesWith);
     if (local == nullptr) continue;
     reference.type = local->type;
-    if (outerCrossesWith || outer->withDepth_ > 0 || withDepth_ > 0) {
-      reference.name = openName(name);
+    if (local->kind == Binding::Kind::SelfName) {
+      reference.kind = Reference::Kind::SelfName;
+      reference.index = local->index;
+      reference.name = shared_.names.publicName(name);
+      if (insideWith()) probeWithObjects(reference, {NamespaceId::publicNamespace(), name});
     } else if (local->kind == Binding::Kind::Global) {
       reference.name = shared_.names.qualified(local->global);
+      if (insideWith()) probeWithObjects(reference, local->global);
+    } else if (outerCrossesWith || outer->withDepth_ > 0 || withDepth_ > 0) {
+      reference.name = openName(name);
     } else {
       reference.name = shared_.names.publicName(name);
     }
@@ -379,6 +422,7 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
         reference.name = shared_.names.qualified(member->name);
         reference.viaThis = runsOnInstance() && withDepth_ == 0;
         reference.type = typeOfMember(member);
+        if (insideWith()) probeWithObjects(reference, member->name);
         return reference;
       }
     }
@@ -388,6 +432,7 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
         reference.name = shared_.names.qualified(member->name);
         reference.viaThis = level == owner && setup_.isStatic && setup_.role != MethodRole::Closure && withDepth_ == 0;
         reference.type = typeOfMember(member);
+        if (insideWith()) probeWithObjects(reference, member->name);
         return reference;
       }
     }
@@ -401,6 +446,7 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
       reference.name = shared_.names.qualified(member->name);
       reference.viaThis = setup_.role != MethodRole::Closure && withDepth_ == 0;
       reference.type = typeOfMember(member);
+      if (insideWith()) probeWithObjects(reference, member->name);
       return reference;
     }
   }
@@ -419,6 +465,7 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
       reference.kind = Reference::Kind::Register;
       reference.index = 0;
     }
+    if (reference.kind == Reference::Kind::Named && insideWith()) probeWithObjects(reference, definition->name);
     return reference;
   }
   // Unknown here: nothing the compile sees declares the name, so it is an error, whichever blocks
@@ -428,6 +475,106 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
   reference.name = openName(name);
   reference.strict = !forWrite;
   return reference;
+}
+
+void MethodGenerator::probeWithObjects(Reference& reference, const QualifiedName& qualified) {
+  // A public name is what the objects' own properties have: the scope search by it asks the `with`
+  // objects for it before it reaches the binding. A self name's scope object is not searched by name.
+  if (qualified.ns.isPublic() && reference.kind != Reference::Kind::SelfName) return;
+  reference.probesWith = true;
+  reference.viaThis = false;
+  // A `with` object may answer with a value of any type: nothing is known of it here.
+  reference.type = {};
+  reference.member = nullptr;
+  reference.classObject = nullptr;
+  reference.localName = qualified.name;
+  reference.staticName = reference.name;
+  reference.staticNamespace = qualified.ns;
+  block::PoolBuilder& pool = shared_.names.pool();
+  reference.name = pool.multinameIndex(
+      block::Multiname::of(block::ConstantKind::RtQName, 0, pool.stringIndex(qualified.name), 0));
+}
+
+void MethodGenerator::emitWithProbe(const Reference& reference) {
+  // The open `with` objects, innermost first: this method's in their registers, those open around
+  // the creation of an enclosing function as captured scopes.
+  struct WithObject {
+    bool captured;
+    std::uint32_t index;  // register, or position in the captured scope chain
+  };
+  std::vector<WithObject> objects;
+  for (auto entry = scopeStack_.rbegin(); entry != scopeStack_.rend(); ++entry) {
+    if (entry->kind == ScopeEntry::Kind::With) objects.push_back({false, entry->reg});
+  }
+  for (const MethodGenerator* level = parent_; level != nullptr; level = level->parent_) {
+    for (std::size_t i = level->scopeStack_.size(); i-- > 0;) {
+      if (level->scopeStack_[i].kind != ScopeEntry::Kind::With) continue;
+      objects.push_back({true, level->capturedScopes() + static_cast<std::uint32_t>(i)});
+    }
+  }
+  auto pushObject = [&](const WithObject& object) {
+    if (object.captured) {
+      code().emit(Opcode::GetOuterScope, object.index);
+    } else {
+      emitGetLocal(object.index);
+    }
+  };
+  const std::uint32_t publicNs = shared_.names.namespaceIndex(NamespaceId::publicNamespace());
+  const std::uint32_t staticNs = shared_.names.namespaceIndex(reference.staticNamespace);
+  const block::CodeLabel done = code().newLabel();
+  std::vector<block::CodeLabel> hits;
+  if (reference.kind == Reference::Kind::SelfName) {
+    // The binding's place is known: the scope object of the function expression.
+    for (const WithObject& object : objects) {
+      hits.push_back(code().newLabel());
+      emitString(reference.localName);
+      pushObject(object);
+      code().emit(Opcode::In);
+      code().emitBranch(Opcode::IfTrue, hits.back());
+    }
+    code().emit(Opcode::GetOuterScope, reference.index);
+    code().emit(Opcode::PushNamespace, staticNs);
+    code().emitBranch(Opcode::Jump, done);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      bindLabel(hits[i]);
+      pushObject(objects[i]);
+      code().emit(Opcode::PushNamespace, publicNs);
+      code().emitBranch(Opcode::Jump, done);
+    }
+    bindLabel(done);
+    return;
+  }
+  // The place the static binding finds; a `with` object is that place when it has the exact name,
+  // and is then the answer at its level.
+  const block::CodeLabel home = code().newLabel();
+  code().emit(reference.strict ? Opcode::FindPropStrict : Opcode::FindProperty, reference.staticName);
+  for (const WithObject& object : objects) {
+    hits.push_back(code().newLabel());
+    code().emit(Opcode::Dup);
+    pushObject(object);
+    code().emitBranch(Opcode::IfStrictEq, home);
+    emitString(reference.localName);
+    pushObject(object);
+    code().emit(Opcode::In);
+    code().emitBranch(Opcode::IfTrue, hits.back());
+  }
+  bindLabel(home);
+  code().emit(Opcode::PushNamespace, staticNs);
+  code().emitBranch(Opcode::Jump, done);
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    bindLabel(hits[i]);
+    code().emit(Opcode::Pop);
+    pushObject(objects[i]);
+    code().emit(Opcode::PushNamespace, publicNs);
+    code().emitBranch(Opcode::Jump, done);
+  }
+  bindLabel(done);
+}
+
+std::uint32_t MethodGenerator::capturedScopes() const {
+  // A closure captures the chain of the function that creates it and that function's open scopes.
+  if (parent_ != nullptr) return parent_->capturedScopes() + static_cast<std::uint32_t>(parent_->scopeStack_.size());
+  return setup_.outerScopeDepth - (setup_.pushesOwnGlobal ? 1 : 0);
 }
 
 bool MethodGenerator::insideWith() const {

@@ -36,6 +36,9 @@ struct MethodSetup {
   bool isStatic = false;         // runs with the class object (or no object of the class) as receiver
   std::string name;
   std::uint32_t outerScopeDepth = 0;  // scopes captured where the method is created
+  // A script's function: the global object, which it pushes itself, is counted in outerScopeDepth
+  // but is no scope of its closure.
+  bool pushesOwnGlobal = false;
   // Script initialisers: the definitions of the script, and where the hoisted variables that
   // no definition declares are added (as further slots of the global object).
   const std::vector<Member*>* scriptDefinitions = nullptr;
@@ -79,8 +82,10 @@ class MethodGenerator {
  private:
   // ---- Names (MethodGenerator.cpp)
   struct Binding {
-    enum class Kind : std::uint8_t { Register, Slot, ScopeName, Global } kind = Kind::Register;
-    std::uint32_t index = 0;       // register, or slot id
+    // SelfName: the name a named function expression sees itself by, a property of the scope
+    // object it is created in; index is that scope's position in the captured scope chain.
+    enum class Kind : std::uint8_t { Register, Slot, SelfName, Global } kind = Kind::Register;
+    std::uint32_t index = 0;       // register, slot id, or captured scope (SelfName)
     std::uint32_t scopeIndex = 0;  // Slot: the scope stack entry holding the slot
     TypeRef type;
     QualifiedName global;  // Global: the script slot's name
@@ -88,11 +93,15 @@ class MethodGenerator {
   struct BlockScope {
     std::map<std::string, Binding> names;
     int withDepth = 0;  // `with` statements open when the scope began
+    // The script initialiser's slots of the global object, by their qualified names: a file's own
+    // variable and a package's public one of the same name are two slots.
+    std::map<QualifiedName, Binding> globals;
   };
   // How an expression designates a storage place.
   struct Reference {
-    enum class Kind : std::uint8_t { Register, Slot, Named, Property, Super } kind = Kind::Named;
-    std::uint32_t index = 0;             // register or slot id
+    // SelfName: a property of a captured scope object (the name of a named function expression).
+    enum class Kind : std::uint8_t { Register, Slot, Named, Property, Super, SelfName } kind = Kind::Named;
+    std::uint32_t index = 0;             // register, slot id, or captured scope (SelfName)
     std::uint32_t scopeIndex = 0;        // Slot
     std::uint32_t name = 0;              // multiname; Property and Super: set by emitReferenceBase
     bool viaThis = false;                // Named: the object is the receiver, not a scope search
@@ -103,6 +112,13 @@ class MethodGenerator {
     TypeRef type;                        // the declared type of the place
     Member* member = nullptr;            // the definition, when known
     ClassSymbol* classObject = nullptr;  // the place holds this class's class object
+    // Inside `with` (or a filter predicate), a name bound statically to one non-public name (or a
+    // SelfName): the open `with` objects are asked for its public name first (emitWithProbe). The
+    // base is then the object found and the namespace to use, and `name` a runtime-qualified name.
+    bool probesWith = false;
+    std::string localName;             // probesWith: the name as written
+    std::uint32_t staticName = 0;      // probesWith: the multiname the static binding uses
+    NamespaceId staticNamespace;       // probesWith: its namespace
   };
   // Temporary scopes (a class's ancestors while it is created, the scope object of a named
   // function expression) never span a statement, so no handler has to rebuild them.
@@ -115,9 +131,24 @@ class MethodGenerator {
   void declareParameters();
   [[nodiscard]] Binding newLocal(const std::string& name, TypeRef type, BlockScope& scope);
   [[nodiscard]] const Binding* findLocal(const std::string& name, bool& crossesWith) const;
+  // The global object's slot that `name` denotes in the code of the current context (its package's
+  // names before the file's own), or null.
+  [[nodiscard]] const Binding* findGlobal(const BlockScope& scope, const std::string& name) const;
+  // Any global object's slot of that local name, or null (hoisting merges a declaration into it).
+  [[nodiscard]] static Binding* findGlobalNamed(BlockScope& scope, const std::string& name);
   [[nodiscard]] Reference resolveIdentifier(const Node* identifier, bool forWrite);
+  // Inside `with`: makes a reference bound statically to the name `qualified` ask the open `with`
+  // objects first, unless the name is public (the scope search by it already asks them).
+  void probeWithObjects(Reference& reference, const QualifiedName& qualified);
+  // Pushes the object and namespace a probing reference uses: the innermost open `with` object that
+  // has the public name, or the place the static binding finds (a `with` object that has the
+  // static name itself wins at its own level).
+  void emitWithProbe(const Reference& reference);
   // A `with` statement is open here or around the creation of an enclosing function.
   [[nodiscard]] bool insideWith() const;
+  // The size of the scope chain the method's closure captures: the position of the first scope this
+  // method pushes, as getouterscope counts.
+  [[nodiscard]] std::uint32_t capturedScopes() const;
   // The namespaces names are resolved in at compile time: the run-time ones, and in user code the
   // builtin script namespace, so that `list.push(x)` on a typed list binds the builtin method.
   [[nodiscard]] const std::vector<NamespaceId>& openNamespaces();

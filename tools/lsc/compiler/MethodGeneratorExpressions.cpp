@@ -322,7 +322,18 @@ int MethodGenerator::emitReferenceBase(Reference& reference) {
     case Reference::Kind::Slot:
       code().emit(Opcode::GetScopeObject, reference.scopeIndex);
       return 1;
+    case Reference::Kind::SelfName:
+      if (reference.probesWith) {
+        emitWithProbe(reference);
+        return 2;
+      }
+      code().emit(Opcode::GetOuterScope, reference.index);
+      return 1;
     case Reference::Kind::Named:
+      if (reference.probesWith) {
+        emitWithProbe(reference);
+        return 2;
+      }
       if (reference.viaThis) {
         code().emit(Opcode::GetLocal0);
       } else {
@@ -395,6 +406,7 @@ ValueType MethodGenerator::emitAccess(const Reference& reference, Access access)
       break;
     case Reference::Kind::Named:
     case Reference::Kind::Property:
+    case Reference::Kind::SelfName:
       code().emit(get ? Opcode::GetProperty : Opcode::SetProperty, reference.name);
       break;
     case Reference::Kind::Super:
@@ -464,7 +476,7 @@ ValueType MethodGenerator::emitIdentifier(const Node* identifier) {
     return ValueType{builtin("Number"), false};
   }
   Reference reference = resolveIdentifier(identifier, false);
-  if (reference.kind == Reference::Kind::Named && !reference.viaThis && reference.strict) {
+  if (reference.kind == Reference::Kind::Named && !reference.viaThis && reference.strict && !reference.probesWith) {
     code().emit(Opcode::GetLex, reference.name);
     return valueOf(reference);
   }
@@ -564,7 +576,9 @@ ValueType MethodGenerator::emitCall(const Node* call, bool discard) {
         return pushed ? ValueType{builtin(intrinsic->resultType), false} : ValueType{};
       }
     }
-    if (reference.kind == Reference::Kind::Register || reference.kind == Reference::Kind::Slot) {
+    // A function held in a variable (or the function expression's own name) is called with no receiver.
+    if (reference.kind == Reference::Kind::Register || reference.kind == Reference::Kind::Slot ||
+        (reference.kind == Reference::Kind::SelfName && !reference.probesWith)) {
       emitReferenceBase(reference);
       emitAccess(reference, Access::Get);
       return callFunctionValue();
@@ -598,7 +612,8 @@ ValueType MethodGenerator::emitNew(const Node* creation) {
       constructor->kind == NodeKind::QualifiedName) {
     Reference reference = referenceOf(constructor, false);
     if (reference.kind != Reference::Kind::Register && reference.kind != Reference::Kind::Slot &&
-        reference.kind != Reference::Kind::Super) {
+        reference.kind != Reference::Kind::Super &&
+        (reference.kind != Reference::Kind::SelfName || reference.probesWith)) {
       emitReferenceBase(reference);
       const int count = emitArguments(creation, 1);
       code().emit(Opcode::ConstructProp, reference.name, static_cast<std::uint32_t>(count));
@@ -612,6 +627,10 @@ ValueType MethodGenerator::emitNew(const Node* creation) {
 }
 
 void MethodGenerator::checkWritable(const Reference& reference, const Node* at) {
+  if (reference.kind == Reference::Kind::SelfName && !reference.probesWith) {
+    error(at, "'" + at->text + "' names the function expression itself and cannot be assigned to");
+    return;
+  }
   const Member* member = reference.member;
   if (member == nullptr) return;
   if (member->kind == MemberKind::Const || member->kind == MemberKind::Class || member->kind == MemberKind::Namespace) {
@@ -709,7 +728,7 @@ ValueType MethodGenerator::emitUnary(const Node* expression) {
           operand->kind == NodeKind::Identifier) {
         Reference reference = referenceOf(operand, true);
         if (reference.kind == Reference::Kind::Register || reference.kind == Reference::Kind::Slot ||
-            reference.kind == Reference::Kind::Super) {
+            reference.kind == Reference::Kind::Super || reference.kind == Reference::Kind::SelfName) {
           code().emit(Opcode::PushFalse);
         } else {
           emitReferenceBase(reference);

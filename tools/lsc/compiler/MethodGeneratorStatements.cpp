@@ -434,7 +434,7 @@ void MethodGenerator::emitWith(const Node* statement) {
   emitSetLocal(object);
   pushScope(ScopeEntry::Kind::With, object);
   ++withDepth_;
-  scopes_.push_back(BlockScope{{}, withDepth_});
+  scopes_.push_back(BlockScope{{}, withDepth_, {}});
   control_.push_back(Control{Control::Kind::Scope, {}, std::nullopt, std::nullopt, nullptr});
   emitStatement(statement->child(1));
   control_.pop_back();
@@ -446,7 +446,7 @@ void MethodGenerator::emitWith(const Node* statement) {
 
 void MethodGenerator::emitCatchClause(const Node* clause, std::uint32_t handler, const TypeRef& type) {
   // On entry the operand stack holds the thrown value and the scope stack is rebuilt.
-  scopes_.push_back(BlockScope{{}, withDepth_});
+  scopes_.push_back(BlockScope{{}, withDepth_, {}});
   Binding binding;
   binding.type = type;
   // Only code of the clause can name its variable: a closure, `with` or filter there must find it by

@@ -77,7 +77,7 @@ ValueType MethodGenerator::emitFilter(const Node* filter) {
   emitSetLocal(item);
   pushScope(ScopeEntry::Kind::With, item);
   ++withDepth_;
-  scopes_.push_back(BlockScope{{}, withDepth_});
+  scopes_.push_back(BlockScope{{}, withDepth_, {}});
   emitExpression(filter->child(1));
   scopes_.pop_back();
   --withDepth_;

@@ -16,6 +16,7 @@ std::uint32_t ScriptGenerator::functionOf(Member* function) {
   setup.isStatic = true;
   setup.name = function->name.name;
   setup.outerScopeDepth = 1;
+  setup.pushesOwnGlobal = true;
   if (setup.function->child(2) == nullptr) {
     // A script function without a body is provided by native code.
     block::MethodSignature signature = MethodGenerator::signatureOf(shared_, setup, nullptr);

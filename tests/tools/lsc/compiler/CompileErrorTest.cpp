@@ -74,6 +74,9 @@ const BadSource kBadSources[] = {
      "test.ls:2:76: error: 'K' is a constant and cannot be assigned to\n"
      "test.ls:2:83: error: 'S' is a constant and cannot be assigned to\n"
      "test.ls:2:88: error: 'm' is a method and cannot be assigned to\n"},
+    {"AssignmentToOwnName", "var f = function g():void { g = null; g++; };\n",
+     "test.ls:1:29: error: 'g' names the function expression itself and cannot be assigned to\n"
+     "test.ls:1:39: error: 'g' names the function expression itself and cannot be assigned to\n"},
     {"MethodWithoutBody", "class A { function f():void; }\n", "test.ls:1:11: error: function 'f' needs a body\n"},
 };
 
