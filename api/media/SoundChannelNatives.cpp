@@ -138,8 +138,11 @@ void SoundChannelObject::requestSampleData() {
     vmCore->runEngineWork(std::nullopt, ".player.sound", sound, [&] {
         // Ask until the ring holds enough, or the script ends the sound.
         while (generator->wantsData()) {
+            // Each event gets the array empty at position 0, as ByteArray.clear leaves it for scripts:
+            // the listener's writes are this event's samples alone.
             ByteArray& array = bytes->array();
             array.clear();
+            array.setPosition(0);
             (void)sound->dispatchSampleDataEvent(vmCore->constantString(lumio::ConstantString::SampleData), false, false,
                                                  generator->position(), bytes);
             const uint32_t length = array.length();

@@ -28,6 +28,9 @@
 #include "player/vm/PinnedObjects.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
+#include "player/vm/PlayerToplevel.h"
+#include "player/movie/CharacterRecord.h"
+#include "player/movie/sound/SoundDefinition.h"
 #include "api/net/RequestSandbox.h"
 #include "api/net/ScriptUrlRequest.h"
 #include "vm/bytearray/ByteArrayClass.h"
@@ -102,8 +105,17 @@ void Sound__load(MethodEnv* env, SoundObject* self, Atom stream, bool /*checkPol
         env->toplevel()->errorClassById(BuiltinClassId::IllegalOperationError)
             .throwError(playerError(PlayerError::FunctionsCalledIncorrectSequence));
     }
-    // Without a request the sound stays empty (no movie links sounds to classes yet).
-    if (!isObjectAtom(stream)) return;
+    // Without a request a class bound to a movie's sound character (or derived from one) plays that
+    // sound; any other sound stays empty. A class bound to another kind of character is refused.
+    if (!isObjectAtom(stream)) {
+        auto* toplevel = static_cast<lumio::PlayerToplevel*>(env->toplevel());
+        const lumio::CharacterRecord* character =
+            toplevel->findCharacterForClass(self->traits(), static_cast<int32_t>(lumio::CharacterKind::Sound));
+        if (character != nullptr && character->sound != nullptr && character->sound->data != nullptr) {
+            self->loadEmbedded(*character->sound);
+        }
+        return;
+    }
     lumio::refuseRequestDigest(*env->toplevel(), stream);
     // The request's method, data and header fields go out with a network load, as for URLStream.
     lumio::ScriptUrlRequest read = lumio::readScriptUrlRequest(*env->toplevel(), stream);

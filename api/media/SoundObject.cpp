@@ -10,6 +10,7 @@
 #include "api/media/SoundLoadStream.h"
 #include "media/sound/SoundMix.h"
 #include "platform/system/CriticalSectionLock.h"
+#include "player/movie/sound/SoundDefinition.h"
 #include "base/errors/PlayerErrorTable.h"
 #include "base/records/Id3Reader.h"
 #include "player/vm/ConstantStrings.h"
@@ -220,6 +221,20 @@ bool SoundObject::finishLoad() {
     const int32_t frames = scanLength();
     if (frames > 0) definition_.sampleCount = static_cast<uint32_t>(frames);
     return lumio::hasId3v1Block(dataBuffer_.data(), bytesReceived_);
+}
+
+void SoundObject::loadEmbedded(const lumio::SoundDefinition& embedded) {
+    SoundDataLock hold;
+    dataBuffer_.assign(embedded.data, embedded.data + embedded.dataLength);
+    bytesReceived_ = static_cast<int32_t>(embedded.dataLength);
+    dataOffset_ = 0;
+    setProgress(embedded.dataLength, embedded.dataLength);
+    definition_.format = embedded.format;
+    definition_.sampleCount = embedded.sampleCount;
+    definition_.seekSamples = static_cast<int32_t>(embedded.seekSamples);
+    definition_.data = dataBuffer_.data();
+    definition_.dataLength = static_cast<int32_t>(embedded.dataLength);
+    definition_.complete = true;
 }
 
 int16_t* SoundObject::preparePcm(int32_t frames) {

@@ -15,6 +15,7 @@
 
 namespace lumio {
 class CorePlayer;
+struct SoundDefinition;
 struct LocalUrlTarget;
 struct UrlRequestBody;
 }  // namespace lumio
@@ -96,6 +97,10 @@ public:
     [[nodiscard]] const std::vector<uint8_t>& data() const { return dataBuffer_; }
     [[nodiscard]] int32_t bytesReceived() const { return bytesReceived_; }
     [[nodiscard]] int32_t dataOffset() const { return dataOffset_; }
+
+    // The sound of a movie's sound character (a class bound to it constructs this sound): its format,
+    // length and a copy of its data, complete, which outlives the movie.
+    void loadEmbedded(const lumio::SoundDefinition& embedded);
 
     // Raw samples: the definition becomes 16-bit stereo PCM of frames frames at 44.1 kHz, zeroed,
     // into which the caller writes.

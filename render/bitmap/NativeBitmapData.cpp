@@ -26,6 +26,29 @@ std::shared_ptr<BitmapSurface> newBitmapSurface(int32_t width, int32_t height, b
 // A shared image that can be decoded again, so its pixels may be thrown away.
 bool imageCanRebuild(const SBitmapCore& image) { return image.record().data != nullptr; }
 
+// The colours of an indexed store (1, 2, 4 or 8 bits a pixel, leftmost pixel in the high bits) looked
+// up in its colour table, whose entries are premultiplied words already, into rows of 32-bit words
+// (at most width by height of them). The store is locked by the caller.
+void expandIndexedRows(SBitmapCore& image, uint32_t* firstRow, int32_t rowStepPixels, int32_t width, int32_t height) {
+    const uint8_t* bits = image.lockedBits();
+    const BitmapColorTable* table = image.colorTablePointer();
+    if (bits == nullptr) return;
+    const int32_t depth = bitmapBitsPerPixel(image.format());
+    const uint32_t mask = (1u << depth) - 1;
+    const int32_t perByte = 8 / depth;
+    width = std::min(width, image.width());
+    height = std::min(height, image.height());
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* in = bits + static_cast<ptrdiff_t>(y) * image.rowBytes();
+        uint32_t* out = firstRow + static_cast<ptrdiff_t>(y) * rowStepPixels;
+        for (int32_t x = 0; x < width; ++x) {
+            const int32_t shift = 8 - depth * (x % perByte + 1);
+            const uint32_t index = (uint32_t{in[x / perByte]} >> shift) & mask;
+            out[x] = table != nullptr ? table->entries[index] : 0;
+        }
+    }
+}
+
 }  // namespace
 
 NativeBitmapData::NativeBitmapData() { flags.noReducedLevels = true; }
@@ -124,8 +147,18 @@ bool NativeBitmapData::refresh() {
     const bool transparent = image.flags.transparent;
     if (adoptSurface(newBitmapSurface(image.width(), image.height(), transparent))) {
         const SRECT whole{0, image.width(), 0, image.height()};
-        (void)copyRect(CopySource::fromPixelStore(image), *surface_, whole, PixelPoint{}, nullptr, nullptr, true,
-                       nullptr, nullptr);
+        // The lock decodes the image, which settles its format: colour-table indices are looked up,
+        // not copied as if they were words.
+        image.lockBits(false);
+        const bool indexed = isIndexedFormat(image.format());
+        if (indexed) {
+            expandIndexedRows(image, pixelAddress(0, 0), rowStepPixels_.get(), surface_->width(), surface_->height());
+        }
+        image.unlockBits();
+        if (!indexed) {
+            (void)copyRect(CopySource::fromPixelStore(image), *surface_, whole, PixelPoint{}, nullptr, nullptr, true,
+                           nullptr, nullptr);
+        }
         if (!transparent) {
             for (int32_t y = 0; y < whole.ymax; ++y) {
                 uint32_t* line = pixelAddress(0, y);

@@ -89,6 +89,37 @@ TEST(NativeBitmapDataTest, SharedImageAnswersItsSizeThenBecomesOwnPixelsOnRefres
     image->unlockBits();
 }
 
+// A decoded GIF (or colour-mapped lossless image) is a store of colour-table indices: its bitmap shows
+// the table's colours, index by index, a transparent entry as 0.
+TEST(NativeBitmapDataTest, IndexedImageBecomesItsTableColoursOnRefresh) {
+    for (const SBitmapFormat format : {SBitmapFormat::Indexed8, SBitmapFormat::Indexed4, SBitmapFormat::Indexed1}) {
+        BitmapColorTable table;
+        table.count = 2;
+        table.entries[0] = 0u;
+        table.entries[1] = 0xFF336699u;
+        auto image = std::make_shared<SBitmapCore>();
+        ASSERT_TRUE(image->initialize(format, 3, 2, &table, false, true));
+        image->flags.transparent = true;
+        image->lockBits(true);
+        // Indices 1 0 1 on the first row, 0 1 1 on the second, each row packed from its high bits.
+        const uint8_t rows8[2][3] = {{1, 0, 1}, {0, 1, 1}};
+        const uint8_t rows4[2][2] = {{0x10, 0x10}, {0x01, 0x10}};
+        const uint8_t rows1[2] = {0xA0, 0x60};
+        for (int32_t y = 0; y < 2; ++y) {
+            uint8_t* row = image->bits() + static_cast<ptrdiff_t>(y) * image->rowBytes();
+            if (format == SBitmapFormat::Indexed8) std::memcpy(row, rows8[y], 3);
+            if (format == SBitmapFormat::Indexed4) std::memcpy(row, rows4[y], 2);
+            if (format == SBitmapFormat::Indexed1) row[0] = rows1[y];
+        }
+        image->unlockBits();
+        NativeBitmapData bitmap(image);
+        ASSERT_TRUE(bitmap.refresh()) << formatCode(format);
+        EXPECT_EQ(bitmapWords(bitmap), (std::vector<uint32_t>{0xFF336699u, 0u, 0xFF336699u, 0u, 0xFF336699u, 0xFF336699u}))
+            << formatCode(format);
+        EXPECT_EQ(bitmap.getPixel32(2, 1), 0xFF336699u) << formatCode(format);
+    }
+}
+
 TEST(NativeBitmapDataTest, DisposePurgesAnImageNobodyElseShares) {
     std::shared_ptr<SBitmapCore> image = decodedImage(true, true, 0x80800000u, 0u);
     NativeBitmapData bitmap(image);

@@ -18,3 +18,5 @@ lame --quiet -b 32 -m m --noreplaygain --tt "Low Tone" --ta "The Tests" --tl "Fi
 sox -n -r 44100 -b 16 -c 1 "$tmp/short.wav" synth 0.1 sine 300 vol 0.5
 lame --quiet -b 64 --noreplaygain --id3v2-only --tt "Song Title" --ta "Artist Name" --tc "A comment" --tn 3 \
   "$tmp/short.wav" tagged.mp3
+# The embedded sound of sound_sources: a 0.2 s sweep from 300 Hz to 1200 Hz, 16-bit mono at 44.1 kHz.
+sox -n -r 44100 -b 16 -c 1 beep.wav synth 0.2 sine 300-1200 vol 0.5
