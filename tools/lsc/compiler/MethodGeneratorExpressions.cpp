@@ -238,8 +238,13 @@ std::uint32_t MethodGenerator::emitNameParts(const Node* name, const ValueType& 
   using block::Multiname;
   block::PoolBuilder& pool = shared_.names.pool();
   switch (name->kind) {
-    case NodeKind::Identifier:
-      return memberName(objectType, name->text, found);
+    case NodeKind::Identifier: {
+      Member* member = nullptr;
+      const std::uint32_t index = memberName(objectType, name->text, &member);
+      if (member == nullptr) checkDeclared(objectType, name);
+      if (found != nullptr && member != nullptr) *found = member;
+      return index;
+    }
     case NodeKind::Wildcard:
       // Any name in any namespace: XML children of every kind.
       return pool.multinameIndex(Multiname::of(ConstantKind::QName, 0, 0, 0));
@@ -342,7 +347,14 @@ int MethodGenerator::emitReferenceBase(Reference& reference) {
         objectType = emitExpression(reference.object);
       }
       if (reference.late) {
-        emitExpression(reference.key);
+        const ValueType keyType = emitExpression(reference.key);
+        // An element of a typed vector, for the checks.
+        const ClassSymbol* vector = objectType.isClassObject ? nullptr : objectType.staticType();
+        if (vector != nullptr && vector->appliedTo != nullptr && keyType.staticType() != nullptr &&
+            (isBuiltinClass(keyType.staticType(), "int") || isBuiltinClass(keyType.staticType(), "uint") ||
+             isBuiltinClass(keyType.staticType(), "Number"))) {
+          reference.checkedType = vector->typeArgument.type;
+        }
         reference.name =
             reference.kind == Reference::Kind::Super ? shared_.names.lateInSet(openSet()) : publicLateName();
         return 2;
@@ -376,7 +388,7 @@ void MethodGenerator::duplicateBase(int count) {
 
 ValueType MethodGenerator::valueOf(const Reference& reference) const {
   if (reference.classObject != nullptr) return ValueType{reference.classObject, true};
-  return ValueType{reference.type.type, false};
+  return ValueType{reference.type.type, false, reference.checkedType};
 }
 
 ValueType MethodGenerator::emitAccess(const Reference& reference, Access access) {
@@ -482,10 +494,11 @@ ValueType MethodGenerator::emitMember(const Node* member) {
   return emitAccess(reference, Access::Get);
 }
 
-int MethodGenerator::emitArguments(const Node* call, std::size_t first) {
+int MethodGenerator::emitArguments(const Node* call, std::size_t first, std::vector<ValueType>* types) {
   int count = 0;
   for (std::size_t i = first; i < call->children.size(); ++i) {
-    emitExpression(call->children[i]);
+    const ValueType type = emitExpression(call->children[i]);
+    if (types != nullptr) types->push_back(type);
     ++count;
   }
   return count;
@@ -517,6 +530,7 @@ ValueType MethodGenerator::emitCall(const Node* call, bool discard) {
   };
   auto resultOf = [&](const Member* member) {
     if (member != nullptr && member->kind == MemberKind::Method) result.type = member->type.type;
+    if (member != nullptr && member->kind == MemberKind::Function) result.checkedType = member->type.type;
     if (member != nullptr && member->kind == MemberKind::Class && call->children.size() == 2) {
       result.type = member->classValue;
     }
@@ -570,7 +584,9 @@ ValueType MethodGenerator::emitCall(const Node* call, bool discard) {
       return callFunctionValue();
     }
     emitReferenceBase(reference);
-    const int count = emitArguments(call, 1);
+    std::vector<ValueType> arguments;
+    const int count = emitArguments(call, 1, &arguments);
+    checkArguments(reference.member, call, arguments);
     const bool isSuper = reference.kind == Reference::Kind::Super;
     if (discard) {
       code().emit(isSuper ? Opcode::CallSuperVoid : Opcode::CallPropVoid, reference.name,
@@ -600,7 +616,9 @@ ValueType MethodGenerator::emitNew(const Node* creation) {
     if (reference.kind != Reference::Kind::Register && reference.kind != Reference::Kind::Slot &&
         reference.kind != Reference::Kind::Super) {
       emitReferenceBase(reference);
-      const int count = emitArguments(creation, 1);
+      std::vector<ValueType> arguments;
+      const int count = emitArguments(creation, 1, &arguments);
+      checkConstructorArguments(reference.classObject, creation, arguments);
       code().emit(Opcode::ConstructProp, reference.name, static_cast<std::uint32_t>(count));
       return ValueType{reference.classObject, false};
     }
@@ -625,6 +643,7 @@ ValueType MethodGenerator::emitAssign(const Node* assign, bool discard) {
   Reference reference = referenceOf(assign->child(0), true);
   checkWritable(reference, assign->child(0));
   const int baseCount = emitReferenceBase(reference);
+  checkPropertyWritable(reference, assign->child(0));
   std::optional<std::uint32_t> result;
   ValueType type;
   // A value that is an int by its instruction goes into an int register as it is.
@@ -632,6 +651,7 @@ ValueType MethodGenerator::emitAssign(const Node* assign, bool discard) {
                                                          : computesInt(arithmeticOpcode(assign->op));
   if (assign->op == TokenKind::Assign) {
     type = emitExpression(assign->child(1));
+    checkCoercion(type, storedType(reference), assign->child(1));
   } else if (assign->op == TokenKind::LogicalAndAssign || assign->op == TokenKind::LogicalOrAssign) {
     duplicateBase(baseCount);
     emitAccess(reference, Access::Get);
@@ -667,6 +687,7 @@ ValueType MethodGenerator::emitUpdate(const Node* expression, bool prefix, bool 
     return ValueType{isInt ? builtin("int") : builtin("Number"), false};
   }
   const int baseCount = emitReferenceBase(reference);
+  checkPropertyWritable(reference, expression->child(0));
   duplicateBase(baseCount);
   emitAccess(reference, Access::Get);
   if (!isInt) code().emit(Opcode::ConvertD);
@@ -785,6 +806,7 @@ ValueType MethodGenerator::emitBinary(const Node* expression) {
     code().emit(Opcode::Pop);
     return {};
   }
+  checkNullComparison(expression, leftType, rightType);
   code().emit(opcode);
   if (op == TokenKind::NotEqual || op == TokenKind::StrictNotEqual) code().emit(Opcode::Not);
   if (opcode == Opcode::Add) {
@@ -858,8 +880,9 @@ void MethodGenerator::emitCondition(const Node* condition, CodeLabel target, boo
     }
     const Opcode branch = branchOpcode(op, jumpWhen);
     if (branch != Opcode::Nop) {
-      emitExpression(condition->child(0));
-      emitExpression(condition->child(1));
+      const ValueType left = emitExpression(condition->child(0));
+      const ValueType right = emitExpression(condition->child(1));
+      checkNullComparison(condition, left, right);
       code().emitBranch(branch, target);
       return;
     }
