@@ -298,7 +298,8 @@ void MethodGenerator::checkFallsOffEnd() {
   if (setup_.role != MethodRole::Method && setup_.role != MethodRole::Closure) return;
   const Node* body = setup_.function->child(2);
   if (returnType_.type == nullptr || body == nullptr || !completes(body)) return;
-  const std::string name = setup_.function->text.empty() ? setup_.name : setup_.function->text;
+  std::string name = setup_.function->text.empty() ? setup_.name : setup_.function->text;
+  if (name.empty()) name = "(anonymous)";
   shared_.diagnostics.report(setup_.function->location, MessageId::MissingReturnValue,
                              {name, typeText(returnType_.type)});
 }
