@@ -1,7 +1,7 @@
 // The script compiler command.
 //
 //   lsc -o OUT.abc [-g] [--no-default-blocks] [-L DEP.abc]... [--manifest FILE]
-//       [--private-namespace FILE=URI]... FILE.ls...
+//       [--private-namespace FILE=URI]... [--no-strict] [--max-errors N] FILE.ls...
 //   lsc --dump FILE.abc
 //
 // The sources are compiled against the engine's default blocks (the builtin, lsrun and API blocks)
@@ -15,8 +15,13 @@
 // that namespace is "file" followed by the file's position. The engine's builtin block uses it
 // for classes that native code finds by name.
 //
-// Errors are printed as "file:line:col: error: message", one per line, and make the
-// command exit with status 1.
+// Strict mode is on unless --no-strict is given: expressions are checked against their static
+// types (see Compiler::setStrict); a source opts out alone with a leading "// lsc:no-strict" comment.
+//
+// Errors are printed as "file:line:col: error: message" (numbered ones as "error: [L1101] message"),
+// each followed by its source line and a caret under the column, and make the command exit with
+// status 1; at most --max-errors of them (100 by default). Warnings ("warning: [L1201] ...") are
+// printed the same way and do not fail; a leading "// lsc:no-warnings" comment silences a file's.
 
 #include <cstdio>
 #include <filesystem>
@@ -48,11 +53,12 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: lsc -o OUT.abc [-g] [--no-default-blocks] [-L DEP.abc]... [--manifest FILE]\n"
-    "           [--private-namespace FILE=URI]... FILE.ls...\n"
+    "           [--private-namespace FILE=URI]... [--no-strict] [--max-errors N] FILE.ls...\n"
     "       (-g writes each statement's file and line into the code;\n"
     "        the builtin, lsrun and API blocks built beside lsc are used as if given with -L,\n"
     "        unless --no-default-blocks is given; -L adds blocks to them;\n"
-    "        --private-namespace sets the URI of the namespace of FILE's definitions outside packages)\n"
+    "        --private-namespace sets the URI of the namespace of FILE's definitions outside packages;\n"
+    "        --no-strict turns off the checks of static types; --max-errors stops after N errors, 100 by default)\n"
     "       lsc --dump FILE.abc\n";
 
 // True when `path` is one of `blocks` (the same file under any name).
@@ -99,9 +105,12 @@ int main(int argc, char** argv) {
   std::vector<std::pair<std::string, std::string>> privateNamespaces;
   bool debugInfo = false;
   bool useDefaultBlocks = true;
+  bool strict = true;
+  std::size_t maxErrors = lsc::Diagnostics::kDefaultLimit;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const bool takesValue = arg == "-o" || arg == "-L" || arg == "--manifest" || arg == "--private-namespace";
+    const bool takesValue =
+        arg == "-o" || arg == "-L" || arg == "--manifest" || arg == "--private-namespace" || arg == "--max-errors";
     if (takesValue && i + 1 >= args.size()) return usageError(arg + " needs a value");
     if (arg == "-o") {
       output = args[++i];
@@ -114,6 +123,15 @@ int main(int argc, char** argv) {
       const std::size_t equals = value.find('=');
       if (equals == std::string::npos || equals == 0) return usageError("--private-namespace needs FILE=URI");
       privateNamespaces.emplace_back(value.substr(0, equals), value.substr(equals + 1));
+    } else if (arg == "--max-errors") {
+      const std::string& value = args[++i];
+      if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos || value.size() > 9 ||
+          std::stoul(value) == 0) {
+        return usageError("--max-errors needs a positive number");
+      }
+      maxErrors = std::stoul(value);
+    } else if (arg == "--no-strict") {
+      strict = false;
     } else if (arg == "-g") {
       debugInfo = true;
     } else if (arg == "--no-default-blocks") {
@@ -132,6 +150,8 @@ int main(int argc, char** argv) {
 
   lsc::compiler::Compiler compiler;
   compiler.setDebugInfo(debugInfo);
+  compiler.setStrict(strict);
+  compiler.setMaxErrors(maxErrors);
   for (auto& [source, uri] : privateNamespaces) compiler.setPrivateNamespace(std::move(source), std::move(uri));
   bool unreadable = false;
   for (const std::string& path : sources) {
@@ -160,10 +180,9 @@ int main(int argc, char** argv) {
   }
   if (unreadable) return 1;
   std::optional<lsc::block::Block> block = compiler.compile();
-  if (!block) {
-    std::cerr << compiler.errors();
-    return 1;
-  }
+  // Errors, or the warnings of a program that compiled.
+  std::cerr << compiler.report();
+  if (!block) return 1;
   lsc::block::BlockResult<std::vector<std::uint8_t>> bytes = lsc::block::BlockWriter::write(*block);
   if (!bytes.ok()) {
     std::cerr << output << ":1:1: error: " << bytes.error().toString() << "\n";

@@ -1,3 +1,4 @@
+// lsc:no-strict: this test passes a string to draw on purpose, to see it refused.
 // BitmapData.draw from scripts: bitmaps and display objects rendered into a bitmap under a matrix, a
 // colour transform, a blend mode and a clip, over the pixels it had; the refused sources.
 package {

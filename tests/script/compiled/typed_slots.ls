@@ -1,3 +1,4 @@
+// lsc:no-strict: this test stores values of other types into typed slots on purpose, to see what each slot refuses or converts.
 // Declared slots read and written by index in their own storage: int, uint, Number, Boolean,
 // String, Object, Namespace and class-typed slots given null, undefined and values of other types
 // (an object of another class refused by a class-typed slot); reads and writes

@@ -1,3 +1,4 @@
+// lsc:no-strict: this test passes strings to the number functions on purpose.
 // The global functions and constants.
 trace(isNaN(NaN), isNaN(1), isNaN("x"), isFinite(1), isFinite(Infinity), isFinite(NaN));
 trace(parseInt("42"), parseInt("0x1F"), parseInt("101", 2), parseInt("  -7px"), parseInt("z"));

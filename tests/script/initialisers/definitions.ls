@@ -1,3 +1,4 @@
+// lsc:no-strict: this test calls ByteArray's toJSON, which its prototype holds and its class does not declare.
 // What the builtin block's script initialisers leave behind: every class bound to its name with its
 // base, the constants written by the class and main-script initialisers, and the data-interface and
 // encoding classes with their construction rules.

@@ -1,3 +1,4 @@
+// lsc:no-strict: this test reads properties that the classes do not declare, on purpose.
 // Object: calling and constructing the class, own and enumerable property queries on objects and
 // primitives, isPrototypeOf, the text forms, and the prototype functions.
 function attempt(label:String, f:Function):void {

@@ -1,3 +1,4 @@
+// lsc:no-strict: this test passes strings and booleans to Math's functions on purpose.
 // Math: the class cannot be called or constructed, rounding rules, zeros and infinities, and the
 // further arguments of min and max.
 try {

@@ -1,3 +1,4 @@
+// lsc:no-strict: this test stores values of other types into typed vectors, to see the conversions on store.
 // The four element kinds: construction, defaults, conversions on store, reads, fixed length and the
 // index errors with their numbers and texts.
 function attempt(label:String, f:Function):void {

@@ -96,7 +96,9 @@ protected:
                                  std::to_string(++compiled_);
         const std::string blockPath = base + ".abc";
         std::string command = lumio::testing::buildPath(LSC_COMMAND).string() + " -o " + blockPath +
-                              " --no-default-blocks -L " + lumio::testing::buildPath(BUILTIN_BLOCK_FILE).string();
+                              " --no-default-blocks -L " + lumio::testing::buildPath(BUILTIN_BLOCK_FILE).string() +
+                              // The programs make the run-time checks fail on purpose.
+                              " --no-strict";
         std::vector<std::string> sourcePaths;
         for (std::size_t i = 0; i < sources.size(); ++i) {
             sourcePaths.push_back(base + "_" + std::to_string(i) + ".ls");

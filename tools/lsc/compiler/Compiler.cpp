@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <deque>
+#include <set>
+#include <string_view>
 
 #include "tools/lsc/block/BlockReader.h"
 #include "tools/lsc/block/BlockWriter.h"
@@ -18,6 +20,30 @@
 #include "tools/lsc/syntax/SyntaxTree.h"
 
 namespace lsc::compiler {
+namespace {
+
+// Whether the comments before a source's first line of code hold `directive` ("lsc:no-strict").
+bool hasLeadingDirective(std::string_view text, std::string_view directive) {
+  bool inBlockComment = false;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) continue;
+    line.remove_prefix(first);
+    const bool comment = inBlockComment || line.starts_with("//") || line.starts_with("/*");
+    if (!comment) return false;
+    if (line.find(directive) != std::string_view::npos) return true;
+    if (line.starts_with("/*")) inBlockComment = true;
+    if (inBlockComment && line.find("*/") != std::string_view::npos) inBlockComment = false;
+  }
+  return false;
+}
+
+}  // namespace
 
 void Compiler::addSource(std::string name, std::string text) {
   lines_ += static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
@@ -46,6 +72,13 @@ void Compiler::setManifest(std::vector<std::string> classNames, std::string mani
 }
 
 std::optional<block::Block> Compiler::compile() {
+  // The files that opt out of strict mode or of warnings.
+  std::set<std::uint32_t> relaxedFiles;
+  for (std::uint32_t file : sources_) {
+    if (hasLeadingDirective(files_.text(file), "lsc:no-strict")) relaxedFiles.insert(file);
+    if (hasLeadingDirective(files_.text(file), "lsc:no-warnings")) diagnostics_.silenceWarnings(file);
+  }
+
   // Parse every file; later phases still run on what parsed, to report more at once.
   SyntaxTree tree;
   std::deque<SourceUnit> units;
@@ -95,7 +128,8 @@ std::optional<block::Block> Compiler::compile() {
   // Code generation.
   block::Block result;
   PoolNames names(result.pools);
-  GenerationContext shared{result, names, symbols, types, diagnostics_, debugInfo_ ? &files_ : nullptr};
+  GenerationContext shared{result, names, symbols, types, diagnostics_, debugInfo_ ? &files_ : nullptr, strict_,
+                           std::move(relaxedFiles)};
   for (std::size_t i = 0; i < order.size(); ++i) order[i]->classIndex = static_cast<std::uint32_t>(i);
   result.instances.resize(order.size());
   result.classes.resize(order.size());

@@ -37,12 +37,21 @@ class Compiler {
   void setPrivateNamespace(std::string sourceName, std::string uri);
   // Writes the source file and line of every statement into the code (debugfile, debugline).
   void setDebugInfo(bool enabled) { debugInfo_ = enabled; }
+  // Strict mode (the default): the static types of expressions are checked (coercions, members
+  // of sealed classes, argument counts, return values, read-only properties). A source whose
+  // leading comments hold the directive "lsc:no-strict" is compiled without these checks; one
+  // whose leading comments hold "lsc:no-warnings" has its warnings silenced.
+  void setStrict(bool enabled) { strict_ = enabled; }
+  // Errors reported before the compiler stops (the last one says it stopped).
+  void setMaxErrors(std::size_t limit) { diagnostics_.setLimit(limit); }
 
   // The block, or nothing when there were errors.
   [[nodiscard]] std::optional<block::Block> compile();
 
   [[nodiscard]] const Diagnostics& diagnostics() const { return diagnostics_; }
   [[nodiscard]] std::string errors() const { return diagnostics_.toString(); }
+  // The errors and warnings, each with its source line and a caret under its column.
+  [[nodiscard]] std::string report() const { return diagnostics_.toReport(); }
   // Lines of source compiled (for throughput figures).
   [[nodiscard]] std::size_t lineCount() const { return lines_; }
 
@@ -56,6 +65,7 @@ class Compiler {
   std::uint32_t manifestFile_ = 0;
   std::size_t lines_ = 0;
   bool debugInfo_ = false;
+  bool strict_ = true;
 };
 
 }  // namespace lsc::compiler

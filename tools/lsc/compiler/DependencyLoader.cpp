@@ -122,6 +122,10 @@ void DependencyLoader::declare(block::Block block) {
                          : trait.kind == TraitKind::Const ? MemberKind::Const
                                                           : MemberKind::Function;
       if (namespaceValueOf(loaded, trait, definition->namespaceValue)) definition->kind = MemberKind::Namespace;
+      // A function's signature serves strict mode's checks of its calls.
+      if (definition->kind == MemberKind::Function && trait.kind == TraitKind::Method) {
+        readSignature(loaded, trait, *definition);
+      }
       definition->name = name;
       static_cast<void>(symbols_.define(definition));
     }
@@ -155,17 +159,20 @@ Member* DependencyLoader::memberOf(Loaded& loaded, const block::Trait& trait) {
   member->kind = trait.kind == TraitKind::Method   ? MemberKind::Method
                  : trait.kind == TraitKind::Getter ? MemberKind::Getter
                                                    : MemberKind::Setter;
-  if (trait.method < loaded.block.methods.size()) {
-    const block::MethodSignature& signature = loaded.block.methods[trait.method];
-    member->type = typeOf(loaded, signature.returnType);
-    for (std::uint32_t parameter : signature.parameterTypes)
-      member->parameterTypes.push_back(typeOf(loaded, parameter));
-    member->requiredParameters = static_cast<std::uint32_t>(
-        signature.parameterTypes.size() - std::min(signature.parameterTypes.size(), signature.optionalValues.size()));
-    member->hasRest = (signature.flags & (block::method_flags::kNeedRest | block::method_flags::kNeedArguments |
-                                          block::method_flags::kIgnoreRest)) != 0;
-  }
+  readSignature(loaded, trait, *member);
   return member;
+}
+
+void DependencyLoader::readSignature(Loaded& loaded, const block::Trait& trait, Member& member) {
+  if (trait.method >= loaded.block.methods.size()) return;
+  const block::MethodSignature& signature = loaded.block.methods[trait.method];
+  member.type = typeOf(loaded, signature.returnType);
+  for (std::uint32_t parameter : signature.parameterTypes) member.parameterTypes.push_back(typeOf(loaded, parameter));
+  member.requiredParameters = static_cast<std::uint32_t>(
+      signature.parameterTypes.size() - std::min(signature.parameterTypes.size(), signature.optionalValues.size()));
+  member.hasRest = (signature.flags & (block::method_flags::kNeedRest | block::method_flags::kNeedArguments |
+                                       block::method_flags::kIgnoreRest)) != 0;
+  member.signatureKnown = true;
 }
 
 void DependencyLoader::addMembers(Loaded& loaded, ClassSymbol* owner, const std::vector<block::Trait>& traits,

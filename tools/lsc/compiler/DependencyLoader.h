@@ -40,6 +40,8 @@ class DependencyLoader {
   [[nodiscard]] static bool namespaceValueOf(const Loaded& loaded, const block::Trait& trait, std::string& uri);
   void addMembers(Loaded& loaded, ClassSymbol* owner, const std::vector<block::Trait>& traits, bool isStatic);
   [[nodiscard]] Member* memberOf(Loaded& loaded, const block::Trait& trait);
+  // The parameters and result of the method a trait names.
+  void readSignature(Loaded& loaded, const block::Trait& trait, Member& member);
 
   SymbolTable& symbols_;
   std::deque<Loaded> loaded_;

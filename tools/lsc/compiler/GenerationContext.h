@@ -4,6 +4,7 @@
 // the symbols, the type resolver and the diagnostics.
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "tools/lsc/block/Block.h"
@@ -24,6 +25,11 @@ struct GenerationContext {
   // With debug information: each body names its file (debugfile) and the line of each
   // statement (debugline), for stack traces and the debugger.
   const SourceFiles* debugFiles = nullptr;
+  // Strict mode: expressions are checked against their static types; `relaxedFiles` opted out.
+  bool strict = true;
+  std::set<std::uint32_t> relaxedFiles;
+
+  [[nodiscard]] bool strictIn(std::uint32_t file) const { return strict && relaxedFiles.count(file) == 0; }
 
   [[nodiscard]] std::uint32_t addMethod(block::MethodSignature signature) {
     block.methods.push_back(std::move(signature));

@@ -761,6 +761,7 @@ void MethodGenerator::emitClassCreation(ClassSymbol* symbol, std::uint32_t class
 }
 
 std::uint32_t MethodGenerator::finish() {
+  checkFallsOffEnd();
   if (code().isReachable()) code().emit(Opcode::ReturnVoid);
   block::MethodBody body = code().finish(methodIndex_, setup_.outerScopeDepth);
   body.traits = std::move(activationTraits_);

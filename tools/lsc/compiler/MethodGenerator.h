@@ -51,6 +51,11 @@ struct MethodSetup {
 struct ValueType {
   ClassSymbol* type = nullptr;  // null: any
   bool isClassObject = false;   // the value is the class object of `type`
+  // A type known only to strict mode's checks (a vector's element, a function's result): code is
+  // generated as for `*`, so that the checks never change the code.
+  ClassSymbol* checkedType = nullptr;
+
+  [[nodiscard]] ClassSymbol* staticType() const { return type != nullptr ? type : checkedType; }
 };
 
 class MethodGenerator {
@@ -119,6 +124,7 @@ class MethodGenerator {
     std::string localName;             // probesWith: the name as written
     std::uint32_t staticName = 0;      // probesWith: the multiname the static binding uses
     NamespaceId staticNamespace;       // probesWith: its namespace
+    ClassSymbol* checkedType = nullptr;  // the element type of a typed vector (strict mode's checks only)
   };
   // Temporary scopes (a class's ancestors while it is created, the scope object of a named
   // function expression) never span a statement, so no handler has to rebuild them.
@@ -283,7 +289,8 @@ class MethodGenerator {
   ValueType emitObject(const Node* expression);
   ValueType emitRegExp(const Node* expression);
   ValueType emitFunctionExpression(const Node* function);
-  int emitArguments(const Node* call, std::size_t first);
+  // Emits the arguments from child `first` on; their types go to `types` when given.
+  int emitArguments(const Node* call, std::size_t first, std::vector<ValueType>* types = nullptr);
   // A dotted reference to a package-level definition ("a.b.C"), or null.
   [[nodiscard]] Member* packageReference(const Node* expression);
   // The multiname of member `name` of a value of `objectType`; the member when the type declares it.
@@ -302,6 +309,27 @@ class MethodGenerator {
   [[nodiscard]] std::uint32_t emitQualifiedParts(const Node* name, bool attribute, int& pushed);
   [[nodiscard]] ValueType valueOf(const Reference& reference) const;
   [[nodiscard]] TypeRef typeOfMember(const Member* member) const;
+
+  // ---- Strict mode's checks (MethodGeneratorStrict.cpp); none of them changes the code
+  [[nodiscard]] bool strict() const { return shared_.strictIn(context_->fileId); }
+  // A value of type `from` stored where `to` is declared.
+  void checkCoercion(const ValueType& from, const TypeRef& to, const Node* at);
+  // `name` read or written on a value of `objectType`, which found no member by the open namespaces.
+  void checkDeclared(const ValueType& objectType, const Node* name);
+  // A call of `member` (a method or function) with arguments of these types.
+  void checkArguments(const Member* member, const Node* call, const std::vector<ValueType>& arguments);
+  // A `new` of `symbol` with arguments of these types (constructors written in the sources).
+  void checkConstructorArguments(const ClassSymbol* symbol, const Node* creation,
+                                 const std::vector<ValueType>& arguments);
+  // A store into a property found on a typed object: a constant or a getter without setter.
+  void checkPropertyWritable(const Reference& reference, const Node* at);
+  // The type a store into the reference's place coerces to.
+  [[nodiscard]] TypeRef storedType(const Reference& reference) const;
+  // `==`, `!=`, `===` or `!==` of a value that can never be null with null.
+  void checkNullComparison(const Node* comparison, const ValueType& left, const ValueType& right);
+  // A function with a declared result whose end can be reached.
+  void checkFallsOffEnd();
+  void checkReturnValue(const Node* statement, const ValueType& value);
 
   // ---- Typed vectors (MethodGeneratorVectors.cpp)
   // The vector type an application Vector.<T> written in code denotes, when it is known here.

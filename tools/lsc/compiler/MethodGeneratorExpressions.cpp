@@ -238,8 +238,13 @@ std::uint32_t MethodGenerator::emitNameParts(const Node* name, const ValueType& 
   using block::Multiname;
   block::PoolBuilder& pool = shared_.names.pool();
   switch (name->kind) {
-    case NodeKind::Identifier:
-      return memberName(objectType, name->text, found);
+    case NodeKind::Identifier: {
+      Member* member = nullptr;
+      const std::uint32_t index = memberName(objectType, name->text, &member);
+      if (member == nullptr) checkDeclared(objectType, name);
+      if (found != nullptr && member != nullptr) *found = member;
+      return index;
+    }
     case NodeKind::Wildcard:
       // Any name in any namespace: XML children of every kind.
       return pool.multinameIndex(Multiname::of(ConstantKind::QName, 0, 0, 0));
@@ -353,7 +358,14 @@ int MethodGenerator::emitReferenceBase(Reference& reference) {
         objectType = emitExpression(reference.object);
       }
       if (reference.late) {
-        emitExpression(reference.key);
+        const ValueType keyType = emitExpression(reference.key);
+        // An element of a typed vector, for the checks.
+        const ClassSymbol* vector = objectType.isClassObject ? nullptr : objectType.staticType();
+        if (vector != nullptr && vector->appliedTo != nullptr && keyType.staticType() != nullptr &&
+            (isBuiltinClass(keyType.staticType(), "int") || isBuiltinClass(keyType.staticType(), "uint") ||
+             isBuiltinClass(keyType.staticType(), "Number"))) {
+          reference.checkedType = vector->typeArgument.type;
+        }
         reference.name =
             reference.kind == Reference::Kind::Super ? shared_.names.lateInSet(openSet()) : publicLateName();
         return 2;
@@ -387,7 +399,7 @@ void MethodGenerator::duplicateBase(int count) {
 
 ValueType MethodGenerator::valueOf(const Reference& reference) const {
   if (reference.classObject != nullptr) return ValueType{reference.classObject, true};
-  return ValueType{reference.type.type, false};
+  return ValueType{reference.type.type, false, reference.checkedType};
 }
 
 ValueType MethodGenerator::emitAccess(const Reference& reference, Access access) {
@@ -494,10 +506,11 @@ ValueType MethodGenerator::emitMember(const Node* member) {
   return emitAccess(reference, Access::Get);
 }
 
-int MethodGenerator::emitArguments(const Node* call, std::size_t first) {
+int MethodGenerator::emitArguments(const Node* call, std::size_t first, std::vector<ValueType>* types) {
   int count = 0;
   for (std::size_t i = first; i < call->children.size(); ++i) {
-    emitExpression(call->children[i]);
+    const ValueType type = emitExpression(call->children[i]);
+    if (types != nullptr) types->push_back(type);
     ++count;
   }
   return count;
@@ -529,6 +542,7 @@ ValueType MethodGenerator::emitCall(const Node* call, bool discard) {
   };
   auto resultOf = [&](const Member* member) {
     if (member != nullptr && member->kind == MemberKind::Method) result.type = member->type.type;
+    if (member != nullptr && member->kind == MemberKind::Function) result.checkedType = member->type.type;
     if (member != nullptr && member->kind == MemberKind::Class && call->children.size() == 2) {
       result.type = member->classValue;
     }
@@ -584,7 +598,9 @@ ValueType MethodGenerator::emitCall(const Node* call, bool discard) {
       return callFunctionValue();
     }
     emitReferenceBase(reference);
-    const int count = emitArguments(call, 1);
+    std::vector<ValueType> arguments;
+    const int count = emitArguments(call, 1, &arguments);
+    checkArguments(reference.member, call, arguments);
     const bool isSuper = reference.kind == Reference::Kind::Super;
     if (discard) {
       code().emit(isSuper ? Opcode::CallSuperVoid : Opcode::CallPropVoid, reference.name,
@@ -615,7 +631,9 @@ ValueType MethodGenerator::emitNew(const Node* creation) {
         reference.kind != Reference::Kind::Super &&
         (reference.kind != Reference::Kind::SelfName || reference.probesWith)) {
       emitReferenceBase(reference);
-      const int count = emitArguments(creation, 1);
+      std::vector<ValueType> arguments;
+      const int count = emitArguments(creation, 1, &arguments);
+      checkConstructorArguments(reference.classObject, creation, arguments);
       code().emit(Opcode::ConstructProp, reference.name, static_cast<std::uint32_t>(count));
       return ValueType{reference.classObject, false};
     }
@@ -644,6 +662,7 @@ ValueType MethodGenerator::emitAssign(const Node* assign, bool discard) {
   Reference reference = referenceOf(assign->child(0), true);
   checkWritable(reference, assign->child(0));
   const int baseCount = emitReferenceBase(reference);
+  checkPropertyWritable(reference, assign->child(0));
   std::optional<std::uint32_t> result;
   ValueType type;
   // A value that is an int by its instruction goes into an int register as it is.
@@ -651,6 +670,7 @@ ValueType MethodGenerator::emitAssign(const Node* assign, bool discard) {
                                                          : computesInt(arithmeticOpcode(assign->op));
   if (assign->op == TokenKind::Assign) {
     type = emitExpression(assign->child(1));
+    checkCoercion(type, storedType(reference), assign->child(1));
   } else if (assign->op == TokenKind::LogicalAndAssign || assign->op == TokenKind::LogicalOrAssign) {
     duplicateBase(baseCount);
     emitAccess(reference, Access::Get);
@@ -686,6 +706,7 @@ ValueType MethodGenerator::emitUpdate(const Node* expression, bool prefix, bool 
     return ValueType{isInt ? builtin("int") : builtin("Number"), false};
   }
   const int baseCount = emitReferenceBase(reference);
+  checkPropertyWritable(reference, expression->child(0));
   duplicateBase(baseCount);
   emitAccess(reference, Access::Get);
   if (!isInt) code().emit(Opcode::ConvertD);
@@ -804,6 +825,7 @@ ValueType MethodGenerator::emitBinary(const Node* expression) {
     code().emit(Opcode::Pop);
     return {};
   }
+  checkNullComparison(expression, leftType, rightType);
   code().emit(opcode);
   if (op == TokenKind::NotEqual || op == TokenKind::StrictNotEqual) code().emit(Opcode::Not);
   if (opcode == Opcode::Add) {
@@ -877,8 +899,9 @@ void MethodGenerator::emitCondition(const Node* condition, CodeLabel target, boo
     }
     const Opcode branch = branchOpcode(op, jumpWhen);
     if (branch != Opcode::Nop) {
-      emitExpression(condition->child(0));
-      emitExpression(condition->child(1));
+      const ValueType left = emitExpression(condition->child(0));
+      const ValueType right = emitExpression(condition->child(1));
+      checkNullComparison(condition, left, right);
       code().emitBranch(branch, target);
       return;
     }

@@ -97,7 +97,8 @@ void MethodGenerator::emitVarDef(const Node* definition) {
     target.location = binding->location;
     Reference reference = referenceOf(&target, true);
     emitReferenceBase(reference);
-    emitExpression(binding->child(1));
+    const ValueType value = emitExpression(binding->child(1));
+    checkCoercion(value, storedType(reference), binding->child(1));
     if (reference.kind == Reference::Kind::Named && definition->has(NodeFlag::Const)) {
       // Constants of the global object are written once, by their script's initialiser.
       code().emit(Opcode::InitProperty, reference.name);
@@ -408,16 +409,20 @@ void MethodGenerator::emitReturn(const Node* statement) {
   if (value != nullptr && returnType_.isVoid) error(value, "a function returning void cannot return a value");
   if (!throughFinally) {
     if (value == nullptr) {
+      checkReturnValue(statement, {});
       code().emit(Opcode::ReturnVoid);
     } else {
-      emitExpression(value);
+      checkReturnValue(statement, emitExpression(value));
       code().emit(Opcode::ReturnValue);
     }
     return;
   }
-  if (value == nullptr) return emitExit(0, ExitKind::ReturnVoid);
+  if (value == nullptr) {
+    checkReturnValue(statement, {});
+    return emitExit(0, ExitKind::ReturnVoid);
+  }
   if (!returnRegister_) returnRegister_ = code().allocateLocal();
-  emitExpression(value);
+  checkReturnValue(statement, emitExpression(value));
   emitSetLocal(*returnRegister_);
   emitExit(0, ExitKind::ReturnValue);
 }

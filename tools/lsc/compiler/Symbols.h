@@ -86,6 +86,7 @@ struct Member {
   std::vector<TypeRef> parameterTypes;  // methods and setters
   std::uint32_t requiredParameters = 0;
   bool hasRest = false;
+  bool signatureKnown = false;          // the parameters and result above are declared, not defaults
   ClassSymbol* owner = nullptr;       // null for script-level definitions
   ClassSymbol* classValue = nullptr;  // MemberKind::Class: the class
   const Node* node = nullptr;         // the definition in the source, null for -L blocks

@@ -59,6 +59,20 @@ ClassSymbol* TypeResolver::resolveClassName(const SourceContext& context, const 
   return resolveType(context, typeName).type;
 }
 
+namespace {
+
+// The body names `arguments` (outside nested functions): the function takes any number of arguments.
+bool usesArguments(const Node* node) {
+  if (node == nullptr || node->kind == NodeKind::Function) return false;
+  if (node->kind == NodeKind::Identifier && node->text == "arguments") return true;
+  for (const Node* child : node->children) {
+    if (usesArguments(child)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void TypeResolver::resolveSignature(const SourceContext& context, const Node* function, Member& member) {
   if (function == nullptr) return;
   const Node* params = function->child(0);
@@ -77,6 +91,8 @@ void TypeResolver::resolveSignature(const SourceContext& context, const Node* fu
     }
   }
   member.type = resolveType(context, function->child(1), true);
+  if (usesArguments(function->child(2))) member.hasRest = true;
+  member.signatureKnown = true;
 }
 
 void TypeResolver::resolveClass(ClassSymbol* symbol) {

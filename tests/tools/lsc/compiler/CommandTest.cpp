@@ -75,6 +75,32 @@ TEST_F(CommandTest, CompilesSourcesIntoABlockThatDumpsBack) {
   EXPECT_THAT(dumped.output, HasSubstr("slot x slot_id=0 type=int value=int 3"));
 }
 
+TEST_F(CommandTest, StrictModeErrorsShowTheirLineAndCaretAndTheSwitchesChangeThem) {
+  const std::string source = write("loose.ls", "var a:int = \"1\";\nvar b:int = \"2\";\n");
+  const std::string block = (directory_ / "out.abc").string();
+  const Outcome strict = run("-o " + block + " " + source);
+  EXPECT_EQ(strict.status, 1);
+  EXPECT_EQ(strict.output,
+            source + ":1:13: error: [L1101] implicit coercion of a value of type 'String' to the unrelated type 'int'\n"
+            "  var a:int = \"1\";\n"
+            "              ^\n" +
+            source + ":2:13: error: [L1101] implicit coercion of a value of type 'String' to the unrelated type 'int'\n"
+            "  var b:int = \"2\";\n"
+            "              ^\n");
+  const Outcome limited = run("--max-errors 1 -o " + block + " " + source);
+  EXPECT_EQ(limited.status, 1);
+  EXPECT_THAT(limited.output, HasSubstr(":1:13: error: too many errors; stopping here\n"));
+  EXPECT_EQ(limited.output.find("[L1101]"), std::string::npos) << limited.output;
+  const Outcome loose = run("--no-strict -o " + block + " " + source);
+  EXPECT_EQ(loose.status, 0) << loose.output;
+  EXPECT_EQ(loose.output, "");
+  EXPECT_EQ(run("--max-errors 0 -o " + block + " " + source).status, 1);
+  // Warnings are printed and do not fail.
+  const Outcome warned = run("-o " + block + " " + write("warned.ls", "var n:int = 1;\nif (n == null) trace(n);\n"));
+  EXPECT_EQ(warned.status, 0);
+  EXPECT_THAT(warned.output, HasSubstr(":2:7: warning: [L1201] a value of type 'int' is never null"));
+}
+
 TEST_F(CommandTest, UsesTheDeclarationsOfDependencyBlocks) {
   const std::string base = (directory_ / "base.abc").string();
   ASSERT_EQ(run("-o " + base + " " + write("base.ls", "package lib { public class Shape {} }\n")).status, 0);
