@@ -1,6 +1,7 @@
 // Compile speed of the script compiler on a program of a few thousand lines that uses every
-// feature of the language: parse, declare, resolve, generate and check the block. Reports
-// source lines per second (the goal is over 100,000).
+// feature of the language: parse, declare, resolve, generate and check the block, with strict mode's
+// type checks (the default) and without them. Reports source lines per second (the goal is over
+// 100,000, and strict checking costing at most 30% of the speed without it).
 
 #include <benchmark/benchmark.h>
 
@@ -14,9 +15,11 @@ namespace {
 
 void BM_CompileLargeProgram(benchmark::State& state) {
   const std::string program = lsc::compiler::testing::largeProgram(static_cast<int>(state.range(0)));
+  const bool strict = state.range(1) != 0;
   const auto lines = static_cast<double>(std::count(program.begin(), program.end(), '\n'));
   for (auto _ : state) {
     lsc::compiler::Compiler compiler;
+    compiler.setStrict(strict);
     compiler.addSource("large.ls", program);
     auto block = compiler.compile();
     if (!block) state.SkipWithError(compiler.errors().c_str());
@@ -26,6 +29,9 @@ void BM_CompileLargeProgram(benchmark::State& state) {
       benchmark::Counter(lines * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["lines"] = lines;
 }
-BENCHMARK(BM_CompileLargeProgram)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileLargeProgram)
+    ->ArgNames({"size", "strict"})
+    ->ArgsProduct({{16, 64}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
