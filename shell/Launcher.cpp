@@ -46,6 +46,7 @@
 #include "shell/ios/NativeApplicationReceiver.h"
 #include "shell/ios/NimbraRuntime.h"
 #include "shell/ios/StageTextEditing.h"
+#include "shell/HeapSelfCheck.h"
 #include "text/classic/TextUnits.h"
 
 #include <array>
@@ -61,6 +62,13 @@ namespace {
 
 constexpr int kBadLaunch = 2;
 constexpr int kUncaughtErrorStatus = 1;
+
+// The launching program's name, for its messages.
+std::string& programName() {
+    static std::string name = "lumio";
+    return name;
+}
+
 // The longest a virtual-time frame waits for background reads and fetches (a server that never answers).
 constexpr int32_t kBackgroundWorkLimitMs = 30'000;
 
@@ -395,7 +403,7 @@ private:
     void deliverPadLine(const host::InputEvent& event) {
         const auto pad = static_cast<size_t>(event.id);
         if (event.word == "attach") {
-            if (!pads_.attach(event.text)) std::cerr << "lumio: line " << event.line << ": the pad cannot be attached\n";
+            if (!pads_.attach(event.text)) std::cerr << programName() << ": line " << event.line << ": the pad cannot be attached\n";
         } else if (event.word == "button") {
             pads_.setButton(pad, host::padButtonNamed(event.text).value_or(0), event.x != 0);
         } else if (event.word == "axis") {
@@ -443,7 +451,7 @@ private:
 };
 
 int refuse(const std::string& message) {
-    std::cerr << "lumio: " << message << "\n";
+    std::cerr << programName() << ": " << message << "\n";
     return kBadLaunch;
 }
 
@@ -464,10 +472,26 @@ pelgc::GCHeapSettings processHeapSettings() {
 
 }  // namespace
 
-int launch(std::span<const std::string_view> arguments) {
+std::string programNameOf(const char* argv0, std::string_view fallback) {
+    std::string name = argv0 != nullptr ? std::filesystem::path(argv0).filename().string() : std::string();
+    return name.empty() ? std::string(fallback) : name;
+}
+
+int launch(const LaunchProgram& program, std::span<const std::string_view> arguments) {
+    programName() = program.name;
     const host::CommandLineResult commandLine = host::parseCommandLine(arguments);
-    if (!commandLine.options) return refuse(commandLine.error + "\n" + std::string(host::commandLineUsage()));
+    const std::string usage = host::commandLineUsage(program.name, program.ownMovie);
+    if (!commandLine.options) {
+        std::cerr << program.name << ": " << commandLine.error << "\n" << usage;
+        return kBadLaunch;
+    }
     const host::LaunchOptions& options = *commandLine.options;
+    switch (options.request) {
+        case host::LaunchRequest::Help: std::cout << usage; return 0;
+        case host::LaunchRequest::Version: std::cout << program.name << ' ' << LUMIO_VERSION << "\n"; return 0;
+        case host::LaunchRequest::SelfCheck: return runHeapSelfCheck(std::cout) ? 0 : 1;
+        case host::LaunchRequest::Run: break;
+    }
 
     auto device = host::deviceProfileFromEnvironment();
     if (!device.profile) return refuse(device.error);
@@ -590,7 +614,7 @@ int launch(std::span<const std::string_view> arguments) {
                                                     ios::CTStandaloneViewController::deviceOrientation()),
                                  !realTime);
         host.host->run(hosted);
-        if (auto error = host.host->pictureError()) std::cerr << "lumio: " << *error << "\n";
+        if (auto error = host.host->outputError()) std::cerr << programName() << ": " << *error << "\n";
         // A root movie that could not be read or turned out damaged ends the run with the status of a
         // bad movie.
         const ios::CTPlayer* player = view.existingPlayer();

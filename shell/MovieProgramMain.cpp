@@ -3,7 +3,7 @@
 //   PROGRAM [player options] [MOVIE.lmv] [-- ARGS]
 //
 // Without a movie it plays PROGRAM.lmv beside itself. The options, exit statuses and output are
-// lumio's.
+// lumio's; the usage and messages name the program by its own name.
 
 #include <string>
 #include <string_view>
@@ -38,5 +38,5 @@ int main(int argc, char** argv) {
         while (separator != arguments.end() && *separator != "--") ++separator;
         arguments.insert(separator, ownMovie);
     }
-    return lumio::launch(arguments);
+    return lumio::launch({lumio::programNameOf(argv[0], "movie program"), true}, arguments);
 }

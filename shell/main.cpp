@@ -1,14 +1,11 @@
-#include <iostream>
 #include <string_view>
 #include <vector>
 
-#include "shell/HeapSelfCheck.h"
 #include "shell/Launcher.h"
 
-// Without arguments the main job is still a self-check of the engine's memory foundation; with a movie
-// it runs on the headless host.
+// The player: plays a movie on the headless host (or in a window), answers --help and --version,
+// and runs the heap self-check with --self-check. Without a movie it prints its usage.
 int main(int argc, char** argv) {
-    if (argc <= 1) return lumio::runHeapSelfCheck(std::cout) ? 0 : 1;
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    return lumio::launch(arguments);
+    return lumio::launch({lumio::programNameOf(argv[0], "lumio"), false}, arguments);
 }

@@ -34,9 +34,12 @@ CommandLineResult failure(std::string message) { return {std::nullopt, std::move
 
 }  // namespace
 
-std::string_view commandLineUsage() {
-    return "usage: lumio [--headless] [--interpret] [--frames N] [--size WxH] [--render cpu|direct|gpu] "
-           "[--input FILE] [--png DIR [--png-every K]] [--wav FILE] MOVIE.lmv [-- ARGS]";
+std::string commandLineUsage(std::string_view program, bool ownMovie) {
+    const std::string name(program);
+    const std::string indent(name.size() + 7, ' ');
+    return "usage: " + name + " [--headless] [--interpret] [--frames N] [--size WxH] [--render cpu|direct|gpu]\n" +
+           indent + "[--input FILE] [--png DIR [--png-every K]] [--wav FILE] " + (ownMovie ? "[MOVIE.lmv]" : "MOVIE.lmv") +
+           " [-- ARGS]\n       " + name + " --help | --version | --self-check\n";
 }
 
 std::optional<RenderChoice> renderChoiceNamed(std::string_view name) {
@@ -58,10 +61,22 @@ CommandLineResult parseCommandLine(std::span<const std::string_view> arguments) 
     bool haveMovie = false;
     bool pngEveryGiven = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
+        std::string_view argument = arguments[i];
         if (argument == "--") {
             options.arguments.assign(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1, arguments.end());
             break;
+        }
+        // A request ends the reading: what follows it is not looked at.
+        static constexpr std::array kRequests{std::pair{std::string_view{"--help"}, LaunchRequest::Help},
+                                              std::pair{std::string_view{"-h"}, LaunchRequest::Help},
+                                              std::pair{std::string_view{"--version"}, LaunchRequest::Version},
+                                              std::pair{std::string_view{"--self-check"}, LaunchRequest::SelfCheck}};
+        for (auto [name, request] : kRequests) {
+            if (argument == name) {
+                LaunchOptions asked;
+                asked.request = request;
+                return {std::move(asked), {}};
+            }
         }
         if (argument == "--headless") {
             options.headless = true;
@@ -75,11 +90,17 @@ CommandLineResult parseCommandLine(std::span<const std::string_view> arguments) 
             // Every other option takes a value.
             static constexpr std::array kValued{"--frames", "--size", "--render", "--input", "--png", "--png-every",
                                                 "--wav"};
+            // "--name=value" or "--name value".
+            const size_t equals = argument.starts_with("--") ? argument.find('=') : std::string_view::npos;
+            const std::string_view name = argument.substr(0, equals);
             bool known = false;
-            for (std::string_view name : kValued) known = known || name == argument;
+            for (std::string_view valued : kValued) known = known || valued == name;
             if (!known) return failure("unknown option " + std::string(argument));
-            if (i + 1 == arguments.size()) return failure(std::string(argument) + " needs a value");
-            const std::string_view value = arguments[++i];
+            if (equals == std::string_view::npos && i + 1 == arguments.size()) {
+                return failure(std::string(argument) + " needs a value");
+            }
+            const std::string_view value = equals != std::string_view::npos ? argument.substr(equals + 1) : arguments[++i];
+            argument = name;
             if (argument == "--frames") {
                 options.frames = wholeNumber(value, 0);
                 if (!options.frames) return failure("--frames needs a whole number, not \"" + std::string(value) + "\"");

@@ -19,10 +19,16 @@ struct ScreenSize {
     bool operator==(const ScreenSize&) const = default;
 };
 
+// What the command asks for besides a run: --help, --version or --self-check (the heap self-check).
+enum class LaunchRequest { Run, Help, Version, SelfCheck };
+
 // What `lumio` was asked to do:
 //   lumio [--headless] [--interpret] [--frames N] [--size WxH] [--render cpu|direct|gpu] [--input FILE]
 //         [--png DIR [--png-every K]] [--wav FILE] MOVIE.lmv [-- ARGS]
+//   lumio --help | --version | --self-check
+// An option's value follows it as the next word or after "=" (--frames 3, --frames=3).
 struct LaunchOptions {
+    LaunchRequest request = LaunchRequest::Run;
     bool headless = false;
     bool interpret = false;
     std::optional<int64_t> frames;  // absent: run until the content quits
@@ -44,8 +50,9 @@ struct CommandLineResult {
 // Reads the arguments after the program name.
 [[nodiscard]] CommandLineResult parseCommandLine(std::span<const std::string_view> arguments);
 
-// The usage line printed with a command-line error.
-[[nodiscard]] std::string_view commandLineUsage();
+// The usage of the program named `program`, a line each way to call it; with `ownMovie` (a movie
+// program, which plays its own movie by default) the movie is optional.
+[[nodiscard]] std::string commandLineUsage(std::string_view program, bool ownMovie = false);
 
 // The text after --render, or absent.
 [[nodiscard]] std::optional<RenderChoice> renderChoiceNamed(std::string_view name);

@@ -32,8 +32,12 @@ HeadlessHost::CreateResult HeadlessHost::finishCreate(std::unique_ptr<HeadlessHo
     // The sound plays on the clock whether or not it is written, so that positions advance alike.
     std::unique_ptr<platform::AudioSink> wav;
     if (host->settings_.wavFile) {
-        wav = platform::WavFileWriter::create(*host->settings_.wavFile, FrameAudioWriter::kFormat);
+        // The sound file takes its name when the run is over (run()); a run that never ends leaves none.
+        auto staged = StagedFile::create(*host->settings_.wavFile);
+        if (!staged.file) return {nullptr, staged.error};
+        wav = platform::WavFileWriter::create(staged.file->temporaryPath(), FrameAudioWriter::kFormat);
         if (!wav) return {nullptr, "cannot write " + host->settings_.wavFile->string()};
+        host->wavFile_ = std::move(staged.file);
     }
     host->sound_ = std::make_unique<FrameAudioWriter>(host->clock_, std::move(wav));
     host->sound_->attachMixer([output = &host->audioOutput_](std::span<uint8_t> bytes) { output->pull(bytes); });
@@ -90,6 +94,9 @@ void HeadlessHost::run(HeadlessApplication& application) {
         if (pictures_ || window != nullptr) layer_->present(frame, {pictures_.get(), window});
         if (sound_) sound_->writeThroughFrame(frame);
     });
+    // The sound of the whole run is written (the writer keeps the file complete after every block).
+    if (wavFile_ && !wavFile_->commit()) wavError_ = "cannot write " + wavFile_->path().string();
+    wavFile_.reset();
 }
 
 const EglContext* HeadlessHost::openContext() {
@@ -114,7 +121,8 @@ bool HeadlessHost::openContext(std::unique_ptr<EglDisplay> display) {
 
 bool HeadlessHost::makeCurrent() const { return context_ == nullptr || context_->makeCurrent(); }
 
-std::optional<std::string> HeadlessHost::pictureError() const {
+std::optional<std::string> HeadlessHost::outputError() const {
+    if (wavError_) return wavError_;
     return pictures_ ? pictures_->firstError() : std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/host/PngFrameSink.h"
 #include "platform/host/PulledAudioOutput.h"
 #include "platform/host/RunLoop.h"
+#include "platform/host/StagedFile.h"
 #include "platform/host/VirtualClock.h"
 
 #include "platform/os/AudioSession.h"
@@ -80,8 +81,8 @@ public:
     // file when one is written), and the application's audio session.
     [[nodiscard]] platform::HostAudioOutput& audioOutput() { return audioOutput_; }
     [[nodiscard]] platform::AudioSession& audioSession() { return audioSession_; }
-    // The first frame picture that could not be written, if any.
-    [[nodiscard]] std::optional<std::string> pictureError() const;
+    // The first output that could not be written, if any: the sound file, else a frame picture.
+    [[nodiscard]] std::optional<std::string> outputError() const;
 
 private:
     HeadlessHost(HeadlessSettings settings, std::unique_ptr<EglDisplay> display);
@@ -101,6 +102,8 @@ private:
     PulledAudioOutput audioOutput_;
     platform::AudioSession audioSession_;
     std::unique_ptr<FrameAudioWriter> sound_;
+    std::optional<StagedFile> wavFile_;  // the sound file until the run is over
+    std::optional<std::string> wavError_;
 };
 
 struct HeadlessHost::CreateResult {

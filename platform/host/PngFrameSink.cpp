@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include "platform/host/StagedFile.h"
+
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -40,13 +42,18 @@ bool writeRgbaPng(const std::filesystem::path& path, int32_t width, int32_t heig
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
         return false;
     }
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+    // The picture appears at its path only once it is whole.
+    auto staged = StagedFile::create(path);
+    if (!staged.file) return false;
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(staged.file->temporaryPath().c_str(), "wb"));
     if (!file) return false;
     std::vector<png_bytep> rows(static_cast<size_t>(height));
     for (size_t y = 0; y < rows.size(); ++y) {
         rows[y] = const_cast<png_bytep>(rgba.data() + y * static_cast<size_t>(width) * 4);
     }
-    return writePng(file.get(), width, height, rows) && std::fflush(file.get()) == 0;
+    if (!writePng(file.get(), width, height, rows)) return false;
+    if (std::fclose(file.release()) != 0) return false;
+    return staged.file->commit();
 }
 
 PngFrameSink::PngFrameSink(std::filesystem::path directory, uint64_t every)

@@ -20,6 +20,15 @@
 
 set(LUMIO_OUTPUT_TEST_RUNNER "${CMAKE_CURRENT_LIST_DIR}/../run_output_test.sh")
 
+# A movie program names itself by its file name in its messages, and the compiled runs must print what
+# lumio prints: each compiled run's player is run through a link named lumio.
+function(lumio_player_runner_as_lumio runner)
+  set(folder "${CMAKE_CURRENT_BINARY_DIR}/player/as-lumio/${runner}")
+  add_custom_command(TARGET ${runner} POST_BUILD
+                     COMMAND "${CMAKE_COMMAND}" -E make_directory "${folder}"
+                     COMMAND "${CMAKE_COMMAND}" -E create_symlink "$<TARGET_FILE:${runner}>" "${folder}/lumio" VERBATIM)
+endfunction()
+
 function(lumio_player_tests)
   cmake_parse_arguments(ARG "" "DIR" "" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${ARG_DIR}/*/*.ls")
@@ -80,6 +89,7 @@ function(lumio_player_tests)
     # optimiser vectorises, say): it gets a player of its own at that level.
     if(EXISTS "${area_dir}/${name}.shipping")
       lumio_movie_player(${id}_runner BLOCKS ${id}_code SHIPPING)
+      lumio_player_runner_as_lumio(${id}_runner)
       set(aot_runner ${id}_runner)
     else()
       list(APPEND blocks ${id}_code)
@@ -89,7 +99,8 @@ function(lumio_player_tests)
              COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" ${wrapper} $<TARGET_FILE:lumio> --interpret
                      ${switches} "${${id}_MOVIE_FILE}")
     add_test(NAME player.aot.${area}.${name}
-             COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" ${wrapper} $<TARGET_FILE:${aot_runner}>
+             COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" ${wrapper}
+                     "${CMAKE_CURRENT_BINARY_DIR}/player/as-lumio/${aot_runner}/lumio"
                      ${switches} "${${id}_stubs_MOVIE_FILE}")
     set(environment "TZ=Europe/Berlin")
     if(EXISTS "${area_dir}/${name}.env")
@@ -131,6 +142,7 @@ function(lumio_player_tests)
   endforeach()
   if(blocks)
     lumio_movie_player(lumio_player_test_runner BLOCKS ${blocks})
+    lumio_player_runner_as_lumio(lumio_player_test_runner)
   endif()
 endfunction()
 

@@ -1,6 +1,6 @@
 // The movie composer.
 //
-//   lmvc -o OUT.lmv [--size WxH] [--fps N] [--background RRGGBB] [--version N]
+//   lmvc -o OUT.lmv [--size WxH] [--fps N] [--background RRGGBB] [--movie-version N]
 //        [--compress none|zlib|lzma] [--stubs] [-g] [-L DEP.abc]... MAIN.ls [MORE.ls]...
 //   lmvc -o OUT.lmv [--compress none|zlib|lzma] [--stubs] --manifest MOVIE.json
 //   lmvc --dump MOVIE.lmv
@@ -13,16 +13,23 @@
 // Manifest mode writes the movie a JSON manifest describes (README, "Movie composer").
 // --extract writes the bytes of character ID into DIR (the image, sound, data or font file it was
 // made from when there is one) and prints the path.
-// Errors print one message, "lmvc: WHERE: MESSAGE", and exit with status 1; no output is written.
+// Errors print one message, "lmvc: WHERE: MESSAGE", and exit with status 1; no output is written
+// (every file is written whole through a temporary file renamed into place, tools/cli/OutputFile.h).
+// A wrong command line prints the usage and exits with status 2. "--version N" (a whole number) is
+// the older spelling of --movie-version; --version alone prints the project version.
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "tools/cli/OutputFile.h"
+#include "tools/cli/ToolCommandLine.h"
 #include "tools/lmvc/compose/HeaderValues.h"
 #include "tools/lmvc/compose/SourceMovie.h"
 #include "tools/lmvc/dump/CharacterExtract.h"
@@ -40,11 +47,17 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lmvc -o OUT.lmv [--size WxH] [--fps N] [--background RRGGBB] [--version N]\n"
+    "usage: lmvc -o OUT.lmv [--size WxH] [--fps N] [--background RRGGBB] [--movie-version N]\n"
     "            [--compress none|zlib|lzma] [--stubs] [-g] [-L DEP.abc]... MAIN.ls [MORE.ls]...\n"
     "       lmvc -o OUT.lmv [--compress none|zlib|lzma] [--stubs] --manifest MOVIE.json\n"
     "       lmvc --dump MOVIE.lmv\n"
-    "       lmvc --extract ID DIR MOVIE.lmv\n";
+    "       lmvc --extract ID DIR MOVIE.lmv\n"
+    "       lmvc --help | --version\n";
+
+// A wrong command line: the usage goes with its message.
+struct UsageError {
+  std::string message;
+};
 
 std::vector<std::uint8_t> readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -52,23 +65,9 @@ std::vector<std::uint8_t> readFile(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Writes through a temporary file renamed into place, so a failed write leaves no output file.
 void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  const std::string temporary = path + ".partial";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-      std::remove(temporary.c_str());
-      throw lmvc::ComposeError(path, "cannot write the movie");
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) {
-    std::remove(temporary.c_str());
-    throw lmvc::ComposeError(path, "cannot write the movie: " + error.message());
-  }
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (auto failure = lumio::tools::writeOutputFile(path, text)) throw lmvc::ComposeError(path, "cannot write the movie: " + *failure);
 }
 
 std::uint8_t versionValue(const std::string& text) {
@@ -79,7 +78,7 @@ std::uint8_t versionValue(const std::string& text) {
   } catch (const std::exception&) {
     used = 0;
   }
-  if (used != text.size() || version < 1 || version > 255) throw lmvc::ComposeError("bad --version \"" + text + "\" (1..255)");
+  if (used != text.size() || version < 1 || version > 255) throw lmvc::ComposeError("bad --movie-version \"" + text + "\" (1..255)");
   return static_cast<std::uint8_t>(version);
 }
 
@@ -95,12 +94,33 @@ double fpsValue(const std::string& text) {
   return fps;
 }
 
+// Whether the text is a whole decimal number.
+bool isWholeNumber(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The older "--version N" (N a whole number) as --movie-version, so that --version alone is the
+// project version.
+std::vector<std::string> withMovieVersion(std::vector<std::string> args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--") break;
+    if (args[i] == "--version" && i + 1 < args.size() && isWholeNumber(args[i + 1])) {
+      args[i] = "--movie-version";
+    } else if (args[i].starts_with("--version=")) {
+      args[i] = "--movie-version=" + args[i].substr(std::string_view("--version=").size());
+    }
+  }
+  return args;
+}
+
 int run(const std::vector<std::string>& args) {
-  if (args.size() == 2 && args[0] == "--dump") {
+  if (!args.empty() && args[0] == "--dump") {
+    if (args.size() != 2) throw UsageError{"--dump takes one movie"};
     lmvc::dumpMovie(readFile(args[1]), std::cout);
     return 0;
   }
-  if (args.size() == 4 && args[0] == "--extract") {
+  if (!args.empty() && args[0] == "--extract") {
+    if (args.size() != 4) throw UsageError{"--extract takes ID DIR MOVIE.lmv"};
     std::size_t used = 0;
     long id = -1;
     try {
@@ -119,8 +139,8 @@ int run(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool takesValue = arg == "-o" || arg == "-L" || arg == "--manifest" || arg == "--size" || arg == "--fps" ||
-                            arg == "--background" || arg == "--version" || arg == "--compress";
-    if (takesValue && i + 1 >= args.size()) throw lmvc::ComposeError(arg + " needs a value");
+                            arg == "--background" || arg == "--movie-version" || arg == "--compress";
+    if (takesValue && i + 1 >= args.size()) throw UsageError{arg + " needs a value"};
     if (arg == "-o") {
       output = args[++i];
     } else if (arg == "-L") {
@@ -133,7 +153,7 @@ int run(const std::vector<std::string>& args) {
       options.header.frameRate = lmvc::frameRateField(fpsValue(args[++i]));
     } else if (arg == "--background") {
       options.background = lmvc::parseColor(args[++i]);
-    } else if (arg == "--version") {
+    } else if (arg == "--movie-version") {
       options.header.version = versionValue(args[++i]);
     } else if (arg == "--compress") {
       compression = lmvc::compressionOf(args[++i]);
@@ -141,16 +161,13 @@ int run(const std::vector<std::string>& args) {
       options.stubs = true;
     } else if (arg == "-g") {
       options.scripts.debugInfo = true;
-    } else if (arg == "-h" || arg == "--help") {
-      std::cout << kUsage;
-      return 0;
     } else if (!arg.empty() && arg[0] == '-') {
-      throw lmvc::ComposeError("unknown option " + arg);
+      throw UsageError{"unknown option " + arg};
     } else {
       options.scripts.sources.emplace_back(arg);
     }
   }
-  if (output.empty()) throw lmvc::ComposeError("no output file (-o)");
+  if (output.empty()) throw UsageError{"no output file (-o)"};
   options.scripts.defaultBlocks = lsc::compiler::defaultBlocks(LSC_DEFAULT_BLOCKS);
   lmvc::Movie movie;
   if (!manifest.empty()) {
@@ -161,7 +178,7 @@ int run(const std::vector<std::string>& args) {
     movie = std::move(composed.movie);
     if (composed.compression) compression = *composed.compression;
   } else {
-    if (options.scripts.sources.empty()) throw lmvc::ComposeError("no source files");
+    if (options.scripts.sources.empty()) throw UsageError{"no source files"};
     movie = lmvc::composeSourceMovie(options);
   }
   writeFile(output, lmvc::compressMovie(lmvc::serialize(movie), compression));
@@ -171,11 +188,15 @@ int run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  lumio::tools::ToolCommandLine commandLine("lmvc", kUsage,
+                                            {"-o", "-L", "--manifest", "--size", "--fps", "--background",
+                                             "--movie-version", "--compress", "--dump", "--extract"});
+  if (std::optional<int> status = commandLine.read(withMovieVersion({argv + 1, argv + argc}))) return *status;
   try {
-    return run(std::vector<std::string>(argv + 1, argv + argc));
+    return run(commandLine.words());
+  } catch (const UsageError& error) {
+    return commandLine.refuse(error.message);
   } catch (const lmvc::ComposeError& error) {
-    std::cerr << "lmvc: " << error.what() << "\n";
-    if (argc == 1) std::cerr << kUsage;
-    return 1;
+    return commandLine.fail(error.what());
   }
 }

@@ -10,7 +10,8 @@
 // form). When the block does not load so, the translation is untyped and a line says why. --parts N
 // writes the translation as N sources that compile apart: X.cpp and X_part1.cpp .. X_part<N-1>.cpp
 // (BlockTranslator.h). --verbose lists the methods left to the interpreter. An output is rewritten
-// only when its text changes.
+// only when its text changes, and whole (through a file renamed into place). A wrong command line
+// prints the usage and exits with status 2; a failure to read or write, with status 1.
 
 #include <charconv>
 #include <cstdio>
@@ -23,13 +24,18 @@
 #include <utility>
 #include <vector>
 
+#include "tools/cli/OutputFile.h"
+#include "tools/cli/ToolCommandLine.h"
 #include "tools/lsaotc/translator/BlockTranslator.h"
 #include "tools/lsaotc/verify/BlockVerification.h"
 #include "tools/lsc/block/BlockReader.h"
 
 namespace {
 
-constexpr int kUsageStatus = 2;
+constexpr const char* kUsage =
+    "usage: lsaotc --block X.abc --name NAME --out X.cpp [--glue SYMBOL] [--dep D.abc]... [--parts N]\n"
+    "              [--untyped] [--verbose]\n"
+    "       lsaotc --help | --version\n";
 
 struct Options {
   std::string block;
@@ -42,33 +48,41 @@ struct Options {
   bool verbose = false;
 };
 
-bool parseOptions(int argc, char** argv, Options& options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (argument == "--block" && hasValue) {
-      options.block = argv[++i];
-    } else if (argument == "--name" && hasValue) {
-      options.name = argv[++i];
-    } else if (argument == "--out" && hasValue) {
-      options.out = argv[++i];
-    } else if (argument == "--glue" && hasValue) {
-      options.glue = argv[++i];
-    } else if (argument == "--dep" && hasValue) {
-      options.dependencies.emplace_back(argv[++i]);
-    } else if (argument == "--parts" && hasValue) {
-      const std::string_view value = argv[++i];
+// Reads the words into options; answers what is wrong with them, or absent.
+std::optional<std::string> parseOptions(const std::vector<std::string>& words, Options& options) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& argument = words[i];
+    const bool valued = argument == "--block" || argument == "--name" || argument == "--out" || argument == "--glue" ||
+                        argument == "--dep" || argument == "--parts";
+    if (valued && i + 1 >= words.size()) return argument + " needs a value";
+    if (argument == "--block") {
+      options.block = words[++i];
+    } else if (argument == "--name") {
+      options.name = words[++i];
+    } else if (argument == "--out") {
+      options.out = words[++i];
+    } else if (argument == "--glue") {
+      options.glue = words[++i];
+    } else if (argument == "--dep") {
+      options.dependencies.push_back(words[++i]);
+    } else if (argument == "--parts") {
+      const std::string_view value = words[++i];
       const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.parts);
-      if (error != std::errc() || end != value.data() + value.size() || options.parts < 1) return false;
+      if (error != std::errc() || end != value.data() + value.size() || options.parts < 1) {
+        return "--parts needs a whole number of at least 1, not \"" + std::string(value) + "\"";
+      }
     } else if (argument == "--untyped") {
       options.untyped = true;
     } else if (argument == "--verbose") {
       options.verbose = true;
     } else {
-      return false;
+      return (argument.starts_with("-") ? "unknown option " : "unexpected argument ") + argument;
     }
   }
-  return !options.block.empty() && !options.name.empty() && !options.out.empty();
+  if (options.block.empty()) return std::string("no block (--block)");
+  if (options.name.empty()) return std::string("no name (--name)");
+  if (options.out.empty()) return std::string("no output file (--out)");
+  return std::nullopt;
 }
 
 // The file of part `part` (1 and up) of the translation written to out: X.cpp's X_part<part>.cpp.
@@ -85,30 +99,13 @@ bool readFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
   return !in.bad();
 }
 
-bool writeIfChanged(const std::string& path, const std::string& text) {
-  {
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-      std::ostringstream old;
-      old << in.rdbuf();
-      if (old.str() == text) return true;
-    }
-  }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  return static_cast<bool>(out);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+  lumio::tools::ToolCommandLine commandLine("lsaotc", kUsage, {"--block", "--name", "--out", "--glue", "--dep", "--parts"});
+  if (std::optional<int> status = commandLine.read(argc, argv)) return *status;
   Options options;
-  if (!parseOptions(argc, argv, options)) {
-    std::fprintf(stderr,
-                 "usage: lsaotc --block X.abc --name NAME --out X.cpp [--glue SYMBOL] [--dep D.abc]... [--parts N] "
-                 "[--untyped] [--verbose]\n");
-    return kUsageStatus;
-  }
+  if (std::optional<std::string> wrong = parseOptions(commandLine.words(), options)) return commandLine.refuse(*wrong);
   std::vector<std::uint8_t> bytes;
   if (!readFile(options.block, bytes)) {
     std::fprintf(stderr, "lsaotc: cannot read %s\n", options.block.c_str());
@@ -144,8 +141,8 @@ int main(int argc, char** argv) {
     outputs.emplace_back(partPath(options.out, static_cast<int>(i) + 1), &translation.partSources[i]);
   }
   for (const auto& [path, text] : outputs) {
-    if (!writeIfChanged(path, *text)) {
-      std::fprintf(stderr, "lsaotc: cannot write %s\n", path.c_str());
+    if (std::optional<std::string> failure = lumio::tools::writeOutputFileIfChanged(path, *text)) {
+      std::fprintf(stderr, "lsaotc: %s: %s\n", path.c_str(), failure->c_str());
       return 1;
     }
   }

@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "tools/lsbuild/CompiledHost.h"
@@ -37,7 +39,8 @@ int main(int argc, char** argv) {
     if (!sampler) ++first;
     const lumio::lsbuild::LinkedProgram* program = findProgram(argc - first, argv + first);
     if (program == nullptr) {
-        std::fprintf(stderr, "usage: %s [-Dnosampler] [PROGRAM]; linked programs:", argv[0]);
+        const std::string name = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "program";
+        std::fprintf(stderr, "usage: %s [-Dnosampler] [PROGRAM]; linked programs:", name.c_str());
         for (std::size_t i = 0; i < lumio::lsbuild::kLinkedProgramCount; ++i) {
             std::fprintf(stderr, " %s", lumio::lsbuild::kLinkedPrograms[i].name);
         }

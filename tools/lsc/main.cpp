@@ -20,7 +20,8 @@
 //
 // Errors are printed as "file:line:col: error: message" (numbered ones as "error: [L1101] message"),
 // each followed by its source line and a caret under the column, and make the command exit with
-// status 1; at most --max-errors of them (100 by default). Warnings ("warning: [L1201] ...") are
+// status 1; at most --max-errors of them (100 by default). A wrong command line prints the usage and
+// exits with status 2. The block is written whole or not at all (tools/cli/OutputFile.h). Warnings ("warning: [L1201] ...") are
 // printed the same way and do not fail; a leading "// lsc:no-warnings" comment silences a file's.
 
 #include <cstdio>
@@ -36,6 +37,8 @@
 #include <utility>
 #include <vector>
 
+#include "tools/cli/OutputFile.h"
+#include "tools/cli/ToolCommandLine.h"
 #include "tools/lsc/block/BlockReader.h"
 #include "tools/lsc/block/BlockWriter.h"
 #include "tools/lsc/block/Disassembler.h"
@@ -59,7 +62,8 @@ constexpr const char* kUsage =
     "        unless --no-default-blocks is given; -L adds blocks to them;\n"
     "        --private-namespace sets the URI of the namespace of FILE's definitions outside packages;\n"
     "        --no-strict turns off the checks of static types; --max-errors stops after N errors, 100 by default)\n"
-    "       lsc --dump FILE.abc\n";
+    "       lsc --dump FILE.abc\n"
+    "       lsc --help | --version\n";
 
 // True when `path` is one of `blocks` (the same file under any name).
 bool isOneOf(const std::filesystem::path& path, const std::vector<std::filesystem::path>& blocks) {
@@ -88,16 +92,17 @@ int dump(const std::string& path) {
   return 0;
 }
 
-int usageError(const std::string& message) {
-  std::cerr << "lsc: " << message << "\n" << kUsage;
-  return 1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 2 && args[0] == "--dump") return dump(args[1]);
+  lumio::tools::ToolCommandLine commandLine("lsc", kUsage, {"-o", "-L", "--manifest", "--private-namespace", "--dump"});
+  if (std::optional<int> status = commandLine.read(argc, argv)) return *status;
+  const std::vector<std::string>& args = commandLine.words();
+  const auto usageError = [&](const std::string& message) { return commandLine.refuse(message); };
+  if (!args.empty() && args[0] == "--dump") {
+    if (args.size() != 2) return usageError("--dump takes one block");
+    return dump(args[1]);
+  }
   std::string output;
   std::vector<std::string> dependencies;
   std::vector<std::string> sources;
@@ -136,9 +141,6 @@ int main(int argc, char** argv) {
       debugInfo = true;
     } else if (arg == "--no-default-blocks") {
       useDefaultBlocks = false;
-    } else if (arg == "-h" || arg == "--help") {
-      std::cout << kUsage;
-      return 0;
     } else if (!arg.empty() && arg[0] == '-') {
       return usageError("unknown option " + arg);
     } else {
@@ -188,10 +190,9 @@ int main(int argc, char** argv) {
     std::cerr << output << ":1:1: error: " << bytes.error().toString() << "\n";
     return 1;
   }
-  std::ofstream out(output, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.value().data()), static_cast<std::streamsize>(bytes.value().size()));
-  if (!out) {
-    std::cerr << output << ":1:1: error: cannot write the block\n";
+  const std::string_view text(reinterpret_cast<const char*>(bytes.value().data()), bytes.value().size());
+  if (std::optional<std::string> failure = lumio::tools::writeOutputFile(output, text)) {
+    std::cerr << output << ":1:1: error: cannot write the block: " << *failure << "\n";
     return 1;
   }
   return 0;

@@ -11,15 +11,19 @@
 // --places writes where each written handler is defined ("<package> <name> <file>" lines), which
 // the layout check reads. --summary prints the handlers that are not written yet.
 //
-// Errors are printed as "lsgluegen: error: message" and make the command exit with status 1.
+// Errors are printed as "lsgluegen: error: message" and make the command exit with status 1; a wrong
+// command line prints the usage and exits with status 2. Files are written whole or not at all.
 
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tools/cli/OutputFile.h"
+#include "tools/cli/ToolCommandLine.h"
 #include "tools/lsgluegen/generator/GlueError.h"
 #include "tools/lsgluegen/generator/GlueGenerator.h"
 
@@ -27,7 +31,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: lsgluegen --block FILE.abc --name NAME --out-dir DIR [--include-root DIR]\n"
-    "                 [--sources-list FILE] [--places FILE] [--summary] [SOURCE...]\n";
+    "                 [--sources-list FILE] [--places FILE] [--summary] [SOURCE...]\n"
+    "       lsgluegen --help | --version\n";
 
 std::vector<std::uint8_t> readBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -47,17 +52,9 @@ std::vector<std::filesystem::path> readList(const std::filesystem::path& path) {
 
 // Writes text unless the file already holds exactly it.
 void writeIfChanged(const std::filesystem::path& path, const std::string& text) {
-  {
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-      std::ostringstream old;
-      old << in.rdbuf();
-      if (old.str() == text) return;
-    }
+  if (auto failure = lumio::tools::writeOutputFileIfChanged(path, text)) {
+    throw lsgluegen::GlueError("cannot write " + path.string() + ": " + *failure);
   }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  if (!out.flush()) throw lsgluegen::GlueError("cannot write " + path.string());
 }
 
 void printSummary(const lsgluegen::NativeBlockModel& model) {
@@ -76,45 +73,44 @@ void printSummary(const lsgluegen::NativeBlockModel& model) {
   std::cout << model.blockName << ": " << written << " of " << model.methods.size() << " native methods written\n";
 }
 
-int usageError(const std::string& message) {
-  std::cerr << "lsgluegen: " << message << "\n" << kUsage;
-  return 1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+  lumio::tools::ToolCommandLine commandLine("lsgluegen", kUsage,
+                                            {"--block", "--name", "--out-dir", "--include-root", "--sources-list", "--places"});
+  if (std::optional<int> status = commandLine.read(argc, argv)) return *status;
+  const std::vector<std::string>& words = commandLine.words();
   lsgluegen::GlueRequest request;
   std::filesystem::path blockPath;
   std::filesystem::path outDir;
   std::filesystem::path placesPath;
   bool summary = false;
   try {
-    for (int i = 1; i < argc; ++i) {
-      const std::string arg = argv[i];
-      const bool hasValue = i + 1 < argc;
-      if (arg == "--block" && hasValue) {
-        blockPath = argv[++i];
-      } else if (arg == "--name" && hasValue) {
-        request.blockName = argv[++i];
-      } else if (arg == "--out-dir" && hasValue) {
-        outDir = argv[++i];
-      } else if (arg == "--include-root" && hasValue) {
-        request.includeRoot = argv[++i];
-      } else if (arg == "--sources-list" && hasValue) {
-        for (auto& path : readList(argv[++i])) request.sources.push_back(std::move(path));
-      } else if (arg == "--places" && hasValue) {
-        placesPath = argv[++i];
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      const std::string& arg = words[i];
+      if (commandLine.takesValue(arg) && i + 1 >= words.size()) return commandLine.refuse(arg + " needs a value");
+      if (arg == "--block") {
+        blockPath = words[++i];
+      } else if (arg == "--name") {
+        request.blockName = words[++i];
+      } else if (arg == "--out-dir") {
+        outDir = words[++i];
+      } else if (arg == "--include-root") {
+        request.includeRoot = words[++i];
+      } else if (arg == "--sources-list") {
+        for (auto& path : readList(words[++i])) request.sources.push_back(std::move(path));
+      } else if (arg == "--places") {
+        placesPath = words[++i];
       } else if (arg == "--summary") {
         summary = true;
       } else if (!arg.empty() && arg[0] == '-') {
-        return usageError("unknown or incomplete option " + arg);
+        return commandLine.refuse("unknown option " + arg);
       } else {
         request.sources.emplace_back(arg);
       }
     }
     if (blockPath.empty() || request.blockName.empty() || outDir.empty()) {
-      return usageError("--block, --name and --out-dir are required");
+      return commandLine.refuse("--block, --name and --out-dir are required");
     }
     request.blockBytes = readBytes(blockPath);
     const lsgluegen::GeneratedGlue glue = lsgluegen::generateGlue(request);

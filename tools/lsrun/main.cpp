@@ -7,34 +7,42 @@
 // Workers that the program starts run on threads of their own and are stopped when it ends. An
 // uncaught error prints its text and stack trace to standard error and ends the run with status 1.
 // -Dnosampler runs without the sampler every core otherwise gets (the sampler API then answers nothing).
+// Without blocks, or with a wrong switch, it prints the usage on standard error and exits with status 2.
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
+#include "tools/cli/ToolCommandLine.h"
 #include "tools/lsrun/LsrunCore.h"
 #include "tools/lsrun/LsrunSession.h"
 #include "tools/lsrun/LsrunWorkerGroup.h"
 
 namespace {
 
-constexpr int kUsageStatus = 2;
+constexpr int kUsageStatus = lumio::tools::ToolCommandLine::kUsageStatus;
 constexpr int kUncaughtStatus = 1;
+
+constexpr const char* kUsage =
+    "usage: lsrun [-Dverbose=WORDS] [-Dinterp] [-Dnosampler] FILE.abc...\n"
+    "       lsrun --help | --version\n";
 
 struct Options {
     lumio::lsrun::LsrunOptions core;
     std::vector<std::string> files;
 };
 
-[[nodiscard]] bool parseOptions(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
+// Reads the words into options; answers what is wrong with them, or absent.
+[[nodiscard]] std::optional<std::string> parseOptions(const std::vector<std::string>& words, Options& options) {
+    for (const std::string& word : words) {
+        const std::string_view argument = word;
         if (argument.starts_with("-Dverbose=")) {
             options.core.verboseWords = argument.substr(std::strlen("-Dverbose="));
         } else if (argument == "-Dinterp") {
@@ -42,17 +50,13 @@ struct Options {
         } else if (argument == "-Dnosampler") {
             options.core.sampler = false;
         } else if (argument.starts_with("-")) {
-            std::fprintf(stderr, "lsrun: unknown switch %s\n", argv[i]);
-            return false;
+            return "unknown switch " + word;
         } else {
             options.files.emplace_back(argument);
         }
     }
-    if (options.files.empty()) {
-        std::fprintf(stderr, "usage: lsrun [-Dverbose=WORDS] [-Dinterp] [-Dnosampler] FILE.abc...\n");
-        return false;
-    }
-    return true;
+    if (options.files.empty()) return std::string("no blocks to run");
+    return std::nullopt;
 }
 
 [[nodiscard]] bool readFile(const std::string& path, std::vector<uint8_t>& bytes) {
@@ -65,8 +69,10 @@ struct Options {
 }  // namespace
 
 int main(int argc, char** argv) {
+    lumio::tools::ToolCommandLine commandLine("lsrun", kUsage, {});
+    if (std::optional<int> status = commandLine.read(argc, argv)) return *status;
     Options options;
-    if (!parseOptions(argc, argv, options)) return kUsageStatus;
+    if (std::optional<std::string> wrong = parseOptions(commandLine.words(), options)) return commandLine.refuse(*wrong);
     std::vector<std::vector<uint8_t>> blocks(options.files.size());
     for (std::size_t i = 0; i < options.files.size(); ++i) {
         if (!readFile(options.files[i], blocks[i])) {

@@ -69,6 +69,36 @@ TEST(CommandLineTest, BadCommandLinesSayWhatIsWrong) {
     }
 }
 
+TEST(CommandLineTest, ValuesFollowAnEqualsSignAsWell) {
+    auto result = parse({"--frames=12", "--size=640x480", "--png=a=b", "--wav", "out.wav", "m.lmv"});
+    ASSERT_TRUE(result.options) << result.error;
+    EXPECT_EQ(result.options->frames, 12);
+    EXPECT_EQ(result.options->size, (ScreenSize{640, 480}));
+    EXPECT_EQ(result.options->pngDirectory, "a=b");
+    EXPECT_EQ(result.options->wavFile, "out.wav");
+    // A switch takes no value, and the "=" form names the option it gives a value to.
+    EXPECT_NE(parse({"--headless=1", "m.lmv"}).error.find("unknown option --headless=1"), std::string::npos);
+    EXPECT_NE(parse({"--frame=3", "m.lmv"}).error.find("unknown option --frame=3"), std::string::npos);
+    EXPECT_NE(parse({"--frames=", "m.lmv"}).error.find("--frames needs a whole number"), std::string::npos);
+}
+
+TEST(CommandLineTest, RequestsNeedNoMovie) {
+    const std::pair<std::vector<std::string_view>, LaunchRequest> cases[] = {
+        {{"--help"}, LaunchRequest::Help},
+        {{"--headless", "-h", "--bogus"}, LaunchRequest::Help},
+        {{"--version"}, LaunchRequest::Version},
+        {{"--self-check"}, LaunchRequest::SelfCheck},
+        {{"m.lmv"}, LaunchRequest::Run},
+    };
+    for (const auto& [words, request] : cases) {
+        auto result = parse(words);
+        ASSERT_TRUE(result.options) << words.front() << ": " << result.error;
+        EXPECT_EQ(result.options->request, request) << words.front();
+    }
+    // After "--" the words are the content's.
+    EXPECT_FALSE(parse({"--", "--help"}).options);
+}
+
 TEST(CommandLineTest, RenderNamesRoundTrip) {
     for (RenderChoice choice : {RenderChoice::Cpu, RenderChoice::Direct, RenderChoice::Gpu}) {
         EXPECT_EQ(renderChoiceNamed(renderChoiceName(choice)), choice);

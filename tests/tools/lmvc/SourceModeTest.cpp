@@ -114,7 +114,6 @@ TEST_F(SourceMode, ErrorsGiveOneMessageAndNoOutput) {
       {"-o out.lmv --fps 300 Main.ls", "lmvc: frame rate"},
       {"-o out.lmv --size 100 Main.ls", "lmvc: bad frame size"},
       {"-o out.lmv --background 12345 Main.ls", "lmvc: bad colour"},
-      {"Main.ls", "lmvc: no output file (-o)"},
   };
   for (const Case& c : cases) {
     const CommandResult result = lmvc(folder_, c.arguments);

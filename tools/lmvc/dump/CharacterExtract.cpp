@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/cli/OutputFile.h"
 #include "tools/lmvc/dump/MovieReader.h"
 #include "tools/lmvc/format/ComposeError.h"
 #include "tools/lmvc/format/Compression.h"
@@ -87,9 +88,8 @@ std::filesystem::path extractCharacter(std::span<const std::uint8_t> file, std::
       payload = {all.rest(), "tag"};
     }
     const std::filesystem::path path = folder / (std::to_string(id) + "." + payload.extension);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(payload.bytes.data()), static_cast<std::streamsize>(payload.bytes.size()));
-    if (!out) throw ComposeError(path.string(), "cannot write the file");
+    const std::string_view bytes(reinterpret_cast<const char*>(payload.bytes.data()), payload.bytes.size());
+    if (auto failure = lumio::tools::writeOutputFile(path, bytes)) throw ComposeError(path.string(), *failure);
     return path;
   }
   throw ComposeError("the movie defines no character " + std::to_string(id));

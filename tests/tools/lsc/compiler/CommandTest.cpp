@@ -94,7 +94,8 @@ TEST_F(CommandTest, StrictModeErrorsShowTheirLineAndCaretAndTheSwitchesChangeThe
   const Outcome loose = run("--no-strict -o " + block + " " + source);
   EXPECT_EQ(loose.status, 0) << loose.output;
   EXPECT_EQ(loose.output, "");
-  EXPECT_EQ(run("--max-errors 0 -o " + block + " " + source).status, 1);
+  // A limit of no errors is a wrong command line.
+  EXPECT_EQ(run("--max-errors 0 -o " + block + " " + source).status, 2);
   // Warnings are printed and do not fail.
   const Outcome warned = run("-o " + block + " " + write("warned.ls", "var n:int = 1;\nif (n == null) trace(n);\n"));
   EXPECT_EQ(warned.status, 0);
@@ -184,24 +185,26 @@ TEST_F(CommandTest, PrivateNamespaceOfAFileCanBeChosen) {
 
 TEST_F(CommandTest, BadInputFailsCleanly) {
   const std::string junk = write("junk.abc", std::string("\x01\x02\x03\x04\x05garbage", 12));
+  // A wrong command line exits with status 2 (and the usage), bad input with status 1.
   const struct {
     std::string arguments;
     const char* message;
+    int status;
   } cases[] = {
-      {"", "no output file"},
-      {"-o", "-o needs a value"},
-      {"-o out.abc", "no source files"},
-      {"-o out.abc --frobnicate x.ls", "unknown option --frobnicate"},
-      {"-o out.abc --private-namespace x.ls x.ls", "--private-namespace needs FILE=URI"},
-      {"-o out.abc " + (directory_ / "absent.ls").string(), "cannot read the file"},
-      {"--dump " + junk, "error:"},
-      {"-o out.abc -L " + junk + " " + write("ok.ls", "trace(1);\n"), "cannot read the block"},
+      {"", "no output file", 2},
+      {"-o", "-o needs a value", 2},
+      {"-o out.abc", "no source files", 2},
+      {"-o out.abc --frobnicate x.ls", "unknown option --frobnicate", 2},
+      {"-o out.abc --private-namespace x.ls x.ls", "--private-namespace needs FILE=URI", 2},
+      {"-o out.abc " + (directory_ / "absent.ls").string(), "cannot read the file", 1},
+      {"--dump " + junk, "error:", 1},
+      {"-o out.abc -L " + junk + " " + write("ok.ls", "trace(1);\n"), "cannot read the block", 1},
       {"-o out.abc -L " + (directory_ / "absent.abc").string() + " " + write("ok.ls", "trace(1);\n"),
-       "cannot read the block"},
+       "cannot read the block", 1},
   };
   for (const auto& badCase : cases) {
     const Outcome outcome = run(badCase.arguments);
-    EXPECT_EQ(outcome.status, 1) << badCase.arguments;
+    EXPECT_EQ(outcome.status, badCase.status) << badCase.arguments;
     EXPECT_THAT(outcome.output, HasSubstr(badCase.message)) << badCase.arguments;
   }
 }
