@@ -13,6 +13,16 @@
 
 namespace {
 
+// The declarations the program calls into: `trace`, as lsrun's block declares it.
+const lsc::block::Block& runnerBlock() {
+  static const lsc::block::Block runner = [] {
+    lsc::compiler::Compiler compiler;
+    compiler.addSource("runner.ls", "package { public native function trace(...rest):void; }\n");
+    return compiler.compile().value_or(lsc::block::Block{});
+  }();
+  return runner;
+}
+
 void BM_CompileLargeProgram(benchmark::State& state) {
   const std::string program = lsc::compiler::testing::largeProgram(static_cast<int>(state.range(0)));
   const bool strict = state.range(1) != 0;
@@ -21,6 +31,7 @@ void BM_CompileLargeProgram(benchmark::State& state) {
     lsc::compiler::Compiler compiler;
     compiler.setStrict(strict);
     compiler.addSource("large.ls", program);
+    compiler.addDependency(runnerBlock());
     auto block = compiler.compile();
     if (!block) state.SkipWithError(compiler.errors().c_str());
     benchmark::DoNotOptimize(block);
