@@ -70,30 +70,6 @@ void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
   }
 }
 
-std::uint8_t versionValue(const std::string& text) {
-  std::size_t used = 0;
-  int version = 0;
-  try {
-    version = std::stoi(text, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used != text.size() || version < 1 || version > 255) throw lmvc::ComposeError("bad --version \"" + text + "\" (1..255)");
-  return static_cast<std::uint8_t>(version);
-}
-
-double fpsValue(const std::string& text) {
-  std::size_t used = 0;
-  double fps = 0;
-  try {
-    fps = std::stod(text, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used != text.size()) throw lmvc::ComposeError("bad --fps \"" + text + "\"");
-  return fps;
-}
-
 int run(const std::vector<std::string>& args) {
   if (args.size() == 2 && args[0] == "--dump") {
     lmvc::dumpMovie(readFile(args[1]), std::cout);
@@ -129,11 +105,11 @@ int run(const std::vector<std::string>& args) {
     } else if (arg == "--size") {
       options.header.frame = lmvc::parseFrameSize(args[++i]);
     } else if (arg == "--fps") {
-      options.header.frameRate = lmvc::frameRateField(fpsValue(args[++i]));
+      options.header.frameRate = lmvc::parseFrameRateOption(args[++i]);
     } else if (arg == "--background") {
       options.background = lmvc::parseColor(args[++i]);
     } else if (arg == "--version") {
-      options.header.version = versionValue(args[++i]);
+      options.header.version = lmvc::parseVersionOption(args[++i]);
     } else if (arg == "--compress") {
       compression = lmvc::compressionOf(args[++i]);
     } else if (arg == "--stubs") {
