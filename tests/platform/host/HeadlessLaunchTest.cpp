@@ -329,6 +329,35 @@ TEST(HeadlessLaunchTest, MovieCodeRunsOnlyTheWayThePlayerCanRunIt) {
 }
 #endif
 
+#if defined(SOUND_MOVIE) && defined(SOUND_EXPECTED)
+// A window someone sees plays the sound through SDL's audio device; when there is none (the named driver
+// does not start) the host says so in one line and plays the sound silently on the clock, as a headless
+// run does: Sound.play() gives a channel, whose position moves. SDL's dummy video driver is a window that
+// runs in real time; its dummy audio driver is a device.
+TEST(HeadlessLaunchTest, AWindowWithoutASoundDevicePlaysTheSoundSilently) {
+    shelltest::ScratchDirectory scratch;
+    const std::string movie = "'" + lumio::testing::buildPath(SOUND_MOVIE).string() + "'";
+    const std::string expected = shelltest::fileText(SOUND_EXPECTED);
+    struct Case {
+        std::string audioDriver;
+        std::string errors;
+    };
+    for (const Case& c : {Case{"dummy", ""},
+                          Case{"nosuchdriver", "lumio: no sound device (SDL's audio driver does not start: Audio target "
+                                               "'nosuchdriver' not available): sounds play silently\n"}}) {
+        const fs::path errors = scratch.path() / (c.audioDriver + ".errors");
+        int status = -1;
+        const std::string output = shelltest::commandOutput(
+            "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=" + c.audioDriver + " '" + lumio::testing::buildPath(LUMIO_COMMAND).string() +
+                "' --interpret --frames 10 " + movie + " 2>'" + errors.string() + "'",
+            &status);
+        EXPECT_EQ(status, 0) << c.audioDriver;
+        EXPECT_EQ(shelltest::fileText(errors), c.errors) << c.audioDriver;
+        EXPECT_EQ(output, expected) << c.audioDriver;
+    }
+}
+#endif
+
 #if defined(RESIZE_MOVIE) && defined(RESIZE_INPUT)
 // The windowed back end shows the frames the headless one draws: one input script, the same pictures
 // (ImageMagick counts no differing pixel), the window's size following the script's resize lines. It runs
