@@ -562,7 +562,15 @@ int launch(const LaunchProgram& program, std::span<const std::string_view> argum
     // A window someone sees plays the sound through SDL's audio device as it is made; headless runs,
     // off-screen windows and runs writing a WAV file play it through the host's output, on its clock.
     const bool realTime = settings.window && settings.window->realTime();
-    const bool speakers = realTime && !options.wavFile;
+    bool speakers = realTime && !options.wavFile;
+    // Without a sound device the window plays the sound nowhere, as headless runs do, so sounds still
+    // start and run on the clock.
+    if (speakers) {
+        if (const auto reason = host::SdlAudioOutput::deviceUnavailable()) {
+            std::cerr << "lumio: no sound device (" << *reason << "): sounds play silently\n";
+            speakers = false;
+        }
+    }
     // Such a window also hears SDL's microphone, unless the device profile names what it hears.
     host::setSdlMicrophoneByDefault(realTime);
     auto host = host::HeadlessHost::create(std::move(settings));

@@ -105,8 +105,8 @@ std::string listOf(std::string_view choices) {
     return text;
 }
 
-// The keys an input script names, with the player's special-key identifiers.
-constexpr std::array<std::pair<std::string_view, int32_t>, 13> kSpecialKeyNames{{
+// The keys an input script names, with the player's special-key identifiers (the function keys apart).
+constexpr std::array<std::pair<std::string_view, int32_t>, 15> kSpecialKeyNames{{
     {"left", kKeyLeft},
     {"right", kKeyRight},
     {"delete", kKeyDelete},
@@ -120,11 +120,19 @@ constexpr std::array<std::pair<std::string_view, int32_t>, 13> kSpecialKeyNames{
     {"cut", kKeyCut},
     {"copy", kKeyCopy},
     {"paste", kKeyPaste},
+    {"shift", kKeyShift},
+    {"control", kKeyControl},
 }};
+constexpr int32_t kFunctionKeyCount = 12;
+constexpr std::string_view kDigitKeyPrefix = "digit";
 
-std::string specialKeyNames() {
-    std::string names;
-    for (auto [keyName, identifier] : kSpecialKeyNames) names += (names.empty() ? "" : "|") + std::string(keyName);
+std::string keyNames() {
+    std::string names = "a-z, A-Z, digit0-digit9, F1-F" + std::to_string(kFunctionKeyCount);
+    const char* separator = ", ";
+    for (auto [keyName, identifier] : kSpecialKeyNames) {
+        names += separator + std::string(keyName);
+        separator = "|";
+    }
     return names;
 }
 
@@ -173,14 +181,20 @@ std::string readArguments(const VerbEntry& entry, std::span<const Word> args, In
         }
         case InputVerb::Key: {
             if (auto wrong = expectCount(2, "down|up CODE|NAME"); !wrong.empty()) return wrong;
+            // A number is the character code the key types; a name is a typing key (its character) or
+            // a special key.
             if (auto special = specialKeyNamed(args[1].text)) {
                 event.id = *special;
                 event.special = true;
                 return "";
             }
+            if (auto character = characterKeyNamed(args[1].text)) {
+                event.id = *character;
+                return "";
+            }
             auto code = integerWord(args[1].text);
             if (!code || *code < 0 || *code > 0xFFFF) {
-                return "key needs a character code from 0 to 65535 or a key name (" + specialKeyNames() + ")";
+                return "key needs a character code from 0 to 65535 or a key name (" + keyNames() + ")";
             }
             event.id = static_cast<int32_t>(*code);
             return "";
@@ -349,6 +363,24 @@ std::string readArguments(const VerbEntry& entry, std::span<const Word> args, In
 std::optional<int32_t> specialKeyNamed(std::string_view name) {
     for (auto [keyName, identifier] : kSpecialKeyNames) {
         if (keyName == name) return identifier;
+    }
+    // "F1" to "F12", without leading zeros.
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F' && name[1] != '0') {
+        int32_t number = 0;
+        for (char digit : name.substr(1)) {
+            if (digit < '0' || digit > '9') return std::nullopt;
+            number = number * 10 + (digit - '0');
+        }
+        if (number <= kFunctionKeyCount) return kKeyF1 + number - 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<int32_t> characterKeyNamed(std::string_view name) {
+    if (name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z'))) return name[0];
+    if (name.size() == kDigitKeyPrefix.size() + 1 && name.starts_with(kDigitKeyPrefix) && name.back() >= '0' &&
+        name.back() <= '9') {
+        return name.back();
     }
     return std::nullopt;
 }

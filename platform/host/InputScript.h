@@ -59,9 +59,16 @@ inline constexpr int32_t kKeySpace = 32;
 inline constexpr int32_t kKeyCut = 9;
 inline constexpr int32_t kKeyCopy = 10;
 inline constexpr int32_t kKeyPaste = 11;
+inline constexpr int32_t kKeyShift = 101;
+inline constexpr int32_t kKeyControl = 102;
+// F1 to F12 are kKeyF1 to kKeyF1 + 11.
+inline constexpr int32_t kKeyF1 = 41;
 
-// The player's special-key identifier of a key an input script names ("left", "enter", ...).
+// The player's special-key identifier of a key an input script names ("left", "enter", "F5", ...).
 [[nodiscard]] std::optional<int32_t> specialKeyNamed(std::string_view name);
+// The character code of a typing key an input script names: a letter ("a" to "z", "A" to "Z") types
+// itself, "digit0" to "digit9" the digit.
+[[nodiscard]] std::optional<int32_t> characterKeyNamed(std::string_view name);
 
 // Reads a script of lines "FRAME VERB ARGS"; blank lines and lines starting with "#" are skipped, and a
 // "#" after blanks outside a quoted text starts a comment.

@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 
 namespace host {
 
@@ -15,6 +17,10 @@ namespace host {
 class SdlAudioOutput final : public platform::HostAudioOutput {
 public:
     explicit SdlAudioOutput(platform::AudioSinkFactory tapFactory = {});
+
+    // Why SDL has no sound device to play through (its audio driver does not start, or its default
+    // device does not open), or nothing when it has one. The device opened to find out is closed again.
+    [[nodiscard]] static std::optional<std::string> deviceUnavailable();
 
     // Null for a format the queues cannot play: no rate, other than one or two channels, or samples of
     // other than 8 or 16 bits.

@@ -31,15 +31,34 @@ void setLinkedMovieBlocks(std::span<const vexcore::aot::CompiledBlock* const> bl
 
 std::span<const vexcore::aot::CompiledBlock* const> linkedMovieBlocks() { return linkedMovieBlockList(); }
 
-const vexcore::aot::CompiledBlock* linkedBlockOfStub(const uint8_t* bytes, std::size_t length) {
+namespace {
+
+bool isWellFormedStub(const uint8_t* bytes, std::size_t length) {
     constexpr uint8_t kZeroWord[kLinkedStubDigestOffset] = {};
-    if (bytes == nullptr || length != kLinkedStubLength || std::memcmp(bytes, kZeroWord, kLinkedStubDigestOffset) != 0) return nullptr;
+    return bytes != nullptr && length == kLinkedStubLength && std::memcmp(bytes, kZeroWord, kLinkedStubDigestOffset) == 0;
+}
+
+}  // namespace
+
+const vexcore::aot::CompiledBlock* linkedBlockOfStub(const uint8_t* bytes, std::size_t length) {
+    if (!isWellFormedStub(bytes, length)) return nullptr;
     for (const vexcore::aot::CompiledBlock* block : linkedMovieBlockList()) {
         if (std::memcmp(block->record->digest, bytes + kLinkedStubDigestOffset, vexcore::CompiledBlockRecord::kDigestSize) == 0) {
             return block;
         }
     }
     return nullptr;
+}
+
+std::optional<std::string> stubDigestText(const uint8_t* bytes, std::size_t length) {
+    if (!isWellFormedStub(bytes, length)) return std::nullopt;
+    static constexpr char kHexDigits[] = "0123456789abcdef";
+    std::string text;
+    for (std::size_t i = kLinkedStubDigestOffset; i < kLinkedStubLength; ++i) {
+        text += kHexDigits[bytes[i] >> 4];
+        text += kHexDigits[bytes[i] & 0xF];
+    }
+    return text;
 }
 
 vexcore::ScriptEnv* prepareMovieBlock(vexcore::VmEngineCore& core, const uint8_t* bytes, std::size_t length,

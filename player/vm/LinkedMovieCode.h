@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 
 namespace vexcore {
 class CodeContext;
@@ -25,6 +27,9 @@ void setLinkedMovieBlocks(std::span<const vexcore::aot::CompiledBlock* const> bl
 // The linked block a code tag's bytes name: a stub (a zero word, then the block's 20-byte digest) of a
 // block of the program; null for any other bytes.
 [[nodiscard]] const vexcore::aot::CompiledBlock* linkedBlockOfStub(const uint8_t* bytes, std::size_t length);
+
+// The digest a stub names (a zero word, then 20 bytes), in lower-case hex; nothing for other bytes.
+[[nodiscard]] std::optional<std::string> stubDigestText(const uint8_t* bytes, std::size_t length);
 
 // Prepares a movie's code block as VmEngineCore::prepareBlock does; the stub of a linked block loads
 // that block with its compiled code instead.

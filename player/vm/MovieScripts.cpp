@@ -75,14 +75,46 @@ void MovieScripts::reportUncaught(vexcore::ScriptException* exception) {
     core_.uncaughtExceptionInContext(exception, codeContext_.securityContext(), &toplevel_, &movie_);
 }
 
-void MovieScripts::loadBlock(std::string_view /*name*/, const uint8_t* bytes, int32_t length, bool isStub,
+namespace {
+
+constexpr std::string_view kWholeBlocksRefused =
+    "this movie carries whole script blocks: run it with --interpret, or build it with lsbuild --player";
+
+// A stub that names no block of the program: which block it stands for, and how to get one that runs.
+std::string unmatchedStubText(std::string_view name, const uint8_t* bytes, int32_t length) {
+    std::string text = name.empty() ? "a code block" : "code block \"" + std::string(name) + "\"";
+    if (const auto digest = stubDigestText(bytes, static_cast<std::size_t>(length))) {
+        text += " is the stub of block " + *digest + ", which is not compiled into this program";
+    } else {
+        text += " is a damaged stub of " + std::to_string(length) + " bytes";
+    }
+    return text + ": rebuild the program with lsbuild --player, or run a movie with whole blocks with --interpret";
+}
+
+}  // namespace
+
+void MovieScripts::loadBlock(std::string_view name, const uint8_t* bytes, int32_t length, bool isStub,
                              bool initialiseNow) {
-    // Real bytecode runs only on an interpreting player; a compiled player loads the stubs alone.
-    if (!isStub && !core_.interpretsMovieBlocks()) return;
+    // Real bytecode runs only on an interpreting player, a stub only where the program links the block
+    // it names. A block refused says how to make the movie run (a movie of whole blocks once), and the
+    // movie's classes stay unbound: their blocks are missing.
+    if (!isStub && !core_.interpretsMovieBlocks()) {
+        if (!wholeBlocksRefused_) core_.reportRefusedCode(kWholeBlocksRefused);
+        wholeBlocksRefused_ = true;
+        codeRefused_ = true;
+        return;
+    }
+    if (isStub && linkedBlockOfStub(bytes, static_cast<std::size_t>(length)) == nullptr) {
+        core_.reportRefusedCode(unmatchedStubText(name, bytes, length));
+        codeRefused_ = true;
+        return;
+    }
     core_.initScriptsForMovie(bytes, length, movie_, initialiseNow);
 }
 
 bool MovieScripts::bindSymbolClass(uint16_t id, CharacterRecord* character, std::string_view className) {
+    // The classes of a movie whose code was refused are not looked for: that report says it all.
+    if (codeRefused_) return false;
     // An id the dictionary does not hold binds nothing; its class must still exist.
     if (id != 0 && character == nullptr) {
         vexcore::ScriptException* failed = core_.runScriptEntry([&] { (void)classByName(className); });

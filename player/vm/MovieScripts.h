@@ -57,7 +57,8 @@ public:
     // frame script) as uncaught, for the movie in its sandbox; nothing for null.
     void reportUncaught(vexcore::ScriptException* exception);
 
-    // CodeBlockSink: the blocks go to the VM (whole blocks only when the core interprets them).
+    // CodeBlockSink: the blocks go to the VM (whole blocks only when the core interprets them, stubs
+    // only of the blocks the program links; a refused block is reported).
     void loadBlock(std::string_view name, const uint8_t* bytes, int32_t length, bool isStub,
                    bool initialiseNow) override;
     bool bindSymbolClass(uint16_t id, CharacterRecord* character, std::string_view className) override;
@@ -73,6 +74,10 @@ private:
     // reference itself outlives the token.
     RootedWeakRef coreAlive_;
     std::unique_ptr<SymbolClassRegistry> registry_;
+    // A code block of the movie was not loaded (a whole block on a compiled player, a stub of a block the
+    // program does not link); wholeBlocksRefused_: the first of those whole blocks was reported.
+    bool codeRefused_ = false;
+    bool wholeBlocksRefused_ = false;
 };
 
 }  // namespace lumio

@@ -268,6 +268,10 @@ public:
     // A line of trace output from a native: the console, and the platform's trace output with a
     // debugger object.
     void consoleWriteLine(vexcore::String* text);
+    // Why a movie's code block was not loaded, and how to make the movie run (one line, without its
+    // line feed): the console or the host's error output, and the platform's trace output with a
+    // debugger object. The run fails as with an uncaught error.
+    void reportRefusedCode(std::string_view line);
 
     // ---- Uncaught errors (UncaughtErrors.cpp) ------------------------------------------------------------
 

@@ -43,10 +43,11 @@ public:
     // ---- Events and reports ------------------------------------------------------------------------------
     // Text for the platform's trace output (the system log), apart from the console.
     virtual void platformTrace(std::string_view /*text*/) {}
-    // The core's error text: an uncaught error's report and the event model's console lines (whole
-    // lines, each ending in a line feed). A host that prints errors apart from trace output takes the
-    // text and answers true; false leaves it to the console, with the trace output.
-    enum class ErrorText { UncaughtError, ConsoleLine };
+    // The core's error text: an uncaught error's report, the event model's console lines, and the
+    // report of a movie's code block the player cannot run (whole lines, each ending in a line feed). A
+    // host that prints errors apart from trace output takes the text and answers true; false leaves it
+    // to the console, with the trace output. An uncaught error and a refused block fail the run.
+    enum class ErrorText { UncaughtError, ConsoleLine, RefusedCode };
     [[nodiscard]] virtual bool takeErrorText(ErrorText /*kind*/, std::string_view /*text*/) { return false; }
     // Whether this process keeps its platform trace output quiet.
     [[nodiscard]] virtual bool platformTraceSuppressed() const { return false; }

@@ -27,13 +27,13 @@ namespace {
 using vexcore::WorkerState;
 
 // A background worker's player as the owner of the worker's core: the player's, except that an uncaught
-// error (printed as usual) also marks the worker failed.
+// error or a refused code block (printed as usual) also marks the worker failed.
 class WorkerVmOwner final : public CorePlayerVmOwner {
 public:
     explicit WorkerVmOwner(CorePlayer& player) : CorePlayerVmOwner(player) {}
 
     bool takeErrorText(ErrorText kind, std::string_view /*text*/) override {
-        if (kind == ErrorText::UncaughtError) failed = true;
+        if (kind != ErrorText::ConsoleLine) failed = true;
         return false;
     }
 

@@ -155,4 +155,11 @@ void PlayerVmCore::consoleWriteLine(vexcore::String* line) {
     if (hasDebuggerObject() && !owner_.platformTraceSuppressed() && !worker_) owner_.platformTrace(text);
 }
 
+void PlayerVmCore::reportRefusedCode(std::string_view line) {
+    std::string text(line);
+    text += '\n';
+    if (!owner_.takeErrorText(PlayerVmOwner::ErrorText::RefusedCode, text)) console().write(text.c_str());
+    if (hasDebuggerObject() && !owner_.platformTraceSuppressed() && !worker_) owner_.platformTrace(text);
+}
+
 }  // namespace lumio

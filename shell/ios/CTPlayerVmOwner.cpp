@@ -18,7 +18,7 @@ bool CTPlayerVmOwner::takeErrorText(ErrorText kind, std::string_view text) {
     std::fflush(stdout);
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
-    if (kind == ErrorText::UncaughtError) player_.noteUncaughtError();
+    if (kind != ErrorText::ConsoleLine) player_.noteUncaughtError();
     return true;
 }
 

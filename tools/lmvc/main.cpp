@@ -70,30 +70,6 @@ void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
   if (auto failure = lumio::tools::writeOutputFile(path, text)) throw lmvc::ComposeError(path, "cannot write the movie: " + *failure);
 }
 
-std::uint8_t versionValue(const std::string& text) {
-  std::size_t used = 0;
-  int version = 0;
-  try {
-    version = std::stoi(text, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used != text.size() || version < 1 || version > 255) throw lmvc::ComposeError("bad --movie-version \"" + text + "\" (1..255)");
-  return static_cast<std::uint8_t>(version);
-}
-
-double fpsValue(const std::string& text) {
-  std::size_t used = 0;
-  double fps = 0;
-  try {
-    fps = std::stod(text, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used != text.size()) throw lmvc::ComposeError("bad --fps \"" + text + "\"");
-  return fps;
-}
-
 // Whether the text is a whole decimal number.
 bool isWholeNumber(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
@@ -150,11 +126,11 @@ int run(const std::vector<std::string>& args) {
     } else if (arg == "--size") {
       options.header.frame = lmvc::parseFrameSize(args[++i]);
     } else if (arg == "--fps") {
-      options.header.frameRate = lmvc::frameRateField(fpsValue(args[++i]));
+      options.header.frameRate = lmvc::parseFrameRateOption(args[++i]);
     } else if (arg == "--background") {
       options.background = lmvc::parseColor(args[++i]);
     } else if (arg == "--movie-version") {
-      options.header.version = versionValue(args[++i]);
+      options.header.version = lmvc::parseVersionOption(args[++i]);
     } else if (arg == "--compress") {
       compression = lmvc::compressionOf(args[++i]);
     } else if (arg == "--stubs") {

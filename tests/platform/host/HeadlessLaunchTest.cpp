@@ -275,25 +275,85 @@ TEST(HeadlessLaunchTest, AnUnusableEglLibraryRefusesOnlyTheGpuEngines) {
 
 #if defined(WHOLE_BLOCK_MOVIE) && defined(STUB_MOVIE)
 // A movie's code runs only the way the player can run it: whole blocks with --interpret, stubs where the
-// program links their compiled blocks. Otherwise the document class is never defined, an uncaught error
-// that ends the run with status 1.
+// program links their compiled blocks. Otherwise the player says which block it could not run and how to
+// make the movie run, binds none of the movie's classes, and the run ends with status 1. The stubs of the
+// movies made here name a digest no program has (01 02 ... 14), or are cut short.
 TEST(HeadlessLaunchTest, MovieCodeRunsOnlyTheWayThePlayerCanRunIt) {
+    shelltest::ScratchDirectory scratch;
+    const std::string movieStart = "46575321" "00000000" "00" "0018" "0100" "441108000000";  // length set below
+    const std::string end = "4000" "0000";  // ShowFrame, End
+    const auto movieOf = [&](const std::string& name, const std::string& codeTag) {
+        std::string bytes = fromHex(movieStart + codeTag + end);
+        bytes[4] = static_cast<char>(bytes.size());
+        const fs::path movie = scratch.path() / name;
+        write(movie, bytes);
+        return "'" + movie.string() + "'";
+    };
+    // DoABC (code 82, long header, 33 bytes): no flags, the name "main", a zero word and the digest.
+    const std::string namedStub =
+        movieOf("named.lmv", "bf14" "21000000" "00000000" "6d61696e00" "00000000" "0102030405060708090a0b0c0d0e0f1011121314");
+    // DoABCWithoutFlags (code 72, 6 bytes): a zero word and two bytes.
+    const std::string cutStub = movieOf("cut.lmv", "0612" "00000000" "abcd");
     const std::string wholeBlocks = "'" + lumio::testing::buildPath(WHOLE_BLOCK_MOVIE).string() + "'";
     const std::string stubs = "'" + lumio::testing::buildPath(STUB_MOVIE).string() + "'";
-    const std::string missingClass = "ReferenceError: Error #1014: Class frame_traces could not be found.";
+    const std::string rebuild = ": rebuild the program with lsbuild --player, or run a movie with whole blocks with --interpret\n";
     struct Case {
         std::string arguments;
-        std::string firstLine;
+        std::string start;  // the start of the output, standard error included
+        std::string end;
         int status;
     };
-    for (const Case& c : {Case{"--interpret --frames 2 " + wholeBlocks, "constructed with 3 frames", 0},
-                          Case{"--frames 2 " + wholeBlocks, missingClass, 1},
-                          Case{"--interpret --frames 2 " + stubs, "VerifyError: Error #1107", 1}}) {
+    for (const Case& c : {Case{"--interpret --frames 2 " + wholeBlocks, "constructed with 3 frames\n", "", 0},
+                          Case{"--frames 2 " + wholeBlocks,
+                               "this movie carries whole script blocks: run it with --interpret, or build it with "
+                               "lsbuild --player\n", "", 1},
+                          Case{"--interpret --frames 2 " + stubs, "code block \"frame_traces\" is the stub of block ",
+                               ", which is not compiled into this program" + rebuild, 1},
+                          Case{"--frames 2 " + namedStub,
+                               "code block \"main\" is the stub of block 0102030405060708090a0b0c0d0e0f1011121314, which "
+                               "is not compiled into this program" + rebuild, "", 1},
+                          Case{"--interpret --frames 2 " + cutStub, "a code block is a damaged stub of 6 bytes" + rebuild, "", 1}}) {
         int status = -1;
         const std::string output = shelltest::commandOutput(
-            "'" + lumio::testing::buildPath(LUMIO_COMMAND).string() + "' " + c.arguments + " 2>&1", &status);
+            "'" + lumio::testing::buildPath(LUMIO_COMMAND).string() + "' --headless " + c.arguments + " 2>&1", &status);
         EXPECT_EQ(status, c.status) << c.arguments;
-        EXPECT_EQ(output.rfind(c.firstLine, 0), 0u) << c.arguments << "\ngot: " << output;
+        EXPECT_EQ(output.rfind(c.start, 0), 0u) << c.arguments << "\ngot: " << output;
+        if (!c.end.empty()) {
+            EXPECT_TRUE(output.ends_with(c.end)) << c.arguments << "\ngot: " << output;
+            EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << c.arguments << "\ngot: " << output;
+        } else if (c.status != 0) {
+            // The refusal is the whole output; a run that plays goes on after its first line.
+            EXPECT_EQ(output, c.start) << c.arguments;
+        }
+    }
+}
+#endif
+
+#if defined(SOUND_MOVIE) && defined(SOUND_EXPECTED)
+// A window someone sees plays the sound through SDL's audio device; when there is none (the named driver
+// does not start) the host says so in one line and plays the sound silently on the clock, as a headless
+// run does: Sound.play() gives a channel, whose position moves. SDL's dummy video driver is a window that
+// runs in real time; its dummy audio driver is a device.
+TEST(HeadlessLaunchTest, AWindowWithoutASoundDevicePlaysTheSoundSilently) {
+    shelltest::ScratchDirectory scratch;
+    const std::string movie = "'" + lumio::testing::buildPath(SOUND_MOVIE).string() + "'";
+    const std::string expected = shelltest::fileText(SOUND_EXPECTED);
+    struct Case {
+        std::string audioDriver;
+        std::string errors;
+    };
+    for (const Case& c : {Case{"dummy", ""},
+                          Case{"nosuchdriver", "lumio: no sound device (SDL's audio driver does not start: Audio target "
+                                               "'nosuchdriver' not available): sounds play silently\n"}}) {
+        const fs::path errors = scratch.path() / (c.audioDriver + ".errors");
+        int status = -1;
+        const std::string output = shelltest::commandOutput(
+            "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=" + c.audioDriver + " '" + lumio::testing::buildPath(LUMIO_COMMAND).string() +
+                "' --interpret --frames 10 " + movie + " 2>'" + errors.string() + "'",
+            &status);
+        EXPECT_EQ(status, 0) << c.audioDriver;
+        EXPECT_EQ(shelltest::fileText(errors), c.errors) << c.audioDriver;
+        EXPECT_EQ(output, expected) << c.audioDriver;
     }
 }
 #endif

@@ -310,8 +310,8 @@ TEST_F(MovieScriptsTest, TelemetryHearsOfTheDebuggerTag) {
 
 // A damaged code block is reported as a VerifyError: the movie's other block still loads, but the
 // player is asked to shut down and no queued frame work runs any more (the document class is not
-// constructed); a player that does not interpret whole blocks loads none of them, so the document
-// class is not found.
+// constructed); a player that does not interpret whole blocks loads none of them and says so once,
+// how to run the movie, binding none of its classes.
 TEST_F(MovieScriptsTest, DamagedBlockIsReportedAndWholeBlocksNeedTheInterpreter) {
     const Run interpreted = play(MOVIE_DAMAGED_BLOCK, 3);
     ASSERT_EQ(interpreted.lines.size(), 2u);
@@ -322,7 +322,8 @@ TEST_F(MovieScriptsTest, DamagedBlockIsReportedAndWholeBlocksNeedTheInterpreter)
 
     owner.lines.clear();
     const Run compiledOnly = play(MOVIE_DAMAGED_BLOCK, 3, false);
-    EXPECT_EQ(compiledOnly.lines, Lines{"ReferenceError: Error #1014: Class TimelineMain could not be found."});
+    EXPECT_EQ(compiledOnly.lines, Lines{"this movie carries whole script blocks: run it with --interpret, or build it "
+                                        "with lsbuild --player"});
     EXPECT_FALSE(compiledOnly.failure.has_value());
 }
 

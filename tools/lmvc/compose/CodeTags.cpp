@@ -1,5 +1,7 @@
 #include "tools/lmvc/compose/CodeTags.h"
 
+#include <algorithm>
+
 #include "tools/lmvc/format/ComposeError.h"
 #include "tools/lmvc/format/MovieWriter.h"
 #include "tools/lmvc/format/TagCodes.h"
@@ -12,6 +14,13 @@ std::vector<std::uint8_t> blockStub(std::span<const std::uint8_t> block) {
   out.u32(0);
   out.bytes(lsaotc::blockDigest(block));
   return out.take();
+}
+
+void StubbedBlocks::add(std::span<const std::uint8_t> block) {
+  for (const std::vector<std::uint8_t>& known : blocks_) {
+    if (std::equal(known.begin(), known.end(), block.begin(), block.end())) return;
+  }
+  blocks_.emplace_back(block.begin(), block.end());
 }
 
 Tag codeTag(const CodeBlockTag& code) {

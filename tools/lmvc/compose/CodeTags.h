@@ -28,6 +28,17 @@ struct CodeBlockTag {
 // The stub of a block: a zero 32-bit word and the 20-byte digest of its bytes.
 [[nodiscard]] std::vector<std::uint8_t> blockStub(std::span<const std::uint8_t> block);
 
+// The blocks a movie carries as stubs, each once, in the order first written: what a movie program
+// links so that every stub of its movie finds its compiled block.
+class StubbedBlocks {
+ public:
+  void add(std::span<const std::uint8_t> block);
+  [[nodiscard]] const std::vector<std::vector<std::uint8_t>>& blocks() const { return blocks_; }
+
+ private:
+  std::vector<std::vector<std::uint8_t>> blocks_;
+};
+
 // Entries (character id, qualified class name); id 0 is the movie's document class.
 [[nodiscard]] Tag symbolClassTag(const std::vector<std::pair<std::uint16_t, std::string>>& entries);
 

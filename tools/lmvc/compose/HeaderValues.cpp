@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <charconv>
+#include <stdexcept>
 #include <string>
 
 #include "tools/lmvc/format/ComposeError.h"
@@ -43,6 +44,32 @@ std::uint16_t frameRateField(double framesPerSecond) {
     throw ComposeError("frame rate " + std::to_string(framesPerSecond) + " is outside 1/256..255.99");
   }
   return static_cast<std::uint16_t>(field);
+}
+
+std::uint8_t parseVersionOption(std::string_view text) {
+  const std::string value(text);
+  std::size_t used = 0;
+  int version = 0;
+  try {
+    version = std::stoi(value, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != value.size() || version < 1 || version > 255) throw ComposeError("bad --version \"" + value + "\" (1..255)");
+  return static_cast<std::uint8_t>(version);
+}
+
+std::uint16_t parseFrameRateOption(std::string_view text) {
+  const std::string value(text);
+  std::size_t used = 0;
+  double fps = 0;
+  try {
+    fps = std::stod(value, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != value.size()) throw ComposeError("bad --fps \"" + value + "\"");
+  return frameRateField(fps);
 }
 
 std::uint32_t parseColor(std::string_view text) {

@@ -19,6 +19,9 @@ inline constexpr std::int32_t kTwipsPerPixel = 20;
 [[nodiscard]] Rect parseFrameSize(std::string_view text);
 // Frames per second to the 8.8 fixed-point field (0 < rate < 256).
 [[nodiscard]] std::uint16_t frameRateField(double framesPerSecond);
+// The command lines' values: "--version N" (1..255) and "--fps N" (a decimal number) to their fields.
+[[nodiscard]] std::uint8_t parseVersionOption(std::string_view text);
+[[nodiscard]] std::uint16_t parseFrameRateOption(std::string_view text);
 // "RRGGBB" (alpha FF) or "RRGGBBAA" to 0xAARRGGBB.
 [[nodiscard]] std::uint32_t parseColor(std::string_view text);
 // A coordinate in pixels to twips, rounded to the nearest twip; beyond a signed 32-bit field is refused.

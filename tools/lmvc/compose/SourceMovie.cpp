@@ -19,6 +19,7 @@ Movie composeSourceMovie(const SourceMovieOptions& options) {
   MovieWriter background;
   background.rgb(options.background);
   movie.tags.push_back({static_cast<std::uint16_t>(TagCode::SetBackgroundColor), background.take(), false});
+  if (options.stubs && options.stubbedBlocks != nullptr) options.stubbedBlocks->add(block.bytes);
   movie.tags.push_back(codeTag({block.bytes, options.scripts.sources.front().stem().string(), false, options.stubs}));
   movie.tags.push_back(symbolClassTag({{0, block.documentClass}}));
   movie.tags.push_back({static_cast<std::uint16_t>(TagCode::ShowFrame), {}, false});

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "tools/lmvc/compose/CodeTags.h"
 #include "tools/lmvc/compose/ScriptBlock.h"
 #include "tools/lmvc/format/Movie.h"
 
@@ -19,6 +20,8 @@ struct SourceMovieOptions {
   std::uint32_t background = 0xFFFFFFFF;
   bool stubs = false;
   ScriptSources scripts;
+  // With stubs, the block written as a stub is added here (the block a movie program links).
+  StubbedBlocks* stubbedBlocks = nullptr;
 };
 
 [[nodiscard]] Movie composeSourceMovie(const SourceMovieOptions& options);

@@ -19,7 +19,8 @@ void writeBinary(const JsonValue& value, EntryContext& context, std::vector<Tag>
   if (const auto file = value.optional("file")) {
     body.bytes(context.readFile(*file));
   } else if (const auto movie = value.optional("movie")) {
-    const ManifestContext embedded{context.pathOf(*movie), context.defaultBlocks, context.stubs};
+    const ManifestContext embedded{context.pathOf(*movie), context.defaultBlocks, context.stubs, context.debugInfo,
+                                   context.stubbedBlocks};
     const ManifestMovie composed = composeManifestMovie(embedded, context.manifestChain);
     body.bytes(compressMovie(serialize(composed.movie), composed.compression.value_or(Compression::None)));
   } else {

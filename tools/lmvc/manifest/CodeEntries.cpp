@@ -52,7 +52,7 @@ void writeCode(const JsonValue& value, EntryContext& context, std::vector<Tag>& 
       for (const JsonValue& dep : deps->items()) sources.dependencies.push_back(context.pathOf(dep));
     }
     sources.defaultBlocks = context.defaultBlocks;
-    sources.debugInfo = value.booleanOr("debug", false);
+    sources.debugInfo = value.booleanOr("debug", context.debugInfo);
     ScriptBlock compiled;
     try {
       compiled = compileScripts(sources);
@@ -63,6 +63,7 @@ void writeCode(const JsonValue& value, EntryContext& context, std::vector<Tag>& 
     documentClass = compiled.documentClass;
     code.name = value.stringOr("name", sources.sources.front().stem().string());
   }
+  if (code.stub && context.stubbedBlocks != nullptr) context.stubbedBlocks->add(code.block);
   out.push_back(codeTag(code));
   if (value.booleanOr("document", false)) {
     if (documentClass.empty()) value.fail("\"document\" needs sources whose main file declares a public class");

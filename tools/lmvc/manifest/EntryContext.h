@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "tools/lmvc/compose/CodeTags.h"
 #include "tools/lmvc/format/Movie.h"
 #include "tools/lmvc/manifest/JsonValue.h"
 
@@ -21,6 +22,10 @@ struct EntryContext {
   std::set<std::uint16_t> definedIds;
   // The manifests being composed, outermost first (this one last): a movie may not embed itself.
   std::vector<std::filesystem::path> manifestChain;
+  // The default of a code entry's "debug".
+  bool debugInfo = false;
+  // Where the blocks written as stubs are added, when somebody links them.
+  StubbedBlocks* stubbedBlocks = nullptr;
 
   [[nodiscard]] std::filesystem::path pathOf(const JsonValue& value) const;
   // Reads the file a value names; a missing file is an error at the value.

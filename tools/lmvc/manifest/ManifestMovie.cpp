@@ -114,7 +114,8 @@ ManifestMovie composeManifestMovie(const ManifestContext& context,
     tags.push_back({static_cast<std::uint16_t>(TagCode::FileAttributes), body.take(), false});
   }
   EntryContext entries{context.manifest.parent_path(), context.defaultBlocks, context.stubs,
-                       result.movie.header.frameRate / 256.0, {}, std::move(chain)};
+                       result.movie.header.frameRate / 256.0, {}, std::move(chain), context.debugInfo,
+                       context.stubbedBlocks};
   if (const auto background = manifest.optional("background")) writeBackground(*background, entries, tags);
   writeTimeline(manifest, entries, tags);
   if (manifest.booleanOr("end", true)) tags.push_back({static_cast<std::uint16_t>(TagCode::End), {}, false});

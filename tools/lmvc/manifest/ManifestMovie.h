@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/lmvc/compose/CodeTags.h"
 #include "tools/lmvc/format/Compression.h"
 #include "tools/lmvc/format/Movie.h"
 
@@ -18,6 +19,10 @@ struct ManifestContext {
   std::filesystem::path manifest;
   std::vector<std::filesystem::path> defaultBlocks;
   bool stubs = false;  // every code entry writes its block's stub
+  // Code entries compiled from sources keep source files and lines unless they say "debug": false.
+  bool debugInfo = false;
+  // Every block written as a stub, of this movie and the movies it embeds, is added here.
+  StubbedBlocks* stubbedBlocks = nullptr;
 };
 
 struct ManifestMovie {

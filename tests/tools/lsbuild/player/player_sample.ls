@@ -1,5 +1,5 @@
-// The document class of a movie program built by lsbuild --player: it reads its frame and the
-// player's clock.
+// The document class of a movie program built by lsbuild --player: it reads its frame, the movie's
+// header and the player's clock.
 package {
   import lumio.display.MovieClip;
   import lumio.utils.getTimer;
@@ -10,7 +10,8 @@ package {
     }
 
     private function showFrame():void {
-      trace("frame " + currentFrame + " of " + totalFrames + " at " + getTimer() + " ms");
+      trace("frame " + currentFrame + " of " + totalFrames + " at " + getTimer() + " ms, " + loaderInfo.width + "x" +
+            loaderInfo.height + " at " + loaderInfo.frameRate + " fps");
     }
   }
 }
