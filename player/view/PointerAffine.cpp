@@ -46,10 +46,12 @@ void PointerAffine::apply(double& x, double& y) const {
 
 LocalPoint localPointOf(const SObject& node, const SObject* stageRoot, const MATRIX& deviceMatrix, double x,
                         double y) {
-    // The device point is a whole stage twip: the device matrix's float scale (a twentieth, as near
-    // as a float holds it) must not leave a pixel a fraction of a twip short of itself.
+    // The device point becomes a whole stage twip: the device matrix's float scale (a twentieth, as
+    // near as a float holds it) must not leave a pixel a fraction of a twip short of itself.
+    const LocalPoint unmoved{x / kPointerTwipsPerPixel, y / kPointerTwipsPerPixel};
     PointerAffine fromDevice;
-    if (PointerAffine::of(deviceMatrix).invert(fromDevice)) {
+    const bool deviceInverts = PointerAffine::of(deviceMatrix).invert(fromDevice);
+    if (deviceInverts) {
         fromDevice.apply(x, y);
         x = static_cast<double>(saturatingRound(x));
         y = static_cast<double>(saturatingRound(y));
@@ -64,7 +66,8 @@ LocalPoint localPointOf(const SObject& node, const SObject* stageRoot, const MAT
         toStage = toStage.then(PointerAffine::of(at->matrix));
     }
     PointerAffine fromStage;
-    if (toStage.invert(fromStage)) fromStage.apply(x, y);
+    if (!deviceInverts || !toStage.invert(fromStage)) return unmoved;
+    fromStage.apply(x, y);
     return LocalPoint{x / kPointerTwipsPerPixel, y / kPointerTwipsPerPixel};
 }
 
