@@ -461,6 +461,14 @@ std::string describeFailure(const MovieFailure& failure) {
     return text;
 }
 
+std::string describeShortMovie(const ShortMovie& movie) {
+    std::string text = movie.url + ": the file ends after " + std::to_string(movie.bytes) + " of the " +
+                       std::to_string(movie.declaredLength) + " bytes its header declares; ";
+    text += movie.framesLoaded > 0 ? "the last frame loaded is " + std::to_string(movie.framesLoaded)
+                                   : std::string("no frame loaded");
+    return text;
+}
+
 // The heap of the process, as the application delegate configures it at launch: a smaller first
 // reservation, and unused memory kept rather than returned.
 pelgc::GCHeapSettings processHeapSettings() {
@@ -639,6 +647,10 @@ int launch(const LaunchProgram& program, std::span<const std::string_view> argum
             status = controller.exitCode();
             // A script error that went uncaught fails the run, although the player went on.
             if (status == 0 && player != nullptr && player->uncaughtErrorSeen()) status = kUncaughtErrorStatus;
+            // A root movie cut short played the frames that loaded; the run then ends as for a bad movie.
+            if (const auto cut = player != nullptr ? player->shortRootMovie() : std::nullopt) {
+                status = refuse(describeShortMovie(*cut));
+            }
         }
     }
     host::setHostDragSource(nullptr);

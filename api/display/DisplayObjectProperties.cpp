@@ -77,7 +77,8 @@ void DisplayObjectObject::setLegacyNodeProperty(lumio::SObject& node, int32_t id
         case P::kX:
         case P::kY: {
             int32_t& translation = id == P::kX ? node.matrix.tx : node.matrix.ty;
-            const int32_t twips = lumio::saturatingRound(value * kTwips);
+            // Pixels become twips truncated toward zero.
+            const int32_t twips = lumio::saturatingTruncate(value * kTwips);
             if (translation == twips) return;
             translation = twips;
             break;

@@ -42,8 +42,10 @@ EditTextEngine::~EditTextEngine() = default;
 
 void EditTextEngine::makeEngine(const SObject* node, const RegisteredFonts* registered) {
     const CharacterRecord* character = editTextCharacter(node);
+    // A field made by script shows text it is given: dynamic until the script makes it an input field.
     if (character == nullptr || character->movie == nullptr) {
         initScriptField(kScriptFieldVersion, nullptr);
+        engine_->setFlag(classic::RichEdit::kReadOnly, true);
         return;
     }
     // A legacy field made by script shows a character without definition data.

@@ -647,8 +647,9 @@ double TextField_get_fieldHeight(MethodEnv*, TextFieldObject* self) {
 void TextField_setFieldSize(MethodEnv*, TextFieldObject* self, double width, double height) {
     RichEdit& field = self->engine();
     lumio::SRECT frame = field.frameRect();
+    // Pixels become whole twips truncated toward zero, as for every display object's size.
     const auto twips = [](double pixels) {
-        return std::isnan(pixels) ? 0 : static_cast<int32_t>(std::clamp(std::round(pixels * 20), 0.0, 2147483647.0 / 2));
+        return std::isnan(pixels) ? 0 : static_cast<int32_t>(std::clamp(std::trunc(pixels * 20), 0.0, 2147483647.0 / 2));
     };
     if (width >= 0) frame.xmax = frame.xmin + twips(width);
     if (height >= 0) frame.ymax = frame.ymin + twips(height);

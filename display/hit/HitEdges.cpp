@@ -24,15 +24,17 @@ int32_t monotoneWinding(const CurveInDouble& c, double t0, double t1, double px,
     const int32_t direction = down ? 1 : -1;
     const double top = down ? y0 : y1, bottom = down ? y1 : y0;
     if (py < top || py >= bottom) return 0;
-    // A crossing counts only strictly left of the point. It lies within the x extent of the curve's
-    // three points: wholly on one side of the point, or starting at px, the side decides without
-    // solving (a line at the point's x among them, whose solved crossing could round either way).
+    // A crossing counts at or left of the point, as a row counts from the top down to (not including)
+    // the bottom: a fill owns its left and top sides, so a pointer on a shape's first column or row is
+    // over it. The crossing lies within the x extent of the curve's three points: wholly on one side of
+    // the point, or ending at px, the side decides without solving (a line at the point's x among them,
+    // whose solved crossing could round either way).
     const double left = std::min({c.ax, c.cx, c.bx}), right = std::max({c.ax, c.cx, c.bx});
-    if (left >= px) return 0;
-    if (right < px) return direction;
+    if (left > px) return 0;
+    if (right <= px) return direction;
     // On an anchor's row the crossing is the anchor itself.
-    if (t0 == 0.0 && py == c.ay) return c.ax < px ? direction : 0;
-    if (t1 == 1.0 && py == c.by) return c.bx < px ? direction : 0;
+    if (t0 == 0.0 && py == c.ay) return c.ax <= px ? direction : 0;
+    if (t1 == 1.0 && py == c.by) return c.bx <= px ? direction : 0;
     // Solve y(t) = py on [t0, t1] by bisection: the piece is monotone. Elsewhere the crossing lies
     // off px or on it only where the curve passes through the point itself.
     double lo = t0, hi = t1;
@@ -41,7 +43,7 @@ int32_t monotoneWinding(const CurveInDouble& c, double t0, double t1, double px,
         if ((c.y(mid) < py) == down) lo = mid; else hi = mid;
     }
     const double crossX = c.x((lo + hi) / 2);
-    if (crossX >= px) return 0;
+    if (crossX > px) return 0;
     return direction;
 }
 

@@ -117,7 +117,9 @@ void setLegacyTransformProperty(SObject& node, LegacyTransformProperty property,
     case LegacyTransformProperty::Rotation: node.rotation = value; break;
     case LegacyTransformProperty::Width:
     case LegacyTransformProperty::Height: {
-        if (value >= 0.0 && host.setTextFieldSize(node, property, saturatingRound(value * 20.0))) {
+        // The size asked for is whole twips, truncated toward zero as every pixel setter does.
+        if (value >= 0.0) value = std::trunc(value * 20.0) / 20.0;
+        if (value >= 0.0 && host.setTextFieldSize(node, property, saturatingTruncate(value * 20.0))) {
             node.invalidate(bits(SObjectFlag::Dirty));
             return;
         }

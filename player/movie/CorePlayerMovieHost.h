@@ -17,6 +17,7 @@ public:
 
     [[nodiscard]] bool isWorkerPlayer() const override;
     void shutDownForRootMovie(const MovieFailure& failure) override;
+    void rootMovieEndedShort(const ShortMovie& movie) override { shortRootMovie_ = movie; }
     // The movie's interval timers stop, its callbacks for the container go and its timeline plays no
     // microphone back.
     void movieContentGone(const ScriptPlayer& movie) override;
@@ -32,10 +33,13 @@ public:
 
     // The failure that ended the player, when a root movie did.
     [[nodiscard]] const std::optional<MovieFailure>& rootMovieFailure() const { return rootMovieFailure_; }
+    // The root movie, when its stream ended before the length it declares.
+    [[nodiscard]] const std::optional<ShortMovie>& shortRootMovie() const { return shortRootMovie_; }
 
 private:
     CorePlayer& player_;
     std::optional<MovieFailure> rootMovieFailure_;
+    std::optional<ShortMovie> shortRootMovie_;
     MpegFrameReader mpegFrameReader_ = nullptr;
     const ImageFileDecoder* zudDecoder_ = nullptr;
     TimelineRegistry* actionQueues_ = nullptr;

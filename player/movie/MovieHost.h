@@ -19,6 +19,15 @@ struct MovieFailure {
     std::string reason;
 };
 
+// A movie whose stream ended before the length its header declares: the bytes it has, the length it
+// declares, and the frames whose ShowFrame arrived (the last of them is the last frame that loaded).
+struct ShortMovie {
+    std::string url;
+    int32_t bytes = 0;
+    int32_t declaredLength = 0;
+    int32_t framesLoaded = 0;
+};
+
 // What a movie needs of the player that plays it.
 class MovieHost {
 public:
@@ -27,6 +36,9 @@ public:
     [[nodiscard]] virtual bool isWorkerPlayer() const = 0;
     // The root movie is damaged: the player ends, reporting the failure.
     virtual void shutDownForRootMovie(const MovieFailure& failure) = 0;
+    // The root movie's stream ended short of its declared length: the frames that loaded play on, and
+    // the player reports the movie when the run ends.
+    virtual void rootMovieEndedShort(const ShortMovie& movie) { (void)movie; }
     // The largest bitmap the player takes, in pixels: a loaded JPEG is declared at most this size.
     [[nodiscard]] virtual int32_t maxBitmapWidth() const { return INT32_MAX; }
     [[nodiscard]] virtual int32_t maxBitmapHeight() const { return INT32_MAX; }

@@ -488,6 +488,9 @@ void ScriptPlayer::streamDone(bool success) {
             failLoad(LoadStatus::DecompressionFailed, "the compressed stream does not end at the declared length");
         } else if (!success && loader_ == nullptr && !allBytesPresent()) {
             failLoad(LoadStatus::Damaged, "the stream failed before the movie was complete");
+        } else if (success && isRootMovie() && contentKind_ == ContentKind::Movie && !allBytesPresent()) {
+            // A plain file that ends before its declared length: what arrived plays, and the host hears of it.
+            host_.rootMovieEndedShort(ShortMovie{url_, dataLength_, declaredLength_, lastCompleteFrame_ + 1});
         }
     }
     if (status_ == LoadStatus::Ok && success && contentKind_ == ContentKind::StreamedMp3 && buffer_ != nullptr) {

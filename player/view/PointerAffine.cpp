@@ -46,20 +46,28 @@ void PointerAffine::apply(double& x, double& y) const {
 
 LocalPoint localPointOf(const SObject& node, const SObject* stageRoot, const MATRIX& deviceMatrix, double x,
                         double y) {
+    // The device point becomes a whole stage twip: the device matrix's float scale (a twentieth, as
+    // near as a float holds it) must not leave a pixel a fraction of a twip short of itself.
+    const LocalPoint unmoved{x / kPointerTwipsPerPixel, y / kPointerTwipsPerPixel};
+    PointerAffine fromDevice;
+    const bool deviceInverts = PointerAffine::of(deviceMatrix).invert(fromDevice);
+    if (deviceInverts) {
+        fromDevice.apply(x, y);
+        x = static_cast<double>(saturatingRound(x));
+        y = static_cast<double>(saturatingRound(y));
+    }
     if (nearest3DAncestor(node) != nullptr) {
         // Below a 3D node the point meets the plane its projected cache shows on the stage.
-        PointerAffine fromDevice;
-        if (PointerAffine::of(deviceMatrix).invert(fromDevice)) fromDevice.apply(x, y);
         const SPOINT local = node_geometry::stageToLocal(node, {saturatingRound(x), saturatingRound(y)});
         return LocalPoint{local.x / kPointerTwipsPerPixel, local.y / kPointerTwipsPerPixel};
     }
-    PointerAffine toDevice;
+    PointerAffine toStage;
     for (const SObject* at = &node; at != nullptr && at != stageRoot; at = at->parent()) {
-        toDevice = toDevice.then(PointerAffine::of(at->matrix));
+        toStage = toStage.then(PointerAffine::of(at->matrix));
     }
-    toDevice = toDevice.then(PointerAffine::of(deviceMatrix));
-    PointerAffine fromDevice;
-    if (toDevice.invert(fromDevice)) fromDevice.apply(x, y);
+    PointerAffine fromStage;
+    if (!deviceInverts || !toStage.invert(fromStage)) return unmoved;
+    fromStage.apply(x, y);
     return LocalPoint{x / kPointerTwipsPerPixel, y / kPointerTwipsPerPixel};
 }
 

@@ -28,9 +28,9 @@ struct PointerAffine {
 };
 
 // A device point (pixels of the view) in the node's own coordinates (pixels): through the inverse of
-// the node's matrices up to, not including, the stage root, followed by the device matrix (stage
-// twips to view pixels), divided by 20. A singular transform leaves the point as it is
-// (before the division).
+// the device matrix (stage twips to view pixels) to a whole stage twip, then through the inverse of the
+// node's matrices up to, not including, the stage root, divided by 20. A singular transform leaves the
+// point as it is (before the division).
 [[nodiscard]] LocalPoint localPointOf(const SObject& node, const SObject* stageRoot, const MATRIX& deviceMatrix,
                                       double x, double y);
 

@@ -365,6 +365,10 @@ std::optional<lumio::MovieFailure> CTPlayer::rootMovieFailure() const {
     return movieContent_ != nullptr ? movieContent_->movieHost().rootMovieFailure() : std::nullopt;
 }
 
+std::optional<lumio::ShortMovie> CTPlayer::shortRootMovie() const {
+    return movieContent_ != nullptr ? movieContent_->movieHost().shortRootMovie() : std::nullopt;
+}
+
 bool CTPlayer::rootFirstFrameShown() const {
     return movieContent_ != nullptr && movieContent_->rootTimeline().currentFrame() >= 0;
 }

@@ -88,6 +88,8 @@ public:
     bool loadMovie(std::string_view url);
     // Why the root movie cannot play (it could not be read, or it turned out damaged while playing).
     [[nodiscard]] std::optional<lumio::MovieFailure> rootMovieFailure() const;
+    // The root movie when its file ended before the length it declares (it played what loaded).
+    [[nodiscard]] std::optional<lumio::ShortMovie> shortRootMovie() const;
     // Whether code tags carrying whole blocks run on the interpreter (set before the first load).
     void setInterpretMovieBlocks(bool interpret) { interpretMovieBlocks_ = interpret; }
     // Stops both timers of the glue.

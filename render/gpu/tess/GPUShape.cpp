@@ -191,6 +191,11 @@ void GPUShape::flattenEdges(int32_t tolerance) {
         e.firstPoint = static_cast<uint16_t>(std::min<size_t>(positions_.size() / 2, 0xffff));
         e.pointCount = static_cast<uint16_t>(points.size());
         const bool stroke = (e.flags & GPUEdge::kStroke) != 0;
+        // A curve's ends take the curve's own tangent (towards and from the control point), not the
+        // first or last chord: the edge that meets it there, and the join between them, offset along
+        // the same normal, so no wedge opens between them on the outer side.
+        const ShapePoint control{static_cast<float>(e.cx), static_cast<float>(e.cy)};
+        const bool curve = (e.flags & GPUEdge::kStraight) == 0;
         // Stroke edges carry their tangent's normal, then the same run again with it negated.
         for (int side = 0; side < (stroke ? 2 : 1); ++side) {
             const float sign = side == 0 ? 1.0f : -1.0f;
@@ -198,8 +203,9 @@ void GPUShape::flattenEdges(int32_t tolerance) {
                 float nx = 0.0f;
                 float ny = 0.0f;
                 if (stroke) {
-                    const ShapePoint& a = points[i == 0 ? 0 : i - 1];
-                    const ShapePoint& b = points[i + 1 < points.size() ? i + 1 : i];
+                    const bool last = i + 1 == points.size();
+                    const ShapePoint& a = curve && last ? control : points[i == 0 ? 0 : i - 1];
+                    const ShapePoint& b = curve && i == 0 ? control : points[last ? i : i + 1];
                     nx = -(b.y - a.y) * sign;
                     ny = (b.x - a.x) * sign;
                 }
@@ -262,8 +268,17 @@ void GPUShape::capEnd(const GPUEdge& e, bool pathStart, float& px, float& py, fl
     const size_t q = 2 * (atFirst ? h + 1 : h + n - 2);
     px = positions_[p];
     py = positions_[p + 1];
-    tx = px - positions_[q];
-    ty = py - positions_[q + 1];
+    // The end's own tangent, as its normal holds it (a curve's differs from its end chord), pointing
+    // out of the stroke; the chord when the normal vanished.
+    const float nx = normals_[p];
+    const float ny = normals_[p + 1];
+    const float sign = atFirst ? -1.0f : 1.0f;
+    tx = ny * sign;
+    ty = -nx * sign;
+    if (tx == 0.0f && ty == 0.0f) {
+        tx = px - positions_[q];
+        ty = py - positions_[q + 1];
+    }
 }
 
 void GPUShape::buildDeviceStrokeParts(const GPUStrokeMesh& mesh, const GPULineParams& line, const MATRIX& matrix,

@@ -213,10 +213,13 @@ void GPUShapeBuilder::emitEdge(int32_t x0, int32_t y0, int32_t cx, int32_t cy, i
             const double bx = lerp(cx, x1, u), by = lerp(cy, y1, u);
             const auto mx = static_cast<int32_t>(std::lround(lerp(ax, bx, u)));
             const auto my = static_cast<int32_t>(std::lround(lerp(ay, by, u)));
-            emitEdge(x0, y0, static_cast<int32_t>(std::lround(ax)), static_cast<int32_t>(std::lround(ay)), mx, my,
-                     static_cast<uint16_t>(capFlags & GPUEdge::kStartCap));
-            emitEdge(mx, my, static_cast<int32_t>(std::lround(bx)), static_cast<int32_t>(std::lround(by)), x1, y1,
-                     static_cast<uint16_t>(capFlags & GPUEdge::kEndCap));
+            const auto acx = static_cast<int32_t>(std::lround(ax)), acy = static_cast<int32_t>(std::lround(ay));
+            const auto bcx = static_cast<int32_t>(std::lround(bx)), bcy = static_cast<int32_t>(std::lround(by));
+            emitEdge(x0, y0, acx, acy, mx, my, static_cast<uint16_t>(capFlags & GPUEdge::kStartCap));
+            emitEdge(mx, my, bcx, bcy, x1, y1, static_cast<uint16_t>(capFlags & GPUEdge::kEndCap));
+            // The rounded control points leave the halves' tangents a little apart at the cut: a join
+            // closes the sliver between their offsets as it does between any two segments.
+            addJoin(acx, acy, mx, my, bcx, bcy);
             return;
         }
     }

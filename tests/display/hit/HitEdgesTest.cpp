@@ -38,10 +38,10 @@ TEST(HitEdgesTest, NearestEndpointComparesLengthsAcrossTheWholeCoordinateRange) 
     EXPECT_EQ(untouched, (SPOINT{7, 7}));
 }
 
-// The direction of each crossing of the ray running left from the point: a curve whose control point
+// The direction of each crossing of the ray running left from the point (the point itself included): a curve whose control point
 // carries it past the point while both anchors lie left of it crosses right of the point; curves wholly
 // on one side are decided as those that straddle it; a curve turning in y crosses twice.
-TEST(HitEdgesTest, LeftRayWindingCountsCrossingsLeftOfThePoint) {
+TEST(HitEdgesTest, LeftRayWindingCountsCrossingsAtOrLeftOfThePoint) {
     const QuadCurve bulgeDown{{0, 0}, {200, 100}, {0, 200}, 0};  // x = 100 where y = 100
     const QuadCurve bulgeUp{{0, 200}, {200, 100}, {0, 0}, 0};
     const QuadCurve arch{{0, 0}, {100, 200}, {200, 0}, 0};  // y = 50 at x = 29.3 (down) and 170.7 (up)
@@ -66,12 +66,15 @@ TEST(HitEdgesTest, LeftRayWindingCountsCrossingsLeftOfThePoint) {
         {"arch, below its lowest point (y grows downward)", arch, {100, 150}, 0},
         {"line, its start row counts", vertical, {50, 0}, 1},
         {"line, its end row does not", vertical, {50, 100}, 0},
-        // Where the curve's x extent starts or ends at the point's x: a crossing counts only strictly left.
-        {"line at the point's x", vertical, {0, 50}, 0},
-        {"line at the point's x, on a row whose solved crossing rounds left", verticalAtOne, {1, 23}, 0},
+        // Where the curve's x extent starts or ends at the point's x: a crossing at the point counts, as
+        // the start row does (a fill owns its left side as it owns its top).
+        {"line at the point's x", vertical, {0, 50}, 1},
+        {"line at the point's x, on a row whose solved crossing rounds left", verticalAtOne, {1, 23}, 1},
+        {"line right of the point's x", verticalAtOne, {0, 23}, 0},
         {"bulge whose control is at the point's x, crossing at x = 100", bulgeDown, {200, 100}, 1},
-        {"line from the point down to the left", slantFromPoint, {100, 0}, 0},
-        {"line up to the point from the left", slantToPoint, {100, 0}, 0},
+        {"line from the point down to the left", slantFromPoint, {100, 0}, 1},
+        {"line up to the point from the left", slantToPoint, {100, 0}, -1},
+        {"line from just right of the point", slantFromPoint, {99, 0}, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(leftRayWinding(c.curve, c.point), c.winding) << c.where;
 }

@@ -428,7 +428,7 @@ TEST(HeadlessLaunchTest, SoftKeyboardBehaviourNoneKeepsTheStageInPlace) {
             &status);
         EXPECT_EQ(status, 0) << output;
         EXPECT_NE(output.find("softKeyboardActivate contentTriggered"), std::string::npos) << behaviour << "\n" << output;
-        EXPECT_EQ(output.find("move 16.95") != std::string::npos, std::string(behaviour) == "pan") << behaviour << "\n" << output;
+        EXPECT_EQ(output.find("move 17\n") != std::string::npos, std::string(behaviour) == "pan") << behaviour << "\n" << output;
         const std::optional<RgbaImage> picture = readPngFile(bundle / "png" / "frame-000011.png");
         ASSERT_TRUE(picture.has_value()) << behaviour;
         textRows.push_back(firstDarkRow(*picture));

@@ -161,6 +161,7 @@ package {
       trace("image", field.getImageReference("none"), errorOf(function():void { field.getImageReference(null); }));
       trace("font", TextField.isFontCompatible("Verdana", "regular"), TextField.isFontCompatible("", null),
             TextField.isFontCompatible(null, "bold"));
+      field.type = "input";
       trace("tabEnabled", field.type, field.tabEnabled, field.textInteractionMode);
       field.type = "dynamic";
       trace("dynamic tabEnabled", field.tabEnabled);

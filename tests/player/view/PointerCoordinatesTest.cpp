@@ -45,9 +45,9 @@ TEST(PointerCoordinatesTest, DevicePointsReachTheTargetThroughEveryMatrix) {
     for (const Case& c : cases) {
         parent->matrix = c.parentMatrix;
         const LocalPoint local = localPointOf(*child, root, device, c.x, c.y);
-        // Float matrix elements: 0.05 is not exact in single precision.
-        EXPECT_NEAR(local.x, c.localX, 1e-6);
-        EXPECT_NEAR(local.y, c.localY, 1e-6);
+        // Exact, although 0.05 is not exact in single precision: a device pixel is a whole stage twip.
+        EXPECT_EQ(local.x, c.localX);
+        EXPECT_EQ(local.y, c.localY);
     }
 }
 
