@@ -30,7 +30,7 @@ build() {
 stress() {
     build build
     # The tests labelled slow_under_stress take from minutes to over an hour in this mode (see
-    # tests/script/ScriptTests.cmake); `PELGC_STRESS=1 ctest -L slow_under_stress` runs them.
+    # tests/script/ScriptTests.cmake and tests/player/PlayerTests.cmake), past their time limits.
     (cd build && PELGC_STRESS=1 PELGC_VERIFY=1 ctest -LE slow_under_stress -j "$jobs" --output-on-failure)
 }
 

@@ -281,6 +281,10 @@ public:
     [[nodiscard]] double longestSliceMillis() const;
     [[nodiscard]] double longestFinishMillis() const;
     [[nodiscard]] double longestCollectionWorkMillis() const;
+    // Real milliseconds (never an installed clock source's) that the collection work of the stress
+    // switch has taken over the collector's life; 0 without the switch. Any thread may read it: the
+    // player's script clock leaves that time out.
+    [[nodiscard]] uint64_t stressWorkMillis() const { return stressWorkMicros_.load(std::memory_order_relaxed) / 1000; }
 
     // Roots and observers link themselves in and out.
     void addRoot(GCRoot* root);
@@ -410,6 +414,8 @@ private:
     uint64_t finishStartTicks_ = 0;
     uint64_t longestFinishTicks_ = 0;
     uint64_t longestWorkTicks_ = 0;
+    // Written by the owning thread only.
+    std::atomic<uint64_t> stressWorkMicros_{0};
     std::size_t externalMemory_[2] = {};
 
     GCPolicy policy_;

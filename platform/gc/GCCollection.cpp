@@ -6,6 +6,7 @@
 
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
+#include "platform/os/ClockSource.h"
 #include "platform/os/Clocks.h"
 
 namespace pelgc {
@@ -40,6 +41,7 @@ void GC::collect(bool scanStack, bool shrinkableBudget) {
 void GC::collectionWork(uint32_t) {
     if (collectionDisabled_) return;
     const uint64_t startTicks = platform::machAbsoluteTime();
+    const uint64_t startMicros = stress_ ? platform::realMonotonicMicros() : 0;
     if (!incremental_) {
         collect(true, true);
     } else if (!sweeping_ && !zeroRefTable_.isReaping() && marker_.nesting() == 0) {
@@ -64,6 +66,10 @@ void GC::collectionWork(uint32_t) {
         }
     }
     longestWorkTicks_ = std::max(longestWorkTicks_, platform::machAbsoluteTime() - startTicks);
+    if (stress_) {
+        const uint64_t micros = platform::realMonotonicMicros() - startMicros;
+        stressWorkMicros_.store(stressWorkMicros_.load(std::memory_order_relaxed) + micros, std::memory_order_relaxed);
+    }
 }
 
 void GC::startIncrementalMark() {

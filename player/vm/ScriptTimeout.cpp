@@ -1,5 +1,6 @@
 #include "player/vm/ScriptTimeout.h"
 
+#include "platform/gc/GC.h"
 #include "platform/os/ClockSource.h"
 #include "vm/core/VmCore.h"
 #include "vm/sampler/Sampler.h"
@@ -44,9 +45,16 @@ void ScriptTimeout::watchdogBody(void* self) {
     }
 }
 
+uint32_t ScriptTimeout::stressedCollectorMillis() const {
+    const pelgc::GC* gc = core_.gc();
+    return gc != nullptr ? static_cast<uint32_t>(gc->stressWorkMillis()) : 0;
+}
+
 bool ScriptTimeout::poll() {
     const std::lock_guard guard(lock_);
-    if (!armed_ || paused_ || !isPast(nowMillis(), deadline_)) return false;
+    if (!armed_ || paused_) return false;
+    // The deadline moves by the stressed collector's work since the clock was armed.
+    if (!isPast(nowMillis(), deadline_ + (stressedCollectorMillis() - collectorAtArm_))) return false;
     if (policy_.watchdogSuspended()) return false;
     if (const vexcore::Sampler* sampler = core_.sampler(); sampler != nullptr && sampler->isSampling()) return false;
     core_.requestInterrupt(vexcore::VmCore::kScriptTimeout);
@@ -59,6 +67,7 @@ bool ScriptTimeout::armIfIdle(uint32_t limitMillis) {
     const std::lock_guard guard(lock_);
     if (armed_) return false;
     deadline_ = nowMillis() + limitMillis;
+    collectorAtArm_ = stressedCollectorMillis();
     armed_ = true;
     return true;
 }
@@ -66,6 +75,7 @@ bool ScriptTimeout::armIfIdle(uint32_t limitMillis) {
 void ScriptTimeout::rearm(uint32_t limitMillis) {
     const std::lock_guard guard(lock_);
     deadline_ = nowMillis() + limitMillis;
+    collectorAtArm_ = stressedCollectorMillis();
     armed_ = true;
     paused_ = false;
 }
@@ -84,6 +94,7 @@ void ScriptTimeout::pause() {
     const std::lock_guard guard(lock_);
     if (paused_) return;
     pauseStart_ = nowMillis();
+    collectorAtPause_ = stressedCollectorMillis();
     paused_ = true;
 }
 
@@ -92,6 +103,8 @@ void ScriptTimeout::resume() {
     if (!paused_) return;
     const uint32_t now = nowMillis();
     if (armed_ && isPast(now, pauseStart_)) deadline_ += now - pauseStart_;
+    // The paused time holds the collector's work of the pause already.
+    collectorAtArm_ += stressedCollectorMillis() - collectorAtPause_;
     paused_ = false;
 }
 

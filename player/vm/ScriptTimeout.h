@@ -22,6 +22,10 @@ namespace lumio {
 // script times out on the headless host too. The watchdog only sets the interrupt reason; the core
 // acts on it at its next check, on its own thread.
 //
+// Under the collector's stress switch (a collection at every allocation, a check of ours) the clock
+// leaves out the time the core's collector spent in that work, so that a script is timed as it runs
+// without the check; a collector without the switch counts as the script's time.
+//
 // Every field below is shared by the watchdog and the core's thread and read or written under lock_.
 class ScriptTimeout {
 public:
@@ -74,12 +78,18 @@ public:
 
 private:
     static void watchdogBody(void* self);
+    // Milliseconds the core's collector has worked under its stress switch; 0 without the switch.
+    [[nodiscard]] uint32_t stressedCollectorMillis() const;
 
     vexcore::VmCore& core_;
     const Policy& policy_;
     std::recursive_mutex lock_;
     uint32_t deadline_ = 0;
     uint32_t pauseStart_ = 0;
+    // stressedCollectorMillis when the clock was armed, moved on by what the collector did while paused;
+    // and when the pause started.
+    uint32_t collectorAtArm_ = 0;
+    uint32_t collectorAtPause_ = 0;
     bool armed_ = false;
     bool paused_ = false;
     bool raised_ = false;

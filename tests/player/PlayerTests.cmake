@@ -29,10 +29,56 @@ function(lumio_player_runner_as_lumio runner)
                      COMMAND "${CMAKE_COMMAND}" -E create_symlink "$<TARGET_FILE:${runner}>" "${folder}/lumio" VERBATIM)
 endfunction()
 
+# The player tests that every run of the suite (CI's too) also plays interpreted under collector stress,
+# as player.stress.<area>.<name> (label gc_stress), listed as <area>.<name>: PELGC_STRESS=1 collects at
+# every allocation and PELGC_VERIFY=1 checks after every mark that nothing reachable was left unmarked,
+# so a native that keeps a collected object without a root, a barrier or a pin fails at once. Every
+# player test under both switches costs about 1,000 processor-seconds interpreted (text_line_turns
+# aside, which takes over ten minutes alone) and as much again compiled, most of it the two seconds in
+# which each run's start marks the engine's blocks again and again; a CI run on two cores has room for
+# about a minute of it. So one test per area whose natives make collected objects (two for display: the
+# display list and the loaders), the area's test that drives the most of those natives in about two and
+# a half seconds: 25 tests, 57 processor-seconds. tests/run_checks.sh stress runs every test both ways.
+set(LUMIO_PLAYER_STRESS_TESTS
+    app.clipboard                      # clipboard formats and their texts made by handlers
+    bitmap.bitmapdata_pixels           # byte and vector transfers, the histogram's vectors, clones
+    camera.camera_api                  # camera lists and the bitmap copies of a frame
+    display.container_children         # the child list, objects under a point, the tree events
+    display.loader_bytes               # loaded movies and images, their LoaderInfo and domains
+    extensions.native_values           # values, arrays and objects made by the native interface
+    files.file_operations              # directory listings and operation results, at once and queued
+    filters.filter_objects             # filters read back as new objects
+    input.gestures                     # gesture and touch events from the input script
+    locale.sort_and_case               # collators' sorted arrays and case-mapped texts
+    microphone.microphone_samples      # sampleData events and their sample bytes
+    movie.timeline_classes             # timeline classes built frame by frame
+    net.url_loads                      # URLLoader data as text, bytes and variables
+    shell.uncaught_error               # an uncaught error's text and stack
+    sound.sound_api                    # ID3 tags, extracted samples, the spectrum's bytes
+    sql.sync_statements                # result rows, their typed values and SQLError objects
+    stage3d.stage3d_uploads            # texture uploads reporting on later frames
+    stagetext.stagetext_properties     # a StageText's properties and its viewport's bitmap
+    system.reflection                  # class descriptions as XML, stack frame texts
+    text.text_field                    # formats over ranges, line queries, markup round trips
+    textengine.text_lines              # lines, their atoms and metrics
+    video.video_object                 # Video objects and their settings
+    vm.loader_code_outlives            # a loaded movie's code collected apart from its Loader
+    webview.web_view_api               # the web view's viewport objects and key events
+    xml.xml_minidom)                   # documents parsed into node trees and written back
+
+# Tests labelled slow_under_stress, as <area>.<name>, both ways: under PELGC_STRESS=1 PELGC_VERIFY=1
+# each takes about a minute (the limit of a player test) or more: xml_document nests 40000 elements,
+# and every mark walks the nest (55 seconds); bitmapdata_draw_shown_into_itself compiled boxes a
+# number for every pixel it compares (65); text_line_pixels (125) and text_line_turns (over ten
+# minutes) turn and compare pixels one by one. tests/run_checks.sh leaves them out of its stress pass.
+set(LUMIO_PLAYER_SLOW_UNDER_STRESS bitmap.bitmapdata_draw_shown_into_itself textengine.text_line_pixels
+    textengine.text_line_turns xml.xml_document)
+
 function(lumio_player_tests)
   cmake_parse_arguments(ARG "" "DIR" "" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${ARG_DIR}/*/*.ls")
   set(blocks)
+  set(stress_registered)
   set(fixture_areas)
   foreach(source IN LISTS sources)
     cmake_path(GET source STEM name)
@@ -116,8 +162,25 @@ function(lumio_player_tests)
     if(area STREQUAL "files" OR area STREQUAL "sql")
       list(APPEND environment "LUMIO_TEST_PRIVATE_DIRS=1")
     endif()
+    set(labels "")
+    if("${area}.${name}" IN_LIST LUMIO_PLAYER_SLOW_UNDER_STRESS)
+      set(labels slow_under_stress)
+    endif()
     set_tests_properties(player.interp.${area}.${name} player.aot.${area}.${name} PROPERTIES TIMEOUT 60
-                         ENVIRONMENT "${environment}")
+                         ENVIRONMENT "${environment}" LABELS "${labels}")
+    # The collector-stress run plays the interpreted run's movie (taking turns with it when a wrapper
+    # keeps files beside the movie).
+    if("${area}.${name}" IN_LIST LUMIO_PLAYER_STRESS_TESTS)
+      list(APPEND stress_registered "${area}.${name}")
+      add_test(NAME player.stress.${area}.${name}
+               COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" ${wrapper} $<TARGET_FILE:lumio> --interpret
+                       ${switches} "${${id}_MOVIE_FILE}")
+      set_tests_properties(player.stress.${area}.${name} PROPERTIES TIMEOUT 120 LABELS gc_stress
+                           ENVIRONMENT "${environment};PELGC_STRESS=1;PELGC_VERIFY=1")
+      if(wrapper)
+        set_tests_properties(player.interp.${area}.${name} player.stress.${area}.${name} PROPERTIES RESOURCE_LOCK ${id})
+      endif()
+    endif()
     # A program that makes no display object also runs on lsrun, in the same environment.
     if(EXISTS "${area_dir}/${name}.lsrun")
       get_target_property(code_block_file ${id}_code_block LUMIO_BLOCK_FILE)
@@ -144,6 +207,12 @@ function(lumio_player_tests)
     lumio_movie_player(lumio_player_test_runner BLOCKS ${blocks})
     lumio_player_runner_as_lumio(lumio_player_test_runner)
   endif()
+  # A listed test that is gone (renamed, say) would leave the stress runs without a word.
+  foreach(listed IN LISTS LUMIO_PLAYER_STRESS_TESTS)
+    if(NOT listed IN_LIST stress_registered)
+      message(FATAL_ERROR "LUMIO_PLAYER_STRESS_TESTS names ${listed}, which is no player test")
+    endif()
+  endforeach()
 endfunction()
 
 lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}")

@@ -15,10 +15,41 @@ option(LUMIO_SCRIPT_AOT_TESTS "Run the script tests compiled ahead of time too" 
 # Tests that run on the interpreter only, as <area>.<name> (each with the reason).
 set(LUMIO_SCRIPT_AOT_EXCLUDED)
 
-# Areas whose tests also run interpreted under collector stress (PELGC_STRESS=1, a collection at
-# every opportunity), as script.stress.<area>.<name>: objects that live across threads are collected
-# as early as they can be there, which shows lifetime faults a normal run hides.
+# Tests that every run of the suite (CI's too) also runs under collector stress, as
+# script.stress.<area>.<name> (interpreted) and script.stress_aot.<area>.<name> (compiled), label
+# gc_stress, listed as <area>.<name>: PELGC_STRESS=1 collects at every allocation and PELGC_VERIFY=1
+# checks after every mark that nothing reachable was left unmarked. Every test of the areas in
+# LUMIO_SCRIPT_STRESS_AREAS runs so: objects that live across threads are collected as early as they
+# can be there, which shows lifetime faults a normal run hides. Every script test under both switches
+# costs about 340 processor-seconds interpreted (the slow_under_stress ones aside) and as much again
+# compiled, most of it the two seconds in which each run's start marks the engine's blocks again and
+# again; a CI run on two cores has room for about a minute of it, shared with the player's. So beside
+# the workers (16 processor-seconds) one or two tests of each builtin whose natives make collected
+# objects while they hold others (34), and three compiled, whose frames hold objects in C++ locals
+# across allocations (6). tests/run_checks.sh stress runs every test both ways.
 set(LUMIO_SCRIPT_STRESS_AREAS workers)
+set(LUMIO_SCRIPT_STRESS_TESTS
+    array.methods             # slices, splices, sorts and concatenations
+    bytes.amf3                # objects read back from their serialised bytes
+    date.parse_set            # dates parsed from texts
+    describe.xml              # class descriptions as XML trees
+    dictionary.keys           # objects as keys by identity, other keys as properties
+    events.propagation        # re-dispatched events (their clones) and what listeners see
+    exceptions.caught         # the VM's errors, thrown through nested tries and finally
+    forin.enumerate           # property names enumerated into new strings
+    json.reference_parse      # parsed objects and arrays
+    json.stringify            # texts built from objects, replacers and toJSON results
+    proxy.routing             # names made as QNames and decimal strings for every operation
+    regexp.exec               # match arrays with their groups
+    string.positions_split    # split arrays of substrings
+    vector.methods            # vectors made by their methods
+    xml.methods               # XML trees copied, edited and listed
+    xml.xmllist               # XML lists made by queries
+    xmlnodes.tree)            # the node tree of a parsed document
+set(LUMIO_SCRIPT_STRESS_COMPILED_TESTS
+    compiled.frames           # compiled frames under exceptions and callbacks from natives
+    compiled.typed_elements   # typed element reads and writes, boxing their numbers
+    xml.methods)              # the XML natives called from compiled code
 
 # Tests labelled slow_under_stress, as <area>.<name>: they nest objects (or native frames) deep until
 # the stack overflows, and with a collection at every allocation each level marks the whole nest
@@ -29,6 +60,8 @@ set(LUMIO_SCRIPT_SLOW_UNDER_STRESS json.objects json.parse regexp.nesting_guard)
 # lumio_script_tests(DIR dir): registers every dir/<area>/<name>.ls that has a <name>.out.
 function(lumio_script_tests)
   cmake_parse_arguments(ARG "" "DIR" "" ${ARGN})
+  set(stress_registered)
+  set(stress_compiled_registered)
   file(GLOB sources CONFIGURE_DEPENDS "${ARG_DIR}/*/*.ls")
   foreach(source IN LISTS sources)
     cmake_path(GET source STEM name)
@@ -73,11 +106,19 @@ function(lumio_script_tests)
       # Local-time output is pinned to one zone.
       set_tests_properties(script.interp.${test} PROPERTIES TIMEOUT 60 ENVIRONMENT "TZ=Europe/Berlin"
                            LABELS "${labels}")
-      if("${area}" IN_LIST LUMIO_SCRIPT_STRESS_AREAS)
+      # The chosen tests also run under collector stress (the plain compilation only).
+      set(stress_environment "TZ=Europe/Berlin;PELGC_STRESS=1;PELGC_VERIFY=1")
+      set(stressed FALSE)
+      if(variant STREQUAL "plain" AND
+         ("${area}" IN_LIST LUMIO_SCRIPT_STRESS_AREAS OR "${area}.${name}" IN_LIST LUMIO_SCRIPT_STRESS_TESTS))
+        set(stressed TRUE)
+      endif()
+      if(stressed)
+        list(APPEND stress_registered "${area}.${name}")
         add_test(NAME script.stress.${test}
                  COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" script "${expected}" $<TARGET_FILE:lsrun> ${switches} "${block_file}")
-        set_tests_properties(script.stress.${test} PROPERTIES TIMEOUT 120
-                             ENVIRONMENT "TZ=Europe/Berlin;PELGC_STRESS=1")
+        set_tests_properties(script.stress.${test} PROPERTIES TIMEOUT 120 LABELS gc_stress
+                             ENVIRONMENT "${stress_environment}")
       endif()
       # The compiled mode: the shared runner runs the program named after the block.
       if(LUMIO_SCRIPT_AOT_TESTS AND NOT "${area}.${name}" IN_LIST LUMIO_SCRIPT_AOT_EXCLUDED)
@@ -89,9 +130,30 @@ function(lumio_script_tests)
                          ${block})
         set_tests_properties(script.aot.${test} PROPERTIES TIMEOUT 60 ENVIRONMENT "TZ=Europe/Berlin"
                              LABELS "${labels}")
+        if(variant STREQUAL "plain" AND "${area}.${name}" IN_LIST LUMIO_SCRIPT_STRESS_COMPILED_TESTS)
+          list(APPEND stress_compiled_registered "${area}.${name}")
+          add_test(NAME script.stress_aot.${test}
+                   COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" script "${expected}" $<TARGET_FILE:lsaot_script_runner>
+                           ${switches} ${block})
+          set_tests_properties(script.stress_aot.${test} PROPERTIES TIMEOUT 120 LABELS gc_stress
+                               ENVIRONMENT "${stress_environment}")
+        endif()
       endif()
     endforeach()
   endforeach()
+  # A listed test that is gone (renamed, say) would leave the stress runs without a word.
+  foreach(listed IN LISTS LUMIO_SCRIPT_STRESS_TESTS)
+    if(NOT listed IN_LIST stress_registered)
+      message(FATAL_ERROR "LUMIO_SCRIPT_STRESS_TESTS names ${listed}, which is no script test")
+    endif()
+  endforeach()
+  if(LUMIO_SCRIPT_AOT_TESTS)
+    foreach(listed IN LISTS LUMIO_SCRIPT_STRESS_COMPILED_TESTS)
+      if(NOT listed IN_LIST stress_compiled_registered)
+        message(FATAL_ERROR "LUMIO_SCRIPT_STRESS_COMPILED_TESTS names ${listed}, which is no compiled script test")
+      endif()
+    endforeach()
+  endif()
   if(compiled)
     lumio_compiled_host()
     lumio_compiled_library(script_tests_aot BLOCKS ${compiled} TEST)

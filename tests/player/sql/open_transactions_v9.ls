@@ -11,6 +11,8 @@ package {
   public class open_transactions_v9 extends MovieClip {
     private var store:File = File.applicationStorageDirectory;
     private var frames:int = 0;
+    // The connection left open, held until its rows have been counted once.
+    private var held:SQLConnection;
 
     public function open_transactions_v9() {
       var closed:File = store.resolvePath("closed.db");
@@ -22,19 +24,22 @@ package {
       connection.close();
       trace("after close in transaction", count(closed));
 
-      leaveOpen();
+      // Held while its rows are counted, so that no collection can commit them first (under the
+      // collector's stress switch one comes at every allocation); then reachable from nothing.
+      held = leaveOpen();
       trace("before collection", count(store.resolvePath("collected.db")));
+      held = null;
       addEventListener(Event.ENTER_FRAME, collect);
     }
 
-    // The connection is reachable from nothing once this returns.
-    private function leaveOpen():void {
+    private function leaveOpen():SQLConnection {
       var connection:SQLConnection = new SQLConnection();
       connection.open(store.resolvePath("collected.db"));
       run(connection, "CREATE TABLE k (v)");
       connection.begin();
       run(connection, "INSERT INTO k VALUES (1)");
       run(connection, "INSERT INTO k VALUES (2)");
+      return connection;
     }
 
     // Garbage on every frame brings collections (System.gc is not this content's to ask for); the rows

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gc/GC.h"
+#include "platform/os/ClockSource.h"
 #include "platform/os/ThreadPrimitives.h"
 #include "tests/player/vm/PlayerVmFixture.h"
 #include "vm/core/VmCore.h"
@@ -74,6 +76,33 @@ TEST_F(ScriptTimeoutTest, AnEntryArmsAnIdleClockAndDisarmsItOnlyWhenItArmedIt) {
                   }
                   EXPECT_FALSE(clock.armed());
                   { const ScriptTimeoutDisarm without(nullptr, 1000); }
+              }),
+              "");
+}
+
+// A core whose collector works at every allocation (the stress switch on, whatever the environment).
+class StressedScriptTimeoutTest : public ScriptTimeoutTest {
+protected:
+    pelgc::GCConfig config() const override {
+        pelgc::GCConfig settings;
+        settings.stress = true;
+        return settings;
+    }
+    bool collectsOnItsOwn() const override { return true; }
+};
+
+TEST_F(StressedScriptTimeoutTest, TheStressedCollectorsWorkIsNotTheScriptsTime) {
+    EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                  ScriptTimeout& clock = core.scriptTimeout();
+                  const uint64_t workBefore = gc().stressWorkMillis();
+                  EXPECT_TRUE(clock.armIfIdle(300));
+                  // Allocations for twice the limit, nearly all of it spent collecting.
+                  const uint64_t start = platform::realMonotonicMicros();
+                  while (platform::realMonotonicMicros() - start < 600000) (void)gc().alloc(16);
+                  EXPECT_GE(gc().stressWorkMillis() - workBefore, 400u);
+                  EXPECT_FALSE(interrupts(core));
+                  platform::sleepMillis(600);
+                  EXPECT_TRUE(interrupts(core));
               }),
               "");
 }

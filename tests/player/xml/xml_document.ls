@@ -61,11 +61,14 @@ package {
       trace("deep nesting", depth, inner.nodeValue);
       trace("escapeXML", XMLNode.escapeXML("<a href=\"x\">'&'</a>"), XMLNode.escapeXML(null) === "",
             XMLNode.escapeXML("plain"));
+      // One attribute a node: a node writes its attributes in the order their object enumerates
+      // them, which follows where the heap put their names.
       var attributes:XMLNode = new XMLNode(XMLNodeType.ELEMENT_NODE, "p");
       attributes.attributes.q = "<\"'>";
-      attributes.attributes.n = 5;
       attributes.appendChild(new XMLNode(XMLNodeType.TEXT_NODE, "a&b"));
-      trace("attributes written", attributes.toString());
+      var numbered:XMLNode = new XMLNode(XMLNodeType.ELEMENT_NODE, "n");
+      numbered.attributes.n = 5;
+      trace("attributes written", attributes.toString(), numbered.toString());
     }
 
     private function parseErrors():void {
