@@ -144,7 +144,9 @@ void TextFieldObject::attachImage(lumio::classic::ImageTag& image) {
     image.displayObject = childNode;
     if (!image.id) image.id = childNode->name;
     // The image shows only over the field's text area.
-    const auto [width, height] = imageClipArea(engine());
+    const auto [clipWidth, clipHeight] = imageClipArea(engine());
+    const double width = clipWidth;
+    const double height = clipHeight;
     DisplayObjectObject* clip = nullptr;
     (void)catchScriptException(core, [&] { clip = createImageClip(width, height); }, [](ScriptException*) {});
     if (clip != nullptr) (void)childNode->setMask(clip->node());

@@ -45,20 +45,23 @@ bool AudioQueueSoundMix::openDevice() {
         listenerAdded_ = true;
     }
     applyPlaybackMode();
+    // The output takes its own lock to make the queue: not under the mixer's.
     auto queue = host_.createQueue(kQueueFormat, [this](platform::AudioQueueBuffer& buffer) { bufferPlayed(buffer); });
     if (queue == nullptr) {
         openError_ = -1;
         return false;
     }
-    for (int32_t i = 0; i < kMaxBuffers; ++i) {
-        queueBuffers_[static_cast<size_t>(i)] = queue->allocateBuffer(kQueueBufferBytes);
-        tags_[static_cast<size_t>(i)] = i == 0 ? kFreeFull : kFreePriming;
-    }
+    std::array<platform::AudioQueueBuffer*, kMaxBuffers> buffers{};
+    for (auto& each : buffers) each = queue->allocateBuffer(kQueueBufferBytes);
     if (!queue->start()) {
         openError_ = -2;
         return false;
     }
     const bool earlierFailure = openError_ != 0;
+    // Nothing is enqueued yet, so no callback comes before the queue is in place.
+    platform::CriticalSectionLock hold(lock());
+    queueBuffers_ = buffers;
+    for (int32_t i = 0; i < kMaxBuffers; ++i) tags_[static_cast<size_t>(i)] = i == 0 ? kFreeFull : kFreePriming;
     queue_ = std::move(queue);
     started_ = true;
     // Prime with silence: buffer 0 full, the others short, so that sound starts soon.
@@ -72,9 +75,17 @@ bool AudioQueueSoundMix::openDevice() {
 }
 
 void AudioQueueSoundMix::closeDevice() {
-    started_ = false;
-    if (queue_ != nullptr) queue_->stop();
-    queue_.reset();
+    std::unique_ptr<platform::HostAudioQueue> gone;
+    {
+        // From here a callback in flight finds the mixer stopped and leaves its buffer.
+        platform::CriticalSectionLock hold(lock());
+        started_ = false;
+        gone = std::move(queue_);
+        queueBuffers_ = {};
+        if (gone != nullptr) gone->stop();
+    }
+    // Destroying the queue waits for that callback and takes the output's lock: without the mixer's.
+    gone.reset();
     openError_ = 0;
 }
 
@@ -120,8 +131,8 @@ void AudioQueueSoundMix::bufferPlayed(platform::AudioQueueBuffer& played) {
 
 void AudioQueueSoundMix::applicationWillResignActive() {
     resignedActive_ = true;
-    if (!started_) return;
     platform::CriticalSectionLock hold(lock());
+    if (!started_) return;
     // Queue up to eight buffers after the highest one in the queue.
     int32_t highest = -1;
     for (int32_t i = 0; i < kMaxBuffers; ++i) {
@@ -136,8 +147,15 @@ void AudioQueueSoundMix::applicationWillResignActive() {
 }
 
 void AudioQueueSoundMix::interruption(bool began) {
-    if (began || queue_ == nullptr || !queue_->isRunning()) return;
-    if (!session_.activate() || !queue_->start()) close();
+    if (began) return;
+    bool restarted = false;
+    {
+        // The queue stays while the device lock is held; the mixer's is not needed to restart it.
+        platform::CriticalSectionLock device(deviceLock());
+        if (queue_ == nullptr || !queue_->isRunning()) return;
+        restarted = session_.activate() && queue_->start();
+    }
+    if (!restarted) close();
 }
 
 void AudioQueueSoundMix::applyPlaybackMode() { audioSession().applyPlaybackMode(playbackMode(), speakerphone()); }

@@ -13,7 +13,8 @@ namespace lumio::media {
 
 // The output device: the mixer's buffers played through one host audio queue at 44.1 kHz, 16-bit,
 // stereo. Two mixer buffers circulate; each played buffer comes back on the queue's thread and is
-// refilled by the mixer under its lock. While the application is inactive up to eight are queued, so
+// refilled by the mixer under its lock. The queue is made and destroyed without that lock (see the
+// lock order in SoundMix.h). While the application is inactive up to eight are queued, so
 // that the queue holds about 186 ms while the frame loop may stand still. Each queued buffer is heard
 // at the start time the queue reports; the queue's volume read at the first open is set again on every
 // later queue.
@@ -52,6 +53,8 @@ private:
 
     platform::HostAudioOutput& host_;
     platform::AudioSession& session_;
+    // Set and cleared under the device lock and the mixer's lock, so either lock keeps it; the
+    // buffers and tags under the mixer's.
     std::unique_ptr<platform::HostAudioQueue> queue_;
     std::array<platform::AudioQueueBuffer*, kMaxBuffers> queueBuffers_{};
     // Per queue buffer: a free tag, or the mixer index whose data it holds.

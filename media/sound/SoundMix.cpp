@@ -57,7 +57,7 @@ bool SoundMix::addChannel(const std::shared_ptr<CSoundChannel>& channel, int32_t
         if ((added.syncFlags & CSoundChannel::kSyncStop) != 0) stopDefinition(added.definition);
         return false;
     }
-    if (isDeviceOpen()) {
+    if (isOpen()) {
         idlePasses_ = 0;
     } else {
         open();
@@ -212,21 +212,26 @@ void SoundMix::pollChannels(const SoundPlayer* player) {
 }
 
 void SoundMix::pausePlayer(const SoundPlayer* player) {
-    CriticalSectionLock hold(lock_);
-    if (!isDeviceOpen()) return;
-    if (std::all_of(channels_.begin(), channels_.end(),
-                    [&](const auto& channel) { return channel->player == player; })) {
-        close();
+    {
+        CriticalSectionLock hold(lock_);
+        if (!isDeviceOpen()) return;
+        if (!std::all_of(channels_.begin(), channels_.end(),
+                         [&](const auto& channel) { return channel->player == player; })) {
+            return;
+        }
     }
+    close();
 }
 
 void SoundMix::resumePlayer(const SoundPlayer* player) {
-    CriticalSectionLock hold(lock_);
-    if (isDeviceOpen()) return;
-    auto found = std::find_if(channels_.begin(), channels_.end(),
-                              [&](const auto& channel) { return channel->player == player; });
-    if (found == channels_.end()) return;
-    (*found)->fadeIn = true;
+    {
+        CriticalSectionLock hold(lock_);
+        if (isDeviceOpen()) return;
+        auto found = std::find_if(channels_.begin(), channels_.end(),
+                                  [&](const auto& channel) { return channel->player == player; });
+        if (found == channels_.end()) return;
+        (*found)->fadeIn = true;
+    }
     open();
 }
 
@@ -252,12 +257,17 @@ void SoundMix::allocateBuffers() {
 }
 
 void SoundMix::open() {
-    CriticalSectionLock hold(lock_);
-    if (isDeviceOpen()) return;
-    idlePasses_ = 0;
-    allocateBuffers();
-    playedAtMs_ = {};
+    CriticalSectionLock device(deviceLock_);
+    {
+        CriticalSectionLock hold(lock_);
+        if (isDeviceOpen()) return;
+        idlePasses_ = 0;
+        allocateBuffers();
+        playedAtMs_ = {};
+    }
+    // The device makes the output's queue without the mixer's lock (see the lock order).
     if (!openDevice()) return;
+    CriticalSectionLock hold(lock_);
     if (!channels_.empty() && channels_.front()->player != nullptr) channels_.front()->player->noteSoundActivity(true);
 }
 
@@ -267,10 +277,16 @@ bool SoundMix::isOpen() const {
 }
 
 void SoundMix::close() {
-    CriticalSectionLock hold(lock_);
-    if (!isDeviceOpen()) return;
-    if (!channels_.empty() && channels_.front()->player != nullptr) channels_.front()->player->noteSoundActivity(false);
+    CriticalSectionLock device(deviceLock_);
+    {
+        CriticalSectionLock hold(lock_);
+        if (!isDeviceOpen()) return;
+        if (!channels_.empty() && channels_.front()->player != nullptr) channels_.front()->player->noteSoundActivity(false);
+    }
+    // The device destroys the output's queue without the mixer's lock: a callback in flight may be
+    // waiting for it, and the queue waits for that callback.
     closeDevice();
+    CriticalSectionLock hold(lock_);
     for (auto& each : slots_) each.inUse = false;
     for (const auto& channel : channels_) channel->playedAtMs = 0;
 }

@@ -32,6 +32,12 @@ struct MixSlot {
 // the channels' flags and the slots; the device takes it around each fill.
 //
 // The device is a subclass: it opens and closes the platform output and submits filled buffers.
+//
+// Lock order: the device lock, then the output's locks, then the mixer's lock, then a queue's own.
+// The output holds its lock while it hands a played buffer back, and the device's callback takes the
+// mixer's lock to refill it; so opening and closing (which make and destroy the output's queue, and
+// destroying waits for a callback in flight) run under the device lock alone, taking the mixer's lock
+// only around the state the callback shares, and nothing that holds the mixer's lock opens or closes.
 class SoundMix {
 public:
     static constexpr int32_t kMaxChannels = 32;
@@ -82,6 +88,7 @@ public:
     [[nodiscard]] bool speakerphone() const { return speakerphone_; }
 
     // ---- The buffer protocol the device uses ------------------------------------------------------
+    // Not with the mixer's lock held (see the lock order above).
     void open();
     void close();
     // Applies the pending heard notice of that index, then fills the buffer (silence or a mix) and
@@ -103,8 +110,11 @@ protected:
 
     // ---- What the device implements -------------------------------------------------------------
     virtual void queryFormat(uint32_t& format, int32_t& bufferCount, int32_t& bufferBytes) = 0;
+    // Both run under the device lock and without the mixer's lock, which they take only around what
+    // the output's callback shares with them.
     [[nodiscard]] virtual bool openDevice() = 0;
     virtual void closeDevice() = 0;
+    // Under either lock.
     [[nodiscard]] virtual bool isDeviceOpen() const = 0;
     virtual void submit(MixSlot& slot) = 0;
     virtual void applyPlaybackMode() {}
@@ -113,6 +123,7 @@ protected:
     [[nodiscard]] const std::vector<int16_t>& buffer(int32_t index) const { return buffers_[static_cast<size_t>(index)]; }
     [[nodiscard]] MixSlot& slot(int32_t index) { return slots_[static_cast<size_t>(index)]; }
     [[nodiscard]] static int32_t nowMs();
+    [[nodiscard]] platform::PlatformCriticalSection& deviceLock() { return deviceLock_; }
 
 private:
     [[nodiscard]] bool startChannel(CSoundChannel& channel);
@@ -122,6 +133,8 @@ private:
     void mix(int32_t bufferIndex);
     void allocateBuffers();
 
+    // Taken by open and close only, before any other lock: one device opens or closes at a time.
+    platform::PlatformCriticalSection deviceLock_;
     mutable platform::PlatformCriticalSection lock_;
     std::vector<std::shared_ptr<CSoundChannel>> channels_;
     int32_t idlePasses_ = 0;

@@ -1,10 +1,16 @@
 // Fuzz entry for the drawing data of command lists: the input is read as a content version, a
-// render scale, a node matrix and a sequence of Graphics calls with raw double arguments (NaN,
-// infinities and huge values included), gradient and line-style settings, drawPath and
+// render scale, a node matrix and a sequence of Graphics calls with double arguments (NaN, fractions
+// and negative zero included), gradient and line-style settings, drawPath and
 // drawTriangles data; the list is then turned into edges and fill records (painted by the
 // rasteriser into a small surface), again through a scaling grid a quarter inside the list's bounds
 // on a node scaled (3, 0.5), and measured by the exact-bounds walk. Nothing may crash, run
 // away or touch memory outside the list's buffer or the surface.
+//
+// Arguments and matrix scales beyond a small reach (infinities among them) are folded into it: the
+// edge builder halves a curve until it spans a few hundred rows, up to 65,536 pieces, so one curve
+// across the range of twips would make its input take a tenth of a second. The reach still covers
+// the surface many times over.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -51,12 +57,24 @@ constexpr int kMaxCalls = 64;
 // The buffer limit is small here so that the out-of-memory path is met too.
 constexpr uint64_t kFuzzMaxWords = 4096;
 
+// Argument reach in pixels, and the matrix's in scale.
+constexpr double kCoordinateReach = 64;
+constexpr float kScaleReach = 4;
+
+// NaN stays; any other value outside [-reach, reach] is folded into it, an infinity to its sign's end.
+template <typename T>
+T folded(T value, T reach) {
+    if (std::isnan(value) || std::fabs(value) <= reach) return value;
+    if (std::isinf(value)) return value < 0 ? -reach : reach;
+    return std::fmod(value, reach);
+}
+
 const char* pick(uint8_t selector, std::initializer_list<const char*> texts) {
     return texts.begin()[selector % texts.size()];
 }
 
 void playCalls(CommandBytes& in, GraphicsCommandList& list) {
-    const auto number = [&] { return in.next<double>(); };
+    const auto number = [&] { return folded(in.next<double>(), kCoordinateReach); };
     std::vector<double> doubles;
     std::vector<int32_t> ints;
     for (int call = 0; call < kMaxCalls && in.left > 0; ++call) {
@@ -123,8 +141,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t factor = 1 << (in.next<uint8_t>() % 5);
     DrawingContext context;
     context.matrix.form = MATRIX::kFloatForm;
-    context.matrix.setValues(in.next<int16_t>(), in.next<int16_t>(), in.next<float>(), in.next<float>(), in.next<float>(),
-                             in.next<float>());
+    const auto scale = [&] { return folded(in.next<float>(), kScaleReach); };
+    const int16_t tx = in.next<int16_t>();
+    const int16_t ty = in.next<int16_t>();
+    const float a = scale();
+    const float b = scale();
+    const float c = scale();
+    const float d = scale();
+    context.matrix.setValues(tx, ty, a, b, c, d);
     context.renderScale = factor;
     context.contentVersion = version;
     FuzzOwner owner(version);

@@ -5,23 +5,15 @@
 // the text, the handler answers or throws a script error; it never takes the engine down.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <memory>
 
-#include "api_glue.h"
-#include "builtin_glue.h"
 #include "platform/gc/EnterFrame.h"
 #include "platform/gc/GC.h"
-#include "platform/gc/GCHeap.h"
-#include "platform/gc/GCHeapSettings.h"
 #include "platform/gc/GCOwnerScope.h"
-#include "player/core/CorePlayer.h"
-#include "player/core/ProcessGlobals.h"
-#include "player/vm/CorePlayerVmOwner.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "tests/fuzz/FuzzCollector.h"
+#include "tests/fuzz/FuzzPlayer.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/String.h"
@@ -30,17 +22,10 @@
 namespace {
 
 void runInvocation(const uint8_t* data, size_t size) {
-    static lumio::ProcessGlobals globals;
-    auto player = std::make_unique<lumio::CorePlayer>(globals, fuzzCollector(), nullptr);
-    lumio::CorePlayerVmOwner owner(*player);
-    const lumio::EngineBlocks blocks{&vexcore::glue::builtinGlue(), &vexcore::glue::apiGlue(), nullptr, nullptr};
-    lumio::PlayerVmCore::StartResult started = lumio::PlayerVmCore::create(owner, &fuzzCollector(), blocks, {});
-    if (started.core == nullptr) {
-        std::fprintf(stderr, "the player's VM did not start: %s\n", started.error.c_str());
-        std::abort();
-    }
-    lumio::PlayerVmCore& core = *started.core;
+    lumio::PlayerVmCore& core = *fuzzPlayer().core;
     lumio::PlayerToplevel& top = *core.engineToplevel();
+    // The class and the arguments' gatherer are looked up for each input: cheap, and nothing collected
+    // is kept outside the heap between inputs.
     const vexcore::Atom found = top.getDefinitionByNameIn(top.domainEnv(), core.newStringLatin1("lumio.external.ExternalInterface"));
     if (!vexcore::isObjectAtom(found)) std::abort();
     vexcore::ScriptObject* externalInterface = vexcore::atomObject(found);
@@ -63,9 +48,6 @@ void runInvocation(const uint8_t* data, size_t size) {
             },
             [](vexcore::ScriptException*) {});
     }
-    // The VM goes before the player it runs in, as in the player's own shutdown.
-    started.core.reset();
-    player.reset();
 }
 
 }  // namespace

@@ -1,31 +1,26 @@
 // Fuzz entry for Loader.loadBytes: a player plays a small root movie, a Loader made by the VM loads the
 // input as bytes, and the player plays 10 more frames. Whatever the bytes are (a movie, an image, a
 // damaged or enormous file), the root movie must keep playing: the player is never asked to shut down
-// and the root timeline moves on.
+// and the root timeline moves on. The player and its VM are the process's, made at the first input
+// (tests/fuzz/FuzzPlayer.h); the root movie is new content for each input.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
-#include "api_glue.h"
-#include "builtin_glue.h"
 #include "platform/gc/EnterFrame.h"
 #include "platform/gc/GC.h"
-#include "platform/gc/GCHeap.h"
-#include "platform/gc/GCHeapSettings.h"
 #include "platform/gc/GCOwnerScope.h"
 #include "player/core/ApiClassTable.h"
 #include "player/core/CorePlayer.h"
-#include "player/core/ProcessGlobals.h"
 #include "player/movie/ScriptPlayer.h"
-#include "player/vm/CorePlayerVmOwner.h"
 #include "api/display/LoaderObject.h"
 #include "player/vm/PlayerMovieContent.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "tests/fuzz/FuzzCollector.h"
+#include "tests/fuzz/FuzzPlayer.h"
 #include "vm/core/ClassClosure.h"
 
 namespace {
@@ -52,43 +47,39 @@ std::vector<uint8_t> rootMovieBytes() {
 }
 
 void loadUnderRunningMovie(const uint8_t* data, size_t size) {
-    static lumio::ProcessGlobals globals;
-    auto player = std::make_unique<lumio::CorePlayer>(globals, fuzzCollector(), nullptr);
-    lumio::CorePlayerVmOwner owner(*player);
-    const lumio::EngineBlocks blocks{&vexcore::glue::builtinGlue(), &vexcore::glue::apiGlue(), nullptr, nullptr};
-    lumio::PlayerVmCore::StartResult started = lumio::PlayerVmCore::create(owner, &fuzzCollector(), blocks, {});
-    if (started.core == nullptr) {
-        std::fprintf(stderr, "the player's VM did not start: %s\n", started.error.c_str());
-        std::abort();
-    }
-    lumio::PlayerVmCore& core = *started.core;
-    auto content = std::make_unique<lumio::PlayerMovieContent>(*player, &core, "fuzz.lmv");
+    FuzzPlayer& booted = fuzzPlayer();
+    lumio::CorePlayer& player = *booted.player;
+    lumio::PlayerVmCore& core = *booted.core;
+    // The root movie is new content for each input: what the player keeps for the loads under it
+    // goes with it.
+    auto content = std::make_unique<lumio::PlayerMovieContent>(player, &core, "fuzz.lmv");
     lumio::PlayerMovieContent& movie = *content;
-    player->setContent(std::move(content));
-    player->setVm(std::move(started.core));
+    player.setContent(std::move(content));
     const std::vector<uint8_t> root = rootMovieBytes();
     movie.pushData(root.data(), static_cast<int32_t>(root.size()));
     movie.streamDone(true);
-    player->doPlay(false);
+    player.doPlay(false);
 
+    vexcore::LoaderObject* loader = nullptr;
     vexcore::ScriptException* failed = core.runScriptEntry([&] {
         vexcore::ClassClosure* loaderClass = core.apiClasses().get(lumio::ApiClass::Loader);
         vexcore::Atom argv[1] = {vexcore::kNullObjectAtom};
-        auto* loader = vexcore::LoaderObject::fromObject(vexcore::atomObject(loaderClass->construct(0, argv)));
+        loader = vexcore::LoaderObject::fromObject(vexcore::atomObject(loaderClass->construct(0, argv)));
         vexcore::LoaderObject::LoadContext context;
         context.applicationDomain = core.engineToplevel()->newObject();
         loader->loadBytes({data, size}, context);
     });
     (void)failed;
-    for (int32_t frame = 0; frame < kLoaderFramesPlayed; ++frame) player->doPlay(false);
+    for (int32_t frame = 0; frame < kLoaderFramesPlayed; ++frame) player.doPlay(false);
     // The root movie plays on: no shutdown was asked for, and its timeline still plays.
-    if (player->isShutdownPending() || movie.rootMovie().status() != lumio::LoadStatus::Ok ||
+    if (player.isShutdownPending() || movie.rootMovie().status() != lumio::LoadStatus::Ok ||
         !movie.rootTimeline().has(lumio::ScriptThread::kPlaying)) {
         std::abort();
     }
-    // The VM goes before the player it runs in, as in the player's own shutdown.
-    started.core.reset();
-    player.reset();
+    // What the input loaded stops and goes with the root movie, while its VM still runs, as in the
+    // player's own shutdown.
+    if (loader != nullptr) (void)core.runScriptEntry([&] { loader->unload(true); });
+    player.setContent(nullptr);
 }
 
 }  // namespace

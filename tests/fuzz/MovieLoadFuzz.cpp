@@ -1,27 +1,24 @@
 // Fuzz entry for the movie loader and timelines: the input is pushed as a player's root movie in chunks
 // whose sizes come from the input itself (its last byte seeds them), the stream is ended, and the
 // player plays 10 frames with its VM (code tags bind classes; whole blocks are not run). The load must
-// end with a status and its buffer stays within the size limit.
+// end with a status and its buffer stays within the size limit. The player and its VM are the process's
+// (tests/fuzz/FuzzPlayer.h): each input is new content, which goes before the next; a movie that closes
+// the player leaves a new one for the next input.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
-#include "api_glue.h"
-#include "builtin_glue.h"
 #include "platform/gc/EnterFrame.h"
 #include "platform/gc/GC.h"
-#include "platform/gc/GCHeap.h"
-#include "platform/gc/GCHeapSettings.h"
 #include "platform/gc/GCOwnerScope.h"
 #include "player/core/CorePlayer.h"
-#include "player/core/ProcessGlobals.h"
 #include "player/movie/ScriptPlayer.h"
-#include "player/vm/CorePlayerVmOwner.h"
 #include "player/vm/PlayerMovieContent.h"
 #include "player/vm/PlayerVmCore.h"
 #include "tests/fuzz/FuzzCollector.h"
+#include "tests/fuzz/FuzzPlayer.h"
 
 namespace {
 
@@ -30,20 +27,13 @@ constexpr int64_t kSizeLimit = 16 << 20;
 constexpr int32_t kFramesPlayed = 10;
 
 void playMovie(const uint8_t* data, size_t size) {
-    static lumio::ProcessGlobals globals;
-    auto player = std::make_unique<lumio::CorePlayer>(globals, fuzzCollector(), nullptr);
-    lumio::CorePlayerVmOwner owner(*player);
-    const lumio::EngineBlocks blocks{&vexcore::glue::builtinGlue(), &vexcore::glue::apiGlue(), nullptr, nullptr};
-    lumio::PlayerVmCore::StartResult started = lumio::PlayerVmCore::create(owner, &fuzzCollector(), blocks, {});
-    if (started.core == nullptr) {
-        std::fprintf(stderr, "the player's VM did not start: %s\n", started.error.c_str());
-        std::abort();
-    }
-    auto content = std::make_unique<lumio::PlayerMovieContent>(*player, started.core.get(), "fuzz.lmv");
+    FuzzPlayer& booted = fuzzPlayer();
+    if (booted.player->isClosing() || booted.player->isShutdownPending()) rebootFuzzPlayer(booted);
+    lumio::CorePlayer& player = *booted.player;
+    auto content = std::make_unique<lumio::PlayerMovieContent>(player, booted.core, "fuzz.lmv");
     lumio::PlayerMovieContent& movie = *content;
     movie.rootMovie().setSizeLimit(kSizeLimit);
-    player->setContent(std::move(content));
-    player->setVm(std::move(started.core));
+    player.setContent(std::move(content));
 
     uint32_t seed = data[size - 1] | 1u;
     size_t at = 0;
@@ -57,11 +47,9 @@ void playMovie(const uint8_t* data, size_t size) {
     movie.streamDone(true);
     if (movie.rootMovie().dataLength() > kSizeLimit) std::abort();
     // The frames run whatever the clock says.
-    for (int32_t frame = 0; frame < kFramesPlayed; ++frame) player->doPlay(false);
-    // The player (and with it its VM core) goes while the core's owner still exists.
-    // The VM goes before the player it runs in, as in the player's own shutdown.
-    started.core.reset();
-    player.reset();
+    for (int32_t frame = 0; frame < kFramesPlayed; ++frame) player.doPlay(false);
+    // The content goes while its VM still runs, as in the player's own shutdown.
+    player.setContent(nullptr);
 }
 
 }  // namespace
