@@ -25,7 +25,7 @@ constexpr size_t kQueuedBytes = size_t{64} << 20;
 
 // libpng reports errors through a long jump; these writes keep no objects with destructors between
 // the set-up and the jump target, so the jump skips nothing.
-bool writePng(std::FILE* file, int32_t width, int32_t height, const std::vector<png_bytep>& rows, bool opaque) {
+bool writePng(std::FILE* file, int32_t width, int32_t height, const std::vector<png_bytep>& rows) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr) return false;
     png_infop info = png_create_info_struct(png);
@@ -36,15 +36,12 @@ bool writePng(std::FILE* file, int32_t width, int32_t height, const std::vector<
     png_init_io(png, file);
     // Speed over size: a frame's rows differ little from the ones above them, so the "up" filter alone
     // leaves mostly zeros for deflate's fastest level. On 1920x1080 frames that is four times faster
-    // than the adaptive filters at the default level, for files up to twice their size.
+    // than the adaptive filters at the default level, for files 1.5 to 2.5 times their size.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_compression_level(png, Z_BEST_SPEED);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    // An opaque picture is written without its alpha bytes: a quarter less to compress, the same pixels.
-    if (opaque) png_set_filler(png, 0, PNG_FILLER_AFTER);
     png_write_image(png, const_cast<png_bytepp>(rows.data()));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -65,9 +62,7 @@ std::optional<StagedFile> stagePng(const std::filesystem::path& path, int32_t wi
     for (size_t y = 0; y < rows.size(); ++y) {
         rows[y] = const_cast<png_bytep>(rgba.data() + y * static_cast<size_t>(width) * 4);
     }
-    bool opaque = true;
-    for (size_t alpha = 3; alpha < rgba.size() && opaque; alpha += 4) opaque = rgba[alpha] == 0xFF;
-    if (!writePng(file.get(), width, height, rows, opaque)) return std::nullopt;
+    if (!writePng(file.get(), width, height, rows)) return std::nullopt;
     if (std::fclose(file.release()) != 0) return std::nullopt;
     return std::move(staged.file);
 }

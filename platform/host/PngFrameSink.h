@@ -14,8 +14,7 @@
 
 namespace host {
 
-// Writes every K-th frame (frames 0, K, 2K, ...) as DIR/frame-NNNNNN.png (8 bits a channel: RGB when
-// every pixel is opaque, else RGBA). The frames are
+// Writes every K-th frame (frames 0, K, 2K, ...) as DIR/frame-NNNNNN.png (8-bit RGBA). The frames are
 // encoded on worker threads, so that a run writing its frames is not held up by the compression: each
 // handed-over frame is copied and queued (a frame waits while the queue is full), and the files appear at
 // their paths whole and in frame order. finish(), firstError() and the destructor wait for the writes.
@@ -63,9 +62,8 @@ private:
     std::vector<std::thread> workers_;
 };
 
-// Writes one RGBA picture as a PNG file (RGB when every pixel is opaque); false when the file cannot be
-// written. The file is made for speed: rows filtered by their difference from the row above, deflate's
-// fastest level.
+// Writes one RGBA picture as a PNG file; false when the file cannot be written. The file is made for
+// speed: rows filtered by their difference from the row above, deflate's fastest level.
 [[nodiscard]] bool writeRgbaPng(const std::filesystem::path& path, int32_t width, int32_t height,
                                 std::span<const uint8_t> rgba);
 

@@ -13,7 +13,7 @@ namespace host {
 namespace {
 
 // Frame k's picture: bytes that differ from every other frame's, opaque on even frames and
-// translucent on odd ones (so both the RGB and the RGBA forms of the file are written).
+// translucent on odd ones.
 std::vector<uint8_t> pictureOfFrame(uint64_t frame, int32_t width, int32_t height) {
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
     for (size_t i = 0; i < rgba.size(); ++i) {
@@ -45,13 +45,13 @@ TEST(PngFrameSinkTest, EveryFileHoldsItsOwnFramesPixelsExactly) {
             EXPECT_TRUE(read->pixels == pictureOfFrame(frame, kWidth, kHeight)) << "frame " << frame;
         }
     }
-    // pngcheck reads every file through, chunk by chunk, and names the colour types.
+    // pngcheck reads every file through, chunk by chunk.
     int status = -1;
     const std::string checked = shelltest::commandOutput("cd '" + scratch.path().string() +
                                                              "' && pngcheck frame-*.png 2>&1 | grep -c '^OK: .*(61x37, "
-                                                             "24-bit RGB,' ; pngcheck -q frame-*.png",
+                                                             "32-bit RGB+alpha,' ; pngcheck -q frame-*.png",
                                                          &status);
-    EXPECT_EQ(checked, "20\n");
+    EXPECT_EQ(checked, "40\n");
     EXPECT_EQ(status, 0);
 }
 
