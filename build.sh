@@ -5,16 +5,46 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# Debian packages the build and the tests need; only the missing ones are installed.
-packages=(
+# Debian packages, in two sets; only the missing ones are installed. `./build.sh run` installs the
+# first, what building and running the player needs (with the tests and benchmarks left out of the
+# build, CMake's configure step asks for nothing more); `./build.sh test` installs both.
+run_packages=(
   cmake ninja-build g++ ccache mold pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev libgc-dev libxml2-dev
-  libpcre2-dev libssl-dev openssl ca-certificates
+  libpcre2-dev libssl-dev ca-certificates
   # The cookie jar (platform/os/CookieJar): the public suffix list, which names the domains a cookie
   # may not be set for.
   libpsl-dev publicsuffix
   libicu-dev libsdl2-dev
   zlib1g-dev liblzma-dev tzdata
+  # The movie composer (tools/lmvc): manifests, images, fonts.
+  nlohmann-json3-dev libpng-dev libjpeg-dev libfreetype-dev
+  # The device fonts: installed fonts looked up by name (fontconfig), and the stand-ins of the mobile
+  # OS's Chinese, Japanese and Korean fonts.
+  libfontconfig-dev fonts-noto-cjk
+  # The device fonts' other stand-ins (platform/host/SystemFonts): Liberation for the sans, serif and
+  # typewriter families (a text field's default font among them), DejaVu and Noto for the rest.
+  fonts-liberation2 fonts-dejavu-core fonts-noto-core
+  # The headless host: Info.plist reading, and EGL with OpenGL ES on Mesa (surfaceless, pbuffers).
+  libplist-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  # The SQL engine under the database service (services/sql/engine); its shell is a test-only oracle
+  # that writes and reads databases beside ours.
+  libsqlite3-dev
+  # The JPEG XR codec the bitmap decoders call.
+  libjxr-dev
+  # The MPEG audio decoder under the MP3 sounds (media/codecs).
+  libmad0-dev
+  # The Speex speech codec under the Speex sounds and the microphone (media/codecs), and its
+  # preprocessor.
+  libspeex-dev libspeexdsp-dev
+)
+
+test_packages=(
+  # Test- and benchmark-only: GoogleTest and Google Benchmark; the benchmarks' reference collector
+  # (bdw-gc) and XML parser (libxml2).
+  libgtest-dev libgmock-dev libbenchmark-dev libgc-dev libxml2-dev
+  # Test-only: the TLS tests' certificates (the openssl command).
+  openssl
+  # Benchmark-only: the other interpreters the interpreter benchmark (bench/interp_bench) embeds.
   duktape-dev libmujs-dev
   # Benchmark-only: the third interpreter the interpreter benchmark (bench/interp_bench) embeds.
   liblua5.4-dev
@@ -22,20 +52,15 @@ packages=(
   nodejs
   # Test-only oracles (header-only, never linked into the player): 4x4 inversion and decomposition.
   libeigen3-dev libglm-dev
-  # The movie composer (tools/lmvc): manifests, images, fonts.
-  nlohmann-json3-dev libpng-dev libjpeg-dev libfreetype-dev
   # Test-only: the movie composer's fixtures and oracles (images, tones, fonts, decoders).
-  imagemagick sox lame mpg123 libjpeg-turbo-progs fonts-dejavu-core
+  imagemagick sox lame mpg123 libjpeg-turbo-progs
   # Test-only oracles of the CPU rasteriser (paths, gradients, bitmaps, blend operators).
   libcairo2-dev libpixman-1-dev
   # Test- and benchmark-only: libswscale, the reference YUV to RGB conversion of the software video planes.
   libswscale-dev
-  # Test-only: the font engine's oracles (FreeType on these fonts, ICU's line breaking against the
-  # Unicode line-break test file) and its benchmark's reference shaper.
-  fonts-liberation2 fonts-freefont-otf fonts-noto-core unicode-data libharfbuzz-dev
-  # The device fonts: installed fonts looked up by name (fontconfig), and the stand-ins of the mobile
-  # OS's Chinese, Japanese and Korean fonts.
-  libfontconfig-dev fonts-noto-cjk
+  # Test-only: the font engine's oracles (FreeType on these fonts and on the device fonts' stand-ins,
+  # ICU's line breaking against the Unicode line-break test file) and its benchmark's reference shaper.
+  fonts-freefont-otf unicode-data libharfbuzz-dev
   # Test-only: hb-view, which draws the oracle of the composed text-line drawing tests.
   libharfbuzz-bin
   # Test-only: builds fonts the device font tests refuse (no outlines).
@@ -45,8 +70,6 @@ packages=(
   # Benchmark-only: Pango, the reference layout of the text composer's page benchmark and of the
   # text field layout benchmark.
   libpango1.0-dev
-  # The headless host: Info.plist reading, and EGL with OpenGL ES on Mesa (surfaceless, pbuffers).
-  libplist-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   # Test-only: the GL device's reference validator of its OpenGL ES programs (glslangValidator) and
   # the tracer that counts its GL calls independently of its dispatch table.
   glslang-tools apitrace
@@ -57,18 +80,10 @@ packages=(
   python3
   # Benchmark-only: the reference decompressors the movie loader's benchmark runs (zlib-flate, xz).
   qpdf xz-utils
-  # The SQL engine under the database service (services/sql/engine); its shell is a test-only oracle
-  # that writes and reads databases beside ours.
-  libsqlite3-dev sqlite3
+  # Test-only: the SQL engine's oracle, the shell of SQLite (see libsqlite3-dev above).
+  sqlite3
   # Test-only: AES in Python, which decrypts the encrypted databases' pages independently of the codec.
   python3-cryptography
-  # The JPEG XR codec the bitmap decoders call.
-  libjxr-dev
-  # The MPEG audio decoder under the MP3 sounds (media/codecs).
-  libmad0-dev
-  # The Speex speech codec under the Speex sounds and the microphone (media/codecs), and its
-  # preprocessor.
-  libspeex-dev libspeexdsp-dev
   # Test-only: the sound tests' WAV checks against mpg123's and sox's references.
   python3-numpy
   # Test-only: speech the voice-processing output's tests play (media/microphone).
@@ -109,9 +124,10 @@ packages=(
   curl
 )
 
+# Installs the packages named that are missing.
 install_missing() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   if ((${#missing[@]})); then
@@ -123,17 +139,34 @@ install_missing() {
   fi
 }
 
+# A setting of build/'s CMake cache, empty when the cache or the setting is missing.
+cache_value() {
+  sed -n "s/^$1:[A-Z]*=//p" build/CMakeCache.txt 2>/dev/null
+}
+
+# Configures build/ with the settings given (NAME=VALUE), but only when it has no build files yet or
+# its cache holds another value for one of them: a configure step is most of a build that has nothing
+# to do, and Ninja re-runs CMake by itself when a CMake file changes.
 # The benchmarks are left out: neither job runs them, and they are a tenth of a cold build. Build
 # them with `cmake -S . -B build -DLUMIO_BUILD_BENCH=ON && cmake --build build`.
 build() {
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMIO_BUILD_BENCH=OFF
+  local settings=(CMAKE_BUILD_TYPE=Release LUMIO_BUILD_BENCH=OFF "$@") configure=0
+  [ -f build/build.ninja ] && [ -f build/CMakeCache.txt ] || configure=1
+  for setting in "${settings[@]}"; do
+    [ "$(cache_value "${setting%%=*}")" = "${setting#*=}" ] || configure=1
+  done
+  if ((configure)); then
+    cmake -S . -B build -G Ninja "${settings[@]/#/-D}"
+  fi
   cmake --build build
 }
 
 case "${1:-}" in
   run)
-    install_missing
-    build
+    install_missing "${run_packages[@]}"
+    # The player alone is built without the tests (whose oracles only the test command installs),
+    # unless build/ already builds them.
+    if [ "$(cache_value LUMIO_BUILD_TESTS)" = ON ]; then build; else build LUMIO_BUILD_TESTS=OFF; fi
     shift
     # Until the game exists the main job is the demo: the player with the demo's code compiled in plays
     # the movie beside it on the headless host, by default for ten seconds of its frames.
@@ -141,8 +174,8 @@ case "${1:-}" in
     exec build/shell/lumio_demo "$@"
     ;;
   test)
-    install_missing
-    build
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
+    build LUMIO_BUILD_TESTS=ON
     ctest --test-dir build --output-on-failure -j "$(nproc)"
     ;;
   *)

@@ -94,6 +94,8 @@ void HeadlessHost::run(HeadlessApplication& application) {
         if (pictures_ || window != nullptr) layer_->present(frame, {pictures_.get(), window});
         if (sound_) sound_->writeThroughFrame(frame);
     });
+    // The pictures still being encoded are written.
+    if (pictures_) pictures_->finish();
     // The sound of the whole run is written (the writer keeps the file complete after every block).
     if (wavFile_ && !wavFile_->commit()) wavError_ = "cannot write " + wavFile_->path().string();
     wavFile_.reset();

@@ -166,15 +166,15 @@ void LayerStorage::present(uint64_t frame, std::initializer_list<FrameSink*> sin
 
 void LayerStorage::readBack() {
     const size_t rowBytes = static_cast<size_t>(width_) * 4;
-    pixels_.resize(rowBytes * static_cast<size_t>(height_));
+    const size_t rows = static_cast<size_t>(height_);
+    pixels_.resize(rowBytes * rows);
+    readRows_.resize(rowBytes * rows);
     lumio::gl().BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     lumio::gl().PixelStorei(GL_PACK_ALIGNMENT, 1);
-    lumio::gl().ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
-    // The framebuffer's first row is the bottom one.
-    for (size_t top = 0, bottom = static_cast<size_t>(height_) - 1; top < bottom; ++top, --bottom) {
-        std::swap_ranges(pixels_.begin() + static_cast<std::ptrdiff_t>(top * rowBytes),
-                         pixels_.begin() + static_cast<std::ptrdiff_t>((top + 1) * rowBytes),
-                         pixels_.begin() + static_cast<std::ptrdiff_t>(bottom * rowBytes));
+    lumio::gl().ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, readRows_.data());
+    // The framebuffer's first row is the bottom one: the rows are copied whole into their upright places.
+    for (size_t row = 0; row < rows; ++row) {
+        std::memcpy(pixels_.data() + row * rowBytes, readRows_.data() + (rows - 1 - row) * rowBytes, rowBytes);
     }
 }
 

@@ -63,6 +63,8 @@ private:
     GLuint texture_;
     // In memory the layer's pixels, top row first; on OpenGL ES the last frame read back.
     std::vector<uint8_t> pixels_;
+    // On OpenGL ES the framebuffer as read, bottom row first.
+    std::vector<uint8_t> readRows_;
     // Opaque black, as much as the largest bar blackOutside painted.
     std::vector<uint8_t> black_;
     uint64_t clears_ = 0;

@@ -225,6 +225,7 @@ TEST_F(EglContextTest, PngEveryKthFrame) {
     PngFrameSink sink(scratch.path(), 3);
     const std::array<uint8_t, 4> pixel{1, 2, 3, 255};
     for (uint64_t frame = 0; frame < 8; ++frame) sink.writeFrame(frame, 1, 1, pixel);
+    sink.finish();
     for (uint64_t frame = 0; frame < 8; ++frame) {
         EXPECT_EQ(std::filesystem::exists(sink.pathOfFrame(frame)), frame % 3 == 0) << frame;
     }
