@@ -2,6 +2,10 @@
 # Set up, build and run the project on Debian 12.
 #   ./build.sh run    install what is missing, build, run the main job
 #   ./build.sh test   install what is missing, build, run every test
+#   ./build.sh sanitize [address|undefined|thread]
+#                     install what is missing, build into build-<sanitizer>/ with that sanitizer
+#                     (address: AddressSanitizer with UBSan, the default) and run the suites under it
+#                     (thread: the threaded suites only); slow, never part of CI
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -161,7 +165,50 @@ build() {
   cmake --build build
 }
 
+# A sanitizer build in its own folder, and the suites run under it. Every report stops its test with
+# a status no test expects (script tests accept 1, an uncaught script error).
+sanitize() {
+  local sanitizer=${1:-address}
+  local option
+  case "$sanitizer" in
+    address) option="address;undefined" ;;
+    undefined) option="undefined" ;;
+    thread) option="thread" ;;
+    *)
+      echo "usage: $0 sanitize [address|undefined|thread]" >&2
+      exit 2
+      ;;
+  esac
+  local dir="build-$sanitizer"
+  local jobs=${JOBS:-$(nproc)}
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMIO_BUILD_BENCH=OFF "-DLUMIO_SANITIZE=$option"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=86"
+  if [ "$sanitizer" = thread ]; then
+    # The suites whose code runs on several threads, and the player's worker tests.
+    local suites=(platform_system_tests vm_workers_tests media_tests services_filesystem_tests services_sql_tests)
+    cmake --build "$dir" -j "$jobs" --target "${suites[@]}" player_vm_tests
+    export TSAN_OPTIONS="halt_on_error=1:exitcode=86"
+    local labels
+    labels=$(IFS='|'; echo "${suites[*]}")
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L "^($labels)\$"
+    "$dir/tests/player_vm_tests" --gtest_filter='PlayerWorkersTest.*'
+  else
+    cmake --build "$dir" -j "$jobs"
+    # Stack frames stay on the real stack: the collector scans it for pointers conservatively, and
+    # would miss objects referenced only from frames moved to the heap. An allocation too large to
+    # make answers null, as the system allocator does, so that the out-of-memory paths run. Leaks
+    # inside the libraries we call are suppressed by name.
+    export ASAN_OPTIONS="exitcode=86:detect_leaks=1:detect_stack_use_after_return=0:strict_string_checks=1:allocator_may_return_null=1"
+    export LSAN_OPTIONS="suppressions=$PWD/tests/lsan_suppressions.txt"
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+  fi
+}
+
 case "${1:-}" in
+  sanitize)
+    install_missing
+    sanitize "${2:-address}"
+    ;;
   run)
     install_missing "${run_packages[@]}"
     # The player alone is built without the tests (whose oracles only the test command installs),
@@ -179,7 +226,7 @@ case "${1:-}" in
     ctest --test-dir build --output-on-failure -j "$(nproc)"
     ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|sanitize [address|undefined|thread]" >&2
     exit 2
     ;;
 esac

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace platform {
 
@@ -155,6 +156,7 @@ void AudioQueueOutput::refillInsideHeap(AudioQueueBuffer& buffer) {
     }
     bool& spare = spare_[index];
     spare = false;
+    releaseAbortedFill();
     // 2. A stopped output enqueues nothing.
     if (!playing_) {
         lock_.leave();
@@ -185,7 +187,9 @@ void AudioQueueOutput::refillInsideHeap(AudioQueueBuffer& buffer) {
         for (int asked = 0; asked < 2 && packetCount_ < kMaxWaitingPackets; ++asked) {
             AudioPacket* packet = channel_.takePacket(bufferSize_);
             if (!packet) break;
+            filling_ = packet;
             const int32_t filled = channel_.fillPacket(*packet);
+            filling_ = nullptr;
             if (filled <= 0) {
                 packet->release();
                 break;
@@ -269,7 +273,12 @@ void AudioQueueOutput::forgetBuffers() {
     enqueuedBuffers_ = 0;
 }
 
+void AudioQueueOutput::releaseAbortedFill() {
+    if (AudioPacket* packet = std::exchange(filling_, nullptr)) packet->release();
+}
+
 void AudioQueueOutput::releaseWaitingPackets() {
+    releaseAbortedFill();
     while (AudioPacket* packet = playHead_) {
         playHead_ = packet->playNext;
         packet->playNext = nullptr;

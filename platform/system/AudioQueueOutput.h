@@ -86,6 +86,8 @@ private:
     void fillSpareBuffers();
     void forgetBuffers();
     void releaseWaitingPackets();
+    // Gives back the packet an aborted fill left behind, if any.
+    void releaseAbortedFill();
 
     QueueOutputChannel& channel_;
     HostAudioOutput& host_;
@@ -106,6 +108,9 @@ private:
     int64_t waitingBytes_ = 0;
     AudioPacket* playHead_ = nullptr;
     AudioPacket* playTail_ = nullptr;
+    // The packet the channel is filling during a refill. An out-of-memory abort in the fill leaves it
+    // here, to go back to its pool at the next refill or when the waiting packets go.
+    AudioPacket* filling_ = nullptr;
     // The bytes of the head packet already copied out (a packet larger than a buffer).
     uint32_t playHeadOffset_ = 0;
     bool running_ = false;

@@ -247,7 +247,8 @@ bool ProcessGlobals::writeLogFile(const char* fileName, std::string_view text, b
     if (!directory) return false;
     std::FILE* file = std::fopen((*directory / fileName).c_str(), recreateFile ? "wb" : "ab");
     if (file == nullptr) return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    // An empty text (a log begun anew) has no bytes to hand to the C library, only the file to make.
+    const bool written = text.empty() || std::fwrite(text.data(), 1, text.size(), file) == text.size();
     return std::fclose(file) == 0 && written;
 }
 

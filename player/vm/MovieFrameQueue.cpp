@@ -169,8 +169,7 @@ void runConstructionQueue(PlayerVmCore& core, FrameConstruction& frame, std::vec
     for (SObject* node : queue) {
         if (node == nullptr) continue;
         if (mode == QueueMode::FrameScripts) {
-            auto* object = vexcore::DisplayObjectObject::fromObject(
-                static_cast<vexcore::ScriptObject*>(node->scriptObject()));
+            auto* object = vexcore::DisplayObjectObject::ofNode(node);
             if (object == nullptr || !object->takesFrameScripts()) continue;
         }
         node->set(SObjectFlag::ConstructionOrderMark);
@@ -194,8 +193,7 @@ void runConstructionQueue(PlayerVmCore& core, FrameConstruction& frame, std::vec
         }
         // Frame scripts stop for good once content failed verification.
         if (core.verifyErrorSeen()) break;
-        if (auto* object = vexcore::DisplayObjectObject::fromObject(
-                static_cast<vexcore::ScriptObject*>(node->scriptObject()))) {
+        if (auto* object = vexcore::DisplayObjectObject::ofNode(node)) {
             object->runCurrentFrameScript();
         }
         // What the frame script placed is constructed before the next frame script runs.

@@ -67,6 +67,7 @@ PlayerMovieContent::PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std
     services_.scriptLimits = this;
     services_.legacyFields = this;
     services_.legacyPlacements = this;
+    services_.timelineEnds = this;
     held_.timeline = new (&player.heap()) ScriptThread(services_, *movie_, kRootLevel);
     loaderMovies_ = std::make_unique<LoaderMovies>(player.heap(), movieHost_, services_);
     levels_ = std::make_unique<LevelMovies>(player, movieHost_, services_);
@@ -259,7 +260,7 @@ bool PlayerMovieContent::isOnStage(const SObject& node) {
 }
 
 void PlayerMovieContent::dispatchTreeEvent(SObject& node, TreeEvent event) {
-    auto* object = vexcore::DisplayObjectObject::fromObject(static_cast<vexcore::ScriptObject*>(node.scriptObject()));
+    auto* object = vexcore::DisplayObjectObject::ofNode(&node);
     if (vm_ == nullptr || object == nullptr) return;
     switch (event) {
         case TreeEvent::Added:
@@ -292,6 +293,10 @@ void PlayerMovieContent::editTextPlaced(SObject& node) { LegacyEditTextEngine::g
 void PlayerMovieContent::legacyClipPlaced(ScriptThread& clip) {
     // Without a runtime no class is registered yet: the clip's object gets its class when made.
     if (auto* legacy = dynamic_cast<LegacyPlayerState*>(player_.legacyRuntime())) legacy->runtime().legacyClipPlaced(clip);
+}
+
+void PlayerMovieContent::timelineEnding(ScriptThread& timeline) {
+    if (auto* legacy = dynamic_cast<LegacyPlayerState*>(player_.legacyRuntime())) legacy->runtime().timelineEnding(timeline);
 }
 
 bool PlayerMovieContent::legacyClipEvent(ScriptThread& clip, uint32_t event) {

@@ -14,6 +14,7 @@
 #include "player/movie/CorePlayerMovieHost.h"
 #include "player/movie/FieldEngineSink.h"
 #include "player/movie/LegacyPlacementSink.h"
+#include "player/movie/TimelineEndSink.h"
 #include "player/movie/ScriptThread.h"
 #include "player/movie/UnloadParking.h"
 #include "player/movie/video/MovieVideoDecoding.h"
@@ -39,7 +40,7 @@ class ScriptPlayer;
 // the player's content. Made and used inside the player's heap.
 class PlayerMovieContent final : public FrameContent, public NodeHost, private TelemetryTagSink,
                                  private DebuggerTagSink, private ScriptLimitsSink, private FieldEngineSink,
-                                 private LegacyPlacementSink {
+                                 private LegacyPlacementSink, private TimelineEndSink {
 public:
     // The content of player for the movie at url; without a VM core the movie plays without scripts.
     PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std::string url);
@@ -145,6 +146,9 @@ private:
     // and takes the clip events of its life.
     void legacyClipPlaced(ScriptThread& clip) override;
     bool legacyClipEvent(ScriptThread& clip, uint32_t event) override;
+    // TimelineEndSink: the legacy runtime's object of an ending timeline lets it go, so that no object
+    // keeps a timeline that is gone.
+    void timelineEnding(ScriptThread& timeline) override;
     // The collected objects the content holds, kept alive by its root.
     struct Held {
         SObject* stageRoot = nullptr;

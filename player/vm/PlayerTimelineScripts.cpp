@@ -48,7 +48,7 @@ void PlayerTimelineScripts::queueForConstruction(SObject& node) { core_.queueFor
 void PlayerTimelineScripts::queueForFrameScript(SObject& node) { core_.queueForFrameScript(node); }
 
 bool PlayerTimelineScripts::hasFrameScript(const SObject& node, int32_t frame) {
-    auto* object = vexcore::DisplayObjectObject::fromObject(static_cast<vexcore::ScriptObject*>(node.scriptObject()));
+    auto* object = vexcore::DisplayObjectObject::ofNode(&node);
     return object != nullptr && object->hasFrameScript(frame);
 }
 

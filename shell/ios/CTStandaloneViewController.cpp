@@ -8,6 +8,7 @@
 #include "shell/ios/StageOrientationNames.h"
 
 #include <atomic>
+#include <memory>
 
 namespace ios {
 
@@ -44,7 +45,19 @@ CTStandaloneViewController::CTStandaloneViewController(CTStageView& view, host::
 
 CTStandaloneViewController::~CTStandaloneViewController() {
     host::NotificationCenter::defaultCenter().stopObserving(didLoadObserver_);
+    // The loop outlives the controller: its timers that have not fired would run on a dead object.
+    for (const host::RunLoop::TimerId id : timers_) loop_.cancelTimer(id);
     if (view_.nextResponder() == this) view_.setNextResponder(nullptr);
+}
+
+void CTStandaloneViewController::after(uint64_t delayNanos, std::function<void()> step) {
+    // The timer forgets its id as it fires, so that the set holds only those still to come.
+    auto id = std::make_shared<host::RunLoop::TimerId>(0);
+    *id = loop_.scheduleTimer(delayNanos, 0, [this, id, step = std::move(step)] {
+        timers_.erase(*id);
+        step();
+    });
+    timers_.insert(*id);
 }
 
 int64_t CTStandaloneViewController::deviceOrientation() { return lastDeviceOrientation.load(); }
@@ -161,11 +174,11 @@ void CTStandaloneViewController::setOrientation(int64_t orientation) {
     context_.emplace(bounds, transform_, orientation_, orientation, ViewRect{}, ViewRect{});
     transform_ = context_->newTransform();
     // The bounds change at once; the rotation completes when its animation ends on the host clock.
-    loop_.scheduleTimer(0, 0, [this] {
+    after(0, [this] {
         if (context_) view_.setFrame({context_->newBounds().width, context_->newBounds().height});
     });
     const auto rotationNanos = static_cast<uint64_t>(context_->rotationTime() * 1e9);
-    loop_.scheduleTimer(rotationNanos, 0, [this] {
+    after(rotationNanos, [this] {
         if (context_) rotationDidStop(*context_);
     });
     pendingOrientation_ = orientation;
@@ -180,7 +193,7 @@ void CTStandaloneViewController::rotationDidStop(const CTViewRotationContext& co
 void CTStandaloneViewController::didReorientFromOrientation(int64_t from) {
     reorienting_ = false;
     if (!stageLoaded_) {
-        if (stageLoadCodeReady_) loop_.scheduleTimer(0, 0, [this] { stageLoaded(); });
+        if (stageLoadCodeReady_) after(0, [this] { stageLoaded(); });
         return;
     }
     CTPlayer* current = player();
@@ -214,7 +227,7 @@ void CTStandaloneViewController::stageLoaded() {
     stageLoadCodeReady_ = true;
     // A running rotation schedules this again when it ends.
     if (reorienting_) return;
-    loop_.scheduleTimer(0, 0, [this] { unhideView(); });
+    after(0, [this] { unhideView(); });
 }
 
 void CTStandaloneViewController::unhideView() {

@@ -6,7 +6,9 @@
 #include "shell/ios/CTViewRotationContext.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <unordered_set>
 
 namespace ios {
 
@@ -69,10 +71,13 @@ private:
     void didReorientFromOrientation(int64_t from);
     void stageLoaded();
     void unhideView();
+    // Runs a step on the loop after a delay, unless the controller is gone by then.
+    void after(uint64_t delayNanos, std::function<void()> step);
 
     CTStageView& view_;
     host::RunLoop& loop_;
     host::NotificationCenter::ObserverId didLoadObserver_;
+    std::unordered_set<host::RunLoop::TimerId> timers_;  // scheduled and not yet fired
     bool stageLoaded_ = false;
     bool stageLoadCodeReady_ = false;
     int64_t orientation_ = 1;

@@ -9,6 +9,8 @@
 // -Dnosampler runs without the sampler every core otherwise gets (the sampler API then answers nothing).
 // Without blocks, or with a wrong switch, it prints the usage on standard error and exits with status 2.
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -20,6 +22,7 @@
 
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
+#include "platform/os/SanitizedBuild.h"
 #include "tools/cli/ToolCommandLine.h"
 #include "tools/lsrun/LsrunCore.h"
 #include "tools/lsrun/LsrunSession.h"
@@ -59,6 +62,20 @@ struct Options {
     return std::nullopt;
 }
 
+// The script runs on the main thread, whose stack grows up to the process's limit: an instrumented
+// build raises that limit by its frames' growth (the kernel reads it as the stack grows), so that its
+// scripts recurse as deep before the stack check stops them.
+void growMainStackForInstrumentedFrames() {
+    if constexpr (platform::kStackGrowthFactor > 1) {
+        rlimit limit{};
+        if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
+        rlim_t wanted = limit.rlim_cur * platform::kStackGrowthFactor;
+        if (limit.rlim_max != RLIM_INFINITY && wanted > limit.rlim_max) wanted = limit.rlim_max;
+        limit.rlim_cur = wanted;
+        (void)setrlimit(RLIMIT_STACK, &limit);
+    }
+}
+
 [[nodiscard]] bool readFile(const std::string& path, std::vector<uint8_t>& bytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -81,6 +98,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    growMainStackForInstrumentedFrames();
     pelgc::GCHeap::initInstanceLock();
     (void)pelgc::GCHeap::init(pelgc::GCHeapSettings{});
     int status = kUncaughtStatus;

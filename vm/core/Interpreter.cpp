@@ -1245,7 +1245,8 @@ namespace {
         const uint32_t nameIndex = readU30(p);
         const auto argc = static_cast<int32_t>(readU30(p));
         Atom* args = sp - argc;
-        Atom result;
+        // Every path that reaches its store sets it; the sanitized build of GCC cannot prove so.
+        Atom result = kUndefinedAtom;
         // A method the caches hold for the name and receiver (remembered for that very object, or bound
         // in its traits) is called at once, without the name's fields (the common call of a
         // package-level function, a static or a declared method). A method found by a full lookup is

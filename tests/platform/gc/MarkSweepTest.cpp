@@ -432,6 +432,12 @@ protected:
         }
         return dropped;
     }
+
+    // Death counters for the nodes of a test's rounds: members, so that they outlive every round and the
+    // test body (the collector finalizes what is left when the fixture tears it down).
+    static constexpr std::size_t kRounds = 3;
+    int roundDeaths_[kRounds] = {};
+    int roundChildDeaths_[kRounds] = {};
 };
 
 // A node of another size class: its block holds it alone, so the sweep clears its mark at once.
@@ -443,21 +449,23 @@ struct WideNode : Node {
 TEST_F(LazySweepTest, ACollectionStartedWhileBlocksAwaitTheirSweepSweepsThemFirst) {
     // Marking that started on the old marks would take a kept node as already traced and lose the child
     // stored into it since the last collection.
-    const std::pair<const char*, void (*)(GC&)> starts[] = {
+    const std::pair<const char*, void (*)(GC&)> starts[kRounds] = {
         {"mark start", [](GC& collector) { collector.startIncrementalMark(); }},
         {"collection work", [](GC& collector) { collector.collectionWork(0); }},
         {"full collection", [](GC& collector) { collector.collect(false); }},
     };
-    for (const auto& [name, start] : starts) {
+    // Each round's nodes count their deaths apart: they die in the next round's collections.
+    for (std::size_t round = 0; round < kRounds; ++round) {
+        const auto& [name, start] = starts[round];
         Node* kept[64] = {};
         GCRoot root(&gc(), kept, sizeof kept);
-        int deaths = 0;
+        int& deaths = roundDeaths_[round];
         fillBlockKeepingSome(kept, std::size(kept), &deaths);
         collectLeavingBlocksUnswept();
         ASSERT_TRUE(nodeAllocator().hasAwaitingBlocks()) << name;
         const int diedOnce = deaths;
         ASSERT_GT(diedOnce, 0) << name;
-        int childDeaths = 0;
+        int& childDeaths = roundChildDeaths_[round];
         kept[0]->left = new (&gc()) WideNode(&childDeaths);
         start(gc());
         EXPECT_FALSE(nodeAllocator().hasAwaitingBlocks()) << name;

@@ -199,6 +199,17 @@ TEST_F(AudioQueueOutputTest, OutOfMemoryWhileAskingForPacketsLeavesTheBufferQueu
     EXPECT_EQ(host.state.enqueued, 2);
 }
 
+TEST_F(AudioQueueOutputTest, OutOfMemoryWhileTheChannelFillsAPacketGivesThePacketBack) {
+    ScriptedHost host;
+    auto output = createQueueOutput(channel_, host, session_);
+    ASSERT_TRUE(output->start());
+    channel_.fillHook = [] { pelgc::GCHeap::abortOutOfMemory(); };
+    host.state.refill(*host.state.buffers.front());
+    EXPECT_EQ(output->waitingPackets(), 0);
+    output.reset();
+    EXPECT_EQ(channel_.packetsOut, 0);
+}
+
 // Monotonic time the test sets by hand, installed while it lives.
 class FixedClock final : public ClockSource {
 public:

@@ -141,6 +141,20 @@ TEST_F(StandaloneViewControllerTest, AScriptRotationEndsAfterItsAnimationAndFull
     EXPECT_FALSE(controller.isFullScreen());
 }
 
+// A controller dropped in the middle of a rotation takes its timers off the loop, which outlives it.
+TEST_F(StandaloneViewControllerTest, AControllerDroppedWhileTurningCancelsItsTimers) {
+    CTStandaloneViewController& controller = loadedController();
+    // The steps the load scheduled have run: what stays on the loop is the view's.
+    for (int frame = 0; frame < 3; ++frame) runFrame();
+    const size_t before = loop_.pendingTimers();
+    controller.setOrientation(1);
+    ASSERT_TRUE(controller.isReorienting());
+    EXPECT_GT(loop_.pendingTimers(), before);
+    controller_.reset();
+    EXPECT_EQ(loop_.pendingTimers(), before);
+    for (int frame = 0; frame < 10; ++frame) runFrame();
+}
+
 // The host's window follows the full-screen changes, held back like them while the stage turns, but not
 // the state the application launches in (a hidden status bar the host does not show); the stage's frame
 // keeps its size either way.
