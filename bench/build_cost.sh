@@ -26,17 +26,13 @@ steps=$(awk -F '\t' -v root="$(cd "$build" && pwd)/" '
     }
   }
   # Generated code first: translated blocks (their C++ and its objects), then the blocks themselves
-  # (lsc runs, native glue and its objects); everything else by the folder it is built in.
-  function area(p) {
+  # (lsc runs, native glue and its objects); everything else by the area it is built in.
+  function area(p,    first) {
     if (p ~ /_aot\.cpp$/ || p ~ /_aot\.dir\// || p ~ /_aot\.a$/) return "generated compiled code"
     if (p ~ /\.abc$/ || p ~ /_glue(\.cpp|\.h|_classids\.h)?$/ || p ~ /_glue\.dir\// || p ~ /_classids\.h$/) return "script blocks"
-    if (p ~ /^platform\//) return "platform"
-    if (p ~ /^vm\//) return "vm"
-    if (p ~ /^tools\//) return "tools"
-    if (p ~ /^script\//) return "script blocks"
-    if (p ~ /^tests\//) return "tests"
-    if (p ~ /^bench\//) return "bench"
-    if (p ~ /^shell\//) return "shell"
+    first = p; sub(/\/.*/, "", first)
+    if (first == "script") return "script blocks"
+    if (first ~ /^(platform|vm|base|render|display|text|media|net|services|player|api|shell|tools|tests|bench)$/) return first
     return "other"
   }
   function kind(p) {
