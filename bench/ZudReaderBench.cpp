@@ -91,14 +91,14 @@ void BM_ZudStreamLiblzmaAlone(benchmark::State& state) {
 
 const zudpack::PackedFile& zudBenchPackedFile() {
     static const zudpack::PackedFile file = [] {
-        zudpack::PackSpec spec;
-        spec.code = 4;
-        spec.log2Width = kZudBenchLog2Side;
-        spec.log2Height = kZudBenchLog2Side;
-        spec.levels = 1;
-        spec.absentLevels = {0, 1, 1, 1};  // the DXT set alone
+        zudpack::PackRequest request;
+        request.code = 4;
+        request.log2Width = kZudBenchLog2Side;
+        request.log2Height = kZudBenchLog2Side;
+        request.levels = 1;
+        request.absentLevels = {0, 1, 1, 1};  // the DXT set alone
         zudpack::PackedFile made;
-        if (!zudpack::writeZud(spec, made)) std::abort();
+        if (!zudpack::writeZud(request, made)) std::abort();
         return made;
     }();
     return file;

@@ -50,33 +50,33 @@ int main(int argc, char** argv) {
     if (!code) return commandLine.refuse("CODE is a number from 0 to 13, not \"" + words[1] + "\"");
     if (!log2Width || !log2Height) return commandLine.refuse("LOG2W and LOG2H are numbers from 0 to 31");
     if (!levels) return commandLine.refuse("LEVELS is a number from 1 to 32, not \"" + words[4] + "\"");
-    zudpack::PackSpec spec;
-    spec.code = static_cast<int>(*code);
-    spec.log2Width = static_cast<int>(*log2Width);
-    spec.log2Height = static_cast<int>(*log2Height);
-    spec.levels = static_cast<int>(*levels);
+    zudpack::PackRequest request;
+    request.code = static_cast<int>(*code);
+    request.log2Width = static_cast<int>(*log2Width);
+    request.log2Height = static_cast<int>(*log2Height);
+    request.levels = static_cast<int>(*levels);
     for (std::size_t i = 5; i < words.size(); ++i) {
         const std::string_view option = words[i];
         if (option == "cube") {
-            spec.cubeMap = true;
+            request.cubeMap = true;
         } else if (option == "first-layout") {
-            spec.secondLayout = false;
+            request.secondLayout = false;
         } else if (option.starts_with("version=")) {
             const auto version = number(option.substr(8), 0, 255);
             if (!version) return commandLine.refuse("version=N takes a number from 0 to 255");
-            spec.version = static_cast<uint8_t>(*version);
+            request.version = static_cast<uint8_t>(*version);
         } else if (option.starts_with("absent=")) {
             const std::size_t colon = option.find(':');
             const auto set = number(option.substr(7, colon == std::string_view::npos ? colon : colon - 7), 0, 3);
             const auto mask = colon == std::string_view::npos ? std::nullopt : number(option.substr(colon + 1), 0, 0xFFFFFFFFL, 0);
             if (!set || !mask) return commandLine.refuse("absent= takes SET:LEVELMASK, not \"" + std::string(option) + "\"");
-            spec.absentLevels[static_cast<size_t>(*set)] = static_cast<uint32_t>(*mask);
+            request.absentLevels[static_cast<size_t>(*set)] = static_cast<uint32_t>(*mask);
         } else {
             return commandLine.refuse("unknown option " + std::string(option));
         }
     }
     zudpack::PackedFile file;
-    if (!zudpack::writeZud(spec, file)) return commandLine.fail("an encoder failed");
+    if (!zudpack::writeZud(request, file)) return commandLine.fail("an encoder failed");
     const std::string_view bytes(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
     if (auto failure = lumio::tools::writeOutputFile(words[0], bytes)) return commandLine.fail(words[0] + ": " + *failure);
     return 0;

@@ -35,10 +35,10 @@ void putBigEndian(std::vector<uint8_t>& out, uint64_t value, int32_t bytes) {
 }
 
 struct Writer {
-    const PackSpec& spec;
+    const PackRequest& request;
     std::vector<uint8_t> body;
 
-    void putLength(uint64_t length) { putBigEndian(body, length, spec.version == 0 || !spec.secondLayout ? 3 : 4); }
+    void putLength(uint64_t length) { putBigEndian(body, length, request.version == 0 || !request.secondLayout ? 3 : 4); }
     void putChunk(const std::vector<uint8_t>& bytes) {
         putLength(bytes.size());
         body.insert(body.end(), bytes.begin(), bytes.end());
@@ -251,21 +251,21 @@ bool cutPiece(ZudBlockSet set, ZudPiece piece, int32_t code, const ZudBlockGrid&
 
 }  // namespace
 
-bool writeZud(const PackSpec& spec, PackedFile& out) {
-    const int32_t code = spec.code;
+bool writeZud(const PackRequest& request, PackedFile& out) {
+    const int32_t code = request.code;
     const lumio::ZudFormatInfo& info = lumio::kZudFormats[code];
-    const int32_t faces = spec.cubeMap ? 6 : 1;
-    const uint8_t version = spec.secondLayout ? spec.version : 0;
+    const int32_t faces = request.cubeMap ? 6 : 1;
+    const uint8_t version = request.secondLayout ? request.version : 0;
     const int32_t setCount = version >= 3 ? 4 : 3;
-    Writer writer{spec, {}};
-    out.faces.assign(static_cast<size_t>(faces), std::vector<LevelSets>(static_cast<size_t>(spec.levels)));
+    Writer writer{request, {}};
+    out.faces.assign(static_cast<size_t>(faces), std::vector<LevelSets>(static_cast<size_t>(request.levels)));
     for (int32_t face = 0; face < faces; ++face) {
-        for (int32_t level = 0; level < spec.levels; ++level) {
-            const lumio::ZudLevelGeometry g = lumio::zudLevelGeometry(spec.log2Width, spec.log2Height, level);
+        for (int32_t level = 0; level < request.levels; ++level) {
+            const lumio::ZudLevelGeometry g = lumio::zudLevelGeometry(request.log2Width, request.log2Height, level);
             const Picture picture = pattern(face, level, g.width, g.height, info.hasAlpha);
             LevelSets& sets = out.faces[static_cast<size_t>(face)][static_cast<size_t>(level)];
             if (!lumio::zudIsCompressed(code)) {
-                const bool absent = spec.absentLevels[0] >> level & 1;
+                const bool absent = request.absentLevels[0] >> level & 1;
                 std::vector<uint8_t> payload;
                 std::vector<uint8_t>& expected = sets[0];
                 const size_t count = picture.pixels.size();
@@ -326,7 +326,7 @@ bool writeZud(const PackSpec& spec, PackedFile& out) {
             sets[2] = encodeEtc1(picture, info.hasAlpha);
             sets[3] = encodeEtc2(picture, info.hasAlpha);
             for (int32_t set = 0; set < setCount; ++set) {
-                const bool absent = spec.absentLevels[static_cast<size_t>(set)] >> level & 1;
+                const bool absent = request.absentLevels[static_cast<size_t>(set)] >> level & 1;
                 std::vector<uint8_t>& raw = sets[static_cast<size_t>(set)];
                 const auto blockSet = static_cast<ZudBlockSet>(set);
                 if (info.storage == lumio::ZudStorage::RawBlocks) {
@@ -349,7 +349,7 @@ bool writeZud(const PackSpec& spec, PackedFile& out) {
     std::vector<uint8_t>& file = out.bytes;
     file.assign({'Z', 'U', 'D'});
     const uint64_t shapeBytes = 4;
-    if (spec.secondLayout) {
+    if (request.secondLayout) {
         file.insert(file.end(), {0, 0, 0, 0xff, version});
         const int32_t lengthBytes = version == 0 ? 3 : 4;
         const uint64_t total = 3 + 5 + lengthBytes + shapeBytes + writer.body.size();
@@ -357,10 +357,10 @@ bool writeZud(const PackSpec& spec, PackedFile& out) {
     } else {
         putBigEndian(file, shapeBytes + writer.body.size(), 3);
     }
-    file.push_back(static_cast<uint8_t>(code | (spec.cubeMap ? 0x80 : 0)));
-    file.push_back(static_cast<uint8_t>(spec.log2Width));
-    file.push_back(static_cast<uint8_t>(spec.log2Height));
-    file.push_back(static_cast<uint8_t>(spec.levels));
+    file.push_back(static_cast<uint8_t>(code | (request.cubeMap ? 0x80 : 0)));
+    file.push_back(static_cast<uint8_t>(request.log2Width));
+    file.push_back(static_cast<uint8_t>(request.log2Height));
+    file.push_back(static_cast<uint8_t>(request.levels));
     file.insert(file.end(), writer.body.begin(), writer.body.end());
     return true;
 }

@@ -8,7 +8,7 @@ namespace zudpack {
 
 // What ZUD file to write. The pictures are a fixed pattern per face and level (colour ramps, a
 // checker and, for alpha formats, an alpha ramp), so every fixture is reproducible.
-struct PackSpec {
+struct PackRequest {
     int32_t code = 3;  // format code 0 to 13
     bool cubeMap = false;
     int32_t log2Width = 3;
@@ -33,6 +33,6 @@ struct PackedFile {
 // Writes the file: pixel levels as JPEG XR images (jxrlib's encoder, lossless) or raw 16-bit pixels;
 // compressed levels as raw block sets, or packed into LZMA streams (liblzma's raw LZMA1 encoder) and
 // lossless JPEG XR endpoint images. False when an encoder fails.
-[[nodiscard]] bool writeZud(const PackSpec& spec, PackedFile& out);
+[[nodiscard]] bool writeZud(const PackRequest& request, PackedFile& out);
 
 }  // namespace zudpack

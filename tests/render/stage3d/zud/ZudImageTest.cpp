@@ -14,14 +14,14 @@ namespace lumio {
 namespace {
 
 std::vector<uint8_t> packed(int32_t code, int32_t log2Side, int32_t levels, bool cube) {
-    zudpack::PackSpec spec;
-    spec.code = code;
-    spec.log2Width = log2Side;
-    spec.log2Height = log2Side;
-    spec.levels = levels;
-    spec.cubeMap = cube;
+    zudpack::PackRequest request;
+    request.code = code;
+    request.log2Width = log2Side;
+    request.log2Height = log2Side;
+    request.levels = levels;
+    request.cubeMap = cube;
     zudpack::PackedFile file;
-    EXPECT_TRUE(zudpack::writeZud(spec, file));
+    EXPECT_TRUE(zudpack::writeZud(request, file));
     return file.bytes;
 }
 

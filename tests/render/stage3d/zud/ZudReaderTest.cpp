@@ -17,9 +17,9 @@
 namespace lumio {
 namespace {
 
-zudpack::PackedFile pack(const zudpack::PackSpec& spec) {
+zudpack::PackedFile pack(const zudpack::PackRequest& request) {
     zudpack::PackedFile file;
-    EXPECT_TRUE(zudpack::writeZud(spec, file));
+    EXPECT_TRUE(zudpack::writeZud(request, file));
     return file;
 }
 
@@ -60,13 +60,13 @@ TEST(ZudReaderTest, BlockSetTargetsGiveTheRawBlocks) {
     const Case cases[] = {{2, 3, 3, 4, false},  {3, 4, 2, 5, false},  {4, 3, 4, 5, false},  {5, 2, 2, 3, true},
                           {10, 3, 3, 2, false}, {11, 3, 2, 2, false}, {12, 4, 4, 3, false}, {13, 3, 3, 4, true}};
     for (const Case& c : cases) {
-        zudpack::PackSpec spec;
-        spec.code = c.code;
-        spec.log2Width = c.log2Width;
-        spec.log2Height = c.log2Height;
-        spec.levels = c.levels;
-        spec.cubeMap = c.cube;
-        const zudpack::PackedFile file = pack(spec);
+        zudpack::PackRequest request;
+        request.code = c.code;
+        request.log2Width = c.log2Width;
+        request.log2Height = c.log2Height;
+        request.levels = c.levels;
+        request.cubeMap = c.cube;
+        const zudpack::PackedFile file = pack(request);
         ZudReader reader({}, file.bytes.data(), file.bytes.size(), true);
         for (int32_t set = 0; set < 4; ++set) {
             const auto target = static_cast<ZudTarget>(set);
@@ -105,14 +105,14 @@ TEST(ZudReaderTest, BlockSetTargetsGiveTheRawBlocks) {
 
 // Software targets decode the named set (decodeAny the first present) with the engine's decoders.
 TEST(ZudReaderTest, DecodeTargetsAndTheFallbackOfDecodeAny) {
-    zudpack::PackSpec spec;
-    spec.code = 4;
-    spec.log2Width = 3;
-    spec.log2Height = 2;
-    spec.levels = 3;
+    zudpack::PackRequest request;
+    request.code = 4;
+    request.log2Width = 3;
+    request.log2Height = 2;
+    request.levels = 3;
     // Level 1 has no DXT set (decodeAny takes PVRTC); level 2 has none at all.
-    spec.absentLevels = {0b110, 0b100, 0b100, 0b100};
-    const zudpack::PackedFile file = pack(spec);
+    request.absentLevels = {0b110, 0b100, 0b100, 0b100};
+    const zudpack::PackedFile file = pack(request);
     ZudReader reader({}, file.bytes.data(), file.bytes.size(), true);
     struct Case {
         ZudTarget target;
@@ -148,15 +148,15 @@ TEST(ZudReaderTest, DecodeTargetsAndTheFallbackOfDecodeAny) {
 TEST(ZudReaderTest, PixelFormats) {
     for (int32_t code : {0, 1, 6, 7, 8, 9}) {
         for (bool secondLayout : {true, false}) {
-            zudpack::PackSpec spec;
-            spec.code = code;
-            spec.log2Width = code == 1 ? 5 : 3;  // code 1 at 32 x 16: whole macroblocks
-            spec.log2Height = code == 1 ? 4 : 1;
-            spec.levels = 2;
-            spec.secondLayout = secondLayout;
-            spec.version = 1;
-            spec.absentLevels[0] = 0b10;
-            const zudpack::PackedFile file = pack(spec);
+            zudpack::PackRequest request;
+            request.code = code;
+            request.log2Width = code == 1 ? 5 : 3;  // code 1 at 32 x 16: whole macroblocks
+            request.log2Height = code == 1 ? 4 : 1;
+            request.levels = 2;
+            request.secondLayout = secondLayout;
+            request.version = 1;
+            request.absentLevels[0] = 0b10;
+            const zudpack::PackedFile file = pack(request);
             ZudReader reader({}, file.bytes.data(), file.bytes.size(), false);
             SCOPED_TRACE(testing::Message() << "code " << code << " second layout " << secondLayout);
             ASSERT_TRUE(reader.parse(ZudTarget::decodeAny));
@@ -178,12 +178,12 @@ TEST(ZudReaderTest, WorkersChangeNothing) {
     auto pool = std::make_unique<BackgroundThreadManager>(lock, 5);
     ASSERT_EQ(pool->workerCount(), 5);
     for (const int32_t code : {2, 4, 13}) {
-        zudpack::PackSpec spec;
-        spec.code = code;
-        spec.log2Width = 5;
-        spec.log2Height = 5;
-        spec.levels = 3;
-        const zudpack::PackedFile file = pack(spec);
+        zudpack::PackRequest request;
+        request.code = code;
+        request.log2Width = 5;
+        request.log2Height = 5;
+        request.levels = 3;
+        const zudpack::PackedFile file = pack(request);
         ZudReader alone({}, file.bytes.data(), file.bytes.size(), true);
         ZudReaderOwner withWorkers;
         withWorkers.workers = pool.get();

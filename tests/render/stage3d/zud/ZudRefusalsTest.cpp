@@ -12,15 +12,15 @@ namespace lumio {
 namespace {
 
 std::vector<uint8_t> packed(int32_t code, uint8_t version = 3, bool secondLayout = true) {
-    zudpack::PackSpec spec;
-    spec.code = code;
-    spec.log2Width = 3;
-    spec.log2Height = 3;
-    spec.levels = 2;
-    spec.version = version;
-    spec.secondLayout = secondLayout;
+    zudpack::PackRequest request;
+    request.code = code;
+    request.log2Width = 3;
+    request.log2Height = 3;
+    request.levels = 2;
+    request.version = version;
+    request.secondLayout = secondLayout;
     zudpack::PackedFile file;
-    EXPECT_TRUE(zudpack::writeZud(spec, file));
+    EXPECT_TRUE(zudpack::writeZud(request, file));
     return file.bytes;
 }
 
