@@ -33,8 +33,8 @@ HeadlessHost::CreateResult HeadlessHost::finishCreate(std::unique_ptr<HeadlessHo
     std::unique_ptr<platform::AudioSink> wav;
     if (host->settings_.wavFile) {
         // The sound file takes its name when the run is over (run()); a run that never ends leaves none.
-        auto staged = StagedFile::create(*host->settings_.wavFile);
-        if (!staged.file) return {nullptr, staged.error};
+        auto staged = platform::StagedFile::create(*host->settings_.wavFile);
+        if (!staged.file) return {nullptr, "cannot write " + host->settings_.wavFile->string() + ": " + staged.error};
         wav = platform::WavFileWriter::create(staged.file->temporaryPath(), FrameAudioWriter::kFormat);
         if (!wav) return {nullptr, "cannot write " + host->settings_.wavFile->string()};
         host->wavFile_ = std::move(staged.file);

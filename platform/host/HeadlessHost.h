@@ -9,7 +9,7 @@
 #include "platform/host/PngFrameSink.h"
 #include "platform/host/PulledAudioOutput.h"
 #include "platform/host/RunLoop.h"
-#include "platform/host/StagedFile.h"
+#include "platform/files/StagedFile.h"
 #include "platform/host/VirtualClock.h"
 
 #include "platform/os/AudioSession.h"
@@ -102,7 +102,7 @@ private:
     PulledAudioOutput audioOutput_;
     platform::AudioSession audioSession_;
     std::unique_ptr<FrameAudioWriter> sound_;
-    std::optional<StagedFile> wavFile_;  // the sound file until the run is over
+    std::optional<platform::StagedFile> wavFile_;  // the sound file until the run is over
     std::optional<std::string> wavError_;
 };
 

@@ -3,7 +3,7 @@
 #include <png.h>
 #include <zlib.h>
 
-#include "platform/host/StagedFile.h"
+#include "platform/files/StagedFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -49,12 +49,12 @@ bool writePng(std::FILE* file, int32_t width, int32_t height, const std::vector<
 }
 
 // Writes the picture into a temporary file beside the path; nothing when any step fails.
-std::optional<StagedFile> stagePng(const std::filesystem::path& path, int32_t width, int32_t height,
+std::optional<platform::StagedFile> stagePng(const std::filesystem::path& path, int32_t width, int32_t height,
                                    std::span<const uint8_t> rgba) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
         return std::nullopt;
     }
-    auto staged = StagedFile::create(path);
+    auto staged = platform::StagedFile::create(path);
     if (!staged.file) return std::nullopt;
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(staged.file->temporaryPath().c_str(), "wb"));
     if (!file) return std::nullopt;
@@ -76,7 +76,7 @@ unsigned workerCount() {
 
 bool writeRgbaPng(const std::filesystem::path& path, int32_t width, int32_t height, std::span<const uint8_t> rgba) {
     // The picture appears at its path only once it is whole.
-    std::optional<StagedFile> staged = stagePng(path, width, height, rgba);
+    std::optional<platform::StagedFile> staged = stagePng(path, width, height, rgba);
     return staged && staged->commit();
 }
 
@@ -142,7 +142,7 @@ void PngFrameSink::work() {
         queuedBytes_ -= job.pixels.size();
         lock.unlock();
         changed_.notify_all();
-        std::optional<StagedFile> staged = stagePng(job.path, job.width, job.height, job.pixels);
+        std::optional<platform::StagedFile> staged = stagePng(job.path, job.width, job.height, job.pixels);
         lock.lock();
         // The files take their names in frame order: each waits for the frame before it.
         changed_.wait(lock, [&] { return committed_ == job.order; });

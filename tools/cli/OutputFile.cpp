@@ -1,13 +1,12 @@
 #include "tools/cli/OutputFile.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+
+#include "platform/files/StagedFile.h"
 
 namespace lumio::tools {
 
@@ -18,38 +17,17 @@ std::string systemError(int number) { return std::error_code(number, std::generi
 }  // namespace
 
 std::optional<std::string> writeOutputFile(const std::filesystem::path& path, std::string_view bytes) {
-    // The temporary file is unique in the target's folder (so the rename cannot cross file systems and
-    // two writers of one path cannot share it) and starts with a dot, out of the way of listings.
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    const int descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0) return "cannot create a file in " + folder.string() + ": " + systemError(errno);
-    // mkstemp makes the file readable by its owner alone; the output gets the usual permissions.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    (void)::fchmod(descriptor, 0666 & ~mask);
-    const auto fail = [&](const char* step) -> std::optional<std::string> {
-        const int number = errno;
-        ::close(descriptor);
-        ::unlink(temporary.c_str());
-        return std::string(step) + ": " + systemError(number);
-    };
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t written = ::write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return fail("cannot write");
-        done += static_cast<std::size_t>(written);
+    ::platform::StagedFile::CreateResult staged = ::platform::StagedFile::create(path);
+    if (!staged.file) {
+        const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+        return "cannot create a file in " + folder.string() + ": " + staged.error;
     }
-    if (::close(descriptor) != 0) {
-        const int number = errno;
-        ::unlink(temporary.c_str());
-        return "cannot write: " + systemError(number);
+    {
+        std::ofstream out(staged.file->temporaryPath(), std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) return "cannot write: " + systemError(errno);
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int number = errno;
-        ::unlink(temporary.c_str());
-        return "cannot replace the file: " + systemError(number);
-    }
+    if (!staged.file->commit()) return "cannot replace the file: " + systemError(errno);
     return std::nullopt;
 }
 

@@ -1,4 +1,4 @@
-#include "platform/host/StagedFile.h"
+#include "platform/files/StagedFile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <system_error>
 #include <utility>
 
-namespace host {
+namespace platform {
 
 StagedFile::CreateResult StagedFile::create(std::filesystem::path path) {
     // A unique name in the same folder (the rename stays on one file system), hidden from listings.
@@ -16,7 +16,7 @@ StagedFile::CreateResult StagedFile::create(std::filesystem::path path) {
     std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
     const int descriptor = ::mkstemp(temporary.data());
     if (descriptor < 0) {
-        return {std::nullopt, "cannot write " + path.string() + ": " + std::error_code(errno, std::generic_category()).message()};
+        return {std::nullopt, std::error_code(errno, std::generic_category()).message()};
     }
     // mkstemp keeps the file to its owner; the finished file gets the usual permissions.
     const mode_t mask = ::umask(0);
@@ -56,4 +56,4 @@ void StagedFile::discard() {
     temporary_.clear();
 }
 
-}  // namespace host
+}  // namespace platform

@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-namespace host {
+namespace platform {
 
-// A file the host writes (a picture, the sound of a run) under a temporary name beside its path,
-// renamed to the path once it is complete, so that a write or a run that fails leaves no half file
-// there. Until commit() the temporary file is removed when the StagedFile goes.
+// A file written under a temporary name beside its path (a tool's output, a picture or the sound of
+// a run), renamed to the path once it is complete, so that a write or a run that fails leaves no half
+// file there. Until commit() the temporary file is removed when the StagedFile goes.
 class StagedFile {
 public:
     struct CreateResult;
@@ -40,7 +40,7 @@ private:
 
 struct StagedFile::CreateResult {
     std::optional<StagedFile> file;
-    std::string error;  // set when file is absent
+    std::string error;  // why the temporary file could not be made, when file is absent
 };
 
-}  // namespace host
+}  // namespace platform
