@@ -30,7 +30,6 @@
 
 #include "tools/cli/OutputFile.h"
 #include "tools/cli/ToolCommandLine.h"
-#include "tools/lmvc/compose/HeaderValues.h"
 #include "tools/lmvc/compose/SourceMovie.h"
 #include "tools/lmvc/dump/CharacterExtract.h"
 #include "tools/lmvc/dump/MovieDumper.h"
@@ -123,14 +122,8 @@ int run(const std::vector<std::string>& args) {
       options.scripts.dependencies.emplace_back(args[++i]);
     } else if (arg == "--manifest") {
       manifest = args[++i];
-    } else if (arg == "--size") {
-      options.header.frame = lmvc::parseFrameSize(args[++i]);
-    } else if (arg == "--fps") {
-      options.header.frameRate = lmvc::parseFrameRateOption(args[++i]);
-    } else if (arg == "--background") {
-      options.background = lmvc::parseColor(args[++i]);
-    } else if (arg == "--movie-version") {
-      options.header.version = lmvc::parseVersionOption(args[++i]);
+    } else if (takesValue && lmvc::applyHeaderOption(arg, args[i + 1], options)) {
+      ++i;
     } else if (arg == "--compress") {
       compression = lmvc::compressionOf(args[++i]);
     } else if (arg == "--stubs") {

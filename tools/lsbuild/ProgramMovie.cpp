@@ -1,7 +1,7 @@
 // The movie of a movie program, for lsbuild --player.
 //
 //   lsbuild_movie -o OUT.lmv --blocks DIR [--engine-block PATH]... [--size WxH] [--fps N]
-//                 [--background RRGGBB] [--version N] [-g] [-L DEP.abc]... MAIN.ls [MORE.ls]...
+//                 [--background RRGGBB] [--movie-version N] [-g] [-L DEP.abc]... MAIN.ls [MORE.ls]...
 //   lsbuild_movie -o OUT.lmv --blocks DIR [--engine-block PATH]... [-g] --manifest MOVIE.json
 //
 // Composes the movie as lmvc --stubs does (the one-frame movie of the sources, or the manifest's movie,
@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "tools/lmvc/compose/CodeTags.h"
-#include "tools/lmvc/compose/HeaderValues.h"
 #include "tools/lmvc/compose/SourceMovie.h"
 #include "tools/lmvc/format/ComposeError.h"
 #include "tools/lmvc/format/Compression.h"
@@ -43,9 +42,9 @@ int run(const std::vector<std::string>& args) {
     const std::string& arg = args[i];
     const bool takesValue = arg == "-o" || arg == "--blocks" || arg == "--engine-block" || arg == "-L" ||
                             arg == "--manifest" || arg == "--size" || arg == "--fps" || arg == "--background" ||
-                            arg == "--version";
+                            arg == "--movie-version";
     if (takesValue && i + 1 >= args.size()) throw lmvc::ComposeError(arg + " needs a value");
-    if (arg == "--size" || arg == "--fps" || arg == "--background" || arg == "--version") headerOptions.push_back(arg);
+    if (arg == "--size" || arg == "--fps" || arg == "--background" || arg == "--movie-version") headerOptions.push_back(arg);
     if (arg == "-o") {
       output = args[++i];
     } else if (arg == "--blocks") {
@@ -56,14 +55,8 @@ int run(const std::vector<std::string>& args) {
       options.scripts.dependencies.emplace_back(args[++i]);
     } else if (arg == "--manifest") {
       manifest = args[++i];
-    } else if (arg == "--size") {
-      options.header.frame = lmvc::parseFrameSize(args[++i]);
-    } else if (arg == "--fps") {
-      options.header.frameRate = lmvc::parseFrameRateOption(args[++i]);
-    } else if (arg == "--background") {
-      options.background = lmvc::parseColor(args[++i]);
-    } else if (arg == "--version") {
-      options.header.version = lmvc::parseVersionOption(args[++i]);
+    } else if (takesValue && lmvc::applyHeaderOption(arg, args[i + 1], options)) {
+      ++i;
     } else if (arg == "-g") {
       options.scripts.debugInfo = true;
     } else if (!arg.empty() && arg[0] == '-') {

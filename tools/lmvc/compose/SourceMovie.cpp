@@ -1,5 +1,7 @@
 #include "tools/lmvc/compose/SourceMovie.h"
 
+#include "tools/lmvc/compose/HeaderValues.h"
+
 #include "tools/lmvc/compose/CodeTags.h"
 #include "tools/lmvc/format/ComposeError.h"
 #include "tools/lmvc/format/MovieWriter.h"
@@ -25,6 +27,21 @@ Movie composeSourceMovie(const SourceMovieOptions& options) {
   movie.tags.push_back({static_cast<std::uint16_t>(TagCode::ShowFrame), {}, false});
   movie.tags.push_back({static_cast<std::uint16_t>(TagCode::End), {}, false});
   return movie;
+}
+
+bool applyHeaderOption(std::string_view option, std::string_view value, SourceMovieOptions& options) {
+  if (option == "--size") {
+    options.header.frame = parseFrameSize(value);
+  } else if (option == "--fps") {
+    options.header.frameRate = parseFrameRateOption(value);
+  } else if (option == "--background") {
+    options.background = parseColor(value);
+  } else if (option == "--movie-version") {
+    options.header.version = parseVersionOption(value);
+  } else {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace lmvc

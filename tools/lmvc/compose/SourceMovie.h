@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "tools/lmvc/compose/CodeTags.h"
 #include "tools/lmvc/compose/ScriptBlock.h"
@@ -23,6 +24,11 @@ struct SourceMovieOptions {
   // With stubs, the block written as a stub is added here (the block a movie program links).
   StubbedBlocks* stubbedBlocks = nullptr;
 };
+
+// Sets the header option `option` (--size, --fps, --background or --movie-version) of `options` from its
+// value; false, changing nothing, for any other option. Throws ComposeError for a bad value.
+bool applyHeaderOption(std::string_view option, std::string_view value, SourceMovieOptions& options);
+
 
 [[nodiscard]] Movie composeSourceMovie(const SourceMovieOptions& options);
 
