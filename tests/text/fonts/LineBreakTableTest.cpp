@@ -1,15 +1,19 @@
 // The line-break class state machine on the cases of the Unicode line-break test file and against
 // ICU's line break iterator, for texts of Unicode 7.0 characters. Cases that exercise rules written
-// after 7.0 are skipped (listed in kLaterRules). The machine's table predates some tailorings of
-// the later rules, so it disagrees on a known set of cases, kept in
+// after 7.0 are skipped (listed in kLaterRules). The machine keeps the classes and rules of 7.0, so
+// it disagrees on a known set of cases, kept with the reason for each in
 // fixtures/line_break_known_differences.txt: a change to the table or the classes shows as a
-// difference from that list. LUMIO_UPDATE_KNOWN_DIFFERENCES=1 rewrites the list.
+// difference from that list. LUMIO_UPDATE_KNOWN_DIFFERENCES=1 rewrites the list, keeping the reasons
+// already written.
 #include <gtest/gtest.h>
 #include <unicode/brkiter.h>
 #include <unicode/uchar.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
+#include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -97,11 +101,15 @@ std::set<int> icuBreaks(icu::BreakIterator& iterator, const std::vector<UChar32>
     return breaks;
 }
 
-std::set<std::string> readKnown(const std::filesystem::path& path) {
-    std::set<std::string> known;
+// Each line of the list is a case ("icu:125") and its reason.
+std::map<std::string, std::string> readKnown(const std::filesystem::path& path) {
+    std::map<std::string, std::string> known;
     std::ifstream in(path);
     for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line[0] != '#') known.insert(line);
+        if (line.empty() || line[0] == '#') continue;
+        const size_t gap = line.find(' ');
+        const std::string reason = gap == std::string::npos ? "" : line.substr(line.find_first_not_of(' ', gap));
+        known[line.substr(0, gap)] = reason;
     }
     return known;
 }
@@ -124,22 +132,35 @@ TEST(LineBreakTable, AgreesWithTheTestFileAndIcuButForKnownDifferences) {
         agreeing += fileAgrees && icuAgrees;
     }
     std::filesystem::path knownPath = testing::fixturePath("line_break_known_differences.txt");
+    std::map<std::string, std::string> known = readKnown(knownPath);
     if (std::getenv("LUMIO_UPDATE_KNOWN_DIFFERENCES")) {
         std::ofstream out(knownPath);
         out << "# Cases of LineBreakTest.txt (by line) where the line-break state machine differs from the file\n"
-               "# or from ICU; written by LineBreakTableTest with LUMIO_UPDATE_KNOWN_DIFFERENCES=1.\n";
-        for (const std::string& d : differences) out << d << "\n";
+               "# or from ICU, each with its reason; checked by LineBreakTableTest, which keeps the reasons when\n"
+               "# LUMIO_UPDATE_KNOWN_DIFFERENCES=1 rewrites the list.\n";
+        for (const std::string& d : differences) {
+            const auto reason = known.find(d);
+            out << d << "  " << (reason != known.end() ? reason->second : "(reason to be written)") << "\n";
+        }
     }
-    std::set<std::string> known = readKnown(knownPath);
-    std::vector<std::string> added, fixed;
+    std::vector<std::string> added, fixed, unexplained;
     for (const std::string& d : differences) {
         if (!known.count(d)) added.push_back(d);
     }
-    for (const std::string& d : known) {
+    for (const auto& [d, reason] : known) {
         if (!differences.count(d)) fixed.push_back(d);
+        if (reason.empty() || reason.front() == '(') unexplained.push_back(d);
     }
     EXPECT_TRUE(added.empty()) << added.size() << " new differences, the first " << added.front();
     EXPECT_TRUE(fixed.empty()) << fixed.size() << " known differences are gone, the first " << fixed.front();
+    EXPECT_TRUE(unexplained.empty()) << unexplained.size() << " differences without a reason, the first "
+                                     << unexplained.front();
+    const auto count = [&](const char* source) {
+        return std::count_if(differences.begin(), differences.end(),
+                             [&](const std::string& d) { return d.rfind(source, 0) == 0; });
+    };
+    std::cout << cases.size() << " cases: " << count("icu:") << " differ from ICU, " << count("file:")
+              << " from the file\n";
     // Most cases agree with both.
     EXPECT_GT(agreeing * 2, static_cast<int>(cases.size())) << agreeing << " of " << cases.size();
 }
