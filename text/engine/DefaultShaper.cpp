@@ -1,5 +1,6 @@
 #include "text/engine/DefaultShaper.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "text/engine/ShapingFlags.h"
@@ -173,10 +174,12 @@ struct ShapingFeaturePass {
     uint32_t tags[kMaxPassFeatures];
     uint32_t count = 0;
 
-    // The features of the list whose gates the summary passes.
-    void add(const ShapingFeature* list, uint32_t n, const FeatureSummary* summary = nullptr) {
+    // The features of the list whose gates the summary passes, but for those already applied.
+    void add(const ShapingFeature* list, uint32_t n, const FeatureSummary* summary = nullptr,
+             const uint32_t* appliedTags = nullptr, uint32_t appliedCount = 0) {
         for (uint32_t i = 0; i < n && count < kMaxPassFeatures; ++i) {
             if (summary != nullptr && list[i].gate != nullptr && !list[i].gate(*summary, list[i].value)) continue;
+            if (std::find(appliedTags, appliedTags + appliedCount, list[i].tag) != appliedTags + appliedCount) continue;
             features[count] = list[i];
             tags[count++] = list[i].tag;
         }
@@ -413,7 +416,8 @@ uint32_t applyFeatures(fonts::FontFace& face, fonts::FontStatus* status, fonts::
                        uint32_t end, uint32_t scriptTag, const ShapingOptions& options, const ScriptFeatures& extra) {
     const FeatureSummary summary = summariseFeatures(run, first, end, options);
     ShapingFeaturePass substitutions(options);
-    substitutions.add(kDefaultSubstitutions, static_cast<uint32_t>(std::size(kDefaultSubstitutions)), &summary);
+    substitutions.add(kDefaultSubstitutions, static_cast<uint32_t>(std::size(kDefaultSubstitutions)), &summary,
+                      extra.appliedTags, extra.appliedCount);
     substitutions.add(extra.substitutions, extra.substitutionCount);
     end = applyFeaturePass(face, status, fontTag("GSUB"), scriptTag, substitutions, run, first, end);
     for (uint32_t i = first; i < end; ++i) measureAdvance(face, status, run, i, options);

@@ -84,12 +84,16 @@ uint32_t applySubstitutions(fonts::FontFace& face, fonts::FontStatus* status, fo
                             uint32_t end, uint32_t scriptTag, const ShapingOptions& options,
                             const ShapingFeature* features, uint32_t count);
 
-// A script shaper's features beyond the default lists, appended to them.
+// A script shaper's features beyond the default lists, appended to them, and the substitution
+// features it has applied already in passes of its own, which the default list leaves out so that no
+// feature's lookups run twice.
 struct ScriptFeatures {
     const ShapingFeature* substitutions = nullptr;
     uint32_t substitutionCount = 0;
     const ShapingFeature* positioning = nullptr;
     uint32_t positioningCount = 0;
+    const uint32_t* appliedTags = nullptr;
+    uint32_t appliedCount = 0;
 };
 
 // The shaping step every shaper ends with, over run positions [first, end) of glyphs mapped from

@@ -44,6 +44,7 @@ constexpr uint32_t kIndicFullMask = 3;  // the ligature mask inside a syllable: 
 // The class of a nukta that a ZWNJ parts from its consonant: still a nukta, no longer below the
 // consonant, so it takes no below-base form.
 constexpr uint32_t kIndicPartedNukta = 37;
+constexpr uint32_t kDottedCircle = 0x25CC;
 
 uint32_t indicType(uint32_t category) { return category & 7; }
 uint32_t indicPosition(uint32_t category) { return (category >> 4) & 3; }
@@ -170,8 +171,9 @@ uint32_t analyseIndicSyllable(fonts::ShapingBuffer& run, uint32_t first, uint32_
             run.removeRange(k, k + 1);
             --end;
             if (k < end) setIndicMask(run, k, cp == 0x200D ? 1 : 0);
-            // A ZWNJ after a virama asks for the visible virama: no half form may take it.
-            if (cp == 0x200C && before == kIndicVirama) setIndicMask(run, k - 1, 0);
+            // After a virama a ZWNJ asks for the visible virama (no half form may take it), a ZWJ
+            // for the half form: neither lets the virama join a reph or a conjunct.
+            if (before == kIndicVirama) setIndicMask(run, k - 1, cp == 0x200D ? 1 : 0);
             continue;
         }
         ++k;
@@ -312,16 +314,42 @@ void reorderIndicSyllable(fonts::ShapingBuffer& run, uint32_t first, uint32_t en
     }
 }
 
+// A syllable that starts with a virama, matra, nukta or modifier has no letter to sit on: a
+// dotted circle is put before its first mark to carry the marks, as a reader expects to see a
+// broken cluster. False when the scratch room could not be had.
+bool carryBrokenClusters(fonts::FontAllocator& allocator, fonts::FontStatus* status, fonts::ShapingBuffer& run) {
+    const uint32_t count = run.glyphCount();
+    auto* codes = static_cast<int32_t*>(allocator.allocate(sizeof(int32_t) * count + count + 1));
+    if (!codes) {
+        fonts::setFontStatus(status, kIndicAllocation);
+        return false;
+    }
+    auto* atomStart = reinterpret_cast<uint8_t*>(codes + count);
+    for (uint32_t i = 0; i < count; ++i) codes[i] = static_cast<int32_t>(run.glyphAt(i));
+    markAtoms(codes, static_cast<int32_t>(count), atomStart);
+    // From the last atom, so that each insertion leaves the positions still to come in place.
+    for (uint32_t i = count; i-- > 0;) {
+        if (!atomStart[i]) continue;
+        const uint32_t type = indicType(indicCategory(static_cast<uint32_t>(codes[i])));
+        if (type != kIndicVirama && type != kIndicMatra && type != kIndicNukta && type != kIndicModifier) continue;
+        const uint32_t carried[] = {kDottedCircle, static_cast<uint32_t>(codes[i])};
+        run.replaceWithSequence(i, carried, 2);
+    }
+    allocator.release(codes);
+    return true;
+}
+
 }  // namespace
 
 uint32_t indicCategory(uint32_t cp) {
-    if (cp == 0x20 || cp == 0xA0 || cp == 0x25CC) return kIndicConsonant;
+    if (cp == 0x20 || cp == 0xA0 || cp == kDottedCircle) return kIndicConsonant;
     if (cp >= 0x0900 && cp < 0x0E00) return kIndicCategories[cp - 0x0900];
     if (cp >= 0x1780 && cp < 0x1800) return kKhmerCategories[cp - 0x1780];
     return 0;
 }
 
-void analyseIndic(fonts::FontAllocator& allocator, fonts::FontStatus* status, fonts::ShapingBuffer& run, bool khmer) {
+void analyseIndic(fonts::FontAllocator& allocator, fonts::FontStatus* status, fonts::ShapingBuffer& run, bool khmer,
+                  bool dottedCircle) {
     for (uint32_t i = 0; i < run.glyphCount(); ++i) {
         const uint32_t cp = run.glyphAt(i);
         if (khmer) {
@@ -341,8 +369,10 @@ void analyseIndic(fonts::FontAllocator& allocator, fonts::FontStatus* status, fo
             break;
         }
     }
+    if (run.status() != 0 || run.glyphCount() == 0) return;
+    if (dottedCircle && !carryBrokenClusters(allocator, status, run)) return;
     const uint32_t count = run.glyphCount();
-    if (run.status() != 0 || count == 0) return;
+    if (run.status() != 0) return;
     auto* codes = static_cast<int32_t*>(allocator.allocate(sizeof(int32_t) * count + count + 1));
     if (!codes) {
         fonts::setFontStatus(status, kIndicAllocation);
@@ -409,7 +439,13 @@ uint32_t shapeIndic(fonts::FontFace& face, fonts::FontStatus* status, fonts::Sha
     face.allocator->release(scratch);
     end = applySubstitutions(face, status, run, 0, end, scriptTag, options, kIndicPresentationFeatures,
                              static_cast<uint32_t>(std::size(kIndicPresentationFeatures)));
-    ScriptFeatures extra{nullptr, 0, kIndicPositioning, static_cast<uint32_t>(std::size(kIndicPositioning))};
+    // ccmp, locl and clig ran in the passes above: the default list leaves them out.
+    uint32_t applied[std::size(kIndicBasicFeatures) + std::size(kIndicPresentationFeatures)];
+    uint32_t appliedCount = 0;
+    for (const ShapingFeature& feature : kIndicBasicFeatures) applied[appliedCount++] = feature.tag;
+    for (const ShapingFeature& feature : kIndicPresentationFeatures) applied[appliedCount++] = feature.tag;
+    ScriptFeatures extra{nullptr, 0, kIndicPositioning, static_cast<uint32_t>(std::size(kIndicPositioning)),
+                         applied, appliedCount};
     return applyFeatures(face, status, run, 0, end, scriptTag, options, extra);
 }
 

@@ -31,8 +31,10 @@ void analyseArabic(fonts::FontAllocator& allocator, fonts::FontStatus* status, f
 // the post-base forms, bits 6-7 give its below-, post- or pre-base form. Space, no-break space and
 // the dotted circle count as consonants.
 [[nodiscard]] uint32_t indicCategory(uint32_t cp);
-// Indic and Khmer syllables (Khmer's split vowels get their pre-base part first).
-void analyseIndic(fonts::FontAllocator& allocator, fonts::FontStatus* status, fonts::ShapingBuffer& run, bool khmer);
+// Indic and Khmer syllables (Khmer's split vowels get their pre-base part first). With dottedCircle
+// (the font has a glyph for U+25CC) a syllable of marks without a letter gets one to sit on.
+void analyseIndic(fonts::FontAllocator& allocator, fonts::FontStatus* status, fonts::ShapingBuffer& run, bool khmer,
+                  bool dottedCircle);
 // The Indic shape step on mapped glyphs: basic forms, the final order, presentation forms, positions.
 uint32_t shapeIndic(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, uint32_t scriptTag,
                     const ShapingOptions& options);

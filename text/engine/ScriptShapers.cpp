@@ -321,7 +321,10 @@ uint32_t shapeScriptRun(fonts::FontFace& face, fonts::FontStatus* status, const 
             prepareControls(allocator, status, run, kAllLigatures, 0);
             break;
         case ShaperKind::Indic:
-        case ShaperKind::Khmer: analyseIndic(allocator, status, run, kind == ShaperKind::Khmer); break;
+        case ShaperKind::Khmer:
+            analyseIndic(allocator, status, run, kind == ShaperKind::Khmer,
+                         fonts::glyphForCode(status, face, 0x25CC) != 0);
+            break;
         case ShaperKind::ThaiLao:
             analyseThaiLao(allocator, status, run);
             if (!fonts::hasGsub(face)) applyThaiPresentationForms(face, status, run);

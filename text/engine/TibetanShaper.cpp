@@ -7,7 +7,6 @@
 #include "text/engine/ShapingFlags.h"
 #include "text/engine/TextAnalysis.h"
 #include "text/fonts/FontTag.h"
-#include "text/fonts/unicode/CharacterProperties.h"
 
 namespace lumio::text {
 
@@ -99,13 +98,7 @@ void analyseTibetan(fonts::FontAllocator& allocator, fonts::FontStatus* status, 
         first = end;
     }
     allocator.release(codes);
-    // Separators and controls are done with, and no joiner is left to set a ligature mask: of the
-    // common treatment only the mirroring at odd levels remains.
-    if (run.glyphCount() > 0 && (run.bidiLevelOf(0) & 1)) {
-        for (uint32_t i = 0; i < run.glyphCount(); ++i) {
-            run.setGlyphAt(i, static_cast<uint32_t>(fonts::mirror(static_cast<int32_t>(run.glyphAt(i)))));
-        }
-    }
+    prepareControls(allocator, status, run, 0, 0);
 }
 
 ScriptFeatures tibetanFeatures() {

@@ -31,7 +31,15 @@ struct ScriptCase {
     std::u32string reference;
     // The features HarfBuzz shapes the reference with.
     const char* features = "";
+    // Why the composer shapes the text otherwise than HarfBuzz, for the cases it knowingly does.
+    const char* differs = nullptr;
 };
+
+constexpr const char* kJoinersLeaveTheSyllable =
+    "the analysis takes a joiner out of its syllable, so the font's lookups that name it (eyelash ra, "
+    "rakaransaya, yansaya, chillu) never see it";
+constexpr const char* kMyanmarTakesTheDefaultShaper =
+    "Myanmar runs take the default shaper: the pre-base vowel and medial ra stay in text order";
 
 int runScript(const std::u32string& text) {
     constexpr int kSharedScript = 254;
@@ -158,6 +166,30 @@ TEST(ScriptShapers, ShapeAsHarfBuzzDoes) {
         {"NotoSansMalayalam-Regular.ttf", U"\u0D2E\u0D32\u0D2F\u0D3E\u0D33\u0D02 \u0D15\u0D4A \u0D15\u0D4D\u0D30", U""},
         {"NotoSansOriya-Regular.ttf", U"\u0B13\u0B21\u0B3C\u0B3F\u0B06 \u0B15\u0B4D\u0B2F \u0B15\u0B4B", U""},
         {"NotoSansSinhala-Regular.ttf", U"\u0DC3\u0DD2\u0D82\u0DC4\u0DBD \u0D9A\u0DDC \u0D9A\u0DDD", U""},
+        // Joiners that ask for a letter's other form: a Kannada ra kept from forming a reph; the
+        // eyelash ra, Sinhala's rakaransaya, yansaya and repaya, a Malayalam chillu and a Telugu ra.
+        {"NotoSansKannada-Regular.ttf", U"\u0CB0\u0CCD\u200D\u0C95", U""},
+        {"NotoSansDevanagari-Regular.ttf", U"\u0930\u094D\u200D\u092F \u0930\u094D\u200D\u0915", U"", "",
+         kJoinersLeaveTheSyllable},
+        {"NotoSansSinhala-Regular.ttf",
+         U"\u0D9A\u0DCA\u200D\u0DBB \u0D9A\u0DCA\u200D\u0DBA \u0DC1\u0DCA\u200D\u0DBB\u0DD3 \u0DBB\u0DCA\u200D\u0D9A", U"", "",
+         kJoinersLeaveTheSyllable},
+        {"NotoSansMalayalam-Regular.ttf", U"\u0D28\u0D4D\u200D \u0D23\u0D4D\u200D", U"", "", kJoinersLeaveTheSyllable},
+        {"NotoSansTelugu-Regular.ttf", U"\u0C30\u0C4D\u200D\u0C15", U"", "", kJoinersLeaveTheSyllable},
+        // Marks without a letter before them: a dotted circle carries them.
+        {"NotoSansDevanagari-Regular.ttf", U"\u093F\u0915\u0940", U""},
+        {"NotoSansDevanagari-Regular.ttf", U"\u094D\u0915", U""},
+        {"NotoSansDevanagari-Regular.ttf", U"\u0902", U""},
+        {"NotoSansBengali-Regular.ttf", U"\u09CB", U""},
+        {"NotoSansTamil-Regular.ttf", U"\u0BCA\u0B95", U""},
+        {"NotoSansKhmer-Regular.ttf", U"\u17C1", U""},
+        // Myanmar: medials, asat, visarga, a pre-base vowel, a kinzi.
+        {"NotoSansMyanmar-Regular.ttf", U"\u1019\u103C\u1014\u103A\u1019\u102C", U"", "",
+         kMyanmarTakesTheDefaultShaper},
+        {"NotoSansMyanmar-Regular.ttf", U"\u1000\u103B\u1031\u102C\u1004\u103A\u1038", U"", "",
+         kMyanmarTakesTheDefaultShaper},
+        {"NotoSansMyanmar-Regular.ttf", U"\u1019\u1004\u103A\u1039\u1002\u101C\u102C", U"", "",
+         kMyanmarTakesTheDefaultShaper},
     };
     fonts::testing::TestAllocator allocator;
     for (const ScriptCase& c : cases) {
@@ -167,6 +199,11 @@ TEST(ScriptShapers, ShapeAsHarfBuzzDoes) {
         reference::HarfBuzzFont font(path, 0);
         const std::u32string& reference = c.reference.empty() ? c.text : c.reference;
         const std::string expected = font.shape(reference, c.features, U"\u200C\u200D");
+        if (c.differs != nullptr) {
+            // A known difference that goes away shows here, for the case to join the others.
+            EXPECT_NE(ours(*opened->face, c.text), expected) << c.font << " no longer differs: " << c.differs;
+            continue;
+        }
         EXPECT_EQ(ours(*opened->face, c.text), expected) << c.font;
         // Lookups prepared and kept by a first run, then taken from the cache by a second.
         fonts::PreparedLookupCache cache(allocator);
