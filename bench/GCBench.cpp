@@ -1,9 +1,11 @@
 // The binary-trees workload (build and drop complete binary trees of many depths beside one long-lived
 // tree) on our incremental collector and on a conservative stop-the-world collector, in one run. Each
 // variant runs in a child process of its own so that its peak resident memory is its own; the counters
-// give the run time, the processor time, the peak resident memory and, for our collector, the longest
-// single pause of the mutator in collection work, the longest incremental mark slice and the longest
-// final step, with the longest final mark and the longest sweep within such steps.
+// give the run time, the processor time, the peak resident memory and the longest single pause of the
+// mutator in collection work (for the other collector, its longest collection, from the start to the
+// end event it reports: it stops the world for each), and for our collector the longest incremental
+// mark slice and the longest final step, with the longest final mark and the longest sweep within such
+// steps.
 
 #include <benchmark/benchmark.h>
 #include <gc.h>
@@ -11,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -105,8 +108,23 @@ Outcome runOurs(int maxDepth) {
     return outcome;
 }
 
+// The other collector's longest collection so far, measured from its start and end events.
+struct BoehmPauses {
+    static inline std::chrono::steady_clock::time_point started;
+    static inline double longestMillis = 0;
+
+    static void onEvent(GC_EventType event) {
+        const auto now = std::chrono::steady_clock::now();
+        if (event == GC_EVENT_START) started = now;
+        if (event == GC_EVENT_END) {
+            longestMillis = std::max(longestMillis, std::chrono::duration<double, std::milli>(now - started).count());
+        }
+    }
+};
+
 Outcome runBoehm(int maxDepth) {
     GC_INIT();
+    GC_set_on_collection_event(BoehmPauses::onEvent);
     Outcome outcome{};
     const auto start = std::chrono::steady_clock::now();
     outcome.checksum = binaryTrees(maxDepth, [](TreeNode* left, TreeNode* right) {
@@ -116,6 +134,7 @@ Outcome runBoehm(int maxDepth) {
         return node;
     }, [](TreeNode*) {});
     outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    outcome.longestPauseMillis = BoehmPauses::longestMillis;
     return outcome;
 }
 
@@ -153,8 +172,8 @@ void runInChild(benchmark::State& state, Run run) {
         const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
         state.counters["cpu_s"] = seconds(usage.ru_utime) + seconds(usage.ru_stime);
         state.counters["checksum"] = static_cast<double>(outcome.checksum);
-        if (outcome.longestPauseMillis > 0) {
-            state.counters["longest_pause_ms"] = outcome.longestPauseMillis;
+        state.counters["longest_pause_ms"] = outcome.longestPauseMillis;
+        if (outcome.longestSliceMillis > 0) {
             state.counters["longest_slice_ms"] = outcome.longestSliceMillis;
             state.counters["longest_final_mark_and_sweep_ms"] = outcome.longestFinishMillis;
             state.counters["longest_final_mark_ms"] = outcome.longestFinalMarkMillis;

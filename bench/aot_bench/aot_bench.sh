@@ -24,13 +24,13 @@ trap 'rm -rf "$work"' EXIT
 node "$here/driver.js" > "$work/node.txt"
 
 echo "machine: $(nproc) cores, load average $(uptime | sed 's/.*load average: //')"
-printf '%-11s %13s %13s %13s %12s %12s  %s\n' program "compiled (ms)" "interp (ms)" "node (ms)" \
+printf '%-14s %13s %13s %13s %12s %12s  %s\n' program "compiled (ms)" "interp (ms)" "node (ms)" \
   interp/comp comp/node checksums
 paste -d ' ' "$work/compiled.txt" "$work/interp.txt" "$work/node.txt" |
   while read -r name cms csum _ ims isum _ nms nsum; do
     ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "-" }'; }
     if [ "$csum" = "$isum" ] && [ "$csum" = "$nsum" ]; then same="equal ($csum)"
     else same="DIFFER: $csum / $isum / $nsum"; fi
-    printf '%-11s %13s %13s %13s %12s %12s  %s\n' "$name" "$cms" "$ims" "$nms" \
+    printf '%-14s %13s %13s %13s %12s %12s  %s\n' "$name" "$cms" "$ims" "$nms" \
       "$(ratio "$ims" "$cms")" "$(ratio "$cms" "$nms")" "$same"
   done

@@ -17,3 +17,4 @@ time("fib", bench_fib, ROUNDS);
 time("typedLoop", bench_typedLoop, ROUNDS);
 time("properties", bench_properties, ROUNDS);
 time("strings", bench_strings, ROUNDS);
+time("sortComparator", bench_sortComparator, ROUNDS);

@@ -47,4 +47,25 @@ package {
     }
     return text.length;
   }
+
+  public function difference(a, b) {
+    return a - b;
+  }
+  public function compareInts(a, b) {
+    return difference(a, b);
+  }
+  public function bench_sortComparator() {
+    var values = [];
+    var x = 1;
+    for (var i = 0; i < 3000; i++) {
+      x = (x * 75 + 74) % 65537;
+      values.push(x);
+    }
+    values.sort(compareInts);
+    var total = 0;
+    for (var k = 0; k < 3000; k++) {
+      total += values[k] * (k % 7);
+    }
+    return total;
+  }
 }

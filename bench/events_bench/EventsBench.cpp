@@ -5,6 +5,8 @@
 // which must make nothing.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -75,15 +77,21 @@ void withDispatcher(int count, bool scriptHeld, const std::function<void(LsrunCo
     });
 }
 
+// The counter every variant reports alike, Node's too: plain nanoseconds per listener call, from the
+// wall time of the timed loop.
+void setNanosecondsPerListener(benchmark::State& state, std::chrono::steady_clock::duration elapsed, int count) {
+    const double nanoseconds = std::chrono::duration<double, std::nano>(elapsed).count();
+    state.counters["ns_per_listener"] = nanoseconds / (static_cast<double>(state.iterations()) * count);
+}
+
 void dispatchToCompiledListeners(benchmark::State& state, bool scriptHeld) {
     const int count = static_cast<int>(state.range(0));
     withDispatcher(count, scriptHeld, [&](LsrunCore& core, EventDispatcherObject& dispatcher) {
         vexcore::String* tick = core.internConstantStringLatin1("tick");
+        const auto start = std::chrono::steady_clock::now();
         for (auto _ : state) benchmark::DoNotOptimize(dispatcher.dispatchSimpleEvent(tick, false, false));
+        setNanosecondsPerListener(state, std::chrono::steady_clock::now() - start, count);
     });
-    state.counters["ns_per_listener"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * count,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Held by the native stack only, the dispatcher goes back to the zero-count table on every dispatch.
@@ -99,13 +107,12 @@ void CppCallbacks(benchmark::State& state) {
     int calls = 0;
     std::vector<std::function<void(int&)>> callbacks;
     for (int i = 0; i < count; ++i) callbacks.emplace_back([](int& total) { ++total; });
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (const auto& callback : callbacks) callback(calls);
         benchmark::DoNotOptimize(calls);
     }
-    state.counters["ns_per_listener"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * count,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    setNanosecondsPerListener(state, std::chrono::steady_clock::now() - start, count);
 }
 BENCHMARK(CppCallbacks)->Arg(1)->Arg(8)->Arg(64);
 

@@ -1,6 +1,6 @@
 // The host's cost of an idle player frame: one headless-host frame whose display-link tick runs the
 // platform player's frame on a movie with nothing to do, against the host frame with a bare clear
-// (headless_host_bench's BM_IdleHostFrame). Goal: at most 0.1 ms more than the bare host frame.
+// (BM_IdleHostFrame of HeadlessHostBench.cpp, linked into this binary). Goal: at most 0.1 ms more than the bare host frame.
 #include <benchmark/benchmark.h>
 
 #include "platform/gl/GLDispatch.h"

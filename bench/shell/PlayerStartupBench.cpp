@@ -2,7 +2,7 @@
 // - the demo program (the player with the demo's code compiled in) playing its first frame headless,
 //   on the CPU engine and on the GPU engine;
 // - lsrun running the demo's first frame as a plain script (the VM's own start-up);
-// - the EGL floor is headless_host_bench's BM_EglFloorContextAndReadback.
+// - the EGL floor, BM_EglFloorContextAndReadback of HeadlessHostBench.cpp, linked into this binary.
 // Goal: the player's start-up to its first frame takes at most 1.5 times lsrun's plus the EGL floor.
 #include <benchmark/benchmark.h>
 

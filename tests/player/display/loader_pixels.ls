@@ -4,8 +4,9 @@
 // with load of its URL and with loadBytes of its bytes, and getPixel32 of every pixel must match the
 // reference. An opaque pixel's channels may differ by the line's tolerance (0 for a lossless format);
 // a translucent one's colour also by the step of the premultiplied store (256 / alpha, up), its alpha
-// not at all; a clear pixel is 0. One line per image and way: "ok", or the count of pixels off and the
-// first of them.
+// not at all; a clear pixel is 0. The bitmap's transparent flag must be the line's: set exactly when
+// the file can hold translucent pixels. One line per image and way: "ok", or the count of pixels off and
+// the first of them, or the flag that differs.
 package {
   import lumio.display.Bitmap;
   import lumio.display.BitmapData;
@@ -40,7 +41,7 @@ package {
       }
       var fields:Array = String(lines.shift()).split(" ");
       var image:Object = {name: fields[0], file: fields[1], tolerance: int(fields[2]), width: int(fields[3]),
-                          height: int(fields[4]), pixels: String(fields[5]).split(",")};
+                          height: int(fields[4]), transparent: fields[5] == "1", pixels: String(fields[6]).split(",")};
       load(image, "url", function(loader:Loader):void { loader.load(new URLRequest(image.file)); }, function():void {
         var bytes:URLLoader = new URLLoader();
         bytes.dataFormat = URLLoaderDataFormat.BINARY;
@@ -69,6 +70,7 @@ package {
       if (bitmap.width != image.width || bitmap.height != image.height) {
         return "size " + bitmap.width + "x" + bitmap.height + ", not " + image.width + "x" + image.height;
       }
+      if (bitmap.transparent != image.transparent) return "transparent " + bitmap.transparent + ", not " + image.transparent;
       var off:int = 0;
       var first:String = "";
       for (var y:int = 0; y < image.height; y++) {

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Plays sound_sources' movie with --wav and checks its two stretches of 1.5 s.
+"""Plays sound_sources' movie with --wav and checks its three stretches of 1.5 s.
 
 Usage: check_sound_sources.py PLAYER [PLAYER_ARGS...] MOVIE
 
@@ -9,7 +9,8 @@ and after the fade-in every period's level must be within 2 % of the sine's, wit
 frames in a row under a tenth of full level. The embedded sound: beep.wav as sox decodes it to
 16-bit stereo, aligned by cross-correlation; after the fade-in the heard samples must correlate with
 it by 0.9999 and differ from it by at most 1 unit RMS, and the rest of the stretch must be silent
-(within 3 units).
+(within 3 units). The loaded sound: chord.mp3 as mpg123 decodes it, compared as check_sound_wav.py
+compares sound_mix's plays of the same file from a ByteArray.
 """
 import os
 import subprocess
@@ -18,6 +19,8 @@ import tempfile
 import wave
 
 import numpy as np
+
+import check_sound_wav
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 STRETCH = 66150
@@ -89,7 +92,7 @@ def check_beep(window, reference):
 def main():
     with tempfile.TemporaryDirectory() as tmp:
         wav = os.path.join(tmp, 'played.wav')
-        command = sys.argv[1:-1] + ['--frames', '90', '--wav', wav, sys.argv[-1]]
+        command = sys.argv[1:-1] + ['--frames', '135', '--wav', wav, sys.argv[-1]]
         status = subprocess.run(command, stdout=subprocess.DEVNULL).returncode
         if status != 0:
             print('the player ended with status %d' % status)
@@ -98,6 +101,9 @@ def main():
         reference_wav = os.path.join(tmp, 'beep.wav')
         subprocess.run(['sox', '-D', os.path.join(HERE, 'beep.wav'), '-b', '16', '-c', '2', reference_wav], check=True)
         failures = check_tone(played[:STRETCH]) + check_beep(played[STRETCH:2 * STRETCH], read_wav(reference_wav))
+        chord = check_sound_wav.stereo(read_wav(check_sound_wav.decode(tmp, 'chord.mp3')))
+        loaded = check_sound_wav.check('loaded', played[2 * STRETCH:3 * STRETCH], chord, False)
+        failures += [loaded] if loaded else []
         for failure in failures:
             print(failure)
         return 1 if failures else 0

@@ -1,13 +1,15 @@
-// Two sources of sound, each alone in its stretch of 1.5 s, which check_sound_sources.py finds in the
+// Three sources of sound, each alone in its stretch of 1.5 s, which check_sound_sources.py finds in the
 // WAV the player writes: a 440 Hz sine at half scale that "sampleData" listeners generate over many
 // events, 4096 frames each, for 1 s (each event's array must come empty, at position 0); then, at
-// frame 45, the movie's sound 1 (beep.wav) played by Beep, the Sound subclass the movie binds to it.
+// frame 45, the movie's sound 1 (beep.wav) played by Beep, the Sound subclass the movie binds to it;
+// then, at frame 90, chord.mp3 loaded by its URL beside the movie and played as soon as it is asked.
 package {
   import lumio.display.MovieClip;
   import lumio.events.Event;
   import lumio.events.SampleDataEvent;
   import lumio.media.Sound;
   import lumio.media.SoundChannel;
+  import lumio.net.URLRequest;
 
   public class sound_sources extends MovieClip {
     private static const TONE_FRAMES:int = 44100;
@@ -46,6 +48,10 @@ package {
         var beep:Beep = new Beep();
         trace("beep length", Math.round(beep.length), "bytes", beep.bytesLoaded, beep.bytesTotal);
         played("beep", beep.play());
+      } else if (frame == 90) {
+        var loaded:Sound = new Sound(new URLRequest("chord.mp3"));
+        loaded.addEventListener(Event.COMPLETE, function(e:Event):void { trace("loaded bytes", loaded.bytesLoaded); });
+        played("loaded", loaded.play());
       }
     }
   }

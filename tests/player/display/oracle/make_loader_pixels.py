@@ -11,8 +11,10 @@ back exactly. One GIF has its palette moved into a local colour table after a de
 that only a decoder that takes the local table gets the reference colours.
 
 Writes into each OUT_DIR the images and loader_pixels.txt, one line per image:
-NAME FILE TOLERANCE WIDTH HEIGHT P0,P1,...  (unpremultiplied 0xAARRGGBB words in hex, row by row).
+NAME FILE TOLERANCE WIDTH HEIGHT ALPHA P0,P1,...  (unpremultiplied 0xAARRGGBB words in hex, row by row).
 TOLERANCE is the largest difference allowed in any colour channel of an opaque pixel (0: lossless).
+ALPHA is 1 when the file can hold translucent pixels (an alpha channel, a PNG tRNS chunk, a GIF's
+transparent index, as Pillow reads the file), else 0: the bitmap's transparent flag must say the same.
 """
 import io
 import os
@@ -65,6 +67,11 @@ def pillow_rgba(path, frame=0):
     return np.asarray(image.convert('RGBA'))
 
 
+def has_alpha(path):
+    image = Image.open(path)
+    return image.mode in ('RGBA', 'LA', 'PA') or 'transparency' in image.info
+
+
 def ppm_rgba(data):
     image = Image.open(io.BytesIO(data))
     return np.asarray(image.convert('RGBA'))
@@ -105,7 +112,7 @@ def make(tmp):
     cases = []
 
     def png(name, path):
-        cases.append((name, path, 0, pillow_rgba(path)))
+        cases.append((name, path, 0, has_alpha(path), pillow_rgba(path)))
 
     # PNG: each colour type at each depth it allows (the bit depth and colour type forced where the
     # encoder would choose), and Adam7.
@@ -136,7 +143,7 @@ def make(tmp):
 
     # GIF: the first frame of each, as Pillow reads it.
     def gif(name, path):
-        cases.append((name, path, 0, pillow_rgba(path, 0)))
+        cases.append((name, path, 0, has_alpha(path), pillow_rgba(path, 0)))
 
     gif('gif_global', save(tmp, 'gif_global.gif', palette_image, interlace=False))
     gif('gif_global_interlaced', save(tmp, 'gif_global_interlaced.gif', palette256, interlace=True))
@@ -159,7 +166,7 @@ def make(tmp):
         path = os.path.join(tmp, name + '.jpg')
         subprocess.check_call(['cjpeg', '-quality', '80', *options, '-outfile', path, source])
         decoded = subprocess.run(['djpeg', '-pnm', path], check=True, stdout=subprocess.PIPE).stdout
-        cases.append((name, path, 1, ppm_rgba(decoded)))
+        cases.append((name, path, 1, False, ppm_rgba(decoded)))
 
     # JPEG XR: JxrEncApp from a 24-bit BMP, lossless and lossy; JxrDecApp's decoding as the reference.
     bmp = save(tmp, 'source.bmp', rgb_image)
@@ -168,17 +175,17 @@ def make(tmp):
         subprocess.check_call(['JxrEncApp', '-i', bmp, '-o', path, *options], stdout=subprocess.DEVNULL)
         decoded_bmp = os.path.join(tmp, name + '_decoded.bmp')
         subprocess.check_call(['JxrDecApp', '-i', path, '-o', decoded_bmp], stdout=subprocess.DEVNULL)
-        cases.append((name, path, tolerance, pillow_rgba(decoded_bmp)))
+        cases.append((name, path, tolerance, False, pillow_rgba(decoded_bmp)))
     return cases
 
 
-def table_line(name, path, tolerance, rgba):
+def table_line(name, path, tolerance, alpha, rgba):
     height, width = rgba.shape[:2]
     words = []
     for r, g, b, a in rgba.reshape(-1, 4).astype(np.uint32):
         # A clear pixel has no colour.
         words.append('%x' % (0 if a == 0 else (a << 24) | (r << 16) | (g << 8) | b))
-    return '%s %s %d %d %d %s' % (name, os.path.basename(path), tolerance, width, height, ','.join(words))
+    return '%s %s %d %d %d %d %s' % (name, os.path.basename(path), tolerance, width, height, alpha, ','.join(words))
 
 
 def main():
@@ -188,7 +195,7 @@ def main():
         lines = [table_line(*case) for case in cases]
         for out in sys.argv[1:]:
             os.makedirs(out, exist_ok=True)
-            for _, path, _, _ in cases:
+            for _, path, _, _, _ in cases:
                 shutil.copyfile(path, os.path.join(out, os.path.basename(path)))
             with open(os.path.join(out, 'loader_pixels.txt'), 'w') as f:
                 f.write('\n'.join(lines) + '\n')
