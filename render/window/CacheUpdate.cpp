@@ -209,6 +209,8 @@ void CacheTarget::redrawDirty(CacheNode& node) {
         if (!cache.lock(&pass)) continue;
         state |= kCacheStateCacheLocked;
         r.setTarget(&cache, &pass, 0);
+        // The stage's flags, as every rasteriser above this one has them: smoothing as the quality allows.
+        if (window() != nullptr) r.setBitmapFlags(window()->rasterFlags());
         r.reset();
         r.setBackground(bgr, !opaque);
         node.drawContent(r, drawMatrix, cx, nullptr);

@@ -77,6 +77,8 @@ void DisplayList::setStageMatrix(const SRECT& frame, const SRECT& view, int32_t 
     }
     stageMatrix_ = layout.matrix;
     rasterFlags_ = newFlags;
+    // The rasteriser smooths bitmaps (and area-averages shrunk ones) only as these flags allow.
+    raster().setBitmapFlags(newFlags);
     if (player_) invalidateEverything();
 }
 

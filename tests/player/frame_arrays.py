@@ -11,11 +11,17 @@ def read_arrays(paths):
             for width, height, rgb in read_rgb_all(paths, drop_alpha=True)]
 
 
-def differing_pixels(got, want, tolerance):
+def differing_pixels(got, want, tolerance, blends=False):
     """How many pixels of GOT have no pixel of WANT (of the same size) within one pixel of them that
-    lies within TOLERANCE of them in every channel."""
+    lies within TOLERANCE of them in every channel. With BLENDS, a pixel of GOT also matches when each
+    of its channels lies within TOLERANCE of the range of that channel over those nine pixels of WANT,
+    as a smoothed picture's pixel on an edge mixes the colours on both sides."""
     height, width = want.shape[:2]
     padded = np.pad(want, ((1, 1), (1, 1), (0, 0)), mode="edge")
-    nearest = np.min([np.abs(padded[dy:dy + height, dx:dx + width] - got).max(axis=2)
-                      for dy in range(3) for dx in range(3)], axis=0)
-    return int((nearest > tolerance).sum())
+    around = [padded[dy:dy + height, dx:dx + width] for dy in range(3) for dx in range(3)]
+    nearest = np.min([np.abs(pixels - got).max(axis=2) for pixels in around], axis=0)
+    off = nearest > tolerance
+    if blends:
+        low, high = np.min(around, axis=0), np.max(around, axis=0)
+        off &= ((got < low - tolerance) | (got > high + tolerance)).any(axis=2)
+    return int(off.sum())

@@ -10,7 +10,8 @@
 # 200 x 200 stage; ImageMagick's perspective distortion draws the flat card onto white at those
 # corners, and frame 4N + 2 is compared with it: "MODE project N: matches" when at most 0.5% of the
 # card's pixels differ by more than a quarter of the range in some channel from every pixel of the
-# expected picture within one pixel of them (edges may fall a pixel apart).
+# expected picture within one pixel of them (edges may fall a pixel apart), and from the range of
+# those pixels' colours (the player smooths the projected cache, so its edges mix both sides).
 set -u
 here=$(dirname "$0")
 . "$here/../render_modes.sh"
@@ -75,7 +76,7 @@ for index, (line, state, _) in enumerate(checks):
     card_pixels = int((want.min(axis=2) < 200).sum())
     # A pixel differs when no expected pixel within one pixel of it is close: the edges of the two
     # drawings may fall a pixel apart.
-    differing = differing_pixels(got, want, 64)
+    differing = differing_pixels(got, want, 64, blends=True)
     verdicts[line] = "%d: %s" % (state, "matches" if card_pixels > 500 and differing <= 0.005 * card_pixels else
                                  "%d of %d pixels differ" % (differing, card_pixels))
 for line in lines:
