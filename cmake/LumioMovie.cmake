@@ -5,6 +5,9 @@
 #             SOURCES main.ls [more.ls...]     script sources: the one-frame movie of their main file
 #             | MANIFEST movie.json            or a manifest (README, "Movie composer")
 #             [DEPS block...]                  script blocks of lumio_script_block given with -L
+#             [LIBRARIES library...]           library blocks (lumio_movie_library) the movie links:
+#                                              the libraries they use and they, in load order, each
+#                                              given with --library (their code tags come first)
 #             [DEPENDS file...]                further inputs a manifest names (images, sounds, fonts)
 #             [OPTIONS arg...])                further lmvc options (--size, --fps, --compress, --stubs, -g)
 #
@@ -12,7 +15,7 @@
 # the caller's scope) to the movie's absolute path. Sources are compiled against the engine's
 # blocks, which the movie therefore depends on.
 function(lumio_movie name)
-  cmake_parse_arguments(ARG "" "OUTPUT;MANIFEST" "SOURCES;DEPS;DEPENDS;OPTIONS" ${ARGN})
+  cmake_parse_arguments(ARG "" "OUTPUT;MANIFEST" "SOURCES;DEPS;LIBRARIES;DEPENDS;OPTIONS" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS OR NOT ARG_OUTPUT)
     message(FATAL_ERROR "lumio_movie(${name}): needs OUTPUT and SOURCES or MANIFEST (${ARG_UNPARSED_ARGUMENTS})")
   endif()
@@ -26,6 +29,12 @@ function(lumio_movie name)
     get_target_property(dep_file ${dep}_block LUMIO_BLOCK_FILE)
     list(APPEND arguments -L "${dep_file}")
     list(APPEND inputs ${dep}_block "${dep_file}")
+  endforeach()
+  lumio_library_closure(libraries ${ARG_LIBRARIES})
+  foreach(library IN LISTS libraries)
+    get_target_property(library_file ${library}_block LUMIO_BLOCK_FILE)
+    list(APPEND arguments --library "${library_file}")
+    list(APPEND inputs ${library}_block "${library_file}")
   endforeach()
   if(ARG_MANIFEST)
     cmake_path(ABSOLUTE_PATH ARG_MANIFEST BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" OUTPUT_VARIABLE manifest)

@@ -17,6 +17,14 @@
 # windowed back end on SDL's off-screen driver (inside its wrapper too). A test marked <name>.lsrun (a
 # program that makes no display object: its lines come from its entry script) runs a fourth way,
 # player.lsrun.<area>.<name>: lsrun runs the movie's block and must print the same.
+#
+# lumio_player_tests(DIR folder [PREFIX prefix] [LIBRARIES library...] [STRESS area.name...] [WINDOWED])
+# registers the tests of folder/<area>/ so, named prefix.interp.<area>.<name> and so on (PREFIX
+# "player" by default), their movies and runner under the prefix's own names. LIBRARIES: library
+# blocks (lumio_movie_library) every test's movie links, whole in the interpreted movies and as
+# stubs in the compiled ones, whose compiled code the prefix's runner links; the lsrun runs load them
+# before the test's block. STRESS: the tests that also run under collector stress (below). WINDOWED:
+# the tests with an input script run the windowed way too.
 
 set(LUMIO_OUTPUT_TEST_RUNNER "${CMAKE_CURRENT_LIST_DIR}/../run_output_test.sh")
 
@@ -75,7 +83,19 @@ set(LUMIO_PLAYER_SLOW_UNDER_STRESS bitmap.bitmapdata_draw_shown_into_itself text
     textengine.text_line_turns xml.xml_document)
 
 function(lumio_player_tests)
-  cmake_parse_arguments(ARG "" "DIR" "" ${ARGN})
+  cmake_parse_arguments(ARG "WINDOWED" "DIR;PREFIX" "LIBRARIES;STRESS" ${ARGN})
+  if(NOT ARG_PREFIX)
+    set(ARG_PREFIX player)
+  endif()
+  set(prefix ${ARG_PREFIX})
+  string(MAKE_C_IDENTIFIER "${prefix}" prefix_id)
+  set(runner_name lumio_${prefix_id}_test_runner)
+  lumio_library_closure(libraries ${ARG_LIBRARIES})
+  set(library_files)
+  foreach(library IN LISTS libraries)
+    get_target_property(library_file ${library}_block LUMIO_BLOCK_FILE)
+    list(APPEND library_files "${library_file}")
+  endforeach()
   file(GLOB sources CONFIGURE_DEPENDS "${ARG_DIR}/*/*.ls")
   set(blocks)
   set(stress_registered)
@@ -88,7 +108,7 @@ function(lumio_player_tests)
     if(NOT EXISTS "${expected}")
       continue()
     endif()
-    set(id player_${area}_${name})
+    set(id ${prefix_id}_${area}_${name})
     set(switches "--frames 10")
     if(EXISTS "${area_dir}/${name}.switches")
       file(STRINGS "${area_dir}/${name}.switches" switches LIMIT_COUNT 1)
@@ -100,7 +120,7 @@ function(lumio_player_tests)
     # An area's fixtures.cmake writes the files its tests load beside both folders of movies (FIXTURE_DIRS).
     if(EXISTS "${area_dir}/fixtures.cmake" AND NOT area IN_LIST fixture_areas)
       list(APPEND fixture_areas ${area})
-      set(FIXTURE_DIRS "${CMAKE_CURRENT_BINARY_DIR}/player/${area}" "${CMAKE_CURRENT_BINARY_DIR}/player/${area}/stubs")
+      set(FIXTURE_DIRS "${CMAKE_CURRENT_BINARY_DIR}/${prefix}/${area}" "${CMAKE_CURRENT_BINARY_DIR}/${prefix}/${area}/stubs")
       include("${area_dir}/fixtures.cmake")
     endif()
     # <name>.wrapper names a script beside the test that runs the player (it gets the command).
@@ -124,13 +144,14 @@ function(lumio_player_tests)
     # An area's configuration files (a script limit, say) lie beside both forms of its movies.
     foreach(config zq.cfg zqs.cfg oem.cfg)
       if(EXISTS "${area_dir}/${config}")
-        configure_file("${area_dir}/${config}" player/${area}/${config} COPYONLY)
-        configure_file("${area_dir}/${config}" player/${area}/stubs/${config} COPYONLY)
+        configure_file("${area_dir}/${config}" ${prefix}/${area}/${config} COPYONLY)
+        configure_file("${area_dir}/${config}" ${prefix}/${area}/stubs/${config} COPYONLY)
       endif()
     endforeach()
-    lumio_movie(${id} OUTPUT player/${area}/${name}.lmv ${movie_input})
-    lumio_movie(${id}_stubs OUTPUT player/${area}/stubs/${name}.lmv ${movie_input} OPTIONS --stubs)
-    lumio_movie_code(${id}_code SOURCES "${source}" ${code_debug})
+    lumio_movie(${id} OUTPUT ${prefix}/${area}/${name}.lmv ${movie_input} LIBRARIES ${libraries})
+    lumio_movie(${id}_stubs OUTPUT ${prefix}/${area}/stubs/${name}.lmv ${movie_input} LIBRARIES ${libraries}
+                OPTIONS --stubs)
+    lumio_movie_code(${id}_code SOURCES "${source}" DEPS ${libraries} ${code_debug})
     # <name>.shipping marks a test whose compiled code must run as built for shipping (loops the
     # optimiser vectorises, say): it gets a player of its own at that level.
     if(EXISTS "${area_dir}/${name}.shipping")
@@ -139,12 +160,12 @@ function(lumio_player_tests)
       set(aot_runner ${id}_runner)
     else()
       list(APPEND blocks ${id}_code)
-      set(aot_runner lumio_player_test_runner)
+      set(aot_runner ${runner_name})
     endif()
-    add_test(NAME player.interp.${area}.${name}
+    add_test(NAME ${prefix}.interp.${area}.${name}
              COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" ${wrapper} $<TARGET_FILE:lumio> --interpret
                      ${switches} "${${id}_MOVIE_FILE}")
-    add_test(NAME player.aot.${area}.${name}
+    add_test(NAME ${prefix}.aot.${area}.${name}
              COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" ${wrapper}
                      "${CMAKE_CURRENT_BINARY_DIR}/player/as-lumio/${aot_runner}/lumio"
                      ${switches} "${${id}_stubs_MOVIE_FILE}")
@@ -166,53 +187,54 @@ function(lumio_player_tests)
     if("${area}.${name}" IN_LIST LUMIO_PLAYER_SLOW_UNDER_STRESS)
       set(labels slow_under_stress)
     endif()
-    set_tests_properties(player.interp.${area}.${name} player.aot.${area}.${name} PROPERTIES TIMEOUT 60
+    set_tests_properties(${prefix}.interp.${area}.${name} ${prefix}.aot.${area}.${name} PROPERTIES TIMEOUT 60
                          ENVIRONMENT "${environment}" LABELS "${labels}")
     # The collector-stress run plays the interpreted run's movie (taking turns with it when a wrapper
     # keeps files beside the movie).
-    if("${area}.${name}" IN_LIST LUMIO_PLAYER_STRESS_TESTS)
+    if("${area}.${name}" IN_LIST ARG_STRESS)
       list(APPEND stress_registered "${area}.${name}")
-      add_test(NAME player.stress.${area}.${name}
+      add_test(NAME ${prefix}.stress.${area}.${name}
                COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" ${wrapper} $<TARGET_FILE:lumio> --interpret
                        ${switches} "${${id}_MOVIE_FILE}")
-      set_tests_properties(player.stress.${area}.${name} PROPERTIES TIMEOUT 120 LABELS gc_stress
+      set_tests_properties(${prefix}.stress.${area}.${name} PROPERTIES TIMEOUT 120 LABELS gc_stress
                            ENVIRONMENT "${environment};PELGC_STRESS=1;PELGC_VERIFY=1")
       if(wrapper)
-        set_tests_properties(player.interp.${area}.${name} player.stress.${area}.${name} PROPERTIES RESOURCE_LOCK ${id})
+        set_tests_properties(${prefix}.interp.${area}.${name} ${prefix}.stress.${area}.${name} PROPERTIES RESOURCE_LOCK ${id})
       endif()
     endif()
     # A program that makes no display object also runs on lsrun, in the same environment.
     if(EXISTS "${area_dir}/${name}.lsrun")
       get_target_property(code_block_file ${id}_code_block LUMIO_BLOCK_FILE)
-      add_test(NAME player.lsrun.${area}.${name}
-               COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" $<TARGET_FILE:lsrun> "${code_block_file}")
-      set_tests_properties(player.lsrun.${area}.${name} PROPERTIES TIMEOUT 60 ENVIRONMENT "${environment}")
+      add_test(NAME ${prefix}.lsrun.${area}.${name}
+               COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" $<TARGET_FILE:lsrun> ${library_files}
+                       "${code_block_file}")
+      set_tests_properties(${prefix}.lsrun.${area}.${name} PROPERTIES TIMEOUT 60 ENVIRONMENT "${environment}")
     endif()
     # A test with an input script also runs in the windowed back end, on SDL's off-screen video driver:
     # the lines pass through the window's event queue (as SDL's own finger, key and window events where
     # SDL has them) and must give the same output. It plays the interpreted run's movie: with a wrapper
     # (whose files beside the movie are the movie's) the two runs take turns.
-    if(EXISTS "${area_dir}/${name}.in")
-      add_test(NAME player.window.${area}.${name}
+    if(ARG_WINDOWED AND EXISTS "${area_dir}/${name}.in")
+      add_test(NAME ${prefix}.window.${area}.${name}
                COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" ${wrapper} $<TARGET_FILE:lumio> --interpret
                        ${switches} "${${id}_MOVIE_FILE}")
-      set_tests_properties(player.window.${area}.${name} PROPERTIES TIMEOUT 60
+      set_tests_properties(${prefix}.window.${area}.${name} PROPERTIES TIMEOUT 60
                            ENVIRONMENT "${environment};SDL_VIDEODRIVER=offscreen")
       if(wrapper)
-        set_tests_properties(player.interp.${area}.${name} player.window.${area}.${name} PROPERTIES RESOURCE_LOCK ${id})
+        set_tests_properties(${prefix}.interp.${area}.${name} ${prefix}.window.${area}.${name} PROPERTIES RESOURCE_LOCK ${id})
       endif()
     endif()
   endforeach()
   if(blocks)
-    lumio_movie_player(lumio_player_test_runner BLOCKS ${blocks})
-    lumio_player_runner_as_lumio(lumio_player_test_runner)
+    lumio_movie_player(${runner_name} BLOCKS ${blocks})
+    lumio_player_runner_as_lumio(${runner_name})
   endif()
   # A listed test that is gone (renamed, say) would leave the stress runs without a word.
-  foreach(listed IN LISTS LUMIO_PLAYER_STRESS_TESTS)
+  foreach(listed IN LISTS ARG_STRESS)
     if(NOT listed IN_LIST stress_registered)
-      message(FATAL_ERROR "LUMIO_PLAYER_STRESS_TESTS names ${listed}, which is no player test")
+      message(FATAL_ERROR "lumio_player_tests(DIR ${ARG_DIR}): STRESS names ${listed}, which is no test there")
     endif()
   endforeach()
 endfunction()
 
-lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}")
+lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}" WINDOWED STRESS ${LUMIO_PLAYER_STRESS_TESTS})

@@ -1,8 +1,8 @@
 // The movie composer.
 //
 //   lmvc -o OUT.lmv [--size WxH] [--fps N] [--background RRGGBB] [--movie-version N]
-//        [--compress none|zlib|lzma] [--stubs] [-g] [-L DEP.abc]... MAIN.ls [MORE.ls]...
-//   lmvc -o OUT.lmv [--compress none|zlib|lzma] [--stubs] --manifest MOVIE.json
+//        [--compress none|zlib|lzma] [--stubs] [-g] [-L DEP.abc]... [--library LIB.abc]... MAIN.ls [MORE.ls]...
+//   lmvc -o OUT.lmv [--compress none|zlib|lzma] [--stubs] [--library LIB.abc]... --manifest MOVIE.json
 //   lmvc --dump MOVIE.lmv
 //   lmvc --extract ID DIR MOVIE.lmv
 //
@@ -10,6 +10,9 @@
 // block) into one block and writes a one-frame movie whose document class is the first public
 // class of MAIN.ls. --stubs writes the 24-byte stub of the compiled block in place of the block; -g
 // compiles with source file and line records (as lsc -g, and a manifest's code entry with "debug").
+// --library names a library block the movie links: its scripts are compiled against it (a manifest's
+// code entries too) and its code tag (its stub with --stubs) comes first, after the file attributes,
+// the libraries in the order given.
 // Manifest mode writes the movie a JSON manifest describes (README, "Movie composer").
 // --extract writes the bytes of character ID into DIR (the image, sound, data or font file it was
 // made from when there is one) and prints the path.
@@ -47,8 +50,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: lmvc -o OUT.lmv [--size WxH] [--fps N] [--background RRGGBB] [--movie-version N]\n"
-    "            [--compress none|zlib|lzma] [--stubs] [-g] [-L DEP.abc]... MAIN.ls [MORE.ls]...\n"
-    "       lmvc -o OUT.lmv [--compress none|zlib|lzma] [--stubs] --manifest MOVIE.json\n"
+    "            [--compress none|zlib|lzma] [--stubs] [-g] [-L DEP.abc]... [--library LIB.abc]...\n"
+    "            MAIN.ls [MORE.ls]...\n"
+    "       lmvc -o OUT.lmv [--compress none|zlib|lzma] [--stubs] [--library LIB.abc]... --manifest MOVIE.json\n"
     "       lmvc --dump MOVIE.lmv\n"
     "       lmvc --extract ID DIR MOVIE.lmv\n"
     "       lmvc --help | --version\n";
@@ -111,15 +115,18 @@ int run(const std::vector<std::string>& args) {
   std::string manifest;
   lmvc::Compression compression = lmvc::Compression::None;
   lmvc::SourceMovieOptions options;
+  std::vector<std::filesystem::path> libraries;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const bool takesValue = arg == "-o" || arg == "-L" || arg == "--manifest" || arg == "--size" || arg == "--fps" ||
-                            arg == "--background" || arg == "--movie-version" || arg == "--compress";
+    const bool takesValue = arg == "-o" || arg == "-L" || arg == "--library" || arg == "--manifest" || arg == "--size" ||
+                            arg == "--fps" || arg == "--background" || arg == "--movie-version" || arg == "--compress";
     if (takesValue && i + 1 >= args.size()) throw UsageError{arg + " needs a value"};
     if (arg == "-o") {
       output = args[++i];
     } else if (arg == "-L") {
       options.scripts.dependencies.emplace_back(args[++i]);
+    } else if (arg == "--library") {
+      libraries.emplace_back(args[++i]);
     } else if (arg == "--manifest") {
       manifest = args[++i];
     } else if (takesValue && lmvc::applyHeaderOption(arg, args[i + 1], options)) {
@@ -138,6 +145,8 @@ int run(const std::vector<std::string>& args) {
   }
   if (output.empty()) throw UsageError{"no output file (-o)"};
   options.scripts.defaultBlocks = lsc::compiler::defaultBlocks(LSC_DEFAULT_BLOCKS);
+  std::vector<lmvc::Tag> libraryTags = lmvc::libraryCodeTags(libraries, options.stubs, nullptr);
+  options.scripts.defaultBlocks.insert(options.scripts.defaultBlocks.end(), libraries.begin(), libraries.end());
   lmvc::Movie movie;
   if (!manifest.empty()) {
     if (!options.scripts.sources.empty()) throw lmvc::ComposeError("sources are given in the manifest, not with --manifest");
@@ -150,6 +159,7 @@ int run(const std::vector<std::string>& args) {
     if (options.scripts.sources.empty()) throw UsageError{"no source files"};
     movie = lmvc::composeSourceMovie(options);
   }
+  lmvc::placeLibraryCodeTags(movie, std::move(libraryTags));
   writeFile(output, lmvc::compressMovie(lmvc::serialize(movie), compression));
   return 0;
 }
@@ -158,7 +168,7 @@ int run(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   lumio::tools::ToolCommandLine commandLine("lmvc", kUsage,
-                                            {"-o", "-L", "--manifest", "--size", "--fps", "--background",
+                                            {"-o", "-L", "--library", "--manifest", "--size", "--fps", "--background",
                                              "--movie-version", "--compress", "--dump", "--extract"});
   if (std::optional<int> status = commandLine.read(withMovieVersion({argv + 1, argv + argc}))) return *status;
   try {

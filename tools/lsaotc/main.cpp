@@ -1,13 +1,15 @@
 // lsaotc: translates a bytecode block to C++ ahead of time.
 //
 //   lsaotc --block X.abc --name NAME --out X.cpp [--glue SYMBOL] [--dep D.abc]... [--parts N] [--untyped]
-//          [--verbose]
+//          [--require-typed] [--verbose]
 //
 // NAME (a C identifier) names the generated descriptor `vexcore::aot::compiledBlock_NAME()`;
 // --glue names the block's native glue descriptor function when the block has natives. The block
 // is loaded after the builtin block and the --dep blocks, in order, into a core that verifies every
 // method; what the verifier proves types the translation (--untyped: every method in the simple
-// form). When the block does not load so, the translation is untyped and a line says why. --parts N
+// form). When the block does not load so, the translation is untyped and a line says why; with
+// --require-typed that is a failure instead (status 1, nothing written), so that a build notices a
+// block whose dependency blocks were not given. --parts N
 // writes the translation as N sources that compile apart: X.cpp and X_part1.cpp .. X_part<N-1>.cpp
 // (BlockTranslator.h). --verbose lists the methods left to the interpreter. An output is rewritten
 // only when its text changes, and whole (through a file renamed into place). A wrong command line
@@ -34,7 +36,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: lsaotc --block X.abc --name NAME --out X.cpp [--glue SYMBOL] [--dep D.abc]... [--parts N]\n"
-    "              [--untyped] [--verbose]\n"
+    "              [--untyped] [--require-typed] [--verbose]\n"
     "       lsaotc --help | --version\n";
 
 struct Options {
@@ -45,6 +47,7 @@ struct Options {
   std::vector<std::string> dependencies;
   int parts = 1;
   bool untyped = false;
+  bool requireTyped = false;
   bool verbose = false;
 };
 
@@ -73,12 +76,15 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& words, O
       }
     } else if (argument == "--untyped") {
       options.untyped = true;
+    } else if (argument == "--require-typed") {
+      options.requireTyped = true;
     } else if (argument == "--verbose") {
       options.verbose = true;
     } else {
       return (argument.starts_with("-") ? "unknown option " : "unexpected argument ") + argument;
     }
   }
+  if (options.untyped && options.requireTyped) return std::string("--untyped and --require-typed contradict each other");
   if (options.block.empty()) return std::string("no block (--block)");
   if (options.name.empty()) return std::string("no name (--name)");
   if (options.out.empty()) return std::string("no output file (--out)");
@@ -127,6 +133,10 @@ int main(int argc, char** argv) {
   if (!options.untyped) {
     std::string failure;
     types = lsaotc::verifyBlockTypes(bytes, dependencies, failure);
+    if (!types && options.requireTyped) {
+      std::fprintf(stderr, "lsaotc: %s: cannot be translated typed: %s\n", options.name.c_str(), failure.c_str());
+      return 1;
+    }
     if (!types) std::fprintf(stderr, "lsaotc: %s: translated untyped: %s\n", options.name.c_str(), failure.c_str());
   }
   const lsaotc::BlockTranslation translation =

@@ -6,7 +6,9 @@
 //
 // Composes the movie as lmvc --stubs does (the one-frame movie of the sources, or the manifest's movie,
 // the engine's blocks given by --engine-block), and writes every block it wrote a stub for into DIR as
-// block_N.abc: lsbuild translates and links exactly those, so each stub names a block of the program.
+// block_N.abc, in the order the player loads them: lsbuild translates and links exactly those, so each
+// stub names a block of the program. Each -L block is a library the movie links: the sources are
+// compiled against it and its stub comes first (lmvc --library), the libraries in the order given.
 // -g keeps source files and lines in the blocks compiled from sources (a manifest's code entry that says
 // "debug": false goes without). Errors print "lsbuild: WHERE: MESSAGE" and exit with status 1.
 
@@ -38,6 +40,7 @@ int run(const std::vector<std::string>& args) {
   std::vector<std::string> headerOptions;
   lmvc::SourceMovieOptions options;
   options.stubs = true;
+  std::vector<std::filesystem::path> libraries;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool takesValue = arg == "-o" || arg == "--blocks" || arg == "--engine-block" || arg == "-L" ||
@@ -52,7 +55,7 @@ int run(const std::vector<std::string>& args) {
     } else if (arg == "--engine-block") {
       options.scripts.defaultBlocks.emplace_back(args[++i]);
     } else if (arg == "-L") {
-      options.scripts.dependencies.emplace_back(args[++i]);
+      libraries.emplace_back(args[++i]);
     } else if (arg == "--manifest") {
       manifest = args[++i];
     } else if (takesValue && lmvc::applyHeaderOption(arg, args[i + 1], options)) {
@@ -67,11 +70,12 @@ int run(const std::vector<std::string>& args) {
   }
   if (output.empty() || blocksDir.empty()) throw lmvc::ComposeError("no output file (-o) or block folder (--blocks)");
   lmvc::StubbedBlocks stubbed;
+  std::vector<lmvc::Tag> libraryTags = lmvc::libraryCodeTags(libraries, true, &stubbed);
   lmvc::Movie movie;
   lmvc::Compression compression = lmvc::Compression::None;
   if (!manifest.empty()) {
     if (!options.scripts.sources.empty()) throw lmvc::ComposeError("sources are given in the manifest, not with --manifest");
-    if (!options.scripts.dependencies.empty()) throw lmvc::ComposeError("-L blocks are given in the manifest (\"deps\"), not with --manifest");
+    if (!libraries.empty()) throw lmvc::ComposeError("-L blocks are given in the manifest (\"deps\"), not with --manifest");
     if (!headerOptions.empty()) throw lmvc::ComposeError(headerOptions.front() + " is given in the manifest, not with --manifest");
     const lmvc::ManifestContext context{manifest, options.scripts.defaultBlocks, true, options.scripts.debugInfo, &stubbed};
     lmvc::ManifestMovie composed = lmvc::composeManifestMovie(context);
@@ -80,8 +84,10 @@ int run(const std::vector<std::string>& args) {
   } else {
     if (options.scripts.sources.empty()) throw lmvc::ComposeError("no source files");
     options.stubbedBlocks = &stubbed;
+    options.scripts.dependencies = libraries;
     movie = lmvc::composeSourceMovie(options);
   }
+  lmvc::placeLibraryCodeTags(movie, std::move(libraryTags));
   if (stubbed.blocks().empty()) throw lmvc::ComposeError(manifest.string(), "no code entry of the movie is written as a stub");
   writeFile(output, lmvc::compressMovie(lmvc::serialize(movie), compression));
   for (std::size_t i = 0; i < stubbed.blocks().size(); ++i) {

@@ -1,6 +1,8 @@
 #include "tools/lmvc/compose/CodeTags.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "tools/lmvc/format/ComposeError.h"
 #include "tools/lmvc/format/MovieWriter.h"
@@ -33,6 +35,25 @@ Tag codeTag(const CodeBlockTag& code) {
     out.bytes(code.block);
   }
   return {static_cast<std::uint16_t>(TagCode::DoABC), out.take(), true};
+}
+
+std::vector<Tag> libraryCodeTags(const std::vector<std::filesystem::path>& libraries, bool stubs,
+                                 StubbedBlocks* stubbed) {
+  std::vector<Tag> tags;
+  for (const std::filesystem::path& library : libraries) {
+    std::ifstream in(library, std::ios::binary);
+    if (!in) throw ComposeError(library.string(), "cannot read the library block");
+    const std::vector<std::uint8_t> block{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (stubs && stubbed != nullptr) stubbed->add(block);
+    tags.push_back(codeTag({block, library.stem().string(), false, stubs}));
+  }
+  return tags;
+}
+
+void placeLibraryCodeTags(Movie& movie, std::vector<Tag> libraryTags) {
+  auto at = movie.tags.begin();
+  if (at != movie.tags.end() && at->code == static_cast<std::uint16_t>(TagCode::FileAttributes)) ++at;
+  movie.tags.insert(at, std::make_move_iterator(libraryTags.begin()), std::make_move_iterator(libraryTags.end()));
 }
 
 Tag symbolClassTag(const std::vector<std::pair<std::uint16_t, std::string>>& entries) {

@@ -4,6 +4,7 @@
 // and the symbol-class table.
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <utility>
@@ -38,6 +39,15 @@ class StubbedBlocks {
  private:
   std::vector<std::vector<std::uint8_t>> blocks_;
 };
+
+// The code tags of the library blocks a movie links, in the order given (each library after the ones
+// it depends on), named after their files: each block whole, or its stub with `stubs` (then added to
+// `stubbed`, before the movie's own blocks, when given). Throws ComposeError for a file it cannot read.
+[[nodiscard]] std::vector<Tag> libraryCodeTags(const std::vector<std::filesystem::path>& libraries, bool stubs,
+                                               StubbedBlocks* stubbed);
+// Puts the libraries' code tags at the front of the movie, after its file attributes, so that their
+// classes are defined before any code of the movie runs.
+void placeLibraryCodeTags(Movie& movie, std::vector<Tag> libraryTags);
 
 // Entries (character id, qualified class name); id 0 is the movie's document class.
 [[nodiscard]] Tag symbolClassTag(const std::vector<std::pair<std::uint16_t, std::string>>& entries);
