@@ -1,0 +1,84 @@
+// The framework's running instances and the static accessors through which any framework code
+// reaches the current one's context, painter, juggler, content scale factor and frame number. An
+// instance registers itself when made and makes itself current; disposing it unregisters it and
+// leaves no current instance when it was the current one. The instance's own set-up (its stage,
+// GPU context, painter and frame loop) comes with the frame loop; until then these fields are what
+// the accessors read.
+package skylark.core {
+  import lumio.display3D.Context3D;
+  import lumio.errors.IllegalOperationError;
+  import lumio.ui.Multitouch;
+  import lumio.ui.MultitouchInputMode;
+
+  import skylark.display.Stage;
+  import skylark.rendering.Painter;
+
+  public class Skylark {
+    private static var sCurrent:Skylark;
+    // Made at the first use: a class's own initialiser cannot make a vector of the class yet.
+    private static var sAll:Vector.<Skylark>;
+
+    private var _stage:Stage;
+    private var _painter:Painter;
+    private var _context:Context3D;
+    private var _juggler:Object;
+    private var _contentScaleFactor:Number = 1.0;
+    private var _frameID:uint;
+    private var _requiresRedraw:Boolean;
+
+    public function Skylark(stage:Stage = null, painter:Painter = null) {
+      _stage = stage;
+      _painter = painter;
+      if (sAll == null) sAll = new Vector.<Skylark>();
+      sAll[sAll.length] = this;
+      makeCurrent();
+    }
+
+    public function makeCurrent():void {
+      sCurrent = this;
+    }
+
+    public function dispose():void {
+      var index:int = sAll ? sAll.indexOf(this) : -1;
+      if (index != -1) sAll.removeAt(index);
+      if (sCurrent == this) sCurrent = null;
+    }
+
+    public function get stage():Stage { return _stage; }
+    public function get painter():Painter { return _painter; }
+    public function get context():Context3D { return _context; }
+    public function get juggler():Object { return _juggler; }
+    public function get contentScaleFactor():Number { return _contentScaleFactor; }
+
+    // The frame counter; the frame loop advances it once a frame.
+    public function get frameID():uint { return _frameID; }
+    public function set frameID(value:uint):void { _frameID = value; }
+
+    // The next frame is drawn even when nothing on the stage changed.
+    public function setRequiresRedraw():void { _requiresRedraw = true; }
+    public function get requiresRedraw():Boolean { return _requiresRedraw; }
+
+    public static function get current():Skylark { return sCurrent; }
+    public static function get all():Vector.<Skylark> {
+      if (sAll == null) sAll = new Vector.<Skylark>();
+      return sAll;
+    }
+    public static function get context():Context3D { return sCurrent ? sCurrent.context : null; }
+    public static function get juggler():Object { return sCurrent ? sCurrent.juggler : null; }
+    public static function get painter():Painter { return sCurrent ? sCurrent.painter : null; }
+    public static function get contentScaleFactor():Number { return sCurrent ? sCurrent.contentScaleFactor : 1.0; }
+    public static function get frameID():uint { return sCurrent ? sCurrent.frameID : 0; }
+
+    public static function get multitouchEnabled():Boolean {
+      return Multitouch.inputMode == MultitouchInputMode.TOUCH_POINT;
+    }
+
+    // Only before any instance exists, whether or not the mode would change.
+    public static function set multitouchEnabled(value:Boolean):void {
+      if (sCurrent) {
+        throw new IllegalOperationError("'multitouchEnabled' must be set before Skylark instance is created");
+      }
+      Multitouch.inputMode = value ? MultitouchInputMode.TOUCH_POINT : MultitouchInputMode.NONE;
+    }
+  }
+}

@@ -1,0 +1,73 @@
+// A recording stand-in for the painter, until the GPU painter replaces it: it keeps the frame number,
+// a batch position that drawing advances and cached replays move on by the replayed span, and one
+// text line per call the display tree makes, so that a walk of the tree can be read back.
+package skylark.rendering {
+  import lumio.geom.Matrix;
+
+  import skylark.core.skylark_internal;
+  import skylark.display.DisplayObject;
+
+  use namespace skylark_internal;
+
+  public class Painter {
+    private var _frameID:uint;
+    // Batches drawn so far this frame.
+    private var _position:int;
+    private var _lines:Vector.<String> = new Vector.<String>();
+
+    public function Painter() {
+    }
+
+    public function get frameID():uint { return _frameID; }
+    public function set frameID(value:uint):void { _frameID = value; }
+
+    // What the walk asked for since the last call, one line a call; the record starts again empty.
+    public function takeLines():Vector.<String> {
+      var lines:Vector.<String> = _lines;
+      _lines = new Vector.<String>();
+      return lines;
+    }
+
+    // The frame starts over at batch 0.
+    public function nextFrame():void {
+      ++_frameID;
+      _position = 0;
+    }
+
+    // A mesh drawn: one batch further.
+    public function drawMesh(name:String):void {
+      _lines[_lines.length] = "draw " + name + " at " + _position;
+      ++_position;
+    }
+
+    public function pushState(token:BatchToken = null):void {
+      if (token) token.setTo(_position);
+    }
+
+    public function popState(token:BatchToken = null):void {
+      if (token) token.setTo(_position);
+    }
+
+    public function setStateTo(transformationMatrix:Matrix, alphaFactor:Number = 1.0, blendMode:String = "auto"):void {
+    }
+
+    // The batches between the two tokens of the last frame drawn again at the current position.
+    public function drawFromCache(startToken:BatchToken, endToken:BatchToken):void {
+      _lines[_lines.length] = "replay " + startToken.batchID + ".." + endToken.batchID + " at " + _position;
+      _position += endToken.batchID - startToken.batchID;
+    }
+
+    public function drawMask(mask:DisplayObject, maskee:DisplayObject = null):void {
+      _lines[_lines.length] = "mask " + mask.name + " over " + (maskee ? maskee.name : null);
+    }
+
+    public function eraseMask(mask:DisplayObject, maskee:DisplayObject = null):void {
+      _lines[_lines.length] = "unmask " + mask.name;
+    }
+
+    // The node and its ancestors are drawn afresh in the next frame.
+    public function excludeFromCache(object:DisplayObject):void {
+      if (object) object.excludeFromCache();
+    }
+  }
+}
