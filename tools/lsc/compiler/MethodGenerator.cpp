@@ -762,6 +762,7 @@ void MethodGenerator::emitClassCreation(ClassSymbol* symbol, std::uint32_t class
 
 std::uint32_t MethodGenerator::finish() {
   checkFallsOffEnd();
+  checkUnassignedReads();
   if (code().isReachable()) code().emit(Opcode::ReturnVoid);
   block::MethodBody body = code().finish(methodIndex_, setup_.outerScopeDepth);
   body.traits = std::move(activationTraits_);
