@@ -107,18 +107,17 @@ bool comparesByContent(const ClassSymbol* symbol) {
 
 // Whether an equality comparison of values of the two types can only be false (when neither is
 // null): the primitives convert among themselves for `==` (for `===` only the numbers compare
-// alike); a String or Boolean never equals an instance of a sealed class, no primitive is strictly
-// equal to an object, and two objects of unrelated classes are never the same object.
+// alike); a String or Boolean never equals an instance of a sealed class, and no primitive is
+// strictly equal to an object. Two objects are left alone: the player's getters may give an object
+// of another class than they declare (a button's state's parent is the button).
 bool neverEqual(const ClassSymbol* left, const ClassSymbol* right, bool strictEquality) {
   if (left == right || comparesByContent(left) || comparesByContent(right)) return false;
   if (isPrimitive(left) && isPrimitive(right)) return strictEquality && !(isNumeric(left) && isNumeric(right));
-  if (isPrimitive(left) || isPrimitive(right)) {
-    if (strictEquality) return true;
-    const ClassSymbol* primitive = isPrimitive(left) ? left : right;
-    const ClassSymbol* other = isPrimitive(left) ? right : left;
-    return !isNumeric(primitive) && !other->isDynamic && !other->isInterface;
-  }
-  return !coercible(left, right) && !coercible(right, left);
+  if (!isPrimitive(left) && !isPrimitive(right)) return false;
+  if (strictEquality) return true;
+  const ClassSymbol* primitive = isPrimitive(left) ? left : right;
+  const ClassSymbol* other = isPrimitive(left) ? right : left;
+  return !isNumeric(primitive) && !other->isDynamic && !other->isInterface;
 }
 
 // Names of the properties of a value of this type are strings: it is no Dictionary (whose keys
