@@ -167,7 +167,7 @@ class MethodGenerator {
   [[nodiscard]] bool runsOnInstance() const;
   [[nodiscard]] ClassSymbol* builtin(const char* name) { return shared_.symbols.builtinClass(name); }
   [[nodiscard]] TypeRef resolveType(const Node* typeName) { return shared_.types.resolveType(*context_, typeName); }
-  void error(const Node* at, std::string message);
+  void error(const Node* at, MessageId id, std::initializer_list<std::string_view> arguments = {});
 
   // ---- Scope stack and temporaries (MethodGenerator.cpp)
   void pushScope(ScopeEntry::Kind kind, std::uint32_t reg);

@@ -162,7 +162,7 @@ bool MethodGenerator::qualifierNamespace(const Node* qualifier, NamespaceId& res
     } else if (word == "internal") {
       result = context_->internalNs;
     } else if (setup_.owner == nullptr) {
-      error(qualifier, "'" + word + "' is only meaningful inside a class");
+      error(qualifier, MessageId::AccessOutsideClass, {word});
       return false;
     } else {
       result = word == "private" ? setup_.owner->privateNs : setup_.owner->protectedNs;
@@ -184,7 +184,7 @@ bool MethodGenerator::qualifierNamespace(const Node* qualifier, NamespaceId& res
       return true;
     }
   }
-  if (report) error(qualifier, "a namespace qualifier must name a namespace");
+  if (report) error(qualifier, MessageId::QualifierNotNamespace);
   return false;
 }
 
@@ -228,7 +228,7 @@ std::uint32_t MethodGenerator::emitQualifiedParts(const Node* name, bool attribu
     emitExpression(local);
     ++pushed;
     if (!ns) return pool.multinameIndex(Multiname::of(attribute ? ConstantKind::RtQNameLateAttribute : ConstantKind::RtQNameLate, 0, 0, 0));
-    if (*ns == 0) error(name, "a computed name needs a namespace");
+    if (*ns == 0) error(name, MessageId::ComputedNameNamespace);
     const std::uint32_t set = pool.namespaceSetIndex({*ns});
     return pool.multinameIndex(
         Multiname::of(attribute ? ConstantKind::MultinameLateAttribute : ConstantKind::MultinameLate, 0, 0, set));
@@ -269,7 +269,7 @@ std::uint32_t MethodGenerator::emitNameParts(const Node* name, const ValueType& 
           Multiname::of(ConstantKind::MultinameAttribute, 0, pool.stringIndex(attribute->text), openSet()));
     }
     default:
-      error(name, "this is not a property name");
+      error(name, MessageId::NotAPropertyName);
       return openName("");
   }
 }
@@ -290,7 +290,7 @@ MethodGenerator::Reference MethodGenerator::referenceOf(const Node* target, bool
                                   qualified->child(0)->kind == NodeKind::Wildcard ||
                                   qualifierNamespace(qualified->child(0), ns);
       if (computed || !knownNamespace) {
-        if (knownNamespace) error(target, "this qualified name is not supported here");
+        if (knownNamespace) error(target, MessageId::UnsupportedQualifiedName);
         reference.name = openName("");
         return reference;
       }
@@ -317,7 +317,7 @@ MethodGenerator::Reference MethodGenerator::referenceOf(const Node* target, bool
       reference.late = true;
       return reference;
     default:
-      error(target, "this expression cannot be assigned to");
+      error(target, MessageId::NotAssignable);
       reference.kind = Reference::Kind::Property;
       reference.object = target;
       reference.late = false;
@@ -355,7 +355,7 @@ int MethodGenerator::emitReferenceBase(Reference& reference) {
     case Reference::Kind::Super: {
       ValueType objectType;
       if (reference.kind == Reference::Kind::Super && !superAllowed()) {
-        error(reference.object, "'super' can only be used in the methods of a class with a base class");
+        error(reference.object, MessageId::MisplacedSuper);
       }
       if (reference.kind == Reference::Kind::Super) {
         code().emit(Opcode::GetLocal0);
@@ -569,7 +569,7 @@ ValueType MethodGenerator::emitCall(const Node* call, bool discard) {
   };
   if (callee->kind == NodeKind::Super) {
     if (setup_.role != MethodRole::InstanceInit || !superAllowed()) {
-      error(callee, "'super()' can only be called in the constructor of a class with a base class");
+      error(callee, MessageId::MisplacedSuperCall);
     }
     code().emit(Opcode::GetLocal0);
     const int count = emitArguments(call, 1);
@@ -590,8 +590,8 @@ ValueType MethodGenerator::emitCall(const Node* call, bool discard) {
       if (const std::optional<Intrinsic> intrinsic = intrinsicOf(reference.member->name)) {
         const int count = emitArguments(call, 1);
         if (count != intrinsic->arguments) {
-          error(call, "'" + std::string(intrinsic->name) + "' takes " + std::to_string(intrinsic->arguments) +
-                          (intrinsic->arguments == 1 ? " argument" : " arguments"));
+          error(call, MessageId::IntrinsicArguments,
+                {intrinsic->name, std::to_string(intrinsic->arguments), intrinsic->arguments == 1 ? "argument" : "arguments"});
           for (int i = 0; i < count; ++i) code().emit(Opcode::Pop);
           finishValue(false);
           return {};
@@ -658,15 +658,15 @@ ValueType MethodGenerator::emitNew(const Node* creation) {
 
 void MethodGenerator::checkWritable(const Reference& reference, const Node* at) {
   if (reference.kind == Reference::Kind::SelfName && !reference.probesWith) {
-    error(at, "'" + at->text + "' names the function expression itself and cannot be assigned to");
+    error(at, MessageId::FunctionSelfNameAssigned, {at->text});
     return;
   }
   const Member* member = reference.member;
   if (member == nullptr) return;
   if (member->kind == MemberKind::Const || member->kind == MemberKind::Class || member->kind == MemberKind::Namespace) {
-    error(at, "'" + member->name.name + "' is a constant and cannot be assigned to");
+    error(at, MessageId::ConstantAssigned, {member->name.name});
   } else if (member->kind == MemberKind::Method || member->kind == MemberKind::Function) {
-    error(at, "'" + member->name.name + "' is a method and cannot be assigned to");
+    error(at, MessageId::MethodAssigned, {member->name.name});
   }
 }
 
@@ -806,7 +806,7 @@ ValueType MethodGenerator::emitUnary(const Node* expression) {
     case TokenKind::MinusMinus:
       return emitUpdate(expression, true, false);
     default:
-      error(expression, "unsupported operator '" + std::string(tokenSpelling(expression->op)) + "'");
+      error(expression, MessageId::UnsupportedOperator, {std::string(tokenSpelling(expression->op))});
       emitExpression(operand);
       return {};
   }
@@ -839,7 +839,7 @@ ValueType MethodGenerator::emitBinary(const Node* expression) {
   const ValueType rightType = emitExpression(right);
   const Opcode opcode = arithmeticOpcode(op);
   if (opcode == Opcode::Nop) {
-    error(expression, "unsupported operator '" + std::string(tokenSpelling(op)) + "'");
+    error(expression, MessageId::UnsupportedOperator, {std::string(tokenSpelling(op))});
     code().emit(Opcode::Pop);
     return {};
   }
@@ -1079,7 +1079,7 @@ ValueType MethodGenerator::emitExpression(const Node* expression) {
     case NodeKind::Function:
       return emitFunctionExpression(expression);
     default:
-      error(expression, "this expression is not supported here");
+      error(expression, MessageId::UnsupportedExpression);
       code().emit(Opcode::PushUndefined);
       return {};
   }

@@ -82,7 +82,7 @@ void MethodGenerator::emitStatement(const Node* statement) {
       emitDefaultXmlNamespace(statement);
       return;
     default:
-      error(statement, "this statement is not supported here");
+      error(statement, MessageId::UnsupportedStatement);
       return;
   }
 }
@@ -348,8 +348,12 @@ void MethodGenerator::emitJump(const Node* statement, ExitKind kind) {
       return;
     }
   }
-  error(statement, std::string(kind == ExitKind::Break ? "'break'" : "'continue'") +
-                       (label.empty() ? " is not inside a loop" : " names no enclosing label '" + label + "'"));
+  const char* jump = kind == ExitKind::Break ? "break" : "continue";
+  if (label.empty()) {
+    error(statement, MessageId::JumpOutsideLoop, {jump});
+  } else {
+    error(statement, MessageId::JumpToUnknownLabel, {jump, label});
+  }
 }
 
 void MethodGenerator::emitExit(std::size_t target, ExitKind kind) {
@@ -408,7 +412,7 @@ void MethodGenerator::emitReturn(const Node* statement) {
   const Node* value = statement->child(0);
   const bool throughFinally = std::any_of(control_.begin(), control_.end(),
                                           [](const Control& entry) { return entry.kind == Control::Kind::Finally; });
-  if (value != nullptr && returnType_.isVoid) error(value, "a function returning void cannot return a value");
+  if (value != nullptr && returnType_.isVoid) error(value, MessageId::VoidFunctionReturnsValue);
   if (!throughFinally) {
     if (value == nullptr) {
       checkReturnValue(statement, {});

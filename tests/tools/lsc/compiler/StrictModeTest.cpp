@@ -365,7 +365,7 @@ TEST(StrictModeLimits, MaxErrorsStopsTheReportWithOneLastEntry) {
   EXPECT_EQ(compiler.errors(),
             "test.ls:1:13: error: [L1101] implicit coercion of a value of type 'String' to the unrelated type 'int'\n"
             "test.ls:2:13: error: [L1101] implicit coercion of a value of type 'String' to the unrelated type 'int'\n"
-            "test.ls:3:13: error: too many errors; stopping here\n");
+            "test.ls:3:13: error: [L1408] too many errors; stopping here\n");
 }
 
 TEST(StrictModeLimits, TheReportShowsTheSourceLineWithACaret) {
