@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -84,11 +85,15 @@ std::optional<std::string> readText(const std::string& path) {
   return text.str();
 }
 
+// An error about a whole file, before any compilation: "FILE:1:1: error: [L1404] ...".
+void printFileError(const std::string& path, lsc::MessageId id, std::initializer_list<std::string_view> arguments = {}) {
+  std::cerr << path << ":1:1: error: [" << lsc::messageCode(id) << "] " << lsc::messageText(id, arguments) << "\n";
+}
+
 int dump(const std::string& path) {
   lsc::block::BlockResult<lsc::block::Block> block = lsc::block::BlockReader::readFile(path);
   if (!block.ok()) {
-    std::cerr << path << ":1:1: error: [" << lsc::messageCode(lsc::MessageId::UnreadableBlock) << "] "
-              << lsc::messageText(lsc::MessageId::UnreadableBlock, {block.error().toString()}) << "\n";
+    printFileError(path, lsc::MessageId::UnreadableBlock, {block.error().toString()});
     return 1;
   }
   lsc::block::disassemble(block.value(), std::cout);
@@ -162,7 +167,7 @@ int main(int argc, char** argv) {
   for (const std::string& path : sources) {
     std::optional<std::string> text = readText(path);
     if (!text) {
-      std::cerr << path << ":1:1: error: cannot read the file\n";
+      printFileError(path, lsc::MessageId::UnreadableSource);
       unreadable = true;
       continue;
     }

@@ -196,11 +196,11 @@ TEST_F(CommandTest, BadInputFailsCleanly) {
       {"-o out.abc", "no source files", 2},
       {"-o out.abc --frobnicate x.ls", "unknown option --frobnicate", 2},
       {"-o out.abc --private-namespace x.ls x.ls", "--private-namespace needs FILE=URI", 2},
-      {"-o out.abc " + (directory_ / "absent.ls").string(), "cannot read the file", 1},
-      {"--dump " + junk, "error:", 1},
-      {"-o out.abc -L " + junk + " " + write("ok.ls", "trace(1);\n"), "cannot read the block", 1},
+      {"-o out.abc " + (directory_ / "absent.ls").string(), "error: [L1409] cannot read the file", 1},
+      {"--dump " + junk, "error: [L1404] cannot read the block", 1},
+      {"-o out.abc -L " + junk + " " + write("ok.ls", "trace(1);\n"), "error: [L1404] cannot read the block", 1},
       {"-o out.abc -L " + (directory_ / "absent.abc").string() + " " + write("ok.ls", "trace(1);\n"),
-       "cannot read the block", 1},
+       "error: [L1404] cannot read the block", 1},
   };
   for (const auto& badCase : cases) {
     const Outcome outcome = run(badCase.arguments);
