@@ -18,8 +18,9 @@
 // Strict mode is on unless --no-strict is given: expressions are checked against their static
 // types (see Compiler::setStrict); a source opts out alone with a leading "// lsc:no-strict" comment.
 //
-// Errors are printed as "file:line:col: error: message" (numbered ones as "error: [L1101] message"),
-// each followed by its source line and a caret under the column, and make the command exit with
+// Errors are printed as "file:line:col: error: [L1101] message" (the id of its row in
+// tools/lsc/syntax/CompileMessages.def), each followed by its source line and a caret under the
+// column, and make the command exit with
 // status 1; at most --max-errors of them (100 by default). A wrong command line prints the usage and
 // exits with status 2. The block is written whole or not at all (tools/cli/OutputFile.h). Warnings ("warning: [L1201] ...") are
 // printed the same way and do not fail; a leading "// lsc:no-warnings" comment silences a file's.
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -45,6 +47,7 @@
 #include "tools/lsc/compiler/ClassOrder.h"
 #include "tools/lsc/compiler/Compiler.h"
 #include "tools/lsc/compiler/DefaultBlocks.h"
+#include "tools/lsc/syntax/CompileMessage.h"
 
 // The default blocks, as paths relative to the folder of the lsc executable separated by ':'; CMake
 // sets them for the build tree lsc is built in.
@@ -82,10 +85,15 @@ std::optional<std::string> readText(const std::string& path) {
   return text.str();
 }
 
+// An error about a whole file, before any compilation: "FILE:1:1: error: [L1404] ...".
+void printFileError(const std::string& path, lsc::MessageId id, std::initializer_list<std::string_view> arguments = {}) {
+  std::cerr << path << ":1:1: error: [" << lsc::messageCode(id) << "] " << lsc::messageText(id, arguments) << "\n";
+}
+
 int dump(const std::string& path) {
   lsc::block::BlockResult<lsc::block::Block> block = lsc::block::BlockReader::readFile(path);
   if (!block.ok()) {
-    std::cerr << path << ":1:1: error: " << block.error().toString() << "\n";
+    printFileError(path, lsc::MessageId::UnreadableBlock, {block.error().toString()});
     return 1;
   }
   lsc::block::disassemble(block.value(), std::cout);
@@ -159,7 +167,7 @@ int main(int argc, char** argv) {
   for (const std::string& path : sources) {
     std::optional<std::string> text = readText(path);
     if (!text) {
-      std::cerr << path << ":1:1: error: cannot read the file\n";
+      printFileError(path, lsc::MessageId::UnreadableSource);
       unreadable = true;
       continue;
     }

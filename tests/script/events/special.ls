@@ -122,9 +122,15 @@ attempt("stack of null", function():* { return new HTMLUncaughtScriptExceptionEv
 attempt("stack of undefined", function():* { return new HTMLUncaughtScriptExceptionEvent(undefined); });
 attempt("stack not an array", function():* { return new HTMLUncaughtScriptExceptionEvent({stackTrace: "text"}); });
 
-// Required parameters.
-attempt("soft keyboard", function():* { return new SoftKeyboardEvent("softKeyboardActivate", false, false, null); });
-attempt("browser invoke", function():* { return new BrowserInvokeEvent("browserInvoke", false, false, [], "remote"); });
+// Required parameters, left out where the compiler cannot see them: through a class value.
+attempt("soft keyboard", function():* {
+  var made:Class = SoftKeyboardEvent;
+  return new made("softKeyboardActivate", false, false, null);
+});
+attempt("browser invoke", function():* {
+  var made:Class = BrowserInvokeEvent;
+  return new made("browserInvoke", false, false, [], "remote");
+});
 
 // Touch samples: floats read from a byte array, written back in triples.
 var samples:ByteArray = new ByteArray();

@@ -59,7 +59,11 @@ trace("lengths:", none.length, three.length, rest.length, Function.length, funct
 // The Function class: constructing without arguments gives an empty function; any text is refused.
 var empty:Function = new Function();
 trace("empty:", empty(), typeof empty, empty.length);
-attempt("new Function with a body", function():* { return new Function("return 1"); });
+// Through a class value: the compiler knows that the constructor takes no body.
+attempt("new Function with a body", function():* {
+  var made:Class = Function;
+  return new made("return 1");
+});
 trace("prototype:", Function.prototype(), Function.prototype.toString(), Function.prototype.toLocaleString(),
       Function.prototype.toString === Function.prototype.toLocaleString);
 var listed:int = 0;

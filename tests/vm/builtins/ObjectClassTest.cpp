@@ -26,7 +26,8 @@ TEST_P(ObjectClassTest, ComputesTheValue) {
 const ObjectCase kObjectCases[] = {
     {"NewObjectIsPlain", "var o:Object = new Object(); result = (o is Object) + ',' + Object.prototype.isPrototypeOf(o);",
      "true,true"},
-    {"NewObjectOfValueIsTheValue", "var s:String = 'x'; result = new Object(s) === s;", "true"},
+    // Object's constructor is declared without parameters: the value goes through a class value.
+    {"NewObjectOfValueIsTheValue", "var s:String = 'x'; var made:Class = Object; result = new made(s) === s;", "true"},
     {"CallOfNullMakesAnObject", "result = typeof Object(null);", "object"},
     {"OwnDynamicProperty", "var o:Object = {a: 1}; result = o.hasOwnProperty('a') + ',' + o.hasOwnProperty('b');",
      "true,false"},

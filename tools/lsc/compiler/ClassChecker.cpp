@@ -32,16 +32,17 @@ Member* overridden(const ClassSymbol* symbol, const Member* member) {
 
 }  // namespace
 
-void ClassChecker::error(const Member* member, const ClassSymbol* symbol, std::string message) {
+void ClassChecker::error(const Member* member, const ClassSymbol* symbol, MessageId id,
+                         std::initializer_list<std::string_view> arguments) {
   const Node* at = member != nullptr && member->node != nullptr ? member->node : symbol->node;
-  if (at != nullptr) diagnostics_.error(at->location, std::move(message));
+  if (at != nullptr) diagnostics_.report(at->location, id, arguments);
 }
 
 void ClassChecker::checkCycles(ClassSymbol* symbol) {
   std::set<const ClassSymbol*> seen{symbol};
   for (ClassSymbol* level = symbol->base; level != nullptr; level = level->base) {
     if (!seen.insert(level).second || level == symbol) {
-      error(nullptr, symbol, "class '" + symbol->name.name + "' inherits from itself");
+      error(nullptr, symbol, MessageId::CircularClass, {symbol->name.name});
       symbol->base = nullptr;
       return;
     }
@@ -55,7 +56,7 @@ void ClassChecker::checkCycles(ClassSymbol* symbol) {
     return false;
   };
   if (symbol->isInterface && reaches(symbol, 0)) {
-    error(nullptr, symbol, "interface '" + symbol->name.name + "' extends itself");
+    error(nullptr, symbol, MessageId::CircularInterface, {symbol->name.name});
     symbol->interfaces.clear();
   }
 }
@@ -72,32 +73,32 @@ void ClassChecker::checkOverride(ClassSymbol* symbol, Member* member) {
   const std::string& name = member->name.name;
   Member* base = member->name.ns.isPrivate() ? nullptr : overridden(symbol, member);
   if (member->isSlot()) {
-    if (base != nullptr) error(member, symbol, "'" + name + "' conflicts with an inherited definition");
+    if (base != nullptr) error(member, symbol, MessageId::ConflictsWithInheritedDefinition, {name});
     return;
   }
   if (base == nullptr) {
-    if (member->isOverride) error(member, symbol, "'" + name + "' overrides nothing in a base class");
+    if (member->isOverride) error(member, symbol, MessageId::OverridesNothing, {name});
     return;
   }
   if (base->isSlot()) {
-    error(member, symbol, "'" + name + "' conflicts with an inherited variable");
+    error(member, symbol, MessageId::ConflictsWithInheritedVariable, {name});
     return;
   }
   if (member->isAccessor() != base->isAccessor()) {
-    error(member, symbol, "'" + name + "' conflicts with an inherited " + (base->isAccessor() ? "accessor" : "method"));
+    error(member, symbol, MessageId::ConflictsWithInheritedMember, {name, (base->isAccessor() ? "accessor" : "method")});
     return;
   }
   // A setter may join a base getter (and the reverse) without replacing anything.
   if (member->kind != base->kind) {
-    if (member->isOverride) error(member, symbol, "'" + name + "' overrides nothing in a base class");
+    if (member->isOverride) error(member, symbol, MessageId::OverridesNothing, {name});
     return;
   }
   if (!member->isOverride) {
-    error(member, symbol, "'" + name + "' needs 'override' to replace the method of a base class");
+    error(member, symbol, MessageId::OverrideMissing, {name});
   } else if (base->isFinal) {
-    error(member, symbol, "'" + name + "' cannot override a final method");
+    error(member, symbol, MessageId::OverridesFinal, {name});
   } else if (!sameSignature(*member, *base)) {
-    error(member, symbol, "'" + name + "' is an incompatible override");
+    error(member, symbol, MessageId::IncompatibleOverride, {name});
   }
 }
 
@@ -110,13 +111,10 @@ void ClassChecker::checkInterface(ClassSymbol* symbol, ClassSymbol* implemented)
       if (candidate != nullptr && candidate->kind == required->kind) found = candidate;
     }
     if (found == nullptr) {
-      error(nullptr, symbol,
-            "class '" + symbol->name.name + "' does not implement '" + required->name.name + "' of interface '" +
-                implemented->name.name + "'");
+      error(nullptr, symbol, MessageId::InterfaceMethodMissing, {symbol->name.name, required->name.name, implemented->name.name});
     } else if (!sameSignature(*found, *required)) {
       error(
-          found->owner == symbol ? found : nullptr, symbol,
-          "'" + required->name.name + "' does not match its declaration in interface '" + implemented->name.name + "'");
+          found->owner == symbol ? found : nullptr, symbol, MessageId::InterfaceMethodMismatch, {required->name.name, implemented->name.name});
     }
   }
   for (ClassSymbol* extended : implemented->interfaces) checkInterface(symbol, extended);

@@ -21,7 +21,8 @@ class ClassChecker {
   void checkOverride(ClassSymbol* symbol, Member* member);
   void checkInterface(ClassSymbol* symbol, ClassSymbol* implemented);
   [[nodiscard]] bool sameSignature(const Member& a, const Member& b) const;
-  void error(const Member* member, const ClassSymbol* symbol, std::string message);
+  void error(const Member* member, const ClassSymbol* symbol, MessageId id,
+             std::initializer_list<std::string_view> arguments = {});
 
   Diagnostics& diagnostics_;
 };

@@ -36,11 +36,11 @@ std::uint32_t ClassGenerator::methodOf(ClassSymbol* symbol, Member* member) {
   setup.outerScopeDepth = methodScopeDepth(symbol) - (member->isStatic ? 1 : 0);
   if (symbol->isInterface || setup.function->child(2) == nullptr) {
     if (!symbol->isInterface && !member->isNative) {
-      shared_.diagnostics.error(member->node->location, "method '" + member->name.name + "' needs a body");
+      shared_.diagnostics.report(member->node->location, MessageId::MethodWithoutBody, {member->name.name});
     }
     return shared_.addMethod(MethodGenerator::signatureOf(shared_, setup, nullptr));
   }
-  if (member->isNative) shared_.diagnostics.error(member->node->location, "a native method has no body");
+  if (member->isNative) shared_.diagnostics.report(member->node->location, MessageId::NativeMethodBody);
   MethodGenerator generator(shared_, nullptr, setup);
   generator.begin();
   generator.emitStatements(setup.function->child(2)->children);
@@ -94,8 +94,7 @@ std::uint32_t ClassGenerator::instanceInitialiser(ClassSymbol* symbol, const std
     // Native code constructs the instance: the method has no body, so nothing can run the
     // variables' initialisers.
     for (const Node* binding : initialisers) {
-      shared_.diagnostics.error(binding->location, "'" + binding->text +
-                                                       "' cannot be initialised here: the class's constructor is native");
+      shared_.diagnostics.report(binding->location, MessageId::InitialiserOfNativeClass, {binding->text});
     }
     return shared_.addMethod(MethodGenerator::signatureOf(shared_, setup, nullptr));
   }

@@ -48,20 +48,19 @@ std::vector<ClassSymbol*> orderClasses(const std::vector<ClassSymbol*>& classes,
   for (const std::string& name : manifest) {
     const auto found = byName.find(name);
     if (found == byName.end()) {
-      diagnostics.error(where, "the manifest names class '" + name + "', which no source defines");
+      diagnostics.report(where, MessageId::ManifestClassUnknown, {name});
       continue;
     }
     ClassSymbol* symbol = found->second;
     if (!placed.insert(symbol).second) {
-      diagnostics.error(where, "the manifest lists class '" + name + "' twice");
+      diagnostics.report(where, MessageId::ManifestClassTwice, {name});
       continue;
     }
     std::vector<const ClassSymbol*> needed(symbol->interfaces.begin(), symbol->interfaces.end());
     if (symbol->base != nullptr) needed.push_back(symbol->base);
     for (const ClassSymbol* required : needed) {
       if (defined.contains(required) && !placed.contains(required)) {
-        diagnostics.error(where, "the manifest lists class '" + name + "' before '" + dottedName(required->name) +
-                                     "', which it depends on");
+        diagnostics.report(where, MessageId::ManifestClassOrder, {name, dottedName(required->name)});
       }
     }
     order.push_back(symbol);

@@ -56,7 +56,7 @@ void Compiler::addDependencyFile(const std::filesystem::path& path) {
   block::BlockResult<block::Block> result = block::BlockReader::readFile(path);
   if (!result.ok()) {
     const std::uint32_t file = files_.add(path.string(), "");
-    diagnostics_.error({file, 1, 1}, "cannot read the block: " + result.error().toString());
+    diagnostics_.report({file, 1, 1}, MessageId::UnreadableBlock, {result.error().toString()});
     return;
   }
   dependencies_.push_back(std::move(result).value());
@@ -98,8 +98,7 @@ std::optional<block::Block> Compiler::compile() {
       matched = true;
     }
     if (!matched) {
-      diagnostics_.error({files_.add(sourceName, ""), 1, 1}, "no source file is named '" + sourceName +
-                                                                 "' for its private namespace");
+      diagnostics_.report({files_.add(sourceName, ""), 1, 1}, MessageId::PrivateNamespaceSourceMissing, {sourceName});
     }
   }
 
@@ -140,14 +139,12 @@ std::optional<block::Block> Compiler::compile() {
     for (SourceUnit& unit : units) result.scripts.push_back(scriptGenerator.generate(unit));
   } catch (const block::CodeEmitterError& failure) {
     // A fault of the compiler, never of the program: reported, not crashed on.
-    diagnostics_.error(SourceLocation{sources_.empty() ? 0 : sources_.back(), 1, 1},
-                       std::string("internal compiler error: ") + failure.what());
+    diagnostics_.report(SourceLocation{sources_.empty() ? 0 : sources_.back(), 1, 1}, MessageId::InternalError, {failure.what()});
   }
   if (diagnostics_.hasErrors()) return std::nullopt;
   const block::BlockResult<std::vector<std::uint8_t>> bytes = block::BlockWriter::write(result);
   if (!bytes.ok()) {
-    diagnostics_.error(SourceLocation{sources_.empty() ? 0 : sources_.back(), 1, 1},
-                       "internal compiler error: the block cannot be written: " + bytes.error().toString());
+    diagnostics_.report(SourceLocation{sources_.empty() ? 0 : sources_.back(), 1, 1}, MessageId::UnwritableBlock, {bytes.error().toString()});
     return std::nullopt;
   }
   return result;

@@ -57,7 +57,7 @@ void DeclarationCollector::declareItem(SourceUnit& unit, const Node* item, Sourc
       const std::string& text = item->text;
       const std::size_t dot = text.rfind('.');
       if (dot == std::string::npos) {
-        error(item, "import of '" + text + "' needs a package name");
+        error(item, MessageId::ImportWithoutPackage, {text});
         return;
       }
       const std::string package = text.substr(0, dot);
@@ -109,7 +109,7 @@ void DeclarationCollector::declareItem(SourceUnit& unit, const Node* item, Sourc
       if (value != nullptr && value->kind == NodeKind::String) {
         ns->namespaceValue = value->text;
       } else if (value != nullptr) {
-        error(value, "a namespace's value must be a string literal");
+        error(value, MessageId::NamespaceValueNotString);
       } else {
         ns->namespaceValue = context->packageName.empty() ? item->text : context->packageName + ":" + item->text;
       }
@@ -130,7 +130,7 @@ void DeclarationCollector::declareScriptDefinition(SourceUnit& unit, Member* mem
     // A source may define again what a -L block declares (its own previous build).
     symbols_.redefine(member);
   } else if (!accessorPair && !symbols_.define(member)) {
-    error(node, "'" + member->name.display() + "' is already defined");
+    error(node, MessageId::AlreadyDefined, {member->name.display()});
     return;
   }
   unit.scriptDefinitions.push_back(member);
@@ -162,7 +162,7 @@ NamespaceId DeclarationCollector::scriptNamespace(const SourceContext& context, 
   if (context.outsidePackage) return versioned(context.internalNs, definition);
   if (definition->has(NodeFlag::Public)) return versioned(context.publicNs, definition);
   if (definition->has(NodeFlag::Private) || definition->has(NodeFlag::Protected)) {
-    error(definition, "only 'public' and 'internal' may qualify a package-level definition");
+    error(definition, MessageId::PackageDefinitionAccess);
   }
   return versioned(context.internalNs, definition);
 }
@@ -175,13 +175,12 @@ NamespaceId DeclarationCollector::versioned(NamespaceId ns, const Node* definiti
     const Node* number = tag->child(0);
     const std::optional<int> index = number != nullptr ? apiVersionIndex(number->detail) : std::nullopt;
     if (!index || tag->children.size() != 1 || !number->text.empty()) {
-      error(tag, "[API] takes one API number from " + std::to_string(kFirstApiNumber) + " to " +
-                     std::to_string(kLastApiNumber));
+      error(tag, MessageId::ApiNumberRange, {std::to_string(kFirstApiNumber), std::to_string(kLastApiNumber)});
     } else if (ns.apiVersion >= 0) {
-      error(tag, "a definition takes one [API] version");
+      error(tag, MessageId::ApiVersionTwice);
     } else if (ns.kind != ConstantKind::PackageNamespace && ns.kind != ConstantKind::Namespace) {
       // The engine versions public names only.
-      error(tag, "[API] is only allowed on definitions in a public namespace");
+      error(tag, MessageId::ApiOutsidePublic);
     } else {
       ns.apiVersion = *index;
     }
@@ -199,7 +198,7 @@ bool DeclarationCollector::userNamespace(const SourceContext& context, const Cla
   }
   if (found == nullptr) found = symbols_.lookup(context, identifier->text);
   if (found == nullptr || found->kind != MemberKind::Namespace) {
-    error(identifier, "'" + identifier->text + "' is not a namespace");
+    error(identifier, MessageId::NotANamespace, {identifier->text});
     return false;
   }
   result = NamespaceId{ConstantKind::Namespace, found->namespaceValue, 0};
@@ -257,14 +256,14 @@ void DeclarationCollector::declareClassMember(ClassSymbol* owner, const Node* no
       const bool accessor = node->has(NodeFlag::Getter) || node->has(NodeFlag::Setter);
       if (!accessor && !isStatic && node->text == owner->name.name) {
         if (owner->isInterface) {
-          error(node, "an interface has no constructor");
+          error(node, MessageId::InterfaceConstructor);
         } else if (owner->constructor != nullptr) {
-          error(node, "class '" + owner->name.name + "' has two constructors");
+          error(node, MessageId::TwoConstructors, {owner->name.name});
         }
         owner->constructor = node;
         return;
       }
-      if (owner->isInterface && isStatic) error(node, "an interface may only declare instance methods");
+      if (owner->isInterface && isStatic) error(node, MessageId::InterfaceStaticMethod);
       Member* method = symbols_.newMember();
       method->kind = node->has(NodeFlag::Getter)   ? MemberKind::Getter
                      : node->has(NodeFlag::Setter) ? MemberKind::Setter
@@ -276,14 +275,14 @@ void DeclarationCollector::declareClassMember(ClassSymbol* owner, const Node* no
       method->isNative = node->has(NodeFlag::Native);
       method->attributes = attributesOf(node);
       if (isStatic && (method->isOverride || method->isFinal)) {
-        error(node, "a static method cannot be 'override' or 'final'");
+        error(node, MessageId::StaticOverrideOrFinal);
       }
       addMember(owner, method, node);
       return;
     }
     case NodeKind::VarDef:
       if (owner->isInterface) {
-        error(node, "an interface may only declare methods");
+        error(node, MessageId::InterfaceOnlyMethods);
         return;
       }
       for (std::size_t i = 1; i < node->children.size(); ++i) {
@@ -330,7 +329,7 @@ void DeclarationCollector::addMember(ClassSymbol* owner, Member* member, const N
       duplicate = halves > 0;
     }
     if (duplicate) {
-      error(node, "'" + member->name.name + "' is already defined in class '" + owner->name.name + "'");
+      error(node, MessageId::AlreadyDefinedInClass, {member->name.name, owner->name.name});
       return;
     }
   }

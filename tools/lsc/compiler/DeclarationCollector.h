@@ -54,7 +54,9 @@ class DeclarationCollector {
   [[nodiscard]] NamespaceId versioned(NamespaceId ns, const Node* definition);
   [[nodiscard]] bool userNamespace(const SourceContext& context, const ClassSymbol* owner, const Node* identifier,
                                    NamespaceId& result);
-  void error(const Node* at, std::string message) { diagnostics_.error(at->location, std::move(message)); }
+  void error(const Node* at, MessageId id, std::initializer_list<std::string_view> arguments = {}) {
+    diagnostics_.report(at->location, id, arguments);
+  }
 
   SymbolTable& symbols_;
   Diagnostics& diagnostics_;

@@ -124,7 +124,7 @@ void DependencyLoader::declare(block::Block block) {
       if (namespaceValueOf(loaded, trait, definition->namespaceValue)) definition->kind = MemberKind::Namespace;
       // A function's signature serves strict mode's checks of its calls.
       if (definition->kind == MemberKind::Function && trait.kind == TraitKind::Method) {
-        readSignature(loaded, trait, *definition);
+        readSignature(loaded, trait.method, *definition);
       }
       definition->name = name;
       static_cast<void>(symbols_.define(definition));
@@ -159,13 +159,13 @@ Member* DependencyLoader::memberOf(Loaded& loaded, const block::Trait& trait) {
   member->kind = trait.kind == TraitKind::Method   ? MemberKind::Method
                  : trait.kind == TraitKind::Getter ? MemberKind::Getter
                                                    : MemberKind::Setter;
-  readSignature(loaded, trait, *member);
+  readSignature(loaded, trait.method, *member);
   return member;
 }
 
-void DependencyLoader::readSignature(Loaded& loaded, const block::Trait& trait, Member& member) {
-  if (trait.method >= loaded.block.methods.size()) return;
-  const block::MethodSignature& signature = loaded.block.methods[trait.method];
+void DependencyLoader::readSignature(Loaded& loaded, std::uint32_t method, Member& member) {
+  if (method >= loaded.block.methods.size()) return;
+  const block::MethodSignature& signature = loaded.block.methods[method];
   member.type = typeOf(loaded, signature.returnType);
   for (std::uint32_t parameter : signature.parameterTypes) member.parameterTypes.push_back(typeOf(loaded, parameter));
   member.requiredParameters = static_cast<std::uint32_t>(
@@ -197,6 +197,15 @@ void DependencyLoader::complete() {
         if (ClassSymbol* type = typeOf(loaded, implemented).type) symbol->interfaces.push_back(type);
       }
       addMembers(loaded, symbol, instance.traits, false);
+      if (!symbol->isInterface) {
+        // The constructor's parameters, for strict mode's checks of `new`.
+        Member* constructor = symbols_.newMember();
+        constructor->kind = MemberKind::Method;
+        constructor->name = symbol->name;
+        constructor->owner = symbol;
+        readSignature(loaded, instance.initializer, *constructor);
+        symbol->constructorSignature = constructor;
+      }
       addMembers(loaded, symbol, loaded.block.classes[i].traits, true);
     }
     for (const block::ScriptInfo& script : loaded.block.scripts) {

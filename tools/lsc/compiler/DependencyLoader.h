@@ -40,8 +40,8 @@ class DependencyLoader {
   [[nodiscard]] static bool namespaceValueOf(const Loaded& loaded, const block::Trait& trait, std::string& uri);
   void addMembers(Loaded& loaded, ClassSymbol* owner, const std::vector<block::Trait>& traits, bool isStatic);
   [[nodiscard]] Member* memberOf(Loaded& loaded, const block::Trait& trait);
-  // The parameters and result of the method a trait names.
-  void readSignature(Loaded& loaded, const block::Trait& trait, Member& member);
+  // The parameters and result of the block's method `method`.
+  void readSignature(Loaded& loaded, std::uint32_t method, Member& member);
 
   SymbolTable& symbols_;
   std::deque<Loaded> loaded_;

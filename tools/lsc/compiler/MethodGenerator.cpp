@@ -21,8 +21,8 @@ const Node* bodyOf(const Node* function) { return function == nullptr ? nullptr 
 MethodGenerator::MethodGenerator(GenerationContext& shared, MethodGenerator* parent, MethodSetup setup)
     : shared_(shared), parent_(parent), setup_(std::move(setup)), context_(setup_.context) {}
 
-void MethodGenerator::error(const Node* at, std::string message) {
-  if (at != nullptr) shared_.diagnostics.error(at->location, std::move(message));
+void MethodGenerator::error(const Node* at, MessageId id, std::initializer_list<std::string_view> arguments) {
+  if (at != nullptr) shared_.diagnostics.report(at->location, id, arguments);
 }
 
 void MethodGenerator::setContext(SourceContext* context) {
@@ -54,12 +54,10 @@ MethodSignature MethodGenerator::signatureOf(GenerationContext& shared, const Me
             case ConstantFolder::Outcome::Folded:
               break;
             case ConstantFolder::Outcome::NotConstant:
-              shared.diagnostics.error(value->location,
-                                       "the default value of '" + param->text + "' must be a constant");
+              shared.diagnostics.report(value->location, MessageId::DefaultNotConstant, {param->text});
               break;
             case ConstantFolder::Outcome::WrongType:
-              shared.diagnostics.error(value->location,
-                                       "the default value of '" + param->text + "' does not fit its type");
+              shared.diagnostics.report(value->location, MessageId::DefaultWrongType, {param->text});
               break;
           }
           signature.optionalValues.push_back(constant);
@@ -453,7 +451,7 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
   // Script-level definitions of this and other files and blocks.
   bool ambiguous = false;
   if (Member* definition = shared_.symbols.lookup(*context_, name, &ambiguous)) {
-    if (ambiguous) error(identifier, "'" + name + "' is ambiguous");
+    if (ambiguous) error(identifier, MessageId::AmbiguousName, {name});
     reference.member = definition;
     if (definition->kind == MemberKind::Class) reference.classObject = definition->classValue;
     reference.name = shared_.names.qualified(definition->name);
@@ -471,7 +469,7 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
   // Unknown here: nothing the compile sees declares the name, so it is an error, whichever blocks
   // are given. Inside `with` the object may have the name when the code runs, and `typeof` asks
   // whether a name is defined at all: there the name is looked up when the code runs.
-  if (!quietUnknownNames_ && !insideWith()) error(identifier, "'" + name + "' is not defined");
+  if (!quietUnknownNames_ && !insideWith()) error(identifier, MessageId::UndefinedName, {name});
   reference.name = openName(name);
   reference.strict = !forWrite;
   return reference;
@@ -762,6 +760,7 @@ void MethodGenerator::emitClassCreation(ClassSymbol* symbol, std::uint32_t class
 
 std::uint32_t MethodGenerator::finish() {
   checkFallsOffEnd();
+  checkUnassignedReads();
   if (code().isReachable()) code().emit(Opcode::ReturnVoid);
   block::MethodBody body = code().finish(methodIndex_, setup_.outerScopeDepth);
   body.traits = std::move(activationTraits_);

@@ -167,7 +167,7 @@ class MethodGenerator {
   [[nodiscard]] bool runsOnInstance() const;
   [[nodiscard]] ClassSymbol* builtin(const char* name) { return shared_.symbols.builtinClass(name); }
   [[nodiscard]] TypeRef resolveType(const Node* typeName) { return shared_.types.resolveType(*context_, typeName); }
-  void error(const Node* at, std::string message);
+  void error(const Node* at, MessageId id, std::initializer_list<std::string_view> arguments = {});
 
   // ---- Scope stack and temporaries (MethodGenerator.cpp)
   void pushScope(ScopeEntry::Kind kind, std::uint32_t reg);
@@ -239,8 +239,9 @@ class MethodGenerator {
   void emitLoop(const LoopParts& loop, std::vector<std::string> labels);
   void emitLoopBody(const Node* body, std::vector<std::string> labels, block::CodeLabel breakLabel,
                     block::CodeLabel continueLabel);
-  // Stores the value on the stack into a for-in target (a VarDef of one binding or an expression).
-  void emitStoreToTarget(const Node* target);
+  // Stores the value on the stack, of type `value`, into a for-in target (a VarDef of one binding or
+  // an expression).
+  void emitStoreToTarget(const Node* target, const ValueType& value);
   // Code at a label is reached from elsewhere too: its line is written again.
   void bindLabel(block::CodeLabel label) {
     code().bind(label);
@@ -270,8 +271,8 @@ class MethodGenerator {
   // and frees it.
   void storeThenPushKept(const Reference& reference, std::optional<std::uint32_t> kept, Access store = Access::Set);
   // With the first operand of && or || (or &&=, ||=) on the stack: keeps it when it decides the
-  // result, else replaces it with the value of `second`.
-  void emitShortCircuit(TokenKind op, const Node* second);
+  // result, else replaces it with the value of `second`; returns the type of `second`.
+  ValueType emitShortCircuit(TokenKind op, const Node* second);
   ValueType emitIdentifier(const Node* identifier);
   ValueType emitMember(const Node* member);
   ValueType emitCall(const Node* call, bool discard);
@@ -281,8 +282,10 @@ class MethodGenerator {
   ValueType emitUnary(const Node* expression);
   ValueType emitBinary(const Node* expression);
   // The type of the value an operator's instruction computes whatever its operands (add's depends
-  // on them: emitBinary decides it).
+  // on them: operatorResult decides it).
   ValueType computedType(vexcore::Opcode opcode);
+  // The type of what a binary operator's instruction computes from operands of these types.
+  ValueType operatorResult(vexcore::Opcode opcode, const ValueType& left, const ValueType& right);
   ValueType emitLogical(const Node* expression);
   ValueType emitConditional(const Node* expression);
   ValueType emitArray(const Node* expression);
@@ -307,7 +310,7 @@ class MethodGenerator {
   [[nodiscard]] std::uint32_t emitNameParts(const Node* name, const ValueType& objectType, Member** found,
                                             int& pushed);
   [[nodiscard]] std::uint32_t emitQualifiedParts(const Node* name, bool attribute, int& pushed);
-  [[nodiscard]] ValueType valueOf(const Reference& reference) const;
+  [[nodiscard]] ValueType valueOf(const Reference& reference);
   [[nodiscard]] TypeRef typeOfMember(const Member* member) const;
 
   // ---- Strict mode's checks (MethodGeneratorStrict.cpp); none of them changes the code
@@ -318,17 +321,28 @@ class MethodGenerator {
   void checkDeclared(const ValueType& objectType, const Node* name);
   // A call of `member` (a method or function) with arguments of these types.
   void checkArguments(const Member* member, const Node* call, const std::vector<ValueType>& arguments);
-  // A `new` of `symbol` with arguments of these types (constructors written in the sources).
+  // A `new` of `symbol` with arguments of these types.
   void checkConstructorArguments(const ClassSymbol* symbol, const Node* creation,
                                  const std::vector<ValueType>& arguments);
   // A store into a property found on a typed object: a constant or a getter without setter.
   void checkPropertyWritable(const Reference& reference, const Node* at);
   // The type a store into the reference's place coerces to.
   [[nodiscard]] TypeRef storedType(const Reference& reference) const;
-  // `==`, `!=`, `===` or `!==` of a value that can never be null with null.
-  void checkNullComparison(const Node* comparison, const ValueType& left, const ValueType& right);
+  // `==`, `!=`, `===` or `!==` whose result is known from the operands' types: a value that can
+  // never be null with null, or values of unrelated types.
+  void checkComparison(const Node* comparison, const ValueType& left, const ValueType& right);
+  // `++` or `--` of the place: it must hold a number.
+  void checkUpdatable(const Reference& reference, const Node* update);
+  // The type both operands of `&&`, `||` or `?:` have (the more general of two related classes,
+  // Number for two numbers), or null for any.
+  [[nodiscard]] ClassSymbol* commonType(const ValueType& first, const ValueType& second);
+  // What a for-in loop over a value of this type gives its variable: names (String, for an object
+  // whose names are all strings) or values (for each: a vector's elements, an XML list's items).
+  [[nodiscard]] ValueType enumeratedType(const ValueType& object, bool eachValue);
   // A function with a declared result whose end can be reached.
   void checkFallsOffEnd();
+  // Reads of the function's locals that no assignment can precede.
+  void checkUnassignedReads();
   void checkReturnValue(const Node* statement, const ValueType& value);
 
   // ---- Typed vectors (MethodGeneratorVectors.cpp)

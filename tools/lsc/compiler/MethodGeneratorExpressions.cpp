@@ -30,6 +30,12 @@ bool isBuiltinClass(const ClassSymbol* symbol, const char* name) {
   return symbol != nullptr && symbol->name.ns.isPublic() && symbol->name.name == name;
 }
 
+// An int, uint or Number value (as far as the checks know).
+bool isNumber(const ValueType& value) {
+  const ClassSymbol* type = value.isClassObject ? nullptr : value.staticType();
+  return isBuiltinClass(type, "int") || isBuiltinClass(type, "uint") || isBuiltinClass(type, "Number");
+}
+
 Opcode arithmeticOpcode(TokenKind op) {
   switch (op) {
     case TokenKind::Plus:
@@ -156,7 +162,7 @@ bool MethodGenerator::qualifierNamespace(const Node* qualifier, NamespaceId& res
     } else if (word == "internal") {
       result = context_->internalNs;
     } else if (setup_.owner == nullptr) {
-      error(qualifier, "'" + word + "' is only meaningful inside a class");
+      error(qualifier, MessageId::AccessOutsideClass, {word});
       return false;
     } else {
       result = word == "private" ? setup_.owner->privateNs : setup_.owner->protectedNs;
@@ -178,7 +184,7 @@ bool MethodGenerator::qualifierNamespace(const Node* qualifier, NamespaceId& res
       return true;
     }
   }
-  if (report) error(qualifier, "a namespace qualifier must name a namespace");
+  if (report) error(qualifier, MessageId::QualifierNotNamespace);
   return false;
 }
 
@@ -222,7 +228,7 @@ std::uint32_t MethodGenerator::emitQualifiedParts(const Node* name, bool attribu
     emitExpression(local);
     ++pushed;
     if (!ns) return pool.multinameIndex(Multiname::of(attribute ? ConstantKind::RtQNameLateAttribute : ConstantKind::RtQNameLate, 0, 0, 0));
-    if (*ns == 0) error(name, "a computed name needs a namespace");
+    if (*ns == 0) error(name, MessageId::ComputedNameNamespace);
     const std::uint32_t set = pool.namespaceSetIndex({*ns});
     return pool.multinameIndex(
         Multiname::of(attribute ? ConstantKind::MultinameLateAttribute : ConstantKind::MultinameLate, 0, 0, set));
@@ -263,7 +269,7 @@ std::uint32_t MethodGenerator::emitNameParts(const Node* name, const ValueType& 
           Multiname::of(ConstantKind::MultinameAttribute, 0, pool.stringIndex(attribute->text), openSet()));
     }
     default:
-      error(name, "this is not a property name");
+      error(name, MessageId::NotAPropertyName);
       return openName("");
   }
 }
@@ -284,7 +290,7 @@ MethodGenerator::Reference MethodGenerator::referenceOf(const Node* target, bool
                                   qualified->child(0)->kind == NodeKind::Wildcard ||
                                   qualifierNamespace(qualified->child(0), ns);
       if (computed || !knownNamespace) {
-        if (knownNamespace) error(target, "this qualified name is not supported here");
+        if (knownNamespace) error(target, MessageId::UnsupportedQualifiedName);
         reference.name = openName("");
         return reference;
       }
@@ -311,7 +317,7 @@ MethodGenerator::Reference MethodGenerator::referenceOf(const Node* target, bool
       reference.late = true;
       return reference;
     default:
-      error(target, "this expression cannot be assigned to");
+      error(target, MessageId::NotAssignable);
       reference.kind = Reference::Kind::Property;
       reference.object = target;
       reference.late = false;
@@ -349,7 +355,7 @@ int MethodGenerator::emitReferenceBase(Reference& reference) {
     case Reference::Kind::Super: {
       ValueType objectType;
       if (reference.kind == Reference::Kind::Super && !superAllowed()) {
-        error(reference.object, "'super' can only be used in the methods of a class with a base class");
+        error(reference.object, MessageId::MisplacedSuper);
       }
       if (reference.kind == Reference::Kind::Super) {
         code().emit(Opcode::GetLocal0);
@@ -397,8 +403,13 @@ void MethodGenerator::duplicateBase(int count) {
   for (auto reg = saved.rbegin(); reg != saved.rend(); ++reg) releaseTemporary(*reg);
 }
 
-ValueType MethodGenerator::valueOf(const Reference& reference) const {
+ValueType MethodGenerator::valueOf(const Reference& reference) {
   if (reference.classObject != nullptr) return ValueType{reference.classObject, true};
+  // A method or function read as a value is a Function (for the checks: the code stays untyped).
+  const Member* member = reference.member;
+  if (member != nullptr && (member->kind == MemberKind::Method || member->kind == MemberKind::Function)) {
+    return ValueType{nullptr, false, builtin("Function")};
+  }
   return ValueType{reference.type.type, false, reference.checkedType};
 }
 
@@ -443,14 +454,15 @@ void MethodGenerator::storeThenPushKept(const Reference& reference, std::optiona
   }
 }
 
-void MethodGenerator::emitShortCircuit(TokenKind op, const Node* second) {
+ValueType MethodGenerator::emitShortCircuit(TokenKind op, const Node* second) {
   const CodeLabel end = code().newLabel();
   code().emit(Opcode::Dup);
   code().emitBranch(op == TokenKind::LogicalAnd || op == TokenKind::LogicalAndAssign ? Opcode::IfFalse : Opcode::IfTrue,
                     end);
   code().emit(Opcode::Pop);
-  emitExpression(second);
+  const ValueType type = emitExpression(second);
   bindLabel(end);
+  return type;
 }
 
 Member* MethodGenerator::packageReference(const Node* expression) {
@@ -557,7 +569,7 @@ ValueType MethodGenerator::emitCall(const Node* call, bool discard) {
   };
   if (callee->kind == NodeKind::Super) {
     if (setup_.role != MethodRole::InstanceInit || !superAllowed()) {
-      error(callee, "'super()' can only be called in the constructor of a class with a base class");
+      error(callee, MessageId::MisplacedSuperCall);
     }
     code().emit(Opcode::GetLocal0);
     const int count = emitArguments(call, 1);
@@ -578,8 +590,8 @@ ValueType MethodGenerator::emitCall(const Node* call, bool discard) {
       if (const std::optional<Intrinsic> intrinsic = intrinsicOf(reference.member->name)) {
         const int count = emitArguments(call, 1);
         if (count != intrinsic->arguments) {
-          error(call, "'" + std::string(intrinsic->name) + "' takes " + std::to_string(intrinsic->arguments) +
-                          (intrinsic->arguments == 1 ? " argument" : " arguments"));
+          error(call, MessageId::IntrinsicArguments,
+                {intrinsic->name, std::to_string(intrinsic->arguments), intrinsic->arguments == 1 ? "argument" : "arguments"});
           for (int i = 0; i < count; ++i) code().emit(Opcode::Pop);
           finishValue(false);
           return {};
@@ -646,15 +658,15 @@ ValueType MethodGenerator::emitNew(const Node* creation) {
 
 void MethodGenerator::checkWritable(const Reference& reference, const Node* at) {
   if (reference.kind == Reference::Kind::SelfName && !reference.probesWith) {
-    error(at, "'" + at->text + "' names the function expression itself and cannot be assigned to");
+    error(at, MessageId::FunctionSelfNameAssigned, {at->text});
     return;
   }
   const Member* member = reference.member;
   if (member == nullptr) return;
   if (member->kind == MemberKind::Const || member->kind == MemberKind::Class || member->kind == MemberKind::Namespace) {
-    error(at, "'" + member->name.name + "' is a constant and cannot be assigned to");
+    error(at, MessageId::ConstantAssigned, {member->name.name});
   } else if (member->kind == MemberKind::Method || member->kind == MemberKind::Function) {
-    error(at, "'" + member->name.name + "' is a method and cannot be assigned to");
+    error(at, MessageId::MethodAssigned, {member->name.name});
   }
 }
 
@@ -674,12 +686,16 @@ ValueType MethodGenerator::emitAssign(const Node* assign, bool discard) {
   } else if (assign->op == TokenKind::LogicalAndAssign || assign->op == TokenKind::LogicalOrAssign) {
     duplicateBase(baseCount);
     emitAccess(reference, Access::Get);
-    emitShortCircuit(assign->op, assign->child(1));
+    // The place keeps its value or takes the second operand's.
+    const ValueType second = emitShortCircuit(assign->op, assign->child(1));
+    checkCoercion(second, storedType(reference), assign->child(1));
   } else {
     duplicateBase(baseCount);
-    emitAccess(reference, Access::Get);
-    emitExpression(assign->child(1));
-    code().emit(arithmeticOpcode(assign->op));
+    const ValueType current = emitAccess(reference, Access::Get);
+    const ValueType operand = emitExpression(assign->child(1));
+    const Opcode opcode = arithmeticOpcode(assign->op);
+    code().emit(opcode);
+    checkCoercion(operatorResult(opcode, current, operand), storedType(reference), assign);
   }
   if (!discard) result = keepCopyOfTop();
   storeThenPushKept(reference, result, storesInt ? Access::SetInt : Access::Set);
@@ -692,6 +708,7 @@ ValueType MethodGenerator::emitUpdate(const Node* expression, bool prefix, bool 
   checkWritable(reference, expression->child(0));
   const bool isInt = isBuiltinClass(reference.type.type, "int");
   if (reference.kind == Reference::Kind::Register && (discard || prefix)) {
+    checkUpdatable(reference, expression);
     if (isInt) {
       code().emit(increment ? Opcode::IncLocalI : Opcode::DecLocalI, reference.index);
     } else {
@@ -707,6 +724,7 @@ ValueType MethodGenerator::emitUpdate(const Node* expression, bool prefix, bool 
   }
   const int baseCount = emitReferenceBase(reference);
   checkPropertyWritable(reference, expression->child(0));
+  checkUpdatable(reference, expression);
   duplicateBase(baseCount);
   emitAccess(reference, Access::Get);
   if (!isInt) code().emit(Opcode::ConvertD);
@@ -788,7 +806,7 @@ ValueType MethodGenerator::emitUnary(const Node* expression) {
     case TokenKind::MinusMinus:
       return emitUpdate(expression, true, false);
     default:
-      error(expression, "unsupported operator '" + std::string(tokenSpelling(expression->op)) + "'");
+      error(expression, MessageId::UnsupportedOperator, {std::string(tokenSpelling(expression->op))});
       emitExpression(operand);
       return {};
   }
@@ -821,19 +839,28 @@ ValueType MethodGenerator::emitBinary(const Node* expression) {
   const ValueType rightType = emitExpression(right);
   const Opcode opcode = arithmeticOpcode(op);
   if (opcode == Opcode::Nop) {
-    error(expression, "unsupported operator '" + std::string(tokenSpelling(op)) + "'");
+    error(expression, MessageId::UnsupportedOperator, {std::string(tokenSpelling(op))});
     code().emit(Opcode::Pop);
     return {};
   }
-  checkNullComparison(expression, leftType, rightType);
+  checkComparison(expression, leftType, rightType);
   code().emit(opcode);
   if (op == TokenKind::NotEqual || op == TokenKind::StrictNotEqual) code().emit(Opcode::Not);
-  if (opcode == Opcode::Add) {
-    const bool leftString = isBuiltinClass(leftType.type, "String") && !leftType.isClassObject;
-    const bool rightString = isBuiltinClass(rightType.type, "String") && !rightType.isClassObject;
-    return leftString || rightString ? ValueType{builtin("String"), false} : ValueType{};
+  return operatorResult(opcode, leftType, rightType);
+}
+
+ValueType MethodGenerator::operatorResult(Opcode opcode, const ValueType& left, const ValueType& right) {
+  if (opcode != Opcode::Add) return computedType(opcode);
+  auto isString = [](const ClassSymbol* type, const ValueType& value) {
+    return isBuiltinClass(type, "String") && !value.isClassObject;
+  };
+  if (isString(left.type, left) || isString(right.type, right)) return ValueType{builtin("String"), false};
+  // Types known to the checks only: the code adds untyped values.
+  if (isString(left.staticType(), left) || isString(right.staticType(), right)) {
+    return ValueType{nullptr, false, builtin("String")};
   }
-  return computedType(opcode);
+  if (isNumber(left) && isNumber(right)) return ValueType{nullptr, false, builtin("Number")};
+  return {};
 }
 
 ValueType MethodGenerator::computedType(Opcode opcode) {
@@ -852,9 +879,9 @@ ValueType MethodGenerator::computedType(Opcode opcode) {
 }
 
 ValueType MethodGenerator::emitLogical(const Node* expression) {
-  emitExpression(expression->child(0));
-  emitShortCircuit(expression->op, expression->child(1));
-  return {};
+  const ValueType first = emitExpression(expression->child(0));
+  const ValueType second = emitShortCircuit(expression->op, expression->child(1));
+  return ValueType{nullptr, false, commonType(first, second)};
 }
 
 ValueType MethodGenerator::emitConditional(const Node* expression) {
@@ -870,7 +897,12 @@ ValueType MethodGenerator::emitConditional(const Node* expression) {
   bindLabel(otherwise);
   const ValueType second = emitExpression(expression->child(2));
   bindLabel(end);
-  return first.type == second.type && first.isClassObject == second.isClassObject ? first : ValueType{};
+  ValueType result{nullptr, false, commonType(first, second)};
+  if (first.type == second.type && first.isClassObject == second.isClassObject) {
+    result.type = first.type;
+    result.isClassObject = first.isClassObject;
+  }
+  return result;
 }
 
 void MethodGenerator::emitCondition(const Node* condition, CodeLabel target, bool jumpWhen) {
@@ -901,7 +933,7 @@ void MethodGenerator::emitCondition(const Node* condition, CodeLabel target, boo
     if (branch != Opcode::Nop) {
       const ValueType left = emitExpression(condition->child(0));
       const ValueType right = emitExpression(condition->child(1));
-      checkNullComparison(condition, left, right);
+      checkComparison(condition, left, right);
       code().emitBranch(branch, target);
       return;
     }
@@ -1047,7 +1079,7 @@ ValueType MethodGenerator::emitExpression(const Node* expression) {
     case NodeKind::Function:
       return emitFunctionExpression(expression);
     default:
-      error(expression, "this expression is not supported here");
+      error(expression, MessageId::UnsupportedExpression);
       code().emit(Opcode::PushUndefined);
       return {};
   }

@@ -82,7 +82,7 @@ void MethodGenerator::emitStatement(const Node* statement) {
       emitDefaultXmlNamespace(statement);
       return;
     default:
-      error(statement, "this statement is not supported here");
+      error(statement, MessageId::UnsupportedStatement);
       return;
   }
 }
@@ -171,7 +171,7 @@ void MethodGenerator::emitLoop(const LoopParts& loop, std::vector<std::string> l
   bindLabel(end);
 }
 
-void MethodGenerator::emitStoreToTarget(const Node* target) {
+void MethodGenerator::emitStoreToTarget(const Node* target, const ValueType& value) {
   // The value to store is on the operand stack.
   const Node* place = target;
   Node identifier;
@@ -188,15 +188,17 @@ void MethodGenerator::emitStoreToTarget(const Node* target) {
   }
   Reference reference = referenceOf(place, true);
   if (reference.kind == Reference::Kind::Register) {
+    checkCoercion(value, storedType(reference), place);
     emitAccess(reference, Access::Set);
     return;
   }
-  const std::uint32_t value = takeTemporary();
-  emitSetLocal(value);
+  const std::uint32_t kept = takeTemporary();
+  emitSetLocal(kept);
   emitReferenceBase(reference);
-  emitGetLocal(value);
+  checkCoercion(value, storedType(reference), place);
+  emitGetLocal(kept);
   emitAccess(reference, Access::Set);
-  releaseTemporary(value);
+  releaseTemporary(kept);
 }
 
 void MethodGenerator::emitForIn(const Node* statement, std::vector<std::string> labels, bool eachValue) {
@@ -206,7 +208,7 @@ void MethodGenerator::emitForIn(const Node* statement, std::vector<std::string> 
   const std::uint32_t index = takeTemporary();
   emitInt(0);
   emitSetLocal(index);
-  emitExpression(statement->child(1));
+  const ValueType enumerated = emitExpression(statement->child(1));
   code().emit(Opcode::CoerceA);
   emitSetLocal(object);
   const CodeLabel top = code().newLabel();
@@ -218,7 +220,7 @@ void MethodGenerator::emitForIn(const Node* statement, std::vector<std::string> 
   emitGetLocal(object);
   emitGetLocal(index);
   code().emit(eachValue ? Opcode::NextValue : Opcode::NextName);
-  emitStoreToTarget(statement->child(0));
+  emitStoreToTarget(statement->child(0), enumeratedType(enumerated, eachValue));
   emitLoopBody(statement->child(2), std::move(labels), end, test);
   bindLabel(test);
   code().emit(Opcode::HasNext2, object, index);
@@ -346,8 +348,12 @@ void MethodGenerator::emitJump(const Node* statement, ExitKind kind) {
       return;
     }
   }
-  error(statement, std::string(kind == ExitKind::Break ? "'break'" : "'continue'") +
-                       (label.empty() ? " is not inside a loop" : " names no enclosing label '" + label + "'"));
+  const char* jump = kind == ExitKind::Break ? "break" : "continue";
+  if (label.empty()) {
+    error(statement, MessageId::JumpOutsideLoop, {jump});
+  } else {
+    error(statement, MessageId::JumpToUnknownLabel, {jump, label});
+  }
 }
 
 void MethodGenerator::emitExit(std::size_t target, ExitKind kind) {
@@ -406,7 +412,7 @@ void MethodGenerator::emitReturn(const Node* statement) {
   const Node* value = statement->child(0);
   const bool throughFinally = std::any_of(control_.begin(), control_.end(),
                                           [](const Control& entry) { return entry.kind == Control::Kind::Finally; });
-  if (value != nullptr && returnType_.isVoid) error(value, "a function returning void cannot return a value");
+  if (value != nullptr && returnType_.isVoid) error(value, MessageId::VoidFunctionReturnsValue);
   if (!throughFinally) {
     if (value == nullptr) {
       checkReturnValue(statement, {});

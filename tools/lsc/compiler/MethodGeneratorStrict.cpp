@@ -2,9 +2,12 @@
 // generated the same with or without them, so a program that compiles in strict mode runs as it
 // would without.
 
+#include <set>
+#include <string>
 #include <string_view>
 
 #include "tools/lsc/compiler/MethodGenerator.h"
+#include "tools/lsc/compiler/UnassignedReads.h"
 
 namespace lsc::compiler {
 namespace {
@@ -90,6 +93,44 @@ bool coercible(const ClassSymbol* source, const ClassSymbol* target) {
   if (target->isInterface) return !source->isFinal;
   if (source->isInterface) return !target->isFinal;
   return false;
+}
+
+bool isPrimitive(const ClassSymbol* symbol) {
+  return isNumeric(symbol) || isCore(symbol, "String") || isCore(symbol, "Boolean");
+}
+
+// Values of these types compare by content, or may be of any class.
+bool comparesByContent(const ClassSymbol* symbol) {
+  return isCore(symbol, "Object") || isXml(symbol) || isCore(symbol, "QName") || isCore(symbol, "Namespace") ||
+         hierarchyUnknown(symbol);
+}
+
+// Whether an equality comparison of values of the two types can only be false (when neither is
+// null): the primitives convert among themselves for `==` (for `===` only the numbers compare
+// alike); a String or Boolean never equals an instance of a sealed class, and no primitive is
+// strictly equal to an object. Two objects are left alone: the player's getters may give an object
+// of another class than they declare (a button's state's parent is the button).
+bool neverEqual(const ClassSymbol* left, const ClassSymbol* right, bool strictEquality) {
+  if (left == right || comparesByContent(left) || comparesByContent(right)) return false;
+  if (isPrimitive(left) && isPrimitive(right)) return strictEquality && !(isNumeric(left) && isNumeric(right));
+  if (!isPrimitive(left) && !isPrimitive(right)) return false;
+  if (strictEquality) return true;
+  const ClassSymbol* primitive = isPrimitive(left) ? left : right;
+  const ClassSymbol* other = isPrimitive(left) ? right : left;
+  return !isNumeric(primitive) && !other->isDynamic && !other->isInterface;
+}
+
+// Names of the properties of a value of this type are strings: it is no Dictionary (whose keys
+// are objects), no Proxy (which names its own), and of a type known here.
+bool namesAreStrings(const ClassSymbol* symbol) {
+  if (symbol == nullptr || isCore(symbol, "Object") || symbol->isInterface || hierarchyUnknown(symbol) ||
+      isProxy(symbol)) {
+    return false;
+  }
+  for (const ClassSymbol* level = symbol; level != nullptr; level = level->base) {
+    if (level->name.name == "Dictionary") return false;
+  }
+  return true;
 }
 
 // The statement can end other than by return or throw: control may reach what follows it. When
@@ -229,11 +270,14 @@ void MethodGenerator::checkArguments(const Member* member, const Node* call, con
 
 void MethodGenerator::checkConstructorArguments(const ClassSymbol* symbol, const Node* creation,
                                                 const std::vector<ValueType>& arguments) {
-  // Only constructors written in the sources are known; a class without one takes no arguments.
-  if (!strict() || symbol == nullptr || symbol->fromDependency || symbol->assumed || symbol->node == nullptr ||
-      symbol->isInterface || symbol->context == nullptr) {
+  if (!strict() || symbol == nullptr || symbol->assumed || symbol->isInterface) return;
+  // A -L block's class: the parameters its block gives its constructor.
+  if (symbol->fromDependency) {
+    checkArguments(symbol->constructorSignature, creation, arguments);
     return;
   }
+  // A class of the sources: its constructor as written; a class without one takes no arguments.
+  if (symbol->node == nullptr || symbol->context == nullptr) return;
   Member signature;
   signature.kind = MemberKind::Method;
   signature.name = symbol->name;
@@ -277,7 +321,7 @@ void MethodGenerator::checkPropertyWritable(const Reference& reference, const No
   shared_.diagnostics.report(at->location, MessageId::ReadOnlyProperty, {member->name.name});
 }
 
-void MethodGenerator::checkNullComparison(const Node* comparison, const ValueType& left, const ValueType& right) {
+void MethodGenerator::checkComparison(const Node* comparison, const ValueType& left, const ValueType& right) {
   if (!strict() || comparison == nullptr || comparison->kind != NodeKind::Binary) return;
   const TokenKind op = comparison->op;
   if (op != TokenKind::Equal && op != TokenKind::NotEqual && op != TokenKind::StrictEqual &&
@@ -286,11 +330,51 @@ void MethodGenerator::checkNullComparison(const Node* comparison, const ValueTyp
   }
   const bool leftNull = comparison->child(0)->kind == NodeKind::Null;
   const bool rightNull = comparison->child(1)->kind == NodeKind::Null;
-  if (leftNull == rightNull) return;
-  const ValueType& other = leftNull ? right : left;
-  const ClassSymbol* type = other.isClassObject ? nullptr : other.staticType();
-  if (!isNumeric(type) && !isCore(type, "Boolean")) return;
-  shared_.diagnostics.report(comparison->location, MessageId::NullComparison, {typeText(type)});
+  if (leftNull != rightNull) {
+    const ValueType& other = leftNull ? right : left;
+    const ClassSymbol* type = other.isClassObject ? nullptr : other.staticType();
+    if (!isNumeric(type) && !isCore(type, "Boolean")) return;
+    shared_.diagnostics.report(comparison->location, MessageId::NullComparison, {typeText(type)});
+    return;
+  }
+  const ClassSymbol* leftType = left.isClassObject ? builtin("Class") : left.staticType();
+  const ClassSymbol* rightType = right.isClassObject ? builtin("Class") : right.staticType();
+  if (leftType == nullptr || rightType == nullptr) return;
+  const bool strictEquality = op == TokenKind::StrictEqual || op == TokenKind::StrictNotEqual;
+  if (!neverEqual(leftType, rightType, strictEquality)) return;
+  shared_.diagnostics.report(comparison->location, MessageId::UnrelatedComparison,
+                             {typeText(leftType), typeText(rightType)});
+}
+
+void MethodGenerator::checkUpdatable(const Reference& reference, const Node* update) {
+  if (!strict()) return;
+  const ClassSymbol* type = storedType(reference).type;
+  if (type == nullptr || isNumeric(type) || isCore(type, "Object") || hierarchyUnknown(type)) return;
+  shared_.diagnostics.report(update->location, MessageId::NonNumericUpdate,
+                             {std::string(tokenSpelling(update->op)), typeText(type)});
+}
+
+ClassSymbol* MethodGenerator::commonType(const ValueType& first, const ValueType& second) {
+  ClassSymbol* a = first.isClassObject ? builtin("Class") : first.staticType();
+  ClassSymbol* b = second.isClassObject ? builtin("Class") : second.staticType();
+  if (a == nullptr || b == nullptr) return nullptr;
+  if (a == b) return a;
+  if (isNumeric(a) && isNumeric(b)) return builtin("Number");
+  if (a->isSubclassOf(b)) return b;
+  if (b->isSubclassOf(a)) return a;
+  return nullptr;
+}
+
+ValueType MethodGenerator::enumeratedType(const ValueType& object, bool eachValue) {
+  if (object.isClassObject) return eachValue ? ValueType{} : ValueType{nullptr, false, builtin("String")};
+  ClassSymbol* type = object.staticType();
+  if (type == nullptr) return {};
+  if (eachValue) {
+    if (type->appliedTo != nullptr) return ValueType{nullptr, false, type->typeArgument.type};
+    if (isXml(type)) return ValueType{nullptr, false, builtin("XML")};
+    return {};
+  }
+  return namesAreStrings(type) ? ValueType{nullptr, false, builtin("String")} : ValueType{};
 }
 
 void MethodGenerator::checkFallsOffEnd() {
@@ -302,6 +386,21 @@ void MethodGenerator::checkFallsOffEnd() {
   if (name.empty()) name = "(anonymous)";
   shared_.diagnostics.report(setup_.function->location, MessageId::MissingReturnValue,
                              {name, typeText(returnType_.type)});
+}
+
+void MethodGenerator::checkUnassignedReads() {
+  if (!strict() || setup_.function == nullptr || setup_.role == MethodRole::ScriptInit) return;
+  std::set<std::string> locals;
+  for (const FunctionAnalysis::Variable& variable : analysis_.variables) locals.insert(variable.name);
+  // A variable declared again with a parameter's name is the parameter.
+  if (const Node* params = setup_.function->child(0)) {
+    for (const Node* param : params->children) {
+      if (param != nullptr) locals.erase(param->text);
+    }
+  }
+  for (const Node* read : UnassignedReads::find(setup_.function->child(2), locals)) {
+    shared_.diagnostics.report(read->location, MessageId::UnassignedLocal, {read->text});
+  }
 }
 
 void MethodGenerator::checkReturnValue(const Node* statement, const ValueType& value) {

@@ -15,7 +15,7 @@ std::optional<TypeRef> MethodGenerator::appliedType(const Node* apply) {
   quietUnknownNames_ = quiet;
   if (reference.classObject == nullptr) return std::nullopt;
   if (reference.classObject != shared_.symbols.vectorClass()) {
-    error(apply, "'" + reference.classObject->name.display() + "' takes no type parameter");
+    error(apply, MessageId::NotGeneric, {reference.classObject->name.display()});
     return std::nullopt;
   }
   if (namesValue(apply->child(1))) return std::nullopt;

@@ -114,6 +114,9 @@ struct ClassSymbol {
   std::vector<Member*> staticMembers;
   const Node* node = nullptr;
   const Node* constructor = nullptr;  // the FunctionDef of the constructor, null when implicit
+  // A class of a -L block: its constructor's parameters (a method named as the class), when the
+  // block describes them.
+  Member* constructorSignature = nullptr;
   SourceContext* context = nullptr;
   NamespaceId privateNs;
   NamespaceId protectedNs;

@@ -2,9 +2,9 @@
 
 namespace lsc::compiler {
 
-void TypeResolver::report(const Node* at, std::string message) {
+void TypeResolver::report(const Node* at, MessageId id, std::initializer_list<std::string_view> arguments) {
   if (reported_.emplace(at->location.file, at->location.line, at->location.column).second) {
-    diagnostics_.error(at->location, std::move(message));
+    diagnostics_.report(at->location, id, arguments);
   }
 }
 
@@ -26,19 +26,19 @@ ClassSymbol* TypeResolver::findClass(const SourceContext& context, const std::st
 TypeRef TypeResolver::resolveType(const SourceContext& context, const Node* typeName, bool allowVoid) {
   if (typeName == nullptr || typeName->text == "*") return {};
   if (typeName->text == "void") {
-    if (!allowVoid) report(typeName, "'void' is only allowed as a return type");
+    if (!allowVoid) report(typeName, MessageId::MisplacedVoid);
     return TypeRef{nullptr, allowVoid};
   }
   bool ambiguous = false;
   Member* found = typeName->text.find('.') == std::string::npos ? symbols_.lookup(context, typeName->text, &ambiguous)
                                                                 : findQualified(context, typeName->text);
-  if (ambiguous) report(typeName, "type '" + typeName->text + "' is ambiguous");
+  if (ambiguous) report(typeName, MessageId::AmbiguousType, {typeName->text});
   if (found == nullptr) {
-    report(typeName, "type '" + typeName->text + "' was not found");
+    report(typeName, MessageId::UnknownType, {typeName->text});
     return {};
   }
   if (found->kind != MemberKind::Class) {
-    report(typeName, "'" + typeName->text + "' is not a type");
+    report(typeName, MessageId::NotAType, {typeName->text});
     return {};
   }
   if (const Node* parameter = typeName->child(0)) return applyType(context, typeName, found->classValue, parameter);
@@ -49,7 +49,7 @@ TypeRef TypeResolver::applyType(const SourceContext& context, const Node* at, Cl
                                 const Node* parameter) {
   const TypeRef element = resolveType(context, parameter);
   if (generic != symbols_.vectorClass()) {
-    report(at, "type '" + at->text + "' takes no type parameter");
+    report(at, MessageId::TypeNotGeneric, {at->text});
     return {};
   }
   return TypeRef{symbols_.vectorType(element), false};
@@ -104,7 +104,7 @@ void TypeResolver::resolveClass(ClassSymbol* symbol) {
         ClassSymbol* type = resolveClassName(context, name);
         if (type == nullptr) continue;
         if (!type->isInterface) {
-          diagnostics_.error(name->location, "interface '" + symbol->name.name + "' can only extend interfaces");
+          diagnostics_.report(name->location, MessageId::InterfaceExtendsClass, {symbol->name.name});
           continue;
         }
         symbol->interfaces.push_back(type);
@@ -114,11 +114,9 @@ void TypeResolver::resolveClass(ClassSymbol* symbol) {
     if (const Node* extended = node->child(1)) {
       ClassSymbol* base = resolveClassName(context, extended);
       if (base != nullptr && base->isInterface) {
-        diagnostics_.error(extended->location,
-                           "class '" + symbol->name.name + "' cannot extend interface '" + base->name.name + "'");
+        diagnostics_.report(extended->location, MessageId::ClassExtendsInterface, {symbol->name.name, base->name.name});
       } else if (base != nullptr && base->isFinal) {
-        diagnostics_.error(extended->location,
-                           "class '" + symbol->name.name + "' cannot extend final class '" + base->name.name + "'");
+        diagnostics_.report(extended->location, MessageId::ClassExtendsFinal, {symbol->name.name, base->name.name});
       } else {
         symbol->base = base;
       }
@@ -131,7 +129,7 @@ void TypeResolver::resolveClass(ClassSymbol* symbol) {
         ClassSymbol* type = resolveClassName(context, name);
         if (type == nullptr) continue;
         if (!type->isInterface) {
-          diagnostics_.error(name->location, "'" + type->name.name + "' is not an interface");
+          diagnostics_.report(name->location, MessageId::NotAnInterface, {type->name.name});
           continue;
         }
         symbol->interfaces.push_back(type);
@@ -154,7 +152,7 @@ void TypeResolver::resolveUnit(SourceUnit& unit) {
   for (const SourceUnit::Item& item : unit.items) {
     if (item.node->kind != NodeKind::Import || item.node->text.ends_with(".*")) continue;
     if (findQualified(*item.context, item.node->text) == nullptr) {
-      report(item.node, "definition '" + item.node->text + "' was not found");
+      report(item.node, MessageId::UnknownDefinition, {item.node->text});
     }
   }
   for (ClassSymbol* symbol : unit.classes) resolveClass(symbol);

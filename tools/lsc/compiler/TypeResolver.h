@@ -40,7 +40,7 @@ class TypeResolver {
   [[nodiscard]] ClassSymbol* resolveClassName(const SourceContext& context, const Node* typeName);
 
   // Each type annotation is reported once, however often it is resolved.
-  void report(const Node* at, std::string message);
+  void report(const Node* at, MessageId id, std::initializer_list<std::string_view> arguments = {});
 
   SymbolTable& symbols_;
   Diagnostics& diagnostics_;

@@ -13,14 +13,11 @@ void Diagnostics::add(Diagnostic diagnostic) {
     ++errorCount_;
     if (errorCount_ >= limit_) {
         limitReached_ = true;
-        entries_.push_back(Diagnostic{diagnostic.location, "too many errors; stopping here", Severity::Error, {}});
+        entries_.push_back(Diagnostic{diagnostic.location, messageText(MessageId::TooManyErrors, {}), Severity::Error,
+                                      messageCode(MessageId::TooManyErrors)});
         return;
     }
     entries_.push_back(std::move(diagnostic));
-}
-
-void Diagnostics::error(SourceLocation location, std::string message) {
-    add(Diagnostic{location, std::move(message), Severity::Error, {}});
 }
 
 void Diagnostics::report(SourceLocation location, MessageId id, std::initializer_list<std::string_view> arguments) {

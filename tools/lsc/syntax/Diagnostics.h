@@ -18,7 +18,7 @@ struct Diagnostic {
     SourceLocation location;
     std::string message;
     Severity severity = Severity::Error;
-    std::string code;  // "L1101" for a numbered diagnostic, empty for the others
+    std::string code;  // "L1101": the id of its row in CompileMessages.def
 };
 
 // The errors and warnings of one compilation, shared by every phase. Each has a file, line, column
@@ -34,7 +34,6 @@ public:
     void setLimit(size_t limit) { limit_ = limit == 0 ? 1 : limit; }
     void silenceWarnings(uint32_t file) { silenced_.insert(file); }
 
-    void error(SourceLocation location, std::string message);
     // A numbered diagnostic of CompileMessages.def, an error or a warning as its row says.
     void report(SourceLocation location, MessageId id, std::initializer_list<std::string_view> arguments = {});
 

@@ -88,7 +88,9 @@ SourceLocation Lexer::locationAt(size_t offset) {
     return SourceLocation{fileId_, line_, column_};
 }
 
-void Lexer::error(size_t offset, std::string message) { diagnostics_.error(locationAt(offset), std::move(message)); }
+void Lexer::error(size_t offset, MessageId id, std::initializer_list<std::string_view> arguments) {
+    diagnostics_.report(locationAt(offset), id, arguments);
+}
 
 void Lexer::skipTrivia() {
     while (!atEnd()) {
@@ -114,7 +116,7 @@ void Lexer::skipTrivia() {
                     ++pos_;
                 }
             }
-            if (!closed) diagnostics_.error(start, "unterminated comment");
+            if (!closed) diagnostics_.report(start, MessageId::UnterminatedComment);
         } else {
             return;
         }
@@ -141,7 +143,7 @@ Token Lexer::next() {
                 lexString(token);
             } else if (!lexPunctuator(token)) {
                 // Not a token: report it, skip the whole character and lex what follows.
-                error(pos_, "unexpected " + describeCharacterAt(pos_));
+                error(pos_, MessageId::UnexpectedCharacter, {describeCharacterAt(pos_)});
                 ++pos_;
                 while (!atEnd() && (peekByte() & 0xC0) == 0x80) ++pos_;
                 continue;
@@ -167,7 +169,7 @@ void Lexer::lexNumber(Token& token) {
         double value = 0;
         size_t digitsStart = pos_;
         while (isHexDigit(peekByte())) value = value * 16 + hexValue(source_[pos_++]);
-        if (pos_ == digitsStart) error(start, "hexadecimal literal needs at least one digit");
+        if (pos_ == digitsStart) error(start, MessageId::HexDigitsMissing);
         token.number = value;
     } else {
         while (isDigit(peekByte())) ++pos_;
@@ -182,7 +184,7 @@ void Lexer::lexNumber(Token& token) {
                 pos_ = exponent;
                 while (isDigit(peekByte())) ++pos_;
             } else {
-                error(start, "exponent of number literal needs digits");
+                error(start, MessageId::ExponentDigitsMissing);
                 pos_ = exponent;
             }
         }
@@ -196,7 +198,7 @@ void Lexer::lexNumber(Token& token) {
         token.number = value;
     }
     if (isIdentifierStart(peekByte()) || isDigit(peekByte())) {
-        error(pos_, "unexpected " + describeCharacterAt(pos_) + " after number");
+        error(pos_, MessageId::UnexpectedAfterNumber, {describeCharacterAt(pos_)});
         while (!atEnd() && isIdentifierPart(peekByte())) ++pos_;
     }
 }
@@ -216,7 +218,7 @@ void Lexer::lexString(Token& token) {
     std::string& out = token.text;
     while (true) {
         if (atEnd() || lineTerminatorAt(pos_) != 0) {
-            diagnostics_.error(token.location, "unterminated string literal");
+            diagnostics_.report(token.location, MessageId::UnterminatedString);
             return;
         }
         char c = source_[pos_];
@@ -249,7 +251,7 @@ void Lexer::lexString(Token& token) {
             case 'x': {
                 uint32_t value = 0;
                 if (!readHex(2, value)) {
-                    error(escapeStart, "\\x must be followed by two hexadecimal digits");
+                    error(escapeStart, MessageId::BadHexEscape);
                     break;
                 }
                 appendUtf8(out, value);
@@ -258,7 +260,7 @@ void Lexer::lexString(Token& token) {
             case 'u': {
                 uint32_t value = 0;
                 if (!readHex(4, value)) {
-                    error(escapeStart, "\\u must be followed by four hexadecimal digits");
+                    error(escapeStart, MessageId::BadUnicodeEscape);
                     break;
                 }
                 // A high surrogate followed by an escaped low surrogate is one character.
@@ -402,7 +404,7 @@ Token Lexer::rescanAsRegExp(const Token& slash) {
     bool inClass = false;
     while (true) {
         if (atEnd() || lineTerminatorAt(pos_) != 0) {
-            diagnostics_.error(slash.location, "unterminated regular expression literal");
+            diagnostics_.report(slash.location, MessageId::UnterminatedRegExp);
             token.text.assign(source_.substr(bodyStart, pos_ - bodyStart));
             token.end = static_cast<uint32_t>(pos_);
             return token;

@@ -41,7 +41,7 @@ private:
     void passLineTerminator(size_t length);
     void skipTrivia();
     [[nodiscard]] SourceLocation locationAt(size_t offset);
-    void error(size_t offset, std::string message);
+    void error(size_t offset, MessageId id, std::initializer_list<std::string_view> arguments = {});
 
     void lexIdentifier(Token& token);
     void lexNumber(Token& token);

@@ -13,8 +13,7 @@ Parser::NestingGuard::NestingGuard(Parser& parser) : parser_(parser) {
     if (++parser_.nesting_ > kMaxNesting) {
         --parser_.nesting_;
         parser_.stopped_ = true;
-        parser_.fail(parser_.token().location,
-                     "nesting is too deep (more than " + std::to_string(kMaxNesting) + " levels)");
+        parser_.fail(parser_.token().location, MessageId::NestingTooDeep, {std::to_string(kMaxNesting)});
     }
 }
 
@@ -113,23 +112,23 @@ void Parser::rescanAsRegExp() {
 
 // ---- Errors and recovery
 
-void Parser::error(SourceLocation location, std::string message) {
+void Parser::error(SourceLocation location, MessageId id, std::initializer_list<std::string_view> arguments) {
     // One error per place: a broken construct often fails again at the same token on the way out.
     const std::vector<Diagnostic>& reported = diagnostics_.entries();
     bool samePlace = !reported.empty() && reported.back().location.file == location.file &&
                      reported.back().location.line == location.line &&
                      reported.back().location.column == location.column;
-    if (!samePlace && consumed_ >= quietUntil_) diagnostics_.error(location, std::move(message));
+    if (!samePlace && consumed_ >= quietUntil_) diagnostics_.report(location, id, arguments);
     if (diagnostics_.limitReached()) stopped_ = true;
 }
 
-void Parser::fail(SourceLocation location, std::string message) {
-    error(location, std::move(message));
+void Parser::fail(SourceLocation location, MessageId id, std::initializer_list<std::string_view> arguments) {
+    error(location, id, arguments);
     throw Abort{};
 }
 
 void Parser::failExpected(std::string_view what) {
-    fail(token().location, "expected " + std::string(what) + " but found " + describe(token()));
+    fail(token().location, MessageId::ExpectedToken, {std::string(what), describe(token())});
 }
 
 std::string Parser::describe(const Token& t) const {
@@ -205,7 +204,7 @@ void Parser::parseDirectives(Node* parent, Scope scope, ListEnd end) {
         if (at(TokenKind::EndOfFile)) return;
         if (at(TokenKind::RightBrace)) {
             if (end != ListEnd::File) return;
-            error(token().location, "unexpected '}'");
+            error(token().location, MessageId::UnexpectedBrace);
             advance();
             continue;
         }

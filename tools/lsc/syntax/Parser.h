@@ -76,8 +76,9 @@ private:
     [[nodiscard]] Node* make(NodeKind kind, SourceLocation at) { return tree_.make(kind, at); }
 
     // ---- Errors and recovery (Parser.cpp)
-    void error(SourceLocation location, std::string message);
-    [[noreturn]] void fail(SourceLocation location, std::string message);
+    void error(SourceLocation location, MessageId id, std::initializer_list<std::string_view> arguments = {});
+    [[noreturn]] void fail(SourceLocation location, MessageId id,
+                           std::initializer_list<std::string_view> arguments = {});
     [[noreturn]] void failExpected(std::string_view what);
     [[nodiscard]] std::string describe(const Token& token) const;
     // Skips to a point where a new directive can start: after ';', before '}', before a line that
@@ -172,12 +173,12 @@ private:
     [[nodiscard]] bool copyXmlUntil(XmlCursor& cursor, std::string_view terminator, std::string& markup);
     void advanceXml(XmlCursor& cursor, size_t count);
     [[nodiscard]] bool xmlAt(const XmlCursor& cursor, std::string_view text) const;
-    [[noreturn]] void failXml(const XmlCursor& cursor, std::string message);
+    [[noreturn]] void failXml(const XmlCursor& cursor, MessageId id);
     void flushXmlMarkup(Node* literal, std::string& markup, const XmlCursor& cursor);
     // Drops the tokens looked at and lexes on from `cursor`.
     void resumeLexingAt(const XmlCursor& cursor);
     // Reports `message` unless `target` can be assigned to (a name, member or element).
-    void checkAssignable(const Node* target, std::string_view message);
+    void checkAssignable(const Node* target, MessageId id, std::initializer_list<std::string_view> arguments = {});
 
     SyntaxTree& tree_;
     uint32_t fileId_;

@@ -82,14 +82,14 @@ Node* Parser::parseDirective(Scope scope) {
             continue;
         }
         if (modifiers & flag) {
-            error(word.location, "duplicate attribute '" + std::string(nodeFlagWord(flag)) + "'");
+            error(word.location, MessageId::DuplicateAttribute, {std::string(nodeFlagWord(flag))});
         } else if ((flag & NodeFlag::Access) && (modifiers & NodeFlag::Access)) {
-            error(word.location, "only one of 'public', 'private', 'protected' and 'internal' may be given");
+            error(word.location, MessageId::TwoAccessAttributes);
         }
         modifiers |= flag;
     }
     if (hasAttributes && !definitionScope) {
-        error(start, "attributes are only allowed on definitions in a package, class or program");
+        error(start, MessageId::MisplacedAttributes);
     }
 
     // What variables, constants and namespaces may carry here.
@@ -98,11 +98,11 @@ Node* Parser::parseDirective(Scope scope) {
                                                      : NodeFlag::Public | NodeFlag::Internal;
     switch (token().kind) {
         case TokenKind::Import:
-            if (hasAttributes) error(start, "an import takes no attributes");
+            if (hasAttributes) error(start, MessageId::ImportAttributes);
             return parseImport();
         case TokenKind::Package:
-            if (scope != Scope::Program) fail(token().location, "a package cannot be nested in another definition");
-            if (hasAttributes) error(start, "a package takes no attributes");
+            if (scope != Scope::Program) fail(token().location, MessageId::NestedPackage);
+            if (hasAttributes) error(start, MessageId::PackageAttributes);
             return parsePackage();
         case TokenKind::Class:
             return parseClass(attributes, modifiers, start, scope);
@@ -115,7 +115,7 @@ Node* Parser::parseDirective(Scope scope) {
             break;
         case TokenKind::Var:
         case TokenKind::Const: {
-            if (scope == Scope::Interface) fail(token().location, "an interface can only declare methods");
+            if (scope == Scope::Interface) fail(token().location, MessageId::InterfaceMemberNotMethod);
             checkModifiers(modifiers, dataModifiers, start, at(TokenKind::Const) ? "a constant" : "a variable");
             Node* definition = parseVarDefinition(attributes, modifiers, start, true);
             endStatement();
@@ -124,7 +124,7 @@ Node* Parser::parseDirective(Scope scope) {
         default:
             if (atUseNamespace() && !hasAttributes) return parseUseNamespace();
             if (atNamespaceDefinition()) {
-                if (scope == Scope::Interface) fail(token().location, "an interface can only declare methods");
+                if (scope == Scope::Interface) fail(token().location, MessageId::InterfaceMemberNotMethod);
                 checkModifiers(modifiers, dataModifiers, start, "a namespace");
                 return parseNamespaceDefinition(attributes, modifiers, start);
             }
@@ -216,14 +216,14 @@ std::string Parser::parseDottedName(std::string_view what, bool allowWildcard) {
 void Parser::checkModifiers(uint32_t modifiers, uint32_t allowed, SourceLocation start, std::string_view what) {
     for (uint32_t bit = 1; bit != 0 && bit <= NodeFlag::Native; bit <<= 1) {
         if ((modifiers & bit) && !(allowed & bit)) {
-            error(start, "'" + std::string(nodeFlagWord(bit)) + "' is not allowed on " + std::string(what));
+            error(start, MessageId::AttributeNotAllowed, {std::string(nodeFlagWord(bit)), std::string(what)});
         }
     }
 }
 
 Node* Parser::parseClass(Node* attributes, uint32_t modifiers, SourceLocation start, Scope scope) {
     if (scope != Scope::Program && scope != Scope::Package) {
-        fail(token().location, "a class can only be defined in a package or at the top of a program");
+        fail(token().location, MessageId::MisplacedClass);
     }
     advance();
     checkModifiers(modifiers, NodeFlag::Public | NodeFlag::Internal | NodeFlag::Final | NodeFlag::Dynamic, start,
@@ -242,7 +242,7 @@ Node* Parser::parseClass(Node* attributes, uint32_t modifiers, SourceLocation st
 
 Node* Parser::parseInterface(Node* attributes, uint32_t modifiers, SourceLocation start, Scope scope) {
     if (scope != Scope::Program && scope != Scope::Package) {
-        fail(token().location, "an interface can only be defined in a package or at the top of a program");
+        fail(token().location, MessageId::MisplacedInterface);
     }
     advance();
     checkModifiers(modifiers, NodeFlag::Public | NodeFlag::Internal, start, "an interface");
@@ -270,7 +270,7 @@ Node* Parser::parseFunctionDefinition(Node* attributes, uint32_t modifiers, Sour
     const std::string& name = definition->text;
 
     if (scope == Scope::Interface) {
-        if (attributes != nullptr || modifiers != 0) error(start, "an interface method takes no attributes");
+        if (attributes != nullptr || modifiers != 0) error(start, MessageId::InterfaceMethodAttributes);
     } else if (scope == Scope::Class) {
         checkModifiers(modifiers, NodeFlag::Access | NodeFlag::Static | NodeFlag::Final | NodeFlag::Override |
                                       NodeFlag::Native,
@@ -285,17 +285,17 @@ Node* Parser::parseFunctionDefinition(Node* attributes, uint32_t modifiers, Sour
     definition->children = {attributes, function};
     bool hasBody = function->child(2) != nullptr;
     if (hasBody && scope == Scope::Interface) {
-        error(start, "interface method '" + name + "' cannot have a body");
+        error(start, MessageId::InterfaceMethodBody, {name});
     } else if (hasBody && (modifiers & NodeFlag::Native)) {
-        error(start, "native function '" + name + "' cannot have a body");
+        error(start, MessageId::NativeFunctionBody, {name});
     } else if (!hasBody && scope != Scope::Interface && !(modifiers & NodeFlag::Native)) {
-        error(start, "function '" + name + "' needs a body");
+        error(start, MessageId::FunctionWithoutBody, {name});
     }
     size_t parameterCount = function->child(0)->children.size();
     if (accessor == NodeFlag::Getter && parameterCount != 0) {
-        error(start, "getter '" + name + "' cannot take parameters");
+        error(start, MessageId::GetterParameters, {name});
     } else if (accessor == NodeFlag::Setter && parameterCount != 1) {
-        error(start, "setter '" + name + "' must take exactly one parameter");
+        error(start, MessageId::SetterParameters, {name});
     }
     return definition;
 }
@@ -344,7 +344,7 @@ Node* Parser::parseParams() {
     if (!at(TokenKind::RightParen)) {
         do {
             Node* param = make(NodeKind::Param, token());
-            if (seenRest) error(param->location, "the rest parameter must be the last parameter");
+            if (seenRest) error(param->location, MessageId::RestNotLast);
             if (accept(TokenKind::Ellipsis)) {
                 param->flags |= NodeFlag::Rest;
                 seenRest = true;
@@ -353,13 +353,12 @@ Node* Parser::parseParams() {
             Node* type = accept(TokenKind::Colon) ? parseTypeAnnotation(false) : nullptr;
             Node* defaultValue = nullptr;
             if (at(TokenKind::Assign)) {
-                if (param->has(NodeFlag::Rest)) error(token().location, "the rest parameter cannot have a default value");
+                if (param->has(NodeFlag::Rest)) error(token().location, MessageId::RestDefault);
                 advance();
                 defaultValue = parseAssignment();
                 seenDefault = true;
             } else if (seenDefault && !param->has(NodeFlag::Rest)) {
-                error(param->location, "parameter '" + param->text +
-                                           "' needs a default value because an earlier parameter has one");
+                error(param->location, MessageId::ParameterDefaultMissing, {param->text});
             }
             param->children = {type, defaultValue};
             params->children.push_back(param);
@@ -385,7 +384,7 @@ Node* Parser::parseTypeName(bool allowVoid) {
     if (accept(TokenKind::Star)) {
         type->text = "*";
     } else if (at(TokenKind::Void)) {
-        if (!allowVoid) error(token().location, "'void' is only allowed as a return type");
+        if (!allowVoid) error(token().location, MessageId::MisplacedVoid);
         advance();
         type->text = "void";
     } else {

@@ -78,14 +78,14 @@ bool isReservedNamespace(TokenKind kind) {
 
 }  // namespace
 
-void Parser::checkAssignable(const Node* target, std::string_view message) {
+void Parser::checkAssignable(const Node* target, MessageId id, std::initializer_list<std::string_view> arguments) {
     switch (target->kind) {
         case NodeKind::Identifier:
         case NodeKind::QualifiedName:
         case NodeKind::AttributeName:
         case NodeKind::Member:
         case NodeKind::Index: return;
-        default: error(target->location, std::string(message));
+        default: error(target->location, id, arguments);
     }
 }
 
@@ -102,7 +102,7 @@ Node* Parser::parseAssignment(bool allowIn) {
     NestingGuard guard(*this);
     Node* target = parseConditional(allowIn);
     if (!isAssignmentOperator(token().kind)) return target;
-    checkAssignable(target, "invalid assignment target");
+    checkAssignable(target, MessageId::InvalidAssignmentTarget);
     Token op = take();
     Node* assignment = make(NodeKind::Assign, op);
     assignment->op = op.kind;
@@ -147,7 +147,7 @@ Node* Parser::parseUnary() {
     unary->op = op.kind;
     Node* operand = parseUnary();
     if (op.kind == TokenKind::PlusPlus || op.kind == TokenKind::MinusMinus) {
-        checkAssignable(operand, "invalid operand for '" + std::string(tokenSpelling(op.kind)) + "'");
+        checkAssignable(operand, MessageId::InvalidUpdateOperand, {std::string(tokenSpelling(op.kind))});
     }
     unary->children.push_back(operand);
     return unary;
@@ -158,7 +158,7 @@ Node* Parser::parsePostfix() {
     // "a\n++b" is two statements: a postfix operator must be on the operand's line.
     if ((at(TokenKind::PlusPlus) || at(TokenKind::MinusMinus)) && !token().newlineBefore) {
         Token op = take();
-        checkAssignable(operand, "invalid operand for '" + std::string(tokenSpelling(op.kind)) + "'");
+        checkAssignable(operand, MessageId::InvalidUpdateOperand, {std::string(tokenSpelling(op.kind))});
         Node* postfix = make(NodeKind::Postfix, op);
         postfix->op = op.kind;
         postfix->children.push_back(operand);
@@ -252,8 +252,7 @@ Node* Parser::parseMemberName(const Token& dot) {
         return parseQualifiedRest(qualifier);
     }
     if (name.kind != TokenKind::Identifier && !isKeyword(name.kind)) {
-        fail(name.location, "expected a property name after '" + std::string(tokenSpelling(dot.kind)) +
-                                "' but found " + describe(name));
+        fail(name.location, MessageId::ExpectedPropertyName, {std::string(tokenSpelling(dot.kind)), describe(name)});
     }
     Node* identifier = make(NodeKind::Identifier, name);
     identifier->text = take().text;
@@ -409,7 +408,7 @@ Node* Parser::parseVectorLiteral(const Token& keyword) {
     if (!at(TokenKind::LeftBracket)) failExpected("'[' to start the vector literal");
     Node* elements = parseArrayLiteral();
     for (Node* element : elements->children) {
-        if (element->kind == NodeKind::Hole) error(element->location, "a vector literal cannot leave out elements");
+        if (element->kind == NodeKind::Hole) error(element->location, MessageId::VectorLiteralHole);
         literal->children.push_back(element);
     }
     return literal;

@@ -127,10 +127,10 @@ Node* Parser::parseFor() {
     if (init != nullptr && accept(TokenKind::In)) {
         if (init->kind == NodeKind::VarDef) {
             if (init->children.size() != 2 || init->child(1)->child(1) != nullptr) {
-                error(init->location, "a for-in loop declares exactly one variable, without an initial value");
+                error(init->location, MessageId::ForInDeclaration);
             }
         } else {
-            checkAssignable(init, "invalid target for a for-in loop");
+            checkAssignable(init, MessageId::InvalidForInTarget);
         }
         Node* object = parseExpression();
         expect(TokenKind::RightParen, "to close the loop header");
@@ -183,7 +183,7 @@ Node* Parser::parseSwitch() {
         if (accept(TokenKind::Case)) {
             clause->children.push_back(parseExpression());
         } else if (at(TokenKind::Default)) {
-            if (seenDefault) error(token().location, "a switch can have only one default clause");
+            if (seenDefault) error(token().location, MessageId::TwoDefaultClauses);
             seenDefault = true;
             advance();
             clause->children.push_back(nullptr);
@@ -232,9 +232,9 @@ Node* Parser::parseJump(NodeKind kind) {
             if (candidate.label == label.text) target = &candidate;
         }
         if (target == nullptr) {
-            error(label.location, "undefined label '" + label.text + "'");
+            error(label.location, MessageId::UndefinedLabel, {label.text});
         } else if (!isBreak && !target->loop) {
-            error(label.location, "label '" + label.text + "' does not name a loop, so 'continue' cannot use it");
+            error(label.location, MessageId::ContinueLabelNotLoop, {label.text});
         }
     } else {
         bool found = false;
@@ -242,8 +242,7 @@ Node* Parser::parseJump(NodeKind kind) {
             found = found || candidate.loop || (isBreak && candidate.isSwitch);
         }
         if (!found) {
-            error(keyword.location,
-                  isBreak ? "'break' must be inside a loop or switch" : "'continue' must be inside a loop");
+            error(keyword.location, isBreak ? MessageId::BreakOutsideLoop : MessageId::ContinueOutsideLoop);
         }
     }
     endStatement();
@@ -253,7 +252,7 @@ Node* Parser::parseJump(NodeKind kind) {
 Node* Parser::parseReturn() {
     Token keyword = take();
     Node* statement = make(NodeKind::Return, keyword);
-    if (functionDepth_ == 0) error(keyword.location, "'return' is only allowed inside a function");
+    if (functionDepth_ == 0) error(keyword.location, MessageId::ReturnOutsideFunction);
     // A value must start on the same line: "return\nx" returns nothing.
     const Token& next = token();
     bool hasValue = !next.newlineBefore && next.kind != TokenKind::Semicolon &&
@@ -266,7 +265,7 @@ Node* Parser::parseReturn() {
 Node* Parser::parseThrow() {
     Token keyword = take();
     Node* statement = make(NodeKind::Throw, keyword);
-    if (token().newlineBefore) fail(token().location, "the value of 'throw' must start on the same line");
+    if (token().newlineBefore) fail(token().location, MessageId::ThrowValueOnNextLine);
     statement->children.push_back(parseExpression());
     endStatement();
     return statement;
@@ -283,7 +282,7 @@ Node* Parser::parseLabeled() {
     Token label = take();
     advance();
     for (const JumpTarget& target : jumpTargets_) {
-        if (target.label == label.text) error(label.location, "label '" + label.text + "' is already defined");
+        if (target.label == label.text) error(label.location, MessageId::LabelAlreadyDefined, {label.text});
     }
     Node* statement = make(NodeKind::Labeled, label);
     statement->text = label.text;

@@ -34,14 +34,15 @@ void Parser::advanceXml(XmlCursor& cursor, size_t count) {
     }
 }
 
-void Parser::failXml(const XmlCursor& cursor, std::string message) {
+void Parser::failXml(const XmlCursor& cursor, MessageId id) {
     // What follows an unterminated literal is markup as far as anyone can tell: lexing goes on
     // after the whole text; after other errors it goes on at the error.
-    const bool unterminated = message.starts_with("unterminated");
+    const bool unterminated = id == MessageId::UnterminatedXml || id == MessageId::UnterminatedXmlAttribute ||
+                              id == MessageId::UnterminatedXmlMarkup;
     XmlCursor resume = cursor;
     if (unterminated) resume.offset = source_.size();
     resumeLexingAt(resume);
-    fail(SourceLocation{fileId_, cursor.line, cursor.column}, std::move(message));
+    fail(SourceLocation{fileId_, cursor.line, cursor.column}, id);
 }
 
 void Parser::resumeLexingAt(const XmlCursor& cursor) {
@@ -97,7 +98,7 @@ std::string Parser::parseXmlName(XmlCursor& cursor, Node* literal, std::string& 
     }
     const size_t start = cursor.offset;
     while (cursor.offset < source_.size() && !endsXmlName(source_[cursor.offset])) advanceXml(cursor, 1);
-    if (cursor.offset == start) failXml(cursor, "expected a name in the XML literal");
+    if (cursor.offset == start) failXml(cursor, MessageId::XmlNameExpected);
     std::string name(source_.substr(start, cursor.offset - start));
     markup += name;
     return name;
@@ -114,11 +115,11 @@ Node* Parser::parseXmlLiteral() {
         literal->flags |= NodeFlag::List;
         advanceXml(cursor, 2);
         parseXmlContent(cursor, literal, markup);
-        if (!xmlAt(cursor, "</>")) failXml(cursor, "expected '</>' to close the XML list");
+        if (!xmlAt(cursor, "</>")) failXml(cursor, MessageId::XmlListNotClosed);
         advanceXml(cursor, 3);
     } else if (xmlAt(cursor, "<!--") || xmlAt(cursor, "<![CDATA[") || xmlAt(cursor, "<?")) {
         const std::string_view terminator = xmlAt(cursor, "<!--") ? "-->" : xmlAt(cursor, "<?") ? "?>" : "]]>";
-        if (!copyXmlUntil(cursor, terminator, markup)) failXml(cursor, "unterminated XML literal");
+        if (!copyXmlUntil(cursor, terminator, markup)) failXml(cursor, MessageId::UnterminatedXml);
     } else {
         parseXmlElement(cursor, literal, markup);
     }
@@ -139,7 +140,7 @@ void Parser::parseXmlElement(XmlCursor& cursor, Node* literal, std::string& mark
         while (cursor.offset < source_.size() && isXmlSpace(source_[cursor.offset])) advanceXml(cursor, 1);
         const bool spaced = cursor.offset > spaceStart;
         markup.append(source_.substr(spaceStart, cursor.offset - spaceStart));
-        if (cursor.offset >= source_.size()) failXml(start, "unterminated XML literal");
+        if (cursor.offset >= source_.size()) failXml(start, MessageId::UnterminatedXml);
         if (xmlAt(cursor, "/>")) {
             markup += "/>";
             advanceXml(cursor, 2);
@@ -150,10 +151,10 @@ void Parser::parseXmlElement(XmlCursor& cursor, Node* literal, std::string& mark
             advanceXml(cursor, 1);
             break;
         }
-        if (!spaced) failXml(cursor, "expected white space, '>' or '/>' in the XML tag");
+        if (!spaced) failXml(cursor, MessageId::XmlTagSyntax);
         static_cast<void>(parseXmlName(cursor, literal, markup));
         while (cursor.offset < source_.size() && isXmlSpace(source_[cursor.offset])) advanceXml(cursor, 1);
-        if (!xmlAt(cursor, "=")) failXml(cursor, "expected '=' after the attribute name");
+        if (!xmlAt(cursor, "=")) failXml(cursor, MessageId::XmlAttributeEquals);
         markup += '=';
         advanceXml(cursor, 1);
         while (cursor.offset < source_.size() && isXmlSpace(source_[cursor.offset])) advanceXml(cursor, 1);
@@ -165,36 +166,35 @@ void Parser::parseXmlElement(XmlCursor& cursor, Node* literal, std::string& mark
             const char quote[2] = {source_[cursor.offset], '\0'};
             markup += quote[0];
             advanceXml(cursor, 1);
-            if (!copyXmlUntil(cursor, quote, markup)) failXml(start, "unterminated attribute value in the XML literal");
+            if (!copyXmlUntil(cursor, quote, markup)) failXml(start, MessageId::UnterminatedXmlAttribute);
         } else {
-            failXml(cursor, "expected a quoted value or {expression} for the attribute");
+            failXml(cursor, MessageId::XmlAttributeValue);
         }
     }
     parseXmlContent(cursor, literal, markup);
     // The closing tag; a name given by an expression is checked when the markup is parsed.
-    if (!xmlAt(cursor, "</")) failXml(start, "unterminated XML literal");
+    if (!xmlAt(cursor, "</")) failXml(start, MessageId::UnterminatedXml);
     const XmlCursor closeAt = cursor;
     markup += "</";
     advanceXml(cursor, 2);
     const std::string closeName = parseXmlName(cursor, literal, markup);
     while (cursor.offset < source_.size() && isXmlSpace(source_[cursor.offset])) advanceXml(cursor, 1);
-    if (!xmlAt(cursor, ">")) failXml(cursor, "expected '>' to end the closing tag");
+    if (!xmlAt(cursor, ">")) failXml(cursor, MessageId::XmlClosingTagEnd);
     markup += '>';
     advanceXml(cursor, 1);
     if (!name.empty() && !closeName.empty() && name != closeName) {
-        error(SourceLocation{fileId_, closeAt.line, closeAt.column},
-              "the closing tag '" + closeName + "' does not match '" + name + "'");
+        error(SourceLocation{fileId_, closeAt.line, closeAt.column}, MessageId::XmlClosingTagMismatch, {closeName, name});
     }
 }
 
 void Parser::parseXmlContent(XmlCursor& cursor, Node* literal, std::string& markup) {
     while (true) {
-        if (cursor.offset >= source_.size()) failXml(cursor, "unterminated XML literal");
+        if (cursor.offset >= source_.size()) failXml(cursor, MessageId::UnterminatedXml);
         if (xmlAt(cursor, "</")) return;
         if (xmlAt(cursor, "<!--") || xmlAt(cursor, "<![CDATA[") || xmlAt(cursor, "<?")) {
             const std::string_view terminator = xmlAt(cursor, "<!--") ? "-->" : xmlAt(cursor, "<?") ? "?>" : "]]>";
             const XmlCursor start = cursor;
-            if (!copyXmlUntil(cursor, terminator, markup)) failXml(start, "unterminated markup in the XML literal");
+            if (!copyXmlUntil(cursor, terminator, markup)) failXml(start, MessageId::UnterminatedXmlMarkup);
         } else if (xmlAt(cursor, "<")) {
             parseXmlElement(cursor, literal, markup);
         } else if (xmlAt(cursor, "{")) {

@@ -165,7 +165,7 @@ TEST(ClassCodegenTest, DependencyBlocksDeclareClassesToExtendAndOverride) {
                                         "package app { import dep.*; public class Square extends Shape {\n"
                                         "  override public function id():int { return 2; } } }\n"}},
                                       {*base.block});
-  EXPECT_EQ(bad.errors, "use.ls:2:3: error: 'id' cannot override a final method\n");
+  EXPECT_EQ(bad.errors, "use.ls:2:3: error: [L1308] 'id' cannot override a final method\n");
 }
 
 TEST(ClassCodegenTest, DependencyBlocksDeclareTheirNamespaceConstants) {

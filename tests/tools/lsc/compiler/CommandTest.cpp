@@ -89,7 +89,7 @@ TEST_F(CommandTest, StrictModeErrorsShowTheirLineAndCaretAndTheSwitchesChangeThe
             "              ^\n");
   const Outcome limited = run("--max-errors 1 -o " + block + " " + source);
   EXPECT_EQ(limited.status, 1);
-  EXPECT_THAT(limited.output, HasSubstr(":1:13: error: too many errors; stopping here\n"));
+  EXPECT_THAT(limited.output, HasSubstr(":1:13: error: [L1408] too many errors; stopping here\n"));
   EXPECT_EQ(limited.output.find("[L1101]"), std::string::npos) << limited.output;
   const Outcome loose = run("--no-strict -o " + block + " " + source);
   EXPECT_EQ(loose.status, 0) << loose.output;
@@ -109,7 +109,7 @@ TEST_F(CommandTest, UsesTheDeclarationsOfDependencyBlocks) {
   EXPECT_EQ(run("-o " + (directory_ / "app.abc").string() + " -L " + base + " " + source).status, 0);
   const Outcome missing = run("-o " + (directory_ / "app.abc").string() + " " + source);
   EXPECT_EQ(missing.status, 1);
-  EXPECT_THAT(missing.output, HasSubstr("use.ls:1:15: error: definition 'lib.Shape' was not found"));
+  EXPECT_THAT(missing.output, HasSubstr("use.ls:1:15: error: [L1360] definition 'lib.Shape' was not found"));
 }
 
 TEST_F(CommandTest, ProgramsCompileAgainstTheDefaultBlocksAndRunOnLsrun) {
@@ -133,10 +133,10 @@ TEST_F(CommandTest, BlocksGivenWithLJoinTheDefaultsUnlessTheyAreLeftOut) {
     const char* error;  // empty: compiles
   } cases[] = {
       {builtin + lsrun, ""},  // the defaults again: each is declared once
-      {"--no-default-blocks", "x.ls:1:1: error: definition 'lumio.utils.ByteArray' was not found"},
-      {"--no-default-blocks" + builtin, "x.ls:2:1: error: 'trace' is not defined"},
+      {"--no-default-blocks", "x.ls:1:1: error: [L1360] definition 'lumio.utils.ByteArray' was not found"},
+      {"--no-default-blocks" + builtin, "x.ls:2:1: error: [L1332] 'trace' is not defined"},
       // trace is the API block's.
-      {"--no-default-blocks" + builtin + lsrun, "x.ls:2:1: error: 'trace' is not defined"},
+      {"--no-default-blocks" + builtin + lsrun, "x.ls:2:1: error: [L1332] 'trace' is not defined"},
       {"--no-default-blocks" + builtin + api, ""},
   };
   for (const auto& row : cases) {
@@ -169,7 +169,7 @@ TEST_F(CommandTest, ErrorsAreReportedWithTheirPositionsAndExitStatusOne) {
   const std::string source = write("bad.ls", "class A extends Missing {}\nvar x:int = 1 +;\n");
   const Outcome outcome = run("-o " + (directory_ / "bad.abc").string() + " " + source);
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_THAT(outcome.output, HasSubstr(source + ":1:17: error: type 'Missing' was not found\n"));
+  EXPECT_THAT(outcome.output, HasSubstr(source + ":1:17: error: [L1353] type 'Missing' was not found\n"));
   EXPECT_THAT(outcome.output, HasSubstr(source + ":2:16: error: "));
   EXPECT_FALSE(std::filesystem::exists(directory_ / "bad.abc"));
 }
@@ -196,11 +196,11 @@ TEST_F(CommandTest, BadInputFailsCleanly) {
       {"-o out.abc", "no source files", 2},
       {"-o out.abc --frobnicate x.ls", "unknown option --frobnicate", 2},
       {"-o out.abc --private-namespace x.ls x.ls", "--private-namespace needs FILE=URI", 2},
-      {"-o out.abc " + (directory_ / "absent.ls").string(), "cannot read the file", 1},
-      {"--dump " + junk, "error:", 1},
-      {"-o out.abc -L " + junk + " " + write("ok.ls", "trace(1);\n"), "cannot read the block", 1},
+      {"-o out.abc " + (directory_ / "absent.ls").string(), "error: [L1409] cannot read the file", 1},
+      {"--dump " + junk, "error: [L1404] cannot read the block", 1},
+      {"-o out.abc -L " + junk + " " + write("ok.ls", "trace(1);\n"), "error: [L1404] cannot read the block", 1},
       {"-o out.abc -L " + (directory_ / "absent.abc").string() + " " + write("ok.ls", "trace(1);\n"),
-       "cannot read the block", 1},
+       "error: [L1404] cannot read the block", 1},
   };
   for (const auto& badCase : cases) {
     const Outcome outcome = run(badCase.arguments);

@@ -24,60 +24,60 @@ TEST_P(CompileErrorTest, ReportsEveryErrorWithItsPosition) {
 
 const BadSource kBadSources[] = {
     {"UnknownType", "var x:Nope;\nfunction f(a:Missing):void {}\n",
-     "test.ls:1:7: error: type 'Nope' was not found\n"
-     "test.ls:2:14: error: type 'Missing' was not found\n"},
-    {"UnknownImport", "package p { import q.Gone; }\n", "test.ls:1:13: error: definition 'q.Gone' was not found\n"},
+     "test.ls:1:7: error: [L1353] type 'Nope' was not found\n"
+     "test.ls:2:14: error: [L1353] type 'Missing' was not found\n"},
+    {"UnknownImport", "package p { import q.Gone; }\n", "test.ls:1:13: error: [L1360] definition 'q.Gone' was not found\n"},
     {"FinalBase", "final class A {}\nclass B extends A {}\n",
-     "test.ls:2:17: error: class 'B' cannot extend final class 'A'\n"},
+     "test.ls:2:17: error: [L1358] class 'B' cannot extend final class 'A'\n"},
     {"ExtendsInterface", "interface I {}\nclass B extends I {}\n",
-     "test.ls:2:17: error: class 'B' cannot extend interface 'I'\n"},
-    {"ImplementsClass", "class A {}\nclass B implements A {}\n", "test.ls:2:20: error: 'A' is not an interface\n"},
+     "test.ls:2:17: error: [L1357] class 'B' cannot extend interface 'I'\n"},
+    {"ImplementsClass", "class A {}\nclass B implements A {}\n", "test.ls:2:20: error: [L1359] 'A' is not an interface\n"},
     {"MissingOverride", "class A { public function f():void {} }\nclass B extends A { public function f():void {} }\n",
-     "test.ls:2:21: error: 'f' needs 'override' to replace the method of a base class\n"},
+     "test.ls:2:21: error: [L1307] 'f' needs 'override' to replace the method of a base class\n"},
     {"OverrideOfNothing", "class A { override public function f():void {} }\n",
-     "test.ls:1:11: error: 'f' overrides nothing in a base class\n"},
+     "test.ls:1:11: error: [L1304] 'f' overrides nothing in a base class\n"},
     {"FinalMethod",
      "class A { public final function f():void {} }\nclass B extends A { override public function f():void {} }\n",
-     "test.ls:2:21: error: 'f' cannot override a final method\n"},
+     "test.ls:2:21: error: [L1308] 'f' cannot override a final method\n"},
     {"IncompatibleOverride",
      "class A { public function f(a:int):void {} }\nclass B extends A { override public function f(a:String):void {} "
      "}\n",
-     "test.ls:2:21: error: 'f' is an incompatible override\n"},
+     "test.ls:2:21: error: [L1309] 'f' is an incompatible override\n"},
     {"VariableOverVariable", "class A { public var v:int; }\nclass B extends A { public var v:int; }\n",
-     "test.ls:2:32: error: 'v' conflicts with an inherited definition\n"},
+     "test.ls:2:32: error: [L1303] 'v' conflicts with an inherited definition\n"},
     {"UnimplementedInterface", "interface I { function f():void; }\nclass C implements I {}\n",
-     "test.ls:2:1: error: class 'C' does not implement 'f' of interface 'I'\n"},
+     "test.ls:2:1: error: [L1310] class 'C' does not implement 'f' of interface 'I'\n"},
     {"InterfaceSignature",
      "interface I { function f():void; }\nclass C implements I { public function f():int { return 1; } }\n",
-     "test.ls:2:24: error: 'f' does not match its declaration in interface 'I'\n"},
+     "test.ls:2:24: error: [L1311] 'f' does not match its declaration in interface 'I'\n"},
     {"DuplicateMember", "class A { var x:int; function x():void {} }\n",
-     "test.ls:1:22: error: 'x' is already defined in class 'A'\n"},
-    {"DuplicateDefinition", "class A {}\nclass A {}\n", "test.ls:2:1: error: 'A' is already defined\n"},
-    {"Cycle", "class A extends B {}\nclass B extends A {}\n", "test.ls:1:1: error: class 'A' inherits from itself\n"},
+     "test.ls:1:22: error: [L1325] 'x' is already defined in class 'A'\n"},
+    {"DuplicateDefinition", "class A {}\nclass A {}\n", "test.ls:2:1: error: [L1314] 'A' is already defined\n"},
+    {"Cycle", "class A extends B {}\nclass B extends A {}\n", "test.ls:1:1: error: [L1301] class 'A' inherits from itself\n"},
     {"NonConstantDefault", "function f(a:int = g()):void {}\nfunction g():int { return 1; }\n",
-     "test.ls:1:21: error: the default value of 'a' must be a constant\n"},
+     "test.ls:1:21: error: [L1329] the default value of 'a' must be a constant\n"},
     {"DefaultOfWrongType", "function f(a:int = 1.5, b:Boolean = null):void {}\n",
-     "test.ls:1:20: error: the default value of 'a' does not fit its type\n"
-     "test.ls:1:37: error: the default value of 'b' does not fit its type\n"},
+     "test.ls:1:20: error: [L1330] the default value of 'a' does not fit its type\n"
+     "test.ls:1:37: error: [L1330] the default value of 'b' does not fit its type\n"},
     {"SuperOutsideClass", "function f():void { super.x(); }\n",
-     "test.ls:1:21: error: 'super' can only be used in the methods of a class with a base class\n"},
+     "test.ls:1:21: error: [L1339] 'super' can only be used in the methods of a class with a base class\n"},
     {"SuperCallInMethod", "class A { function f():void { super(); } }\n",
-     "test.ls:1:31: error: 'super()' can only be called in the constructor of a class with a base class\n"},
+     "test.ls:1:31: error: [L1340] 'super()' can only be called in the constructor of a class with a base class\n"},
     {"ValueFromVoid", "function f():void { return 1; }\n",
-     "test.ls:1:28: error: a function returning void cannot return a value\n"},
+     "test.ls:1:28: error: [L1350] a function returning void cannot return a value\n"},
     {"TwoConstructors", "class A { function A() {} function A(x:int) {} }\n",
-     "test.ls:1:27: error: class 'A' has two constructors\n"},
-    {"NotANamespace", "var ns:int;\nclass A { ns var x:int; }\n", "test.ls:2:11: error: 'ns' is not a namespace\n"},
+     "test.ls:1:27: error: [L1321] class 'A' has two constructors\n"},
+    {"NotANamespace", "var ns:int;\nclass A { ns var x:int; }\n", "test.ls:2:11: error: [L1319] 'ns' is not a namespace\n"},
     {"AssignmentToConstants",
      "const K:int = 1;\nclass A { static const S:int = 2; function m():void {} function f():void { K = 2; S++; m = "
      "null; } }\n",
-     "test.ls:2:76: error: 'K' is a constant and cannot be assigned to\n"
-     "test.ls:2:83: error: 'S' is a constant and cannot be assigned to\n"
-     "test.ls:2:88: error: 'm' is a method and cannot be assigned to\n"},
+     "test.ls:2:76: error: [L1343] 'K' is a constant and cannot be assigned to\n"
+     "test.ls:2:83: error: [L1343] 'S' is a constant and cannot be assigned to\n"
+     "test.ls:2:88: error: [L1344] 'm' is a method and cannot be assigned to\n"},
     {"AssignmentToOwnName", "var f = function g():void { g = null; g++; };\n",
-     "test.ls:1:29: error: 'g' names the function expression itself and cannot be assigned to\n"
-     "test.ls:1:39: error: 'g' names the function expression itself and cannot be assigned to\n"},
-    {"MethodWithoutBody", "class A { function f():void; }\n", "test.ls:1:11: error: function 'f' needs a body\n"},
+     "test.ls:1:29: error: [L1342] 'g' names the function expression itself and cannot be assigned to\n"
+     "test.ls:1:39: error: [L1342] 'g' names the function expression itself and cannot be assigned to\n"},
+    {"MethodWithoutBody", "class A { function f():void; }\n", "test.ls:1:11: error: [L1026] function 'f' needs a body\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(BadSources, CompileErrorTest, ::testing::ValuesIn(kBadSources),
@@ -87,8 +87,8 @@ TEST(CompileErrorTest, ManifestMustNameDefinedClassesInDependencyOrder) {
   const Compiled compiled =
       compileSources({{"test.ls", "package { class A {}\nclass B extends A {} }\n"}}, {}, {"B", "A", "Missing"});
   EXPECT_EQ(compiled.errors,
-            "test.manifest:1:1: error: the manifest lists class 'B' before 'A', which it depends on\n"
-            "test.manifest:1:1: error: the manifest names class 'Missing', which no source defines\n");
+            "test.manifest:1:1: error: [L1403] the manifest lists class 'B' before 'A', which it depends on\n"
+            "test.manifest:1:1: error: [L1401] the manifest names class 'Missing', which no source defines\n");
 }
 
 TEST(CompileErrorTest, UndeclaredNamesAreErrorsWithOrWithoutTheBuiltinDeclarations) {
@@ -98,13 +98,13 @@ TEST(CompileErrorTest, UndeclaredNamesAreErrorsWithOrWithoutTheBuiltinDeclaratio
   const Compiled declared =
       compileSources({{"builtin.ls", "package { public class Object {} public native function trace(...rest):void; }\n"},
                       {"test.ls", program}});
-  EXPECT_EQ(declared.errors, "test.ls:1:48: error: 'nowhere' is not defined\n");
+  EXPECT_EQ(declared.errors, "test.ls:1:48: error: [L1332] 'nowhere' is not defined\n");
   // Against no block at all.
   Compiler bare;
   bare.addSource("test.ls", program);
   EXPECT_FALSE(bare.compile().has_value());
   EXPECT_EQ(bare.errors(),
-            "test.ls:1:26: error: 'trace' is not defined\ntest.ls:1:48: error: 'nowhere' is not defined\n");
+            "test.ls:1:26: error: [L1332] 'trace' is not defined\ntest.ls:1:48: error: [L1332] 'nowhere' is not defined\n");
 }
 
 TEST(CompileErrorTest, SyntaxErrorsOfEveryFileAreReported) {

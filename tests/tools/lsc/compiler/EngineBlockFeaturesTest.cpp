@@ -75,13 +75,13 @@ TEST(ApiVersions, BadMetadataIsReported) {
     const char* errors;
   } cases[] = {
       {"package { [API(\"659\")] public function f():void {} }",
-       "test.ls:1:11: error: [API] takes one API number from 660 to 738\n"},
+       "test.ls:1:11: error: [L1316] [API] takes one API number from 660 to 738\n"},
       {"package { [API(\"abc\")] public function f():void {} }",
-       "test.ls:1:11: error: [API] takes one API number from 660 to 738\n"},
+       "test.ls:1:11: error: [L1316] [API] takes one API number from 660 to 738\n"},
       {"package { [API(\"680\")] [API(\"682\")] public function f():void {} }",
-       "test.ls:1:24: error: a definition takes one [API] version\n"},
+       "test.ls:1:24: error: [L1317] a definition takes one [API] version\n"},
       {"package p { [API(\"680\")] internal function f():void {} }",
-       "test.ls:1:13: error: [API] is only allowed on definitions in a public namespace\n"},
+       "test.ls:1:13: error: [L1318] [API] is only allowed on definitions in a public namespace\n"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.source);
@@ -112,7 +112,7 @@ TEST(PrivateNamespace, NamingAnUnknownFileIsAnError) {
   compiler.addSource("a.ls", "class A {}");
   compiler.setPrivateNamespace("b.ls", "x");
   EXPECT_FALSE(compiler.compile().has_value());
-  EXPECT_EQ(compiler.errors(), "b.ls:1:1: error: no source file is named 'b.ls' for its private namespace\n");
+  EXPECT_EQ(compiler.errors(), "b.ls:1:1: error: [L1405] no source file is named 'b.ls' for its private namespace\n");
 }
 
 TEST(NativeConstructor, HasNoBody) {
@@ -128,7 +128,7 @@ TEST(NativeConstructor, HasNoBody) {
 
 TEST(NativeConstructor, CannotRunVariableInitialisers) {
   EXPECT_EQ(compileSource("class T { var a:* = f(); public native function T(); }\nfunction f():* { return 1; }").errors,
-            "test.ls:1:15: error: 'a' cannot be initialised here: the class's constructor is native\n");
+            "test.ls:1:15: error: [L1328] 'a' cannot be initialised here: the class's constructor is native\n");
 }
 
 TEST(ParameterDefaults, VoidOfALiteralIsUndefined) {
@@ -139,9 +139,9 @@ TEST(ParameterDefaults, VoidOfALiteralIsUndefined) {
   EXPECT_EQ(f.optionalValues[0], block::ConstantValue{});
   EXPECT_EQ(f.optionalValues[1], block::ConstantValue{});
   EXPECT_EQ(compileSource("function f(a:Object = void 0):void {}").errors,
-            "test.ls:1:23: error: the default value of 'a' does not fit its type\n");
+            "test.ls:1:23: error: [L1330] the default value of 'a' does not fit its type\n");
   EXPECT_EQ(compileSource("function f(a:* = void g()):void {}\nfunction g():* {}").errors,
-            "test.ls:1:18: error: the default value of 'a' must be a constant\n");
+            "test.ls:1:18: error: [L1329] the default value of 'a' must be a constant\n");
 }
 
 TEST(ClassStaticCode, SeesTheClassObjectsPrototype) {
@@ -161,7 +161,7 @@ TEST(ClassStaticCode, SeesTheClassObjectsPrototype) {
   // Instance code has no `prototype` of its own.
   EXPECT_EQ(compileSources({{"builtins.ls", kBuiltins}, {"test.ls", "class D { function i():* { return prototype; } }"}})
                 .errors,
-            "test.ls:1:35: error: 'prototype' is not defined\n");
+            "test.ls:1:35: error: [L1332] 'prototype' is not defined\n");
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ TEST(IntrinsicCodegenTest, DomainMemoryFunctionsAreInstructions) {
                                       "sf64", "getlocal1", "lf64", "returnvalue"}));
   EXPECT_EQ(roundTripFailure(*compiled.block), "");
   const Compiled wrong = compileSource("import vex2.intrinsics.memory.li8;\nfunction f():void { li8(1, 2); }\n");
-  EXPECT_EQ(wrong.errors, "test.ls:2:24: error: 'li8' takes 1 argument\n");
+  EXPECT_EQ(wrong.errors, "test.ls:2:24: error: [L1341] 'li8' takes 1 argument\n");
 }
 
 }  // namespace

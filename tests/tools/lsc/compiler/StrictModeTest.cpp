@@ -26,12 +26,14 @@ const block::Block& builtinBlock() {
   return builtin;
 }
 
-Compiled compileAgainstBuiltin(const std::string& source, bool strict) {
+// `library`, when given, is a block the program is compiled with (as by -L).
+Compiled compileAgainstBuiltin(const std::string& source, bool strict, const block::Block* library = nullptr) {
   Compiler compiler;
   compiler.setStrict(strict);
   compiler.addSource("test.ls", source);
   compiler.addDependency(builtinBlock());
   compiler.addDependency(runnerBlock());
+  if (library != nullptr) compiler.addDependency(*library);
   Compiled result;
   result.block = compiler.compile();
   result.errors = compiler.errors();
@@ -155,17 +157,204 @@ const StrictCase kStrictCases[] = {
      "trace(null !== n, o == null);\n",
      "test.ls:2:7: warning: [L1201] a value of type 'int' is never null: this comparison has a fixed result\n"
      "test.ls:3:12: warning: [L1201] a value of type 'int' is never null: this comparison has a fixed result\n"},
+    {"ConstructorsOfBlockClasses",
+     "var e:Error = new Error(\"a\", 1, 2); var d:Date = new Date(1, 2, 3, 4, 5, 6, 7, 8);\n"
+     "var r:RegExp = new RegExp(); var list:Array = new Array(1, 2, 3, 4); var o:Object = new Object();\n"
+     "var n:Namespace = new Namespace(\"p\", \"u\"); var k:Class = Error; var any:* = new k(1, 2, 3, 4);\n",
+     "test.ls:1:15: error: [L1105] 'Error' expects at most 2 argument(s), 3 given\n"
+     "test.ls:1:50: error: [L1105] 'Date' expects at most 7 argument(s), 8 given\n"},
+    {"CompoundAssignmentsAndUpdates",
+     "class P { public var count:int; public var name:String; }\n"
+     "var s:String = \"\"; var n:int = 0; var b:Boolean = false; var o:Object = 1; var any:* = 1; var p:P = new P();\n"
+     "s += 1; s -= 1; n += \"a\"; n *= 1.5; n <<= 2; b += 1; p.name *= 2; p.count += 1;\n"
+     "n ||= \"text\"; s &&= \"more\"; s ||= 4;\n"
+     "s++; --b; o++; any--; p.count++; --p.name;\n"
+     "var v:Vector.<String> = new Vector.<String>(); v[0] += 1; v[0] -= 1; v[0]++;\n",
+     "test.ls:3:11: error: [L1101] implicit coercion of a value of type 'Number' to the unrelated type 'String'\n"
+     "test.ls:3:19: error: [L1101] implicit coercion of a value of type 'String' to the unrelated type 'int'\n"
+     "test.ls:3:61: error: [L1101] implicit coercion of a value of type 'Number' to the unrelated type 'String'\n"
+     "test.ls:4:7: error: [L1101] implicit coercion of a value of type 'String' to the unrelated type 'int'\n"
+     "test.ls:4:35: error: [L1101] implicit coercion of a value of type 'int' to the unrelated type 'String'\n"
+     "test.ls:5:2: error: [L1111] '++' needs a number, and this place is of type 'String'\n"
+     "test.ls:5:6: error: [L1111] '--' needs a number, and this place is of type 'Boolean'\n"
+     "test.ls:5:34: error: [L1111] '--' needs a number, and this place is of type 'String'\n"
+     "test.ls:6:64: error: [L1101] implicit coercion of a value of type 'Number' to the unrelated type 'String'\n"
+     "test.ls:6:74: error: [L1111] '++' needs a number, and this place is of type 'String'\n"},
+    {"LoopVariablesAndCaughtErrors",
+     "import lumio.utils.Dictionary;\n"
+     "dynamic class D {}\n"
+     "var list:Array = [1]; var d:D = new D(); var o:Object = {}; var map:Dictionary = new Dictionary();\n"
+     "for (var k:int in list) {} for (var name:String in d) {} for (var key:int in d) {}\n"
+     "for (var a:int in o) {} for (var m:int in map) {} var kept:Number; for (kept in list) {}\n"
+     "var ints:Vector.<int> = new Vector.<int>(); var texts:String;\n"
+     "for each (var i:int in ints) {} for each (var t:String in ints) {} for each (texts in ints) {}\n"
+     "for each (var x:XML in <a><b/></a>.b) {} for each (var any:String in list) {}\n"
+     "try {} catch (e:TypeError) { var error:Error = e; var n:int = e; }\n",
+     "test.ls:4:10: error: [L1101] implicit coercion of a value of type 'String' to the unrelated type 'int'\n"
+     "test.ls:4:67: error: [L1101] implicit coercion of a value of type 'String' to the unrelated type 'int'\n"
+     "test.ls:5:73: error: [L1101] implicit coercion of a value of type 'String' to the unrelated type 'Number'\n"
+     "test.ls:7:47: error: [L1101] implicit coercion of a value of type 'int' to the unrelated type 'String'\n"
+     "test.ls:7:78: error: [L1101] implicit coercion of a value of type 'int' to the unrelated type 'String'\n"
+     "test.ls:9:63: error: [L1101] implicit coercion of a value of type 'TypeError' to the unrelated type 'int'\n"},
+    {"TypesOfLogicalAndConditionalExpressions",
+     "class A {} class B extends A {} class C {}\n"
+     "var s:String = \"\"; var t:String = \"\"; var i:int = 0; var u:uint = 0; var flag:Boolean = true;\n"
+     "var a:A = new A(); var b:B = new B(); var c:C = new C();\n"
+     "var n1:int = s || t; var n2:int = i && u; var n3:int = s || i; var n4:Number = i || null;\n"
+     "var a1:A = b || b; var a2:A = a || b; var b1:B = a || b; var c1:C = a || b; var c2:C = b && c;\n"
+     "var r1:int = flag ? s : t; var r2:String = flag ? 1 : 2.5; var r3:String = flag ? s : 1; var r4:C = flag ? b : a;\n"
+     "var nested:int = (s || t) && (flag ? s : t);\n",
+     "test.ls:4:16: error: [L1101] implicit coercion of a value of type 'String' to the unrelated type 'int'\n"
+     "test.ls:5:71: error: [L1101] implicit coercion of a value of type 'A' to the unrelated type 'C'\n"
+     "test.ls:6:19: error: [L1101] implicit coercion of a value of type 'String' to the unrelated type 'int'\n"
+     "test.ls:6:49: error: [L1101] implicit coercion of a value of type 'Number' to the unrelated type 'String'\n"
+     "test.ls:6:106: error: [L1101] implicit coercion of a value of type 'A' to the unrelated type 'C'\n"
+     "test.ls:7:27: error: [L1101] implicit coercion of a value of type 'String' to the unrelated type 'int'\n"},
+    {"MethodsUsedAsValues",
+     "class P { public function m():void {} public static function make():P { return null; } }\n"
+     "function f():int { return 1; }\n"
+     "function take(n:int, fn:Function):void {}\n"
+     "var p:P = new P();\n"
+     "var n:int = p.m; var s:String = f; var k:Number = P.make; take(f, f);\n"
+     "var fn:Function = p.m; var any:* = f; var o:Object = P.make; var flag:Boolean = f; var called:int = f();\n",
+     "test.ls:5:14: error: [L1101] implicit coercion of a value of type 'Function' to the unrelated type 'int'\n"
+     "test.ls:5:33: error: [L1101] implicit coercion of a value of type 'Function' to the unrelated type 'String'\n"
+     "test.ls:5:52: error: [L1101] implicit coercion of a value of type 'Function' to the unrelated type 'Number'\n"
+     "test.ls:5:64: error: [L1101] implicit coercion of a value of type 'Function' to the unrelated type 'int'\n"},
+    {"ComparisonsWithAFixedResultAreWarnings",
+     "class P {} dynamic class D {} interface I {}\n"
+     "function compare(s:String, b:Boolean, n:int, x:Number, p:P, d:D, i:I, o:Object, any:*, q:P):void {\n"
+     "  trace(s == p, p != s, b == p, s === n, b !== x, n === x, s == n, b == x, n == p);\n"
+     "  trace(s == d, s == i, s === i, n === p, s == o, any === p, p == q, p === d, s == <a/>);\n"
+     "  if (s === p) trace(1);\n"
+     "}\n",
+     "test.ls:3:11: warning: [L1203] values of types 'String' and 'P' are never equal: this comparison has a fixed result\n"
+     "test.ls:3:19: warning: [L1203] values of types 'P' and 'String' are never equal: this comparison has a fixed result\n"
+     "test.ls:3:27: warning: [L1203] values of types 'Boolean' and 'P' are never equal: this comparison has a fixed result\n"
+     "test.ls:3:35: warning: [L1203] values of types 'String' and 'int' are never equal: this comparison has a fixed result\n"
+     "test.ls:3:44: warning: [L1203] values of types 'Boolean' and 'Number' are never equal: this comparison has a fixed result\n"
+     "test.ls:4:27: warning: [L1203] values of types 'String' and 'I' are never equal: this comparison has a fixed result\n"
+     "test.ls:4:36: warning: [L1203] values of types 'int' and 'P' are never equal: this comparison has a fixed result\n"
+     "test.ls:5:9: warning: [L1203] values of types 'String' and 'P' are never equal: this comparison has a fixed result\n"},
+    {"LocalsReadBeforeAnyAssignmentAreWarnings",
+     "function flow(a:int, list:Array):int {\n"
+     "  var early:int; var total:int = early + 1;\n"
+     "  var some:int; if (a > 0) some = 1; trace(some);\n"
+     "  var other:int; if (a > 0) { other = 1; } else { trace(other); }\n"
+     "  var chosen:String = a > 0 ? \"a\" : \"b\"; var never:String; trace(chosen, never, never);\n"
+     "  var previous:int; for (var i:int = 0; i < 3; i++) { if (i > 0) trace(previous); previous = i; }\n"
+     "  var seen:int; while (a-- > 0) { seen = a; } trace(seen);\n"
+     "  var item:*; for each (item in list) {} trace(item);\n"
+     "  var count:int; count++; var text:String; text += \"x\";\n"
+     "  var later:int; var set:Function = function():void { later = 1; }; trace(later);\n"
+     "  var caught:Error; try { a = 1; } catch (e:Error) { caught = e; } finally { trace(caught); }\n"
+     "  var hidden:int; with (list) { trace(hidden); }\n"
+     "  var a:int; return a + total;\n"
+     "}\n",
+     "test.ls:2:34: warning: [L1202] local variable 'early' is read before any assignment to it\n"
+     "test.ls:4:57: warning: [L1202] local variable 'other' is read before any assignment to it\n"
+     "test.ls:5:74: warning: [L1202] local variable 'never' is read before any assignment to it\n"
+     "test.ls:9:18: warning: [L1202] local variable 'count' is read before any assignment to it\n"
+     "test.ls:9:44: warning: [L1202] local variable 'text' is read before any assignment to it\n"},
     {"FileOptsOutOfStrictMode",
      "// A test of loose code.\n// lsc:no-strict: stores a string into an int on purpose\n"
      "var n:int = \"1\"; if (n == null) trace(n);\n",
      ""},
     {"FileSilencesItsWarnings",
-     "/* lsc:no-warnings */\nvar n:int = 1; if (n == null) trace(n);\n",
+     "/* lsc:no-warnings */\nvar n:int = 1; if (n == null) trace(n);\n"
+     "function f(s:String):void { var unset:int; trace(unset, s === 1); }\n",
      ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, StrictModeTest, ::testing::ValuesIn(kStrictCases),
                          [](const ::testing::TestParamInfo<StrictCase>& info) { return info.param.name; });
+
+// Programs compiled with a library block (as by -L): what the block declares is checked as a source's
+// declarations would be. The library compiles without diagnostics.
+struct LibraryCase {
+  const char* name;
+  const char* library;
+  const char* source;
+  const char* diagnostics;
+};
+
+class StrictModeWithLibraryTest : public ::testing::TestWithParam<LibraryCase> {
+ protected:
+  static block::Block libraryBlock() {
+    const Compiled library = compileAgainstBuiltin(GetParam().library, true);
+    EXPECT_EQ(library.errors, "");
+    return library.block.value_or(block::Block{});
+  }
+};
+
+TEST_P(StrictModeWithLibraryTest, ReportsExactlyTheseDiagnostics) {
+  const block::Block library = libraryBlock();
+  const Compiled compiled = compileAgainstBuiltin(GetParam().source, true, &library);
+  EXPECT_EQ(compiled.errors, GetParam().diagnostics);
+  const Compiled loose = compileAgainstBuiltin(GetParam().source, false, &library);
+  ASSERT_TRUE(loose.block.has_value()) << loose.errors;
+  if (compiled.block) {
+    EXPECT_EQ(compiled.dump(), loose.dump());
+  }
+}
+
+const LibraryCase kLibraryCases[] = {
+    {"ConstructorArguments",
+     "package lib {\n"
+     "  public class Thing { public function Thing(a:int, b:String = \"\") {} }\n"
+     "  public class Plain {}\n"
+     "  public class Loose { public function Loose(...parts) {} }\n"
+     "  public class Derived extends Thing { public function Derived() { super(1); } }\n"
+     "}\n",
+     "import lib.*;\n"
+     "new Thing(); new Thing(1); new Thing(1, \"b\"); new Thing(1, \"b\", 3); new Thing(\"1\");\n"
+     "new Plain(); new Plain(1); new Loose(); new Loose(1, 2, 3); new Derived(); new Derived(1);\n"
+     "class Mine extends Thing { public function Mine() { super(1); } } new Mine(2);\n",
+     "test.ls:2:1: error: [L1104] 'Thing' expects at least 1 argument(s), 0 given\n"
+     "test.ls:2:47: error: [L1105] 'Thing' expects at most 2 argument(s), 3 given\n"
+     "test.ls:2:79: error: [L1101] implicit coercion of a value of type 'String' to the unrelated type 'int'\n"
+     "test.ls:3:14: error: [L1105] 'Plain' expects at most 0 argument(s), 1 given\n"
+     "test.ls:3:76: error: [L1105] 'Derived' expects at most 0 argument(s), 1 given\n"
+     "test.ls:4:67: error: [L1105] 'Mine' expects at most 0 argument(s), 1 given\n"},
+    {"PackageVariablesAreTyped",
+     "package lib {\n"
+     "  public var count:int = 0;\n"
+     "  public const NAMES:Vector.<String> = new Vector.<String>();\n"
+     "  public var origin:Spot = null;\n"
+     "  public class Spot { public var x:Number; }\n"
+     "}\n",
+     "import lib.*;\n"
+     "var a:String = count; var b:int = lib.count; var c:int = NAMES; var d:int = NAMES[0];\n"
+     "var e:String = origin; var f:Number = origin.x; var g:String = lib.origin.x; origin.y = 1;\n",
+     "test.ls:2:16: error: [L1101] implicit coercion of a value of type 'int' to the unrelated type 'String'\n"
+     "test.ls:2:58: error: [L1101] implicit coercion of a value of type 'Vector.<String>' to the unrelated type 'int'\n"
+     "test.ls:2:82: error: [L1101] implicit coercion of a value of type 'String' to the unrelated type 'int'\n"
+     "test.ls:3:16: error: [L1101] implicit coercion of a value of type 'lib.Spot' to the unrelated type 'String'\n"
+     "test.ls:3:74: error: [L1101] implicit coercion of a value of type 'Number' to the unrelated type 'String'\n"
+     "test.ls:3:85: error: [L1102] 'y' is not declared by sealed class 'lib.Spot' or its bases\n"},
+    {"ReadOnlyAccessors",
+     "package lib {\n"
+     "  public class Gauge {\n"
+     "    public function get level():int { return 1; }\n"
+     "    public function get both():int { return 1; } public function set both(v:int):void {}\n"
+     "    public static function get total():int { return 1; }\n"
+     "  }\n"
+     "  public class Settable extends Gauge { public function set level(v:int):void {} }\n"
+     "}\n",
+     "import lib.*;\n"
+     "var g:Gauge = new Gauge(); g.level = 2; g.both = 3; Gauge.total = 4; g.level++; g.level += 1;\n"
+     "var s:Settable = new Settable(); s.level = 5;\n"
+     "class Mine extends Gauge { public function reset():void { level = 0; this.level = 0; both = 0; } }\n",
+     "test.ls:2:29: error: [L1108] 'level' has a getter and no setter and cannot be assigned to\n"
+     "test.ls:2:58: error: [L1108] 'total' has a getter and no setter and cannot be assigned to\n"
+     "test.ls:2:71: error: [L1108] 'level' has a getter and no setter and cannot be assigned to\n"
+     "test.ls:2:82: error: [L1108] 'level' has a getter and no setter and cannot be assigned to\n"
+     "test.ls:4:59: error: [L1108] 'level' has a getter and no setter and cannot be assigned to\n"
+     "test.ls:4:74: error: [L1108] 'level' has a getter and no setter and cannot be assigned to\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, StrictModeWithLibraryTest, ::testing::ValuesIn(kLibraryCases),
+                         [](const ::testing::TestParamInfo<LibraryCase>& info) { return info.param.name; });
 
 TEST(StrictModeLimits, MaxErrorsStopsTheReportWithOneLastEntry) {
   Compiler compiler;
@@ -176,7 +365,7 @@ TEST(StrictModeLimits, MaxErrorsStopsTheReportWithOneLastEntry) {
   EXPECT_EQ(compiler.errors(),
             "test.ls:1:13: error: [L1101] implicit coercion of a value of type 'String' to the unrelated type 'int'\n"
             "test.ls:2:13: error: [L1101] implicit coercion of a value of type 'String' to the unrelated type 'int'\n"
-            "test.ls:3:13: error: too many errors; stopping here\n");
+            "test.ls:3:13: error: [L1408] too many errors; stopping here\n");
 }
 
 TEST(StrictModeLimits, TheReportShowsTheSourceLineWithACaret) {

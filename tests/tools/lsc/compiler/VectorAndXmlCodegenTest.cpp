@@ -165,10 +165,10 @@ TEST(VectorAndXmlErrors, AreReportedWithTheirPlace) {
     const char* source;
     const char* errors;
   } cases[] = {
-      {"var a:Array.<int>;", "test.ls:1:7: error: type 'Array' takes no type parameter\n"},
-      {"var a = Array.<int>;", "test.ls:1:14: error: 'Array' takes no type parameter\n"},
-      {"var a:Vector.<Nothing>;", "test.ls:1:15: error: type 'Nothing' was not found\n"},
-      {"var a = new <Nothing>[];", "test.ls:1:14: error: type 'Nothing' was not found\n"},
+      {"var a:Array.<int>;", "test.ls:1:7: error: [L1355] type 'Array' takes no type parameter\n"},
+      {"var a = Array.<int>;", "test.ls:1:14: error: [L1351] 'Array' takes no type parameter\n"},
+      {"var a:Vector.<Nothing>;", "test.ls:1:15: error: [L1353] type 'Nothing' was not found\n"},
+      {"var a = new <Nothing>[];", "test.ls:1:14: error: [L1353] type 'Nothing' was not found\n"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.source);

@@ -71,9 +71,9 @@ TEST(FunctionParse, NestedFunctionsAndClosures) {
 // Loops and labels outside a function are not jump targets inside it.
 TEST(FunctionParse, JumpTargetsStopAtFunctionBoundaries) {
     EXPECT_EQ(dumpProgram("l: while (x) { var f = function() { break l; }; }"),
-              "test.ls:1:43: error: undefined label 'l'\n");
+              "test.ls:1:43: error: [L1040] undefined label 'l'\n");
     EXPECT_EQ(dumpProgram("while (x) { var f = function() { continue; }; }"),
-              "test.ls:1:34: error: 'continue' must be inside a loop\n");
+              "test.ls:1:34: error: [L1043] 'continue' must be inside a loop\n");
     EXPECT_EQ(ParsedSource("while (x) { var f = function() { while (y) break; }; break; }").errors(), "");
 }
 

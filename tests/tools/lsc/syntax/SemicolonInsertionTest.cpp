@@ -54,9 +54,9 @@ TEST(SemicolonInsertion, RestrictedProductionsEndAtALineBreak) {
 }
 
 TEST(SemicolonInsertion, NotInsertedWithinALine) {
-    EXPECT_EQ(dumpProgram("a = 1 b = 2"), "test.ls:1:7: error: expected ';' but found identifier 'b'\n");
+    EXPECT_EQ(dumpProgram("a = 1 b = 2"), "test.ls:1:7: error: [L1010] expected ';' but found identifier 'b'\n");
     EXPECT_EQ(dumpProgram("function f() { throw\nnew Error() }"),
-              "test.ls:2:1: error: the value of 'throw' must start on the same line\n");
+              "test.ls:2:1: error: [L1045] the value of 'throw' must start on the same line\n");
 }
 
 }  // namespace

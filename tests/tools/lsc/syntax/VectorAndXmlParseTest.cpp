@@ -60,9 +60,9 @@ TEST(VectorParse, TypeApplicationsAndLiteralsInExpressions) {
 
 TEST(VectorParse, BadVectorSyntax) {
     const Case cases[] = {
-        {"var v:Vector.<int;", "test.ls:1:18: error: expected '>' to close the type parameter but found ';'\n"},
-        {"x = new <int>[1,,2];", "test.ls:1:17: error: a vector literal cannot leave out elements\n"},
-        {"x = new <int>(1);", "test.ls:1:14: error: expected '[' to start the vector literal but found '('\n"},
+        {"var v:Vector.<int;", "test.ls:1:18: error: [L1010] expected '>' to close the type parameter but found ';'\n"},
+        {"x = new <int>[1,,2];", "test.ls:1:17: error: [L1036] a vector literal cannot leave out elements\n"},
+        {"x = new <int>(1);", "test.ls:1:14: error: [L1010] expected '[' to start the vector literal but found '('\n"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.source);
@@ -139,15 +139,15 @@ TEST(XmlParse, DefaultXmlNamespace) {
 
 TEST(XmlParse, BadXml) {
     const Case cases[] = {
-        {"x = <a>text</b>;", "test.ls:1:12: error: the closing tag 'b' does not match 'a'\n"},
-        {"x = <a>text", "test.ls:1:12: error: unterminated XML literal\n"},
-        {"x = <a b=1/>;", "test.ls:1:10: error: expected a quoted value or {expression} for the attribute\n"},
-        {"x = <a>{1 2}</a>;", "test.ls:1:11: error: expected '}' to close the embedded expression but found number\n"},
-        {"x = <>a</b>;", "test.ls:1:8: error: expected '</>' to close the XML list\n"},
-        {"x = <a b=\"1/>;", "test.ls:1:5: error: unterminated attribute value in the XML literal\n"},
-        {"x.@;", "test.ls:1:4: error: expected an attribute name after '@' but found ';'\n"},
+        {"x = <a>text</b>;", "test.ls:1:12: error: [L1055] the closing tag 'b' does not match 'a'\n"},
+        {"x = <a>text", "test.ls:1:12: error: [L1049] unterminated XML literal\n"},
+        {"x = <a b=1/>;", "test.ls:1:10: error: [L1053] expected a quoted value or {expression} for the attribute\n"},
+        {"x = <a>{1 2}</a>;", "test.ls:1:11: error: [L1010] expected '}' to close the embedded expression but found number\n"},
+        {"x = <>a</b>;", "test.ls:1:8: error: [L1048] expected '</>' to close the XML list\n"},
+        {"x = <a b=\"1/>;", "test.ls:1:5: error: [L1052] unterminated attribute value in the XML literal\n"},
+        {"x.@;", "test.ls:1:4: error: [L1010] expected an attribute name after '@' but found ';'\n"},
         {"default xml namespace \"a\";",
-         "test.ls:1:23: error: expected '=' after 'default xml namespace' but found string literal\n"},
+         "test.ls:1:23: error: [L1010] expected '=' after 'default xml namespace' but found string literal\n"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.source);
