@@ -501,7 +501,11 @@ ValueType MethodGenerator::emitIdentifier(const Node* identifier) {
   }
   Reference reference = resolveIdentifier(identifier, false);
   if (reference.kind == Reference::Kind::Named && !reference.viaThis && reference.strict && !reference.probesWith) {
-    code().emit(Opcode::GetLex, reference.name);
+    if (reference.classObject != nullptr) {
+      emitClassObject(reference.classObject, reference.name);
+    } else {
+      code().emit(Opcode::GetLex, reference.name);
+    }
     return valueOf(reference);
   }
   emitReferenceBase(reference);

@@ -33,12 +33,22 @@ void MethodGenerator::emitTypeArgument(const Node* typeName) {
     return;
   }
   if (const Node* parameter = typeName->child(0)) {
-    code().emit(Opcode::GetLex, shared_.names.qualified(type.type->appliedTo->name));
+    emitClassObject(type.type->appliedTo, shared_.names.qualified(type.type->appliedTo->name));
     emitTypeArgument(parameter);
     code().emit(Opcode::ApplyType, 1);
     return;
   }
-  code().emit(Opcode::GetLex, shared_.names.qualified(type.type->name));
+  emitClassObject(type.type, shared_.names.qualified(type.type->name));
+}
+
+void MethodGenerator::emitClassObject(const ClassSymbol* type, std::uint32_t name) {
+  const bool ownStaticCode = setup_.isStatic && type == setup_.owner &&
+                             (setup_.role == MethodRole::ClassInit || setup_.role == MethodRole::Method);
+  if (ownStaticCode) {
+    code().emit(Opcode::GetLocal0);
+  } else {
+    code().emit(Opcode::GetLex, name);
+  }
 }
 
 bool MethodGenerator::namesValue(const Node* typeName) const {
