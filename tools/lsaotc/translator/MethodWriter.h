@@ -203,6 +203,17 @@ class MethodWriter {
   // undefined, unless proven an object).
   [[nodiscard]] std::string slotObject(int i);
 
+  // ---- Bound names (MethodWriterNames.cpp) ----
+  // The Atom of the scope object the verifier found for the current findproperty or getlex.
+  [[nodiscard]] std::string boundScopeObject(const lsc::block::Instruction& in) const;
+  // The read of a bound slot on object (a ScriptObject* expression), in the form slotReadForm gives.
+  [[nodiscard]] std::string slotRead(const std::string& object, const BoundSlot& slot) const;
+  [[nodiscard]] static TypedForm slotReadForm(const BoundSlot& slot);
+  // The literal of a fixed constant, in the slot's form.
+  [[nodiscard]] static std::string fixedLiteral(const BoundSlot& slot);
+  // A getlex of a slot on a bound scope object; false for any other getlex.
+  bool boundLex(const LaidOutInstruction& entry);
+
   // An element of an Array or a typed Vector by a numeric index (MethodWriterElements.cpp); false
   // when the access is not one the typed form takes.
   bool elementAccess(const LaidOutInstruction& entry);

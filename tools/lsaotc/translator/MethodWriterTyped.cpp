@@ -68,23 +68,6 @@ bool leavesNoResult(Opcode opcode) {
 
 bool isNumeric(TypedForm form) { return form == TypedForm::Int || form == TypedForm::Uint || form == TypedForm::Number; }
 
-std::string intLiteral(std::int64_t value) {
-  if (value == INT32_MIN) return "(-2147483647 - 1)";
-  return num(value);
-}
-
-// The slot accessors' name part for a slot's storage form.
-std::string slotKind(TypedForm form) {
-  switch (form) {
-    case TypedForm::Int: return "Int";
-    case TypedForm::Uint: return "Uint";
-    case TypedForm::Number: return "Number";
-    case TypedForm::Boolean: return "Boolean";
-    case TypedForm::Atom: break;
-  }
-  return "Atom";
-}
-
 // The C++ type in which a direct call passes a `*` argument (its Atom, code 0) or a String,
 // Namespace or class-typed one (its untagged pointer, by AotValueKind code), as the callee takes it.
 std::string pointerArgumentType(std::uint8_t pointerKind) {
@@ -93,12 +76,6 @@ std::string pointerArgumentType(std::uint8_t pointerKind) {
     case vexcore::AotValueKind::kNamespace: return "vexcore::Namespace*";
     default: return "uint64_t";
   }
-}
-
-std::string doubleLiteral(double value) {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  return "std::bit_cast<double>(uint64_t{" + std::to_string(bits) + "u})";
 }
 
 }  // namespace
@@ -561,20 +538,13 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       if (!current_->hasSlot || runtimeParts(block_, in) != 0) return false;
       const BoundSlot& slot = current_->slot;
       const std::string object = slotObject(t);
-      if (slot.hasOffset && slot.form == TypedForm::Atom) {
-        const std::string field = object + ", " + num(slot.offset);
-        store(t,
-              slot.storage == 0 ? "vexcore::aot::typed::readAtomField(" + field + ")"
-                                : "vexcore::aot::typed::readReferenceField(" + field + ", " + num(slot.storage) + ")",
-              TypedForm::Atom);
-      } else if (slot.hasOffset) {
-        store(t, "vexcore::aot::typed::read" + slotKind(slot.form) + "Field(" + object + ", " + num(slot.offset) + ")",
-              slot.form);
-      } else {
-        store(t, "vexcore::aot::typed::readAtomSlot(" + object + ", " + num(slot.index) + ")", TypedForm::Atom);
-      }
+      // A fixed constant still tests an object that may be null.
+      if (slot.fixed && !isProvenObject(t)) line("(void)" + object + ";");
+      store(t, slotRead(object, slot), slotReadForm(slot));
       return true;
     }
+    case Opcode::GetLex:
+      return boundLex(entry);
     case Opcode::SetProperty:
     case Opcode::InitProperty:
     case Opcode::SetSlot: {
@@ -601,15 +571,7 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
     case Opcode::FindPropStrict:
     case Opcode::FindProperty: {
       if (!current_->hasScope || runtimeParts(block_, in) != 0 || isNative(after(d))) return false;
-      const BoundScope& scope = current_->scope;
-      switch (scope.opcode) {
-        case Opcode::GetScopeObject: line(sv(d, TypedForm::Atom) + " = sc[" + num(scope.operand) + "];"); break;
-        case Opcode::GetOuterScope:
-          line(sv(d, TypedForm::Atom) + " = vexcore::aot::outerScope(st, " + num(scope.operand) + ");");
-          break;
-        case Opcode::GetGlobalScope: line(sv(d, TypedForm::Atom) + " = st.globalScope;"); break;
-        default: line(sv(d, TypedForm::Atom) + " = vexcore::aot::findDef(st, " + num(in.operands[0]) + ");"); break;
-      }
+      line(sv(d, TypedForm::Atom) + " = " + boundScopeObject(in) + ";");
       return true;
     }
     case Opcode::CallProperty:

@@ -42,6 +42,10 @@ struct BoundSlot {
   std::uint32_t offset = 0;
   std::uint8_t storage = 0;  // vexcore::SlotStorage of a reference slot with an offset
   bool typed = false;        // a reference slot with a declared type
+  // A read of a native-form constant that no code can change (vexcore::Traits::fixedConstantValue):
+  // its value, exact in a double, which compiled code takes as a literal.
+  bool fixed = false;
+  double fixedValue = 0;
 };
 
 // A call the verifier bound to a dispatch slot of the receiver's class: a callproperty's method, or

@@ -1,5 +1,6 @@
 #include "tools/lsaotc/verify/VerifiedTypesRecorder.h"
 
+#include <optional>
 #include <utility>
 
 #include "builtin_glue.h"
@@ -7,6 +8,7 @@
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/Traits.h"
 #include "vm/core/TraitsBindings.h"
+#include "vm/core/VmCore.h"
 #include "vm/runtime/AotValue.h"
 #include "vm/runtime/Verifier.h"
 #include "vm/runtime/VerifierState.h"
@@ -62,6 +64,16 @@ using vexcore::BuiltinType;
     }
     if (argument->builtinType() != BuiltinType::kNull && !vexcore::Traits::isSubtypeOf(argument, parameter)) return 0;
     return static_cast<uint8_t>(kind);
+}
+
+// A constant's value in a native form, as the double that holds it exactly.
+[[nodiscard]] double nativeValueOf(vexcore::VmCore& core, vexcore::Atom value, TypedForm form) {
+    switch (form) {
+        case TypedForm::Int: return core.atomToInt32(value);
+        case TypedForm::Uint: return core.toUInt32(value);
+        case TypedForm::Boolean: return vexcore::VmCore::atomToBoolean(value) ? 1 : 0;
+        default: return core.atomToNumber(value);
+    }
 }
 
 [[nodiscard]] ElementKind elementKindOf(const vexcore::Traits* object) {
@@ -185,7 +197,7 @@ void VerifiedTypesRecorder::writeOpcodeVerified(const vexcore::VerifierState& st
 void VerifiedTypesRecorder::recordScope(uint32_t pc, vexcore::Opcode opcode, uint32_t operand) {
     using vexcore::Opcode;
     const auto original = static_cast<Opcode>(code_[pc]);
-    if (original != Opcode::FindPropStrict && original != Opcode::FindProperty) return;
+    if (original != Opcode::FindPropStrict && original != Opcode::FindProperty && original != Opcode::GetLex) return;
     if (opcode != Opcode::GetScopeObject && opcode != Opcode::GetOuterScope && opcode != Opcode::GetGlobalScope &&
         opcode != Opcode::FindDef) {
         return;
@@ -246,6 +258,12 @@ void VerifiedTypesRecorder::writeOp1(const vexcore::VerifierState& state, uint32
                 instruction.slot.offset = bindings->slotOffset(operand);
                 instruction.slot.storage = static_cast<std::uint8_t>(storage);
                 instruction.slot.typed = slotType != nullptr;
+            }
+            if (!stores && instruction.slot.form != TypedForm::Atom) {
+                if (const std::optional<vexcore::Atom> fixed = objectType->fixedConstantValue(operand)) {
+                    instruction.slot.fixed = true;
+                    instruction.slot.fixedValue = nativeValueOf(*objectType->core(), *fixed, instruction.slot.form);
+                }
             }
         }
     }
