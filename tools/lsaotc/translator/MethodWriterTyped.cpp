@@ -67,6 +67,7 @@ bool leavesNoResult(Opcode opcode) {
 }
 
 bool isNumeric(TypedForm form) { return form == TypedForm::Int || form == TypedForm::Uint || form == TypedForm::Number; }
+bool isInteger(TypedForm form) { return form == TypedForm::Int || form == TypedForm::Uint; }
 
 // The C++ type in which a direct call passes a `*` argument (its Atom, code 0) or a String,
 // Namespace or class-typed one (its untagged pointer, by AotValueKind code), as the callee takes it.
@@ -164,6 +165,28 @@ void MethodWriter::makeExact(int i, Opcode opcode, int x, int y) {
                                                                                 : " + ";
   std::optional<ExactInteger> made = exactResult(*a, *b, op, 's', i);
   if (made) madeExact_.emplace(i, std::move(*made));
+}
+
+void MethodWriter::integerRemainder(int x, int y) {
+  const std::string dividend = "static_cast<int64_t>(" + sv(x, before(x)) + ")";
+  const std::string divisor = "static_cast<int64_t>(" + sv(y, before(y)) + ")";
+  const TypedForm form = after(x);
+  line(sv(x, form) + " = " +
+       convertText("vexcore::aot::typed::integerRemainder(" + dividend + ", " + divisor + ")", TypedForm::Number, form) +
+       ";");
+  if (form != TypedForm::Number) return;
+  // The remainder's integer, for a conversion to int that follows (no double in between).
+  const std::optional<ExactInteger> a = exactOperand(x, before(x));
+  const std::optional<ExactInteger> b = exactOperand(y, before(y));
+  ExactInteger made;
+  made.value = vars_.exactValue('s', x);
+  made.low = vars_.exactLow('s', x);
+  made.exact = vars_.exactFlag('s', x);
+  made.bound = std::min(a->bound, b->bound);
+  line(made.value + " = vexcore::aot::typed::integerRemainderValue(" + dividend + ", " + divisor + ");");
+  line(made.low + " = static_cast<uint32_t>(" + made.value + ");");
+  line(made.exact + " = " + divisor + " != 0;");
+  madeExact_.emplace(x, std::move(made));
 }
 
 void MethodWriter::makeExactLocal(int i, bool up) {
@@ -382,6 +405,10 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
     case Opcode::Divide:
     case Opcode::Modulo: {
       if (!isNumeric(before(t)) || !isNumeric(before(t - 1))) return false;
+      if (in.opcode == Opcode::Modulo && isInteger(before(t - 1)) && isInteger(before(t))) {
+        integerRemainder(t - 1, t);
+        return true;
+      }
       const std::string x = value(t - 1, TypedForm::Number);
       const std::string y = value(t, TypedForm::Number);
       std::string result;
@@ -621,6 +648,7 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   if (argc != expectedArgc || b < 0) return false;
   const bool keepsResult = in.opcode == Opcode::CallProperty || in.opcode == Opcode::GetProperty;
   if (call.stringCall != StringCall::None) return stringCall(b, keepsResult);
+  if (call.mathCall != MathCall::None) return mathCall(b, keepsResult);
   const auto value = [&](int i, TypedForm form) { return slotAs(i, before(i), form); };
   const std::string receiver = convertText(sv(b, before(b)), before(b), TypedForm::Atom);
   // A receiver proven an object (of a class of the blocks, not null) has its own table.
@@ -735,6 +763,31 @@ bool MethodWriter::stringCall(int b, bool keepsResult) {
     line("  " + sv(b, after(b)) + " = " + convertText(result, form, after(b)) + "; }");
   } else {
     line("  (void)" + result + "; }");
+  }
+  return true;
+}
+
+bool MethodWriter::mathCall(int b, bool keepsResult) {
+  const BoundCall& call = current_->call;
+  // The Math class is never null once the builtin script has run; a receiver not proven so is tested.
+  if (!isProvenObject(b)) line("(void)" + slotObject(b) + ";");
+  std::string arguments;
+  for (int j = 0; j < static_cast<int>(call.argc); ++j) {
+    arguments += (j > 0 ? ", " : "") + slotAs(b + 1 + j, before(b + 1 + j), TypedForm::Number);
+  }
+  const char* function = "";
+  switch (call.mathCall) {
+#define LSAOTC_MATH_CALL(kind, handler, arity, name) \
+    case MathCall::kind: function = #name; break;
+#include "tools/lsaotc/translator/MathCalls.def"
+#undef LSAOTC_MATH_CALL
+    case MathCall::None: return false;
+  }
+  const std::string result = std::string("vexcore::MathFunctions::") + function + "(" + arguments + ")";
+  if (keepsResult) {
+    line(sv(b, after(b)) + " = " + convertText(result, TypedForm::Number, after(b)) + ";");
+  } else {
+    line("(void)" + result + ";");
   }
   return true;
 }

@@ -67,6 +67,14 @@ enum class StringCall : std::uint8_t {
 #undef LSAOTC_STRING_CALL
 };
 
+// A Math function the call reaches that compiled code calls over doubles (MathCalls.def).
+enum class MathCall : std::uint8_t {
+  None,
+#define LSAOTC_MATH_CALL(kind, handler, arity, function) kind,
+#include "tools/lsaotc/translator/MathCalls.def"
+#undef LSAOTC_MATH_CALL
+};
+
 struct BoundCall {
   std::uint32_t dispatchIndex = 0;
   std::int32_t calleeMethod = -1;
@@ -83,6 +91,7 @@ struct BoundCall {
   // that is not null is a script object with its own dispatch table.
   bool objectReceiver = false;
   StringCall stringCall = StringCall::None;
+  MathCall mathCall = MathCall::None;
 };
 
 // Where the verifier found the scope object of a name (a findproperty): GetScopeObject or

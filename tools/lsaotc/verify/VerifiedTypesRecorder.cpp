@@ -1,6 +1,7 @@
 #include "tools/lsaotc/verify/VerifiedTypesRecorder.h"
 
 #include <optional>
+#include <vector>
 #include <utility>
 
 #include "builtin_glue.h"
@@ -111,6 +112,21 @@ using vexcore::BuiltinType;
 #include "tools/lsaotc/translator/StringCalls.def"
 #undef LSAOTC_STRING_CALL
     return StringCall::None;
+}
+
+// The Math function called on the Math class itself with the given argument types, each a number.
+[[nodiscard]] MathCall mathCallOf(const vexcore::Traits* receiver, const vexcore::MethodInfo* method,
+                                  const std::vector<vexcore::Traits*>& arguments) {
+    if (receiver == nullptr || !method->isNative() || method->declaringTraits() != receiver) return MathCall::None;
+    for (const vexcore::Traits* argument : arguments) {
+        if (formOf(argument) == TypedForm::Atom || formOf(argument) == TypedForm::Boolean) return MathCall::None;
+    }
+    const uintptr_t handler = method->nativeEntry().handler;
+#define LSAOTC_MATH_CALL(kind, glueHandler, arity, function) \
+    if (handler == reinterpret_cast<uintptr_t>(&vexcore::glueHandler) && arguments.size() == (arity)) return MathCall::kind;
+#include "tools/lsaotc/translator/MathCalls.def"
+#undef LSAOTC_MATH_CALL
+    return MathCall::None;
 }
 
 // Whether a receiver of the declared type runs the methods of that type's dispatch table. Not an int
@@ -301,6 +317,9 @@ void VerifiedTypesRecorder::writeMethodCall(const vexcore::VerifierState& state,
         call.exactCallee = receiver != nullptr && call.calleeMethod >= 0 &&
                            (receiver->isFinal() || receiver->kind() == vexcore::TraitsKind::kScript);
         call.stringCall = stringCallOf(receiver, method, argc);
+        std::vector<vexcore::Traits*> arguments;
+        for (int32_t i = static_cast<int32_t>(argc) - 1; i >= 0; --i) arguments.push_back(startType(i));
+        call.mathCall = mathCallOf(receiver, method, arguments);
         call.resultForm = formOf(signature->returnType());
         call.resultKind = static_cast<uint8_t>(vexcore::AotValue::kindOf(signature->returnType()));
         VerifiedInstruction& instruction = method_->instructions[pc];
