@@ -49,6 +49,11 @@ std::string MethodWriter::fixedLiteral(const BoundSlot& slot) {
 bool MethodWriter::boundLex(const LaidOutInstruction& entry) {
   // A getlex of a getter (a call) or of a name the verifier left to run time takes the generic path.
   if (!current_->hasScope || !current_->hasSlot || current_->hasCall) return false;
+  // The script's own global object as the scope: script-level code looks a name up among the
+  // domain's definitions first, where another block's definition of the same name may come first,
+  // so the generic path decides.
+  const BoundScope& scope = current_->scope;
+  if (scope.opcode == Opcode::GetGlobalScope || (scope.opcode != Opcode::FindDef && scope.operand == 0)) return false;
   const BoundSlot& slot = current_->slot;
   const int d = entry.stackDepth;
   // A scope object is never null: the slot is read on it at once.
