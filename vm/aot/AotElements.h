@@ -122,6 +122,48 @@ inline void vectorSet(MethodState& st, vexcore::ScriptObject* object, Index inde
     }
 }
 
+// The entry a Number index names in place: a whole number below the length (-0 names entry 0); the
+// length for any other index (a fraction, a negative or huge one, NaN), which the vector's own rules
+// then take.
+[[nodiscard]] inline uint32_t wholeIndex(double index, uint32_t length) {
+    if (!(index >= 0 && index < length)) return length;
+    const auto whole = static_cast<uint32_t>(index);
+    return whole == index ? whole : length;
+}
+
+// An element of a Vector.<int>, Vector.<uint> or Vector.<Number> by a Number index (such as i - 1, a
+// Number to the verifier): in place when it names an entry, else as the generic access does.
+template <typename Vector>
+[[nodiscard]] inline typename Vector::Entry vectorGetAt(MethodState& st, vexcore::ScriptObject* object, double index) {
+    const auto& list = static_cast<const Vector*>(object)->list();
+    const uint32_t entry = wholeIndex(index, list.length());
+    if (entry < list.length()) [[likely]] return list.get(entry);
+    if constexpr (std::is_same_v<Vector, vexcore::IntVectorObject>) {
+        return vexcore::aotIntVectorGetDouble(st.frame, object, index);
+    } else if constexpr (std::is_same_v<Vector, vexcore::UIntVectorObject>) {
+        return vexcore::aotUintVectorGetDouble(st.frame, object, index);
+    } else {
+        return vexcore::aotDoubleVectorGetDouble(st.frame, object, index);
+    }
+}
+
+template <typename Vector>
+inline void vectorSetAt(MethodState& st, vexcore::ScriptObject* object, double index, typename Vector::Entry value) {
+    auto* vector = static_cast<Vector*>(object);
+    const uint32_t entry = wholeIndex(index, vector->list().length());
+    if (entry < vector->list().length()) [[likely]] {
+        vector->setNumericEntry(entry, value);
+        return;
+    }
+    if constexpr (std::is_same_v<Vector, vexcore::IntVectorObject>) {
+        vexcore::aotIntVectorSetDouble(st.frame, object, index, value);
+    } else if constexpr (std::is_same_v<Vector, vexcore::UIntVectorObject>) {
+        vexcore::aotUintVectorSetDouble(st.frame, object, index, value);
+    } else {
+        vexcore::aotDoubleVectorSetDouble(st.frame, object, index, value);
+    }
+}
+
 // An element of a Vector of objects (Vector.<*> or Vector.<C>) below the length, in place (a word
 // never written reads as null); any other index by the generic read, under the vector's own rules.
 template <typename Index>
@@ -135,6 +177,14 @@ template <typename Index>
     } else {
         return vexcore::aotGetPropertyUint(st.frame, index, vexcore::objectAtom(object));
     }
+}
+
+// An element of a Vector of objects by a Number index: in place when it names an entry.
+[[nodiscard]] inline Atom objectVectorGetAt(MethodState& st, vexcore::ScriptObject* object, double index) {
+    const auto& list = static_cast<const vexcore::ObjectVectorObject*>(object)->list();
+    const uint32_t entry = wholeIndex(index, list.length());
+    if (entry < list.length()) [[likely]] return vexcore::ObjectVectorElements::box(nullptr, list.get(entry));
+    return vexcore::aotGetPropertyDouble(st.frame, vexcore::objectAtom(object), index);
 }
 
 // An Array's element: a negative int index names a property by its text, as a Number index does.

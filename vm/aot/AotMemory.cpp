@@ -36,8 +36,10 @@ void setElement(CallFrame* frame, AotValueKind kind, ScriptObject* vector, Index
     const Atom value = AotValue::box(*env->core(), kind, word);
     if constexpr (std::is_same_v<Index, int32_t>) {
         env->setpropertyInt(vector->toAtom(), index, value);
-    } else {
+    } else if constexpr (std::is_same_v<Index, uint32_t>) {
         env->setpropertyUint(vector->toAtom(), index, value);
+    } else {
+        env->setpropertyDouble(vector->toAtom(), index, value);
     }
 }
 
@@ -87,6 +89,10 @@ void aotIntVectorSetUint(CallFrame* frame, uint32_t index, ScriptObject* vector,
     setElement(frame, AotValueKind::kInt, vector, index, static_cast<uint32_t>(value));
 }
 
+void aotIntVectorSetDouble(CallFrame* frame, ScriptObject* vector, double index, int32_t value) {
+    setElement(frame, AotValueKind::kInt, vector, index, static_cast<uint32_t>(value));
+}
+
 uint32_t aotUintVectorGetInt(CallFrame* frame, int32_t index, ScriptObject* vector) {
     return static_cast<uint32_t>(getElement(frame, AotValueKind::kUint, vector, index));
 }
@@ -95,11 +101,19 @@ uint32_t aotUintVectorGetUint(CallFrame* frame, uint32_t index, ScriptObject* ve
     return static_cast<uint32_t>(getElement(frame, AotValueKind::kUint, vector, index));
 }
 
+uint32_t aotUintVectorGetDouble(CallFrame* frame, ScriptObject* vector, double index) {
+    return static_cast<uint32_t>(getElement(frame, AotValueKind::kUint, vector, index));
+}
+
 void aotUintVectorSetInt(CallFrame* frame, int32_t index, ScriptObject* vector, uint32_t value) {
     setElement(frame, AotValueKind::kUint, vector, index, value);
 }
 
 void aotUintVectorSetUint(CallFrame* frame, uint32_t index, ScriptObject* vector, uint32_t value) {
+    setElement(frame, AotValueKind::kUint, vector, index, value);
+}
+
+void aotUintVectorSetDouble(CallFrame* frame, ScriptObject* vector, double index, uint32_t value) {
     setElement(frame, AotValueKind::kUint, vector, index, value);
 }
 
@@ -120,6 +134,10 @@ void aotDoubleVectorSetInt(CallFrame* frame, int32_t index, ScriptObject* vector
 }
 
 void aotDoubleVectorSetUint(CallFrame* frame, uint32_t index, ScriptObject* vector, double value) {
+    setElement(frame, AotValueKind::kNumber, vector, index, AotValue::fromDouble(value));
+}
+
+void aotDoubleVectorSetDouble(CallFrame* frame, ScriptObject* vector, double index, double value) {
     setElement(frame, AotValueKind::kNumber, vector, index, AotValue::fromDouble(value));
 }
 

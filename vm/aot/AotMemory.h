@@ -52,14 +52,18 @@ void aotArraySetDouble(ArrayObject* array, Atom value, double index);
 [[nodiscard]] int32_t aotIntVectorGetDouble(CallFrame* frame, ScriptObject* vector, double index);
 void aotIntVectorSetInt(CallFrame* frame, int32_t index, ScriptObject* vector, int32_t value);
 void aotIntVectorSetUint(CallFrame* frame, uint32_t index, ScriptObject* vector, int32_t value);
+void aotIntVectorSetDouble(CallFrame* frame, ScriptObject* vector, double index, int32_t value);
 [[nodiscard]] uint32_t aotUintVectorGetInt(CallFrame* frame, int32_t index, ScriptObject* vector);
 [[nodiscard]] uint32_t aotUintVectorGetUint(CallFrame* frame, uint32_t index, ScriptObject* vector);
+[[nodiscard]] uint32_t aotUintVectorGetDouble(CallFrame* frame, ScriptObject* vector, double index);
 void aotUintVectorSetInt(CallFrame* frame, int32_t index, ScriptObject* vector, uint32_t value);
 void aotUintVectorSetUint(CallFrame* frame, uint32_t index, ScriptObject* vector, uint32_t value);
+void aotUintVectorSetDouble(CallFrame* frame, ScriptObject* vector, double index, uint32_t value);
 [[nodiscard]] double aotDoubleVectorGetInt(CallFrame* frame, int32_t index, ScriptObject* vector);
 [[nodiscard]] double aotDoubleVectorGetUint(CallFrame* frame, uint32_t index, ScriptObject* vector);
 [[nodiscard]] double aotDoubleVectorGetDouble(CallFrame* frame, ScriptObject* vector, double index);
 void aotDoubleVectorSetInt(CallFrame* frame, int32_t index, ScriptObject* vector, double value);
 void aotDoubleVectorSetUint(CallFrame* frame, uint32_t index, ScriptObject* vector, double value);
+void aotDoubleVectorSetDouble(CallFrame* frame, ScriptObject* vector, double index, double value);
 
 }  // namespace vexcore

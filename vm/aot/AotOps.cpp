@@ -83,8 +83,6 @@ Atom boxParameter(MethodState& st, int32_t index, uint64_t word) {
 
 // ---- Scopes ---------------------------------------------------------------------------------------------------
 
-Atom outerScope(MethodState& st, uint32_t index) { return st.env->scope()->scope(static_cast<int32_t>(index)); }
-
 // ---- Constants ------------------------------------------------------------------------------------------------
 
 Atom poolInt(MethodState& st, uint32_t index) { return VmCore::intToAtom(st.pool->getInt(index)); }

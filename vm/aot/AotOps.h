@@ -114,7 +114,10 @@ inline void popScope(MethodState& st, int32_t newDepth) {
     if (st.withBase >= newDepth) st.withBase = -1;
     if (newDepth == 0 && st.outerScopeCount() == 0) st.globalScope = vexcore::kNullObjectAtom;
 }
-[[nodiscard]] Atom outerScope(MethodState& st, uint32_t index);
+// Inline: a read of a static of an enclosing class goes through it on every access.
+[[nodiscard]] inline Atom outerScope(MethodState& st, uint32_t index) {
+    return st.env->scope()->scope(static_cast<int32_t>(index));
+}
 
 // ---- Constants ------------------------------------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <type_traits>
 
 #include "vm/aot/AotConversions.h"
@@ -77,6 +78,16 @@ namespace vexcore::aot::typed {
     constexpr int64_t kLimit = int64_t{1} << 53;
     return value >= -kLimit && value <= kLimit;
 }
+// x % y of two integers (int or uint values) as the Number the language gives: NaN for a zero
+// divisor, else the sign of the dividend, so that a zero remainder of a negative dividend is -0
+// (-4 % 2, and INT_MIN % -1, which the 64-bit remainder computes without overflow).
+[[nodiscard]] inline double integerRemainder(int64_t x, int64_t y) {
+    if (y == 0) return std::numeric_limits<double>::quiet_NaN();
+    const int64_t remainder = x % y;
+    return remainder == 0 && x < 0 ? -0.0 : static_cast<double>(remainder);
+}
+// The integer that Number equals (as ToInt32 and ToUint32 see it) when the divisor is not zero.
+[[nodiscard]] inline int64_t integerRemainderValue(int64_t x, int64_t y) { return y != 0 ? x % y : 0; }
 // False for 0, -0 and NaN.
 [[nodiscard]] inline bool numberToBoolean(double value) { return value == value && value != 0; }
 

@@ -16,33 +16,16 @@ static_assert(MathFunctions::kPi == std::numbers::pi);
 static_assert(MathFunctions::kSqrt1_2 == std::numbers::sqrt2 / 2);
 static_assert(MathFunctions::kSqrt2 == std::numbers::sqrt2);
 
-double MathFunctions::abs(double x) { return std::fabs(x); }
 double MathFunctions::acos(double x) { return std::acos(x); }
 double MathFunctions::asin(double x) { return std::asin(x); }
 double MathFunctions::atan(double x) { return std::atan(x); }
 double MathFunctions::atan2(double y, double x) { return std::atan2(y, x); }
-double MathFunctions::ceil(double x) { return std::ceil(x); }
-double MathFunctions::floor(double x) { return std::floor(x); }
 double MathFunctions::cos(double x) { return std::cos(x); }
 double MathFunctions::exp(double x) { return std::exp(x); }
 double MathFunctions::log(double x) { return std::log(x); }
-double MathFunctions::round(double x) { return std::floor(x + 0.5); }
 double MathFunctions::sin(double x) { return std::sin(x); }
-double MathFunctions::sqrt(double x) { return std::sqrt(x); }
 double MathFunctions::tan(double x) { return std::tan(x); }
 double MathFunctions::pow(double x, double y) { return NumericUtil::pow(x, y); }
-
-double MathFunctions::min(double current, double next) {
-    if (std::isnan(current)) return current;
-    if (std::isnan(next)) return next;
-    return next < current || (next == current && std::signbit(next)) ? next : current;
-}
-
-double MathFunctions::max(double current, double next) {
-    if (std::isnan(current)) return current;
-    if (std::isnan(next)) return next;
-    return next > current || (next == current && !std::signbit(next)) ? next : current;
-}
 
 double MathFunctions::minPair(double x, double y, bool zeroTieKeepsFirst) {
     if (std::isnan(x)) return x;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace vexcore {
 
 // The numeric functions and constants of the script class Math, over doubles. Arguments arrive
-// converted; the class's natives are thin wrappers over these.
+// converted; the class's natives are thin wrappers over these, and compiled code calls them itself
+// (the short ones are inline here for it).
 class MathFunctions {
 public:
     static constexpr double kE = 2.718281828459045;
@@ -22,21 +24,21 @@ public:
     static constexpr uint16_t kZeroTieCompatibilityBit = 0x400;
 
     // The sign bit cleared (NaN stays NaN).
-    [[nodiscard]] static double abs(double x);
+    [[nodiscard]] static double abs(double x) { return std::fabs(x); }
     [[nodiscard]] static double acos(double x);
     [[nodiscard]] static double asin(double x);
     [[nodiscard]] static double atan(double x);
     [[nodiscard]] static double atan2(double y, double x);
     // Round to an integral value toward +infinity (-0.5 gives -0) or -infinity.
-    [[nodiscard]] static double ceil(double x);
-    [[nodiscard]] static double floor(double x);
+    [[nodiscard]] static double ceil(double x) { return std::ceil(x); }
+    [[nodiscard]] static double floor(double x) { return std::floor(x); }
     [[nodiscard]] static double cos(double x);
     [[nodiscard]] static double exp(double x);
     [[nodiscard]] static double log(double x);
     // x + 0.5 rounded toward -infinity: -0.5 and -0 give +0, 2.5 gives 3, -2.5 gives -2.
-    [[nodiscard]] static double round(double x);
+    [[nodiscard]] static double round(double x) { return std::floor(x + 0.5); }
     [[nodiscard]] static double sin(double x);
-    [[nodiscard]] static double sqrt(double x);
+    [[nodiscard]] static double sqrt(double x) { return std::sqrt(x); }
     [[nodiscard]] static double tan(double x);
     // The script power function.
     [[nodiscard]] static double pow(double x, double y);
@@ -44,8 +46,16 @@ public:
     // min and max of the variadic forms, one argument at a time: a NaN wins at once (the caller
     // then converts no further argument), -0 is below +0 for min and +0 above -0 for max. Folding
     // from +infinity (min) or -infinity (max) gives the result for any number of arguments.
-    [[nodiscard]] static double min(double current, double next);
-    [[nodiscard]] static double max(double current, double next);
+    [[nodiscard]] static double min(double current, double next) {
+        if (std::isnan(current)) return current;
+        if (std::isnan(next)) return next;
+        return next < current || (next == current && std::signbit(next)) ? next : current;
+    }
+    [[nodiscard]] static double max(double current, double next) {
+        if (std::isnan(current)) return current;
+        if (std::isnan(next)) return next;
+        return next > current || (next == current && !std::signbit(next)) ? next : current;
+    }
     // The two-argument private forms: between equal zeros, x wins when zeroTieKeepsFirst (the
     // compatibility bit kZeroTieCompatibilityBit), else y.
     [[nodiscard]] static double minPair(double x, double y, bool zeroTieKeepsFirst);

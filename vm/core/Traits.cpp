@@ -16,6 +16,7 @@
 #include "vm/core/Namespace.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/ResolvedSignature.h"
+#include "vm/core/SlotTemplate.h"
 #include "vm/core/String.h"
 #include "vm/core/TextBuilder.h"
 #include "vm/core/TraitsBindings.h"

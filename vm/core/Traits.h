@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 
 #include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
@@ -18,6 +20,7 @@ class MethodInfo;
 class Namespace;
 class PoolObject;
 class ScriptObject;
+class SlotTemplate;
 class String;
 class TextWriter;
 class TraitsBindings;
@@ -209,6 +212,11 @@ public:
     // when needed; errors throw through toplevel.
     void initializeSlots(ScriptObject* object, BlockErrorReporter* toplevel);
 
+    // The value of slot slotIndex when no code can change it: a constant that this type (or the base
+    // that declares it) gives a number or Boolean initial value in its trait list, and whose
+    // declarer's initialiser neither stores a property of that name nor writes a slot. Else nothing.
+    [[nodiscard]] std::optional<Atom> fixedConstantValue(uint32_t slotIndex);
+
     // ---- Instances -------------------------------------------------------------------------------------
 
     // Releases the counted references held in the declared slots of an instance and zeroes its slot
@@ -285,6 +293,8 @@ private:
     pelgc::GCMember<void> declaringScope_;
     pelgc::GCMember<String> displayName_;
     void* userData_ = nullptr;
+    // The declared initial values of this type's own slots, prepared by the first construction.
+    std::unique_ptr<SlotTemplate> slotTemplate_;
     uint16_t instanceSize_;
     uint16_t slotsOffset_;
     uint32_t dynamicTableOffset_ = 0;

@@ -161,6 +161,10 @@ class MethodWriter {
                                                         char place, int index);
   // Records the exact integer of an add, subtract or multiply into slot i of operands x and y.
   void makeExact(int i, vexcore::Opcode opcode, int x, int y);
+  // The remainder of the int or uint operands in stack slots x and y into slot x, as the Number the
+  // language gives (NaN for a zero divisor, -0 for a zero remainder of a negative dividend) with its
+  // exact integer recorded, so that a conversion to int right after takes the integer itself.
+  void integerRemainder(int x, int y);
   // Records the exact integer of register i after an increment or decrement (up) in Number.
   void makeExactLocal(int i, bool up);
   // Stack slot i, held in form `from`, in form `to`: through its exact integer where it has one.
@@ -203,6 +207,17 @@ class MethodWriter {
   // undefined, unless proven an object).
   [[nodiscard]] std::string slotObject(int i);
 
+  // ---- Bound names (MethodWriterNames.cpp) ----
+  // The Atom of the scope object the verifier found for the current findproperty or getlex.
+  [[nodiscard]] std::string boundScopeObject(const lsc::block::Instruction& in) const;
+  // The read of a bound slot on object (a ScriptObject* expression), in the form slotReadForm gives.
+  [[nodiscard]] std::string slotRead(const std::string& object, const BoundSlot& slot) const;
+  [[nodiscard]] static TypedForm slotReadForm(const BoundSlot& slot);
+  // The literal of a fixed constant, in the slot's form.
+  [[nodiscard]] static std::string fixedLiteral(const BoundSlot& slot);
+  // A getlex of a slot on a bound scope object; false for any other getlex.
+  bool boundLex(const LaidOutInstruction& entry);
+
   // An element of an Array or a typed Vector by a numeric index (MethodWriterElements.cpp); false
   // when the access is not one the typed form takes.
   bool elementAccess(const LaidOutInstruction& entry);
@@ -239,6 +254,8 @@ class MethodWriter {
   bool boundCall(const LaidOutInstruction& entry);
   // A bound call of a String method with a fast path (StringCalls.def) on the receiver in stack slot b.
   bool stringCall(int b, bool keepsResult);
+  // A bound call of a Math function (MathCalls.def) on the Math class in stack slot b, over doubles.
+  bool mathCall(int b, bool keepsResult);
   // The name of the block's own function that a direct call may call by name: the callee's, when the
   // block defines it with exactly the function type the call passes.
   [[nodiscard]] std::optional<std::string> namedCallee(const BoundCall& call, const std::string& functionType) const;

@@ -1,6 +1,6 @@
 // The typed form's element accesses: a getproperty or setproperty of a bare run-time name on an
 // object the verifier proved an Array or a typed Vector, with an int, uint or Number index (a Vector
-// of objects is read by an int or uint index only) (vm/aot/AotElements.h).
+// of objects is read only: its writes check the value's type in the VM) (vm/aot/AotElements.h).
 
 #include "tools/lsaotc/translator/MethodWriter.h"
 
@@ -25,11 +25,6 @@ using vexcore::Opcode;
     default: return TypedForm::Number;
   }
 }
-// The entry point of a Number index, which only Vector.<int> and Vector.<Number> have.
-[[nodiscard]] const char* numberIndexGetterOf(ElementKind kind) {
-  return kind == ElementKind::IntVector ? "vexcore::aotIntVectorGetDouble" : "vexcore::aotDoubleVectorGetDouble";
-}
-
 [[nodiscard]] bool isIndex(TypedForm form) {
   return form == TypedForm::Int || form == TypedForm::Uint || form == TypedForm::Number;
 }
@@ -58,21 +53,16 @@ bool MethodWriter::elementAccess(const LaidOutInstruction& entry) {
            convertText("vexcore::aot::typed::arrayGet(" + object + ", " + key + ")", TypedForm::Atom, after(t - 1)) + ";");
       return true;
     }
+    // A Number index (i - 1 is a Number to the verifier) names its entry in place when it is whole.
+    const bool number = index == TypedForm::Number;
     if (kind == ElementKind::ObjectVector) {
-      if (index == TypedForm::Number) return false;
+      const std::string read = number ? "objectVectorGetAt(st, " : "objectVectorGet(st, ";
       line(sv(t - 1, after(t - 1)) + " = " +
-           convertText("vexcore::aot::typed::objectVectorGet(st, " + object + ", " + key + ")", TypedForm::Atom,
-                       after(t - 1)) +
-           ";");
+           convertText("vexcore::aot::typed::" + read + object + ", " + key + ")", TypedForm::Atom, after(t - 1)) + ";");
       return true;
     }
-    std::string element;
-    if (index == TypedForm::Number) {
-      if (kind == ElementKind::UintVector) return false;
-      element = std::string(numberIndexGetterOf(kind)) + "(st.frame, " + object + ", " + key + ")";
-    } else {
-      element = "vexcore::aot::typed::vectorGet<" + std::string(vectorClassOf(kind)) + ">(st, " + object + ", " + key + ")";
-    }
+    const std::string element = std::string("vexcore::aot::typed::") + (number ? "vectorGetAt<" : "vectorGet<") +
+                                vectorClassOf(kind) + ">(st, " + object + ", " + key + ")";
     line(sv(t - 1, after(t - 1)) + " = " + convertText(element, entryFormOf(kind), after(t - 1)) + ";");
     return true;
   }
@@ -86,9 +76,10 @@ bool MethodWriter::elementAccess(const LaidOutInstruction& entry) {
     line("  vexcore::aot::typed::arraySet(object, " + sv(t - 1, index) + ", " + slotAs(t, value, TypedForm::Atom) + "); }");
     return true;
   }
-  if (index == TypedForm::Number || !isNative(value) || kind == ElementKind::ObjectVector) return false;
+  if (!isNative(value) || kind == ElementKind::ObjectVector) return false;
+  const char* write = index == TypedForm::Number ? "vectorSetAt<" : "vectorSet<";
   line("{ vexcore::ScriptObject* const object = " + slotObject(t - 2) + ";");
-  line("  vexcore::aot::typed::vectorSet<" + std::string(vectorClassOf(kind)) + ">(st, object, " + sv(t - 1, index) + ", " +
+  line("  vexcore::aot::typed::" + std::string(write) + vectorClassOf(kind) + ">(st, object, " + sv(t - 1, index) + ", " +
        slotAs(t, value, entryFormOf(kind)) + "); }");
   return true;
 }

@@ -67,23 +67,7 @@ bool leavesNoResult(Opcode opcode) {
 }
 
 bool isNumeric(TypedForm form) { return form == TypedForm::Int || form == TypedForm::Uint || form == TypedForm::Number; }
-
-std::string intLiteral(std::int64_t value) {
-  if (value == INT32_MIN) return "(-2147483647 - 1)";
-  return num(value);
-}
-
-// The slot accessors' name part for a slot's storage form.
-std::string slotKind(TypedForm form) {
-  switch (form) {
-    case TypedForm::Int: return "Int";
-    case TypedForm::Uint: return "Uint";
-    case TypedForm::Number: return "Number";
-    case TypedForm::Boolean: return "Boolean";
-    case TypedForm::Atom: break;
-  }
-  return "Atom";
-}
+bool isInteger(TypedForm form) { return form == TypedForm::Int || form == TypedForm::Uint; }
 
 // The C++ type in which a direct call passes a `*` argument (its Atom, code 0) or a String,
 // Namespace or class-typed one (its untagged pointer, by AotValueKind code), as the callee takes it.
@@ -93,12 +77,6 @@ std::string pointerArgumentType(std::uint8_t pointerKind) {
     case vexcore::AotValueKind::kNamespace: return "vexcore::Namespace*";
     default: return "uint64_t";
   }
-}
-
-std::string doubleLiteral(double value) {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  return "std::bit_cast<double>(uint64_t{" + std::to_string(bits) + "u})";
 }
 
 }  // namespace
@@ -187,6 +165,28 @@ void MethodWriter::makeExact(int i, Opcode opcode, int x, int y) {
                                                                                 : " + ";
   std::optional<ExactInteger> made = exactResult(*a, *b, op, 's', i);
   if (made) madeExact_.emplace(i, std::move(*made));
+}
+
+void MethodWriter::integerRemainder(int x, int y) {
+  const std::string dividend = "static_cast<int64_t>(" + sv(x, before(x)) + ")";
+  const std::string divisor = "static_cast<int64_t>(" + sv(y, before(y)) + ")";
+  const TypedForm form = after(x);
+  line(sv(x, form) + " = " +
+       convertText("vexcore::aot::typed::integerRemainder(" + dividend + ", " + divisor + ")", TypedForm::Number, form) +
+       ";");
+  if (form != TypedForm::Number) return;
+  // The remainder's integer, for a conversion to int that follows (no double in between).
+  const std::optional<ExactInteger> a = exactOperand(x, before(x));
+  const std::optional<ExactInteger> b = exactOperand(y, before(y));
+  ExactInteger made;
+  made.value = vars_.exactValue('s', x);
+  made.low = vars_.exactLow('s', x);
+  made.exact = vars_.exactFlag('s', x);
+  made.bound = std::min(a->bound, b->bound);
+  line(made.value + " = vexcore::aot::typed::integerRemainderValue(" + dividend + ", " + divisor + ");");
+  line(made.low + " = static_cast<uint32_t>(" + made.value + ");");
+  line(made.exact + " = " + divisor + " != 0;");
+  madeExact_.emplace(x, std::move(made));
 }
 
 void MethodWriter::makeExactLocal(int i, bool up) {
@@ -405,6 +405,10 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
     case Opcode::Divide:
     case Opcode::Modulo: {
       if (!isNumeric(before(t)) || !isNumeric(before(t - 1))) return false;
+      if (in.opcode == Opcode::Modulo && isInteger(before(t - 1)) && isInteger(before(t))) {
+        integerRemainder(t - 1, t);
+        return true;
+      }
       const std::string x = value(t - 1, TypedForm::Number);
       const std::string y = value(t, TypedForm::Number);
       std::string result;
@@ -561,20 +565,13 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       if (!current_->hasSlot || runtimeParts(block_, in) != 0) return false;
       const BoundSlot& slot = current_->slot;
       const std::string object = slotObject(t);
-      if (slot.hasOffset && slot.form == TypedForm::Atom) {
-        const std::string field = object + ", " + num(slot.offset);
-        store(t,
-              slot.storage == 0 ? "vexcore::aot::typed::readAtomField(" + field + ")"
-                                : "vexcore::aot::typed::readReferenceField(" + field + ", " + num(slot.storage) + ")",
-              TypedForm::Atom);
-      } else if (slot.hasOffset) {
-        store(t, "vexcore::aot::typed::read" + slotKind(slot.form) + "Field(" + object + ", " + num(slot.offset) + ")",
-              slot.form);
-      } else {
-        store(t, "vexcore::aot::typed::readAtomSlot(" + object + ", " + num(slot.index) + ")", TypedForm::Atom);
-      }
+      // A fixed constant still tests an object that may be null.
+      if (slot.fixed && !isProvenObject(t)) line("(void)" + object + ";");
+      store(t, slotRead(object, slot), slotReadForm(slot));
       return true;
     }
+    case Opcode::GetLex:
+      return boundLex(entry);
     case Opcode::SetProperty:
     case Opcode::InitProperty:
     case Opcode::SetSlot: {
@@ -601,15 +598,7 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
     case Opcode::FindPropStrict:
     case Opcode::FindProperty: {
       if (!current_->hasScope || runtimeParts(block_, in) != 0 || isNative(after(d))) return false;
-      const BoundScope& scope = current_->scope;
-      switch (scope.opcode) {
-        case Opcode::GetScopeObject: line(sv(d, TypedForm::Atom) + " = sc[" + num(scope.operand) + "];"); break;
-        case Opcode::GetOuterScope:
-          line(sv(d, TypedForm::Atom) + " = vexcore::aot::outerScope(st, " + num(scope.operand) + ");");
-          break;
-        case Opcode::GetGlobalScope: line(sv(d, TypedForm::Atom) + " = st.globalScope;"); break;
-        default: line(sv(d, TypedForm::Atom) + " = vexcore::aot::findDef(st, " + num(in.operands[0]) + ");"); break;
-      }
+      line(sv(d, TypedForm::Atom) + " = " + boundScopeObject(in) + ";");
       return true;
     }
     case Opcode::CallProperty:
@@ -659,6 +648,7 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   if (argc != expectedArgc || b < 0) return false;
   const bool keepsResult = in.opcode == Opcode::CallProperty || in.opcode == Opcode::GetProperty;
   if (call.stringCall != StringCall::None) return stringCall(b, keepsResult);
+  if (call.mathCall != MathCall::None) return mathCall(b, keepsResult);
   const auto value = [&](int i, TypedForm form) { return slotAs(i, before(i), form); };
   const std::string receiver = convertText(sv(b, before(b)), before(b), TypedForm::Atom);
   // A receiver proven an object (of a class of the blocks, not null) has its own table.
@@ -773,6 +763,31 @@ bool MethodWriter::stringCall(int b, bool keepsResult) {
     line("  " + sv(b, after(b)) + " = " + convertText(result, form, after(b)) + "; }");
   } else {
     line("  (void)" + result + "; }");
+  }
+  return true;
+}
+
+bool MethodWriter::mathCall(int b, bool keepsResult) {
+  const BoundCall& call = current_->call;
+  // The Math class is never null once the builtin script has run; a receiver not proven so is tested.
+  if (!isProvenObject(b)) line("(void)" + slotObject(b) + ";");
+  std::string arguments;
+  for (int j = 0; j < static_cast<int>(call.argc); ++j) {
+    arguments += (j > 0 ? ", " : "") + slotAs(b + 1 + j, before(b + 1 + j), TypedForm::Number);
+  }
+  const char* function = "";
+  switch (call.mathCall) {
+#define LSAOTC_MATH_CALL(kind, handler, arity, name) \
+    case MathCall::kind: function = #name; break;
+#include "tools/lsaotc/translator/MathCalls.def"
+#undef LSAOTC_MATH_CALL
+    case MathCall::None: return false;
+  }
+  const std::string result = std::string("vexcore::MathFunctions::") + function + "(" + arguments + ")";
+  if (keepsResult) {
+    line(sv(b, after(b)) + " = " + convertText(result, TypedForm::Number, after(b)) + ";");
+  } else {
+    line("(void)" + result + ";");
   }
   return true;
 }

@@ -1,10 +1,35 @@
 #include "tools/lsaotc/translator/TypedValues.h"
 
+#include <cstring>
 #include <utility>
+
+#include "tools/lsaotc/translator/NumberText.h"
 
 namespace lsaotc {
 
 bool isNative(TypedForm form) { return form != TypedForm::Atom; }
+
+std::string intLiteral(std::int64_t value) {
+  if (value == INT32_MIN) return "(-2147483647 - 1)";
+  return num(value);
+}
+
+std::string slotKind(TypedForm form) {
+  switch (form) {
+    case TypedForm::Int: return "Int";
+    case TypedForm::Uint: return "Uint";
+    case TypedForm::Number: return "Number";
+    case TypedForm::Boolean: return "Boolean";
+    case TypedForm::Atom: break;
+  }
+  return "Atom";
+}
+
+std::string doubleLiteral(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return "std::bit_cast<double>(uint64_t{" + std::to_string(bits) + "u})";
+}
 
 const char* cppTypeOf(TypedForm form) {
   switch (form) {

@@ -17,6 +17,11 @@ namespace lsaotc {
 [[nodiscard]] const char* cppTypeOf(TypedForm form);
 // The typed form of a parameter's native form (Atom for the word, String and Namespace forms).
 [[nodiscard]] TypedForm typedFormOf(ValueForm form);
+// The C++ literals of an int (INT32_MIN spelled so that it stays an int) and of a double's exact bits.
+[[nodiscard]] std::string intLiteral(std::int64_t value);
+[[nodiscard]] std::string doubleLiteral(double value);
+// The slot accessors' name part for a slot's storage form (vexcore::aot::typed::readIntField...).
+[[nodiscard]] std::string slotKind(TypedForm form);
 // expression (a value in form from) in form to.
 [[nodiscard]] std::string convertText(const std::string& expression, TypedForm from, TypedForm to);
 

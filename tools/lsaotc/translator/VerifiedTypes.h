@@ -42,6 +42,10 @@ struct BoundSlot {
   std::uint32_t offset = 0;
   std::uint8_t storage = 0;  // vexcore::SlotStorage of a reference slot with an offset
   bool typed = false;        // a reference slot with a declared type
+  // A read of a native-form constant that no code can change (vexcore::Traits::fixedConstantValue):
+  // its value, exact in a double, which compiled code takes as a literal.
+  bool fixed = false;
+  double fixedValue = 0;
 };
 
 // A call the verifier bound to a dispatch slot of the receiver's class: a callproperty's method, or
@@ -63,6 +67,14 @@ enum class StringCall : std::uint8_t {
 #undef LSAOTC_STRING_CALL
 };
 
+// A Math function the call reaches that compiled code calls over doubles (MathCalls.def).
+enum class MathCall : std::uint8_t {
+  None,
+#define LSAOTC_MATH_CALL(kind, handler, arity, function) kind,
+#include "tools/lsaotc/translator/MathCalls.def"
+#undef LSAOTC_MATH_CALL
+};
+
 struct BoundCall {
   std::uint32_t dispatchIndex = 0;
   std::int32_t calleeMethod = -1;
@@ -79,6 +91,7 @@ struct BoundCall {
   // that is not null is a script object with its own dispatch table.
   bool objectReceiver = false;
   StringCall stringCall = StringCall::None;
+  MathCall mathCall = MathCall::None;
 };
 
 // Where the verifier found the scope object of a name (a findproperty): GetScopeObject or

@@ -1,5 +1,7 @@
 #include "tools/lsaotc/verify/VerifiedTypesRecorder.h"
 
+#include <optional>
+#include <vector>
 #include <utility>
 
 #include "builtin_glue.h"
@@ -7,6 +9,7 @@
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/Traits.h"
 #include "vm/core/TraitsBindings.h"
+#include "vm/core/VmCore.h"
 #include "vm/runtime/AotValue.h"
 #include "vm/runtime/Verifier.h"
 #include "vm/runtime/VerifierState.h"
@@ -64,6 +67,16 @@ using vexcore::BuiltinType;
     return static_cast<uint8_t>(kind);
 }
 
+// A constant's value in a native form, as the double that holds it exactly.
+[[nodiscard]] double nativeValueOf(vexcore::VmCore& core, vexcore::Atom value, TypedForm form) {
+    switch (form) {
+        case TypedForm::Int: return core.atomToInt32(value);
+        case TypedForm::Uint: return core.toUInt32(value);
+        case TypedForm::Boolean: return vexcore::VmCore::atomToBoolean(value) ? 1 : 0;
+        default: return core.atomToNumber(value);
+    }
+}
+
 [[nodiscard]] ElementKind elementKindOf(const vexcore::Traits* object) {
     if (object == nullptr) return ElementKind::None;
     switch (object->builtinType()) {
@@ -99,6 +112,21 @@ using vexcore::BuiltinType;
 #include "tools/lsaotc/translator/StringCalls.def"
 #undef LSAOTC_STRING_CALL
     return StringCall::None;
+}
+
+// The Math function called on the Math class itself with the given argument types, each a number.
+[[nodiscard]] MathCall mathCallOf(const vexcore::Traits* receiver, const vexcore::MethodInfo* method,
+                                  const std::vector<vexcore::Traits*>& arguments) {
+    if (receiver == nullptr || !method->isNative() || method->declaringTraits() != receiver) return MathCall::None;
+    for (const vexcore::Traits* argument : arguments) {
+        if (formOf(argument) == TypedForm::Atom || formOf(argument) == TypedForm::Boolean) return MathCall::None;
+    }
+    const uintptr_t handler = method->nativeEntry().handler;
+#define LSAOTC_MATH_CALL(kind, glueHandler, arity, function) \
+    if (handler == reinterpret_cast<uintptr_t>(&vexcore::glueHandler) && arguments.size() == (arity)) return MathCall::kind;
+#include "tools/lsaotc/translator/MathCalls.def"
+#undef LSAOTC_MATH_CALL
+    return MathCall::None;
 }
 
 // Whether a receiver of the declared type runs the methods of that type's dispatch table. Not an int
@@ -185,7 +213,7 @@ void VerifiedTypesRecorder::writeOpcodeVerified(const vexcore::VerifierState& st
 void VerifiedTypesRecorder::recordScope(uint32_t pc, vexcore::Opcode opcode, uint32_t operand) {
     using vexcore::Opcode;
     const auto original = static_cast<Opcode>(code_[pc]);
-    if (original != Opcode::FindPropStrict && original != Opcode::FindProperty) return;
+    if (original != Opcode::FindPropStrict && original != Opcode::FindProperty && original != Opcode::GetLex) return;
     if (opcode != Opcode::GetScopeObject && opcode != Opcode::GetOuterScope && opcode != Opcode::GetGlobalScope &&
         opcode != Opcode::FindDef) {
         return;
@@ -247,6 +275,12 @@ void VerifiedTypesRecorder::writeOp1(const vexcore::VerifierState& state, uint32
                 instruction.slot.storage = static_cast<std::uint8_t>(storage);
                 instruction.slot.typed = slotType != nullptr;
             }
+            if (!stores && instruction.slot.form != TypedForm::Atom) {
+                if (const std::optional<vexcore::Atom> fixed = objectType->fixedConstantValue(operand)) {
+                    instruction.slot.fixed = true;
+                    instruction.slot.fixedValue = nativeValueOf(*objectType->core(), *fixed, instruction.slot.form);
+                }
+            }
         }
     }
     CodeWriter::writeOp1(state, pc, opcode, operand, type);
@@ -283,6 +317,9 @@ void VerifiedTypesRecorder::writeMethodCall(const vexcore::VerifierState& state,
         call.exactCallee = receiver != nullptr && call.calleeMethod >= 0 &&
                            (receiver->isFinal() || receiver->kind() == vexcore::TraitsKind::kScript);
         call.stringCall = stringCallOf(receiver, method, argc);
+        std::vector<vexcore::Traits*> arguments;
+        for (int32_t i = static_cast<int32_t>(argc) - 1; i >= 0; --i) arguments.push_back(startType(i));
+        call.mathCall = mathCallOf(receiver, method, arguments);
         call.resultForm = formOf(signature->returnType());
         call.resultKind = static_cast<uint8_t>(vexcore::AotValue::kindOf(signature->returnType()));
         VerifiedInstruction& instruction = method_->instructions[pc];

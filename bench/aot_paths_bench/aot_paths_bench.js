@@ -1,0 +1,87 @@
+// The Node.js twin of aot_paths_bench.ls: the same kernels, printing name, nanoseconds per
+// iteration and checksum.
+'use strict';
+
+const ROUNDS = 4000000;
+const rounds = ROUNDS;
+const SCALE = 1.25;
+let offset = 0.5;
+
+class Vec3 {
+  constructor(x, y, z) { this.x = x; this.y = y; this.z = z; }
+}
+
+class Particle {
+  constructor() { this.position = 0; this.speed = 1; this.alive = true; this.name = "p"; this.next = null; }
+}
+
+class Kernels {
+  loop() { let sum = 0; for (let i = 0; i < rounds; i++) sum += i; return sum; }
+  fileConst() { let sum = 0; for (let i = 0; i < rounds; i++) sum += SCALE; return sum; }
+  fileVar() { let sum = 0; for (let i = 0; i < rounds; i++) sum += offset; return sum; }
+  mathConst() { let sum = 0; for (let i = 0; i < rounds; i++) sum += Math.PI; return sum; }
+  ownStatic() { let sum = 0; for (let i = 0; i < rounds; i++) sum += Kernels.step + Kernels.LIMIT; return sum; }
+  mathSqrt() { let sum = 0; for (let i = 0; i < rounds; i++) sum += Math.sqrt(i); return sum; }
+  mathRounding() {
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) {
+      const x = i * 0.37 - 1000;
+      sum += Math.floor(x) + Math.ceil(x) + Math.round(x) + Math.abs(x);
+    }
+    return sum;
+  }
+  mathMinMax() { let sum = 0; for (let i = 0; i < rounds; i++) sum += Math.min(i, 1000) + Math.max(i * 0.5, 10); return sum; }
+  mathTrig() {
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) {
+      const a = i * 0.001;
+      sum += Math.sin(a) * Math.cos(a) + Math.atan2(a, 2) + Math.pow(a, 2);
+    }
+    return Math.round(sum);
+  }
+  newVec3() {
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) { const v = new Vec3(i, 1, 2); sum += v.x + v.z; }
+    return sum;
+  }
+  newDefaults() {
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) { const p = new Particle(); sum += p.position + p.speed; }
+    return sum;
+  }
+  vectorIntExpr() {
+    const v = new Int32Array(1024);
+    for (let k = 0; k < 1024; k++) v[k] = k;
+    let sum = 0;
+    for (let r = 0; r < rounds; r += 1024) for (let i = 1; i <= 1024; i++) sum += v[i - 1];
+    return sum;
+  }
+  vectorNumberExpr() {
+    const v = new Float64Array(1025);
+    for (let r = 0; r < rounds; r += 1024) for (let i = 0; i < 1024; i++) v[i + 1] = v[i] * 0.5 + 1;
+    return v[1024];
+  }
+  intRemainder() {
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) { const r = i % 7; sum = (sum + r) | 0; }
+    return sum;
+  }
+  numberRemainder() { let sum = 0; for (let i = 0; i < rounds; i++) sum += (i - 100) % 7; return sum; }
+}
+Kernels.step = 0.25;
+Kernels.LIMIT = 1000;
+
+function time(name, kernel) {
+  kernel();
+  const start = Date.now();
+  const result = kernel();
+  const ms = Date.now() - start;
+  console.log(name, Math.round(ms * 10000000 / ROUNDS) / 10, result);
+}
+
+const kernels = new Kernels();
+for (const name of ["loop", "fileConst", "fileVar", "mathConst", "ownStatic", "mathSqrt", "mathRounding", "mathMinMax",
+                    "mathTrig", "newVec3", "newDefaults", "vectorIntExpr", "vectorNumberExpr", "intRemainder",
+                    "numberRemainder"]) {
+  time(name, () => kernels[name]());
+}

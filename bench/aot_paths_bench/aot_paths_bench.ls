@@ -1,0 +1,187 @@
+// The operations that whole programs lean on and that compiled code once took a slow path for, one
+// loop each: names outside the method (a file-level constant and variable, Math.PI, a static of
+// the method's own class), Math functions, construction of small typed objects, typed Vector
+// elements indexed by an int expression, and the int remainder. Each kernel runs ROUNDS iterations
+// (the count read into a local first); it is called once to warm up, then timed over a second
+// call, which prints its name, the nanoseconds per iteration (loop included: the `loop` kernel is
+// the loop alone) and a checksum. aot_paths_bench.js is its Node.js twin.
+const ROUNDS:int = 4000000;
+const SCALE:Number = 1.25;
+var offset:Number = 0.5;
+
+class Vec3 {
+  public var x:Number;
+  public var y:Number;
+  public var z:Number;
+  public function Vec3(x:Number, y:Number, z:Number) {
+    this.x = x;
+    this.y = y;
+    this.z = z;
+  }
+}
+
+class Particle {
+  public var position:Number = 0;
+  public var speed:Number = 1;
+  public var alive:Boolean = true;
+  public var name:String = "p";
+  public var next:Particle = null;
+}
+
+class Kernels {
+  public static var step:Number = 0.25;
+  public static const LIMIT:int = 1000;
+
+  public function loop():Number {
+    var rounds:int = ROUNDS;
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) sum += i;
+    return sum;
+  }
+
+  public function fileConst():Number {
+    var rounds:int = ROUNDS;
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) sum += SCALE;
+    return sum;
+  }
+
+  public function fileVar():Number {
+    var rounds:int = ROUNDS;
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) sum += offset;
+    return sum;
+  }
+
+  public function mathConst():Number {
+    var rounds:int = ROUNDS;
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) sum += Math.PI;
+    return sum;
+  }
+
+  public function ownStatic():Number {
+    var rounds:int = ROUNDS;
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) sum += step + LIMIT;
+    return sum;
+  }
+
+  public function mathSqrt():Number {
+    var rounds:int = ROUNDS;
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) sum += Math.sqrt(i);
+    return sum;
+  }
+
+  public function mathRounding():Number {
+    var rounds:int = ROUNDS;
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) {
+      var x:Number = i * 0.37 - 1000;
+      sum += Math.floor(x) + Math.ceil(x) + Math.round(x) + Math.abs(x);
+    }
+    return sum;
+  }
+
+  public function mathMinMax():Number {
+    var rounds:int = ROUNDS;
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) sum += Math.min(i, 1000) + Math.max(i * 0.5, 10);
+    return sum;
+  }
+
+  public function mathTrig():Number {
+    var rounds:int = ROUNDS;
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) {
+      var a:Number = i * 0.001;
+      sum += Math.sin(a) * Math.cos(a) + Math.atan2(a, 2) + Math.pow(a, 2);
+    }
+    return Math.round(sum);
+  }
+
+  public function newVec3():Number {
+    var rounds:int = ROUNDS;
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) {
+      var v:Vec3 = new Vec3(i, 1, 2);
+      sum += v.x + v.z;
+    }
+    return sum;
+  }
+
+  public function newDefaults():Number {
+    var rounds:int = ROUNDS;
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) {
+      var p:Particle = new Particle();
+      sum += p.position + p.speed;
+    }
+    return sum;
+  }
+
+  public function vectorIntExpr():Number {
+    var rounds:int = ROUNDS;
+    var v:Vector.<int> = new Vector.<int>(1024);
+    for (var k:int = 0; k < 1024; k++) v[k] = k;
+    var sum:Number = 0;
+    for (var r:int = 0; r < rounds; r += 1024) {
+      for (var i:int = 1; i <= 1024; i++) sum += v[i - 1];
+    }
+    return sum;
+  }
+
+  public function vectorNumberExpr():Number {
+    var rounds:int = ROUNDS;
+    var v:Vector.<Number> = new Vector.<Number>(1025);
+    for (var r:int = 0; r < rounds; r += 1024) {
+      for (var i:int = 0; i < 1024; i++) v[i + 1] = v[i] * 0.5 + 1;
+    }
+    return v[1024];
+  }
+
+  public function intRemainder():Number {
+    var rounds:int = ROUNDS;
+    var sum:int = 0;
+    for (var i:int = 0; i < rounds; i++) {
+      var r:int = i % 7;
+      sum += r;
+    }
+    return sum;
+  }
+
+  public function numberRemainder():Number {
+    var rounds:int = ROUNDS;
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) sum += (i - 100) % 7;
+    return sum;
+  }
+}
+
+function now():Number { return new Date().time; }
+
+function time(name:String, kernel:Function):void {
+  kernel();
+  var start:Number = now();
+  var result:Number = kernel();
+  var ms:Number = now() - start;
+  trace(name, Math.round(ms * 10000000 / ROUNDS) / 10, result);
+}
+
+var kernels:Kernels = new Kernels();
+time("loop", kernels.loop);
+time("fileConst", kernels.fileConst);
+time("fileVar", kernels.fileVar);
+time("mathConst", kernels.mathConst);
+time("ownStatic", kernels.ownStatic);
+time("mathSqrt", kernels.mathSqrt);
+time("mathRounding", kernels.mathRounding);
+time("mathMinMax", kernels.mathMinMax);
+time("mathTrig", kernels.mathTrig);
+time("newVec3", kernels.newVec3);
+time("newDefaults", kernels.newDefaults);
+time("vectorIntExpr", kernels.vectorIntExpr);
+time("vectorNumberExpr", kernels.vectorNumberExpr);
+time("intRemainder", kernels.intRemainder);
+time("numberRemainder", kernels.numberRemainder);

@@ -1,0 +1,64 @@
+// Names outside the method that compiled code binds at translation time: file-level constants and
+// variables, statics of the method's own class and of another, and the builtin Math constants. A
+// variable is read through its slot, so a write anywhere is seen at the next read; a constant keeps
+// the value its declaration gives, and one read before its initialiser runs sees the type's default.
+trace("early", readLimit(), readScale(), readName());
+
+const LIMIT:int = 7;
+const SCALE:Number = 0.5;
+const NAME:String = "limit";
+const ORIGIN:Object = {x: 1, y: 2};
+const HUGE:uint = 4000000000;
+var counter:int = 10;
+var ratio:Number = 1.5;
+var label:String = "first";
+
+function readLimit():int { return LIMIT; }
+function readScale():Number { return SCALE; }
+function readName():String { return NAME; }
+function readCounter():int { return counter; }
+function bump():void { counter += 5; ratio = -0; label = null; }
+
+class Settings {
+  public static const STEPS:int = 3;
+  public static const FACTOR:Number = -0;
+  public static const ENABLED:Boolean = true;
+  public static const MASK:uint = 0xFFFFFFFF;
+  public static var level:Number = 2;
+  public static var name:String = "settings";
+
+  public function total():Number {
+    var sum:Number = 0;
+    for (var i:int = 0; i < STEPS; i++) sum += level + FACTOR;
+    return sum;
+  }
+  public function raise():void { level *= 10; name += "!"; }
+  public static function flags():String { return ENABLED + " " + MASK + " " + (1 / FACTOR); }
+}
+
+class Reader {
+  public function read():String { return Settings.STEPS + " " + Settings.level + " " + Settings.name; }
+}
+
+trace("constants", LIMIT, SCALE, NAME, HUGE, readLimit(), readScale(), readName());
+trace("object constant", ORIGIN.x, ORIGIN.y);
+ORIGIN.x = 5;
+trace("object constant changed", ORIGIN.x);
+trace("variables", counter, ratio, label, readCounter());
+bump();
+trace("after write", counter, 1 / ratio, label, readCounter());
+counter = -3;
+trace("rebound", readCounter());
+
+var settings:Settings = new Settings();
+var reader:Reader = new Reader();
+trace("statics", settings.total(), Settings.flags(), reader.read());
+settings.raise();
+trace("statics after write", settings.total(), reader.read());
+Settings.level = NaN;
+trace("statics set outside", settings.total(), reader.read());
+
+trace("math constants", Math.PI, Math.E, Math.SQRT2, Math.LN2 * Math.LOG2E);
+var sum:Number = 0;
+for (var i:int = 0; i < 4; i++) sum += Math.PI * LIMIT + SCALE;
+trace("in a loop", sum);
