@@ -12,7 +12,7 @@
 #include "platform/gc/GCOwnerScope.h"
 #include "tools/lsrun/LsrunCore.h"
 #include "tools/lsrun/LsrunEventHost.h"
-#include "tools/lsrun/StdoutStream.h"
+#include "vm/core/FileOutputStream.h"
 #include "tools/lsrun/UncaughtError.h"
 #include "vm/core/NativeBlockGlue.h"
 #include "vm/core/ScriptEnv.h"
@@ -31,7 +31,7 @@ bool withLsrunCore(const LsrunOptions& options, const std::function<void(LsrunCo
             auto* core = new LsrunCore(gc);
             core->initDefaultCompatibilityFlags();
             core->setStackBaseFromThread();
-            StdoutStream console;
+            vexcore::FileOutputStream console(stdout);
             core->setConsoleStream(&console);
             std::string rules;
             core->setVerboseFlags(vexcore::VmCore::parseVerboseFlags(options.verboseWords, rules));

@@ -1,5 +1,7 @@
 #include "tools/lsaotc/verify/BlockVerification.h"
 
+#include "vm/core/FileOutputStream.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -114,6 +116,9 @@ std::optional<VerifiedBlock> verifyBlockTypes(const std::vector<std::uint8_t>& b
             VerifiedTypesRecorder recorder(block);
             auto core = std::make_unique<TranslatorCore>(gc, &recorder);
             core->initDefaultCompatibilityFlags();
+            // A verify error of the parse ends the process after its line: it goes to standard error.
+            vexcore::FileOutputStream errors(stderr);
+            core->setConsoleStream(&errors);
             TranslatorCodeContext context(core->defaultCompatibilityFlags());
             const bool builtin = isBuiltinBlock(bytes);
             loaded = catchScriptException(

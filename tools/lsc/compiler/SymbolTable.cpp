@@ -135,6 +135,10 @@ bool SymbolTable::compilesAgainstBuiltinBlock() const {
 Member* SymbolTable::lookup(const SourceContext& context, const std::string& name, bool* ambiguous) {
   if (Member* found = find({context.internalNs, name})) return found;
   if (Member* found = find({context.publicNs, name})) return found;
+  // The file's definitions outside packages are seen from everywhere in the file, before or after them.
+  if (context.fileNs.isPrivate()) {
+    if (Member* found = find({context.fileNs, name})) return found;
+  }
   if (const auto single = context.singleImports.find(name); single != context.singleImports.end()) {
     if (Member* found = findOrIntrinsic(single->second)) return found;
   }
