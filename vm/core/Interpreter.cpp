@@ -268,7 +268,7 @@ struct Activation : ActivationMethod {
     // The profiler or debugger sees the call as it sees any other: the record (made in place, where
     // the activation keeps it) on the call stack, then the entry itself.
     void reportEntry(CallFrameRecord* place, int32_t argc) {
-        if (ExecutionObserver* observer = core.executionObserver()) reportEntryTo(observer, place, argc);
+        if (ExecutionObserver* observer = core.callObserver()) reportEntryTo(observer, place, argc);
     }
     void reportEntryTo(ExecutionObserver* observer, CallFrameRecord* place, int32_t argc) {
         CallFrameRecord::enter(*place, env, registers, argc);
@@ -506,7 +506,7 @@ private:
     // Read once, before the push that places the call-stack record: the registers' fill after it may
     // allocate (a rest array, an arguments object), but nothing sets the observer while the collector
     // runs (it is attached and detached by the host between calls), so it still holds at the report.
-    ExecutionObserver* const observer = core.executionObserver();
+    ExecutionObserver* const observer = core.callObserver();
     const PushedNestedCall pushed = nested.push(caller, callee, signature, observer != nullptr);
     if (pushed.call == nullptr) return nullptr;
     // Given up (its frame just linked, so the innermost) when an argument needs its coercion, or when
