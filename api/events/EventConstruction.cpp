@@ -40,7 +40,7 @@ vexcore::EventObject* constructEvent(const ApiClassTable& classes, ApiClass even
 vexcore::EventObject* constructPlainEvent(const vexcore::ScriptObject& owner, vexcore::String* type, bool bubbles,
                                          bool cancelable) {
     vexcore::VmCore& core = *owner.core();
-    if (type == nullptr || core.executionObserver() != nullptr) {
+    if (type == nullptr || core.callObserver() != nullptr) {
         return constructEvent(owner, ApiClass::Event, {stringArgument(type), booleanArgument(bubbles), booleanArgument(cancelable)});
     }
     vexcore::ClassClosure* classObject = apiClassesFor(owner).get(ApiClass::Event);

@@ -271,7 +271,7 @@ void EventDispatcherObject::invokeListeners(EventObject& event, bool checkSecuri
     // An execution observer sees Event's constructor run: the common sequence makes the event first.
     // Without a host nothing may run, which the common sequence answers too.
     if (type == nullptr || host_ == nullptr || !usesBaseListenerHooks() ||
-        host_->core().executionObserver() != nullptr) {
+        host_->core().callObserver() != nullptr) {
         return false;
     }
     DisplayAccess* display = host_->display();

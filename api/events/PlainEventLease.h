@@ -50,7 +50,7 @@ public:
 
 private:
     [[nodiscard]] bool mayReuse(const EventHost& host) const {
-        return !dispatcher_.spareEventInUse_ && host.core().executionObserver() == nullptr &&
+        return !dispatcher_.spareEventInUse_ && host.core().callObserver() == nullptr &&
                !host.debuggerAttached() && !host.samplerRunning();
     }
     // take() without a spare to reuse: a new event, which becomes the spare when spares may serve.

@@ -5,7 +5,7 @@
 # gives the milliseconds, the interpreter's and Node's time relative to the compiled program's, and
 # whether the three results agree. With `untyped`, the programs without type annotations
 # (untyped_programs.ls, the aot_bench_untyped executable) take the place of the typed ones. Both of
-# our runs leave out the sampler (-Dnosampler), which would link a profiling record on every call.
+# our runs leave out the sampler (-Dnosampler), as a program that uses it would have every call watched.
 # Usage: bench/aot_bench/aot_bench.sh BUILD_DIR [untyped]
 #        (after `ninja -C BUILD_DIR aot_bench aot_bench_untyped tools/lsrun/lsrun`)
 set -e

@@ -90,7 +90,8 @@ void GCHeap::setCurrentDeferredFreeQueue(DeferredFreeQueue* queue) {
     threadSlots.deferredFreeGeneration = generation();
 }
 
-GCHeap::GCHeap(const GCHeapSettings& settings) : partition_(this), settings_(settings) {}
+GCHeap::GCHeap(const GCHeapSettings& settings)
+    : partition_(this), settings_(settings), demand_(settings.sweepsBeforeShrinking) {}
 
 GCHeap* GCHeap::init(const GCHeapSettings& settings) {
     if (GCHeap* existing = instance()) return existing;
@@ -234,6 +235,7 @@ void* GCHeap::allocPages(size_t pages, uint32_t flags, size_t alignment) {
     }
 
     // The pages are placed: check the limits (unless out-of-memory handling is off) and unlock.
+    demand_.noteHandedOut(partition_.handedOutPages());
     if (oomHandling_) limitCheckLocked();
     oomHandling_ = savedOOMHandling;
     unlock();
@@ -457,14 +459,16 @@ void GCHeap::playerInstanceReleased() {
 
 // ---- Decommit pass -----------------------------------------------------------------------------
 
-size_t GCHeap::decommitTarget() const {
+size_t GCHeap::decommitTarget(size_t retainedPages) const {
     const size_t heap = heapPages();
     const size_t handedOut = partition_.handedOutPages();
-    const size_t free = heap > handedOut ? heap - handedOut : 0;
+    const size_t allFree = heap > handedOut ? heap - handedOut : 0;
+    const size_t free = allFree > retainedPages ? allFree - retainedPages : 0;
     const size_t hard = settings_.hardLimitPages;
     const size_t soft = settings_.softLimitPages;
 
-    // The free pages above a quarter of the heap, or what it takes to get back under a limit.
+    // The free pages above a quarter of the heap (less those retained), or what it takes to get back
+    // under a limit.
     size_t target = 0;
     if (100 * free > 25 * heap) {
         target = ((100 * free - 25 * heap) / 4) / 25;
@@ -487,13 +491,21 @@ size_t GCHeap::decommitTarget() const {
 
 void GCHeap::decommitPass() {
     lock();
-    decommitPassLocked();
+    decommitPassLocked(0);
     unlock();
 }
 
-void GCHeap::decommitPassLocked() {
+void GCHeap::decommitAfterSweep() {
+    lock();
+    const size_t handedOut = partition_.handedOutPages();
+    const size_t demand = demand_.endSweep(handedOut);
+    decommitPassLocked(std::min(demand - handedOut, settings_.retainedFreePagesLimit));
+    unlock();
+}
+
+void GCHeap::decommitPassLocked(size_t retainedPages) {
     if (!settings_.releaseFreePages || !oomHandling_) return;
-    if (const size_t target = decommitTarget()) partition_.decommit(target);
+    if (const size_t target = decommitTarget(retainedPages)) partition_.decommit(target);
     if (verbose()) {
         unlock();
         dumpHeap();

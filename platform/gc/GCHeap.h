@@ -9,6 +9,7 @@
 #include "platform/gc/GCHeapSettings.h"
 #include "platform/gc/MemoryStatus.h"
 #include "platform/gc/PagePartition.h"
+#include "platform/gc/SweepDemandWindow.h"
 #include "platform/gc/IterableList.h"
 #include "platform/os/SpinLock.h"
 
@@ -99,6 +100,9 @@ public:
 
     // Gives free committed pages back to the system, keeping their addresses reserved.
     void decommitPass();
+    // The collectors' pass at the end of a sweep: as decommitPass, but free pages the heap's recent
+    // demand may take again stay committed (GCHeapSettings::sweepsBeforeShrinking).
+    void decommitAfterSweep();
 
     // Collector and listener registration; a list that cannot grow aborts.
     void addCollector(GC* gc);
@@ -157,8 +161,9 @@ private:
     void limitCheckLocked();
     void setStatusLocked(MemoryStatus newStatus);
     void returnToNormalCheckLocked();
-    void decommitPassLocked();
-    [[nodiscard]] size_t decommitTarget() const;
+    // retainedPages: free pages to keep committed besides the quarter of the heap.
+    void decommitPassLocked(size_t retainedPages);
+    [[nodiscard]] size_t decommitTarget(size_t retainedPages) const;
     void logBlocksNotFreed() const;
     static void setCurrentEnterFrame(EnterFrame* frame);
     [[nodiscard]] static uint64_t generation();
@@ -178,6 +183,7 @@ private:
     bool notificationRunning_ = false;
     size_t peakHeapBytes_ = 0;
     bool abortAnnounced_ = false;
+    SweepDemandWindow demand_;
 };
 
 }  // namespace pelgc

@@ -23,6 +23,13 @@ struct GCHeapSettings {
     bool useVirtualMemory = true;
     bool verboseLog = false;
     bool releaseFreePages = true;
+    // The decommit pass after a sweep keeps free pages committed up to the most pages handed out at
+    // once over the last sweepsBeforeShrinking sweeps (at most 32), but no more than
+    // retainedFreePagesLimit of them beyond what it keeps anyway: a steady load reuses its freed runs,
+    // and a heap gives memory back once it has stayed smaller for that many sweeps. The free-memory
+    // pass and the limits' targets keep nothing back.
+    int32_t sweepsBeforeShrinking = 8;
+    size_t retainedFreePagesLimit = 65536;
     bool memoryStatistics = false;
     bool sweepStatistics = false;
     bool sweepEagerly = false;

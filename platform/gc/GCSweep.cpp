@@ -103,7 +103,7 @@ void GC::sweep() {
     // 4. Release: those blocks and large objects go back to the heap.
     const std::size_t pagesReleased = releaseDeadBlocks();
     if (heap_.settings().sweepEagerly) finishLazySweep();
-    heap_.decommitPass();
+    heap_.decommitAfterSweep();
     // Only blocks that mix live and dead objects remain to be swept, lazily.
 
     marking_ = false;

@@ -219,6 +219,7 @@ PageBlock* PagePartition::recommitSeed(PageBlock* start, size_t pages, size_t al
         (void)dumpRegions(true);
     }
     decommittedPages_ -= decommittedInRun;
+    pagesRecommittedInAll_ += decommittedInRun;
     start->committed = true;
     start->dirty = dirty;
     return start;
@@ -658,6 +659,7 @@ void PagePartition::decommit(size_t target) {
             block->dirty = false;
             if (heap_->verbose()) gcLog("decommitted %d page block from %p\n", static_cast<int>(pages), static_cast<void*>(block->baseAddr));
             decommittedPages_ += pages;
+            pagesDecommittedInAll_ += pages;
             target = pages >= target ? 0 : target - pages;
             mergeDecommittedNeighbours(block);
             addDecommittedToLargestList(block);

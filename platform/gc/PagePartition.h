@@ -82,6 +82,9 @@ public:
 
     [[nodiscard]] size_t blockTablePages() const { return blockTablePages_; }
     [[nodiscard]] size_t decommittedPages() const { return decommittedPages_; }
+    // Pages given back to the system and pages committed again after that, since the start.
+    [[nodiscard]] size_t pagesDecommittedInAll() const { return pagesDecommittedInAll_; }
+    [[nodiscard]] size_t pagesRecommittedInAll() const { return pagesRecommittedInAll_; }
     [[nodiscard]] size_t separatelyMappedPages() const { return separatelyMappedPages_; }
     [[nodiscard]] size_t handedOutPages() const { return handedOutPages_; }
     [[nodiscard]] size_t regionRecordPages() const { return regionRecordPages_; }
@@ -144,6 +147,8 @@ private:
     std::atomic<size_t> handedOutPages_ = 0;
     std::atomic<size_t> blockTablePages_ = 0;
     size_t tableRunIndex_ = 0;
+    size_t pagesDecommittedInAll_ = 0;
+    size_t pagesRecommittedInAll_ = 0;
 };
 
 }  // namespace pelgc

@@ -23,7 +23,7 @@
 //                                                // in a method with debug records)
 //         Atom r[...];                           // the registers: receiver, parameters, locals
 //         CallFrameRecord record;                // after the registers: it may point at them
-//         if (vm.executionObserver() != nullptr) // the profiling frame, while observed (registers
+//         if (vm.callObserver() != nullptr)      // the profiling frame, while observed (registers
 //             aotEnterObserved(&record, env, r, 1);  // the body never reads are filled just before)
 //         ...                                    // loops call aotPollInterrupt(env) on back edges;
 //                                                // debugline: frame.setLine(n);
@@ -138,25 +138,25 @@ inline void aotExitMethod(CallFrame* frame, VmCore& core) {
 }
 inline void aotExitMethod(CallFrame* frame, MethodEnv* env) { aotExitMethod(frame, *env->core()); }
 
-// While the core has an execution observer (a sampler or a debugger), links record as the method's
+// While the core's execution observer (a sampler or a debugger) watches calls, links record as the method's
 // frame on the profiling call stack, over registers[0 .. argc] (the receiver first), and reports the
 // entry; unobserved, one test of the observer pointer. The record is a local of the compiled
 // function (an unlinked CallFrameRecord), so its destructor unlinks it on every exit, exceptions too.
 inline void aotEnterObserved(CallFrameRecord* record, MethodEnv* env, Atom* registers, int32_t argc) {
-    if (ExecutionObserver* observer = env->core()->executionObserver()) [[unlikely]] {
+    if (ExecutionObserver* observer = env->core()->callObserver()) [[unlikely]] {
         CallFrameRecord::enter(*record, env, registers, argc);
         observer->onMethodEntry(env);
     }
 }
 
-// Whether the core a compiled caller runs on has an execution observer: the callee's core, as objects
+// Whether calls are watched on the core a compiled caller runs on: the callee's core, as objects
 // and their methods never leave the core that made them (the caller's core is at hand in a register).
 inline bool aotCallerObserved(const MethodEnv* callee, const VmCore& caller) {
 #ifndef __OPTIMIZE__
     assert(callee->core() == &caller && "a compiled call stays on its core");
 #endif
     (void)callee;
-    return caller.executionObserver() != nullptr;
+    return caller.callObserver() != nullptr;
 }
 
 // debugline and debugfile of a method whose record is linked (compiled code tests the record

@@ -231,7 +231,7 @@ void aotConstructSuper(CallFrame* frame, int32_t count, Atom* args) {
     // Object's constructor has an empty body and no slots to fill: called without arguments while no
     // observer records calls, it does nothing, so the call is left out (every event and most other
     // objects of compiled classes reach it).
-    if (count == 1 && env->core()->executionObserver() == nullptr &&
+    if (count == 1 && env->core()->callObserver() == nullptr &&
         base == env->interpreterToplevel()->objectClass()->instanceTable()) {
         return;
     }

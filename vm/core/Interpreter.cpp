@@ -185,14 +185,16 @@ struct Activation : ActivationMethod {
         : ActivationMethod(env, signature), registers(words), scopeBase(words + signature->localCount()),
           stackBase(words + signature->localCount() + signature->scopeRange()),
           frame(core, env, DebugCallFrame::Unmarked{}) {}
+    // (These two read what they copy from the source rather than from the fields just written: a read
+    // of part of a wide copy's store waits for the store to complete, which cost every call.)
     Activation(const ActivationMethod& sibling, MethodEnv* env, ResolvedSignature* signature, Atom* words, LinkedFrame)
         : ActivationMethod(sibling, env, signature), registers(words), scopeBase(words + signature->localCount()),
           stackBase(words + signature->localCount() + signature->scopeRange()),
-          frame(core, env, DebugCallFrame::Unmarked{}) {}
+          frame(sibling.core, env, DebugCallFrame::Unmarked{}) {}
     Activation(const ActivationMethod& same, Atom* words, LinkedFrame)
-        : ActivationMethod(same), registers(words), scopeBase(words + signature->localCount()),
-          stackBase(words + signature->localCount() + signature->scopeRange()),
-          frame(core, env, DebugCallFrame::Unmarked{}) {}
+        : ActivationMethod(same), registers(words), scopeBase(words + same.signature->localCount()),
+          stackBase(words + same.signature->localCount() + same.signature->scopeRange()),
+          frame(same.core, same.env, DebugCallFrame::Unmarked{}) {}
 
     Atom* registers;
     Atom* scopeBase;
@@ -268,12 +270,24 @@ struct Activation : ActivationMethod {
     // The profiler or debugger sees the call as it sees any other: the record (made in place, where
     // the activation keeps it) on the call stack, then the entry itself.
     void reportEntry(CallFrameRecord* place, int32_t argc) {
-        if (ExecutionObserver* observer = core.executionObserver()) reportEntryTo(observer, place, argc);
+        if (ExecutionObserver* observer = core.callObserver()) reportEntryTo(observer, place, argc);
     }
     void reportEntryTo(ExecutionObserver* observer, CallFrameRecord* place, int32_t argc) {
         CallFrameRecord::enter(*place, env, registers, argc);
         record = place;
         observer->onMethodEntry(env);
+    }
+
+    // Where a run of the method starts: past its opening getlocal0 and pushscope (see
+    // MethodInfo::kOpensWithReceiverScope), done here, when the receiver is neither null nor undefined
+    // (pushscope would throw), else at the start. The scopes are empty before.
+    [[gnu::always_inline]] uint32_t openReceiverScope() {
+        const Atom receiver = registers[0];
+        if (!method->hasExtraFlag(MethodInfo::kOpensWithReceiverScope) || isNullOrUndefinedAtom(receiver)) return 0;
+        if (isNullOrUndefinedAtom(globalScope)) globalScope = receiver;
+        scopeBase[0] = receiver;
+        scopeDepth = 1;
+        return 2;
     }
 
     // An empty scope stack, its slots left as they are: nothing reads a slot at or above the depth
@@ -506,7 +520,7 @@ private:
     // Read once, before the push that places the call-stack record: the registers' fill after it may
     // allocate (a rest array, an arguments object), but nothing sets the observer while the collector
     // runs (it is attached and detached by the host between calls), so it still holds at the report.
-    ExecutionObserver* const observer = core.executionObserver();
+    ExecutionObserver* const observer = core.callObserver();
     const PushedNestedCall pushed = nested.push(caller, callee, signature, observer != nullptr);
     if (pushed.call == nullptr) return nullptr;
     // Given up (its frame just linked, so the innermost) when an argument needs its coercion, or when
@@ -610,12 +624,13 @@ private:
     // A method with handlers runs its loop inside one try frame; a caught exception resumes at its
     // handler with empty scopes and the thrown value alone on the operand stack.
     // (The flag, in the word already read, marks the bodies that have a handler table.)
-    if (!method->hasFlag(MethodInfo::kHasExceptions)) return run(a, nested, 0, a.stackBase - 1);
+    // (The trace shows every instruction, the opening ones too.)
+    uint32_t start = verbose ? 0 : a.openReceiverScope();
+    if (!method->hasFlag(MethodInfo::kHasExceptions)) return run(a, nested, start, a.stackBase - 1);
     auto* handlers = static_cast<ExceptionHandlerTable*>(method->exceptionTable());
-    if (handlers == nullptr || handlers->count() == 0) return run(a, nested, 0, a.stackBase - 1);
+    if (handlers == nullptr || handlers->count() == 0) return run(a, nested, start, a.stackBase - 1);
     TryFrame tryFrame;
     tryFrame.beginTry(core);
-    uint32_t start = 0;
     Atom* sp = a.stackBase - 1;
     for (;;) {
         ScriptException* exception = nullptr;
@@ -754,7 +769,7 @@ namespace {
         call->result = args;                                                                       \
         call->resumeTop = args - ((keeps) ? 0 : 1);                                                \
         a = &call->activation;                                                                      \
-        p = a->codeStart;                                                                          \
+        p = a->codeStart + a->openReceiverScope();                                                 \
         sp = a->stackBase - 1;                                                                     \
         NEXT_INSTRUCTION();                                                                        \
     }
@@ -1519,6 +1534,7 @@ namespace {
 #define LOCAL_INSTRUCTIONS(index)    \
     INSTRUCTION(GetLocal##index)     \
         *++sp = a->registers[index]; \
+        PUSH_NEXT_LOCAL();           \
         PUSH_NEXT_LOCAL();           \
         NEXT_INSTRUCTION();          \
     INSTRUCTION(SetLocal##index)     \

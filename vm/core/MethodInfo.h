@@ -58,6 +58,9 @@ public:
     // The invoke entry is a plain interpreter invoker (no initialiser's slot step), so the interpreter may
     // run a call into the method inside the caller's dispatch loop; any other entry set clears it.
     static constexpr uint8_t kInterpretedInCallersLoop = 0x40;
+    // The body opens by pushing its receiver as its first scope (getlocal0, pushscope, as most method
+    // bodies do), which the interpreter then does as it enters the method, past the two instructions.
+    static constexpr uint8_t kOpensWithReceiverScope = 0x80;
 
     // The two entries of a method (their calling conventions belong to the method environments).
     using ImplementationEntry = uintptr_t (*)(MethodEnv* env, int32_t argc, uint32_t* args);

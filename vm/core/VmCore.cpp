@@ -13,6 +13,7 @@
 #include "vm/core/BlockLoader.h"
 #include "vm/core/CodeContext.h"
 #include "vm/core/ExecutionHooks.h"
+#include "vm/core/ExecutionObserver.h"
 #include "vm/core/MethodFilter.h"
 #include "vm/core/NamespaceSet.h"
 #include "vm/core/NumericUtil.h"
@@ -87,6 +88,10 @@ void VmCore::releaseHoldings() {
     for (String* constant : constants_) pelgc::RCObject::decrementRef(constant);
     for (String* text : booleanStrings_) pelgc::RCObject::decrementRef(text);
     pelgc::RCObject::decrementRef(publicNamespace_);
+}
+
+void VmCore::updateCallObserver() {
+    callObserver_ = executionObserver_ != nullptr && executionObserver_->watchesCalls() ? executionObserver_ : nullptr;
 }
 
 VmCore* VmCore::getActiveCore() {

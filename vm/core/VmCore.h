@@ -118,10 +118,18 @@ public:
     // The attached debugger, or null (it sets and clears this itself).
     [[nodiscard]] Debugger* debugger() const { return debugger_; }
     void setDebugger(Debugger* debugger) { debugger_ = debugger; }
-    // What running code reports to the profiler or the debugger (call-stack records, lines, files), or
-    // null: then interpreted calls link no records. The observer outlives its attachment.
+    // The profiler or the debugger that running code reports to, or null. The observer outlives its
+    // attachment.
     [[nodiscard]] ExecutionObserver* executionObserver() const { return executionObserver_; }
-    void setExecutionObserver(ExecutionObserver* observer) { executionObserver_ = observer; }
+    void setExecutionObserver(ExecutionObserver* observer) {
+        executionObserver_ = observer;
+        updateCallObserver();
+    }
+    // The execution observer while it watches calls, else null: calls, lines and files are reported to
+    // it (call-stack records linked); unwatched, a call costs the test of this pointer.
+    [[nodiscard]] ExecutionObserver* callObserver() const { return callObserver_; }
+    // Asks the execution observer again whether it watches calls.
+    void updateCallObserver();
     // The host layer's extension, or null (the host owns it; it outlives the core's running code).
     [[nodiscard]] HostExtension* hostExtension() const { return hostExtension_; }
     void setHostExtension(HostExtension* extension) { hostExtension_ = extension; }
@@ -606,6 +614,7 @@ private:
     Debugger* debugger_ = nullptr;
     HostExtension* hostExtension_ = nullptr;
     ExecutionObserver* executionObserver_ = nullptr;
+    ExecutionObserver* callObserver_ = nullptr;
     RegexCache regexCache_;
     // (The builtin traits table joins here.)
     String* booleanStrings_[2] = {};

@@ -8,6 +8,7 @@
 #include "vm/core/CodeContext.h"
 #include "vm/core/Domain.h"
 #include "vm/core/ExecutionHooks.h"
+#include "vm/core/ExecutionObserver.h"
 #include "vm/core/MethodEnvFrameInfo.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/NativeBlockGlue.h"
@@ -86,6 +87,8 @@ PoolObject* VmCore::parseBlock(const uint8_t* bytes, std::size_t length, BlockEr
         for (uint32_t i = 0; i < entries.size(); ++i) entries[i] = bindings.nativeClass(i);
         nativeClassEntries_->byPool[pool] = std::move(entries);
     }
+    // 4. The observer learns of the block before its code runs (a profiler may start watching).
+    if (executionObserver_ != nullptr) executionObserver_->onBlockParsed(*pool);
     return pool;
 }
 

@@ -149,6 +149,10 @@ void Debugger::onSafePoint() {
     if (Sampler* sampler = core_.sampler()) sampler->onSafePoint();
 }
 
+void Debugger::onBlockParsed(PoolObject& pool) {
+    if (Sampler* sampler = core_.sampler()) sampler->onBlockParsed(pool);
+}
+
 void Debugger::onFileChange(String* file) {
     if (CallFrameRecord* top = core_.callStack().recordTop()) top->setFile(file);
 }

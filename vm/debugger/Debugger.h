@@ -72,6 +72,8 @@ public:
     void onMethodEntry(MethodEnv* env) override;
     // A call-stack record is linked or unlinked: the core's sampler takes its due samples.
     void onSafePoint() override;
+    // A block is parsed: the core's sampler learns of it as well.
+    void onBlockParsed(PoolObject& pool) override;
 
     // ---- Stepping and breakpoints -------------------------------------------------------------------------
 

@@ -14,6 +14,7 @@
 #include "vm/core/Traits.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
+#include "vm/format/Opcode.h"
 #include "vm/runtime/ActivationInitializers.h"
 #include "vm/runtime/AotBridge.h"
 #include "vm/runtime/CodeWriter.h"
@@ -160,6 +161,11 @@ void ExecutionManager::installInterpreter(MethodInfo* method) {
     method->setInvokeEntry(Invokers::interpreterInvoker(method));
     method->setFlag(MethodInfo::kInterpreted);
     if (!method->isInitMethodOf()) method->setExtraFlag(MethodInfo::kInterpretedInCallersLoop);
+    const uint8_t* code = method->pool()->blockBytes() + method->codePos();
+    if (method->codeLength() >= 2 && code[0] == static_cast<uint8_t>(Opcode::GetLocal0) &&
+        code[1] == static_cast<uint8_t>(Opcode::PushScope)) {
+        method->setExtraFlag(MethodInfo::kOpensWithReceiverScope);
+    }
 }
 
 void ExecutionManager::prepareAllMethods(Toplevel* toplevel, BlockEnv* blockEnv) {

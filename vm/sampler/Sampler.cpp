@@ -13,6 +13,7 @@
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
 #include "vm/sampler/SampleTimer.h"
+#include "vm/sampler/SamplerClients.h"
 
 namespace vexcore {
 
@@ -67,6 +68,19 @@ uint64_t Sampler::nowMicros() {
     return static_cast<uint64_t>(now.tv_sec) * 1'000'000 + static_cast<uint64_t>(now.tv_nsec) / 1000;
 }
 
+void Sampler::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    core_.updateCallObserver();
+}
+
+bool Sampler::watchesCalls() const { return enabled_ && (buffer_ != nullptr || interfaceUsed_); }
+
+void Sampler::onBlockParsed(PoolObject& pool) {
+    if (interfaceUsed_ || !usesSamplerInterface(core_, pool)) return;
+    interfaceUsed_ = true;
+    core_.updateCallObserver();
+}
+
 void Sampler::startSampling() {
     if (!enabled_ || sampling_) return;
     if (buffer_ == nullptr) {
@@ -76,11 +90,12 @@ void Sampler::startSampling() {
             bufferBytes_ = buffer_ != nullptr ? bytes : 0;
         }
         if (buffer_ == nullptr) {
-            enabled_ = false;
+            setEnabled(false);
             return;
         }
         position_ = buffer_;
         lastAllocation_ = nullptr;
+        core_.updateCallObserver();
     }
     sampling_ = true;
     lastSampleTime_ = nowMicros();
@@ -114,6 +129,7 @@ void Sampler::clearSamples() {
 void Sampler::releaseBuffer() {
     std::free(buffer_);
     buffer_ = nullptr;
+    core_.updateCallObserver();
     position_ = nullptr;
     lastAllocation_ = nullptr;
     bufferBytes_ = 0;

@@ -58,10 +58,12 @@ struct SampleFrame {
 // stop returns to idle; a buffer that cannot be had at all disables the sampler for good. Everything but
 // the due flag belongs to the VM thread.
 //
-// Made, it becomes the core's execution observer unless another (a debugger) is set, so that
-// interpreted calls link call-stack records, and the object observer of the core's collector unless
-// another is set; destroyed, it detaches itself from both. While attached it counts the entries of
-// every method environment.
+// Made, it becomes the core's execution observer unless another (a debugger) is set, and the object
+// observer of the core's collector unless another is set; destroyed, it detaches itself from both.
+// While enabled it watches calls (they link call-stack records, and it counts the entries of every
+// method environment) only once asked: from the start of sampling while it holds a buffer, and for
+// good once a block that uses its script interface is parsed. Until then a call costs the core's
+// one test of its call observer.
 class Sampler final : public ExecutionObserver, public pelgc::GCObjectObserver {
 public:
     static constexpr uint32_t kStackSample = 0x55555555;
@@ -79,7 +81,7 @@ public:
     Sampler(const Sampler&) = delete;
     Sampler& operator=(const Sampler&) = delete;
 
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void setEnabled(bool enabled);
     [[nodiscard]] bool isEnabled() const { return enabled_; }
     [[nodiscard]] bool isSampling() const { return sampling_; }
 
@@ -129,6 +131,9 @@ public:
 
     // Counts the entry in the block's per-method counters (MethodEnv::invocationCount).
     void onMethodEntry(MethodEnv* env) override;
+    [[nodiscard]] bool watchesCalls() const override;
+    // A block that uses the sampler's script interface has calls watched from now on.
+    void onBlockParsed(PoolObject& pool) override;
 
     // The object and type words of the new-object record with that id, while the buffer holds it; the
     // object word is 0 once the object is gone.
@@ -212,6 +217,8 @@ private:
     bool sampling_ = false;
     bool recordInternalAllocations_ = false;
     bool enabled_ = true;
+    // A block that uses the script interface was parsed.
+    bool interfaceUsed_ = false;
 };
 
 }  // namespace vexcore

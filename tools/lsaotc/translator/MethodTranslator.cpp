@@ -552,7 +552,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
       if (!boxed.empty()) observed += " r[" + num(i) + "] = " + boxed + ";";
     }
     observed += " vexcore::aotEnterObserved(&record, env, r, " + num(paramCount) + ");";
-    code_ += "    if (vm.executionObserver() != nullptr) [[unlikely]] {" + observed + " }\n";
+    code_ += "    if (vm.callObserver() != nullptr) [[unlikely]] {" + observed + " }\n";
   }
 
   // Typed: the natives of the first instruction's frame, from the parameters or their registers
@@ -748,7 +748,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   // kFramelessFrameWords, a pending interrupt waiting a few instructions for the caller's next poll.
   const std::string entryCheck = bodyChecksStack ? "" : "    vexcore::aotCheckStack(env, *env->core());\n";
   out.code = renamed("_unobserved", true) + code_ + "}\n" + "[[gnu::noinline, gnu::cold]] " + renamed("_observed", false) +
-             observed + "}\n" + entry + "    if (env->core()->executionObserver() != nullptr) [[unlikely]] return " + name +
+             observed + "}\n" + entry + "    if (env->core()->callObserver() != nullptr) [[unlikely]] return " + name +
              "_observed(" + arguments + ");\n" + entryCheck + "    return " + name + "_unobserved(" + arguments + ");\n}\n";
   out.callerEntryCode = fromCaller + "    if (vexcore::aotCallerObserved(env, caller)) [[unlikely]] return " + name +
                         "_observed(" + arguments + ");\n    return " + name + "_unobserved(" + arguments + ");\n}\n";
