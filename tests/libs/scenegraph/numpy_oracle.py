@@ -178,6 +178,20 @@ def snap(inputs):
     return [a, b, c, d, tx, ty]
 
 
+def built(kind, base, args):
+    """A matrix built in place: a prepended transformation acts first, an appended skew last."""
+    if kind == "prependMatrix":
+        return base @ matrix2d(*args)
+    if kind == "prependTranslation":
+        return base @ translation(*args)
+    if kind == "prependScale":
+        return base @ matrix2d(args[0], 0, 0, args[1], 0, 0)
+    if kind == "prependRotation":
+        return base @ rotation(args[0])
+    skew = local_matrix(0, 0, 0, 0, 1, 1, args[0], args[1], 0)
+    return base @ skew if kind == "prependSkew" else skew @ base
+
+
 def bounds(points):
     points = np.array(points)
     low, high = points.min(axis=0), points.max(axis=0)
@@ -243,6 +257,10 @@ def expected(kind, label, inputs, tree):
         return fit(label, inputs)
     if kind == "snap":
         return snap(inputs)
+    if kind.startswith("prepend") or kind == "skew":
+        return values2d(built(kind, matrix2d(*inputs[0:6]), inputs[6:]))
+    if kind == "transformPoint":
+        return list((matrix2d(*inputs[0:6]) @ np.array(inputs[6:8] + [1]))[0:2])
     if kind == "intersect":
         return intersect(inputs)
     if kind == "bounds":

@@ -62,6 +62,25 @@ package {
         line("snap", "", snap, values(matrix));
       }
 
+      // Matrices built in place: each prepend acts before the matrix's own transformation, skew after.
+      var base:Array = [1.5, -0.25, 0.75, 2, 10, -20];
+      var builders:Array = [["prependMatrix", [0.5, 0.3, -0.2, 1.1, 7, 9]], ["prependTranslation", [3.5, -8]],
+                            ["prependScale", [-2, 0.25]], ["prependRotation", [0.6]], ["prependSkew", [0.3, -0.45]],
+                            ["skew", [0.3, -0.45]]];
+      for each (var builder:Array in builders) {
+        matrix.setTo(base[0], base[1], base[2], base[3], base[4], base[5]);
+        var args:Array = builder[1];
+        if (builder[0] == "prependMatrix") {
+          MatrixUtil.prependMatrix(matrix, new Matrix(args[0], args[1], args[2], args[3], args[4], args[5]));
+        } else {
+          MatrixUtil[builder[0]].apply(null, [matrix].concat(args));
+        }
+        line(builder[0], "", base.concat(args), values(matrix));
+      }
+      matrix.setTo(base[0], base[1], base[2], base[3], base[4], base[5]);
+      var moved:Point = MatrixUtil.transformPoint(matrix, new Point(-3, 4.5));
+      line("transformPoint", "", base.concat([-3, 4.5]), [moved.x, moved.y]);
+
       var pairs:Array = [[[0, 0, 10, 10], [5, 5, 10, 10]], [[0, 0, 10, 10], [10, 0, 5, 5]], [[0, 0, 10, 10], [11, 0, 5, 5]],
                          [[-3.5, 2, 8, 1.5], [-10, -10, 7, 20]], [[0, 0, 4, 4], [1, 1, 2, 2]]];
       for each (var pair:Array in pairs) {
