@@ -6,32 +6,29 @@
 
 namespace vexcore {
 
-DoubleFormatter::DoubleFormatter(DoubleToTextMode mode, int32_t count, double value,
-                                 NumberConversionSwitches switches)
+DoubleFormatter::DoubleFormatter(DoubleToTextMode mode, int32_t count, double value)
     : mode_(mode),
       count_(count),
       value_(value),
-      switches_(switches),
       negative_(value < 0),
       generator_(std::fabs(value), mode != DoubleToTextMode::shortest, count),
       k_(generator_.pointPosition()),
       n_(k_ - 1),
       limit_(count) {
+    assert(mode != DoubleToTextMode::fixed && "fixedNotation writes toFixed's texts");
     buffer_[signIndex] = '-';
     buffer_[carryIndex] = '0';
 }
 
 NumericUtil::DoubleText DoubleFormatter::format() {
     chooseLayout();
-    bool rounds = mode_ == DoubleToTextMode::fixed || mode_ == DoubleToTextMode::precision;
     switch (layout_) {
     case Layout::exponential: writeExponential(); break;
     case Layout::small: writeSmall(); break;
     case Layout::positional: writePositional(); break;
-    case Layout::smallFixed: rounds = writeSmallFixed(); break;
     }
-    // Modes fixed and precision round at the last written digit; the others cut the digits off.
-    if (rounds && generator_.nextDigit() >= 5) roundLastDigit();
+    // Mode precision rounds at the last written digit; the others cut the digits off.
+    if (mode_ == DoubleToTextMode::precision && generator_.nextDigit() >= 5) roundLastDigit();
     if (n_ != 0) writeExponent();
     return finish();
 }
@@ -43,12 +40,9 @@ void DoubleFormatter::chooseLayout() {
         layout_ = Layout::exponential;
         break;
     case DoubleToTextMode::precision:
+    case DoubleToTextMode::fixed:
         limit_ = count_;
         layout_ = k_ < 1 ? Layout::small : k_ > count_ ? Layout::exponential : Layout::positional;
-        break;
-    case DoubleToTextMode::fixed:
-        limit_ = k_ > 0 ? count_ + 1 : count_;
-        layout_ = k_ < 1 ? Layout::smallFixed : Layout::positional;
         break;
     case DoubleToTextMode::shortest:
         limit_ = count_;
@@ -57,16 +51,15 @@ void DoubleFormatter::chooseLayout() {
     }
 }
 
-// d.ddd: C holds the first digit; shortest mode shows at most count digits, cut off.
+// d.ddd: C holds the first digit; shortest mode shows every digit of the shortest text that reads
+// back as the same double.
 void DoubleFormatter::writeExponential() {
     int32_t first = generator_.nextDigit();
     buffer_[carryIndex] = static_cast<char>('0' + (first < 0 ? 0 : first));
     if (mode_ == DoubleToTextMode::shortest) {
         if (generator_.finished()) return;
         put('.');
-        for (int32_t written = 0; written < limit_ - 1 && !generator_.finished(); ++written) {
-            put(static_cast<char>('0' + generator_.nextDigit()));
-        }
+        while (!generator_.finished()) put(static_cast<char>('0' + generator_.nextDigit()));
         return;
     }
     if (limit_ >= 2) {
@@ -107,38 +100,12 @@ void DoubleFormatter::writePositional() {
         while (!generator_.finished()) put(static_cast<char>('0' + generator_.nextDigit()));
         return;
     }
-    int32_t written = mode_ == DoubleToTextMode::fixed ? 0 : integerDigitsAfterFirst;
+    int32_t written = integerDigitsAfterFirst;
     limit_ -= 1;
     if (written < limit_) {
         put('.');
         for (int32_t i = 0; i < limit_ - written; ++i) put(digitOrZero());
     }
-}
-
-// 0.000ddd for toFixed of values below 1. The zeros depend on the small-values switch.
-bool DoubleFormatter::writeSmallFixed() {
-    put('0');
-    put('.');
-    if (!switches_.toFixedSmallValues) {
-        // One zero per missing leading place, but no more than the count allows.
-        while (k_ < 0) {
-            limit_ -= 1;
-            if (limit_ < 0) break;
-            put('0');
-            k_ += 1;
-        }
-    } else if (k_ < 0 && limit_ >= 1) {
-        do {
-            put('0');
-            limit_ -= 1;
-            if (k_ > -2) break;
-            k_ += 1;
-        } while (limit_ > 0);
-    }
-    for (int32_t i = 0; i < limit_; ++i) put(digitOrZero());
-    n_ = 0;
-    // With the switch, zeros that filled the whole count end the text unrounded.
-    return !(switches_.toFixedSmallValues && limit_ == 0);
 }
 
 // Adds one at the last written digit, carrying through nines towards C.
@@ -183,18 +150,13 @@ NumericUtil::DoubleText DoubleFormatter::finish() {
     bool pointFollows = carryIndex + 1 < length_ && buffer_[carryIndex + 1] == '.';
     if (buffer_[carryIndex] == '0' && !pointFollows) start = carryIndex + 1;
     if (negative_) buffer_[--start] = '-';
-    std::string_view text(buffer_ + start, static_cast<size_t>(end - start));
-    if (switches_.toFixedSmallValues && mode_ == DoubleToTextMode::fixed && count_ == 0 && wrotePoint_) {
-        text = text.substr(0, text.rfind('.'));
-    }
-    return NumericUtil::DoubleText(text);
+    return NumericUtil::DoubleText(std::string_view(buffer_ + start, static_cast<size_t>(end - start)));
 }
 
 void DoubleFormatter::put(char c) {
     // The layouts never exceed the buffer for the counts callers allow; see NumericUtil::DoubleText.
     assert(length_ < static_cast<int32_t>(NumericUtil::DoubleText::capacity));
     if (length_ >= static_cast<int32_t>(NumericUtil::DoubleText::capacity)) return;
-    if (c == '.') wrotePoint_ = true;
     buffer_[length_++] = c;
 }
 

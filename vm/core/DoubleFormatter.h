@@ -7,27 +7,26 @@
 
 namespace vexcore {
 
-// One conversion of a finite double to text in one of the four modes
-// (NumericUtil::doubleToText handles NaN, the infinities, exact 32-bit integers and zeros first).
+// One conversion of a finite double to text in the shortest, precision or exponential mode
+// (NumericUtil::doubleToText handles NaN, the infinities, exact 32-bit integers and zeros first, and
+// gives toFixed's mode to fixedNotation).
 //
 // The text is built in a work buffer laid out as [sign slot][carry position C][text...]. C starts
 // as '0' so that rounding can carry out of the first digit into it; the finish drops it again when
 // nothing carried into it.
 class DoubleFormatter {
 public:
-    DoubleFormatter(DoubleToTextMode mode, int32_t count, double value, NumberConversionSwitches switches);
+    DoubleFormatter(DoubleToTextMode mode, int32_t count, double value);
 
     [[nodiscard]] NumericUtil::DoubleText format();
 
 private:
-    enum class Layout { exponential, small, positional, smallFixed };
+    enum class Layout { exponential, small, positional };
 
     void chooseLayout();
     void writeExponential();
     void writeSmall();
     void writePositional();
-    // Returns false when the text is complete without rounding.
-    [[nodiscard]] bool writeSmallFixed();
     void roundLastDigit();
     void writeExponent();
     [[nodiscard]] NumericUtil::DoubleText finish();
@@ -42,14 +41,12 @@ private:
     DoubleToTextMode mode_;
     int32_t count_;
     double value_;
-    NumberConversionSwitches switches_;
     bool negative_;
     DigitGenerator generator_;
     Layout layout_ = Layout::positional;
     int32_t k_;      // decimal point position of the value
     int32_t n_;      // exponent still to print
     int32_t limit_;  // L: how many digits the layout writes
-    bool wrotePoint_ = false;
     int32_t length_ = carryIndex + 1;
     char buffer_[NumericUtil::DoubleText::capacity];
 };

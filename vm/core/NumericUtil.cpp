@@ -9,6 +9,7 @@
 #include "vm/core/BigInteger.h"
 #include "vm/core/DecimalDigits.h"
 #include "vm/core/DoubleFormatter.h"
+#include "vm/core/FixedNotation.h"
 #include "vm/core/NumberTextReader.h"
 #include "vm/core/String.h"
 
@@ -49,8 +50,7 @@ NumericUtil::DoubleText zeroText(DoubleToTextMode mode, int32_t count) {
 
 }  // namespace
 
-NumericUtil::DoubleText NumericUtil::doubleToText(DoubleToTextMode mode, int32_t count, double value,
-                                                  NumberConversionSwitches switches) {
+NumericUtil::DoubleText NumericUtil::doubleToText(DoubleToTextMode mode, int32_t count, double value) {
     // Callers check the count and raise the range error; a count outside the range is clamped so
     // that no text can outgrow its buffer.
     int32_t lowest = mode == DoubleToTextMode::fixed || mode == DoubleToTextMode::exponential ? 0 : 1;
@@ -66,7 +66,8 @@ NumericUtil::DoubleText NumericUtil::doubleToText(DoubleToTextMode mode, int32_t
     if (value == 0 && (mode == DoubleToTextMode::precision || mode == DoubleToTextMode::exponential)) {
         return zeroText(mode, count);
     }
-    return DoubleFormatter(mode, count, value, switches).format();
+    if (mode == DoubleToTextMode::fixed) return fixedNotation(value, count);
+    return DoubleFormatter(mode, count, value).format();
 }
 
 std::optional<NumericUtil::RadixText> NumericUtil::doubleToRadixText(int32_t radix, double value) {
@@ -229,9 +230,8 @@ uint32_t NumericUtil::roundUpPowerOfTwo(int32_t value) {
 
 // ---- String-level conversions -------------------------------------------------------------------
 
-String* NumericUtil::doubleToString(StringContext* core, DoubleToTextMode mode, int32_t count, double value,
-                                    NumberConversionSwitches switches) {
-    return latin1String(core, doubleToText(mode, count, value, switches));
+String* NumericUtil::doubleToString(StringContext* core, DoubleToTextMode mode, int32_t count, double value) {
+    return latin1String(core, doubleToText(mode, count, value));
 }
 
 String* NumericUtil::doubleToRadixString(StringContext* core, int32_t radix, double value) {
