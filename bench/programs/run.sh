@@ -41,7 +41,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a ~ /^[0-9]+$/ && b > 0) printf "
 
 echo "machine: $(nproc) cores, load average $(uptime | sed 's/.*load average: //'); sampler: ${switches:-on}"
 printf '%-13s %10s %10s %10s %10s %10s %10s  %s\n' program "compiled" "interp" "node" "lua" \
-  comp/node interp/lua "checksums (ms columns)"
+  comp/node interp/lua checksums
 status=0
 for program in "$@"; do
   run "$work/compiled" "$programs_dir/bench_$program" $switches

@@ -9,7 +9,7 @@
 #include "vm/core/BigInteger.h"
 #include "vm/core/DecimalDigits.h"
 #include "vm/core/DoubleFormatter.h"
-#include "vm/core/FixedNotation.h"
+#include "vm/core/DecimalNotation.h"
 #include "vm/core/NumberTextReader.h"
 #include "vm/core/String.h"
 
@@ -63,11 +63,13 @@ NumericUtil::DoubleText NumericUtil::doubleToText(DoubleToTextMode mode, int32_t
         IntegerText text = int32ToText(static_cast<int32_t>(value), false);
         return DoubleText(text.view());
     }
-    if (value == 0 && (mode == DoubleToTextMode::precision || mode == DoubleToTextMode::exponential)) {
-        return zeroText(mode, count);
+    switch (mode) {
+    case DoubleToTextMode::shortest: return DoubleFormatter(value).format();
+    case DoubleToTextMode::fixed: return fixedNotation(value, count);
+    case DoubleToTextMode::precision: return value == 0 ? zeroText(mode, count) : precisionNotation(value, count);
+    case DoubleToTextMode::exponential: return value == 0 ? zeroText(mode, count) : exponentialNotation(value, count);
     }
-    if (mode == DoubleToTextMode::fixed) return fixedNotation(value, count);
-    return DoubleFormatter(mode, count, value).format();
+    return DoubleText();
 }
 
 std::optional<NumericUtil::RadixText> NumericUtil::doubleToRadixText(int32_t radix, double value) {

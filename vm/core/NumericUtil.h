@@ -48,7 +48,7 @@ public:
     // '-' and the 64 binary digits of the most negative 64-bit value.
     using IntegerText = NumberText<65>;
 
-    // count: 15 for mode shortest (at most 1..21), 0..20 for fixed and exponential, 1..21 for
+    // count: unused by mode shortest (callers pass 15), 0..20 for fixed and exponential, 1..21 for
     // precision. The callers check the range and raise the range error.
     [[nodiscard]] static DoubleText doubleToText(DoubleToTextMode mode, int32_t count, double value);
     // The integer part of a finite value in radix 2..36; nullopt for any other radix.

@@ -162,9 +162,8 @@ arrays.push('[1, 2].concat(3, [4, [5]], []).join("|")', '[1, 2, 3].reverse().joi
 
 // Where the script language differs from JavaScript on purpose, so that the expression is left out:
 // - a subnormal number prints with 17 significant digits;
-// - toExponential cuts its digits instead of rounding them and writes no exponent 0;
-// - toPrecision keeps the positional form for values below 1 and when rounding carries into a
-//   new digit;
+// - toExponential writes no exponent 0;
+// - toPrecision keeps the positional form for values below 1e-6;
 // - Math.round adds 0.5 and rounds down, so -0 and values from -0.5 to 0 give +0, and the sum may
 //   round first (0.49999999999999994, odd integers above 2^52);
 // - the shortest text of an exact tie rounds up (1000000000000000.25 prints as ...0.3);
@@ -184,17 +183,9 @@ function differs(expression, text) {
   if (value !== 0 && Math.abs(value) < 2.2250738585072014e-308) return true;
   if (/e-3(0[89]|1\d|2\d)$/.test(text)) return true;
   if (/^".*"\.lastIndexOf\(.*, -\d+\)$/.test(expression)) return true;
-  let m = /^\((.*)\)\.toExponential\((\d+)\)$/.exec(expression);
-  if (m) {
-    if (/e\+0$/.test(text)) return true;
-    const [mantissa, exponent] = Number(m[1]).toExponential(100).split('e');
-    const point = mantissa.indexOf('.');
-    const cut = Number(m[2]) === 0 ? mantissa.slice(0, point) : mantissa.slice(0, point + 1 + Number(m[2]));
-    return `${cut}e${exponent}` !== text;
-  }
-  m = /^\((.*)\)\.toPrecision\((\d+)\)$/.exec(expression);
-  if (m) return Math.abs(Number(m[1])) < 1 || (/e/.test(text) && Math.abs(Number(m[1])) < Math.pow(10, Number(m[2])));
-  m = /Math\.round\((.*)\)$/.exec(expression);
+  if (/\.toExponential\(\d+\)$/.test(expression)) return /e\+0$/.test(text);
+  if (/\.toPrecision\(\d+\)$/.test(expression)) return /e-/.test(text);
+  const m = /Math\.round\((.*)\)$/.exec(expression);
   return m !== null && roundedUp.includes(m[1]);
 }
 

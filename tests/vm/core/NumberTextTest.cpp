@@ -127,19 +127,24 @@ TEST(NumberTextTest, FixedRoundsTheExactValue) {
     for (const Case& c : cases) EXPECT_EQ(fixed(c.value, c.count), c.expected) << c.value << " " << c.count;
 }
 
+// toPrecision and toExponential round the exact value too (the texts are Node's, apart from the
+// layouts that are ours by design: no exponent of 0, and 0.000ddd below 1 however small).
 TEST(NumberTextTest, Precision) {
     const Case cases[] = {
         {123.456, 1, "1e+2"},
         {123.456, 4, "123.5"},
-        {99.99, 3, "100.0"},  // the carry into the leading position keeps its extra digit
-        {999.5, 3, "1000"},
+        {99.99, 3, "100"},  // a carry into a new leading digit keeps count digits
+        {999.5, 3, "1.00e+3"},
         {99999, 1, "1e+5"},
-        {99999, 3, "1.00e+5"},  // a carry out of the exponential mantissa raises the exponent
+        {99999, 3, "1.00e+5"},
         {-99999, 2, "-1.0e+5"},
-        {1e-7, 3, "0.0000001000"},
+        {1e-7, 3, "0.000000100"},
         {1e21, 3, "1.00e+21"},
         {0.000123, 2, "0.00012"},
-        {0.0999999, 2, "0.100"},
+        {0.0999999, 2, "0.10"},
+        {0.5, 1, "0.5"},
+        {2.5, 1, "3"},
+        {1.005, 3, "1.00"},  // 1.00499999999999989...
         {0, 1, "0"},
         {0, 3, "0.00"},
         {-0.0, 3, "0.00"},
@@ -152,18 +157,21 @@ TEST(NumberTextTest, Precision) {
     EXPECT_EQ(longest.substr(longest.size() - 21), "494065645841246544177");
 }
 
-TEST(NumberTextTest, ExponentialCutsInsteadOfRounding) {
+TEST(NumberTextTest, Exponential) {
     const Case cases[] = {
         {1.5, 2, "1.50"},  // no exponent for an exponent of 0
-        {9.995, 5, "9.99499"},
-        {99.99, 0, "9e+1"},
-        {1e-7, 2, "9.99e-8"},
+        {9.995, 5, "9.99500"},
+        {99.99, 0, "1e+2"},
+        {1e-7, 2, "1.00e-7"},  // 9.99999999999999954...e-8
         {123456, 2, "1.23e+5"},
         {-123456, 0, "-1e+5"},
+        {2.5, 0, "3"},
+        {1.005, 2, "1.00"},
+        {0.000125, 1, "1.3e-4"},
         {0, 0, "0"},
         {0, 2, "0.00"},
-        {largest, 20, "1.79769313486231570814e+308"},
-        {smallestSubnormal, 3, "4.940e-324"},
+        {largest, 20, "1.79769313486231570815e+308"},
+        {smallestSubnormal, 3, "4.941e-324"},
     };
     for (const Case& c : cases) EXPECT_EQ(exponential(c.value, c.count), c.expected) << c.value << " " << c.count;
 }
@@ -188,11 +196,8 @@ TEST(NumberTextTest, ShortestMatchesReferenceTable) {
 
 // The table holds only pairs where our layouts and the reference engine's must agree; the script
 // leaves out, by design differences: toFixed at 1e21 and above (the engine switches to its
-// exponential form); toPrecision below 1e-6 (ours stays positional)
-// and where rounding carries into a new leading digit (ours keeps the extra digit);
-// toExponential where the first dropped digit is 5 or more (ours cuts); and any pair whose text
-// would change with the value's last bit (our generator stops early that close to a boundary).
-// An exponent of 0 is already removed from the engine's toExponential texts.
+// exponential form) and toPrecision of values whose rounded form lies below 1e-6 (ours stays
+// positional). An exponent of 0 is already removed from the engine's toExponential texts.
 TEST(NumberTextTest, FixedPrecisionExponentialMatchReferenceTable) {
     auto rows = numbertextfixtures::readFormatTable();
     ASSERT_GT(rows.size(), 1000u);
@@ -211,7 +216,7 @@ TEST(NumberTextTest, CountsOutsideTheRangeAreClamped) {
     EXPECT_EQ(fixed(-std::numeric_limits<double>::max(), 1000), fixed(-std::numeric_limits<double>::max(), 20));
     EXPECT_EQ(precision(smallestSubnormal, 99), precision(smallestSubnormal, 21));
     EXPECT_EQ(precision(1.5, 0), "2");
-    EXPECT_EQ(exponential(1.5, -3), "1");  // cut, not rounded
+    EXPECT_EQ(exponential(1.5, -3), "2");
 }
 
 TEST(NumberTextTest, RadixText) {
