@@ -3,7 +3,7 @@
 // equalities and a set of scale constraints and changes their inputs through edit constraints. The
 // checksum adds the values the plans computed and the marks the planner used.
 'use strict';
-const RUNS = 1500;
+const RUNS = 2500;
 const SIZE = 100;
 const NONE = 0, FORWARD = 1, BACKWARD = 2;
 

@@ -3,7 +3,7 @@
 // equalities and a set of scale constraints and changes their inputs through edit constraints. The
 // checksum adds the values the plans computed and the marks the planner used.
 package {
-  public const RUNS:int = 1500;
+  public const RUNS:int = 2500;
   public const SIZE:int = 100;
   public const NONE:int = 0;
   public const FORWARD:int = 1;

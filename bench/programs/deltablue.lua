@@ -2,7 +2,7 @@
 -- variables; the solver keeps a plan that satisfies the strongest ones). Each run builds a chain of
 -- equalities and a set of scale constraints and changes their inputs through edit constraints. The
 -- checksum adds the values the plans computed and the marks the planner used.
-local RUNS = 1500
+local RUNS = 2500
 local SIZE = 100
 local NONE, FORWARD, BACKWARD = 0, 1, 2
 

@@ -2,7 +2,7 @@
 // handlers and two devices passing packets between them. Each run schedules until the idle task
 // has counted down; the checksum is the total of the queue and hold counts of every run.
 'use strict';
-const RUNS = 3000;
+const RUNS = 3500;
 const COUNT = 1000;
 const ID_IDLE = 0, ID_WORKER = 1, ID_HANDLER_A = 2, ID_HANDLER_B = 3, ID_DEVICE_A = 4, ID_DEVICE_B = 5;
 const TASK_COUNT = 6;

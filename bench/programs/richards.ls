@@ -2,7 +2,7 @@
 // handlers and two devices passing packets between them. Each run schedules until the idle task
 // has counted down; the checksum is the total of the queue and hold counts of every run.
 package {
-  public const RUNS:int = 3000;
+  public const RUNS:int = 3500;
   public const COUNT:int = 1000;
   public const ID_IDLE:int = 0;
   public const ID_WORKER:int = 1;

@@ -1,7 +1,7 @@
 -- Richards: an operating system's task scheduler simulated, with an idle task, a worker, two
 -- handlers and two devices passing packets between them. Each run schedules until the idle task
 -- has counted down; the checksum is the total of the queue and hold counts of every run.
-local RUNS = 3000
+local RUNS = 3500
 local COUNT = 1000
 local ID_IDLE, ID_WORKER, ID_HANDLER_A, ID_HANDLER_B, ID_DEVICE_A, ID_DEVICE_B = 0, 1, 2, 3, 4, 5
 local KIND_DEVICE, KIND_WORK = 0, 1
