@@ -1,7 +1,7 @@
 // An elastic ease in: the value swings about the start with growing amplitude before it snaps to 1.
 package com.glidekit.easing {
   public class ElasticIn extends ElasticEase {
-    public static const _2PI:Number = 6.283185307179586;
+    public static const _2PI:Number = ElasticEase.TWO_PI;
     public static var ease:ElasticIn = new ElasticIn();
 
     public function ElasticIn(amplitude:Number = 1, period:Number = 0.3) {

@@ -2,7 +2,7 @@
 // period of 0 or NaN means 0.45, though the argument's default is 0.3.
 package com.glidekit.easing {
   public class ElasticInOut extends ElasticEase {
-    public static const _2PI:Number = ElasticIn._2PI;
+    public static const _2PI:Number = ElasticEase.TWO_PI;
     public static var ease:ElasticInOut = new ElasticInOut();
 
     public function ElasticInOut(amplitude:Number = 1, period:Number = 0.3) {

@@ -1,7 +1,7 @@
 // An elastic ease out: the value overshoots 1 and swings about it with shrinking amplitude.
 package com.glidekit.easing {
   public class ElasticOut extends ElasticEase {
-    public static const _2PI:Number = ElasticIn._2PI;
+    public static const _2PI:Number = ElasticEase.TWO_PI;
     public static var ease:ElasticOut = new ElasticOut();
 
     public function ElasticOut(amplitude:Number = 1, period:Number = 0.3) {
