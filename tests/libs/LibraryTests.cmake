@@ -7,3 +7,4 @@ file(GLOB test_support_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/../s
 lumio_movie_library(testsupport SOURCES ${test_support_sources})
 
 lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/scenegraph" PREFIX scenegraph LIBRARIES testsupport scenegraph)
+lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/physics" PREFIX physics LIBRARIES testsupport physics)
