@@ -1,5 +1,5 @@
 // The natives of the API block's package-level functions trace, getTimer, escapeMultiByte,
-// unescapeMultiByte and getAliasName.
+// unescapeMultiByte, getAliasName and getDefinitionByName.
 
 #include "api_glue.h"
 #include "platform/os/Clocks.h"
@@ -12,6 +12,7 @@
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "vm/bytearray/ObjectEncodingClass.h"
+#include "vm/core/BlockEnv.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/String.h"
@@ -98,6 +99,15 @@ String* Global_lumio_utils_getAliasName(MethodEnv* env, ScriptObject* /*global*/
         if (ClassClosure* cls = atomObject(value)->asClassClosure()) alias = aliases.aliasOf(cls->instanceTable()->traits());
     }
     return alias != nullptr && alias->length() > 0 ? alias : nullptr;
+}
+
+Atom Global_lumio_utils_getDefinitionByName(MethodEnv* env, ScriptObject* /*global*/, String* name) {
+    Toplevel& toplevel = *env->toplevel();
+    if (auto* player = dynamic_cast<lumio::PlayerToplevel*>(&toplevel)) {
+        return player->getDefinitionByNameIn(player->currentDomainEnv(), name);
+    }
+    // lsrun's host loads the engine's blocks and the program's into one domain, this native's own.
+    return lumio::PlayerToplevel::definitionByNameIn(toplevel, env->blockEnv()->domainEnv(), name);
 }
 
 }  // namespace vexcore

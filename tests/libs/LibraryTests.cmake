@@ -23,3 +23,16 @@ if(LUMIO_SYSTEM_PYTHON)
                    "${tween_movies}/stubs/volume.lmv")
   set_tests_properties(tween.interp.plugins.volume_wav tween.aot.plugins.volume_wav PROPERTIES TIMEOUT 120)
 endif()
+
+lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/physics" PREFIX physics LIBRARIES testsupport physics)
+
+# A program compiled with the physics library on lsrun's host (lumio_script_program) prints what the
+# interpreted movie of the same source prints.
+if(TARGET lsrun AND TARGET lsaotc)
+  set(physics_program_source "${CMAKE_CURRENT_LIST_DIR}/physics/support/pair_hash.ls")
+  lumio_script_program(physics_pair_hash_program SOURCES "${physics_program_source}" LIBRARIES testsupport physics)
+  add_test(NAME physics.program.support.pair_hash
+           COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${CMAKE_CURRENT_LIST_DIR}/physics/support/pair_hash.out"
+                   $<TARGET_FILE:physics_pair_hash_program>)
+  set_tests_properties(physics.program.support.pair_hash PROPERTIES TIMEOUT 60)
+endif()

@@ -4,6 +4,10 @@ package lumio.utils {
   public function getQualifiedClassName(value:*):String { return vexcore.getQualifiedClassName(value); }
   public function getQualifiedSuperclassName(value:*):String { return vexcore.getQualifiedSuperclassName(value); }
 
+  // The definition a qualified name ("a.b.C", "a.b::C", "Vector.<a.b::C>") gives in the running code's
+  // domain: ReferenceError 1065 when there is none.
+  public native function getDefinitionByName(name:String):Object;
+
   public function describeType(value:*):XML {
     var description:XML = vexcore.describeType(value, vexcore.LUMIO10_FLAGS);
     var alias:String = getAliasName(value);
