@@ -353,9 +353,10 @@ class MethodGenerator {
   ValueType emitTypeApply(const Node* apply);
   // Pushes the class object of a type argument (null for `*`).
   void emitTypeArgument(const Node* typeName);
-  // The class object of a class named in code: GetLex of its name, except in the class's own static
-  // code, where it is the receiver (register 0). The class initialiser runs before the script has
-  // stored the class under its name, so a lookup there would find nothing.
+  // The class object of a class named in code: GetLex of its name, except in the class's own code,
+  // where it is the receiver of static code (register 0) and the last captured scope of instance
+  // code. The class initialiser (and any constructor it runs) runs before the script has stored the
+  // class under its name, so a lookup there would find nothing.
   void emitClassObject(const ClassSymbol* type, std::uint32_t name);
   ValueType emitVectorLiteral(const Node* literal);
 

@@ -42,10 +42,12 @@ void MethodGenerator::emitTypeArgument(const Node* typeName) {
 }
 
 void MethodGenerator::emitClassObject(const ClassSymbol* type, std::uint32_t name) {
-  const bool ownStaticCode = setup_.isStatic && type == setup_.owner &&
-                             (setup_.role == MethodRole::ClassInit || setup_.role == MethodRole::Method);
-  if (ownStaticCode) {
+  const bool ownCode = type == setup_.owner && setup_.role != MethodRole::Closure && setup_.role != MethodRole::ScriptInit;
+  if (ownCode && setup_.isStatic) {
     code().emit(Opcode::GetLocal0);
+  } else if (ownCode) {
+    // Instance code: the class object is the last scope of the chain the class's methods capture.
+    code().emit(Opcode::GetOuterScope, setup_.outerScopeDepth - 1);
   } else {
     code().emit(Opcode::GetLex, name);
   }
