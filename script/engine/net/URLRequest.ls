@@ -9,10 +9,15 @@ package lumio.net {
     private static const kInvalidDigestError:uint = 2034;
     private static const kParamRangeError:uint = 2006;
     private static const kApplicationFeatureSecurityError:uint = 3205;
+    private static const kInvalidParamError:uint = 2004;
+    private static const kNullPointerError:uint = 2007;
+    private static const kInvalidArgumentError:uint = 2008;
     private static const kDigestLength:int = 64;
+    // A method is a token: one or more of ! # $ % & * + - . the digits, the letters, ^ _ and the backquote.
+    private static const kMethodPattern:RegExp = /^(\x21|[\x23-\x26]|\x2A|\x2B|\x2D|\x2E|[\x30-\x39]|[\x41-\x5A]|[\x5E-\x7A])+$/;
 
     public var url:String;
-    public var method:String = "GET";
+    private var _method:String = "GET";
     public var data:Object;
     public var contentType:String;
     private var _requestHeaders:Array = [];
@@ -40,6 +45,21 @@ package lumio.net {
       _userAgent = URLRequestDefaults._userAgent != null ? URLRequestDefaults._userAgent
                                                          : URLRequestDefaults._defaultUserAgent;
       this.url = url;
+    }
+
+    public function get method():String { return _method; }
+
+    // Not a token: ArgumentError 2004; null: TypeError 2007. Code that may not use every HTTP feature
+    // sends GET and POST alone (either in upper or in lower case): any other raises ArgumentError 2008.
+    public function set method(value:String):void {
+      // The pattern's end also matches before a final line feed, which must not reach the request line.
+      const endsInLineFeed:Boolean = value != null && value.charAt(value.length - 1) == "\n";
+      if (!kMethodPattern.test(value) || endsInLineFeed) Error.throwError(ArgumentError, kInvalidParamError);
+      if (value == null) Error.throwError(TypeError, kNullPointerError, "method");
+      if (!_httpAll && value != "GET" && value != "get" && value != "POST" && value != "post") {
+        Error.throwError(ArgumentError, kInvalidArgumentError, "method");
+      }
+      _method = value;
     }
 
     public function get requestHeaders():Array { return _requestHeaders; }
