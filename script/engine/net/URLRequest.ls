@@ -12,6 +12,7 @@ package lumio.net {
     private static const kInvalidParamError:uint = 2004;
     private static const kNullPointerError:uint = 2007;
     private static const kInvalidArgumentError:uint = 2008;
+    private static const kInvalidCallError:uint = 2037;
     private static const kDigestLength:int = 64;
     // A method is a token: one or more of ! # $ % & * + - . the digits, the letters, ^ _ and the backquote.
     private static const kMethodPattern:RegExp = /^(\x21|[\x23-\x26]|\x2A|\x2B|\x2D|\x2E|[\x30-\x39]|[\x41-\x5A]|[\x5E-\x7A])+$/;
@@ -32,6 +33,10 @@ package lumio.net {
     private var _cacheResponse:Boolean;
     private var _idleTimeout:Number;
     private var _userAgent:String;
+    // Where the answer of this request's last URLStream load came from, noted as its status arrived.
+    internal var _responseURL:String = "";
+    // Set by useRedirectedURL: when not empty, every load of the request goes here instead of url.
+    internal var _redirectedURL:String = "";
 
     public function URLRequest(url:String = null) {
       _httpAll = Security.sandboxType == Security.APPLICATION;
@@ -60,6 +65,23 @@ package lumio.net {
         Error.throwError(ArgumentError, kInvalidArgumentError, "method");
       }
       _method = value;
+    }
+
+    // Sends this request where sourceRequest's answer came from: its origin with this request's path, or
+    // with wholeURL the answer's folder with this request's file name; then pattern replaced by replace
+    // when both are given. A null source sends the request to its own url again; a source that has had no
+    // answer is Error 2037.
+    public function useRedirectedURL(sourceRequest:URLRequest, wholeURL:Boolean = false, pattern:* = null,
+                                     replace:String = null):void {
+      if (url == null) Error.throwError(TypeError, kNullPointerError, "url");
+      if (sourceRequest == null) {
+        _redirectedURL = "";
+        return;
+      }
+      if (sourceRequest._responseURL == "") Error.throwError(Error, kInvalidCallError);
+      var text:String = URLRequestDefaults.redirectedURL(sourceRequest._responseURL, url, wholeURL);
+      if (pattern != null && replace != null) text = text.replace(pattern, replace);
+      _redirectedURL = text;
     }
 
     public function get requestHeaders():Array { return _requestHeaders; }
