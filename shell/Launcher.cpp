@@ -4,6 +4,7 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
+#include "platform/os/TimeZone.h"
 #include "platform/os/UserDirectories.h"
 #include "media/capture/PlatformCameraManager.h"
 #include "media/sound/AudioSessionSupport.h"
@@ -157,6 +158,9 @@ public:
                 return;
             case host::InputVerb::Proximity:
                 controller_.proximityStateChanged(event.word == "on");
+                return;
+            case host::InputVerb::TimeZone:
+                (void)platform::changeTimeZone(event.text);
                 return;
             case host::InputVerb::Sensor:
                 deliverSensorLine(event);

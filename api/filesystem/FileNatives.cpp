@@ -54,6 +54,10 @@ String* File_static_initSystemCharset(MethodEnv* env, ClassClosure* /*cls*/) {
     return env->core()->newStringUTF8(name);
 }
 
+void File_static__checkAccess(MethodEnv* env, ClassClosure* /*cls*/, String* privilege) {
+    lumio::native::checkFileAccess(*env->toplevel(), lumio::filePathText(privilege));
+}
+
 String* File_static__homeDirectory(MethodEnv* env, ClassClosure* /*cls*/) {
     return fileText(env, lumio::PlatformFileManager::homeDirectory());
 }

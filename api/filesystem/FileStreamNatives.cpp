@@ -67,14 +67,21 @@ ByteArray& fileStreamBytes(FileIOStream& stream, Atom bytes) {
     return array->array();
 }
 
-FileIOStream& fileStreamReadable(FileStreamObject* self) {
-    FileIOStream& stream = self->stream();
+// A stream opened by the application's content may be handed to other content: every use is checked
+// as the open was.
+FileIOStream& fileStreamInUse(MethodEnv* env, FileStreamObject* self) {
+    lumio::native::checkApplicationContent(*env->toplevel());
+    return self->stream();
+}
+
+FileIOStream& fileStreamReadable(MethodEnv* env, FileStreamObject* self) {
+    FileIOStream& stream = fileStreamInUse(env, self);
     stream.requireReadable();
     return stream;
 }
 
-FileIOStream& fileStreamWritable(FileStreamObject* self) {
-    FileIOStream& stream = self->stream();
+FileIOStream& fileStreamWritable(MethodEnv* env, FileStreamObject* self) {
+    FileIOStream& stream = fileStreamInUse(env, self);
     stream.requireWritable();
     return stream;
 }
@@ -118,23 +125,25 @@ void FileStream__setReadAhead(MethodEnv* /*env*/, FileStreamObject* self, double
     self->stream().setReadAhead(fileStreamCount(readAhead));
 }
 
-void FileStream_close(MethodEnv* /*env*/, FileStreamObject* self) { self->stream().closeStream(); }
+void FileStream_close(MethodEnv* env, FileStreamObject* self) { fileStreamInUse(env, self).closeStream(); }
 
-void FileStream_truncate(MethodEnv* /*env*/, FileStreamObject* self) { fileStreamWritable(self).truncate(); }
+void FileStream_truncate(MethodEnv* env, FileStreamObject* self) { fileStreamWritable(env, self).truncate(); }
 
-double FileStream_get_position(MethodEnv* /*env*/, FileStreamObject* self) {
-    self->stream().requireOpen();
-    return static_cast<double>(self->stream().position());
+double FileStream_get_position(MethodEnv* env, FileStreamObject* self) {
+    FileIOStream& stream = fileStreamInUse(env, self);
+    stream.requireOpen();
+    return static_cast<double>(stream.position());
 }
 
 // Negative and NaN positions are RangeError 2006; positions past 2^64 - 1 are that.
 void FileStream_set_position(MethodEnv* env, FileStreamObject* self, double value) {
     if (!(value >= 0)) env->toplevel()->throwRangeError(ErrorId::IndexOutOfBounds);
-    self->stream().requireOpen();
-    self->stream().setPosition(fileStreamCount(value));
+    FileIOStream& stream = fileStreamInUse(env, self);
+    stream.requireOpen();
+    stream.setPosition(fileStreamCount(value));
 }
 
-uint32_t FileStream_get_bytesAvailable(MethodEnv* /*env*/, FileStreamObject* self) { return fileStreamReadable(self).available(); }
+uint32_t FileStream_get_bytesAvailable(MethodEnv* env, FileStreamObject* self) { return fileStreamReadable(env, self).available(); }
 
 // The settings live in the synchronous stream and are copied into an attached asynchronous one.
 String* FileStream_get_endian(MethodEnv* /*env*/, FileStreamObject* self) {
@@ -157,104 +166,104 @@ void FileStream_set_objectEncoding(MethodEnv* /*env*/, FileStreamObject* self, u
 
 // ---- Reads ---------------------------------------------------------------------------------------------
 
-void FileStream_readBytes(MethodEnv* /*env*/, FileStreamObject* self, Atom bytes, uint32_t offset, uint32_t length) {
-    FileIOStream& stream = fileStreamReadable(self);
+void FileStream_readBytes(MethodEnv* env, FileStreamObject* self, Atom bytes, uint32_t offset, uint32_t length) {
+    FileIOStream& stream = fileStreamReadable(env, self);
     stream.readBytes(fileStreamBytes(stream, bytes), offset, length);
 }
 
-bool FileStream_readBoolean(MethodEnv* /*env*/, FileStreamObject* self) { return fileStreamReadable(self).readBoolean(); }
+bool FileStream_readBoolean(MethodEnv* env, FileStreamObject* self) { return fileStreamReadable(env, self).readBoolean(); }
 
-int32_t FileStream_readByte(MethodEnv* /*env*/, FileStreamObject* self) {
-    return static_cast<int8_t>(fileStreamReadable(self).readU8());
+int32_t FileStream_readByte(MethodEnv* env, FileStreamObject* self) {
+    return static_cast<int8_t>(fileStreamReadable(env, self).readU8());
 }
 
-uint32_t FileStream_readUnsignedByte(MethodEnv* /*env*/, FileStreamObject* self) { return fileStreamReadable(self).readU8(); }
+uint32_t FileStream_readUnsignedByte(MethodEnv* env, FileStreamObject* self) { return fileStreamReadable(env, self).readU8(); }
 
-int32_t FileStream_readShort(MethodEnv* /*env*/, FileStreamObject* self) {
-    return static_cast<int16_t>(fileStreamReadable(self).readU16());
+int32_t FileStream_readShort(MethodEnv* env, FileStreamObject* self) {
+    return static_cast<int16_t>(fileStreamReadable(env, self).readU16());
 }
 
-uint32_t FileStream_readUnsignedShort(MethodEnv* /*env*/, FileStreamObject* self) { return fileStreamReadable(self).readU16(); }
+uint32_t FileStream_readUnsignedShort(MethodEnv* env, FileStreamObject* self) { return fileStreamReadable(env, self).readU16(); }
 
-int32_t FileStream_readInt(MethodEnv* /*env*/, FileStreamObject* self) {
-    return static_cast<int32_t>(fileStreamReadable(self).readU32());
+int32_t FileStream_readInt(MethodEnv* env, FileStreamObject* self) {
+    return static_cast<int32_t>(fileStreamReadable(env, self).readU32());
 }
 
-uint32_t FileStream_readUnsignedInt(MethodEnv* /*env*/, FileStreamObject* self) { return fileStreamReadable(self).readU32(); }
+uint32_t FileStream_readUnsignedInt(MethodEnv* env, FileStreamObject* self) { return fileStreamReadable(env, self).readU32(); }
 
-double FileStream_readFloat(MethodEnv* /*env*/, FileStreamObject* self) { return fileStreamReadable(self).readFloat(); }
+double FileStream_readFloat(MethodEnv* env, FileStreamObject* self) { return fileStreamReadable(env, self).readFloat(); }
 
-double FileStream_readDouble(MethodEnv* /*env*/, FileStreamObject* self) { return fileStreamReadable(self).readDouble(); }
+double FileStream_readDouble(MethodEnv* env, FileStreamObject* self) { return fileStreamReadable(env, self).readDouble(); }
 
 String* FileStream_readMultiByte(MethodEnv* env, FileStreamObject* self, uint32_t length, String* charSet) {
-    FileIOStream& stream = fileStreamReadable(self);
+    FileIOStream& stream = fileStreamReadable(env, self);
     StreamSettings::requireNonNull(stream, charSet, "charSet");
     return MultiByteText::read(*env->toplevel(), stream, length, charSet);
 }
 
-String* FileStream_readUTF(MethodEnv* /*env*/, FileStreamObject* self) { return fileStreamReadable(self).readUTF(); }
+String* FileStream_readUTF(MethodEnv* env, FileStreamObject* self) { return fileStreamReadable(env, self).readUTF(); }
 
-String* FileStream_readUTFBytes(MethodEnv* /*env*/, FileStreamObject* self, uint32_t length) {
-    return fileStreamReadable(self).readUTFBytes(length);
+String* FileStream_readUTFBytes(MethodEnv* env, FileStreamObject* self, uint32_t length) {
+    return fileStreamReadable(env, self).readUTFBytes(length);
 }
 
 Atom FileStream_readObject(MethodEnv* env, FileStreamObject* self) {
-    return ObjectSerialization::readObject(*env->toplevel(), fileStreamReadable(self));
+    return ObjectSerialization::readObject(*env->toplevel(), fileStreamReadable(env, self));
 }
 
 // ---- Writes --------------------------------------------------------------------------------------------
 
-void FileStream_writeBytes(MethodEnv* /*env*/, FileStreamObject* self, Atom bytes, uint32_t offset, uint32_t length) {
-    FileIOStream& stream = fileStreamWritable(self);
+void FileStream_writeBytes(MethodEnv* env, FileStreamObject* self, Atom bytes, uint32_t offset, uint32_t length) {
+    FileIOStream& stream = fileStreamWritable(env, self);
     ByteArray& source = fileStreamBytes(stream, bytes);
     // A length of 0 is the rest of the source, in 32 bits.
     if (length == 0) length = source.length() - offset;
     stream.writeBytes(source, offset, length);
 }
 
-void FileStream_writeBoolean(MethodEnv* /*env*/, FileStreamObject* self, bool value) { fileStreamWritable(self).writeBoolean(value); }
+void FileStream_writeBoolean(MethodEnv* env, FileStreamObject* self, bool value) { fileStreamWritable(env, self).writeBoolean(value); }
 
-void FileStream_writeByte(MethodEnv* /*env*/, FileStreamObject* self, int32_t value) {
-    fileStreamWritable(self).writeU8(static_cast<uint32_t>(value));
+void FileStream_writeByte(MethodEnv* env, FileStreamObject* self, int32_t value) {
+    fileStreamWritable(env, self).writeU8(static_cast<uint32_t>(value));
 }
 
-void FileStream_writeShort(MethodEnv* /*env*/, FileStreamObject* self, int32_t value) {
-    fileStreamWritable(self).writeU16(static_cast<uint32_t>(value));
+void FileStream_writeShort(MethodEnv* env, FileStreamObject* self, int32_t value) {
+    fileStreamWritable(env, self).writeU16(static_cast<uint32_t>(value));
 }
 
-void FileStream_writeInt(MethodEnv* /*env*/, FileStreamObject* self, int32_t value) {
-    fileStreamWritable(self).writeU32(static_cast<uint32_t>(value));
+void FileStream_writeInt(MethodEnv* env, FileStreamObject* self, int32_t value) {
+    fileStreamWritable(env, self).writeU32(static_cast<uint32_t>(value));
 }
 
-void FileStream_writeUnsignedInt(MethodEnv* /*env*/, FileStreamObject* self, uint32_t value) {
-    fileStreamWritable(self).writeU32(value);
+void FileStream_writeUnsignedInt(MethodEnv* env, FileStreamObject* self, uint32_t value) {
+    fileStreamWritable(env, self).writeU32(value);
 }
 
-void FileStream_writeFloat(MethodEnv* /*env*/, FileStreamObject* self, double value) { fileStreamWritable(self).writeFloat(value); }
+void FileStream_writeFloat(MethodEnv* env, FileStreamObject* self, double value) { fileStreamWritable(env, self).writeFloat(value); }
 
-void FileStream_writeDouble(MethodEnv* /*env*/, FileStreamObject* self, double value) { fileStreamWritable(self).writeDouble(value); }
+void FileStream_writeDouble(MethodEnv* env, FileStreamObject* self, double value) { fileStreamWritable(env, self).writeDouble(value); }
 
 void FileStream_writeMultiByte(MethodEnv* env, FileStreamObject* self, String* value, String* charSet) {
-    FileIOStream& stream = fileStreamWritable(self);
+    FileIOStream& stream = fileStreamWritable(env, self);
     StreamSettings::requireNonNull(stream, value, "value");
     StreamSettings::requireNonNull(stream, charSet, "charSet");
     MultiByteText::write(*env->toplevel(), stream, value, charSet);
 }
 
-void FileStream_writeUTF(MethodEnv* /*env*/, FileStreamObject* self, String* value) {
-    FileIOStream& stream = fileStreamWritable(self);
+void FileStream_writeUTF(MethodEnv* env, FileStreamObject* self, String* value) {
+    FileIOStream& stream = fileStreamWritable(env, self);
     StreamSettings::requireNonNull(stream, value, "value");
     stream.writeUTF(value);
 }
 
-void FileStream_writeUTFBytes(MethodEnv* /*env*/, FileStreamObject* self, String* value) {
-    FileIOStream& stream = fileStreamWritable(self);
+void FileStream_writeUTFBytes(MethodEnv* env, FileStreamObject* self, String* value) {
+    FileIOStream& stream = fileStreamWritable(env, self);
     StreamSettings::requireNonNull(stream, value, "value");
     stream.writeUTFBytes(value);
 }
 
 void FileStream_writeObject(MethodEnv* env, FileStreamObject* self, Atom value) {
-    ObjectSerialization::writeObject(*env->toplevel(), fileStreamWritable(self), value);
+    ObjectSerialization::writeObject(*env->toplevel(), fileStreamWritable(env, self), value);
 }
 
 }  // namespace vexcore

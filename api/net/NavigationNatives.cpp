@@ -76,7 +76,7 @@ ScriptRequest readRequest(Toplevel& toplevel, Atom request) {
     VmCore& core = *toplevel.core();
     auto property = [&](const char* name) { return toplevel.getPublicProperty(request, core.internConstantStringLatin1(name)); };
     ScriptRequest read;
-    read.url = textOf(core, property("url"));
+    read.url = lumio::requestUrlOf(toplevel, request);
     read.post = requestWordEquals(textOf(core, property("method")), "POST");
     const Atom data = property("data");
     if (!isNullAtom(data) && !isUndefinedAtom(data)) {

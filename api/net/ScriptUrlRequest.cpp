@@ -177,13 +177,39 @@ RequestHeaderText readScriptRequestHeaders(vexcore::Toplevel& toplevel, Atom hea
     return built;
 }
 
+namespace {
+
+// A name internal to the lumio.net package, where URLRequest and URLStream keep what they tell each other.
+vexcore::Multiname netInternalName(vexcore::VmCore& core, const char* name) {
+    vexcore::Namespace* net = core.internNamespace(core.newPublicNamespace(
+        core.internConstantStringLatin1("lumio.net"), vexcore::Namespace::kPackageInternal, 0));
+    return vexcore::Multiname(net, core.internConstantStringLatin1(name));
+}
+
+}  // namespace
+
+std::string requestUrlOf(vexcore::Toplevel& toplevel, Atom request) {
+    vexcore::VmCore& core = *toplevel.core();
+    const vexcore::Multiname redirected = netInternalName(core, "_redirectedURL");
+    const std::string text = requestTextOf(core, toplevel.getproperty(request, &redirected, toplevel.toVTable(request)));
+    if (!text.empty()) return text;
+    return requestTextOf(core, toplevel.getPublicProperty(request, core.internConstantStringLatin1("url")));
+}
+
+void noteResponseUrl(vexcore::Toplevel& toplevel, Atom stream, vexcore::String* responseUrl) {
+    vexcore::VmCore& core = *toplevel.core();
+    const vexcore::Multiname note = netInternalName(core, "noteResponseURL");
+    Atom argv[2] = {stream, responseUrl != nullptr ? vexcore::stringAtom(responseUrl) : vexcore::kNullObjectAtom};
+    (void)toplevel.callproperty(stream, &note, 1, argv, toplevel.toVTable(stream));
+}
+
 ScriptUrlRequest readScriptUrlRequest(vexcore::Toplevel& toplevel, Atom request) {
     vexcore::VmCore& core = *toplevel.core();
     auto property = [&](Atom object, const char* name) {
         return toplevel.getPublicProperty(object, core.internConstantStringLatin1(name));
     };
     ScriptUrlRequest read;
-    read.url = requestTextOf(core, property(request, "url"));
+    read.url = requestUrlOf(toplevel, request);
     UrlRequestBody& network = read.network;
     const Atom data = property(request, "data");
     bool binary = false;

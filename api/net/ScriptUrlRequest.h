@@ -29,6 +29,11 @@ struct ScriptUrlRequest {
 // settleRequestMethod says; a GET carries its data as the URL's query. Its load options are read apart,
 // once the URL rules allowed the load (readRequestLoadOptions).
 [[nodiscard]] ScriptUrlRequest readScriptUrlRequest(vexcore::Toplevel& toplevel, vexcore::Atom request);
+// The URL text a load of the request goes to: the one useRedirectedURL set, when it set one, else url
+// (empty for null).
+[[nodiscard]] std::string requestUrlOf(vexcore::Toplevel& toplevel, vexcore::Atom request);
+// Tells a URLStream's script half where the answer of its load came from, for its request.
+void noteResponseUrl(vexcore::Toplevel& toplevel, vexcore::Atom stream, vexcore::String* responseUrl);
 
 // The request's load options (agent, redirects, cookies, logins, idle time), the login URLRequestDefaults
 // keeps for the server of url, and whether the calling code's sandbox makes it a trusted requester.

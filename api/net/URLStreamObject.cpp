@@ -12,8 +12,10 @@
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "api/net/RequestSandbox.h"
+#include "api/net/ScriptUrlRequest.h"
 #include "vm/bytearray/ByteArray.h"
 #include "vm/core/ClassClosure.h"
+#include "vm/core/TryFrame.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
@@ -124,6 +126,10 @@ void URLStreamObject::onStreamData(std::span<const uint8_t> bytes) {
 
 void URLStreamObject::dispatchStatus() {
     auto& core = static_cast<lumio::PlayerVmCore&>(*this->core());
+    // The request hears where the answer came from (for useRedirectedURL) before the status goes out.
+    (void)catchScriptException(
+        core, [&] { lumio::noteResponseUrl(scriptToplevel(), toAtom(), core.newStringUTF8(responseUrl_.c_str())); },
+        [](ScriptException*) {});
     (void)dispatchHttpStatus(core.constantString(lumio::ConstantString::HttpStatus), false, false, httpStatus_,
                              url_.c_str(), responseUrl_.c_str());
 }

@@ -51,6 +51,11 @@ std::string escapeArgumentText(String* value) {
 
 void Global_trace(MethodEnv* env, ScriptObject* /*global*/, Atom* rest, int32_t restCount) {
     VmCore& core = *env->core();
+    // After System.exit nothing more is written: a script the exit's termination returned to (a listener
+    // whose goto ran the exiting frame script) ends here rather than at its next check.
+    if (auto* player = dynamic_cast<lumio::PlayerVmCore*>(&core); player != nullptr && player->endedForExit()) {
+        player->terminateScript();
+    }
     TextWriter& console = core.console();
     for (int32_t i = 0; i < restCount; ++i) {
         if (i > 0) console.writeCString(" ");

@@ -208,6 +208,13 @@ void LossConcealer::conceal(int16_t* frame) {
     saveFrame(frame);
 }
 
+void LossConcealer::releaseDelayed(int16_t* out) {
+    const auto historyLength = static_cast<int32_t>(history_.size());
+    std::memcpy(out, history_.data() + historyLength - kDelay, kDelay * 2);
+    std::memmove(history_.data(), history_.data() + kDelay, static_cast<size_t>(historyLength - kDelay) * 2);
+    std::fill(history_.end() - kDelay, history_.end(), int16_t{0});
+}
+
 void LossConcealer::addToHistory(int16_t* frame) {
     if (erasedCount_ > 0) {
         // The synthetic signal, at its present gain, fades into the real one over the end overlap.

@@ -31,6 +31,9 @@ public:
     void addToHistory(int16_t* frame);
     // A frame is missing; on return the buffer holds frameSize samples to play in its place.
     void conceal(int16_t* frame);
+    // The stream has ended: out receives the kDelay samples still held back, and the history goes on as
+    // if that many samples of silence had come after the last frame.
+    void releaseDelayed(int16_t* out);
 
 private:
     static constexpr int32_t kCorrLen = 640;

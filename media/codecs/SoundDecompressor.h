@@ -31,6 +31,13 @@ public:
         (void)frames;
         return 0;
     }
+    // The samples a decoder holds back behind those it gave (a delay line), given out once its stream
+    // has ended so that none is lost; 0 when it holds none.
+    virtual int32_t releaseHeld(int16_t* destination, int32_t frames) {
+        (void)destination;
+        (void)frames;
+        return 0;
+    }
     [[nodiscard]] virtual int32_t samplesAvailable() const { return 1 << 30; }
     // Voice activity, 0 to 100.
     [[nodiscard]] virtual int32_t activity() const { return 100; }

@@ -28,8 +28,13 @@ double stretchDotProduct(const double* a, const double* b, int32_t n) {
     return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
 }
 
-// Eight neighbouring offsets' sums at once: lane j belongs to offset o + j.
-using StretchLanes = double __attribute__((vector_size(64)));
+// Four neighbouring offsets' sums at once: lane j belongs to offset o + j. Four doubles fill one
+// 256-bit register, and the lanes are read and written in place (unaligned, aliasing the doubles):
+// wider vectors, or sums copied out through memcpy, kept the accumulators in memory, and the search
+// slowed down ever more as the speed (so the offsets and the carry) grew.
+using StretchLanes = double __attribute__((vector_size(32), aligned(8), may_alias));
+// Offsets summed together: eight registers of lanes.
+constexpr int32_t kOffsetGroup = 32;
 
 // Also compiled for processors with 256-bit and 512-bit lanes, picked at load time. Not under the
 // thread sanitizer: the pick runs before the sanitizer's run time is set up.
@@ -45,24 +50,29 @@ using StretchLanes = double __attribute__((vector_size(64)));
 LUMIO_STRETCH_CLONES void stretchCorrelate(const double* a, int32_t n, const double* b, int32_t offsets,
                                            double* match) {
     int32_t o = 0;
-    for (; o + 32 <= offsets; o += 32) {
-        StretchLanes s0{}, s1{}, s2{}, s3{};
+    for (; o + kOffsetGroup <= offsets; o += kOffsetGroup) {
+        StretchLanes s0{}, s1{}, s2{}, s3{}, s4{}, s5{}, s6{}, s7{};
         for (int32_t k = 0; k < n; ++k) {
             const double ak = a[k];
-            StretchLanes x0, x1, x2, x3;
-            std::memcpy(&x0, b + o + k, sizeof x0);
-            std::memcpy(&x1, b + o + k + 8, sizeof x1);
-            std::memcpy(&x2, b + o + k + 16, sizeof x2);
-            std::memcpy(&x3, b + o + k + 24, sizeof x3);
-            s0 += ak * x0;
-            s1 += ak * x1;
-            s2 += ak * x2;
-            s3 += ak * x3;
+            const auto* lanes = reinterpret_cast<const StretchLanes*>(b + o + k);
+            s0 += ak * lanes[0];
+            s1 += ak * lanes[1];
+            s2 += ak * lanes[2];
+            s3 += ak * lanes[3];
+            s4 += ak * lanes[4];
+            s5 += ak * lanes[5];
+            s6 += ak * lanes[6];
+            s7 += ak * lanes[7];
         }
-        std::memcpy(match + o, &s0, sizeof s0);
-        std::memcpy(match + o + 8, &s1, sizeof s1);
-        std::memcpy(match + o + 16, &s2, sizeof s2);
-        std::memcpy(match + o + 24, &s3, sizeof s3);
+        auto* sums = reinterpret_cast<StretchLanes*>(match + o);
+        sums[0] = s0;
+        sums[1] = s1;
+        sums[2] = s2;
+        sums[3] = s3;
+        sums[4] = s4;
+        sums[5] = s5;
+        sums[6] = s6;
+        sums[7] = s7;
     }
     for (; o < offsets; ++o) {
         double sum = 0;

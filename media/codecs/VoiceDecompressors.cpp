@@ -81,8 +81,18 @@ int32_t G711Decompressor::decompress(int16_t* destination, int32_t frames) {
     // More than the concealer can hold cannot pass through it.
     if (decoded > LossConcealer::kMaxFrame) return 0;
     if (decoded != concealer_.frameSize()) concealer_.reset(decoded);
-    if (destination != nullptr) concealer_.addToHistory(destination);
+    if (destination != nullptr) {
+        concealer_.addToHistory(destination);
+        holding_ = true;
+    }
     return decoded;
+}
+
+int32_t G711Decompressor::releaseHeld(int16_t* destination, int32_t frames) {
+    if (!holding_ || destination == nullptr || frames < LossConcealer::kDelay) return 0;
+    holding_ = false;
+    concealer_.releaseDelayed(destination);
+    return LossConcealer::kDelay;
 }
 
 int32_t G711Decompressor::decompressLost(int16_t* destination, int32_t frames) {
@@ -91,6 +101,7 @@ int32_t G711Decompressor::decompressLost(int16_t* destination, int32_t frames) {
     concealer_.conceal(lost_.data());
     const int32_t count = std::clamp(frames, 0, concealer_.frameSize());
     std::memcpy(destination, lost_.data(), static_cast<size_t>(count) * 2);
+    holding_ = true;
     return count;
 }
 

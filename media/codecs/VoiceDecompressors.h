@@ -42,6 +42,8 @@ public:
     int32_t decompress(int16_t* destination, int32_t frames) override;
     // Without new data, a concealed frame of the last packet's size (at most frames of it).
     int32_t decompressLost(int16_t* destination, int32_t frames) override;
+    // The concealer's last 30 samples, once after what was decoded or concealed.
+    int32_t releaseHeld(int16_t* destination, int32_t frames) override;
 
 protected:
     void prepare(SoundDefinition* sound, bool reset, bool count) override;
@@ -54,6 +56,8 @@ private:
     int32_t readPos_ = 0;
     int32_t waiting_ = 0;
     bool dataTaken_ = true;
+    // Whether the concealer holds samples not yet given out.
+    bool holding_ = false;
     LossConcealer concealer_;
     std::array<int16_t, LossConcealer::kMaxFrame> lost_{};
 };

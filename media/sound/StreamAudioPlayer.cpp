@@ -614,14 +614,31 @@ int32_t StreamAudioPlayer::decodeVoice(AudioPacket& packet, int32_t& timestampMs
             std::memset(out, 0, static_cast<size_t>(spanFrames) * static_cast<size_t>(frameBytes));
             frames = spanFrames;
         }
-        // Decoded and concealed speech alike take the stream's transform.
-        if (stereoOut_) widenToStereo(out, frames);
-        SoundXform::apply(out, frames, formatWord(), voiceTransform_);
+        shapeVoice(out, frames);
         jitter_buffer_tick(jitterBuffer_);
         if (frames <= 0) break;
         written += frames;
     }
+    const auto now = static_cast<int64_t>(platform::getTimerMillis());
+    if (written > 0) {
+        lastVoiceAtMs_ = now;
+    } else if (voicePacketsWaiting() == 0 && (spurtEnded_ || now - lastVoiceAtMs_ > int64_t{kMaxConcealed} * jitterSpanMs_)) {
+        // The talk spurt is over (a pause message, or no packet for longer than concealment would make
+        // up): what the decoder still holds back (G.711's concealer delays its output) plays now, so
+        // that the spurt's last samples are heard too. A shorter wait is the network's: the held
+        // samples go on with the next packet.
+        auto* out = reinterpret_cast<int16_t*>(packet.data());
+        written = std::max(decoder_->releaseHeld(out, room), 0);
+        shapeVoice(out, written);
+        timestampMs = voiceClockMs_;
+    }
     return written * frameBytes;
+}
+
+void StreamAudioPlayer::shapeVoice(int16_t* frames, int32_t count) {
+    // Decoded, concealed and released speech alike take the stream's transform.
+    if (stereoOut_) widenToStereo(frames, count);
+    SoundXform::apply(frames, count, formatWord(), voiceTransform_);
 }
 
 int32_t StreamAudioPlayer::concealVoice(int16_t* destination, int32_t frames, int32_t frameBytes) {

@@ -163,11 +163,13 @@ private:
     int32_t decodeMessage();
     [[nodiscard]] int32_t decodeBlock();
     void putVoice(const StreamMessage& message);
-    // The output wants speech: frames from the jitter buffer decoded, or concealed; nothing while the
-    // jitter buffer holds no packet.
+    // The output wants speech: frames from the jitter buffer decoded, or concealed; while the jitter
+    // buffer holds no packet, nothing, but once the talk spurt is over what the decoder held back.
     // timestampMs: the stream time of the first frame.
     [[nodiscard]] int32_t decodeVoice(platform::AudioPacket& packet, int32_t& timestampMs);
     [[nodiscard]] int32_t concealVoice(int16_t* destination, int32_t frames, int32_t frameBytes);
+    // Spreads count decoded speech frames to the output's layout and applies the stream's transform.
+    void shapeVoice(int16_t* frames, int32_t count);
     // The speech packets the jitter buffer holds for now or later; jitterLock_ held.
     [[nodiscard]] int32_t voicePacketsWaiting() const;
     // Whether a speech packet of that time starts a new talk spurt; jitterLock_ held.
@@ -248,6 +250,8 @@ private:
     bool spurtEnded_ = false;
     // The stream time of the next speech frame pulled.
     int32_t voiceClockMs_ = 0;
+    // When a pull last gave speech frames (the timer's milliseconds).
+    int64_t lastVoiceAtMs_ = 0;
     // The transform of the latest speech message, applied as the output takes its frames.
     SoundXform voiceTransform_;
     SoundDefinition voicePacket_;

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "platform/host/VirtualPads.h"
+#include "platform/os/TimeZone.h"
 
 namespace host {
 
@@ -311,6 +312,12 @@ std::string readArguments(const VerbEntry& entry, std::span<const Word> args, In
             return "";
         case InputVerb::NotifyFail:
             if (args.size() != 1) return "notify-fail takes one text (quote it when it holds blanks)";
+            event.text = args[0].text;
+            return "";
+        case InputVerb::TimeZone:
+            if (args.size() != 1 || !platform::isKnownTimeZone(args[0].text)) {
+                return "timezone takes a zone of the system's time-zone database (such as Asia/Tokyo or UTC)";
+            }
             event.text = args[0].text;
             return "";
         case InputVerb::Drag: {

@@ -1,7 +1,12 @@
 #include "platform/os/TimeZone.h"
 
+#include <sys/stat.h>
+
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <optional>
 
 namespace platform {
@@ -9,6 +14,13 @@ namespace platform {
 namespace {
 
 constexpr double kDaylightSavingMillis = 3'600'000;
+
+// The system's time-zone database, one file per zone.
+constexpr std::string_view kZoneFolder = "/usr/share/zoneinfo/";
+
+std::atomic<uint64_t> zoneChanges{0};
+std::mutex zoneNameLock;
+std::string zoneName;
 
 // The local broken-down time of the instant t (milliseconds), or nothing when t is not a representable time.
 std::optional<tm> localTimeAt(double t) {
@@ -53,5 +65,38 @@ double standardOffsetAtMillis(double t) {
 }
 
 double daylightSavingAtMillis(double t) { return daylightSavingMillis(t); }
+
+bool isKnownTimeZone(std::string_view zone) {
+    if (zone.empty() || zone.size() > 64 || zone.front() == '/') return false;
+    // Letters, digits and the punctuation of zone names; no part may climb out of the folder.
+    for (const char c : zone) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
+                           c == '_' || c == '-' || c == '+';
+        if (!plain) return false;
+    }
+    if (zone.find("//") != std::string_view::npos || zone.back() == '/') return false;
+    struct stat info {};
+    const std::string path = std::string(kZoneFolder) + std::string(zone);
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool changeTimeZone(std::string_view zone) {
+    if (!isKnownTimeZone(zone)) return false;
+    {
+        std::lock_guard hold(zoneNameLock);
+        zoneName = zone;
+        ::setenv("TZ", zoneName.c_str(), 1);
+    }
+    tzset();
+    zoneChanges.fetch_add(1, std::memory_order_acq_rel);
+    return true;
+}
+
+uint64_t timeZoneChanges() { return zoneChanges.load(std::memory_order_acquire); }
+
+std::string changedTimeZoneName() {
+    std::lock_guard hold(zoneNameLock);
+    return zoneName;
+}
 
 }  // namespace platform

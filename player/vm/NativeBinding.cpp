@@ -1,5 +1,7 @@
 #include "player/vm/NativeBinding.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "base/geom/BlendMode.h"
@@ -22,6 +24,7 @@
 #include "vm/core/ClassClosure.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/ScriptObject.h"
+#include "vm/core/ScriptThrower.h"
 #include "vm/core/String.h"
 #include "vm/runtime/Toplevel.h"
 
@@ -98,6 +101,27 @@ bool isApplicationContent(Toplevel& toplevel) {
 bool isApplicationContext(const SecurityContext& context) {
     const int32_t type = context.sandboxType();
     return context.isPrivileged() || type == kSandboxApplication || type == kSandboxRuntime;
+}
+
+namespace {
+
+// The privileges application content holds.
+constexpr std::string_view kApplicationPrivileges[] = {"file",     "fileRead", "fileWrite", "fileAppstore", "filePathAccess",
+                                                       "fileTemp", "httpAll",  "html",      "window",       "screen"};
+
+}  // namespace
+
+void checkFileAccess(Toplevel& toplevel, std::string_view privilege) {
+    if (dynamic_cast<PlayerVmCore*>(toplevel.core()) != nullptr) {
+        const SecurityContext& context = securityContext(toplevel);
+        if (context.sandboxType() == kSandboxRuntime) return;
+        const auto* granted = std::find(std::begin(kApplicationPrivileges), std::end(kApplicationPrivileges), privilege);
+        if (isApplicationContext(context) && granted != std::end(kApplicationPrivileges)) return;
+    }
+    vexcore::ErrorClass& securityError = toplevel.errorClassById(vexcore::BuiltinClassId::SecurityError);
+    vexcore::String* message =
+        toplevel.core()->newStringUTF8(privilege.data(), static_cast<int32_t>(privilege.size()));
+    securityError.thrower().throwAtom(securityError.constructError(message, 0));
 }
 
 void checkApplicationContent(Toplevel& toplevel) {

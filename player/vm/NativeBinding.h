@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include <cstdint>
 
 #include "vm/core/Atom.h"
@@ -51,6 +53,10 @@ struct ConstantEnumEntry {
 [[nodiscard]] bool isApplicationContext(const SecurityContext& context);
 // SecurityError 3205 for code that is not application content.
 void checkApplicationContent(vexcore::Toplevel& toplevel);
+// The player's file-access hook: whether the running code holds a privilege (a name of
+// lumio.system.SecurityPrivilege), else SecurityError with the privilege's name as its message. Runtime
+// content holds every privilege, application content all but "fileWriteResource", other content none.
+void checkFileAccess(vexcore::Toplevel& toplevel, std::string_view privilege);
 // IllegalOperationError 3731 in a worker's core: features only the main player offers.
 void checkMainPlayerOnly(vexcore::Toplevel& toplevel);
 // IllegalOperationError 2176 unless the caller is privileged or a user's input is being handled: for

@@ -189,6 +189,8 @@ public:
     // one, every script the termination returns to ends at its next check, and no script starts on
     // this core after.
     [[noreturn]] void terminateScriptsForExit();
+    // Whether a script of this core asked for the process's exit.
+    [[nodiscard]] bool endedForExit() const { return endedForExit_; }
     // What a script entry asked for after the exit ends with, without running: an uncatchable
     // termination.
     [[nodiscard]] vexcore::ScriptException* exitTermination();

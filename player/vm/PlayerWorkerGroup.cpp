@@ -1,12 +1,14 @@
 #include "player/vm/PlayerWorkerGroup.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/EnterFrame.h"
 #include "platform/gc/GCOwnerScope.h"
+#include "player/core/ASyncManager.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/PlayerEntry.h"
 #include "player/core/ProcessGlobals.h"
@@ -71,10 +73,17 @@ public:
                         const EngineBlocks& blocks, bool interpretMovieBlocks)
         : WorkerContext(id, parentId, group), master_(master),
           masterCache_(master != nullptr ? master->sharedLibraryCache() : nullptr), blocks_(blocks),
-          interpretMovieBlocks_(interpretMovieBlocks) {}
+          interpretMovieBlocks_(interpretMovieBlocks) {
+        if (master_ != nullptr) boot_.emplace(master_->globals().asyncManager(), *master_);
+    }
 
     void onStateChanged(WorkerState state) override {
         if (master_ == nullptr) return;
+        // From its start to the end of its first frame the worker is background work of its master's
+        // player: a host on a virtual clock, whose frames take no time, lets it boot and run its document
+        // class before its next frame, as a device's frames would.
+        if (state == WorkerState::kStarted) boot_->open();
+        if (vexcore::isFinalWorkerState(state)) boot_->close();
         if (state != WorkerState::kRunning && state != WorkerState::kTerminated && state != WorkerState::kFailedWithError) {
             return;
         }
@@ -131,6 +140,7 @@ private:
                 content.advanceTimelines();
                 core.executeQueuedActions();
             }
+            if (boot_) boot_->close();
             const bool failed = owner.failed || content.rootMovie().status() != LoadStatus::Ok;
             if (failed) group().setState(*this, WorkerState::kFailedWithError);
             // The run loop runs until the worker is stopped (at once when that happened already). Once
@@ -160,7 +170,16 @@ private:
         player->close();
     }
 
+    // A worker that waits on a shared object before its first frame ends waits for another worker (its
+    // master, most often, at a later frame): its boot is no longer background work the host waits for.
+    void onWaitBegins() override {
+        if (boot_) boot_->close();
+    }
+
     CorePlayer* master_;
+    // Held open from the worker's start to the end of its first frame, its first wait on a shared object
+    // or its end, whichever comes first.
+    std::optional<BackgroundJobHold> boot_;
     // The master's cache, taken on the master's thread when the worker is made: the worker's player
     // shares it.
     const std::shared_ptr<PlayerLibraryCache> masterCache_;

@@ -5,6 +5,11 @@
 #include <unicode/ucal.h>
 #include <unicode/udat.h>
 
+#include <atomic>
+#include <string>
+
+#include "platform/os/TimeZone.h"
+
 #include <new>
 
 namespace lumio::locale {
@@ -178,13 +183,40 @@ void DateTimeFormatterCore::setPattern(std::u16string_view pattern, Globalizatio
     dropFormatters();
 }
 
+namespace {
+
+// The library reads the process's zone once; after a change of the device's zone it is told the new
+// one, once per change, before a formatter opens in it.
+void followTimeZoneChanges()
+{
+    static std::atomic<uint64_t> followed{0};
+    const uint64_t changes = platform::timeZoneChanges();
+    if (followed.exchange(changes) == changes) {
+        return;
+    }
+    const std::string name = platform::changedTimeZoneName();
+    const std::u16string zone(name.begin(), name.end());
+    UErrorCode error = U_ZERO_ERROR;
+    ucal_setDefaultTimeZone(zone.c_str(), &error);
+}
+
+} // namespace
+
 UDateFormat* DateTimeFormatterCore::formatter(bool utc, GlobalizationStatus* status)
 {
-    // The local formatter opens without a zone id, in the platform's default zone: the library reads
-    // that once per process, so the formatter stays valid until the settings change.
+    // The local formatter opens without a zone id, in the platform's default zone, and stays valid
+    // until the settings or the device's zone change.
     UDateFormat*& kept = utc ? utcFormatter_ : localFormatter_;
+    if (!utc && kept != nullptr && localZoneChanges_ != platform::timeZoneChanges()) {
+        udat_close(kept);
+        kept = nullptr;
+    }
     if (kept != nullptr) {
         return kept;
+    }
+    if (!utc) {
+        followTimeZoneChanges();
+        localZoneChanges_ = platform::timeZoneChanges();
     }
     static constexpr std::u16string_view kUtcZone = u"UTC";
     const auto& platform = locale_.resolved()->platformLocale();

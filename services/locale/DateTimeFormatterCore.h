@@ -72,6 +72,8 @@ private:
     // The kept platform formatters, in the default zone and in UTC.
     UDateFormat* localFormatter_ = nullptr;
     UDateFormat* utcFormatter_ = nullptr;
+    // The count of the device's zone changes when the local formatter opened.
+    uint64_t localZoneChanges_ = 0;
 };
 
 } // namespace lumio::locale

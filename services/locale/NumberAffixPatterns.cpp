@@ -91,6 +91,11 @@ std::string affixShape(std::u16string_view affix, std::u16string_view negativeSy
     const auto negativeAt = [&](std::size_t index) {
         return !negativeSymbol.empty() && affix.substr(index).starts_with(negativeSymbol);
     };
+    // Marks before the first visible character (a negative symbol may begin with one) leave it at the
+    // affix's edge.
+    while (first < size && isBidiMark(affix[first]) && !negativeAt(first)) {
+        ++first;
+    }
     // Whether the negative symbol or a parenthesis is the last thing in the affix from `index` on.
     const auto finalSignAt = [&](std::size_t index) {
         return (index + 1 == size && isAffixParenthesis(affix[index])) ||
@@ -117,6 +122,11 @@ std::string affixShape(std::u16string_view affix, std::u16string_view negativeSy
         } else if (negativeAt(index) && (index == first || index + negativeSymbol.size() == size)) {
             element = '-';
             length = negativeSymbol.size();
+        }
+        if (element == 0 && !inStretch && isBidiMark(unit)) {
+            // A mark beside a sign or the digits: the layout is the same without it.
+            ++index;
+            continue;
         }
         if (element == 0) {
             if (!inStretch) {

@@ -52,8 +52,8 @@ struct AffixCurrencyRun {
 
 // Reduces an affix (text beside the digits) to its shape: "(" and ")" at either end, " " for a space
 // at either end or after a parenthesis or the negative symbol, "-" for the negative symbol at either
-// end and one "$" for any other stretch, at most seven characters. The last "$" stretch is reported
-// in `run` when given.
+// end and one "$" for any other stretch, at most seven characters; a bidi mark is part of the stretch
+// it follows and nothing elsewhere. The last "$" stretch is reported in `run` when given.
 [[nodiscard]] std::string affixShape(std::u16string_view affix, std::u16string_view negativeSymbol,
                                      AffixCurrencyRun* run = nullptr);
 
@@ -68,6 +68,12 @@ struct AffixCurrencyRun {
 [[nodiscard]] inline bool isLeadingDirectionMark(char32_t codePoint)
 {
     return codePoint >= 0x202A && codePoint <= 0x202D;
+}
+// The invisible marks that right-to-left locales put beside signs and digits (the Arabic letter mark
+// and the left-to-right and right-to-left marks): outside a currency text they are no part of a layout.
+[[nodiscard]] inline bool isBidiMark(char32_t codePoint)
+{
+    return codePoint == 0x061C || codePoint == 0x200E || codePoint == 0x200F;
 }
 
 } // namespace lumio::locale

@@ -63,10 +63,10 @@ PoolObject* BlockParser::decode(BlockLoader& loader, BlockBuffer* buffer, BlockE
     // 3. Without bindings only a compiled-block stub is accepted.
     if (bindings == nullptr) return decodeStub(loader, buffer, toplevel, domain, apiVersion);
 
-    // 2. A block this core already parsed from the same record gives the same pool.
+    // 2. A block this core already parsed from the same record into the same domain gives the same pool.
     const CompiledBlockRecord* record = bindings->record();
     if (record != nullptr) {
-        if (PoolObject* parsed = CompiledBlockRecordPools::instance().find(record, &core)) return parsed;
+        if (PoolObject* parsed = CompiledBlockRecordPools::instance().findInDomain(record, &core, domain)) return parsed;
     }
     BlockParser parser(loader, buffer, toplevel, domain, bindings, apiVersion, word);
     PoolObject* pool = parser.parse();
@@ -77,7 +77,7 @@ PoolObject* BlockParser::decode(BlockLoader& loader, BlockBuffer* buffer, BlockE
     loader.addMethodIds(static_cast<int32_t>(pool->methodCount()));
     loader.addLivePool(pool);
     if (record != nullptr) {
-        CompiledBlockRecordPools::instance().add(record, &core, pool);
+        CompiledBlockRecordPools::instance().add(record, &core, domain, pool);
         if (record->debugTable != nullptr && debuggerAttached(core)) attachDebugTables(pool, record);
     }
     return pool;

@@ -18,9 +18,19 @@ PoolObject* CompiledBlockRecordPools::find(const CompiledBlockRecord* record, co
     return nullptr;
 }
 
-void CompiledBlockRecordPools::add(const CompiledBlockRecord* record, const VmCore* core, PoolObject* pool) {
+PoolObject* CompiledBlockRecordPools::findInDomain(const CompiledBlockRecord* record, const VmCore* core,
+                                                   const BlockDomain* domain) {
     std::lock_guard<std::mutex> guard(lock_);
-    entries_.push_back({record, core, pool});
+    for (const Entry& entry : entries_) {
+        if (entry.record == record && entry.core == core && entry.domain == domain) return entry.pool;
+    }
+    return nullptr;
+}
+
+void CompiledBlockRecordPools::add(const CompiledBlockRecord* record, const VmCore* core, const BlockDomain* domain,
+                                   PoolObject* pool) {
+    std::lock_guard<std::mutex> guard(lock_);
+    entries_.push_back({record, core, domain, pool});
 }
 
 void CompiledBlockRecordPools::forgetPool(const PoolObject* pool) {

@@ -6,6 +6,7 @@
 
 namespace vexcore {
 
+class BlockDomain;
 class PoolObject;
 class VmCore;
 struct CompiledBlockRecord;
@@ -20,10 +21,14 @@ public:
     // The process-wide list.
     [[nodiscard]] static CompiledBlockRecordPools& instance();
 
-    // The pool core parsed from record, or null.
+    // The first pool core parsed from record, in whichever domain, or null.
     [[nodiscard]] PoolObject* find(const CompiledBlockRecord* record, const VmCore* core);
-    // Enters a completely parsed pool.
-    void add(const CompiledBlockRecord* record, const VmCore* core, PoolObject* pool);
+    // The pool core parsed from record into domain, or null. A load of the block into another domain
+    // parses a pool of its own: its classes are other classes than those of the same names elsewhere,
+    // with traits of their own, so type tests tell them apart.
+    [[nodiscard]] PoolObject* findInDomain(const CompiledBlockRecord* record, const VmCore* core, const BlockDomain* domain);
+    // Enters a completely parsed pool, parsed into domain.
+    void add(const CompiledBlockRecord* record, const VmCore* core, const BlockDomain* domain, PoolObject* pool);
     // Drops the entry of a pool that is being destroyed.
     void forgetPool(const PoolObject* pool);
     // Drops every entry of a core that is going away.
@@ -34,6 +39,7 @@ private:
     struct Entry {
         const CompiledBlockRecord* record;
         const VmCore* core;
+        const BlockDomain* domain;
         PoolObject* pool;
     };
     std::mutex lock_;

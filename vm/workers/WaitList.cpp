@@ -64,6 +64,7 @@ void WaitList::wait(Waiter& waiter, int64_t timeoutMillis) {
     waiter.timedOut = false;
     waiter.interrupted = interruptRequested(waiter);
     if (waiter.interrupted) return;
+    if (waiter.context != nullptr) waiter.context->onWaitBegins();
     waiting_.fetch_add(1, std::memory_order_acq_rel);
     bool timed = timeoutMillis >= 0;
     timespec deadline = timed ? deadlineAfter(timeoutMillis) : timespec{};

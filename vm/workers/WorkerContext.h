@@ -43,6 +43,9 @@ public:
     virtual void onTerminateRequested() { runLoop_.stop(); }
     // Called under the group's lock after every state change.
     virtual void onStateChanged(WorkerState /*state*/) {}
+    // Called on the worker's thread as it starts to wait on a shared object (a mutex, a condition, a
+    // message channel), with that object's list monitor held: what it waits for is another worker's.
+    virtual void onWaitBegins() {}
     // Drops every shared property and wakes the worker from the wait it is blocked in.
     virtual void releaseSharedState();
 

@@ -63,8 +63,12 @@ package lumio.filesystem {
     // The bytes of the last completed load.
     private var m_data:ByteArray;
 
+    // Making a File takes the "file" privilege; reading its path "filePathAccess"; setting a path, and
+    // the other reads without a file, "fileRead" (SecurityError naming the privilege: content outside
+    // the application holds none of them).
     public function File(path:String = null) {
       super();
+      _checkAccess("file");
       if (path != null) {
         if (pathIsURL.test(path)) url = path;
         else nativePath = path;
@@ -75,6 +79,8 @@ package lumio.filesystem {
 
     // IllegalOperationError 2014 when the charset table has no name for the system's code page.
     private static native function initSystemCharset():String;
+    // The player's file-access hook: SecurityError with the privilege's name when the caller lacks it.
+    private static native function _checkAccess(privilege:String):void;
     private static native function _homeDirectory():String;
     private static native function _documentsDirectory():String;
     private static native function _storageDirectory():String;
@@ -120,7 +126,10 @@ package lumio.filesystem {
 
     public static function get separator():String { return "/"; }
     public static function get lineEnding():String { return "\n"; }
-    public static function get systemCharset():String { return _systemCharset; }
+    public static function get systemCharset():String {
+      _checkAccess("fileRead");
+      return _systemCharset;
+    }
     public static function get permissionStatus():String { return "granted"; }
 
     private static function directoryPath(path:String):String {
@@ -173,7 +182,10 @@ package lumio.filesystem {
       return getFile(normalizePath(path, null, false), 0, 0);
     }
 
-    public static function getRootDirectories():Array { return [getFile("/", 0, 0)]; }
+    public static function getRootDirectories():Array {
+      _checkAccess("fileRead");
+      return [getFile("/", 0, 0)];
+    }
 
     // ---- Path text -------------------------------------------------------------------------------------
 
@@ -258,9 +270,14 @@ package lumio.filesystem {
     // The same check for the services of other packages that write files (a database, say).
     lumio_file_access function checkUpdate():String { return checkUpdate(); }
 
-    public function get nativePath():String { return requirePath(); }
+    public function get nativePath():String {
+      var path:String = requirePath();
+      _checkAccess("filePathAccess");
+      return path;
+    }
 
     public function set nativePath(value:String):void {
+      _checkAccess("fileRead");
       if (value == null) Error.throwError(TypeError, 2007, "nativePath");
       if (value == "" || pathIsRelative(value)) Error.throwError(ArgumentError, 2004);
       _setFileInfo(normalizePath(value, null, false), kFilePermissionProgrammatic, 0);
@@ -300,6 +317,7 @@ package lumio.filesystem {
 
     public function get url():String {
       var path:String = requirePath();
+      _checkAccess("filePathAccess");
       if ((m_flags & kFilePermissionLocalStore) != 0) return schemeUrl("app-storage:", applicationStorageDirectory);
       if ((m_flags & kFilePermissionAppResource) != 0) return schemeUrl("app:", applicationDirectory);
       var converted:String = _pathToURL(path);
@@ -318,6 +336,7 @@ package lumio.filesystem {
     }
 
     public function set url(value:String):void {
+      _checkAccess("fileRead");
       if (value == null) Error.throwError(TypeError, 2007, "url");
       var parts:Array = uriParts.exec(value);
       if (parts == null || parts[2] == null || parts[2] == "") Error.throwError(ArgumentError, 2004);

@@ -9,10 +9,16 @@ package lumio.net {
     private static const kInvalidDigestError:uint = 2034;
     private static const kParamRangeError:uint = 2006;
     private static const kApplicationFeatureSecurityError:uint = 3205;
+    private static const kInvalidParamError:uint = 2004;
+    private static const kNullPointerError:uint = 2007;
+    private static const kInvalidArgumentError:uint = 2008;
+    private static const kInvalidCallError:uint = 2037;
     private static const kDigestLength:int = 64;
+    // A method is a token: one or more of ! # $ % & * + - . the digits, the letters, ^ _ and the backquote.
+    private static const kMethodPattern:RegExp = /^(\x21|[\x23-\x26]|\x2A|\x2B|\x2D|\x2E|[\x30-\x39]|[\x41-\x5A]|[\x5E-\x7A])+$/;
 
     public var url:String;
-    public var method:String = "GET";
+    private var _method:String = "GET";
     public var data:Object;
     public var contentType:String;
     private var _requestHeaders:Array = [];
@@ -27,6 +33,10 @@ package lumio.net {
     private var _cacheResponse:Boolean;
     private var _idleTimeout:Number;
     private var _userAgent:String;
+    // Where the answer of this request's last URLStream load came from, noted as its status arrived.
+    internal var _responseURL:String = "";
+    // Set by useRedirectedURL: when not empty, every load of the request goes here instead of url.
+    internal var _redirectedURL:String = "";
 
     public function URLRequest(url:String = null) {
       _httpAll = Security.sandboxType == Security.APPLICATION;
@@ -40,6 +50,38 @@ package lumio.net {
       _userAgent = URLRequestDefaults._userAgent != null ? URLRequestDefaults._userAgent
                                                          : URLRequestDefaults._defaultUserAgent;
       this.url = url;
+    }
+
+    public function get method():String { return _method; }
+
+    // Not a token: ArgumentError 2004; null: TypeError 2007. Code that may not use every HTTP feature
+    // sends GET and POST alone (either in upper or in lower case): any other raises ArgumentError 2008.
+    public function set method(value:String):void {
+      // The pattern's end also matches before a final line feed, which must not reach the request line.
+      const endsInLineFeed:Boolean = value != null && value.charAt(value.length - 1) == "\n";
+      if (!kMethodPattern.test(value) || endsInLineFeed) Error.throwError(ArgumentError, kInvalidParamError);
+      if (value == null) Error.throwError(TypeError, kNullPointerError, "method");
+      if (!_httpAll && value != "GET" && value != "get" && value != "POST" && value != "post") {
+        Error.throwError(ArgumentError, kInvalidArgumentError, "method");
+      }
+      _method = value;
+    }
+
+    // Sends this request where sourceRequest's answer came from: its origin with this request's path, or
+    // with wholeURL the answer's folder with this request's file name; then pattern replaced by replace
+    // when both are given. A null source sends the request to its own url again; a source that has had no
+    // answer is Error 2037.
+    public function useRedirectedURL(sourceRequest:URLRequest, wholeURL:Boolean = false, pattern:* = null,
+                                     replace:String = null):void {
+      if (url == null) Error.throwError(TypeError, kNullPointerError, "url");
+      if (sourceRequest == null) {
+        _redirectedURL = "";
+        return;
+      }
+      if (sourceRequest._responseURL == "") Error.throwError(Error, kInvalidCallError);
+      var text:String = URLRequestDefaults.redirectedURL(sourceRequest._responseURL, url, wholeURL);
+      if (pattern != null && replace != null) text = text.replace(pattern, replace);
+      _redirectedURL = text;
     }
 
     public function get requestHeaders():Array { return _requestHeaders; }

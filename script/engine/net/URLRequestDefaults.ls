@@ -28,6 +28,9 @@ package lumio.net {
     private static native function initUA():String;
     // Whether the engine is reading a request's load options for its load.
     internal static native function readingRequestOptions():Boolean;
+    // URLRequest.useRedirectedURL's text: a request's URL moved to where another request's answer came
+    // from, both resolved against the calling movie's URL.
+    internal static native function redirectedURL(responseURL:String, requestURL:String, wholeURL:Boolean):String;
 
     private static function requireApplication():void {
       if (Security.sandboxType != Security.APPLICATION) {

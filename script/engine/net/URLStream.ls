@@ -10,6 +10,8 @@ package lumio.net {
   [native(cls="URLStreamClass", instance="URLStreamObject", methods="auto", create="instance")]
   public class URLStream extends EventDispatcher implements IDataInput {
     private var _buffer:ByteArray = new ByteArray();
+    // The request of the running load.
+    private var _request:URLRequest;
 
     public function URLStream() {
       super();
@@ -23,6 +25,12 @@ package lumio.net {
     public function load(request:URLRequest):void {
       _buffer = new ByteArray();
       _load(request);
+      _request = request;
+    }
+
+    // Asked for by the native side as the answer's status arrives, before its event goes out.
+    internal function noteResponseURL(responseURL:String):void {
+      if (_request != null) _request._responseURL = responseURL;
     }
 
     public function close():void {

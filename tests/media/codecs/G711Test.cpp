@@ -4,6 +4,7 @@
 // repeated, the gain steps over seven losses, frames of the largest size).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -94,6 +95,31 @@ TEST(LossConcealer, GoodFramesLeaveThirtySamplesLate) {
     for (int32_t i = 0; i < LossConcealer::kDelay; ++i) EXPECT_EQ(frame[static_cast<size_t>(i)], 0) << i;
     for (int32_t i = LossConcealer::kDelay; i < kFrame; ++i) {
         EXPECT_EQ(frame[static_cast<size_t>(i)], input[static_cast<size_t>(i - LossConcealer::kDelay)]) << i;
+    }
+}
+
+TEST(LossConcealer, TheHeldSamplesComeOutWhenTheStreamEnds) {
+    // Two good frames, then the release: the output is the input whole, 30 samples late; after it the
+    // history goes on as after 30 samples of silence, so the next frame starts with those.
+    LossConcealer concealer;
+    concealer.reset(kFrame);
+    std::vector<int16_t> heard;
+    for (int32_t index = 0; index < 2; ++index) {
+        std::vector<int16_t> frame = periodicFrame(index);
+        concealer.addToHistory(frame.data());
+        heard.insert(heard.end(), frame.begin(), frame.end());
+    }
+    std::array<int16_t, LossConcealer::kDelay> held{};
+    concealer.releaseDelayed(held.data());
+    heard.insert(heard.end(), held.begin(), held.end());
+    ASSERT_EQ(heard.size(), size_t(2 * kFrame + LossConcealer::kDelay));
+    for (int32_t i = 0; i < 2 * kFrame + LossConcealer::kDelay; ++i) {
+        EXPECT_EQ(heard[size_t(i)], i < LossConcealer::kDelay ? 0 : periodic(i - LossConcealer::kDelay)) << i;
+    }
+    std::vector<int16_t> next = periodicFrame(2);
+    concealer.addToHistory(next.data());
+    for (int32_t i = 0; i < kFrame; ++i) {
+        EXPECT_EQ(next[size_t(i)], i < LossConcealer::kDelay ? 0 : periodic(2 * kFrame + i - LossConcealer::kDelay)) << i;
     }
 }
 

@@ -674,6 +674,38 @@ TEST_F(StreamAudioPlayerTest, APauseLetsTheOutputPlayOutWhatItHolds) {
     }
 }
 
+TEST_F(StreamAudioPlayerTest, EverySampleOfAG711StreamIsHeard) {
+    // Half a second of a tone as G.711 A-law in 20 ms messages, in time, then nothing (or a pause
+    // message), played out: on the plain output, at the stream's rate, every decoded sample is heard,
+    // the 30 the loss concealer holds back among them; the voice-processing output hears the same span
+    // at the device's rate, within its converter's blocks.
+    for (const OutputCase& c : kOutputCases) {
+        if (c.header != 0x72) continue;
+        for (const bool paused : {false, true}) {
+            SCOPED_TRACE(describe(c) + (paused ? ", paused" : ""));
+            TearDown();
+            SetUp();
+            player_->setVoiceProcessingOutput(c.voiceProcessing);
+            const int32_t count = 25;
+            std::vector<Arrival> arrivals = toneMessages(c.header, c.rate, c.frames, count, 0);
+            if (paused) {
+                StreamMessage pause;
+                pause.timestampMs = count * c.frames * 1000 / c.rate;
+                arrivals.push_back({pause.timestampMs, std::move(pause)});
+            }
+            play(std::move(arrivals), 600);
+            const uint32_t deviceRate = c.voiceProcessing ? VoiceProcessingOutput::kDefaultDeviceRate : uint32_t(c.rate);
+            const size_t sent = size_t(count * c.frames) * deviceRate / uint32_t(c.rate);
+            const size_t heard = withoutSilence(finish()).size();
+            if (c.voiceProcessing) {
+                EXPECT_NEAR(double(heard), double(sent), double(deviceRate) / 100);
+            } else {
+                EXPECT_EQ(heard, sent);
+            }
+        }
+    }
+}
+
 TEST_F(StreamAudioPlayerTest, EveryTalkSpurtIsHeardFromItsStart) {
     // Two seconds of speech (G.711 A-law) in two spurts of one, a gap of half a second or two between
     // them, with or without a pause message at the end of the first: both are heard whole, the second

@@ -30,9 +30,10 @@ TEST(InputScriptTest, EveryVerbReadsItsArguments) {
         "8 notify-fail \"no network\"\n"
         "9 quit\r\n"
         "9 window move -20 30\n"
-        "9 compose \"k a\" 3 1\n");
+        "9 compose \"k a\" 3 1\n"
+        "9 timezone America/New_York\n");
     ASSERT_FALSE(result.errorLine) << result.error;
-    ASSERT_EQ(result.events.size(), 19u);
+    ASSERT_EQ(result.events.size(), 20u);
     const auto& e = result.events;
     EXPECT_EQ(e[0].verb, InputVerb::Touch);
     EXPECT_EQ(e[0].line, 3);
@@ -75,6 +76,8 @@ TEST(InputScriptTest, EveryVerbReadsItsArguments) {
     EXPECT_EQ(e[18].text, "k a");
     EXPECT_EQ(e[18].x, 3);
     EXPECT_EQ(e[18].y, 1);
+    EXPECT_EQ(e[19].verb, InputVerb::TimeZone);
+    EXPECT_EQ(e[19].text, "America/New_York");
 }
 
 TEST(InputScriptTest, DragLinesMoveDropLeaveAndCancel) {
@@ -195,6 +198,13 @@ TEST(InputScriptTest, ABadLineIsNamedByItsNumber) {
         {"1 pad axis 0 leftz 0\n", 1, "needs an axis name"},
         {"1 pad axis 0 leftx 1.5\n", 1, "VALUE from -1 to 1"},
         {"1 pad detach\n", 1, "pad detach takes N"},
+        // A zone of the system's database, by a name that stays inside it.
+        {"1 timezone\n", 1, "timezone takes a zone of the system's time-zone database"},
+        {"1 timezone Mars/Olympus\n", 1, "timezone takes a zone"},
+        {"1 timezone ../../etc/passwd\n", 1, "timezone takes a zone"},
+        {"1 timezone /etc/localtime\n", 1, "timezone takes a zone"},
+        {"1 timezone America\n", 1, "timezone takes a zone"},
+        {"1 timezone Asia/Tokyo Europe/Paris\n", 1, "timezone takes a zone"},
         {"# ok\n1 quit\n1 rotate 0\n", 3, "orientation from 1 to 4"},
     };
     for (const Case& c : cases) {

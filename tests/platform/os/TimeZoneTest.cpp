@@ -55,6 +55,26 @@ TEST_F(TimeZoneTest, StandardOffsetLeavesDaylightSavingOut) {
     EXPECT_EQ(localTZA(), localStandardOffsetMillis());
 }
 
+TEST_F(TimeZoneTest, AChangeOfZoneShowsAtOnceAndIsCounted) {
+    useZone("UTC0");
+    const uint64_t before = timeZoneChanges();
+    // Names outside the database, or climbing out of its folder, change nothing.
+    for (const char* wrong : {"", "Mars/Olympus", "../../etc/passwd", "/etc/localtime", "Asia", "Asia/", "Asia//Tokyo", "Asia/Tokyo "}) {
+        EXPECT_FALSE(isKnownTimeZone(wrong)) << wrong;
+        EXPECT_FALSE(changeTimeZone(wrong)) << wrong;
+    }
+    EXPECT_EQ(timeZoneChanges(), before);
+    EXPECT_EQ(localStandardOffsetMillis(), 0);
+    ASSERT_TRUE(changeTimeZone("Asia/Tokyo"));
+    EXPECT_EQ(timeZoneChanges(), before + 1);
+    EXPECT_EQ(changedTimeZoneName(), "Asia/Tokyo");
+    EXPECT_EQ(localStandardOffsetMillis(), 9 * kHourMillis);
+    ASSERT_TRUE(changeTimeZone("America/New_York"));
+    EXPECT_EQ(timeZoneChanges(), before + 2);
+    EXPECT_EQ(standardOffsetAtMillis(kJuly2021), -5 * kHourMillis);
+    EXPECT_EQ(daylightSavingAtMillis(kJuly2021), kHourMillis);
+}
+
 TEST_F(TimeZoneTest, InstantsThatCannotBeConvertedGiveZero) {
     useZone("EST5EDT,M3.2.0,M11.1.0");
     for (double t : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),

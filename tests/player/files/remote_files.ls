@@ -1,8 +1,10 @@
 // Only the application's own content reaches the file system: this movie makes a file in its storage
 // folder and loads remote_files_child from its own folder (the application's sandbox: it reads the
 // file and marks it) and from the loopback server (a remote sandbox: every use of the file, the backup
-// mark and a stream is refused with 3205), then reads the file and its mark, which the remote child
-// could not change.
+// mark and a stream is refused with 3205, and making a File, reading its path and the system charset are
+// refused the privileges "file", "filePathAccess" and "fileRead"), then reads the file and its mark,
+// which the remote child could not change. Each child is handed the File, its folder, its path and a
+// stream this movie opened on it.
 package {
   import lumio.display.Loader;
   import lumio.display.MovieClip;
@@ -42,7 +44,13 @@ package {
       var loader:Loader = new Loader();
       held.push(loader);
       loader.contentLoaderInfo.sharedEvents.addEventListener("target", function(event:Event):void {
+        var opened:FileStream = new FileStream();
+        opened.open(target, FileMode.READ);
+        held.push(opened);
         Object(event).path = target.nativePath;
+        Object(event).file = target;
+        Object(event).folder = target.parent;
+        Object(event).stream = opened;
       });
       loader.contentLoaderInfo.addEventListener(Event.COMPLETE, function(event:Event):void { then(); });
       loader.contentLoaderInfo.addEventListener(IOErrorEvent.IO_ERROR, function(event:IOErrorEvent):void {

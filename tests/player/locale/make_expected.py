@@ -131,8 +131,12 @@ SPACES = {" ", "\u00a0", "\u202f", "\u3000"}
 MONETARY_GROUPING_SEPARATOR = getattr(icu.DecimalFormatSymbols, "kMonetaryGroupingSeparatorSymbol", 17)
 
 
+BIDI_MARKS = "\u061c\u200e\u200f"
+
+
 def simple_shape(affix, minus):
-    """The layout of an ICU affix: signs and parentheses at its ends, spaces beside them, "$" for the rest."""
+    """The layout of an ICU affix: signs and parentheses at its ends, spaces beside them, "$" for the rest;
+    a bidi mark belongs to the stretch it follows and is nothing elsewhere."""
     shape = ""
     index = 0
     while index < len(affix):
@@ -144,6 +148,8 @@ def simple_shape(affix, minus):
             index += 1
         elif affix[index] in SPACES:
             shape += " "
+            index += 1
+        elif affix[index] in BIDI_MARKS and not shape.endswith("$"):
             index += 1
         else:
             if not shape.endswith("$"):
@@ -309,13 +315,8 @@ def number_lines():
         lines.append(f"{locale} currency defaults {g('negativeCurrencyFormat')} {g('positiveCurrencyFormat')} "
                      f"[{g('decimalSeparator')}] [{g('groupingSeparator')}] {g('fractionalDigits')}")
         text = money.format(-1234.5, True)
-        if "\u200f" in text:
-            # A right-to-left mark between the sign and the digits is no direction mark the parser skips,
-            # so the layout is not one of the known ones.
-            lines.append(f"{locale} currency parse NaN  parseError")
-        else:
-            amount = money.icu.parseCurrency(text).getNumber().getDouble()
-            lines.append(f"{locale} currency parse {number_text(amount)} {g('currencySymbol')} noError")
+        amount = money.icu.parseCurrency(text).getNumber().getDouble()
+        lines.append(f"{locale} currency parse {number_text(amount)} {g('currencySymbol')} noError")
 
     nf = Formatter("en-US")
     nf.set("fractionalDigits", 2)

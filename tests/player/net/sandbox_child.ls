@@ -104,6 +104,10 @@ package {
           }
           attempt("request agent", function():void { request.userAgent = "Script/1"; });
           attempt("default agent", function():void { URLRequestDefaults.userAgent = "Script/1"; });
+          // Methods: tokens alone, and GET and POST alone for code that may not use every HTTP feature.
+          for each (var method:* in ["post", "GET", "PUT", "OPTIONS", "G E T", "", null]) {
+            attempt("method " + method, function():void { new URLRequest().method = method; });
+          }
           trace("load options refused", refusals(refused));
           // Nor read the options as the loads send them, though their namespace is public.
           var sent:Array = [

@@ -162,6 +162,25 @@ TEST(NumberParsingTest, ReadsAmountsWhoseLayoutTheFormatterAccepts)
             EXPECT_EQ(icuParsedNumber("en_US", c.text, true), value);
         }
     }
+    // Egyptian Arabic writes marks beside its sign and digits ("\u061C-" is its negative symbol): its
+    // own amounts parse back, as the platform library reads them, and its layouts are "-# $" and "# $".
+    {
+        auto egyptian = numberCore("ar-EG", NumberFormatterKind::Currency);
+        GlobalizationStatus status = status::NoError;
+        EXPECT_EQ(egyptian->intAttribute(static_cast<int32_t>(NumberIntAttribute::NegativeCurrencyFormat), &status), 8);
+        EXPECT_EQ(egyptian->intAttribute(static_cast<int32_t>(NumberIntAttribute::PositiveCurrencyFormat), &status), 3);
+        const std::u16string_view amounts[] = {
+            u"\u061C-\u200F\u0661\u066C\u0662\u0663\u0664\u066B\u0665\u0660\u00A0\u062C.\u0645.\u200F",
+            u"\u200F\u0667\u066B\u0660\u0660\u00A0EGP"};
+        const std::u16string_view currencies[] = {u"\u062C.\u0645.\u200F", u"EGP"};
+        for (size_t i = 0; i < std::size(amounts); ++i) {
+            char16_t currency[16] = {u'x'};
+            const double value = egyptian->parseCurrency(amounts[i], currency, 16, &status);
+            EXPECT_EQ(status, status::NoError) << i;
+            EXPECT_EQ(value, icuParsedNumber("ar_EG", amounts[i], true)) << i;
+            EXPECT_EQ(std::u16string_view(currency), currencies[i]) << i;
+        }
+    }
     // A currency text longer than the caller's buffer gives status 13 and an empty buffer.
     auto core = numberCore("en-US", NumberFormatterKind::Currency);
     GlobalizationStatus status = status::NoError;
@@ -183,6 +202,10 @@ TEST(NumberParsingTest, ReducesAffixesToTheirShapes)
         {u"$", "$", 0, 1},       {u"-$", "-$", 1, 2},   {u"(US$ ", "($ ", 1, 4},     {u"- $", "- $", 2, 3},
         {u" $)", " $)", 1, 2},   {u"USD ", "$ ", 0, 3}, {u"\u202B-", "-", -1, -1},   {u"$ -", "$ -", 0, 1},
         {u"", "", -1, -1},       {u"(", "(", -1, -1},   {u"a(b)c-d e", "$", 0, 9},
+        // Bidi marks beside a sign or the digits are no part of the layout; after a currency text they
+        // belong to it.
+        {u"\u200F", "", -1, -1}, {u"-\u200F", "-", -1, -1}, {u"\u200E$ ", "$ ", 1, 2},
+        {u"\u00A0EGP\u200F", " $", 1, 5},
     };
     for (const auto& c : cases) {
         AffixCurrencyRun run;

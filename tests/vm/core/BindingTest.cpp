@@ -14,6 +14,27 @@ uintptr_t codeAt(int n) { return 0x1000 + 0x10 * static_cast<uintptr_t>(n); }
 // The address a method enters through: its native argument thunk or compiled invoker.
 uintptr_t thunkAddress(const MethodInfo* method) { return reinterpret_cast<uintptr_t>(method->entryThunk()); }
 
+// A domain under another: the base's definitions first, then its own (a sibling of every other domain
+// under that base).
+class DomainUnder final : public BlockDomain {
+public:
+    DomainUnder(pelgc::GC* gc, BlockDomain& base) : own_(gc), base_(base) {}
+    Traits* findClass(const String* name, const Namespace* ns) override {
+        Traits* found = base_.findClass(name, ns);
+        return found != nullptr ? found : own_.findClass(name, ns);
+    }
+    void addClass(String* name, Namespace* ns, Traits* traits) override { own_.addClass(name, ns, traits); }
+    MethodInfo* findScript(const String* name, const Namespace* ns) override {
+        MethodInfo* found = base_.findScript(name, ns);
+        return found != nullptr ? found : own_.findScript(name, ns);
+    }
+    void addScript(String* name, Namespace* ns, MethodInfo* scriptInit) override { own_.addScript(name, ns, scriptInit); }
+
+private:
+    BlockDomainTable own_;
+    BlockDomain& base_;
+};
+
 class BindingTest : public BlockTest {
 protected:
     // A record over bytes with one code address per method (0 = none).
@@ -31,8 +52,9 @@ protected:
         std::fill_n(stub.begin(), 4, 0);
         return stub;
     }
-    PoolObject* decodeStub(const std::vector<uint8_t>& stub) {
-        return loader_->decode(stub.data(), stub.size(), reporter_.get(), domain_.get(), nullptr, 78);
+    PoolObject* decodeStub(const std::vector<uint8_t>& stub, BlockDomain* domain = nullptr) {
+        return loader_->decode(stub.data(), stub.size(), reporter_.get(), domain != nullptr ? domain : domain_.get(),
+                               nullptr, 78);
     }
 };
 
@@ -106,7 +128,7 @@ TEST_F(BindingTest, FillingFromAnEmptyTableLeavesNoNativeEntries) {
     EXPECT_EQ(bindings.nativeClass(0), nullptr);
 }
 
-TEST_F(BindingTest, StubsFindTheirRecordAndParseOncePerCore) {
+TEST_F(BindingTest, StubsFindTheirRecordAndParseOncePerCoreAndDomain) {
     BlockModel model;
     model.addClass("Stubbed", "Object");
     model.addScript();
@@ -122,6 +144,19 @@ TEST_F(BindingTest, StubsFindTheirRecordAndParseOncePerCore) {
     EXPECT_EQ(first->compiledRecord(), &record);
     EXPECT_EQ(decodeStub(stubFor(0x22)), first);
     EXPECT_EQ(CompiledBlockRecordPools::instance().find(&record, &core()), first);
+    // Two domains under the first load classes of their own: pools and traits apart from the first
+    // domain's and from each other's, each parsed once.
+    DomainUnder one(&gc(), *domain_);
+    DomainUnder two(&gc(), *domain_);
+    PoolObject* inOne = decodeStub(stubFor(0x22), &one);
+    PoolObject* inTwo = decodeStub(stubFor(0x22), &two);
+    for (PoolObject* pool : {inOne, inTwo}) {
+        EXPECT_EQ(pool->compiledRecord(), &record);
+        EXPECT_NE(pool, first);
+        EXPECT_NE(pool->getClass(0), first->getClass(0));
+    }
+    EXPECT_NE(inOne->getClass(0), inTwo->getClass(0));
+    EXPECT_EQ(decodeStub(stubFor(0x22), &one), inOne);
 }
 
 TEST_F(BindingTest, AFailedParseIsNeverReturnedByALaterLoad) {
