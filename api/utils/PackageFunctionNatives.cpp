@@ -1,5 +1,5 @@
 // The natives of the API block's package-level functions trace, getTimer, escapeMultiByte,
-// unescapeMultiByte and getAliasName.
+// unescapeMultiByte, getAliasName and getDefinitionByName.
 
 #include "api_glue.h"
 #include "platform/os/Clocks.h"
@@ -98,6 +98,10 @@ String* Global_lumio_utils_getAliasName(MethodEnv* env, ScriptObject* /*global*/
         if (ClassClosure* cls = atomObject(value)->asClassClosure()) alias = aliases.aliasOf(cls->instanceTable()->traits());
     }
     return alias != nullptr && alias->length() > 0 ? alias : nullptr;
+}
+
+Atom Global_lumio_utils_getDefinitionByName(MethodEnv* env, ScriptObject* /*global*/, String* name) {
+    return static_cast<lumio::PlayerToplevel*>(env->toplevel())->getDefinitionByName(name);
 }
 
 }  // namespace vexcore

@@ -11,6 +11,10 @@ package lumio.utils {
     return description;
   }
 
+  // The definition (class, function, namespace or variable value) of that qualified name in the
+  // calling code's domain: "lumio.desktop::NativeApplication" or "lumio.desktop.NativeApplication".
+  public native function getDefinitionByName(name:String):Object;
+
   // The alias the value's class is registered under (a class answers for its instances), or null.
   public native function getAliasName(value:*):String;
 }
