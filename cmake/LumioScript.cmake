@@ -40,8 +40,11 @@ function(lumio_script_block name)
   foreach(source IN LISTS ARG_SOURCES)
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE)
     list(APPEND sources "${source}")
-    file(SIZE "${source}" bytes)
-    math(EXPR source_bytes "${source_bytes} + ${bytes}")
+    # A source the build writes counts once it exists, from the configuration after its first build.
+    if(EXISTS "${source}")
+      file(SIZE "${source}" bytes)
+      math(EXPR source_bytes "${source_bytes} + ${bytes}")
+    endif()
   endforeach()
 
   set(options --no-default-blocks)

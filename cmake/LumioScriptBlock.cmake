@@ -26,10 +26,13 @@
 #   (lsgluegen, handlers from the C++ files in those folders), its C++ (lsaotc) and the library
 #   NAME_aot of it all. DEBUG keeps source files and lines in the block (lsc -g).
 #
-# lumio_script_program(NAME SOURCES file.ls... [DEPS block...] [DEBUG])
+# lumio_script_program(NAME SOURCES file.ls... [DEPS block...] [LIBRARIES library...] [DEBUG])
 #   The executable NAME that runs the sources compiled ahead of time, on lsrun's host (trace() and
 #   the engine API are there): the sources are compiled against the builtin, lsrun and API blocks.
-#   DEBUG keeps source files and lines in the block, so that stack traces name them.
+#   LIBRARIES names library blocks (lumio_movie_library): the sources are compiled and typed against
+#   them and the libraries they use, which the program loads before its own block, in that order, and
+#   links compiled at the level movies ship with. DEBUG keeps source files and lines in the block, so
+#   that stack traces name them.
 
 define_property(TARGET PROPERTY LUMIO_AOT_SOURCE
   BRIEF_DOCS "The C++ translation of a script block"
@@ -68,7 +71,7 @@ function(lumio_aot_outputs name out parts_out)
 endfunction()
 
 function(lumio_compiled_block name)
-  cmake_parse_arguments(ARG "GLUE" "" "" ${ARGN})
+  cmake_parse_arguments(ARG "GLUE" "" "DEPS" ${ARGN})
   if(NOT TARGET ${name}_block)
     message(FATAL_ERROR "lumio_compiled_block(${name}): no script block named ${name}")
   endif()
@@ -96,6 +99,12 @@ function(lumio_compiled_block name)
       endif()
     endforeach()
   endif()
+  # Blocks the host loads after those, before this one.
+  foreach(dep IN LISTS ARG_DEPS)
+    get_target_property(dep_file ${dep}_block LUMIO_BLOCK_FILE)
+    list(APPEND dep_options --dep "${dep_file}")
+    list(APPEND dep_files ${dep}_block "${dep_file}")
+  endforeach()
   add_custom_command(
     OUTPUT ${outputs}
     COMMAND lsaotc --block "${block_file}" --name ${name} --out "${out}" --parts ${parts} ${glue_option} ${dep_options}
@@ -336,7 +345,7 @@ function(lumio_script_library name)
 endfunction()
 
 function(lumio_script_program name)
-  cmake_parse_arguments(ARG "DEBUG" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "DEBUG" "" "SOURCES;DEPS;LIBRARIES" ${ARGN})
   lumio_compiled_host()
   set(engine_blocks builtin lsrun)
   if(TARGET api_block)
@@ -346,11 +355,24 @@ function(lumio_script_program name)
   if(ARG_DEBUG)
     set(debug DEBUG)
   endif()
-  lumio_script_block(${name}_program SOURCES ${ARG_SOURCES} DEPS ${engine_blocks} ${ARG_DEPS} ${debug})
-  lumio_compiled_block(${name}_program)
+  set(libraries)
+  set(library_targets)
+  if(ARG_LIBRARIES)
+    lumio_library_closure(libraries ${ARG_LIBRARIES})
+    foreach(library IN LISTS libraries)
+      list(APPEND library_targets ${library}_compiled)
+    endforeach()
+  endif()
+  lumio_script_block(${name}_program SOURCES ${ARG_SOURCES} DEPS ${engine_blocks} ${libraries} ${ARG_DEPS} ${debug})
+  lumio_compiled_block(${name}_program DEPS ${libraries})
   lumio_compiled_library(${name}_program_aot BLOCKS ${name}_program)
   set(table "${CMAKE_CURRENT_BINARY_DIR}/${name}_programs.cpp")
-  lumio_linked_programs("${table}" PROGRAMS "${name}=${name}_program")
+  list(JOIN libraries "," library_blocks)
+  set(program_blocks "${name}_program")
+  if(libraries)
+    set(program_blocks "${library_blocks},${name}_program")
+  endif()
+  lumio_linked_programs("${table}" PROGRAMS "${name}=${program_blocks}")
   add_executable(${name} "${PROJECT_SOURCE_DIR}/tools/lsbuild/ProgramMain.cpp" "${table}")
-  target_link_libraries(${name} PRIVATE ${name}_program_aot lsbuild_host)
+  target_link_libraries(${name} PRIVATE ${name}_program_aot ${library_targets} lsbuild_host)
 endfunction()

@@ -613,6 +613,7 @@ int launch(const LaunchProgram& program, std::span<const std::string_view> argum
         runtime.setPlayerFactory([&](ProcessGlobals& globals) {
             auto player = std::make_unique<ios::CTPlayer>(globals, *gc, nullptr, graphics);
             player->setInterpretMovieBlocks(options.interpret);
+            player->setSampling(options.sampler);
             return player;
         });
         const ios::ViewSize viewSize{double(screen.width), double(screen.height)};

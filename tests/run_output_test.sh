@@ -4,6 +4,8 @@
 #   run_output_test.sh script EXPECTED RUNNER ARGS...   the status must be 0 (ran to the end) or 1 (an
 #                                                        uncaught error)
 #   run_output_test.sh player EXPECTED RUNNER ARGS...   a status other than 0 adds a line "[exit N]"
+# With LUMIO_TEST_RUNS=N in the environment the program runs N times (for output that must not change
+# from run to run), and every run must print the expected text.
 # With LUMIO_TEST_PRIVATE_DIRS=1 in the environment the run gets home, storage and temporary directories
 # of its own (HOME, XDG_DATA_HOME, TMPDIR), made empty and removed afterwards.
 # A plain shell runs it: the script and player tests are a thousand short runs, and a runner that
@@ -21,23 +23,27 @@ if [ "${LUMIO_TEST_PRIVATE_DIRS:-0}" = 1 ]; then
   HOME=$private/home XDG_DATA_HOME=$private/data TMPDIR=$private/tmp
   export HOME XDG_DATA_HOME TMPDIR
 fi
-"$@" > "$output" 2>&1
-status=$?
-case $mode in
-  script)
-    if [ "$status" -ne 0 ] && [ "$status" -ne 1 ]; then
-      echo "exit status $status; output:"
-      cat "$output"
-      exit 1
-    fi ;;
-  player)
-    if [ "$status" -ne 0 ]; then echo "[exit $status]" >> "$output"; fi ;;
-  *)
-    echo "run_output_test.sh: unknown mode $mode" >&2
-    exit 2 ;;
-esac
-if ! cmp -s "$expected" "$output"; then
-  echo "output differs (- expected, + got):"
-  diff -u "$expected" "$output" | tail -n +3
-  exit 1
-fi
+run=0
+while [ "$run" -lt "${LUMIO_TEST_RUNS:-1}" ]; do
+  run=$((run + 1))
+  "$@" > "$output" 2>&1
+  status=$?
+  case $mode in
+    script)
+      if [ "$status" -ne 0 ] && [ "$status" -ne 1 ]; then
+        echo "exit status $status in run $run; output:"
+        cat "$output"
+        exit 1
+      fi ;;
+    player)
+      if [ "$status" -ne 0 ]; then echo "[exit $status]" >> "$output"; fi ;;
+    *)
+      echo "run_output_test.sh: unknown mode $mode" >&2
+      exit 2 ;;
+  esac
+  if ! cmp -s "$expected" "$output"; then
+    echo "output of run $run differs (- expected, + got):"
+    diff -u "$expected" "$output" | tail -n +3
+    exit 1
+  fi
+done

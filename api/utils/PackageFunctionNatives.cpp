@@ -12,6 +12,7 @@
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "vm/bytearray/ObjectEncodingClass.h"
+#include "vm/core/BlockEnv.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/String.h"
@@ -101,7 +102,12 @@ String* Global_lumio_utils_getAliasName(MethodEnv* env, ScriptObject* /*global*/
 }
 
 Atom Global_lumio_utils_getDefinitionByName(MethodEnv* env, ScriptObject* /*global*/, String* name) {
-    return static_cast<lumio::PlayerToplevel*>(env->toplevel())->getDefinitionByName(name);
+    Toplevel& toplevel = *env->toplevel();
+    if (auto* player = dynamic_cast<lumio::PlayerToplevel*>(&toplevel)) {
+        return player->getDefinitionByNameIn(player->currentDomainEnv(), name);
+    }
+    // lsrun's host loads the engine's blocks and the program's into one domain, this native's own.
+    return lumio::PlayerToplevel::definitionByNameIn(toplevel, env->blockEnv()->domainEnv(), name);
 }
 
 }  // namespace vexcore

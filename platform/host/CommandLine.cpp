@@ -37,7 +37,7 @@ CommandLineResult failure(std::string message) { return {std::nullopt, std::move
 std::string commandLineUsage(std::string_view program, bool ownMovie) {
     const std::string name(program);
     const std::string indent(name.size() + 7, ' ');
-    return "usage: " + name + " [--headless] [--interpret] [--frames N] [--size WxH] [--render cpu|direct|gpu]\n" +
+    return "usage: " + name + " [--headless] [--interpret] [--sampler] [--frames N] [--size WxH] [--render cpu|direct|gpu]\n" +
            indent + "[--input FILE] [--png DIR [--png-every K]] [--wav FILE] " + (ownMovie ? "[MOVIE.lmv]" : "MOVIE.lmv") +
            " [-- ARGS]\n       " + name + " --help | --version | --self-check\n";
 }
@@ -84,6 +84,10 @@ CommandLineResult parseCommandLine(std::span<const std::string_view> arguments) 
         }
         if (argument == "--interpret") {
             options.interpret = true;
+            continue;
+        }
+        if (argument == "--sampler") {
+            options.sampler = true;
             continue;
         }
         if (argument.starts_with("-") && argument.size() > 1) {

@@ -23,7 +23,7 @@ struct ScreenSize {
 enum class LaunchRequest { Run, Help, Version, SelfCheck };
 
 // What `lumio` was asked to do:
-//   lumio [--headless] [--interpret] [--frames N] [--size WxH] [--render cpu|direct|gpu] [--input FILE]
+//   lumio [--headless] [--interpret] [--sampler] [--frames N] [--size WxH] [--render cpu|direct|gpu] [--input FILE]
 //         [--png DIR [--png-every K]] [--wav FILE] MOVIE.lmv [-- ARGS]
 //   lumio --help | --version | --self-check
 // An option's value follows it as the next word or after "=" (--frames 3, --frames=3).
@@ -31,6 +31,8 @@ struct LaunchOptions {
     LaunchRequest request = LaunchRequest::Run;
     bool headless = false;
     bool interpret = false;
+    // The main core gets a sampler, so that lumio.sampler's samples work (as they do on lsrun).
+    bool sampler = false;
     std::optional<int64_t> frames;  // absent: run until the content quits
     std::optional<ScreenSize> size;
     std::optional<RenderChoice> render;

@@ -87,31 +87,35 @@ vexcore::Atom PlayerToplevel::getDefinitionByName(vexcore::String* name) {
     return getDefinitionByNameIn(context->domainEnv(), name);
 }
 
-vexcore::Atom PlayerToplevel::getDefinitionByNameIn(vexcore::DomainEnv* env, vexcore::String* name) {
-    if (name == nullptr) throwArgumentError(vexcore::ErrorId::NullArgument, "name");
+vexcore::Atom PlayerToplevel::definitionByNameIn(vexcore::Toplevel& toplevel, vexcore::DomainEnv* env,
+                                                vexcore::String* name) {
+    if (name == nullptr) toplevel.throwArgumentError(vexcore::ErrorId::NullArgument, "name");
     // Vector.<T>: the base (the builtin Vector when the name starts with it) applied to T.
     if (const int32_t start = vectorNameStart(name); start >= 0) {
-        vexcore::Atom base = start == 0 ? builtinClass(vexcore::BuiltinClassId::Vector)->toAtom()
-                                        : getDefinitionByNameIn(env, name->substring(0, start + kVectorBaseLength));
+        vexcore::Atom base = start == 0 ? toplevel.builtinClass(vexcore::BuiltinClassId::Vector)->toAtom()
+                                        : definitionByNameIn(toplevel, env, name->substring(0, start + kVectorBaseLength));
         vexcore::Atom element =
-            getDefinitionByNameIn(env, name->substring(start + kVectorPrefixLength, name->length() - 1));
+            definitionByNameIn(toplevel, env, name->substring(start + kVectorPrefixLength, name->length() - 1));
         vexcore::Atom typeArguments[] = {element};
         return vexcore::atomObject(base)->applyTypeArgs(1, typeArguments);
     }
     vexcore::Multiname qualified;
-    multinameFromQualifiedName(*core(), name, qualified);
-    vexcore::ScriptObject* global = findDefinitionScript(qualified, env);
-    return getproperty(global->toAtom(), &qualified, global->vtable());
+    multinameFromQualifiedName(*toplevel.core(), name, qualified);
+    vexcore::ScriptObject* global = findDefinitionScript(toplevel, qualified, env);
+    return toplevel.getproperty(global->toAtom(), &qualified, global->vtable());
 }
 
-vexcore::ScriptObject* PlayerToplevel::findDefinitionScript(const vexcore::Multiname& name, vexcore::DomainEnv* env) {
+vexcore::ScriptObject* PlayerToplevel::findDefinitionScript(vexcore::Toplevel& toplevel, const vexcore::Multiname& name,
+                                                            vexcore::DomainEnv* env) {
     if (env == nullptr) {
         const vexcore::String* printed = name.name();
-        throwReferenceError(playerError(PlayerError::DefinitionCannotFound), printed, nullptr, nullptr);
+        toplevel.throwReferenceError(playerError(PlayerError::DefinitionCannotFound), printed, nullptr, nullptr);
     }
     vexcore::ScriptEnv* script = vexcore::DomainManager::lookupScriptDefinition(env, name);
-    if (script == vexcore::DomainManager::kAmbiguousScriptEnv) throwReferenceError(vexcore::ErrorId::AmbiguousBinding, &name);
-    if (script == nullptr) throwReferenceError(vexcore::ErrorId::UndefinedVariable, &name);
+    if (script == vexcore::DomainManager::kAmbiguousScriptEnv) {
+        toplevel.throwReferenceError(vexcore::ErrorId::AmbiguousBinding, &name);
+    }
+    if (script == nullptr) toplevel.throwReferenceError(vexcore::ErrorId::UndefinedVariable, &name);
     // A script that has not run yet runs now.
     return script->initGlobal();
 }

@@ -55,14 +55,21 @@ public:
     // applies the Vector base to T. ArgumentError 1507 for a null name; ReferenceError 2131 without a
     // domain, 1065 for no definition, 1008 for two.
     [[nodiscard]] vexcore::Atom getDefinitionByName(vexcore::String* name);
-    [[nodiscard]] vexcore::Atom getDefinitionByNameIn(vexcore::DomainEnv* env, vexcore::String* name);
+    [[nodiscard]] vexcore::Atom getDefinitionByNameIn(vexcore::DomainEnv* env, vexcore::String* name) {
+        return definitionByNameIn(*this, env, name);
+    }
+    // The same on any toplevel (lsrun's host has no player's).
+    [[nodiscard]] static vexcore::Atom definitionByNameIn(vexcore::Toplevel& toplevel, vexcore::DomainEnv* env,
+                                                          vexcore::String* name);
     // The same, for classes: ReferenceError 1014 when the definition is no class.
     [[nodiscard]] vexcore::ClassClosure* getClassByName(vexcore::String* name);
     [[nodiscard]] vexcore::ClassClosure* getClassByNameIn(vexcore::DomainEnv* env, vexcore::String* name);
     // Whether env defines the name; never throws.
     [[nodiscard]] bool hasDefinitionIn(vexcore::DomainEnv* env, vexcore::String* name);
     // The global object of the script defining name in env (that script runs first when it has not).
-    [[nodiscard]] vexcore::ScriptObject* findDefinitionScript(const vexcore::Multiname& name, vexcore::DomainEnv* env);
+    [[nodiscard]] static vexcore::ScriptObject* findDefinitionScript(vexcore::Toplevel& toplevel,
+                                                                     const vexcore::Multiname& name,
+                                                                     vexcore::DomainEnv* env);
     // A Vector.<String> of the names env's own domain defines ("uri::local", or "local" without URI).
     [[nodiscard]] vexcore::ScriptObject* qualifiedDefinitionNames(vexcore::DomainEnv* env);
     // ---- The movies whose class bindings this toplevel sees (PlayerToplevelMovies.cpp) --------------

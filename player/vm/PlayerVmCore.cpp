@@ -99,6 +99,10 @@ PlayerVmCore::PlayerVmCore(PlayerVmOwner& owner, pelgc::GC* gc, const Options& o
     setConsoleStream(&console_);
     setStackBaseFromThread();
     if (debuggingEnabled_ && !worker_) debuggerAgent_ = std::make_unique<PlayerDebuggerAgent>();
+    if (options.sampler) {
+        attachSampler(std::make_unique<vexcore::Sampler>(*this));
+        setSampler(sampler_.get());
+    }
     if (CorePlayer* player = owner.player()) {
         applyInitialSettings(player->globals());
         policyFiles_ = std::make_unique<PolicyFileLoader>(*player, securityContexts_.table(), *this);
@@ -189,6 +193,8 @@ PlayerVmCore::~PlayerVmCore() {
     liveToken_ = nullptr;
     // The watchdog reads the timeout fields and the core: it ends before any of them goes.
     timeout_.stopWatchdog();
+    // The base core keeps no pointer to the sampler that goes with the members.
+    if (sampler() == sampler_.get()) setSampler(nullptr);
     setConsoleStream(nullptr);
 }
 

@@ -93,6 +93,8 @@ public:
         // Movies' code tags that carry whole blocks run on the interpreter (development and tests);
         // otherwise only the stubs of compiled blocks load.
         bool interpretMovieBlocks = false;
+        // A sampler of the core's own, for lumio.sampler's samples.
+        bool sampler = false;
     };
     // A started core, or the text of the error that stopped start-up.
     struct StartResult {

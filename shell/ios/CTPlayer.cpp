@@ -191,6 +191,7 @@ std::optional<std::string> CTPlayer::startVm() {
                                      &vexcore::aot::compiledBlock_builtin(), &vexcore::aot::compiledBlock_api()};
     lumio::PlayerVmCore::Options options;
     options.interpretMovieBlocks = interpretMovieBlocks_;
+    options.sampler = sampling_;
     lumio::PlayerVmCore::StartResult started = lumio::PlayerVmCore::create(*vmOwner_, &heap(), blocks, options);
     if (!started.core) return "the player's VM cannot start: " + started.error;
     vmCore_ = started.core.get();

@@ -92,6 +92,8 @@ public:
     [[nodiscard]] std::optional<lumio::ShortMovie> shortRootMovie() const;
     // Whether code tags carrying whole blocks run on the interpreter (set before the first load).
     void setInterpretMovieBlocks(bool interpret) { interpretMovieBlocks_ = interpret; }
+    // The main core samples for lumio.sampler (lumio --sampler).
+    void setSampling(bool sampling) { sampling_ = sampling; }
     // Stops both timers of the glue.
     void unloadMovie();
     // Whether the root movie has shown its first frame.
@@ -252,6 +254,7 @@ private:
     std::unique_ptr<CTPlayerVmOwner> vmOwner_;
     lumio::PlayerVmCore* vmCore_ = nullptr;
     bool interpretMovieBlocks_ = false;
+    bool sampling_ = false;
     bool uncaughtErrorSeen_ = false;
     std::optional<lumio::MovieFailure> rootMovieFailure_;
     // The root movie's content while it is the player's.

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string_view narrow(reinterpret_cast<const char*>(data + 2), size - 2);
     std::u16string wide;
     for (const char unit : narrow) wide += static_cast<char16_t>(static_cast<uint8_t>(unit));
-    const NumberConversionSwitches conversion{(switches & 1) != 0, (switches & 2) != 0};
+    const NumberConversionSwitches conversion{(switches & 1) != 0};
     const bool strict = (switches & 4) != 0;
 
     require(sameNumber(NumericUtil::stringToNumber(narrow), NumericUtil::stringToNumber(wide)));
@@ -45,7 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     if (decimal && std::isfinite(*decimal)) {
         const auto written = NumericUtil::doubleToText(DoubleToTextMode::shortest, 15, *decimal);
-        require(NumericUtil::stringToDouble(written.view(), true).has_value());
+        // The shortest text reads back as the same number (-0 as 0: its text is "0").
+        const std::optional<double> readBack = NumericUtil::stringToDouble(written.view(), true);
+        require(readBack.has_value() && *readBack == *decimal);
     }
     return 0;
 }

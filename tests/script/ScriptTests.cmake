@@ -7,7 +7,9 @@
 # every test's compiled block (one executable per test would take far longer to build). A
 # <name>.switches file beside a test holds runner switches for both modes (such as -Dnosampler). A
 # <name>.debug.out beside a test asks for the same source compiled with debug records too (lsc -g),
-# run in both modes as script.<mode>.<area>.<name>.debug, with that file as its expected output.
+# run in both modes as script.<mode>.<area>.<name>.debug, with that file as its expected output. A
+# <name>.runs file holds a count: each mode runs the program that many times, every run printing the
+# expected output (for output that must not change from one run of a binary to the next).
 
 set(LUMIO_OUTPUT_TEST_RUNNER "${CMAKE_CURRENT_LIST_DIR}/../run_output_test.sh")
 option(LUMIO_SCRIPT_AOT_TESTS "Run the script tests compiled ahead of time too" ON)
@@ -79,6 +81,11 @@ function(lumio_script_tests)
       file(STRINGS "${area_dir}/${name}.switches" switches LIMIT_COUNT 1)
     endif()
     separate_arguments(switches UNIX_COMMAND "${switches}")
+    set(environment "TZ=Europe/Berlin")
+    if(EXISTS "${area_dir}/${name}.runs")
+      file(STRINGS "${area_dir}/${name}.runs" runs LIMIT_COUNT 1)
+      list(APPEND environment "LUMIO_TEST_RUNS=${runs}")
+    endif()
     set(labels "")
     if("${area}.${name}" IN_LIST LUMIO_SCRIPT_SLOW_UNDER_STRESS)
       set(labels slow_under_stress)
@@ -106,7 +113,7 @@ function(lumio_script_tests)
       add_test(NAME script.interp.${test}
                COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" script "${expected}" $<TARGET_FILE:lsrun> ${switches} "${block_file}")
       # Local-time output is pinned to one zone.
-      set_tests_properties(script.interp.${test} PROPERTIES TIMEOUT 60 ENVIRONMENT "TZ=Europe/Berlin"
+      set_tests_properties(script.interp.${test} PROPERTIES TIMEOUT 60 ENVIRONMENT "${environment}"
                            LABELS "${labels}")
       # The chosen tests also run under collector stress (the plain compilation only).
       set(stress_environment "TZ=Europe/Berlin;PELGC_STRESS=1;PELGC_VERIFY=1")
@@ -130,7 +137,7 @@ function(lumio_script_tests)
         add_test(NAME script.aot.${test}
                  COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" script "${expected}" $<TARGET_FILE:lsaot_script_runner> ${switches}
                          ${block})
-        set_tests_properties(script.aot.${test} PROPERTIES TIMEOUT 60 ENVIRONMENT "TZ=Europe/Berlin"
+        set_tests_properties(script.aot.${test} PROPERTIES TIMEOUT 60 ENVIRONMENT "${environment}"
                              LABELS "${labels}")
         if(variant STREQUAL "plain" AND "${area}.${name}" IN_LIST LUMIO_SCRIPT_STRESS_COMPILED_TESTS)
           list(APPEND stress_compiled_registered "${area}.${name}")

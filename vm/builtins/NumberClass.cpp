@@ -3,7 +3,6 @@
 #include <bit>
 #include <cmath>
 
-#include "vm/core/CompatibilityFlags.h"
 #include "vm/core/DispatchTable.h"
 #include "vm/core/NumericUtil.h"
 #include "vm/core/VmCore.h"
@@ -37,9 +36,7 @@ bool NumberClass::isValidDigitCount(int32_t count, int32_t mode) {
 
 String* NumberClass::convert(VmCore& core, double value, int32_t count, int32_t mode) {
     if (mode < kFixedMode || mode > kExponentialMode) return core.doubleToString(value);
-    const CompatibilityFlags* flags = core.currentCompatibilityFlags();
-    const auto switches = NumberConversionSwitches::fromCompatibilityWord(flags != nullptr ? flags->flags : 0);
-    return NumericUtil::doubleToString(&core, static_cast<DoubleToTextMode>(mode), count, value, switches);
+    return NumericUtil::doubleToString(&core, static_cast<DoubleToTextMode>(mode), count, value);
 }
 
 double NumberClass::minValue() {

@@ -5,6 +5,7 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
 #include "vm/core/ErrorClass.h"
+#include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore {
@@ -13,6 +14,14 @@ namespace {
 
 // The first probe steps 8 pairs (16 words), each further probe one pair more.
 constexpr uint32_t kFirstStepWords = 16;
+
+// The word index a key's probe starts from, before masking to the table. A String key starts from
+// its text's hash, so that a table's slots, and with them its enumeration order, are the same in
+// every run; other keys (integers, identity-compared objects) from their own bits.
+[[nodiscard]] uint32_t probeStart(Atom key) {
+    if (isStringAtom(key)) return static_cast<const String*>(atomPointer(key))->tableHash() << 1;
+    return static_cast<uint32_t>(key >> 2);
+}
 
 [[nodiscard]] uint32_t log2Of(uint32_t powerOfTwo) {
     return static_cast<uint32_t>(__builtin_ctz(powerOfTwo));
@@ -77,8 +86,8 @@ uint32_t AtomTable::findSlot(const Atom* atoms, uint32_t atomWordCount, Atom key
     const Atom mask = keyMask();
     const Atom wanted = key & mask;
     const uint32_t evenMask = (atomWordCount - 1) & ~uint32_t{1};
-    // 1. Start at the key's own bits: an even word index.
-    uint32_t slot = static_cast<uint32_t>(key >> 2) & evenMask;
+    // 1. Start at an even word index that follows from the key (without its mark).
+    uint32_t slot = probeStart(wanted) & evenMask;
     uint32_t step = kFirstStepWords;
     // 2. Stop at an empty slot or at the key; deleted entries are passed over.
     for (;;) {

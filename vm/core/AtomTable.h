@@ -19,8 +19,10 @@ class ErrorClass;
 // pair array; keys and values are stored through the Atom write barrier, so the table holds a
 // counted reference on every String, Namespace and object in it.
 //
-// Hashing uses the key's own bits (keys are interned Strings, integer Atoms or, in Atom maps, any
-// identity-compared Atom). Probing starts at pair (key >> 3) mod pairs and steps 8, 9, 10, ...
+// Keys are interned Strings, integer Atoms or, in Atom maps, any identity-compared Atom, and are
+// compared by identity. A String key's probe starts at its text's hash (String::tableHash), so the
+// slots and the enumeration order do not change from run to run as addresses do; other keys start
+// at pair (key >> 3) mod pairs. Probing steps 8, 9, 10, ...
 // pairs, which visits every pair of a power-of-two table. A removal leaves a deleted entry (key and
 // value `undefined`) that probes pass over; new keys only ever go into empty slots, and deleted
 // entries are purged by the next growth, which then rehashes at the same capacity.

@@ -13,8 +13,8 @@ namespace {
 
 constexpr uint64_t hiddenBit = uint64_t{1} << 52;
 
-// The generator's numbers stay far below the big-integer capacity: at most about 1100 bits for
-// the largest double times 10^21, or for the smallest subnormal's scale times 10^340.
+// The generator's numbers stay far below the big-integer capacity: at most about 1100 bits for the
+// largest double, or for the smallest subnormal's scale times 10^324.
 // Whether the exact decimal expansion of value can be as short as 18 significant digits, which a tie
 // between two shortest candidates needs. With value = f * 2^e, f odd: for e < 0 the expansion has
 // the digits of f * 5^-e, at least 0.699 * -e of them; for e >= 0 an integer of about 0.301 * e
@@ -29,10 +29,10 @@ bool mayBeTie(double value) {
 
 }  // namespace
 
-DigitGenerator::DigitGenerator(double value, bool fixed, int32_t count) {
-    assert(std::isfinite(value) && value >= 0 && count >= 0);
-    if (!fixed && value >= std::numeric_limits<double>::min() && takeLibraryDigits(value)) return;
-    startExact(value, fixed, count);
+DigitGenerator::DigitGenerator(double value) {
+    assert(std::isfinite(value) && value >= 0);
+    if (value >= std::numeric_limits<double>::min() && takeLibraryDigits(value)) return;
+    startExact(value);
 }
 
 bool DigitGenerator::takeLibraryDigits(double value) {
@@ -60,14 +60,14 @@ bool DigitGenerator::takeLibraryDigits(double value) {
     return true;
 }
 
-void DigitGenerator::startExact(double value, bool fixed, int32_t count) {
+void DigitGenerator::startExact(double value) {
     // Split the value: v = m * 2^E with 0.5 <= m < 1, f = m * 2^53, e = E - 53. frexp normalises
     // subnormals too, so they also get a full 53-bit f.
     int exponent = 0;
     double fraction = std::frexp(value, &exponent);
     uint64_t f = static_cast<uint64_t>(std::ldexp(fraction, 53));
     int32_t e = exponent - 53;
-    lowOk_ = highOk_ = fixed || (f & 1) == 0;
+    lowOk_ = highOk_ = (f & 1) == 0;
     int32_t p = f == 0 ? 1 : static_cast<int32_t>(std::bit_width(f));
 
     // Start values: v = r / s, and the neighbours lie at r +- margin over s. A power of two has a
@@ -88,12 +88,6 @@ void DigitGenerator::startExact(double value, bool fixed, int32_t count) {
         mustFit(mPlus_.shiftLeft(boundary ? e + 1 : e));
         mMinus_.setFromUInt64(1);
         mustFit(mMinus_.shiftLeft(e));
-    }
-
-    // Fixed form: scale the value but not the margins, so that generation runs on for count more digits.
-    if (fixed) {
-        mustFit(r_.multiplyByPowerOfTen(count));
-        mustFit(s_.multiplyByPowerOfTen(count));
     }
 
     // Estimate the point position from the binary exponent; it is exact or one too low.

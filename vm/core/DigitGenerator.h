@@ -7,21 +7,19 @@
 namespace vexcore {
 
 // Produces the decimal digits of a finite double v >= 0 one at a time, exactly, from big integers:
-// v = 0.d1 d2 d3 ... * 10^pointPosition(). In free form (fixed = false) it stops at the shortest
-// digit string that still identifies v among its neighbours, rounding the last digit to nearest.
-// In fixed form (the fixed, precision and exponential layouts) the margins are 10^count times
-// narrower, so it runs on for about count more digits before it stops.
+// v = 0.d1 d2 d3 ... * 10^pointPosition(). It stops at the shortest digit string that still
+// identifies v among its neighbours, rounding the last digit to nearest.
 //
 // The state lives in the object itself (about 2 KB of big integers), so a conversion keeps it on
 // the stack and allocates nothing.
 //
-// Free form for normal doubles first asks the standard library for the shortest round-trip digits,
+// For normal doubles it first asks the standard library for the shortest round-trip digits,
 // which are the same digits except where two candidates lie exactly as near: there this generator
 // rounds up and the library to even, so those values (and subnormals, which this generator treats
 // as if they had a full 53-bit mantissa) take the big-integer path.
 class DigitGenerator {
 public:
-    DigitGenerator(double value, bool fixed, int32_t count);
+    explicit DigitGenerator(double value);
 
     // The decimal point position k.
     [[nodiscard]] int32_t pointPosition() const { return k_; }
@@ -32,7 +30,7 @@ public:
 private:
     // Fills the library's digits; false when the value must take the big-integer path.
     [[nodiscard]] bool takeLibraryDigits(double value);
-    void startExact(double value, bool fixed, int32_t count);
+    void startExact(double value);
     void multiplyRemainderAndMargins(int32_t powerOfTen);
 
     int32_t k_;  // decimal point position

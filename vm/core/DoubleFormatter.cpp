@@ -6,156 +6,61 @@
 
 namespace vexcore {
 
-DoubleFormatter::DoubleFormatter(DoubleToTextMode mode, int32_t count, double value,
-                                 NumberConversionSwitches switches)
-    : mode_(mode),
-      count_(count),
-      value_(value),
-      switches_(switches),
-      negative_(value < 0),
-      generator_(std::fabs(value), mode != DoubleToTextMode::shortest, count),
-      k_(generator_.pointPosition()),
-      n_(k_ - 1),
-      limit_(count) {
+DoubleFormatter::DoubleFormatter(double value)
+    : value_(value), negative_(value < 0), generator_(std::fabs(value)), k_(generator_.pointPosition()), n_(k_ - 1) {
     buffer_[signIndex] = '-';
     buffer_[carryIndex] = '0';
 }
 
 NumericUtil::DoubleText DoubleFormatter::format() {
-    chooseLayout();
-    bool rounds = mode_ == DoubleToTextMode::fixed || mode_ == DoubleToTextMode::precision;
-    switch (layout_) {
-    case Layout::exponential: writeExponential(); break;
-    case Layout::small: writeSmall(); break;
-    case Layout::positional: writePositional(); break;
-    case Layout::smallFixed: rounds = writeSmallFixed(); break;
+    // Exponential from 10^21 up, positional down to 10^-6 and for the very small values, whose
+    // positional digits print with the exponent; 0.000ddd in between.
+    if (k_ > 21) {
+        writeExponential();
+    } else if (k_ >= 1 || k_ < -5) {
+        writePositional();
+    } else {
+        writeSmall();
     }
-    // Modes fixed and precision round at the last written digit; the others cut the digits off.
-    if (rounds && generator_.nextDigit() >= 5) roundLastDigit();
     if (n_ != 0) writeExponent();
     return finish();
 }
 
-void DoubleFormatter::chooseLayout() {
-    switch (mode_) {
-    case DoubleToTextMode::exponential:
-        limit_ = count_ + 1;
-        layout_ = Layout::exponential;
-        break;
-    case DoubleToTextMode::precision:
-        limit_ = count_;
-        layout_ = k_ < 1 ? Layout::small : k_ > count_ ? Layout::exponential : Layout::positional;
-        break;
-    case DoubleToTextMode::fixed:
-        limit_ = k_ > 0 ? count_ + 1 : count_;
-        layout_ = k_ < 1 ? Layout::smallFixed : Layout::positional;
-        break;
-    case DoubleToTextMode::shortest:
-        limit_ = count_;
-        layout_ = k_ > 21 ? Layout::exponential : (k_ >= 1 || k_ < -5) ? Layout::positional : Layout::small;
-        break;
-    }
-}
-
-// d.ddd: C holds the first digit; shortest mode shows at most count digits, cut off.
+// d.ddd: C holds the first digit, then every digit of the shortest text.
 void DoubleFormatter::writeExponential() {
-    int32_t first = generator_.nextDigit();
-    buffer_[carryIndex] = static_cast<char>('0' + (first < 0 ? 0 : first));
-    if (mode_ == DoubleToTextMode::shortest) {
-        if (generator_.finished()) return;
-        put('.');
-        for (int32_t written = 0; written < limit_ - 1 && !generator_.finished(); ++written) {
-            put(static_cast<char>('0' + generator_.nextDigit()));
-        }
-        return;
-    }
-    if (limit_ >= 2) {
-        put('.');
-        for (int32_t i = 0; i < limit_ - 1; ++i) put(digitOrZero());
-    }
+    buffer_[carryIndex] = static_cast<char>('0' + generator_.nextDigit());
+    if (generator_.finished()) return;
+    put('.');
+    writeRemainingDigits();
 }
 
 // 0.000ddd for values below 1 that are not too small.
 void DoubleFormatter::writeSmall() {
     put('0');
     put('.');
-    if (value_ != 0 && k_ <= -1) {
-        for (int32_t i = 0; i < -k_; ++i) put('0');
-    }
-    if (mode_ == DoubleToTextMode::shortest) {
-        while (!generator_.finished()) put(static_cast<char>('0' + generator_.nextDigit()));
-    } else {
-        for (int32_t i = 0; i < limit_; ++i) put(digitOrZero());
-    }
+    for (int32_t i = 0; i < -k_; ++i) put('0');
+    writeRemainingDigits();
     n_ = 0;
 }
 
-// ddd.ddd: the integer digits, then the fraction the mode asks for.
+// ddd.ddd: the integer digits (zeros once the digits run out), then the fraction's.
 void DoubleFormatter::writePositional() {
-    int32_t first = generator_.nextDigit();
-    if (first >= 1) put(static_cast<char>('0' + first));
-    int32_t integerDigitsAfterFirst = 0;
+    put(static_cast<char>('0' + generator_.nextDigit()));
     if (n_ >= 1) {
-        for (int32_t i = 0; i < n_; ++i) put(digitOrZero());
-        integerDigitsAfterFirst = n_;
+        for (int32_t i = 0; i < n_; ++i) {
+            const int32_t digit = generator_.nextDigit();
+            put(static_cast<char>('0' + (digit < 0 ? 0 : digit)));
+        }
         n_ = 0;
     }
-    if (mode_ == DoubleToTextMode::shortest) {
-        // Very small values keep n = k - 1 and print it as the exponent.
-        if (generator_.finished()) return;
-        put('.');
-        while (!generator_.finished()) put(static_cast<char>('0' + generator_.nextDigit()));
-        return;
-    }
-    int32_t written = mode_ == DoubleToTextMode::fixed ? 0 : integerDigitsAfterFirst;
-    limit_ -= 1;
-    if (written < limit_) {
-        put('.');
-        for (int32_t i = 0; i < limit_ - written; ++i) put(digitOrZero());
-    }
-}
-
-// 0.000ddd for toFixed of values below 1. The zeros depend on the small-values switch.
-bool DoubleFormatter::writeSmallFixed() {
-    put('0');
+    // Very small values keep n = k - 1 and print it as the exponent.
+    if (generator_.finished()) return;
     put('.');
-    if (!switches_.toFixedSmallValues) {
-        // One zero per missing leading place, but no more than the count allows.
-        while (k_ < 0) {
-            limit_ -= 1;
-            if (limit_ < 0) break;
-            put('0');
-            k_ += 1;
-        }
-    } else if (k_ < 0 && limit_ >= 1) {
-        do {
-            put('0');
-            limit_ -= 1;
-            if (k_ > -2) break;
-            k_ += 1;
-        } while (limit_ > 0);
-    }
-    for (int32_t i = 0; i < limit_; ++i) put(digitOrZero());
-    n_ = 0;
-    // With the switch, zeros that filled the whole count end the text unrounded.
-    return !(switches_.toFixedSmallValues && limit_ == 0);
+    writeRemainingDigits();
 }
 
-// Adds one at the last written digit, carrying through nines towards C.
-void DoubleFormatter::roundLastDigit() {
-    for (int32_t i = length_ - 1; i >= carryIndex; --i) {
-        if (buffer_[i] == '.') continue;
-        if (buffer_[i] != '9') {
-            ++buffer_[i];
-            return;
-        }
-        buffer_[i] = '0';
-    }
-    // The carry left C. Only the exponential layout keeps a digit in C: its mantissa is now all
-    // zeros, so it becomes 1.000 with the exponent one higher.
-    assert(layout_ == Layout::exponential);
-    buffer_[carryIndex] = '1';
-    n_ += 1;
+void DoubleFormatter::writeRemainingDigits() {
+    while (!generator_.finished()) put(static_cast<char>('0' + generator_.nextDigit()));
 }
 
 void DoubleFormatter::writeExponent() {
@@ -178,29 +83,18 @@ void DoubleFormatter::writeExponent() {
 
 NumericUtil::DoubleText DoubleFormatter::finish() {
     int32_t start = carryIndex;
-    int32_t end = length_;
-    // Drop C unless a carry reached it or it stands before the point.
+    // Drop C unless it holds the exponential layout's first digit or stands before the point.
     bool pointFollows = carryIndex + 1 < length_ && buffer_[carryIndex + 1] == '.';
     if (buffer_[carryIndex] == '0' && !pointFollows) start = carryIndex + 1;
     if (negative_) buffer_[--start] = '-';
-    std::string_view text(buffer_ + start, static_cast<size_t>(end - start));
-    if (switches_.toFixedSmallValues && mode_ == DoubleToTextMode::fixed && count_ == 0 && wrotePoint_) {
-        text = text.substr(0, text.rfind('.'));
-    }
-    return NumericUtil::DoubleText(text);
+    return NumericUtil::DoubleText(std::string_view(buffer_ + start, static_cast<size_t>(length_ - start)));
 }
 
 void DoubleFormatter::put(char c) {
-    // The layouts never exceed the buffer for the counts callers allow; see NumericUtil::DoubleText.
+    // The layouts never exceed the buffer; see NumericUtil::DoubleText.
     assert(length_ < static_cast<int32_t>(NumericUtil::DoubleText::capacity));
     if (length_ >= static_cast<int32_t>(NumericUtil::DoubleText::capacity)) return;
-    if (c == '.') wrotePoint_ = true;
     buffer_[length_++] = c;
-}
-
-char DoubleFormatter::digitOrZero() {
-    int32_t digit = generator_.nextDigit();
-    return static_cast<char>('0' + (digit < 0 ? 0 : digit));
 }
 
 }  // namespace vexcore

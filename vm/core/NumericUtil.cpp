@@ -9,6 +9,7 @@
 #include "vm/core/BigInteger.h"
 #include "vm/core/DecimalDigits.h"
 #include "vm/core/DoubleFormatter.h"
+#include "vm/core/DecimalNotation.h"
 #include "vm/core/NumberTextReader.h"
 #include "vm/core/String.h"
 
@@ -49,8 +50,7 @@ NumericUtil::DoubleText zeroText(DoubleToTextMode mode, int32_t count) {
 
 }  // namespace
 
-NumericUtil::DoubleText NumericUtil::doubleToText(DoubleToTextMode mode, int32_t count, double value,
-                                                  NumberConversionSwitches switches) {
+NumericUtil::DoubleText NumericUtil::doubleToText(DoubleToTextMode mode, int32_t count, double value) {
     // Callers check the count and raise the range error; a count outside the range is clamped so
     // that no text can outgrow its buffer.
     int32_t lowest = mode == DoubleToTextMode::fixed || mode == DoubleToTextMode::exponential ? 0 : 1;
@@ -63,10 +63,13 @@ NumericUtil::DoubleText NumericUtil::doubleToText(DoubleToTextMode mode, int32_t
         IntegerText text = int32ToText(static_cast<int32_t>(value), false);
         return DoubleText(text.view());
     }
-    if (value == 0 && (mode == DoubleToTextMode::precision || mode == DoubleToTextMode::exponential)) {
-        return zeroText(mode, count);
+    switch (mode) {
+    case DoubleToTextMode::shortest: return DoubleFormatter(value).format();
+    case DoubleToTextMode::fixed: return fixedNotation(value, count);
+    case DoubleToTextMode::precision: return value == 0 ? zeroText(mode, count) : precisionNotation(value, count);
+    case DoubleToTextMode::exponential: return value == 0 ? zeroText(mode, count) : exponentialNotation(value, count);
     }
-    return DoubleFormatter(mode, count, value, switches).format();
+    return DoubleText();
 }
 
 std::optional<NumericUtil::RadixText> NumericUtil::doubleToRadixText(int32_t radix, double value) {
@@ -229,9 +232,8 @@ uint32_t NumericUtil::roundUpPowerOfTwo(int32_t value) {
 
 // ---- String-level conversions -------------------------------------------------------------------
 
-String* NumericUtil::doubleToString(StringContext* core, DoubleToTextMode mode, int32_t count, double value,
-                                    NumberConversionSwitches switches) {
-    return latin1String(core, doubleToText(mode, count, value, switches));
+String* NumericUtil::doubleToString(StringContext* core, DoubleToTextMode mode, int32_t count, double value) {
+    return latin1String(core, doubleToText(mode, count, value));
 }
 
 String* NumericUtil::doubleToRadixString(StringContext* core, int32_t radix, double value) {

@@ -24,15 +24,12 @@ enum class DoubleToTextMode : int32_t {
 // compatibility word by the String-level callers.
 struct NumberConversionSwitches {
     static constexpr uint32_t numberParseBoundedBit = 1u << 4;
-    static constexpr uint32_t toFixedSmallValuesBit = 1u << 5;
 
     // Loose parsing reads the digits only up to the end of the number (not up to the end of the text).
     bool numberParseBounded = false;
-    // toFixed of values below 1: zeros without rounding once they fill the count, no trailing '.'.
-    bool toFixedSmallValues = false;
 
     [[nodiscard]] static constexpr NumberConversionSwitches fromCompatibilityWord(uint32_t word) {
-        return {(word & numberParseBoundedBit) != 0, (word & toFixedSmallValuesBit) != 0};
+        return {(word & numberParseBoundedBit) != 0};
     }
 };
 
@@ -51,10 +48,9 @@ public:
     // '-' and the 64 binary digits of the most negative 64-bit value.
     using IntegerText = NumberText<65>;
 
-    // count: 15 for mode shortest (at most 1..21), 0..20 for fixed and exponential, 1..21 for
+    // count: unused by mode shortest (callers pass 15), 0..20 for fixed and exponential, 1..21 for
     // precision. The callers check the range and raise the range error.
-    [[nodiscard]] static DoubleText doubleToText(DoubleToTextMode mode, int32_t count, double value,
-                                                 NumberConversionSwitches switches = {});
+    [[nodiscard]] static DoubleText doubleToText(DoubleToTextMode mode, int32_t count, double value);
     // The integer part of a finite value in radix 2..36; nullopt for any other radix.
     [[nodiscard]] static std::optional<RadixText> doubleToRadixText(int32_t radix, double value);
     // Writes the digits of value backwards from the end of buffer, followed by a zero; returns the
@@ -68,7 +64,7 @@ public:
 
     // The same conversions as 8-bit strings of a core (shared strings where the text is one unit).
     [[nodiscard]] static String* doubleToString(StringContext* core, DoubleToTextMode mode, int32_t count,
-                                                double value, NumberConversionSwitches switches = {});
+                                                double value);
     // Null for a radix outside 2..36.
     [[nodiscard]] static String* doubleToRadixString(StringContext* core, int32_t radix, double value);
     [[nodiscard]] static String* intToString(StringContext* core, int32_t value, bool isUnsigned);

@@ -205,6 +205,13 @@ public:
     [[nodiscard]] static int32_t hashUTF16(const char16_t* units, int32_t count);
     // The hash of the value's decimal text.
     [[nodiscard]] static int32_t hashUInt(uint32_t value);
+    // A well-mixed hash of the units for the property tables, never 0: their slots follow from it,
+    // so their enumeration order is the same in every run (a string's address is not). Worked out
+    // on first use and kept with the string.
+    [[nodiscard]] uint32_t tableHash() const {
+        if (tableHash_ == 0) [[unlikely]] tableHash_ = mixedHashCode();
+        return tableHash_;
+    }
 
     // ---- Conversion -----------------------------------------------------------------------------
 
@@ -257,8 +264,11 @@ private:
     void releaseMaster();
     // Stores a cached numeric reading in the master field when this string may hold one.
     void cacheValue(uint32_t value, uint32_t cachedBit) const;
+    [[nodiscard]] uint32_t mixedHashCode() const;
     friend class StringContext;
 
+    // tableHash() once worked out, else 0. First, so that it takes the padding after the count word.
+    mutable uint32_t tableHash_ = 0;
     // Dynamic and static: the text's address. Dependent: the byte offset inside the master's buffer.
     pelgc::GCWordMember buffer_;
     // Dependent: the master. Others: null, or the cached numeric reading (flags 7 and 8).
@@ -302,6 +312,7 @@ inline void String::appendedInPlace(int32_t count) {
     String* owner = bufferOwner();
     owner->setSpareUnits(owner->spareUnits() - count);
     length_ += count;
+    tableHash_ = 0;
     // The readings cached on the shorter text no longer hold.
     flags_ &= ~(k7BitBit | kNotIntegerBit | kNotIndexBit | kCachedIntegerBit | kCachedIndexBit);
     if (!isDependent()) masterOrValue_.cachedValue = 0;

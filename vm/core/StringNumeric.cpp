@@ -22,7 +22,7 @@ bool readDecimal(const String* string, uint64_t& value) {
 
 constexpr uint32_t kLargestIndex = 4294967294u;
 
-uint64_t integerAtom(uint32_t value) { return (uint64_t{value} << 3) | String::kIntegerAtomTag; }
+uint64_t smallIntegerAtom(uint32_t value) { return (uint64_t{value} << 3) | String::kIntegerAtomTag; }
 
 }  // namespace
 
@@ -52,14 +52,14 @@ bool String::parseIndex(uint32_t& value) const {
 
 uint64_t String::getIntAtom() const {
     if (flags_ & kNotIntegerBit) return 0;
-    if (flags_ & kCachedIntegerBit) return integerAtom(static_cast<uint32_t>(masterOrValue_.cachedValue));
+    if (flags_ & kCachedIntegerBit) return smallIntegerAtom(static_cast<uint32_t>(masterOrValue_.cachedValue));
     uint64_t parsed = 0;
     if (!readDecimal(this, parsed) || parsed >= kSmallIntegerLimit) {
         flags_ |= kNotIntegerBit;
         return 0;
     }
     cacheValue(static_cast<uint32_t>(parsed), kCachedIntegerBit);
-    return integerAtom(static_cast<uint32_t>(parsed));
+    return smallIntegerAtom(static_cast<uint32_t>(parsed));
 }
 
 double String::toNumber() const {

@@ -192,6 +192,18 @@ int32_t String::hashCode() const {
     return withUnits(this, [&](const auto* units) { return hashUnits(units, length_); });
 }
 
+uint32_t String::mixedHashCode() const {
+    // The units' hash spread over every bit (the finaliser of a well-known 32-bit mix), since tables
+    // take its low bits and hashCode() leaves them to the last units alone.
+    auto hash = static_cast<uint32_t>(hashCode());
+    hash ^= hash >> 16;
+    hash *= 0x85EBCA6Bu;
+    hash ^= hash >> 13;
+    hash *= 0xC2B2AE35u;
+    hash ^= hash >> 16;
+    return hash != 0 ? hash : 1;
+}
+
 int32_t String::hashLatin1(const uint8_t* units, int32_t count) { return hashUnits(units, count); }
 
 int32_t String::hashUTF16(const char16_t* units, int32_t count) { return hashUnits(units, count); }

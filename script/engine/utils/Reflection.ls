@@ -4,16 +4,16 @@ package lumio.utils {
   public function getQualifiedClassName(value:*):String { return vexcore.getQualifiedClassName(value); }
   public function getQualifiedSuperclassName(value:*):String { return vexcore.getQualifiedSuperclassName(value); }
 
+  // The definition a qualified name ("a.b.C", "a.b::C", "Vector.<a.b::C>") gives in the running code's
+  // domain: ReferenceError 1065 when there is none.
+  public native function getDefinitionByName(name:String):Object;
+
   public function describeType(value:*):XML {
     var description:XML = vexcore.describeType(value, vexcore.LUMIO10_FLAGS);
     var alias:String = getAliasName(value);
     if (alias != null) description.@alias = alias;
     return description;
   }
-
-  // The definition (class, function, namespace or variable value) of that qualified name in the
-  // calling code's domain: "lumio.desktop::NativeApplication" or "lumio.desktop.NativeApplication".
-  public native function getDefinitionByName(name:String):Object;
 
   // The alias the value's class is registered under (a class answers for its instances), or null.
   public native function getAliasName(value:*):String;

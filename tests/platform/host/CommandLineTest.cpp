@@ -11,13 +11,14 @@ namespace {
 CommandLineResult parse(std::vector<std::string_view> words) { return parseCommandLine(words); }
 
 TEST(CommandLineTest, EveryOptionReachesItsField) {
-    auto result = parse({"--headless", "--interpret", "--frames", "12", "--size", "640x480", "--render", "direct",
+    auto result = parse({"--headless", "--interpret", "--sampler", "--frames", "12", "--size", "640x480", "--render", "direct",
                          "--input", "in.txt", "--png", "shots", "--png-every", "3", "--wav", "out.wav", "dir/m.lmv",
                          "--", "a", "--frames", "b"});
     ASSERT_TRUE(result.options) << result.error;
     const LaunchOptions& o = *result.options;
     EXPECT_TRUE(o.headless);
     EXPECT_TRUE(o.interpret);
+    EXPECT_TRUE(o.sampler);
     EXPECT_EQ(o.frames, 12);
     EXPECT_EQ(o.size, (ScreenSize{640, 480}));
     EXPECT_EQ(o.render, RenderChoice::Direct);

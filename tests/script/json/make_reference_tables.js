@@ -147,15 +147,12 @@ const DEVIATIONS = [
   'leading zeros are accepted by the engine\'s number syntax (007 reads as 7)',
 ];
 
-// Numbers are written with the engine's number-to-text conversion, which shows at most 15 significant
-// digits (cut, not rounded) in exponent form and every digit of the smallest subnormal: Node's texts of
-// such numbers are replaced by the engine's.
+// Numbers are written with the engine's number-to-text conversion, which shows every digit of the
+// smallest subnormal: Node's text of it is replaced by the engine's.
 const ENGINE_NUMBER_TEXTS = [
-  ['1.2345678901234568e+29', '1.23456789012345e+29'],
-  ['1.7976931348623157e+308', '1.79769313486231e+308'],
   ['5e-324', '4.9406564584124654e-324'],
 ];
-DEVIATIONS.push('numbers in exponent form show at most 15 significant digits (cut), the smallest subnormal all its digits');
+DEVIATIONS.push('the smallest subnormal shows all its digits');
 
 function withEngineNumbers(text) {
   for (const [node, engine] of ENGINE_NUMBER_TEXTS) text = text.split(node).join(engine);

@@ -2,7 +2,7 @@
 // JSON texts in the accept (y_) / reject (n_) / implementation-defined (i_) style; the
 // expected lines are Node.js's verdicts and its JSON.stringify of each parsed value, except:
 //   leading zeros are accepted by the engine's number syntax (007 reads as 7).
-//   numbers in exponent form show at most 15 significant digits (cut), the smallest subnormal all its digits.
+//   the smallest subnormal shows all its digits.
 var cases:Array = [
   ["y_array_empty", "[]", "json"],
   ["y_array_nested", "[[[]],[[],[]]]", "json"],

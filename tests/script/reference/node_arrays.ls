@@ -20,6 +20,7 @@ trace("[\"\", \"\\ud83d\\ude00\", true, \"\\ud83d\\ude00\", (-1), \"9\", \"a\", 
 trace("[\"\\u00c9\"].sort().join(\"|\") =", ["\u00c9"].sort().join("|"));
 trace("[1e-7, null, 1, Infinity, 1e+21, 1e+21, 1e+21, 1e-7, \"9\", undefined].sort().join(\"|\") =", [1e-7, null, 1, Infinity, 1e+21, 1e+21, 1e+21, 1e-7, "9", undefined].sort().join("|"));
 trace("[\"10\", \"a b\", \"\\ud83d\\ude00\", undefined, \"\\u4e2d\", undefined, \"\\u00e9\", 10].sort().join(\"|\") =", ["10", "a b", "\ud83d\ude00", undefined, "\u4e2d", undefined, "\u00e9", 10].sort().join("|"));
+trace("[100, true, (-2.5), 1e+21, 1, (-2.5), undefined, \"\\u00e9\", 100, \"a\"].sort().join(\"|\") =", [100, true, (-2.5), 1e+21, 1, (-2.5), undefined, "\u00e9", 100, "a"].sort().join("|"));
 trace("[true, \"ab\", \"a b\", \"\\ud83d\\ude00\", \"\\u4e2d\", \"b\", \"\\u00e9\", null, (-Infinity)].sort().join(\"|\") =", [true, "ab", "a b", "\ud83d\ude00", "\u4e2d", "b", "\u00e9", null, (-Infinity)].sort().join("|"));
 trace("[Infinity, 10, (-2.5), 9, \"ab\"].sort().join(\"|\") =", [Infinity, 10, (-2.5), 9, "ab"].sort().join("|"));
 trace("[undefined, NaN, (-Infinity), 1e-7, \"9\"].sort().join(\"|\") =", [undefined, NaN, (-Infinity), 1e-7, "9"].sort().join("|"));

@@ -43,6 +43,16 @@ for (const v of samples) numbers.push(`String(${literal(v)})`);
 for (const v of [0, 1, -1, 1.5, 1.005, 2.5, 1e-10, 123.456, 0.1, 1e20, 9.995, -1.5e-7]) {
   for (const digits of [0, 1, 2, 3, 10, 20]) numbers.push(`${receiver(v)}.toFixed(${digits})`);
 }
+// toFixed where the exact binary value decides the rounding, and below 1 where the first digit lies
+// past the count.
+for (const v of [0.9, 0.05, 0.5, -0.5, 0.45, 0.35, 0.15, 0.25, 8.345, 1.45, 0.006, 0.0049, -0.0049, 999.9999, 5e-21]) {
+  for (const digits of [0, 1, 2, 20]) numbers.push(`${receiver(v)}.toFixed(${digits})`);
+}
+// Large and small values read back from their text, as JSON.parse of JSON.stringify does.
+for (const v of [1e21, 1.2345678901234567e25, 9.007199254740993e21, 2 ** 70, 1.7976931348623157e308, 1e300 * 1.1,
+                 123456789012345678e30, 4.35e-310, 1.2345678901234567e-300, 1 / 3 * 1e-200]) {
+  numbers.push(`Number(String(${literal(v)})) == ${literal(v)}`, `JSON.parse(JSON.stringify([${literal(v)}]))[0] == ${literal(v)}`);
+}
 for (const v of [1, 0.1, 123.456, 1 / 3, 1e-7, 1e21, 99.99, -0.000123456, 5e-324, 1.7976931348623157e308]) {
   for (const precision of [1, 2, 6, 15, 17, 20, 21]) numbers.push(`${receiver(v)}.toPrecision(${precision})`);
 }
@@ -151,11 +161,9 @@ arrays.push('[1, 2].concat(3, [4, [5]], []).join("|")', '[1, 2, 3].reverse().joi
             '(function() { var s = 0; [1, 2, 3].forEach(function(x) { s += x; }); return s; })()');
 
 // Where the script language differs from JavaScript on purpose, so that the expression is left out:
-// - the text of a number in exponential form shows at most 15 significant digits, cut off, and a
-//   subnormal number prints with 17;
-// - toExponential cuts its digits instead of rounding them and writes no exponent 0;
-// - toPrecision keeps the positional form for values below 1 and when rounding carries into a
-//   new digit;
+// - a subnormal number prints with 17 significant digits;
+// - toExponential writes no exponent 0;
+// - toPrecision keeps the positional form for values below 1e-6;
 // - Math.round adds 0.5 and rounds down, so -0 and values from -0.5 to 0 give +0, and the sum may
 //   round first (0.49999999999999994, odd integers above 2^52);
 // - the shortest text of an exact tie rounds up (1000000000000000.25 prints as ...0.3);
@@ -169,25 +177,15 @@ const differsOnPurpose = new Set([
   'Math.pow(0.5, -0.5)', `String(${1e15 + 0.3})`, '"".split("").length', '[0, 1, 2, 3, 4, 2, 0].lastIndexOf(0, -99)',
 ]);
 const roundedUp = ['-0', '-1e-300', '-0.5', '0.49999999999999994', '-0.49999999999999994', '9007199254740991'];
-function significantDigits(text) { return text.replace(/^-/, '').replace(/e.*$/, '').replace('.', '').replace(/^0+/, '').length; }
 function differs(expression, text) {
   if (differsOnPurpose.has(expression)) return true;
-  if (/e[-+]/.test(text) && !/to(Exponential|Precision)/.test(expression) && significantDigits(text) > 15) return true;
   const value = Number(text);
   if (value !== 0 && Math.abs(value) < 2.2250738585072014e-308) return true;
   if (/e-3(0[89]|1\d|2\d)$/.test(text)) return true;
   if (/^".*"\.lastIndexOf\(.*, -\d+\)$/.test(expression)) return true;
-  let m = /^\((.*)\)\.toExponential\((\d+)\)$/.exec(expression);
-  if (m) {
-    if (/e\+0$/.test(text)) return true;
-    const [mantissa, exponent] = Number(m[1]).toExponential(100).split('e');
-    const point = mantissa.indexOf('.');
-    const cut = Number(m[2]) === 0 ? mantissa.slice(0, point) : mantissa.slice(0, point + 1 + Number(m[2]));
-    return `${cut}e${exponent}` !== text;
-  }
-  m = /^\((.*)\)\.toPrecision\((\d+)\)$/.exec(expression);
-  if (m) return Math.abs(Number(m[1])) < 1 || (/e/.test(text) && Math.abs(Number(m[1])) < Math.pow(10, Number(m[2])));
-  m = /Math\.round\((.*)\)$/.exec(expression);
+  if (/\.toExponential\(\d+\)$/.test(expression)) return /e\+0$/.test(text);
+  if (/\.toPrecision\(\d+\)$/.test(expression)) return /e-/.test(text);
+  const m = /Math\.round\((.*)\)$/.exec(expression);
   return m !== null && roundedUp.includes(m[1]);
 }
 

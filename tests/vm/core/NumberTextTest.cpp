@@ -8,23 +8,18 @@
 #include "vm/core/NumericUtil.h"
 
 using vexcore::DoubleToTextMode;
-using vexcore::NumberConversionSwitches;
 using vexcore::NumericUtil;
 
 namespace {
 
 constexpr double smallestSubnormal = 4.9406564584124654e-324;
 constexpr double largest = std::numeric_limits<double>::max();
-constexpr NumberConversionSwitches smallValuesSwitch{.toFixedSmallValues = true};
-
-std::string text(DoubleToTextMode mode, int count, double value, NumberConversionSwitches switches = {}) {
-    return std::string(NumericUtil::doubleToText(mode, count, value, switches).view());
+std::string text(DoubleToTextMode mode, int count, double value) {
+    return std::string(NumericUtil::doubleToText(mode, count, value).view());
 }
 
 std::string shortest(double value) { return text(DoubleToTextMode::shortest, 15, value); }
-std::string fixed(double value, int count, NumberConversionSwitches switches = {}) {
-    return text(DoubleToTextMode::fixed, count, value, switches);
-}
+std::string fixed(double value, int count) { return text(DoubleToTextMode::fixed, count, value); }
 std::string precision(double value, int count) { return text(DoubleToTextMode::precision, count, value); }
 std::string exponential(double value, int count) { return text(DoubleToTextMode::exponential, count, value); }
 
@@ -49,10 +44,11 @@ TEST(NumberTextTest, ShortestLayouts) {
     EXPECT_EQ(shortest(2147483647.0), "2147483647");
     // Subnormals get the digits of a full 53-bit mantissa.
     EXPECT_EQ(shortest(smallestSubnormal), "4.9406564584124654e-324");
-    // The exponential layout shows at most 15 digits, cut, not rounded.
-    EXPECT_EQ(shortest(largest), "1.79769313486231e+308");
-    EXPECT_EQ(shortest(-largest), "-1.79769313486231e+308");
-    EXPECT_EQ(shortest(1.0000000000000002e25), "1.00000000000000e+25");
+    // The exponential layout shows every digit the value needs to read back.
+    EXPECT_EQ(shortest(largest), "1.7976931348623157e+308");
+    EXPECT_EQ(shortest(-largest), "-1.7976931348623157e+308");
+    EXPECT_EQ(shortest(1.0000000000000002e25), "1.0000000000000003e+25");  // the nearest double
+    EXPECT_EQ(shortest(1.2345678901234567e25), "1.2345678901234566e+25");
     // Two shortest candidates exactly as near: the last digit rounds up, not to even.
     EXPECT_EQ(shortest(9444887728218.3125), "9444887728218.313");
     EXPECT_EQ(shortest(641866813122999.25), "641866813122999.3");
@@ -98,48 +94,57 @@ TEST(NumberTextTest, FixedRoundsAtTheLastDigit) {
     EXPECT_EQ(longest.substr(longest.size() - 21), ".00000000000000000000");
 }
 
-// Values below 1 follow one of two rules, chosen by the small-values switch.
-TEST(NumberTextTest, FixedSmallValuesWithAndWithoutTheSwitch) {
-    struct SwitchCase {
-        double value;
-        int count;
-        const char* without;
-        const char* with;
+// The exact binary value of the double decides, a value exactly halfway rounding away from zero
+// (the texts are Node's toFixed of the same doubles).
+TEST(NumberTextTest, FixedRoundsTheExactValue) {
+    const Case cases[] = {
+        {0.9, 0, "1"},
+        {0.05, 1, "0.1"},  // 0.05000000000000000277...
+        {1.005, 2, "1.00"},  // 1.00499999999999989...
+        {0.5, 0, "1"},
+        {-0.5, 0, "-1"},
+        {-2.5, 0, "-3"},
+        {0.05, 0, "0"},
+        {0.6, 0, "1"},
+        {1e-7, 2, "0.00"},
+        {0.0123, 3, "0.012"},
+        {0, 0, "0"},
+        {0, 3, "0.000"},
+        {0.45, 1, "0.5"},  // 0.450000000000000011...
+        {0.35, 1, "0.3"},  // 0.349999999999999977...
+        {0.15, 1, "0.1"},
+        {0.25, 1, "0.3"},
+        {1.45, 1, "1.4"},
+        {8.345, 2, "8.35"},
+        {-0.0049, 2, "-0.00"},
+        {5e-324, 20, "0.00000000000000000000"},
+        {5e-20, 20, "0.00000000000000000005"},
+        {5e-21, 20, "0.00000000000000000000"},
+        {1.0000000000000002, 15, "1.000000000000000"},
+        {100000000000000065536.0, 0, "100000000000000065536"},
+        {999.9999, 3, "1000.000"},
     };
-    const SwitchCase cases[] = {
-        {0.5, 0, "1.", "0"},
-        {0.05, 0, "1.", "0"},
-        {0.6, 0, "1.", "0"},
-        {1e-7, 2, "0.01", "0.00"},
-        {0.006, 2, "0.01", "0.00"},
-        {0.0123, 3, "0.012", "0.012"},
-        {0.05, 1, "0.1", "0.0"},  // with the switch, zeros that fill the count are not rounded
-        {0, 0, "0.", "0"},
-        {0, 3, "0.000", "0.000"},
-        {-0.5, 0, "-1.", "-0"},
-    };
-    for (const SwitchCase& c : cases) {
-        EXPECT_EQ(fixed(c.value, c.count), c.without) << c.value << " " << c.count;
-        EXPECT_EQ(fixed(c.value, c.count, smallValuesSwitch), c.with) << c.value << " " << c.count;
-    }
-    // Values of 1 and more are not affected.
-    EXPECT_EQ(fixed(2.5, 0, smallValuesSwitch), "3");
-    EXPECT_EQ(fixed(1.25, 1, smallValuesSwitch), "1.3");
+    for (const Case& c : cases) EXPECT_EQ(fixed(c.value, c.count), c.expected) << c.value << " " << c.count;
 }
 
+// toPrecision and toExponential round the exact value too (the texts are Node's, apart from the
+// layouts that are ours by design: no exponent of 0, and 0.000ddd below 1 however small).
 TEST(NumberTextTest, Precision) {
     const Case cases[] = {
         {123.456, 1, "1e+2"},
         {123.456, 4, "123.5"},
-        {99.99, 3, "100.0"},  // the carry into the leading position keeps its extra digit
-        {999.5, 3, "1000"},
+        {99.99, 3, "100"},  // a carry into a new leading digit keeps count digits
+        {999.5, 3, "1.00e+3"},
         {99999, 1, "1e+5"},
-        {99999, 3, "1.00e+5"},  // a carry out of the exponential mantissa raises the exponent
+        {99999, 3, "1.00e+5"},
         {-99999, 2, "-1.0e+5"},
-        {1e-7, 3, "0.0000001000"},
+        {1e-7, 3, "0.000000100"},
         {1e21, 3, "1.00e+21"},
         {0.000123, 2, "0.00012"},
-        {0.0999999, 2, "0.100"},
+        {0.0999999, 2, "0.10"},
+        {0.5, 1, "0.5"},
+        {2.5, 1, "3"},
+        {1.005, 3, "1.00"},  // 1.00499999999999989...
         {0, 1, "0"},
         {0, 3, "0.00"},
         {-0.0, 3, "0.00"},
@@ -152,32 +157,38 @@ TEST(NumberTextTest, Precision) {
     EXPECT_EQ(longest.substr(longest.size() - 21), "494065645841246544177");
 }
 
-TEST(NumberTextTest, ExponentialCutsInsteadOfRounding) {
+TEST(NumberTextTest, Exponential) {
     const Case cases[] = {
         {1.5, 2, "1.50"},  // no exponent for an exponent of 0
-        {9.995, 5, "9.99499"},
-        {99.99, 0, "9e+1"},
-        {1e-7, 2, "9.99e-8"},
+        {9.995, 5, "9.99500"},
+        {99.99, 0, "1e+2"},
+        {1e-7, 2, "1.00e-7"},  // 9.99999999999999954...e-8
         {123456, 2, "1.23e+5"},
         {-123456, 0, "-1e+5"},
+        {2.5, 0, "3"},
+        {1.005, 2, "1.00"},
+        {0.000125, 1, "1.3e-4"},
         {0, 0, "0"},
         {0, 2, "0.00"},
-        {largest, 20, "1.79769313486231570814e+308"},
-        {smallestSubnormal, 3, "4.940e-324"},
+        {largest, 20, "1.79769313486231570815e+308"},
+        {smallestSubnormal, 3, "4.941e-324"},
     };
     for (const Case& c : cases) EXPECT_EQ(exponential(c.value, c.count), c.expected) << c.value << " " << c.count;
 }
 
-// Our shortest text agrees with the reference engine's, apart from the two documented layouts
-// (cut exponential mantissas, subnormal digits), which the table's third column already applies.
+// Our shortest text agrees with the reference engine's, apart from ties and subnormal digits, which
+// the table's third column already applies; and every text reads back as the same double.
 TEST(NumberTextTest, ShortestMatchesReferenceTable) {
     auto rows = numbertextfixtures::readShortestTable();
     ASSERT_GT(rows.size(), 5000u);
     int mismatches = 0;
     for (const auto& row : rows) {
         std::string ours = shortest(row.value);
-        if (ours != row.expectedText && ++mismatches <= 20) {
-            ADD_FAILURE() << row.hex << ": ours " << ours << ", expected " << row.expectedText;
+        const auto readBack = NumericUtil::stringToDouble(ours, true);
+        const bool same = readBack && *readBack == row.value;  // -0 reads back as 0, as its text is "0"
+        if ((ours != row.expectedText || !same) && ++mismatches <= 20) {
+            ADD_FAILURE() << row.hex << ": ours " << ours << ", expected " << row.expectedText
+                          << (same ? "" : ", does not read back");
         }
     }
     EXPECT_EQ(mismatches, 0);
@@ -185,12 +196,8 @@ TEST(NumberTextTest, ShortestMatchesReferenceTable) {
 
 // The table holds only pairs where our layouts and the reference engine's must agree; the script
 // leaves out, by design differences: toFixed at 1e21 and above (the engine switches to its
-// exponential form), below 1 with count 0 (ours keeps the point) or where the first digit lies
-// past the count (ours rounds at the first digit); toPrecision below 1e-6 (ours stays positional)
-// and where rounding carries into a new leading digit (ours keeps the extra digit);
-// toExponential where the first dropped digit is 5 or more (ours cuts); and any pair whose text
-// would change with the value's last bit (our generator stops early that close to a boundary).
-// An exponent of 0 is already removed from the engine's toExponential texts.
+// exponential form) and toPrecision of values whose rounded form lies below 1e-6 (ours stays
+// positional). An exponent of 0 is already removed from the engine's toExponential texts.
 TEST(NumberTextTest, FixedPrecisionExponentialMatchReferenceTable) {
     auto rows = numbertextfixtures::readFormatTable();
     ASSERT_GT(rows.size(), 1000u);
@@ -209,7 +216,7 @@ TEST(NumberTextTest, CountsOutsideTheRangeAreClamped) {
     EXPECT_EQ(fixed(-std::numeric_limits<double>::max(), 1000), fixed(-std::numeric_limits<double>::max(), 20));
     EXPECT_EQ(precision(smallestSubnormal, 99), precision(smallestSubnormal, 21));
     EXPECT_EQ(precision(1.5, 0), "2");
-    EXPECT_EQ(exponential(1.5, -3), "1");  // cut, not rounded
+    EXPECT_EQ(exponential(1.5, -3), "2");
 }
 
 TEST(NumberTextTest, RadixText) {

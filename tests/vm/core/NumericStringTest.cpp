@@ -20,7 +20,7 @@ TEST_F(StringTest, NumberConversionsAsStrings) {
     EXPECT_EQ(textOf(NumericUtil::doubleToString(core(), DoubleToTextMode::shortest, 15, -0.0)), "0");
     EXPECT_EQ(textOf(NumericUtil::doubleToString(core(), DoubleToTextMode::shortest, 15, NAN)), "NaN");
     EXPECT_EQ(textOf(NumericUtil::doubleToString(core(), DoubleToTextMode::fixed, 0, 2.5)), "3");
-    EXPECT_EQ(textOf(NumericUtil::doubleToString(core(), DoubleToTextMode::fixed, 2, 1e-7, {false, true})), "0.00");
+    EXPECT_EQ(textOf(NumericUtil::doubleToString(core(), DoubleToTextMode::fixed, 2, 1e-7)), "0.00");
     EXPECT_EQ(textOf(NumericUtil::doubleToRadixString(core(), 16, 255)), "ff");
     EXPECT_EQ(textOf(NumericUtil::doubleToRadixString(core(), 37, 255)), "<null>");
     EXPECT_EQ(textOf(NumericUtil::intToString(core(), -1, false)), "-1");

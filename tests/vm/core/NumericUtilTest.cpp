@@ -86,12 +86,8 @@ TEST(NumericUtilTest, RoundUpPowerOfTwo) {
 }
 
 TEST(NumericUtilTest, SwitchesFromTheCompatibilityWord) {
-    auto none = vexcore::NumberConversionSwitches::fromCompatibilityWord(0xFFFFFFCFu);
-    EXPECT_FALSE(none.numberParseBounded);
-    EXPECT_FALSE(none.toFixedSmallValues);
-    auto both = vexcore::NumberConversionSwitches::fromCompatibilityWord(0x30);
-    EXPECT_TRUE(both.numberParseBounded);
-    EXPECT_TRUE(both.toFixedSmallValues);
+    EXPECT_FALSE(vexcore::NumberConversionSwitches::fromCompatibilityWord(0xFFFFFFEFu).numberParseBounded);
+    EXPECT_TRUE(vexcore::NumberConversionSwitches::fromCompatibilityWord(0x10).numberParseBounded);
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+# The physics library's typed containers: families of classes that differ only in their element type,
+# names and pool, written at build time from one template per class kind and one table of element
+# classes per family (WriteTypedContainers.cmake).
+#
+# physics_typed_containers(OUT TABLE elements.txt TEMPLATES t.ls.in... PREFIXES prefix...)
+#   One class per template and element of the table (a qualified class name a line, "#" lines
+#   are comments), named <prefix><simple name of the element class>, into
+#   ${CMAKE_CURRENT_BINARY_DIR}/physics/vpp_vodi/util/; their paths are appended to OUT. An element
+#   class the library does not define yet is held as Object until its source exists.
+
+set(PHYSICS_SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}")
+
+function(physics_typed_containers out)
+  cmake_parse_arguments(ARG "" "TABLE" "TEMPLATES;PREFIXES" ${ARGN})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${ARG_TABLE}")
+  set(out_dir "${CMAKE_CURRENT_BINARY_DIR}/physics/vpp_vodi/util")
+  file(STRINGS "${ARG_TABLE}" qualified_names REGEX "^[^#]")
+  set(elements)
+  set(outputs)
+  foreach(qualified IN LISTS qualified_names)
+    string(STRIP "${qualified}" qualified)
+    string(REGEX MATCH "[^.]+$" simple "${qualified}")
+    string(REPLACE "." "/" path "${qualified}")
+    if(EXISTS "${PHYSICS_SOURCE_DIR}/${path}.ls")
+      list(APPEND elements "${simple}:${simple}:${qualified}")
+    else()
+      list(APPEND elements "${simple}:Object:-")
+    endif()
+    foreach(prefix IN LISTS ARG_PREFIXES)
+      list(APPEND outputs "${out_dir}/${prefix}${simple}.ls")
+    endforeach()
+  endforeach()
+  list(JOIN ARG_TEMPLATES "," templates)
+  list(JOIN ARG_PREFIXES "," prefixes)
+  list(JOIN elements "," element_list)
+  set(writer "${PHYSICS_SOURCE_DIR}/WriteTypedContainers.cmake")
+  add_custom_command(
+    OUTPUT ${outputs}
+    COMMAND "${CMAKE_COMMAND}" "-DTEMPLATES=${templates}" "-DPREFIXES=${prefixes}" "-DELEMENTS=${element_list}"
+            "-DOUT_DIR=${out_dir}" -P "${writer}"
+    DEPENDS ${ARG_TEMPLATES} "${ARG_TABLE}" "${writer}"
+    COMMENT "Writing the physics containers of ${ARG_TABLE}"
+    VERBATIM)
+  set(${out} ${${out}} ${outputs} PARENT_SCOPE)
+endfunction()
