@@ -61,9 +61,11 @@ package skylark.rendering {
 
       var sourceData:ByteArray, targetData:ByteArray;
       var newNumIndices:int = targetIndexID + numIndices;
+      // A generic target grows its bytes with its count, so that every index it counts exists.
       if (target._numIndices < newNumIndices) {
         target._numIndices = newNumIndices;
         if (sQuadDataNumIndices < newNumIndices) ensureQuadDataCapacity(newNumIndices);
+        if (!target._useQuadLayout) target._rawData.length = newNumIndices * INDEX_SIZE;
       }
 
       if (_useQuadLayout) {

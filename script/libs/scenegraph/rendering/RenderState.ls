@@ -13,9 +13,9 @@ package skylark.rendering {
   import skylark.core.skylark_internal;
   import skylark.display.BlendMode;
   import skylark.textures.Texture;
-  import skylark.utils.MathUtil;
   import skylark.utils.MatrixUtil;
   import skylark.utils.Pool;
+  import skylark.utils.RectangleUtil;
 
   public class RenderState {
     internal var _alpha:Number;
@@ -47,7 +47,7 @@ package skylark.rendering {
         var currentTarget:TextureBase = _renderTarget ? _renderTarget.base : null;
         var nextTarget:TextureBase = renderState._renderTarget ? renderState._renderTarget.base : null;
         var clipChanges:Boolean = (_clipRect || renderState._clipRect) &&
-                                  !sameRectangle(_clipRect, renderState._clipRect);
+                                  !RectangleUtil.compare(_clipRect, renderState._clipRect);
         if (_blendMode != renderState._blendMode || _culling != renderState._culling ||
             currentTarget != nextTarget || clipChanges) {
           _onDrawRequired();
@@ -170,7 +170,7 @@ package skylark.rendering {
 
     public function get clipRect():Rectangle { return _clipRect; }
     public function set clipRect(value:Rectangle):void {
-      if (sameRectangle(_clipRect, value)) return;
+      if (RectangleUtil.compare(_clipRect, value)) return;
       if (_onDrawRequired != null) _onDrawRequired();
       if (value) {
         if (_clipRect == null) _clipRect = Pool.getRectangle();
@@ -189,12 +189,5 @@ package skylark.rendering {
     // For the owner of the state: the painter, and tests.
     skylark_internal function get onDrawRequired():Function { return _onDrawRequired; }
     skylark_internal function set onDrawRequired(value:Function):void { _onDrawRequired = value; }
-
-    // Two clip rectangles alike within 0.0001 in every field, or both absent.
-    private static function sameRectangle(r1:Rectangle, r2:Rectangle):Boolean {
-      if (r1 == null || r2 == null) return r1 == r2;
-      return MathUtil.isEquivalent(r1.x, r2.x) && MathUtil.isEquivalent(r1.y, r2.y) &&
-             MathUtil.isEquivalent(r1.width, r2.width) && MathUtil.isEquivalent(r1.height, r2.height);
-    }
   }
 }
