@@ -5,6 +5,7 @@
 // GPU context, painter and frame loop) comes with the frame loop; until then these fields are what
 // the accessors read.
 package skylark.core {
+  import lumio.display.Stage3D;
   import lumio.display3D.Context3D;
   import lumio.errors.IllegalOperationError;
   import lumio.ui.Multitouch;
@@ -20,7 +21,6 @@ package skylark.core {
 
     private var _stage:Stage;
     private var _painter:Painter;
-    private var _context:Context3D;
     private var _juggler:Object;
     private var _contentScaleFactor:Number = 1.0;
     private var _frameID:uint;
@@ -46,7 +46,9 @@ package skylark.core {
 
     public function get stage():Stage { return _stage; }
     public function get painter():Painter { return _painter; }
-    public function get context():Context3D { return _context; }
+    // The painter's Stage3D and its current context.
+    public function get stage3D():Stage3D { return _painter ? _painter.stage3D : null; }
+    public function get context():Context3D { return _painter ? _painter.context : null; }
     public function get juggler():Object { return _juggler; }
     public function get contentScaleFactor():Number { return _contentScaleFactor; }
 

@@ -1,8 +1,12 @@
 // A recording stand-in for the painter, until the GPU painter replaces it: it keeps the frame number,
 // a batch position that drawing advances and cached replays move on by the replayed span, and one
-// text line per call the display tree makes, so that a walk of the tree can be read back.
+// text line per call the display tree makes, so that a walk of the tree can be read back. It holds
+// the Stage3D it draws to, whose context is the instance's, and the shader programs shared by name.
 package skylark.rendering {
+  import lumio.display.Stage3D;
+  import lumio.display3D.Context3D;
   import lumio.geom.Matrix;
+  import lumio.utils.Dictionary;
 
   import skylark.core.skylark_internal;
   import skylark.display.DisplayObject;
@@ -14,8 +18,36 @@ package skylark.rendering {
     // Batches drawn so far this frame.
     private var _position:int;
     private var _lines:Vector.<String> = new Vector.<String>();
+    private var _stage3D:Stage3D;
+    // Program name to Program.
+    private var _programs:Dictionary = new Dictionary();
 
-    public function Painter() {
+    public function Painter(stage3D:Stage3D = null) {
+      _stage3D = stage3D;
+    }
+
+    public function get stage3D():Stage3D { return _stage3D; }
+    public function get context():Context3D { return _stage3D ? _stage3D.context3D : null; }
+
+    public function registerProgram(name:String, program:Program):void {
+      deleteProgram(name);
+      _programs[name] = program;
+    }
+
+    public function deleteProgram(name:String):void {
+      var program:Program = getProgram(name);
+      if (program) {
+        program.dispose();
+        delete _programs[name];
+      }
+    }
+
+    public function getProgram(name:String):Program {
+      return _programs[name] as Program;
+    }
+
+    public function hasProgram(name:String):Boolean {
+      return name in _programs;
     }
 
     public function get frameID():uint { return _frameID; }
