@@ -50,6 +50,8 @@ void MovieStageTree::gpuDrawPass(DisplayList& /*window*/, IGPURenderInterface& r
     gpuRenderer_->render(root_, renderer, stage, area, &caches_, content_, whileRecording(spans_));
 }
 
+uint64_t MovieStageTree::rasterisedNodeCount() const { return content_.rasterisedNodeCount(); }
+
 void MovieStageTree::freeRenderCaches() {
     lastWalk_.reset();
     caches_.clear();

@@ -43,6 +43,7 @@ public:
         spans_ = spans;
         caches_.setRenderSpans(spans);
     }
+    [[nodiscard]] uint64_t rasterisedNodeCount() const override;
     void freeRenderCaches() override;
     void invalidateRoot() override;
     // The node the window's focus rectangle is drawn around (null: none), set by the player each

@@ -552,6 +552,10 @@ const WalkScene kWalkScenes[] = {
     {"textured triangles without texture values in a squeezed sprite with a scaling grid",
      {{.id = 0, .depth = 1, .grid = {300, 700, 300, 700}, .scaleX = 0.7f},
       {.id = 0, .depth = 1, .parent = 0, .drawing = kWalkTrianglesUnmapped}}},
+    // A bitmap takes no grid: it is drawn under its plain matrix, as the rasteriser draws it.
+    {"a bitmap in a stretched sprite with a scaling grid",
+     {{.id = 0, .depth = 1, .grid = {100, 300, 100, 300}, .scaleX = 2.0f}, {.id = 1, .depth = 1, .x = 80, .y = 60, .parent = 0}},
+     MOVIE_WALK_BITMAPS},
     {"textured triangles as a mask of a gradient",
      {{.id = 0, .depth = 1, .drawing = kWalkTexturedSquare}, {.id = 3, .depth = 2, .maskedBy = 0}}},
     {"a static text, opaque and translucent glyphs", {{21, 1}}},
