@@ -1,5 +1,6 @@
 // The scene of render_modes_bench.sh: 2,000 moving objects on a 1920x1080 stage: vector shapes
 // (filled and stroked, half of them cached as bitmaps), text fields and bitmaps, each moved every frame.
+// It prints how many of them the CPU rasteriser drew for its eighth frame.
 package {
   import lumio.display.Bitmap;
   import lumio.display.BitmapData;
@@ -7,12 +8,14 @@ package {
   import lumio.display.MovieClip;
   import lumio.display.Shape;
   import lumio.events.Event;
+  import lumio.profiler.rasterisedNodes;
   import lumio.text.TextField;
 
   public class render_modes_bench extends MovieClip {
     private static const COUNT:int = 2000;
     private var objects:Vector.<DisplayObject> = new Vector.<DisplayObject>();
     private var speeds:Vector.<Number> = new Vector.<Number>();
+    private var frame:int = 0;
 
     public function render_modes_bench() {
       const pixels:BitmapData = new BitmapData(24, 24, true, 0x00000000);
@@ -47,6 +50,8 @@ package {
     }
 
     private function step(e:Event):void {
+      // What the rasteriser drew for a frame once the scene runs.
+      if (++frame == 8) trace("rasterised nodes a frame:", rasterisedNodes());
       for (var i:int = 0; i < COUNT; ++i) {
         const object:DisplayObject = objects[i];
         object.x = (object.x + speeds[i]) % 1900;

@@ -2,8 +2,8 @@
 # The frame time of one scene in the cpu and the gpu render mode, in one run: the scene of
 # render_modes_bench.ls (2,000 moving vector shapes, half cached, bitmaps and text fields on a
 # 1920x1080 stage) played on the headless host (llvmpipe for GL), FEW and FEW + MANY frames, each the
-# best of RUNS runs (default 3); a frame's time is the difference over MANY. The aim: gpu at most
-# cpu's time, and under 16.7 ms. Then the start-up figures of player_startup_bench (gpu start-up
+# best of RUNS runs (default 3); a frame's time is the difference over MANY, printed with the nodes
+# the CPU rasteriser drew for a frame. The aim: gpu at most cpu's time, and under 16.7 ms. Then the start-up figures of player_startup_bench (gpu start-up
 # against the EGL floor plus lsrun's).
 # Usage: bench/render_modes_bench.sh BUILD_DIR [RUNS]
 set -e
@@ -34,7 +34,9 @@ printf '2,000 moving objects at 1920x1080, %s frames, best of %s runs\n' "$many"
 for mode in cpu gpu; do
   short=$(best_of_runs "$few" "$mode")
   long=$(best_of_runs $((few + many)) "$mode")
-  awk -v m="$mode" -v a="$short" -v b="$long" -v n="$many" \
-    'BEGIN { printf "%-4s frame %7.2f ms   (aim: under 16.7 ms)\n", m, 1000 * (b - a) / n }'
+  rasterised=$("$build/shell/lumio" --headless --interpret --size 1920x1080 --frames "$few" --render "$mode" \
+    "$work/scene.lmv" | sed -n 's/^rasterised nodes a frame: //p')
+  awk -v m="$mode" -v a="$short" -v b="$long" -v n="$many" -v r="$rasterised" \
+    'BEGIN { printf "%-4s frame %7.2f ms   (aim: under 16.7 ms), %s nodes rasterised a frame\n", m, 1000 * (b - a) / n, r }'
 done
 if [ -x "$build/bench/player_startup_bench" ]; then "$build/bench/player_startup_bench"; fi
