@@ -55,6 +55,18 @@ void CacheTarget::drawCachedOnGpu(CacheNode& node, IGPURenderInterface& gpu, con
     drawThroughOnGpu(gpu, record, drawContent);
 }
 
+bool CacheTarget::drawCachedInsideOnGpu(CacheNode& node, IGPURenderInterface& gpu) {
+    if (!active) return false;
+    // A cache that could not be brought up to date (its surfaces given up on the way) holds no picture.
+    if (!updateSurface(node) || !active) return false;
+    if (cacheWidth <= 0 || cacheHeight <= 0 || (player() && player()->aborting())) return true;
+    updating = true;
+    const bool placed = compositeOnGpu(gpu);
+    updating = false;
+    if (!placed) notePlacingFailedOnGpu();
+    return placed;
+}
+
 void CacheTarget::notePlacingFailedOnGpu() {
     // This frame's walk took the node for drawn from its bitmap and never checked its content.
     state |= kCacheStateGpuPlacingFailed | kCacheStateRepaintInParent;

@@ -96,6 +96,11 @@ public:
     using GpuContentDraw = std::function<void(const MATRIX& matrix)>;
     void drawCachedOnGpu(CacheNode& node, IGPURenderInterface& gpu, const CacheDrawRecord& record,
                          const GpuContentDraw& drawContent);
+    // The same off the cache path of a GPU frame: the cache is brought up to date and its texture
+    // placed inside the clips and layers the renderer has open; false when the target holds no
+    // picture or the renderer could not take it (the frame then draws the node's content, and the
+    // next frame is rasterised).
+    bool drawCachedInsideOnGpu(CacheNode& node, IGPURenderInterface& gpu);
     // Whether a GPU frame shows the node from its cache bitmap, never drawing its content itself.
     [[nodiscard]] bool placesBitmapOnGpu() const { return active && (state & kCacheStateGpuPlacingFailed) == 0; }
     // The texture the GPU frames place the cache through; null until one placed it.

@@ -271,12 +271,14 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
     if (const NodeRenderingState* state = root.renderingState(); state != nullptr && state->clipOutlinesUnmeshable) {
         return false;
     }
-    // Without caches, a node asking for one would lose its scroll rectangle, background and filters;
-    // filters not placed from a cache bitmap are run by the rasteriser's walk.
+    // Without caches, a node asking for one would lose its scroll rectangle, background and filters.
     if (root.is3D() || (caches == nullptr && root.needsBitmapCache())) return false;
+    // Off the cache path (in a clip bracket, under a mask or in a blend layer) a filtered node's
+    // cache is placed inside its clips, whatever lies below it; one its cache cannot place is left
+    // to the rasteriser's walk.
     if (const NodeRenderingState* state = root.renderingState();
         caches != nullptr && state != nullptr && state->hasFilters()) {
-        return false;
+        return caches->drawsFromBitmap(root);
     }
     // A scaling grid (the node's own, a script's or its character's) maps the node's content and the
     // shapes just below it.
@@ -373,6 +375,10 @@ void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
         caches_ != nullptr && bracketNesting_ > 0 ? caches_->scrollOffset(node) : std::nullopt;
     const std::optional<ScrollRectClip> scroll = scrollRectClipOf(node, own.matrix, cacheOffset);
     if (scroll && scroll->empty) return;
+    // A filtered node's cache is placed under the node's own context, before the scroll moves it.
+    const NodeRenderingState* state = node.renderingState();
+    const bool filtered = caches_ != nullptr && !node.is3D() && state != nullptr && state->hasFilters();
+    const ClipContext unmoved = own;
     Scale9Storage scale9;
     placeWalkedContent(
         node, parent, walkedScrollOffset(scroll, cacheOffset),
@@ -396,6 +402,19 @@ void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
         }));
         renderer_.endMaskContent();
     }
+    if (filtered && caches_->drawFilteredInsideOnGpu(node, unmoved, renderer_)) {
+        node.set(SObjectFlag::Drawn);
+    } else {
+        renderScrolled(node, own, scroll);
+    }
+    if (mask != nullptr) renderer_.popMask();
+    if (layered) {
+        renderer_.endLayer(blend, layerTransform);
+        --layerNesting_;
+    }
+}
+
+void GPURenderWalk::renderScrolled(SObject& node, const ClipContext& own, const std::optional<ScrollRectClip>& scroll) {
     const ScrollCut outerCut = scrollCut_;
     bool replacesCut = false;
     if (scroll) {
@@ -430,11 +449,6 @@ void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
             renderer_.endMaskContent();
         }
         scrollCut_ = outerCut;
-    }
-    if (mask != nullptr) renderer_.popMask();
-    if (layered) {
-        renderer_.endLayer(blend, layerTransform);
-        --layerNesting_;
     }
 }
 

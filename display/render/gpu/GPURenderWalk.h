@@ -89,7 +89,7 @@ private:
 // masks into stencil masks made of their subtrees' fills and glyph outlines, composites nodes of a
 // blend mode above normal through a layer, and skips what lies outside the area being updated.
 // Given the stage's caches, a cached node outside every clip bracket, mask and blend layer is drawn
-// through its cache.
+// through its cache; inside them a filtered node's cache is placed under their stencil levels and layers.
 class GPURenderWalk final : public GpuContentDrawer {
 public:
     // area: the rectangle being updated, in target pixels; content: the bounds scaling grids are laid
@@ -108,8 +108,9 @@ public:
     // shapes, bitmap characters, videos and script drawings (their bitmap fills and textured triangles of
     // 32-bit, 16-bit and palette bitmaps), static texts, text fields and text lines, in containers, without 3D or blend
     // modes that need the layer below; under a scaling grid (the node's own, or for a shape its
-    // parent's) only fills of shapes and script drawings; bitmaps, videos and text take no grid. A node drawn from its cache bitmap
-    // counts as drawn whatever lies below it; without caches, a node with cache reasons is refused,
+    // parent's) only fills of shapes and script drawings; bitmaps, videos and text take no grid. A
+    // node drawn from its cache bitmap (on the cache path, or a filtered node's cache placed inside
+    // a clip bracket, mask or blend layer) counts as drawn whatever lies below it; without caches, a node with cache reasons is refused,
     // and so is a text whose glyph outlines, as a clip, once passed what a mesh holds. enclosed:
     // root lies inside a clip bracket or is (or lies in) a clip layer, which draw nothing through a
     // cache. levels: the stencil levels open around root (masks, clip brackets, scroll rectangles
@@ -127,6 +128,8 @@ public:
 
 private:
     void updateRenderObject(SObject& node, const ClipContext& own);
+    // The node's content and children under its context, cut to its scroll rectangle when it has one.
+    void renderScrolled(SObject& node, const ClipContext& own, const std::optional<ScrollRectClip>& scroll);
     // Renders a clip layer's bracket and returns the first sibling after it.
     SObject* renderClipBracket(SObject& clipLayer, const ClipContext& parent);
     // Draws the fills of source's subtree into the mask being begun; false when it has no shapes.

@@ -504,6 +504,12 @@ bool MovieNodeCaches::drawFilteredInsideInto(RenderTarget* drawnInto, SObject& n
     return cache->cacheTarget()->drawCachedInside(*cache, raster, clip, layers);
 }
 
+bool MovieNodeCaches::drawFilteredInsideOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer) {
+    NodeCache* cache = node.is3D() ? nullptr : cacheDrawnInto(mainTarget_, node, own);
+    if (cache == nullptr || cache->filters().empty()) return false;
+    return cache->cacheTarget()->drawCachedInsideOnGpu(*cache, renderer);
+}
+
 CacheTarget* MovieNodeCaches::stageLevelTargetOf(const SObject& node) const {
     CacheTarget* target = targetOf(node);
     return target != nullptr && target->parentTarget == mainTarget_ ? target : nullptr;

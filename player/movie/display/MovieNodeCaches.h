@@ -60,6 +60,7 @@ public:
     [[nodiscard]] bool drawsFromBitmap(const SObject& node) const override;
     bool drawThroughCacheOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer,
                                GpuContentDrawer& content) override;
+    bool drawFilteredInsideOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer) override;
     [[nodiscard]] std::optional<SPOINT> scrollOffset(const SObject& node) const override;
     [[nodiscard]] std::optional<SRECT> projectedBounds(const SObject& node) const override;
     // The node's cache at a point of the main target (supersampled pixels), as the last bounds pass
