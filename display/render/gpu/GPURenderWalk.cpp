@@ -271,8 +271,11 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
     if (const NodeRenderingState* state = root.renderingState(); state != nullptr && state->clipOutlinesUnmeshable) {
         return false;
     }
+    // A 3D node is drawn through its projected cache (its own mask or blend mode aside, which the
+    // rasteriser's walk draws it flat under), the 3D nodes below it through theirs.
+    if (root.is3D()) return caches != nullptr && !RenderWalk::bypassesCaches(root) && caches->drawsProjected(root);
     // Without caches, a node asking for one would lose its scroll rectangle, background and filters.
-    if (root.is3D() || (caches == nullptr && root.needsBitmapCache())) return false;
+    if (caches == nullptr && root.needsBitmapCache()) return false;
     // Off the cache path (in a clip bracket, under a mask or in a blend layer) a filtered node's
     // cache is placed inside its clips, whatever lies below it; one its cache cannot place is left
     // to the rasteriser's walk.
@@ -363,8 +366,11 @@ void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
     if (!node.has(SObjectFlag::Visible) || node.has(SObjectFlag::IsMask)) return;
     ClipContext own = parent;
     own.applyNode(node);
-    if (caches_ != nullptr && bracketNesting_ == 0 && !RenderWalk::bypassesCaches(node) &&
-        caches_->drawThroughCacheOnGpu(node, own, renderer_, *this)) {
+    // A 3D node is projected inside the clips, masks and layers around it; a 2D cache is placed
+    // outside every clip bracket.
+    if (caches_ != nullptr && !RenderWalk::bypassesCaches(node) &&
+        (node.is3D() ? caches_->drawProjectedOnGpu(node, own, renderer_)
+                     : bracketNesting_ == 0 && caches_->drawThroughCacheOnGpu(node, own, renderer_, *this))) {
         node.set(SObjectFlag::Drawn);
         return;
     }

@@ -40,7 +40,7 @@ void MovieStageTree::drawPass(DisplayList& window, Rasterizer& raster, const MAT
 }
 
 bool MovieStageTree::drawsOnGpu(int32_t stencilLevels) {
-    return gpuRenderer_ != nullptr && caches_.noneProjected() && gpuRenderer_->canRender(root_, &caches_, stencilLevels);
+    return gpuRenderer_ != nullptr && gpuRenderer_->canRender(root_, &caches_, stencilLevels);
 }
 
 void MovieStageTree::gpuDrawPass(DisplayList& /*window*/, IGPURenderInterface& renderer, const MATRIX& stageMatrix,

@@ -44,6 +44,7 @@ package {
       ["cache-mask-blend", 64, cacheWithMaskAndBlend],
       ["filter-masked", 64, filterUnderMask],
       ["layer-3d", 64, turnedInLayer],
+      ["mask-3d", 64, turnedUnderMask],
       ["text-device", 96, deviceText],
       ["scroll-rotated", 48, rotatedScroll],
       ["video-camera", 32, function():DisplayObject { return video; }]
@@ -236,6 +237,25 @@ package {
       holder.addChild(turned);
       holder.blendMode = BlendMode.LAYER;
       holder.alpha = 0.5;
+      return holder;
+    }
+
+    // A card turned about y inside a holder masked to a circle.
+    private static function turnedUnderMask():DisplayObject {
+      const holder:Sprite = new Sprite();
+      const card:Sprite = box(0x2080D0, -40, -30, 80, 60);
+      const turned:Sprite = new Sprite();
+      turned.addChild(card);
+      turned.x = 90;
+      turned.y = 60;
+      turned.rotationY = -40;
+      holder.addChild(turned);
+      const mask:Shape = new Shape();
+      mask.graphics.beginFill(0);
+      mask.graphics.drawCircle(90, 60, 40);
+      mask.graphics.endFill();
+      holder.addChild(mask);
+      holder.mask = mask;
       return holder;
     }
 
