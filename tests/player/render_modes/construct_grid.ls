@@ -3,7 +3,8 @@
 // "scene NAME STATE TOLERANCE rasterised K" names the scene, its state, the tolerance its frames
 // are compared with across render modes (levels of a channel) and K, the display objects the CPU
 // rasteriser drew for the frame that first showed the scene (lumio.profiler.rasterisedNodes, read
-// on the next frame). The wrapper compares frame 4N + 2 of every mode with the cpu mode's.
+// on the next frame). The wrapper compares frame 4N + 2 of every mode with the cpu mode's, and that
+// of a scene of strokes with cairo's drawing of them.
 package {
   import lumio.display.Bitmap;
   import lumio.display.BitmapData;
@@ -94,27 +95,34 @@ package {
       return s;
     }
 
-    // Open polylines with each cap and closed ones with each join, at three scales.
+    // Polylines with each cap and join, at three scales. Each is traced as a line
+    // "stroke caps-joins COLOR WIDTH CAP JOIN MITER X0 Y0 X1 Y1 X2 Y2" in stage pixels, for the
+    // wrapper to draw with cairo.
     private static function capsAndJoins():DisplayObject {
       const holder:Sprite = new Sprite();
       const caps:Array = [CapsStyle.NONE, CapsStyle.ROUND, CapsStyle.SQUARE];
       const joints:Array = [JointStyle.MITER, JointStyle.ROUND, JointStyle.BEVEL];
       const scales:Array = [1, 1.5, 0.6];
+      const origins:Array = [[4, 4], [80, 4], [10, 90]];
       for (var k:int = 0; k < 3; ++k) {
         const s:Shape = new Shape();
-        for (var i:int = 0; i < 3; ++i) {
-          s.graphics.lineStyle(7, 0x000000, 1, false, LineScaleMode.NORMAL, caps[i], joints[i], 4);
-          s.graphics.moveTo(10 + i * 20, 40);
-          s.graphics.lineTo(10 + i * 20, 10);
-          s.graphics.lineTo(22 + i * 20, 28);
-        }
-        s.graphics.lineStyle(5, 0x2040C0, 1, false, LineScaleMode.NORMAL, CapsStyle.SQUARE, JointStyle.MITER, 10);
-        s.graphics.moveTo(8, 50);
-        s.graphics.lineTo(40, 60);
-        s.graphics.lineTo(72, 50);
-        s.scaleX = s.scaleY = scales[k];
-        s.x = [4, 80, 10][k];
-        s.y = [4, 4, 90][k];
+        const scale:Number = scales[k];
+        const ox:Number = origins[k][0], oy:Number = origins[k][1];
+        const polyline:Function = function(width:Number, color:uint, cap:String, joint:String, miter:Number,
+                                           points:Array):void {
+          s.graphics.lineStyle(width, color, 1, false, LineScaleMode.NORMAL, cap, joint, miter);
+          s.graphics.moveTo(points[0], points[1]);
+          s.graphics.lineTo(points[2], points[3]);
+          s.graphics.lineTo(points[4], points[5]);
+          const placed:Array = [];
+          for (var p:int = 0; p < points.length; p += 2) placed.push(ox + scale * points[p], oy + scale * points[p + 1]);
+          trace(["stroke", "caps-joins", color.toString(16), width * scale, cap, joint, miter].concat(placed).join(" "));
+        };
+        for (var i:int = 0; i < 3; ++i) polyline(7, 0x000000, caps[i], joints[i], 4, [10 + i * 20, 40, 10 + i * 20, 10, 22 + i * 20, 28]);
+        polyline(5, 0x2040C0, CapsStyle.SQUARE, JointStyle.MITER, 10, [8, 50, 40, 60, 72, 50]);
+        s.scaleX = s.scaleY = scale;
+        s.x = ox;
+        s.y = oy;
         holder.addChild(s);
       }
       return holder;
