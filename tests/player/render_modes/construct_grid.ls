@@ -19,6 +19,7 @@ package {
   import lumio.events.Event;
   import lumio.filters.BlurFilter;
   import lumio.filters.DropShadowFilter;
+  import lumio.filters.GlowFilter;
   import lumio.geom.Rectangle;
   import lumio.media.Camera;
   import lumio.media.Video;
@@ -44,6 +45,8 @@ package {
       ["cache-nested-filter", 64, nestedCacheWithFilter],
       ["cache-mask-blend", 64, cacheWithMaskAndBlend],
       ["filter-masked", 64, filterUnderMask],
+      ["blur-edges", 20, blurredEdges],
+      ["shadow-edges", 8, shadowedEdges],
       ["layer-3d", 64, turnedInLayer],
       ["mask-3d", 64, turnedUnderMask],
       ["text-device", 96, deviceText],
@@ -230,6 +233,31 @@ package {
       holder.addChild(mask);
       holder.addChild(blurred);
       blurred.mask = mask;
+      return holder;
+    }
+
+    // A blur of fractional size in two passes, then a glow, over a stroked square: the GPU runs the
+    // two box passes as one Gaussian pass, which the tolerance bounds (the glow's strength doubles
+    // the difference).
+    private static function blurredEdges():DisplayObject {
+      const blurred:Sprite = box(0x2060C0, 20, 20, 60, 50);
+      blurred.graphics.lineStyle(3, 0xC04020, 0.7);
+      blurred.graphics.drawRect(10, 10, 30, 25);
+      blurred.filters = [new BlurFilter(5.5, 3.25, 2), new GlowFilter(0x20C040, 1, 6, 6, 2, 1)];
+      return blurred;
+    }
+
+    // Drop shadows moved by fractions of a pixel, sharp and blurred a little, under translucent squares.
+    private static function shadowedEdges():DisplayObject {
+      const holder:Sprite = new Sprite();
+      const distances:Array = [4.5, 0.5, 2.25];
+      const blurs:Array = [0, 1.5, 3.5];
+      for (var i:int = 0; i < 3; ++i) {
+        const shadowed:Sprite = box(0xE0A020, 15 + i * 60, 30, 40, 40);
+        shadowed.alpha = 0.8;
+        shadowed.filters = [new DropShadowFilter(distances[i], 30 + 45 * i, 0x000000, 0.75, blurs[i], blurs[i], 1, 1)];
+        holder.addChild(shadowed);
+      }
       return holder;
     }
 
