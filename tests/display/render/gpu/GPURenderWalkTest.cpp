@@ -34,6 +34,8 @@
 #include "render/gpu/renderer/GPUFilterEffect.h"
 #include "render/gpu/renderer/GlyphAtlas.h"
 #include "render/window/CacheTarget.h"
+#include "render/bitmap/BitmapCache.h"
+#include "render/window/CacheSurfaceItem.h"
 #include "render/window/CacheTexture.h"
 #include "display/render/gpu/GPURenderWalk.h"
 #include "render/gpu/shapes/GPUStoreTexture.h"
@@ -1468,6 +1470,55 @@ TEST(GPURenderWalk, ACacheThatChangesIsUploadedAgainAndItsTextureGoesWithIt) {
     EXPECT_EQ(stage.stageTree.caches().targetOf(*sprite), nullptr);
     EXPECT_TRUE(stage.stageTree.caches().noneProjected());
     EXPECT_EQ(liveTextures(), texturesWithCache - 1);
+}
+
+// The texture a GPU frame places a cache from is counted in the player's bitmap cache at four
+// bytes a texel, counted again when it changes size, given up when the budget purges it (the next
+// frame uploads it again and shows the same pixels) and taken off with the cache.
+TEST(GPURenderWalk, ACacheTextureIsCountedInThePlayersBitmapCache) {
+    test::GpuDevice device(kWalkStageSize, kWalkStageSize);
+    if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
+    attachGLRenderInterface(*device.context);
+    BitmapCache budget;
+    WalkStage stage(WalkScene{"cached", {{.id = 0, .depth = 1, .x = 80, .y = 80, .cache = kCacheReasonCacheAsBitmap},
+                                         {.id = 1, .depth = 1, .parent = 0}}});
+    stage.player.cache = &budget;
+    SObject* sprite = stage.root->firstChild();
+    GPUMovieTreeRenderer renderer;
+    const std::vector<uint32_t> placed = stage.gpuWindowFrame(device, renderer);
+    const CacheTarget* target = stage.stageTree.caches().targetOf(*sprite);
+    ASSERT_NE(target, nullptr);
+    ASSERT_NE(target->gpuTexture(), nullptr);
+    const auto texels = static_cast<uint32_t>(target->gpuTexture()->width() * target->gpuTexture()->height());
+    EXPECT_GT(texels, 0u);
+    EXPECT_EQ(budget.bytes(kCacheKindCacheTexture), texels * 4);
+    EXPECT_EQ(budget.count(kCacheKindCacheTexture), 1u);
+
+    // A wider shape inside makes a wider cache and texture, counted at their new size.
+    sprite->firstChild()->matrix.setScaleFloat(1.5f, 1.0f);
+    sprite->firstChild()->invalidate(bits(SObjectFlag::Dirty));
+    (void)stage.gpuWindowFrame(device, renderer);
+    ASSERT_NE(target->gpuTexture(), nullptr);
+    const auto wider = static_cast<uint32_t>(target->gpuTexture()->width() * target->gpuTexture()->height());
+    EXPECT_GT(wider, texels);
+    EXPECT_EQ(budget.bytes(kCacheKindCacheTexture), wider * 4);
+    EXPECT_EQ(budget.count(kCacheKindCacheTexture), 1u);
+
+    (void)budget.purgeOlderThan(budget.clock() + 1);
+    EXPECT_EQ(target->gpuTexture(), nullptr);
+    EXPECT_EQ(budget.count(kCacheKindCacheTexture), 0u);
+    sprite->firstChild()->matrix.setScaleFloat(1.0f, 1.0f);
+    sprite->firstChild()->invalidate(bits(SObjectFlag::Dirty));
+    EXPECT_EQ(stage.gpuWindowFrame(device, renderer), placed) << "the texture goes up again";
+    EXPECT_EQ(budget.count(kCacheKindCacheTexture), 1u);
+
+    sprite->renderingState()->cacheReasons = 0;
+    sprite->renderingState()->hasCacheTarget = false;
+    sprite->cachesAsBitmap = false;
+    sprite->invalidate(bits(SObjectFlag::Dirty));
+    (void)stage.gpuWindowFrame(device, renderer);
+    EXPECT_EQ(budget.count(kCacheKindCacheTexture), 0u);
+    EXPECT_EQ(budget.bytes(kCacheKindCacheTexture), 0u);
 }
 
 TEST(GPURenderWalk, GlyphsTooLargeForABitmapAreFilledFromTheirOutlines) {
