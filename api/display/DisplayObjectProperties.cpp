@@ -81,7 +81,10 @@ void DisplayObjectObject::setLegacyNodeProperty(lumio::SObject& node, int32_t id
             const int32_t twips = lumio::saturatingTruncate(value * kTwips);
             if (translation == twips) return;
             translation = twips;
-            break;
+            // A move changes where the content shows, not the content: a cache of it keeps its
+            // picture unless the move takes its pixels off the cache's pixel grid.
+            node.invalidate(lumio::bits(lumio::SObjectFlag::Moved));
+            return;
         }
         case P::kScaleX:
             lumio::setLegacyTransformProperty(node, lumio::LegacyTransformProperty::XScale, value, floatMatrices, sizing);

@@ -29,6 +29,15 @@ public:
     // Draws node, under its own context, through its cache; false when it has none.
     virtual bool drawThroughCacheOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer,
                                        GpuContentDrawer& content) = 0;
+    // Off the cache path (in a clip bracket, under a mask or in a blend layer) places a filtered
+    // node's cache, under its own context, inside the stencil levels and layers the renderer has
+    // open; false when it has none or it could not be placed.
+    virtual bool drawFilteredInsideOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer) = 0;
+    // Whether the node is a 3D node with a projected cache of its own.
+    [[nodiscard]] virtual bool drawsProjected(const SObject& node) const = 0;
+    // Draws a 3D node, under its own context, through its projected cache with the 3D nodes below
+    // it, inside the stencil levels and layers the renderer has open; false when it has none.
+    virtual bool drawProjectedOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer) = 0;
 };
 
 // Draws a display tree through the GPU render interface in place of the rasteriser, for a stage

@@ -12,7 +12,7 @@ namespace lumio {
 
 bool drawProjectedCache(const Display3DRecord& record, std::shared_ptr<const BitmapStore> cachePixels,
                         const ColorTransform* colorTransform, Rasterizer& raster, RColor& fill, REdgeList& edges,
-                        RColor* clip) {
+                        RColor* clip, BlendStack* layers) {
     if (record.clippedCount < 3) return false;
     const Display3DTexelMapping& m = record.mapping;
     ProjectedMapping mapping;
@@ -34,7 +34,7 @@ bool drawProjectedCache(const Display3DRecord& record, std::shared_ptr<const Bit
         edges.addLine(from, to, &fill, nullptr, EdgeRule::NonZero);
     }
     if (edges.head() == nullptr) return false;
-    return raster.addShapeEdges(edges.head(), &fill, clip);
+    return raster.addShapeEdges(edges.head(), &fill, clip, layers);
 }
 
 }  // namespace lumio

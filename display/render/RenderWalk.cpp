@@ -110,10 +110,16 @@ void RenderWalk::renderNode(SObject& node, const ClipContext& parent, RColor* en
     own.applyNode(node);
     openBlendLayer(node, own);
     SObject* mask = node.maskPartner();
-    // A 3D node is projected inside the enclosing clip; a 2D cache is composited outside every clip.
-    if (caches_ != nullptr && own.layers.count == 0 && !bypassesCaches(node) &&
-        (node.is3D() ? caches_->drawProjected(node, own, raster_, enclosingClip)
-                     : enclosingClip == nullptr && caches_->drawThroughCache(node, own, raster_))) {
+    // A 3D node is projected inside the enclosing clip and the layers it lies in; a 2D cache is
+    // composited outside every clip and layer.
+    if (caches_ != nullptr && !bypassesCaches(node) && node.is3D()) {
+        BlendStack layers = rasterBlendStack(own.layers);
+        if (caches_->drawProjected(node, own, raster_, enclosingClip, layers.count > 0 ? &layers : nullptr)) {
+            node.set(SObjectFlag::Drawn);
+            return;
+        }
+    } else if (caches_ != nullptr && own.layers.count == 0 && !bypassesCaches(node) && enclosingClip == nullptr &&
+               caches_->drawThroughCache(node, own, raster_)) {
         node.set(SObjectFlag::Drawn);
         return;
     }

@@ -35,9 +35,10 @@ public:
                                     RColor* /*clip*/, BlendStack* /*layers*/) {
         return false;
     }
-    // Draws a 3D node, under its own context and inside clip (null for none), through its projected
-    // cache, with the 3D nodes below it; false when it has none.
-    virtual bool drawProjected(SObject& /*node*/, const ClipContext& /*own*/, Rasterizer& /*raster*/, RColor* /*clip*/) {
+    // Draws a 3D node, under its own context, gated by clip and inside layers (either null for
+    // none), through its projected cache, with the 3D nodes below it; false when it has none.
+    virtual bool drawProjected(SObject& /*node*/, const ClipContext& /*own*/, Rasterizer& /*raster*/, RColor* /*clip*/,
+                               BlendStack* /*layers*/) {
         return false;
     }
     // The device offset by which the node's scroll rectangle moves its content in the cache it draws

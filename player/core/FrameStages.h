@@ -50,6 +50,8 @@ public:
     // scripts and the host's menu command set; a stage without one shows them.
     virtual void setShowsDefaultContextMenu(bool shown) { (void)shown; }
     [[nodiscard]] virtual bool showsDefaultContextMenu() const { return true; }
+    // The nodes whose content the rasteriser drew for the main stage's last frame (0 without a stage).
+    [[nodiscard]] virtual uint64_t lastFrameRasterisedNodes() const { return 0; }
     // The colour (0xAARRGGBB) the stages outline their redrawn regions in while the player shows them.
     virtual void setRedrawRegionColor(uint32_t argb) { (void)argb; }
     // The whole main view is drawn again at the next render.

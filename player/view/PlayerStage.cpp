@@ -96,6 +96,7 @@ void PlayerStage::renderStages() {
     window_.calculate();
     syncFocusRect();
     view_.render();
+    window_.closeFrameStatistics();
 }
 
 void PlayerStage::syncFocusRect() {

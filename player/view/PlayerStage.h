@@ -71,6 +71,7 @@ public:
     [[nodiscard]] SObject* rootNode() override;
     void qualityChanged() override { layout_.updateViewLayout(ViewLayout::kLayoutInvalidate); }
     [[nodiscard]] int32_t mainAntialiasScale() const override { return window_.antialiasScale(); }
+    [[nodiscard]] uint64_t lastFrameRasterisedNodes() const override { return window_.lastFrameRasterisedNodes(); }
     void setShowsFocusRects(bool shown) override;
     [[nodiscard]] bool showsFocusRects() const override;
     void setShowsDefaultContextMenu(bool shown) override;

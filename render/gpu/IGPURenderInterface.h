@@ -189,10 +189,11 @@ public:
     virtual bool drawTextureAtMatrix(GPUTextureSource& source, const GPURenderRecord& record, float scale,
                                      bool upsideDown) = 0;
     // A convex polygon of 3 to 16 points in target coordinates (x, y at a stride of four 32-bit
-    // words) textured through a 4x4 texture matrix, with the record's colour transform and blends;
-    // false for other point counts.
+    // words) textured through a 4x4 texture matrix, smoothed or not, with the record's colour
+    // transform and blends; false for other point counts.
     virtual bool drawTexturedPolygon(GPUTextureSource& source, const GPURenderRecord& record, int32_t count,
-                                     const int32_t* points, const std::array<float, 16>& textureMatrix) = 0;
+                                     const int32_t* points, const std::array<float, 16>& textureMatrix,
+                                     bool smooth = true) = 0;
 
     // Resources.
     [[nodiscard]] virtual std::unique_ptr<GPUBuffer> createBuffer(GPUBuffer::Kind kind) = 0;

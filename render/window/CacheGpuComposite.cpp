@@ -6,6 +6,7 @@
 #include "render/gpu/GPUQuadFill.h"
 #include "render/gpu/GPURenderParams.h"
 #include "render/gpu/IGPURenderInterface.h"
+#include "render/window/CacheSurfaceItem.h"
 #include "render/window/CacheTarget.h"
 #include "render/window/CacheTexture.h"
 #include "render/window/DirtyRectList.h"
@@ -55,6 +56,18 @@ void CacheTarget::drawCachedOnGpu(CacheNode& node, IGPURenderInterface& gpu, con
     drawThroughOnGpu(gpu, record, drawContent);
 }
 
+bool CacheTarget::drawCachedInsideOnGpu(CacheNode& node, IGPURenderInterface& gpu) {
+    if (!active) return false;
+    // A cache that could not be brought up to date (its surfaces given up on the way) holds no picture.
+    if (!updateSurface(node) || !active) return false;
+    if (cacheWidth <= 0 || cacheHeight <= 0 || (player() && player()->aborting())) return true;
+    updating = true;
+    const bool placed = compositeOnGpu(gpu);
+    updating = false;
+    if (!placed) notePlacingFailedOnGpu();
+    return placed;
+}
+
 void CacheTarget::notePlacingFailedOnGpu() {
     // This frame's walk took the node for drawn from its bitmap and never checked its content.
     state |= kCacheStateGpuPlacingFailed | kCacheStateRepaintInParent;
@@ -70,6 +83,7 @@ bool CacheTarget::compositeOnGpu(IGPURenderInterface& gpu) {
     const int64_t drawn = pixelsRedrawn + pixelsFiltered;
     if (!gpuTexture_->update(gpu, *source, drawn != uploadedPixels_)) return false;
     uploadedPixels_ = drawn;
+    bookGpuTexture();
     // Texel (u, v) lies at origin + factor · (u, v) in the drawing space of the cache, carried into
     // the parent by cacheToParent (the identity unless a cacheAsBitmapMatrix draws the cache).
     const int32_t f = factor();
@@ -98,6 +112,29 @@ bool CacheTarget::compositeOnGpu(IGPURenderInterface& gpu) {
                            static_cast<float>(quad.ymax));
     }
     return true;
+}
+
+void CacheTarget::releaseGpuTexture() {
+    gpuTextureItem_.reset();
+    gpuTexture_.reset();
+    uploadedPixels_ = -1;
+}
+
+void CacheTarget::bookGpuTexture() {
+    BitmapCache* budget = player() ? player()->surfaceBudget() : nullptr;
+    if (budget == nullptr) return;
+    const SPOINT size{gpuTexture_->width(), gpuTexture_->height()};
+    if (gpuTextureItem_ == nullptr) {
+        gpuTextureItem_ = std::make_unique<CacheTextureItem>(*budget, *this, *gpuTexture_);
+    } else if (size != countedTextureSize_) {
+        // The budget counts an item at the size it had when inserted.
+        gpuTextureItem_->remove();
+    } else {
+        gpuTextureItem_->touch();
+        return;
+    }
+    countedTextureSize_ = size;
+    gpuTextureItem_->insert();
 }
 
 void CacheTarget::drawThroughOnGpu(IGPURenderInterface& gpu, const CacheDrawRecord& record,

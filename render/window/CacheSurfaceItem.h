@@ -6,10 +6,12 @@ namespace lumio {
 
 class BitmapSurface;
 class CacheTarget;
+class CacheTexture;
 
-// Bitmap cache kinds of a cache target's surfaces.
+// Bitmap cache kinds of a cache target's surfaces, and of the texture GPU frames place it from.
 inline constexpr int32_t kCacheKindFilterSurface = 5;
 inline constexpr int32_t kCacheKindCacheSurface = 12;
+inline constexpr int32_t kCacheKindCacheTexture = 18;
 
 // The bitmap cache record of a cache target's cache or filter surface. It refuses purging while the
 // target is being redrawn, for the node kinds that must keep their caches (4, 9 and 14), and while
@@ -30,6 +32,23 @@ private:
     CacheTarget& target_;
     const BitmapSurface* surface_;
     int32_t characterKind_;
+};
+
+// The bitmap cache record of the texture a cache target is placed from in GPU frames: four bytes a
+// texel. It refuses purging while the target is being updated; purging drops the texture, which the
+// next GPU frame uploads again.
+class CacheTextureItem final : public BitmapCacheItem {
+public:
+    CacheTextureItem(BitmapCache& cache, CacheTarget& target, const CacheTexture& texture);
+
+    [[nodiscard]] uint32_t byteSize() const override;
+    [[nodiscard]] bool canPurge() const override;
+    void purge() override;
+    void build() override {}
+
+private:
+    CacheTarget& target_;
+    const CacheTexture& texture_;
 };
 
 }  // namespace lumio

@@ -343,7 +343,7 @@ void CacheTarget::releaseSurfaces(bool deactivate) {
     filterItem_.reset();
     releaseSurface();
     filterSurface_.reset();
-    gpuTexture_.reset();
+    releaseGpuTexture();
     placedBitmap_.reset();
     state &= ~kCacheStateFilterOutputValid;
     if (!deactivate) return;

@@ -19,6 +19,7 @@ class BitmapSurface;
 struct BitmapStore;
 struct BlendStack;
 class CacheSurfaceItem;
+class CacheTextureItem;
 class CacheTexture;
 class IGPURenderInterface;
 
@@ -96,6 +97,11 @@ public:
     using GpuContentDraw = std::function<void(const MATRIX& matrix)>;
     void drawCachedOnGpu(CacheNode& node, IGPURenderInterface& gpu, const CacheDrawRecord& record,
                          const GpuContentDraw& drawContent);
+    // The same off the cache path of a GPU frame: the cache is brought up to date and its texture
+    // placed inside the clips and layers the renderer has open; false when the target holds no
+    // picture or the renderer could not take it (the frame then draws the node's content, and the
+    // next frame is rasterised).
+    bool drawCachedInsideOnGpu(CacheNode& node, IGPURenderInterface& gpu);
     // Whether a GPU frame shows the node from its cache bitmap, never drawing its content itself.
     [[nodiscard]] bool placesBitmapOnGpu() const { return active && (state & kCacheStateGpuPlacingFailed) == 0; }
     // The texture the GPU frames place the cache through; null until one placed it.
@@ -131,6 +137,9 @@ public:
     [[nodiscard]] BitmapSurface* filterSurface() const { return filterSurface_.get(); }
     // Called by the budget when it drops one of the target's surfaces.
     void purgeSurface(const BitmapSurface* surface);
+    // Drops the texture GPU frames place the cache from (with its record in the budget); the next
+    // GPU frame uploads it again.
+    void releaseGpuTexture();
 
 private:
     // Whether a surface of width x height in format must replace surface; exactSize (a cache surface
@@ -173,6 +182,8 @@ private:
     void drawThroughTarget(CacheNode& node, Rasterizer& parentRaster, const CacheDrawRecord& record);
     // Places the cache's texture; false when the renderer could not take the pixels.
     bool compositeOnGpu(IGPURenderInterface& gpu);
+    // Counts the texture in the player's bitmap cache (again after its size changed) and marks it used.
+    void bookGpuTexture();
     void drawThroughOnGpu(IGPURenderInterface& gpu, const CacheDrawRecord& record, const GpuContentDraw& drawContent);
     // Marks a GPU frame's placing failed and has the next frame calculated and the cache's area
     // repainted there.
@@ -192,6 +203,9 @@ private:
     std::unique_ptr<CacheSurfaceItem> filterItem_;
     // The picture as the GPU frames place it, and the pixels redrawn and filtered at its last upload.
     std::unique_ptr<CacheTexture> gpuTexture_;
+    // The texture's record in the player's bitmap cache, at the size it was counted with.
+    std::unique_ptr<CacheTextureItem> gpuTextureItem_;
+    SPOINT countedTextureSize_;
     int64_t uploadedPixels_ = -1;
     // The placed surface's pixels as a bitmap fill takes them, converted at the pixel counts drawn
     // (redrawn plus refiltered) of placedPixels_; released with the surfaces.

@@ -39,7 +39,7 @@ public:
     DisplayList& operator=(const DisplayList&) = delete;
 
     // Neighbours.
-    void setTree(StageTree* tree) { tree_ = tree; }
+    void setTree(StageTree* tree);
     [[nodiscard]] StageTree* tree() const { return tree_; }
     void setView(WindowView* view) { view_ = view; }
     [[nodiscard]] WindowView* view() const { return view_; }
@@ -81,6 +81,12 @@ public:
 
     // The frame.
     void render();
+    // The frame's statistics close, once the frame was drawn (whatever way its rectangles went):
+    // what the passes since the last close rasterised becomes the last frame's.
+    void closeFrameStatistics();
+    // The nodes whose own content the rasteriser drew for the last frame closed (its cache bitmaps
+    // and the bitmaps the GPU pass paints included): 0 for a frame the GPU drew whole.
+    [[nodiscard]] uint64_t lastFrameRasterisedNodes() const { return lastFrameRasterised_; }
     void calculate();
     void renderRects(const SRECT* rects, int32_t count);
     // Calculates, then hands out the compositor rectangles (at most 4) after adding the main
@@ -143,6 +149,9 @@ private:
 
     WindowPlayer* player_;
     StageTree* tree_ = nullptr;
+    // The tree's rasterised-node count at the last close of a frame's statistics, and that frame's share.
+    uint64_t rasterisedAtFrameEnd_ = 0;
+    uint64_t lastFrameRasterised_ = 0;
     WindowView* view_ = nullptr;
     DisplayContext* displayContext_ = nullptr;
     std::unique_ptr<RenderTarget> mainTarget_;

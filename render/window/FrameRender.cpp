@@ -49,6 +49,18 @@ void DisplayList::render() {
     if (GpuRenderInterface* gpu = gpuRenderInterface()) gpu->endGlyphFrame();
 }
 
+void DisplayList::closeFrameStatistics() {
+    if (!tree_) return;
+    const uint64_t rasterised = tree_->rasterisedNodeCount();
+    lastFrameRasterised_ = rasterised - rasterisedAtFrameEnd_;
+    rasterisedAtFrameEnd_ = rasterised;
+}
+
+void DisplayList::setTree(StageTree* tree) {
+    tree_ = tree;
+    rasterisedAtFrameEnd_ = tree != nullptr ? tree->rasterisedNodeCount() : 0;
+}
+
 void DisplayList::calculate() {
     GpuRenderInterface* gpu = gpuRenderInterface();
     if (gpu) gpu->beginGpuWork();

@@ -41,6 +41,9 @@ public:
     // Re-renders the nodes that follow the view scale (their cacheAsBitmapMatrix caches) after it
     // changed, with the rasteriser and colour transform of the frame.
     virtual void refreshScaled(DisplayList& /*window*/, Rasterizer& /*raster*/, const ColorTransform& /*cx*/) {}
+    // How many times, since the tree was made, the rasteriser was handed a node's own content
+    // (frames, cache bitmaps and the painted bitmaps of the GPU pass alike).
+    [[nodiscard]] virtual uint64_t rasterisedNodeCount() const { return 0; }
     // Drops every node's cached edges and render data.
     virtual void freeRenderCaches() {}
     // The GPU vector walk: from the root, every node with an active bitmap cache hands its cache

@@ -15,9 +15,11 @@
 #include "player/movie/DataBlock.h"
 #include "player/movie/LmvReader.h"
 #include "player/movie/ScriptPlayer.h"
+#include "player/movie/display/BitmapNodeDrawing.h"
 #include "player/movie/display/CharacterBitmaps.h"
 #include "player/movie/display/ShownCharacter.h"
 #include "player/movie/shapes/GpuTextDrawing.h"
+#include "player/movie/video/VideoNodePicture.h"
 #include "render/bitmap/BitmapRef.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/gpu/GPUQuadFill.h"
@@ -196,6 +198,11 @@ GPUBitmapTexture* GPUCharacterShapes::textureOf(const CharacterRecord& record) {
     return resources.store(this, kGpuWalkTextureKey, std::move(made)) ? texture : nullptr;
 }
 
+GPUBitmapTexture* GPUCharacterShapes::videoTextureOf(const SObject& node) {
+    std::shared_ptr<const BitmapRef> picture = sharedShownVideoPicture(node);
+    return picture != nullptr ? &videoPictures_.textureOf(node, std::move(picture)) : nullptr;
+}
+
 GPUBitmapTexture* GPUCharacterShapes::bitmapTexture(uint16_t characterId) {
     const CharacterRecord* record =
         tessellating_ != nullptr ? tessellating_->movie->dictionary().find(characterId) : nullptr;
@@ -212,6 +219,7 @@ void GPUCharacterShapes::release(GpuCacheEntry* entry) {
 void GPUCharacterShapes::beginPass() {
     dropUnowned();
     pathBuilder_.beginPass();
+    videoPictures_.beginPass();
 }
 
 void GPUCharacterShapes::dropUnowned() {
@@ -263,12 +271,17 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
     if (const NodeRenderingState* state = root.renderingState(); state != nullptr && state->clipOutlinesUnmeshable) {
         return false;
     }
-    // Without caches, a node asking for one would lose its scroll rectangle, background and filters;
-    // filters not placed from a cache bitmap are run by the rasteriser's walk.
-    if (root.is3D() || (caches == nullptr && root.needsBitmapCache())) return false;
+    // A 3D node is drawn through its projected cache (its own mask or blend mode aside, which the
+    // rasteriser's walk draws it flat under), the 3D nodes below it through theirs.
+    if (root.is3D()) return caches != nullptr && !RenderWalk::bypassesCaches(root) && caches->drawsProjected(root);
+    // Without caches, a node asking for one would lose its scroll rectangle, background and filters.
+    if (caches == nullptr && root.needsBitmapCache()) return false;
+    // Off the cache path (in a clip bracket, under a mask or in a blend layer) a filtered node's
+    // cache is placed inside its clips, whatever lies below it; one its cache cannot place is left
+    // to the rasteriser's walk.
     if (const NodeRenderingState* state = root.renderingState();
         caches != nullptr && state != nullptr && state->hasFilters()) {
-        return false;
+        return caches->drawsFromBitmap(root);
     }
     // A scaling grid (the node's own, a script's or its character's) maps the node's content and the
     // shapes just below it.
@@ -291,10 +304,13 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
                 if (entry == nullptr || entry->missingBitmaps || (mapped && !gpuWalkFillsOnly(*entry))) return false;
                 break;
             }
+            // A bitmap's or video's rectangle takes no scaling grid: the rasteriser draws it under the
+            // plain matrix too.
             case CharacterKind::Bitmap:
             case CharacterKind::BitmapObject:
-                if (mapped || shapes.textureOf(*record) == nullptr) return false;
+                if (shapes.textureOf(*record) == nullptr) return false;
                 break;
+            case CharacterKind::Video: break;
             // Text takes no scaling grid: under one (its own or its sprite's) it is drawn under its
             // plain matrix, as the rasteriser draws it; as a mask's or clip layer's shapes it draws
             // its glyph outlines.
@@ -350,8 +366,11 @@ void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
     if (!node.has(SObjectFlag::Visible) || node.has(SObjectFlag::IsMask)) return;
     ClipContext own = parent;
     own.applyNode(node);
-    if (caches_ != nullptr && bracketNesting_ == 0 && !RenderWalk::bypassesCaches(node) &&
-        caches_->drawThroughCacheOnGpu(node, own, renderer_, *this)) {
+    // A 3D node is projected inside the clips, masks and layers around it; a 2D cache is placed
+    // outside every clip bracket.
+    if (caches_ != nullptr && !RenderWalk::bypassesCaches(node) &&
+        (node.is3D() ? caches_->drawProjectedOnGpu(node, own, renderer_)
+                     : bracketNesting_ == 0 && caches_->drawThroughCacheOnGpu(node, own, renderer_, *this))) {
         node.set(SObjectFlag::Drawn);
         return;
     }
@@ -362,6 +381,10 @@ void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
         caches_ != nullptr && bracketNesting_ > 0 ? caches_->scrollOffset(node) : std::nullopt;
     const std::optional<ScrollRectClip> scroll = scrollRectClipOf(node, own.matrix, cacheOffset);
     if (scroll && scroll->empty) return;
+    // A filtered node's cache is placed under the node's own context, before the scroll moves it.
+    const NodeRenderingState* state = node.renderingState();
+    const bool filtered = caches_ != nullptr && !node.is3D() && state != nullptr && state->hasFilters();
+    const ClipContext unmoved = own;
     Scale9Storage scale9;
     placeWalkedContent(
         node, parent, walkedScrollOffset(scroll, cacheOffset),
@@ -385,6 +408,19 @@ void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
         }));
         renderer_.endMaskContent();
     }
+    if (filtered && caches_->drawFilteredInsideOnGpu(node, unmoved, renderer_)) {
+        node.set(SObjectFlag::Drawn);
+    } else {
+        renderScrolled(node, own, scroll);
+    }
+    if (mask != nullptr) renderer_.popMask();
+    if (layered) {
+        renderer_.endLayer(blend, layerTransform);
+        --layerNesting_;
+    }
+}
+
+void GPURenderWalk::renderScrolled(SObject& node, const ClipContext& own, const std::optional<ScrollRectClip>& scroll) {
     const ScrollCut outerCut = scrollCut_;
     bool replacesCut = false;
     if (scroll) {
@@ -419,11 +455,6 @@ void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
             renderer_.endMaskContent();
         }
         scrollCut_ = outerCut;
-    }
-    if (mask != nullptr) renderer_.popMask();
-    if (layered) {
-        renderer_.endLayer(blend, layerTransform);
-        --layerNesting_;
     }
 }
 
@@ -512,6 +543,7 @@ bool GPURenderWalk::drawOwnShapes(SObject& node, const ClipContext& own) {
     if (record->kind == CharacterKind::Bitmap || record->kind == CharacterKind::BitmapObject) {
         return drawBitmap(*record, own) || drawn;
     }
+    if (record->kind == CharacterKind::Video) return drawVideo(node, *record, own) || drawn;
     if (record->kind == CharacterKind::StaticText) {
         if (record->movie == nullptr) return drawn;
         const GpuTextRequest request{renderer_, own.matrix, own.colorTransform, renderer_.renderScale()};
@@ -528,18 +560,36 @@ bool GPURenderWalk::drawBitmap(const CharacterRecord& record, const ClipContext&
     GPUBitmapTexture* texture = shapes_.textureOf(record);
     const BitmapRef* bitmap = characterBitmap(record);
     if (texture == nullptr || bitmap == nullptr || texture->width() <= 0 || texture->height() <= 0) return false;
-    constexpr float kTwipsPerPixel = 20.0f;
+    return drawPicture(*texture, *bitmap, bitmapNodeBounds(*bitmap), own);
+}
+
+bool GPURenderWalk::drawVideo(SObject& node, const CharacterRecord& record, const ClipContext& own) {
+    const BitmapRef* picture = shownVideoPicture(node);
+    GPUBitmapTexture* texture = picture != nullptr ? shapes_.videoTextureOf(node) : nullptr;
+    if (texture == nullptr || texture->width() <= 0 || texture->height() <= 0) return false;
+    return drawPicture(*texture, *picture, record.bounds, own);
+}
+
+bool GPURenderWalk::drawPicture(GPUBitmapTexture& texture, const BitmapRef& bitmap, const SRECT& frame,
+                                const ClipContext& own) {
+    if (frame.isEmpty()) return false;
+    // Texel (u, v) lies at the frame's corner plus (u, v) times the frame's size over the picture's.
+    const auto width = static_cast<float>(texture.width());
+    const auto height = static_cast<float>(texture.height());
+    const auto left = static_cast<float>(frame.xmin);
+    const auto top = static_cast<float>(frame.ymin);
+    const auto right = static_cast<float>(frame.xmax);
+    const auto bottom = static_cast<float>(frame.ymax);
     GPUBitmapParams fill;
-    fill.textureSource = texture;
-    fill.smooth = bitmap->smoothing ? 1 : 0;
-    fill.translucent = texture->isTranslucent() ? 1 : 0;
-    fill.setFloatMatrix({kTwipsPerPixel, 0.0f, 0.0f, kTwipsPerPixel, 0.0f, 0.0f});
+    fill.textureSource = &texture;
+    fill.smooth = bitmap.smoothing ? 1 : 0;
+    fill.translucent = texture.isTranslucent() ? 1 : 0;
+    fill.setFloatMatrix({(right - left) / width, 0.0f, 0.0f, (bottom - top) / height, left, top});
     GPURenderRecord draw;
-    draw.matrix = placeBitmap(own.matrix, renderer_.renderScale(), static_cast<uint8_t>(bitmap->pixelSnapping)).matrix;
+    draw.matrix = placeBitmap(own.matrix, renderer_.renderScale(), static_cast<uint8_t>(bitmap.pixelSnapping)).matrix;
     draw.colorTransform = own.colorTransform;
     if (!renderer_.setupFill(draw, nullptr, 0, fill, nullptr, 0, nullptr)) return false;
-    return renderer_.drawQuad(0.0f, 0.0f, kTwipsPerPixel * static_cast<float>(texture->width()),
-                              kTwipsPerPixel * static_cast<float>(texture->height()));
+    return renderer_.drawQuad(left, top, right, bottom);
 }
 
 bool GPURenderWalk::drawText(SObject& node, NodeTextContent& text, const ClipContext& own) {

@@ -10,6 +10,7 @@
 #include "render/gpu/shapes/GPUBitmapTexture.h"
 #include "display/render/gpu/GPUPathShapes.h"
 #include "player/movie/shapes/MorphStyleReader.h"
+#include "display/render/gpu/NodePictureTextures.h"
 #include "display/render/gpu/PaintedNodeTextures.h"
 #include "player/movie/shapes/ShapeStyleReader.h"
 
@@ -50,6 +51,8 @@ public:
                        float ratio, const GPUScale9Record* scale9 = nullptr);
     // The texture of a movie bitmap character's pixels; null for other kinds and bitmaps without.
     [[nodiscard]] GPUBitmapTexture* textureOf(const CharacterRecord& record);
+    // The texture of the picture a video node shows; null while it shows none.
+    [[nodiscard]] GPUBitmapTexture* videoTextureOf(const SObject& node);
     // The shape being read names a bitmap by its id in the shape's movie.
     [[nodiscard]] GPUBitmapTexture* bitmapTexture(uint16_t characterId) override;
     // What scripts drew into a node as GPU path groups, built on first use and kept in the drawing's
@@ -73,6 +76,7 @@ private:
     std::vector<std::unique_ptr<GPUMesh>> meshes_;
     std::vector<GpuCacheEntry*> resources_;
     GPUShapePathBuilder pathBuilder_;
+    NodePictureTextures videoPictures_;
     const CharacterRecord* tessellating_ = nullptr;  // the character being read
     bool missingBitmap_ = false;
     // The records' drop count at the last sweep for unowned leftovers.
@@ -85,7 +89,7 @@ private:
 // masks into stencil masks made of their subtrees' fills and glyph outlines, composites nodes of a
 // blend mode above normal through a layer, and skips what lies outside the area being updated.
 // Given the stage's caches, a cached node outside every clip bracket, mask and blend layer is drawn
-// through its cache.
+// through its cache; inside them a filtered node's cache is placed under their stencil levels and layers.
 class GPURenderWalk final : public GpuContentDrawer {
 public:
     // area: the rectangle being updated, in target pixels; content: the bounds scaling grids are laid
@@ -101,12 +105,12 @@ public:
     // Renders node (the stage root, or any node) under the parent's context.
     void renderNode(SObject& node, const ClipContext& parent);
     // Whether the walk draws everything of root's subtree the software walk would: shapes, morph
-    // shapes, bitmap characters and script drawings (their bitmap fills and textured triangles of
+    // shapes, bitmap characters, videos and script drawings (their bitmap fills and textured triangles of
     // 32-bit, 16-bit and palette bitmaps), static texts, text fields and text lines, in containers, without 3D or blend
     // modes that need the layer below; under a scaling grid (the node's own, or for a shape its
-    // parent's) only fills of shapes and script drawings without textured triangles, and text
-    // (which takes no grid). A node drawn from its cache bitmap
-    // counts as drawn whatever lies below it; without caches, a node with cache reasons is refused,
+    // parent's) only fills of shapes and script drawings; bitmaps, videos and text take no grid. A
+    // node drawn from its cache bitmap (on the cache path, or a filtered node's cache placed inside
+    // a clip bracket, mask or blend layer) counts as drawn whatever lies below it; without caches, a node with cache reasons is refused,
     // and so is a text whose glyph outlines, as a clip, once passed what a mesh holds. enclosed:
     // root lies inside a clip bracket or is (or lies in) a clip layer, which draw nothing through a
     // cache. levels: the stencil levels open around root (masks, clip brackets, scroll rectangles
@@ -124,6 +128,8 @@ public:
 
 private:
     void updateRenderObject(SObject& node, const ClipContext& own);
+    // The node's content and children under its context, cut to its scroll rectangle when it has one.
+    void renderScrolled(SObject& node, const ClipContext& own, const std::optional<ScrollRectClip>& scroll);
     // Renders a clip layer's bracket and returns the first sibling after it.
     SObject* renderClipBracket(SObject& clipLayer, const ClipContext& parent);
     // Draws the fills of source's subtree into the mask being begun; false when it has no shapes.
@@ -133,6 +139,10 @@ private:
     bool drawOwnShapes(SObject& node, const ClipContext& own);
     // A bitmap character's pixels over its rectangle, as the node's pixel snapping places them.
     bool drawBitmap(const CharacterRecord& record, const ClipContext& own);
+    // A video node's picture stretched over its frame.
+    bool drawVideo(SObject& node, const CharacterRecord& record, const ClipContext& own);
+    // A picture's texture stretched over frame (twips), placed as the bitmap's pixel snapping says.
+    bool drawPicture(GPUBitmapTexture& texture, const BitmapRef& bitmap, const SRECT& frame, const ClipContext& own);
     // A text field's or text line's text: through the GPU when it draws there, else painted into a
     // bitmap.
     bool drawText(SObject& node, NodeTextContent& text, const ClipContext& own);

@@ -185,12 +185,16 @@ public:
                             BlendStack* layers) override {
         return caches_.drawFilteredInsideInto(drawnInto_, node, own, raster, clip, layers);
     }
-    bool drawProjected(SObject& node, const ClipContext& own, Rasterizer& raster, RColor* clip) override {
+    bool drawProjected(SObject& node, const ClipContext& own, Rasterizer& raster, RColor* clip,
+                       BlendStack* layers) override {
         std::unique_ptr<ProjectedNodeCache>& cache = met_.emplace_back(std::make_unique<ProjectedNodeCache>(node));
         // Marked drawn, so that the cache's area is repainted when the node goes.
-        if (cache->update(content_, space_) && cache->draw(raster, own.colorTransform, clip)) node.set(SObjectFlag::Drawn);
-        forEach3DBelow(node, own,
-                       [&](SObject& child, const ClipContext& context) { (void)drawProjected(child, context, raster, clip); });
+        if (cache->update(content_, space_) && cache->draw(raster, own.colorTransform, clip, layers)) {
+            node.set(SObjectFlag::Drawn);
+        }
+        forEach3DBelow(node, own, [&](SObject& child, const ClipContext& context) {
+            (void)drawProjected(child, context, raster, clip, layers);
+        });
         return true;
     }
     [[nodiscard]] std::optional<SPOINT> scrollOffset(const SObject& node) const override { return caches_.scrollOffset(node); }
@@ -323,8 +327,9 @@ void MovieNodeCaches::visit(DisplayList& window, SObject& node, const ClipContex
     own.applyNode(node);
     RenderWalk::openLayerIn(node.auxiliary().blendMode, node.firstChild() != nullptr, own, nullptr);
     if (node.is3D()) {
-        // A 3D node inside a cache is projected into it as the cache draws.
-        if (!at.offPath && at.drawnInto == mainTarget_) {
+        // A 3D node inside a cache is projected into it as the cache draws; on the stage it is
+        // projected inside the clips, masks and layers around it, as the render walk draws it.
+        if (!RenderWalk::bypassesCaches(node) && at.drawnInto == mainTarget_) {
             visitProjected(node, StageProjectionSpace{window.stageMatrix(), window.antialiasScale(), window.stageFrame()},
                            projectedMet);
         }
@@ -409,20 +414,33 @@ void MovieNodeCaches::visitProjected(SObject& node, const StageProjectionSpace& 
     forEach3DBelow(node, ClipContext{}, [&](SObject& child, const ClipContext&) { visitProjected(child, space, projectedMet); });
 }
 
-bool MovieNodeCaches::drawProjected(SObject& node, const ClipContext& own, Rasterizer& raster, RColor* clip) {
+bool MovieNodeCaches::drawProjected(SObject& node, const ClipContext& own, Rasterizer& raster, RColor* clip,
+                                    BlendStack* layers) {
     if (!node.is3D() || projected_.find(&node) == projected_.end()) return false;
-    drawProjectedTree(node, own, raster, clip);
+    drawProjectedTree(node, own, raster, clip, layers);
     return true;
 }
 
-void MovieNodeCaches::drawProjectedTree(SObject& node, const ClipContext& own, Rasterizer& raster, RColor* clip) {
+void MovieNodeCaches::drawProjectedTree(SObject& node, const ClipContext& own, Rasterizer& raster, RColor* clip,
+                                        BlendStack* layers) {
     // Each 3D node drawn is marked so, so that its projected area is repainted when it goes.
     if (auto found = projected_.find(&node);
-        found != projected_.end() && found->second->draw(raster, own.colorTransform, clip)) {
+        found != projected_.end() && found->second->draw(raster, own.colorTransform, clip, layers)) {
         node.set(SObjectFlag::Drawn);
     }
-    forEach3DBelow(node, own,
-                   [&](SObject& child, const ClipContext& context) { drawProjectedTree(child, context, raster, clip); });
+    forEach3DBelow(node, own, [&](SObject& child, const ClipContext& context) {
+        drawProjectedTree(child, context, raster, clip, layers);
+    });
+}
+
+bool MovieNodeCaches::drawProjectedOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer) {
+    auto found = projected_.find(&node);
+    if (!node.is3D() || found == projected_.end()) return false;
+    if (found->second->drawOnGpu(renderer, own.colorTransform)) node.set(SObjectFlag::Drawn);
+    forEach3DBelow(node, own, [&](SObject& child, const ClipContext& context) {
+        (void)drawProjectedOnGpu(child, context, renderer);
+    });
+    return true;
 }
 
 const ProjectedNodeCache* MovieNodeCaches::projectedOf(const SObject& node) const {
@@ -502,6 +520,12 @@ bool MovieNodeCaches::drawFilteredInsideInto(RenderTarget* drawnInto, SObject& n
     NodeCache* cache = cacheDrawnInto(drawnInto, node, own);
     if (cache == nullptr || cache->filters().empty()) return false;
     return cache->cacheTarget()->drawCachedInside(*cache, raster, clip, layers);
+}
+
+bool MovieNodeCaches::drawFilteredInsideOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer) {
+    NodeCache* cache = node.is3D() ? nullptr : cacheDrawnInto(mainTarget_, node, own);
+    if (cache == nullptr || cache->filters().empty()) return false;
+    return cache->cacheTarget()->drawCachedInsideOnGpu(*cache, renderer);
 }
 
 CacheTarget* MovieNodeCaches::stageLevelTargetOf(const SObject& node) const {

@@ -35,10 +35,10 @@ struct MetContentBounds {
 // filters. A cached node inside a cached node has a target of its own in the pixels of the cache it
 // is drawn into, redrawn only when its own content changes. Below a mask or a blend layer only
 // filters get a cache, placed there as a bitmap under the clip and layers. A 3D node draws through a
-// projected cache (its content flat in a bitmap, projected through its 3D matrix and perspective);
-// 3D nodes inside a cached node are projected into that cache. In a frame the GPU render interface
-// draws, the caches on the stage's own target are placed through it (projected ones are not: such
-// frames are rasterised).
+// projected cache (its content flat in a bitmap, projected through its 3D matrix and perspective),
+// inside the clips, masks and layers around it; 3D nodes inside a cached node are projected into
+// that cache. In a frame the GPU render interface draws, the caches on the stage's own target are
+// placed through it, the projected ones as textured polygons.
 class MovieNodeCaches final : public GpuCachedNodeDrawer {
 public:
     explicit MovieNodeCaches(MovieNodeContent& content);
@@ -56,10 +56,14 @@ public:
     bool drawThroughCache(SObject& node, const ClipContext& own, Rasterizer& raster) override;
     bool drawFilteredInside(SObject& node, const ClipContext& own, Rasterizer& raster, RColor* clip,
                             BlendStack* layers) override;
-    bool drawProjected(SObject& node, const ClipContext& own, Rasterizer& raster, RColor* clip) override;
+    bool drawProjected(SObject& node, const ClipContext& own, Rasterizer& raster, RColor* clip,
+                       BlendStack* layers) override;
     [[nodiscard]] bool drawsFromBitmap(const SObject& node) const override;
     bool drawThroughCacheOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer,
                                GpuContentDrawer& content) override;
+    bool drawFilteredInsideOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer) override;
+    [[nodiscard]] bool drawsProjected(const SObject& node) const override { return projectedOf(node) != nullptr; }
+    bool drawProjectedOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer) override;
     [[nodiscard]] std::optional<SPOINT> scrollOffset(const SObject& node) const override;
     [[nodiscard]] std::optional<SRECT> projectedBounds(const SObject& node) const override;
     // The node's cache at a point of the main target (supersampled pixels), as the last bounds pass
@@ -108,7 +112,7 @@ private:
     [[nodiscard]] const ProjectedNodeCache* projectedOf(const SObject& node) const;
     // The projected caches of a 3D node and of the 3D nodes below it, brought up to date and drawn.
     void visitProjected(SObject& node, const StageProjectionSpace& space, ProjectedCaches& projectedMet);
-    void drawProjectedTree(SObject& node, const ClipContext& own, Rasterizer& raster, RColor* clip);
+    void drawProjectedTree(SObject& node, const ClipContext& own, Rasterizer& raster, RColor* clip, BlendStack* layers);
 
     MovieNodeContent& content_;
     MetCaches caches_;

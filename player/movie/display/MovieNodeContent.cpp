@@ -269,6 +269,7 @@ RColor* MovieNodeContent::buildRenderCache(SObject& node, const ClipContext& con
     for (const REdge* edge = cache.edges().head(); edge != nullptr; edge = edge->next) {
         edges.addCurve(drawnCurveOf(*edge), edge->fill1, edge->fill2, edge->rule);
     }
+    ++rasterised_;
     return cache.fillHead();
 }
 

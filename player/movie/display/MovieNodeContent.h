@@ -36,7 +36,12 @@ public:
     // content's measure asks.
     [[nodiscard]] SRECT transformedBounds(SObject& node, const MATRIX& toDevice) override;
 
+    // Counts each build that hands the rasteriser fills.
     RColor* buildRenderCache(SObject& node, const ClipContext& context, Rasterizer& raster, REdgeList& edges) override;
+    // The builds that handed the rasteriser a node's content, since the content was made, and those
+    // of drawings into bitmaps made for the stage's nodes (a 3D node's flat picture) added to them.
+    [[nodiscard]] uint64_t rasterisedNodeCount() const { return rasterised_; }
+    void noteRasterised(uint64_t nodes) { rasterised_ += nodes; }
     void buildClipShapes(SObject& node, const MATRIX& toDevice, RColor* clipFill, REdgeList& edges) override;
 
     void buildHitEdges(SObject& node, const MATRIX& toDevice, std::vector<HitEdge>& out) override;
@@ -89,6 +94,7 @@ private:
     DrawingData& cacheOf(const SObject& node);
 
     BoundsMeasure measure_;
+    uint64_t rasterised_ = 0;
     std::unordered_map<const SObject*, std::unique_ptr<DrawingData>> caches_;
     DrawingData scratch_;
 };

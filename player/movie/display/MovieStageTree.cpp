@@ -40,7 +40,7 @@ void MovieStageTree::drawPass(DisplayList& window, Rasterizer& raster, const MAT
 }
 
 bool MovieStageTree::drawsOnGpu(int32_t stencilLevels) {
-    return gpuRenderer_ != nullptr && caches_.noneProjected() && gpuRenderer_->canRender(root_, &caches_, stencilLevels);
+    return gpuRenderer_ != nullptr && gpuRenderer_->canRender(root_, &caches_, stencilLevels);
 }
 
 void MovieStageTree::gpuDrawPass(DisplayList& /*window*/, IGPURenderInterface& renderer, const MATRIX& stageMatrix,
@@ -49,6 +49,8 @@ void MovieStageTree::gpuDrawPass(DisplayList& /*window*/, IGPURenderInterface& r
     stage.matrix = stageMatrix;
     gpuRenderer_->render(root_, renderer, stage, area, &caches_, content_, whileRecording(spans_));
 }
+
+uint64_t MovieStageTree::rasterisedNodeCount() const { return content_.rasterisedNodeCount(); }
 
 void MovieStageTree::freeRenderCaches() {
     lastWalk_.reset();

@@ -18,8 +18,8 @@ class SObject;
 // rasteriser paints, both drawing the nodes' content through MovieNodeContent; cached nodes draw
 // through their caches (MovieNodeCaches), brought up to date first. The render walk of
 // the last draw pass is kept, since its clip records must outlive the window's paint. Given a GPU
-// tree renderer, a frame without projected caches whose content that renderer can draw goes to the
-// GPU, its cached nodes placed from their caches' textures.
+// tree renderer, a frame whose content that renderer can draw goes to the GPU, its cached nodes
+// placed from their caches' textures and its 3D nodes projected from theirs.
 class MovieStageTree final : public StageTree {
 public:
     MovieStageTree(SObject& root, MovieNodeContent& content);
@@ -43,6 +43,7 @@ public:
         spans_ = spans;
         caches_.setRenderSpans(spans);
     }
+    [[nodiscard]] uint64_t rasterisedNodeCount() const override;
     void freeRenderCaches() override;
     void invalidateRoot() override;
     // The node the window's focus rectangle is drawn around (null: none), set by the player each

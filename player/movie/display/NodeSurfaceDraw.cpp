@@ -69,6 +69,7 @@ bool drawIntoSurface(SObject& node, BitmapSurface& target, const SurfaceDrawSett
         walk.openLayer(settings.blendMode, node.firstChild() != nullptr, context);
         walk.updateRenderObject(node, context, nullptr);
         raster.paintAll();
+        if (settings.rasterisedNodes != nullptr) *settings.rasterisedNodes += content.rasterisedNodeCount();
     }
     restoreSubtree(saved);
     return true;

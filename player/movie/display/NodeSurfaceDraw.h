@@ -25,6 +25,8 @@ struct SurfaceDrawSettings {
     uint8_t blendMode = 1;
     int32_t factor = 4;
     bool linear = false;
+    // Counts the nodes whose content the rasteriser drew, when given.
+    uint64_t* rasterisedNodes = nullptr;
 };
 
 // Renders node and its children through the CPU rasteriser over the surface's own pixels; the

@@ -1,7 +1,10 @@
 #include "player/movie/display/ProjectedNodeCache.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "base/geom/ColorTransformCombine.h"
@@ -15,6 +18,8 @@
 #include "player/movie/display/MovieNodeContent.h"
 #include "player/movie/display/NodeSurfaceDraw.h"
 #include "render/gpu/BitmapSurface.h"
+#include "render/gpu/IGPURenderInterface.h"
+#include "render/gpu/shapes/GPUStoreTexture.h"
 #include "render/software/BitmapStore.h"
 #include "render/software/RColor.h"
 #include "render/software/REdgeList.h"
@@ -59,6 +64,18 @@ std::unique_ptr<MemoryBitmapSurface> filterFlat(std::unique_ptr<MemoryBitmapSurf
     return source;
 }
 
+// The flat drawing inside a border of one transparent texel: sampled where a pixel's centre lies
+// off the plane, the texture is transparent there, as the rasteriser's clipped fill is.
+std::shared_ptr<const BitmapStore> withTransparentBorder(const BitmapStore& flat) {
+    const int32_t width = flat.width + 2, height = flat.height + 2;
+    std::vector<uint32_t> argb(static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
+    for (int32_t y = 0; y < flat.height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(flat.pixels + static_cast<ptrdiff_t>(y) * flat.rowBytes);
+        std::copy(row, row + flat.width, argb.begin() + static_cast<ptrdiff_t>(y + 1) * width + 1);
+    }
+    return BitmapStore::adoptArgb(width, height, std::move(argb), true);
+}
+
 // Twips grown to whole cache pixels, in 64 bits: near the int32 limits the grown value lies beyond them.
 int64_t pixelFloor(int32_t twips) { return static_cast<int64_t>(std::floor(twips / 20.0)) * kTwipsPerCachePixel; }
 int64_t pixelCeil(int32_t twips) { return static_cast<int64_t>(std::ceil(twips / 20.0)) * kTwipsPerCachePixel; }
@@ -71,6 +88,7 @@ ProjectedNodeCache::~ProjectedNodeCache() = default;
 
 void ProjectedNodeCache::drawFlat(MovieNodeContent& content, int32_t factor) {
     pixels_.reset();
+    texture_.reset();
     // The 3D nodes below are left out of the bounds and the drawing.
     std::vector<SObject*> below;
     nearest3DDescendants(node_, below);
@@ -104,7 +122,10 @@ void ProjectedNodeCache::drawFlat(MovieNodeContent& content, int32_t factor) {
         settings.matrix.ty = -localRect_.ymin;
         settings.clip = {0, width, 0, height};
         settings.factor = factor;
+        uint64_t rasterised = 0;
+        settings.rasterisedNodes = &rasterised;
         (void)drawIntoSurface(node_, *surface, settings);
+        content.noteRasterised(rasterised);
         const NodeRenderingState* state = node_.renderingState();
         if (state != nullptr && state->hasFilters()) {
             surface = filterFlat(std::move(surface), state->filters->filters(), localRect_);
@@ -140,7 +161,8 @@ bool ProjectedNodeCache::update(MovieNodeContent& content, const StageProjection
     return true;
 }
 
-bool ProjectedNodeCache::draw(Rasterizer& raster, const ColorTransform& colorTransform, RColor* clip) {
+bool ProjectedNodeCache::draw(Rasterizer& raster, const ColorTransform& colorTransform, RColor* clip,
+                              BlendStack* layers) {
     const Display3DRecord* record = node_.display3D();
     if (record == nullptr || pixels_ == nullptr || deviceBounds_.isEmpty()) return false;
     fill_ = std::make_unique<RColor>();
@@ -148,7 +170,50 @@ bool ProjectedNodeCache::draw(Rasterizer& raster, const ColorTransform& colorTra
     drawnTransform_ = colorTransform;
     refreshColorTransformFlags(drawnTransform_);
     const ColorTransform* transform = drawnTransform_.flags != 0 ? &drawnTransform_ : nullptr;
-    return drawProjectedCache(*record, pixels_, transform, raster, *fill_, *edges_, clip);
+    return drawProjectedCache(*record, pixels_, transform, raster, *fill_, *edges_, clip, layers);
+}
+
+bool ProjectedNodeCache::drawOnGpu(IGPURenderInterface& renderer, const ColorTransform& colorTransform) {
+    const Display3DRecord* record = node_.display3D();
+    if (record == nullptr || pixels_ == nullptr || deviceBounds_.isEmpty() || record->clippedCount < 3) return false;
+    if (texture_ == nullptr) texture_ = std::make_unique<GPUStoreTexture>(withTransparentBorder(*pixels_));
+    const auto width = static_cast<float>(texture_->width());
+    const auto height = static_cast<float>(texture_->height());
+    if (width <= 0.0f || height <= 0.0f) return false;
+    // The mapping gives the texel (16.16) at a target pixel, the plane's corners on the corner texels'
+    // centres, one texel inside the texture's border; the renderer's world units are target pixels
+    // times its scale. The texture takes (u, v) over q, across its width and height; column-major,
+    // the texture coordinate is the matrix times the world point (x, y, 0, 1).
+    const Display3DTexelMapping& m = record->mapping;
+    constexpr float kFixedOne = 65536.0f;
+    const float perUnit = 1.0f / static_cast<float>(std::max(renderer.renderScale(), 1));
+    const auto row = [](const Float4& texel, const Float4& q, float side) {
+        constexpr float kCentreInBorder = 1.5f;
+        return std::array<float, 3>{(texel.x / kFixedOne + kCentreInBorder * q.x) / side,
+                                    (texel.y / kFixedOne + kCentreInBorder * q.y) / side,
+                                    (texel.z / kFixedOne + kCentreInBorder * q.z) / side};
+    };
+    const std::array<float, 3> u = row(m.rows[0], m.rows[2], width);
+    const std::array<float, 3> v = row(m.rows[1], m.rows[2], height);
+    const std::array<float, 3> q{m.rows[2].x, m.rows[2].y, m.rows[2].z};
+    std::array<float, 16> texture{};
+    for (const auto& [axis, coefficients] : {std::pair{0, u}, std::pair{1, v}, std::pair{2, q}}) {
+        texture[static_cast<size_t>(axis)] = coefficients[0] * perUnit;
+        texture[static_cast<size_t>(4 + axis)] = coefficients[1] * perUnit;
+        texture[static_cast<size_t>(12 + axis)] = coefficients[2];
+    }
+    texture[15] = 1.0f;
+    // The polygon's corners, rounded to device units as the rasteriser's edges are.
+    std::array<int32_t, 4 * Display3DRecord::kMaxClippedPoints> points{};
+    for (int i = 0; i < record->clippedCount; ++i) {
+        points[static_cast<size_t>(4 * i)] = saturatingRound(record->clippedPoints[i].x);
+        points[static_cast<size_t>(4 * i + 1)] = saturatingRound(record->clippedPoints[i].y);
+    }
+    GPURenderRecord draw;
+    draw.colorTransform = colorTransform;
+    refreshColorTransformFlags(draw.colorTransform);
+    // The player's rasteriser samples projected pictures without smoothing: so does the GPU.
+    return renderer.drawTexturedPolygon(*texture_, draw, record->clippedCount, points.data(), texture, false);
 }
 
 std::optional<MATRIX> ProjectedNodeCache::hitMatrixAt(const SPOINT& device) const {

@@ -12,12 +12,15 @@
 
 namespace lumio {
 
+class GPUStoreTexture;
+class IGPURenderInterface;
 class MovieNodeContent;
 class RColor;
 class REdgeList;
 class Rasterizer;
 class SObject;
 struct BitmapStore;
+struct BlendStack;
 
 // The cache a 3D display object is drawn through: its content drawn flat into a bitmap of its own,
 // one texel a local pixel (redrawn when the content changes), and that bitmap projected onto the
@@ -34,9 +37,13 @@ public:
     bool update(MovieNodeContent& content, const StageProjectionSpace& space);
     // The device bounds of the projected picture; empty when nothing shows.
     [[nodiscard]] const SRECT& deviceBounds() const { return deviceBounds_; }
-    // Adds the projected bitmap to the rasteriser under the colour transform, inside clip (null for
-    // none); the records live until the next update.
-    bool draw(Rasterizer& raster, const ColorTransform& colorTransform, RColor* clip = nullptr);
+    // Adds the projected bitmap to the rasteriser under the colour transform, gated by clip and
+    // inside layers (either null for none); the records live until the next update.
+    bool draw(Rasterizer& raster, const ColorTransform& colorTransform, RColor* clip = nullptr,
+              BlendStack* layers = nullptr);
+    // The same through the GPU render interface, inside the stencil levels and layers it has open:
+    // the projected polygon filled from a texture of the bitmap, perspective-correct.
+    bool drawOnGpu(IGPURenderInterface& renderer, const ColorTransform& colorTransform);
     // The matrix from the node's twips to device units under which the node's content lies at the
     // device point as the projection shows it there (exact at that point); none where the projected
     // picture does not cover the point.
@@ -59,6 +66,8 @@ private:
     bool flatValid_ = false;
     SRECT deviceBounds_;
     ColorTransform drawnTransform_;
+    // The texture of pixels_ the GPU frames draw, made when first drawn after the bitmap changed.
+    std::unique_ptr<GPUStoreTexture> texture_;
     std::unique_ptr<RColor> fill_;
     std::unique_ptr<REdgeList> edges_;
 };

@@ -10,16 +10,27 @@
 
 namespace lumio {
 
-const BitmapRef* currentVideoPicture(const SObject& node) {
-    if (node.auxiliary().videoPicture != nullptr) return node.auxiliary().videoPicture.get();
+namespace {
+
+const std::shared_ptr<BitmapRef>* currentSharedPicture(const SObject& node) {
+    if (node.auxiliary().videoPicture != nullptr) return &node.auxiliary().videoPicture;
     const CharacterRecord* record = node.character();
-    return record != nullptr ? record->bitmap.get() : nullptr;
+    return record != nullptr ? &record->bitmap : nullptr;
 }
 
-const BitmapRef* shownVideoPicture(const SObject& node) {
-    const BitmapRef* picture = currentVideoPicture(node);
-    return picture != nullptr && !picture->cleared ? picture : nullptr;
+}  // namespace
+
+const BitmapRef* currentVideoPicture(const SObject& node) {
+    const std::shared_ptr<BitmapRef>* picture = currentSharedPicture(node);
+    return picture != nullptr ? picture->get() : nullptr;
 }
+
+std::shared_ptr<BitmapRef> sharedShownVideoPicture(const SObject& node) {
+    const std::shared_ptr<BitmapRef>* picture = currentSharedPicture(node);
+    return picture != nullptr && *picture != nullptr && !(*picture)->cleared ? *picture : nullptr;
+}
+
+const BitmapRef* shownVideoPicture(const SObject& node) { return sharedShownVideoPicture(node).get(); }
 
 bool dropNodeVideoPicture(SObject& node) {
     if (node.auxiliary().videoPicture == nullptr) return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 namespace lumio {
 
 class BitmapRef;
@@ -11,6 +13,8 @@ class SObject;
 [[nodiscard]] const BitmapRef* currentVideoPicture(const SObject& node);
 // The same when it is drawn: null while the picture is cleared.
 [[nodiscard]] const BitmapRef* shownVideoPicture(const SObject& node);
+// The shown picture shared, for a drawing that keeps it (the GPU walk's texture of it).
+[[nodiscard]] std::shared_ptr<BitmapRef> sharedShownVideoPicture(const SObject& node);
 
 // The node's own decoded frame goes (until the next frame arrives) and the node is marked changed;
 // false when it had none.

@@ -290,12 +290,13 @@ bool GLRenderInterface::drawTextureAtMatrix(GPUTextureSource& source, const GPUR
 }
 
 bool GLRenderInterface::drawTexturedPolygon(GPUTextureSource& source, const GPURenderRecord& record, int32_t count,
-                                            const int32_t* points, const std::array<float, 16>& textureMatrix) {
+                                            const int32_t* points, const std::array<float, 16>& textureMatrix,
+                                            bool smooth) {
     constexpr int32_t kMaxPoints = 16;
     if (count < 3 || count > kMaxPoints || points == nullptr) return false;
     GPUBitmapParams fill;
     fill.textureSource = &source;
-    fill.smooth = 1;
+    fill.smooth = smooth ? 1 : 0;
     fill.translucent = (source.flags(*this) & GPUTextureFlags::kTranslucent) != 0 ? 1 : 0;
     fill.set3DMatrix(textureMatrix);
     GPURenderRecord inTarget;

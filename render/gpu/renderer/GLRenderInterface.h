@@ -115,7 +115,8 @@ public:
     bool drawTextureAtMatrix(GPUTextureSource& source, const GPURenderRecord& record, float scale,
                              bool upsideDown) override;
     bool drawTexturedPolygon(GPUTextureSource& source, const GPURenderRecord& record, int32_t count,
-                             const int32_t* points, const std::array<float, 16>& textureMatrix) override;
+                             const int32_t* points, const std::array<float, 16>& textureMatrix,
+                             bool smooth = true) override;
     // Batched texture copies: every quad is the rectangle moved by its offset; the vertices follow
     // through drawPositions4 (offset x, offset y, corner u, corner v).
     bool drawTextureBatch(GPUTextureSource& source, const SRECT& rect, const GPURenderRecord* record, uint8_t blend);

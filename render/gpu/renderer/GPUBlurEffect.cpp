@@ -13,8 +13,10 @@ void GPUBlurAxis::measure(double amount, float scale, int32_t quality, int32_t s
     *this = GPUBlurAxis{};
     if (quality == 0) return;
     const float q = blurPassFactor(quality);
-    radius = std::max(static_cast<float>((amount - 1.0) * scale + 1.0), 1.0f) * q * 0.5f;
-    if (radius <= 1.0f) radius = 0.0f;
+    // The CPU filter blurs any amount above one pixel, a small one by its box's fractional ends.
+    const auto scaled = static_cast<float>((amount - 1.0) * scale + 1.0);
+    if (!(scaled > 1.00001f)) return;
+    radius = scaled * q * 0.5f;
     // Halve the image until the radius left is at most 4 pixels.
     float left = radius;
     int32_t w = size;

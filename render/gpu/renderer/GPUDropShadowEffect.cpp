@@ -79,19 +79,24 @@ int32_t GPUDropShadowEffect::passCount(const SRECT& sourceRect) {
     const int32_t h = sourceRect.ymax - sourceRect.ymin;
     if (w <= 0 || h <= 0) return passTotal_ = 0;
     const ShadowRecord& r = filter_.record();
-    offsetX_ = std::floor(static_cast<float>(std::cos(r.angle) * scaleX() * r.distance) + 0.5f);
-    offsetY_ = -std::floor(static_cast<float>(std::sin(r.angle) * scaleY() * r.distance) + 0.5f);
+    // The CPU filter moves the mask by its offset in 256ths of a pixel, sampled between pixels: so
+    // does the composite.
+    const ShadowOffset exact = filter_.offset(FilterScale{scaleX(), scaleY()});
+    offsetX_ = static_cast<float>(exact.x) + static_cast<float>(exact.fractionX) / 256.0f;
+    offsetY_ = -(static_cast<float>(exact.y) + static_cast<float>(exact.fractionY) / 256.0f);
     axes_.measure(r.blurX, r.blurY, scaleX(), scaleY(), r.quality, w, h);
+    // The output reaches every whole pixel the moved, blurred mask touches, as the CPU filter's does.
     const float f = std::ceil(axes_.x.radius);
     const float g = std::ceil(axes_.y.radius);
+    const auto reach = [](float value) { return std::max(std::ceil(value), 0.0f); };
     if (r.twoSided) {
-        left_ = right_ = f + std::abs(offsetX_);
-        top_ = bottom_ = g + std::abs(offsetY_);
+        left_ = right_ = reach(f + std::abs(offsetX_));
+        top_ = bottom_ = reach(g + std::abs(offsetY_));
     } else {
-        left_ = offsetX_ < axes_.x.radius ? f - offsetX_ : 0.0f;
-        top_ = offsetY_ < axes_.y.radius ? g - offsetY_ : 0.0f;
-        right_ = axes_.x.radius + offsetX_ > 0.0f ? f + offsetX_ : 0.0f;
-        bottom_ = axes_.y.radius + offsetY_ > 0.0f ? g + offsetY_ : 0.0f;
+        left_ = reach(f - offsetX_);
+        top_ = reach(g - offsetY_);
+        right_ = reach(f + offsetX_);
+        bottom_ = reach(g + offsetY_);
     }
     return passTotal_ = halvings() + 5;
 }
@@ -150,8 +155,9 @@ void GPUDropShadowEffect::setupPass(int32_t index, const FilterRectF& rect, Filt
         return;
     }
     // The composite: the object (texture 0, texel for texel) and the blurred mask sampled at the
-    // offset, scaled back up when it was halved (else at whole texels).
-    pass.filtered = halvings() > 0;
+    // offset, scaled back up when it was halved (else at whole texels, or between them for a
+    // fractional offset).
+    pass.filtered = halvings() > 0 || offsetX_ != std::floor(offsetX_) || offsetY_ != std::floor(offsetY_);
     pass.key = kCompositeKey + optionBits();
     pass.flags |= FilterPass::kTwoTextures;
     maskBounds_ = rect;

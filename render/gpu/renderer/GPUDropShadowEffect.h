@@ -49,6 +49,7 @@ private:
     const NativeDropShadowFilter& filter_;
     GPUBlurAxes axes_;
     int32_t passTotal_ = 0;
+    // The mask's offset in pixels (up the GPU's y axis), in 256ths as the CPU filter moves it.
     float offsetX_ = 0.0f;
     float offsetY_ = 0.0f;
     float left_ = 0.0f, top_ = 0.0f, right_ = 0.0f, bottom_ = 0.0f;

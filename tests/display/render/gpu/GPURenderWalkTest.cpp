@@ -34,6 +34,8 @@
 #include "render/gpu/renderer/GPUFilterEffect.h"
 #include "render/gpu/renderer/GlyphAtlas.h"
 #include "render/window/CacheTarget.h"
+#include "render/bitmap/BitmapCache.h"
+#include "render/window/CacheSurfaceItem.h"
 #include "render/window/CacheTexture.h"
 #include "display/render/gpu/GPURenderWalk.h"
 #include "render/gpu/shapes/GPUStoreTexture.h"
@@ -552,6 +554,10 @@ const WalkScene kWalkScenes[] = {
     {"textured triangles without texture values in a squeezed sprite with a scaling grid",
      {{.id = 0, .depth = 1, .grid = {300, 700, 300, 700}, .scaleX = 0.7f},
       {.id = 0, .depth = 1, .parent = 0, .drawing = kWalkTrianglesUnmapped}}},
+    // A bitmap takes no grid: it is drawn under its plain matrix, as the rasteriser draws it.
+    {"a bitmap in a stretched sprite with a scaling grid",
+     {{.id = 0, .depth = 1, .grid = {100, 300, 100, 300}, .scaleX = 2.0f}, {.id = 1, .depth = 1, .x = 80, .y = 60, .parent = 0}},
+     MOVIE_WALK_BITMAPS},
     {"textured triangles as a mask of a gradient",
      {{.id = 0, .depth = 1, .drawing = kWalkTexturedSquare}, {.id = 3, .depth = 2, .maskedBy = 0}}},
     {"a static text, opaque and translucent glyphs", {{21, 1}}},
@@ -1250,6 +1256,15 @@ const WalkScene kWindowWalkScenes[] = {
       {.id = 1, .depth = 1, .parent = 2}}},
     {"a blurred cache", {{.id = 0, .depth = 1, .x = 200, .y = 200, .cache = kCacheReasonFilters, .blurred = true},
                          {.id = 5, .depth = 1, .parent = 0}}},
+    // Off the cache path a filtered node's cache is placed inside the stencil of its clip or mask.
+    {"a blurred cache in a clip layer's bracket",
+     {{.id = 1, .depth = 1, .clipDepth = 2},
+      {.id = 0, .depth = 2, .x = 200, .y = 200, .cache = kCacheReasonFilters, .blurred = true},
+      {.id = 5, .depth = 1, .parent = 1}}},
+    {"a masked blurred cache",
+     {{.id = 1, .depth = 1},
+      {.id = 0, .depth = 2, .x = 200, .y = 200, .maskedBy = 0, .cache = kCacheReasonFilters, .blurred = true},
+      {.id = 5, .depth = 1, .parent = 1}}},
     {"a blurred cache drawn in a turning cacheAsBitmapMatrix (placed turned back, grown by the blur)",
      {{.id = 0, .depth = 1, .x = 300, .y = 300, .cache = kCacheReasonFilters | kCacheReasonCacheAsBitmap,
        .blurred = true, .cacheTurn = 30.0f},
@@ -1455,6 +1470,55 @@ TEST(GPURenderWalk, ACacheThatChangesIsUploadedAgainAndItsTextureGoesWithIt) {
     EXPECT_EQ(stage.stageTree.caches().targetOf(*sprite), nullptr);
     EXPECT_TRUE(stage.stageTree.caches().noneProjected());
     EXPECT_EQ(liveTextures(), texturesWithCache - 1);
+}
+
+// The texture a GPU frame places a cache from is counted in the player's bitmap cache at four
+// bytes a texel, counted again when it changes size, given up when the budget purges it (the next
+// frame uploads it again and shows the same pixels) and taken off with the cache.
+TEST(GPURenderWalk, ACacheTextureIsCountedInThePlayersBitmapCache) {
+    test::GpuDevice device(kWalkStageSize, kWalkStageSize);
+    if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
+    attachGLRenderInterface(*device.context);
+    BitmapCache budget;
+    WalkStage stage(WalkScene{"cached", {{.id = 0, .depth = 1, .x = 80, .y = 80, .cache = kCacheReasonCacheAsBitmap},
+                                         {.id = 1, .depth = 1, .parent = 0}}});
+    stage.player.cache = &budget;
+    SObject* sprite = stage.root->firstChild();
+    GPUMovieTreeRenderer renderer;
+    const std::vector<uint32_t> placed = stage.gpuWindowFrame(device, renderer);
+    const CacheTarget* target = stage.stageTree.caches().targetOf(*sprite);
+    ASSERT_NE(target, nullptr);
+    ASSERT_NE(target->gpuTexture(), nullptr);
+    const auto texels = static_cast<uint32_t>(target->gpuTexture()->width() * target->gpuTexture()->height());
+    EXPECT_GT(texels, 0u);
+    EXPECT_EQ(budget.bytes(kCacheKindCacheTexture), texels * 4);
+    EXPECT_EQ(budget.count(kCacheKindCacheTexture), 1u);
+
+    // A wider shape inside makes a wider cache and texture, counted at their new size.
+    sprite->firstChild()->matrix.setScaleFloat(1.5f, 1.0f);
+    sprite->firstChild()->invalidate(bits(SObjectFlag::Dirty));
+    (void)stage.gpuWindowFrame(device, renderer);
+    ASSERT_NE(target->gpuTexture(), nullptr);
+    const auto wider = static_cast<uint32_t>(target->gpuTexture()->width() * target->gpuTexture()->height());
+    EXPECT_GT(wider, texels);
+    EXPECT_EQ(budget.bytes(kCacheKindCacheTexture), wider * 4);
+    EXPECT_EQ(budget.count(kCacheKindCacheTexture), 1u);
+
+    (void)budget.purgeOlderThan(budget.clock() + 1);
+    EXPECT_EQ(target->gpuTexture(), nullptr);
+    EXPECT_EQ(budget.count(kCacheKindCacheTexture), 0u);
+    sprite->firstChild()->matrix.setScaleFloat(1.0f, 1.0f);
+    sprite->firstChild()->invalidate(bits(SObjectFlag::Dirty));
+    EXPECT_EQ(stage.gpuWindowFrame(device, renderer), placed) << "the texture goes up again";
+    EXPECT_EQ(budget.count(kCacheKindCacheTexture), 1u);
+
+    sprite->renderingState()->cacheReasons = 0;
+    sprite->renderingState()->hasCacheTarget = false;
+    sprite->cachesAsBitmap = false;
+    sprite->invalidate(bits(SObjectFlag::Dirty));
+    (void)stage.gpuWindowFrame(device, renderer);
+    EXPECT_EQ(budget.count(kCacheKindCacheTexture), 0u);
+    EXPECT_EQ(budget.bytes(kCacheKindCacheTexture), 0u);
 }
 
 TEST(GPURenderWalk, GlyphsTooLargeForABitmapAreFilledFromTheirOutlines) {
@@ -1815,9 +1879,9 @@ TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
          true},
         {"a blurred cache on the stage", {{.id = 1, .depth = 1, .cache = kCacheReasonFilters, .blurred = true}}, true},
         {"a blurred cache in a clip layer's bracket",
-         {{.id = 1, .depth = 1, .clipDepth = 2}, {.id = 5, .depth = 2, .cache = kCacheReasonFilters, .blurred = true}}, false},
+         {{.id = 1, .depth = 1, .clipDepth = 2}, {.id = 5, .depth = 2, .cache = kCacheReasonFilters, .blurred = true}}, true},
         {"a masked blurred cache",
-         {{.id = 1, .depth = 1}, {.id = 5, .depth = 2, .maskedBy = 0, .cache = kCacheReasonFilters, .blurred = true}}, false},
+         {{.id = 1, .depth = 1}, {.id = 5, .depth = 2, .maskedBy = 0, .cache = kCacheReasonFilters, .blurred = true}}, true},
         {"a blurred cache placed inside a blend layer",
          {{.id = 0, .depth = 1, .blend = 2}, {.id = 5, .depth = 1, .parent = 0, .cache = kCacheReasonFilters, .blurred = true}},
          true},
