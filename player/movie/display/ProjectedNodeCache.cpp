@@ -212,8 +212,10 @@ bool ProjectedNodeCache::drawOnGpu(IGPURenderInterface& renderer, const ColorTra
     GPURenderRecord draw;
     draw.colorTransform = colorTransform;
     refreshColorTransformFlags(draw.colorTransform);
-    // The player's rasteriser samples projected pictures without smoothing: so does the GPU.
-    return renderer.drawTexturedPolygon(*texture_, draw, record->clippedCount, points.data(), texture, false);
+    // Smoothed as the player's rasteriser samples projected pictures: when the stage draws with an
+    // anti-aliasing factor above one, which is when its rasteriser flags allow smoothing.
+    const bool smooth = renderer.renderScale() > 1;
+    return renderer.drawTexturedPolygon(*texture_, draw, record->clippedCount, points.data(), texture, smooth);
 }
 
 std::optional<MATRIX> ProjectedNodeCache::hitMatrixAt(const SPOINT& device) const {
