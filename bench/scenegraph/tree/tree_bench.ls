@@ -40,7 +40,7 @@ class TreeBench {
   public static const LAYERS:int = 10;
   public static const GROUPS:int = 9;
   public static const BOXES:int = 110;
-  public static const FRAMES:int = 10;
+  public static const FRAMES:int = 5;
   public static const PROBES:int = 1000;
 
   // The minimal standard generator: its products stay exact in a double.
