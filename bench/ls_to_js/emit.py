@@ -156,6 +156,9 @@ class Emitter:
     def expr_string(self, node, scope):
         return node.value, "String"
 
+    def expr_hole(self, node, scope):
+        return "", "*"
+
     def expr_regexp(self, node, scope):
         return node.value, "RegExp"
 
@@ -265,7 +268,7 @@ class Emitter:
             return f"{obj}.{member.js}", mt
         if t.startswith("Vector:"):
             if node.name == "fixed":
-                return "false", "Boolean"
+                return f"$isFixed({obj})", "Boolean"
             if node.name in VECTOR_RESULTS:
                 return f"{obj}.{node.name}", VECTOR_RESULTS[node.name]
             if node.name in ("pop", "shift", "removeAt"):
@@ -910,7 +913,7 @@ class Emitter:
                 "const { trace, $bind, $str, $as, $asArray, $asObject, $asint, $asuint, $asNumber, $asString, "
                 "$asBoolean, $asFunction, $asClass, $isint, $isuint, $isNumber, $isString, $isBoolean, "
                 "$isFunction, $isObject, $isClass, $isArray, $in, $keys, $values, $vector, $mapSet, $typeof, "
-                "$implements, $ls3, $int, $uint } = $rt;",
+                "$implements, $ls3, $int, $uint, $isFixed } = $rt;",
                 "$rt.installGlobals(globalThis);"]
         head += [f"const {mangle(q)} = $rt.def({q!r});" for q in sorted(self.program.externals)]
         return "\n".join(head + body) + "\n"

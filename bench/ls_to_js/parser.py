@@ -186,6 +186,20 @@ class Parser:
                 break
         return found
 
+    def skip_metadata(self):
+        """A `[Name(...)]` tag before a definition: it changes nothing the emitter writes."""
+        depth = 0
+        while True:
+            t = self.next()
+            if t.kind == "eof":
+                self.fail("unterminated metadata tag")
+            if t.kind == "punct" and t.value == "[":
+                depth += 1
+            elif t.kind == "punct" and t.value == "]":
+                depth -= 1
+                if depth == 0:
+                    return
+
     def class_decl(self, modifiers):
         line = self.peek().line
         is_interface = self.next().value == "interface"
@@ -209,6 +223,9 @@ class Parser:
             if self.accept(";"):
                 continue
             member_line = self.peek().line
+            if self.at("["):
+                self.skip_metadata()
+                continue
             if self.at("{"):
                 members.append(Node("static_block", member_line, body=self.block()))
                 continue
@@ -504,6 +521,9 @@ class Parser:
         self.expect("[")
         items = []
         while not self.accept("]"):
+            if self.accept(","):
+                items.append(Node("hole", self.peek().line))
+                continue
             items.append(self.assignment())
             if not self.at("]"):
                 self.expect(",")

@@ -88,6 +88,9 @@ function $values(object) {
   return values;
 }
 
+// Typed arrays stand for fixed vectors of numbers; another vector is fixed once its flag is set.
+const $isFixed = (v) => ArrayBuffer.isView(v) || v.fixed === true;
+
 // A vector of a length, its elements the element type's default.
 const $vector = (length, fill) => new Array(length >>> 0).fill(fill);
 
@@ -141,5 +144,5 @@ function installLanguage(global) {
 module.exports = {
   trace, text, $bind, $str, $as, $asArray, $asObject, $asint, $asuint, $asNumber, $asString, $asBoolean,
   $asFunction, $asClass, $isint, $isuint, $isNumber, $isString, $isBoolean, $isFunction, $isObject, $isClass,
-  $isArray, $implements, $in, $keys, $values, $vector, $mapSet, $typeof, $ls3, $int, $uint, installLanguage,
+  $isArray, $isFixed, $implements, $in, $keys, $values, $vector, $mapSet, $typeof, $ls3, $int, $uint, installLanguage,
 };
