@@ -97,11 +97,6 @@ class Emitter:
             if found:
                 return "instance", found, None, cls
             found = cls.lookup(name, True)
-            if not found:
-                for outer in self.outer_classes(cls):
-                    found = outer.lookup(name, True)
-                    if found:
-                        break
             if found:
                 return "static", found, None, cls
         q = self.program.resolve_definition(name, scope.unit, scope.package)
@@ -117,9 +112,6 @@ class Emitter:
             self.program.externals.add(q)
             return "external", mangle(q), "Class:" + q.rpartition(".")[2], q
         return "global", name, "*", None
-
-    def outer_classes(self, cls):
-        return []
 
     @staticmethod
     def member_kinds(found):
@@ -171,9 +163,10 @@ class Emitter:
     def expr_false(self, node, scope):
         return "false", "Boolean"
 
+    # An explicit `this` stays JavaScript's: in a closure it is the closure's own receiver, as in the
+    # language; only implicit member names reach the method's receiver through $this.
     def expr_this(self, node, scope):
-        this = "this" if not (scope.parent is not None and scope.nested) else "this"
-        return this, (scope.cls.qname if scope.cls and not scope.static else "*")
+        return "this", (scope.cls.qname if scope.cls and not scope.static else "*")
 
     def expr_super(self, node, scope):
         return "super", scope.cls.base.qname if scope.cls and scope.cls.base else "*"
@@ -219,8 +212,6 @@ class Emitter:
 
     def expr_name(self, node, scope, called=False):
         name = node.name
-        if node.namespace:
-            pass
         kind, js, t, detail = self.resolve_name(name, scope)
         if kind in ("instance", "static"):
             member, t, is_method = self.member_kinds(js)
@@ -386,12 +377,8 @@ class Emitter:
         return self.increment(node.value, node.op, scope, prefix=False)
 
     def increment(self, target, op, scope, prefix):
-        js, t = self.place(target, scope)
+        js, t = self.expr(target, scope)
         return (f"({op}{js})" if prefix else f"({js}{op})"), t if t in NUMERIC else "Number"
-
-    def place(self, target, scope):
-        """A place assigned to: its text and type (a Dictionary entry is not one: see expr_assign)."""
-        return self.expr(target, scope)
 
     def expr_assign(self, node, scope):
         op, target = node.op, node.target
@@ -403,7 +390,7 @@ class Emitter:
                 if op != "=":
                     raise EmitError(f"{scope.unit.path}:{node.line}: '{op}' on a Dictionary entry")
                 return f"$mapSet({obj}, {key}, {value})", vt
-        js, t = self.place(target, scope)
+        js, t = self.expr(target, scope)
         if op == "=":
             return f"({js} = {convert(value, vt, t)})", t
         if op in ("&&=", "||="):
@@ -564,7 +551,7 @@ class Emitter:
     def expr_statement(self, node, scope):
         """An expression whose value nobody reads: int and uint increments wrap as stores do."""
         if node.kind in ("postfix", "unary") and node.op in ("++", "--"):
-            js, t = self.place(node.value, scope)
+            js, t = self.expr(node.value, scope)
             if t in ("int", "uint"):
                 return f"{js} = {convert(f'({js} {node.op[0]} 1)', 'Number', t)}"
         if node.kind == "comma":
@@ -578,7 +565,7 @@ class Emitter:
             name = target.decls[0].name
             t = scope.lookup_var(name)
         else:
-            name, t = self.place(target.value, scope)
+            name, t = self.expr(target.value, scope)
         obj, ot = self.expr(node.obj, scope)
         if node.each:
             source = f"{obj}.values()" if ot == "Dictionary" else \

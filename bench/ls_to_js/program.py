@@ -106,8 +106,6 @@ class Program:
         elif node.kind == "var" and not script:
             for decl in node.decls:
                 self.variables[qualify(decl.name)] = decl
-        elif node.kind == "namespace" and not script:
-            pass
 
     # Resolution of written names.
     def resolve_definition(self, name, unit, package):
