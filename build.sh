@@ -52,9 +52,10 @@ test_packages=(
   duktape-dev libmujs-dev
   # Benchmark-only: the third interpreter the interpreter benchmark (bench/interp_bench) embeds.
   liblua5.4-dev
-  # Benchmark-only: Node.js, whose EventTarget the event dispatch benchmark (bench/events_bench) runs,
-  # and Lua 5.4's interpreter, which with Node runs the other versions of the whole-program suite
-  # (bench/programs).
+  # Test- and benchmark-only: Node.js, whose EventTarget the event dispatch benchmark (bench/events_bench)
+  # runs, which runs the script libraries' benchmarks transliterated by bench/ls_to_js (and that
+  # transliteration's tests), and Lua 5.4's interpreter, which with Node runs the other versions of the
+  # whole-program suite (bench/programs).
   nodejs lua5.4
   # Test-only oracles (header-only, never linked into the player): 4x4 inversion and decomposition.
   libeigen3-dev libglm-dev

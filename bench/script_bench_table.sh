@@ -1,21 +1,32 @@
 #!/bin/sh
 # One script benchmark three ways in one run: its program compiled ahead of time
-# (BUILD_DIR/bench/NAME/NAME), the same block on the interpreter (lsrun) and its Node.js twin. Each
+# (BUILD_DIR/bench/FOLDER/PROGRAM), the same block on the interpreter (lsrun) and its Node.js twin. Each
 # prints one line per kernel: its name, its figure in UNIT and a checksum. The table gives the
 # figures, the compiled kernel's relative to Node's, and whether the checksums agree. Both of our
 # runs leave out the sampler (-Dnosampler), which would link a profiling record on every call.
-# Usage: bench/script_bench_table.sh BUILD_DIR NAME NODE_TWIN.js UNIT
-#        (after `ninja -C BUILD_DIR NAME tools/lsrun/lsrun`)
+# NAME is FOLDER/PROGRAM, or PROGRAM alone when its folder has its name; the LIBRARY blocks
+# (BUILD_DIR/script/libs/LIBRARY.abc) are loaded by the interpreter before the program, in order.
+# Usage: bench/script_bench_table.sh BUILD_DIR NAME NODE_TWIN.js UNIT [LIBRARY...]
+#        (after `ninja -C BUILD_DIR PROGRAM tools/lsrun/lsrun`)
 set -e
-build=${1:?usage: script_bench_table.sh BUILD_DIR NAME NODE_TWIN.js UNIT}
-name=${2:?usage: script_bench_table.sh BUILD_DIR NAME NODE_TWIN.js UNIT}
-twin=${3:?usage: script_bench_table.sh BUILD_DIR NAME NODE_TWIN.js UNIT}
-unit=${4:?usage: script_bench_table.sh BUILD_DIR NAME NODE_TWIN.js UNIT}
+usage="usage: script_bench_table.sh BUILD_DIR NAME NODE_TWIN.js UNIT [LIBRARY...]"
+build=${1:?$usage}
+name=${2:?$usage}
+twin=${3:?$usage}
+unit=${4:?$usage}
+shift 4
+case "$name" in
+  */*) folder=${name%/*} program=${name##*/} ;;
+  *) folder=$name program=$name ;;
+esac
+blocks=
+for library in "$@"; do blocks="$blocks $build/script/libs/$library.abc"; done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$build/bench/$name/$name" -Dnosampler > "$work/compiled.txt"
-"$build/tools/lsrun/lsrun" -Dnosampler "$build/bench/$name/${name}_program.abc" > "$work/interp.txt"
+"$build/bench/$folder/$program" -Dnosampler > "$work/compiled.txt"
+# shellcheck disable=SC2086 # one word per block
+"$build/tools/lsrun/lsrun" -Dnosampler $blocks "$build/bench/$folder/${program}_program.abc" > "$work/interp.txt"
 node "$twin" > "$work/node.txt"
 
 echo "machine: $(nproc) cores, load average $(uptime | sed 's/.*load average: //')"

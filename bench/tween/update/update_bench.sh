@@ -1,0 +1,14 @@
+#!/bin/sh
+# The tweening library's update benchmark in one run: compiled with the library (as movies ship it), the
+# same blocks on the interpreter, and the same sources on Node (bench/ls_to_js); milliseconds per kernel,
+# the compiled program's relative to Node's (the goal is at most 1.5x), and whether the checksums agree.
+# Usage: bench/tween/update/update_bench.sh BUILD_DIR
+#        (after `ninja -C BUILD_DIR tween_update_bench tools/lsrun/lsrun`)
+set -e
+here=$(cd "$(dirname "$0")" && pwd)
+root=$here/../../..
+build=${1:?usage: update_bench.sh BUILD_DIR}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+python3 "$root/bench/ls_to_js/ls_to_js.py" -o "$work/update_bench.js" "$root/script/libs/tween" "$here/update_bench.ls"
+sh "$root/bench/script_bench_table.sh" "$build" tween/update/tween_update_bench "$work/update_bench.js" ms tween

@@ -1,0 +1,19 @@
+# The benchmarks' transliteration to JavaScript (bench/ls_to_js) kept honest: script tests that use
+# classes, statics, typed slots and vectors, closures and the libraries' idioms, using nothing of the
+# engine beyond trace, run on Node and must print their expected output (ls_to_js.<area>.<name>).
+find_program(LUMIO_NODE node)
+find_program(LUMIO_PYTHON_FOR_LS_TO_JS python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(LUMIO_NODE AND LUMIO_PYTHON_FOR_LS_TO_JS)
+  set(ls_to_js_programs
+      basics/arithmetic classes/inheritance classes/library_idioms classes/own_class_in_statics classes/statics
+      classes/typed_slots closures/constructor_closures closures/initialvalues compiled/typed_arithmetic
+      forin/enumerate interfaces/shapes lsc/catch_closure reference/node_arrays switch/cases)
+  foreach(program IN LISTS ls_to_js_programs)
+    string(REPLACE "/" "." test_name "${program}")
+    add_test(NAME ls_to_js.${test_name}
+             COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" script "${PROJECT_SOURCE_DIR}/tests/script/${program}.out"
+                     sh "${CMAKE_CURRENT_LIST_DIR}/run_on_node.sh" "${PROJECT_SOURCE_DIR}"
+                     "${PROJECT_SOURCE_DIR}/tests/script/${program}.ls")
+    set_tests_properties(ls_to_js.${test_name} PROPERTIES TIMEOUT 60)
+  endforeach()
+endif()
