@@ -30,8 +30,8 @@ package com.glidekit {
     };
     public static var ticker:Shape = Animation.ticker;
     public static var _pluginsActivated:Boolean = TweenPlugin.activate([
-      AutoAlphaPlugin, EndArrayPlugin, FramePlugin, VisiblePlugin, VolumePlugin, FrameLabelPlugin,
-      RoundPropsPlugin, ShortRotationPlugin
+      AutoAlphaPlugin, EndArrayPlugin, FramePlugin, RemoveTintPlugin, TintPlugin, VisiblePlugin, VolumePlugin,
+      ColorTransformPlugin, FrameLabelPlugin, HexColorsPlugin, RoundPropsPlugin, ShortRotationPlugin
     ]);
 
     // A "change" listener exists, however it was added: render dispatches "change" only then.
