@@ -28,8 +28,9 @@ endfunction()
 if(LUMIO_SYSTEM_PYTHON)
   # What a listener hears of the volume tween on a sound channel (numpy reads the --wav output).
   tween_movie_check(volume_wav plugins volume check_volume_wav.py)
-  # The colour plugins' channels recomputed with numpy.
+  # The colour plugins' channels and the colour matrix filter's matrices recomputed with numpy.
   tween_movie_check(colours_numpy plugins colours check_colours.py)
+  tween_movie_check(filters_numpy plugins filters check_colours.py)
   # A rectangle tinted half-way to red, drawn by the cpu renderer, against cairo (ImageMagick compare).
   tween_movie_check(tint_pixels_cairo plugins tint_pixels check_tint_pixels.py)
 endif()

@@ -31,7 +31,8 @@ package com.glidekit {
     public static var ticker:Shape = Animation.ticker;
     public static var _pluginsActivated:Boolean = TweenPlugin.activate([
       AutoAlphaPlugin, EndArrayPlugin, FramePlugin, RemoveTintPlugin, TintPlugin, VisiblePlugin, VolumePlugin,
-      ColorTransformPlugin, FrameLabelPlugin, HexColorsPlugin, RoundPropsPlugin, ShortRotationPlugin
+      BevelFilterPlugin, BlurFilterPlugin, ColorMatrixFilterPlugin, ColorTransformPlugin, DropShadowFilterPlugin,
+      FrameLabelPlugin, GlowFilterPlugin, HexColorsPlugin, RoundPropsPlugin, ShortRotationPlugin
     ]);
 
     // A "change" listener exists, however it was added: render dispatches "change" only then.
