@@ -31,6 +31,8 @@ if(LUMIO_SYSTEM_PYTHON)
   # The colour plugins' channels and the colour matrix filter's matrices recomputed with numpy.
   tween_movie_check(colours_numpy plugins colours check_colours.py)
   tween_movie_check(filters_numpy plugins filters check_colours.py)
+  # Bezier paths, their arc-length timing and directions recomputed with numpy.
+  tween_movie_check(paths_numpy bezier paths check_bezier.py)
   # A rectangle tinted half-way to red, drawn by the cpu renderer, against cairo (ImageMagick compare).
   tween_movie_check(tint_pixels_cairo plugins tint_pixels check_tint_pixels.py)
 endif()

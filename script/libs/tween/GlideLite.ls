@@ -382,8 +382,14 @@ package com.glidekit {
     // when the target has one, else by calling it with no arguments.
     public static function startValue(target:Object, name:String):Number {
       if (!(target[name] is Function)) return Number(target[name]);
+      return Number(target[readerName(target, name)]());
+    }
+
+    // The member a function member's value is read through: the "get" twin of a "set" name when the
+    // target has one, else the member itself.
+    public static function readerName(target:Object, name:String):String {
       var getter:String = "get" + name.substr(3);
-      return Number(target[(name.indexOf("set") == 0 && (getter in target)) ? getter : name]());
+      return (name.indexOf("set") == 0 && (getter in target)) ? getter : name;
     }
 
     // The change an end value asks for from `start`: a number is absolute; a string whose second
