@@ -127,6 +127,30 @@ package {
       pausing.render(1);
       pausing.render(3);
       trace("addPause at 2: time", pausing.time(), "paused", pausing.paused(), "x", p.x, flush());
+      pausing.resume();
+      pausing.render(2.5);
+      trace("  resumed: paused", pausing.paused(), "x", p.x, flush());
+      pausing.gotoAndStop(3.5);
+      trace("  gotoAndStop(3.5): x", p.x, "paused", pausing.paused());
+      pausing.render(1);
+      trace("  played back over the pause point it stops there again: time", pausing.time(), flush());
+
+      var appending:GlideTimeline = timeline();
+      var one:GlideLite = tween(1);
+      var two:GlideLite = tween(1);
+      var three:GlideLite = tween(1);
+      var four:GlideLite = tween(1);
+      appending.append(one).append(two, 0.5).append(three, "later");
+      appending.appendMultiple([four], -1);
+      trace("append at the end, plus an offset, at a new label, appendMultiple -1:", starts([one, two, three, four]),
+            "label later", appending.getLabelTime("later"));
+      var inserting:GlideTimeline = timeline();
+      var five:GlideLite = tween(1);
+      var six:GlideLite = tween(1);
+      inserting.insertMultiple([five, six], 2, "sequence");
+      inserting.insert(tween(1), "intro");
+      trace("insertMultiple at 2 in sequence:", starts([five, six]), "insert at a new label makes it at the end:",
+            inserting.getLabelTime("intro"));
 
       var done:GlideTimeline = timeline({onComplete: note("complete"), onReverseComplete: note("reverse complete")});
       var order:Array = [];
