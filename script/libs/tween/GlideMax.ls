@@ -50,8 +50,8 @@ package com.glidekit {
       _repeatDelay = Number(this.vars.repeatDelay) || 0;
       _dirty = true;
       if (_initDispatcher() && _duration == 0 && _delay == 0 && this.vars.immediateRender) {
-        _dispatcher.dispatchEvent(new TweenEvent(TweenEvent.UPDATE));
-        _dispatcher.dispatchEvent(new TweenEvent(TweenEvent.COMPLETE));
+        _dispatch(TweenEvent.UPDATE);
+        _dispatch(TweenEvent.COMPLETE);
       }
     }
 
@@ -74,8 +74,9 @@ package com.glidekit {
       _hasUpdateListener = _dispatcher != null && _dispatcher.hasEventListener(TweenEvent.UPDATE);
     }
 
+    // An event object is made only when someone listens for its type.
     public function _dispatch(type:String):void {
-      if (_dispatcher != null) _dispatcher.dispatchEvent(new TweenEvent(type));
+      if (_dispatcher != null && _dispatcher.hasEventListener(type)) _dispatcher.dispatchEvent(new TweenEvent(type));
     }
 
     override public function invalidate():* {

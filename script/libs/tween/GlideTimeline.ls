@@ -311,6 +311,7 @@ package com.glidekit {
 
     public function usesFrames():Boolean {
       var tl:SimpleTimeline = _timeline;
+      if (tl == null) return false;
       while (tl._timeline != null) tl = tl._timeline;
       return tl == _rootFramesTimeline;
     }
