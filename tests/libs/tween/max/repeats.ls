@@ -2,8 +2,10 @@
 // across repeat delays, with and without yoyo; endless repeats; the time accessors inside a cycle;
 // updateTo mid-way, near the end and before the start; the events a tween dispatches, in order, to
 // listeners added either way ("change" reaches a listener given in vars too, also after invalidate).
+// Then one yoyo tween with repeat delays on the root, traced frame by frame on the virtual clock.
 package {
   import lumio.display.Sprite;
+  import lumio.events.Event;
 
   import com.glidekit.GlideMax;
   import com.glidekit.core.Animation;
@@ -13,6 +15,8 @@ package {
 
   public class repeats extends Sprite {
     private var lines:Array = [];
+    private var clocked:Object = {x: 0};
+    private var clockedTween:GlideMax;
 
     private static function handDriven():SimpleTimeline {
       var tl:SimpleTimeline = new SimpleTimeline();
@@ -142,6 +146,17 @@ package {
       trace("a zero-length tween dispatches at construction:", flush());
       var copy:TweenEvent = new TweenEvent(TweenEvent.REPEAT, true, false).clone() as TweenEvent;
       trace("clone", copy.type, copy.bubbles, copy.cancelable, "VERSION", TweenEvent.VERSION, "version", GlideMax.version);
+
+      // 0.25 s cycles with 0.125 s between them: cycle 0 ends at 0.25, cycle 1 runs back from 0.375
+      // to 0.625, cycle 2 forwards from 0.75 to the end at 1.
+      clockedTween = GlideMax.to(clocked, 0.25, {x: 24, ease: Linear.ease, repeat: 2, repeatDelay: 0.125, yoyo: true,
+                                                 onRepeat: note("repeat"), onComplete: note("complete")});
+      Animation.ticker.addEventListener("tick", onTick);
+    }
+
+    private function onTick(event:Event):void {
+      trace("frame", Animation._rootFrame, "at", Animation._rootTimeline._time.toFixed(3), "cycle", clockedTween._cycle,
+            "time", clockedTween.time().toFixed(3), "x", clocked.x.toFixed(2), flush());
     }
   }
 }
