@@ -1,4 +1,5 @@
-// The statics over every tween of both roots, on the virtual clock (24 frames a second): delayed
+// The statics over every tween of both roots, on the virtual clock (24 frames a second): the
+// constructors (set, from, fromTo), getTweensOf and killTweensOf, delayed
 // calls and killDelayedCallsTo, the stagger family with its completion callback, isTweening, pause
 // and resume of everything by kind, the global time scale without a jump, killAll with each flag and
 // killChildTweensOf over nested display objects.
@@ -48,6 +49,16 @@ package {
       var ft:Array = GlideMax.staggerFromTo([{x: 9}], 1, {x: 0}, {x: 4});
       trace("staggerFromTo renders the from values at once:", ft[0].target.x, "alias", GlideMax.allTo == GlideMax.staggerTo);
 
+      var made:Object = {x: 3, y: 0};
+      GlideMax.set(made, {y: 9});
+      var fromTween:GlideMax = GlideMax.from(made, 1, {x: 30});
+      var fromToTween:GlideMax = GlideMax.fromTo({x: 0}, 1, {x: 5}, {x: 10});
+      trace("set at once: y", made.y, "from writes its values at once: x", made.x, "fromTo: x", fromToTween.target.x,
+            "immediateRender kept false:", GlideMax.fromTo({x: 0}, 1, {x: 5, immediateRender: false}, {x: 10}).target.x);
+      trace("getTweensOf leaves out the completed set:", GlideMax.getTweensOf(made).length,
+            GlideMax.getTweensOf(made)[0] == fromTween);
+      GlideMax.killTweensOf(made);
+      trace("killTweensOf: disabled", fromTween._gc, "left", GlideMax.getTweensOf(made).length);
       moverTween = GlideMax.to(mover, 1, {x: 24, ease: Linear.ease});
       GlideMax.to(waiting, 1, {x: 1, delay: 10});
       trace("isTweening before the first frame:", GlideMax.isTweening(mover), "waiting out its delay:",
