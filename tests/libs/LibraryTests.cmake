@@ -9,19 +9,32 @@ lumio_movie_library(testsupport SOURCES ${test_support_sources})
 lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/scenegraph" PREFIX scenegraph LIBRARIES testsupport scenegraph)
 lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/tween" PREFIX tween LIBRARIES testsupport tween)
 
-# What a listener hears of the volume tween on a sound channel (check_volume_wav.py with numpy reads
-# the --wav output), both ways.
+# Checks by Python scripts (numpy, cairo, ImageMagick) of what tween test movies make, both ways:
+# tween_movie_check(NAME AREA MOVIE SCRIPT) runs AREA/SCRIPT with the player's command line and the
+# movie, as tween.interp.AREA.NAME and tween.aot.AREA.NAME.
 find_program(LUMIO_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
-if(LUMIO_SYSTEM_PYTHON)
-  set(tween_movies "${CMAKE_CURRENT_BINARY_DIR}/tween/plugins")
-  add_test(NAME tween.interp.plugins.volume_wav
-           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${CMAKE_CURRENT_LIST_DIR}/tween/plugins/check_volume_wav.py"
-                   $<TARGET_FILE:lumio> --headless --interpret "${tween_movies}/volume.lmv")
-  add_test(NAME tween.aot.plugins.volume_wav
-           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${CMAKE_CURRENT_LIST_DIR}/tween/plugins/check_volume_wav.py"
+function(tween_movie_check name area movie script)
+  set(movies "${CMAKE_CURRENT_BINARY_DIR}/tween/${area}")
+  set(checker "${CMAKE_CURRENT_LIST_DIR}/tween/${area}/${script}")
+  add_test(NAME tween.interp.${area}.${name}
+           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${checker}" $<TARGET_FILE:lumio> --headless --interpret
+                   "${movies}/${movie}.lmv")
+  add_test(NAME tween.aot.${area}.${name}
+           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${checker}"
                    "${CMAKE_CURRENT_BINARY_DIR}/player/as-lumio/lumio_tween_test_runner/lumio" --headless
-                   "${tween_movies}/stubs/volume.lmv")
-  set_tests_properties(tween.interp.plugins.volume_wav tween.aot.plugins.volume_wav PROPERTIES TIMEOUT 120)
+                   "${movies}/stubs/${movie}.lmv")
+  set_tests_properties(tween.interp.${area}.${name} tween.aot.${area}.${name} PROPERTIES TIMEOUT 120)
+endfunction()
+if(LUMIO_SYSTEM_PYTHON)
+  # What a listener hears of the volume tween on a sound channel (numpy reads the --wav output).
+  tween_movie_check(volume_wav plugins volume check_volume_wav.py)
+  # The colour plugins' channels and the colour matrix filter's matrices recomputed with numpy.
+  tween_movie_check(colours_numpy plugins colours check_colours.py)
+  tween_movie_check(filters_numpy plugins filters check_colours.py)
+  # Bezier paths, their arc-length timing and directions recomputed with numpy.
+  tween_movie_check(paths_numpy bezier paths check_bezier.py)
+  # A rectangle tinted half-way to red, drawn by the cpu renderer, against cairo (ImageMagick compare).
+  tween_movie_check(tint_pixels_cairo plugins tint_pixels check_tint_pixels.py)
 endif()
 
 lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/physics" PREFIX physics LIBRARIES testsupport physics)

@@ -117,11 +117,16 @@ package com.glidekit {
     }
 
     public static function fromTo(target:Object, duration:Number, fromVars:Object, toVars:Object):GlideLite {
-      toVars = _prepVars(toVars, true);
+      return new GlideLite(target, duration, _linkFromTo(fromVars, toVars));
+    }
+
+    // toVars with fromVars as its start values, rendering at once unless either says otherwise.
+    public static function _linkFromTo(fromVars:Object, toVars:Object):Object {
+      toVars = _prepVars(toVars);
       fromVars = _prepVars(fromVars);
       toVars.startAt = fromVars;
       toVars.immediateRender = toVars.immediateRender != false && fromVars.immediateRender != false;
-      return new GlideLite(target, duration, toVars);
+      return toVars;
     }
 
     public static function _prepVars(vars:Object, immediateRender:Boolean = false):Object {
@@ -134,16 +139,33 @@ package com.glidekit {
     // when a timeline moves back over it); it overwrites nothing.
     public static function delayedCall(delay:Number, callback:Function, params:Array = null,
                                        useFrames:Boolean = false):GlideLite {
-      return new GlideLite(callback, 0, {delay: delay, onComplete: callback, onCompleteParams: params,
-                                         onReverseComplete: callback, onReverseCompleteParams: params,
-                                         immediateRender: false, useFrames: useFrames, overwrite: 0});
+      return new GlideLite(callback, 0, _delayedCallVars(delay, callback, params, useFrames));
+    }
+
+    public static function _delayedCallVars(delay:Number, callback:Function, params:Array,
+                                            useFrames:Boolean):Object {
+      return {delay: delay, onComplete: callback, onCompleteParams: params, onReverseComplete: callback,
+              onReverseCompleteParams: params, immediateRender: false, useFrames: useFrames, overwrite: 0};
+    }
+
+    // A delayed call is a tween of its own callback.
+    public static function _isDelayedCall(animation:Animation):Boolean {
+      var tween:GlideLite = animation as GlideLite;
+      return tween != null && tween.target == tween.vars.onComplete;
+    }
+
+    // A shallow copy of vars.
+    public static function _copy(vars:Object):Object {
+      var copy:Object = {};
+      for (var key:String in vars) copy[key] = vars[key];
+      return copy;
     }
 
     public static function set(target:Object, vars:Object):GlideLite {
       return new GlideLite(target, 0, vars);
     }
 
-    // Draws the tween at local time `time`: the ratio (power eases inline), the members, then the
+    // Draws the tween at local time `time`: the ratio (power eases by their copied type and power), the members, then the
     // callbacks. Allocates nothing.
     override public function render(time:Number, suppressEvents:Boolean = false, force:Boolean = false):void {
       var prevTime:Number = _time;
@@ -185,23 +207,7 @@ package com.glidekit {
         }
       } else {
         _totalTime = _time = time;
-        if (_easeType != 0) {
-          var p:Number = time / _duration;
-          var r:Number = (_easeType == 1 || (_easeType == 3 && p >= 0.5)) ? 1 - p : p;
-          if (_easeType == 3) r *= 2;
-          if (_easePower == 1) {
-            r *= r;
-          } else if (_easePower == 2) {
-            r *= r * r;
-          } else if (_easePower == 3) {
-            r *= r * r * r;
-          } else if (_easePower == 4) {
-            r *= r * r * r * r;
-          }
-          ratio = _easeType == 1 ? 1 - r : _easeType == 2 ? r : p < 0.5 ? r / 2 : 1 - r / 2;
-        } else {
-          ratio = _ease.getRatio(time / _duration);
-        }
+        ratio = _ratioAt(time / _duration);
       }
       if (_time == prevTime && !force) return;
       if (!_initted) {
@@ -249,6 +255,24 @@ package com.glidekit {
         if (!suppressEvents && vars[callback]) vars[callback].apply(null, vars[callback + "Params"]);
         if (_duration == 0 && _rawPrevTime == _tinyNum && rawPrevTime != _tinyNum) _rawPrevTime = 0;
       }
+    }
+
+    // The eased ratio at progress p: power eases through their copied type and power, without a call
+    // through the ease object; every other ease through getRatio.
+    public final function _ratioAt(p:Number):Number {
+      if (_easeType == 0) return _ease.getRatio(p);
+      var r:Number = (_easeType == 1 || (_easeType == 3 && p >= 0.5)) ? 1 - p : p;
+      if (_easeType == 3) r *= 2;
+      if (_easePower == 1) {
+        r *= r;
+      } else if (_easePower == 2) {
+        r *= r * r;
+      } else if (_easePower == 3) {
+        r *= r * r * r;
+      } else if (_easePower == 4) {
+        r *= r * r * r * r;
+      }
+      return _easeType == 1 ? 1 - r : _easeType == 2 ? r : p < 0.5 ? r / 2 : 1 - r / 2;
     }
 
     // Records the start values: the start-values tween, the ease, each target's members and plugins,
@@ -358,8 +382,14 @@ package com.glidekit {
     // when the target has one, else by calling it with no arguments.
     public static function startValue(target:Object, name:String):Number {
       if (!(target[name] is Function)) return Number(target[name]);
+      return Number(target[readerName(target, name)]());
+    }
+
+    // The member a function member's value is read through: the "get" twin of a "set" name when the
+    // target has one, else the member itself.
+    public static function readerName(target:Object, name:String):String {
       var getter:String = "get" + name.substr(3);
-      return Number(target[(name.indexOf("set") == 0 && (getter in target)) ? getter : name]());
+      return (name.indexOf("set") == 0 && (getter in target)) ? getter : name;
     }
 
     // The change an end value asks for from `start`: a number is absolute; a string whose second
