@@ -43,3 +43,42 @@ function(physics_typed_containers out)
     VERBATIM)
   set(${out} ${${out}} ${outputs} PARENT_SCOPE)
 endfunction()
+
+# physics_public_lists(OUT TABLE elements.txt RECORD r.ls.in LIST l.ls.in ITERATOR i.ls.in)
+#   The public typed lists of the table (WritePublicLists.cmake): per element the record
+#   VPP_<element>List and the list and iterator classes in the element's package, into
+#   ${CMAKE_CURRENT_BINARY_DIR}/physics/; their paths are appended to OUT.
+function(physics_public_lists out)
+  cmake_parse_arguments(ARG "" "TABLE;RECORD;LIST;ITERATOR" "" ${ARGN})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${ARG_TABLE}")
+  set(out_dir "${CMAKE_CURRENT_BINARY_DIR}/physics")
+  file(STRINGS "${ARG_TABLE}" rows REGEX "^[^#]")
+  set(existing)
+  set(outputs)
+  foreach(row IN LISTS rows)
+    string(REGEX REPLACE "[ \t]+" ";" fields "${row}")
+    list(GET fields 0 element)
+    list(GET fields 1 record)
+    foreach(qualified IN ITEMS ${element} ${record})
+      string(REPLACE "." "/" path "${qualified}")
+      if(EXISTS "${PHYSICS_SOURCE_DIR}/${path}.ls")
+        list(APPEND existing "${qualified}")
+      endif()
+    endforeach()
+    string(REGEX MATCH "[^.]+$" simple "${element}")
+    string(REGEX REPLACE "\\.[^.]+$" "" package "${element}")
+    string(REPLACE "." "/" package_dir "${package}")
+    list(APPEND outputs "${out_dir}/vpp_vodi/util/VPP_${simple}List.ls" "${out_dir}/${package_dir}/${simple}List.ls"
+         "${out_dir}/${package_dir}/${simple}Iterator.ls")
+  endforeach()
+  list(JOIN existing "," existing_list)
+  set(writer "${PHYSICS_SOURCE_DIR}/WritePublicLists.cmake")
+  add_custom_command(
+    OUTPUT ${outputs}
+    COMMAND "${CMAKE_COMMAND}" "-DTABLE=${ARG_TABLE}" "-DRECORD=${ARG_RECORD}" "-DLIST=${ARG_LIST}"
+            "-DITERATOR=${ARG_ITERATOR}" "-DEXISTING=${existing_list}" "-DOUT_DIR=${out_dir}" -P "${writer}"
+    DEPENDS "${ARG_TABLE}" "${ARG_RECORD}" "${ARG_LIST}" "${ARG_ITERATOR}" "${writer}"
+    COMMENT "Writing the physics public lists of ${ARG_TABLE}"
+    VERBATIM)
+  set(${out} ${${out}} ${outputs} PARENT_SCOPE)
+endfunction()

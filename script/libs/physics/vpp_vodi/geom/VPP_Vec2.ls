@@ -57,6 +57,18 @@ package vpp_vodi.geom {
       vpp_pool = this;
     }
 
+    // The public vector showing this record, made on first request: a new vector's own record goes
+    // straight back to the pool and the vector shows this one from then on.
+    public function wrapper():Vec2 {
+      if (outer == null) {
+        var made:Vec2 = new Vec2();
+        made.vpp_inner.release();
+        made.vpp_inner = this;
+        outer = made;
+      }
+      return outer;
+    }
+
     public function toString():String {
       return "{ x: " + x + " y: " + y + " }";
     }
