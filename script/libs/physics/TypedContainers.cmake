@@ -1,4 +1,4 @@
-# The physics library's typed containers: families of classes that differ only in their element type,
+# The physics library's generated classes. Its typed containers: families of classes that differ only in their element type,
 # names and pool, written at build time from one template per class kind and one table of element
 # classes per family (WriteTypedContainers.cmake).
 #
@@ -79,6 +79,35 @@ function(physics_public_lists out)
             "-DITERATOR=${ARG_ITERATOR}" "-DEXISTING=${existing_list}" "-DOUT_DIR=${out_dir}" -P "${writer}"
     DEPENDS "${ARG_TABLE}" "${ARG_RECORD}" "${ARG_LIST}" "${ARG_ITERATOR}" "${writer}"
     COMMENT "Writing the physics public lists of ${ARG_TABLE}"
+    VERBATIM)
+  set(${out} ${${out}} ${outputs} PARENT_SCOPE)
+endfunction()
+
+# physics_enumerations(OUT TABLE constants.txt TEMPLATE e.ls.in)
+#   VPP_Flags and the public enumeration classes of the table (WriteEnumerations.cmake), into
+#   ${CMAKE_CURRENT_BINARY_DIR}/physics/; their paths are appended to OUT.
+function(physics_enumerations out)
+  cmake_parse_arguments(ARG "" "TABLE;TEMPLATE" "" ${ARGN})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${ARG_TABLE}")
+  set(out_dir "${CMAKE_CURRENT_BINARY_DIR}/physics")
+  file(STRINGS "${ARG_TABLE}" rows REGEX "^[^#]")
+  set(outputs "${out_dir}/vpp_vodi/util/VPP_Flags.ls")
+  foreach(row IN LISTS rows)
+    string(REGEX REPLACE "[ \t]+" ";" fields "${row}")
+    list(GET fields 0 enum)
+    list(GET fields 3 package)
+    if(NOT package STREQUAL "-")
+      string(REPLACE "." "/" package_dir "${package}")
+      list(APPEND outputs "${out_dir}/${package_dir}/${enum}.ls")
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES outputs)
+  set(writer "${PHYSICS_SOURCE_DIR}/WriteEnumerations.cmake")
+  add_custom_command(
+    OUTPUT ${outputs}
+    COMMAND "${CMAKE_COMMAND}" "-DTABLE=${ARG_TABLE}" "-DTEMPLATE=${ARG_TEMPLATE}" "-DOUT_DIR=${out_dir}" -P "${writer}"
+    DEPENDS "${ARG_TABLE}" "${ARG_TEMPLATE}" "${writer}"
+    COMMENT "Writing the physics enumerations of ${ARG_TABLE}"
     VERBATIM)
   set(${out} ${${out}} ${outputs} PARENT_SCOPE)
 endfunction()
