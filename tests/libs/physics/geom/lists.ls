@@ -13,6 +13,7 @@ package {
   import vodi.geom.Vec2;
   import vodi.geom.Vec2Iterator;
   import vodi.geom.Vec2List;
+  import vpp_vodi.geom.VPP_ConvexRayResult;
   import vpp_vodi.geom.VPP_Vec2;
   import vpp_vodi.util.VNPList_VPP_Vec2;
   import vpp_vodi.util.VPP_Vec2List;
@@ -121,7 +122,7 @@ package {
       attempt("fromArray of a number", function():* { return Vec2List.fromArray([5]); });
       var results:RayResultList = new RayResultList();
       results.push(null);
-      results.push({toString: function():String { return "hit"; }});
+      results.push(VPP_ConvexRayResult.getRay(Vec2.get(0, 1), 2, false, "hit"));
       trace("result list with null", results, results.length);
 
       // A view on an owner's chain of records without public vectors: one made at the first read.
