@@ -1,6 +1,7 @@
-# The physics library's generated classes. Its typed containers: families of classes that differ only in their element type,
-# names and pool, written at build time from one template per class kind and one table of element
-# classes per family (WriteTypedContainers.cmake).
+# The physics library's generated classes, written at build time from templates and tables: the typed
+# containers, families of classes that differ only in their element type, names and pool, from one
+# template per class kind and one table of element classes per family (WriteTypedContainers.cmake);
+# the public lists (WritePublicLists.cmake) and the enumerations (WriteEnumerations.cmake).
 #
 # physics_typed_containers(OUT TABLE elements.txt TEMPLATES t.ls.in... PREFIXES prefix...)
 #   One class per template and element of the table (a qualified class name a line, "#" lines
