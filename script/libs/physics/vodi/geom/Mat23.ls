@@ -128,12 +128,13 @@ package vodi.geom {
       return a * a + b * b + c * c + d * d > Math.abs(a * d - b * c) * Config.illConditionedThreshold;
     }
 
+    // Tested in this order, each only when the one before held; a NaN entry fails.
     public function orthogonal():Boolean {
       var eps:Number = Config.epsilon;
       var cross:Number = a * b + c * d;
-      if (cross * cross >= eps) return false;
+      if (!(cross * cross < eps)) return false;
       var first:Number = a * a + b * b - 1;
-      if (first * first >= eps) return false;
+      if (!(first * first < eps)) return false;
       var second:Number = c * c + d * d - 1;
       return second * second < eps;
     }
