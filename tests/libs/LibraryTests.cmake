@@ -49,3 +49,19 @@ if(TARGET lsrun AND TARGET lsaotc)
                    $<TARGET_FILE:physics_pair_hash_program>)
   set_tests_properties(physics.program.support.pair_hash PROPERTIES TIMEOUT 60)
 endif()
+
+# The physics library's numbers against numpy (check_numeric.py): the fast reciprocal square root bit
+# for bit, the matrices within 1e-12, printed by a program compiled with the library and by the same
+# block on the interpreter.
+if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON)
+  set(physics_oracle "${CMAKE_CURRENT_LIST_DIR}/physics/geom/oracle")
+  lumio_script_program(physics_numeric_program SOURCES "${physics_oracle}/numeric.ls" LIBRARIES physics)
+  get_target_property(physics_block_file physics_block LUMIO_BLOCK_FILE)
+  get_target_property(physics_numeric_block physics_numeric_program_program_block LUMIO_BLOCK_FILE)
+  add_test(NAME physics.program.geom.numeric
+           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_oracle}/check_numeric.py" $<TARGET_FILE:physics_numeric_program>)
+  add_test(NAME physics.interp.geom.numeric
+           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_oracle}/check_numeric.py" $<TARGET_FILE:lsrun>
+                   "${physics_block_file}" "${physics_numeric_block}")
+  set_tests_properties(physics.program.geom.numeric physics.interp.geom.numeric PROPERTIES TIMEOUT 120)
+endif()

@@ -6,19 +6,22 @@ package {
 
   import testsupport.attempt;
 
+  import vpp_vodi.geom.VPP_Vec2;
+
   import vpp_vodi.util.VNPList_VPP_Vec2;
   import vpp_vodi.util.VNPList_VPP_Body;
   import vpp_vodi.util.VNPNode_VPP_Body;
   import vpp_vodi.util.VNPNode_VPP_Vec2;
 
   public class lists extends Sprite {
-    private static const a:Object = {name: "a"};
-    private static const b:Object = {name: "b"};
-    private static const c:Object = {name: "c"};
-    private static const d:Object = {name: "d"};
+    private static const a:VPP_Vec2 = VPP_Vec2.get(1, 0);
+    private static const b:VPP_Vec2 = VPP_Vec2.get(2, 0);
+    private static const c:VPP_Vec2 = VPP_Vec2.get(3, 0);
+    private static const d:VPP_Vec2 = VPP_Vec2.get(4, 0);
 
-    private static function named(o:Object):String {
-      return o == null ? "null" : o.name;
+    // The elements are vectors told apart by their x.
+    private static function named(o:VPP_Vec2):String {
+      return o == null ? "null" : "-abcd".charAt(o.x);
     }
 
     // "b a | 2 m- p-": the elements from the head, the length and both flags.

@@ -1,0 +1,76 @@
+// Prints seeded inputs and what the library computes from them, one case a line, for
+// check_numeric.py to recompute with numpy: the fast reciprocal square root over the 32-bit float
+// range, and the affine and dense matrices' products, inverses, transposes, orthogonalisation,
+// transforms and display-matrix conversion. Numbers print in the text that reads back exactly.
+package {
+  import lumio.geom.Matrix;
+
+  import vodi.geom.Mat23;
+  import vodi.geom.MatMN;
+  import vodi.geom.Vec2;
+  import vpp_vodi.geom.VPP_FastSqrt;
+
+  public class numeric {
+    private static var seed:uint = 12345;
+
+    // A linear congruential generator, so that the inputs are the same on every run.
+    private static function uniform():Number {
+      seed = uint(seed * 1664525 + 1013904223);
+      return seed / 4294967296;
+    }
+
+    private static function entry():Number {
+      return uniform() * 20 - 10;
+    }
+
+    private static function mat23():Mat23 {
+      return new Mat23(entry(), entry(), entry(), entry(), entry(), entry());
+    }
+
+    private static function entries(m:Mat23):String {
+      return [m.a, m.b, m.c, m.d, m.tx, m.ty].join(" ");
+    }
+
+    public function numeric() {
+      for (var i:int = 0; i < 100000; i++) {
+        // A mantissa in [1, 2) and an exponent over the normal float range.
+        var a:Number = (1 + uniform()) * Math.pow(2, Math.floor(uniform() * 253) - 126);
+        trace("isqrt", a, VPP_FastSqrt.fastInvSqrt(a));
+      }
+      for (var k:int = 0; k < 200; k++) {
+        var m:Mat23 = mat23();
+        var n:Mat23 = mat23();
+        var p:Vec2 = Vec2.get(entry(), entry());
+        trace("mat23", entries(m), "|", entries(n), "|", p.x, p.y, "|", entries(m.concat(n)), "|", entries(m.inverse()),
+              "|", entries(m.transpose()), "|", m.transform(p).x, m.transform(p).y, m.transform(p, true).x,
+              m.transform(p, true).y, "|", m.inverseTransform(p).x, m.inverseTransform(p).y, "|",
+              entries(m.copy().orthogonalise()), "|", entries(m.copy().equiorthogonalise()));
+        var display:Matrix = m.toMatrix();
+        trace("matrix", entries(m), "|", display.a, display.b, display.c, display.d, display.tx, display.ty, "|",
+              entries(Mat23.fromMatrix(new Matrix(1.5, -2, 3.25, 4, 5, 6))));
+      }
+      for (var d:int = 0; d < 50; d++) {
+        var rows:int = 1 + int(uniform() * 5);
+        var inner:int = 1 + int(uniform() * 5);
+        var cols:int = 1 + int(uniform() * 5);
+        var left:MatMN = dense(rows, inner);
+        var right:MatMN = dense(inner, cols);
+        trace("matmn", rows, inner, cols, "|", values(left), "|", values(right), "|", values(left.mul(right)), "|",
+              values(left.transpose()));
+      }
+    }
+
+    private static function dense(rows:int, cols:int):MatMN {
+      var m:MatMN = new MatMN(rows, cols);
+      for (var i:int = 0; i < rows; i++) for (var j:int = 0; j < cols; j++) m.setx(i, j, entry());
+      return m;
+    }
+
+    private static function values(m:MatMN):String {
+      var text:Array = [];
+      for (var i:int = 0; i < m.rows; i++) for (var j:int = 0; j < m.cols; j++) text.push(m.x(i, j));
+      return text.join(" ");
+    }
+  }
+}
+new numeric();
