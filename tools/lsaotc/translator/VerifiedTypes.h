@@ -94,6 +94,14 @@ struct BoundCall {
   MathCall mathCall = MathCall::None;
 };
 
+// A constructprop of a class of the blocks that a plain class object makes, bound to the slot of
+// the receiver that holds the class: its construction creates the instance from the class's table
+// and calls the constructor (dispatch index unused) on it.
+struct BoundConstruct {
+  BoundSlot classSlot;
+  BoundCall constructor;
+};
+
 // Where the verifier found the scope object of a name (a findproperty): GetScopeObject or
 // GetOuterScope with the scope's index, GetGlobalScope, or FindDef of the name.
 struct BoundScope {
@@ -117,6 +125,8 @@ struct VerifiedInstruction {
   BoundSlot slot;
   bool hasCall = false;
   BoundCall call;
+  bool hasConstruct = false;
+  BoundConstruct construct;
   bool hasScope = false;
   BoundScope scope;
   ElementKind element = ElementKind::None;
@@ -132,6 +142,12 @@ struct VerifiedInstruction {
   // whose equality has rules of its own): the value's own null test. The operand-stack depth, from
   // the top, of that value; -1 for any other instruction.
   std::int8_t nullTestOperand = -1;
+  // A setproperty of an element of a Vector.<C> whose value is proven of C or null: it is stored
+  // without the element type's coercion.
+  bool elementValueProven = false;
+  // A returnvalue whose value is proven of the declared class or interface result type or null:
+  // its word is the value's untagged pointer, with no coercion.
+  bool returnsProvenObject = false;
   // Operand-stack slots (from the bottom) the verifier did not know to be non-null where the
   // instruction needs an object: every other object it uses is proven non-null.
   std::vector<std::int32_t> nullChecks;
@@ -139,6 +155,9 @@ struct VerifiedInstruction {
 
 struct VerifiedMethod {
   std::int32_t localCount = 0;
+  // By parameter (0: the receiver), the AotValueKind code of its declared type: the form of the
+  // word it arrives in.
+  std::vector<std::uint8_t> parameterKinds;
   // By code offset; an offset the verifier never reached has no entry.
   std::map<std::uint32_t, VerifiedInstruction> instructions;
 };
