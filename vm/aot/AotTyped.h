@@ -249,8 +249,9 @@ inline void initializeInstanceSlots(vexcore::MethodEnv* constructor, Atom instan
     }
 }
 
-// The Atom of a class-typed parameter, which arrives as its untagged pointer (0: null).
-[[nodiscard]] inline Atom objectParameter(uint64_t word) { return word | vexcore::kObjectTag; }
+// The Atom of a class-typed value that travels as its untagged pointer (0: null): a parameter, or
+// the result of a direct call.
+[[nodiscard]] inline Atom taggedObject(uint64_t word) { return word | vexcore::kObjectTag; }
 static_assert(vexcore::kNullObjectAtom == vexcore::kObjectTag, "a null pointer tags as null");
 
 // The native form of a String, Namespace or class-typed argument the verifier proved of the

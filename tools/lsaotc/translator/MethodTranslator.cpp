@@ -461,7 +461,7 @@ std::string MethodWriter::parameterAtom(int i, const std::string& word) const {
   if (types_ != nullptr && index < types_->parameterKinds.size()) {
     switch (static_cast<vexcore::AotValueKind>(types_->parameterKinds[index])) {
       case vexcore::AotValueKind::kAtom: return word;
-      case vexcore::AotValueKind::kObject: return "vexcore::aot::typed::objectParameter(" + word + ")";
+      case vexcore::AotValueKind::kObject: return "vexcore::aot::typed::taggedObject(" + word + ")";
       default: break;
     }
   }

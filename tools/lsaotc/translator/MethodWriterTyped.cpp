@@ -710,9 +710,11 @@ void MethodWriter::calleeCall(const BoundCall& call, int b, int d, bool keepsRes
         line(indent + "(void)" + result + ";");
         return;
       }
+      const auto kind = static_cast<vexcore::AotValueKind>(call.resultKind);
       const std::string native =
-          isNative(call.resultForm)
-              ? result
+          isNative(call.resultForm) || kind == vexcore::AotValueKind::kAtom ? result
+          : kind == vexcore::AotValueKind::kObject
+              ? "vexcore::aot::typed::taggedObject(" + result + ")"
               : "vexcore::AotValue::box(*st.core, static_cast<vexcore::AotValueKind>(" + num(call.resultKind) + "), " +
                     result + ")";
       line(indent + sv(b, after(b)) + " = " + convertText(native, call.resultForm, after(b)) + ";");
