@@ -177,6 +177,11 @@ inline void writeReferenceField(vexcore::ScriptObject* object, uint32_t offset, 
     }
     object->gc()->writeBarrierRC(object, field, stored);
 }
+// A class-typed slot's store of a value the translator proved of the slot's class or null.
+inline void writeProvenObjectField(vexcore::ScriptObject* object, uint32_t offset, Atom value) {
+    pelgc::RCObject* stored = vexcore::isObjectAtom(value) ? vexcore::atomObject(value) : nullptr;
+    object->gc()->writeBarrierRC(object, reinterpret_cast<char*>(object) + offset, stored);
+}
 // Slots of other types, as Atoms (the write coerces to the slot's type and runs the write barrier).
 [[nodiscard]] inline Atom readAtomSlot(vexcore::ScriptObject* object, uint32_t slot) { return object->getSlotAtom(slot); }
 inline void writeAtomSlot(vexcore::ScriptObject* object, uint32_t slot, Atom value) { object->setSlotAtom(slot, value); }

@@ -583,10 +583,15 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       line("{ vexcore::ScriptObject* const object = " + slotObject(t - 1) + ";");
       if (slot.hasOffset && slot.form == TypedForm::Atom) {
         const std::string stored = value(t, TypedForm::Atom);
-        line(slot.storage == 0 ? "  vexcore::aot::typed::writeAtomField(object, " + num(slot.offset) + ", " +
-                                     (slot.typed ? "true" : "false") + ", " + stored + "); }"
-                               : "  vexcore::aot::typed::writeReferenceField(object, " + num(slot.offset) + ", " +
-                                     num(slot.index) + ", " + num(slot.storage) + ", " + stored + "); }");
+        if (slot.storesProvenObject) {
+          line("  vexcore::aot::typed::writeProvenObjectField(object, " + num(slot.offset) + ", " + stored + "); }");
+        } else if (slot.storage == 0) {
+          line("  vexcore::aot::typed::writeAtomField(object, " + num(slot.offset) + ", " + (slot.typed ? "true" : "false") +
+               ", " + stored + "); }");
+        } else {
+          line("  vexcore::aot::typed::writeReferenceField(object, " + num(slot.offset) + ", " + num(slot.index) + ", " +
+               num(slot.storage) + ", " + stored + "); }");
+        }
       } else if (slot.hasOffset) {
         line("  vexcore::aot::typed::write" + slotKind(slot.form) + "Field(object, " + num(slot.offset) + ", " +
              value(t, slot.form) + "); }");

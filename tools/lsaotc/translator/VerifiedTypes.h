@@ -33,8 +33,8 @@ struct FrameForms {
 // which the class and its subclasses share.
 // A slot of a reference type (form Atom) read or written at its offset keeps its storage: an Atom
 // (`*`, Object: typed, where a stored undefined becomes null), or the untagged pointer of a String,
-// Namespace or class-typed value (class-typed slots are only read at their offset: a write checks
-// the value's class in the VM's setter).
+// Namespace or class-typed value (a class-typed slot is written at its offset only with a value
+// proven of its class or null: any other write checks the value's class in the VM's setter).
 struct BoundSlot {
   std::uint32_t index = 0;
   TypedForm form = TypedForm::Atom;
@@ -42,6 +42,9 @@ struct BoundSlot {
   std::uint32_t offset = 0;
   std::uint8_t storage = 0;  // vexcore::SlotStorage of a reference slot with an offset
   bool typed = false;        // a reference slot with a declared type
+  // A store into a class-typed slot of a value proven of its class or null: the untagged pointer is
+  // stored without a check.
+  bool storesProvenObject = false;
   // A read of a native-form constant that no code can change (vexcore::Traits::fixedConstantValue):
   // its value, exact in a double, which compiled code takes as a literal.
   bool fixed = false;

@@ -281,7 +281,13 @@ void VerifiedTypesRecorder::writeOp1(const vexcore::VerifierState& state, uint32
         instruction.hasSlot = true;
         // The object: under the value a setslot stores.
         const bool stores = opcode == vexcore::Opcode::SetSlot;
-        instruction.slot = boundSlotOf(state.peek(stores ? 1 : 0).type, operand, formOf(type), stores)
+        vexcore::Traits* objectType = state.peek(stores ? 1 : 0).type;
+        const vexcore::TraitsBindings* bindings = objectType != nullptr ? objectType->getTraitsBindings() : nullptr;
+        // A class-typed value stored into a slot of its class (or a base) needs no check.
+        const bool provenStore = stores && bindings != nullptr && operand < bindings->slotCount() &&
+                                 isOrdinaryType(bindings->slotType(operand)) &&
+                                 isOfOrdinaryType(startType(0), bindings->slotType(operand));
+        instruction.slot = boundSlotOf(objectType, operand, formOf(type), stores, provenStore)
                                .value_or(BoundSlot{operand, formOf(type), false, 0, 0, false});
     }
     CodeWriter::writeOp1(state, pc, opcode, operand, type);
@@ -346,7 +352,7 @@ void VerifiedTypesRecorder::writeConstruct(const vexcore::VerifierState& state, 
     const vexcore::NativeClassEntry* native = classType->core()->nativeClassEntry(classType);
     if (method_ != nullptr && constructor != nullptr && isOrdinaryType(instances) && !instances->isInterface() &&
         (native == nullptr || native->createClass == 0) && receiver != nullptr) {
-        if (const std::optional<BoundSlot> slot = boundSlotOf(receiver, classSlot, TypedForm::Atom, false)) {
+        if (const std::optional<BoundSlot> slot = boundSlotOf(receiver, classSlot, TypedForm::Atom, false, false)) {
             constructor->resolveSignature(nullptr);
             VerifiedInstruction& instruction = method_->instructions[pc];
             instruction.hasConstruct = true;
@@ -365,20 +371,22 @@ void VerifiedTypesRecorder::writeNullCheck(const vexcore::VerifierState& state, 
 }
 
 std::optional<BoundSlot> VerifiedTypesRecorder::boundSlotOf(vexcore::Traits* objectType, uint32_t index, TypedForm form,
-                                                            bool stores) {
+                                                            bool stores, bool provenStore) {
     BoundSlot slot{index, form, false, 0, 0, false};
     const vexcore::TraitsBindings* bindings = objectType != nullptr ? objectType->getTraitsBindings() : nullptr;
     if (bindings == nullptr || index >= bindings->slotCount()) return std::nullopt;
     const vexcore::SlotStorage storage = bindings->slotStorage(index);
     vexcore::Traits* slotType = bindings->slotType(index);
-    // A class-typed slot is written through the VM's setter, which checks the value's class.
+    // A class-typed slot is written through the VM's setter, which checks the value's class, unless
+    // the value is proven of that class.
     const bool reference = form == TypedForm::Atom && vexcore::isReferenceStorage(storage) &&
-                           (!stores || storage != vexcore::SlotStorage::kObject);
+                           (!stores || storage != vexcore::SlotStorage::kObject || provenStore);
     if (reference || (form != TypedForm::Atom && storageForm(storage) == form)) {
         slot.hasOffset = true;
         slot.offset = bindings->slotOffset(index);
         slot.storage = static_cast<std::uint8_t>(storage);
         slot.typed = slotType != nullptr;
+        slot.storesProvenObject = stores && storage == vexcore::SlotStorage::kObject;
     }
     if (!stores && form != TypedForm::Atom) {
         if (const std::optional<vexcore::Atom> fixed = objectType->fixedConstantValue(index)) {

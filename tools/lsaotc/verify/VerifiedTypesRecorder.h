@@ -47,8 +47,9 @@ private:
     // The call of method (at dispatchIndex) with the argc arguments on top of the operand stack.
     [[nodiscard]] BoundCall boundCallOf(vexcore::MethodInfo* method, uint32_t dispatchIndex, uint32_t argc) const;
     // Slot index of objectType read (or stored, stores) in form; nothing when the type has no such slot.
+    // provenStore: the stored value is proven of the slot's class type or null.
     [[nodiscard]] static std::optional<BoundSlot> boundSlotOf(vexcore::Traits* objectType, uint32_t index, TypedForm form,
-                                                              bool stores);
+                                                              bool stores, bool provenStore);
 
     // The type of the operand-stack value depth from the top when the current instruction started,
     // before the verifier coerced its operands (null when there is none).
