@@ -613,6 +613,14 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
     case Opcode::ConstructProp:
       if (!current_->hasConstruct || runtimeParts(block_, in) != 0) return false;
       return boundConstruct(entry);
+    case Opcode::ConstructSuper: {
+      // Object's constructor on a receiver proven an object does nothing unless an observer records
+      // the call (vexcore::aotConstructSuper).
+      if (!current_->constructsObjectBase || in.operands[0] != 0 || !isProvenObject(t) || isNative(before(t))) return false;
+      line("if (vm.executionObserver() != nullptr) [[unlikely]] " +
+           onCopy(t, d, "vexcore::aot::constructSuper(st, passed, 0);"));
+      return true;
+    }
     case Opcode::ReturnValue:
       // A value proven of the declared class type (or null) is its own result: its untagged pointer.
       if (current_->returnsProvenObject && !isNative(before(t))) {

@@ -145,6 +145,9 @@ struct VerifiedInstruction {
   // whose equality has rules of its own): the value's own null test. The operand-stack depth, from
   // the top, of that value; -1 for any other instruction.
   std::int8_t nullTestOperand = -1;
+  // A constructsuper in a constructor of a class whose base is Object (whose constructor does
+  // nothing: it is called only while an observer records calls).
+  bool constructsObjectBase = false;
   // A setproperty of an element of a Vector.<C> whose value is proven of C or null: it is stored
   // without the element type's coercion.
   bool elementValueProven = false;

@@ -184,6 +184,9 @@ void VerifiedTypesRecorder::writePrologue(const vexcore::VerifierState& state, c
         method_->localCount = state.localCount();
         const vexcore::ResolvedSignature* signature = method->getSignature();
         returnType_ = signature->returnType();
+        const vexcore::Traits* declarer = method->declaringTraits();
+        const vexcore::Traits* base = declarer != nullptr ? declarer->base() : nullptr;
+        baseIsObject_ = method->isInitMethodOf() && base != nullptr && base->builtinType() == BuiltinType::kObject;
         for (int32_t i = 0; i <= signature->paramCount(); ++i) {
             method_->parameterKinds.push_back(static_cast<uint8_t>(vexcore::AotValue::kindOf(signature->paramType(i))));
         }
@@ -204,6 +207,7 @@ void VerifiedTypesRecorder::writeInstructionStart(const vexcore::VerifierState& 
         const auto opcode = static_cast<vexcore::Opcode>(code_[pc]);
         instruction.coercesString = opcode == vexcore::Opcode::CoerceS && textKindOf(startType(0)) == TextKind::String;
         instruction.nullTestOperand = -1;
+        instruction.constructsObjectBase = opcode == vexcore::Opcode::ConstructSuper && baseIsObject_;
         instruction.returnsProvenObject = opcode == vexcore::Opcode::ReturnValue && isOrdinaryType(returnType_) &&
                                           isOfOrdinaryType(startType(0), returnType_);
         if (isNullableEquality(opcode) && state.stackDepth >= 2) {

@@ -57,6 +57,7 @@ private:
 
     VerifiedMethod* method_ = nullptr;
     vexcore::Traits* returnType_ = nullptr;  // the recorded method's declared result type
+    bool baseIsObject_ = false;              // the recorded method is a constructor of a class based on Object
     const uint8_t* code_ = nullptr;
     uint32_t methodIndex_ = 0;
     std::vector<vexcore::Traits*> startTypes_;  // from the bottom
