@@ -32,10 +32,15 @@ public:
 
     // argv[0] the receiver, argv[1 .. argc] the arguments (coerced in place).
     Atom invoke(Atom* argv) {
-        // The usual call: every argument already of its type, so the interpreter is entered at once.
+        // The usual call: every argument already of its type, so the interpreter is entered at once,
+        // or the compiled code called with its words.
         if (method_->invokeEntry() == interpreterEntry_ && signature_->argumentsPassUnchanged(argv, coercedCount_))
             [[likely]] {
             return interpret(env_, signature_, argc_, argv, &keptState_);
+        }
+        if (compiled_.wordCount != 0 && method_->invokeEntry() == otherEntry_ &&
+            signature_->argumentsPassUnchanged(argv, argc_)) {
+            return AotBridge::callPrepared(env_, compiled_, argv);
         }
         return invokeOtherwise(argv);
     }
