@@ -27,7 +27,7 @@ set(LUMIO_SCRIPT_AOT_EXCLUDED)
 # compiled, most of it the two seconds in which each run's start marks the engine's blocks again and
 # again; a CI run on two cores has room for about a minute of it, shared with the player's. So beside
 # the workers (16 processor-seconds) one or two tests of each builtin whose natives make collected
-# objects while they hold others (34), and four compiled, whose frames hold objects in C++ locals
+# objects while they hold others (34), and six compiled, whose frames hold objects in C++ locals
 # across allocations (6). tests/run_checks.sh stress runs every test both ways.
 set(LUMIO_SCRIPT_STRESS_AREAS workers)
 set(LUMIO_SCRIPT_STRESS_TESTS
@@ -51,6 +51,8 @@ set(LUMIO_SCRIPT_STRESS_TESTS
     xmlnodes.tree)            # the node tree of a parsed document
 set(LUMIO_SCRIPT_STRESS_COMPILED_TESTS
     compiled.frames           # compiled frames under exceptions and callbacks from natives
+    compiled.class_field_stores    # class-typed fields written in place, a list built and cut
+    compiled.object_vector_stores  # objects stored into Vector.<C> in place, proven and coerced
     compiled.slot_templates   # compiled constructions storing prepared slot defaults
     compiled.typed_elements   # typed element reads and writes, boxing their numbers
     xml.methods)              # the XML natives called from compiled code

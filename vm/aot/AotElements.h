@@ -187,6 +187,37 @@ template <typename Index>
     return vexcore::aotGetPropertyDouble(st.frame, vexcore::objectAtom(object), index);
 }
 
+// A store into a Vector of objects by an int or uint index below the length or at it (an append
+// where the vector may grow): the value converted to the element type first, as the vector's own
+// store does (TypeError #1034; a conversion to String may run script code), unless the translator
+// proved it of that type or null (kProven); any other index by the generic store, under the
+// vector's own rules.
+template <bool kProven, typename Index>
+inline void objectVectorSet(MethodState& st, vexcore::ScriptObject* object, Index index, Atom value) {
+    auto* vector = static_cast<vexcore::ObjectVectorObject*>(object);
+    if (isInRange(index, vector->list().length() + 1)) [[likely]] {
+        vector->storeAt(static_cast<uint32_t>(index), kProven ? value : vexcore::ObjectVectorElements::convert(*vector, value));
+        return;
+    }
+    if constexpr (std::is_signed_v<Index>) {
+        vexcore::aotSetPropertyInt(st.frame, index, vexcore::objectAtom(object), value);
+    } else {
+        vexcore::aotSetPropertyUint(st.frame, index, vexcore::objectAtom(object), value);
+    }
+}
+
+// The same by a Number index: in place when it names an entry.
+template <bool kProven>
+inline void objectVectorSetAt(MethodState& st, vexcore::ScriptObject* object, double index, Atom value) {
+    auto* vector = static_cast<vexcore::ObjectVectorObject*>(object);
+    const uint32_t entry = wholeIndex(index, vector->list().length());
+    if (entry < vector->list().length()) [[likely]] {
+        vector->storeAt(entry, kProven ? value : vexcore::ObjectVectorElements::convert(*vector, value));
+        return;
+    }
+    vexcore::aotSetPropertyDouble(st.frame, vexcore::objectAtom(object), value, index);
+}
+
 // An Array's element: a negative int index names a property by its text, as a Number index does.
 [[nodiscard]] inline Atom arrayGet(vexcore::ScriptObject* object, int32_t index) {
     auto* array = static_cast<vexcore::ArrayObject*>(object);

@@ -81,6 +81,10 @@ Atom boxParameter(MethodState& st, int32_t index, uint64_t word) {
     return AotValue::box(*st.core, AotValue::kindOf(type), word);
 }
 
+void initializeDeclaredSlots(MethodEnv* constructor, Atom instance) {
+    constructor->method()->declaringTraits()->initializeSlots(atomObject(instance), constructor->toplevel());
+}
+
 // ---- Scopes ---------------------------------------------------------------------------------------------------
 
 // ---- Constants ------------------------------------------------------------------------------------------------

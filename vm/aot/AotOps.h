@@ -95,6 +95,9 @@ inline void initRegisters(MethodState& st, Atom* registers, int32_t localCount, 
 [[nodiscard]] uint64_t returnWord(MethodState& st, Atom value);
 // The declared parameter index as an Atom (the native word of its declared kind boxed).
 [[nodiscard]] Atom boxParameter(MethodState& st, int32_t index, uint64_t word);
+// The initial values the constructor's class declares for its slots, stored into instance (what an
+// initialiser's invoke entry does before the body).
+void initializeDeclaredSlots(MethodEnv* constructor, Atom instance);
 
 // ---- Scopes ---------------------------------------------------------------------------------------------------
 

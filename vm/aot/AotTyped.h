@@ -6,6 +6,7 @@
 // ToNumber, ToBoolean); the common cases are inline, the rest call the VM's entry points.
 
 #include <cassert>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -16,6 +17,7 @@
 #include "vm/aot/AotOps.h"
 #include "vm/aot/AotProperties.h"
 #include "vm/aot/AotStrings.h"
+#include "vm/core/ClassClosure.h"
 #include "vm/core/DispatchTable.h"
 #include "vm/core/DomainEnv.h"
 #include "vm/core/InterpreterOps.h"
@@ -85,6 +87,23 @@ namespace vexcore::aot::typed {
     if (y == 0) return std::numeric_limits<double>::quiet_NaN();
     const int64_t remainder = x % y;
     return remainder == 0 && x < 0 ? -0.0 : static_cast<double>(remainder);
+}
+// x % y of two Numbers. When both hold integers in int range and the divisor is not zero (the
+// common case of counters kept in Numbers, `(i - 100) % 7`), the integer remainder, with -0 for a
+// zero remainder of a negative dividend or of -0 itself; else fmod, which gives the same in every
+// case and handles NaN, the infinities and fractions.
+[[nodiscard]] inline double numberRemainder(double x, double y) {
+    constexpr double kIntMin = -2147483648.0;
+    constexpr double kIntMax = 2147483647.0;
+    if (x >= kIntMin && x <= kIntMax && y >= kIntMin && y <= kIntMax && y != 0) {
+        const auto dividend = static_cast<int32_t>(x);
+        const auto divisor = static_cast<int32_t>(y);
+        if (dividend == x && divisor == y) {
+            const int64_t remainder = int64_t{dividend} % int64_t{divisor};
+            return remainder == 0 && std::signbit(x) ? -0.0 : static_cast<double>(remainder);
+        }
+    }
+    return std::fmod(x, y);
 }
 // The integer that Number equals (as ToInt32 and ToUint32 see it) when the divisor is not zero.
 [[nodiscard]] inline int64_t integerRemainderValue(int64_t x, int64_t y) { return y != 0 ? x % y : 0; }
@@ -158,6 +177,11 @@ inline void writeReferenceField(vexcore::ScriptObject* object, uint32_t offset, 
     }
     object->gc()->writeBarrierRC(object, field, stored);
 }
+// A class-typed slot's store of a value the translator proved of the slot's class or null.
+inline void writeProvenObjectField(vexcore::ScriptObject* object, uint32_t offset, Atom value) {
+    pelgc::RCObject* stored = vexcore::isObjectAtom(value) ? vexcore::atomObject(value) : nullptr;
+    object->gc()->writeBarrierRC(object, reinterpret_cast<char*>(object) + offset, stored);
+}
 // Slots of other types, as Atoms (the write coerces to the slot's type and runs the write barrier).
 [[nodiscard]] inline Atom readAtomSlot(vexcore::ScriptObject* object, uint32_t slot) { return object->getSlotAtom(slot); }
 inline void writeAtomSlot(vexcore::ScriptObject* object, uint32_t slot, Atom value) { object->setSlotAtom(slot, value); }
@@ -208,6 +232,32 @@ inline void shareOwnText(Atom value) {
 [[nodiscard]] inline vexcore::MethodEnv* objectDispatchTarget(uint32_t slot, Atom receiver) {
     return objectTable(receiver)->methodEnv(slot);
 }
+
+// ---- Construction ------------------------------------------------------------------------------------------
+// A `new C(...)` of a class of the blocks that a plain class object makes: the instance its table
+// creates (the slot template's values stored), as ClassClosure::construct makes it before the
+// constructor runs; the translator then calls the constructor as a bound call.
+
+// The class object in the class's slot (an object: the slot holds only that class).
+[[nodiscard]] inline vexcore::ClassClosure* classClosureOf(Atom classObject) {
+    return static_cast<vexcore::ClassClosure*>(vexcore::atomObject(classObject));
+}
+[[nodiscard]] inline Atom newInstance(vexcore::ClassClosure* classClosure) {
+    return classClosure->instanceTable()->createInstance()(classClosure)->toAtom();
+}
+// The slot initialiser of the constructor's class, which an initialiser's invoke entry runs before
+// the body: a direct call of the compiled constructor runs it first.
+inline void initializeInstanceSlots(vexcore::MethodEnv* constructor, Atom instance) {
+    vexcore::Traits* traits = constructor->method()->declaringTraits();
+    if ((traits->flags() & vexcore::Traits::kNoSlotDefaults) == 0) {
+        vexcore::aot::initializeDeclaredSlots(constructor, instance);
+    }
+}
+
+// The Atom of a class-typed value that travels as its untagged pointer (0: null): a parameter, or
+// the result of a direct call.
+[[nodiscard]] inline Atom taggedObject(uint64_t word) { return word | vexcore::kObjectTag; }
+static_assert(vexcore::kNullObjectAtom == vexcore::kObjectTag, "a null pointer tags as null");
 
 // The native form of a String, Namespace or class-typed argument the verifier proved of the
 // parameter's type or null: its untagged pointer (null and undefined: null), as the callee takes it.

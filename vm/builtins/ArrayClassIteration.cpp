@@ -2,8 +2,12 @@
 #include "vm/builtins/ArrayClass.h"
 #include "vm/builtins/ArrayObject.h"
 #include "vm/core/ErrorClass.h"
+#include "vm/core/FunctionObject.h"
 #include "vm/core/ScriptObjectToplevel.h"
 #include "vm/core/VmCore.h"
+#include "vm/runtime/PreparedInvocation.h"
+
+#include <optional>
 
 namespace vexcore {
 
@@ -19,13 +23,22 @@ Atom ArrayClass::iterate(Iteration mode, Atom o, ScriptObject* callback, Atom th
     if (mode != Iteration::kMap && callback->asMethodClosure() != nullptr && !isNullAtom(thisObject)) {
         toplevel().typeErrorClass().throwError(ErrorId::CallbackThisMustBeNull);
     }
-    // 3. The length is read once; each call gets (element, index, o) with thisObject as this.
+    // 3. The length is read once; each call gets (element, index, o) with thisObject as this. A
+    //    function whose calls always run one method is called through calls prepared at the first
+    //    one, with the receiver its own call would coerce thisObject to (a wrong one throws there).
     ScriptObject* object = atomObject(o);
     const uint32_t length = object->getLength();
+    FunctionObject* function = callback->asFunction();
+    std::optional<PreparedInvocation> calls;
+    Atom receiver = thisObject;
     for (uint32_t i = 0; i < length; ++i) {
         const Atom element = object->getUintProperty(i);
-        Atom argv[4] = {thisObject, element, VmCore::uintToAtom(i), o};
-        const Atom answer = callback->call(3, argv);
+        if (!calls && function != nullptr && function->callsAreFixed()) {
+            receiver = function->coercedReceiver(thisObject);
+            calls.emplace(function->callEnvironment(), 3);
+        }
+        Atom argv[4] = {receiver, element, VmCore::uintToAtom(i), o};
+        const Atom answer = calls ? calls->invoke(argv) : callback->call(3, argv);
         // Only the Boolean true itself counts as true.
         const bool isTrue = answer == kTrueAtom;
         switch (mode) {

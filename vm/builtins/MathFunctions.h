@@ -35,8 +35,15 @@ public:
     [[nodiscard]] static double cos(double x);
     [[nodiscard]] static double exp(double x);
     [[nodiscard]] static double log(double x);
-    // x + 0.5 rounded toward -infinity: -0.5 and -0 give +0, 2.5 gives 3, -2.5 gives -2.
-    [[nodiscard]] static double round(double x) { return std::floor(x + 0.5); }
+    // The nearest integral value, halves toward +infinity (2.5 gives 3, -2.5 gives -2), worked out
+    // from floor(x) so that no sum rounds first: x - floor(x) is exact, so 0.49999999999999994 gives
+    // +0 and an odd integer above 2^52 itself. A zero result keeps x's sign (-0.5 and -0.2 give -0);
+    // NaN, the infinities and the zeros pass through.
+    [[nodiscard]] static double round(double x) {
+        const double below = std::floor(x);
+        const double nearest = x - below >= 0.5 ? below + 1 : below;
+        return nearest == 0 ? std::copysign(0.0, x) : nearest;
+    }
     [[nodiscard]] static double sin(double x);
     [[nodiscard]] static double sqrt(double x) { return std::sqrt(x); }
     [[nodiscard]] static double tan(double x);

@@ -134,6 +134,46 @@ Atom AotBridge::invokeWithAtomReceiver(MethodEnv* env, int32_t argc, Atom* argv)
     return invokeEntry(env, argc, argv, true);
 }
 
+void AotBridge::prepareCall(MethodEnv* env, int32_t argc, PreparedCompiledCall& call) {
+    call.wordCount = 0;
+    MethodInfo* method = env->method();
+    const MethodInfo::InvokeEntry entry = method->invokeEntry();
+    if (entry != &invoke && entry != &invokeWithAtomReceiver) return;
+    const ResolvedSignature* signature = env->resolvedSignature();
+    const int32_t paramCount = signature->paramCount();
+    if (paramCount != argc || paramCount + 1 > PreparedCompiledCall::kMaxWords || method->isInitMethodOf() ||
+        wantsArgumentVector(method) || method->hasFlag(MethodInfo::kNeedRest)) {
+        return;
+    }
+    call.thunk = thunkOf(method);
+    call.code = method->nativeEntry().handler;
+    call.kinds[0] = entry == &invokeWithAtomReceiver ? AotValueKind::kAtom : kindAt(method, signature, 0);
+    for (int32_t i = 1; i <= paramCount; ++i) call.kinds[i] = kindAt(method, signature, i);
+    call.resultKind = AotValue::kindOf(signature->returnType());
+    call.wordCount = paramCount + 1;
+}
+
+Atom AotBridge::callPrepared(MethodEnv* env, const PreparedCompiledCall& call, const Atom* argv) {
+    VmCore& core = *env->core();
+    uint64_t words[PreparedCompiledCall::kMaxWords];
+    for (int32_t i = 0; i < call.wordCount; ++i) {
+        // Atoms as they are and integers of int or uint parameters (a comparator's usual values)
+        // convert here; the others as AotValue::unbox converts them.
+        const AotValueKind kind = call.kinds[i];
+        const Atom value = argv[i];
+        if (kind == AotValueKind::kAtom) {
+            words[i] = value;
+        } else if ((kind == AotValueKind::kInt || kind == AotValueKind::kUint) && isIntegerAtom(value)) {
+            words[i] = static_cast<uint32_t>(atomIntegerValue(value));
+        } else {
+            words[i] = AotValue::unbox(core, kind, value);
+        }
+    }
+    const uint64_t result = call.thunk(call.code, env, words, nullptr, 0);
+    if (call.resultKind == AotValueKind::kInt) return VmCore::intToAtom(static_cast<int32_t>(static_cast<uint32_t>(result)));
+    return AotValue::box(core, call.resultKind, result);
+}
+
 uint64_t AotBridge::coerceToWord(MethodEnv* env, Traits* type, Atom& value) {
     value = coerceArgument(env->toplevel(), value, type);
     return AotValue::unbox(*env->core(), AotValue::kindOf(type), value);

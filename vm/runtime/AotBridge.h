@@ -8,11 +8,25 @@
 #include "vm/runtime/AotThunk.h"
 #include "vm/runtime/OneArgumentEntry.h"
 #include "vm/core/Traits.h"
+#include "vm/format/AotValueKind.h"
 
 namespace vexcore {
 
 class MethodEnv;
 class MethodInfo;
+
+// A compiled method's call prepared once for a native caller that makes many calls with one
+// argument count, each argument already of its declared type (a sort's comparator): the thunk, the
+// code and the native kind of every word and of the result, so that a call converts the Atoms and
+// calls the code without looking anything up (AotBridge::prepareCall, PreparedInvocation).
+struct PreparedCompiledCall {
+    static constexpr int32_t kMaxWords = 4;
+    AotThunk thunk = nullptr;
+    uintptr_t code = 0;
+    int32_t wordCount = 0;  // the receiver and the parameters; 0: not prepared
+    AotValueKind kinds[kMaxWords] = {};
+    AotValueKind resultKind = AotValueKind::kAtom;
+};
 
 // The bridge by which the VM enters an ahead-of-time compiled method: the invoke entry (Atoms) and
 // the implementation entry (64-bit words) of every method bound to compiled code. Both check the
@@ -43,6 +57,14 @@ public:
     // The same for callers that want a Number: the method's result converted by ToNumber unless it
     // is a Number already.
     static double invokeCompiledNumber(MethodEnv* env, int32_t argc, uint32_t* args);
+
+    // Prepares the calls of env's method with argc arguments, when it is compiled, takes exactly argc
+    // parameters (no defaults to fill in, no rest or `arguments`), is no initialiser and has few
+    // enough of them; else leaves call unprepared (wordCount 0).
+    static void prepareCall(MethodEnv* env, int32_t argc, PreparedCompiledCall& call);
+    // A prepared call: argv[0] the receiver, argv[1 .. argc] arguments already of their declared
+    // types (a coercion would leave each as it is); the result boxed by the declared return type.
+    static Atom callPrepared(MethodEnv* env, const PreparedCompiledCall& call, const Atom* argv);
 
     // The native word of value for declared type (null: any): value is first coerced to the type
     // (TypeError #1034 when it cannot be) and keeps the coerced Atom. Values already of the type

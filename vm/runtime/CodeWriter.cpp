@@ -28,6 +28,11 @@ void CodeWriter::writeMethodCall(const VerifierState& state, uint32_t pc, Opcode
     if (next_ != nullptr) next_->writeMethodCall(state, pc, opcode, method, dispatchIndex, argc, resultType);
 }
 
+void CodeWriter::writeConstruct(const VerifierState& state, uint32_t pc, Traits* classType, uint32_t classSlot,
+                                uint32_t argc) {
+    if (next_ != nullptr) next_->writeConstruct(state, pc, classType, classSlot, argc);
+}
+
 void CodeWriter::writeNip(const VerifierState& state, uint32_t pc, uint32_t argc) {
     if (next_ != nullptr) next_->writeNip(state, pc, argc);
 }

@@ -46,6 +46,10 @@ public:
     // of the accessor (argc 0 with the getter's result, or argc 1 and no result).
     virtual void writeMethodCall(const VerifierState& state, uint32_t pc, Opcode opcode, MethodInfo* method,
                                  uint32_t dispatchIndex, uint32_t argc, Traits* resultType);
+    // A constructprop whose name the verifier bound to slot classSlot of the receiver's type, a slot
+    // that holds the class of classType (reported before the instruction's writeOp2).
+    virtual void writeConstruct(const VerifierState& state, uint32_t pc, Traits* classType, uint32_t classSlot,
+                                uint32_t argc);
     // Drops the value under the top argc values.
     virtual void writeNip(const VerifierState& state, uint32_t pc, uint32_t argc);
     // The value must not be null (the first time an instruction needs it so).

@@ -16,6 +16,7 @@ Atom PreparedInvocation::invokeThroughEnvironment(Atom* argv) {
     otherEntry_ = interpreted ? nullptr : entry;
     signature_ = env_->resolvedSignature();
     coercedCount_ = typed ? signature_->declaredArgumentCount(argc_) : 0;
+    AotBridge::prepareCall(env_, argc_, compiled_);
     return result;
 }
 

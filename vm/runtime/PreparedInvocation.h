@@ -7,6 +7,7 @@
 #include "vm/core/MethodEnv.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/ResolvedSignature.h"
+#include "vm/runtime/AotBridge.h"
 
 namespace vexcore {
 
@@ -14,7 +15,9 @@ namespace vexcore {
 // them (a sort's comparator). While the method's invoke entry is an interpreter invoker that takes
 // the count, a call does that invoker's work here: the count was checked once, the arguments are
 // coerced only when one is not yet of its declared type, and the interpreter is entered at once.
-// While the entry is another one (compiled or native code), a call goes to it directly. The first
+// While the entry is another one (compiled or native code), a call goes to it directly; a call of
+// compiled code with arguments known to pass unchanged goes to the code itself, through a call
+// prepared once (AotBridge::prepareCall). The first
 // call, and any call after the entry changed (the first call may verify the method, a body may be
 // compiled later), goes through the environment's invoke, and the entry it leaves decides the next
 // calls.
@@ -29,10 +32,15 @@ public:
 
     // argv[0] the receiver, argv[1 .. argc] the arguments (coerced in place).
     Atom invoke(Atom* argv) {
-        // The usual call: every argument already of its type, so the interpreter is entered at once.
+        // The usual call: every argument already of its type, so the interpreter is entered at once,
+        // or the compiled code called with its words.
         if (method_->invokeEntry() == interpreterEntry_ && signature_->argumentsPassUnchanged(argv, coercedCount_))
             [[likely]] {
             return interpret(env_, signature_, argc_, argv, &keptState_);
+        }
+        if (compiled_.wordCount != 0 && method_->invokeEntry() == otherEntry_ &&
+            signature_->argumentsPassUnchanged(argv, argc_)) {
+            return AotBridge::callPrepared(env_, compiled_, argv);
         }
         return invokeOtherwise(argv);
     }
@@ -41,6 +49,10 @@ public:
     Atom invokeWithArgumentsPassing(Atom* argv) {
         if (method_->invokeEntry() == interpreterEntry_) [[likely]] {
             return interpret(env_, signature_, argc_, argv, &keptState_);
+        }
+        // A compiled method's code, called with the words its thunk takes.
+        if (compiled_.wordCount != 0 && method_->invokeEntry() == otherEntry_) [[likely]] {
+            return AotBridge::callPrepared(env_, compiled_, argv);
         }
         return invokeOtherwise(argv);
     }
@@ -64,6 +76,9 @@ private:
     // does, or another entry, which invoke calls (null until that first call).
     MethodInfo::InvokeEntry interpreterEntry_ = nullptr;
     MethodInfo::InvokeEntry otherEntry_ = nullptr;
+    // The call of compiled code while otherEntry_ is the compiled method's invoke entry (unprepared:
+    // wordCount 0).
+    PreparedCompiledCall compiled_;
     ResolvedSignature* signature_ = nullptr;
     // The arguments the interpreter invoker coerces: min(argc, parameter count) for a method with
     // typed parameters, none for one without.

@@ -479,6 +479,11 @@ Traits* Verifier::stringType() const { return loader_.builtinTraits(BuiltinType:
 Traits* Verifier::objectType() const { return loader_.builtinTraits(BuiltinType::kObject); }
 Traits* Verifier::nullType() const { return loader_.builtinTraits(BuiltinType::kNull); }
 
+bool Verifier::isObjectVectorInstance(Traits* type) {
+    Traits* base = type->base();
+    return type->typeParameter() != nullptr && base != nullptr && base->isBuiltin(BuiltinType::kVectorObject);
+}
+
 bool Verifier::isNumeric(Traits* type) const {
     return type != nullptr && (type == intType() || type == uintType() || type == numberType());
 }

@@ -165,6 +165,8 @@ private:
     [[nodiscard]] Traits* objectType() const;
     [[nodiscard]] Traits* nullType() const;
     [[nodiscard]] bool isNumeric(Traits* type) const;
+    // A Vector.<C> of a class or interface C (its elements are values of C or null).
+    [[nodiscard]] static bool isObjectVectorInstance(Traits* type);
 
     MethodInfo* method_;
     PoolObject* pool_;

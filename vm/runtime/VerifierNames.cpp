@@ -115,13 +115,16 @@ void Verifier::getProperty(const DecodedInstruction& instruction, const Multinam
             writer_->writeOp1(*state_, pc_, Opcode::GetProperty, instruction.operand1, result);
         }
     } else {
-        // Typed vectors indexed by a number give their element type.
+        // Typed vectors indexed by a number give their element type: a Vector.<C> holds only values of
+        // C and null, and an index that names no element throws (a RangeError, or a missing property
+        // for NaN), so the read gives C or null.
         if (type != nullptr && name.isRuntimeName() && !name.isAttribute() && parts > 0) {
             Traits* index = state_->peek(0).type;
             if (isNumeric(index)) {
                 if (type->isBuiltin(BuiltinType::kVectorInt)) result = intType();
                 if (type->isBuiltin(BuiltinType::kVectorUint)) result = uintType();
                 if (type->isBuiltin(BuiltinType::kVectorDouble)) result = numberType();
+                if (isObjectVectorInstance(type)) result = type->typeParameter();
                 notNull = Traits::isValueType(result);
             }
         }
@@ -338,8 +341,12 @@ void Verifier::constructProp(const DecodedInstruction& instruction) {
     const int32_t parts = readCallName(instruction, name);
     const uint32_t argc = instruction.operand2;
     Traits* type = resolved(state_->peek(static_cast<int32_t>(argc) + parts).type);
-    Traits* classType = type != nullptr ? type->readTypeOfBinding(bindingOf(type, name)) : nullptr;
+    const Binding binding = bindingOf(type, name);
+    Traits* classType = type != nullptr ? type->readTypeOfBinding(binding) : nullptr;
     Traits* result = classType != nullptr ? classType->instanceTraits() : nullptr;
+    if (result != nullptr && parts == 0 && isSlotBinding(binding)) {
+        writer_->writeConstruct(*state_, pc_, classType, bindingIndex(binding), argc);
+    }
     writer_->writeOp2(*state_, pc_, instruction.opcode, instruction.operand1, argc, result);
     state_->pop(static_cast<int32_t>(argc) + 1 + parts);
     state_->push(result, result != nullptr);

@@ -86,6 +86,35 @@ for each (var name:String in ["every", "filter", "forEach", "some"]) {
   }
 }
 trace(show([1, 2].map(counter.add, {})), counter.total);
+// Typed callbacks called many times: values not of the declared types are coerced on the calls
+// that bring them (a fraction truncated, a text read as a number), a value of a class passes as it
+// is, a wrong one fails at its call, and a callback refusing three arguments fails at the first
+// call only (not for an empty array).
+class Box {
+  public var size:int;
+  public function Box(size:int) { this.size = size; }
+}
+function doubled(x:int, i:int, o:Array):int { return x * 2 + i; }
+function boxSize(b:Box, i:int, o:Array):int { return b == null ? -1 : b.size; }
+function twoOnly(x:int, i:int):int { return x; }
+trace(show([1, 2, 3.75, "4", -5.5, 6].map(doubled)));
+trace(show([new Box(3), null, new Box(7)].map(boxSize)));
+try {
+  [new Box(1), "not a box"].map(boxSize);
+} catch (e:TypeError) {
+  trace("map of a wrong value:", e.errorID);
+}
+trace(show([].map(twoOnly)));
+try {
+  [1, 2].forEach(twoOnly);
+} catch (e:ArgumentError) {
+  trace("forEach of two parameters:", e.errorID);
+}
+var sized:int = 0;
+for (var round:int = 0; round < 200; round++) {
+  sized += [new Box(round), new Box(1)].filter(function(b:Box, i:int, o:Array):Boolean { return b.size > 100; }).length;
+}
+trace("filtered:", sized);
 
 // The generic prototype functions work on array-like objects.
 var like:Object = {length: 2, 0: "x", 1: "y"};

@@ -200,3 +200,18 @@ var growPairs:String = "";
 grow.sort(function(a:int, b:int):int { growPairs += a + "," + b + ";"; grow.push("x"); grow[0] = "y"; return a - b; });
 trace("changed as it sorts:", growPairs);
 trace(show(grow.slice(0, 6)), grow.length - 5 == growPairs.split(";").length - 1, grow.lastIndexOf("y"));
+// Comparators over texts and over objects of a class, one with a fractional Number result: their
+// values pass unchanged, so compiled comparators take them in their native forms.
+class Item {
+  public var key:Number;
+  public function Item(key:Number) { this.key = key; }
+}
+function byText(a:String, b:String):int { return a < b ? -1 : (a > b ? 1 : 0); }
+function byKey(a:Item, b:Item):Number { return (a.key - b.key) / 1000; }
+trace(show(["pear", "apple", "fig", "banana", "apple"].sort(byText)));
+var items:Array = [];
+for (i = 0; i < 30; i++) items.push(new Item((i * 7) % 30 - 0.5));
+items.sort(byKey);
+var keys:Array = [];
+for each (var item:Item in items) keys.push(item.key);
+trace(keys.join(","));

@@ -51,7 +51,15 @@ for (const f of ['min', 'max']) {
   }
 }
 math.push('Math.E', 'Math.LN10', 'Math.LN2', 'Math.LOG10E', 'Math.LOG2E', 'Math.PI', 'Math.SQRT1_2', 'Math.SQRT2');
-for (const x of ['0.5', '1.5', '2.5', '-1.5', '3.7', '-3.7', '1e300', 'Infinity', '-Infinity', 'NaN']) math.push(`Math.round(${x})`);
+// round at its edges: halves of both signs, the largest double below one half, zeros and the
+// negatives that round to -0, the odd integers and halves around 2^52 and 2^53 where x + 0.5 would
+// round first (1 / round(x) tells -0 from +0).
+for (const x of ['0.5', '1.5', '2.5', '-1.5', '-2.5', '3.7', '-3.7', '1e300', 'Infinity', '-Infinity', 'NaN', '0', '-0',
+                 '-0.5', '-0.2', '0.2', '0.49999999999999994', '-0.49999999999999994', '-0.5000000000000001',
+                 '1.5000000000000002', '-1.5000000000000002', '4503599627370495.5', '-4503599627370495.5',
+                 '4503599627370497', '9007199254740991', '-9007199254740991', '5e-324', '-5e-324']) {
+  math.push(`Math.round(${x})`, `1 / Math.round(${x})`);
+}
 
 const strings = [];
 for (const [s, sub, p] of [['abc', '', 10], ['abc', '', -5], ['abcabc', 'b', 2], ['abcabc', 'c', 5.5], ['abc', 'd', 0],

@@ -5,6 +5,8 @@
 #include "tools/lsaotc/translator/InlineOperations.h"
 #include "tools/lsaotc/translator/MethodWriter.h"
 
+#include "vm/format/AotValueKind.h"
+
 namespace lsaotc {
 
 using lsc::block::Instruction;
@@ -454,6 +456,18 @@ VerifiedMethod withAtomRegisters(const VerifiedMethod& types) {
 
 }  // namespace
 
+std::string MethodWriter::parameterAtom(int i, const std::string& word) const {
+  const auto index = static_cast<std::size_t>(i);
+  if (types_ != nullptr && index < types_->parameterKinds.size()) {
+    switch (static_cast<vexcore::AotValueKind>(types_->parameterKinds[index])) {
+      case vexcore::AotValueKind::kAtom: return word;
+      case vexcore::AotValueKind::kObject: return "vexcore::aot::typed::taggedObject(" + word + ")";
+      default: break;
+    }
+  }
+  return "vexcore::aot::boxParameter(st, " + num(i) + ", " + word + ")";
+}
+
 bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   const NativeSignature& signature = out.signature;
   returnForm_ = signature.returnForm;
@@ -501,7 +515,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     switch (form) {
       case ValueForm::Word: {
         // The receiver arrives as its Atom (AotBlock.cpp); other words are boxed by their run-time type.
-        arriving = i == 0 ? p : "vexcore::aot::boxParameter(st, " + num(i) + ", " + p + ")";
+        arriving = i == 0 ? p : parameterAtom(i, p);
         // A parameter the body never names needs no register there (a listener's unused event,
         // say); its boxing is then left to the observed entry.
         const bool unnamed = i != 0 && observedApart && lazyEntryForms != nullptr &&

@@ -104,8 +104,13 @@ class MethodWriter {
     return marked + (keepsMemoryView_ ? "vexcore::aot::typed::memoryBackEdge(vm, env, memoryView);"
                                               : "vexcore::aot::typed::backEdge(vm, env);");
   }
+  // The return of an Atom, converted to the word of the declared result type.
   std::string returnWith(const std::string& value) const {
-    std::string text = "{ const uint64_t result = vexcore::aot::returnWord(st, " + value + "); ";
+    return returnWord("vexcore::aot::returnWord(st, " + value + ")");
+  }
+  // The return of the result's word.
+  std::string returnWord(const std::string& word) const {
+    std::string text = "{ const uint64_t result = " + word + "; ";
     if (hasHandlers_) text += "tryFrame.endTry(); ";
     text += kFrameExit;
     text += isNative(typedFormOf(returnForm_)) ? "return " + NativeSignature::fromWord(returnForm_, "result") + "; }"
@@ -114,6 +119,10 @@ class MethodWriter {
   }
 
   bool instruction(const LaidOutInstruction& entry, std::string& failure);
+  // The Atom of word parameter i (arriving as `word`): boxed by the kind of its declared type, known
+  // here in a typed body (an Atom as it is, a class-typed pointer tagged inline), else looked up at
+  // run time.
+  [[nodiscard]] std::string parameterAtom(int i, const std::string& word) const;
 
   // The frame's unlinking on a normal exit (left out of a body that runs without a frame).
   static constexpr const char* kFrameExit = "vexcore::aotExitMethod(&frame, vm); ";
@@ -252,6 +261,16 @@ class MethodWriter {
   // when it has one (called by name when it is the block's own function that the slot holds in the
   // receiver's declared class), else its invoke entry.
   bool boundCall(const LaidOutInstruction& entry);
+  // The call of `callee` (a MethodEnv* in scope) on the receiver in stack slot b and the arguments
+  // above it up to slot d: its compiled function with native arguments when the call is direct
+  // (remembered: the extra arguments of the compiledCode test of a call that remembers its table;
+  // directPrelude: a statement run first on that path only), else its invoke entry; the result into
+  // slot b when keepsResult.
+  void calleeCall(const BoundCall& call, int b, int d, bool keepsResult, const std::string& remembered,
+                  const std::string& directPrelude);
+  // A constructprop the verifier bound to a class slot (BoundConstruct): the instance made from the
+  // class's table and its constructor called as a bound call; false for any other.
+  bool boundConstruct(const LaidOutInstruction& entry);
   // A bound call of a String method with a fast path (StringCalls.def) on the receiver in stack slot b.
   bool stringCall(int b, bool keepsResult);
   // A bound call of a Math function (MathCalls.def) on the Math class in stack slot b, over doubles.

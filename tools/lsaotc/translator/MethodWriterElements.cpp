@@ -1,6 +1,7 @@
 // The typed form's element accesses: a getproperty or setproperty of a bare run-time name on an
-// object the verifier proved an Array or a typed Vector, with an int, uint or Number index (a Vector
-// of objects is read only: its writes check the value's type in the VM) (vm/aot/AotElements.h).
+// object the verifier proved an Array or a typed Vector, with an int, uint or Number index; a store
+// into a Vector of objects converts the value to the element type unless the verifier proved it of
+// that type (vm/aot/AotElements.h).
 
 #include "tools/lsaotc/translator/MethodWriter.h"
 
@@ -76,7 +77,15 @@ bool MethodWriter::elementAccess(const LaidOutInstruction& entry) {
     line("  vexcore::aot::typed::arraySet(object, " + sv(t - 1, index) + ", " + slotAs(t, value, TypedForm::Atom) + "); }");
     return true;
   }
-  if (!isNative(value) || kind == ElementKind::ObjectVector) return false;
+  if (kind == ElementKind::ObjectVector) {
+    // The value is converted to the element type in place, unless it is proven of that type already.
+    const char* write = index == TypedForm::Number ? "objectVectorSetAt<" : "objectVectorSet<";
+    line("{ vexcore::ScriptObject* const object = " + slotObject(t - 2) + ";");
+    line("  vexcore::aot::typed::" + std::string(write) + (current_->elementValueProven ? "true" : "false") +
+         ">(st, object, " + sv(t - 1, index) + ", " + slotAs(t, value, TypedForm::Atom) + "); }");
+    return true;
+  }
+  if (!isNative(value)) return false;
   const char* write = index == TypedForm::Number ? "vectorSetAt<" : "vectorSet<";
   line("{ vexcore::ScriptObject* const object = " + slotObject(t - 2) + ";");
   line("  vexcore::aot::typed::" + std::string(write) + vectorClassOf(kind) + ">(st, object, " + sv(t - 1, index) + ", " +

@@ -417,7 +417,7 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
         case Opcode::Subtract: result = "(" + x + " - " + y + ")"; break;
         case Opcode::Multiply: result = "(" + x + " * " + y + ")"; break;
         case Opcode::Divide: result = "(" + x + " / " + y + ")"; break;
-        default: result = "vexcore::aotFmod(" + x + ", " + y + ")"; break;
+        default: result = "vexcore::aot::typed::numberRemainder(" + x + ", " + y + ")"; break;
       }
       store(t - 1, result, TypedForm::Number);
       if (in.opcode != Opcode::Divide && in.opcode != Opcode::Modulo) makeExact(t - 1, in.opcode, t - 1, t);
@@ -583,10 +583,15 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       line("{ vexcore::ScriptObject* const object = " + slotObject(t - 1) + ";");
       if (slot.hasOffset && slot.form == TypedForm::Atom) {
         const std::string stored = value(t, TypedForm::Atom);
-        line(slot.storage == 0 ? "  vexcore::aot::typed::writeAtomField(object, " + num(slot.offset) + ", " +
-                                     (slot.typed ? "true" : "false") + ", " + stored + "); }"
-                               : "  vexcore::aot::typed::writeReferenceField(object, " + num(slot.offset) + ", " +
-                                     num(slot.index) + ", " + num(slot.storage) + ", " + stored + "); }");
+        if (slot.storesProvenObject) {
+          line("  vexcore::aot::typed::writeProvenObjectField(object, " + num(slot.offset) + ", " + stored + "); }");
+        } else if (slot.storage == 0) {
+          line("  vexcore::aot::typed::writeAtomField(object, " + num(slot.offset) + ", " + (slot.typed ? "true" : "false") +
+               ", " + stored + "); }");
+        } else {
+          line("  vexcore::aot::typed::writeReferenceField(object, " + num(slot.offset) + ", " + num(slot.index) + ", " +
+               num(slot.storage) + ", " + stored + "); }");
+        }
       } else if (slot.hasOffset) {
         line("  vexcore::aot::typed::write" + slotKind(slot.form) + "Field(object, " + num(slot.offset) + ", " +
              value(t, slot.form) + "); }");
@@ -605,7 +610,23 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
     case Opcode::CallPropVoid:
       if (!current_->hasCall || runtimeParts(block_, in) != 0) return false;
       return boundCall(entry);
+    case Opcode::ConstructProp:
+      if (!current_->hasConstruct || runtimeParts(block_, in) != 0) return false;
+      return boundConstruct(entry);
+    case Opcode::ConstructSuper: {
+      // Object's constructor on a receiver proven an object does nothing unless an observer records
+      // the call (vexcore::aotConstructSuper).
+      if (!current_->constructsObjectBase || in.operands[0] != 0 || !isProvenObject(t) || isNative(before(t))) return false;
+      line("if (vm.executionObserver() != nullptr) [[unlikely]] " +
+           onCopy(t, d, "vexcore::aot::constructSuper(st, passed, 0);"));
+      return true;
+    }
     case Opcode::ReturnValue:
+      // A value proven of the declared class type (or null) is its own result: its untagged pointer.
+      if (current_->returnsProvenObject && !isNative(before(t))) {
+        line(returnWord("vexcore::aot::typed::untaggedArgument<uint64_t>(" + sv(t, TypedForm::Atom) + ")"));
+        return true;
+      }
       if (!isNative(before(t)) || !isNative(typedFormOf(returnForm_))) return false;
       line(returnNative(value(t, typedFormOf(returnForm_))));
       return true;
@@ -649,7 +670,6 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   const bool keepsResult = in.opcode == Opcode::CallProperty || in.opcode == Opcode::GetProperty;
   if (call.stringCall != StringCall::None) return stringCall(b, keepsResult);
   if (call.mathCall != MathCall::None) return mathCall(b, keepsResult);
-  const auto value = [&](int i, TypedForm form) { return slotAs(i, before(i), form); };
   const std::string receiver = convertText(sv(b, before(b)), before(b), TypedForm::Atom);
   // A receiver proven an object (of a class of the blocks, not null) has its own table.
   const bool provenObject = call.objectReceiver && isProvenObject(b) && !isNative(before(b));
@@ -667,6 +687,19 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
          std::string(provenObject ? "objectDispatchTarget(" : "dispatchTarget(st, ") + num(call.dispatchIndex) + ", " +
          receiver + ");");
   }
+  calleeCall(call, b, d, keepsResult, remembersTable ? ", table, " + vars_.knownTable(in.offset) : "", "");
+  line("}");
+  return true;
+}
+
+void MethodWriter::calleeCall(const BoundCall& call, int b, int d, bool keepsResult, const std::string& remembered,
+                              const std::string& directPrelude) {
+  const int argc = static_cast<int>(call.argc);
+  const auto value = [&](int i, TypedForm form) { return slotAs(i, before(i), form); };
+  const std::string receiver = convertText(sv(b, before(b)), before(b), TypedForm::Atom);
+  const std::string functionType = call.direct ? directFunctionType(call) : std::string();
+  const std::optional<std::string> named =
+      call.direct ? namedCallee(call, functionType) : std::optional<std::string>();
   if (call.direct) {
     // The arguments in the callee's forms, converted in order, then its function called itself: by
     // name when the slot holds the function the declared class has there (the C++ compiler may then
@@ -690,24 +723,25 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
         line(indent + "(void)" + result + ";");
         return;
       }
+      const auto kind = static_cast<vexcore::AotValueKind>(call.resultKind);
       const std::string native =
-          isNative(call.resultForm)
-              ? result
+          isNative(call.resultForm) || kind == vexcore::AotValueKind::kAtom ? result
+          : kind == vexcore::AotValueKind::kObject
+              ? "vexcore::aot::typed::taggedObject(" + result + ")"
               : "vexcore::AotValue::box(*st.core, static_cast<vexcore::AotValueKind>(" + num(call.resultKind) + "), " +
                     result + ")";
       line(indent + sv(b, after(b)) + " = " + convertText(native, call.resultForm, after(b)) + ";");
     };
+    if (!directPrelude.empty()) conversions.insert(conversions.begin(), "    " + directPrelude);
     if (named && call.exactCallee) {
       // Nothing overrides the block's own function at the slot: it is called by name at once.
       for (const std::string& conversion : conversions) line(conversion);
       writeResult("  ", *named + "_from(" + arguments + ", callee, vm)");
-      line("}");
-      return true;
+      return;
     }
     const std::string expected = named ? "reinterpret_cast<uintptr_t>(&" + *named + ")" : "";
     // The compiled callee, and the one the declared class names, are the expected paths: the C++
     // compiler then keeps the caller's values in registers across them.
-    const std::string remembered = remembersTable ? ", table, " + vars_.knownTable(in.offset) : "";
     line(named ? "  if (const uintptr_t code = vexcore::aot::typed::compiledCode(callee, " + expected + remembered +
                      ")) [[likely]] {"
                : "  if (const uintptr_t code = vexcore::aot::typed::compiledCode(callee)) [[likely]] {");
@@ -733,8 +767,39 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
     if (isNative(after(b))) line("    " + sv(b, after(b)) + " = " + convertText(sv(b, TypedForm::Atom), TypedForm::Atom, after(b)) + ";");
   }
   line("  }");
+}
+
+bool MethodWriter::boundConstruct(const LaidOutInstruction& entry) {
+  const BoundConstruct& construct = current_->construct;
+  const int d = entry.stackDepth;
+  const int argc = static_cast<int>(construct.constructor.argc);
+  const int b = d - 1 - argc;
+  if (b < 0 || argc != static_cast<int>(entry.instruction.operands[1]) || isNative(before(b)) || isNative(after(b))) {
+    return false;
+  }
+  // The class from its slot on the receiver, once the script that defines it has stored it there (an
+  // object); before that, and on a receiver that is no object, the generic construction reports it.
+  const std::string receiver = sv(b, TypedForm::Atom);
+  line("{ const vexcore::Atom classObject = vexcore::isObjectAtom(" + receiver + ") ? " +
+       convertText(slotRead("vexcore::atomObject(" + receiver + ")", construct.classSlot),
+                   slotReadForm(construct.classSlot), TypedForm::Atom) +
+       " : vexcore::kUndefinedAtom;");
+  line("  if (vexcore::isObjectAtom(classObject)) [[likely]] {");
+  // The instance takes the receiver's stack slot, where the constructor's call finds its receiver
+  // and the instruction leaves its result.
+  line("    vexcore::ClassClosure* const classClosure = vexcore::aot::typed::classClosureOf(classObject);");
+  line("    " + receiver + " = vexcore::aot::typed::newInstance(classClosure);");
+  line("    if (vexcore::MethodEnv* const callee = classClosure->instanceTable()->init()) {");
+  // A direct call runs the constructor's slot initialiser first, as its invoke entry does.
+  calleeCall(construct.constructor, b, d, false, "",
+             "vexcore::aot::typed::initializeInstanceSlots(callee, " + receiver + ");");
+  line("    }");
+  line("  } else {");
+  std::string unused;
+  const bool written = boxedInstruction(entry, unused);
+  line("  }");
   line("}");
-  return true;
+  return written;
 }
 
 bool MethodWriter::stringCall(int b, bool keepsResult) {

@@ -33,8 +33,8 @@ struct FrameForms {
 // which the class and its subclasses share.
 // A slot of a reference type (form Atom) read or written at its offset keeps its storage: an Atom
 // (`*`, Object: typed, where a stored undefined becomes null), or the untagged pointer of a String,
-// Namespace or class-typed value (class-typed slots are only read at their offset: a write checks
-// the value's class in the VM's setter).
+// Namespace or class-typed value (a class-typed slot is written at its offset only with a value
+// proven of its class or null: any other write checks the value's class in the VM's setter).
 struct BoundSlot {
   std::uint32_t index = 0;
   TypedForm form = TypedForm::Atom;
@@ -42,6 +42,9 @@ struct BoundSlot {
   std::uint32_t offset = 0;
   std::uint8_t storage = 0;  // vexcore::SlotStorage of a reference slot with an offset
   bool typed = false;        // a reference slot with a declared type
+  // A store into a class-typed slot of a value proven of its class or null: the untagged pointer is
+  // stored without a check.
+  bool storesProvenObject = false;
   // A read of a native-form constant that no code can change (vexcore::Traits::fixedConstantValue):
   // its value, exact in a double, which compiled code takes as a literal.
   bool fixed = false;
@@ -94,6 +97,14 @@ struct BoundCall {
   MathCall mathCall = MathCall::None;
 };
 
+// A constructprop of a class of the blocks that a plain class object makes, bound to the slot of
+// the receiver that holds the class: its construction creates the instance from the class's table
+// and calls the constructor (dispatch index unused) on it.
+struct BoundConstruct {
+  BoundSlot classSlot;
+  BoundCall constructor;
+};
+
 // Where the verifier found the scope object of a name (a findproperty): GetScopeObject or
 // GetOuterScope with the scope's index, GetGlobalScope, or FindDef of the name.
 struct BoundScope {
@@ -117,6 +128,8 @@ struct VerifiedInstruction {
   BoundSlot slot;
   bool hasCall = false;
   BoundCall call;
+  bool hasConstruct = false;
+  BoundConstruct construct;
   bool hasScope = false;
   BoundScope scope;
   ElementKind element = ElementKind::None;
@@ -132,6 +145,15 @@ struct VerifiedInstruction {
   // whose equality has rules of its own): the value's own null test. The operand-stack depth, from
   // the top, of that value; -1 for any other instruction.
   std::int8_t nullTestOperand = -1;
+  // A constructsuper in a constructor of a class whose base is Object (whose constructor does
+  // nothing: it is called only while an observer records calls).
+  bool constructsObjectBase = false;
+  // A setproperty of an element of a Vector.<C> whose value is proven of C or null: it is stored
+  // without the element type's coercion.
+  bool elementValueProven = false;
+  // A returnvalue whose value is proven of the declared class or interface result type or null:
+  // its word is the value's untagged pointer, with no coercion.
+  bool returnsProvenObject = false;
   // Operand-stack slots (from the bottom) the verifier did not know to be non-null where the
   // instruction needs an object: every other object it uses is proven non-null.
   std::vector<std::int32_t> nullChecks;
@@ -139,6 +161,9 @@ struct VerifiedInstruction {
 
 struct VerifiedMethod {
   std::int32_t localCount = 0;
+  // By parameter (0: the receiver), the AotValueKind code of its declared type: the form of the
+  // word it arrives in.
+  std::vector<std::uint8_t> parameterKinds;
   // By code offset; an offset the verifier never reached has no entry.
   std::map<std::uint32_t, VerifiedInstruction> instructions;
 };

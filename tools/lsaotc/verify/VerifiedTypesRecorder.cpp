@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "builtin_glue.h"
+#include "vm/core/BlockNativeTables.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/Traits.h"
@@ -148,6 +149,12 @@ using vexcore::BuiltinType;
     return type != nullptr && type->builtinType() == BuiltinType::kNull;
 }
 
+// Whether a value of static type `value` is null or a script object of `type`, a class or interface
+// of the blocks: a coercion to `type` leaves it as it is.
+[[nodiscard]] bool isOfOrdinaryType(vexcore::Traits* value, vexcore::Traits* type) {
+    return isNullType(value) || (isOrdinaryType(value) && vexcore::Traits::isSubtypeOf(value, type));
+}
+
 [[nodiscard]] bool isNullableEquality(vexcore::Opcode opcode) {
     return opcode == vexcore::Opcode::Equals || opcode == vexcore::Opcode::IfEq || opcode == vexcore::Opcode::IfNe;
 }
@@ -175,6 +182,14 @@ void VerifiedTypesRecorder::writePrologue(const vexcore::VerifierState& state, c
         method_ = &out_[methodIndex_];
         *method_ = VerifiedMethod{};
         method_->localCount = state.localCount();
+        const vexcore::ResolvedSignature* signature = method->getSignature();
+        returnType_ = signature->returnType();
+        const vexcore::Traits* declarer = method->declaringTraits();
+        const vexcore::Traits* base = declarer != nullptr ? declarer->base() : nullptr;
+        baseIsObject_ = method->isInitMethodOf() && base != nullptr && base->builtinType() == BuiltinType::kObject;
+        for (int32_t i = 0; i <= signature->paramCount(); ++i) {
+            method_->parameterKinds.push_back(static_cast<uint8_t>(vexcore::AotValue::kindOf(signature->paramType(i))));
+        }
         code_ = codeStart;
     }
     CodeWriter::writePrologue(state, codeStart, verifier);
@@ -192,6 +207,9 @@ void VerifiedTypesRecorder::writeInstructionStart(const vexcore::VerifierState& 
         const auto opcode = static_cast<vexcore::Opcode>(code_[pc]);
         instruction.coercesString = opcode == vexcore::Opcode::CoerceS && textKindOf(startType(0)) == TextKind::String;
         instruction.nullTestOperand = -1;
+        instruction.constructsObjectBase = opcode == vexcore::Opcode::ConstructSuper && baseIsObject_;
+        instruction.returnsProvenObject = opcode == vexcore::Opcode::ReturnValue && isOrdinaryType(returnType_) &&
+                                          isOfOrdinaryType(startType(0), returnType_);
         if (isNullableEquality(opcode) && state.stackDepth >= 2) {
             if (isNullType(startType(0)) && isOrdinaryType(startType(1))) instruction.nullTestOperand = 1;
             if (isNullType(startType(1)) && isOrdinaryType(startType(0))) instruction.nullTestOperand = 0;
@@ -248,42 +266,62 @@ void VerifiedTypesRecorder::writeOp1(const vexcore::VerifierState& state, uint32
     if (method_ != nullptr && (opcode == vexcore::Opcode::GetProperty || opcode == vexcore::Opcode::SetProperty)) {
         const int32_t depth = opcode == vexcore::Opcode::GetProperty ? 1 : 2;
         if (state.stackDepth > depth) method_->instructions[pc].element = elementKindOf(state.peek(depth).type);
+        // A store into a Vector.<C> (never Vector.<*>, whose objects may be of any Vector.<C>).
+        if (opcode == vexcore::Opcode::SetProperty && state.stackDepth > depth) {
+            vexcore::Traits* vector = state.peek(depth).type;
+            vexcore::Traits* element = vector != nullptr ? vector->typeParameter() : nullptr;
+            method_->instructions[pc].elementValueProven =
+                elementKindOf(vector) == ElementKind::ObjectVector && isOrdinaryType(element) &&
+                isOfOrdinaryType(startType(0), element);
+        }
     }
     // The verifier announces a coerce before it retypes the value: the top is still the value's type.
     if (method_ != nullptr && opcode == vexcore::Opcode::Coerce && isOrdinaryType(type) && state.stackDepth > 0) {
         vexcore::Traits* value = state.peek(0).type;
-        method_->instructions[pc].coerceKeepsValue =
-            isNullType(value) || (isOrdinaryType(value) && vexcore::Traits::isSubtypeOf(value, type));
+        method_->instructions[pc].coerceKeepsValue = isOfOrdinaryType(value, type);
     }
     if (method_ != nullptr && (opcode == vexcore::Opcode::GetSlot || opcode == vexcore::Opcode::SetSlot)) {
         VerifiedInstruction& instruction = method_->instructions[pc];
         instruction.hasSlot = true;
-        instruction.slot = BoundSlot{operand, formOf(type), false, 0, 0, false};
         // The object: under the value a setslot stores.
         const bool stores = opcode == vexcore::Opcode::SetSlot;
         vexcore::Traits* objectType = state.peek(stores ? 1 : 0).type;
         const vexcore::TraitsBindings* bindings = objectType != nullptr ? objectType->getTraitsBindings() : nullptr;
-        if (bindings != nullptr && operand < bindings->slotCount()) {
-            const vexcore::SlotStorage storage = bindings->slotStorage(operand);
-            vexcore::Traits* slotType = bindings->slotType(operand);
-            // A class-typed slot is written through the VM's setter, which checks the value's class.
-            const bool reference = instruction.slot.form == TypedForm::Atom && vexcore::isReferenceStorage(storage) &&
-                                   (!stores || storage != vexcore::SlotStorage::kObject);
-            if (reference || (instruction.slot.form != TypedForm::Atom && storageForm(storage) == instruction.slot.form)) {
-                instruction.slot.hasOffset = true;
-                instruction.slot.offset = bindings->slotOffset(operand);
-                instruction.slot.storage = static_cast<std::uint8_t>(storage);
-                instruction.slot.typed = slotType != nullptr;
-            }
-            if (!stores && instruction.slot.form != TypedForm::Atom) {
-                if (const std::optional<vexcore::Atom> fixed = objectType->fixedConstantValue(operand)) {
-                    instruction.slot.fixed = true;
-                    instruction.slot.fixedValue = nativeValueOf(*objectType->core(), *fixed, instruction.slot.form);
-                }
-            }
-        }
+        // A class-typed value stored into a slot of its class (or a base) needs no check.
+        const bool provenStore = stores && bindings != nullptr && operand < bindings->slotCount() &&
+                                 isOrdinaryType(bindings->slotType(operand)) &&
+                                 isOfOrdinaryType(startType(0), bindings->slotType(operand));
+        instruction.slot = boundSlotOf(objectType, operand, formOf(type), stores, provenStore)
+                               .value_or(BoundSlot{operand, formOf(type), false, 0, 0, false});
     }
     CodeWriter::writeOp1(state, pc, opcode, operand, type);
+}
+
+BoundCall VerifiedTypesRecorder::boundCallOf(vexcore::MethodInfo* method, uint32_t dispatchIndex, uint32_t argc) const {
+    BoundCall call;
+    call.dispatchIndex = dispatchIndex;
+    if (method->pool() == pool_) call.calleeMethod = method->methodId();
+    call.argc = argc;
+    const vexcore::ResolvedSignature* signature = method->getSignature();
+    call.direct = signature->paramCount() == static_cast<int32_t>(argc) && signature->optionalCount() == 0 &&
+                  !method->hasFlag(vexcore::MethodInfo::kNeedRest) &&
+                  !method->hasFlag(vexcore::MethodInfo::kNeedArguments);
+    for (int32_t i = 1; call.direct && i <= signature->paramCount(); ++i) {
+        vexcore::Traits* type = signature->paramType(i);
+        const TypedForm form = formOf(type);
+        // The argument as the instruction found it: the verifier's own coercion to the parameter
+        // type is the callee's to make, so it proves nothing.
+        vexcore::Traits* argument = startType(static_cast<int32_t>(argc) - i);
+        const uint8_t pointerKind = form == TypedForm::Atom ? provenPointerKind(type, argument) : 0;
+        if (type != nullptr && form == TypedForm::Atom && pointerKind == 0 && !passesAsObject(type, argument)) {
+            call.direct = false;
+        }
+        call.params.push_back(form);
+        call.pointerKinds.push_back(pointerKind);
+    }
+    call.resultForm = formOf(signature->returnType());
+    call.resultKind = static_cast<uint8_t>(vexcore::AotValue::kindOf(signature->returnType()));
+    return call;
 }
 
 void VerifiedTypesRecorder::writeMethodCall(const vexcore::VerifierState& state, uint32_t pc, vexcore::Opcode opcode,
@@ -291,27 +329,7 @@ void VerifiedTypesRecorder::writeMethodCall(const vexcore::VerifierState& state,
                                             vexcore::Traits* resultType) {
     if (method_ != nullptr && opcode == vexcore::Opcode::CallMethod && method != nullptr &&
         dispatchesThroughOwnTable(startType(static_cast<int32_t>(argc)))) {
-        BoundCall call;
-        call.dispatchIndex = dispatchIndex;
-        if (method->pool() == pool_) call.calleeMethod = method->methodId();
-        call.argc = argc;
-        const vexcore::ResolvedSignature* signature = method->getSignature();
-        call.direct = signature->paramCount() == static_cast<int32_t>(argc) && signature->optionalCount() == 0 &&
-                      !method->hasFlag(vexcore::MethodInfo::kNeedRest) &&
-                      !method->hasFlag(vexcore::MethodInfo::kNeedArguments);
-        for (int32_t i = 1; call.direct && i <= signature->paramCount(); ++i) {
-            vexcore::Traits* type = signature->paramType(i);
-            const TypedForm form = formOf(type);
-            // The argument as the instruction found it: the verifier's own coercion to the parameter
-            // type is the callee's to make, so it proves nothing.
-            vexcore::Traits* argument = startType(static_cast<int32_t>(argc) - i);
-            const uint8_t pointerKind = form == TypedForm::Atom ? provenPointerKind(type, argument) : 0;
-            if (type != nullptr && form == TypedForm::Atom && pointerKind == 0 && !passesAsObject(type, argument)) {
-                call.direct = false;
-            }
-            call.params.push_back(form);
-            call.pointerKinds.push_back(pointerKind);
-        }
+        BoundCall call = boundCallOf(method, dispatchIndex, argc);
         const vexcore::Traits* receiver = startType(static_cast<int32_t>(argc));
         call.objectReceiver = receiver != nullptr && receiver->builtinTypeCode() == vexcore::Traits::kOrdinaryBuiltinType;
         call.exactCallee = receiver != nullptr && call.calleeMethod >= 0 &&
@@ -320,8 +338,6 @@ void VerifiedTypesRecorder::writeMethodCall(const vexcore::VerifierState& state,
         std::vector<vexcore::Traits*> arguments;
         for (int32_t i = static_cast<int32_t>(argc) - 1; i >= 0; --i) arguments.push_back(startType(i));
         call.mathCall = mathCallOf(receiver, method, arguments);
-        call.resultForm = formOf(signature->returnType());
-        call.resultKind = static_cast<uint8_t>(vexcore::AotValue::kindOf(signature->returnType()));
         VerifiedInstruction& instruction = method_->instructions[pc];
         instruction.hasCall = true;
         instruction.call = std::move(call);
@@ -330,11 +346,59 @@ void VerifiedTypesRecorder::writeMethodCall(const vexcore::VerifierState& state,
     CodeWriter::writeMethodCall(state, pc, opcode, method, dispatchIndex, argc, resultType);
 }
 
+void VerifiedTypesRecorder::writeConstruct(const vexcore::VerifierState& state, uint32_t pc, vexcore::Traits* classType,
+                                           uint32_t classSlot, uint32_t argc) {
+    vexcore::Traits* instances = classType->instanceTraits();
+    vexcore::MethodInfo* constructor = instances->init();
+    vexcore::Traits* receiver = startType(static_cast<int32_t>(argc));
+    // A class of the blocks whose class object is a plain one (no native class entry makes it), so
+    // that its construction is the instance its table creates and the constructor run on it.
+    const vexcore::NativeClassEntry* native = classType->core()->nativeClassEntry(classType);
+    if (method_ != nullptr && constructor != nullptr && isOrdinaryType(instances) && !instances->isInterface() &&
+        (native == nullptr || native->createClass == 0) && receiver != nullptr) {
+        if (const std::optional<BoundSlot> slot = boundSlotOf(receiver, classSlot, TypedForm::Atom, false, false)) {
+            constructor->resolveSignature(nullptr);
+            VerifiedInstruction& instruction = method_->instructions[pc];
+            instruction.hasConstruct = true;
+            instruction.construct = BoundConstruct{*slot, boundCallOf(constructor, 0, argc)};
+            instruction.construct.constructor.exactCallee = instruction.construct.constructor.calleeMethod >= 0;
+        }
+    }
+    CodeWriter::writeConstruct(state, pc, classType, classSlot, argc);
+}
+
 void VerifiedTypesRecorder::writeNullCheck(const vexcore::VerifierState& state, int32_t valueIndex) {
     if (method_ != nullptr && valueIndex >= state.stackBase()) {
         method_->instructions[state.pc].nullChecks.push_back(valueIndex - state.stackBase());
     }
     CodeWriter::writeNullCheck(state, valueIndex);
+}
+
+std::optional<BoundSlot> VerifiedTypesRecorder::boundSlotOf(vexcore::Traits* objectType, uint32_t index, TypedForm form,
+                                                            bool stores, bool provenStore) {
+    BoundSlot slot{index, form, false, 0, 0, false};
+    const vexcore::TraitsBindings* bindings = objectType != nullptr ? objectType->getTraitsBindings() : nullptr;
+    if (bindings == nullptr || index >= bindings->slotCount()) return std::nullopt;
+    const vexcore::SlotStorage storage = bindings->slotStorage(index);
+    vexcore::Traits* slotType = bindings->slotType(index);
+    // A class-typed slot is written through the VM's setter, which checks the value's class, unless
+    // the value is proven of that class.
+    const bool reference = form == TypedForm::Atom && vexcore::isReferenceStorage(storage) &&
+                           (!stores || storage != vexcore::SlotStorage::kObject || provenStore);
+    if (reference || (form != TypedForm::Atom && storageForm(storage) == form)) {
+        slot.hasOffset = true;
+        slot.offset = bindings->slotOffset(index);
+        slot.storage = static_cast<std::uint8_t>(storage);
+        slot.typed = slotType != nullptr;
+        slot.storesProvenObject = stores && storage == vexcore::SlotStorage::kObject;
+    }
+    if (!stores && form != TypedForm::Atom) {
+        if (const std::optional<vexcore::Atom> fixed = objectType->fixedConstantValue(index)) {
+            slot.fixed = true;
+            slot.fixedValue = nativeValueOf(*objectType->core(), *fixed, form);
+        }
+    }
+    return slot;
 }
 
 vexcore::Traits* VerifiedTypesRecorder::startType(int32_t depth) const {

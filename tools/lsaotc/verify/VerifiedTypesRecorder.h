@@ -5,6 +5,7 @@
 // value before and after each instruction.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "tools/lsaotc/translator/VerifiedTypes.h"
@@ -32,6 +33,8 @@ public:
     void writeMethodCall(const vexcore::VerifierState& state, uint32_t pc, vexcore::Opcode opcode,
                          vexcore::MethodInfo* method, uint32_t dispatchIndex, uint32_t argc,
                          vexcore::Traits* resultType) override;
+    void writeConstruct(const vexcore::VerifierState& state, uint32_t pc, vexcore::Traits* classType, uint32_t classSlot,
+                        uint32_t argc) override;
     void writeNullCheck(const vexcore::VerifierState& state, int32_t valueIndex) override;
     void cleanup() override;
 
@@ -41,11 +44,20 @@ private:
     // A findproperty at pc resolved to opcode (a scope object or a script's global).
     void recordScope(uint32_t pc, vexcore::Opcode opcode, uint32_t operand);
 
+    // The call of method (at dispatchIndex) with the argc arguments on top of the operand stack.
+    [[nodiscard]] BoundCall boundCallOf(vexcore::MethodInfo* method, uint32_t dispatchIndex, uint32_t argc) const;
+    // Slot index of objectType read (or stored, stores) in form; nothing when the type has no such slot.
+    // provenStore: the stored value is proven of the slot's class type or null.
+    [[nodiscard]] static std::optional<BoundSlot> boundSlotOf(vexcore::Traits* objectType, uint32_t index, TypedForm form,
+                                                              bool stores, bool provenStore);
+
     // The type of the operand-stack value depth from the top when the current instruction started,
     // before the verifier coerced its operands (null when there is none).
     [[nodiscard]] vexcore::Traits* startType(int32_t depth) const;
 
     VerifiedMethod* method_ = nullptr;
+    vexcore::Traits* returnType_ = nullptr;  // the recorded method's declared result type
+    bool baseIsObject_ = false;              // the recorded method is a constructor of a class based on Object
     const uint8_t* code_ = nullptr;
     uint32_t methodIndex_ = 0;
     std::vector<vexcore::Traits*> startTypes_;  // from the bottom

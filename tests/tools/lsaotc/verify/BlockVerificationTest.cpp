@@ -279,7 +279,7 @@ TEST(BlockVerificationTest, OnlyNamedCalleesHaveACallersEntry) {
       "  public function inner():int { return n; }\n"
       "  public function outer():int { return inner() + 1; }\n"
       "}\n"
-      "var p:P = new P();\n").typed.source;
+      "var p:P;\n").typed.source;
   const std::string outer = definitionHolding(code, "_from(s[0], callee, vm)");
   ASSERT_FALSE(outer.empty()) << code;
   const std::size_t callAt = outer.find("_from(s[0], callee, vm)");
