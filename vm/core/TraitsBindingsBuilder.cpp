@@ -220,8 +220,10 @@ void TraitsBindingsBuilder::walkNames() {
         }
         const Binding here = names_->get(name, ns);
         if (entry.kind == TraitKind::Method) {
-            if (here != kNoBinding) fail(ErrorId::CorruptBlock);
             const Binding base = checkOverride(entry, name, ns);
+            // A name bound here already is a second method of that name, unless it is the alias under
+            // this type's protected namespace of the base's protected method that this one overrides.
+            if (here != kNoBinding && here != base) fail(ErrorId::CorruptBlock);
             if (base == kNoBinding) {
                 names_->add(name, ns, makeBinding(BindingKind::kMethod, methodCount_++));
             } else if (bindingKind(base) == BindingKind::kMethod) {

@@ -19,15 +19,20 @@ Member* ownMemberLike(const ClassSymbol* level, const QualifiedName& name, Membe
   return any;
 }
 
-// The member of a base class that `member` of `symbol` would replace.
+// The member of a base class that `member` of `symbol` would replace: the nearest of its kind (a
+// setter overrides the setter of a class above one that overrode only the getter), else the nearest
+// member of its name.
 Member* overridden(const ClassSymbol* symbol, const Member* member) {
+  Member* nearest = nullptr;
   for (const ClassSymbol* level = symbol->base; level != nullptr; level = level->base) {
     QualifiedName name = member->name;
     // Each class has its own protected namespace; the VM matches them up along the chain.
     if (name.ns == symbol->protectedNs) name.ns = level->protectedNs;
-    if (Member* found = ownMemberLike(level, name, member->kind)) return found;
+    Member* found = ownMemberLike(level, name, member->kind);
+    if (found != nullptr && found->kind == member->kind) return found;
+    if (nearest == nullptr) nearest = found;
   }
-  return nullptr;
+  return nearest;
 }
 
 }  // namespace
