@@ -1,8 +1,9 @@
 // Mesh effects drawing on the headless context: the program each one picks by name and variant, the
-// buffers an effect keeps or replaces as uploads grow, what the colour attribute and the alpha
-// constant do to the pixels read back, and the restore after the context is made again (buffers
-// dropped, the owner's restore call, the programs uploaded anew at the next draw). The frame test
-// (skylark_effects_frame) compares this movie's last frame with cairo's drawing of the same scene.
+// buffers an effect keeps or replaces as uploads grow (both seen through subclasses, the hooks being
+// protected), what the colour attribute and the alpha constant do to the pixels read back, and the
+// restore after the context is made again (buffers dropped, the owner's restore call, the programs
+// uploaded anew at the next draw). EffectsFrameTest.cpp compares this movie's last frame with cairo's
+// drawing of the same scene.
 package {
   import lumio.display.BitmapData;
   import lumio.display.Sprite;
@@ -13,7 +14,6 @@ package {
   import skylark.core.Skylark;
   import skylark.display.BlendMode;
   import skylark.rendering.Effect;
-  import skylark.rendering.FilterEffect;
   import skylark.rendering.IndexData;
   import skylark.rendering.MeshEffect;
   import skylark.rendering.Painter;
@@ -29,6 +29,7 @@ package {
     private var _triangle:ColouredMesh;
     private var _quad:ColouredMesh;
     private var _white:ColouredMesh;
+    private var _bufferProbe:MeshEffectProbe;
 
     public function effects() {
       _stage3D = stage.stage3Ds[0];
@@ -46,22 +47,23 @@ package {
       _stage3D.requestContext3D("auto", "standard");
     }
 
+    // The names subclasses get (their own class name, the variant in hexadecimal after "#" when it
+    // is not 0), through a texture's variant bits: a subclass keeps the colour in its program even
+    // untinted at full alpha, since its colours may mean more. The library's own mesh effect leaves it
+    // out under "#8": the painter's programs after the first frame.
     private static function showProgramNames():void {
-      var plain:MeshEffect = new MeshEffect();
-      var tinted:MeshEffect = new MeshEffect();
-      tinted.tinted = true;
-      var faded:MeshEffect = new MeshEffect();
-      faded.alpha = 0.5;
-      var derived:MeshEffect = new DerivedMeshEffect();
-      for each (var effect:Effect in [new Effect(), new FilterEffect(), plain, tinted, faded, derived]) {
-        trace("variant", effect.programVariantName, "name", effect.programName.replace(/^.*::/, ""));
-        effect.dispose();
+      var texture:FixedTexture = new FixedTexture("compressedAlpha", false);
+      var probes:Array = [new EffectProbe(), new FilterEffectProbe(), new FilterEffectProbe(texture),
+                          new MeshEffectProbe(), new MeshEffectProbe(texture)];
+      for each (var probe:Object in probes) {
+        trace("variant", probe.variant, "name", String(probe.name).replace(/^.*::/, ""));
+        (probe as Effect).dispose();
       }
     }
 
     // A buffer is kept while the data fits and replaced by a larger one when it does not.
-    private static function showBufferReuse():void {
-      var effect:MeshEffect = new MeshEffect();
+    private function showBufferReuse():void {
+      var effect:MeshEffectProbe = new MeshEffectProbe();
       var three:VertexData = new VertexData(null);
       three.numVertices = 3;
       var four:VertexData = new VertexData(null);
@@ -73,26 +75,36 @@ package {
       quads.addQuad(4, 5, 6, 7);
       var oneQuad:IndexData = new IndexData();
       oneQuad.addQuad(0, 1, 2, 3);
-      trace("buffers before any upload", effect.vertexBuffer, effect.indexBuffer);
+      trace("buffers before any upload", effect.exposedVertexBuffer, effect.exposedIndexBuffer);
       effect.uploadVertexData(three);
-      var first:Object = effect.vertexBuffer;
+      var first:Object = effect.exposedVertexBuffer;
       effect.uploadVertexData(three);
-      trace("vertices: same count kept", effect.vertexBuffer == first, "size", effect.vertexBufferSize);
+      trace("vertices: same count kept", effect.exposedVertexBuffer == first, "size", effect.exposedVertexBufferSize);
       effect.uploadVertexData(four);
-      var second:Object = effect.vertexBuffer;
-      trace("vertices: more replaced", second != first, "size", effect.vertexBufferSize);
+      var second:Object = effect.exposedVertexBuffer;
+      trace("vertices: more replaced", second != first, "size", effect.exposedVertexBufferSize);
       effect.uploadVertexData(three);
-      trace("vertices: fewer kept", effect.vertexBuffer == second, "size", effect.vertexBufferSize);
+      trace("vertices: fewer kept", effect.exposedVertexBuffer == second, "size", effect.exposedVertexBufferSize);
       effect.uploadIndexData(triangle);
-      var generic:Object = effect.indexBuffer;
+      var generic:Object = effect.exposedIndexBuffer;
       effect.uploadIndexData(quads);
-      var quadBuffer:Object = effect.indexBuffer;
-      trace("indices: more replaced", quadBuffer != generic, "size", effect.indexBufferSize);
+      var quadBuffer:Object = effect.exposedIndexBuffer;
+      trace("indices: more replaced", quadBuffer != generic, "size", effect.exposedIndexBufferSize);
       effect.uploadIndexData(oneQuad);
       effect.uploadIndexData(triangle);
-      trace("indices: fewer kept", effect.indexBuffer == quadBuffer, "size", effect.indexBufferSize);
+      trace("indices: fewer kept", effect.exposedIndexBuffer == quadBuffer, "size", effect.exposedIndexBufferSize);
+      _bufferProbe = effect;
+    }
+
+    // The new context's event dropped the old buffers; a disposed effect holds none either.
+    private function showBuffersAfterNewContext():void {
+      var effect:MeshEffectProbe = _bufferProbe;
+      trace("after the new context", effect.exposedVertexBuffer, effect.exposedIndexBuffer);
+      var three:VertexData = new VertexData(null);
+      three.numVertices = 3;
+      effect.uploadVertexData(three);
       effect.dispose();
-      trace("disposed", effect.vertexBuffer, effect.indexBuffer);
+      trace("disposed", effect.exposedVertexBuffer, effect.exposedIndexBuffer);
     }
 
     private function onContext(event:Event):void {
@@ -100,6 +112,7 @@ package {
       var context:Context3D = _stage3D.context3D;
       context.configureBackBuffer(64, 64, 0, false);
       if (_contexts == 1) showBufferReuse();
+      else showBuffersAfterNewContext();
       trace("context", _contexts, "programs", [_painter.hasProgram("skylark.rendering::MeshEffect"),
                                               _painter.hasProgram("skylark.rendering::MeshEffect#8")]);
     }
@@ -134,9 +147,12 @@ package {
 
 import lumio.geom.Matrix3D;
 
+import skylark.rendering.Effect;
+import skylark.rendering.FilterEffect;
 import skylark.rendering.IndexData;
 import skylark.rendering.MeshEffect;
 import skylark.rendering.VertexData;
+import skylark.textures.Texture;
 
 // One coloured mesh of three or four corners (in pixels, a quad's in reading order) and the effect
 // that draws it; its restore uploads the data again.
@@ -174,7 +190,7 @@ class ColouredMesh {
 
   // Also at the first context: the effect calls it for every context made.
   private function restore(effect:MeshEffect):void {
-    trace("restore", _name, "buffers dropped", effect.vertexBuffer == null && effect.indexBuffer == null);
+    trace("restore", _name);
     upload();
   }
 
@@ -183,6 +199,39 @@ class ColouredMesh {
   }
 }
 
-// A subclass keeps the colour in its program even untinted at full alpha: its colours may mean more.
-class DerivedMeshEffect extends MeshEffect {
+// Effects of each class seen from inside: the variant and program name they draw with, and the
+// buffers they hold.
+class EffectProbe extends Effect {
+  public function get variant():uint { return programVariantName; }
+  public function get name():String { return programName; }
+}
+
+class FilterEffectProbe extends FilterEffect {
+  public function FilterEffectProbe(texture:Texture = null) { this.texture = texture; }
+  public function get variant():uint { return programVariantName; }
+  public function get name():String { return programName; }
+}
+
+class MeshEffectProbe extends MeshEffect {
+  public function MeshEffectProbe(texture:Texture = null) { this.texture = texture; }
+  public function get variant():uint { return programVariantName; }
+  public function get name():String { return programName; }
+  public function get exposedVertexBuffer():Object { return vertexBuffer; }
+  public function get exposedVertexBufferSize():int { return vertexBufferSize; }
+  public function get exposedIndexBuffer():Object { return indexBuffer; }
+  public function get exposedIndexBufferSize():int { return indexBufferSize; }
+}
+
+// A stand-in texture of a fixed format and alpha form: its variant bits are all the effects read.
+class FixedTexture extends Texture {
+  private var _format:String;
+  private var _premultipliedAlpha:Boolean;
+
+  public function FixedTexture(format:String, premultipliedAlpha:Boolean) {
+    _format = format;
+    _premultipliedAlpha = premultipliedAlpha;
+  }
+
+  override public function get format():String { return _format; }
+  override public function get premultipliedAlpha():Boolean { return _premultipliedAlpha; }
 }
