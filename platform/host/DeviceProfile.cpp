@@ -31,6 +31,19 @@ std::optional<int32_t> wholeNumber(std::string_view text, int32_t least, int32_t
     return value;
 }
 
+// Three upper-case letters, a space and four numbers between commas.
+bool isRuntimeVersionText(std::string_view text) {
+    if (text.size() < 4 || text[3] != ' ') return false;
+    if (!std::all_of(text.begin(), text.begin() + 3, [](char c) { return c >= 'A' && c <= 'Z'; })) return false;
+    std::string_view numbers = text.substr(4);
+    for (int32_t part = 0; part < 4; ++part) {
+        const size_t end = part == 3 ? numbers.size() : numbers.find(',');
+        if (end == std::string_view::npos || !wholeNumber(numbers.substr(0, end), 0, 1 << 30)) return false;
+        numbers.remove_prefix(part == 3 ? end : end + 1);
+    }
+    return true;
+}
+
 // Applies one override; false when the value does not fit the setting.
 using Apply = bool (*)(DeviceProfile&, std::string_view);
 
@@ -46,6 +59,11 @@ constexpr std::array kOverrides{
     Override{"LUMIO_DEVICE_MACHINE", [](DeviceProfile& p, std::string_view v) { p.machine = v; return !v.empty(); }},
     Override{"LUMIO_DEVICE_SYSTEM_NAME", [](DeviceProfile& p, std::string_view v) { p.systemName = v; return true; }},
     Override{"LUMIO_DEVICE_SYSTEM_VERSION", [](DeviceProfile& p, std::string_view v) { p.systemVersion = v; return true; }},
+    Override{"LUMIO_DEVICE_VERSION",
+             [](DeviceProfile& p, std::string_view v) {
+                 p.runtimeVersionText = v;
+                 return isRuntimeVersionText(v);
+             }},
     Override{"LUMIO_DEVICE_SCALE",
              [](DeviceProfile& p, std::string_view v) {
                  auto scale = positiveNumber(v);

@@ -16,6 +16,10 @@ struct DeviceProfile {
     std::string machine = "iPad8,1";         // LUMIO_DEVICE_MACHINE
     std::string systemName = "iOS";          // LUMIO_DEVICE_SYSTEM_NAME
     std::string systemVersion = "14.0";      // LUMIO_DEVICE_SYSTEM_VERSION
+    // LUMIO_DEVICE_VERSION: the runtime's version text as scripts read it, a three-letter platform code,
+    // a space and four comma-separated numbers ("WIN 33,1,1,86"), so that code taking another
+    // platform's paths can be run; empty: the runtime's own.
+    std::string runtimeVersionText;
     double scale = 1.0;                      // LUMIO_DEVICE_SCALE: the main screen's scale
     int32_t userInterfaceIdiom = 1;          // LUMIO_DEVICE_IDIOM: 0 phone, 1 pad
     int32_t screenWidth = 1024;              // LUMIO_DEVICE_SCREEN=WxH: the key window in points

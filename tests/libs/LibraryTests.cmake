@@ -7,6 +7,22 @@ file(GLOB test_support_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/../s
 lumio_movie_library(testsupport SOURCES ${test_support_sources})
 
 lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/scenegraph" PREFIX scenegraph LIBRARIES testsupport scenegraph)
+
+# The effects movie's last frame against cairo's drawing of its scene and against what the movie read
+# back (libpng reads the frame, ImageMagick's compare gives the PSNR); the platform movie under each
+# platform code of LUMIO_DEVICE_VERSION.
+lumio_test_suite(scenegraph_rendering_tests DIR libs/scenegraph/rendering)
+if(TARGET scenegraph_rendering_tests)
+  pkg_check_modules(LUMIO_SKYLARK_FRAME_ORACLES REQUIRED IMPORTED_TARGET cairo libpng)
+  target_link_libraries(scenegraph_rendering_tests PRIVATE PkgConfig::LUMIO_SKYLARK_FRAME_ORACLES)
+  target_include_directories(scenegraph_rendering_tests PRIVATE "${PROJECT_SOURCE_DIR}")
+  add_dependencies(scenegraph_rendering_tests lumio scenegraph_rendering_effects_movie
+                   scenegraph_rendering_desktop_platform_movie)
+  target_compile_definitions(scenegraph_rendering_tests PRIVATE
+    LUMIO_COMMAND="$<PATH:RELATIVE_PATH,$<TARGET_FILE:lumio>,${PROJECT_BINARY_DIR}>"
+    SKYLARK_EFFECTS_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/scenegraph/rendering/effects.lmv,${PROJECT_BINARY_DIR}>"
+    SKYLARK_PLATFORM_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/scenegraph/rendering/desktop_platform.lmv,${PROJECT_BINARY_DIR}>")
+endif()
 lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/tween" PREFIX tween LIBRARIES testsupport tween)
 
 # Checks by Python scripts (numpy, cairo, ImageMagick) of what tween test movies make, both ways:

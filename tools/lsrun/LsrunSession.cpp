@@ -67,7 +67,8 @@ vexcore::ScriptEnv* BlockSource::prepareProgramBlock(LsrunCore& core, vexcore::T
 }
 
 RunOutcome runBlocks(LsrunCore& core, const std::vector<std::vector<uint8_t>>& blocks,
-                     const std::function<void()>& started, const BlockSource* source) {
+                     const std::function<void()>& started, const BlockSource* source,
+                     const LoadedBlocks& loaded) {
     using namespace vexcore;
     static const BlockSource fromBytecode;
     const BlockSource& from = source != nullptr ? *source : fromBytecode;
@@ -87,9 +88,12 @@ RunOutcome runBlocks(LsrunCore& core, const std::vector<std::vector<uint8_t>>& b
             api->initGlobal();
             core.engineHost().apiClasses().resolve(*toplevel, api->blockEnv());
             started();
+            ScriptEnv* last = nullptr;
             for (const std::vector<uint8_t>& block : blocks) {
-                from.prepareProgramBlock(core, toplevel, context, block)->initGlobal();
+                last = from.prepareProgramBlock(core, toplevel, context, block);
+                last->initGlobal();
             }
+            if (loaded && last != nullptr) loaded(*toplevel, *last);
         },
         [&](ScriptException* exception) {
             // A worker that is being stopped ends its script with an error nobody needs to see.

@@ -58,9 +58,14 @@ enum class RunOutcome {
 // of memory.
 [[nodiscard]] bool withLsrunCore(const LsrunOptions& options, const std::function<void(LsrunCore&)>& session);
 
+// What a host does with the loaded blocks: the toplevel and the last block's entry, after its script ran.
+using LoadedBlocks = std::function<void(vexcore::Toplevel& toplevel, vexcore::ScriptEnv& last)>;
+
 // Loads the builtin toplevel, lsrun's block and the engine API block, calls started, then loads each
-// block in order and runs its entry script; the blocks come from source (null: from their bytecode).
+// block in order and runs its entry script, then calls loaded (when set and a block was given); the
+// blocks come from source (null: from their bytecode). An error loaded throws is uncaught as well.
 [[nodiscard]] RunOutcome runBlocks(LsrunCore& core, const std::vector<std::vector<uint8_t>>& blocks,
-                                   const std::function<void()>& started, const BlockSource* source = nullptr);
+                                   const std::function<void()>& started, const BlockSource* source = nullptr,
+                                   const LoadedBlocks& loaded = nullptr);
 
 }  // namespace lumio::lsrun

@@ -1,10 +1,8 @@
 // Draws the triangles of one drawable: it owns the vertex and index buffers, picks the shader
 // program that matches its settings (shared through the painter by a name made of the effect's
 // class and a variant number), sets up the context and issues the draw. This base draws white
-// geometry from positions alone; subclasses add textures and colours. The hooks subclasses replace
-// (beforeDraw, afterDraw, createProgram, programVariantName, vertexFormat) and the buffer and program
-// getters they use are public: the VM's verifier still refuses a block that overrides a protected
-// method (VerifyError 1107).
+// geometry from positions alone; subclasses add textures and colours through the protected hooks
+// (beforeDraw, afterDraw, createProgram, programVariantName) and the buffer and program getters.
 package skylark.rendering {
   import lumio.display3D.Context3D;
   import lumio.display3D.IndexBuffer3D;
@@ -106,28 +104,28 @@ package skylark.rendering {
     }
 
     // The program, the positions in attribute 0 and the matrix in vc0 to vc3.
-    public function beforeDraw(context:Context3D):void {
+    protected function beforeDraw(context:Context3D):void {
       program.activate(context);
       vertexFormat.setVertexBufferAt(0, vertexBuffer, "position");
       context.setProgramConstantsFromMatrix("vertex", 0, mvpMatrix3D, true);
     }
 
-    public function afterDraw(context:Context3D):void {
+    protected function afterDraw(context:Context3D):void {
       context.setVertexBufferAt(0, null);
     }
 
     // White: the comparison of a register with itself is 1 in every component.
-    public function createProgram():Program {
+    protected function createProgram():Program {
       return Program.fromSource("m44 op, va0, vc0\nseq v0, va0, va0", "mov oc, v0");
     }
 
-    public function get programVariantName():uint { return 0; }
+    protected function get programVariantName():uint { return 0; }
 
-    public function get programBaseName():String { return _programBaseName; }
-    public function set programBaseName(value:String):void { _programBaseName = value; }
+    protected function get programBaseName():String { return _programBaseName; }
+    protected function set programBaseName(value:String):void { _programBaseName = value; }
 
     // The base name, with "#" and the variant in hexadecimal when it is not 0; made once a variant.
-    public function get programName():String {
+    protected function get programName():String {
       var baseName:String = this.programBaseName;
       var variantName:uint = this.programVariantName;
       var nameCache:Dictionary = sProgramNameCache[baseName] as Dictionary;
@@ -144,7 +142,7 @@ package skylark.rendering {
     }
 
     // The painter's program of this name, made and registered at the first use.
-    public function get program():Program {
+    protected function get program():Program {
       var name:String = this.programName;
       var program:Program = Skylark.painter.getProgram(name);
       if (program == null) {
@@ -162,9 +160,9 @@ package skylark.rendering {
     public function get mvpMatrix3D():Matrix3D { return _mvpMatrix3D; }
     public function set mvpMatrix3D(value:Matrix3D):void { _mvpMatrix3D.copyFrom(value); }
 
-    public function get indexBuffer():IndexBuffer3D { return _indexBuffer; }
-    public function get indexBufferSize():int { return _indexBufferSize; }
-    public function get vertexBuffer():VertexBuffer3D { return _vertexBuffer; }
-    public function get vertexBufferSize():int { return _vertexBufferSize; }
+    protected function get indexBuffer():IndexBuffer3D { return _indexBuffer; }
+    protected function get indexBufferSize():int { return _indexBufferSize; }
+    protected function get vertexBuffer():VertexBuffer3D { return _vertexBuffer; }
+    protected function get vertexBufferSize():int { return _vertexBufferSize; }
   }
 }

@@ -18,14 +18,14 @@ package skylark.rendering {
       _textureSmoothing = "bilinear";
     }
 
-    override public function createProgram():Program {
+    override protected function createProgram():Program {
       if (_texture == null) return super.createProgram();
       return Program.fromSource(STD_VERTEX_SHADER, tex("oc", "v0", 0, _texture));
     }
 
     // The texture in sampler 0 (repeating only for sides that are powers of two) and its
     // coordinates in attribute 1.
-    override public function beforeDraw(context:Context3D):void {
+    override protected function beforeDraw(context:Context3D):void {
       super.beforeDraw(context);
       if (_texture) {
         var repeat:Boolean = _textureRepeat && _texture.root.isPotTexture;
@@ -35,7 +35,7 @@ package skylark.rendering {
       }
     }
 
-    override public function afterDraw(context:Context3D):void {
+    override protected function afterDraw(context:Context3D):void {
       if (_texture) {
         context.setTextureAt(0, null);
         context.setVertexBufferAt(1, null);
@@ -43,7 +43,7 @@ package skylark.rendering {
       super.afterDraw(context);
     }
 
-    override public function get programVariantName():uint {
+    override protected function get programVariantName():uint {
       return RenderUtil.getTextureVariantBits(_texture);
     }
 
@@ -51,7 +51,7 @@ package skylark.rendering {
 
     // Samples the texture of the sampler into the result register, converting to premultiplied
     // alpha when the texture's colours are not.
-    public static function tex(resultReg:String, uvReg:String, sampler:int, texture:Texture,
+    protected static function tex(resultReg:String, uvReg:String, sampler:int, texture:Texture,
                                   convertToPmaIfRequired:Boolean = true):String {
       return RenderUtil.createVORETexOperation(resultReg, uvReg, sampler, texture, convertToPmaIfRequired, "ft0");
     }

@@ -20,11 +20,11 @@ package skylark.rendering {
       _optimizeIfNotTinted = getQualifiedClassName(this) == "skylark.rendering::MeshEffect";
     }
 
-    override public function get programVariantName():uint {
+    override protected function get programVariantName():uint {
       return super.programVariantName | (skipsColor ? 8 : 0);
     }
 
-    override public function createProgram():Program {
+    override protected function createProgram():Program {
       if (texture) {
         if (skipsColor) return super.createProgram();
         return Program.fromSource("m44 op, va0, vc0 \nmov v0, va1      \nmul v1, va2, vc4 \n",
@@ -33,14 +33,14 @@ package skylark.rendering {
       return Program.fromSource("m44 op, va0, vc0 \nmul v0, va2, vc4 \n", "mov oc, v0       \n");
     }
 
-    override public function beforeDraw(context:Context3D):void {
+    override protected function beforeDraw(context:Context3D):void {
       super.beforeDraw(context);
       sRenderAlpha[0] = sRenderAlpha[1] = sRenderAlpha[2] = sRenderAlpha[3] = _alpha;
       context.setProgramConstantsFromVector("vertex", 4, sRenderAlpha);
       if (!(skipsColor && texture)) vertexFormat.setVertexBufferAt(2, vertexBuffer, "color");
     }
 
-    override public function afterDraw(context:Context3D):void {
+    override protected function afterDraw(context:Context3D):void {
       context.setVertexBufferAt(2, null, 0);
       super.afterDraw(context);
     }
