@@ -1,14 +1,16 @@
 // Names outside the method that compiled code binds at translation time: file-level constants and
 // variables, statics of the method's own class and of another, and the builtin Math constants. A
 // variable is read through its slot, so a write anywhere is seen at the next read; a constant keeps
-// the value its declaration gives, and one read before its initialiser runs sees the type's default.
-trace("early", readLimit(), readScale(), readName());
+// the value its declaration gives: one of a literal value has it from the start, one of a computed
+// value read before its initialiser runs sees the type's default.
+trace("early", readLimit(), readScale(), readName(), readComputed());
 
 const LIMIT:int = 7;
 const SCALE:Number = 0.5;
 const NAME:String = "limit";
 const ORIGIN:Object = {x: 1, y: 2};
 const HUGE:uint = 4000000000;
+const COMPUTED:Number = Math.sqrt(4);
 var counter:int = 10;
 var ratio:Number = 1.5;
 var label:String = "first";
@@ -16,6 +18,7 @@ var label:String = "first";
 function readLimit():int { return LIMIT; }
 function readScale():Number { return SCALE; }
 function readName():String { return NAME; }
+function readComputed():Number { return COMPUTED; }
 function readCounter():int { return counter; }
 function bump():void { counter += 5; ratio = -0; label = null; }
 

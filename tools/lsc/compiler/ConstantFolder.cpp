@@ -111,4 +111,14 @@ ConstantFolder::Outcome ConstantFolder::fold(const Node* expression, const TypeR
   }
 }
 
+bool ConstantFolder::foldsScriptConstant(const Member& member, block::ConstantValue& result) {
+  if (member.kind != MemberKind::Const || member.owner != nullptr || member.node == nullptr) return false;
+  const Node* value = member.node->child(1);
+  if (value == nullptr) return false;
+  block::ConstantValue folded;
+  if (fold(value, member.type, folded) != Outcome::Folded) return false;
+  result = folded;
+  return true;
+}
+
 }  // namespace lsc::compiler

@@ -26,6 +26,10 @@ class ConstantFolder {
   // The literal's number value when the expression is a (possibly negated) number literal.
   [[nodiscard]] static bool numberOf(const Node* expression, double& value);
 
+  // A script-level constant whose initial value folds: its value goes into its trait, and its
+  // script's initialiser stores nothing, so that compiled code may take the value as it is.
+  [[nodiscard]] bool foldsScriptConstant(const Member& member, block::ConstantValue& result);
+
  private:
   PoolNames& names_;
 };

@@ -96,6 +96,13 @@ void MethodGenerator::emitVarDef(const Node* definition) {
     target.text = binding->text;
     target.location = binding->location;
     Reference reference = referenceOf(&target, true);
+    if (setup_.role == MethodRole::ScriptInit && reference.kind == Reference::Kind::Named &&
+        reference.member != nullptr) {
+      // A script constant whose value folds has it in its trait already.
+      block::ConstantValue folded;
+      ConstantFolder folder(shared_.names);
+      if (folder.foldsScriptConstant(*reference.member, folded)) continue;
+    }
     emitReferenceBase(reference);
     const ValueType value = emitExpression(binding->child(1));
     checkCoercion(value, storedType(reference), binding->child(1));

@@ -1,5 +1,7 @@
 #include "tools/lsc/compiler/ScriptGenerator.h"
 
+#include "tools/lsc/compiler/ConstantFolder.h"
+
 #include <algorithm>
 
 #include "tools/lsc/compiler/MethodGenerator.h"
@@ -66,9 +68,13 @@ block::ScriptInfo ScriptGenerator::generate(SourceUnit& unit) {
       case MemberKind::Var:
         script.traits.push_back(Trait::slot(name, shared_.names.typeName(definition->type), ++slot));
         break;
-      case MemberKind::Const:
-        script.traits.push_back(Trait::constant(name, shared_.names.typeName(definition->type), ++slot));
+      case MemberKind::Const: {
+        Trait trait = Trait::constant(name, shared_.names.typeName(definition->type), ++slot);
+        ConstantFolder folder(shared_.names);
+        if (!folder.foldsScriptConstant(*definition, trait.value)) trait.value = {};
+        script.traits.push_back(trait);
         break;
+      }
       case MemberKind::Namespace: {
         const std::uint32_t ns =
             shared_.names.namespaceIndex(NamespaceId{block::ConstantKind::Namespace, definition->namespaceValue, 0});
