@@ -9,9 +9,6 @@
 
 #include <benchmark/benchmark.h>
 #include <gc.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +20,8 @@
 #include "platform/gc/GCOwnerScope.h"
 #include "platform/gc/GCRoot.h"
 #include "platform/os/Clocks.h"
+
+#include "bench/ChildProcessRun.h"
 
 namespace {
 
@@ -143,34 +142,13 @@ template <typename Run>
 void runInChild(benchmark::State& state, Run run) {
     const int maxDepth = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        int channel[2];
-        if (pipe(channel) != 0) {
-            state.SkipWithError("pipe failed");
-            return;
-        }
-        const pid_t child = fork();
-        if (child == 0) {
-            close(channel[0]);
-            const Outcome outcome = run(maxDepth);
-            const bool written = write(channel[1], &outcome, sizeof outcome) == static_cast<ssize_t>(sizeof outcome);
-            _exit(written ? 0 : 1);
-        }
-        close(channel[1]);
-        Outcome outcome{};
-        const bool read = ::read(channel[0], &outcome, sizeof outcome) == static_cast<ssize_t>(sizeof outcome);
-        close(channel[0]);
-        int status = 0;
-        rusage usage{};
-        wait4(child, &status, 0, &usage);
-        if (!read || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the workload failed");
-            return;
-        }
+        const auto child = lumio::bench::runInChildProcess(state, [&] { return run(maxDepth); });
+        if (!child) return;
+        const Outcome& outcome = child->outcome;
         state.SetIterationTime(outcome.seconds);
-        state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        state.counters["peak_rss_MB"] = static_cast<double>(child->usage.ru_maxrss) / 1024.0;
         // Processor time of the whole child, every thread's: the other collector marks in parallel.
-        const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
-        state.counters["cpu_s"] = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+        state.counters["cpu_s"] = lumio::bench::secondsOf(child->usage.ru_utime) + lumio::bench::secondsOf(child->usage.ru_stime);
         state.counters["checksum"] = static_cast<double>(outcome.checksum);
         state.counters["longest_pause_ms"] = outcome.longestPauseMillis;
         if (outcome.longestSliceMillis > 0) {

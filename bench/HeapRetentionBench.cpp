@@ -7,9 +7,6 @@
 // the pages the heap gave back and committed again.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstddef>
@@ -21,6 +18,8 @@
 #include "platform/gc/GCOwnerScope.h"
 #include "platform/gc/GCRoot.h"
 #include "platform/gc/PagePartition.h"
+
+#include "bench/ChildProcessRun.h"
 
 namespace {
 
@@ -64,36 +63,14 @@ Outcome runLoad(std::size_t retainedFreePagesLimit) {
 void BM_SteadyLoad(benchmark::State& state) {
     const auto limit = static_cast<std::size_t>(state.range(0));
     for (auto _ : state) {
-        int channel[2];
-        if (pipe(channel) != 0) {
-            state.SkipWithError("pipe failed");
-            return;
-        }
-        const pid_t child = fork();
-        if (child == 0) {
-            close(channel[0]);
-            const Outcome outcome = runLoad(limit);
-            const bool written = write(channel[1], &outcome, sizeof outcome) == static_cast<ssize_t>(sizeof outcome);
-            _exit(written ? 0 : 1);
-        }
-        close(channel[1]);
-        Outcome outcome{};
-        const bool read = ::read(channel[0], &outcome, sizeof outcome) == static_cast<ssize_t>(sizeof outcome);
-        close(channel[0]);
-        int status = 0;
-        rusage usage{};
-        wait4(child, &status, 0, &usage);
-        if (!read || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the load failed");
-            return;
-        }
-        const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
-        state.SetIterationTime(outcome.seconds);
-        state.counters["page_faults"] = static_cast<double>(usage.ru_minflt + usage.ru_majflt);
-        state.counters["sys_s"] = seconds(usage.ru_stime);
-        state.counters["user_s"] = seconds(usage.ru_utime);
-        state.counters["decommitted_pages"] = outcome.decommittedPages;
-        state.counters["recommitted_pages"] = outcome.recommittedPages;
+        const auto run = lumio::bench::runInChildProcess(state, [limit] { return runLoad(limit); });
+        if (!run) return;
+        state.SetIterationTime(run->outcome.seconds);
+        state.counters["page_faults"] = static_cast<double>(run->usage.ru_minflt + run->usage.ru_majflt);
+        state.counters["sys_s"] = lumio::bench::secondsOf(run->usage.ru_stime);
+        state.counters["user_s"] = lumio::bench::secondsOf(run->usage.ru_utime);
+        state.counters["decommitted_pages"] = run->outcome.decommittedPages;
+        state.counters["recommitted_pages"] = run->outcome.recommittedPages;
     }
 }
 
