@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
 #include "text/engine/BidiLevels.h"
 #include "text/engine/DeviceFontProvider.h"
@@ -453,13 +454,27 @@ FittedLine ParagraphComposer::composeLine(int32_t start, int32_t widthLimit, boo
     return fitLine(atoms_, start, atomCount_, widthLimit, fitFirstAtom, tabs, spaces);
 }
 
-int32_t ParagraphComposer::justify(int32_t start, const FittedLine& line, int32_t target, const LineSpacing& spacing,
-                                   int32_t* widths) const {
+template <class Spread>
+int32_t ParagraphComposer::spreadBesideHyphen(const FittedLine& line, int32_t target, Spread spread) const {
     // A hyphenated line's hyphen keeps its width: the atoms spread to what it leaves.
     const int32_t hyphen = line.hyphenated ? atoms_[line.lineEnd - 1].hyphenWidth : 0;
-    return fonts::saturate(int64_t{justifyLine(atoms_, start, line.contentEnd,
-                                               fonts::saturate(int64_t{target} - hyphen), spacing, widths)} +
-                           hyphen);
+    return fonts::saturate(int64_t{spread(fonts::saturate(int64_t{target} - hyphen))} + hyphen);
+}
+
+int32_t ParagraphComposer::justify(int32_t start, const FittedLine& line, int32_t target, const LineSpacing& spacing,
+                                   int32_t* widths) const {
+    return spreadBesideHyphen(line, target, [&](int32_t content) {
+        return justifyLine(atoms_, start, line.contentEnd, content, spacing, widths);
+    });
+}
+
+int32_t ParagraphComposer::justifyEastAsian(int32_t start, const FittedLine& line, int32_t target,
+                                            int32_t* widths) const {
+    std::vector<int32_t> ems(static_cast<std::size_t>(std::max(0, line.contentEnd - start)));
+    for (int32_t a = start; a < line.contentEnd; ++a) ems[static_cast<std::size_t>(a - start)] = sizes_[atomChar_[a]];
+    return spreadBesideHyphen(line, target, [&](int32_t content) {
+        return justifyEastAsianLine(atoms_, start, line.contentEnd, content, ems.data(), widths);
+    });
 }
 
 int32_t ParagraphComposer::nextCharacterAtom(int32_t character, int32_t atomEnd) const {

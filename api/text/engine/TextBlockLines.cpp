@@ -909,7 +909,8 @@ bool justifiesLine(int32_t justification, const lumio::text::FittedLine& fitted,
 
 // Breaks the next line from atom start and, when the block's justifier spreads it, justifies it to
 // the width: a space justifier counts its spaces at their optimum and lets them shrink to fit more
-// text. A line so fitted that is not to be justified (the last) is broken again at natural widths,
+// text; an East Asian justifier fits the line with its punctuation at half width and spreads the
+// gaps between its characters. A line so fitted that is not to be justified (the last) is broken again at natural widths,
 // and that line is justified when it is no longer the last.
 BrokenLine breakLine(Toplevel& toplevel, TextBlockObject& block, int32_t start, int32_t count, double width,
                      bool forceFit, const BlockTabStops& tabs) {
@@ -917,15 +918,19 @@ BrokenLine breakLine(Toplevel& toplevel, TextBlockObject& block, int32_t start, 
         block.textJustifier.get() != nullptr ? block.textJustifier->engineJustifier(toplevel) : nullptr;
     const int32_t limit = composerFixed(width);
     lumio::text::ParagraphComposer& paragraph = *block.paragraph;
-    const bool spreads =
-        rules != nullptr && rules->kind() == lumio::text::JustifierKind::Space && rules->lineJustification() != 0;
-    lumio::text::FittedLine fitted =
-        paragraph.composeLine(start, limit, forceFit, &tabs, spreads ? &rules->ordinarySpace() : nullptr);
+    const bool spreads = rules != nullptr && rules->lineJustification() != 0;
+    const bool eastAsian = spreads && rules->kind() == lumio::text::JustifierKind::EastAsian;
+    lumio::text::FittedLine fitted = paragraph.composeLine(start, limit, forceFit, &tabs,
+                                                           spreads && !eastAsian ? &rules->ordinarySpace() : nullptr);
     if (spreads && fitted.lineEnd > start && !justifiesLine(rules->lineJustification(), fitted, count))
         fitted = paragraph.composeLine(start, limit, forceFit, &tabs);
     if (!spreads || fitted.lineEnd == start || !justifiesLine(rules->lineJustification(), fitted, count))
         return {fitted, {}, fitted.naturalWidth};
     BrokenLine broken{fitted, std::vector<int32_t>(static_cast<std::size_t>(fitted.contentEnd - start)), 0};
+    if (eastAsian) {
+        broken.width = paragraph.justifyEastAsian(start, fitted, limit, broken.justifiedWidths.data());
+        return broken;
+    }
     const lumio::text::LineSpacing spacing{rules->ordinarySpace(), rules->fixedSpace(), rules->frenchSpace(),
                                            rules->letterSpacing(), block.paragraphSize};
     broken.width = paragraph.justify(start, fitted, limit, spacing, broken.justifiedWidths.data());
