@@ -286,6 +286,7 @@ void composeNestedGroup(Toplevel& toplevel, TextBlockObject& block, lumio::text:
     run.paragraph = inner.paragraph;
     lumio::fonts::FontStatus status = 0;
     const int32_t width = run.paragraph->composeGroup(&status, run.group);
+    run.width = width;
     if (lumio::fonts::failed(&status)) lumio::textengine::throwComposerStatus(toplevel, static_cast<int32_t>(status));
     int32_t* box = run.baselines;
     computeBaselineInfo(toplevel, block, provider, inner.face, inner.size, false, box);
@@ -859,6 +860,27 @@ lumio::SRECT logicalLineBox(double textWidth, int32_t ascent, int32_t descent, i
     return lumio::SRECT{x.first, x.second, y.first, y.second};
 }
 
+// Widens a line's ascent and descent (info, y up) over the boxes of the nested groups among its atoms
+// [start, end): a group turned a quarter stands its text's width across the line, centred on the
+// line's ideographic centre, so a tall one reaches past the line's font.
+void widenOverNestedGroups(const TextBlockObject& block, int32_t start, int32_t end,
+                           int32_t info[TextLineObject::kBaselineInfoSize]) {
+    const int32_t first = block.paragraph->atomTextIndex(start), last = block.paragraph->atomTextIndex(end);
+    for (const std::unique_ptr<NestedGroupRun>& run : block.nestedGroups) {
+        const lumio::text::LineGroup& group = run->group;
+        if (group.value < first || group.value >= last) continue;
+        const int32_t originY =
+            lumio::fonts::saturate(int64_t{run->centreRise} + info[lumio::fonts::kIdeographicCenter]);
+        for (const int32_t along : {0, run->width}) {
+            for (const int32_t across : {group.ascent, group.descent}) {
+                const int32_t y = lumio::text::rotateOffset(0, originY, group.rotation, along, across).y;
+                info[TextLineObject::kAscentSlot] = std::max(info[TextLineObject::kAscentSlot], y);
+                info[TextLineObject::kDescentSlot] = std::min(info[TextLineObject::kDescentSlot], y);
+            }
+        }
+    }
+}
+
 // Fills a line from a finished break and links it between previous and following.
 void initLine(Toplevel& toplevel, TextBlockObject& block, TextLineObject& line, TextLineObject* previous,
               TextLineObject* following, int32_t start, int32_t begin, int32_t end, double width,
@@ -975,6 +997,7 @@ TextLineObject* createLine(lumio::PlayerVmCore& core, Toplevel& toplevel, TextBl
         return nullptr;
     }
     computeBaselineInfo(toplevel, block, provider, block.paragraphFace, block.paragraphSize, vertical, info);
+    widenOverNestedGroups(block, start, fitted.lineEnd, info);
     const int32_t begin = contentIndexOfAtom(block, start);
     const int32_t end = contentIndexOfAtom(block, fitted.lineEnd);
     TextLineObject* following = lineAtCharIndex(toplevel, block, end, true);
