@@ -1,6 +1,9 @@
 #include "text/engine/LineFitting.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
 
 #include "text/engine/LineJustification.h"
 #include "text/engine/TextAnalysis.h"
@@ -20,6 +23,8 @@ struct FitState {
     // What the line's ordinary spaces since its last tab may give up when it is justified (summed in
     // 64 bits: spaces widened past the integer range add up without wrapping).
     int64_t shrink;
+    // What they may gain.
+    int64_t stretch;
     bool hasTabs;
     // A center or end tab still aligning what follows it.
     TabAlignment pendingAlignment;
@@ -34,6 +39,7 @@ public:
         state.measuredEnd = state.pendingEnd = start;
         state.width = 0;
         state.shrink = 0;
+        state.stretch = 0;
         state.hasTabs = false;
         state.pendingAlignment = TabAlignment::start;
         state.tabAtom = -1;
@@ -61,6 +67,22 @@ public:
     [[nodiscard]] bool fits() const { return fits(state); }
     [[nodiscard]] bool fits(const FitState& line) const { return int64_t{line.width} - line.shrink <= limit_; }
 
+    // Whether a second candidate line needs less adjustment to reach the limit than a first: the
+    // first wins when the share of its spaces' capacity it takes is smaller, or equal with a
+    // distance to the limit no larger. A line that its spaces cannot bring to the limit takes more
+    // than any that they can.
+    [[nodiscard]] bool adjustsLess(const FitState& second, const FitState& first) const {
+        const auto need = [&](const FitState& line) {
+            const int64_t distance = int64_t{limit_} - line.width;
+            const int64_t capacity = distance >= 0 ? line.stretch : line.shrink;
+            const double share = capacity > 0 && std::abs(static_cast<double>(distance)) <= static_cast<double>(capacity)
+                                     ? std::abs(static_cast<double>(distance)) / static_cast<double>(capacity)
+                                     : std::numeric_limits<double>::infinity();
+            return std::pair{share, distance < 0 ? -distance : distance};
+        };
+        return need(second) < need(first);
+    }
+
     // The line so far ending in a hyphen width wide: the hyphen takes its room as a letter would,
     // from a pending center or end tab first. The scan itself is left as it was.
     [[nodiscard]] FitState withHyphen(int32_t width) {
@@ -82,6 +104,7 @@ private:
         }
         grow(spaceAtOptimum(*spaces_, atom.width));
         state.shrink += spaceShrink(*spaces_, atom.width);
+        state.stretch += spaceStretch(*spaces_, atom.width);
     }
 
     void grow(int32_t d) {
@@ -101,6 +124,7 @@ private:
         state.hasTabs = true;
         // Spaces before a tab keep their widths: the tab takes up what they would give.
         state.shrink = 0;
+        state.stretch = 0;
         state.pendingAlignment = TabAlignment::start;
         if (limit_ == kUnlimitedWidth || stop.position <= limit_) {
             state.tabSpace = stop.position - state.width;
@@ -169,8 +193,10 @@ FittedLine fitLine(FitAtom* atoms, int32_t start, int32_t end, int32_t widthLimi
         if (t == kBreakMandatory) break;
     }
     const FitState* chosen = nullptr;
-    // A word that overflows the line is hyphenated at its last soft hyphen that fits.
-    if (haveOverflow && haveHyphen && hyphen.pendingEnd > (haveFitting ? fitting.pendingEnd : start)) {
+    // A word that overflows the line is hyphenated at its last soft hyphen that fits, when the line
+    // would otherwise end inside a word or the hyphenated line needs less adjustment.
+    if (haveOverflow && haveHyphen && hyphen.pendingEnd > (haveFitting ? fitting.pendingEnd : start) &&
+        (!haveFitting || scan.adjustsLess(hyphen, fitting))) {
         chosen = &hyphen;
     } else if (haveFitting) {
         chosen = &fitting;

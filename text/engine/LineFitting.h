@@ -89,7 +89,9 @@ struct SpacingRule;
 // fit gives an empty line (lineEnd == start). With a space rule (a line to be justified) ordinary
 // spaces count at the rule's optimum and a line fits when its spaces can shrink to the limit. When
 // the line would end before a word that overflows it (or inside a word, at no break), the last soft
-// hyphen of that word whose hyphen still fits ends it instead.
+// hyphen of that word whose hyphen still fits ends it instead: inside a word always, before one when
+// the hyphenated line needs less of its spaces' stretch or shrink to reach the limit (or, as when
+// nothing can stretch, ends nearer to it).
 [[nodiscard]] FittedLine fitLine(FitAtom* atoms, int32_t start, int32_t end, int32_t widthLimit, bool fitFirstAtom,
                                  const TabStopQuery* tabs, const SpacingRule* spaces = nullptr);
 

@@ -28,9 +28,11 @@ struct LineSpacing {
     int32_t em;
 };
 
-// The width of an ordinary space at the rule's optimum, and what it may give up to its minimum.
+// The width of an ordinary space at the rule's optimum, what it may give up to its minimum, and
+// what it may gain up to its maximum.
 [[nodiscard]] int32_t spaceAtOptimum(const SpacingRule& rule, int32_t width);
 [[nodiscard]] int32_t spaceShrink(const SpacingRule& rule, int32_t width);
+[[nodiscard]] int32_t spaceStretch(const SpacingRule& rule, int32_t width);
 
 // One width of a line that a rule may change: the atom it belongs to, its rule, and the width the
 // rule's factors apply to. An own width stands for the atom's width itself (a space); any other is
