@@ -30,12 +30,15 @@ struct FitState {
     TabAlignment pendingAlignment;
     int32_t tabAtom;
     int32_t tabSpace;
+    // The narrowest gap after the last atom measured, counted once another follows it.
+    int32_t gapBefore;
 };
 
 class LineScan {
 public:
-    LineScan(FitAtom* atoms, int32_t start, int32_t limit, const TabStopQuery* tabs, const SpacingRule* spaces)
-        : atoms_(atoms), limit_(limit), tabs_(tabs), spaces_(spaces) {
+    LineScan(FitAtom* atoms, int32_t start, int32_t limit, const TabStopQuery* tabs, const SpacingRule* spaces,
+             bool gaps)
+        : atoms_(atoms), limit_(limit), tabs_(tabs), spaces_(spaces), gaps_(gaps) {
         state.measuredEnd = state.pendingEnd = start;
         state.width = 0;
         state.shrink = 0;
@@ -44,6 +47,7 @@ public:
         state.pendingAlignment = TabAlignment::start;
         state.tabAtom = -1;
         state.tabSpace = 0;
+        state.gapBefore = 0;
     }
 
     // Adds the atom at pendingEnd.
@@ -98,6 +102,9 @@ public:
 
 private:
     void measure(const FitAtom& atom) {
+        // The gap before the atom, from the atom before it on the line.
+        if (gaps_ && state.gapBefore != 0) grow(state.gapBefore);
+        state.gapBefore = gaps_ ? atom.gapMinimum : 0;
         if (spaces_ == nullptr || atom.justifyClass != kJustifyOrdinarySpace) {
             grow(atom.width);
             return;
@@ -120,6 +127,7 @@ private:
     void placeTab(int32_t index) {
         FitAtom& tab = atoms_[index];
         tab.width = 0;
+        state.gapBefore = 0;
         TabStop stop = tabs_->stopAfter(state.width);
         state.hasTabs = true;
         // Spaces before a tab keep their widths: the tab takes up what they would give.
@@ -146,6 +154,7 @@ private:
     int32_t limit_;
     const TabStopQuery* tabs_;
     const SpacingRule* spaces_;
+    bool gaps_;
 };
 
 }  // namespace
@@ -158,8 +167,8 @@ TabStop DefaultTabStops::stopAfter(int32_t pen) const {
 }
 
 FittedLine fitLine(FitAtom* atoms, int32_t start, int32_t end, int32_t widthLimit, bool fitFirstAtom,
-                   const TabStopQuery* tabs, const SpacingRule* spaces) {
-    LineScan scan(atoms, start, widthLimit, tabs, spaces);
+                   const TabStopQuery* tabs, const SpacingRule* spaces, bool gaps) {
+    LineScan scan(atoms, start, widthLimit, tabs, spaces, gaps);
     bool finite = widthLimit != kUnlimitedWidth;
     bool haveFitting = false, haveEmergency = false, haveOverflow = false, haveHyphen = false;
     FitState fitting{}, emergency{}, overflow{}, hyphen{};

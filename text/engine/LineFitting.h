@@ -37,6 +37,9 @@ struct FitAtom {
     // after it, showing a hyphen hyphenWidth wide.
     bool softHyphen = false;
     int32_t hyphenWidth = 0;
+    // The narrowest the gap to the next atom may be set when the line is spread by East Asian
+    // rules (both characters' shares at their minimum).
+    int32_t gapMinimum = 0;
 };
 
 // Tab-stop alignments.
@@ -92,7 +95,9 @@ struct SpacingRule;
 // hyphen of that word whose hyphen still fits ends it instead: inside a word always, before one when
 // the hyphenated line needs less of its spaces' stretch or shrink to reach the limit (or, as when
 // nothing can stretch, ends nearer to it).
+// With gaps set (a line to be spread by East Asian rules), the gaps between the line's atoms count
+// at their minimum.
 [[nodiscard]] FittedLine fitLine(FitAtom* atoms, int32_t start, int32_t end, int32_t widthLimit, bool fitFirstAtom,
-                                 const TabStopQuery* tabs, const SpacingRule* spaces = nullptr);
+                                 const TabStopQuery* tabs, const SpacingRule* spaces = nullptr, bool gaps = false);
 
 }  // namespace lumio::text

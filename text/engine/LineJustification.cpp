@@ -79,6 +79,10 @@ int32_t spaceStretch(const SpacingRule& rule, int32_t width) {
     return static_cast<int32_t>(justifyRoundedDivide(int64_t{width} * (rule.maximum - rule.optimum), kJustifyUnit));
 }
 
+int32_t atMinimum(const SpacingRule& rule, int32_t width) {
+    return static_cast<int32_t>(justifyRoundedDivide(int64_t{width} * rule.minimum, kJustifyUnit));
+}
+
 int32_t firstJustifiedAtom(const FitAtom* atoms, int32_t start, int32_t contentEnd) {
     int32_t first = start;
     for (int32_t i = start; i < contentEnd; ++i) {

@@ -33,6 +33,8 @@ struct LineSpacing {
 [[nodiscard]] int32_t spaceAtOptimum(const SpacingRule& rule, int32_t width);
 [[nodiscard]] int32_t spaceShrink(const SpacingRule& rule, int32_t width);
 [[nodiscard]] int32_t spaceStretch(const SpacingRule& rule, int32_t width);
+// A width at the rule's minimum.
+[[nodiscard]] int32_t atMinimum(const SpacingRule& rule, int32_t width);
 
 // One width of a line that a rule may change: the atom it belongs to, its rule, and the width the
 // rule's factors apply to. An own width stands for the atom's width itself (a space); any other is

@@ -3,7 +3,7 @@
 // spreading gives each gap the rule its two characters' classes give: between ideographs up to one
 // em at the first priority, the half em a comma or bracket lost back at its optimum (shrinking to
 // nothing at a later priority), a bracket's before the ideographs' stretch. Each row prints the
-// line's width and the x of each atom.
+// line's length, its width and the x of each atom.
 package {
   import lumio.display.MovieClip;
   import lumio.text.engine.EastAsianJustifier;
@@ -30,10 +30,18 @@ package {
         ["brackets squeezed", "\u6F22\u300C\u5B57\u300D\u6F22", "allIncludingLast", 80],
         // Unjustified lines keep the punctuation at half width.
         ["unjustified", "\u6F22\u5B57\u3001\u6F22\u5B57", "unjustified", 200],
+        // Between an ideograph and a Western letter (hb-shape: "a" 11.26 pixels, "b" 12.36) a gap of a
+        // quarter em that may shrink to an eighth: fitted with its gaps at their narrowest, the whole
+        // text (108.62 pixels so) does not fit 104 pixels, and the line without the last ideograph
+        // spreads to the width.
+        ["Western letters among ideographs", "\u6F22\u5B57ab\u6F22\u5B57", "allIncludingLast", 104],
         // "allButLast" leaves the paragraph's last line at its natural width.
         ["last line spared", "\u6F22\u5B57\u6F22\u5B57\u6F22\u5B57", "allButLast", 130]
       ].map(function(row:Array, ...rest):Array {
-        return [row[0], function():* { return describe(block(row[1], row[2]).createTextLine(null, row[3])); }];
+        return [row[0], function():* {
+          var l:TextLine = block(row[1], row[2]).createTextLine(null, row[3]);
+          return l.rawTextLength + " " + describe(l);
+        }];
       }));
 
       // A paragraph broken into lines 90 pixels wide: every line but the last is spread to the width,
