@@ -37,7 +37,7 @@ struct FitState {
 class LineScan {
 public:
     LineScan(FitAtom* atoms, int32_t start, int32_t limit, const TabStopQuery* tabs, const SpacingRule* spaces,
-             bool gaps)
+             FitGaps gaps)
         : atoms_(atoms), limit_(limit), tabs_(tabs), spaces_(spaces), gaps_(gaps) {
         state.measuredEnd = state.pendingEnd = start;
         state.width = 0;
@@ -103,8 +103,10 @@ public:
 private:
     void measure(const FitAtom& atom) {
         // The gap before the atom, from the atom before it on the line.
-        if (gaps_ && state.gapBefore != 0) grow(state.gapBefore);
-        state.gapBefore = gaps_ ? atom.gapMinimum : 0;
+        if (state.gapBefore != 0) grow(state.gapBefore);
+        state.gapBefore = gaps_ == FitGaps::Narrowest ? atom.gapMinimum
+                          : gaps_ == FitGaps::Natural ? atom.gapOptimum
+                                                      : 0;
         if (spaces_ == nullptr || atom.justifyClass != kJustifyOrdinarySpace) {
             grow(atom.width);
             return;
@@ -154,7 +156,7 @@ private:
     int32_t limit_;
     const TabStopQuery* tabs_;
     const SpacingRule* spaces_;
-    bool gaps_;
+    FitGaps gaps_;
 };
 
 }  // namespace
@@ -167,7 +169,7 @@ TabStop DefaultTabStops::stopAfter(int32_t pen) const {
 }
 
 FittedLine fitLine(FitAtom* atoms, int32_t start, int32_t end, int32_t widthLimit, bool fitFirstAtom,
-                   const TabStopQuery* tabs, const SpacingRule* spaces, bool gaps) {
+                   const TabStopQuery* tabs, const SpacingRule* spaces, FitGaps gaps) {
     LineScan scan(atoms, start, widthLimit, tabs, spaces, gaps);
     bool finite = widthLimit != kUnlimitedWidth;
     bool haveFitting = false, haveEmergency = false, haveOverflow = false, haveHyphen = false;

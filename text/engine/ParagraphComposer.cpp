@@ -435,16 +435,19 @@ bool ParagraphComposer::buildAtoms(const int32_t* codePoints, const uint8_t* ato
             }
         }
     }
-    // Under East Asian rules, the narrowest each gap between two atoms may be spread to: both
-    // characters' shares at their minimum, each in its own em.
+    // Under East Asian rules, the narrowest and the natural width of each gap between two atoms:
+    // both characters' shares at their minimum or optimum, each in its own em.
     if (justifier != nullptr && justifier->kind() == JustifierKind::EastAsian) {
-        const auto minimumOf = [&](const SpacingRule* rule, int32_t atom) {
-            return rule != nullptr ? atMinimum(*rule, sizes_[atomChar_[atom]]) : 0;
+        const auto shares = [&](int32_t a, auto width) {
+            const int before = atoms_[a].justifyClass, after = atoms_[a + 1].justifyClass;
+            const SpacingRule* own = eastAsianGapRule(before, after, 0);
+            const SpacingRule* next = eastAsianGapRule(after, before, 1);
+            return (own != nullptr ? width(*own, sizes_[atomChar_[a]]) : 0) +
+                   (next != nullptr ? width(*next, sizes_[atomChar_[a + 1]]) : 0);
         };
         for (int32_t a = 0; a + 1 < atomCount_; ++a) {
-            const int before = atoms_[a].justifyClass, after = atoms_[a + 1].justifyClass;
-            atoms_[a].gapMinimum = minimumOf(eastAsianGapRule(before, after, 0), a) +
-                                   minimumOf(eastAsianGapRule(after, before, 1), a + 1);
+            atoms_[a].gapMinimum = shares(a, atMinimum);
+            atoms_[a].gapOptimum = shares(a, spaceAtOptimum);
         }
     }
     return true;
@@ -462,7 +465,7 @@ void ParagraphComposer::destroy() {
 int32_t ParagraphComposer::atomTextIndex(int32_t atom) const { return textIndex_[atomChar_[atom]]; }
 
 FittedLine ParagraphComposer::composeLine(int32_t start, int32_t widthLimit, bool fitFirstAtom,
-                                          const TabStopQuery* tabs, const SpacingRule* spaces, bool gaps) {
+                                          const TabStopQuery* tabs, const SpacingRule* spaces, FitGaps gaps) {
     return fitLine(atoms_, start, atomCount_, widthLimit, fitFirstAtom, tabs, spaces, gaps);
 }
 

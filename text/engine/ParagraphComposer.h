@@ -83,7 +83,7 @@ public:
     // The next line from atom start (see fitLine).
     [[nodiscard]] FittedLine composeLine(int32_t start, int32_t widthLimit, bool fitFirstAtom,
                                          const TabStopQuery* tabs = nullptr, const SpacingRule* spaces = nullptr,
-                                         bool gaps = false);
+                                         FitGaps gaps = FitGaps::None);
     // The widths of a line's content atoms spread to target (see justifyLine); answers the line's width.
     [[nodiscard]] int32_t justify(int32_t start, const FittedLine& line, int32_t target, const LineSpacing& spacing,
                                   int32_t* widths) const;

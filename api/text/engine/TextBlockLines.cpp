@@ -932,7 +932,8 @@ bool justifiesLine(int32_t justification, const lumio::text::FittedLine& fitted,
 // Breaks the next line from atom start and, when the block's justifier spreads it, justifies it to
 // the width: a space justifier counts its spaces at their optimum and lets them shrink to fit more
 // text; an East Asian justifier fits the line with its punctuation at half width and the gaps
-// between its characters at their narrowest, and spreads those gaps. A line so fitted that is not to be justified (the last) is broken again at natural widths,
+// between its characters at their narrowest (at their natural width in style "pushOutOnly"), and
+// spreads those gaps. A line so fitted that is not to be justified (the last) is broken again at natural widths,
 // and that line is justified when it is no longer the last.
 BrokenLine breakLine(Toplevel& toplevel, TextBlockObject& block, int32_t start, int32_t count, double width,
                      bool forceFit, const BlockTabStops& tabs) {
@@ -942,8 +943,12 @@ BrokenLine breakLine(Toplevel& toplevel, TextBlockObject& block, int32_t start, 
     lumio::text::ParagraphComposer& paragraph = *block.paragraph;
     const bool spreads = rules != nullptr && rules->lineJustification() != 0;
     const bool eastAsian = spreads && rules->kind() == lumio::text::JustifierKind::EastAsian;
+    // "pushOutOnly" never squeezes a line: its gaps count at their natural width.
+    const lumio::text::FitGaps gaps = !eastAsian                                           ? lumio::text::FitGaps::None
+                                      : rules->justificationStyle() == lumio::text::JustifierRules::kPushOutOnlyStyle ? lumio::text::FitGaps::Natural
+                                                                                         : lumio::text::FitGaps::Narrowest;
     lumio::text::FittedLine fitted = paragraph.composeLine(
-        start, limit, forceFit, &tabs, spreads && !eastAsian ? &rules->ordinarySpace() : nullptr, eastAsian);
+        start, limit, forceFit, &tabs, spreads && !eastAsian ? &rules->ordinarySpace() : nullptr, gaps);
     if (spreads && fitted.lineEnd > start && !justifiesLine(rules->lineJustification(), fitted, count))
         fitted = paragraph.composeLine(start, limit, forceFit, &tabs);
     if (!spreads || fitted.lineEnd == start || !justifiesLine(rules->lineJustification(), fitted, count))

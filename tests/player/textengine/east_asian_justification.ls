@@ -16,7 +16,7 @@ package {
 
   public class east_asian_justification extends MovieClip {
     public function east_asian_justification() {
-      // text, line justification, width.
+      // text, line justification, width, justification style ("pushInKinsoku" when not given).
       table("one line", [
         // Five gaps between ideographs share 10 pixels.
         ["ideographs stretched", "\u6F22\u5B57\u6F22\u5B57\u6F22\u5B57", "allIncludingLast", 130],
@@ -24,6 +24,9 @@ package {
         ["a comma at its optimum", "\u6F22\u5B57\u3001\u6F22\u5B57", "allIncludingLast", 100],
         // Ideograph gaps cannot shrink: the comma's gap gives up 5 of its 10 pixels.
         ["a comma squeezed", "\u6F22\u5B57\u3001\u6F22\u5B57", "allIncludingLast", 95],
+        // "pushOutOnly" squeezes nothing: the last ideograph goes to the next line and the rest
+        // stretches from its natural 80 pixels.
+        ["pushed out", "\u6F22\u5B57\u3001\u6F22\u5B57", "allIncludingLast", 95, "pushOutOnly"],
         // Brackets at their optimum (100) and then the two gaps inside them stretched by 5 each.
         ["brackets stretched", "\u6F22\u300C\u5B57\u300D\u6F22", "allIncludingLast", 110],
         // Both brackets' gaps shrink to nothing.
@@ -39,7 +42,7 @@ package {
         ["last line spared", "\u6F22\u5B57\u6F22\u5B57\u6F22\u5B57", "allButLast", 130]
       ].map(function(row:Array, ...rest):Array {
         return [row[0], function():* {
-          var l:TextLine = block(row[1], row[2]).createTextLine(null, row[3]);
+          var l:TextLine = block(row[1], row[2], row.length > 4 ? row[4] : "pushInKinsoku").createTextLine(null, row[3]);
           return l.rawTextLength + " " + describe(l);
         }];
       }));
@@ -61,10 +64,10 @@ package {
       ]);
     }
 
-    private static function block(text:String, justification:String):TextBlock {
+    private static function block(text:String, justification:String, style:String = "pushInKinsoku"):TextBlock {
       var font:FontDescription = new FontDescription("Noto Sans CJK JP", "normal", "normal", "device");
       var b:TextBlock = new TextBlock(new TextElement(text, new ElementFormat(font, 20)));
-      b.textJustifier = new EastAsianJustifier("ja", justification);
+      b.textJustifier = new EastAsianJustifier("ja", justification, style);
       return b;
     }
 
