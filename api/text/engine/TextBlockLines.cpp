@@ -933,29 +933,36 @@ bool justifiesLine(int32_t justification, const lumio::text::FittedLine& fitted,
 // the width: a space justifier counts its spaces at their optimum and lets them shrink to fit more
 // text; an East Asian justifier fits the line with its punctuation at half width and the gaps
 // between its characters at their narrowest (at their natural width in style "pushOutOnly"), and
-// spreads those gaps. A line so fitted that is not to be justified (the last) is broken again at natural widths,
-// and that line is justified when it is no longer the last.
+// spreads those gaps. A line so fitted that is not to be justified (the last) is broken again at
+// natural widths, and that line is justified when it is no longer the last. Under East Asian rules
+// a line that is not justified still sets its gaps at their natural width (a comma or bracket takes
+// back the half em its glyph gave up).
 BrokenLine breakLine(Toplevel& toplevel, TextBlockObject& block, int32_t start, int32_t count, double width,
                      bool forceFit, const BlockTabStops& tabs) {
+    using lumio::text::FitGaps;
     const lumio::text::JustifierRules* rules =
         block.textJustifier.get() != nullptr ? block.textJustifier->engineJustifier(toplevel) : nullptr;
     const int32_t limit = composerFixed(width);
     lumio::text::ParagraphComposer& paragraph = *block.paragraph;
     const bool spreads = rules != nullptr && rules->lineJustification() != 0;
-    const bool eastAsian = spreads && rules->kind() == lumio::text::JustifierKind::EastAsian;
-    // "pushOutOnly" never squeezes a line: its gaps count at their natural width.
-    const lumio::text::FitGaps gaps = !eastAsian                                           ? lumio::text::FitGaps::None
-                                      : rules->justificationStyle() == lumio::text::JustifierRules::kPushOutOnlyStyle ? lumio::text::FitGaps::Natural
-                                                                                         : lumio::text::FitGaps::Narrowest;
-    lumio::text::FittedLine fitted = paragraph.composeLine(
-        start, limit, forceFit, &tabs, spreads && !eastAsian ? &rules->ordinarySpace() : nullptr, gaps);
+    const bool eastAsian = rules != nullptr && rules->kind() == lumio::text::JustifierKind::EastAsian;
+    const FitGaps naturalGaps = eastAsian ? FitGaps::Natural : FitGaps::None;
+    // A line to be spread may be squeezed, except in "pushOutOnly".
+    const FitGaps spreadGaps =
+        eastAsian && rules->justificationStyle() != lumio::text::JustifierRules::kPushOutOnlyStyle ? FitGaps::Narrowest
+                                                                                                   : naturalGaps;
+    lumio::text::FittedLine fitted =
+        paragraph.composeLine(start, limit, forceFit, &tabs, spreads && !eastAsian ? &rules->ordinarySpace() : nullptr,
+                              spreads ? spreadGaps : naturalGaps);
     if (spreads && fitted.lineEnd > start && !justifiesLine(rules->lineJustification(), fitted, count))
-        fitted = paragraph.composeLine(start, limit, forceFit, &tabs);
-    if (!spreads || fitted.lineEnd == start || !justifiesLine(rules->lineJustification(), fitted, count))
-        return {fitted, {}, fitted.naturalWidth};
+        fitted = paragraph.composeLine(start, limit, forceFit, &tabs, nullptr, naturalGaps);
+    const bool justified =
+        spreads && fitted.lineEnd != start && justifiesLine(rules->lineJustification(), fitted, count);
+    if (fitted.lineEnd == start || !(justified || eastAsian)) return {fitted, {}, fitted.naturalWidth};
     BrokenLine broken{fitted, std::vector<int32_t>(static_cast<std::size_t>(fitted.contentEnd - start)), 0};
     if (eastAsian) {
-        broken.width = paragraph.justifyEastAsian(start, fitted, limit, broken.justifiedWidths.data());
+        broken.width = paragraph.justifyEastAsian(start, fitted, justified ? limit : fitted.naturalWidth,
+                                                  broken.justifiedWidths.data());
         return broken;
     }
     const lumio::text::LineSpacing spacing{rules->ordinarySpace(), rules->fixedSpace(), rules->frenchSpace(),

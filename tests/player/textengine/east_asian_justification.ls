@@ -31,7 +31,7 @@ package {
         ["brackets stretched", "\u6F22\u300C\u5B57\u300D\u6F22", "allIncludingLast", 110],
         // Both brackets' gaps shrink to nothing.
         ["brackets squeezed", "\u6F22\u300C\u5B57\u300D\u6F22", "allIncludingLast", 80],
-        // Unjustified lines keep the punctuation at half width.
+        // An unjustified line sets its gaps at their natural width: the comma takes its half em back.
         ["unjustified", "\u6F22\u5B57\u3001\u6F22\u5B57", "unjustified", 200],
         // Between an ideograph and a Western letter (hb-shape: "a" 11.26 pixels, "b" 12.36) a gap of a
         // quarter em that may shrink to an eighth: fitted with its gaps at their narrowest, the whole
