@@ -79,6 +79,8 @@ public:
     [[nodiscard]] int paragraphLevel() const { return paragraphLevel_; }
     // The UTF-16 index where an atom starts (atomCount() gives the text's length).
     [[nodiscard]] int32_t atomTextIndex(int32_t atom) const;
+    // The justification class the justifier gave an atom.
+    [[nodiscard]] int atomJustifyClass(int32_t atom) const { return atoms_[atom].justifyClass; }
 
     // The next line from atom start (see fitLine).
     [[nodiscard]] FittedLine composeLine(int32_t start, int32_t widthLimit, bool fitFirstAtom,

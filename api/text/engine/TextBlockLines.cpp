@@ -947,13 +947,25 @@ BrokenLine breakLine(Toplevel& toplevel, TextBlockObject& block, int32_t start, 
     const bool spreads = rules != nullptr && rules->lineJustification() != 0;
     const bool eastAsian = rules != nullptr && rules->kind() == lumio::text::JustifierKind::EastAsian;
     const FitGaps naturalGaps = eastAsian ? FitGaps::Natural : FitGaps::None;
-    // A line to be spread may be squeezed, except in "pushOutOnly".
-    const FitGaps spreadGaps =
-        eastAsian && rules->justificationStyle() != lumio::text::JustifierRules::kPushOutOnlyStyle ? FitGaps::Narrowest
-                                                                                                   : naturalGaps;
-    lumio::text::FittedLine fitted =
-        paragraph.composeLine(start, limit, forceFit, &tabs, spreads && !eastAsian ? &rules->ordinarySpace() : nullptr,
-                              spreads ? spreadGaps : naturalGaps);
+    lumio::text::FittedLine fitted = paragraph.composeLine(
+        start, limit, forceFit, &tabs, spreads && !eastAsian ? &rules->ordinarySpace() : nullptr, naturalGaps);
+    // An East Asian line to be spread may be squeezed to take more text: in "pushInKinsoku" only where
+    // the line would else be followed by an opening bracket or the squeezed line ends in closing
+    // punctuation, an iteration mark or small kana; in "prioritizeLeastAdjustment" always; never in
+    // "pushOutOnly".
+    if (spreads && eastAsian && fitted.lineEnd > start &&
+        rules->justificationStyle() != lumio::text::JustifierRules::kPushOutOnlyStyle) {
+        const lumio::text::FittedLine squeezed =
+            paragraph.composeLine(start, limit, forceFit, &tabs, nullptr, FitGaps::Narrowest);
+        const auto within = [](int c, int low, int high) { return c >= low && c <= high; };
+        const bool kinsoku =
+            (fitted.lineEnd < count && within(paragraph.atomJustifyClass(fitted.lineEnd), 5, 7)) ||
+            (squeezed.contentEnd > start && (within(paragraph.atomJustifyClass(squeezed.contentEnd - 1), 5, 21) ||
+                                            within(paragraph.atomJustifyClass(squeezed.contentEnd - 1), 25, 27)));
+        if (squeezed.lineEnd > fitted.lineEnd &&
+            (kinsoku || rules->justificationStyle() != lumio::text::JustifierRules::kPushInKinsokuStyle))
+            fitted = squeezed;
+    }
     if (spreads && fitted.lineEnd > start && !justifiesLine(rules->lineJustification(), fitted, count))
         fitted = paragraph.composeLine(start, limit, forceFit, &tabs, nullptr, naturalGaps);
     const bool justified =

@@ -1,8 +1,9 @@
 // Lines spread by an East Asian justifier, in Noto Sans CJK JP at 20 pixels (ideographs and
-// full-width punctuation one em, 20 pixels, wide). Full-width punctuation is fitted at half width;
-// spreading gives each gap the rule its two characters' classes give: between ideographs up to one
-// em at the first priority, the half em a comma or bracket lost back at its optimum (shrinking to
-// nothing at a later priority), a bracket's before the ideographs' stretch. Each row prints the
+// full-width punctuation one em, 20 pixels, wide). Full-width punctuation is set at half width, and
+// each gap takes the rule its two characters' classes give: between ideographs up to one em at the
+// first priority, the half em a comma or bracket lost back at its optimum (shrinking to nothing at a
+// later priority), a bracket's before the ideographs' stretch. Lines are fitted with the gaps at
+// their optimum; a justification style may squeeze them to take more text. Each row prints the
 // line's length, its width and the x of each atom.
 package {
   import lumio.display.MovieClip;
@@ -22,15 +23,21 @@ package {
         ["ideographs stretched", "\u6F22\u5B57\u6F22\u5B57\u6F22\u5B57", "allIncludingLast", 130],
         // The comma's gap takes back its half em: the line is its natural 100 pixels.
         ["a comma at its optimum", "\u6F22\u5B57\u3001\u6F22\u5B57", "allIncludingLast", 100],
-        // Ideograph gaps cannot shrink: the comma's gap gives up 5 of its 10 pixels.
-        ["a comma squeezed", "\u6F22\u5B57\u3001\u6F22\u5B57", "allIncludingLast", 95],
+        // Squeezed to take the whole text: ideograph gaps cannot shrink, the comma's gap gives up 5 of
+        // its 10 pixels.
+        ["a comma squeezed", "\u6F22\u5B57\u3001\u6F22\u5B57", "allIncludingLast", 95, "prioritizeLeastAdjustment"],
         // "pushOutOnly" squeezes nothing: the last ideograph goes to the next line and the rest
-        // stretches from its natural 80 pixels.
+        // stretches from its natural 80 pixels; so does "pushInKinsoku" where the line would not end
+        // in punctuation.
         ["pushed out", "\u6F22\u5B57\u3001\u6F22\u5B57", "allIncludingLast", 95, "pushOutOnly"],
+        ["pushed out, no kinsoku", "\u6F22\u5B57\u3001\u6F22\u5B57", "allIncludingLast", 95],
+        // "pushInKinsoku" squeezes the comma's gap to end the line on its full stop (110 pixels
+        // naturally, 100 squeezed) rather than break after the comma.
+        ["pushed in to a full stop", "\u6F22\u5B57\u3001\u6F22\u5B57\u3002", "allIncludingLast", 100],
         // Brackets at their optimum (100) and then the two gaps inside them stretched by 5 each.
         ["brackets stretched", "\u6F22\u300C\u5B57\u300D\u6F22", "allIncludingLast", 110],
         // Both brackets' gaps shrink to nothing.
-        ["brackets squeezed", "\u6F22\u300C\u5B57\u300D\u6F22", "allIncludingLast", 80],
+        ["brackets squeezed", "\u6F22\u300C\u5B57\u300D\u6F22", "allIncludingLast", 80, "prioritizeLeastAdjustment"],
         // An unjustified line sets its gaps at their natural width: the comma takes its half em back.
         ["unjustified", "\u6F22\u5B57\u3001\u6F22\u5B57", "unjustified", 200],
         // Between an ideograph and a Western letter (hb-shape: "a" 11.26 pixels, "b" 12.36) a gap of a
@@ -47,10 +54,11 @@ package {
         }];
       }));
 
-      // A paragraph broken into lines 90 pixels wide: every line but the last is spread to the width,
-      // and no line starts with the full stop or comma. The font kerns す before 。 to 18
-      // pixels (as hb-shape does), so the second line's ideograph gaps take 2 pixels; the third
-      // line's comma gives up its gap, and its opening bracket, first on the line, has none.
+      // A paragraph broken into lines 90 pixels wide ("pushInKinsoku"): every line but the last is
+      // spread to the width, and no line starts with the full stop or comma. The font kerns す
+      // before 。 to 18 pixels (as hb-shape does), so the second line's ideograph gaps take 2
+      // pixels; the third line, its opening bracket first with no gap before it, ends on the comma
+      // rather than squeeze the ideograph after it in.
       table("paragraph", [
         ["lines", function():* {
           var b:TextBlock = block("\u65E5\u672C\u8A9E\u306E\u6587\u7AE0\u3067\u3059\u3002\u300C\u62EC\u5F27\u300D"
