@@ -189,6 +189,33 @@ TEST(LineFitting, EastAsianLinesSpreadByTheGapsOfTheirClasses) {
     }
 }
 
+// The gaps of a line to be spread by East Asian rules count at their narrowest or natural width as
+// the fitting asks, between atoms on the line only: four 10-pixel atoms, each gap 2 pixels at its
+// narrowest and 6 at its natural width.
+TEST(LineFitting, EastAsianGapsCountAsTheFittingAsks) {
+    std::vector<FitAtom> atoms = atomsOf("a|b|c|d");
+    for (FitAtom& atom : atoms) {
+        atom.gapMinimum = 2 * kPixel;
+        atom.gapOptimum = 6 * kPixel;
+    }
+    const auto count = static_cast<int32_t>(atoms.size());
+    struct Case {
+        FitGaps gaps;
+        int32_t limitPixels, contentEnd, naturalPixels;
+    } cases[] = {
+        {FitGaps::None, 40, 4, 40},
+        {FitGaps::Narrowest, 46, 4, 46},
+        {FitGaps::Narrowest, 45, 3, 34},
+        {FitGaps::Natural, 58, 4, 58},
+        {FitGaps::Natural, 57, 3, 42},
+    };
+    for (const Case& c : cases) {
+        const FittedLine line = fitLine(atoms.data(), 0, count, c.limitPixels * kPixel, false, nullptr, nullptr, c.gaps);
+        EXPECT_EQ(line.contentEnd, c.contentEnd) << c.limitPixels;
+        EXPECT_EQ(line.naturalWidth, c.naturalPixels * kPixel) << c.limitPixels;
+    }
+}
+
 TEST(LineFitting, TabsMoveThePenToTheirStops) {
     // 50 pixels of text, then a tab with the default stops: the pen goes to 96 pixels.
     std::vector<FitAtom> atoms = atomsOf("abcd|tef");
