@@ -932,7 +932,7 @@ bool justifiesLine(int32_t justification, const lumio::text::FittedLine& fitted,
 // Breaks the next line from atom start and, when the block's justifier spreads it, justifies it to
 // the width: a space justifier counts its spaces at their optimum and lets them shrink to fit more
 // text; an East Asian justifier fits the line with its punctuation at half width and the gaps
-// between its characters at their narrowest (at their natural width in style "pushOutOnly"), and
+// between its characters at their natural width, squeezes them by its style to take more text, and
 // spreads those gaps. A line so fitted that is not to be justified (the last) is broken again at
 // natural widths, and that line is justified when it is no longer the last. Under East Asian rules
 // a line that is not justified still sets its gaps at their natural width (a comma or bracket takes
