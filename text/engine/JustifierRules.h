@@ -62,6 +62,8 @@ public:
 
     // East Asian rules: the style code (0 "pushInKinsoku", 1 "pushOutOnly", 2
     // "prioritizeLeastAdjustment") and whether trailing ideographic spaces hang past the line end.
+    static constexpr int32_t kPushInKinsokuStyle = 0;
+    static constexpr int32_t kPushOutOnlyStyle = 1;
     [[nodiscard]] int32_t justificationStyle() const { return style_; }
     void setJustificationStyle(int32_t code) { style_ = code; }
     [[nodiscard]] bool trailingIdeographicSpacesHang() const { return trailingSpacesHang_; }

@@ -37,7 +37,16 @@ struct FitAtom {
     // after it, showing a hyphen hyphenWidth wide.
     bool softHyphen = false;
     int32_t hyphenWidth = 0;
+    // The narrowest the gap to the next atom may be set when the line is spread by East Asian
+    // rules, and its natural width (both characters' shares at their minimum, at their optimum).
+    int32_t gapMinimum = 0;
+    int32_t gapOptimum = 0;
 };
+
+// How the gaps between atoms count when a line is fitted: not at all, at their narrowest (the line
+// may be squeezed to fit more) or at their natural width (characters that do not fit are pushed to
+// the next line).
+enum class FitGaps : uint8_t { None, Narrowest, Natural };
 
 // Tab-stop alignments.
 enum class TabAlignment : uint8_t { start = 1, center = 2, decimal = 3, end = 4 };
@@ -89,8 +98,12 @@ struct SpacingRule;
 // fit gives an empty line (lineEnd == start). With a space rule (a line to be justified) ordinary
 // spaces count at the rule's optimum and a line fits when its spaces can shrink to the limit. When
 // the line would end before a word that overflows it (or inside a word, at no break), the last soft
-// hyphen of that word whose hyphen still fits ends it instead.
+// hyphen of that word whose hyphen still fits ends it instead: inside a word always, before one when
+// the hyphenated line needs less of its spaces' stretch or shrink to reach the limit (or, as when
+// nothing can stretch, ends nearer to it).
+// The gaps between the line's atoms count as gaps says (a line to be spread by East Asian rules).
 [[nodiscard]] FittedLine fitLine(FitAtom* atoms, int32_t start, int32_t end, int32_t widthLimit, bool fitFirstAtom,
-                                 const TabStopQuery* tabs, const SpacingRule* spaces = nullptr);
+                                 const TabStopQuery* tabs, const SpacingRule* spaces = nullptr,
+                                 FitGaps gaps = FitGaps::None);
 
 }  // namespace lumio::text

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
 #include "text/engine/BidiLevels.h"
 #include "text/engine/DeviceFontProvider.h"
@@ -434,6 +435,21 @@ bool ParagraphComposer::buildAtoms(const int32_t* codePoints, const uint8_t* ato
             }
         }
     }
+    // Under East Asian rules, the narrowest and the natural width of each gap between two atoms:
+    // both characters' shares at their minimum or optimum, each in its own em.
+    if (justifier != nullptr && justifier->kind() == JustifierKind::EastAsian) {
+        const auto shares = [&](int32_t a, auto width) {
+            const int before = atoms_[a].justifyClass, after = atoms_[a + 1].justifyClass;
+            const SpacingRule* own = eastAsianGapRule(before, after, 0);
+            const SpacingRule* next = eastAsianGapRule(after, before, 1);
+            return (own != nullptr ? width(*own, sizes_[atomChar_[a]]) : 0) +
+                   (next != nullptr ? width(*next, sizes_[atomChar_[a + 1]]) : 0);
+        };
+        for (int32_t a = 0; a + 1 < atomCount_; ++a) {
+            atoms_[a].gapMinimum = shares(a, atMinimum);
+            atoms_[a].gapOptimum = shares(a, spaceAtOptimum);
+        }
+    }
     return true;
 }
 
@@ -449,17 +465,31 @@ void ParagraphComposer::destroy() {
 int32_t ParagraphComposer::atomTextIndex(int32_t atom) const { return textIndex_[atomChar_[atom]]; }
 
 FittedLine ParagraphComposer::composeLine(int32_t start, int32_t widthLimit, bool fitFirstAtom,
-                                          const TabStopQuery* tabs, const SpacingRule* spaces) {
-    return fitLine(atoms_, start, atomCount_, widthLimit, fitFirstAtom, tabs, spaces);
+                                          const TabStopQuery* tabs, const SpacingRule* spaces, FitGaps gaps) {
+    return fitLine(atoms_, start, atomCount_, widthLimit, fitFirstAtom, tabs, spaces, gaps);
+}
+
+template <class Spread>
+int32_t ParagraphComposer::spreadBesideHyphen(const FittedLine& line, int32_t target, Spread spread) const {
+    // A hyphenated line's hyphen keeps its width: the atoms spread to what it leaves.
+    const int32_t hyphen = line.hyphenated ? atoms_[line.lineEnd - 1].hyphenWidth : 0;
+    return fonts::saturate(int64_t{spread(fonts::saturate(int64_t{target} - hyphen))} + hyphen);
 }
 
 int32_t ParagraphComposer::justify(int32_t start, const FittedLine& line, int32_t target, const LineSpacing& spacing,
                                    int32_t* widths) const {
-    // A hyphenated line's hyphen keeps its width: the atoms spread to what it leaves.
-    const int32_t hyphen = line.hyphenated ? atoms_[line.lineEnd - 1].hyphenWidth : 0;
-    return fonts::saturate(int64_t{justifyLine(atoms_, start, line.contentEnd,
-                                               fonts::saturate(int64_t{target} - hyphen), spacing, widths)} +
-                           hyphen);
+    return spreadBesideHyphen(line, target, [&](int32_t content) {
+        return justifyLine(atoms_, start, line.contentEnd, content, spacing, widths);
+    });
+}
+
+int32_t ParagraphComposer::justifyEastAsian(int32_t start, const FittedLine& line, int32_t target,
+                                            int32_t* widths) const {
+    std::vector<int32_t> ems(static_cast<std::size_t>(std::max(0, line.contentEnd - start)));
+    for (int32_t a = start; a < line.contentEnd; ++a) ems[static_cast<std::size_t>(a - start)] = sizes_[atomChar_[a]];
+    return spreadBesideHyphen(line, target, [&](int32_t content) {
+        return justifyEastAsianLine(atoms_, start, line.contentEnd, content, ems.data(), widths);
+    });
 }
 
 int32_t ParagraphComposer::nextCharacterAtom(int32_t character, int32_t atomEnd) const {

@@ -79,13 +79,20 @@ public:
     [[nodiscard]] int paragraphLevel() const { return paragraphLevel_; }
     // The UTF-16 index where an atom starts (atomCount() gives the text's length).
     [[nodiscard]] int32_t atomTextIndex(int32_t atom) const;
+    // The justification class the justifier gave an atom.
+    [[nodiscard]] int atomJustifyClass(int32_t atom) const { return atoms_[atom].justifyClass; }
 
     // The next line from atom start (see fitLine).
     [[nodiscard]] FittedLine composeLine(int32_t start, int32_t widthLimit, bool fitFirstAtom,
-                                         const TabStopQuery* tabs = nullptr, const SpacingRule* spaces = nullptr);
+                                         const TabStopQuery* tabs = nullptr, const SpacingRule* spaces = nullptr,
+                                         FitGaps gaps = FitGaps::None);
     // The widths of a line's content atoms spread to target (see justifyLine); answers the line's width.
     [[nodiscard]] int32_t justify(int32_t start, const FittedLine& line, int32_t target, const LineSpacing& spacing,
                                   int32_t* widths) const;
+    // The same by the East Asian rules (see justifyEastAsianLine), each atom's gaps in the em of its
+    // first character's size.
+    [[nodiscard]] int32_t justifyEastAsian(int32_t start, const FittedLine& line, int32_t target,
+                                           int32_t* widths) const;
     // The glyph stream of a line that starts at atom start, its content atoms at widths when given
     // (from justify); free it with freeLineGlyphStream.
     [[nodiscard]] LineGlyphStream* buildStream(fonts::FontStatus* status, int32_t start, const FittedLine& line,
@@ -97,6 +104,10 @@ public:
     void releaseGroup(LineGroup& group);
 
 private:
+    // A line's width when spread (a line's content spread to a target answers its width) beside the
+    // hyphen of a hyphenated line, which keeps its width.
+    template <class Spread>
+    [[nodiscard]] int32_t spreadBesideHyphen(const FittedLine& line, int32_t target, Spread spread) const;
     // The stream entries of a line's atoms (from the allocator), their count and where its trailing
     // atoms' begin; none with a status when memory is short.
     [[nodiscard]] LineGlyph* lineEntries(fonts::FontStatus* status, int32_t start, const FittedLine& line,

@@ -286,6 +286,7 @@ void composeNestedGroup(Toplevel& toplevel, TextBlockObject& block, lumio::text:
     run.paragraph = inner.paragraph;
     lumio::fonts::FontStatus status = 0;
     const int32_t width = run.paragraph->composeGroup(&status, run.group);
+    run.width = width;
     if (lumio::fonts::failed(&status)) lumio::textengine::throwComposerStatus(toplevel, static_cast<int32_t>(status));
     int32_t* box = run.baselines;
     computeBaselineInfo(toplevel, block, provider, inner.face, inner.size, false, box);
@@ -859,6 +860,27 @@ lumio::SRECT logicalLineBox(double textWidth, int32_t ascent, int32_t descent, i
     return lumio::SRECT{x.first, x.second, y.first, y.second};
 }
 
+// Widens a line's ascent and descent (info, y up) over the boxes of the nested groups among its atoms
+// [start, end): a group turned a quarter stands its text's width across the line, centred on the
+// line's ideographic centre, so a tall one reaches past the line's font.
+void widenOverNestedGroups(const TextBlockObject& block, int32_t start, int32_t end,
+                           int32_t info[TextLineObject::kBaselineInfoSize]) {
+    const int32_t first = block.paragraph->atomTextIndex(start), last = block.paragraph->atomTextIndex(end);
+    for (const std::unique_ptr<NestedGroupRun>& run : block.nestedGroups) {
+        const lumio::text::LineGroup& group = run->group;
+        if (group.value < first || group.value >= last) continue;
+        const int32_t originY =
+            lumio::fonts::saturate(int64_t{run->centreRise} + info[lumio::fonts::kIdeographicCenter]);
+        for (const int32_t along : {0, run->width}) {
+            for (const int32_t across : {group.ascent, group.descent}) {
+                const int32_t y = lumio::text::rotateOffset(0, originY, group.rotation, along, across).y;
+                info[TextLineObject::kAscentSlot] = std::max(info[TextLineObject::kAscentSlot], y);
+                info[TextLineObject::kDescentSlot] = std::min(info[TextLineObject::kDescentSlot], y);
+            }
+        }
+    }
+}
+
 // Fills a line from a finished break and links it between previous and following.
 void initLine(Toplevel& toplevel, TextBlockObject& block, TextLineObject& line, TextLineObject* previous,
               TextLineObject* following, int32_t start, int32_t begin, int32_t end, double width,
@@ -909,23 +931,52 @@ bool justifiesLine(int32_t justification, const lumio::text::FittedLine& fitted,
 
 // Breaks the next line from atom start and, when the block's justifier spreads it, justifies it to
 // the width: a space justifier counts its spaces at their optimum and lets them shrink to fit more
-// text. A line so fitted that is not to be justified (the last) is broken again at natural widths,
-// and that line is justified when it is no longer the last.
+// text; an East Asian justifier fits the line with its punctuation at half width and the gaps
+// between its characters at their natural width, squeezes them by its style to take more text, and
+// spreads those gaps. A line so fitted that is not to be justified (the last) is broken again at
+// natural widths, and that line is justified when it is no longer the last. Under East Asian rules
+// a line that is not justified still sets its gaps at their natural width (a comma or bracket takes
+// back the half em its glyph gave up).
 BrokenLine breakLine(Toplevel& toplevel, TextBlockObject& block, int32_t start, int32_t count, double width,
                      bool forceFit, const BlockTabStops& tabs) {
+    using lumio::text::FitGaps;
     const lumio::text::JustifierRules* rules =
         block.textJustifier.get() != nullptr ? block.textJustifier->engineJustifier(toplevel) : nullptr;
     const int32_t limit = composerFixed(width);
     lumio::text::ParagraphComposer& paragraph = *block.paragraph;
-    const bool spreads =
-        rules != nullptr && rules->kind() == lumio::text::JustifierKind::Space && rules->lineJustification() != 0;
-    lumio::text::FittedLine fitted =
-        paragraph.composeLine(start, limit, forceFit, &tabs, spreads ? &rules->ordinarySpace() : nullptr);
+    const bool spreads = rules != nullptr && rules->lineJustification() != 0;
+    const bool eastAsian = rules != nullptr && rules->kind() == lumio::text::JustifierKind::EastAsian;
+    const FitGaps naturalGaps = eastAsian ? FitGaps::Natural : FitGaps::None;
+    lumio::text::FittedLine fitted = paragraph.composeLine(
+        start, limit, forceFit, &tabs, spreads && !eastAsian ? &rules->ordinarySpace() : nullptr, naturalGaps);
+    // An East Asian line to be spread may be squeezed to take more text: in "pushInKinsoku" only where
+    // the line would else be followed by an opening bracket or the squeezed line ends in closing
+    // punctuation, an iteration mark or small kana; in "prioritizeLeastAdjustment" always; never in
+    // "pushOutOnly".
+    if (spreads && eastAsian && fitted.lineEnd > start &&
+        rules->justificationStyle() != lumio::text::JustifierRules::kPushOutOnlyStyle) {
+        const lumio::text::FittedLine squeezed =
+            paragraph.composeLine(start, limit, forceFit, &tabs, nullptr, FitGaps::Narrowest);
+        const auto within = [](int c, int low, int high) { return c >= low && c <= high; };
+        const bool kinsoku =
+            (fitted.lineEnd < count && within(paragraph.atomJustifyClass(fitted.lineEnd), 5, 7)) ||
+            (squeezed.contentEnd > start && (within(paragraph.atomJustifyClass(squeezed.contentEnd - 1), 5, 21) ||
+                                            within(paragraph.atomJustifyClass(squeezed.contentEnd - 1), 25, 27)));
+        if (squeezed.lineEnd > fitted.lineEnd &&
+            (kinsoku || rules->justificationStyle() != lumio::text::JustifierRules::kPushInKinsokuStyle))
+            fitted = squeezed;
+    }
     if (spreads && fitted.lineEnd > start && !justifiesLine(rules->lineJustification(), fitted, count))
-        fitted = paragraph.composeLine(start, limit, forceFit, &tabs);
-    if (!spreads || fitted.lineEnd == start || !justifiesLine(rules->lineJustification(), fitted, count))
-        return {fitted, {}, fitted.naturalWidth};
+        fitted = paragraph.composeLine(start, limit, forceFit, &tabs, nullptr, naturalGaps);
+    const bool justified =
+        spreads && fitted.lineEnd != start && justifiesLine(rules->lineJustification(), fitted, count);
+    if (fitted.lineEnd == start || !(justified || eastAsian)) return {fitted, {}, fitted.naturalWidth};
     BrokenLine broken{fitted, std::vector<int32_t>(static_cast<std::size_t>(fitted.contentEnd - start)), 0};
+    if (eastAsian) {
+        broken.width = paragraph.justifyEastAsian(start, fitted, justified ? limit : fitted.naturalWidth,
+                                                  broken.justifiedWidths.data());
+        return broken;
+    }
     const lumio::text::LineSpacing spacing{rules->ordinarySpace(), rules->fixedSpace(), rules->frenchSpace(),
                                            rules->letterSpacing(), block.paragraphSize};
     broken.width = paragraph.justify(start, fitted, limit, spacing, broken.justifiedWidths.data());
@@ -970,6 +1021,7 @@ TextLineObject* createLine(lumio::PlayerVmCore& core, Toplevel& toplevel, TextBl
         return nullptr;
     }
     computeBaselineInfo(toplevel, block, provider, block.paragraphFace, block.paragraphSize, vertical, info);
+    widenOverNestedGroups(block, start, fitted.lineEnd, info);
     const int32_t begin = contentIndexOfAtom(block, start);
     const int32_t end = contentIndexOfAtom(block, fitted.lineEnd);
     TextLineObject* following = lineAtCharIndex(toplevel, block, end, true);

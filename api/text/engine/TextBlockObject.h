@@ -44,8 +44,10 @@ struct NestedGroupRun {
     lumio::text::LineGroup group;
     // The content index of each code unit of the run's text, and of its end.
     std::vector<int32_t> contentIndex;
-    // Where the run's origin lies above the line's ideographic centre (composer units).
+    // Where the run's origin lies above the line's ideographic centre, and its text's width along its
+    // own run (composer units).
     int32_t centreRise = 0;
+    int32_t width = 0;
     // The run's baselines and extents, which its graphics are placed by (widened to them).
     int32_t baselines[TextLineObject::kBaselineInfoSize] = {};
     // The graphics shown in the run, in the order of its text.

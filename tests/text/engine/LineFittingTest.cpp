@@ -146,6 +146,76 @@ private:
     int32_t position_;
 };
 
+// East Asian lines spread the gaps between their characters, each share in its own character's em:
+// between ideographs (class 30) up to one em at the first priority, after a comma (class 11) the
+// half em it lost back at its optimum, shrinking to nothing at a later priority.
+TEST(LineFitting, EastAsianLinesSpreadByTheGapsOfTheirClasses) {
+    constexpr uint8_t kIdeograph = 30, kComma = 11;
+    struct Atom {
+        int32_t widthPixels, emPixels;
+        uint8_t justifyClass;
+        bool tab;
+    };
+    struct Case {
+        const char* label;
+        std::vector<Atom> atoms;
+        int32_t targetPixels, widthPixels;
+        std::vector<int32_t> pixels;
+    } cases[] = {
+        {"ideographs stretched", {{20, 20, kIdeograph, false}, {20, 20, kIdeograph, false}, {20, 20, kIdeograph, false}}, 70, 70, {25, 25, 20}},
+        // The gaps' capacities follow their ems: the larger character's gap takes twice the stretch.
+        {"mixed sizes", {{20, 20, kIdeograph, false}, {40, 40, kIdeograph, false}, {20, 20, kIdeograph, false}}, 110, 110, {30, 60, 20}},
+        // Only what follows the last tab takes part.
+        {"after a tab",
+         {{20, 20, kIdeograph, false}, {10, 20, kJustifyTab, true}, {20, 20, kIdeograph, false}, {20, 20, kIdeograph, false}},
+         80, 80, {20, 10, 30, 20}},
+        // The comma's gap shrinks from its half em to nothing; the ideographs' cannot shrink.
+        {"a comma squeezed", {{20, 20, kIdeograph, false}, {10, 20, kComma, false}, {20, 20, kIdeograph, false}}, 55, 55, {20, 15, 20}},
+        {"no further", {{20, 20, kIdeograph, false}, {10, 20, kComma, false}, {20, 20, kIdeograph, false}}, 45, 50, {20, 10, 20}},
+    };
+    for (const Case& c : cases) {
+        std::vector<FitAtom> atoms;
+        std::vector<int32_t> ems;
+        for (const Atom& a : c.atoms) {
+            atoms.push_back({a.widthPixels * kPixel, kBreakAllowed, false, a.tab, true, static_cast<JustifyClass>(a.justifyClass)});
+            ems.push_back(a.emPixels * kPixel);
+        }
+        const auto count = static_cast<int32_t>(atoms.size());
+        std::vector<int32_t> widths(atoms.size());
+        EXPECT_EQ(justifyEastAsianLine(atoms.data(), 0, count, c.targetPixels * kPixel, ems.data(), widths.data()),
+                  c.widthPixels * kPixel)
+            << c.label;
+        for (int32_t i = 0; i < count; ++i) EXPECT_EQ(widths[i], c.pixels[i] * kPixel) << c.label << " atom " << i;
+    }
+}
+
+// The gaps of a line to be spread by East Asian rules count at their narrowest or natural width as
+// the fitting asks, between atoms on the line only: four 10-pixel atoms, each gap 2 pixels at its
+// narrowest and 6 at its natural width.
+TEST(LineFitting, EastAsianGapsCountAsTheFittingAsks) {
+    std::vector<FitAtom> atoms = atomsOf("a|b|c|d");
+    for (FitAtom& atom : atoms) {
+        atom.gapMinimum = 2 * kPixel;
+        atom.gapOptimum = 6 * kPixel;
+    }
+    const auto count = static_cast<int32_t>(atoms.size());
+    struct Case {
+        FitGaps gaps;
+        int32_t limitPixels, contentEnd, naturalPixels;
+    } cases[] = {
+        {FitGaps::None, 40, 4, 40},
+        {FitGaps::Narrowest, 46, 4, 46},
+        {FitGaps::Narrowest, 45, 3, 34},
+        {FitGaps::Natural, 58, 4, 58},
+        {FitGaps::Natural, 57, 3, 42},
+    };
+    for (const Case& c : cases) {
+        const FittedLine line = fitLine(atoms.data(), 0, count, c.limitPixels * kPixel, false, nullptr, nullptr, c.gaps);
+        EXPECT_EQ(line.contentEnd, c.contentEnd) << c.limitPixels;
+        EXPECT_EQ(line.naturalWidth, c.naturalPixels * kPixel) << c.limitPixels;
+    }
+}
+
 TEST(LineFitting, TabsMoveThePenToTheirStops) {
     // 50 pixels of text, then a tab with the default stops: the pen goes to 96 pixels.
     std::vector<FitAtom> atoms = atomsOf("abcd|tef");

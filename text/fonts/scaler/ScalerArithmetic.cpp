@@ -128,7 +128,24 @@ int32_t scaleValue(const ScaleRecord& record, int32_t value) {
 }
 
 void scaleValues(const ScaleRecord& record, int32_t* values, uint32_t count) {
-    for (uint32_t i = 0; i < count; ++i) values[i] = scaleValue(record, values[i]);
+    scaleValuesInto(record, values, values, count);
+}
+
+void scaleValuesInto(const ScaleRecord& record, const int32_t* from, int32_t* to, uint32_t count) {
+    // The conversion is chosen once for the run: the loops stay free of the choice and of a call.
+    switch (record.function) {
+    case ScaleFunction::FixedMultiply:
+        for (uint32_t i = 0; i < count; ++i) to[i] = fixedMultiply(from[i], record.ratio);
+        return;
+    case ScaleFunction::Divide:
+        for (uint32_t i = 0; i < count; ++i) to[i] = scaleValue(record, from[i]);
+        return;
+    case ScaleFunction::Shift:
+        break;
+    }
+    const int64_t multiplier = record.multiplier, half = record.divisor / 2;
+    const int32_t shift = record.shift;
+    for (uint32_t i = 0; i < count; ++i) to[i] = static_cast<int32_t>((int64_t{from[i]} * multiplier + half) >> shift);
 }
 
 void scaleValuesTimes64(const ScaleRecord& record, int32_t* values, uint32_t count) {

@@ -58,6 +58,8 @@ void chooseScale(ScaleRecord& record, int32_t scale, int64_t denominator);
 [[nodiscard]] int32_t scaleValue(const ScaleRecord& record, int32_t value);
 // Every element, in place.
 void scaleValues(const ScaleRecord& record, int32_t* values, uint32_t count);
+// Every element of from into to (count of each; they may be the same array).
+void scaleValuesInto(const ScaleRecord& record, const int32_t* from, int32_t* to, uint32_t count);
 // Values held as font units * 64, in place, into 26.6 pixels.
 void scaleValuesTimes64(const ScaleRecord& record, int32_t* values, uint32_t count);
 // A 26.6 value back into font units * 64.

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Writes BuiltinNotdefFont.cpp: the built-in fallback font (one empty CFF glyph named .notdef, a
-Windows Unicode character map that maps nothing, vertical metrics). Run once with python3-fonttools;
+"""Writes BuiltinNotdefFont.cpp: the built-in fallback font (one CFF glyph named .notdef, a hollow
+box 500 wide and 700 tall standing on the baseline, so that a character no font shows draws as a
+box; a Windows Unicode character map that maps nothing, vertical metrics). Run once with python3-fonttools;
 the output is committed, so the build never needs fonttools."""
 import io
 import os
@@ -13,6 +14,12 @@ fb = FontBuilder(1000, isTTF=False)
 fb.setupGlyphOrder([".notdef"])
 fb.setupCharacterMap({})
 pen = T2CharStringPen(500, None)
+# The box's outer contour runs clockwise and its counter, 50 units inside, the other way.
+for contour in (((0, 0), (0, 700), (500, 700), (500, 0)), ((50, 50), (450, 50), (450, 650), (50, 650))):
+    pen.moveTo(contour[0])
+    for point in contour[1:]:
+        pen.lineTo(point)
+    pen.closePath()
 fb.setupCFF("NotDef", {"FullName": "NotDef"}, {".notdef": pen.getCharString()}, {})
 fb.setupHorizontalMetrics({".notdef": (500, 0)})
 fb.setupHorizontalHeader(ascent=678, descent=-322, lineGap=200)
@@ -22,13 +29,13 @@ fb.setupVerticalMetrics({".notdef": (1000, 0)})
 fb.setupVerticalHeader(ascent=500, descent=-500)
 fb.setupVerticalOrigins({}, defaultVerticalOrigin=700)
 font = fb.font
-font["head"].xMin, font["head"].yMin, font["head"].xMax, font["head"].yMax = 0, 0, 500, 700
 font["head"].created = font["head"].modified = 0
 font["maxp"].numGlyphs = 1
 # No naming table: the CFF table carries the font name.
 if "name" in font:
     del font["name"]
 out = io.BytesIO()
+# Saving computes the head table's bounds from the glyph: 0, 0 to 500, 700.
 font.save(out, reorderTables=True)
 data = out.getvalue()
 

@@ -61,10 +61,8 @@ void setPhantomPoints(Zone& zone, const GlyphElement& e) {
 }
 
 void scaleRange(const Zone& zone, uint32_t from, uint32_t to, const ScaleRecord& xs, const ScaleRecord& ys) {
-    for (uint32_t i = from; i < to; ++i) {
-        zone.scaledX[i] = scaleValue(xs, zone.unitX[i]);
-        zone.scaledY[i] = scaleValue(ys, zone.unitY[i]);
-    }
+    scaleValuesInto(xs, zone.unitX + from, zone.scaledX + from, to - from);
+    scaleValuesInto(ys, zone.unitY + from, zone.scaledY + from, to - from);
 }
 
 void copyScaledToCurrent(const Zone& zone, uint32_t from, uint32_t to) {

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "tests/text/fonts/FontTestSupport.h"
+#include "text/fonts/BuiltinNotdefFont.h"
 #include "text/fonts/scaler/GlyphScaler.h"
 
 namespace lumio::fonts {
@@ -60,6 +61,35 @@ TEST(GlyphScaler, CreationRefusesBadModesAndFlags) {
     FontStatus status = 0;
     on.scaler->setOutlineMode(&status, 4);
     EXPECT_EQ(status, scaler_codes::kOutlineMode);
+}
+
+// The built-in fallback font draws its one glyph as a hollow box: at 20 pixels 10 wide and 14 tall
+// standing on the baseline, its sides one pixel thick.
+TEST(GlyphScaler, TheFallbackGlyphIsAHollowBox) {
+    testing::TestAllocator allocator;
+    const std::span<const uint8_t> font = builtinNotdefFont();
+    auto opened = testing::openFace(allocator, std::vector<uint8_t>(font.begin(), font.end()));
+    ASSERT_NE(opened->face, nullptr);
+    FontStatus status = 0;
+    GlyphScaler* scaler = GlyphScaler::create(allocator, &status, *opened->face, allocator, 1, 0);
+    ASSERT_NE(scaler, nullptr);
+    GlyphBitmapResult bitmap;
+    scaler->glyphBitmap(&status, 0, pixels(20), bitmap);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(bitmap.width, 10);
+    EXPECT_EQ(bitmap.height, 14);
+    EXPECT_EQ(bitmap.top, -14);  // rows from the baseline up, y down
+    const auto at = [&](int32_t x, int32_t y) { return bitmap.pixels[y * bitmap.rowBytes + x]; };
+    struct Cell {
+        int32_t x, y;
+        uint8_t coverage;
+    };
+    for (const Cell c : {Cell{0, 0, 255}, Cell{9, 13, 255}, Cell{0, 7, 255}, Cell{5, 0, 255}, Cell{9, 7, 255},
+                         Cell{5, 7, 0}, Cell{1, 1, 0}, Cell{8, 12, 0}}) {
+        EXPECT_EQ(at(c.x, c.y), c.coverage) << c.x << "," << c.y;
+    }
+    allocator.release(bitmap.pixels);
+    GlyphScaler::destroy(scaler);
 }
 
 TEST(GlyphScaler, TransformLimits) {
