@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "api_glue.h"
+#include "net/security/SecurityContext.h"
 #include "player/core/ApiClassTable.h"
+#include "player/core/CorePlayer.h"
 #include "player/movie/CharacterDictionary.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
@@ -21,6 +23,7 @@
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerVmOwner.h"
 #include "player/vm/ToplevelMovieList.h"
 #include "api/text/FontObject.h"
 #include "text/engine/DeviceFonts.h"
@@ -197,6 +200,10 @@ Atom Font_static_deviceFonts(MethodEnv* env, ClassClosure* /*cls*/) {
     ScriptObject* result = env->toplevel()->newArray(nullptr, 0);
     auto* array = static_cast<ArrayObject*>(result);
     lumio::PlayerVmCore& player = fontCore(env);
+    lumio::CorePlayer* owner = player.owner().player();
+    if (owner != nullptr && owner->deviceFontsHidden(lumio::native::securityContext(*env->toplevel()).isTrustedOrApplicationRealm())) {
+        return result->toAtom();
+    }
     // The device's families are those of the installed fonts.
     const std::function<void(std::string_view)> push = [&](std::string_view family) {
         FontObject* font = newFont(env);

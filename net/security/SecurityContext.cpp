@@ -36,6 +36,11 @@ int32_t SecurityContext::hostNetworkingMode() const { return table_.host().netwo
 
 bool SecurityContext::usesExactDomainRealm() const { return isPrivileged() || version_ > 6; }
 
+bool SecurityContext::isTrustedOrApplicationRealm() const {
+    const SecurityDomain* realm = getRealm(Realm::kActive);
+    return realm != nullptr && (realm->isPrivileged() || realm->isTrusted() || realm->isApplicationSandbox());
+}
+
 SecurityDomain* SecurityContext::getRealm(Realm which) const {
     switch (which) {
         case Realm::kSuperDomain: return superRealm_;

@@ -41,6 +41,9 @@ public:
     [[nodiscard]] bool keepsVersion(int32_t version) const;
     [[nodiscard]] bool usesExactDomainRealm() const;
     [[nodiscard]] SecurityDomain* getRealm(Realm which) const;
+    // Whether the active realm is the application's (privileged, or the application sandbox) or
+    // trusted: the callers the player's restricting switches leave alone.
+    [[nodiscard]] bool isTrustedOrApplicationRealm() const;
     [[nodiscard]] SecurityDomain* exactRealm() const { return exactRealm_; }
     [[nodiscard]] SecurityDomain* superRealm() const { return superRealm_; }
     [[nodiscard]] int32_t sandboxType() const;

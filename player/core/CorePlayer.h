@@ -528,6 +528,9 @@ public:
     // application sandbox or privileged; otherwise while the player handles a user event or when the
     // configuration's "OverrideUserInvokedActions" is on.
     [[nodiscard]] bool isUserInitiatedContext(bool privilegedCaller) const;
+    // Whether device fonts are kept from the calling code's font lists: when the configuration's
+    // "DisableDeviceFontEnumeration" is on, for a caller neither trusted nor of the application sandbox.
+    [[nodiscard]] bool deviceFontsHidden(bool privilegedCaller) const;
     // Mouse.show and Mouse.hide: remembers the state asked for and has the host show or hide the cursor
     // of the current view; answers whether the cursor was shown before.
     bool showMouse(bool show);

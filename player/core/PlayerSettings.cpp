@@ -88,6 +88,10 @@ bool CorePlayer::isUserInitiatedContext(bool privilegedCaller) const {
     return privilegedCaller || userInitiated || globals_.settings().overrideUserInvokedActions;
 }
 
+bool CorePlayer::deviceFontsHidden(bool privilegedCaller) const {
+    return !privilegedCaller && globals_.settings().deviceFontEnumerationDisabled;
+}
+
 bool CorePlayer::showMouse(bool show) {
     const bool wasShown = mouseShown_;
     mouseShown_ = show;

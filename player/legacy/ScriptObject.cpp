@@ -278,25 +278,33 @@ bool ScriptObject::hasWeakRef() const { return pelgc::GC::hasWeakRef(this); }
 // ---- Clip objects ---------------------------------------------------------------------------------
 
 ScriptClipObject::ScriptClipObject(ScriptThread& timeline, LegacyRuntime& runtime)
-    : ScriptObject(runtime, kMinCapacity), timeline_(&timeline) {
+    : ScriptObject(runtime, kMinCapacity), timeline_(gc()) {
+    timeline_.set(gc(), &timeline);
     markAsClipObject();
 }
 
 ScriptClipObject::~ScriptClipObject() {
     detachClip(true);
-    timeline_ = nullptr;
     detached_ = 0;
+}
+
+bool ScriptClipObject::trace(pelgc::GC* gc, std::size_t cursor) {
+    (void)ScriptObject::trace(gc, cursor);
+    timeline_.trace(gc);
+    return false;
 }
 
 void ScriptClipObject::detachClip(bool keepContents) {
     if (detached_ != 0) return;
     detached_ = 1;
     const bool heapGoing = gc()->isDestroying();
-    // A timeline that dies in the same sweep is not asked for its node.
-    if (timeline_ != nullptr && !heapGoing && !gc()->diesInSweep(timeline_) && LegacyRuntime::isLive(&runtime())) {
-        runtime().forgetLegacyObject(*timeline_);
+    // A timeline that dies in the same sweep has lost its weak reference already and is not asked for
+    // its node.
+    ScriptThread* timeline = heapGoing ? nullptr : timeline_.get();
+    if (timeline != nullptr && LegacyRuntime::isLive(&runtime())) {
+        runtime().forgetLegacyObject(*timeline);
     }
-    timeline_ = nullptr;
+    timeline_.set(gc(), nullptr);
     if (hasWeakRef() && !heapGoing && !gc()->diesInSweep(this)) gc()->clearWeakRef(this);
     if (!keepContents) clear();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/gc/GCMember.h"
+#include "platform/gc/GCWeakMember.h"
 #include "platform/gc/RCObject.h"
 #include "player/legacy/AuxiliaryData.h"
 #include "player/legacy/RCScriptAtom.h"
@@ -259,19 +260,22 @@ private:
     LegacyRuntime* runtime_;
 };
 
-// The legacy object of a timeline: its clip accessor answers the timeline.
+// The legacy object of a timeline: its clip accessor answers the timeline. The object may outlive
+// its timeline (a script variable holds it, the timeline is collected without ending), so it refers to
+// the timeline weakly: a collected timeline reads as no clip.
 class ScriptClipObject : public ScriptObject {
 public:
     ScriptClipObject(ScriptThread& timeline, LegacyRuntime& runtime);
     ~ScriptClipObject() override;
 
-    [[nodiscard]] ScriptThread* getClip() const override { return timeline_; }
+    bool trace(pelgc::GC* gc, std::size_t cursor) override;
+    [[nodiscard]] ScriptThread* getClip() const override { return timeline_.get(); }
     // Once: the timeline and the object forget each other, the object's weak reference goes and,
     // unless keepContents, the object is cleared.
     void detachClip(bool keepContents = false);
 
 private:
-    ScriptThread* timeline_;
+    pelgc::GCWeakMember<ScriptThread> timeline_;
     uint8_t detached_ = 0;
 };
 

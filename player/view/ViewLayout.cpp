@@ -56,8 +56,14 @@ void ViewLayout::onResize() {
 
 void ViewLayout::updateViewLayout(int32_t reason) {
     onResize();
-    const SRECT content = !zoomRect_.isEmpty() && scaleMode() != kNoScaleMode ? zoomRect_ : frame_;
-    window_.setStageMatrix(content, viewBounds(), kViewLayoutShift, window_.flags);
+    if (view_.isFullScreen() && !fullScreenSource_.isEmpty()) {
+        // In full screen a source rectangle takes the view's place: the movie's frame is laid out into
+        // it unscaled and unaligned, its top left corner at the view's origin.
+        window_.setStageMatrix(frame_, fullScreenSource_, kViewLayoutShift, kLayoutForcedRect | kScaleModeNoScale);
+    } else {
+        const SRECT content = !zoomRect_.isEmpty() && scaleMode() != kNoScaleMode ? zoomRect_ : frame_;
+        window_.setStageMatrix(content, viewBounds(), kViewLayoutShift, window_.flags);
+    }
     window_.requestCalc();
     // The stage videos' planes follow the new stage matrix: their places and clips are laid out again.
     if (view_.stageVideoCount() > 0) view_.invalidateStageVideo(false);

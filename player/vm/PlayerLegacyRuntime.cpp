@@ -389,4 +389,8 @@ classic::DeviceFontProvider* PlayerLegacyRuntime::deviceFontProvider() {
 
 std::vector<std::string> PlayerLegacyRuntime::deviceFontFamilies() { return ::host::systemFontFamilies(); }
 
+bool PlayerLegacyRuntime::deviceFontsHidden(const SecurityContext* context) {
+    return player().deviceFontsHidden(context != nullptr && context->isTrustedOrApplicationRealm());
+}
+
 }  // namespace lumio

@@ -80,6 +80,7 @@ public:
     [[nodiscard]] classic::DeviceFontProvider* deviceFontProvider() override;
     [[nodiscard]] classic::TextRenderSettings* textFieldRenderSettings(SObject& node) override;
     [[nodiscard]] std::vector<std::string> deviceFontFamilies() override;
+    [[nodiscard]] bool deviceFontsHidden(const SecurityContext* context) override;
     // The variable binding of legacy fields (their engines' own): the fields' texts and scrolls, a
     // field's variable path in dot syntax and the field bound at a path.
     [[nodiscard]] LegacyTextFieldBinding* textFieldBinding(SObject& field, bool make) override;

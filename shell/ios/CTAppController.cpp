@@ -10,6 +10,7 @@
 #include "player/view/PlayerStage.h"
 #include "player/vm/PlayerVmCore.h"
 #include "services/filesystem/SharedLibraryCache.h"
+#include "platform/host/ApplicationIconBadge.h"
 #include "platform/host/NotificationCenter.h"
 #include "platform/host/RunLoop.h"
 #include "platform/host/SensorSource.h"
@@ -339,6 +340,8 @@ void CTAppController::applicationWillResignActive() {
 }
 
 void CTAppController::applicationDidBecomeActive() {
+    // An application that takes push notifications has its icon's badge cleared on every activation.
+    if (CTAppDescriptor::activeDescriptor().pushNotificationEnabled()) host::setApplicationIconBadgeNumber(0);
     if (!inResignation_) return;
     inResignation_ = false;
     CTPlayer* player = view_.existingPlayer();

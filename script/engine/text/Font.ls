@@ -21,7 +21,8 @@ package lumio.text {
 
     // The fonts of the calling movie and the movies it imports from, filled from their characters.
     private static native function movieFonts():Array;
-    // A "regular" device font for every family of the device.
+    // A "regular" device font for every family of the device; none when the player hides device fonts
+    // from the calling code.
     private static native function deviceFonts():Array;
     // ArgumentError 1508 unless a loaded movie binds the class to a font character.
     private static native function checkFontClass(font:Class):void;

@@ -350,8 +350,7 @@ TEST_F(LegacyAssignTest, SpecialNamesAndDeletion) {
 }
 
 TEST_F(LegacyAssignTest, ClipEventMaskJoinsThePrototypesAndFollowsTheCharacterType) {
-    int timelineStandIn = 0;
-    auto* clip = new (&gc()) ScriptClipObject(*reinterpret_cast<ScriptThread*>(&timelineStandIn), runtime());
+    auto* clip = new (&gc()) ScriptClipObject(standInTimeline(), runtime());
     clip->setBaseSecurityContext(testing::standInContext(0x1000));
     ScriptObject* prototype = newObject();
     ASSERT_TRUE(clip->setPrototype(objectValue(prototype), 0));

@@ -27,11 +27,6 @@ protected:
     }
 };
 
-// A timeline stand-in: the runtime only compares its address.
-struct FakeTimeline {
-    int unused = 0;
-};
-
 TEST_F(LegacyHandleStackTest, APlainObjectsHandleResolvesToNullOnceTheObjectIsGone) {
     ScriptObjectHandle* handles[1] = {};
     pelgc::GCRoot root(&gc(), handles, sizeof handles);
@@ -48,10 +43,8 @@ TEST_F(LegacyHandleStackTest, APlainObjectsHandleResolvesToNullOnceTheObjectIsGo
 }
 
 TEST_F(LegacyHandleStackTest, AClipValueOfAReplacedClipFindsTheNewClipByItsPath) {
-    FakeTimeline first;
-    FakeTimeline second;
-    auto* firstTimeline = reinterpret_cast<ScriptThread*>(&first);
-    auto* secondTimeline = reinterpret_cast<ScriptThread*>(&second);
+    ScriptThread* firstTimeline = &standInTimeline();
+    ScriptThread* secondTimeline = &standInTimeline();
     auto* oldClip = new (&gc()) ScriptClipObject(*firstTimeline, runtime());
     runtime().timelines["_level0.ball"] = {firstTimeline, oldClip};
     ScriptAtom clip;
@@ -70,10 +63,8 @@ TEST_F(LegacyHandleStackTest, AClipValueOfAReplacedClipFindsTheNewClipByItsPath)
 }
 
 TEST_F(LegacyHandleStackTest, ScopeChainsCountTheirScopesAndStopAtSixteen) {
-    FakeTimeline global;
-    FakeTimeline movie;
-    auto* globalTimeline = reinterpret_cast<ScriptThread*>(&global);
-    auto* movieTimeline = reinterpret_cast<ScriptThread*>(&movie);
+    ScriptThread* globalTimeline = &standInTimeline();
+    ScriptThread* movieTimeline = &standInTimeline();
     runtime().globalMovie = globalTimeline;
     auto* movieClip = new (&gc()) ScriptClipObject(*movieTimeline, runtime());
     auto* globalClip = new (&gc()) ScriptClipObject(*globalTimeline, runtime());
@@ -105,8 +96,7 @@ TEST_F(LegacyHandleStackTest, ScopeChainsCountTheirScopesAndStopAtSixteen) {
 }
 
 TEST_F(LegacyHandleStackTest, ScopeNodesGiveTheirCountBackWhenTheClipWasRemovedFirst) {
-    FakeTimeline movie;
-    auto* clip = new (&gc()) ScriptClipObject(*reinterpret_cast<ScriptThread*>(&movie), runtime());
+    auto* clip = new (&gc()) ScriptClipObject(standInTimeline(), runtime());
     clip->incrementRef();  // the holder that keeps the clip itself
     ScriptScopeNode* chain = ScriptScopeNode::create(*clip, ScriptScopeNode::create(*clip, nullptr));
     chain->incrementRef();

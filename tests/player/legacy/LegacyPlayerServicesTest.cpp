@@ -26,6 +26,7 @@
 #include "player/vm/PlayerLegacyRuntime.h"
 #include "tests/player/legacy/LegacyClipFixture.h"
 #include "tests/player/legacy/LegacyRuntimeFixture.h"
+#include "tests/player/legacy/StandInContexts.h"
 #include "tests/player/movie/MovieFixtures.h"
 #include "tests/support/player/RecordingTelemetry.h"
 
@@ -186,6 +187,28 @@ TEST_F(LegacyPlayerServicesTest, TracesReachTheOutputWhenItIsOnTheTelemetryAndAl
     EXPECT_EQ(vm_->debuggerLines, (std::vector<std::string>{"quiet", "heard"}));
     EXPECT_EQ(metrics, (std::vector<std::string>{".trace=quiet", ".trace=heard"}));
     player_->setTelemetry(nullptr);
+}
+
+// The administrator's "DisableDeviceFontEnumeration" keeps device fonts from the legacy font list of
+// remote code and of code the runtime runs for no one; the application's own code sees them (the
+// player test administrator_fonts shows that end to end).
+TEST_F(LegacyPlayerServicesTest, TheDeviceFontSettingHidesDeviceFontsFromCodeThatIsNotTheApplications) {
+    loadMovie(10);
+    struct Case {
+        bool disabled;
+        SecurityContext* caller;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {false, testing::standInContext(0x1000), false},
+        {true, testing::standInContext(0x1000), true},
+        {true, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        globals_.settings().deviceFontEnumerationDisabled = c.disabled;
+        EXPECT_EQ(runtime().deviceFontsHidden(c.caller), c.hidden) << c.disabled << " " << (c.caller != nullptr);
+    }
+    globals_.settings().deviceFontEnumerationDisabled = false;
 }
 
 TEST_F(LegacyPlayerServicesTest, ClassNamesByKindAreKeptOnceComputed) {

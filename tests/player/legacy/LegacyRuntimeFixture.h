@@ -154,6 +154,14 @@ protected:
     }
     // A new object that only the counted references the test makes keep alive from the heap.
     [[nodiscard]] ScriptObject* newObject(uint32_t capacity = 0) { return runtime_->newLegacyObject(capacity); }
+    // A timeline for clip objects whose runtime only compares a timeline's address: a collected object
+    // that is no timeline (a clip object refers to its timeline weakly, which needs a collected target),
+    // counted so that it lives as long as the test's heap.
+    [[nodiscard]] ScriptThread& standInTimeline() {
+        ScriptObject* standIn = newObject();
+        standIn->incrementRef();
+        return *reinterpret_cast<ScriptThread*>(standIn);
+    }
 
     // A function object whose calls run the code, through callMethod or the call entry.
     [[nodiscard]] ScriptAtom newFunction(

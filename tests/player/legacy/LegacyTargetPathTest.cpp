@@ -231,6 +231,21 @@ TEST_F(LegacyTargetPathTest, ObjectsOfRemovedClipsLetGoOfTheirTimelines) {
     }
 }
 
+TEST_F(LegacyTargetPathTest, AnObjectOutlivingItsTimelineCollectedWithoutEndingHasNoClip) {
+    // A clip's timeline and node are collected without the timeline having ended (nobody removed the
+    // clip) while a script value keeps the clip's object.
+    SObject* node = SObject::create(*host_);
+    auto* timeline = new (&gc()) ScriptThread(*services_, *movies_.back(), *node);
+    ScriptObject* kept = new (&gc()) ScriptClipObject(*timeline, runtime());
+    kept->incrementRef();
+    const pelgc::GCRoot root(&gc(), &kept, sizeof kept);
+    ASSERT_EQ(kept->getClip(), timeline);
+    gc().collect(false);
+    EXPECT_EQ(kept->getClip(), nullptr);
+    EXPECT_EQ(pathOf(kept), "");
+    pelgc::RCObject::decrementRef(kept);
+}
+
 TEST_F(LegacyTargetPathTest, VariableNamesInValuesGetTheirCanonicalPath) {
     struct Case {
         const char* from;  // null: the root movie

@@ -102,13 +102,13 @@ TEST_F(LegacyValueConversionsTest, TextOfObjectsAndClips) {
     runtime().methodResult = ScriptAtom::undefined();
     EXPECT_EQ(text(object(function)), "[type Function]");
 
-    int timeline = 0;
-    auto* clipObject = new (&gc()) ScriptClipObject(*reinterpret_cast<ScriptThread*>(&timeline), runtime());
+    ScriptThread* timeline = &standInTimeline();
+    auto* clipObject = new (&gc()) ScriptClipObject(*timeline, runtime());
     ScriptAtom clip;
     clip.makeObject(clipObject);
     ASSERT_EQ(clip.kind(), ScriptAtom::Kind::kMovieClip);
     EXPECT_EQ(text(clip), "");
-    runtime().timelines["_level0.ball"] = {reinterpret_cast<ScriptThread*>(&timeline), clipObject};
+    runtime().timelines["_level0.ball"] = {timeline, clipObject};
     EXPECT_EQ(text(clip), "_level0.ball");
 }
 
@@ -228,8 +228,7 @@ TEST_F(LegacyValueConversionsTest, ObjectsAndTheStrictArgumentForms) {
     EXPECT_EQ(toScriptObject(runtime(), ScriptAtom::boolean(false)), wrapper);
     EXPECT_EQ(runtime().constructedClasses, "Number;String;Boolean;");
 
-    int timeline = 0;
-    auto* clipObject = new (&gc()) ScriptClipObject(*reinterpret_cast<ScriptThread*>(&timeline), runtime());
+    auto* clipObject = new (&gc()) ScriptClipObject(standInTimeline(), runtime());
     ScriptAtom clip;
     clip.makeObject(clipObject);
     EXPECT_EQ(toObjectArg(runtime(), clip), nullptr);  // the test runtime makes no timeline objects

@@ -105,8 +105,7 @@ TEST_F(LegacyValueTest, ABoundValueReportsWhatItHolds) {
 }
 
 TEST_F(LegacyValueTest, CountedHoldersCountObjectValuesButNotClipValues) {
-    int timeline = 0;  // the runtime only compares a timeline's address
-    auto* clipObject = new (&gc()) ScriptClipObject(*reinterpret_cast<ScriptThread*>(&timeline), runtime());
+    auto* clipObject = new (&gc()) ScriptClipObject(standInTimeline(), runtime());
     ScriptObject* plain = newObject();
     ScriptObject* holder = newObject();
     holder->incrementRef();
@@ -284,8 +283,7 @@ TEST_F(ByteOutputBufferLegacyTest, LegacyTextValuesGoOutWithTheirZeroByte) {
 }
 
 TEST_F(ByteOutputBufferLegacyTest, LegacyValuesCompareByValueOrByTheObjectTheyStandFor) {
-    int timeline = 0;  // the runtime only compares a timeline's address
-    auto* clipObject = new (&gc()) ScriptClipObject(*reinterpret_cast<ScriptThread*>(&timeline), runtime());
+    auto* clipObject = new (&gc()) ScriptClipObject(standInTimeline(), runtime());
     clipObject->incrementRef();
     ScriptAtom clip;
     clip.makeObject(clipObject);

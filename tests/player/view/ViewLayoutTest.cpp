@@ -20,7 +20,9 @@ namespace {
 class LayoutTestClient final : public ViewClient {
 public:
     void getViewRect(SRECT& out) const override { out = bounds; }
+    [[nodiscard]] bool isFullScreen() const override { return fullScreen; }
     SRECT bounds{0, 400, 0, 300};
+    bool fullScreen = false;
 };
 
 // Counts the resize events.
@@ -154,6 +156,37 @@ TEST_F(ViewLayoutTest, FullScreenSourceSidesAreCutAt2880) {
     for (const Case& c : cases) {
         l.layout->setFullScreenSourceRect(c.given.xmin, c.given.xmax, c.given.ymin, c.given.ymax);
         EXPECT_EQ(l.layout->fullScreenSourceRect(), c.stored);
+    }
+}
+
+// In full screen a source rectangle replaces the view: the stage is drawn unscaled (20 twips a pixel,
+// times the anti-aliasing factor of 4) with the rectangle's top left corner at the origin. Out of full
+// screen, or without a rectangle, the stage is laid out in the view as before (shown whole: 400 / 550).
+TEST_F(ViewLayoutTest, AFullScreenSourceRectangleTakesTheViewsPlace) {
+    struct Case {
+        bool fullScreen;
+        SRECT source;
+        bool inSource;
+    };
+    const Case cases[] = {
+        {false, SRECT{100, 500, 50, 350}, false},
+        {true, SRECT{}, false},
+        {true, SRECT{100, 500, 50, 350}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.fullScreen << " " << c.source.xmin);
+        TestPlayer& player = makePlayer();
+        Layout l(player);
+        l.layout->updateViewLayout(0);
+        const MATRIX inView = l.window.stageMatrix();
+        l.client->fullScreen = c.fullScreen;
+        l.layout->setFullScreenSourceRect(c.source.xmin, c.source.xmax, c.source.ymin, c.source.ymax);
+        l.layout->updateViewLayout(0);
+        const MATRIX& m = l.window.stageMatrix();
+        EXPECT_NEAR(m.linearAsFloat().a, c.inSource ? 4.0f / 20 : 4.0f * 400 / 11000, 1e-4);
+        EXPECT_NEAR(m.linearAsFloat().d, m.linearAsFloat().a, 1e-6);
+        EXPECT_EQ(m.tx, c.inSource ? -400 : inView.tx);
+        EXPECT_EQ(m.ty, c.inSource ? -200 : inView.ty);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "platform/host/ApplicationIconBadge.h"
 #include "platform/host/SensorSource.h"
 #include "shell/ios/CTAppController.h"
 #include "shell/ios/CTApplication.h"
@@ -389,6 +390,31 @@ TEST_F(AppControllerTest, StoppingToRunInTheBackgroundEndsTheBackgroundTask) {
     player.setExecuteInBackground(false);
     EXPECT_FALSE(controller.isBackgroundTaskRunning());
     EXPECT_TRUE(player.paused());
+}
+
+// Every activation, after a resignation or not, clears the icon's badge of an application that
+// declares push notifications; others keep theirs.
+TEST_F(AppControllerTest, ActivationClearsTheBadgeOfAnApplicationWithPushNotifications) {
+    for (const bool pushNotifications : {false, true}) {
+        SCOPED_TRACE(pushNotifications);
+        host::InfoDictionary info = CTAppDescriptor::activeDescriptor().info();
+        info.set("CTPushNotificationEnabled", pushNotifications);
+        CTAppDescriptor::installBundle(AppBundle{info, scratch_.path(), scratch_.path() / "Main", {}, {}});
+        CTStageView& view = makeView();
+        CTAppController controller(view, loop_, &application_, {"lumio"});
+        ASSERT_TRUE(controller.enterVM());
+        const int32_t expected = pushNotifications ? 0 : 5;
+        host::setApplicationIconBadgeNumber(5);
+        controller.applicationDidBecomeActive();
+        EXPECT_EQ(host::applicationIconBadgeNumber(), expected) << "active without a resignation";
+        host::setApplicationIconBadgeNumber(5);
+        controller.applicationWillResignActive();
+        EXPECT_EQ(host::applicationIconBadgeNumber(), 5);
+        controller.applicationDidBecomeActive();
+        EXPECT_EQ(host::applicationIconBadgeNumber(), expected) << "active again";
+        views_.clear();
+    }
+    host::setApplicationIconBadgeNumber(0);
 }
 
 TEST_F(AppControllerTest, AnApplicationThatExitsOnSuspendTerminatesInTheBackground) {
