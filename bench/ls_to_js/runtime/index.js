@@ -7,6 +7,7 @@ const geom = require("./geom");
 const events = require("./events");
 const display = require("./display");
 const system = require("./system");
+const bytes = require("./bytes");
 
 const definitions = {
   "lumio.geom.Point": geom.Point,
@@ -30,6 +31,7 @@ const definitions = {
   "lumio.utils.getTimer": system.getTimer,
   "lumio.utils.getQualifiedClassName": system.getQualifiedClassName,
   "lumio.utils.Dictionary": system.Dictionary,
+  "lumio.utils.ByteArray": bytes.ByteArray,
   "lumio.utils.setTimeout": setTimeout,
   "lumio.display3D.Context3D": class Context3D {},
 };

@@ -1,23 +1,15 @@
 #!/bin/sh
-# The physics vectors benchmark two ways in one run: compiled with the library and the same blocks on
-# the interpreter (lsrun), both without the sampler; milliseconds per kernel, interpreted against
-# compiled, and whether the checksums agree. The comparison with Node needs the type-stripping
-# transliterator shared by the library benchmarks (bench/ls_to_js); when it is there, its output of
-# vectors_bench.ls with the library's sources runs beside these.
+# The physics vectors benchmark three ways in one run: compiled with the library, the same blocks on
+# the interpreter (lsrun), and the same sources on Node (bench/ls_to_js, with the typed containers and
+# public lists CMake wrote into the build tree); milliseconds per kernel, the compiled program's
+# relative to Node's (the goal is at most 1.5x), and whether the checksums agree.
 # Usage: bench/physics/vectors/vectors_bench.sh BUILD_DIR
 #        (after `ninja -C BUILD_DIR physics_vectors_bench tools/lsrun/lsrun`)
 set -e
+root=$(cd "$(dirname "$0")/../../.." && pwd)
 build=${1:?usage: vectors_bench.sh BUILD_DIR}
-here=$build/bench/physics/vectors
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$here/physics_vectors_bench" -Dnosampler > "$work/compiled.txt"
-"$build/tools/lsrun/lsrun" -Dnosampler "$build/script/libs/physics.abc" "$here/physics_vectors_bench_program.abc" \
-  > "$work/interp.txt"
-printf '%-10s %14s %12s %12s  %s\n' kernel "compiled (ms)" "interp (ms)" interp/comp checksums
-paste -d ' ' "$work/compiled.txt" "$work/interp.txt" |
-  while read -r kernel cms csum _ ims isum; do
-    ratio=$(awk -v a="$ims" -v b="$cms" 'BEGIN { if (b > 0) printf "%.1fx", a / b; else print "-" }')
-    if [ "$csum" = "$isum" ]; then same="equal ($csum)"; else same="DIFFER: $csum / $isum"; fi
-    printf '%-10s %14s %12s %12s  %s\n' "$kernel" "$cms" "$ims" "$ratio" "$same"
-  done
+python3 "$root/bench/ls_to_js/ls_to_js.py" -o "$work/vectors_bench.js" "$root/script/libs/physics" \
+  "$build/script/libs/physics" "$root/bench/physics/vectors/vectors_bench.ls"
+sh "$root/bench/script_bench_table.sh" "$build" physics/vectors/physics_vectors_bench "$work/vectors_bench.js" ms physics
