@@ -414,7 +414,13 @@ class Emitter:
         op = node.op
         if op in ("is", "as"):
             value, _ = self.expr(node.left, scope)
-            t = self.type_of(node.right.type, scope)
+            written = node.right.type
+            # A name that holds a class (a local, a field) is tested at run time against its value.
+            if op == "is" and written.element is None and "." not in written.name and \
+                    self.resolve_name(written.name, scope)[0] in ("local", "instance", "static", "variable"):
+                cls, _ = self.expr_name(Node("name", node.line, name=written.name), scope)
+                return f"({value} instanceof {cls})", "Boolean"
+            t = self.type_of(written, scope)
             if op == "is":
                 return self.type_test(value, t, scope), "Boolean"
             return self.type_cast(value, t, scope), t
