@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace platform {
 
 // Which sanitizers this build was compiled with, for the few places that must cooperate with them.
@@ -14,5 +16,10 @@ inline constexpr bool kAddressSanitizer = false;
 #else
 inline constexpr bool kAddressSanitizer = false;
 #endif
+
+// How many times the plain build's stack a thread needs in this build to run as deep: the address
+// sanitizer's frames carry guard zones around their locals, and the stack limits are measured in bytes,
+// so an instrumented build grows the stack instead of letting script recurse less.
+inline constexpr std::size_t kStackGrowthFactor = kAddressSanitizer ? 4 : 1;
 
 }  // namespace platform

@@ -22,7 +22,7 @@
 
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
-#include "platform/os/SanitizedBuild.h"
+#include "platform/os/SanitizerBuild.h"
 #include "tools/cli/ToolCommandLine.h"
 #include "tools/lsrun/LsrunCore.h"
 #include "tools/lsrun/LsrunSession.h"

@@ -6,10 +6,6 @@
 # Usage: bench/physics/vectors/vectors_bench.sh BUILD_DIR
 #        (after `ninja -C BUILD_DIR physics_vectors_bench tools/lsrun/lsrun`)
 set -e
-root=$(cd "$(dirname "$0")/../../.." && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
 build=${1:?usage: vectors_bench.sh BUILD_DIR}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-python3 "$root/bench/ls_to_js/ls_to_js.py" -o "$work/vectors_bench.js" "$root/script/libs/physics" \
-  "$build/script/libs/physics" "$root/bench/physics/vectors/vectors_bench.ls"
-sh "$root/bench/script_bench_table.sh" "$build" physics/vectors/physics_vectors_bench "$work/vectors_bench.js" ms physics
+sh "$here/../../library_bench_table.sh" "$build" physics/vectors/physics_vectors_bench "$here/vectors_bench.ls" physics

@@ -6,9 +6,5 @@
 #        (after `ninja -C BUILD_DIR scenegraph_tree_bench tools/lsrun/lsrun`)
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
-root=$here/../../..
 build=${1:?usage: tree_bench.sh BUILD_DIR}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-python3 "$root/bench/ls_to_js/ls_to_js.py" -o "$work/tree_bench.js" "$root/script/libs/scenegraph" "$here/tree_bench.ls"
-sh "$root/bench/script_bench_table.sh" "$build" scenegraph/tree/scenegraph_tree_bench "$work/tree_bench.js" ms scenegraph
+sh "$here/../../library_bench_table.sh" "$build" scenegraph/tree/scenegraph_tree_bench "$here/tree_bench.ls" scenegraph

@@ -7,9 +7,5 @@
 #        (after `ninja -C BUILD_DIR tween_timeline_bench tools/lsrun/lsrun`)
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
-root=$here/../../..
 build=${1:?usage: timeline_bench.sh BUILD_DIR}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-python3 "$root/bench/ls_to_js/ls_to_js.py" -o "$work/timeline_bench.js" "$root/script/libs/tween" "$here/timeline_bench.ls"
-sh "$root/bench/script_bench_table.sh" "$build" tween/timeline/tween_timeline_bench "$work/timeline_bench.js" ms tween
+sh "$here/../../library_bench_table.sh" "$build" tween/timeline/tween_timeline_bench "$here/timeline_bench.ls" tween

@@ -6,9 +6,5 @@
 #        (after `ninja -C BUILD_DIR tween_update_bench tools/lsrun/lsrun`)
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
-root=$here/../../..
 build=${1:?usage: update_bench.sh BUILD_DIR}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-python3 "$root/bench/ls_to_js/ls_to_js.py" -o "$work/update_bench.js" "$root/script/libs/tween" "$here/update_bench.ls"
-sh "$root/bench/script_bench_table.sh" "$build" tween/update/tween_update_bench "$work/update_bench.js" ms tween
+sh "$here/../../library_bench_table.sh" "$build" tween/update/tween_update_bench "$here/update_bench.ls" tween

@@ -15,73 +15,21 @@ Each mode's last frame must agree with cairo within the stated tolerance:
 Prints one line per mode, "MODE: like cairo" or what went wrong, and exits 1 when any mode fails.
 """
 import ctypes
-import ctypes.util
 import json
 import os
-import re
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from cairo_shapes import cairo, path_commands, trace_path  # noqa: E402
 
 INSIDE_LIMIT = 96
 OUTSIDE_LIMIT = 160
 MEAN_LIMIT = 4.0
 
-cairo = ctypes.CDLL(ctypes.util.find_library('cairo') or 'libcairo.so.2')
-cairo.cairo_image_surface_create.restype = ctypes.c_void_p
-cairo.cairo_image_surface_create_from_png.restype = ctypes.c_void_p
-cairo.cairo_image_surface_create_from_png.argtypes = [ctypes.c_char_p]
-cairo.cairo_image_surface_get_data.restype = ctypes.POINTER(ctypes.c_uint8)
-cairo.cairo_image_surface_get_data.argtypes = [ctypes.c_void_p]
-for name in ('cairo_image_surface_get_width', 'cairo_image_surface_get_height', 'cairo_image_surface_get_stride',
-             'cairo_surface_flush'):
-    getattr(cairo, name).argtypes = [ctypes.c_void_p]
-cairo.cairo_create.restype = ctypes.c_void_p
-cairo.cairo_create.argtypes = [ctypes.c_void_p]
-for name in ('cairo_move_to', 'cairo_line_to'):
-    getattr(cairo, name).argtypes = [ctypes.c_void_p, ctypes.c_double, ctypes.c_double]
-cairo.cairo_curve_to.argtypes = [ctypes.c_void_p] + [ctypes.c_double] * 6
-cairo.cairo_set_source_rgb.argtypes = [ctypes.c_void_p] + [ctypes.c_double] * 3
-for name in ('cairo_new_path', 'cairo_close_path', 'cairo_stroke', 'cairo_paint'):
-    getattr(cairo, name).argtypes = [ctypes.c_void_p]
-cairo.cairo_set_line_width.argtypes = [ctypes.c_void_p, ctypes.c_double]
-cairo.cairo_set_miter_limit.argtypes = [ctypes.c_void_p, ctypes.c_double]
-for name in ('cairo_set_line_cap', 'cairo_set_line_join'):
-    getattr(cairo, name).argtypes = [ctypes.c_void_p, ctypes.c_int]
 CAPS = {'none': 0, 'round': 1, 'square': 2}
 JOINS = {'miter': 0, 'round': 1, 'bevel': 2}
-
-
-def path_commands(d):
-    """The M, H, V, L, Q and Z commands of a manifest path, absolute, as (command, numbers)."""
-    tokens = re.findall(r'[MHVLQZ]|-?[0-9.]+', d)
-    commands, i = [], 0
-    while i < len(tokens):
-        command = tokens[i]
-        count = {'M': 2, 'L': 2, 'H': 1, 'V': 1, 'Q': 4, 'Z': 0}[command]
-        commands.append((command, [float(t) for t in tokens[i + 1:i + 1 + count]]))
-        i += 1 + count
-    return commands
-
-
-def trace_path(context, commands, place):
-    cairo.cairo_new_path(context)
-    cx = cy = 0.0
-    for command, v in commands:
-        if command == 'M':
-            cx, cy = v
-            cairo.cairo_move_to(context, *place(cx, cy))
-        elif command in 'LHV':
-            cx, cy = (v[0], v[1]) if command == 'L' else (v[0], cy) if command == 'H' else (cx, v[0])
-            cairo.cairo_line_to(context, *place(cx, cy))
-        elif command == 'Q':
-            qx, qy, ex, ey = v
-            c1 = (cx + 2 * (qx - cx) / 3, cy + 2 * (qy - cy) / 3)
-            c2 = (ex + 2 * (qx - ex) / 3, ey + 2 * (qy - ey) / 3)
-            cairo.cairo_curve_to(context, *place(*c1), *place(*c2), *place(ex, ey))
-            cx, cy = ex, ey
-        else:
-            cairo.cairo_close_path(context)
 
 
 def grey_levels(surface):
@@ -114,6 +62,7 @@ def oracle(manifest):
         shape = shapes[entry['place']['id']]
         for path in shape['paths']:
             line = shape['lines'][path['line'] - 1]
+            cairo.cairo_new_path(context)
             trace_path(context, path_commands(path['d']), place)
             cairo.cairo_set_line_width(context, line['width'] * (abs(sx) + abs(sy)) / 2)
             cairo.cairo_set_line_cap(context, CAPS[line.get('startCap', 'round')])

@@ -19,46 +19,22 @@ of each placement; the target a point should give follows the scene's rules, top
 Points closer to an edge than the player's touch radius (2 px) are left out: there the pointer search
 may take a near candidate, which cairo cannot tell.
 """
-import ctypes
-import ctypes.util
 import json
 import os
-import re
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from cairo_shapes import cairo, path_commands, trace_path  # noqa: E402
 
 WIDTH, HEIGHT = 100, 80
 STEP = 3
 MARGIN = 2.5
 
-cairo = ctypes.CDLL(ctypes.util.find_library('cairo') or 'libcairo.so.2')
-cairo.cairo_image_surface_create.restype = ctypes.c_void_p
-cairo.cairo_create.restype = ctypes.c_void_p
-cairo.cairo_create.argtypes = [ctypes.c_void_p]
-for name in ('cairo_move_to', 'cairo_line_to'):
-    getattr(cairo, name).argtypes = [ctypes.c_void_p, ctypes.c_double, ctypes.c_double]
-cairo.cairo_curve_to.argtypes = [ctypes.c_void_p] + [ctypes.c_double] * 6
-cairo.cairo_in_fill.argtypes = [ctypes.c_void_p, ctypes.c_double, ctypes.c_double]
-cairo.cairo_in_fill.restype = ctypes.c_int
-for name in ('cairo_new_path', 'cairo_close_path'):
-    getattr(cairo, name).argtypes = [ctypes.c_void_p]
-cairo.cairo_set_fill_rule.argtypes = [ctypes.c_void_p, ctypes.c_int]
 CAIRO_FILL_RULE_EVEN_ODD = 1
 CONTEXT = cairo.cairo_create(cairo.cairo_image_surface_create(0, 1, 1))
 cairo.cairo_set_fill_rule(CONTEXT, CAIRO_FILL_RULE_EVEN_ODD)
-
-
-def path_commands(d):
-    """The M, H, V, L, Q and Z commands of a manifest path, absolute, as (command, numbers)."""
-    tokens = re.findall(r'[MHVLQZ]|-?[0-9.]+', d)
-    commands, i = [], 0
-    while i < len(tokens):
-        command = tokens[i]
-        count = {'M': 2, 'L': 2, 'H': 1, 'V': 1, 'Q': 4, 'Z': 0}[command]
-        commands.append((command, [float(t) for t in tokens[i + 1:i + 1 + count]]))
-        i += 1 + count
-    return commands
 
 
 class Shape:
@@ -71,23 +47,7 @@ class Shape:
         place = lambda px, py: (sx * px + dx, sy * py + dy)
         cairo.cairo_new_path(CONTEXT)
         for commands in self.paths:
-            cx = cy = 0.0
-            for command, v in commands:
-                if command == 'M':
-                    cx, cy = v
-                    cairo.cairo_move_to(CONTEXT, *place(cx, cy))
-                elif command in 'LHV':
-                    cx, cy = (v[0], v[1]) if command == 'L' else (v[0], cy) if command == 'H' else (cx, v[0])
-                    cairo.cairo_line_to(CONTEXT, *place(cx, cy))
-                elif command == 'Q':
-                    # The quadratic curve as the cubic that traces it.
-                    qx, qy, ex, ey = v
-                    c1 = (cx + 2 * (qx - cx) / 3, cy + 2 * (qy - cy) / 3)
-                    c2 = (ex + 2 * (qx - ex) / 3, ey + 2 * (qy - ey) / 3)
-                    cairo.cairo_curve_to(CONTEXT, *place(*c1), *place(*c2), *place(ex, ey))
-                    cx, cy = ex, ey
-                else:
-                    cairo.cairo_close_path(CONTEXT)
+            trace_path(CONTEXT, commands, place)
         return cairo.cairo_in_fill(CONTEXT, x, y) != 0
 
 

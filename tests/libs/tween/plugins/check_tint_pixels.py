@@ -8,13 +8,14 @@ around it (over the whole mostly white frame a wrong colour would still pass).
 
 Usage: check_tint_pixels.py PLAYER [PLAYER_ARGS...] MOVIE
 """
-import ctypes
-import ctypes.util
 import math
 import os
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'player'))
+from cairo_shapes import cairo  # noqa: E402
 
 WIDTH, HEIGHT = 550, 400
 # The part of the frame compared: left, top, width, height.
@@ -23,17 +24,6 @@ FILL = (0x20, 0x60, 0xA0)
 TINT = (0xFF, 0x00, 0x00)
 RATIO = 0.5
 MINIMUM_PSNR = 40.0
-
-cairo = ctypes.CDLL(ctypes.util.find_library('cairo') or 'libcairo.so.2')
-cairo.cairo_image_surface_create.restype = ctypes.c_void_p
-cairo.cairo_create.restype = ctypes.c_void_p
-cairo.cairo_create.argtypes = [ctypes.c_void_p]
-cairo.cairo_set_source_rgb.argtypes = [ctypes.c_void_p] + [ctypes.c_double] * 3
-cairo.cairo_rectangle.argtypes = [ctypes.c_void_p] + [ctypes.c_double] * 4
-cairo.cairo_paint.argtypes = [ctypes.c_void_p]
-cairo.cairo_fill.argtypes = [ctypes.c_void_p]
-cairo.cairo_surface_write_to_png.argtypes = [ctypes.c_void_p, ctypes.c_char_p]
-
 
 def tinted():
     multiplier = math.trunc((1 - RATIO) * 256)
