@@ -35,7 +35,7 @@ package {
     }
 
     private function onContext(event:Object):void {
-      _painter.context.configureBackBuffer(64, 64, 0, true);
+      _painter.configureBackBuffer(new Rectangle(0, 0, 64, 64), 1.0, 0, true);
       construction();
       styles();
       limits();

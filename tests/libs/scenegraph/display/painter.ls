@@ -5,6 +5,7 @@
 // textured with the stencil, nested stencil masks raising the reference value to 2 and back to 0.
 package {
   import lumio.display.Sprite;
+  import lumio.geom.Rectangle;
   import lumio.geom.Matrix;
 
   import skylark.core.Skylark;
@@ -33,7 +34,7 @@ package {
     }
 
     private function onContext(event:Object):void {
-      _painter.context.configureBackBuffer(64, 64, 0, true);
+      _painter.configureBackBuffer(new Rectangle(0, 0, 64, 64), 1.0, 0, true);
       _painter.nextFrame();
       stateStack();
       cacheRanges();

@@ -1,0 +1,138 @@
+// The GPU painter's frames as the lumio program writes them: the frame movie
+// (tests/libs/scenegraph/display/frame.ls) draws opaque, half-transparent and blended quads and two
+// masked ones (scissor and stencil) through the scene graph, disposes its context and draws again.
+// The last frame must equal cairo's drawing of the scene (PSNR from ImageMagick's compare), equal
+// the last frame before the loss, and hold, at each point, the pixel the movie read back through
+// Stage.drawToBitmapData.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/player/view/StageFramePicture.h"
+#include "tests/shell/ShellTestSupport.h"
+#include "tests/support/TestPaths.h"
+
+namespace lumio::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kSide = 64;
+constexpr int kFrames = 8;
+// The last frame drawn on the first context.
+constexpr int kFrameBeforeLoss = 3;
+
+void fillRect(cairo_t* cr, double x, double y, double w, double h, uint32_t rgb, double alpha,
+              cairo_operator_t op) {
+    cairo_set_operator(cr, op);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_set_source_rgba(cr, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, alpha);
+    cairo_fill(cr);
+}
+
+// cairo's picture of the scene, aliased as the GPU rasterises, composited in premultiplied alpha:
+// the blend modes' factors are cairo's add, multiply and screen operators for opaque colours.
+void writeCairoScene(const fs::path& file) {
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide);
+    cairo_t* cr = cairo_create(picture);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    fillRect(cr, 0, 0, kSide, kSide, 0x404040, 1, CAIRO_OPERATOR_SOURCE);
+    fillRect(cr, 4, 4, 24, 16, 0xff0000, 1, CAIRO_OPERATOR_OVER);
+    fillRect(cr, 12, 12, 24, 16, 0x00ff00, 0.5, CAIRO_OPERATOR_OVER);
+    fillRect(cr, 40, 4, 16, 12, 0x2040c0, 1, CAIRO_OPERATOR_ADD);
+    fillRect(cr, 40, 20, 16, 12, 0x80ff80, 1, CAIRO_OPERATOR_MULTIPLY);
+    fillRect(cr, 40, 36, 16, 12, 0x800000, 1, CAIRO_OPERATOR_SCREEN);
+    // The white quad within its rectangular mask.
+    fillRect(cr, 4, 38, 10, 8, 0xffffff, 1, CAIRO_OPERATOR_OVER);
+    // The cyan quad within its mask: an 8-point square turned 45 degrees about (28.25, 40).
+    const double half = 8 * std::sqrt(0.5);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_move_to(cr, 28.25, 40);
+    cairo_line_to(cr, 28.25 + half, 40 + half);
+    cairo_line_to(cr, 28.25, 40 + 2 * half);
+    cairo_line_to(cr, 28.25 - half, 40 + half);
+    cairo_close_path(cr);
+    cairo_set_source_rgb(cr, 0, 1, 1);
+    cairo_fill(cr);
+    cairo_surface_write_to_png(picture, file.c_str());
+    cairo_destroy(cr);
+    cairo_surface_destroy(picture);
+}
+
+struct Sample {
+    int32_t x;
+    int32_t y;
+    uint32_t argb;
+};
+
+// "bitmap W H X,Y 0xAARRGGBB ...": the points the movie read from Stage.drawToBitmapData.
+std::vector<Sample> bitmapSamples(const std::string& output) {
+    std::vector<Sample> samples;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("bitmap ", 0) != 0) continue;
+        std::istringstream words(line.substr(7));
+        std::string width, height, point, colour;
+        words >> width >> height;
+        while (words >> point >> colour) {
+            Sample sample{};
+            if (std::sscanf(point.c_str(), "%d,%d", &sample.x, &sample.y) != 2) break;
+            sample.argb = static_cast<uint32_t>(std::strtoul(colour.c_str(), nullptr, 16));
+            samples.push_back(sample);
+        }
+    }
+    return samples;
+}
+
+fs::path framePath(const fs::path& dir, int frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+    return dir / name;
+}
+
+double psnr(const fs::path& a, const fs::path& b) {
+    // compare prints the PSNR on standard error ("inf" for equal pictures).
+    const std::string text =
+        shelltest::commandOutput("compare -metric PSNR '" + a.string() + "' '" + b.string() + "' null: 2>&1");
+    return text.rfind("inf", 0) == 0 ? 1000.0 : std::strtod(text.c_str(), nullptr);
+}
+
+TEST(SceneGraphFrameTest, PainterDrawsWhatCairoDrawsOnBothContextsAndIntoTheBitmap) {
+    shelltest::ScratchDirectory scratch;
+    int status = -1;
+    const std::string output = shelltest::commandOutput(
+        "'" + buildPath(LUMIO_COMMAND).string() + "' --headless --interpret --render direct --frames " +
+            std::to_string(kFrames) + " --size 64x64 --png '" + scratch.path().string() + "' '" +
+            buildPath(SKYLARK_FRAME_MOVIE).string() + "' 2>&1",
+        &status);
+    ASSERT_EQ(status, 0) << output;
+    ASSERT_NE(output.find("context 2"), std::string::npos) << output;
+    const fs::path last = framePath(scratch.path(), kFrames - 1);
+    int32_t width = 0, height = 0;
+    const std::vector<uint32_t> pixels = readStageFrame(last, width, height);
+    ASSERT_EQ(width, kSide);
+    ASSERT_EQ(height, kSide);
+
+    const std::vector<Sample> samples = bitmapSamples(output);
+    ASSERT_EQ(samples.size(), 11u) << output;
+    for (const Sample& sample : samples) {
+        EXPECT_EQ(pixels[static_cast<size_t>(sample.y * kSide + sample.x)], sample.argb) << sample.x << "," << sample.y;
+    }
+
+    const fs::path oracle = scratch.path() / "cairo.png";
+    writeCairoScene(oracle);
+    EXPECT_GE(psnr(last, oracle), 40.0);
+    EXPECT_GE(psnr(last, framePath(scratch.path(), kFrameBeforeLoss)), 1000.0);
+}
+
+}  // namespace
+}  // namespace lumio::testing

@@ -1,0 +1,88 @@
+// A scene drawn through the GPU painter every frame, from the batch cache once it stands still:
+// opaque and half-transparent quads, quads in the add, multiply and screen blend modes, a quad clipped
+// by a rectangular (scissor) mask and one by a mask turned 45 degrees (stencil). At frame 3 the
+// context is disposed and made again; the scene is drawn the same on the new one. FrameTest.cpp
+// compares the frames with cairo's drawing of the scene, the frame before the loss with the last one,
+// and the frame with the points the movie read back through Stage.drawToBitmapData.
+package {
+  import lumio.display.BitmapData;
+  import lumio.display.Sprite;
+  import lumio.geom.Rectangle;
+
+  import skylark.core.Skylark;
+  import skylark.display.Quad;
+  import skylark.display.Stage;
+  import skylark.rendering.Painter;
+
+  import testsupport.hex;
+
+  public class frame extends Sprite {
+    private var _painter:Painter;
+    private var _stage:Stage;
+    private var _frame:int = 10;
+    private var _contexts:int;
+
+    public function frame() {
+      _painter = new Painter(stage.stage3Ds[0]);
+      _stage = new Stage(64, 64, 0x404040);
+      new Skylark(_stage, _painter);
+      add(new Quad(24, 16, 0xff0000), 4, 4);
+      var half:Quad = add(new Quad(24, 16, 0x00ff00), 12, 12);
+      half.alpha = 0.5;
+      add(new Quad(16, 12, 0x2040c0), 40, 4).blendMode = "add";
+      add(new Quad(16, 12, 0x80ff80), 40, 20).blendMode = "multiply";
+      add(new Quad(16, 12, 0x800000), 40, 36).blendMode = "screen";
+      var clipped:Quad = add(new Quad(30, 30, 0xffffff), 0, 34);
+      clipped.mask = new Quad(10, 8);
+      clipped.mask.x = 4;
+      clipped.mask.y = 4;
+      var diamond:Quad = add(new Quad(16, 16, 0x00ffff), 20, 40);
+      var turned:Quad = new Quad(8, 8);
+      // Off the pixel centres, so that no edge leaves a tie to the rasteriser.
+      turned.x = 8.25;
+      turned.rotation = Math.PI / 4;
+      diamond.mask = turned;
+      stage.stage3Ds[0].addEventListener("context3DCreate", onContext);
+      stage.stage3Ds[0].requestContext3D("auto", "standard");
+    }
+
+    private function add(quad:Quad, x:Number, y:Number):Quad {
+      quad.x = x;
+      quad.y = y;
+      _stage.addChild(quad);
+      return quad;
+    }
+
+    private function onContext(event:Object):void {
+      _painter.configureBackBuffer(new Rectangle(0, 0, 64, 64), 1.0, 0, true);
+      if (++_contexts == 1) addEventListener("enterFrame", onFrame);
+      trace("context", _contexts);
+    }
+
+    private function onFrame(event:Object):void {
+      if (_painter.context.driverInfo == "Disposed") return;
+      _painter.nextFrame();
+      _painter.frameID = Skylark.current.frameID = ++_frame;
+      _painter.state.setProjectionMatrix(0, 0, 64, 64, 64, 64, _stage.cameraPosition);
+      if (_frame == 15) readBack();
+      _painter.clear(_stage.color, 1.0);
+      _stage.render(_painter);
+      _painter.finishFrame();
+      _painter.present();
+      trace("frame", _frame, "draws", _painter.drawCount);
+      if (_frame == 13) _painter.context.dispose();
+    }
+
+    // Stage.drawToBitmapData, within a frame before its drawing, draws the whole tree into the back
+    // buffer and reads it.
+    private function readBack():void {
+      var pixels:BitmapData = _stage.drawToBitmapData(null, false);
+      var samples:Array = [];
+      for each (var point:Array in [[6, 6], [20, 14], [14, 24], [48, 8], [48, 24], [48, 40], [9, 42], [2, 36],
+                                    [28, 48], [21, 41], [60, 60]]) {
+        samples.push(point[0] + "," + point[1] + " " + hex(pixels.getPixel32(point[0], point[1])));
+      }
+      trace("bitmap", pixels.width, pixels.height, samples.join(" "));
+    }
+  }
+}
