@@ -13,6 +13,7 @@ package skylark.rendering {
 
   import skylark.core.skylark_internal;
   import skylark.display.DisplayObject;
+  import skylark.utils.RenderUtil;
 
   use namespace skylark_internal;
 
@@ -96,7 +97,7 @@ package skylark.rendering {
       var target:TextureBase = _state.renderTarget ? _state.renderTarget.base : null;
       if (target) context.setRenderToTexture(target);
       else context.setRenderToBackBuffer();
-      context.clear(((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, alpha);
+      RenderUtil.clear(rgb, alpha);
       if (target) context.setRenderToBackBuffer();
     }
 
