@@ -23,16 +23,19 @@ if(TARGET scenegraph_rendering_tests)
     SKYLARK_EFFECTS_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/scenegraph/rendering/effects.lmv,${PROJECT_BINARY_DIR}>"
     SKYLARK_PLATFORM_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/scenegraph/rendering/desktop_platform.lmv,${PROJECT_BINARY_DIR}>")
 endif()
-# The frame movie's frames through the GPU painter against cairo's drawing of its scene, against the
-# frame before its context was lost, and against what Stage.drawToBitmapData read back.
+# The frame and images movies' frames through the GPU painter against cairo's drawing of their scenes
+# (the frame movie's also against its frame before its context was lost and against what
+# Stage.drawToBitmapData read back).
 lumio_test_suite(scenegraph_display_tests DIR libs/scenegraph/display)
 if(TARGET scenegraph_display_tests)
   target_link_libraries(scenegraph_display_tests PRIVATE PkgConfig::LUMIO_SKYLARK_FRAME_ORACLES)
   target_include_directories(scenegraph_display_tests PRIVATE "${PROJECT_SOURCE_DIR}")
-  add_dependencies(scenegraph_display_tests lumio scenegraph_display_frame_movie)
+  add_dependencies(scenegraph_display_tests lumio scenegraph_display_frame_movie scenegraph_display_images_movie
+                   scenegraph_display_atlas)
   target_compile_definitions(scenegraph_display_tests PRIVATE
     LUMIO_COMMAND="$<PATH:RELATIVE_PATH,$<TARGET_FILE:lumio>,${PROJECT_BINARY_DIR}>"
-    SKYLARK_FRAME_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/scenegraph/display/frame.lmv,${PROJECT_BINARY_DIR}>")
+    SKYLARK_FRAME_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/scenegraph/display/frame.lmv,${PROJECT_BINARY_DIR}>"
+    SKYLARK_IMAGES_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/scenegraph/display/images.lmv,${PROJECT_BINARY_DIR}>")
 endif()
 lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/tween" PREFIX tween LIBRARIES testsupport tween)
 

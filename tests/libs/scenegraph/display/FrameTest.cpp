@@ -1,9 +1,10 @@
-// The GPU painter's frames as the lumio program writes them: the frame movie
-// (tests/libs/scenegraph/display/frame.ls) draws opaque, half-transparent and blended quads and two
-// masked ones (scissor and stencil) through the scene graph, disposes its context and draws again.
-// The last frame must equal cairo's drawing of the scene (PSNR from ImageMagick's compare), equal
-// the last frame before the loss, and hold, at each point, the pixel the movie read back through
-// Stage.drawToBitmapData.
+// The GPU painter's frames as the lumio program writes them, against cairo's drawing of the same
+// scenes (PSNR from ImageMagick's compare). The frame movie (frame.ls) draws opaque,
+// half-transparent and blended quads and two masked ones (scissor and stencil), disposes its context
+// and draws again: its last frame must also equal the last one before the loss and hold, at each
+// point, the pixel the movie read back through Stage.drawToBitmapData. The images movie (images.ls)
+// draws images of a PNG atlas (a turned region, half alpha, nine-slice, tiles, a render texture):
+// cairo composes them from the sprites make_atlas.py wrote unpacked beside it.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -106,15 +107,80 @@ double psnr(const fs::path& a, const fs::path& b) {
     return text.rfind("inf", 0) == 0 ? 1000.0 : std::strtod(text.c_str(), nullptr);
 }
 
-TEST(SceneGraphFrameTest, PainterDrawsWhatCairoDrawsOnBothContextsAndIntoTheBitmap) {
-    shelltest::ScratchDirectory scratch;
+// Plays the movie on the GPU, writing its frames into the directory.
+std::string playMovie(const fs::path& movie, const fs::path& frames) {
     int status = -1;
     const std::string output = shelltest::commandOutput(
         "'" + buildPath(LUMIO_COMMAND).string() + "' --headless --interpret --render direct --frames " +
-            std::to_string(kFrames) + " --size 64x64 --png '" + scratch.path().string() + "' '" +
-            buildPath(SKYLARK_FRAME_MOVIE).string() + "' 2>&1",
+            std::to_string(kFrames) + " --size 64x64 --png '" + frames.string() + "' '" + movie.string() + "' 2>&1",
         &status);
-    ASSERT_EQ(status, 0) << output;
+    EXPECT_EQ(status, 0) << output;
+    return output;
+}
+
+cairo_surface_t* sprite(const fs::path& dir, const std::string& name) {
+    return cairo_image_surface_create_from_png((dir / ("sprite_" + name + ".png")).c_str());
+}
+
+// The sprite's cell (sx, sy, sw, sh) stretched over the target rectangle without smoothing.
+void paintCell(cairo_t* cr, cairo_surface_t* source, double sx, double sy, double sw, double sh, double x,
+               double y, double w, double h, double alpha = 1.0) {
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, w / sw, h / sh);
+    cairo_set_source_surface(cr, source, -sx, -sy);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+}
+
+void writeCairoImages(const fs::path& sprites, const fs::path& file) {
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide);
+    cairo_t* cr = cairo_create(picture);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    fillRect(cr, 0, 0, kSide, kSide, 0x202020, 1, CAIRO_OPERATOR_SOURCE);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_surface_t* checker = sprite(sprites, "checker");
+    paintCell(cr, checker, 0, 0, 16, 16, 2, 2, 16, 16);
+    paintCell(cr, checker, 0, 0, 16, 16, 2, 22, 16, 16, 0.5);
+    cairo_surface_t* turned = sprite(sprites, "turned");
+    paintCell(cr, turned, 0, 0, 8, 16, 22, 2, 8, 16);
+    // The panel's 3-pixel border kept, its 6-pixel centre stretched to 18 by 12.
+    cairo_surface_t* panel = sprite(sprites, "panel");
+    const double source[] = {0, 3, 9, 12};
+    const double across[] = {0, 3, 21, 24};
+    const double down[] = {0, 3, 15, 18};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            paintCell(cr, panel, source[col], source[row], source[col + 1] - source[col],
+                      source[row + 1] - source[row], 2 + across[col], 40 + down[row], across[col + 1] - across[col],
+                      down[row + 1] - down[row]);
+        }
+    }
+    // The tile repeated from the image's corner over 20 by 12, cropped at the edges.
+    cairo_surface_t* tile = sprite(sprites, "tile");
+    cairo_save(cr);
+    cairo_rectangle(cr, 32, 40, 20, 12);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, tile, 32, 40);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    // The render texture: two squares on transparency.
+    fillRect(cr, 44, 20, 8, 8, 0xff0000, 1, CAIRO_OPERATOR_OVER);
+    fillRect(cr, 52, 28, 8, 8, 0x0000ff, 1, CAIRO_OPERATOR_OVER);
+    cairo_surface_write_to_png(picture, file.c_str());
+    for (cairo_surface_t* surface : {checker, turned, panel, tile}) cairo_surface_destroy(surface);
+    cairo_destroy(cr);
+    cairo_surface_destroy(picture);
+}
+
+TEST(SceneGraphFrameTest, PainterDrawsWhatCairoDrawsOnBothContextsAndIntoTheBitmap) {
+    shelltest::ScratchDirectory scratch;
+    const std::string output = playMovie(buildPath(SKYLARK_FRAME_MOVIE), scratch.path());
     ASSERT_NE(output.find("context 2"), std::string::npos) << output;
     const fs::path last = framePath(scratch.path(), kFrames - 1);
     int32_t width = 0, height = 0;
@@ -132,6 +198,16 @@ TEST(SceneGraphFrameTest, PainterDrawsWhatCairoDrawsOnBothContextsAndIntoTheBitm
     writeCairoScene(oracle);
     EXPECT_GE(psnr(last, oracle), 40.0);
     EXPECT_GE(psnr(last, framePath(scratch.path(), kFrameBeforeLoss)), 1000.0);
+}
+
+TEST(SceneGraphFrameTest, ImagesOfAnAtlasDrawWhatCairoComposesFromTheSprites) {
+    shelltest::ScratchDirectory scratch;
+    const fs::path movie = buildPath(SKYLARK_IMAGES_MOVIE);
+    const std::string output = playMovie(movie, scratch.path());
+    ASSERT_NE(output.find("draws 2"), std::string::npos) << output;
+    const fs::path oracle = scratch.path() / "cairo.png";
+    writeCairoImages(movie.parent_path(), oracle);
+    EXPECT_GE(psnr(framePath(scratch.path(), kFrames - 1), oracle), 40.0);
 }
 
 }  // namespace
