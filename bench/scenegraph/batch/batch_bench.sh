@@ -14,7 +14,7 @@ long=330
 
 seconds() {
   start=$(date +%s.%N)
-  "$here/scenegraph_batch_bench" --headless --frames "$1" -- "$2" "$3" > "$here/last_run.txt"
+  "$here/scenegraph_batch_bench" --headless --render direct --frames "$1" -- "$2" "$3" > "$here/last_run.txt"
   end=$(date +%s.%N)
   echo "$start $end" | awk '{ print $2 - $1 }'
 }
