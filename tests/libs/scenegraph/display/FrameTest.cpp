@@ -1,6 +1,6 @@
 // The GPU painter's frames as the lumio program writes them, against cairo's drawing of the same
-// scenes (PSNR from ImageMagick's compare). The frame movie (frame.ls) draws opaque,
-// half-transparent and blended quads and two masked ones (scissor and stencil), disposes its context
+// scenes (PSNR from ImageMagick's compare). The frame movie (frame.ls) draws opaque and
+// half-transparent quads, one in each blend mode, and two masked ones (scissor and stencil), disposes its context
 // and draws again: its last frame must also equal the last one before the loss and hold, at each
 // point, the pixel the movie read back through Stage.drawToBitmapData. The images movie (images.ls)
 // draws images of a PNG atlas (a turned region, half alpha, nine-slice, tiles, a render texture):
@@ -9,6 +9,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,14 +34,37 @@ constexpr int kFrameBeforeLoss = 3;
 
 void fillRect(cairo_t* cr, double x, double y, double w, double h, uint32_t rgb, double alpha,
               cairo_operator_t op) {
+    // Clipped and painted, so that the operators cairo leaves unbounded change the rectangle only.
+    cairo_save(cr);
     cairo_set_operator(cr, op);
     cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
     cairo_set_source_rgba(cr, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, alpha);
-    cairo_fill(cr);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+// The player's frames hold the back buffer's bytes as they are: premultiplied colour beside the
+// alpha. The picture is written the same way: its premultiplied bytes as an opaque picture, and its
+// alpha as a grey one beside it (FILE.alpha.png).
+void writeFrameLike(cairo_surface_t* picture, const fs::path& file) {
+    cairo_surface_flush(picture);
+    cairo_surface_t* colour = cairo_image_surface_create_for_data(
+        cairo_image_surface_get_data(picture), CAIRO_FORMAT_RGB24, kSide, kSide, cairo_image_surface_get_stride(picture));
+    cairo_surface_write_to_png(colour, file.c_str());
+    cairo_surface_destroy(colour);
+    cairo_surface_t* alpha = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSide, kSide);
+    cairo_t* cr = cairo_create(alpha);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_mask_surface(cr, picture, 0, 0);
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(alpha, (file.string() + ".alpha.png").c_str());
+    cairo_surface_destroy(alpha);
 }
 
 // cairo's picture of the scene, aliased as the GPU rasterises, composited in premultiplied alpha:
-// the blend modes' factors are cairo's add, multiply and screen operators for opaque colours.
+// the blend modes' factors are cairo's add, multiply, screen, source, dest-in, clear and dest-over
+// operators for the colours drawn.
 void writeCairoScene(const fs::path& file) {
     cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide);
     cairo_t* cr = cairo_create(picture);
@@ -63,7 +87,13 @@ void writeCairoScene(const fs::path& file) {
     cairo_close_path(cr);
     cairo_set_source_rgb(cr, 0, 1, 1);
     cairo_fill(cr);
-    cairo_surface_write_to_png(picture, file.c_str());
+    // The modes that change alpha: none replaces, mask keeps what lies below at the source's alpha,
+    // erase clears, below draws under what is there.
+    fillRect(cr, 2, 56, 6, 6, 0x00ff00, 0.5, CAIRO_OPERATOR_SOURCE);
+    fillRect(cr, 12, 56, 6, 6, 0xffffff, 0.5, CAIRO_OPERATOR_DEST_IN);
+    fillRect(cr, 44, 52, 8, 8, 0xff00ff, 1, CAIRO_OPERATOR_CLEAR);
+    fillRect(cr, 48, 56, 8, 8, 0xffff00, 1, CAIRO_OPERATOR_DEST_OVER);
+    writeFrameLike(picture, file);
     cairo_destroy(cr);
     cairo_surface_destroy(picture);
 }
@@ -105,6 +135,15 @@ double psnr(const fs::path& a, const fs::path& b) {
     const std::string text =
         shelltest::commandOutput("compare -metric PSNR '" + a.string() + "' '" + b.string() + "' null: 2>&1");
     return text.rfind("inf", 0) == 0 ? 1000.0 : std::strtod(text.c_str(), nullptr);
+}
+
+// The frame's colour bytes and its alpha against cairo's picture written by writeFrameLike: the
+// lower of the two PSNRs.
+double framePsnr(const fs::path& frame, const fs::path& oracle) {
+    const fs::path colour = oracle.string() + ".frame.png", alpha = oracle.string() + ".frame.alpha.png";
+    shelltest::commandOutput("convert '" + frame.string() + "' -alpha off '" + colour.string() + "' 2>&1");
+    shelltest::commandOutput("convert '" + frame.string() + "' -alpha extract '" + alpha.string() + "' 2>&1");
+    return std::min(psnr(colour, oracle), psnr(alpha, oracle.string() + ".alpha.png"));
 }
 
 // Plays the movie on the GPU, writing its frames into the directory.
@@ -172,7 +211,7 @@ void writeCairoImages(const fs::path& sprites, const fs::path& file) {
     // The render texture: two squares on transparency.
     fillRect(cr, 44, 20, 8, 8, 0xff0000, 1, CAIRO_OPERATOR_OVER);
     fillRect(cr, 52, 28, 8, 8, 0x0000ff, 1, CAIRO_OPERATOR_OVER);
-    cairo_surface_write_to_png(picture, file.c_str());
+    writeFrameLike(picture, file);
     for (cairo_surface_t* surface : {checker, turned, panel, tile}) cairo_surface_destroy(surface);
     cairo_destroy(cr);
     cairo_surface_destroy(picture);
@@ -196,7 +235,7 @@ TEST(SceneGraphFrameTest, PainterDrawsWhatCairoDrawsOnBothContextsAndIntoTheBitm
 
     const fs::path oracle = scratch.path() / "cairo.png";
     writeCairoScene(oracle);
-    EXPECT_GE(psnr(last, oracle), 40.0);
+    EXPECT_GE(framePsnr(last, oracle), 40.0);
     EXPECT_GE(psnr(last, framePath(scratch.path(), kFrameBeforeLoss)), 1000.0);
 }
 
@@ -207,7 +246,7 @@ TEST(SceneGraphFrameTest, ImagesOfAnAtlasDrawWhatCairoComposesFromTheSprites) {
     ASSERT_NE(output.find("draws 2"), std::string::npos) << output;
     const fs::path oracle = scratch.path() / "cairo.png";
     writeCairoImages(movie.parent_path(), oracle);
-    EXPECT_GE(psnr(framePath(scratch.path(), kFrames - 1), oracle), 40.0);
+    EXPECT_GE(framePsnr(framePath(scratch.path(), kFrames - 1), oracle), 40.0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // A scene drawn through the GPU painter every frame, from the batch cache once it stands still:
-// opaque and half-transparent quads, quads in the add, multiply and screen blend modes, a quad clipped
+// opaque and half-transparent quads, a quad in each blend mode, a quad clipped
 // by a rectangular (scissor) mask and one by a mask turned 45 degrees (stencil). At frame 3 the
 // context is disposed and made again; the scene is drawn the same on the new one. FrameTest.cpp
 // compares the frames with cairo's drawing of the scene, the frame before the loss with the last one,
@@ -32,6 +32,15 @@ package {
       add(new Quad(16, 12, 0x2040c0), 40, 4).blendMode = "add";
       add(new Quad(16, 12, 0x80ff80), 40, 20).blendMode = "multiply";
       add(new Quad(16, 12, 0x800000), 40, 36).blendMode = "screen";
+      // The blend modes that change the back buffer's alpha (the frame keeps it).
+      var replacing:Quad = add(new Quad(6, 6, 0x00ff00), 2, 56);
+      replacing.alpha = 0.5;
+      replacing.blendMode = "none";
+      var masking:Quad = add(new Quad(6, 6), 12, 56);
+      masking.alpha = 0.5;
+      masking.blendMode = "mask";
+      add(new Quad(8, 8, 0xff00ff), 44, 52).blendMode = "erase";
+      add(new Quad(8, 8, 0xffff00), 48, 56).blendMode = "below";
       var clipped:Quad = add(new Quad(30, 30, 0xffffff), 0, 34);
       clipped.mask = new Quad(10, 8);
       clipped.mask.x = 4;
