@@ -2,7 +2,9 @@
 // once and reused, setStateTo's matrix, alpha and blend mode, drawFromCache copying token ranges out
 // of the last frame's batches (within one batch and across three), and masks: an axis-aligned
 // untextured quad clips with the scissor (also turned by 90 degrees), one turned by 45 degrees or
-// textured with the stencil, nested stencil masks raising the reference value to 2 and back to 0.
+// textured with the stencil, nested stencil masks raising the reference value to 2 and back to 0;
+// the stencil reference value kept per render target, a back buffer too large for its scale
+// configured at scale 1, and a program registered under a taken name disposing the one before.
 package {
   import lumio.display.Sprite;
   import lumio.geom.Rectangle;
@@ -39,6 +41,48 @@ package {
       stateStack();
       cacheRanges();
       masks();
+      stencilPerTarget();
+      backBuffer();
+      programs();
+    }
+
+    // A value set while drawing into a texture belongs to the texture; the back buffer keeps its own.
+    private function stencilPerTarget():void {
+      var painter:Painter = _painter;
+      painter.nextFrame();
+      painter.stencilReferenceValue = 3;
+      var texture:Texture = Texture.empty(16, 16, true, false, true);
+      painter.pushState();
+      painter.state.renderTarget = texture;
+      var before:uint = painter.stencilReferenceValue;
+      painter.stencilReferenceValue = 7;
+      painter.popState();
+      trace("stencil reference: back buffer", painter.stencilReferenceValue, "texture before", before);
+      painter.state.renderTarget = texture;
+      trace("the texture again", painter.stencilReferenceValue);
+      painter.state.renderTarget = null;
+      painter.stencilReferenceValue = 0;
+    }
+
+    private function backBuffer():void {
+      var painter:Painter = _painter;
+      painter.context.maxBackBufferWidth = 2048;
+      painter.context.maxBackBufferHeight = 2048;
+      painter.configureBackBuffer(new Rectangle(0, 0, 2048, 1536), 2.0, 0, true);
+      trace("2048 x 1536 at scale 2:", painter.backBufferWidth, "x", painter.backBufferHeight, "scale",
+            painter.backBufferScaleFactor, "context", painter.context.backBufferWidth, "x",
+            painter.context.backBufferHeight);
+      painter.configureBackBuffer(new Rectangle(0, 0, 64, 64), 2.0, 0, true);
+      trace("64 x 64 at scale 2: scale", painter.backBufferScaleFactor);
+      painter.configureBackBuffer(new Rectangle(0, 0, 64, 64), 1.0, 0, true);
+    }
+
+    private function programs():void {
+      _painter.registerProgram("probe", new NamedProgram("first"));
+      _painter.registerProgram("probe", new NamedProgram("second"));
+      trace("programs: probe held", _painter.hasProgram("probe"), NamedProgram(_painter.getProgram("probe")).name);
+      _painter.deleteProgram("probe");
+      trace("deleted", _painter.hasProgram("probe"), _painter.getProgram("probe"));
     }
 
     private function stateStack():void {
@@ -128,9 +172,25 @@ package {
 
 import skylark.display.Quad;
 import skylark.rendering.Painter;
+import skylark.rendering.Program;
 import skylark.styles.MeshStyle;
 
 class OtherStyle extends MeshStyle {
+}
+
+// Tells when it is disposed.
+class NamedProgram extends Program {
+  public var name:String;
+
+  public function NamedProgram(name:String) {
+    super(null, null);
+    this.name = name;
+  }
+
+  override public function dispose():void {
+    trace("program", name, "disposed");
+    super.dispose();
+  }
 }
 
 // Traces the clip rectangle and stencil reference value it is drawn under.
