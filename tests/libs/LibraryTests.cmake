@@ -24,8 +24,8 @@ if(TARGET scenegraph_rendering_tests)
     SKYLARK_PLATFORM_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/scenegraph/rendering/desktop_platform.lmv,${PROJECT_BINARY_DIR}>")
 endif()
 # The frame and images movies' frames through the GPU painter against cairo's drawing of their scenes
-# (the frame movie's also against its frame before its context was lost and against what
-# Stage.drawToBitmapData read back).
+# (the frame movie's also against its frame before its context was disposed and its device lost, and
+# against what Stage.drawToBitmapData read back).
 lumio_test_suite(scenegraph_display_tests DIR libs/scenegraph/display)
 if(TARGET scenegraph_display_tests)
   target_link_libraries(scenegraph_display_tests PRIVATE PkgConfig::LUMIO_SKYLARK_FRAME_ORACLES)
@@ -35,6 +35,7 @@ if(TARGET scenegraph_display_tests)
   target_compile_definitions(scenegraph_display_tests PRIVATE
     LUMIO_COMMAND="$<PATH:RELATIVE_PATH,$<TARGET_FILE:lumio>,${PROJECT_BINARY_DIR}>"
     SKYLARK_FRAME_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/scenegraph/display/frame.lmv,${PROJECT_BINARY_DIR}>"
+    SKYLARK_FRAME_INPUT="${CMAKE_CURRENT_LIST_DIR}/scenegraph/display/frame.in"
     SKYLARK_IMAGES_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/scenegraph/display/images.lmv,${PROJECT_BINARY_DIR}>")
 endif()
 lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/tween" PREFIX tween LIBRARIES testsupport tween)

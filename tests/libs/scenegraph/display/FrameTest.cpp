@@ -1,7 +1,8 @@
 // The GPU painter's frames as the lumio program writes them, against cairo's drawing of the same
 // scenes (PSNR from ImageMagick's compare). The frame movie (frame.ls) draws opaque and
 // half-transparent quads, one in each blend mode, and two masked ones (scissor and stencil), disposes its context
-// and draws again: its last frame must also equal the last one before the loss and hold, at each
+// and draws again, then loses the device (frame.in) and draws on a third context: its last frame must also
+// equal the last one before the first loss and hold, at each
 // point, the pixel the movie read back through Stage.drawToBitmapData. The images movie (images.ls)
 // draws images of a PNG atlas (a turned region, half alpha, nine-slice, tiles, a render texture):
 // cairo composes them from the sprites make_atlas.py wrote unpacked beside it.
@@ -28,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int32_t kSide = 64;
-constexpr int kFrames = 8;
+constexpr int kFrames = 12;
 // The last frame drawn on the first context.
 constexpr int kFrameBeforeLoss = 3;
 
@@ -146,12 +147,13 @@ double framePsnr(const fs::path& frame, const fs::path& oracle) {
     return std::min(psnr(colour, oracle), psnr(alpha, oracle.string() + ".alpha.png"));
 }
 
-// Plays the movie on the GPU, writing its frames into the directory.
-std::string playMovie(const fs::path& movie, const fs::path& frames) {
+// Plays the movie on the GPU, writing its frames into the directory, with the input script if any.
+std::string playMovie(const fs::path& movie, const fs::path& frames, const std::string& input = {}) {
     int status = -1;
     const std::string output = shelltest::commandOutput(
         "'" + buildPath(LUMIO_COMMAND).string() + "' --headless --interpret --render direct --frames " +
-            std::to_string(kFrames) + " --size 64x64 --png '" + frames.string() + "' '" + movie.string() + "' 2>&1",
+            std::to_string(kFrames) + " --size 64x64 --png '" + frames.string() + "' " +
+            (input.empty() ? "" : "--input '" + input + "' ") + "'" + movie.string() + "' 2>&1",
         &status);
     EXPECT_EQ(status, 0) << output;
     return output;
@@ -219,8 +221,8 @@ void writeCairoImages(const fs::path& sprites, const fs::path& file) {
 
 TEST(SceneGraphFrameTest, PainterDrawsWhatCairoDrawsOnBothContextsAndIntoTheBitmap) {
     shelltest::ScratchDirectory scratch;
-    const std::string output = playMovie(buildPath(SKYLARK_FRAME_MOVIE), scratch.path());
-    ASSERT_NE(output.find("context 2"), std::string::npos) << output;
+    const std::string output = playMovie(buildPath(SKYLARK_FRAME_MOVIE), scratch.path(), SKYLARK_FRAME_INPUT);
+    ASSERT_NE(output.find("context 3"), std::string::npos) << output;
     const fs::path last = framePath(scratch.path(), kFrames - 1);
     int32_t width = 0, height = 0;
     const std::vector<uint32_t> pixels = readStageFrame(last, width, height);

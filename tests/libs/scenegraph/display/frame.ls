@@ -1,7 +1,8 @@
 // A scene drawn through the GPU painter every frame, from the batch cache once it stands still:
 // opaque and half-transparent quads, a quad in each blend mode, a quad clipped
-// by a rectangular (scissor) mask and one by a mask turned 45 degrees (stencil). At frame 3 the
-// context is disposed and made again; the scene is drawn the same on the new one. FrameTest.cpp
+// by a rectangular (scissor) mask and one by a mask turned 45 degrees (stencil). At frame 13 the
+// context is disposed and made again, later the device goes away (frame.in); the scene is drawn the
+// same on each new context. FrameTest.cpp
 // compares the frames with cairo's drawing of the scene, the frame before the loss with the last one,
 // and the frame with the points the movie read back through Stage.drawToBitmapData.
 package {
