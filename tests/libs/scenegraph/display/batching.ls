@@ -1,7 +1,8 @@
 // Meshes, styles and mesh batches on the headless context: the construction errors, a style moved
 // between meshes, which styles may share a draw (classes, textures of one atlas, sampling), the
-// 65,535-vertex limit of a batch, what addMesh copies (alpha of the new vertices only, positions
-// untransformed when asked), the painter's batch tokens with rewinding, and the draw calls of a frame
+// 65,535-vertex limit of a batch, a mesh moved between atlas regions (its coordinates kept relative
+// to the region; a quad sets up its own), the enter-frame relay of a style, what addMesh copies
+// (alpha of the new vertices only, positions untransformed when asked), the painter's batch tokens with rewinding, and the draw calls of a frame
 // (one per run of compatible meshes; a batch that draws itself once when unchanged, never empty).
 package {
   import lumio.display.Sprite;
@@ -38,6 +39,8 @@ package {
       _painter.configureBackBuffer(new Rectangle(0, 0, 64, 64), 1.0, 0, true);
       construction();
       styles();
+      regions();
+      relay();
       limits();
       copies();
       tokens();
@@ -81,6 +84,39 @@ package {
         ["one region without smoothing", style(MeshStyle, left), style(MeshStyle, right, "none")],
         ["one region repeating", style(MeshStyle, left), style(MeshStyle, right, "bilinear", true)]];
       for each (var c:Array in cases) trace("can batch:", c[0], MeshStyle(c[1]).canBatchWith(c[2]));
+    }
+
+    // A mesh moved from one atlas region to another keeps its coordinates relative to the region.
+    private static function regions():void {
+      var atlas:Texture = Texture.fromColor(32, 32, 0x00ff00);
+      var triangle:Mesh = mesh(3);
+      triangle.texture = Texture.fromTexture(atlas, new Rectangle(0, 0, 16, 16));
+      triangle.setTexCoords(1, 1.0, 0.0);
+      triangle.setTexCoords(2, 0.5, 0.25);
+      var before:String = [triangle.getTexCoords(1), triangle.getTexCoords(2)].join(" ");
+      triangle.texture = Texture.fromTexture(atlas, new Rectangle(16, 16, 16, 16));
+      trace("region switch keeps", before, "now", triangle.getTexCoords(1), triangle.getTexCoords(2));
+    }
+
+    // A style with an enter-frame listener hears its mesh's enter-frame events, and moves with it.
+    private function relay():void {
+      var first:Quad = new Quad(4, 4);
+      var second:Quad = new Quad(4, 4);
+      _stage.addChild(first);
+      _stage.addChild(second);
+      var style:MeshStyle = first.style;
+      var heard:Array = [];
+      var listener:Function = function (event:Object):void { heard.push(style.target == first ? "first" : "second"); };
+      var other:Function = function (event:Object):void { heard.push("other"); };
+      style.addEventListener("enterFrame", listener);
+      style.addEventListener("enterFrame", other);
+      _stage.advanceTime(0.1);
+      second.style = style;
+      _stage.advanceTime(0.1);
+      style.removeEventListener("enterFrame", other);
+      _stage.advanceTime(0.1);
+      trace("enter frame relay:", heard.join(" "));
+      _stage.removeChildren();
     }
 
     private static function style(type:Class, texture:Texture = null, smoothing:String = "bilinear",
