@@ -1,11 +1,11 @@
 // The GPU painter's frames as the lumio program writes them, against cairo's drawing of the same
 // scenes (PSNR from ImageMagick's compare). The frame movie (frame.ls) draws opaque and
-// half-transparent quads, one in each blend mode, and two masked ones (scissor and stencil), disposes its context
-// and draws again, then loses the device (frame.in) and draws on a third context: its last frame must also
-// equal the last one before the first loss and hold, at each
-// point, the pixel the movie read back through Stage.drawToBitmapData. The images movie (images.ls)
-// draws images of a PNG atlas (a turned region, half alpha, nine-slice, tiles, a render texture):
-// cairo composes them from the sprites make_atlas.py wrote unpacked beside it.
+// half-transparent quads, one in each blend mode, and masked ones (scissor, stencil, two nested
+// stencil masks), disposes its context and draws again, then loses the device (frame.in) and draws
+// on a third context: its last frame must also equal the last one before the first loss and hold, at
+// each point, the pixel the movie read back through Stage.drawToBitmapData. The images movie
+// (images.ls) draws images of a PNG atlas (a turned region, half alpha, nine-slice, tiles, a render
+// texture): cairo composes them from the sprites make_atlas.py wrote unpacked beside it.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -71,6 +71,18 @@ void writeCairoScene(const fs::path& file) {
     cairo_t* cr = cairo_create(picture);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     fillRect(cr, 0, 0, kSide, kSide, 0x404040, 1, CAIRO_OPERATOR_SOURCE);
+    // Yellow inside two nested masks: a 7-point square turned 45 degrees about (28.25, 29.25), and
+    // the left half of the yellow quad.
+    const double corner = 7 * std::sqrt(0.5);
+    cairo_save(cr);
+    cairo_move_to(cr, 28.25, 29.25);
+    cairo_line_to(cr, 28.25 + corner, 29.25 + corner);
+    cairo_line_to(cr, 28.25, 29.25 + 2 * corner);
+    cairo_line_to(cr, 28.25 - corner, 29.25 + corner);
+    cairo_close_path(cr);
+    cairo_clip(cr);
+    fillRect(cr, 18, 29, 10, 10, 0xffff00, 1, CAIRO_OPERATOR_OVER);
+    cairo_restore(cr);
     fillRect(cr, 4, 4, 24, 16, 0xff0000, 1, CAIRO_OPERATOR_OVER);
     fillRect(cr, 12, 12, 24, 16, 0x00ff00, 0.5, CAIRO_OPERATOR_OVER);
     fillRect(cr, 40, 4, 16, 12, 0x2040c0, 1, CAIRO_OPERATOR_ADD);

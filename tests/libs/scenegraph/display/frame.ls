@@ -1,6 +1,7 @@
 // A scene drawn through the GPU painter every frame, from the batch cache once it stands still:
 // opaque and half-transparent quads, a quad in each blend mode, a quad clipped
-// by a rectangular (scissor) mask and one by a mask turned 45 degrees (stencil). At frame 13 the
+// by a rectangular (scissor) mask, one by a mask turned 45 degrees (stencil) and one inside two nested
+// stencil masks. At frame 13 the
 // context is disposed and made again, later the device goes away (frame.in); the scene is drawn the
 // same on each new context. FrameTest.cpp
 // compares the frames with cairo's drawing of the scene, the frame before the loss with the last one,
@@ -14,10 +15,11 @@ package {
   import skylark.display.Quad;
   import skylark.display.Stage;
   import skylark.rendering.Painter;
+  import skylark.textures.Texture;
 
   import testsupport.hex;
 
-  public class frame extends Sprite {
+  public class frame extends lumio.display.Sprite {
     private var _painter:Painter;
     private var _stage:Stage;
     private var _frame:int = 10;
@@ -52,6 +54,11 @@ package {
       turned.x = 8.25;
       turned.rotation = Math.PI / 4;
       diamond.mask = turned;
+      // The back buffer is set up before the framework hears of a new context, as its view port is:
+      // the colour textures refill themselves by clearing, which needs one.
+      stage.stage3Ds[0].addEventListener("context3DCreate", function (event:Object):void {
+        stage.stage3Ds[0].context3D.configureBackBuffer(64, 64, 0, true);
+      }, false, 20);
       stage.stage3Ds[0].addEventListener("context3DCreate", onContext);
       stage.stage3Ds[0].requestContext3D("auto", "standard");
     }
@@ -65,8 +72,30 @@ package {
 
     private function onContext(event:Object):void {
       _painter.configureBackBuffer(new Rectangle(0, 0, 64, 64), 1.0, 0, true);
-      if (++_contexts == 1) addEventListener("enterFrame", onFrame);
+      if (++_contexts == 1) {
+        addNestedMasks();
+        addEventListener("enterFrame", onFrame);
+      }
       trace("context", _contexts);
+    }
+
+    // Yellow inside two stencil masks: a sprite masked by a square turned 45 degrees, and in it a
+    // quad masked by a textured quad over its left half.
+    private function addNestedMasks():void {
+      var outer:skylark.display.Sprite = new skylark.display.Sprite();
+      var diamond:Quad = new Quad(7, 7);
+      diamond.x = 28.25;
+      diamond.y = 29.25;
+      diamond.rotation = Math.PI / 4;
+      outer.mask = diamond;
+      var inner:Quad = new Quad(20, 10, 0xffff00);
+      inner.x = 18;
+      inner.y = 29;
+      var half:Quad = new Quad(10, 10);
+      half.texture = Texture.fromColor(4, 4, 0x808080);
+      inner.mask = half;
+      outer.addChild(inner);
+      _stage.addChildAt(outer, 0);
     }
 
     private function onFrame(event:Object):void {
