@@ -185,6 +185,14 @@ package {
       trace("after the rewind a new batch", position());
       attempt("rewind beyond the end", function():* { painter.rewindCacheTo(new BatchToken(5, 0, 0)); });
       painter.finishFrame();
+      // A batch fills up to 65,535 vertices; the next vertex starts another.
+      painter.nextFrame();
+      painter.batchMesh(mesh(40000));
+      painter.batchMesh(mesh(25535));
+      trace("at the vertex limit", position());
+      painter.batchMesh(mesh(1));
+      trace("one vertex more", position());
+      painter.finishFrame();
     }
 
     private function position():String {
