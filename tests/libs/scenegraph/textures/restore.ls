@@ -23,6 +23,8 @@ package {
 
   import skylark.utils.execute;
 
+  import skylarksupport.TexturedQuad;
+
   import testsupport.hex;
 
   public class restore extends Sprite {
@@ -111,7 +113,8 @@ package {
 
       for (var i:int = 0; i < PLACES.length; ++i) {
         var place:Array = PLACES[i];
-        _quads.push(new TexturedQuad(textures[i], new Rectangle(place[1], place[2], place[3], place[4])));
+        _quads.push(new TexturedQuad(textures[i], 0, 0, 128, 128, new Rectangle(place[1], place[2], place[3], place[4]),
+                                     "bilinear"));
       }
       for each (var texture:Texture in textures) {
         var action:Function = texture.root.onRestore;
@@ -178,55 +181,10 @@ package {
 
 import lumio.display.Bitmap;
 import lumio.display.BitmapData;
-import lumio.geom.Matrix3D;
-import lumio.geom.Rectangle;
-
-import skylark.rendering.IndexData;
-import skylark.rendering.MeshEffect;
-import skylark.rendering.VertexData;
-import skylark.textures.Texture;
 
 // An asset class of a bitmap, as an embedded picture is.
 class YellowSquare extends Bitmap {
   public function YellowSquare() {
     super(new BitmapData(8, 8, false, 0xffff00));
-  }
-}
-
-// One texture drawn onto a rectangle of the 128 x 128 back buffer through the library's mesh
-// effect; its restore uploads the vertices again.
-class TexturedQuad {
-  // Back-buffer pixels to clip space, y down.
-  private static const PIXELS_TO_CLIP:Matrix3D = new Matrix3D(Vector.<Number>([1 / 64, 0, 0, 0, 0, -1 / 64, 0, 0,
-                                                                              0, 0, 1, 0, -1, 1, 0, 1]));
-  private var _vertices:VertexData;
-  private var _indices:IndexData;
-  private var _effect:MeshEffect;
-
-  public function TexturedQuad(texture:Texture, place:Rectangle) {
-    _vertices = new VertexData(MeshEffect.VERTEX_FORMAT);
-    _vertices.numVertices = 4;
-    _vertices.setPoint(0, "position", place.left, place.top);
-    _vertices.setPoint(1, "position", place.right, place.top);
-    _vertices.setPoint(2, "position", place.left, place.bottom);
-    _vertices.setPoint(3, "position", place.right, place.bottom);
-    texture.setupTextureCoordinates(_vertices);
-    _vertices.colorize("color", 0xffffff);
-    _indices = new IndexData();
-    _indices.addQuad(0, 1, 2, 3);
-    _effect = new MeshEffect();
-    _effect.texture = texture;
-    _effect.mvpMatrix3D = PIXELS_TO_CLIP;
-    _effect.onRestore = function (effect:MeshEffect):void { upload(); };
-    upload();
-  }
-
-  private function upload():void {
-    _effect.uploadVertexData(_vertices);
-    _effect.uploadIndexData(_indices);
-  }
-
-  public function draw():void {
-    _effect.render();
   }
 }
