@@ -5,7 +5,8 @@
 // once by `Context3D.dispose()` from the script, once by the device (the input line `gpu lost` in
 // restore.in, reported at the next present). Each time "context3DCreate" reaches the framework's
 // listeners again, every restore action runs once, the GPU memory is back at its figure and the
-// frame read back equals the first one.
+// frame read back equals the first one (but for the texture refilled with nothing).
+// TextureRestoreFrameTest.cpp compares the pictures the host writes of the three contexts' frames.
 package {
   import lumio.display.BitmapData;
   import lumio.display.Sprite;
@@ -32,6 +33,7 @@ package {
     private var _skylark:Skylark;
     private var _contexts:int;
     private var _frame:int;
+    private var _framesDrawn:int;
     private var _quads:Vector.<TexturedQuad> = new Vector.<TexturedQuad>();
     private var _firstFrame:BitmapData;
     private var _memory:Number;
@@ -133,6 +135,8 @@ package {
       };
     }
 
+    // Draws every frame; the first frame drawn is read back, and after the third the script disposes
+    // the context, so that frames of the first context reach the pictures the host writes.
     private function onFrame(event:Event):void {
       ++_frame;
       var context:Context3D = _stage3D.context3D;
@@ -140,6 +144,7 @@ package {
       context.clear(0, 0, 0, 1);
       BlendMode.get(BlendMode.NORMAL).activate();
       for each (var quad:TexturedQuad in _quads) quad.draw();
+      ++_framesDrawn;
 
       var pixels:BitmapData = new BitmapData(128, 128, false, 0);
       context.drawToBitmapData(pixels);
@@ -147,12 +152,7 @@ package {
         _firstFrame = pixels;
         _memory = context.totalGPUMemory;
         showSamples(pixels);
-        trace("frame", _frame, "disposing the context from the script");
-        context.present();
-        context.dispose();
-        return;
-      }
-      if (_contexts > 1 && !_compared[_contexts]) {
+      } else if (_contexts > 1 && !_compared[_contexts]) {
         _compared[_contexts] = true;
         // The texture whose action uploads nothing came back transparent; the rest of the frame is
         // as it was.
@@ -162,6 +162,10 @@ package {
               context.totalGPUMemory == _memory - UNREGISTERED_SIDE * UNREGISTERED_SIDE * 4);
       }
       context.present();
+      if (_framesDrawn == 3) {
+        trace("frame", _frame, "disposing the context from the script");
+        context.dispose();
+      }
     }
 
     private static function outsideSilent(pixels:BitmapData):BitmapData {
