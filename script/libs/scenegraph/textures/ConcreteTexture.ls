@@ -49,8 +49,6 @@ package skylark.textures {
       _premultipliedAlpha = premultipliedAlpha;
       _optimizedForRenderTexture = optimizedForRenderTexture;
       _scale = scale <= 0 ? 1.0 : scale;
-      _onRestore = null;
-      _dataUploaded = false;
     }
 
     override public function dispose():void {
