@@ -6,7 +6,12 @@
 file(GLOB test_support_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/../support/script/*.ls")
 lumio_movie_library(testsupport SOURCES ${test_support_sources})
 
-lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/scenegraph" PREFIX scenegraph LIBRARIES testsupport scenegraph)
+# What the scene graph's tests draw textures with before its own quads do: skylarksupport.TexturedQuad.
+file(GLOB skylark_support_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/../support/skylark/*.ls")
+lumio_movie_library(skylarksupport SOURCES ${skylark_support_sources} DEPS scenegraph)
+
+lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/scenegraph" PREFIX scenegraph
+                   LIBRARIES testsupport scenegraph skylarksupport)
 
 # The effects movie's last frame against cairo's drawing of its scene and against what the movie read
 # back (libpng reads the frame, ImageMagick's compare gives the PSNR); the platform movie under each
@@ -37,6 +42,21 @@ if(TARGET scenegraph_display_tests)
     SKYLARK_FRAME_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/scenegraph/display/frame.lmv,${PROJECT_BINARY_DIR}>"
     SKYLARK_FRAME_INPUT="${CMAKE_CURRENT_LIST_DIR}/scenegraph/display/frame.in"
     SKYLARK_IMAGES_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/scenegraph/display/images.lmv,${PROJECT_BINARY_DIR}>")
+endif()
+# The atlas frame movie's last frame against cairo's composite of the same regions of the same PNG;
+# the restore movie's pictures on its three contexts against its first.
+lumio_test_suite(scenegraph_textures_tests DIR libs/scenegraph/textures)
+if(TARGET scenegraph_textures_tests)
+  target_link_libraries(scenegraph_textures_tests PRIVATE PkgConfig::LUMIO_SKYLARK_FRAME_ORACLES)
+  target_include_directories(scenegraph_textures_tests PRIVATE "${PROJECT_SOURCE_DIR}")
+  add_dependencies(scenegraph_textures_tests lumio scenegraph_textures_atlas_frame_movie
+                   scenegraph_textures_restore_movie)
+  target_compile_definitions(scenegraph_textures_tests PRIVATE
+    LUMIO_COMMAND="$<PATH:RELATIVE_PATH,$<TARGET_FILE:lumio>,${PROJECT_BINARY_DIR}>"
+    SKYLARK_ATLAS_FRAME_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/scenegraph/textures/atlas_frame.lmv,${PROJECT_BINARY_DIR}>"
+    SKYLARK_ATLAS_PICTURE="${CMAKE_CURRENT_LIST_DIR}/scenegraph/textures/fixtures/atlas_picture.png"
+    SKYLARK_RESTORE_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/scenegraph/textures/restore.lmv,${PROJECT_BINARY_DIR}>"
+    SKYLARK_RESTORE_INPUT="${CMAKE_CURRENT_LIST_DIR}/scenegraph/textures/restore.in")
 endif()
 lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/tween" PREFIX tween LIBRARIES testsupport tween)
 

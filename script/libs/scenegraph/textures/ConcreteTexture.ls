@@ -6,6 +6,7 @@ package skylark.textures {
   import lumio.display.Bitmap;
   import lumio.display.BitmapData;
   import lumio.display3D.textures.TextureBase;
+  import lumio.media.Camera;
   import lumio.system.Capabilities;
   import lumio.utils.ByteArray;
   import lumio.utils.getQualifiedClassName;
@@ -48,8 +49,6 @@ package skylark.textures {
       _premultipliedAlpha = premultipliedAlpha;
       _optimizedForRenderTexture = optimizedForRenderTexture;
       _scale = scale <= 0 ? 1.0 : scale;
-      _onRestore = null;
-      _dataUploaded = false;
     }
 
     override public function dispose():void {
@@ -70,11 +69,12 @@ package skylark.textures {
       throw new NotSupportedError();
     }
 
+    // The stream stands untyped: a net stream's script class is not in this runtime yet.
     public function attachNetStream(netStream:Object, onComplete:Function = null):void {
       attachVideo("NetStream", netStream, onComplete);
     }
 
-    public function attachCamera(camera:Object, onComplete:Function = null):void {
+    public function attachCamera(camera:Camera, onComplete:Function = null):void {
       attachVideo("Camera", camera, onComplete);
     }
 

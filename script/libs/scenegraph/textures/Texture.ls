@@ -189,8 +189,6 @@ package skylark.textures {
       } else {
         throw new ArgumentError("Invalid asset type: " + getQualifiedClassName(asset));
       }
-
-      asset = null;
       return texture;
     }
 

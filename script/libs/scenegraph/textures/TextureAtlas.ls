@@ -81,11 +81,11 @@ package skylark.textures {
 
       if (_subTextureNames == null) {
         _subTextureNames = new Vector.<String>();
-        for (var name:* in _subTextures) _subTextureNames[_subTextureNames.length] = name;
+        for (var key:* in _subTextures) _subTextureNames[_subTextureNames.length] = key;
         _subTextureNames.sort(Array.CASEINSENSITIVE);
       }
 
-      for each (name in _subTextureNames) {
+      for each (var name:String in _subTextureNames) {
         if (name.indexOf(prefix) == 0) out[out.length] = name;
       }
       return out;

@@ -3,11 +3,13 @@
 // not enclose its texture, pivots, malformed and missing numbers (NaN), a later region of a name
 // replacing the earlier, names kept as written, only direct children read, names in case-insensitive order
 // and prefix queries, regions added, replaced and removed, and sub-textures nested in sub-textures.
+// The XML is fixtures/atlas.xml, a binary asset of atlas.json (and a seed of the atlas fuzz target).
 package {
   import lumio.display.Sprite;
   import lumio.display.Stage3D;
   import lumio.events.Event;
   import lumio.geom.Rectangle;
+  import lumio.utils.ByteArray;
 
   import skylark.core.Skylark;
   import skylark.rendering.Painter;
@@ -18,20 +20,6 @@ package {
   import testsupport.attempt;
 
   public class atlas extends Sprite {
-    private static const ATLAS_XML:XML =
-      <TextureAtlas imagePath="atlas.png">
-        <SubTexture name="walk_02" x="10" y="20" width="30" height="40"/>
-        <SubTexture name="walk_01" x="40" y="0" width="30" height="40" rotated="TRUE"/>
-        <SubTexture name="walk_10" x="0" y="60" width="20" height="20" frameX="-5" frameY="-5" frameWidth="50" frameHeight="50"/>
-        <SubTexture name="b" x="0" y="0" width="8" height="8" frameX="4" frameY="0" frameWidth="100" frameHeight="100"/>
-        <SubTexture name="A" x="8" y="0" width="8" height="8" frameWidth="0" frameHeight="20" pivotX="3" pivotY="5"/>
-        <SubTexture name="d" x="1O" y="abc" width="8"/>
-        <SubTexture name="  spaced  " x="16" y="0" width="8" height="8" rotated="yes"/>
-        <SubTexture name="c" x="24" y="0" width="6" height="6"/>
-        <SubTexture name="c" x="32" y="2" width="4" height="4"/>
-        <Group><SubTexture name="nested" x="0" y="0" width="1" height="1"/></Group>
-      </TextureAtlas>;
-
     private var _stage3D:Stage3D;
 
     public function atlas() {
@@ -45,7 +33,8 @@ package {
       var texture:Texture = Texture.empty(64, 64, true, false, false, 2);
       trace("atlas texture", texture.width, "x", texture.height, "points at scale", texture.scale);
       trace("-- parsing (the warning comes from region b)");
-      var atlas:TextureAtlas = new TextureAtlas(texture, ATLAS_XML);
+      var xmlBytes:ByteArray = new AtlasXml();
+      var atlas:TextureAtlas = new TextureAtlas(texture, new XML(xmlBytes.readUTFBytes(xmlBytes.length)));
       showRegions(atlas);
       showTurnedCorners(atlas);
       showNames(atlas);
@@ -117,4 +106,10 @@ package {
             atlasPixels(turnedInner, 1, 1));
     }
   }
+}
+
+package {
+  import lumio.utils.ByteArray;
+
+  public class AtlasXml extends ByteArray {}
 }

@@ -72,6 +72,10 @@ package {
       ["64x64", 64, 64, false, 1, "bgra", false],
       ["30x20 at scale 0 (content scale)", 30, 20, false, 0, "bgra", false],
       ["5x3 at scale 0.5", 5, 3, false, 0.5, "bgra", false],
+      // What the Stage3D refuses passes through: a NaN scale (kept as NaN), no pixels, too many.
+      ["10x10 at scale NaN", 10, 10, false, NaN, "bgra", false],
+      ["0x10", 0, 10, false, 1, "bgra", false],
+      ["5000x10", 5000, 10, false, 1, "bgra", false],
     ];
 
     private static function showEmptyTable():void {

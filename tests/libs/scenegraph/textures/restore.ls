@@ -5,7 +5,8 @@
 // once by `Context3D.dispose()` from the script, once by the device (the input line `gpu lost` in
 // restore.in, reported at the next present). Each time "context3DCreate" reaches the framework's
 // listeners again, every restore action runs once, the GPU memory is back at its figure and the
-// frame read back equals the first one.
+// frame read back equals the first one (but for the texture refilled with nothing).
+// TextureRestoreFrameTest.cpp compares the pictures the host writes of the three contexts' frames.
 package {
   import lumio.display.BitmapData;
   import lumio.display.Sprite;
@@ -23,6 +24,8 @@ package {
 
   import skylark.utils.execute;
 
+  import skylarksupport.TexturedQuad;
+
   import testsupport.hex;
 
   public class restore extends Sprite {
@@ -30,6 +33,7 @@ package {
     private var _skylark:Skylark;
     private var _contexts:int;
     private var _frame:int;
+    private var _framesDrawn:int;
     private var _quads:Vector.<TexturedQuad> = new Vector.<TexturedQuad>();
     private var _firstFrame:BitmapData;
     private var _memory:Number;
@@ -111,7 +115,8 @@ package {
 
       for (var i:int = 0; i < PLACES.length; ++i) {
         var place:Array = PLACES[i];
-        _quads.push(new TexturedQuad(textures[i], new Rectangle(place[1], place[2], place[3], place[4])));
+        _quads.push(new TexturedQuad(textures[i], 0, 0, 128, 128, new Rectangle(place[1], place[2], place[3], place[4]),
+                                     "bilinear"));
       }
       for each (var texture:Texture in textures) {
         var action:Function = texture.root.onRestore;
@@ -130,6 +135,8 @@ package {
       };
     }
 
+    // Draws every frame; the first frame drawn is read back, and after the third the script disposes
+    // the context, so that frames of the first context reach the pictures the host writes.
     private function onFrame(event:Event):void {
       ++_frame;
       var context:Context3D = _stage3D.context3D;
@@ -139,6 +146,7 @@ package {
       _skylark.painter.clear(0x000000, 1.0);
       BlendMode.get(BlendMode.NORMAL).activate();
       for each (var quad:TexturedQuad in _quads) quad.draw();
+      ++_framesDrawn;
 
       var pixels:BitmapData = new BitmapData(128, 128, false, 0);
       context.drawToBitmapData(pixels);
@@ -146,12 +154,7 @@ package {
         _firstFrame = pixels;
         _memory = context.totalGPUMemory;
         showSamples(pixels);
-        trace("frame", _frame, "disposing the context from the script");
-        context.present();
-        context.dispose();
-        return;
-      }
-      if (_contexts > 1 && !_compared[_contexts]) {
+      } else if (_contexts > 1 && !_compared[_contexts]) {
         _compared[_contexts] = true;
         // The texture whose action uploads nothing came back transparent; the rest of the frame is
         // as it was.
@@ -161,6 +164,10 @@ package {
               context.totalGPUMemory == _memory - UNREGISTERED_SIDE * UNREGISTERED_SIDE * 4);
       }
       context.present();
+      if (_framesDrawn == 3) {
+        trace("frame", _frame, "disposing the context from the script");
+        context.dispose();
+      }
     }
 
     private static function outsideSilent(pixels:BitmapData):BitmapData {
@@ -180,55 +187,10 @@ package {
 
 import lumio.display.Bitmap;
 import lumio.display.BitmapData;
-import lumio.geom.Matrix3D;
-import lumio.geom.Rectangle;
-
-import skylark.rendering.IndexData;
-import skylark.rendering.MeshEffect;
-import skylark.rendering.VertexData;
-import skylark.textures.Texture;
 
 // An asset class of a bitmap, as an embedded picture is.
 class YellowSquare extends Bitmap {
   public function YellowSquare() {
     super(new BitmapData(8, 8, false, 0xffff00));
-  }
-}
-
-// One texture drawn onto a rectangle of the 128 x 128 back buffer through the library's mesh
-// effect; its restore uploads the vertices again.
-class TexturedQuad {
-  // Back-buffer pixels to clip space, y down.
-  private static const PIXELS_TO_CLIP:Matrix3D = new Matrix3D(Vector.<Number>([1 / 64, 0, 0, 0, 0, -1 / 64, 0, 0,
-                                                                              0, 0, 1, 0, -1, 1, 0, 1]));
-  private var _vertices:VertexData;
-  private var _indices:IndexData;
-  private var _effect:MeshEffect;
-
-  public function TexturedQuad(texture:Texture, place:Rectangle) {
-    _vertices = new VertexData(MeshEffect.VERTEX_FORMAT);
-    _vertices.numVertices = 4;
-    _vertices.setPoint(0, "position", place.left, place.top);
-    _vertices.setPoint(1, "position", place.right, place.top);
-    _vertices.setPoint(2, "position", place.left, place.bottom);
-    _vertices.setPoint(3, "position", place.right, place.bottom);
-    texture.setupTextureCoordinates(_vertices);
-    _vertices.colorize("color", 0xffffff);
-    _indices = new IndexData();
-    _indices.addQuad(0, 1, 2, 3);
-    _effect = new MeshEffect();
-    _effect.texture = texture;
-    _effect.mvpMatrix3D = PIXELS_TO_CLIP;
-    _effect.onRestore = function (effect:MeshEffect):void { upload(); };
-    upload();
-  }
-
-  private function upload():void {
-    _effect.uploadVertexData(_vertices);
-    _effect.uploadIndexData(_indices);
-  }
-
-  public function draw():void {
-    _effect.render();
   }
 }

@@ -2,12 +2,17 @@
 // of each (both layouts, the formats, a cube map, the level count), the texture made from it and its
 // upload, embedded ZUD assets with their restore action, an asynchronous upload whose callback gets
 // the texture on a later frame, and headers changed byte by byte: the level count of the newer
-// layout's byte 5, format bytes, data too short or not ZUD at all. The files come in as the
+// layout's byte 5, format bytes, data too short or not ZUD at all. The levels file drawn at each
+// level's size shows each level's own picture (zudpack draws a different one per level); the same
+// file marked as holding its first level only draws level 0 at every size. The files come in as the
 // binary assets of zud.json, one class each.
 package {
+  import lumio.display.BitmapData;
   import lumio.display.Sprite;
   import lumio.display.Stage3D;
+  import lumio.display3D.Context3D;
   import lumio.events.Event;
+  import lumio.geom.Rectangle;
   import lumio.utils.ByteArray;
 
   import skylark.core.Skylark;
@@ -16,7 +21,10 @@ package {
   import skylark.textures.TextureOptions;
   import skylark.textures.ZudData;
 
+  import skylarksupport.TexturedQuad;
+
   import testsupport.attempt;
+  import testsupport.hex;
 
   public class zud extends Sprite {
     private var _stage3D:Stage3D;
@@ -46,6 +54,36 @@ package {
       attempt("embedded levels asset", function ():* { return describe(Texture.fromEmbeddedAsset(LevelsZud)); });
       showAsynchronousUpload();
       showChangedHeaders();
+      showLevelsDrawn();
+    }
+
+    // Each level's size from 16 x 8 down to 1 x 1, one under the other at the left of the 32 x 32
+    // back buffer; the top-left pixel of each.
+    private function showLevelsDrawn():void {
+      var context:Context3D = _stage3D.context3D;
+      context.configureBackBuffer(32, 32, 0, false);
+      var firstOnly:ByteArray = new LevelsZud();
+      firstOnly[5] = 0x07;
+      var rows:Array = [["all levels", Texture.fromZudData(new LevelsZud())],
+                        ["first level only", Texture.fromZudData(firstOnly)]];
+      for (var row:int = 0; row < rows.length; ++row) {
+        context.clear(0, 0, 0, 1);
+        var texture:Texture = rows[row][1];
+        var y:int = 0;
+        for (var level:int = 0; level < 5; ++level) {
+          new TexturedQuad(texture, 0, 0, 32, 32, new Rectangle(0, y, 16 >> level, Math.max(1, 8 >> level))).draw();
+          y += Math.max(1, 8 >> level) + 1;
+        }
+        var pixels:BitmapData = new BitmapData(32, 32, false, 0);
+        context.drawToBitmapData(pixels);
+        var samples:Array = [];
+        y = 0;
+        for (level = 0; level < 5; ++level) {
+          samples.push(hex(pixels.getPixel32(0, y)));
+          y += Math.max(1, 8 >> level) + 1;
+        }
+        trace(rows[row][0], "mipmapped", texture.mipMapping, "top-left pixel of each level drawn", samples.join(" "));
+      }
     }
 
     private static function header(bytes:ByteArray):String {
