@@ -1,14 +1,16 @@
 // N images of 32x32 points from one atlas of four regions on a 1920x1080 stage, drawn through the
 // scene graph's painter every frame: "moving" moves every image each frame (the batch is refilled),
-// "static" leaves them (the frame comes from the batch cache). The arguments after "--" are N and
-// the mode (default 1000 moving). The draw calls of a frame are traced when they change.
+// "static" leaves them (the frame comes from the batch cache). N and the mode come from
+// batch_bench.txt beside the movie (batch_bench.sh writes it; default 1000 moving). The draw calls of
+// a frame are traced when they change.
 package {
-  import lumio.desktop.NativeApplication;
   import lumio.display.BitmapData;
   import lumio.display.Sprite;
   import lumio.events.Event;
-  import lumio.events.InvokeEvent;
+  import lumio.events.IOErrorEvent;
   import lumio.geom.Rectangle;
+  import lumio.net.URLLoader;
+  import lumio.net.URLRequest;
 
   import skylark.core.Skylark;
   import skylark.display.Image;
@@ -28,12 +30,20 @@ package {
     private var _moving:Boolean = true;
     private var _frame:int = 10;
     private var _draws:int = -1;
+    // The settings and the context both come before the scene is built.
+    private var _configured:Boolean;
+    private var _regions:Vector.<Texture>;
 
     public function batch_bench() {
-      NativeApplication.nativeApplication.addEventListener(InvokeEvent.INVOKE, function (event:InvokeEvent):void {
-        if (event.arguments.length > 0) _count = int(event.arguments[0]);
-        if (event.arguments.length > 1) _moving = event.arguments[1] != "static";
+      var settings:URLLoader = new URLLoader();
+      settings.addEventListener(Event.COMPLETE, function (event:Event):void {
+        var words:Array = String(settings.data).split(/\s+/);
+        if (words[0]) _count = int(words[0]);
+        if (words[1]) _moving = words[1] != "static";
+        _configured = true;
       });
+      settings.addEventListener(IOErrorEvent.IO_ERROR, function (event:Event):void { _configured = true; });
+      settings.load(new URLRequest("batch_bench.txt"));
       _painter = new Painter(stage.stage3Ds[0]);
       _stage = new Stage(WIDTH, HEIGHT);
       new Skylark(_stage, _painter);
@@ -51,20 +61,25 @@ package {
         pixels.fillRect(areas[i], colours[i]);
       }
       var atlas:Texture = Texture.fromBitmapData(pixels, false);
-      var regions:Vector.<Texture> = new Vector.<Texture>();
-      for (i = 0; i < 4; ++i) regions[i] = Texture.fromTexture(atlas, areas[i]);
-      for (i = 0; i < _count; ++i) {
-        var image:Image = new Image(regions[i % 4]);
+      _regions = new Vector.<Texture>();
+      for (i = 0; i < 4; ++i) _regions[i] = Texture.fromTexture(atlas, areas[i]);
+      addEventListener(Event.ENTER_FRAME, onFrame);
+    }
+
+    private function build():void {
+      for (var i:int = 0; i < _count; ++i) {
+        var image:Image = new Image(_regions[i % 4]);
         image.x = (i * 37) % (WIDTH - 32);
         image.y = (i * 53) % (HEIGHT - 32);
         _images[i] = image;
         _speeds[i] = 1 + i % 5;
         _stage.addChild(image);
       }
-      addEventListener(Event.ENTER_FRAME, onFrame);
     }
 
     private function onFrame(event:Event):void {
+      if (!_configured) return;
+      if (_images.length == 0) build();
       _painter.nextFrame();
       _painter.frameID = Skylark.current.frameID = ++_frame;
       if (_moving) {
@@ -81,7 +96,7 @@ package {
       _painter.present();
       if (_painter.drawCount != _draws) {
         _draws = _painter.drawCount;
-        trace("frame", _frame, "draws", _draws);
+        trace("frame", _frame, "images", _count, "draws", _draws);
       }
     }
   }
