@@ -93,6 +93,9 @@ test_packages=(
   python3-cryptography
   # Test-only: the sound tests' WAV checks against mpg123's and sox's references.
   python3-numpy
+  # Test- and benchmark-only oracles of the physics shapes: Box2D's polygon mass data (a small program,
+  # never linked into the player) and shapely's areas, centroids and validity of rings.
+  libbox2d-dev python3-shapely
   # Test-only: speech the voice-processing output's tests play (media/microphone).
   espeak-ng
   # Test-only: Pillow draws the synthetic cameras' test pattern the camera tests compare frames with.

@@ -53,7 +53,10 @@ if(LUMIO_SYSTEM_PYTHON)
   tween_movie_check(tint_pixels_cairo plugins tint_pixels check_tint_pixels.py)
 endif()
 
-lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/physics" PREFIX physics LIBRARIES testsupport physics)
+# The physics tests' stand-ins for engine parts that come later (a body that owns shapes).
+file(GLOB physics_double_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/physics/doubles/*.ls")
+lumio_movie_library(physicsdoubles SOURCES ${physics_double_sources} DEPS physics)
+lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/physics" PREFIX physics LIBRARIES testsupport physics physicsdoubles)
 
 # A program compiled with the physics library on lsrun's host (lumio_script_program) prints what the
 # interpreted movie of the same source prints.
