@@ -31,7 +31,8 @@ package vpp_vodi.shape {
     public var zip_laxi:Boolean = false;
     public var zip_gverts:Boolean = false;
     public var zip_gaxi:Boolean = false;
-    public var zip_valid:Boolean = false;
+    // Stale from the start, so that a polygon given no vertices is judged degenerate.
+    public var zip_valid:Boolean = true;
     public var zip_sanitation:Boolean = false;
     public var validation:ValidationResult = null;
     public var reverse_flag:Boolean = false;
