@@ -24,51 +24,51 @@ package vodi.shape {
       vpp_inner = vpp_inner_zn;
       vpp_inner_i = vpp_inner_zn;
       if (localVerts is Array) {
-        copyVertices(localVerts as Array);
-        disposeWeak(localVerts as Array);
+        var array:Array = localVerts as Array;
+        for (var i:int = 0; i < array.length; i++) appendVertex(array[i]);
+        disposeWeak(array);
       } else if (localVerts is Vector.<Vec2>) {
-        copyVertices(localVerts);
-        disposeWeak(localVerts);
+        var vector:Vector.<Vec2> = localVerts as Vector.<Vec2>;
+        for (i = 0; i < vector.length; i++) appendVertex(vector[i]);
+        if (!vector.fixed) disposeWeak(vector);
       } else if (localVerts is Vec2List) {
         var list:Vec2List = localVerts as Vec2List;
-        for (var i:int = 0; i < list.length; i++) appendVertex(list.at(i));
+        for (i = 0; i < list.length; i++) appendVertex(list.at(i));
         disposeWeakOfList(list);
       } else if (localVerts is GeomPoly) {
         var start:VPP_GeomVert = GeomPoly(localVerts).vpp_inner.vertices;
         if (start != null) {
           var v:VPP_GeomVert = start;
           do {
-            this.localVerts.push(Vec2.get(v.x, v.y));
+            appended = vpp_inner_zn.append_lvert(appended, v.x, v.y);
             v = v.next;
-          } while (v != start);
+          } while (v !== start);
         }
       }
+      if (appended != null) vpp_inner_zn.invalidate_lverts();
       Shape.takeMaterialAndFilter(vpp_inner, material, filter);
     }
 
-    // Array and Vector alike: the length read afresh each time, each element coerced to Vec2.
-    private function copyVertices(vertices:*):void {
-      for (var i:int = 0; i < vertices.length; i++) appendVertex(vertices[i]);
-    }
+    // The last vertex copied so far.
+    private var appended:VPP_Vec2 = null;
 
     private function appendVertex(vertex:Vec2):void {
-      localVerts.push(Vec2.get(vertex.x, vertex.y));
+      appended = vpp_inner_zn.append_lvert(appended, vertex.x, vertex.y);
     }
 
-    // The weak vectors leave the container and go back to their pools; a fixed or empty Vector keeps
-    // them.
+    // The weak vectors of an Array or Vector leave it, which keeps the others in order, and go back to
+    // their pools.
     private static function disposeWeak(vertices:*):void {
-      if (vertices is Vector.<Vec2> && (vertices.fixed || vertices.length == 0)) return;
-      var i:int = 0;
-      while (i < vertices.length) {
+      var kept:int = 0;
+      for (var i:int = 0; i < vertices.length; i++) {
         var vertex:Vec2 = vertices[i];
         if (vertex.vpp_inner.weak) {
           vertex.dispose();
-          vertices.splice(i, 1);
         } else {
-          i++;
+          vertices[kept++] = vertex;
         }
       }
+      vertices.length = kept;
     }
 
     private static function disposeWeakOfList(list:Vec2List):void {

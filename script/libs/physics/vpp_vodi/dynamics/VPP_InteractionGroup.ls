@@ -28,9 +28,9 @@ package vpp_vodi.dynamics {
     // Nesting under itself or under a group nested in it would make the walks below endless, so it
     // is refused before anything changes.
     public function setGroup(g:VPP_InteractionGroup):void {
-      if (g == group) return;
+      if (g === group) return;
       for (var up:VPP_InteractionGroup = g; up != null; up = up.group) {
-        if (up == this) throw new Error("Error: an InteractionGroup cannot be nested in itself or in a group nested in it");
+        if (up === this) throw new Error("Error: an InteractionGroup cannot be nested in itself or in a group nested in it");
       }
       if (group != null) {
         group.groups.remove(this);
@@ -68,7 +68,7 @@ package vpp_vodi.dynamics {
       if (g1 == null) return false;
       var g2:VPP_InteractionGroup = nearest(i2);
       while (g1 != null && g2 != null) {
-        if (g1 == g2) return g1.ignore;
+        if (g1 === g2) return g1.ignore;
         if (g1.depth >= g2.depth) {
           g1 = g1.group;
         } else {

@@ -47,7 +47,7 @@ package vpp_vodi.phys {
     // Moves the interactor between the groups' member lists while it is in a space, and wakes its
     // owner there so that the space looks at its pairs again.
     public function setGroup(group:VPP_InteractionGroup):void {
-      if (group == this.group) return;
+      if (group === this.group) return;
       var inside:Boolean = inSpace();
       if (inside && this.group != null) this.group.interactors.remove(this);
       this.group = group;

@@ -76,16 +76,38 @@ package vpp_vodi.shape {
     private function walkTo(x:VPP_Vec2):void {
       walkedVert = null;
       walkedEdge = null;
-      for (var cx:VPP_Vec2 = lverts.next; cx != null && cx != x; cx = cx.next) {
+      for (var cx:VPP_Vec2 = lverts.next; cx != null && cx !== x; cx = cx.next) {
         walkedVert = walkedVert == null ? gverts.next : walkedVert.next;
         walkedEdge = walkedEdge == null ? edges.head : walkedEdge.next;
       }
     }
 
+    // The vertex hooks, made once per polygon rather than once per vertex.
+    private var vertexInvalidate:Function = null;
+    private var worldValidate:Function = null;
+
     // After the view inserted `x`: its world vertex and its edges, at its position.
     private function lverts_post_adder(x:Vec2):void {
-      x.vpp_inner._invalidate = lverts_pa_invalidate;
-      walkTo(x.vpp_inner);
+      attach_lvert(x.vpp_inner);
+    }
+
+    // Appends a local vertex at (x, y) after `last` (the first when null) without a public view, as
+    // the public constructor copies its input; the caller invalidates once when all are in.
+    public function append_lvert(last:VPP_Vec2, x:Number, y:Number):VPP_Vec2 {
+      var v:VPP_Vec2 = VPP_Vec2.get(x, y);
+      lverts.insert(last, v);
+      attach_lvert(v);
+      return v;
+    }
+
+    // The hook of the new local vertex `v`, and its world vertex and edges at its position.
+    private function attach_lvert(v:VPP_Vec2):void {
+      if (vertexInvalidate == null) {
+        vertexInvalidate = lverts_pa_invalidate;
+        worldValidate = gverts_pa_validate;
+      }
+      v._invalidate = vertexInvalidate;
+      walkTo(v);
       var world:VPP_Vec2 = VPP_Vec2.get(0, 0, true);
       gverts.insert(walkedVert, world);
       var n:int = lverts.length;
@@ -97,7 +119,7 @@ package vpp_vodi.shape {
         edges.add(VPP_Edge.take(this));
         edgeCnt += 2;
       }
-      world._validate = gverts_pa_validate;
+      world._validate = worldValidate;
     }
 
     private function lverts_subber(x:Vec2):void {
@@ -317,7 +339,7 @@ package vpp_vodi.shape {
         sx += (p.x + q.x) * c;
         sy += (p.y + q.y) * c;
         p = q;
-      } while (p != p1);
+      } while (p !== p1);
       localCOMx = sx / (3 * twiceArea);
       localCOMy = sy / (3 * twiceArea);
     }
@@ -507,29 +529,37 @@ package vpp_vodi.shape {
       return false;
     }
 
-    // Sides that share no vertex object cross when they meet strictly inside both, eps from the ends;
-    // (nearly) parallel sides never do.
+    // Sides that share no vertex cross when they meet strictly inside both, eps from the ends; (nearly)
+    // parallel sides never do. Side i joins vertex i to vertex i+1, so sides i and j share a vertex
+    // exactly when they are the same side or neighbours round the ring.
     private function sidesCross(eps:Number):Boolean {
+      var n:int = lverts.length;
+      var i:int = 0;
       for (var u:VPP_Vec2 = lverts.next; u != null; u = u.next) {
         var v:VPP_Vec2 = u.next == null ? lverts.next : u.next;
         var d1x:Number = v.x - u.x;
         var d1y:Number = v.y - u.y;
+        var j:int = 0;
         for (var a:VPP_Vec2 = lverts.next; a != null; a = a.next) {
-          var b:VPP_Vec2 = a.next == null ? lverts.next : a.next;
-          if (a == u || a == v || b == u || b == v) continue;
-          var d2x:Number = b.x - a.x;
-          var d2y:Number = b.y - a.y;
-          var den:Number = d1y * d2x - d1x * d2y;
-          if (den * den > eps) {
-            var wx:Number = u.x - a.x;
-            var wy:Number = u.y - a.y;
-            var t:Number = (wx * d2y - wy * d2x) / den;
-            if (eps < t && t < 1 - eps) {
-              var s:Number = (wx * d1y - wy * d1x) / den;
-              if (eps < s && s < 1 - eps) return true;
+          var apart:int = i > j ? i - j : j - i;
+          if (apart > 1 && apart < n - 1) {
+            var b:VPP_Vec2 = a.next == null ? lverts.next : a.next;
+            var d2x:Number = b.x - a.x;
+            var d2y:Number = b.y - a.y;
+            var den:Number = d1y * d2x - d1x * d2y;
+            if (den * den > eps) {
+              var wx:Number = u.x - a.x;
+              var wy:Number = u.y - a.y;
+              var t:Number = (wx * d2y - wy * d2x) / den;
+              if (eps < t && t < 1 - eps) {
+                var s:Number = (wx * d1y - wy * d1x) / den;
+                if (eps < s && s < 1 - eps) return true;
+              }
             }
           }
+          j++;
         }
+        i++;
       }
       return false;
     }
@@ -564,7 +594,7 @@ package vpp_vodi.shape {
           var k:Number = (m.x - c.x) * (w.y - m.y) - (m.y - c.y) * (w.x - m.x);
           if (!(k * k >= eps2)) {
             cleanup_lvert(m);
-            lverts.erase(m == c.next ? c : null);
+            lverts.erase(m === c.next ? c : null);
             removed = true;
           }
         }

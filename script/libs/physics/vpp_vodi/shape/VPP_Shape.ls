@@ -29,8 +29,8 @@ package vpp_vodi.shape {
     public var body:VPP_ShapeBody = null;
 
     public var material:VPP_Material = null;
-    // The material values last applied to the cached values.
-    public var refmaterial:VPP_Material = new VPP_Material();
+    // The material values last applied to the cached values, made on first use.
+    public var refmaterial:VPP_Material = null;
     public var filter:VPP_InteractionFilter = null;
     public var fluidProperties:VPP_FluidProperties = null;
     public var fluidEnabled:Boolean = false;
@@ -107,7 +107,7 @@ package vpp_vodi.shape {
     }
 
     public function setMaterial(m:VPP_Material):void {
-      if (m == material) return;
+      if (m === material) return;
       var inside:Boolean = inSpace();
       if (inside && material != null) material.shapes.remove(this);
       material = m;
@@ -117,7 +117,7 @@ package vpp_vodi.shape {
     }
 
     public function setFilter(f:VPP_InteractionFilter):void {
-      if (f == filter) return;
+      if (f === filter) return;
       var inside:Boolean = inSpace();
       if (inside && filter != null) filter.shapes.remove(this);
       filter = f;
@@ -126,7 +126,7 @@ package vpp_vodi.shape {
     }
 
     public function setFluid(f:VPP_FluidProperties):void {
-      if (f == fluidProperties) return;
+      if (f === fluidProperties) return;
       var inside:Boolean = inSpace();
       if (inside && fluidProperties != null) fluidProperties.shapes.remove(this);
       fluidProperties = f;
@@ -142,6 +142,7 @@ package vpp_vodi.shape {
         if ((flags & VPP_Material.PROPS) != 0) body.shapeMassChanged();
       }
       if ((flags & VPP_Material.ANGDRAG) != 0) invalidate_angDrag();
+      if (refmaterial == null) refmaterial = new VPP_Material();
       refmaterial.set(material);
     }
 
@@ -194,6 +195,7 @@ package vpp_vodi.shape {
     // Also when only the material's dynamic friction changed since the last computation, which no
     // invalidation told.
     public function validate_angDrag():void {
+      if (refmaterial == null) refmaterial = new VPP_Material();
       if (zip_angDrag || refmaterial.dynamicFriction != material.dynamicFriction) {
         zip_angDrag = false;
         refmaterial.dynamicFriction = material.dynamicFriction;
