@@ -1,4 +1,4 @@
-// Circles and the shape base: ids per kind and `toString`, area, inertia, angular drag and sweep
+// Circles and the shape base: ids per kind and `toString`, the finite infinities, area, inertia, angular drag and sweep
 // radius against their closed forms, the stale flags each edit sets and what a stand-in body hears of
 // it, world centre and box after moves, the edits a circle ignores, bad radii stored unchecked, and
 // copies that share the material and filter.
@@ -18,6 +18,7 @@ package {
   import vodi.shape.Shape;
   import vodi.shape.ShapeType;
   import vpp_vodi.shape.VPP_Shape;
+  import vpp_vodi.util.VPP_Const;
 
   public class circles extends Sprite {
     // The stale flags in the order area-inertia, angDrag, localCOM, worldCOM, sweepRadius, aabb.
@@ -39,6 +40,9 @@ package {
       var second:Polygon = new Polygon(Polygon.box(1, 1));
       trace("ids", first.id, second.id, "text", first, second, "cast", first.castCircle == first, first.castPolygon,
             second.castPolygon == second, "type", first.type, second.type, ShapeType.CIRCLE == first.type);
+
+      trace("bounds", VPP_Const.POSINF(), VPP_Const.NEGINF(), "finite", isFinite(VPP_Const.POSINF()),
+            VPP_Const.POSINF() == 1.79e308, VPP_Const.POSINF() < Number.MAX_VALUE, "search start", VPP_Const.FMAX);
 
       // Closed forms: r = 1 at the origin, r = 2 at (3, 4) (inertia 2 + 25, drag 36.25).
       var unit:Circle = new Circle(1);

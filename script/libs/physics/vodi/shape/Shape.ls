@@ -75,8 +75,10 @@ package vodi.shape {
       return vpp_inner.angDrag;
     }
 
-    // The world box, brought up to date on each read while the shape has a body.
+    // The world box, brought up to date on each read while the shape has a body (the hook is
+    // installed with the public box, the only reader that does not validate first).
     public function get bounds():AABB {
+      if (vpp_inner.aabb.outer == null) vpp_inner.aabb._validate = vpp_inner.aabb_validate;
       return vpp_inner.aabb.wrapper();
     }
 

@@ -86,28 +86,30 @@ package vpp_vodi.shape {
     private var vertexInvalidate:Function = null;
     private var worldValidate:Function = null;
 
-    // After the view inserted `x`: its world vertex and its edges, at its position.
-    private function lverts_post_adder(x:Vec2):void {
-      attach_lvert(x.vpp_inner);
-    }
-
     // Appends a local vertex at (x, y) after `last` (the first when null) without a public view, as
     // the public constructor copies its input; the caller invalidates once when all are in.
     public function append_lvert(last:VPP_Vec2, x:Number, y:Number):VPP_Vec2 {
       var v:VPP_Vec2 = VPP_Vec2.get(x, y);
       lverts.insert(last, v);
+      walkedVert = gverts.back();
+      walkedEdge = edgeCnt == 0 ? null : edges.iterator_at(edgeCnt - 1);
       attach_lvert(v);
       return v;
     }
 
-    // The hook of the new local vertex `v`, and its world vertex and edges at its position.
+    // After the view inserted `x`: its world vertex and its edges, at its position.
+    private function lverts_post_adder(x:Vec2):void {
+      walkTo(x.vpp_inner);
+      attach_lvert(x.vpp_inner);
+    }
+
+    // The hook of the new local vertex `v`, and its world vertex and edges after the walked position.
     private function attach_lvert(v:VPP_Vec2):void {
       if (vertexInvalidate == null) {
         vertexInvalidate = lverts_pa_invalidate;
         worldValidate = gverts_pa_validate;
       }
       v._invalidate = vertexInvalidate;
-      walkTo(v);
       var world:VPP_Vec2 = VPP_Vec2.get(0, 0, true);
       gverts.insert(walkedVert, world);
       var n:int = lverts.length;

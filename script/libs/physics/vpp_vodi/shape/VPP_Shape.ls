@@ -64,7 +64,6 @@ package vpp_vodi.shape {
       this.type = type;
       aabb = VPP_AABB.get(0, 0, 0, 0);
       aabb._immutable = true;
-      aabb._validate = aabb_validate;
     }
 
     public function isCircle():Boolean {
