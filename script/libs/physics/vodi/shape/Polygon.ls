@@ -23,37 +23,36 @@ package vodi.shape {
       vpp_inner_zn.outer_i = this;
       vpp_inner = vpp_inner_zn;
       vpp_inner_i = vpp_inner_zn;
+      var last:VPP_Vec2 = null;
       if (localVerts is Array) {
         var array:Array = localVerts as Array;
-        for (var i:int = 0; i < array.length; i++) appendVertex(array[i]);
+        for (var i:int = 0; i < array.length; i++) last = appendVertex(last, array[i]);
         disposeWeak(array);
       } else if (localVerts is Vector.<Vec2>) {
         var vector:Vector.<Vec2> = localVerts as Vector.<Vec2>;
-        for (i = 0; i < vector.length; i++) appendVertex(vector[i]);
+        for (i = 0; i < vector.length; i++) last = appendVertex(last, vector[i]);
         if (!vector.fixed) disposeWeak(vector);
       } else if (localVerts is Vec2List) {
         var list:Vec2List = localVerts as Vec2List;
-        for (i = 0; i < list.length; i++) appendVertex(list.at(i));
+        for (i = 0; i < list.length; i++) last = appendVertex(last, list.at(i));
         disposeWeakOfList(list);
       } else if (localVerts is GeomPoly) {
         var start:VPP_GeomVert = GeomPoly(localVerts).vpp_inner.vertices;
         if (start != null) {
           var v:VPP_GeomVert = start;
           do {
-            appended = vpp_inner_zn.append_lvert(appended, v.x, v.y);
+            last = vpp_inner_zn.append_lvert(last, v.x, v.y);
             v = v.next;
           } while (v !== start);
         }
       }
-      if (appended != null) vpp_inner_zn.invalidate_lverts();
+      if (last != null) vpp_inner_zn.invalidate_lverts();
       Shape.takeMaterialAndFilter(vpp_inner, material, filter);
     }
 
-    // The last vertex copied so far.
-    private var appended:VPP_Vec2 = null;
-
-    private function appendVertex(vertex:Vec2):void {
-      appended = vpp_inner_zn.append_lvert(appended, vertex.x, vertex.y);
+    // A copy of `vertex` after `last`, the vertex copied before it.
+    private function appendVertex(last:VPP_Vec2, vertex:Vec2):VPP_Vec2 {
+      return vpp_inner_zn.append_lvert(last, vertex.x, vertex.y);
     }
 
     // The weak vectors of an Array or Vector leave it, which keeps the others in order, and go back to
