@@ -1,7 +1,7 @@
 // The one call that brings a shape's world data up to date before collision tests: nothing changes
 // without a body; after a move and a turn a polygon's world vertices, edge normals and projections,
 // box and centre follow, and a second call changes nothing; a circle's box is its centre plus and
-// minus the radius.
+// minus the radius. Point containment on that data.
 package {
   import doubles.TestBody;
 
@@ -55,6 +55,24 @@ package {
       VPP_Geom.validateShape(ball.vpp_inner);
       trace("circle of radius 2 at local (1, 0):", world(ball.vpp_inner));
       attempt("no shape:", function():* { VPP_Geom.validateShape(null); });
+
+      // Containment on the world data: a polygon's boundary is inside, a circle's is not.
+      var square:Polygon = new Polygon(Polygon.box(2, 2));
+      var unit:Circle = new Circle(1);
+      var at:TestBody = new TestBody(10, 0, 0);
+      at.add(square.vpp_inner);
+      at.add(unit.vpp_inner);
+      var cases:Array = [[10, 0], [11, 0], [11.000001, 0], [10.5, 0.5], [10.5, 0.9], [9, 1], [0, 0]];
+      for each (var c:Array in cases) {
+        var point:Vec2 = Vec2.weak(c[0], c[1]);
+        var inSquare:Boolean = square.contains(point);
+        trace("(" + c[0] + ", " + c[1] + ") in the square", inSquare, "in the circle", unit.contains(Vec2.weak(c[0], c[1])),
+              "point disposed", point.vpp_inner == null);
+      }
+      at.place(0, 0, Math.PI / 4);
+      trace("turned an eighth: (1.2, 0) in the square", square.contains(Vec2.weak(1.2, 0)), "(1.5, 0)",
+            square.contains(Vec2.weak(1.5, 0)));
+      attempt("null point:", function():* { return unit.contains(null); });
       var segment:Polygon = new Polygon([new Vec2(0, 0)]);
       body.add(segment.vpp_inner);
       VPP_Geom.validateShape(segment.vpp_inner);

@@ -13,6 +13,8 @@ package vodi.shape {
   import vodi.phys.Material;
 
   import vpp_vodi.dynamics.VPP_InteractionFilter;
+  import vpp_vodi.geom.VPP_Collide;
+  import vpp_vodi.geom.VPP_Geom;
   import vpp_vodi.phys.VPP_Material;
   import vpp_vodi.shape.VPP_Shape;
 
@@ -190,6 +192,16 @@ package vodi.shape {
       vpp_inner.immutable_midstep("Shape::transform()");
       if (isPolygon() || matrix.equiorthogonal()) vpp_inner.__transform(matrix.vpp_inner);
       return this;
+    }
+
+    // Whether the point lies in the shape in world space (only meaningful while it has a body): inside
+    // a polygon or on its boundary, strictly inside a circle. A weak point is disposed.
+    public function contains(point:Vec2):Boolean {
+      VPP_Geom.validateShape(vpp_inner);
+      if (point.vpp_inner._validate != null) point.vpp_inner._validate();
+      var ret:Boolean = VPP_Collide.shapeContains(vpp_inner, point.vpp_inner);
+      if (point.vpp_inner.weak) point.dispose();
+      return ret;
     }
 
     public function copy():Shape {
