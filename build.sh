@@ -93,6 +93,12 @@ test_packages=(
   python3-cryptography
   # Test-only: the sound tests' WAV checks against mpg123's and sox's references.
   python3-numpy
+  # Test-only: Shapely (over GEOS), the oracle of the physics library's polygon queries, decompositions,
+  # simplification and cuts; numpy checks their in-circle and orientation predicates.
+  python3-shapely
+  # Benchmark-only: CGAL's convex partition and GEOS's constrained Delaunay triangulation, beside the
+  # physics library's decompositions (bench/physics/polygons).
+  libcgal-dev libgeos-dev
   # Test-only: speech the voice-processing output's tests play (media/microphone).
   espeak-ng
   # Test-only: Pillow draws the synthetic cameras' test pattern the camera tests compare frames with.

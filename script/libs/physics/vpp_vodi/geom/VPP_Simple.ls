@@ -82,6 +82,7 @@ package vpp_vodi.geom {
       var simple:Boolean = true;
       while (list_queue.head != null) {
         var e:VPP_SimpleEvent = list_queue.pop_unsafe();
+        sweep.sweepx = e.vertex.x;
         var s:VPP_SimpleSeg = e.segment;
         if (e.type == 2) {
           simple = !sweep.intersect(s.prev, s.next);

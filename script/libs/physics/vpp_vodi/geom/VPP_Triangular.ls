@@ -1,7 +1,6 @@
 // Triangulation of a piece monotone in y by adding diagonals (a stack sweep from its lowest vertex to
-// its highest along both chains), and one pass of Delaunay flips over such a triangulation: every
-// diagonal whose quadrilateral fails the empty-circle test is flipped once. Vertices are never moved
-// or made. The queue, stack and pending set are static, made on first use, and empty after each call.
+// its highest along both chains), and Delaunay flips over such a triangulation until no diagonal
+// fails the empty-circle test within the piece. Vertices are never moved or made. The queue, stack and pending set are static, made on first use, and empty after each call.
 package vpp_vodi.geom {
   import vpp_vodi.util.VNPList_VPP_PartitionVertex;
   import vpp_vodi.util.VNPNode_VPP_PartitionVertex;
@@ -23,12 +22,12 @@ package vpp_vodi.geom {
       return (c.x - b.x) * (b.y - a.y) - (c.y - b.y) * (b.x - a.x);
     }
 
-    // Whether the diagonal A-C of the quadrilateral A, B, C, D stays: always when the quadrilateral is
-    // not strictly convex counter-clockwise, else when D lies on or inside the circle through A, B, C.
-    public static function delaunay(A:VPP_PartitionVertex, B:VPP_PartitionVertex, C:VPP_PartitionVertex,
-                                    D:VPP_PartitionVertex):Boolean {
+    // Minus the in-circle determinant of D against A, B, C (positive outside, 0 on the circle, negative
+    // inside) for a strictly convex counter-clockwise quadrilateral; +Infinity for any other.
+    private static function outside(A:VPP_PartitionVertex, B:VPP_PartitionVertex, C:VPP_PartitionVertex,
+                                    D:VPP_PartitionVertex):Number {
       if (right_turn(A, B, C) >= 0 || right_turn(B, C, D) >= 0 || right_turn(C, D, A) >= 0 || right_turn(D, A, B) >= 0) {
-        return true;
+        return Infinity;
       }
       var tCD:Number = C.y * D.mag - D.y * C.mag;
       var tBD:Number = B.y * D.mag - D.y * B.mag;
@@ -36,9 +35,17 @@ package vpp_vodi.geom {
       var tBC:Number = B.y * C.mag - C.y * B.mag;
       var tAC:Number = A.y * C.mag - C.y * A.mag;
       var tAB:Number = A.y * B.mag - B.y * A.mag;
-      var q:Number = (D.x * tAB + (A.x * tBD - B.x * tAD)) + ((D.x * tBC + (B.x * tCD - C.x * tBD)) -
-                     (D.x * tAC + (A.x * tCD - C.x * tAD))) - (C.x * tAB + (A.x * tBC - B.x * tAC));
-      return q > 0;
+      return (D.x * tAB + (A.x * tBD - B.x * tAD)) + ((D.x * tBC + (B.x * tCD - C.x * tBD)) -
+             (D.x * tAC + (A.x * tCD - C.x * tAD))) - (C.x * tAB + (A.x * tBC - B.x * tAC));
+    }
+
+    // Whether the diagonal A-C is flipped: the first pass flips it unless D lies strictly outside the
+    // circle (four points on one circle flip once), later passes only when D lies strictly inside, so
+    // that such a diagonal is not flipped back.
+    private static function flips(A:VPP_PartitionVertex, B:VPP_PartitionVertex, C:VPP_PartitionVertex,
+                                  D:VPP_PartitionVertex, firstPass:Boolean):Boolean {
+      var q:Number = outside(A, B, C, D);
+      return firstPass ? !(q > 0) : q < 0;
     }
 
     public static function triangulate(P:VPP_PartitionedPoly):VPP_PartitionedPoly {
@@ -136,26 +143,44 @@ package vpp_vodi.geom {
       if (n != null) list.insert(n, x);
     }
 
+    // Flips the diagonals failing the empty-circle test, pass after pass until a pass flips none, so
+    // that no diagonal of the piece fails it in the end. A pending diagonal is tested again with the
+    // neighbours it has when its turn comes, since earlier flips of the pass may have changed them.
     public static function optimise(P:VPP_PartitionedPoly):void {
-      var v:VPP_PartitionVertex = P.vertices;
-      do {
-        v.sort();
-        v.mag = v.x * v.x + v.y * v.y;
-        v = v.next;
-      } while (v != P.vertices);
       if (edgeSet == null) {
         edgeSet = new VPP_Set_VPP_PartitionPair();
         edgeSet.lt = VPP_PartitionPair.edge_lt;
         edgeSet.swapped = VPP_PartitionPair.edge_swap;
       }
-      // The diagonals failing the test, each judged once from its end of smaller id.
+      var v:VPP_PartitionVertex = P.vertices;
+      do {
+        v.mag = v.x * v.x + v.y * v.y;
+        v = v.next;
+      } while (v != P.vertices);
+      // Each pass that flips makes the triangulation strictly better, but rounding could keep it
+      // going: as many passes as vertices at most.
+      var passes:int = 0;
+      do {
+        passes++;
+        v = v.next;
+      } while (v != P.vertices);
+      for (var pass:int = 0; pass < passes && flipPass(P, pass == 0); pass++) {}
+    }
+
+    // One pass: every diagonal, judged once from its end of smaller id, flipped when it fails.
+    private static function flipPass(P:VPP_PartitionedPoly, firstPass:Boolean):Boolean {
+      var v:VPP_PartitionVertex = P.vertices;
+      do {
+        v.sort();
+        v = v.next;
+      } while (v != P.vertices);
       var pending:VPP_PartitionPair = VPP_PartitionPair.get(null, null);
       do {
         v.diagonals.reverse();
         var b:VPP_PartitionVertex = v.next;
         for (var n:VNPNode_VPP_PartitionVertex = v.diagonals.head; n != null; n = n.next) {
           var c:VPP_PartitionVertex = n.elt;
-          if (c.id >= v.id && !delaunay(v, b, c, n.next == null ? v.prev : n.next.elt)) {
+          if (c.id >= v.id && flips(v, b, c, n.next == null ? v.prev : n.next.elt, firstPass)) {
             var pair:VPP_PartitionPair = pending.add(VPP_PartitionPair.get(v, c));
             pair.node = edgeSet.insert(pair);
           }
@@ -164,6 +189,7 @@ package vpp_vodi.geom {
         v = v.next;
       } while (v != P.vertices);
       // Each flip replaces a-c by the diagonal between c's neighbours in a's fan.
+      var flipped:Boolean = false;
       while (pending.next != null) {
         var o:VPP_PartitionPair = pending.pop_unsafe();
         var fa:VPP_PartitionVertex = o.a;
@@ -172,15 +198,19 @@ package vpp_vodi.geom {
         if (at != null) {
           var p:VPP_PartitionVertex = before == null ? fa.next : before.elt;
           var s:VPP_PartitionVertex = at.next == null ? fa.prev : at.next.elt;
-          fa.diagonals.erase(before);
-          fc.diagonals.remove(fa);
-          insertBeside(p.diagonals, fc == p.next, fc, s);
-          insertBeside(s.diagonals, fa == s.next, fa, p);
+          if (flips(fa, p, fc, s, firstPass)) {
+            fa.diagonals.erase(before);
+            fc.diagonals.remove(fa);
+            insertBeside(p.diagonals, fc == p.next, fc, s);
+            insertBeside(s.diagonals, fa == s.next, fa, p);
+            flipped = true;
+          }
         }
         edgeSet.remove_node(o.node);
         o.release();
       }
       pending.release();
+      return flipped;
     }
   }
 }
