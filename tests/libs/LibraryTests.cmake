@@ -85,6 +85,24 @@ if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON)
   set_tests_properties(physics.program.geom.numeric physics.interp.geom.numeric PROPERTIES TIMEOUT 120)
 endif()
 
+# The physics library's polygons against Shapely and numpy (check_polygons.py): queries, decompositions,
+# simplification and cuts of the seeded polygons of make_polygons.py, printed by a program compiled with
+# the library and by the same block on the interpreter.
+if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON)
+  set(physics_polygon_oracle "${CMAKE_CURRENT_LIST_DIR}/physics/polygons/oracle")
+  lumio_script_program(physics_polygon_program
+                       SOURCES "${physics_polygon_oracle}/polygons_fixture.ls" "${physics_polygon_oracle}/polygon_oracle.ls"
+                       LIBRARIES physics)
+  get_target_property(physics_polygon_block physics_polygon_program_program_block LUMIO_BLOCK_FILE)
+  add_test(NAME physics.program.polygons.shapely
+           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_polygon_oracle}/check_polygons.py"
+                   $<TARGET_FILE:physics_polygon_program>)
+  add_test(NAME physics.interp.polygons.shapely
+           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_polygon_oracle}/check_polygons.py" $<TARGET_FILE:lsrun>
+                   "${physics_block_file}" "${physics_polygon_block}")
+  set_tests_properties(physics.program.polygons.shapely physics.interp.polygons.shapely PROPERTIES TIMEOUT 300)
+endif()
+
 # The physics shapes against independent oracles (check_shapes.py): areas, centroids and inertias
 # against numpy's and shapely's double-precision closed forms and Box2D's mass data (a test-only
 # program, box2d_mass), ring verdicts against shapely's validity, hull and area, filter decisions

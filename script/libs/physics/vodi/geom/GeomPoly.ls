@@ -8,8 +8,16 @@ package vodi.geom {
   import vpp_vodi.geom.VPP_GeomPoly;
   import vpp_vodi.geom.VPP_GeomVert;
   import vpp_vodi.geom.VPP_GeomVertexIterator;
+  import vpp_vodi.geom.VPP_Convex;
+  import vpp_vodi.geom.VPP_Cutter;
+  import vpp_vodi.geom.VPP_FastSqrt;
   import vpp_vodi.geom.VPP_Monotone;
+  import vpp_vodi.geom.VPP_PartitionedPoly;
   import vpp_vodi.geom.VPP_Simple;
+  import vpp_vodi.geom.VPP_Simplify;
+  import vpp_vodi.geom.VPP_Triangular;
+  import vpp_vodi.util.VNPList_VPP_GeomVert;
+  import vpp_vodi.util.VNPList_VPP_PartitionedPoly;
   import vpp_vodi.util.VNPList_VPP_Vec2;
   import vpp_vodi.util.VNPNode_VPP_Vec2;
   import vpp_vodi.util.VPP_PubPool;
@@ -370,6 +378,103 @@ package vodi.geom {
 
     public function right():Vec2 {
       return extreme(false, -1);
+    }
+
+    // Each ring of `rings` as a new polygon entered at it, added to `output`; the list ends empty.
+    private static function wrapRings(rings:VNPList_VPP_GeomVert, output:GeomPolyList):GeomPolyList {
+      if (output == null) output = new GeomPolyList();
+      while (rings.head != null) {
+        var p:GeomPoly = get();
+        p.vpp_inner.vertices = rings.pop_unsafe();
+        output.add(p);
+      }
+      return output;
+    }
+
+    // Simple pieces of a polygon whose edges may cross or touch, split at those points.
+    public function simpleDecomposition(output:GeomPolyList = null):GeomPolyList {
+      var rings:VNPList_VPP_GeomVert = VPP_Simple.decompose(vpp_inner.vertices, VPP_PartitionedPoly.getShared());
+      return wrapRings(rings, output);
+    }
+
+    // Pieces monotone in y.
+    public function monotoneDecomposition(output:GeomPolyList = null):GeomPolyList {
+      var pp:VPP_PartitionedPoly = VPP_Monotone.decompose(vpp_inner.vertices, VPP_Monotone.getShared());
+      return wrapRings(pp.extract(VPP_PartitionedPoly.getShared()), output);
+    }
+
+    // Triangles, flipped toward a Delaunay triangulation when `delaunay`.
+    public function triangularDecomposition(delaunay:Boolean = false, output:GeomPolyList = null):GeomPolyList {
+      return partitionPieces(delaunay, false, output);
+    }
+
+    // Convex pieces merged from the triangles.
+    public function convexDecomposition(delaunay:Boolean = false, output:GeomPolyList = null):GeomPolyList {
+      return partitionPieces(delaunay, true, output);
+    }
+
+    private function partitionPieces(delaunay:Boolean, convex:Boolean, output:GeomPolyList):GeomPolyList {
+      var pp:VPP_PartitionedPoly = VPP_Monotone.decompose(vpp_inner.vertices, VPP_Monotone.getShared());
+      var parts:VNPList_VPP_PartitionedPoly = pp.extract_partitions(VPP_PartitionedPoly.getSharedPP());
+      if (output == null) output = new GeomPolyList();
+      while (parts.head != null) {
+        var part:VPP_PartitionedPoly = parts.pop_unsafe();
+        VPP_Triangular.triangulate(part);
+        if (delaunay) VPP_Triangular.optimise(part);
+        if (convex) VPP_Convex.optimise(part);
+        var rings:VNPList_VPP_GeomVert = part.extract(VPP_PartitionedPoly.getShared());
+        part.next = VPP_PartitionedPoly.vpp_pool;
+        VPP_PartitionedPoly.vpp_pool = part;
+        wrapRings(rings, output);
+      }
+      return output;
+    }
+
+    // The vertices needed to stay within `epsilon` of the outline, forced ones kept; a polygon of
+    // fewer than three vertices comes back as a copy.
+    public function simplify(epsilon:Number):GeomPoly {
+      if (!VPP_GeomVert.atLeastThree(vpp_inner.vertices)) return copy();
+      var r:VPP_GeomVert = VPP_Simplify.simplify(vpp_inner.vertices, epsilon);
+      var p:GeomPoly = get();
+      p.vpp_inner.vertices = r;
+      return p;
+    }
+
+    // The pieces of the polygon on either side of the line from `start` through `end`, which stops at
+    // `start` with `boundedStart` and at `end` with `boundedEnd`; weak points are disposed afterwards.
+    public function cut(start:Vec2, end:Vec2, boundedStart:Boolean = false, boundedEnd:Boolean = false,
+                        output:GeomPolyList = null):GeomPolyList {
+      var ret:GeomPolyList = VPP_Cutter.run(vpp_inner.vertices, start, end, boundedStart, boundedEnd, output);
+      consume(start);
+      consume(end);
+      return ret;
+    }
+
+    // The polygon with every edge moved `inflation` outward (for either winding), each vertex where its
+    // two moved edges meet.
+    public function inflate(inflation:Number):GeomPoly {
+      var r:GeomPoly = get();
+      var s:Number = winding() == Winding.CLOCKWISE ? -inflation : inflation;
+      var first:VPP_GeomVert = vpp_inner.vertices;
+      var c:VPP_GeomVert = first;
+      while (c != null) {
+        var p:VPP_GeomVert = c.prev;
+        var n:VPP_GeomVert = c.next;
+        var dx1:Number = c.x - p.x;
+        var dy1:Number = c.y - p.y;
+        var dx2:Number = n.x - c.x;
+        var dy2:Number = n.y - c.y;
+        var l1:Number = VPP_FastSqrt.fastInvSqrt(dx1 * dx1 + dy1 * dy1);
+        var l2:Number = VPP_FastSqrt.fastInvSqrt(dx2 * dx2 + dy2 * dy2);
+        var a:Number = s * (dy1 * l1);
+        var b:Number = s * (dx1 * l1);
+        var g:Number = dy2 * (a - s * (dy2 * l2)) - dx2 * (s * (dx2 * l2) - b);
+        if (g != 0) g = g / (dx1 * dy2 - dy1 * dx2);
+        r.appendAt((c.x - a) + dx1 * g, (c.y + b) + dy1 * g);
+        c = n;
+        if (c == first) break;
+      }
+      return r.skipForward(1);
     }
 
     public function toString():String {

@@ -67,39 +67,33 @@ package vpp_vodi.geom {
       return s.left.y + (x - s.left.x) / (s.right.x - s.left.x) * (s.right.y - s.left.y);
     }
 
-    // Whether p comes before q along the sweep line: p at greater y where the line crosses both.
+    // The y of a non-vertical edge on the sweep line, exact at its ends.
+    private function yOnLine(s:VPP_SimpleSeg):Number {
+      if (s.left.x == sweepx) return s.left.y;
+      if (s.right.x == sweepx) return s.right.y;
+      return yAt(s, sweepx);
+    }
+
+    // Whether p comes before q along the sweep line: p at greater y where the line crosses both. A
+    // vertical edge lives only while the line stands at its x and is ordered as if it leaned right by
+    // an infinitesimal: at its lower end, above every edge through that point, below every edge it
+    // will cross, which its crossings, taken by increasing y, then move it past one by one.
     public function edge_lt(p:VPP_SimpleSeg, q:VPP_SimpleSeg):Boolean {
       if (p.left == q.left && p.right == q.right) return false;
-      if (p.left == q.right) {
-        return vertical(p) ? Math.min(p.left.y, p.right.y) > q.left.y : side(p, q.left) < 0;
-      }
-      if (p.right == q.left) {
-        return vertical(q) ? p.left.y >= Math.min(q.left.y, q.right.y) : side(q, p.left) >= 0;
-      }
-      if (p.left == q.left) {
-        return vertical(p) ? Math.min(p.left.y, p.right.y) > q.right.y : side(p, q.right) < 0;
-      }
-      if (p.right == q.right) {
-        return vertical(p) ? Math.min(p.left.y, p.right.y) > q.left.y : side(p, q.left) < 0;
-      }
       var pv:Boolean = vertical(p);
       var qv:Boolean = vertical(q);
-      if (!pv && !qv) {
-        var a:Number = side(p, q.left);
-        if ((a < 0) == (side(p, q.right) < 0)) return a < 0;
-        var b:Boolean = side(q, p.left) >= 0;
-        if (b == (side(q, p.right) >= 0)) return b;
-        return yAt(q, sweepx) < yAt(p, sweepx);
-      }
-      if (!pv) {
-        var aq:Number = side(p, q.left);
-        return aq * side(p, q.right) >= 0 ? aq < 0 : sweepx < q.left.x;
-      }
-      if (!qv) {
-        var bp:Number = side(q, p.left);
-        return bp * side(q, p.right) >= 0 ? bp >= 0 : p.left.x <= sweepx;
-      }
-      return Math.max(p.left.y, p.right.y) > Math.max(q.left.y, q.right.y);
+      if (pv && qv) return Math.max(p.left.y, p.right.y) > Math.max(q.left.y, q.right.y);
+      if (pv) return p.left.y >= yOnLine(q);
+      if (qv) return q.left.y < yOnLine(p);
+      if (p.left == q.right) return side(p, q.left) < 0;
+      if (p.right == q.left) return side(q, p.left) >= 0;
+      if (p.left == q.left) return side(p, q.right) < 0;
+      if (p.right == q.right) return side(p, q.left) < 0;
+      var a:Number = side(p, q.left);
+      if ((a < 0) == (side(p, q.right) < 0)) return a < 0;
+      var b:Boolean = side(q, p.left) >= 0;
+      if (b == (side(q, p.right) >= 0)) return b;
+      return yAt(q, sweepx) < yAt(p, sweepx);
     }
 
     private static function shareEnd(p:VPP_SimpleSeg, q:VPP_SimpleSeg):Boolean {
@@ -111,6 +105,15 @@ package vpp_vodi.geom {
       if (p == null || q == null || shareEnd(p, q)) return false;
       if (orient(p.left, q.left, p.right) * orient(p.left, q.right, p.right) > 0) return false;
       return orient(q.left, p.left, q.right) * orient(q.left, p.right, q.right) <= 0;
+    }
+
+    // `v` moved into the span that both edges cover in this coordinate, where their crossing lies: the
+    // mean of the two computed points may stray past it by a rounding error (off a vertical edge, to
+    // behind the sweep line).
+    private static function within(v:Number, a0:Number, a1:Number, b0:Number, b1:Number):Number {
+      var lo:Number = Math.max(Math.min(a0, a1), Math.min(b0, b1));
+      var hi:Number = Math.min(Math.max(a0, a1), Math.max(b0, b1));
+      return v < lo ? lo : v > hi ? hi : v;
     }
 
     // The meeting of two edges as a crossing event, or null (for parallel edges too, even overlapping
@@ -136,8 +139,8 @@ package vpp_vodi.geom {
       else if (s == 1) point = q.right;
       else if (t == 0) point = p.left;
       else if (t == 1) point = p.right;
-      else point = VPP_SimpleVert.get((((ux * t + p.left.x) + q.left.x) + vx * s) * 0.5,
-                                      (((uy * t + p.left.y) + q.left.y) + vy * s) * 0.5);
+      else point = VPP_SimpleVert.get(within((((ux * t + p.left.x) + q.left.x) + vx * s) * 0.5, p.left.x, p.right.x, q.left.x, q.right.x),
+                                      within((((uy * t + p.left.y) + q.left.y) + vy * s) * 0.5, p.left.y, p.right.y, q.left.y, q.right.y));
       var ret:VPP_SimpleEvent = VPP_SimpleEvent.get(point);
       ret.type = 0;
       ret.segment = p;
