@@ -141,12 +141,8 @@ package vpp_vodi.shape {
         if ((flags & VPP_Material.PROPS) != 0) body.shapeMassChanged();
       }
       if ((flags & VPP_Material.ANGDRAG) != 0) invalidate_angDrag();
-      reference().set(material);
-    }
-
-    private function reference():VPP_Material {
       if (refmaterial == null) refmaterial = new VPP_Material();
-      return refmaterial;
+      refmaterial.set(material);
     }
 
     public function invalidate_filter():void {
@@ -198,7 +194,8 @@ package vpp_vodi.shape {
     // Also when only the material's dynamic friction changed since the last computation, which no
     // invalidation told.
     public function validate_angDrag():void {
-      if (zip_angDrag || reference().dynamicFriction != material.dynamicFriction) {
+      if (refmaterial == null) refmaterial = new VPP_Material();
+      if (zip_angDrag || refmaterial.dynamicFriction != material.dynamicFriction) {
         zip_angDrag = false;
         refmaterial.dynamicFriction = material.dynamicFriction;
         __validate_angDrag();
