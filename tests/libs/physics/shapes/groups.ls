@@ -39,7 +39,9 @@ package {
       userBody.told();
       filter.collisionMask = 6;
       filter.collisionMask = 6;
-      trace("mask changed twice: told", userBody.told(), "copy", filter.copy().collisionMask, "shapes", filter.shapes.length);
+      var copied:InteractionFilter = filter.copy();
+      trace("mask changed twice: told", userBody.told(), "copy", copied.collisionGroup, copied.collisionMask,
+            copied.sensorMask, "its shapes", copied.shapes.length, "the filter's shapes", filter.shapes.length);
 
       // Nearest groups: a shape's own, else its body's, else the body's container's.
       var top:InteractionGroup = new InteractionGroup(true);

@@ -73,6 +73,8 @@ package {
       trace("rolling friction: in space", inSpace.told(), "| outside", outside.told());
       b.material = new Material();
       trace("b given another material: told", inSpace.told(), "shared shapes", shared.shapes.length);
+      var innerCopy:Material = shared.vpp_inner.copy().wrapper();
+      trace("inner copy of the shared material", innerCopy, "shapes", innerCopy.shapes.length);
       b.material = b.material;
       trace("b given its own material again: told", inSpace.told());
       inSpace.leaveSpace();

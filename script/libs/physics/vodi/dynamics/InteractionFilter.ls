@@ -97,8 +97,9 @@ package vodi.dynamics {
       return vpp_inner.userData;
     }
 
+    // The six words in a new filter; no shapes, no user data.
     public function copy():InteractionFilter {
-      return new InteractionFilter(collisionGroup, collisionMask, sensorGroup, sensorMask, fluidGroup, fluidMask);
+      return vpp_inner.copy().wrapper();
     }
   }
 }
