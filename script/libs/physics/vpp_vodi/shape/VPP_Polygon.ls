@@ -86,8 +86,9 @@ package vpp_vodi.shape {
     private var vertexInvalidate:Function = null;
     private var worldValidate:Function = null;
 
-    // Appends a local vertex at (x, y) after `last` (the first when null) without a public view, as
-    // the public constructor copies its input; the caller invalidates once when all are in.
+    // Appends a local vertex at (x, y) at the end, after `last` (the current last vertex, null for an
+    // empty polygon), without a public view, as the public constructor copies its input; the caller
+    // invalidates once when all are in.
     public function append_lvert(last:VPP_Vec2, x:Number, y:Number):VPP_Vec2 {
       var v:VPP_Vec2 = VPP_Vec2.get(x, y);
       lverts.insert(last, v);
