@@ -139,6 +139,9 @@ package {
         return describe(kept(Texture.fromEmbeddedAsset(GreenSquare)));
       });
       attempt("fromEmbeddedAsset of a Sprite class", function ():* { return Texture.fromEmbeddedAsset(Sprite); });
+      attempt("fromData of a bitmap class at scale 2", function ():* {
+        return describe(kept(Texture.fromData(GreenSquare, new TextureOptions(2))));
+      });
 
       attempt("fromTextureBase of a 64x32 texture", function ():* {
         return describe(Texture.fromTextureBase(context.createTexture(64, 32, "bgra", false), 64, 32));

@@ -108,6 +108,10 @@ package {
       };
       texture = Texture.fromData(new ImageZud(), options);
       trace("asynchronous upload started", describe(texture));
+      attempt("an asynchronous upload without a callback", function ():* {
+        texture.root.uploadZudData(new ImageZud(), 0, true);
+        return describe(texture);
+      });
     }
 
     // [label, byte offset, value] changes of the levels file (newer layout).
