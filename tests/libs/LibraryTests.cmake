@@ -6,7 +6,8 @@
 file(GLOB test_support_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/../support/script/*.ls")
 lumio_movie_library(testsupport SOURCES ${test_support_sources})
 
-lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/scenegraph" PREFIX scenegraph LIBRARIES testsupport scenegraph)
+# The scene graph's tests with an input script run in the windowed back end too (scenegraph.window.*).
+lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/scenegraph" PREFIX scenegraph LIBRARIES testsupport scenegraph WINDOWED)
 
 # The effects movie's last frame against cairo's drawing of its scene and against what the movie read
 # back (libpng reads the frame, ImageMagick's compare gives the PSNR); the platform movie under each
