@@ -228,9 +228,9 @@ package {
       stage2D.dispatchEvent(new KeyboardEvent(KeyboardEvent.KEY_UP, 0, 17));
       trace("Control up: markers shown", markers.visible);
       step("releasing Control ends the second finger");
-      stage2D.dispatchEvent(new KeyboardEvent(KeyboardEvent.KEY_DOWN, 0, 17));
-      step("Control again with the button down: the second finger begins at once");
-      stage2D.dispatchEvent(new KeyboardEvent(KeyboardEvent.KEY_UP, 0, 17));
+      stage2D.dispatchEvent(new KeyboardEvent(KeyboardEvent.KEY_DOWN, 0, 15));
+      step("Command (15) with the button down: the second finger begins at once");
+      stage2D.dispatchEvent(new KeyboardEvent(KeyboardEvent.KEY_UP, 0, 15));
       processor.enqueue(0, TouchPhase.ENDED, 310, 410);
       step("both end");
       processor.simulateMultitouch = false;
