@@ -33,6 +33,16 @@ package {
       j.advanceTime(0.5);
       trace("elapsed", j.elapsedTime, "advanced", lines.join(" "));
       lines.length = 0;
+
+      // A juggler inside another moves on the outer one's time.
+      var inner:Juggler = new Juggler();
+      var moved:Object = {x: 0};
+      inner.tween(moved, 2, {x: 8});
+      j.add(inner);
+      j.advanceTime(0.5);
+      trace("nested: inner elapsed", inner.elapsedTime, "x", moved.x);
+      j.purge();
+      lines.length = 0;
     }
 
     private function changesDuringAdvance():void {
