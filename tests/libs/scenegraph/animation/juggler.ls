@@ -123,6 +123,19 @@ package {
       trace("complete()", lines.join(" "), "isComplete", once.isComplete, "in juggler", j.contains(once));
       lines.length = 0;
 
+      // A tween made by the juggler goes back to the pool when it completes, emptied of its target
+      // and callbacks, and comes out again for the next one.
+      var node:Object = {x: 0};
+      j.tween(node, 1, {x: 5, onComplete: f, onCompleteArgs: ["tween"]});
+      var pooledTween:Tween = j.last() as Tween;
+      j.advanceTime(1);
+      trace("pooled tween:", lines.join(" "), "target", pooledTween.target, "onComplete", pooledTween.onComplete,
+            "args", pooledTween.onCompleteArgs, "x", node.x);
+      j.tween(node, 1, {x: 0});
+      trace("reused", j.last() == pooledTween, "target", pooledTween.target == node);
+      j.purge();
+      lines.length = 0;
+
       attempt("delayCall(null)", function():* { return j.delayCall(null, 1); });
       attempt("repeatCall(null)", function():* { return j.repeatCall(null, 1); });
     }
