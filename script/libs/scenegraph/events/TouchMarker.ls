@@ -1,28 +1,37 @@
 // The two markers of the simulated second finger: the real one under the mouse (child 0) and the
 // mock one (child 1) at the mouse position mirrored through a centre, so that moving the mouse
-// pinches and turns; moving with the centre keeps the two fingers parallel. Neither marker is
-// touchable. Each is 32 points square about its middle; until the framework has images and
-// textures they are placed but draw nothing.
+// pinches and turns; moving with the centre keeps the two fingers parallel. Both show one circle
+// texture, 32 points square, pivoted at its middle; neither is touchable. Until the framework has
+// images the two markers are placed sprites and the texture is made and owned but not drawn.
 package skylark.events {
+  import lumio.display.BitmapData;
+  import lumio.display.Shape;
   import lumio.geom.Point;
 
+  import skylark.core.Skylark;
   import skylark.display.Sprite;
+  import skylark.textures.Texture;
 
   internal class TouchMarker extends Sprite {
-    // The marker's side in points (its texture is that many pixels times the content scale factor).
-    private static const SIZE:Number = 32;
-
     private var _center:Point;
+    private var _texture:Texture;
 
     public function TouchMarker() {
       super();
       _center = new Point();
+      _texture = createTexture();
       for (var i:int = 0; i < 2; ++i) {
         var marker:Sprite = new Sprite();
-        marker.pivotX = marker.pivotY = SIZE / 2;
+        marker.pivotX = _texture.width / 2;
+        marker.pivotY = _texture.height / 2;
         marker.touchable = false;
         addChild(marker);
       }
+    }
+
+    override public function dispose():void {
+      _texture.dispose();
+      super.dispose();
     }
 
     // With the centre, the centre keeps its offset from the real marker.
@@ -42,6 +51,28 @@ package skylark.events {
       _center.x = x;
       _center.y = y;
       moveMarker(realX, realY);
+    }
+
+    // A white translucent disc of radius 12 in a faint dark ring, 32 points square, at the content
+    // scale factor.
+    private function createTexture():Texture {
+      var scale:Number = Skylark.contentScaleFactor;
+      var radius:Number = 12 * scale;
+      var size:int = int(32 * scale);
+      var thickness:Number = 1.5 * scale;
+      var center:Number = size * 0.5;
+
+      var shape:Shape = new Shape();
+      shape.graphics.lineStyle(thickness, 0x000000, 0.3);
+      shape.graphics.drawCircle(center, center, radius + thickness);
+      shape.graphics.beginFill(0xffffff, 0.4);
+      shape.graphics.lineStyle(thickness, 0xffffff);
+      shape.graphics.drawCircle(center, center, radius);
+      shape.graphics.endFill();
+
+      var bitmap:BitmapData = new BitmapData(size, size, true, 0x0);
+      bitmap.draw(shape);
+      return Texture.fromBitmapData(bitmap, false, false, scale);
     }
 
     private function get realMarker():Sprite { return getChildAt(0) as Sprite; }

@@ -9,6 +9,7 @@
 //
 // Records are not checked: ids, phases and coordinates are used as they come.
 package skylark.events {
+  import lumio.display3D.Context3D;
   import lumio.geom.Point;
   import lumio.utils.getDefinitionByName;
 
@@ -40,6 +41,8 @@ package skylark.events {
     private var _multitapDistance:Number;
     private var _touchMarker:TouchMarker;
     private var _simulateMultitouch:Boolean;
+    // The instance whose next context the markers wait for.
+    private var _waitingForContext:Skylark;
 
     // Records [id, phase, x, y, pressure, width, height], newest first; the last three may be left out.
     protected var _queue:Vector.<Array>;
@@ -64,6 +67,7 @@ package skylark.events {
       _stage.removeEventListener(KeyboardEvent.KEY_DOWN, onKey);
       _stage.removeEventListener(KeyboardEvent.KEY_UP, onKey);
       if (_touchMarker) _touchMarker.dispose();
+      if (_waitingForContext) _waitingForContext.removeEventListener(Event.CONTEXT3D_CREATE, onContextCreated);
     }
 
     // Phases fall back to "stationary" only in frames with queued input: a quiet frame dispatches
@@ -74,7 +78,7 @@ package skylark.events {
 
       _elapsedTime += passedTime;
       sUpdatedTouches.length = 0;
-      if (_simulateMultitouch && _touchMarker == null) createMarkersOnceContextExists();
+      if (_simulateMultitouch) prepareMarkers();
 
       // Tap records older than the multitap time go; one exactly that old stays.
       for (i = _lastTaps.length - 1; i >= 0; --i) {
@@ -270,10 +274,28 @@ package skylark.events {
       }
     }
 
-    // The markers are made once the running instance has its context (at once when none runs),
-    // hidden, on top of the stage.
-    private function createMarkersOnceContextExists():void {
-      if (Skylark.current && Skylark.context == null) return;
+    // The markers' texture needs a context: they are made at once when the running instance has a
+    // valid one, else when its next context arrives; with no instance yet, the next frame asks again.
+    private function prepareMarkers():void {
+      var core:Skylark = Skylark.current;
+      if (_touchMarker || _waitingForContext || core == null) return;
+      var context:Context3D = core.context;
+      if (context && context.driverInfo != "Disposed") {
+        createMarkers();
+      } else {
+        _waitingForContext = core;
+        core.addEventListener(Event.CONTEXT3D_CREATE, onContextCreated);
+      }
+    }
+
+    private function onContextCreated():void {
+      _waitingForContext.removeEventListener(Event.CONTEXT3D_CREATE, onContextCreated);
+      _waitingForContext = null;
+      if (_simulateMultitouch && _touchMarker == null) createMarkers();
+    }
+
+    // Hidden, on top of the stage.
+    private function createMarkers():void {
       _touchMarker = new TouchMarker();
       _touchMarker.visible = false;
       _stage.addChild(_touchMarker);
@@ -298,8 +320,8 @@ package skylark.events {
     public function set simulateMultitouch(value:Boolean):void {
       if (value == _simulateMultitouch) return;
       _simulateMultitouch = value;
-      if (value && _touchMarker == null) {
-        createMarkersOnceContextExists();
+      if (value) {
+        prepareMarkers();
       } else if (!value && _touchMarker) {
         _touchMarker.removeFromParent(true);
         _touchMarker = null;

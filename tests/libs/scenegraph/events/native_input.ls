@@ -15,6 +15,7 @@ package {
   import lumio.ui.Multitouch;
   import lumio.ui.MultitouchInputMode;
 
+  import skylark.core.Skylark;
   import skylark.display.DisplayObject;
   import skylark.display.Sprite;
   import skylark.display.Stage;
@@ -23,6 +24,7 @@ package {
   import skylark.events.TouchEvent;
   import skylark.events.TouchPhase;
   import skylark.events.TouchProcessor;
+  import skylark.rendering.Painter;
 
   public class native_input extends lumio.display.Sprite {
     private var stage2D:Stage;
@@ -45,6 +47,9 @@ package {
       stage2D.addChild(a);
       stage2D.addChild(b);
       processor = new TouchProcessor(stage2D);
+      // The markers of the second finger come with the instance's context.
+      new Skylark(stage2D, new Painter(stage.stage3Ds[0]));
+      stage.stage3Ds[0].requestContext3D("auto", "standard");
       processor.simulateMultitouch = true;
       stage2D.addEventListener(skylark.events.TouchEvent.TOUCH, onTouch);
       trace("stage", stage2D.stageWidth, stage2D.stageHeight);

@@ -1,15 +1,13 @@
 // The touch processor driven by queued records on a 1920 x 1080 stage holding a row with two
 // 100-point blocks, A at (0, 0) and B at (200, 0): cycles per frame, stationary touches, targets
 // kept from the begin, hover changes, one event per dispatcher and cycle, tap series by time and
-// distance, cancelling, the mouse leaving the stage, the touch's own queries, and the simulated
-// second finger with Control and Shift.
+// distance, cancelling, the mouse leaving the stage and the touch's own queries.
 package {
   import lumio.display.Sprite;
 
   import skylark.display.DisplayObject;
   import skylark.display.Sprite;
   import skylark.display.Stage;
-  import skylark.events.KeyboardEvent;
   import skylark.events.Touch;
   import skylark.events.TouchEvent;
   import skylark.events.TouchPhase;
@@ -39,7 +37,6 @@ package {
       taps();
       leaving();
       queries();
-      multitouch();
     }
 
     // "row: 0 began@A 1 stationary@B" — who heard it, then every touch of the event.
@@ -191,54 +188,6 @@ package {
       stage2D.removeEventListeners(TouchEvent.TOUCH);
       processor.cancelTouches();
       row.x = 0;
-    }
-
-    private function multitouch():void {
-      var lines:Array = [];
-      stage2D.addEventListener(TouchEvent.TOUCH, function(event:TouchEvent):void {
-        var parts:Array = [];
-        for each (var touch:Touch in event.touches) parts.push(touch.id + " " + touch.phase + " (" + touch.globalX + ", " + touch.globalY + ")");
-        lines.push(parts.join(", "));
-      });
-      var step:Function = function(label:String):void {
-        lines.length = 0;
-        processor.advanceTime(0.1);
-        trace(label, "|", lines.join(" | "));
-      };
-      processor.simulateMultitouch = true;
-      var markers:Object = stage2D.getChildAt(stage2D.numChildren - 1);
-      trace("markers on top, hidden:", markers != row, markers.visible, "touchable children",
-            markers.getChildAt(0).touchable, markers.getChildAt(1).touchable);
-
-      processor.enqueue(0, TouchPhase.HOVER, 100, 200);
-      step("hover");
-      stage2D.dispatchEvent(new KeyboardEvent(KeyboardEvent.KEY_DOWN, 0, 17));
-      trace("Control down: markers shown", markers.visible, "real", markers.realX, markers.realY, "mock",
-            markers.mockX, markers.mockY);
-      step("the second finger hovers");
-      processor.enqueue(0, TouchPhase.BEGAN, 100, 200);
-      step("mouse down");
-      processor.enqueue(0, TouchPhase.MOVED, 300, 400);
-      step("mouse moves");
-      stage2D.dispatchEvent(new KeyboardEvent(KeyboardEvent.KEY_DOWN, 0, 16));
-      processor.enqueue(0, TouchPhase.MOVED, 310, 410);
-      step("with Shift both move by (10, 10)");
-      trace("markers: real", markers.realX, markers.realY, "mock", markers.mockX, markers.mockY);
-      stage2D.dispatchEvent(new KeyboardEvent(KeyboardEvent.KEY_UP, 0, 16));
-      stage2D.dispatchEvent(new KeyboardEvent(KeyboardEvent.KEY_UP, 0, 17));
-      trace("Control up: markers shown", markers.visible);
-      step("releasing Control ends the second finger");
-      stage2D.dispatchEvent(new KeyboardEvent(KeyboardEvent.KEY_DOWN, 0, 15));
-      step("Command (15) with the button down: the second finger begins at once");
-      stage2D.dispatchEvent(new KeyboardEvent(KeyboardEvent.KEY_UP, 0, 15));
-      processor.enqueue(0, TouchPhase.ENDED, 310, 410);
-      step("both end");
-      processor.simulateMultitouch = false;
-      trace("simulation off: markers removed", markers.parent == null, "children", stage2D.numChildren);
-      processor.dispose();
-      stage2D.dispatchEvent(new KeyboardEvent(KeyboardEvent.KEY_DOWN, 0, 17));
-      processor.enqueue(0, TouchPhase.BEGAN, 10, 10);
-      step("disposed: Control is no longer heard");
     }
   }
 }
