@@ -17,10 +17,10 @@
 #   the test level (NAME_compiled_test) and at the level movies ship with (NAME_compiled), made once
 #   and shared by every player that links the library (built only for those).
 #
-# lumio_movie_player(NAME BLOCKS name... [SHIPPING])
+# lumio_movie_player(NAME BLOCKS name... [LINK library...] [SHIPPING])
 #   The executable NAME: the player (shell/MovieProgramMain.cpp) with the compiled blocks linked in,
 #   and the compiled libraries those blocks use, built at the test level, or with SHIPPING at the level
-#   movies ship with.
+#   movies ship with. LINK: more libraries of the program (the extensions linked into it).
 #
 # lumio_movie_program(NAME SOURCES main.ls [more.ls...] [LIBRARIES library...] [MANIFEST movie.json]
 #                     [OPTIONS lmvc-arg...] [DEBUG] [SHIPPING])
@@ -101,7 +101,7 @@ function(lumio_movie_library name)
 endfunction()
 
 function(lumio_movie_player name)
-  cmake_parse_arguments(ARG "SHIPPING" "" "BLOCKS" ${ARGN})
+  cmake_parse_arguments(ARG "SHIPPING" "" "BLOCKS;LINK" ${ARGN})
   set(level TEST)
   set(library_suffix _compiled_test)
   if(ARG_SHIPPING)
@@ -133,7 +133,7 @@ function(lumio_movie_player name)
   string(APPEND text "}  // namespace lumio\n")
   file(CONFIGURE OUTPUT "${table}" CONTENT "${text}" @ONLY)
   add_executable(${name} "${PROJECT_SOURCE_DIR}/shell/MovieProgramMain.cpp" "${table}")
-  target_link_libraries(${name} PRIVATE shell_launcher ${name}_blocks ${library_targets})
+  target_link_libraries(${name} PRIVATE shell_launcher ${name}_blocks ${library_targets} ${ARG_LINK})
   lumio_warnings(${name})
   lumio_engine_resources()
 endfunction()

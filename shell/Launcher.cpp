@@ -35,6 +35,8 @@
 #include "shell/ios/CTAppController.h"
 #include "shell/ios/CTAppDescriptor.h"
 #include "shell/ios/CTPlayer.h"
+#include "platform/host/CloudKeyValueStore.h"
+#include "platform/host/GamePlayerAccount.h"
 #include "platform/host/UserDefaults.h"
 #include "shell/ios/CTPlayerConfiguration.h"
 #include "shell/ios/CTStageView.h"
@@ -533,6 +535,11 @@ int launch(const LaunchProgram& program, std::span<const std::string_view> argum
     if (!files.applicationId.empty()) {
         const std::filesystem::path storage = PlatformFileManager::applicationStorageDirectory(files.applicationId, {});
         (void)host::UserDefaults::standard().open(storage.parent_path() / host::UserDefaults::kFileName);
+        // So are the game services' cloud key-value store and the player's achievements.
+        host::CloudKeyValueStore::standard().open(storage.parent_path() / host::CloudKeyValueStore::kFolderName);
+        host::GamePlayerAccount::standard().open(
+            host::GamePlayerAccount::signInNamed(device.profile->gameSignIn).value_or(host::GamePlayerAccount::SignIn::SignedOut),
+            storage.parent_path() / host::GamePlayerAccount::kAchievementsFileName);
     }
     // The cameras turn their frames for the interface orientation the stage view shows.
     media::platformCameraManager().setOrientationSource([] { return ios::CTUtilities::orientation(); });
