@@ -69,18 +69,15 @@ void GameCenterHandler::authenticateLocalPlayer() {
     }
     log("GC:authenticateLocalPlayer: initiate authentication and timeout");
     // The service answers on a later turn of the run loop; the timeout, never cancelled, fires on the
-    // virtual clock whatever the answer was.
-    std::weak_ptr<GameCenterHandler> self = weak_from_this();
+    // virtual clock whatever the answer was. Both keep the handler, which a later context replaces as
+    // the current one, until they have run.
+    const std::shared_ptr<GameCenterHandler> self = shared_from_this();
     loop->post([self] {
-        if (const auto handler = self.lock()) {
-            std::string error;
-            const bool authenticated = account().signIn(&error);
-            handler->authenticatePlayerHandler(authenticated, error);
-        }
+        std::string error;
+        const bool authenticated = account().signIn(&error);
+        self->authenticatePlayerHandler(authenticated, error);
     });
-    loop->scheduleTimer(kSignInTimeoutNanos, 0, [self] {
-        if (const auto handler = self.lock()) handler->authenticateTimeout();
-    });
+    loop->scheduleTimer(kSignInTimeoutNanos, 0, [self] { self->authenticateTimeout(); });
 }
 
 void GameCenterHandler::authenticatePlayerHandler(bool authenticated, const std::string& error) {

@@ -96,10 +96,12 @@ package net.fernmossdesign.NNEFernmossIOS.signals {
       toAddTail = null;
     }
 
-    // Calls every listener with the arguments, dropping each one-time listener after its call.
+    // Calls every listener with the arguments, dropping each one-time listener after its call. A
+    // removed node keeps its link onwards, which may lead to nodes removed after it: those are skipped.
     protected function dispatchArguments(args:Array):void {
       startDispatch();
       for (var node:ListenerNode = head; node != null; node = node.next) {
+        if (nodes[node.listener] != node) continue;
         node.listener.apply(null, args);
         if (node.once) remove(node.listener);
       }
