@@ -23,13 +23,13 @@
 #   movies ship with. LINK: more libraries of the program (the extensions linked into it).
 #
 # lumio_movie_program(NAME SOURCES main.ls [more.ls...] [LIBRARIES library...] [MANIFEST movie.json]
-#                     [OPTIONS lmvc-arg...] [DEBUG] [SHIPPING])
+#                     [OPTIONS lmvc-arg...] [LINK library...] [DEBUG] [SHIPPING])
 #   Both, and NAME.lmv beside the executable with the stub of the block (lmvc --stubs): the one-frame
 #   movie of the sources, or the manifest's movie, whose code entry compiles the same sources. The
 #   sources use the LIBRARIES, whose stubs come first in the movie (lmvc --library) and whose compiled
 #   blocks the player links. `NAME` alone plays it. DEBUG compiles the block with source files and
 #   lines (the one-frame movie is composed with lmvc -g; a manifest's code entry must say "debug": true
-#   itself). SHIPPING builds the player at the level movies ship with.
+#   itself). SHIPPING builds the player at the level movies ship with. LINK: as lumio_movie_player's.
 
 # lumio_engine_resources(): the engine's resource folder (shell/resources: its interface texts) as
 # "resources" in the current binary folder, where the executables made here find it beside them.
@@ -139,7 +139,7 @@ function(lumio_movie_player name)
 endfunction()
 
 function(lumio_movie_program name)
-  cmake_parse_arguments(ARG "DEBUG;SHIPPING" "MANIFEST" "SOURCES;LIBRARIES;OPTIONS" ${ARGN})
+  cmake_parse_arguments(ARG "DEBUG;SHIPPING" "MANIFEST" "SOURCES;LIBRARIES;OPTIONS;LINK" ${ARGN})
   set(debug)
   set(debug_option)
   if(ARG_DEBUG)
@@ -151,7 +151,7 @@ function(lumio_movie_program name)
     set(shipping SHIPPING)
   endif()
   lumio_movie_code(${name}_code SOURCES ${ARG_SOURCES} DEPS ${ARG_LIBRARIES} ${debug})
-  lumio_movie_player(${name} BLOCKS ${name}_code ${shipping})
+  lumio_movie_player(${name} BLOCKS ${name}_code ${shipping} LINK ${ARG_LINK})
   if(ARG_MANIFEST)
     set(movie_input MANIFEST "${ARG_MANIFEST}" DEPENDS ${ARG_SOURCES})
     set(debug_option)
