@@ -16,17 +16,23 @@ std::vector<LinkedExtension>& linkedExtensions() {
     return list;
 }
 
-// A linked extension's record: its initialiser is the program's own function.
-class LinkedNativeExtension final : public CallbackNativeExtension {
+// A linked extension's record: its context callbacks are the program's own functions.
+class LinkedNativeExtension final : public NativeExtension {
 public:
     explicit LinkedNativeExtension(const LinkedExtension& extension)
-        : CallbackNativeExtension(Names{extension.extensionId, {}, {}}), initializer_(extension.initializer) {}
+        : NativeExtension(Names{extension.extensionId, {}, {}}), extension_(extension) {}
 
-protected:
-    [[nodiscard]] LREExtensionInitializer findInitializer() override { return initializer_; }
+    void callContextInitializer(const uint8_t* contextType, LREContext context, uint32_t* functionCount,
+                                const LREFunctionEntry** functionTable) override {
+        extension_.contextInitializer(nullptr, contextType, context, functionCount, functionTable);
+    }
+    void callContextFinalizer(LREContext context) override {
+        if (extension_.contextFinalizer != nullptr) extension_.contextFinalizer(context);
+    }
+    void initialize() override {}
 
 private:
-    LREExtensionInitializer initializer_;
+    LinkedExtension extension_;
 };
 
 }  // namespace

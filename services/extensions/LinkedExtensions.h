@@ -9,9 +9,11 @@ class ProcessGlobals;
 // An extension whose native code is linked into the program, as a mobile system requires of
 // extensions: its initialisers are functions of the executable, so it may use the host's services
 // (the virtual clock among them), which a library opened at run time cannot reach.
+// It has no extension initialiser or data: its context callbacks are given directly.
 struct LinkedExtension {
     const char* extensionId;
-    LREExtensionInitializer initializer;
+    LREContextInitializer contextInitializer;
+    LREContextFinalizer contextFinalizer;  // may be null
 };
 
 // Adds an extension to the program's list; called by the static registrar of the extension's code

@@ -1,8 +1,9 @@
 // saveSlotAll of full sections (31 levels, 7 achievements, 200 state keys) with the cloud copy on,
 // compiled at the shipping level with the game's block: the count of saves comes as the URL the
 // application is opened with at its second frame ("bench:COUNT"), all made in that frame, each
-// writing the three slot files, the three cloud keys and their key files. The player's clock is virtual, so save_bench.sh times whole runs of the
-// program with and without the saves; SaveTwin.cpp writes the same files in C++.
+// writing the three slot files, the three cloud keys and their key files. The player's clock is
+// virtual, so save_bench.sh times whole runs of the program with and without the saves;
+// SaveTwin.cpp writes the same files in C++.
 package {
   import lumio.desktop.NativeApplication;
   import lumio.display.Sprite;

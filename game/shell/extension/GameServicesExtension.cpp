@@ -6,7 +6,7 @@
 #include "game/shell/extension/GameCenterHandler.h"
 #include "services/extensions/LinkedExtensions.h"
 
-namespace pondwick {
+namespace pondwick::gameservices {
 
 namespace {
 
@@ -61,15 +61,8 @@ void contextInitializer(void*, const uint8_t*, LREContext context, uint32_t* fun
     currentHandler() = std::make_shared<GameCenterHandler>(context);
 }
 
-void contextFinalizer(LREContext) {}
-
-void extensionInitializer(void**, LREContextInitializer* contextInitializerToSet, LREContextFinalizer* contextFinalizerToSet) {
-    *contextInitializerToSet = contextInitializer;
-    *contextFinalizerToSet = contextFinalizer;
-}
-
-const lumio::LinkedExtensionRegistrar kRegistrar({"net.fernmossdesign.NNEFernmossIOS", extensionInitializer});
+const lumio::LinkedExtensionRegistrar kRegistrar({"net.fernmossdesign.NNEFernmossIOS", contextInitializer, nullptr});
 
 }  // namespace
 
-}  // namespace pondwick
+}  // namespace pondwick::gameservices
