@@ -39,8 +39,10 @@ package {
       GameCenter.iCloudStore("autosave", "");
       GameCenter.iCloudStore("", "no key");
       GameCenter.iCloudStore("a/b ž", "odd key");
+      GameCenter.iCloudStore(".", "dot");
+      GameCenter.iCloudStore("..", "dots");
       trace("read back:", show(GameCenter.iCloudGetValue("level")), show(GameCenter.iCloudGetValue("autosave")),
-            show(GameCenter.iCloudGetValue("a/b ž")), show(GameCenter.iCloudGetValue("never")),
+            show(GameCenter.iCloudGetValue("a/b ž")), show(GameCenter.iCloudGetValue("..")), show(GameCenter.iCloudGetValue("never")),
             show(GameCenter.iCloudGetValue("")));
       trace("synchronised:", GameCenter.iCloudSync());
     }
