@@ -631,7 +631,12 @@ int launch(const LaunchProgram& program, std::span<const std::string_view> argum
         ios::CTStageView view(viewSize, host.host->loop());
         // The window's root view controller holds the stage view.
         ios::CTStandaloneViewController viewController(view, host.host->loop(), descriptor.wantsFullScreen());
+        // The program, then the arguments after "--", which the launch invoke hands to the content.
         std::vector<std::string> processArguments{"lumio"};
+        if (!options.arguments.empty()) {
+            processArguments.emplace_back("--");
+            processArguments.insert(processArguments.end(), options.arguments.begin(), options.arguments.end());
+        }
         // The delegate's invokes and "exiting" reach the player's NativeApplication object.
         ios::NativeApplicationReceiver application(view);
         ios::CTAppController controller(view, host.host->loop(), &application, processArguments);

@@ -3,14 +3,17 @@
 // are dropped. With `echo` set (by a test's document class, or the launch argument --console-echo)
 // every line written also goes to trace(), enabled or not, so runs can be checked by their output.
 package quenby.utils {
+  import lumio.desktop.NativeApplication;
   import lumio.display.DisplayObjectContainer;
   import lumio.display.Sprite;
+  import lumio.events.InvokeEvent;
   import lumio.text.TextField;
   import lumio.text.TextFieldType;
   import lumio.text.TextFormat;
 
   public class Console extends Sprite {
     public static var echo:Boolean = false;
+    public static const ECHO_ARGUMENT:String = "--console-echo";
     private static var _instance:Console;
 
     public var defaultSize:int = 14;
@@ -53,6 +56,10 @@ package quenby.utils {
       textFormat.color = 0xFF00FF;
       textFormat.size = 9;
       stats.defaultTextFormat = textFormat;
+      // The launch invoke, replayed to a late listener, carries the program's arguments.
+      NativeApplication.nativeApplication.addEventListener(InvokeEvent.INVOKE, function(event:InvokeEvent):void {
+        if (event.arguments.indexOf(ECHO_ARGUMENT) >= 0) echo = true;
+      });
     }
 
     public static function get instance():Console {
