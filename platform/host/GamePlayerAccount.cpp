@@ -53,7 +53,11 @@ std::optional<std::vector<GamePlayerAccount::Achievement>> GamePlayerAccount::re
         double percent = 0;
         const auto [end, failure] = std::from_chars(line.data(), line.data() + tab, percent);
         if (failure != std::errc() || end != line.data() + tab) continue;
-        list.push_back({line.substr(tab + 1), percent});
+        // A file written by hand may name an achievement twice: its last line holds.
+        std::string identifier = line.substr(tab + 1);
+        auto known = std::find_if(list.begin(), list.end(), [&](const Achievement& a) { return a.identifier == identifier; });
+        if (known != list.end()) known->percentComplete = percent;
+        else list.push_back({std::move(identifier), percent});
     }
     return list;
 }

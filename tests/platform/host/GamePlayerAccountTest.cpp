@@ -37,7 +37,8 @@ TEST(GamePlayerAccountTest, SignInBySetting) {
 }
 
 // Reports add an achievement or change its percentage in the file (python3 reads its lines back);
-// a line the file should not hold is skipped on reading, and an identifier a line cannot hold is refused.
+// a line the file should not hold is skipped on reading, the last of two lines of one name holds, and an
+// identifier a line cannot hold is refused.
 TEST(GamePlayerAccountTest, AchievementsFile) {
     shelltest::ScratchDirectory scratch;
     const std::filesystem::path file = scratch.path() / "app" / std::string(GamePlayerAccount::kAchievementsFileName);
@@ -59,10 +60,11 @@ TEST(GamePlayerAccountTest, AchievementsFile) {
         &status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(lines, "ach1 12.5\nach 2 ž 50.0\n");
-    { std::ofstream(file, std::ios::app) << "no tab\nx\tach3\n7\tach4\n"; }
+    { std::ofstream(file, std::ios::app) << "no tab\nx\tach3\n7\tach4\n90\tach1\n"; }
     const auto list = account.achievements();
     ASSERT_TRUE(list.has_value());
     ASSERT_EQ(list->size(), 3u);
+    EXPECT_EQ((*list)[0].percentComplete, 90);  // the last line of a name named twice
     EXPECT_EQ((*list)[2].identifier, "ach4");
     EXPECT_EQ((*list)[2].percentComplete, 7);
 }
