@@ -1,5 +1,6 @@
 // The game's one file store: the folders of its packs and of its save slots, the shared file stream,
-// the image loader and the byte buffers the pack readers fill, and the save-slot files. A slot named
+// the image loader and the byte buffers the pack readers fill (they come with the packs), and the
+// save-slot files. A slot named
 // N is the UTF-8 text file <slot folder>/N.sav, nothing before or after the text. Every operation
 // that opens a file runs under one guard: an error ends it with its message line and the error's
 // details on the console, never reaching the caller.
@@ -35,7 +36,6 @@ package pondwick.core {
     public var fsOBB:FileStream;
     public var loader:Loader;
     public var context:LoaderContext;
-    public var loaderCallBack:Function;
 
     public var memoryba:ByteArray;
     public var savememoryba:ByteArray;
@@ -47,10 +47,6 @@ package pondwick.core {
     public var pAnimbaRates:Dictionary;
     public var pAnimbaTF:Dictionary;
     public var pAnimbaHeads:Dictionary;
-    public var _hp:int;
-    public var OBBFileOffset:Dictionary = new Dictionary();
-    public var OBBFileSize:Dictionary = new Dictionary();
-    public var OBBfile:File;
 
     public static function get instance():DataSaverBin {
       if (_instance == null) _instance = new DataSaverBin();
