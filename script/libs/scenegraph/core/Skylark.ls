@@ -528,7 +528,7 @@ package skylark.core {
 
     public function set touchProcessor(value:TouchProcessor):void {
       if (value == _touchProcessor) return;
-      _touchProcessor.dispose();
+      if (_touchProcessor) _touchProcessor.dispose();
       _touchProcessor = value;
     }
 

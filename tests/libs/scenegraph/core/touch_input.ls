@@ -1,5 +1,6 @@
 // With multitouch on, the instance listens to native touch events: each line's touch point reaches
-// the framework as a touch with the player's id and its phase (a cancelled point ends), mapped from
+// the framework as a touch with the player's touch point id (0, 1... in the order the points begin)
+// and its phase (a cancelled point ends), mapped from
 // the native stage through the view port (0, 0, 512, 384) onto a stage of 1024x768.
 package {
   import lumio.display.Sprite;
