@@ -4,7 +4,8 @@
 // touch and keyboard events, stop() drawing without time passing, stop(true) drawing nothing, frames
 // skipped once nothing changes (on a mobile platform, after two empty checks of the native display
 // list), the background stall advancing the juggler by one second, a disposed context restored
-// without a second root and the resizes held back until then, and resigning cancelling a contact.
+// without a second root and the resizes held back until then, resigning cancelling a contact and the
+// mouse leaving the stage taking its hover off the stage, onto no target.
 // Lines are prefixed with the native frame.
 package {
   import lumio.display.Sprite;
@@ -113,6 +114,10 @@ package {
           break;
         case 120:
           log("restored: root is the first", _instance.root == root, "roots", FrameLoopRoot.made);
+          break;
+        case 135:
+          // The mouse leaves the native stage: the hover moves off the stage.
+          stage.dispatchEvent(new Event(Event.MOUSE_LEAVE));
           break;
         case 160:
           _instance.dispose();
