@@ -2,7 +2,8 @@
 // every image with its own juggler tween (repeating, reversing), so every frame is drawn; "static"
 // leaves them still with unchanged frames skipped, so a frame costs the instance's checks alone;
 // "bare" makes no instance (the player's own frame). N and the mode come from frame_bench.txt beside
-// the program (frame_bench.sh writes it).
+// the program (frame_bench.sh writes it). Run with --sampler, the tweened mode counts the objects
+// made in ten warm frames (frames 100 to 109) and prints them by class.
 package {
   import lumio.display.BitmapData;
   import lumio.display.Sprite;
@@ -11,6 +12,12 @@ package {
   import lumio.geom.Rectangle;
   import lumio.net.URLLoader;
   import lumio.net.URLRequest;
+  import lumio.sampler.NewObjectSample;
+  import lumio.sampler.clearSamples;
+  import lumio.sampler.getSamples;
+  import lumio.sampler.pauseSampling;
+  import lumio.sampler.startSampling;
+  import lumio.utils.getQualifiedClassName;
 
   import skylark.animation.Tween;
   import skylark.core.Skylark;
@@ -22,6 +29,7 @@ package {
     private var _count:int = 500;
     private var _mode:String = "tweened";
     private var _instance:Skylark;
+    private var _frame:int;
 
     public function frame_bench() {
       var settings:URLLoader = new URLLoader();
@@ -65,6 +73,28 @@ package {
         _instance.juggler.add(tween);
       }
       trace("images", _count, "mode", _mode);
+      if (_mode == "tweened") addEventListener(Event.ENTER_FRAME, countWarmObjects);
+    }
+
+    private function countWarmObjects(event:Event):void {
+      if (++_frame == 100) {
+        clearSamples();
+        startSampling();
+      } else if (_frame == 110) {
+        pauseSampling();
+        var made:Object = {};
+        var total:int = 0;
+        for each (var sample:Object in getSamples()) {
+          var newObject:NewObjectSample = sample as NewObjectSample;
+          if (newObject == null) continue;
+          var name:String = getQualifiedClassName(newObject.type);
+          made[name] = (made[name] || 0) + 1;
+          ++total;
+        }
+        var line:String = "new objects in 10 warm frames: " + total;
+        for (name in made) line += " " + name + "=" + made[name];
+        trace(line);
+      }
     }
   }
 }

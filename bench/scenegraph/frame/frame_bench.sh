@@ -4,7 +4,8 @@
 # that start-up drops out; each the best of three) with 500 tweened images, with the same images still
 # and their unchanged frames skipped, and with no instance at all (the player's bare frame); beside
 # them the batch benchmark's C++ loop drawing 500 quads. Goals: tweened at most 2.5x the loop's frame
-# (each less the bare frame); a skipped frame at most 0.2 ms above the bare one.
+# (each less the bare frame); a skipped frame at most 0.2 ms above the bare one; no object made in a
+# warm tweened frame (a run with the sampler counts them).
 # Usage: bench/scenegraph/frame/frame_bench.sh BUILD_DIR
 #        (after `ninja -C BUILD_DIR scenegraph_frame_bench scenegraph_batch_loop`)
 set -e
@@ -44,3 +45,6 @@ printf '%-22s %10s %10s\n' "500 tweened images" "$tweened" "$(awk -v f="$tweened
 printf '%-22s %10s %10s\n' "500 still, skipped" "$still" "$(awk -v f="$still" -v b="$bare" 'BEGIN { printf "%.3f", f - b }')"
 printf '%-22s %10s\n' "C++ loop, 500 quads" "$loop"
 awk -v f="$tweened" -v b="$bare" -v l="$loop" 'BEGIN { if (l > 0) printf "tweened less bare / loop: %.2fx\n", (f - b) / l }'
+echo "$count tweened" > "$here/frame_bench.txt"
+LUMIO_DEVICE_VERSION="LNX 33,1,2,7" "$here/scenegraph_frame_bench" --headless --render direct --size 1920x1080 \
+  --frames 120 --sampler | grep "new objects"
