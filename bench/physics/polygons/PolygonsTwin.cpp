@@ -1,6 +1,7 @@
-// The references of the physics polygon benchmark on the same rings as polygons_bench.ls, 20 times each:
-// GEOS's constrained Delaunay triangulation of the 1,000-vertex star, CGAL's approximate convex
-// partition of it, and GEOS's repair of the self-crossing 300-vertex ring into valid polygons. Each
+// The references of the physics polygon benchmark on the same rings and as many times as
+// polygons_bench.ls: GEOS's constrained Delaunay triangulation of the 1,000-vertex star and CGAL's
+// approximate convex partition of it (20 times each), and GEOS's repair of the self-crossing
+// 300-vertex ring into valid polygons (5 times). Each
 // line: kernel, milliseconds, pieces made.
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Partition_traits_2.h>
@@ -21,7 +22,6 @@ using Traits = CGAL::Partition_traits_2<Kernel>;
 using Point = Traits::Point_2;
 using Polygon = Traits::Polygon_2;
 
-constexpr int kTimes = 20;
 
 std::vector<Point> star() {
   std::vector<Point> ring;
@@ -59,10 +59,10 @@ GEOSGeometry* geosPolygon(GEOSContextHandle_t h, const std::vector<Point>& ring)
 }
 
 template <typename Kernel>
-void timed(const char* name, Kernel&& kernel) {
+void timed(const char* name, int times, Kernel&& kernel) {
   auto start = std::chrono::steady_clock::now();
   long made = 0;
-  for (int i = 0; i < kTimes; i++) made += kernel();
+  for (int i = 0; i < times; i++) made += kernel();
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
   std::printf("%s %lld %ld\n", name, static_cast<long long>(ms), made);
 }
@@ -75,20 +75,20 @@ int main() {
   std::vector<Point> crossingRing = crossing();
   GEOSGeometry* starGeos = geosPolygon(h, starRing);
   GEOSGeometry* crossingGeos = geosPolygon(h, crossingRing);
-  timed("triangles", [&] {
+  timed("triangles", 20, [&] {
     GEOSGeometry* triangles = GEOSConstrainedDelaunayTriangulation_r(h, starGeos);
     long n = GEOSGetNumGeometries_r(h, triangles);
     GEOSGeom_destroy_r(h, triangles);
     return n;
   });
-  timed("convex", [&] {
+  timed("convex", 20, [&] {
     Polygon polygon(starRing.begin(), starRing.end());
     if (polygon.is_clockwise_oriented()) polygon.reverse_orientation();
     std::list<Polygon> pieces;
     CGAL::approx_convex_partition_2(polygon.vertices_begin(), polygon.vertices_end(), std::back_inserter(pieces));
     return static_cast<long>(pieces.size());
   });
-  timed("simple", [&] {
+  timed("simple", 5, [&] {
     GEOSGeometry* valid = GEOSMakeValid_r(h, crossingGeos);
     long n = GEOSGetNumGeometries_r(h, valid);
     GEOSGeom_destroy_r(h, valid);

@@ -1,5 +1,5 @@
 // The physics library's polygon decompositions, compiled ahead of time with the library: 20 triangular
-// and 20 convex decompositions of a 1,000-vertex star, and 20 simple decompositions of a 300-vertex
+// and 20 convex decompositions of a 1,000-vertex star, and 5 simple decompositions of a 300-vertex
 // ring of seeded random points that crosses itself thousands of times. Each kernel prints its name,
 // milliseconds and a checksum (the pieces made); PolygonsTwin.cpp runs GEOS and CGAL on the same rings.
 import lumio.utils.getTimer;
@@ -52,8 +52,9 @@ class Kernels {
 var kernels:Kernels = new Kernels();
 var rings:Array = [kernels.star(), kernels.star(), kernels.crossing()];
 var names:Array = ["triangles", "convex", "simple"];
+var times:Array = [20, 20, 5];
 for (var k:int = 0; k < names.length; k++) {
   var start:int = getTimer();
-  var checksum:Number = kernels.run(rings[k], k, 20);
+  var checksum:Number = kernels.run(rings[k], k, times[k]);
   trace(names[k], getTimer() - start, checksum);
 }

@@ -91,14 +91,20 @@ package vpp_vodi.geom {
     }
 
     // The first edge of the status, from the +x side, that does not lie right of `v`; null for none.
+    // The edges right of a vertex of a simple ring come first in the status, so a descent of the tree
+    // finds it in logarithmic time.
     private static function edgeLeftOf(v:VPP_PartitionVertex):VPP_PartitionVertex {
+      var found:VPP_PartitionVertex = null;
       var n:VPP_Set_VPP_PartitionVertex = edges.parent;
-      if (n === null) return null;
-      while (n.prev !== null) n = n.prev;
-      for (; n !== null; n = edges.successor_node(n)) {
-        if (!VPP_PartitionVertex.vert_lt(n.data, v)) return n.data;
+      while (n !== null) {
+        if (VPP_PartitionVertex.vert_lt(n.data, v)) {
+          n = n.next;
+        } else {
+          found = n.data;
+          n = n.prev;
+        }
       }
-      return null;
+      return found;
     }
 
     private static function insertEdge(v:VPP_PartitionVertex):void {
