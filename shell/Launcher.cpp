@@ -162,6 +162,9 @@ public:
             case host::InputVerb::TimeZone:
                 (void)platform::changeTimeZone(event.text);
                 return;
+            case host::InputVerb::Gpu:
+                if (View* view = stageView()) view->loseStage3DContextAtNextPresent();
+                return;
             case host::InputVerb::Sensor:
                 deliverSensorLine(event);
                 return;
