@@ -115,10 +115,6 @@ package vpp_vodi.geom {
       return inside;
     }
 
-    public function alloc():void {
-      forced = false;
-    }
-
     // Lets the view go (both halves back to their pools) and clears the links; the vertex itself goes
     // to the pool through `release`.
     public function free():void {

@@ -29,10 +29,6 @@ package vpp_vodi.geom {
       return (a.x - b.x) + (a.y - b.y);
     }
 
-    public static function less(a:VPP_SimplifyV, b:VPP_SimplifyV):Boolean {
-      return lessval(a, b) < 0;
-    }
-
     private static function push(min:VPP_SimplifyV, max:VPP_SimplifyV):void {
       stack.add(VPP_SimplifyP.get(min, max));
     }
