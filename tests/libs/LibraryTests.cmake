@@ -10,8 +10,9 @@ lumio_movie_library(testsupport SOURCES ${test_support_sources})
 file(GLOB skylark_support_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/../support/skylark/*.ls")
 lumio_movie_library(skylarksupport SOURCES ${skylark_support_sources} DEPS scenegraph)
 
+# The scene graph's tests with an input script run in the windowed back end too (scenegraph.window.*).
 lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/scenegraph" PREFIX scenegraph
-                   LIBRARIES testsupport scenegraph skylarksupport)
+                   LIBRARIES testsupport scenegraph skylarksupport WINDOWED)
 
 # The effects movie's last frame against cairo's drawing of its scene and against what the movie read
 # back (libpng reads the frame, ImageMagick's compare gives the PSNR); the platform movie under each
