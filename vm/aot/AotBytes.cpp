@@ -7,7 +7,7 @@ namespace vexcore::aot::typed {
 const uintptr_t kByteArrayCallHandlers[] = {
 #define LSAOTC_BYTES_CALL(kind, handler, arity, fastPath, resultForm, parameterForm) \
     reinterpret_cast<uintptr_t>(&vexcore::handler),
-#include "vm/aot/ByteArrayCalls.def"
+#include "vm/format/ByteArrayCalls.def"
 #undef LSAOTC_BYTES_CALL
 };
 

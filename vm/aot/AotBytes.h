@@ -19,7 +19,7 @@ namespace vexcore::aot::typed {
 
 enum class ByteArrayCall : uint8_t {
 #define LSAOTC_BYTES_CALL(kind, handler, arity, fastPath, resultForm, parameterForm) kind,
-#include "vm/aot/ByteArrayCalls.def"
+#include "vm/format/ByteArrayCalls.def"
 #undef LSAOTC_BYTES_CALL
 };
 

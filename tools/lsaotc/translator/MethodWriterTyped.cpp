@@ -705,7 +705,7 @@ void MethodWriter::bytesCall(int b, bool keepsResult) {
   switch (call.bytesCall) {
 #define LSAOTC_BYTES_CALL(name, handler, arity, function, result, parameter) \
     case BytesCall::name: fastPath = #function; kind = #name; resultForm = #result; parameterForm = TypedForm::parameter; break;
-#include "vm/aot/ByteArrayCalls.def"
+#include "vm/format/ByteArrayCalls.def"
 #undef LSAOTC_BYTES_CALL
     case BytesCall::None: return;
   }

@@ -70,11 +70,11 @@ enum class StringCall : std::uint8_t {
 #undef LSAOTC_STRING_CALL
 };
 
-// A ByteArray native the call reaches that compiled code runs inline (vm/aot/ByteArrayCalls.def).
+// A ByteArray native the call reaches that compiled code runs inline (vm/format/ByteArrayCalls.def).
 enum class BytesCall : std::uint8_t {
   None,
 #define LSAOTC_BYTES_CALL(kind, handler, arity, fastPath, resultForm, parameterForm) kind,
-#include "vm/aot/ByteArrayCalls.def"
+#include "vm/format/ByteArrayCalls.def"
 #undef LSAOTC_BYTES_CALL
 };
 

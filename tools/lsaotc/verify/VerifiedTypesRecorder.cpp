@@ -123,7 +123,7 @@ using vexcore::BuiltinType;
     const uintptr_t handler = method->nativeEntry().handler;
 #define LSAOTC_BYTES_CALL(kind, glueHandler, arity, fastPath, resultForm, parameterForm) \
     if (handler == reinterpret_cast<uintptr_t>(&vexcore::glueHandler) && argc == (arity)) return BytesCall::kind;
-#include "vm/aot/ByteArrayCalls.def"
+#include "vm/format/ByteArrayCalls.def"
 #undef LSAOTC_BYTES_CALL
     return BytesCall::None;
 }
