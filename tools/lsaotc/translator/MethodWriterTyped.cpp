@@ -670,8 +670,8 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   const bool keepsResult = in.opcode == Opcode::CallProperty || in.opcode == Opcode::GetProperty;
   if (call.stringCall != StringCall::None) return stringCall(b, keepsResult);
   if (call.mathCall != MathCall::None) return mathCall(b, keepsResult);
-  // A ByteArray native with an inline path takes it, else (an override) the call below.
-  if (call.bytesCall != BytesCall::None) bytesCall(b, keepsResult);
+  // A builtin native with an inline path takes it, else (an override) the call below.
+  if (call.nativeCall != NativeCall::None) nativeCall(b, keepsResult);
   const std::string receiver = convertText(sv(b, before(b)), before(b), TypedForm::Atom);
   // A receiver proven an object (of a class of the blocks, not null) has its own table.
   const bool provenObject = call.objectReceiver && isProvenObject(b) && !isNative(before(b));
@@ -691,45 +691,46 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   }
   calleeCall(call, b, d, keepsResult, remembersTable ? ", table, " + vars_.knownTable(in.offset) : "", "");
   line("}");
-  if (call.bytesCall != BytesCall::None) line("}");
+  if (call.nativeCall != NativeCall::None) line("}");
   return true;
 }
 
-void MethodWriter::bytesCall(int b, bool keepsResult) {
+void MethodWriter::nativeCall(int b, bool keepsResult) {
   const BoundCall& call = current_->call;
   const std::string receiver = convertText(sv(b, before(b)), before(b), TypedForm::Atom);
+  // The result columns of the table: a native form, or Void.
+  enum class Result { Number, Int, Uint, Void };
   const char* fastPath = "";
   const char* kind = "";
-  const char* resultForm = "";
+  Result result = Result::Void;
   TypedForm parameterForm = TypedForm::Atom;
-  switch (call.bytesCall) {
-#define LSAOTC_BYTES_CALL(name, handler, arity, function, result, parameter) \
-    case BytesCall::name: fastPath = #function; kind = #name; resultForm = #result; parameterForm = TypedForm::parameter; break;
-#include "vm/format/ByteArrayCalls.def"
-#undef LSAOTC_BYTES_CALL
-    case BytesCall::None: return;
+  switch (call.nativeCall) {
+#define LSAOTC_NATIVE_CALL(name, handler, arity, function, resultForm, parameter) \
+    case NativeCall::name: fastPath = #function; kind = #name; result = Result::resultForm; parameterForm = TypedForm::parameter; break;
+#include "vm/format/InlineNativeCalls.def"
+#undef LSAOTC_NATIVE_CALL
+    case NativeCall::None: return;
   }
   // The receiver's binding first (TypeError for null, as the call's), then the argument's conversion.
-  line("{ vexcore::MethodEnv* const bytesCallee = vexcore::aot::typed::dispatchTarget(st, " + num(call.dispatchIndex) +
+  line("{ vexcore::MethodEnv* const nativeCallee = vexcore::aot::typed::dispatchTarget(st, " + num(call.dispatchIndex) +
        ", " + receiver + ");");
-  line("  if (vexcore::ByteArray* const bytes = vexcore::aot::typed::byteArrayOf(bytesCallee, "
-       "vexcore::aot::typed::ByteArrayCall::" + std::string(kind) + ", " + receiver + ")) [[likely]] {");
-  std::string arguments = "*bytes";
+  line("  if (vexcore::ScriptObject* const object = vexcore::aot::typed::nativeReceiver(nativeCallee, "
+       "vexcore::aot::typed::NativeCall::" + std::string(kind) + ", " + receiver + ")) [[likely]] {");
+  std::string arguments = "object";
   if (call.argc == 1) {
     line("    const auto a0 = " + slotAs(b + 1, before(b + 1), parameterForm) + ";");
     arguments += ", a0";
   }
-  const std::string result = std::string("vexcore::aot::typed::") + fastPath + "(" + arguments + ")";
-  const bool returnsValue = std::string_view(resultForm) != "Void";
+  const std::string value = std::string("vexcore::aot::typed::") + fastPath + "(" + arguments + ")";
   if (!keepsResult) {
-    line("    " + std::string(returnsValue ? "(void)" : "") + result + ";");
-  } else if (returnsValue) {
-    const TypedForm form = std::string_view(resultForm) == "Number" ? TypedForm::Number
-                           : std::string_view(resultForm) == "Int"  ? TypedForm::Int
-                                                                    : TypedForm::Uint;
-    line("    " + sv(b, after(b)) + " = " + convertText(result, form, after(b)) + ";");
+    line("    " + std::string(result != Result::Void ? "(void)" : "") + value + ";");
+  } else if (result != Result::Void) {
+    const TypedForm form = result == Result::Number ? TypedForm::Number
+                           : result == Result::Int  ? TypedForm::Int
+                                                    : TypedForm::Uint;
+    line("    " + sv(b, after(b)) + " = " + convertText(value, form, after(b)) + ";");
   } else {
-    line("    " + result + ";");
+    line("    " + value + ";");
     line("    " + sv(b, after(b)) + " = " + convertText("vexcore::kUndefinedAtom", TypedForm::Atom, after(b)) + ";");
   }
   line("  } else");

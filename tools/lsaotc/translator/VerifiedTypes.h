@@ -70,12 +70,12 @@ enum class StringCall : std::uint8_t {
 #undef LSAOTC_STRING_CALL
 };
 
-// A ByteArray native the call reaches that compiled code runs inline (vm/format/ByteArrayCalls.def).
-enum class BytesCall : std::uint8_t {
+// A builtin native the call reaches that compiled code runs inline (vm/format/InlineNativeCalls.def).
+enum class NativeCall : std::uint8_t {
   None,
-#define LSAOTC_BYTES_CALL(kind, handler, arity, fastPath, resultForm, parameterForm) kind,
-#include "vm/format/ByteArrayCalls.def"
-#undef LSAOTC_BYTES_CALL
+#define LSAOTC_NATIVE_CALL(kind, handler, arity, fastPath, resultForm, parameterForm) kind,
+#include "vm/format/InlineNativeCalls.def"
+#undef LSAOTC_NATIVE_CALL
 };
 
 // A Math function the call reaches that compiled code calls over doubles (MathCalls.def).
@@ -103,7 +103,7 @@ struct BoundCall {
   bool objectReceiver = false;
   StringCall stringCall = StringCall::None;
   MathCall mathCall = MathCall::None;
-  BytesCall bytesCall = BytesCall::None;
+  NativeCall nativeCall = NativeCall::None;
 };
 
 // A constructprop of a class of the blocks that a plain class object makes, bound to the slot of
