@@ -35,6 +35,8 @@
 #include "shell/ios/CTAppController.h"
 #include "shell/ios/CTAppDescriptor.h"
 #include "shell/ios/CTPlayer.h"
+#include "platform/host/CloudKeyValueStore.h"
+#include "platform/host/GamePlayerAccount.h"
 #include "platform/host/UserDefaults.h"
 #include "shell/ios/CTPlayerConfiguration.h"
 #include "shell/ios/CTStageView.h"
@@ -161,6 +163,9 @@ public:
                 return;
             case host::InputVerb::TimeZone:
                 (void)platform::changeTimeZone(event.text);
+                return;
+            case host::InputVerb::Gpu:
+                if (View* view = stageView()) view->loseStage3DContextAtNextPresent();
                 return;
             case host::InputVerb::Sensor:
                 deliverSensorLine(event);
@@ -533,6 +538,11 @@ int launch(const LaunchProgram& program, std::span<const std::string_view> argum
     if (!files.applicationId.empty()) {
         const std::filesystem::path storage = PlatformFileManager::applicationStorageDirectory(files.applicationId, {});
         (void)host::UserDefaults::standard().open(storage.parent_path() / host::UserDefaults::kFileName);
+        // So are the game services' cloud key-value store and the player's achievements.
+        host::CloudKeyValueStore::standard().open(storage.parent_path() / host::CloudKeyValueStore::kFolderName);
+        host::GamePlayerAccount::standard().open(
+            host::GamePlayerAccount::signInNamed(device.profile->gameSignIn).value_or(host::GamePlayerAccount::SignIn::SignedOut),
+            storage.parent_path() / host::GamePlayerAccount::kAchievementsFileName);
     }
     // The cameras turn their frames for the interface orientation the stage view shows.
     media::platformCameraManager().setOrientationSource([] { return ios::CTUtilities::orientation(); });
@@ -624,7 +634,12 @@ int launch(const LaunchProgram& program, std::span<const std::string_view> argum
         ios::CTStageView view(viewSize, host.host->loop());
         // The window's root view controller holds the stage view.
         ios::CTStandaloneViewController viewController(view, host.host->loop(), descriptor.wantsFullScreen());
+        // The program, then the arguments after "--", which the launch invoke hands to the content.
         std::vector<std::string> processArguments{"lumio"};
+        if (!options.arguments.empty()) {
+            processArguments.emplace_back("--");
+            processArguments.insert(processArguments.end(), options.arguments.begin(), options.arguments.end());
+        }
         // The delegate's invokes and "exiting" reach the player's NativeApplication object.
         ios::NativeApplicationReceiver application(view);
         ios::CTAppController controller(view, host.host->loop(), &application, processArguments);

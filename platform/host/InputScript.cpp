@@ -240,6 +240,7 @@ std::string readArguments(const VerbEntry& entry, std::span<const Word> args, In
         }
         case InputVerb::App:
         case InputVerb::Proximity:
+        case InputVerb::Gpu:
             return expectCount(1, "one of " + listOf(entry.choices));
         case InputVerb::OpenUrl:
         case InputVerb::OpenFile:

@@ -156,6 +156,8 @@ void View::stage3DFrameStep() {
     if (displayContext_) stage3DPort_->frameStep();
 }
 
+void View::loseStage3DContextAtNextPresent() { stage3DPort_->loseContextAtNextPresent(); }
+
 int32_t View::stageVideoPlaneCount() const {
     SRECT rect;
     return (stage3DPort_->shownPlane(rect) ? 1 : 0) + static_cast<int32_t>(laidOutVideoPlanes_.size());

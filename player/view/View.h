@@ -158,6 +158,8 @@ public:
     // The frame step of the Stage3D slot (ViewStage3DPort): its request is served, its context follows
     // the display.
     void stage3DFrameStep();
+    // The GPU device went away: the Stage3D slot's context reports itself lost at its next present.
+    void loseStage3DContextAtNextPresent();
     [[nodiscard]] vexcore::ScriptObject* softKeyboardOwner() const { return collected_.softKeyboardOwner; }
     void setSoftKeyboardOwner(vexcore::ScriptObject* owner);
     [[nodiscard]] bool imeDisabled() const { return imeDisabled_; }

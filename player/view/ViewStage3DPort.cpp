@@ -88,6 +88,7 @@ std::unique_ptr<Context3DCore> ViewStage3DPort::createContext3D(int32_t renderMo
         planeDisplay_ = gl;
     }
     Stage3DHost& host = *this;
+    contextLost_ = false;
     // The context is held to the ceiling the Stage3D checked the request against.
     const vexcore::Stage3DObject* stage3D = viewStage3DOfSlot(view_);
     const uint32_t ceiling =
@@ -174,6 +175,11 @@ void ViewStage3DPort::detachContext(Context3DGL& context) {
 }
 
 bool ViewStage3DPort::presentFrame(FramebufferGL& backBuffer, int32_t /*stage*/) {
+    if (lossPending_) {
+        lossPending_ = false;
+        contextLost_ = true;
+        return false;
+    }
     OpenGLDisplayContext* gl = display();
     if (gl == nullptr || plane_ == nullptr || planeDisplay_ != gl || !gl->makeCurrent()) return false;
     const GLuint frame = backBuffer.resolvedColorTexture();

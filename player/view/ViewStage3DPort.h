@@ -33,6 +33,9 @@ public:
     // The view is going away or drops its display: the slot's context is disposed (recreated on a
     // later frame step when asked).
     void releaseContext(bool recreate);
+    // The device went away: the next present shows nothing and the context reports itself lost, so
+    // the Stage3D disposes it and asks for a new one, as after a real device loss.
+    void loseContextAtNextPresent() { lossPending_ = true; }
 
     // ---- Stage3DViewPort ----------------------------------------------------------------------------
     [[nodiscard]] int32_t renderMode() const override;
@@ -52,7 +55,7 @@ private:
     [[nodiscard]] Stage3DGPULock& gpuLock() override;
     [[nodiscard]] bool makeCurrent(bool stateChanged) override;
     void endScope() override;
-    [[nodiscard]] bool isContextLost() const override { return false; }
+    [[nodiscard]] bool isContextLost() const override { return contextLost_; }
     [[nodiscard]] int32_t apiMajor() const override;
     // The plane samples the back buffer as the display's texture surfaces are sized.
     [[nodiscard]] bool requiresPowerOfTwo() const override { return plane_ != nullptr && plane_->requiresPowerOfTwo(); }
@@ -83,6 +86,9 @@ private:
     Context3DGL* context_ = nullptr;
     Stage3DGPULock lock_;
     SRECT planeRect_{0, 0, 0, 0};
+    // A loss asked for, reported at the next present; reported until a new context is made.
+    bool lossPending_ = false;
+    bool contextLost_ = false;
 };
 
 }  // namespace lumio

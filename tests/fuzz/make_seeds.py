@@ -161,6 +161,21 @@ SEEDS = {
         "offset.txt": b"Mar 3 1970 23:59:59 -0500",
         "out-of-range.txt": b"Feb 31 2001 25:61:99",
     },
+    "texture_atlas_fuzz": {
+        # Atlas XML; the input's length picks the atlas texture's scale.
+        "numbers.xml": b'<A><SubTexture name="a" x="1e308" y="-0" width="Infinity" height="0x10" rotated="True"/>'
+                       b'<SubTexture name="" x="" frameWidth="1" frameHeight="-1" pivotX="NaN"/></A>',
+        "same-names.xml": b'<A><SubTexture name="Ab" x="1" y="1" width="2" height="2" frameX="3" frameWidth="9"'
+                          b' frameHeight="9"/><SubTexture name="ab"/><SubTexture name="Ab" width="1"/></A>',
+        "no-regions.xml": b"<A><B><SubTexture name='deep'/></B>text</A>",
+    },
+    "zud_header_fuzz": {
+        # A newer-layout header (byte 6 is 255) whose byte 5 holds the level count, and an older one.
+        "newer-levels.zud": b"ZUD\x00\x00\x0a\xff\x03\x00\x00\x00\x00\x03\x04\x03\x05",
+        "newer-first-level.zud": b"ZUD\x00\x00\x07\xff\x03\x00\x00\x00\x00\x8c\x02\x02\x03",
+        "older.zud": b"ZUD\x00\x00\x00\x05\x03\x03\x01",
+        "cut.zud": b"ZUD\x00\x00\x00\xff",
+    },
 }
 
 for target, seeds in SEEDS.items():

@@ -6,7 +6,12 @@
 file(GLOB test_support_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/../support/script/*.ls")
 lumio_movie_library(testsupport SOURCES ${test_support_sources})
 
-lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/scenegraph" PREFIX scenegraph LIBRARIES testsupport scenegraph)
+# What the scene graph's tests draw textures with before its own quads do: skylarksupport.TexturedQuad.
+file(GLOB skylark_support_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/../support/skylark/*.ls")
+lumio_movie_library(skylarksupport SOURCES ${skylark_support_sources} DEPS scenegraph)
+
+lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/scenegraph" PREFIX scenegraph
+                   LIBRARIES testsupport scenegraph skylarksupport)
 
 # The effects movie's last frame against cairo's drawing of its scene and against what the movie read
 # back (libpng reads the frame, ImageMagick's compare gives the PSNR); the platform movie under each
@@ -22,6 +27,33 @@ if(TARGET scenegraph_rendering_tests)
     LUMIO_COMMAND="$<PATH:RELATIVE_PATH,$<TARGET_FILE:lumio>,${PROJECT_BINARY_DIR}>"
     SKYLARK_EFFECTS_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/scenegraph/rendering/effects.lmv,${PROJECT_BINARY_DIR}>"
     SKYLARK_PLATFORM_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/scenegraph/rendering/desktop_platform.lmv,${PROJECT_BINARY_DIR}>")
+endif()
+# The atlas frame movie's last frame against cairo's composite of the same regions of the same PNG;
+# the restore movie's pictures on its three contexts against its first; the ZUD movie's levels
+# against libsquish's decode of the blocks zudpack's writer makes (where libsquish is installed).
+lumio_test_suite(scenegraph_textures_tests DIR libs/scenegraph/textures)
+if(TARGET scenegraph_textures_tests)
+  target_link_libraries(scenegraph_textures_tests PRIVATE PkgConfig::LUMIO_SKYLARK_FRAME_ORACLES)
+  target_include_directories(scenegraph_textures_tests PRIVATE "${PROJECT_SOURCE_DIR}")
+  add_dependencies(scenegraph_textures_tests lumio scenegraph_textures_atlas_frame_movie
+                   scenegraph_textures_restore_movie scenegraph_textures_zud_movie)
+  if(TARGET zudpack_core)
+    target_link_libraries(scenegraph_textures_tests PRIVATE zudpack_core ${ZUDPACK_SQUISH_LIBRARY})
+    target_include_directories(scenegraph_textures_tests SYSTEM PRIVATE ${ZUDPACK_SQUISH_INCLUDE})
+    set_tests_properties(scenegraph_textures_tests PROPERTIES ENVIRONMENT "${LUMIO_SQUISH_ENVIRONMENT}")
+  else()
+    get_target_property(textures_test_sources scenegraph_textures_tests SOURCES)
+    list(FILTER textures_test_sources EXCLUDE REGEX "ZudLevelsFrameTest")
+    set_property(TARGET scenegraph_textures_tests PROPERTY SOURCES ${textures_test_sources})
+  endif()
+  target_compile_definitions(scenegraph_textures_tests PRIVATE
+    LUMIO_COMMAND="$<PATH:RELATIVE_PATH,$<TARGET_FILE:lumio>,${PROJECT_BINARY_DIR}>"
+    SKYLARK_ATLAS_FRAME_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/scenegraph/textures/atlas_frame.lmv,${PROJECT_BINARY_DIR}>"
+    SKYLARK_ATLAS_PICTURE="${CMAKE_CURRENT_LIST_DIR}/scenegraph/textures/fixtures/atlas_picture.png"
+    SKYLARK_RESTORE_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/scenegraph/textures/restore.lmv,${PROJECT_BINARY_DIR}>"
+    SKYLARK_RESTORE_INPUT="${CMAKE_CURRENT_LIST_DIR}/scenegraph/textures/restore.in"
+    SKYLARK_ZUD_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/scenegraph/textures/zud.lmv,${PROJECT_BINARY_DIR}>"
+    SKYLARK_ZUD_LEVELS="${CMAKE_CURRENT_LIST_DIR}/scenegraph/textures/fixtures/levels.zud")
 endif()
 lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/tween" PREFIX tween LIBRARIES testsupport tween)
 
@@ -53,7 +85,10 @@ if(LUMIO_SYSTEM_PYTHON)
   tween_movie_check(tint_pixels_cairo plugins tint_pixels check_tint_pixels.py)
 endif()
 
-lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/physics" PREFIX physics LIBRARIES testsupport physics)
+# The physics tests' stand-ins for engine parts that come later (a body that owns shapes).
+file(GLOB physics_double_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/physics/doubles/*.ls")
+lumio_movie_library(physicsdoubles SOURCES ${physics_double_sources} DEPS physics)
+lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/physics" PREFIX physics LIBRARIES testsupport physics physicsdoubles)
 
 # A program compiled with the physics library on lsrun's host (lumio_script_program) prints what the
 # interpreted movie of the same source prints.
@@ -80,4 +115,43 @@ if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON)
            COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_oracle}/check_numeric.py" $<TARGET_FILE:lsrun>
                    "${physics_block_file}" "${physics_numeric_block}")
   set_tests_properties(physics.program.geom.numeric physics.interp.geom.numeric PROPERTIES TIMEOUT 120)
+endif()
+
+# The physics library's polygons against Shapely and numpy (check_polygons.py): queries, decompositions,
+# simplification and cuts of the seeded polygons of make_polygons.py, printed by a program compiled with
+# the library and by the same block on the interpreter.
+if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON)
+  set(physics_polygon_oracle "${CMAKE_CURRENT_LIST_DIR}/physics/polygons/oracle")
+  lumio_script_program(physics_polygon_program
+                       SOURCES "${physics_polygon_oracle}/polygons_fixture.ls" "${physics_polygon_oracle}/polygon_oracle.ls"
+                       LIBRARIES physics)
+  get_target_property(physics_polygon_block physics_polygon_program_program_block LUMIO_BLOCK_FILE)
+  add_test(NAME physics.program.polygons.shapely
+           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_polygon_oracle}/check_polygons.py"
+                   $<TARGET_FILE:physics_polygon_program>)
+  add_test(NAME physics.interp.polygons.shapely
+           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_polygon_oracle}/check_polygons.py" $<TARGET_FILE:lsrun>
+                   "${physics_block_file}" "${physics_polygon_block}")
+  set_tests_properties(physics.program.polygons.shapely physics.interp.polygons.shapely PROPERTIES TIMEOUT 300)
+endif()
+
+# The physics shapes against independent oracles (check_shapes.py): areas, centroids and inertias
+# against numpy's and shapely's double-precision closed forms and Box2D's mass data (a test-only
+# program, box2d_mass), ring verdicts against shapely's validity, hull and area, filter decisions
+# against the bit rule; printed by a program compiled with the library and by the same block on the
+# interpreter.
+find_package(box2d QUIET)
+if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON AND box2d_FOUND)
+  set(physics_shapes_oracle "${CMAKE_CURRENT_LIST_DIR}/physics/shapes/oracle")
+  add_executable(physics_box2d_mass "${physics_shapes_oracle}/box2d_mass.cpp")
+  target_link_libraries(physics_box2d_mass PRIVATE box2d::box2d)
+  lumio_script_program(physics_shapes_oracle_program SOURCES "${physics_shapes_oracle}/shapes_oracle.ls" LIBRARIES physics)
+  get_target_property(physics_shapes_oracle_block physics_shapes_oracle_program_program_block LUMIO_BLOCK_FILE)
+  add_test(NAME physics.program.shapes.oracle
+           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_shapes_oracle}/check_shapes.py" $<TARGET_FILE:physics_box2d_mass>
+                   $<TARGET_FILE:physics_shapes_oracle_program>)
+  add_test(NAME physics.interp.shapes.oracle
+           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_shapes_oracle}/check_shapes.py" $<TARGET_FILE:physics_box2d_mass>
+                   $<TARGET_FILE:lsrun> "${physics_block_file}" "${physics_shapes_oracle_block}")
+  set_tests_properties(physics.program.shapes.oracle physics.interp.shapes.oracle PROPERTIES TIMEOUT 120)
 endif()

@@ -31,9 +31,10 @@ TEST(InputScriptTest, EveryVerbReadsItsArguments) {
         "9 quit\r\n"
         "9 window move -20 30\n"
         "9 compose \"k a\" 3 1\n"
-        "9 timezone America/New_York\n");
+        "9 timezone America/New_York\n"
+        "9 gpu lost\n");
     ASSERT_FALSE(result.errorLine) << result.error;
-    ASSERT_EQ(result.events.size(), 20u);
+    ASSERT_EQ(result.events.size(), 21u);
     const auto& e = result.events;
     EXPECT_EQ(e[0].verb, InputVerb::Touch);
     EXPECT_EQ(e[0].line, 3);
@@ -78,6 +79,8 @@ TEST(InputScriptTest, EveryVerbReadsItsArguments) {
     EXPECT_EQ(e[18].y, 1);
     EXPECT_EQ(e[19].verb, InputVerb::TimeZone);
     EXPECT_EQ(e[19].text, "America/New_York");
+    EXPECT_EQ(e[20].verb, InputVerb::Gpu);
+    EXPECT_EQ(e[20].word, "lost");
 }
 
 TEST(InputScriptTest, DragLinesMoveDropLeaveAndCancel) {
@@ -165,6 +168,9 @@ TEST(InputScriptTest, ABadLineIsNamedByItsNumber) {
         {"1 window move 0 -9223372036854775808\n", 1, "position from -16384 to 16384"},
         {"1 open-url\n", 1, "open-url takes one URL"},
         {"1 proximity maybe\n", 1, "on|off"},
+        {"1 gpu found\n", 1, "gpu needs one of lost, not \"found\""},
+        {"1 gpu\n", 1, "gpu needs one of lost"},
+        {"1 gpu lost now\n", 1, "gpu takes one of lost"},
         {"1 rotate 5\n", 1, "orientation from 1 to 4"},
         {"1 resize 0 10\n", 1, "width and a height from 1 to 4096"},
         {"1 resize 4097 10\n", 1, "width and a height from 1 to 4096"},

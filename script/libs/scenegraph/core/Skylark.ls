@@ -3,18 +3,22 @@
 // instance registers itself when made and makes itself current; disposing it unregisters it and
 // leaves no current instance when it was the current one. The instance's own set-up (its stage,
 // GPU context, painter and frame loop) comes with the frame loop; until then these fields are what
-// the accessors read.
+// the accessors read. An instance whose painter has a Stage3D dispatches the framework's
+// "context3DCreate" with the context for the first context of that Stage3D and again for every
+// context made after a loss, so that GPU resources can refill themselves.
 package skylark.core {
   import lumio.display.Stage3D;
   import lumio.display3D.Context3D;
   import lumio.errors.IllegalOperationError;
+  import lumio.events.Event;
   import lumio.ui.Multitouch;
   import lumio.ui.MultitouchInputMode;
 
   import skylark.display.Stage;
+  import skylark.events.EventDispatcher;
   import skylark.rendering.Painter;
 
-  public class Skylark {
+  public class Skylark extends EventDispatcher {
     private static var sCurrent:Skylark;
     // Made at the first use: a class's own initialiser cannot make a vector of the class yet.
     private static var sAll:Vector.<Skylark>;
@@ -25,6 +29,7 @@ package skylark.core {
     private var _contentScaleFactor:Number = 1.0;
     private var _frameID:uint;
     private var _requiresRedraw:Boolean;
+    private var _contextsCreated:int;
 
     public function Skylark(stage:Stage = null, painter:Painter = null) {
       _stage = stage;
@@ -32,6 +37,12 @@ package skylark.core {
       if (sAll == null) sAll = new Vector.<Skylark>();
       sAll[sAll.length] = this;
       makeCurrent();
+      if (stage3D) stage3D.addEventListener(Event.CONTEXT3D_CREATE, onContextCreated, false, 10, true);
+    }
+
+    private function onContextCreated(event:Event):void {
+      if (++_contextsCreated > 1) trace("[Skylark] Context restored.");
+      dispatchEventWith(Event.CONTEXT3D_CREATE, false, context);
     }
 
     public function makeCurrent():void {
@@ -42,6 +53,7 @@ package skylark.core {
       var index:int = sAll ? sAll.indexOf(this) : -1;
       if (index != -1) sAll.removeAt(index);
       if (sCurrent == this) sCurrent = null;
+      if (stage3D) stage3D.removeEventListener(Event.CONTEXT3D_CREATE, onContextCreated);
     }
 
     public function get stage():Stage { return _stage; }
@@ -49,6 +61,7 @@ package skylark.core {
     // The painter's Stage3D and its current context.
     public function get stage3D():Stage3D { return _painter ? _painter.stage3D : null; }
     public function get context():Context3D { return _painter ? _painter.context : null; }
+    public function get profile():String { return _painter ? _painter.profile : null; }
     public function get juggler():Object { return _juggler; }
     public function get contentScaleFactor():Number { return _contentScaleFactor; }
 

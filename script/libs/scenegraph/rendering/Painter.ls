@@ -2,14 +2,18 @@
 // a batch position that drawing advances and cached replays move on by the replayed span, and one
 // text line per call the display tree makes, so that a walk of the tree can be read back. It holds
 // the Stage3D it draws to, whose context is the instance's, and the shader programs shared by name.
+// Its render state has a stack, and clearing reaches the GPU, into the state's render target or the
+// back buffer, so that textures can be filled through it.
 package skylark.rendering {
   import lumio.display.Stage3D;
   import lumio.display3D.Context3D;
+  import lumio.display3D.textures.TextureBase;
   import lumio.geom.Matrix;
   import lumio.utils.Dictionary;
 
   import skylark.core.skylark_internal;
   import skylark.display.DisplayObject;
+  import skylark.utils.RenderUtil;
 
   use namespace skylark_internal;
 
@@ -21,6 +25,8 @@ package skylark.rendering {
     private var _stage3D:Stage3D;
     // Program name to Program.
     private var _programs:Dictionary = new Dictionary();
+    private var _state:RenderState = new RenderState();
+    private var _stateStack:Vector.<RenderState> = new Vector.<RenderState>();
 
     public function Painter(stage3D:Stage3D = null) {
       _stage3D = stage3D;
@@ -28,6 +34,8 @@ package skylark.rendering {
 
     public function get stage3D():Stage3D { return _stage3D; }
     public function get context():Context3D { return _stage3D ? _stage3D.context3D : null; }
+    public function get profile():String { return context ? context.profile : null; }
+    public function get state():RenderState { return _state; }
 
     public function registerProgram(name:String, program:Program):void {
       deleteProgram(name);
@@ -73,11 +81,24 @@ package skylark.rendering {
     }
 
     public function pushState(token:BatchToken = null):void {
+      var saved:RenderState = new RenderState();
+      saved.copyFrom(_state);
+      _stateStack[_stateStack.length] = saved;
       if (token) token.setTo(_position);
     }
 
     public function popState(token:BatchToken = null):void {
+      _state.copyFrom(_stateStack.pop());
       if (token) token.setTo(_position);
+    }
+
+    // Clears the state's render target, or the back buffer without one, to the colour and alpha.
+    public function clear(rgb:uint = 0, alpha:Number = 0.0):void {
+      var target:TextureBase = _state.renderTarget ? _state.renderTarget.base : null;
+      if (target) context.setRenderToTexture(target);
+      else context.setRenderToBackBuffer();
+      RenderUtil.clear(rgb, alpha);
+      if (target) context.setRenderToBackBuffer();
     }
 
     public function setStateTo(transformationMatrix:Matrix, alphaFactor:Number = 1.0, blendMode:String = "auto"):void {
