@@ -572,6 +572,7 @@ int launch(const LaunchProgram& program, std::span<const std::string_view> argum
     if (options.frames) settings.frames = static_cast<uint64_t>(*options.frames);
     settings.pngDirectory = options.pngDirectory;
     settings.pngEvery = static_cast<uint64_t>(options.pngEvery);
+    settings.pngAt = options.pngAt;
     settings.wavFile = options.wavFile;
     settings.renderingEngineType = ios::CTPlayerConfiguration::renderingEngineType();
     settings.input = std::move(input);

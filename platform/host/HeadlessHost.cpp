@@ -27,7 +27,8 @@ HeadlessHost::CreateResult HeadlessHost::finishCreate(std::unique_ptr<HeadlessHo
         std::error_code error;
         std::filesystem::create_directories(*host->settings_.pngDirectory, error);
         if (error) return {nullptr, "cannot make " + host->settings_.pngDirectory->string() + ": " + error.message()};
-        host->pictures_ = std::make_unique<PngFrameSink>(*host->settings_.pngDirectory, host->settings_.pngEvery);
+        host->pictures_ = std::make_unique<PngFrameSink>(*host->settings_.pngDirectory, host->settings_.pngEvery,
+                                                         host->settings_.pngAt);
     }
     // The sound plays on the clock whether or not it is written, so that positions advance alike.
     std::unique_ptr<platform::AudioSink> wav;

@@ -42,6 +42,7 @@ struct HeadlessSettings {
     std::optional<uint64_t> frames;
     std::optional<std::filesystem::path> pngDirectory;
     uint64_t pngEvery = 1;
+    std::vector<uint64_t> pngAt;  // when not empty, the only frames written (sorted)
     std::optional<std::filesystem::path> wavFile;
     int32_t renderingEngineType = kCpuEngineType;
     std::vector<InputEvent> input;

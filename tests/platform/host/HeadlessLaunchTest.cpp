@@ -183,6 +183,21 @@ TEST(HeadlessLaunchTest, RunsUntilQuit) {
     }
 }
 
+// --png-at writes only the frames it lists: those the run reaches, in any order given.
+TEST(HeadlessLaunchTest, PngAtWritesOnlyItsFrames) {
+    shelltest::ScratchDirectory scratch;
+    const fs::path dir = scratch.path();
+    write(dir / "m.lmv", shelltest::minimalMovie());
+    const fs::path pictures = dir / "png";
+    const Outcome outcome = runLumio("", "--headless --frames 6 --size 8x6 --png-at 5,1,9 --png '" + pictures.string() + "' '" +
+                                             (dir / "m.lmv").string() + "'");
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    std::vector<std::string> written;
+    for (const auto& entry : fs::directory_iterator(pictures)) written.push_back(entry.path().filename().string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"frame-000001.png", "frame-000005.png"}));
+}
+
 // An empty movie runs exactly the frames asked for and ends with status 0.
 TEST(HeadlessLaunchTest, AnEmptyMovieRunsItsFramesAndEnds) {
     shelltest::ScratchDirectory scratch;

@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+# Runs a packs test's player command (the wrapper of tests/game/packs/) over packs written beside its
+# movie: assetgen's from packs.json, and damaged ones made here byte by byte. The script traces what
+# the game's readers found ("index COLLECTION ..." and "sound NAME ...") and what the developer tools
+# wrote; this walk of the same files with zlib (raw DEFLATE) and struct must agree, and says so in one
+# line per collection. Error lines keep their first line only (stack traces differ between the
+# interpreted and the compiled runs).
+import glob, os, struct, subprocess, sys, zlib
+
+command = sys.argv[1:]
+movie_dir = os.path.dirname(os.path.abspath(command[-1]))
+here = os.path.dirname(os.path.abspath(__file__))
+build = movie_dir
+while not os.path.exists(os.path.join(build, "tools", "assetgen", "assetgen")):
+    build = os.path.dirname(build)
+graphics = os.path.join(movie_dir, "pondwick_graphics_o")
+sounds = os.path.join(movie_dir, "pondwick_sound_data")
+subprocess.run([os.path.join(build, "tools", "assetgen", "assetgen"), "--out", movie_dir, os.path.join(here, "packs.json")], check=True)
+
+
+def record(tag, name, body):
+    return bytes([tag, len(name)]) + name + body
+
+
+def sized(data, extra=0):
+    return struct.pack("<i", len(data) + extra) + data
+
+
+def animation(rate, offsets, data):
+    return struct.pack("<BH", rate, 4 * len(offsets)) + struct.pack("<%di" % len(offsets), *offsets) + sized(data)
+
+
+def padded(stream, least=1024):
+    """The stream and a zero-filled text record that makes it `least` bytes long."""
+    return stream + record(2, b"pad", sized(bytes(least - len(stream) - 9)))
+
+
+def deflated(data):
+    packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+    return packer.compress(data) + packer.flush()
+
+
+# Damaged and edge-case collections, deflated as the game's zipped ones are.
+COLLECTIONS = {
+    "short": record(2, b"t", sized(b"\xef\xbb\xbfhi")),
+    "exact": padded(record(3, b"a", animation(9, [0, 50], bytes(100)))),
+    "twice": padded(record(3, b"same", animation(1, [0], bytes(8))) + record(3, b"same", animation(2, [0, 4, 8], bytes(12)))),
+    "empty_name": padded(record(1, b"", sized(bytes(10)))),
+    "tag4": b"\x04" + bytes(1023),
+    "truncated": record(2, b"first", sized(b"abc")) + record(1, b"last", struct.pack("<i", 5000)) + bytes(1100),
+    # A length that takes the walk back before its record, and one that leaves it where the record began.
+    "negative": padded(record(2, b"first", sized(b"abc")) + record(2, b"back", struct.pack("<i", -20))),
+    "stuck": padded(record(3, b"first", animation(1, [0], bytes(4))) + record(1, b"still", struct.pack("<i", -11))),
+}
+SOUNDS = {
+    "s90_tag2": b"".join(b"\x03" + struct.pack(">H", len(n)) + n + struct.pack(">i", 3) + b"xyz" for n in (b"90a", b"90b")) + b"\x02rest",
+    "s91_truncated": b"\x03\x00\x0391a" + struct.pack(">i", 3) + b"xyz" + b"\x03\x00\x0391b" + struct.pack(">i", 99) + b"xy",
+    "s92_negative": b"\x03\x00\x0392a" + struct.pack(">i", -5) + bytes(20),
+    "s93_empty": b"",
+}
+for name, stream in COLLECTIONS.items():
+    with open(os.path.join(graphics, name + ".bsc"), "wb") as file:
+        file.write(deflated(stream))
+for name, stream in SOUNDS.items():
+    with open(os.path.join(sounds, name + ".bso"), "wb") as file:
+        file.write(stream)
+# An animation file that does not inflate.
+with open(os.path.join(graphics, "broken.bin"), "wb") as file:
+    file.write(b"\xff\xfe\xfd")
+for stale in glob.glob(os.path.join(graphics, "built*.bsc")):
+    os.remove(stale)
+
+
+class Past(Exception):
+    pass
+
+
+def walk(stream):
+    """The index lines the game must trace for a record stream, as its walk fills the dictionaries."""
+    if len(stream) < 1024:
+        return []
+    def u(at, size, form):
+        if at < 0 or at + size > len(stream):
+            raise Past()
+        return struct.unpack_from(form, stream, at)[0]
+    assets, animations, at = {}, {}, 0
+    try:
+        while at != len(stream):
+            start = at
+            tag = u(at, 1, "<B")
+            at += 1
+            length = u(at, 1, "<B")
+            name = "".join(chr(u(at + 1 + i, 1, "<B")) for i in range(length))
+            at += 1 + length
+            if tag in (1, 2):
+                assets[name] = at
+                size = u(at, 4, "<i")
+                following = at + size + 4
+            elif tag == 3:
+                assets[name] = at
+                rate = u(at, 1, "<B")
+                frames = u(at + 1, 2, "<H") >> 2
+                at += 1 + frames * 4 + 2
+                data = u(at, 4, "<i")
+                animations[name] = (rate, frames, at + 4)
+                following = at + 4 + data
+            else:
+                break
+            if following <= start or following > len(stream):
+                raise Past()
+            at = following
+    except Past:
+        pass
+    lines = []
+    for name in sorted(assets):
+        line = "%r %d" % (name, assets[name])
+        if name in animations:
+            line += " rate %d frames %d head %d" % animations[name]
+        lines.append(line)
+    return lines
+
+
+def collection_stream(name):
+    """A collection's record stream: "NAME.bsc" deflated, or "NAME2.bsc" stored."""
+    graphics = os.path.join(packs_folder, "pondwick_graphics_o")
+    zipped = os.path.join(graphics, name + ".bsc")
+    if os.path.exists(zipped):
+        return zlib.decompress(open(zipped, "rb").read(), -15)
+    stored = os.path.join(graphics, name + "2.bsc")
+    return open(stored, "rb").read() if os.path.exists(stored) else b""
+
+
+done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+traced = {}
+skipping = False
+# The script says where its store reads packs from when it moves them out of the bundle.
+packs_folder = movie_dir
+for line in done.stdout.splitlines():
+    if line.startswith("packs folder "):
+        packs_folder = line[len("packs folder "):]
+        line = "packs folder " + ("BUNDLE" if packs_folder == movie_dir else "STORAGE")
+    if line.startswith("index "):
+        words = line.split(" ", 2)
+        traced.setdefault(words[1], []).append(words[2])
+        continue
+    if line.startswith("indexed "):
+        # The end of one load's index: the walk of the same file must give the same lines.
+        name = line.split(" ")[1]
+        found = traced.pop(name, [])
+        expected = walk(collection_stream(name))
+        print(line, "python walk:", "same" if found == expected else "differs:\n  %r\n  %r" % (found, expected))
+        continue
+    if skipping and (line.startswith("\tat ") or line.startswith("    at ")):
+        continue
+    skipping = line.startswith("ERROR DataSaverBin ")
+    print(line.replace(movie_dir, "BUNDLE"))
+if done.returncode:
+    print("[exit %d]" % done.returncode)
