@@ -130,6 +130,24 @@ def collection_stream(name):
     return open(stored, "rb").read() if os.path.exists(stored) else b""
 
 
+def sound_lengths_of(path):
+    data, at, lengths = open(path, "rb").read(), 0, {}
+    while at < len(data) and data[at] == 3:
+        (size,) = struct.unpack_from(">H", data, at + 1)
+        name = data[at + 3:at + 3 + size].decode("utf-8")
+        (length,) = struct.unpack_from(">i", data, at + 3 + size)
+        mp3 = data[at + 7 + size:at + 7 + size + length]
+        lengths[name] = len(mp3) // 208 * 1152 * 1000 / 44100 if mp3.startswith(b"\xff\xfb") else 0
+        at += 7 + size + length
+    return lengths
+
+
+sound_lengths = {}
+for path in sorted(glob.glob(os.path.join(sounds, "*.bso"))):
+    try:
+        sound_lengths.update(sound_lengths_of(path))
+    except struct.error:
+        pass  # a damaged collection: the sounds before the damage count
 done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
 traced = {}
 skipping = False
@@ -142,6 +160,11 @@ for line in done.stdout.splitlines():
     if line.startswith("index "):
         words = line.split(" ", 2)
         traced.setdefault(words[1], []).append(words[2])
+        continue
+    if line.startswith("sound ") and " length " in line:
+        # A sound's length in milliseconds: its MPEG frames of 1,152 samples at 44.1 kHz.
+        name = line.split(" ")[1]
+        print(line, "python:", sound_lengths.get(name, "no such sound"))
         continue
     if line.startswith("indexed "):
         # The end of one load's index: the walk of the same file must give the same lines.
