@@ -130,6 +130,23 @@ def collection_stream(name):
     return open(stored, "rb").read() if os.path.exists(stored) else b""
 
 
+def png_pixel(path, x, y):
+    """WIDTHxHEIGHT and the ARGB of pixel (x, y) of an 8-bit RGBA PNG whose rows are unfiltered."""
+    data, at, pixels = open(path, "rb").read(), 8, b""
+    while at < len(data):
+        (length,) = struct.unpack_from(">I", data, at)
+        kind = data[at + 4:at + 8]
+        if kind == b"IHDR":
+            width, height = struct.unpack_from(">II", data, at + 8)
+        elif kind == b"IDAT":
+            pixels += data[at + 8:at + 8 + length]
+        at += 12 + length
+    rows = zlib.decompress(pixels)
+    start = y * (1 + 4 * width) + 1 + 4 * x
+    r, g, b, a = rows[start:start + 4]
+    return "%dx%d %x" % (width, height, (a << 24) | (r << 16) | (g << 8) | b)
+
+
 def sound_lengths_of(path):
     data, at, lengths = open(path, "rb").read(), 0, {}
     while at < len(data) and data[at] == 3:
@@ -166,6 +183,19 @@ for line in done.stdout.splitlines():
         name = line.split(" ")[1]
         print(line, "python:", sound_lengths.get(name, "no such sound"))
         continue
+    if line.startswith("menu picture "):
+        name = line.split(" ")[2]
+        print(line, "python:", png_pixel(os.path.join(graphics, "_menu", name + ".png"), 3, 2))
+        continue
+    if line.startswith("sheet "):
+        sheet = int(line.split(" ")[1])
+        with open(os.path.join(graphics, "menu.bin"), "rb") as file:
+            file.seek(sheet * 2048 * 2048 * 4)
+            first = file.read(4)
+            file.seek((sheet + 1) * 2048 * 2048 * 4 - 4)
+            last = file.read(4)
+        print(line, "python:", first.hex().lstrip("0") or "0", last.hex().lstrip("0") or "0")
+        continue
     if line.startswith("indexed "):
         # The end of one load's index: the walk of the same file must give the same lines.
         name = line.split(" ")[1]
@@ -176,6 +206,16 @@ for line in done.stdout.splitlines():
     if skipping and (line.startswith("\tat ") or line.startswith("    at ")):
         continue
     skipping = line.startswith("ERROR DataSaverBin ")
-    print(line.replace(movie_dir, "BUNDLE"))
+    print(line.replace(movie_dir, "BUNDLE").replace(os.environ.get("HOME", movie_dir), "HOME"))
+written = os.path.join(os.environ.get("HOME", ""), "Documents", "written.obb")
+if os.path.exists(written):
+    data, at = open(written, "rb").read(), 0
+    while at < len(data):
+        (length,) = struct.unpack_from("<H", data, at)
+        name = data[at + 2:at + 2 + length].decode("utf-8")
+        (size,) = struct.unpack_from("<I", data, at + 2 + length)
+        same = data[at + 6 + length:at + 6 + length + size] == open(os.path.join(movie_dir, name), "rb").read()
+        print("written.obb python: entry", name, "at", at + 6 + length, "size", size, "the file's bytes" if same else "DIFFERS")
+        at += 6 + length + size
 if done.returncode:
     print("[exit %d]" % done.returncode)
