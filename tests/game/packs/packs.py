@@ -1,11 +1,12 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 # Runs a packs test's player command (the wrapper of tests/game/packs/) over packs written beside its
 # movie: assetgen's from packs.json, and damaged ones made here byte by byte. The script traces what
 # the game's readers found ("index COLLECTION ..." and "sound NAME ...") and what the developer tools
 # wrote; this walk of the same files with zlib (raw DEFLATE) and struct must agree, and says so in one
 # line per collection. Error lines keep their first line only (stack traces differ between the
-# interpreted and the compiled runs).
-import glob, os, struct, subprocess, sys, zlib
+# interpreted and the compiled runs). The levels test's sound (a sox tone encoded by lame) is written
+# with --wav and measured with numpy, one line per second against the sound manager's steps.
+import glob, os, struct, subprocess, sys, tempfile, zlib
 
 command = sys.argv[1:]
 movie_dir = os.path.dirname(os.path.abspath(command[-1]))
@@ -15,7 +16,34 @@ while not os.path.exists(os.path.join(build, "tools", "assetgen", "assetgen")):
     build = os.path.dirname(build)
 graphics = os.path.join(movie_dir, "pondwick_graphics_o")
 sounds = os.path.join(movie_dir, "pondwick_sound_data")
-subprocess.run([os.path.join(build, "tools", "assetgen", "assetgen"), "--out", movie_dir, os.path.join(here, "packs.json")], check=True)
+assetgen = os.path.join(build, "tools", "assetgen", "assetgen")
+
+
+def put(path, data):
+    """Writes the file whole under a temporary name, as the tests of this folder share their packs."""
+    if os.path.exists(path) and open(path, "rb").read() == data:
+        return
+    with tempfile.NamedTemporaryFile(dir=os.path.dirname(path), delete=False) as file:
+        file.write(data)
+    os.replace(file.name, path)
+
+
+subprocess.run([assetgen, "--out", movie_dir, os.path.join(here, "packs.json")], check=True)
+# A tone made by sox and encoded by lame, packed as the collection "s80_tones".
+tones = os.path.join(movie_dir, "tones")
+os.makedirs(tones, exist_ok=True)
+with tempfile.TemporaryDirectory() as scratch:
+    subprocess.run(["sox", "-n", "-r", "44100", "-b", "16", "-c", "1", os.path.join(scratch, "tone.wav"), "synth", "2", "sine", "440",
+                    "gain", "-6"], check=True)
+    subprocess.run(["lame", "--quiet", "-b", "128", os.path.join(scratch, "tone.wav"), os.path.join(scratch, "tone.mp3")], check=True)
+    put(os.path.join(tones, "tone.mp3"), open(os.path.join(scratch, "tone.mp3"), "rb").read())
+put(os.path.join(tones, "tones.json"), b'{"soundCollections": [{"name": "s80_tones", "sounds": [{"name": "tone", "file": "tone.mp3"}]}]}')
+subprocess.run([assetgen, "--out", movie_dir, os.path.join(tones, "tones.json")], check=True)
+# The levels test's sound, written by the player.
+wav = None
+if os.path.basename(command[-1]) == "levels.lmv":
+    wav = os.path.join(tones, "levels.wav")
+    command = command[:-1] + ["--wav", wav, command[-1]]
 
 
 def record(tag, name, body):
@@ -59,16 +87,11 @@ SOUNDS = {
     "s93_empty": b"",
 }
 for name, stream in COLLECTIONS.items():
-    with open(os.path.join(graphics, name + ".bsc"), "wb") as file:
-        file.write(deflated(stream))
+    put(os.path.join(graphics, name + ".bsc"), deflated(stream))
 for name, stream in SOUNDS.items():
-    with open(os.path.join(sounds, name + ".bso"), "wb") as file:
-        file.write(stream)
+    put(os.path.join(sounds, name + ".bso"), stream)
 # An animation file that does not inflate.
-with open(os.path.join(graphics, "broken.bin"), "wb") as file:
-    file.write(b"\xff\xfe\xfd")
-for stale in glob.glob(os.path.join(graphics, "built*.bsc")):
-    os.remove(stale)
+put(os.path.join(graphics, "broken.bin"), b"\xff\xfe\xfd")
 
 
 class Past(Exception):
@@ -128,6 +151,30 @@ def collection_stream(name):
         return zlib.decompress(open(zipped, "rb").read(), -15)
     stored = os.path.join(graphics, name + "2.bsc")
     return open(stored, "rb").read() if os.path.exists(stored) else b""
+
+
+# What each second of the levels test should sound like, left and right, against the first second:
+# full volume, half, half panned left (a pan p scales the left side by sqrt(1 - p) and the right by
+# sqrt(1 + p)), paused, resumed centred at the stored half volume, faded out over half a second (the
+# second's end silent), a menu effect at full volume.
+EXPECTED_LEVELS = [(1, 1), (0.5, 0.5), (0.5 * 2 ** 0.5, 0), (0, 0), (0.5, 0.5), (None, None), (1, 1)]
+
+
+def print_levels(path):
+    import numpy, wave
+    with wave.open(path) as sound:
+        rate = sound.getframerate()
+        samples = numpy.frombuffer(sound.readframes(sound.getnframes()), dtype="<i2").reshape(-1, 2) / 32768.0
+    def rms(second, start=0.3, end=0.8):
+        window = samples[int((second + start) * rate):int((second + end) * rate)]
+        return numpy.sqrt((window ** 2).mean(axis=0))
+    full = rms(0)
+    for second, expected in enumerate(EXPECTED_LEVELS):
+        found = rms(second) / full
+        if expected[0] is None:
+            found, expected = rms(second, 0.7, 0.95) / full, (0, 0)
+        good = all(abs(f - e) < 0.05 for f, e in zip(found, expected))
+        print("levels second %d: left %.2f right %.2f" % (second, found[0], found[1]), "as expected" if good else "EXPECTED %r" % (expected,))
 
 
 def png_pixel(path, x, y):
@@ -217,5 +264,7 @@ if os.path.exists(written):
         same = data[at + 6 + length:at + 6 + length + size] == open(os.path.join(movie_dir, name), "rb").read()
         print("written.obb python: entry", name, "at", at + 6 + length, "size", size, "the file's bytes" if same else "DIFFERS")
         at += 6 + length + size
+if wav:
+    print_levels(wav)
 if done.returncode:
     print("[exit %d]" % done.returncode)
