@@ -5,6 +5,7 @@
 #include "platform/host/FrameAudioWriter.h"
 #include "platform/host/HostWindow.h"
 #include "platform/host/InputScript.h"
+#include "platform/host/InputStream.h"
 #include "platform/host/LayerStorage.h"
 #include "platform/host/PngFrameSink.h"
 #include "platform/host/PulledAudioOutput.h"
@@ -46,6 +47,8 @@ struct HeadlessSettings {
     std::optional<std::filesystem::path> wavFile;
     int32_t renderingEngineType = kCpuEngineType;
     std::vector<InputEvent> input;
+    // With `--input -`, the lines read from this stream as the run goes (after those of `input`).
+    std::istream* inputStream = nullptr;
     // The windowed back end's window (null: headless). Frames are drawn as headless and shown in it.
     std::unique_ptr<HostWindow> window;
 };
