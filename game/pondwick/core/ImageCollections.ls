@@ -8,6 +8,7 @@ package pondwick.core {
   import lumio.filesystem.FileMode;
   import lumio.system.ApplicationDomain;
   import lumio.utils.ByteArray;
+  import lumio.utils.Endian;
   import vex2.intrinsics.memory.*;
 
   import quenby.utils.Console;
@@ -51,10 +52,10 @@ package pondwick.core {
           store.fs.readBytes(bytes, 0, store.fs.bytesAvailable);
         }
         if (app.IS_ZIP != 0) bytes.inflate();
-        store.memoryba.writeBytes(bytes);
+        // The read stream becomes the block (the emptied block would only receive a copy of it).
+        bytes.endian = Endian.LITTLE_ENDIAN;
+        store.memoryba = bytes;
         indexMemoryD();
-        bytes.clear();
-        bytes.position = 0;
       } catch (error:Error) {
         Console.instance.write("ERROR DataSaverBin " + error.getStackTrace());
       }
