@@ -10,8 +10,9 @@ lumio_movie_library(testsupport SOURCES ${test_support_sources})
 file(GLOB skylark_support_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/../support/skylark/*.ls")
 lumio_movie_library(skylarksupport SOURCES ${skylark_support_sources} DEPS scenegraph)
 
+# The scene graph's tests with an input script run in the windowed back end too (scenegraph.window.*).
 lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/scenegraph" PREFIX scenegraph
-                   LIBRARIES testsupport scenegraph skylarksupport)
+                   LIBRARIES testsupport scenegraph skylarksupport WINDOWED)
 
 # The effects movie's last frame against cairo's drawing of its scene and against what the movie read
 # back (libpng reads the frame, ImageMagick's compare gives the PSNR); the platform movie under each
@@ -85,7 +86,10 @@ if(LUMIO_SYSTEM_PYTHON)
   tween_movie_check(tint_pixels_cairo plugins tint_pixels check_tint_pixels.py)
 endif()
 
-lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/physics" PREFIX physics LIBRARIES testsupport physics)
+# The physics tests' stand-ins for engine parts that come later (a body that owns shapes).
+file(GLOB physics_double_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/physics/doubles/*.ls")
+lumio_movie_library(physicsdoubles SOURCES ${physics_double_sources} DEPS physics)
+lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/physics" PREFIX physics LIBRARIES testsupport physics physicsdoubles)
 
 # A program compiled with the physics library on lsrun's host (lumio_script_program) prints what the
 # interpreted movie of the same source prints.
@@ -112,4 +116,43 @@ if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON)
            COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_oracle}/check_numeric.py" $<TARGET_FILE:lsrun>
                    "${physics_block_file}" "${physics_numeric_block}")
   set_tests_properties(physics.program.geom.numeric physics.interp.geom.numeric PROPERTIES TIMEOUT 120)
+endif()
+
+# The physics library's polygons against Shapely and numpy (check_polygons.py): queries, decompositions,
+# simplification and cuts of the seeded polygons of make_polygons.py, printed by a program compiled with
+# the library and by the same block on the interpreter.
+if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON)
+  set(physics_polygon_oracle "${CMAKE_CURRENT_LIST_DIR}/physics/polygons/oracle")
+  lumio_script_program(physics_polygon_program
+                       SOURCES "${physics_polygon_oracle}/polygons_fixture.ls" "${physics_polygon_oracle}/polygon_oracle.ls"
+                       LIBRARIES physics)
+  get_target_property(physics_polygon_block physics_polygon_program_program_block LUMIO_BLOCK_FILE)
+  add_test(NAME physics.program.polygons.shapely
+           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_polygon_oracle}/check_polygons.py"
+                   $<TARGET_FILE:physics_polygon_program>)
+  add_test(NAME physics.interp.polygons.shapely
+           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_polygon_oracle}/check_polygons.py" $<TARGET_FILE:lsrun>
+                   "${physics_block_file}" "${physics_polygon_block}")
+  set_tests_properties(physics.program.polygons.shapely physics.interp.polygons.shapely PROPERTIES TIMEOUT 300)
+endif()
+
+# The physics shapes against independent oracles (check_shapes.py): areas, centroids and inertias
+# against numpy's and shapely's double-precision closed forms and Box2D's mass data (a test-only
+# program, box2d_mass), ring verdicts against shapely's validity, hull and area, filter decisions
+# against the bit rule; printed by a program compiled with the library and by the same block on the
+# interpreter.
+find_package(box2d QUIET)
+if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON AND box2d_FOUND)
+  set(physics_shapes_oracle "${CMAKE_CURRENT_LIST_DIR}/physics/shapes/oracle")
+  add_executable(physics_box2d_mass "${physics_shapes_oracle}/box2d_mass.cpp")
+  target_link_libraries(physics_box2d_mass PRIVATE box2d::box2d)
+  lumio_script_program(physics_shapes_oracle_program SOURCES "${physics_shapes_oracle}/shapes_oracle.ls" LIBRARIES physics)
+  get_target_property(physics_shapes_oracle_block physics_shapes_oracle_program_program_block LUMIO_BLOCK_FILE)
+  add_test(NAME physics.program.shapes.oracle
+           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_shapes_oracle}/check_shapes.py" $<TARGET_FILE:physics_box2d_mass>
+                   $<TARGET_FILE:physics_shapes_oracle_program>)
+  add_test(NAME physics.interp.shapes.oracle
+           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_shapes_oracle}/check_shapes.py" $<TARGET_FILE:physics_box2d_mass>
+                   $<TARGET_FILE:lsrun> "${physics_block_file}" "${physics_shapes_oracle_block}")
+  set_tests_properties(physics.program.shapes.oracle physics.interp.shapes.oracle PROPERTIES TIMEOUT 120)
 endif()

@@ -8,7 +8,7 @@ package {
 
   import testsupport.attempt;
 
-  import vpp_vodi.util.VPP_Set_VPP_PartitionPair;
+  import vpp_vodi.util.VPP_Set_VPP_CbSetPair;
 
   public class sets extends Sprite {
     private static var seed:uint = 12345;
@@ -28,15 +28,15 @@ package {
       b.node = t;
     }
 
-    private static function newSet(lt:Function, swapped:Function = null):VPP_Set_VPP_PartitionPair {
-      var set:VPP_Set_VPP_PartitionPair = new VPP_Set_VPP_PartitionPair();
+    private static function newSet(lt:Function, swapped:Function = null):VPP_Set_VPP_CbSetPair {
+      var set:VPP_Set_VPP_CbSetPair = new VPP_Set_VPP_CbSetPair();
       set.lt = lt;
       set.swapped = swapped;
       return set;
     }
 
     // The black height of the subtree at n, or a text naming the first broken rule.
-    private static function blackHeight(n:VPP_Set_VPP_PartitionPair, above:VPP_Set_VPP_PartitionPair):* {
+    private static function blackHeight(n:VPP_Set_VPP_CbSetPair, above:VPP_Set_VPP_CbSetPair):* {
       if (n == null) return 1;
       if (n.parent !== above) return "broken parent link";
       if (n.colour != 0 && n.colour != 1) return "colour " + n.colour;
@@ -50,12 +50,12 @@ package {
     }
 
     // Null when the set and the sorted array agree, else what is wrong.
-    private static function check(set:VPP_Set_VPP_PartitionPair, sorted:Array):String {
+    private static function check(set:VPP_Set_VPP_CbSetPair, sorted:Array):String {
       if (set.parent != null && set.parent.colour != 1) return "red root";
       var height:* = blackHeight(set.parent, null);
       if (height is String) return height;
       var i:int = 0;
-      for (var n:VPP_Set_VPP_PartitionPair = set.parent == null ? null : leftmost(set.parent); n != null;
+      for (var n:VPP_Set_VPP_CbSetPair = set.parent == null ? null : leftmost(set.parent); n != null;
            n = set.successor_node(n)) {
         if (n.data !== sorted[i]) return "order differs at " + i;
         if (n.data.node !== n) return "element's node lost at " + i;
@@ -64,7 +64,7 @@ package {
       return i == sorted.length ? null : "size " + i + " against " + sorted.length;
     }
 
-    private static function leftmost(n:VPP_Set_VPP_PartitionPair):VPP_Set_VPP_PartitionPair {
+    private static function leftmost(n:VPP_Set_VPP_CbSetPair):VPP_Set_VPP_CbSetPair {
       while (n.prev != null) n = n.prev;
       return n;
     }
@@ -81,10 +81,10 @@ package {
       return lo;
     }
 
-    private static function keys(set:VPP_Set_VPP_PartitionPair):String {
+    private static function keys(set:VPP_Set_VPP_CbSetPair):String {
       var shown:Array = [];
       if (set.parent != null) {
-        for (var n:VPP_Set_VPP_PartitionPair = leftmost(set.parent); n != null; n = set.successor_node(n)) {
+        for (var n:VPP_Set_VPP_CbSetPair = leftmost(set.parent); n != null; n = set.successor_node(n)) {
           shown.push(n.data.key + (n.data.tag ? n.data.tag : ""));
         }
       }
@@ -92,7 +92,7 @@ package {
     }
 
     public function sets() {
-      var set:VPP_Set_VPP_PartitionPair = newSet(byKey, swapNodes);
+      var set:VPP_Set_VPP_CbSetPair = newSet(byKey, swapNodes);
       var sorted:Array = [];
       var counts:Object = {insert: 0, remove: 0, move: 0};
       var failure:String = null;
@@ -127,7 +127,7 @@ package {
       set.clear();
       trace("cleared: empty", set.empty(), "size", set.size());
 
-      var empty:VPP_Set_VPP_PartitionPair = newSet(byKey);
+      var empty:VPP_Set_VPP_CbSetPair = newSet(byKey);
       var heard:Array = [];
       empty.clear_with(function(x:Object):void { heard.push(x); });
       trace("empty set: empty", empty.empty(), "size", empty.size(), "singular", empty.singular(), "find",
@@ -136,14 +136,14 @@ package {
             heard.length);
 
       // The first insertion calls no function: there is no order yet.
-      var one:VPP_Set_VPP_PartitionPair = new VPP_Set_VPP_PartitionPair();
+      var one:VPP_Set_VPP_CbSetPair = new VPP_Set_VPP_CbSetPair();
       var only:Object = {key: 5};
       one.insert(only);
       one.lt = byKey;
       trace("one element: singular", one.singular(), "first", one.first().key, "successor", one.successor(only),
             "predecessor", one.predecessor(only));
 
-      var trio:VPP_Set_VPP_PartitionPair = newSet(byKey);
+      var trio:VPP_Set_VPP_CbSetPair = newSet(byKey);
       var k1:Object = {key: 1};
       var k2:Object = {key: 2};
       var k3:Object = {key: 3};
@@ -156,14 +156,14 @@ package {
             "lower_bound 9", trio.lower_bound({key: 9}));
 
       // Equivalent elements stand after those present; try_insert finds the first one instead.
-      var equal:VPP_Set_VPP_PartitionPair = newSet(byKey);
+      var equal:VPP_Set_VPP_CbSetPair = newSet(byKey);
       var tags:Array = ["a", "b", "c"];
       for each (var tag:String in tags) equal.insert({key: 7, tag: tag});
       equal.insert({key: 3, tag: ""});
-      var pooled:VPP_Set_VPP_PartitionPair = VPP_Set_VPP_PartitionPair.vpp_pool;
-      var present:VPP_Set_VPP_PartitionPair = equal.try_insert({key: 7, tag: "d"});
+      var pooled:VPP_Set_VPP_CbSetPair = VPP_Set_VPP_CbSetPair.vpp_pool;
+      var present:VPP_Set_VPP_CbSetPair = equal.try_insert({key: 7, tag: "d"});
       trace("try_insert of an equivalent:", present.data.key + present.data.tag, keys(equal), "free list unchanged",
-            VPP_Set_VPP_PartitionPair.vpp_pool === pooled, "try_insert_bool", equal.try_insert_bool({key: 7}),
+            VPP_Set_VPP_CbSetPair.vpp_pool === pooled, "try_insert_bool", equal.try_insert_bool({key: 7}),
             equal.try_insert_bool({key: 8, tag: ""}));
       var order:Array = [];
       while (!equal.empty()) order.push(equal.pop_front().tag);
@@ -171,32 +171,32 @@ package {
 
       // Removing an element whose node has two children: the node stays, holding the successor.
       var moves:Array = [];
-      var swapping:VPP_Set_VPP_PartitionPair = newSet(byKey, function(u:Object, v:Object):void {
+      var swapping:VPP_Set_VPP_CbSetPair = newSet(byKey, function(u:Object, v:Object):void {
         moves.push(u.key + "," + v.key);
       });
       var middle:Object = {key: 2};
       swapping.insert({key: 1});
-      var middleNode:VPP_Set_VPP_PartitionPair = swapping.insert(middle);
-      var successorNode:VPP_Set_VPP_PartitionPair = swapping.insert({key: 3});
+      var middleNode:VPP_Set_VPP_CbSetPair = swapping.insert(middle);
+      var successorNode:VPP_Set_VPP_CbSetPair = swapping.insert({key: 3});
       swapping.remove(middle);
       trace("remove of a node with two children: node kept", swapping.parent === middleNode, "holding",
             middleNode.data.key, "swapped heard", moves.join(" "), "successor's node freed",
-            VPP_Set_VPP_PartitionPair.vpp_pool === successorNode, "its data", successorNode.data);
+            VPP_Set_VPP_CbSetPair.vpp_pool === successorNode, "its data", successorNode.data);
 
-      var single:VPP_Set_VPP_PartitionPair = newSet(byKey);
-      var lone:VPP_Set_VPP_PartitionPair = single.insert({key: 1});
+      var single:VPP_Set_VPP_CbSetPair = newSet(byKey);
+      var lone:VPP_Set_VPP_CbSetPair = single.insert({key: 1});
       single.pop_front();
       trace("only element removed: empty", single.empty(), "node on top of the free list",
-            VPP_Set_VPP_PartitionPair.vpp_pool === lone, "taken back", single.insert({key: 4}) === lone);
+            VPP_Set_VPP_CbSetPair.vpp_pool === lone, "taken back", single.insert({key: 4}) === lone);
 
-      var post:VPP_Set_VPP_PartitionPair = newSet(byKey);
+      var post:VPP_Set_VPP_CbSetPair = newSet(byKey);
       for (var key:int = 1; key <= 7; key++) post.insert({key: key});
       var cleared:Array = [];
       post.clear_with(function(x:Object):void { cleared.push(x.key); });
       trace("clear_with order:", cleared.join(" "), "empty", post.empty());
 
       // find follows the order: a held element beside an equivalent one can lie off its path.
-      var twins:VPP_Set_VPP_PartitionPair = newSet(byKey);
+      var twins:VPP_Set_VPP_CbSetPair = newSet(byKey);
       var first:Object = {key: 5, tag: "first"};
       var second:Object = {key: 5, tag: "second"};
       twins.insert({key: 1});

@@ -65,16 +65,18 @@ package vpp_vodi.util {
     }
 
     override public function push(obj:Vec2):Boolean {
-      return insertVertex(obj, !vpp_inner.reverse_flag);
+      return insertVertex(obj, true);
     }
 
     override public function unshift(obj:Vec2):Boolean {
-      return insertVertex(obj, vpp_inner.reverse_flag);
+      return insertVertex(obj, false);
     }
 
-    private function insertVertex(obj:Vec2, atEnd:Boolean):Boolean {
+    // The order flag is read after validation, which may reverse the owner's chain.
+    private function insertVertex(obj:Vec2, last:Boolean):Boolean {
       vpp_inner.modify_test();
       vpp_vm();
+      var atEnd:Boolean = last != vpp_inner.reverse_flag;
       if (vpp_inner.adder != null && !Boolean(vpp_inner.adder(obj))) return false;
       if (atEnd) {
         inner.insert(inner.iterator_at(vpp_gl() - 1), obj.vpp_inner);
@@ -87,16 +89,17 @@ package vpp_vodi.util {
     }
 
     override public function pop():Vec2 {
-      return removeVertex(!vpp_inner.reverse_flag);
+      return removeVertex(true);
     }
 
     override public function shift():Vec2 {
-      return removeVertex(vpp_inner.reverse_flag);
+      return removeVertex(false);
     }
 
-    private function removeVertex(atEnd:Boolean):Vec2 {
+    private function removeVertex(last:Boolean):Vec2 {
       vpp_inner.modify_test();
       vpp_vm();
+      var atEnd:Boolean = last != vpp_inner.reverse_flag;
       var n:int = vpp_gl();
       if (n == 0) throw new RangeError("Error: the Vec2List is empty");
       var v:VPP_Vec2;
