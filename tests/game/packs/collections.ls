@@ -2,10 +2,15 @@
 // the wrapper (shorter than fast memory's least block, exactly that long, a name twice, an empty name,
 // an unknown tag, a record past the end, lengths that go back or stand still), a frame read from fast
 // memory, the store's end; then a collection built by the developer tools from an animation file and
-// saved, and the game's collection read from the expansion pack. The wrapper walks every file with
-// python3 and compares the index traced after each load.
+// saved, and the game's collection read from the expansion pack, one of its pictures decoded. The
+// wrapper walks every file with python3, compares the index traced after each load and decodes the
+// picture's PNG out of the file itself.
 package {
+  import lumio.display.Bitmap;
+  import lumio.display.BitmapData;
+  import lumio.display.Loader;
   import lumio.display.Sprite;
+  import lumio.events.Event;
   import lumio.filesystem.File;
   import lumio.system.ApplicationDomain;
   import lumio.utils.ByteArray;
@@ -100,6 +105,20 @@ package {
       AppBase.instance.IS_OBB = 1;
       load("01vstavani");
       AppBase.instance.IS_OBB = 0;
+      decodeImage("bg");
+    }
+
+    // An image record's PNG, read out of the block by its index entry and decoded by a Loader.
+    private function decodeImage(name:String):void {
+      var at:int = store.pAssetIndexDict[name];
+      var png:ByteArray = new ByteArray();
+      png.writeBytes(store.memoryba, at + 4, li32(at));
+      var loader:Loader = new Loader();
+      loader.contentLoaderInfo.addEventListener(Event.COMPLETE, function(event:Event):void {
+        var picture:BitmapData = Bitmap(loader.content).bitmapData;
+        trace("collection image 01vstavani", name, picture.width + "x" + picture.height, picture.getPixel32(3, 2).toString(16));
+      });
+      loader.loadBytes(png);
     }
 
     private static function keys(table:Dictionary):Array {

@@ -98,15 +98,16 @@ class Past(Exception):
     pass
 
 
-def walk(stream):
-    """The index lines the game must trace for a record stream, as its walk fills the dictionaries."""
+def walk_index(stream):
+    """The body offsets by name, and the rate, frame count and data offset of each animation, that the
+    game's walk finds in a record stream (nothing when the stream is too short to be installed)."""
+    assets, animations, at = {}, {}, 0
     if len(stream) < 1024:
-        return []
+        return assets, animations
     def u(at, size, form):
         if at < 0 or at + size > len(stream):
             raise Past()
         return struct.unpack_from(form, stream, at)[0]
-    assets, animations, at = {}, {}, 0
     try:
         while at != len(stream):
             start = at
@@ -134,6 +135,12 @@ def walk(stream):
             at = following
     except Past:
         pass
+    return assets, animations
+
+
+def walk(stream):
+    """The index lines the game must trace for a record stream, as its walk fills the dictionaries."""
+    assets, animations = walk_index(stream)
     lines = []
     for name in sorted(assets):
         line = "%r %d" % (name, assets[name])
@@ -177,9 +184,9 @@ def print_levels(path):
         print("levels second %d: left %.2f right %.2f" % (second, found[0], found[1]), "as expected" if good else "EXPECTED %r" % (expected,))
 
 
-def png_pixel(path, x, y):
+def png_pixel(data, x, y):
     """WIDTHxHEIGHT and the ARGB of pixel (x, y) of an 8-bit RGBA PNG whose rows are unfiltered."""
-    data, at, pixels = open(path, "rb").read(), 8, b""
+    at, pixels = 8, b""
     while at < len(data):
         (length,) = struct.unpack_from(">I", data, at)
         kind = data[at + 4:at + 8]
@@ -232,7 +239,14 @@ for line in done.stdout.splitlines():
         continue
     if line.startswith("menu picture "):
         name = line.split(" ")[2]
-        print(line, "python:", png_pixel(os.path.join(graphics, "_menu", name + ".png"), 3, 2))
+        print(line, "python:", png_pixel(open(os.path.join(graphics, "_menu", name + ".png"), "rb").read(), 3, 2))
+        continue
+    if line.startswith("collection image "):
+        collection, name = line.split(" ")[2:4]
+        stream = collection_stream(collection)
+        at = walk_index(stream)[0][name]
+        (length,) = struct.unpack_from("<i", stream, at)
+        print(line, "python:", png_pixel(stream[at + 4:at + 4 + length], 3, 2))
         continue
     if line.startswith("sheet "):
         sheet = int(line.split(" ")[1])
