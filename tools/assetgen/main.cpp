@@ -43,29 +43,37 @@ int main(int argc, char** argv) {
     }
     if (outDir.empty()) return commandLine.refuse("no --out folder");
     if (manifests.empty()) return commandLine.refuse("no manifest");
-    std::string made;
+    // Every manifest is made before anything is written, so a bad one leaves no files.
+    std::vector<assetgen::PackFile> files;
     for (const std::filesystem::path& manifest : manifests) {
         std::ifstream in(manifest, std::ios::binary);
         if (!in) return commandLine.fail(manifest.string() + ": cannot be read");
         std::stringstream text;
         text << in.rdbuf();
-        std::vector<assetgen::PackFile> files;
         try {
-            files = assetgen::makePacks(text.str(), manifest.parent_path());
+            for (assetgen::PackFile& file : assetgen::makePacks(text.str(), manifest.parent_path())) files.push_back(std::move(file));
         } catch (const assetgen::ManifestError& error) {
             return commandLine.fail(manifest.string() + ": " + error.where() + ": " + error.what());
         } catch (const std::exception& error) {
             return commandLine.fail(manifest.string() + ": " + error.what());
         }
-        for (const assetgen::PackFile& file : files) {
-            const std::filesystem::path path = outDir / file.path;
-            std::error_code ignored;
-            std::filesystem::create_directories(path.parent_path(), ignored);
-            if (auto failure = lumio::tools::writeOutputFileIfChanged(path, file.bytes)) {
-                return commandLine.fail(path.string() + ": " + *failure);
-            }
-            made += file.path + "\n";
+    }
+    // The list's folder is not made: a list that cannot be written stops the run before the packs.
+    if (listFile) {
+        const std::filesystem::path folder = listFile->parent_path().empty() ? "." : listFile->parent_path();
+        if (!std::filesystem::is_directory(folder)) {
+            return commandLine.fail(listFile->string() + ": cannot create a file in " + folder.string());
         }
+    }
+    std::string made;
+    for (const assetgen::PackFile& file : files) {
+        const std::filesystem::path path = outDir / file.path;
+        std::error_code ignored;
+        std::filesystem::create_directories(path.parent_path(), ignored);
+        if (auto failure = lumio::tools::writeOutputFileIfChanged(path, file.bytes)) {
+            return commandLine.fail(path.string() + ": " + *failure);
+        }
+        made += file.path + "\n";
     }
     if (listFile) {
         if (auto failure = lumio::tools::writeOutputFileIfChanged(*listFile, made)) {
