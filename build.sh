@@ -63,6 +63,9 @@ test_packages=(
   imagemagick sox lame mpg123 libjpeg-turbo-progs
   # Test-only oracles of the CPU rasteriser (paths, gradients, bitmaps, blend operators).
   libcairo2-dev libpixman-1-dev
+  # Test-only: apitrace, whose trace of a scene graph movie counts its GL draw calls beside the
+  # painter's own count; Pillow, which draws the image tests' texture atlas.
+  apitrace python3-pil
   # Test- and benchmark-only: libswscale, the reference YUV to RGB conversion of the software video planes.
   libswscale-dev
   # Test-only: the font engine's oracles (FreeType on these fonts and on the device fonts' stand-ins,
