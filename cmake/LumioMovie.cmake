@@ -42,7 +42,7 @@ function(lumio_movie name)
     list(APPEND inputs "${manifest}")
     # The files the manifest embeds ("file": "PATH", beside the manifest): a changed one composes the
     # movie again. Files made during the build have their own rules and are left to them, and so is a
-    # manifest made during the build (absent when a fresh build tree is configured).
+    # manifest the build makes (it does not exist yet when CMake configures a fresh build folder).
     set(manifest_text "")
     if(EXISTS "${manifest}")
       file(READ "${manifest}" manifest_text)
