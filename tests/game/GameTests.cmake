@@ -31,3 +31,16 @@ lumio_movie(game_play_standin OUTPUT game/play/standin/PlayStandIn.lmv
 pondwick_play_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/play/standin" PREFIX standin. STORAGE PlayStandIn
                     COMMAND "${CMAKE_CURRENT_BINARY_DIR}/player/as-lumio/lumio_game_interp_player/lumio" --interpret
                             "${game_play_standin_MOVIE_FILE}")
+
+# The game program's start-up: the launch argument --console-echo traces the console, whose first
+# lines name the steps from Skylark's root to the autosaved level's scene, in order, and the run ends
+# with status 0. A device too old for the game shows the fatal text and never begins the application.
+add_test(NAME game.program.startup
+         COMMAND "${LUMIO_PYTHON_FOR_PLAY}" "${CMAKE_CURRENT_LIST_DIR}/shell/lines_in_order.py"
+                 "${CMAKE_CURRENT_LIST_DIR}/shell/startup.lines"
+                 -- $<TARGET_FILE:pondwick> --headless --frames 120 -- --console-echo)
+add_test(NAME game.program.refused_device
+         COMMAND "${LUMIO_PYTHON_FOR_PLAY}" "${CMAKE_CURRENT_LIST_DIR}/shell/lines_in_order.py"
+                 "${CMAKE_CURRENT_LIST_DIR}/shell/refused.lines" --forbid "-------------AppBase.begin"
+                 -- $<TARGET_FILE:pondwick> --headless --frames 30 -- --console-echo)
+set_tests_properties(game.program.refused_device PROPERTIES ENVIRONMENT "LUMIO_DEVICE_MACHINE=iPad2,5")

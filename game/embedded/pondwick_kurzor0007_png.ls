@@ -1,0 +1,10 @@
+// A cursor image of the root movie, bound to its symbol by the movie's manifest.
+package {
+  import lumio.display.Bitmap;
+
+  public class pondwick_kurzor0007_png extends Bitmap {
+    public function pondwick_kurzor0007_png() {
+      super(null, "auto", false);
+    }
+  }
+}
