@@ -1,6 +1,7 @@
 // A stand-in of the game's menu with its real interface: the level list and its position, the aspect
-// code, the splashes, the do-not-touch sign and the overlays. It draws nothing but the fade layer's
-// colour and writes each call it receives to the console, so runs show what the shell asked of it.
+// code, the splashes, the do-not-touch sign and the overlays. It draws a backdrop over the design area,
+// black bars around it and the fade layer's colour, and writes each call it receives to the console, so runs show what the
+// shell asked of it.
 package pondwick.core {
   import quenby.utils.Console;
   import skylark.display.Quad;
@@ -17,12 +18,17 @@ package pondwick.core {
     public var isClue:Boolean = false;
     public var sRoot:SRoot;
     public var ticks:int = 0;
+    private var borders:Sprite;
+    public static const BACKDROP_COLOR:uint = 0x2E5A88;
 
     private static function note(text:String):void {
       Console.instance.write("menu " + text);
     }
 
-    public function begin():void { note("begin"); }
+    public function begin():void {
+      note("begin");
+      addChild(new Quad(1920, 1080, BACKDROP_COLOR));
+    }
     public function tick():void { ticks += 1; }
     public function initState(state:int, a:Boolean, b:Boolean, c:Boolean):void { note("initState " + state); }
     public function displayLoadSplash():void { note("displayLoadSplash"); }
@@ -40,6 +46,20 @@ package pondwick.core {
     public function updateBorders(availableW:Number, availableH:Number, contentW:Number, contentH:Number,
                                   xOffset:Number, yOffset:Number):void {
       note("updateBorders " + [availableW, availableH, contentW, contentH, xOffset, yOffset].join(" "));
+      if (borders == null) {
+        borders = new Sprite();
+        addChild(borders);
+      }
+      borders.removeChildren(0, -1, true);
+      // Black bars around the design area, far enough to reach every edge of the screen.
+      var reach:Number = 4 * 1920;
+      for each (var bar:Array in [[-reach, -reach, reach, 1080 + 2 * reach], [1920, -reach, reach, 1080 + 2 * reach],
+                                  [0, -reach, 1920, reach], [0, 1080, 1920, reach]]) {
+        var quad:Quad = new Quad(bar[2], bar[3], 0);
+        quad.x = bar[0];
+        quad.y = bar[1];
+        borders.addChild(quad);
+      }
     }
 
     // Covers the design area with the colour at the end alpha.

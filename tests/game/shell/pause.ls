@@ -1,0 +1,26 @@
+// Pausing and resuming the running level: the application resigning and becoming active, and the P
+// key, each stop the scene's ticks and restart them without catch-up ticks for the paused time; the
+// M key lowers full volume to half, then alternates between silence and half. Traced per frame
+// from the first frame the level ticks: the ticks the scene has run, and the global volume.
+package {
+  import lumio.events.Event;
+  import lumio.media.SoundMixer;
+  import pondwick.core.AppBase;
+  import quenby.utils.Console;
+
+  public class pause extends PondwickiOS {
+    private var frame:int = 0;
+
+    public function pause() {
+      Console.echo = true;
+      super();
+      addEventListener(Event.ENTER_FRAME, function(event:Event):void {
+        frame += 1;
+        var app:AppBase = AppBase.instance;
+        if (app.sRoot == null || app.sRoot.scene == null) return;
+        trace("frame " + frame + ": scene ticks " + app.sRoot.scene.ticks + " this frame " + app.ns +
+              " volume " + SoundMixer.soundTransform.volume);
+      });
+    }
+  }
+}
