@@ -71,7 +71,7 @@ package pondwick.core {
       os = platformKind(Capabilities.os);
       if (IS_LANG == 0) IS_LANG = Capabilities.language.substr(0, 2) == "zh" ? 2 : 1;
       if (IS_CTRL == "auto") IS_CTRL = os == "mac" || os == "win" ? "mouse" : "touch";
-      MouseManager.ctrl = IS_CTRL;
+      MouseManager.instance.ctrl = IS_CTRL;
       tickDurationCurrent = getTimer();
       tickDurationCalc = TICK_MILLISECONDS;
       tickDurationDiff = 0;

@@ -3,4 +3,4 @@
 # bundle, as BUNDLE in what it prints: the interpreted and compiled runs play from different folders.
 set -o pipefail
 bundle=$(cd "$(dirname "${@: -1}")" && pwd)
-"$@" 2>&1 | sed "s|$bundle|BUNDLE|g"
+"$@" 2>&1 | sed "s|$bundle|BUNDLE|g; /^\tat /d"
