@@ -1,6 +1,7 @@
 // Tests between shapes on their world data (VPP_Geom.validateShape brings it up to date).
 // Containment: a polygon holds the points on the inner side of every edge's line, its boundary
-// included; a circle those strictly closer to its centre than its radius. Contact generation: whether
+// included; a circle those strictly closer to its centre than its radius; a shape another when all of
+// it lies inside, boundaries touching allowed. Overlap: whether two shapes overlap or touch. Contact generation: whether
 // two solid shapes touch, and their contact points and normal written into their arbiter, each point
 // kept from step to step under the key of the features that made it.
 package vpp_vodi.geom {
@@ -14,6 +15,7 @@ package vpp_vodi.geom {
   import vpp_vodi.shape.VPP_Polygon;
   import vpp_vodi.shape.VPP_Shape;
   import vpp_vodi.util.VNPNode_VPP_Edge;
+  import vpp_vodi.util.VNPNode_VPP_Shape;
   import vpp_vodi.util.VPP_Flags;
 
   public class VPP_Collide {
@@ -147,13 +149,17 @@ package vpp_vodi.geom {
       c.inner.lr1y = localY(qb, cx, cy);
     }
 
-    private static function circlePolygonContact(s1:VPP_Shape, p:VPP_Polygon, arb:VPP_ColArbiter, rev:Boolean):Boolean {
-      var cx:Number = s1.worldCOMx;
-      var cy:Number = s1.worldCOMy;
-      var radius:Number = s1.circle.radius;
+    // The face of polygon p deepest under a circle at (cx, cy) of the given radius, and the region of
+    // the circle's centre along it: the edge, its separation, its end points and the side (-1 beyond
+    // the first end, 1 beyond the second, 0 facing the edge). False when an edge separates them.
+    private static var faceEdge:VPP_Edge = null;
+    private static var faceSep:Number = 0;
+    private static var faceFirst:VPP_Vec2 = null;
+    private static var faceSecond:VPP_Vec2 = null;
+    private static var faceSide:int = 0;
+
+    private static function deepestFace(cx:Number, cy:Number, radius:Number, p:VPP_Polygon):Boolean {
       var max:Number = -1e100;
-      var deepest:VPP_Edge = null;
-      var va:VPP_Vec2 = null;
       var v:VPP_Vec2 = p.gverts.next;
       for (var node:VNPNode_VPP_Edge = p.edges.head; node != null; node = node.next) {
         var e:VPP_Edge = node.elt;
@@ -161,22 +167,35 @@ package vpp_vodi.geom {
         if (sep > 0) return false;
         if (sep > max) {
           max = sep;
-          deepest = e;
-          va = v;
+          faceEdge = e;
+          faceFirst = v;
         }
         v = v.next;
       }
-      var vb:VPP_Vec2 = va.next != null ? va.next : p.gverts.next;
-      var tc:Number = cy * deepest.gnormx - cx * deepest.gnormy;
-      var vertex:VPP_Vec2 = null;
-      var side:int = 0;
-      if (tc <= va.y * deepest.gnormx - va.x * deepest.gnormy) {
-        vertex = va;
-        side = -1;
-      } else if (tc >= vb.y * deepest.gnormx - vb.x * deepest.gnormy) {
-        vertex = vb;
-        side = 1;
+      faceSep = max;
+      faceSecond = faceFirst.next != null ? faceFirst.next : p.gverts.next;
+      var nx:Number = faceEdge.gnormx;
+      var ny:Number = faceEdge.gnormy;
+      var tc:Number = cy * nx - cx * ny;
+      if (tc <= faceFirst.y * nx - faceFirst.x * ny) {
+        faceSide = -1;
+      } else if (tc >= faceSecond.y * nx - faceSecond.x * ny) {
+        faceSide = 1;
+      } else {
+        faceSide = 0;
       }
+      return true;
+    }
+
+    private static function circlePolygonContact(s1:VPP_Shape, p:VPP_Polygon, arb:VPP_ColArbiter, rev:Boolean):Boolean {
+      var cx:Number = s1.worldCOMx;
+      var cy:Number = s1.worldCOMy;
+      var radius:Number = s1.circle.radius;
+      if (!deepestFace(cx, cy, radius, p)) return false;
+      var deepest:VPP_Edge = faceEdge;
+      var max:Number = faceSep;
+      var side:int = faceSide;
+      var vertex:VPP_Vec2 = side < 0 ? faceFirst : side > 0 ? faceSecond : null;
       var pb:VPP_Body = p.body as VPP_Body;
       var c:VPP_Contact = null;
       if (vertex != null) {
@@ -270,6 +289,92 @@ package vpp_vodi.geom {
       c.inner.lr2y = second.localCOMy;
       arb.radius = rs;
       return true;
+    }
+
+    // Whether two shapes overlap or touch, a circle before a polygon. Unlike contact generation,
+    // polygons that only touch along an edge overlap here.
+    public static function testCollide(s1:VPP_Shape, s2:VPP_Shape):Boolean {
+      if (s2.type == VPP_Flags.id_ShapeType_POLYGON) {
+        if (s1.type == VPP_Flags.id_ShapeType_POLYGON) {
+          return !separates(s1.polygon, s2.polygon) && !separates(s2.polygon, s1.polygon);
+        }
+        var c:VPP_Circle = s1.circle;
+        if (!deepestFace(c.worldCOMx, c.worldCOMy, c.radius, s2.polygon)) return false;
+        if (faceSide == 0) return true;
+        var v:VPP_Vec2 = faceSide < 0 ? faceFirst : faceSecond;
+        var dx:Number = v.x - c.worldCOMx;
+        var dy:Number = v.y - c.worldCOMy;
+        return dx * dx + dy * dy <= c.radius * c.radius;
+      }
+      var a:VPP_Circle = s1.circle;
+      var b:VPP_Circle = s2.circle;
+      var ex:Number = b.worldCOMx - a.worldCOMx;
+      var ey:Number = b.worldCOMy - a.worldCOMy;
+      var rs:Number = a.radius + b.radius;
+      return ex * ex + ey * ey <= rs * rs;
+    }
+
+    // An edge of `of` with every vertex of `other` strictly outside its line.
+    private static function separates(of:VPP_Polygon, other:VPP_Polygon):Boolean {
+      for (var node:VNPNode_VPP_Edge = of.edges.head; node != null; node = node.next) {
+        var e:VPP_Edge = node.elt;
+        var min:Number = 1e100;
+        for (var v:VPP_Vec2 = other.gverts.next; v != null; v = v.next) {
+          var k:Number = e.gnormx * v.x + e.gnormy * v.y;
+          if (k < min) min = k;
+        }
+        if (min - e.gprojection > 0) return true;
+      }
+      return false;
+    }
+
+    // testCollide with the shapes in either order.
+    public static function testCollide_safe(s1:VPP_Shape, s2:VPP_Shape):Boolean {
+      return s2.type == VPP_Flags.id_ShapeType_CIRCLE ? testCollide(s2, s1) : testCollide(s1, s2);
+    }
+
+    // Whether s2 lies wholly inside s1, boundaries touching allowed; the boxes decide first.
+    public static function containTest(s1:VPP_Shape, s2:VPP_Shape):Boolean {
+      var b1:VPP_AABB = s1.aabb;
+      var b2:VPP_AABB = s2.aabb;
+      if (!(b2.minx >= b1.minx && b2.miny >= b1.miny && b2.maxx <= b1.maxx && b2.maxy <= b1.maxy)) return false;
+      if (s1.type == VPP_Flags.id_ShapeType_CIRCLE) {
+        var c1:VPP_Circle = s1.circle;
+        if (s2.type == VPP_Flags.id_ShapeType_CIRCLE) {
+          var c2:VPP_Circle = s2.circle;
+          var dx:Number = c2.worldCOMx - c1.worldCOMx;
+          var dy:Number = c2.worldCOMy - c1.worldCOMy;
+          var rd:Number = c1.radius - c2.radius;
+          return dx * dx + dy * dy <= rd * rd;
+        }
+        for (var v:VPP_Vec2 = s2.polygon.gverts.next; v != null; v = v.next) {
+          var vx:Number = v.x - c1.worldCOMx;
+          var vy:Number = v.y - c1.worldCOMy;
+          if (vx * vx + vy * vy > c1.radius * c1.radius) return false;
+        }
+        return true;
+      }
+      for (var node:VNPNode_VPP_Edge = s1.polygon.edges.head; node != null; node = node.next) {
+        var e:VPP_Edge = node.elt;
+        if (s2.type == VPP_Flags.id_ShapeType_CIRCLE) {
+          if (e.gnormx * s2.circle.worldCOMx + e.gnormy * s2.circle.worldCOMy + s2.circle.radius > e.gprojection) return false;
+        } else {
+          var max:Number = -1e100;
+          for (var w:VPP_Vec2 = s2.polygon.gverts.next; w != null; w = w.next) {
+            var k:Number = e.gnormx * w.x + e.gnormy * w.y;
+            if (k > max) max = k;
+          }
+          if (max > e.gprojection) return false;
+        }
+      }
+      return true;
+    }
+
+    public static function bodyContains(b:VPP_Body, v:VPP_Vec2):Boolean {
+      for (var node:VNPNode_VPP_Shape = b.shapes.head; node != null; node = node.next) {
+        if (shapeContains(node.elt, v)) return true;
+      }
+      return false;
     }
 
     public static function shapeContains(s:VPP_Shape, v:VPP_Vec2):Boolean {

@@ -1,14 +1,14 @@
 // Runs the command given (a program printing contacts_oracle.ls's lines) and recomputes every pair
 // with Box2D (b2CollideCircles, b2CollidePolygonAndCircle, b2CollidePolygons, polygon radius 0) and,
 // for two circles, in closed form in double precision. Line: "SHAPE | SHAPE | X Y ANGLE | X Y ANGLE |
-// TOUCH NX NY DEEPEST COUNT", a shape "c R X Y" or "p X0 Y0 ...". Checks the touch verdict away from
-// the boundary (more than 1e-4 of the size), the normal within 1e-5 rad (and Box2D's own rounding of the poses), the deepest separation within
-// 0.2 % of the measured length plus 1e-5 of the size (the engine's lengths come from a fast inverse
-// square root), and for two
-// circles the exact normal and depth. Box2D's normal points from its first shape to its second; the
-// engine's from the circle towards the polygon, so it is turned for that pair. Polygon pairs whose two
-// best face separations lie within 1e-3 of the size may choose either face and are not compared by
-// normal or depth.
+// TOUCH NX NY DEEPEST COUNT OVERLAP", a shape "c R X Y" or "p X0 Y0 ...". Checks the touch verdict
+// and the overlap test's away from the boundary (more than 1e-4 of the size), the normal within
+// 1e-5 rad (and Box2D's own rounding of the poses), the deepest separation within 0.2 % of the
+// measured length plus 1e-5 of the size (the engine's lengths come from a fast inverse square root),
+// and for two circles the exact normal and depth. Box2D's normal points from its first shape to its
+// second; the engine's from the circle towards the polygon, so it is turned for that pair. Polygon
+// pairs whose two best face separations lie within 1e-3 of the size may choose either face and are
+// not compared by normal or depth.
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
@@ -97,9 +97,9 @@ int main(int argc, char** argv) {
     double pose[2][3];
     std::istringstream(parts[2]) >> pose[0][0] >> pose[0][1] >> pose[0][2];
     std::istringstream(parts[3]) >> pose[1][0] >> pose[1][1] >> pose[1][2];
-    int touch = 0, count = 0;
+    int touch = 0, count = 0, overlap = 0;
     double nx = 0, ny = 0, deepest = 0;
-    std::istringstream(parts[4]) >> touch >> nx >> ny >> deepest >> count;
+    std::istringstream(parts[4]) >> touch >> nx >> ny >> deepest >> count >> overlap;
     b2Transform ta{b2Vec2(float(pose[0][0]), float(pose[0][1])), b2Rot(float(pose[0][2]))};
     b2Transform tb{b2Vec2(float(pose[1][0]), float(pose[1][1])), b2Rot(float(pose[1][2]))};
     double size = std::fmax(a.size(), b.size());
@@ -168,6 +168,7 @@ int main(int argc, char** argv) {
     b2Distance(&gap, &cache, &input);
     bool boundary = (box_touch ? -box_deepest : gap.distance) <= 1e-4 * size;
     if (!boundary && touch != int(box_touch)) fail(line, "verdict against Box2D", touch, box_touch);
+    if (!boundary && overlap != int(box_touch)) fail(line, "overlap test against Box2D", overlap, box_touch);
     if (!touch || !box_touch || boundary) continue;
     ++touching[kind];
     double bx = world.normal.x, by = world.normal.y;

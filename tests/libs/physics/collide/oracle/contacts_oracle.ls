@@ -1,7 +1,7 @@
 // Prints 100,000 seeded poses of each pair kind (two circles, a circle and a polygon, two polygons;
 // radii and sizes 0.5 to 2, polygons convex of 3 to 8 vertices, bodies turned at random and placed
 // about as often touching as apart) with the contact generation's verdict, normal and deepest
-// separation, one pair a line, for check_contacts to recompute with Box2D and in closed form.
+// separation, and the overlap test's verdict, one pair a line, for check_contacts to recompute with Box2D and in closed form.
 // Numbers print in the text that reads back exactly.
 package {
   import vodi.geom.Vec2;
@@ -100,7 +100,7 @@ package {
             for (var c:VPP_Contact = arb.contacts.next; c != null; c = c.next) if (c.dist < deepest) deepest = c.dist;
           }
           trace(texts[0], "|", texts[1], "|", x1, y1, a1, "|", x2, y2, a2, "|", int(touch), arb.nx, arb.ny, deepest,
-                arb.contacts.length);
+                arb.contacts.length, int(VPP_Collide.testCollide(a.vpp_inner, b.vpp_inner)));
         }
       }
     }
