@@ -185,4 +185,14 @@ if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON AND box2d_FOUND)
   add_test(NAME physics.interp.collide.contacts_oracle
            COMMAND physics_check_contacts $<TARGET_FILE:lsrun> "${physics_block_file}" "${physics_contacts_oracle_block}")
   set_tests_properties(physics.program.collide.contacts_oracle physics.interp.collide.contacts_oracle PROPERTIES TIMEOUT 300)
+
+  # The fluid overlap of seeded circle pairs against the lens formula and shapely (check_fluid.py).
+  lumio_script_program(physics_fluid_oracle_program SOURCES "${physics_collide_oracle}/fluid_oracle.ls" LIBRARIES physics)
+  get_target_property(physics_fluid_oracle_block physics_fluid_oracle_program_program_block LUMIO_BLOCK_FILE)
+  add_test(NAME physics.program.collide.fluid_oracle
+           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_collide_oracle}/check_fluid.py" $<TARGET_FILE:physics_fluid_oracle_program>)
+  add_test(NAME physics.interp.collide.fluid_oracle
+           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_collide_oracle}/check_fluid.py" $<TARGET_FILE:lsrun>
+                   "${physics_block_file}" "${physics_fluid_oracle_block}")
+  set_tests_properties(physics.program.collide.fluid_oracle physics.interp.collide.fluid_oracle PROPERTIES TIMEOUT 120)
 endif()

@@ -1,7 +1,8 @@
 // Tests between shapes on their world data (VPP_Geom.validateShape brings it up to date).
 // Containment: a polygon holds the points on the inner side of every edge's line, its boundary
 // included; a circle those strictly closer to its centre than its radius; a shape another when all of
-// it lies inside, boundaries touching allowed. Overlap: whether two shapes overlap or touch. Contact generation: whether
+// it lies inside, boundaries touching allowed. Overlap: whether two shapes overlap or touch. Fluid
+// overlap: the area and centroid of the region two shapes share. Contact generation: whether
 // two solid shapes touch, and their contact points and normal written into their arbiter, each point
 // kept from step to step under the key of the features that made it.
 package vpp_vodi.geom {
@@ -9,6 +10,7 @@ package vpp_vodi.geom {
 
   import vpp_vodi.dynamics.VPP_ColArbiter;
   import vpp_vodi.dynamics.VPP_Contact;
+  import vpp_vodi.dynamics.VPP_FluidArbiter;
   import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.shape.VPP_Circle;
   import vpp_vodi.shape.VPP_Edge;
@@ -289,6 +291,65 @@ package vpp_vodi.geom {
       c.inner.lr2y = second.localCOMy;
       arb.radius = rs;
       return true;
+    }
+
+    // Whether two shapes overlap as fluid and, when they do, the area of the region they share and
+    // its centroid, written into arb. A circle comes before a polygon.
+    public static function flowCollide(s1:VPP_Shape, s2:VPP_Shape, arb:VPP_FluidArbiter):Boolean {
+      if (s2.type == VPP_Flags.id_ShapeType_POLYGON) throw new Error("Error: the fluid overlap of a polygon is not available");
+      return flowCircles(s1.circle, s2.circle, arb);
+    }
+
+    // Two circles share a lens, one circular segment of each, unless one holds the other. Circles
+    // that touch at one point share nothing: overlap 0 at the point of touch.
+    private static function flowCircles(a:VPP_Circle, b:VPP_Circle, arb:VPP_FluidArbiter):Boolean {
+      var r1:Number = a.radius;
+      var r2:Number = b.radius;
+      var dx:Number = b.worldCOMx - a.worldCOMx;
+      var dy:Number = b.worldCOMy - a.worldCOMy;
+      var l:Number = dx * dx + dy * dy;
+      if (l > (r1 + r2) * (r1 + r2)) return false;
+      if (l < Config.epsilon * Config.epsilon) return flowWhole(r1 < r2 ? a : b, arb);
+      var d:Number = Math.sqrt(l);
+      var h:Number = 1 / d;
+      var x1:Number = 0.5 * (d - (r2 * r2 - r1 * r1) * h);
+      if (x1 <= -r1) return flowWhole(a, arb);
+      var x2:Number = d - x1;
+      if (x2 <= -r2) return flowWhole(b, arb);
+      segment(r1, x1);
+      var a1:Number = segmentArea;
+      var g1:Number = segmentCentre;
+      segment(r2, x2);
+      var a2:Number = segmentArea;
+      var g2:Number = segmentCentre;
+      // A segment of no area has a 0/0 centroid and weighs nothing.
+      var moment:Number = (a1 > 0 ? g1 * a1 : 0) + (a2 > 0 ? (d - g2) * a2 : 0);
+      var f:Number = a1 + a2 > 0 ? moment / (a1 + a2) * h : r1 * h;
+      arb.overlap = a1 + a2;
+      arb.centroidx = a.worldCOMx + f * dx;
+      arb.centroidy = a.worldCOMy + f * dy;
+      return true;
+    }
+
+    // The whole of one circle is the shared region.
+    private static function flowWhole(c:VPP_Circle, arb:VPP_FluidArbiter):Boolean {
+      arb.overlap = c.area;
+      arb.centroidx = c.worldCOMx;
+      arb.centroidy = c.worldCOMy;
+      return true;
+    }
+
+    // The segment of a disc of radius r beyond a chord at signed distance x from its centre: its area
+    // and the distance of its centroid from the centre along the same direction.
+    private static var segmentArea:Number = 0;
+    private static var segmentCentre:Number = 0;
+
+    private static function segment(r:Number, x:Number):void {
+      var t:Number = x / r;
+      var s:Number = Math.sqrt(1 - t * t);
+      var theta:Number = Math.acos(t);
+      segmentArea = r * (r * theta - x * s);
+      segmentCentre = 0.6666666666666666 * r * s * s * s / (theta - t * s);
     }
 
     // Whether two shapes overlap or touch, a circle before a polygon. Unlike contact generation,
