@@ -1,7 +1,9 @@
-// The region two circles share as fluid: a lens with its centroid, a circle wholly inside another,
-// concentric circles (the smaller one; of equal ones the second), circles apart (the arbiter left as
-// it was) and circles that touch at one point, which share nothing: overlap 0 at the point of touch,
-// a finite centroid.
+// The region two shapes share as fluid. Circles: a lens with its centroid, a circle wholly inside
+// another, concentric circles (the smaller one; of equal ones the second), circles apart (the arbiter
+// left as it was) and circles that touch at one point, which share nothing: overlap 0 at the point
+// of touch, a finite centroid. Polygons: overlapping squares from either starting vertex, crossing
+// bars with no vertex inside the other, one inside the other either way, a gap, and polygons meeting
+// along an edge or at a corner, where the boundary walk finds no crossing and ends with no overlap.
 package {
   import doubles.TestBody;
 
@@ -9,6 +11,7 @@ package {
 
   import testsupport.attempt;
 
+  import vodi.geom.Vec2;
   import vodi.shape.Circle;
   import vodi.shape.Polygon;
   import vodi.shape.Shape;
@@ -46,9 +49,30 @@ package {
               arb.centroidy.toFixed(12), "second's area", c[2].area === arb.overlap);
       }
       trace("2(acos(0.5) - 0.5 sqrt(0.75)) =", (2 * (Math.acos(0.5) - 0.5 * Math.sqrt(0.75))).toFixed(12));
-      attempt("a polygon:", function():* {
+      attempt("a circle and a polygon:", function():* {
         return VPP_Collide.flowCollide(unit, posed(new Polygon(Polygon.box(1, 1)), 0, 0), new VPP_FluidArbiter());
       });
+
+      var square:VPP_Shape = posed(new Polygon(Polygon.rect(0, 0, 2, 2)), 0, 0);
+      var turned:Array = [new Vec2(3, 3), new Vec2(1, 3), new Vec2(1, 1), new Vec2(3, 1)];
+      var polygons:Array = [
+        ["squares overlapping by one unit", square, posed(new Polygon(Polygon.rect(1, 1, 2, 2)), 0, 0)],
+        ["the same, the second's vertices from another corner", square, posed(new Polygon(turned), 0, 0)],
+        ["crossing bars", posed(new Polygon([new Vec2(0, 1), new Vec2(4, 1), new Vec2(4, 2), new Vec2(0, 2)]), 0, 0),
+         posed(new Polygon([new Vec2(1, 0), new Vec2(2, 0), new Vec2(2, 4), new Vec2(1, 4)]), 0, 0)],
+        ["a square inside", square, posed(new Polygon(Polygon.rect(0.5, 0.5, 1, 1)), 0, 0)],
+        ["inside a larger square", square, posed(new Polygon(Polygon.rect(-1, -1, 4, 4)), 0, 0)],
+        ["a gap between", square, posed(new Polygon(Polygon.rect(2.5, 0, 2, 2)), 0, 0)],
+        ["sharing an edge", square, posed(new Polygon(Polygon.rect(2, 0, 2, 2)), 0, 0)],
+        ["sharing part of an edge", square, posed(new Polygon(Polygon.rect(2, 1, 2, 2)), 0, 0)],
+        ["a corner on an edge", square, posed(new Polygon([new Vec2(2, 1), new Vec2(3, 0), new Vec2(3, 2)]), 0, 0)]
+      ];
+      for each (var q:Array in polygons) {
+        var held:VPP_FluidArbiter = new VPP_FluidArbiter();
+        var overlapping:Boolean = VPP_Collide.flowCollide(q[1], q[2], held);
+        trace(q[0] + ":", overlapping, "overlap", held.overlap.toFixed(12), "centroid", held.centroidx.toFixed(12),
+              held.centroidy.toFixed(12));
+      }
     }
   }
 }

@@ -2,7 +2,7 @@
 // Containment: a polygon holds the points on the inner side of every edge's line, its boundary
 // included; a circle those strictly closer to its centre than its radius; a shape another when all of
 // it lies inside, boundaries touching allowed. Overlap: whether two shapes overlap or touch. Fluid
-// overlap: the area and centroid of the region two shapes share. Contact generation: whether
+// overlap: the area and centroid of the region two circles or two polygons share. Contact generation: whether
 // two solid shapes touch, and their contact points and normal written into their arbiter, each point
 // kept from step to step under the key of the features that made it.
 package vpp_vodi.geom {
@@ -17,7 +17,9 @@ package vpp_vodi.geom {
   import vpp_vodi.shape.VPP_Polygon;
   import vpp_vodi.shape.VPP_Shape;
   import vpp_vodi.util.VNPNode_VPP_Edge;
+  import vpp_vodi.util.VNPList_VPP_Vec2;
   import vpp_vodi.util.VNPNode_VPP_Shape;
+  import vpp_vodi.util.VNPNode_VPP_Vec2;
   import vpp_vodi.util.VPP_Flags;
 
   public class VPP_Collide {
@@ -296,8 +298,244 @@ package vpp_vodi.geom {
     // Whether two shapes overlap as fluid and, when they do, the area of the region they share and
     // its centroid, written into arb. A circle comes before a polygon.
     public static function flowCollide(s1:VPP_Shape, s2:VPP_Shape, arb:VPP_FluidArbiter):Boolean {
-      if (s2.type == VPP_Flags.id_ShapeType_POLYGON) throw new Error("Error: the fluid overlap of a polygon is not available");
-      return flowCircles(s1.circle, s2.circle, arb);
+      if (s2.type != VPP_Flags.id_ShapeType_POLYGON) return flowCircles(s1.circle, s2.circle, arb);
+      if (s1.type == VPP_Flags.id_ShapeType_POLYGON) return flowPolygons(s1.polygon, s2.polygon, arb);
+      throw new Error("Error: the fluid overlap of a circle and a polygon is not available");
+    }
+
+    // The outline of the region two polygons share, newest point first: the polygons' own vertices
+    // and points made where the boundaries cross.
+    public static var flowpoly:VNPList_VPP_Vec2 = new VNPList_VPP_Vec2();
+
+    // Marks the vertices of `other` at least epsilon beyond the line of an edge of `of`, into
+    // `outside`; `flowInside` tells whether none is, `flowApart` whether an edge separates them.
+    private static var flowInside:Boolean = false;
+    private static var flowApart:Boolean = false;
+
+    private static function flowMarks(of:VPP_Polygon, other:VPP_Polygon, outside:Vector.<Boolean>):void {
+      flowInside = true;
+      flowApart = false;
+      for (var node:VNPNode_VPP_Edge = of.edges.head; node != null; node = node.next) {
+        var e:VPP_Edge = node.elt;
+        var m:Number = 1e100;
+        var k:int = 0;
+        for (var v:VPP_Vec2 = other.gverts.next; v != null; v = v.next) {
+          var q:Number = e.gnormx * v.x + e.gnormy * v.y;
+          if (q < m) m = q;
+          if (q >= e.gprojection + Config.epsilon) {
+            outside[k] = true;
+            flowInside = false;
+          }
+          k++;
+        }
+        if (m - e.gprojection > 0) {
+          flowApart = true;
+          return;
+        }
+      }
+    }
+
+    private static function vertices(p:VPP_Polygon):Vector.<VPP_Vec2> {
+      var ret:Vector.<VPP_Vec2> = new Vector.<VPP_Vec2>();
+      for (var v:VPP_Vec2 = p.gverts.next; v != null; v = v.next) ret.push(v);
+      return ret;
+    }
+
+    // The fraction along p0->p1 where it crosses q0->q1 strictly inside both (by more than
+    // epsilon of each), or -1.
+    private static function crossing(p0:VPP_Vec2, p1:VPP_Vec2, q0x:Number, q0y:Number, q1x:Number, q1y:Number):Number {
+      var det:Number = (p1.y - p0.y) * (q1x - q0x) - (p1.x - p0.x) * (q1y - q0y);
+      if (!(det * det > Config.epsilon * Config.epsilon)) return -1;
+      var h:Number = 1 / det;
+      var t:Number = ((q1y - q0y) * (p0.x - q0x) - (q1x - q0x) * (p0.y - q0y)) * h;
+      if (!(Config.epsilon < t && t < 1 - Config.epsilon)) return -1;
+      var u:Number = ((p1.y - p0.y) * (p0.x - q0x) - (p1.x - p0.x) * (p0.y - q0y)) * h;
+      if (!(Config.epsilon < u && u < 1 - Config.epsilon)) return -1;
+      return t;
+    }
+
+    private static function clearFlowpoly():void {
+      while (flowpoly.head != null) {
+        var v:VPP_Vec2 = flowpoly.pop_unsafe();
+        if (!v._inuse) v.release();
+      }
+    }
+
+    private static function near(a:VPP_Vec2, x:Number, y:Number):Boolean {
+      return a != null && (x - a.x) * (x - a.x) + (y - a.y) * (y - a.y) < Config.epsilon;
+    }
+
+    // Two convex polygons share the whole of one when none of its vertices lies beyond the other's
+    // edges; otherwise their boundaries are walked, following one while it runs inside the other and
+    // switching at each crossing, until the walk is back at its start. A walk that finds no start or
+    // no crossing (polygons meeting along part of an edge), or takes more steps than the two
+    // boundaries have vertices twice over, ends with no overlap.
+    private static function flowPolygons(p1:VPP_Polygon, p2:VPP_Polygon, arb:VPP_FluidArbiter):Boolean {
+      var out2:Vector.<Boolean> = new Vector.<Boolean>(p2.edgeCnt);
+      var out1:Vector.<Boolean> = new Vector.<Boolean>(p1.edgeCnt);
+      flowMarks(p1, p2, out2);
+      if (flowInside) return flowWholePolygon(p2, arb);
+      if (flowApart) return false;
+      flowMarks(p2, p1, out1);
+      if (flowInside) return flowWholePolygon(p1, arb);
+      if (flowApart) return false;
+      clearFlowpoly();
+      var v1:Vector.<VPP_Vec2> = vertices(p1);
+      var v2:Vector.<VPP_Vec2> = vertices(p2);
+      var walked:Vector.<VPP_Vec2> = null;
+      var other:Vector.<VPP_Vec2> = null;
+      var walkedOut:Vector.<Boolean> = null;
+      var u:int = 0;
+      var o:int = 0;
+      var start:VPP_Vec2 = null;
+      var wanted:int = 1;
+      for (var i:int = 0; i < v2.length && walked == null; i++) {
+        if (!out2[i]) {
+          walked = v2;
+          other = v1;
+          walkedOut = out2;
+          u = i;
+        }
+      }
+      for (i = 0; i < v1.length && walked == null; i++) {
+        if (!out1[i]) {
+          walked = v1;
+          other = v2;
+          walkedOut = out1;
+          u = i;
+        }
+      }
+      if (walked != null) {
+        start = walked[u];
+        flowpoly.add(start);
+      } else {
+        for (i = 0; i < v1.length && walked == null; i++) {
+          var a0:VPP_Vec2 = v1[i];
+          var a1:VPP_Vec2 = v1[(i + 1) % v1.length];
+          var best:Number = 2;
+          var at:int = -1;
+          for (var j:int = 0; j < v2.length; j++) {
+            var b0:VPP_Vec2 = v2[j];
+            var b1:VPP_Vec2 = v2[(j + 1) % v2.length];
+            var t:Number = crossing(a0, a1, b0.x, b0.y, b1.x, b1.y);
+            if (t >= 0 && t < best) {
+              best = t;
+              at = j;
+            }
+          }
+          if (at >= 0) {
+            start = VPP_Vec2.get(a0.x + best * (a1.x - a0.x), a0.y + best * (a1.y - a0.y));
+            flowpoly.add(start);
+            walked = v1;
+            other = v2;
+            walkedOut = out1;
+            u = i;
+            o = at;
+            wanted = 2;
+          }
+        }
+        if (walked == null) return false;
+      }
+      var otherOut:Vector.<Boolean> = walked == v1 ? out2 : out1;
+      var closed:Boolean = false;
+      for (var steps:int = 2 * (v1.length + v2.length); steps > 0 && !closed; steps--) {
+        var g:VPP_Vec2 = flowpoly.head.elt;
+        var wi:int = (u + 1) % walked.length;
+        var w:VPP_Vec2 = walked[wi];
+        if (!walkedOut[wi]) {
+          if (near(start, w.x, w.y)) {
+            closed = true;
+          } else {
+            flowpoly.add(w);
+            u = wi;
+            wanted = 1;
+          }
+          continue;
+        }
+        // The walk leaves the other polygon between g and w: the crossing with its boundary, counted
+        // from the other's cursor.
+        var threshold:Number = -1;
+        var count:int = 0;
+        var chosen:int = -1;
+        var chosenT:Number = 0;
+        for (var c:int = 0; c < other.length; c++) {
+          var k:int = (o + c) % other.length;
+          var t2:Number = crossing(other[k], other[(k + 1) % other.length], g.x, g.y, w.x, w.y);
+          if (t2 < 0 || t2 < threshold) continue;
+          if (count + 1 == wanted) {
+            chosen = k;
+            chosenT = t2;
+            break;
+          }
+          count++;
+          chosen = k;
+          chosenT = t2;
+          threshold = t2;
+        }
+        if (chosen < 0) return false;
+        var q0:VPP_Vec2 = other[chosen];
+        var q1:VPP_Vec2 = other[(chosen + 1) % other.length];
+        var x:Number = q0.x + chosenT * (q1.x - q0.x);
+        var y:Number = q0.y + chosenT * (q1.y - q0.y);
+        if (near(start, x, y)) {
+          closed = true;
+          continue;
+        }
+        flowpoly.add(VPP_Vec2.get(x, y));
+        var swap:Vector.<VPP_Vec2> = walked;
+        walked = other;
+        other = swap;
+        var swapOut:Vector.<Boolean> = walkedOut;
+        walkedOut = otherOut;
+        otherOut = swapOut;
+        u = chosen;
+        o = wi;
+        wanted = 2;
+      }
+      if (!closed || flowpoly.length < 3) return false;
+      return flowOutline(arb);
+    }
+
+    private static function flowWholePolygon(p:VPP_Polygon, arb:VPP_FluidArbiter):Boolean {
+      p.validate_worldCOM();
+      p.validate_area_inertia();
+      arb.overlap = p.area;
+      arb.centroidx = p.worldCOMx;
+      arb.centroidy = p.worldCOMy;
+      return true;
+    }
+
+    // The area and centroid of the outline in `flowpoly`, which runs against the shapes' winding.
+    private static function flowOutline(arb:VPP_FluidArbiter):Boolean {
+      var sum:Number = 0;
+      var mx:Number = 0;
+      var my:Number = 0;
+      var first:VNPNode_VPP_Vec2 = flowpoly.head;
+      var last:VPP_Vec2 = first.elt;
+      for (var n:VNPNode_VPP_Vec2 = first; n != null; n = n.next) last = n.elt;
+      // The terms for points 1 .. m-1, then the one for point 0.
+      var before:VPP_Vec2 = first.elt;
+      for (var node:VNPNode_VPP_Vec2 = first.next; node != null; node = node.next) {
+        var cur:VPP_Vec2 = node.elt;
+        var after:VPP_Vec2 = node.next != null ? node.next.elt : first.elt;
+        sum += cur.x * (after.y - before.y);
+        var cr:Number = cur.x * after.y - after.x * cur.y;
+        mx += (cur.x + after.x) * cr;
+        my += (cur.y + after.y) * cr;
+        before = cur;
+      }
+      var p0:VPP_Vec2 = first.elt;
+      var p1:VPP_Vec2 = first.next.elt;
+      sum += p0.x * (p1.y - last.y);
+      var c0:Number = p0.x * p1.y - p1.x * p0.y;
+      mx += (p0.x + p1.x) * c0;
+      my += (p0.y + p1.y) * c0;
+      var area:Number = 0.5 * sum;
+      var k:Number = 1 / (6 * area);
+      arb.overlap = -area;
+      arb.centroidx = mx * k;
+      arb.centroidy = my * k;
+      return true;
     }
 
     // Two circles share a lens, one circular segment of each, unless one holds the other. Circles

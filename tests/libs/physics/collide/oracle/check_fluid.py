@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
-"""Runs the command given (a program printing fluid_oracle.ls's lines) and recomputes every pair of
-circles: the verdict and area of the region they share by the lens formula in double precision
+"""Runs the command given (a program printing fluid_oracle.ls's lines) and recomputes every pair: for
+two circles the verdict and area of the region they share by the lens formula in double precision
 (1e-9 relative, 1e-12 of the smaller disc absolutely), and the area and centroid against shapely's
 intersection of the two circles as 4,096-gons (1e-4 of the larger radius; the polygons cut off
-about 4e-7 of each disc)."""
+about 4e-7 of each disc); for two convex polygons the area and centroid against shapely's exact
+intersection (1e-9 relative to the smaller polygon's area and size). Pairs within 1e-9 of touching
+may go either way."""
 import math
 import subprocess
 import sys
 
-from shapely.geometry import Point
+from shapely.geometry import Point, Polygon
 
 
 def lens(r1, r2, d):
@@ -21,14 +23,42 @@ def lens(r1, r2, d):
     return a1 + a2 - 0.5 * math.sqrt((-d + r1 + r2) * (d + r1 - r2) * (d - r1 + r2) * (d + r1 + r2))
 
 
+def check_polygons(line, pose, shared, overlap, cx, cy, failures):
+    first, second = (Polygon(np_pairs(text)) for text in pose.split(";"))
+    region = first.intersection(second)
+    small = min(first.area, second.area)
+    size = math.sqrt(small)
+    if region.area <= 1e-9 * small:
+        if shared and overlap > 1e-9 * small:
+            failures.append(f"{line}: overlap {overlap}, shapely finds none")
+        return
+    if not shared:
+        failures.append(f"{line}: no overlap, shapely {region.area}")
+        return
+    if abs(overlap - region.area) > 1e-9 * small:
+        failures.append(f"{line}: area {overlap}, shapely {region.area}")
+    if math.hypot(region.centroid.x - cx, region.centroid.y - cy) > 1e-9 * size * max(1.0, small / region.area):
+        failures.append(f"{line}: centroid ({cx}, {cy}), shapely ({region.centroid.x}, {region.centroid.y})")
+
+
+def np_pairs(text):
+    values = [float(v) for v in text.split()]
+    return list(zip(values[0::2], values[1::2]))
+
+
 def main():
     lines = subprocess.run(sys.argv[1:], check=True, capture_output=True, text=True).stdout.splitlines()
     failures, shared_count = [], 0
+    polygon_count = 0
     for line in lines:
-        pose, _, result = line.partition("|")
-        r1, x1, y1, r2, x2, y2 = map(float, pose.split())
+        pose, _, result = line[2:].partition("|")
         shared, overlap, cx, cy = result.split()
         shared, overlap, cx, cy = shared == "1", float(overlap), float(cx), float(cy)
+        if line.startswith("p "):
+            polygon_count += 1
+            check_polygons(line, pose, shared, overlap, cx, cy, failures)
+            continue
+        r1, x1, y1, r2, x2, y2 = map(float, pose.split())
         d = math.hypot(x2 - x1, y2 - y1)
         want = lens(r1, r2, d)
         if abs(d - (r1 + r2)) > 1e-9 * (r1 + r2) and shared != (d < r1 + r2):
@@ -48,10 +78,11 @@ def main():
                 failures.append(f"{line}: area {overlap}, shapely {region.area}")
             if math.hypot(region.centroid.x - cx, region.centroid.y - cy) > 1e-4 * scale:
                 failures.append(f"{line}: centroid ({cx}, {cy}), shapely ({region.centroid.x}, {region.centroid.y})")
-    print("checked", len(lines), "circle pairs,", shared_count, "sharing")
+    print("checked", len(lines) - polygon_count, "circle pairs,", shared_count, "sharing, and", polygon_count,
+          "polygon pairs")
     for failure in failures[:30]:
         print(failure)
-    if failures or shared_count < 500:
+    if failures or shared_count < 500 or polygon_count < 1000:
         print(f"{len(failures)} failures")
         return 1
     return 0

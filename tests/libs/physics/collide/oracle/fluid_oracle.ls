@@ -1,9 +1,11 @@
-// Prints seeded pairs of circles (radii 0.1 to 10, centres from concentric to apart) with the fluid
+// Prints seeded pairs of circles (radii 0.1 to 10, centres from concentric to apart) and of convex
+// polygons (3 to 8 vertices, 0.1 to 10 across, from one inside the other to apart) with the fluid
 // overlap's verdict, area and centroid, one pair a line, for check_fluid.py to recompute by the lens
 // formula and with shapely. Numbers print in the text that reads back exactly.
 package {
   import vodi.geom.Vec2;
   import vodi.shape.Circle;
+  import vodi.shape.Polygon;
   import vodi.shape.Shape;
 
   import vpp_vodi.dynamics.VPP_FluidArbiter;
@@ -30,6 +32,29 @@ package {
       s.vpp_inner.validate_area_inertia();
     }
 
+    // A convex polygon of 3 to 8 vertices on a circle of the given radius about (cx, cy),
+    // counter-clockwise, its text appended to texts.
+    private static function polygon(r:Number, cx:Number, cy:Number, texts:Array):Polygon {
+      var n:int = 3 + int(uniform() * 6);
+      var gaps:Array = [];
+      var total:Number = 0;
+      for (var i:int = 0; i < n; i++) {
+        gaps.push(0.3 + uniform());
+        total += gaps[i];
+      }
+      var points:Array = [];
+      var shown:Array = [];
+      var angle:Number = uniform() * 2 * Math.PI;
+      for (i = 0; i < n; i++) {
+        var v:Vec2 = new Vec2(cx + r * Math.cos(angle), cy + r * Math.sin(angle));
+        points.push(v);
+        shown.push(v.x + " " + v.y);
+        angle += gaps[i] / total * 2 * Math.PI;
+      }
+      texts.push(shown.join(" "));
+      return new Polygon(points);
+    }
+
     public function fluid_oracle() {
       for (var i:int = 0; i < 2000; i++) {
         var r1:Number = Math.pow(10, uniform() * 2 - 1);
@@ -46,7 +71,20 @@ package {
         posed(b, x2, y2);
         var arb:VPP_FluidArbiter = new VPP_FluidArbiter();
         var shared:Boolean = VPP_Collide.flowCollide(a.vpp_inner, b.vpp_inner, arb);
-        trace(r1, x1, y1, r2, x2, y2, "|", int(shared), arb.overlap, arb.centroidx, arb.centroidy);
+        trace("c", r1, x1, y1, r2, x2, y2, "|", int(shared), arb.overlap, arb.centroidx, arb.centroidy);
+      }
+      for (i = 0; i < 2000; i++) {
+        var texts:Array = [];
+        var reach:Number = Math.pow(10, uniform() * 2 - 1);
+        var p:Polygon = polygon(reach, 0, 0, texts);
+        var size:Number = Math.pow(10, uniform() * 2 - 1);
+        var at:Number = uniform() * 1.1 * (reach + size);
+        var q:Polygon = polygon(size, at * Math.cos(i), at * Math.sin(i), texts);
+        posed(p, 0, 0);
+        posed(q, 0, 0);
+        var held:VPP_FluidArbiter = new VPP_FluidArbiter();
+        var overlapping:Boolean = VPP_Collide.flowCollide(p.vpp_inner, q.vpp_inner, held);
+        trace("p", texts.join(" ; "), "|", int(overlapping), held.overlap, held.centroidx, held.centroidy);
       }
     }
   }
