@@ -4,12 +4,13 @@
 // of touch, a finite centroid. Polygons: overlapping squares from either starting vertex, crossing
 // bars with no vertex inside the other, one inside the other either way, a gap, and polygons meeting
 // along an edge or at a corner, where the boundary walk finds no crossing and ends with no overlap.
+// A circle and a polygon: either inside the other, apart, beyond a corner, half planes, chords,
+// one vertex inside, and edges cutting the disc as two or more chords, where the arcs between them
+// and back to the start all count.
 package {
   import doubles.TestBody;
 
   import lumio.display.Sprite;
-
-  import testsupport.attempt;
 
   import vodi.geom.Vec2;
   import vodi.shape.Circle;
@@ -49,9 +50,32 @@ package {
               arb.centroidy.toFixed(12), "second's area", c[2].area === arb.overlap);
       }
       trace("2(acos(0.5) - 0.5 sqrt(0.75)) =", (2 * (Math.acos(0.5) - 0.5 * Math.sqrt(0.75))).toFixed(12));
-      attempt("a circle and a polygon:", function():* {
-        return VPP_Collide.flowCollide(unit, posed(new Polygon(Polygon.box(1, 1)), 0, 0), new VPP_FluidArbiter());
-      });
+      // A unit disc at the origin and polygons about it. Half the disc: pi/2 at (0, 4/(3 pi)).
+      // A square of side 1.6 about the centre cuts four segments off the disc, the disc's corners
+      // outside it; a thin bar through the centre leaves two chords' worth, the arcs at both ends.
+      var shapes:Array = [
+        ["a square holding the disc", posed(new Polygon(Polygon.box(4, 4)), 0, 0)],
+        ["a square beyond the disc", posed(new Polygon(Polygon.box(1, 1)), 2, 0)],
+        ["a square by the disc's diagonal", posed(new Polygon(Polygon.rect(0.75, 0.75, 1, 1)), 0, 0)],
+        ["a small square inside the disc", posed(new Polygon(Polygon.box(0.5, 0.5)), 0.2, 0)],
+        ["the upper half plane", posed(new Polygon(Polygon.rect(-3, 0, 6, 3)), 0, 0)],
+        ["a square cutting one segment", posed(new Polygon(Polygon.rect(0.5, -2, 3, 4)), 0, 0)],
+        ["one vertex in the disc", posed(new Polygon(Polygon.rect(0.5, 0.5, 2, 2)), 0, 0)],
+        ["a square of side 1.6 about the centre", posed(new Polygon(Polygon.box(1.6, 1.6)), 0, 0)],
+        ["a bar across, two chords", posed(new Polygon(Polygon.rect(-3, -0.5, 6, 1)), 0, 0)],
+        ["touching an edge from outside", posed(new Polygon(Polygon.rect(1, -1, 2, 2)), 0, 0)]
+      ];
+      for each (var sh:Array in shapes) {
+        var region:VPP_FluidArbiter = new VPP_FluidArbiter();
+        var meets:Boolean = VPP_Collide.flowCollide(unit, sh[1], region);
+        trace(sh[0] + ":", meets, "overlap", region.overlap.toFixed(9), "centroid", region.centroidx.toFixed(9),
+              region.centroidy.toFixed(9));
+      }
+      // Closed forms of the chord cases: a segment beyond x = 0.5 is acos(0.5) - 0.5 sqrt(0.75); the
+      // bar keeps the disc less two segments beyond y = +-0.5.
+      var seg:Number = Math.acos(0.5) - 0.5 * Math.sqrt(0.75);
+      trace("segment beyond 0.5:", seg.toFixed(9), "bar:", (Math.PI - 2 * seg).toFixed(9), "half disc centroid y:",
+            (4 / (3 * Math.PI)).toFixed(9));
 
       var square:VPP_Shape = posed(new Polygon(Polygon.rect(0, 0, 2, 2)), 0, 0);
       var turned:Array = [new Vec2(3, 3), new Vec2(1, 3), new Vec2(1, 1), new Vec2(3, 1)];

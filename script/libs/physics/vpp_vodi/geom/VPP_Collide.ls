@@ -2,7 +2,7 @@
 // Containment: a polygon holds the points on the inner side of every edge's line, its boundary
 // included; a circle those strictly closer to its centre than its radius; a shape another when all of
 // it lies inside, boundaries touching allowed. Overlap: whether two shapes overlap or touch. Fluid
-// overlap: the area and centroid of the region two circles or two polygons share. Contact generation: whether
+// overlap: the area and centroid of the region two shapes share. Contact generation: whether
 // two solid shapes touch, and their contact points and normal written into their arbiter, each point
 // kept from step to step under the key of the features that made it.
 package vpp_vodi.geom {
@@ -300,7 +300,7 @@ package vpp_vodi.geom {
     public static function flowCollide(s1:VPP_Shape, s2:VPP_Shape, arb:VPP_FluidArbiter):Boolean {
       if (s2.type != VPP_Flags.id_ShapeType_POLYGON) return flowCircles(s1.circle, s2.circle, arb);
       if (s1.type == VPP_Flags.id_ShapeType_POLYGON) return flowPolygons(s1.polygon, s2.polygon, arb);
-      throw new Error("Error: the fluid overlap of a circle and a polygon is not available");
+      return flowCirclePolygon(s1.circle, s2.polygon, arb);
     }
 
     // The outline of the region two polygons share, newest point first: the polygons' own vertices
@@ -535,6 +535,220 @@ package vpp_vodi.geom {
       arb.overlap = -area;
       arb.centroidx = mx * k;
       arb.centroidy = my * k;
+      return true;
+    }
+
+    // Circle and polygon: the ends of the circle's arcs on the shared region's boundary, two at a
+    // time (the point where the boundary left the disc, then where it entered again).
+    public static var flowsegs:VNPList_VPP_Vec2 = new VNPList_VPP_Vec2();
+
+    // Where the segment q->w meets the circle: the nearer root past q, else the farther.
+    private static var meetX:Number = 0;
+    private static var meetY:Number = 0;
+
+    private static function meet(qx:Number, qy:Number, w:VPP_Vec2, c:VPP_Circle):void {
+      var dx:Number = w.x - qx;
+      var dy:Number = w.y - qy;
+      var ox:Number = qx - c.worldCOMx;
+      var oy:Number = qy - c.worldCOMy;
+      var alpha:Number = dx * dx + dy * dy;
+      var beta:Number = 2 * (ox * dx + oy * dy);
+      var kappa:Number = ox * ox + oy * oy - c.radius * c.radius;
+      var root:Number = Math.sqrt(beta * beta - 4 * alpha * kappa);
+      var k:Number = 1 / (2 * alpha);
+      var t:Number = (-beta - root) * k;
+      if (t < Config.epsilon) t = (-beta + root) * k;
+      meetX = qx + t * dx;
+      meetY = qy + t * dy;
+    }
+
+    // The region a disc and a convex polygon share: the polygon's vertices in the disc and the points
+    // where its boundary crosses the circle, walked in order, plus one circular segment for every arc
+    // of the circle on the region's boundary, the arc back to the start included when the walk met
+    // the circle only through edges cutting it as chords. An edge whose end lies in the disc is
+    // followed into it even when the disc reaches past its line by no more than epsilon.
+    private static function flowCirclePolygon(c:VPP_Circle, p:VPP_Polygon, arb:VPP_FluidArbiter):Boolean {
+      var cx:Number = c.worldCOMx;
+      var cy:Number = c.worldCOMy;
+      var r:Number = c.radius;
+      var n:int = p.edgeCnt;
+      var edgeIn:Vector.<Boolean> = new Vector.<Boolean>(n);
+      var vertexIn:Vector.<Boolean> = new Vector.<Boolean>(n);
+      var verts:Vector.<VPP_Vec2> = vertices(p);
+      var edges:Vector.<VPP_Edge> = new Vector.<VPP_Edge>();
+      var contained:Boolean = true;
+      var i:int = 0;
+      for (var node:VNPNode_VPP_Edge = p.edges.head; node != null; node = node.next) {
+        var e:VPP_Edge = node.elt;
+        edges.push(e);
+        var d:Number = e.gnormx * cx + e.gnormy * cy;
+        if (d > e.gprojection + r) return false;
+        if (d + r > e.gprojection + Config.epsilon) {
+          edgeIn[i] = true;
+          contained = false;
+        }
+        i++;
+      }
+      if (contained) return flowWhole(c, arb);
+      if (!deepestFace(cx, cy, r, p)) return false;
+      if (faceSide != 0) {
+        var corner:VPP_Vec2 = faceSide < 0 ? faceFirst : faceSecond;
+        if ((corner.x - cx) * (corner.x - cx) + (corner.y - cy) * (corner.y - cy) > r * r) return false;
+      }
+      var last:int = -1;
+      var count:int = 0;
+      for (i = 0; i < n; i++) {
+        var v:VPP_Vec2 = verts[i];
+        if ((v.x - cx) * (v.x - cx) + (v.y - cy) * (v.y - cy) <= r * r) {
+          vertexIn[i] = true;
+          last = i;
+          count++;
+        }
+      }
+      if (count == n) return flowWholePolygon(p, arb);
+      clearFlowpoly();
+      flowsegs.clear();
+      var start:VPP_Vec2 = null;
+      var u:int = 0;
+      var inside:Boolean = last >= 0;
+      var chordsOnly:Boolean = !inside;
+      if (inside) {
+        start = verts[last];
+        flowpoly.add(start);
+        u = last;
+      }
+      var finished:Boolean = false;
+      while (!finished) {
+        if (inside) {
+          var j:int = (u + 1) % n;
+          var w:VPP_Vec2 = verts[j];
+          if (vertexIn[j]) {
+            if (near(start, w.x, w.y)) {
+              finished = true;
+            } else {
+              flowpoly.add(w);
+              u = j;
+            }
+            continue;
+          }
+          var g:VPP_Vec2 = flowpoly.head.elt;
+          meet(g.x, g.y, w, c);
+          if (near(start, meetX, meetY)) {
+            finished = true;
+            continue;
+          }
+          flowpoly.add(VPP_Vec2.get(meetX, meetY));
+          u = j;
+          inside = false;
+          continue;
+        }
+        // Outside the disc: the edges from u on, each once, for one entering or cutting the disc.
+        var entered:Boolean = false;
+        for (var step:int = 0; step < n && !finished && !entered; step++) {
+          var k:int = (u + step) % n;
+          var b:int = (k + 1) % n;
+          if (!edgeIn[k] && !vertexIn[b]) continue;
+          var a0:VPP_Vec2 = verts[k];
+          var b0:VPP_Vec2 = verts[b];
+          if (vertexIn[b]) {
+            meet(a0.x, a0.y, b0, c);
+            if (near(start, meetX, meetY)) {
+              finished = true;
+              continue;
+            }
+            var x:VPP_Vec2 = VPP_Vec2.get(meetX, meetY);
+            flowsegs.add(flowpoly.head.elt);
+            flowsegs.add(x);
+            flowpoly.add(x);
+            u = k;
+            inside = true;
+            entered = true;
+            continue;
+          }
+          var dx:Number = b0.x - a0.x;
+          var dy:Number = b0.y - a0.y;
+          var ox:Number = a0.x - cx;
+          var oy:Number = a0.y - cy;
+          var alpha:Number = dx * dx + dy * dy;
+          var beta:Number = 2 * (ox * dx + oy * dy);
+          var kappa:Number = ox * ox + oy * oy - r * r;
+          var disc:Number = beta * beta - 4 * alpha * kappa;
+          var t0:Number = 10;
+          var t1:Number = 0;
+          var two:Boolean = false;
+          // A chord shorter than epsilon of the radius only touches the circle; the test is relative
+          // so that small shapes keep their real chords.
+          if (disc < 0) {
+            t0 = 10;
+          } else if (disc < Config.epsilon * Config.epsilon * alpha * r * r) {
+            t0 = t1 = -beta / (2 * alpha);
+          } else {
+            var root:Number = Math.sqrt(disc);
+            var h:Number = 1 / (2 * alpha);
+            t0 = (-beta - root) * h;
+            t1 = (-beta + root) * h;
+            two = true;
+          }
+          if (!(t0 < 1 - Config.epsilon && t1 > Config.epsilon)) continue;
+          var x0x:Number = a0.x + t0 * dx;
+          var x0y:Number = a0.y + t0 * dy;
+          if (near(start, x0x, x0y)) {
+            finished = true;
+            continue;
+          }
+          var x0:VPP_Vec2 = VPP_Vec2.get(x0x, x0y);
+          if (flowpoly.head != null) {
+            flowsegs.add(flowpoly.head.elt);
+            flowsegs.add(x0);
+          }
+          flowpoly.add(x0);
+          if (start == null) start = x0;
+          if (two) flowpoly.add(VPP_Vec2.get(a0.x + t1 * dx, a0.y + t1 * dy));
+        }
+        if (!entered) finished = true;
+      }
+      if (flowpoly.head == null) return false;
+      var area:Number = 0;
+      var mx:Number = 0;
+      var my:Number = 0;
+      // One point: the polygon touches the circle there; the disc is shared when its centre lies in
+      // the polygon.
+      if (flowpoly.length == 1) {
+        for each (var f:VPP_Edge in edges) if (f.gnormx * cx + f.gnormy * cy > f.gprojection) return false;
+        return flowWhole(c, arb);
+      }
+      if (flowpoly.length == 2) {
+        flowsegs.add(flowpoly.head.elt);
+        flowsegs.add(flowpoly.head.next.elt);
+      } else {
+        flowOutline(arb);
+        area = arb.overlap;
+        mx = arb.centroidx * area;
+        my = arb.centroidy * area;
+        if (chordsOnly) {
+          flowsegs.add(flowpoly.head.elt);
+          flowsegs.add(start);
+        }
+      }
+      while (flowsegs.head != null) {
+        var sp:VPP_Vec2 = flowsegs.pop_unsafe();
+        var sq:VPP_Vec2 = flowsegs.pop_unsafe();
+        var ex:Number = sq.x - sp.x;
+        var ey:Number = sq.y - sp.y;
+        // An exact length: the fast reciprocal square root's 0.2 % would move the chord and its
+        // segment's area by about as much.
+        var rho:Number = 1 / Math.sqrt(ex * ex + ey * ey);
+        var mxn:Number = -ey * rho;
+        var myn:Number = ex * rho;
+        var delta:Number = mxn * ((sp.x + sq.x) * 0.5 - cx) + myn * ((sp.y + sq.y) * 0.5 - cy);
+        segment(r, delta);
+        area += segmentArea;
+        mx += (cx + mxn * segmentCentre) * segmentArea;
+        my += (cy + myn * segmentCentre) * segmentArea;
+      }
+      arb.overlap = area;
+      arb.centroidx = mx * (1 / area);
+      arb.centroidy = my * (1 / area);
       return true;
     }
 

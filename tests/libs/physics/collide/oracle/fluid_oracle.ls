@@ -1,5 +1,6 @@
-// Prints seeded pairs of circles (radii 0.1 to 10, centres from concentric to apart) and of convex
-// polygons (3 to 8 vertices, 0.1 to 10 across, from one inside the other to apart) with the fluid
+// Prints seeded pairs of circles (radii 0.1 to 10, centres from concentric to apart), of convex
+// polygons (3 to 8 vertices, 0.1 to 10 across, from one inside the other to apart) and of a circle at
+// the origin and such a polygon with the fluid
 // overlap's verdict, area and centroid, one pair a line, for check_fluid.py to recompute by the lens
 // formula and with shapely. Numbers print in the text that reads back exactly.
 package {
@@ -85,6 +86,19 @@ package {
         var held:VPP_FluidArbiter = new VPP_FluidArbiter();
         var overlapping:Boolean = VPP_Collide.flowCollide(p.vpp_inner, q.vpp_inner, held);
         trace("p", texts.join(" ; "), "|", int(overlapping), held.overlap, held.centroidx, held.centroidy);
+      }
+      for (i = 0; i < 2000; i++) {
+        var disc:Number = Math.pow(10, uniform() * 2 - 1);
+        var sides:Array = [];
+        var across:Number = Math.pow(10, uniform() * 2 - 1);
+        var off:Number = uniform() * 1.1 * (disc + across);
+        var shape:Polygon = polygon(across, off * Math.cos(i), off * Math.sin(i), sides);
+        var round:Circle = new Circle(disc);
+        posed(round, 0, 0);
+        posed(shape, 0, 0);
+        var wet:VPP_FluidArbiter = new VPP_FluidArbiter();
+        var wetted:Boolean = VPP_Collide.flowCollide(round.vpp_inner, shape.vpp_inner, wet);
+        trace("q", disc, ";", sides[0], "|", int(wetted), wet.overlap, wet.centroidx, wet.centroidy);
       }
     }
   }
