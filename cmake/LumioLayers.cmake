@@ -3,7 +3,7 @@
 # below it (lumio_check_ranks, run at configure time). The VM depends on nothing of ours but the
 # platform; the base helpers use the VM's strings; the renderers sit below the display tree that
 # walks into them.
-set(LUMIO_AREA_RANKS platform vm base render display text media net services player api shell tools)
+set(LUMIO_AREA_RANKS platform vm base render display text media net services player api shell game tools)
 
 # The dependencies that still point up, "LIBRARY -> DEPENDENCY: why". They are link edges only: they
 # do not count for cycles, and the include check lets the library include the dependency's folders.

@@ -17,19 +17,19 @@
 #   the test level (NAME_compiled_test) and at the level movies ship with (NAME_compiled), made once
 #   and shared by every player that links the library (built only for those).
 #
-# lumio_movie_player(NAME BLOCKS name... [SHIPPING])
+# lumio_movie_player(NAME BLOCKS name... [LINK library...] [SHIPPING])
 #   The executable NAME: the player (shell/MovieProgramMain.cpp) with the compiled blocks linked in,
 #   and the compiled libraries those blocks use, built at the test level, or with SHIPPING at the level
-#   movies ship with.
+#   movies ship with. LINK: more libraries of the program (the extensions linked into it).
 #
 # lumio_movie_program(NAME SOURCES main.ls [more.ls...] [LIBRARIES library...] [MANIFEST movie.json]
-#                     [OPTIONS lmvc-arg...] [DEBUG] [SHIPPING])
+#                     [OPTIONS lmvc-arg...] [LINK library...] [DEBUG] [SHIPPING])
 #   Both, and NAME.lmv beside the executable with the stub of the block (lmvc --stubs): the one-frame
 #   movie of the sources, or the manifest's movie, whose code entry compiles the same sources. The
 #   sources use the LIBRARIES, whose stubs come first in the movie (lmvc --library) and whose compiled
 #   blocks the player links. `NAME` alone plays it. DEBUG compiles the block with source files and
 #   lines (the one-frame movie is composed with lmvc -g; a manifest's code entry must say "debug": true
-#   itself). SHIPPING builds the player at the level movies ship with.
+#   itself). SHIPPING builds the player at the level movies ship with. LINK: as lumio_movie_player's.
 
 # lumio_engine_resources(): the engine's resource folder (shell/resources: its interface texts) as
 # "resources" in the current binary folder, where the executables made here find it beside them.
@@ -101,7 +101,7 @@ function(lumio_movie_library name)
 endfunction()
 
 function(lumio_movie_player name)
-  cmake_parse_arguments(ARG "SHIPPING" "" "BLOCKS" ${ARGN})
+  cmake_parse_arguments(ARG "SHIPPING" "" "BLOCKS;LINK" ${ARGN})
   set(level TEST)
   set(library_suffix _compiled_test)
   if(ARG_SHIPPING)
@@ -133,13 +133,13 @@ function(lumio_movie_player name)
   string(APPEND text "}  // namespace lumio\n")
   file(CONFIGURE OUTPUT "${table}" CONTENT "${text}" @ONLY)
   add_executable(${name} "${PROJECT_SOURCE_DIR}/shell/MovieProgramMain.cpp" "${table}")
-  target_link_libraries(${name} PRIVATE shell_launcher ${name}_blocks ${library_targets})
+  target_link_libraries(${name} PRIVATE shell_launcher ${name}_blocks ${library_targets} ${ARG_LINK})
   lumio_warnings(${name})
   lumio_engine_resources()
 endfunction()
 
 function(lumio_movie_program name)
-  cmake_parse_arguments(ARG "DEBUG;SHIPPING" "MANIFEST" "SOURCES;LIBRARIES;OPTIONS" ${ARGN})
+  cmake_parse_arguments(ARG "DEBUG;SHIPPING" "MANIFEST" "SOURCES;LIBRARIES;OPTIONS;LINK" ${ARGN})
   set(debug)
   set(debug_option)
   if(ARG_DEBUG)
@@ -151,7 +151,7 @@ function(lumio_movie_program name)
     set(shipping SHIPPING)
   endif()
   lumio_movie_code(${name}_code SOURCES ${ARG_SOURCES} DEPS ${ARG_LIBRARIES} ${debug})
-  lumio_movie_player(${name} BLOCKS ${name}_code ${shipping})
+  lumio_movie_player(${name} BLOCKS ${name}_code ${shipping} LINK ${ARG_LINK})
   if(ARG_MANIFEST)
     set(movie_input MANIFEST "${ARG_MANIFEST}" DEPENDS ${ARG_SOURCES})
     set(debug_option)

@@ -35,6 +35,8 @@
 #include "shell/ios/CTAppController.h"
 #include "shell/ios/CTAppDescriptor.h"
 #include "shell/ios/CTPlayer.h"
+#include "platform/host/CloudKeyValueStore.h"
+#include "platform/host/GamePlayerAccount.h"
 #include "platform/host/UserDefaults.h"
 #include "shell/ios/CTPlayerConfiguration.h"
 #include "shell/ios/CTStageView.h"
@@ -512,7 +514,7 @@ int launch(const LaunchProgram& program, std::span<const std::string_view> argum
     if (!device.profile) return refuse(device.error);
 
     std::vector<host::InputEvent> input;
-    if (options.inputScript) {
+    if (options.inputScript && *options.inputScript != "-") {
         std::ifstream file(*options.inputScript, std::ios::binary);
         if (!file) return refuse("cannot read the input script " + options.inputScript->string());
         const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -536,6 +538,11 @@ int launch(const LaunchProgram& program, std::span<const std::string_view> argum
     if (!files.applicationId.empty()) {
         const std::filesystem::path storage = PlatformFileManager::applicationStorageDirectory(files.applicationId, {});
         (void)host::UserDefaults::standard().open(storage.parent_path() / host::UserDefaults::kFileName);
+        // So are the game services' cloud key-value store and the player's achievements.
+        host::CloudKeyValueStore::standard().open(storage.parent_path() / host::CloudKeyValueStore::kFolderName);
+        host::GamePlayerAccount::standard().open(
+            host::GamePlayerAccount::signInNamed(device.profile->gameSignIn).value_or(host::GamePlayerAccount::SignIn::SignedOut),
+            storage.parent_path() / host::GamePlayerAccount::kAchievementsFileName);
     }
     // The cameras turn their frames for the interface orientation the stage view shows.
     media::platformCameraManager().setOrientationSource([] { return ios::CTUtilities::orientation(); });
@@ -565,9 +572,11 @@ int launch(const LaunchProgram& program, std::span<const std::string_view> argum
     if (options.frames) settings.frames = static_cast<uint64_t>(*options.frames);
     settings.pngDirectory = options.pngDirectory;
     settings.pngEvery = static_cast<uint64_t>(options.pngEvery);
+    settings.pngAt = options.pngAt;
     settings.wavFile = options.wavFile;
     settings.renderingEngineType = ios::CTPlayerConfiguration::renderingEngineType();
     settings.input = std::move(input);
+    if (options.inputScript == "-") settings.inputStream = &std::cin;
     // A display (or an SDL video driver named in the environment) shows the run in a window.
     if (!options.headless && host::SdlWindow::displayAvailable()) {
         auto window = host::SdlWindow::open(screen);
@@ -627,7 +636,12 @@ int launch(const LaunchProgram& program, std::span<const std::string_view> argum
         ios::CTStageView view(viewSize, host.host->loop());
         // The window's root view controller holds the stage view.
         ios::CTStandaloneViewController viewController(view, host.host->loop(), descriptor.wantsFullScreen());
+        // The program, then the arguments after "--", which the launch invoke hands to the content.
         std::vector<std::string> processArguments{"lumio"};
+        if (!options.arguments.empty()) {
+            processArguments.emplace_back("--");
+            processArguments.insert(processArguments.end(), options.arguments.begin(), options.arguments.end());
+        }
         // The delegate's invokes and "exiting" reach the player's NativeApplication object.
         ios::NativeApplicationReceiver application(view);
         ios::CTAppController controller(view, host.host->loop(), &application, processArguments);

@@ -803,6 +803,14 @@ class Emitter:
 
     def static_dependencies(self, cls):
         """The source classes a class's static initialisers name, whose statics must come first."""
+        return self.named_classes(cls, True)
+
+    def code_dependencies(self, cls):
+        """The source classes any member of a class names: a static initialiser that calls into the
+        class may reach their statics."""
+        return self.named_classes(cls, False)
+
+    def named_classes(self, cls, statics_only):
         names = set()
 
         def visit(node):
@@ -825,6 +833,8 @@ class Emitter:
                 visit([d.init for d in m.decls if d.init is not None])
             elif m.kind == "static_block":
                 visit(m.body)
+            elif not statics_only:
+                visit(m)
         return names
 
     def ordered_classes(self):
@@ -836,6 +846,10 @@ class Emitter:
             seen.add(cls.qname)
             if cls.base:
                 place(cls.base)
+            # A class names its interfaces in its static table, so they come first too.
+            for interface in cls.interfaces:
+                if interface in self.program.classes:
+                    place(self.program.classes[interface])
             order.append(cls)
         for cls in self.program.classes.values():
             place(cls)
@@ -844,6 +858,17 @@ class Emitter:
     def ordered_statics(self, classes):
         order, seen = [], set()
 
+        # A class a static initialiser names comes first, and so do the classes its code names
+        # (the initialiser may call it), and theirs in turn.
+        def place_reached(cls, path, reached=None):
+            reached = reached if reached is not None else set()
+            if cls.qname in reached:
+                return
+            reached.add(cls.qname)
+            for q in sorted(self.code_dependencies(cls)):
+                place_reached(self.program.classes[q], path | {cls.qname}, reached)
+            place(cls, path)
+
         def place(cls, path):
             if cls.qname in seen or cls.qname in path:
                 return
@@ -851,7 +876,7 @@ class Emitter:
             if cls.base:
                 place(cls.base, path)
             for q in sorted(self.static_dependencies(cls)):
-                place(self.program.classes[q], path)
+                place_reached(self.program.classes[q], path)
             if cls.qname not in seen:
                 seen.add(cls.qname)
                 order.append(cls)

@@ -495,7 +495,13 @@ class Parser:
     def member_tail(self, value, allow_call=True):
         while True:
             t = self.peek()
-            if self.at("."):
+            if self.at(".") and self.peek(1).value == "@":
+                # An XML attribute (x.@name) becomes a plain property of that name with its "@".
+                self.next()
+                self.next()
+                attribute = Node("string", t.line, value='"@' + self.name() + '"')
+                value = Node("index", t.line, obj=value, index=attribute)
+            elif self.at("."):
                 self.next()
                 name = self.name()
                 if self.accept("::"):

@@ -1,4 +1,5 @@
 #include "platform/host/DeviceProfile.h"
+#include "platform/host/GamePlayerAccount.h"
 
 #include <algorithm>
 #include <array>
@@ -148,6 +149,11 @@ constexpr std::array kOverrides{
              [](DeviceProfile& p, std::string_view v) {
                  p.microphonePermission = v;
                  return v == "granted" || v == "denied" || v == "unknown";
+             }},
+    Override{"LUMIO_GAME_SIGN_IN",
+             [](DeviceProfile& p, std::string_view v) {
+                 p.gameSignIn = v;
+                 return GamePlayerAccount::signInNamed(v).has_value();
              }},
     // Only checked here: networkingModeFromEnvironment reads the mode.
     Override{kNetworkingVariable,

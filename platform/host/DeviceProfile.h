@@ -51,6 +51,8 @@ struct DeviceProfile {
     // or "sdl:NAME"; empty: silence (SDL's capture in a window someone sees).
     std::string microphone;
     std::string microphonePermission = "granted";  // LUMIO_DEVICE_MICROPHONE_PERMISSION: granted, denied or unknown
+    // LUMIO_GAME_SIGN_IN: what a sign-in to the game services gives, signed-in, signed-out or failing.
+    std::string gameSignIn = "signed-out";
 
     struct Camera {
         std::string name;

@@ -9,6 +9,7 @@
 #include "player/core/PlayerEntry.h"
 #include "player/view/PlayerStage.h"
 #include "player/vm/PlayerVmCore.h"
+#include "services/extensions/LinkedExtensions.h"
 #include "services/filesystem/SharedLibraryCache.h"
 #include "platform/host/ApplicationIconBadge.h"
 #include "platform/host/NotificationCenter.h"
@@ -136,7 +137,9 @@ bool CTAppController::enterVM() {
         rootLoadFailed_ = true;
         return false;
     }
-    // The extensions the application lists are registered before its root movie loads.
+    // The extensions linked into the program, then those the application lists, are registered before
+    // its root movie loads.
+    lumio::registerLinkedExtensions(player->globals());
     if (const auto extensions = descriptor.extensions()) loadApplicationExtensions(*player, descriptor.bundlePath(), *extensions);
     const bool loaded = view_.loadMovieWithUrl(rootUrl);
     rootLoadFailed_ = !loaded;

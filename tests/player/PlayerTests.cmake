@@ -18,12 +18,13 @@
 # program that makes no display object: its lines come from its entry script) runs a fourth way,
 # player.lsrun.<area>.<name>: lsrun runs the movie's block and must print the same.
 #
-# lumio_player_tests(DIR folder [PREFIX prefix] [LIBRARIES library...] [STRESS area.name...] [WINDOWED])
+# lumio_player_tests(DIR folder [PREFIX prefix] [LIBRARIES library...] [STRESS area.name...] [LINK library...] [WINDOWED])
 # registers the tests of folder/<area>/ so, named prefix.interp.<area>.<name> and so on (PREFIX
 # "player" by default), their movies and runner under the prefix's own names. LIBRARIES: library
 # blocks (lumio_movie_library) every test's movie links, whole in the interpreted movies and as
 # stubs in the compiled ones, whose compiled code the prefix's runner links; the lsrun runs load them
-# before the test's block. STRESS: the tests that also run under collector stress (below). WINDOWED:
+# before the test's block. LINK: libraries linked into both players of the tests (extensions linked
+# into the program): the interpreted runs then play on a lumio of the prefix's own with them. STRESS: the tests that also run under collector stress (below). WINDOWED:
 # the tests with an input script run the windowed way too.
 
 set(LUMIO_OUTPUT_TEST_RUNNER "${CMAKE_CURRENT_LIST_DIR}/../run_output_test.sh")
@@ -83,13 +84,23 @@ set(LUMIO_PLAYER_SLOW_UNDER_STRESS bitmap.bitmapdata_draw_shown_into_itself text
     textengine.text_line_turns xml.xml_document)
 
 function(lumio_player_tests)
-  cmake_parse_arguments(ARG "WINDOWED" "DIR;PREFIX" "LIBRARIES;STRESS" ${ARGN})
+  cmake_parse_arguments(ARG "WINDOWED" "DIR;PREFIX" "LIBRARIES;STRESS;LINK" ${ARGN})
   if(NOT ARG_PREFIX)
     set(ARG_PREFIX player)
   endif()
   set(prefix ${ARG_PREFIX})
   string(MAKE_C_IDENTIFIER "${prefix}" prefix_id)
   set(runner_name lumio_${prefix_id}_test_runner)
+  # The interpreted runs play on lumio, or with LINK on lumio's program with those libraries linked in.
+  set(interp_player $<TARGET_FILE:lumio>)
+  if(ARG_LINK)
+    set(interp_name lumio_${prefix_id}_interp_player)
+    add_executable(${interp_name} "${PROJECT_SOURCE_DIR}/shell/main.cpp")
+    target_link_libraries(${interp_name} PRIVATE platform shell_launcher ${ARG_LINK})
+    lumio_warnings(${interp_name})
+    lumio_player_runner_as_lumio(${interp_name})
+    set(interp_player "${CMAKE_CURRENT_BINARY_DIR}/player/as-lumio/${interp_name}/lumio")
+  endif()
   lumio_library_closure(libraries ${ARG_LIBRARIES})
   set(library_files)
   foreach(library IN LISTS libraries)
@@ -163,7 +174,7 @@ function(lumio_player_tests)
       set(aot_runner ${runner_name})
     endif()
     add_test(NAME ${prefix}.interp.${area}.${name}
-             COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" ${wrapper} $<TARGET_FILE:lumio> --interpret
+             COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" ${wrapper} ${interp_player} --interpret
                      ${switches} "${${id}_MOVIE_FILE}")
     add_test(NAME ${prefix}.aot.${area}.${name}
              COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" ${wrapper}
@@ -226,7 +237,7 @@ function(lumio_player_tests)
     endif()
   endforeach()
   if(blocks)
-    lumio_movie_player(${runner_name} BLOCKS ${blocks})
+    lumio_movie_player(${runner_name} BLOCKS ${blocks} LINK ${ARG_LINK})
     lumio_player_runner_as_lumio(${runner_name})
   endif()
   # A listed test that is gone (renamed, say) would leave the stress runs without a word.

@@ -134,9 +134,17 @@ function installLanguage(global) {
     const d = Object.getOwnPropertyDescriptor(this, name);
     if (d) Object.defineProperty(this, name, { ...d, enumerable: !!enumerable });
   });
+  // A class instance owns its declared properties too: the accessors on its classes' prototypes.
   hidden(Object.prototype, "hasOwnProperty", function (name) {
-    return Object.prototype.propertyIsEnumerable.call(this, name) ||
-      Object.getOwnPropertyNames(this).includes(String(name));
+    const key = String(name);
+    if (Object.prototype.propertyIsEnumerable.call(this, key) || Object.getOwnPropertyNames(this).includes(key)) {
+      return true;
+    }
+    for (let proto = Object.getPrototypeOf(this); proto && proto !== Object.prototype; proto = Object.getPrototypeOf(proto)) {
+      const d = Object.getOwnPropertyDescriptor(proto, key);
+      if (d && (d.get || d.set)) return true;
+    }
+    return false;
   });
   global.trace = trace;
 }

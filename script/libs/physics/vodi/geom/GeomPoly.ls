@@ -37,7 +37,7 @@ package vodi.geom {
     // From the pool of disposed polygons, or new, filled from `vertices`.
     public static function get(vertices:* = undefined):GeomPoly {
       var ret:GeomPoly = VPP_PubPool.poolGeomPoly;
-      if (ret == null) {
+      if (ret === null) {
         ret = new GeomPoly();
       } else {
         VPP_PubPool.poolGeomPoly = ret.vpp_pool;
@@ -65,10 +65,10 @@ package vodi.geom {
       } else if (vertices is GeomPoly) {
         var from:VPP_GeomVert = GeomPoly(vertices).vpp_inner.vertices;
         var v:VPP_GeomVert = from;
-        while (v != null) {
+        while (v !== null) {
           appendAt(v.x, v.y);
           v = v.next;
-          if (v == from) break;
+          if (v === from) break;
         }
       }
       skipForward(1);
@@ -96,11 +96,11 @@ package vodi.geom {
     }
 
     private static function consumeWeakOfList(list:VPP_Vec2List):void {
-      if (list._validate != null) list._validate();
+      if (list._validate !== null) list._validate();
       var nodes:VNPList_VPP_Vec2 = list.inner;
       var pre:VNPNode_VPP_Vec2 = null;
       var node:VNPNode_VPP_Vec2 = nodes.head;
-      while (node != null) {
+      while (node !== null) {
         if (node.elt.weak) {
           var vertex:Vec2 = node.elt.wrapper();
           node = nodes.erase(pre);
@@ -121,7 +121,7 @@ package vodi.geom {
     private function appendAt(x:Number, y:Number):void {
       var n:VPP_GeomVert = VPP_GeomVert.get(x, y);
       var c:VPP_GeomVert = vpp_inner.vertices;
-      if (c == null) VPP_GeomVert.startRing(n);
+      if (c === null) VPP_GeomVert.startRing(n);
       else VPP_GeomVert.insertAfter(c, n);
       vpp_inner.vertices = n;
     }
@@ -153,7 +153,7 @@ package vodi.geom {
       var x:Number = vertex.x;
       var n:VPP_GeomVert = VPP_GeomVert.get(x, vertex.y);
       var c:VPP_GeomVert = vpp_inner.vertices;
-      if (c == null) VPP_GeomVert.startRing(n);
+      if (c === null) VPP_GeomVert.startRing(n);
       else VPP_GeomVert.insertBefore(c, n);
       vpp_inner.vertices = n;
       consume(vertex);
@@ -165,7 +165,7 @@ package vodi.geom {
     private function removeCurrent(towardNext:Boolean):void {
       var v:VPP_GeomVert = vpp_inner.vertices;
       var following:VPP_GeomVert = towardNext ? v.next : v.prev;
-      vpp_inner.vertices = following == v ? null : following;
+      vpp_inner.vertices = following === v ? null : following;
       VPP_GeomVert.unlink(v);
       VPP_GeomVert.release(v);
     }
@@ -181,7 +181,7 @@ package vodi.geom {
     }
 
     public function erase(count:int):GeomPoly {
-      while (count != 0 && vpp_inner.vertices != null) {
+      while (count !== 0 && vpp_inner.vertices !== null) {
         removeCurrent(count > 0);
         count += count > 0 ? -1 : 1;
       }
@@ -189,13 +189,13 @@ package vodi.geom {
     }
 
     public function clear():GeomPoly {
-      while (vpp_inner.vertices != null) removeCurrent(true);
+      while (vpp_inner.vertices !== null) removeCurrent(true);
       return this;
     }
 
     public function skipForward(times:int):GeomPoly {
       var v:VPP_GeomVert = vpp_inner.vertices;
-      if (v == null) return this;
+      if (v === null) return this;
       for (; times > 0; times--) v = v.next;
       for (; times < 0; times++) v = v.prev;
       vpp_inner.vertices = v;
@@ -208,7 +208,7 @@ package vodi.geom {
 
     public function transform(matrix:Mat23):GeomPoly {
       var first:VPP_GeomVert = vpp_inner.vertices;
-      if (first == null) return this;
+      if (first === null) return this;
       var a:Number = matrix.a;
       var b:Number = matrix.b;
       var c:Number = matrix.c;
@@ -221,7 +221,7 @@ package vodi.geom {
         v.x = a * x + b * v.y + tx;
         v.y = c * x + d * v.y + ty;
         v = v.next;
-      } while (v != first);
+      } while (v !== first);
       return this;
     }
 
@@ -231,18 +231,18 @@ package vodi.geom {
 
     public function size():int {
       var first:VPP_GeomVert = vpp_inner.vertices;
-      if (first == null) return 0;
+      if (first === null) return 0;
       var count:int = 0;
       var v:VPP_GeomVert = first;
       do {
         count++;
         v = v.next;
-      } while (v != first);
+      } while (v !== first);
       return count;
     }
 
     public function empty():Boolean {
-      return vpp_inner.vertices == null;
+      return vpp_inner.vertices === null;
     }
 
     public function iterator():GeomVertexIterator {
@@ -265,7 +265,7 @@ package vodi.geom {
       do {
         s += v.x * (v.next.y - v.prev.y);
         v = v.next;
-      } while (v != first);
+      } while (v !== first);
       return s;
     }
 
@@ -279,12 +279,12 @@ package vodi.geom {
       if (!VPP_GeomVert.atLeastThree(vpp_inner.vertices)) return Winding.UNDEFINED;
       var a:Number = 0.5 * doubleSignedArea();
       if (a > 0) return Winding.CLOCKWISE;
-      if (a != 0) return Winding.ANTICLOCKWISE;
+      if (a !== 0) return Winding.ANTICLOCKWISE;
       return Winding.UNDEFINED;
     }
 
     public function isClockwise():Boolean {
-      return winding() == Winding.CLOCKWISE;
+      return winding() === Winding.CLOCKWISE;
     }
 
     // Convex when the turns around the ring never take both signs; straight turns count for neither.
@@ -302,7 +302,7 @@ package vodi.geom {
         else if (k < 0) negative = true;
         if (positive && negative) return false;
         c = n;
-      } while (c != first);
+      } while (c !== first);
       return true;
     }
 
@@ -338,13 +338,13 @@ package vodi.geom {
       var maxy:Number = -1e100;
       var first:VPP_GeomVert = vpp_inner.vertices;
       var v:VPP_GeomVert = first;
-      while (v != null) {
+      while (v !== null) {
         if (v.x < minx) minx = v.x;
         if (v.y < miny) miny = v.y;
         if (v.x > maxx) maxx = v.x;
         if (v.y > maxy) maxy = v.y;
         v = v.next;
-        if (v == first) break;
+        if (v === first) break;
       }
       return new AABB(minx, miny, maxx - minx, maxy - miny);
     }
@@ -354,7 +354,7 @@ package vodi.geom {
       var first:VPP_GeomVert = vpp_inner.vertices;
       var best:VPP_GeomVert = first;
       var bestKey:Number = sign * (useY ? first.y : first.x);
-      for (var v:VPP_GeomVert = first.next; v != first; v = v.next) {
+      for (var v:VPP_GeomVert = first.next; v !== first; v = v.next) {
         var key:Number = sign * (useY ? v.y : v.x);
         if (key < bestKey) {
           best = v;
@@ -382,8 +382,8 @@ package vodi.geom {
 
     // Each ring of `rings` as a new polygon entered at it, added to `output`; the list ends empty.
     private static function wrapRings(rings:VNPList_VPP_GeomVert, output:GeomPolyList):GeomPolyList {
-      if (output == null) output = new GeomPolyList();
-      while (rings.head != null) {
+      if (output === null) output = new GeomPolyList();
+      while (rings.head !== null) {
         var p:GeomPoly = get();
         p.vpp_inner.vertices = rings.pop_unsafe();
         output.add(p);
@@ -416,8 +416,8 @@ package vodi.geom {
     private function partitionPieces(delaunay:Boolean, convex:Boolean, output:GeomPolyList):GeomPolyList {
       var pp:VPP_PartitionedPoly = VPP_Monotone.decompose(vpp_inner.vertices, VPP_Monotone.getShared());
       var parts:VNPList_VPP_PartitionedPoly = pp.extract_partitions(VPP_PartitionedPoly.getSharedPP());
-      if (output == null) output = new GeomPolyList();
-      while (parts.head != null) {
+      if (output === null) output = new GeomPolyList();
+      while (parts.head !== null) {
         var part:VPP_PartitionedPoly = parts.pop_unsafe();
         VPP_Triangular.triangulate(part);
         if (delaunay) VPP_Triangular.optimise(part);
@@ -454,10 +454,10 @@ package vodi.geom {
     // two moved edges meet.
     public function inflate(inflation:Number):GeomPoly {
       var r:GeomPoly = get();
-      var s:Number = winding() == Winding.CLOCKWISE ? -inflation : inflation;
+      var s:Number = winding() === Winding.CLOCKWISE ? -inflation : inflation;
       var first:VPP_GeomVert = vpp_inner.vertices;
       var c:VPP_GeomVert = first;
-      while (c != null) {
+      while (c !== null) {
         var p:VPP_GeomVert = c.prev;
         var n:VPP_GeomVert = c.next;
         var dx1:Number = c.x - p.x;
@@ -469,10 +469,10 @@ package vodi.geom {
         var a:Number = s * (dy1 * l1);
         var b:Number = s * (dx1 * l1);
         var g:Number = dy2 * (a - s * (dy2 * l2)) - dx2 * (s * (dx2 * l2) - b);
-        if (g != 0) g = g / (dx1 * dy2 - dy1 * dx2);
+        if (g !== 0) g = g / (dx1 * dy2 - dy1 * dx2);
         r.appendAt((c.x - a) + dx1 * g, (c.y + b) + dy1 * g);
         c = n;
-        if (c == first) break;
+        if (c === first) break;
       }
       return r.skipForward(1);
     }
@@ -481,11 +481,11 @@ package vodi.geom {
       var ret:String = "GeomPoly[";
       var first:VPP_GeomVert = vpp_inner.vertices;
       var v:VPP_GeomVert = first;
-      while (v != null) {
-        if (v != first) ret += ",";
+      while (v !== null) {
+        if (v !== first) ret += ",";
         ret += "{" + v.x + "," + v.y + "}";
         v = v.next;
-        if (v == first) break;
+        if (v === first) break;
       }
       return ret + "]";
     }

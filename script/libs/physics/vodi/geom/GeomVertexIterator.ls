@@ -11,7 +11,7 @@ package vodi.geom {
 
     public function hasNext():Boolean {
       var r:VPP_GeomVertexIterator = vpp_inner;
-      var ret:Boolean = r.ptr != r.start || r.first;
+      var ret:Boolean = r.ptr !== r.start || r.first;
       r.first = false;
       if (!ret) {
         vpp_inner = null;

@@ -16,14 +16,14 @@ package vpp_vodi.geom {
       do {
         v.sort();
         v = v.next;
-      } while (v != P.vertices);
+      } while (v !== P.vertices);
       do {
         var pre:VNPNode_VPP_PartitionVertex = null;
         var b:VPP_PartitionVertex = v.prev;
         var cur:VNPNode_VPP_PartitionVertex = v.diagonals.head;
-        while (cur != null) {
+        while (cur !== null) {
           var a:VPP_PartitionVertex = cur.elt;
-          if (isinner(cur.next == null ? v.next : cur.next.elt, v, b) && convexAtFarEnd(a, v)) {
+          if (isinner(cur.next === null ? v.next : cur.next.elt, v, b) && convexAtFarEnd(a, v)) {
             cur = v.diagonals.erase(pre);
             a.diagonals.remove(v);
           } else {
@@ -33,14 +33,14 @@ package vpp_vodi.geom {
           }
         }
         v = v.next;
-      } while (v != P.vertices);
+      } while (v !== P.vertices);
     }
 
     // Whether the corner at `a` stays convex without its diagonal to `v`.
     private static function convexAtFarEnd(a:VPP_PartitionVertex, v:VPP_PartitionVertex):Boolean {
       var m:VPP_PartitionVertex = a.prev;
-      for (var n:VNPNode_VPP_PartitionVertex = a.diagonals.head; n != null; n = n.next) {
-        if (n.elt == v) return isinner(n.next == null ? a.next : n.next.elt, a, m);
+      for (var n:VNPNode_VPP_PartitionVertex = a.diagonals.head; n !== null; n = n.next) {
+        if (n.elt === v) return isinner(n.next === null ? a.next : n.next.elt, a, m);
         m = n.elt;
       }
       return false;

@@ -21,7 +21,7 @@ package vpp_vodi.geom {
     public static function get(time:Number, end:VPP_GeomVert = null, start:VPP_GeomVert = null, path0:VPP_CutVert = null,
                                path1:VPP_CutVert = null, virtualint:Boolean = false, vertex:Boolean = false):VPP_CutInt {
       var ret:VPP_CutInt = vpp_pool;
-      if (ret == null) {
+      if (ret === null) {
         ret = new VPP_CutInt();
       } else {
         vpp_pool = ret.next;

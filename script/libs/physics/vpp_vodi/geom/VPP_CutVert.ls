@@ -23,7 +23,7 @@ package vpp_vodi.geom {
     // A one-element set of the union-find, for the ring whose first vertex is `poly`.
     public static function path(poly:VPP_GeomVert):VPP_CutVert {
       var ret:VPP_CutVert = vpp_pool;
-      if (ret == null) {
+      if (ret === null) {
         ret = new VPP_CutVert();
       } else {
         vpp_pool = ret.next;

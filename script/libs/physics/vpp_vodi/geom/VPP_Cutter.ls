@@ -22,7 +22,7 @@ package vpp_vodi.geom {
     // A coordinate of a vector as its getters read it: the owner's refresh first.
     private static function coordinate(v:Vec2, wantY:Boolean):Number {
       var r:VPP_Vec2 = v.vpp_inner;
-      if (r._validate != null) r._validate();
+      if (r._validate !== null) r._validate();
       return wantY ? r.y : r.x;
     }
 
@@ -46,7 +46,7 @@ package vpp_vodi.geom {
     // `v` out of its ring and back on the pool; answers its predecessor, null when it was alone.
     private static function remove(v:VPP_GeomVert):VPP_GeomVert {
       var ret:VPP_GeomVert = null;
-      if (v.next == v) {
+      if (v.next === v) {
         v.next = null;
         v.prev = null;
       } else {
@@ -61,13 +61,13 @@ package vpp_vodi.geom {
     private static function root(x:VPP_CutVert):VPP_CutVert {
       var back:VPP_CutVert = null;
       var cur:VPP_CutVert = x;
-      while (cur.parent != cur) {
+      while (cur.parent !== cur) {
         var up:VPP_CutVert = cur.parent;
         cur.parent = back;
         back = cur;
         cur = up;
       }
-      while (back != null) {
+      while (back !== null) {
         var down:VPP_CutVert = back.parent;
         back.parent = cur;
         back = down;
@@ -78,7 +78,7 @@ package vpp_vodi.geom {
     private static function merge(a:VPP_CutVert, b:VPP_CutVert):void {
       var ra:VPP_CutVert = root(a);
       var rb:VPP_CutVert = root(b);
-      if (ra == rb) return;
+      if (ra === rb) return;
       if (ra.rank < rb.rank) {
         ra.parent = rb;
       } else if (rb.rank < ra.rank) {
@@ -94,14 +94,14 @@ package vpp_vodi.geom {
     // edge. False when the run cannot be settled (a product lost to underflow).
     private static function settleRun(P:VPP_GeomVert, z:VPP_CutVert, r:VPP_CutVert, qx:Number, qy:Number):Boolean {
       var p:Number = z.value * r.value;
-      if (p == 0) return false;
+      if (p === 0) return false;
       var side:Boolean = z.positive;
       if (p < 0) {
         var a:VPP_CutVert = z.next;
         var b:VPP_CutVert = a.next;
         side = VPP_GeomVert.ringContains(P, (a.posx + b.posx) * 0.5 + qx * 1e-8, (a.posy + b.posy) * 0.5 + qy * 1e-8);
       }
-      for (var s:VPP_CutVert = z.next; s != r; s = s.next) s.positive = side;
+      for (var s:VPP_CutVert = z.next; s !== r; s = s.next) s.positive = side;
       return true;
     }
 
@@ -111,8 +111,8 @@ package vpp_vodi.geom {
       var sy:Number = coordinate(_start, true);
       var dx:Number = coordinate(_end, false) - sx;
       var dy:Number = coordinate(_end, true) - sy;
-      if (output == null) output = new GeomPolyList();
-      if (P == null) return output;
+      if (output === null) output = new GeomPolyList();
+      if (P === null) return output;
       var tmin:Number = bstart ? 0 : -1.79e308;
       var tmax:Number = bend ? 1 : 1.79e308;
       var c:Number = -(sy * dx - sx * dy);
@@ -127,8 +127,8 @@ package vpp_vodi.geom {
         rec.posy = v.y;
         rec.value = (rec.posy * dx - rec.posx * dy) + c;
         rec.positive = rec.value > 0;
-        if (rec.value == 0) onLine = true;
-        if (lastRecord == null) {
+        if (rec.value === 0) onLine = true;
+        if (lastRecord === null) {
           rec.prev = rec;
           rec.next = rec;
         } else {
@@ -139,39 +139,39 @@ package vpp_vodi.geom {
         }
         lastRecord = rec;
         v = v.next;
-      } while (v != P);
+      } while (v !== P);
 
       // The sides of the vertices on the line. With every vertex on it the polygon stays whole.
       if (onLine) {
         var startRecord:VPP_CutVert = null;
         var r:VPP_CutVert = lastRecord;
         do {
-          if (r.value != 0) {
+          if (r.value !== 0) {
             startRecord = r;
             break;
           }
           r = r.next;
-        } while (r != lastRecord);
-        if (startRecord != null) {
+        } while (r !== lastRecord);
+        if (startRecord !== null) {
           var k:Number = VPP_FastSqrt.fastInvSqrt(dx * dx + dy * dy);
           var qx:Number = -dy * k;
           var qy:Number = dx * k;
           var z:VPP_CutVert = null;
           r = startRecord;
           while (true) {
-            if (r.value != 0) {
-              if (z == null || z.next == r || settleRun(P, z, r, qx, qy)) z = r;
+            if (r.value !== 0) {
+              if (z === null || z.next === r || settleRun(P, z, r, qx, qy)) z = r;
             }
-            if (r.next == startRecord) break;
+            if (r.next === startRecord) break;
             r = r.next;
           }
-          if (z.next != startRecord) settleRun(P, z, startRecord, qx, qy);
+          if (z.next !== startRecord) settleRun(P, z, startRecord, qx, qy);
         }
       }
 
       // The walk over the edges, from the one leaving the last vertex.
-      if (ints == null) ints = new VNPList_VPP_CutInt();
-      if (paths == null) paths = new VNPList_VPP_CutVert();
+      if (ints === null) ints = new VNPList_VPP_CutInt();
+      if (paths === null) paths = new VNPList_VPP_CutVert();
       var piece:VPP_GeomVert = newVertex(lastRecord.posx, lastRecord.posy);
       VPP_GeomVert.startRing(piece);
       var firstPath:VPP_CutVert = paths.add(VPP_CutVert.path(piece));
@@ -179,7 +179,7 @@ package vpp_vodi.geom {
       do {
         var nxt:VPP_CutVert = cur.next;
         var g:VPP_GeomVert = newVertex(nxt.posx, nxt.posy);
-        if (cur.positive == nxt.positive) {
+        if (cur.positive === nxt.positive) {
           append(piece, g);
         } else {
           var cx:Number = cur.posx;
@@ -196,12 +196,12 @@ package vpp_vodi.geom {
             var end:VPP_GeomVert;
             var start:VPP_GeomVert;
             var atVertex:Boolean = true;
-            if (cur.value == 0) {
+            if (cur.value === 0) {
               end = piece.prev;
               start = newVertex(end.x, end.y);
               VPP_GeomVert.startRing(start);
               append(start, g);
-            } else if (nxt.value == 0) {
+            } else if (nxt.value === 0) {
               append(piece, g);
               end = g;
               start = newVertex(nxt.posx, nxt.posy);
@@ -223,11 +223,11 @@ package vpp_vodi.geom {
           }
         }
         cur = nxt;
-      } while (cur != lastRecord);
+      } while (cur !== lastRecord);
 
       // The last piece closes into the first.
       var first:VPP_GeomVert = firstPath.vert;
-      if (piece != first) {
+      if (piece !== first) {
         var lastOfPiece:VPP_GeomVert = piece.prev;
         var lastOfFirst:VPP_GeomVert = first.prev;
         piece.prev = lastOfFirst;
@@ -239,10 +239,10 @@ package vpp_vodi.geom {
 
       // The crossings along the line, in pairs.
       ints.sort(VPP_CutInt.earlier);
-      while (ints.head != null) {
+      while (ints.head !== null) {
         var a:VPP_CutInt = ints.pop_unsafe();
-        var b:VPP_CutInt = ints.head == null ? null : ints.pop_unsafe();
-        if (b == null) {
+        var b:VPP_CutInt = ints.head === null ? null : ints.pop_unsafe();
+        if (b === null) {
           if (!a.virtualint) undo(a);
         } else if (!a.virtualint && !b.virtualint) {
           link(a.end, b.start);
@@ -255,26 +255,26 @@ package vpp_vodi.geom {
           undo(a);
         }
         a.release();
-        if (b != null) b.release();
+        if (b !== null) b.release();
       }
 
       // A polygon per set of pieces, from its root's first vertex, without consecutive duplicates.
-      for (var node:VNPNode_VPP_CutVert = paths.head; node != null; node = node.next) {
+      for (var node:VNPNode_VPP_CutVert = paths.head; node !== null; node = node.next) {
         var rootPath:VPP_CutVert = root(node.elt);
         if (rootPath.used) continue;
         rootPath.used = true;
         removeDuplicates(rootPath);
-        if (rootPath.vert != null) {
+        if (rootPath.vert !== null) {
           var poly:GeomPoly = GeomPoly.get();
           poly.vpp_inner.vertices = rootPath.vert;
           output.add(poly);
         }
       }
 
-      while (paths.head != null) paths.pop_unsafe().release();
+      while (paths.head !== null) paths.pop_unsafe().release();
       var vr:VPP_CutVert = lastRecord;
-      while (vr != null) {
-        var following:VPP_CutVert = vr.next == vr ? null : vr.next;
+      while (vr !== null) {
+        var following:VPP_CutVert = vr.next === vr ? null : vr.next;
         vr.prev.next = vr.next;
         vr.next.prev = vr.prev;
         vr.release();
@@ -288,7 +288,7 @@ package vpp_vodi.geom {
     private static function undo(x:VPP_CutInt):void {
       if (!x.vertex) {
         x.end = remove(x.end);
-        if (x.end == x.path0.vert) {
+        if (x.end === x.path0.vert) {
           var w:VPP_GeomVert = x.start.next;
           x.start.x = w.x;
           x.start.y = w.y;
@@ -306,18 +306,18 @@ package vpp_vodi.geom {
     // Consecutive vertices at one place become one, the ring's first vertex moving on past a removed one.
     private static function removeDuplicates(r:VPP_CutVert):void {
       var v:VPP_GeomVert = r.vert;
-      while (r.vert != null) {
+      while (r.vert !== null) {
         var n:VPP_GeomVert = v.next;
-        if (v.x == n.x && v.y == n.y) {
-          var wasFirst:Boolean = v == r.vert;
-          if (wasFirst) r.vert = n == v ? null : n;
+        if (v.x === n.x && v.y === n.y) {
+          var wasFirst:Boolean = v === r.vert;
+          if (wasFirst) r.vert = n === v ? null : n;
           remove(v);
           v = n;
           if (wasFirst) continue;
-          if (v == r.vert) return;
+          if (v === r.vert) return;
         } else {
           v = n;
-          if (v == r.vert) return;
+          if (v === r.vert) return;
         }
       }
     }

@@ -23,7 +23,7 @@ package vpp_vodi.geom {
     // The top of the pool, or a new vertex, not forced, at (x, y).
     public static function get(x:Number, y:Number):VPP_GeomVert {
       var ret:VPP_GeomVert = vpp_pool;
-      if (ret == null) {
+      if (ret === null) {
         ret = new VPP_GeomVert();
       } else {
         vpp_pool = ret.next;
@@ -37,7 +37,7 @@ package vpp_vodi.geom {
 
     // Whether the ring entered at `entry` has at least three vertices, told by the entry's links.
     public static function atLeastThree(entry:VPP_GeomVert):Boolean {
-      return entry != null && entry.next != null && entry.next != entry.prev;
+      return entry !== null && entry.next !== null && entry.next !== entry.prev;
     }
 
     // The ring edits. `n` after `c`:
@@ -80,7 +80,7 @@ package vpp_vodi.geom {
     // `v` at the end of the ring whose first vertex is `first` (before it), or as a ring of its own
     // when `first` is null; answers the ring's first vertex.
     public static function append(first:VPP_GeomVert, v:VPP_GeomVert):VPP_GeomVert {
-      if (first == null) {
+      if (first === null) {
         startRing(v);
         return v;
       }
@@ -90,8 +90,8 @@ package vpp_vodi.geom {
 
     // Every vertex of the ring entered at `entry` back on the pool.
     public static function releaseRing(entry:VPP_GeomVert):void {
-      while (entry != null) {
-        var following:VPP_GeomVert = entry.next == entry ? null : entry.next;
+      while (entry !== null) {
+        var following:VPP_GeomVert = entry.next === entry ? null : entry.next;
         unlink(entry);
         release(entry);
         entry = following;
@@ -103,26 +103,22 @@ package vpp_vodi.geom {
     public static function ringContains(entry:VPP_GeomVert, px:Number, py:Number):Boolean {
       var inside:Boolean = false;
       var c:VPP_GeomVert = entry;
-      while (c != null) {
+      while (c !== null) {
         var p:VPP_GeomVert = c.prev;
         if (((c.y < py && p.y >= py) || (p.y < py && c.y >= py)) && (c.x <= px || p.x <= px) &&
             c.x + (py - c.y) / (p.y - c.y) * (p.x - c.x) < px) {
           inside = !inside;
         }
         c = c.next;
-        if (c == entry) break;
+        if (c === entry) break;
       }
       return inside;
-    }
-
-    public function alloc():void {
-      forced = false;
     }
 
     // Lets the view go (both halves back to their pools) and clears the links; the vertex itself goes
     // to the pool through `release`.
     public function free():void {
-      if (wrap != null) {
+      if (wrap !== null) {
         var inner:VPP_Vec2 = wrap.vpp_inner;
         inner._inuse = false;
         inner.outer = null;
@@ -142,7 +138,7 @@ package vpp_vodi.geom {
 
     // The live view, made on first use: it reads the vertex before each read and moves it after each write.
     public function wrapper():Vec2 {
-      if (wrap == null) {
+      if (wrap === null) {
         wrap = Vec2.get(x, y);
         var inner:VPP_Vec2 = wrap.vpp_inner;
         inner._inuse = true;

@@ -19,7 +19,7 @@ package vpp_vodi.geom {
     // A walk from `poly`; an empty ring (null) yields nothing.
     public static function get(poly:VPP_GeomVert, forward:Boolean):GeomVertexIterator {
       var ret:VPP_GeomVertexIterator = vpp_pool;
-      if (ret == null) {
+      if (ret === null) {
         ret = new VPP_GeomVertexIterator();
       } else {
         vpp_pool = ret.next;
@@ -29,7 +29,7 @@ package vpp_vodi.geom {
       ret.ptr = poly;
       ret.forward = forward;
       ret.start = poly;
-      ret.first = poly != null;
+      ret.first = poly !== null;
       return ret.outer;
     }
   }

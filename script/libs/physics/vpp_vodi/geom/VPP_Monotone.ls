@@ -14,7 +14,7 @@ package vpp_vodi.geom {
     public function VPP_Monotone() {}
 
     public static function getShared():VPP_PartitionedPoly {
-      if (sharedPPoly == null) sharedPPoly = new VPP_PartitionedPoly(null);
+      if (sharedPPoly === null) sharedPPoly = new VPP_PartitionedPoly(null);
       return sharedPPoly;
     }
 
@@ -23,7 +23,7 @@ package vpp_vodi.geom {
     public static function isMonotone(P:VPP_GeomVert):Boolean {
       var top:VPP_GeomVert = P;
       var bot:VPP_GeomVert = P;
-      for (var v:VPP_GeomVert = P.next; v != P; v = v.next) {
+      for (var v:VPP_GeomVert = P.next; v !== P; v = v.next) {
         if (v.y > top.y) top = v;
         if (v.y < bot.y) bot = v;
       }
@@ -33,7 +33,7 @@ package vpp_vodi.geom {
     private static function climbs(bot:VPP_GeomVert, top:VPP_GeomVert, forward:Boolean):Boolean {
       var before:VPP_GeomVert = bot;
       var v:VPP_GeomVert = forward ? bot.next : bot.prev;
-      while (v != top && v != bot) {
+      while (v !== top && v !== bot) {
         if (v.y < before.y) return false;
         before = v;
         v = forward ? v.next : v.prev;
@@ -59,8 +59,8 @@ package vpp_vodi.geom {
 
     // The sweep order: y, then x; two vertices at one place by a step along their bisectors, x first.
     public static function below(p:VPP_PartitionVertex, q:VPP_PartitionVertex):Boolean {
-      if (p.y != q.y) return p.y < q.y;
-      if (p.x != q.x) return p.x < q.x;
+      if (p.y !== q.y) return p.y < q.y;
+      if (p.x !== q.x) return p.x < q.x;
       var bp:VPP_Vec2 = bisector(p);
       var bq:VPP_Vec2 = bisector(q);
       var px:Number = p.x + bp.x;
@@ -69,7 +69,7 @@ package vpp_vodi.geom {
       var qy:Number = q.y + bq.y;
       bp.release();
       bq.release();
-      return px < qx || (px == qx && py < qy);
+      return px < qx || (px === qx && py < qy);
     }
 
     public static function above(p:VPP_PartitionVertex, q:VPP_PartitionVertex):Boolean {
@@ -77,7 +77,7 @@ package vpp_vodi.geom {
     }
 
     public static function left_vertex(p:VPP_PartitionVertex):Boolean {
-      return p.prev.y > p.y || (p.prev.y == p.y && p.next.y < p.y);
+      return p.prev.y > p.y || (p.prev.y === p.y && p.next.y < p.y);
     }
 
     // 0 start, 1 end, 2 merge, 3 split, 4 regular.
@@ -91,14 +91,20 @@ package vpp_vodi.geom {
     }
 
     // The first edge of the status, from the +x side, that does not lie right of `v`; null for none.
+    // The edges right of a vertex of a simple ring come first in the status, so a descent of the tree
+    // finds it in logarithmic time.
     private static function edgeLeftOf(v:VPP_PartitionVertex):VPP_PartitionVertex {
+      var found:VPP_PartitionVertex = null;
       var n:VPP_Set_VPP_PartitionVertex = edges.parent;
-      if (n == null) return null;
-      while (n.prev != null) n = n.prev;
-      for (; n != null; n = edges.successor_node(n)) {
-        if (!VPP_PartitionVertex.vert_lt(n.data, v)) return n.data;
+      while (n !== null) {
+        if (VPP_PartitionVertex.vert_lt(n.data, v)) {
+          n = n.next;
+        } else {
+          found = n.data;
+          n = n.prev;
+        }
       }
-      return null;
+      return found;
     }
 
     private static function insertEdge(v:VPP_PartitionVertex):void {
@@ -108,23 +114,23 @@ package vpp_vodi.geom {
 
     // The edge of `v` leaves the status (an edge a self-crossing ring never entered changes nothing).
     private static function removeEdge(v:VPP_PartitionVertex):void {
-      if (v.node == null) return;
+      if (v.node === null) return;
       edges.remove_node(v.node);
       v.node = null;
     }
 
     // A diagonal to the helper of an edge when that helper is a merge vertex.
     private static function toMergeHelper(poly:VPP_PartitionedPoly, v:VPP_PartitionVertex, h:VPP_PartitionVertex):void {
-      if (h != null && h.type == 2) poly.add_diagonal(v, h);
+      if (h !== null && h.type === 2) poly.add_diagonal(v, h);
     }
 
     // Copies the ring P into `poly` (a new polygon when null) and adds the diagonals that cut it into
     // pieces monotone in y. The status is emptied afterwards whatever the ring.
     public static function decompose(P:VPP_GeomVert, poly:VPP_PartitionedPoly = null):VPP_PartitionedPoly {
-      if (poly != null) poly.init(P);
+      if (poly !== null) poly.init(P);
       else poly = new VPP_PartitionedPoly(P);
-      if (poly.vertices == null) return poly;
-      if (queue == null) queue = new VNPList_VPP_PartitionVertex();
+      if (poly.vertices === null) return poly;
+      if (queue === null) queue = new VNPList_VPP_PartitionVertex();
       var v:VPP_PartitionVertex = poly.vertices;
       do {
         queue.add(v);
@@ -132,14 +138,14 @@ package vpp_vodi.geom {
         v.node = null;
         v.helper = null;
         v = v.next;
-      } while (v != poly.vertices);
+      } while (v !== poly.vertices);
       queue.sort(above);
-      if (edges == null) {
+      if (edges === null) {
         edges = new VPP_Set_VPP_PartitionVertex();
         edges.lt = VPP_PartitionVertex.edge_lt;
         edges.swapped = VPP_PartitionVertex.edge_swap;
       }
-      while (queue.head != null) {
+      while (queue.head !== null) {
         v = queue.pop_unsafe();
         var e:VPP_PartitionVertex;
         switch (v.type) {
@@ -150,9 +156,9 @@ package vpp_vodi.geom {
           case 2:
             toMergeHelper(poly, v, v.prev.helper);
             removeEdge(v.prev);
-            if (v.type == 2) {
+            if (v.type === 2) {
               e = edgeLeftOf(v);
-              if (e != null) {
+              if (e !== null) {
                 toMergeHelper(poly, v, e.helper);
                 e.helper = v;
               }
@@ -160,7 +166,7 @@ package vpp_vodi.geom {
             break;
           case 3:
             e = edgeLeftOf(v);
-            if (e != null) {
+            if (e !== null) {
               poly.add_diagonal(v, e.helper);
               e.helper = v;
             }
@@ -173,7 +179,7 @@ package vpp_vodi.geom {
               insertEdge(v);
             } else {
               e = edgeLeftOf(v);
-              if (e != null) {
+              if (e !== null) {
                 toMergeHelper(poly, v, e.helper);
                 e.helper = v;
               }

@@ -22,7 +22,7 @@ package vpp_vodi.geom {
     // A head of an empty list, or a pair of two vertices, from the pool or new.
     public static function get(a:VPP_PartitionVertex, b:VPP_PartitionVertex):VPP_PartitionPair {
       var ret:VPP_PartitionPair = vpp_pool;
-      if (ret == null) {
+      if (ret === null) {
         ret = new VPP_PartitionPair();
       } else {
         vpp_pool = ret.next;
@@ -30,7 +30,7 @@ package vpp_vodi.geom {
       }
       ret.a = a;
       ret.b = b;
-      if (a != null) {
+      if (a !== null) {
         ret.id = Math.min(a.id, b.id);
         ret.di = Math.max(a.id, b.id);
       }
@@ -46,7 +46,7 @@ package vpp_vodi.geom {
     }
 
     public static function edge_lt(a:VPP_PartitionPair, b:VPP_PartitionPair):Boolean {
-      return a.id < b.id || (a.id == b.id && a.di < b.di);
+      return a.id < b.id || (a.id === b.id && a.di < b.di);
     }
 
     public static function edge_swap(a:VPP_PartitionPair, b:VPP_PartitionPair):void {

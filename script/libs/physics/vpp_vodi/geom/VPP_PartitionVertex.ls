@@ -31,7 +31,7 @@ package vpp_vodi.geom {
 
     public static function at(x:Number, y:Number):VPP_PartitionVertex {
       var ret:VPP_PartitionVertex = vpp_pool;
-      if (ret == null) {
+      if (ret === null) {
         ret = new VPP_PartitionVertex();
       } else {
         vpp_pool = ret.next;
@@ -55,7 +55,7 @@ package vpp_vodi.geom {
     // `v` out of its ring (its neighbours close up) and back on the pool, with no diagonal and no
     // status node left that a later use could mistake for its own.
     public static function release(v:VPP_PartitionVertex):void {
-      if (v.prev != null) {
+      if (v.prev !== null) {
         v.prev.next = v.next;
         v.next.prev = v.prev;
       }
@@ -79,7 +79,7 @@ package vpp_vodi.geom {
       if (cr(p, pivot.next) < 0) return cr(a, b) < 0;
       var sa:Number = cr(p, a);
       var sb:Number = cr(p, b);
-      if ((sa != 0 && sb != 0 && (sa > 0) == (sb > 0)) || (sa == 0 && sb < 0) || (sb == 0 && sa < 0)) return cr(a, b) < 0;
+      if ((sa !== 0 && sb !== 0 && (sa > 0) === (sb > 0)) || (sa === 0 && sb < 0) || (sb === 0 && sa < 0)) return cr(a, b) < 0;
       if (sa > 0 && sb <= 0) return false;
       if (sa <= 0 && sb > 0) return true;
       var da:Number = (pivot.x - p.x) * (a.x - pivot.x) + (pivot.y - p.y) * (a.y - pivot.y);
@@ -89,7 +89,7 @@ package vpp_vodi.geom {
 
     // The diagonals in their angular order, from the one nearest `prev` to the one nearest `next`.
     public function sort():void {
-      if (diagonals.head == null || diagonals.head.next == null) return;
+      if (diagonals.head === null || diagonals.head.next === null) return;
       pivot = this;
       diagonals.sort(fanBefore);
       pivot = null;
@@ -103,27 +103,27 @@ package vpp_vodi.geom {
     }
 
     public static function vert_lt(edge:VPP_PartitionVertex, vert:VPP_PartitionVertex):Boolean {
-      if (vert == edge || vert == edge.next) return true;
-      if (edge.y != edge.next.y) return rightdistance(edge, vert) <= 0;
+      if (vert === edge || vert === edge.next) return true;
+      if (edge.y !== edge.next.y) return rightdistance(edge, vert) <= 0;
       return vert.x >= Math.min(edge.x, edge.next.x);
     }
 
     // The status order: from the edge lying farthest toward +x to the one farthest toward -x.
     public static function edge_lt(p:VPP_PartitionVertex, q:VPP_PartitionVertex):Boolean {
-      if (p == q) return false;
-      if (q.next == p) return !vert_lt(p, q);
-      if (p.next == q) return vert_lt(q, p);
-      if (p.y != p.next.y) {
+      if (p === q) return false;
+      if (q.next === p) return !vert_lt(p, q);
+      if (p.next === q) return vert_lt(q, p);
+      if (p.y !== p.next.y) {
         var a:Number = rightdistance(p, q);
         var b:Number = rightdistance(p, q.next);
-        if (!(a == 0 && b == 0)) {
+        if (!(a === 0 && b === 0)) {
           if (a * b >= 0) return a < 0 || b < 0;
           var c:Number = rightdistance(q, p);
           var d:Number = rightdistance(q, p.next);
           if (c * d >= 0) return c > 0 || d > 0;
           return false;
         }
-      } else if (q.y != q.next.y) {
+      } else if (q.y !== q.next.y) {
         return rightdistance(q, p) > 0 || rightdistance(q, p.next) > 0;
       }
       return Math.max(p.x, p.next.x) > Math.max(q.x, q.next.x);

@@ -27,19 +27,19 @@ package vpp_vodi.geom {
     }
 
     public static function getShared():VNPList_VPP_GeomVert {
-      if (sharedGVList == null) sharedGVList = new VNPList_VPP_GeomVert();
+      if (sharedGVList === null) sharedGVList = new VNPList_VPP_GeomVert();
       return sharedGVList;
     }
 
     public static function getSharedPP():VNPList_VPP_PartitionedPoly {
-      if (sharedPPList == null) sharedPPList = new VNPList_VPP_PartitionedPoly();
+      if (sharedPPList === null) sharedPPList = new VNPList_VPP_PartitionedPoly();
       return sharedPPList;
     }
 
     // An empty polygon from the pool, or new.
     private static function take():VPP_PartitionedPoly {
       var ret:VPP_PartitionedPoly = vpp_pool;
-      if (ret == null) return new VPP_PartitionedPoly();
+      if (ret === null) return new VPP_PartitionedPoly();
       vpp_pool = ret.next;
       ret.next = null;
       return ret;
@@ -54,8 +54,8 @@ package vpp_vodi.geom {
 
     private function releaseVertices():void {
       var v:VPP_PartitionVertex = vertices;
-      while (v != null) {
-        var following:VPP_PartitionVertex = v.next == v ? null : v.next;
+      while (v !== null) {
+        var following:VPP_PartitionVertex = v.next === v ? null : v.next;
         VPP_PartitionVertex.release(v);
         v = following;
       }
@@ -65,27 +65,27 @@ package vpp_vodi.geom {
     // Appends a copy of every vertex of the ring P, in P's order when its signed area is positive and
     // reversed otherwise, then removes duplicate and collinear vertices.
     public function init(P:VPP_GeomVert = null):void {
-      if (P == null) return;
+      if (P === null) return;
       var s:Number = 0;
       var g:VPP_GeomVert = P;
       do {
         s += g.x * (g.next.y - g.prev.y);
         g = g.next;
-      } while (g != P);
+      } while (g !== P);
       var forward:Boolean = s * 0.5 > 0;
       do {
         var v:VPP_PartitionVertex = VPP_PartitionVertex.get(g);
         insert(v, forward);
         v.forced = g.forced;
         g = g.next;
-      } while (g != P);
+      } while (g !== P);
       remove_collinear_vertices();
     }
 
     // `v` after (or before) the entry vertex, becoming the entry; the first forms a ring by itself.
     private function insert(v:VPP_PartitionVertex, after:Boolean):void {
       var c:VPP_PartitionVertex = vertices;
-      if (c == null) {
+      if (c === null) {
         v.prev = v;
         v.next = v;
       } else if (after) {
@@ -135,20 +135,20 @@ package vpp_vodi.geom {
         var n:VPP_PartitionVertex = v.next;
         if (collinear ? straight(v) : eq(v, n)) {
           removed = true;
-          if (n == v) {
+          if (n === v) {
             VPP_PartitionVertex.release(v);
             vertices = null;
             return true;
           }
-          var movedEntry:Boolean = v == vertices;
+          var movedEntry:Boolean = v === vertices;
           if (movedEntry) vertices = n;
           if (!collinear && v.forced) n.forced = true;
           VPP_PartitionVertex.release(v);
           v = n;
-          if (v == vertices && !movedEntry) return true;
+          if (v === vertices && !movedEntry) return true;
         } else {
           v = n;
-          if (v == vertices) return removed;
+          if (v === vertices) return removed;
         }
       }
       return removed;
@@ -156,10 +156,10 @@ package vpp_vodi.geom {
 
     // The duplicate pass, then collinear passes until one removes nothing; true when the ring emptied.
     public function remove_collinear_vertices():Boolean {
-      if (vertices == null) return true;
+      if (vertices === null) return true;
       removePass(false);
-      while (vertices != null && removePass(true)) {}
-      return vertices == null;
+      while (vertices !== null && removePass(true)) {}
+      return vertices === null;
     }
 
     private static function ringArea(entry:VPP_PartitionVertex):Number {
@@ -168,7 +168,7 @@ package vpp_vodi.geom {
       do {
         s += v.x * (v.next.y - v.prev.y);
         v = v.next;
-      } while (v != entry);
+      } while (v !== entry);
       return 0.5 * s;
     }
 
@@ -180,21 +180,21 @@ package vpp_vodi.geom {
         v.sort();
         visitsLeft += 1 + v.diagonals.length;
         v = v.next;
-      } while (v != vertices);
+      } while (v !== vertices);
     }
 
     // The faces as vertex rings, at the front of `ret` in the order they close; faces of area below
     // epsilon, and those left without vertices by the duplicate and collinear passes, are dropped.
     public function extract(ret:VNPList_VPP_GeomVert = null):VNPList_VPP_GeomVert {
-      if (ret == null) ret = new VNPList_VPP_GeomVert();
-      if (vertices == null) return ret;
+      if (ret === null) ret = new VNPList_VPP_GeomVert();
+      if (vertices === null) return ret;
       var pieces:VNPList_VPP_PartitionedPoly = faces;
       startWalk();
       pull_partitions(vertices, pieces);
       releaseVertices();
       pieces.reverse();
       var e:Number = Config.epsilon;
-      while (pieces.head != null) {
+      while (pieces.head !== null) {
         var piece:VPP_PartitionedPoly = pieces.pop_unsafe();
         var a:Number = ringArea(piece.vertices);
         if (!(a * a < e * e) && !piece.remove_collinear_vertices()) ret.add(piece.toRing());
@@ -212,21 +212,21 @@ package vpp_vodi.geom {
         g.forced = v.forced;
         first = VPP_GeomVert.append(first, g);
         v = v.next;
-      } while (v != vertices);
+      } while (v !== vertices);
       return first;
     }
 
     // The faces as partitioned polygons at the front of `ret`; those the duplicate and collinear
     // passes empty are erased from it, as are such entries it held before.
     public function extract_partitions(ret:VNPList_VPP_PartitionedPoly = null):VNPList_VPP_PartitionedPoly {
-      if (ret == null) ret = new VNPList_VPP_PartitionedPoly();
-      if (vertices == null) return ret;
+      if (ret === null) ret = new VNPList_VPP_PartitionedPoly();
+      if (vertices === null) return ret;
       startWalk();
       pull_partitions(vertices, ret);
       releaseVertices();
       var pre:VNPNode_VPP_PartitionedPoly = null;
       var node:VNPNode_VPP_PartitionedPoly = ret.head;
-      while (node != null) {
+      while (node !== null) {
         if (node.elt.remove_collinear_vertices()) {
           node.elt.release();
           node = ret.erase(pre);
@@ -249,16 +249,16 @@ package vpp_vodi.geom {
         var copy:VPP_PartitionVertex = s.copy();
         piece.insert(copy, true);
         if (--visitsLeft < 0) break;
-        if (s.diagonals.head != null) {
-          if (s.diagonals.pop_unsafe() == start) break;
+        if (s.diagonals.head !== null) {
+          if (s.diagonals.pop_unsafe() === start) break;
           s = pull_partitions(s, ret);
-          if (s == start) break;
+          if (s === start) break;
         } else {
           s = s.next;
-          if (s == start) break;
+          if (s === start) break;
         }
       }
-      if (ringArea(piece.vertices) != 0) ret.add(piece);
+      if (ringArea(piece.vertices) !== 0) ret.add(piece);
       else piece.release();
       return s;
     }

@@ -29,7 +29,7 @@ package vpp_vodi.geom {
     public function VPP_Simple() {}
 
     private static function makeSweep():void {
-      if (sweep == null) {
+      if (sweep === null) {
         sweep = new VPP_SimpleSweep();
         inthash = new FastHash2_Hashable2_Boolfalse();
       }
@@ -55,7 +55,7 @@ package vpp_vodi.geom {
       }
       e1.segment = edge;
       e2.segment = edge;
-      if (list != null) {
+      if (list !== null) {
         list.add(e1);
         list.add(e2);
       } else {
@@ -68,23 +68,23 @@ package vpp_vodi.geom {
     // ring touching itself is not simple.
     public static function isSimple(poly:VPP_GeomVert):Boolean {
       makeSweep();
-      if (list_vertices == null) list_vertices = new VNPList_VPP_SimpleVert();
-      if (list_queue == null) list_queue = new VNPList_VPP_SimpleEvent();
+      if (list_vertices === null) list_vertices = new VNPList_VPP_SimpleVert();
+      if (list_queue === null) list_queue = new VNPList_VPP_SimpleEvent();
       var g:VPP_GeomVert = poly;
       do {
         list_vertices.add(VPP_SimpleVert.get(g.x, g.y));
         g = g.next;
-      } while (g != poly);
-      for (var node:VNPNode_VPP_SimpleVert = list_vertices.head; node != null; node = node.next) {
-        queueEdge(node.elt, node.next == null ? list_vertices.head.elt : node.next.elt, list_queue, null);
+      } while (g !== poly);
+      for (var node:VNPNode_VPP_SimpleVert = list_vertices.head; node !== null; node = node.next) {
+        queueEdge(node.elt, node.next === null ? list_vertices.head.elt : node.next.elt, list_queue, null);
       }
       list_queue.sort(VPP_SimpleEvent.less_xy);
       var simple:Boolean = true;
-      while (list_queue.head != null) {
+      while (list_queue.head !== null) {
         var e:VPP_SimpleEvent = list_queue.pop_unsafe();
         sweep.sweepx = e.vertex.x;
         var s:VPP_SimpleSeg = e.segment;
-        if (e.type == 2) {
+        if (e.type === 2) {
           simple = !sweep.intersect(s.prev, s.next);
           if (simple) sweep.remove(s);
           s.release();
@@ -96,13 +96,13 @@ package vpp_vodi.geom {
         if (!simple) break;
       }
       // What the test leaves: every pending event back in its pool with, for an end event, its edge.
-      while (list_queue.head != null) {
+      while (list_queue.head !== null) {
         var left:VPP_SimpleEvent = list_queue.pop_unsafe();
-        if (left.type == 2) left.segment.release();
+        if (left.type === 2) left.segment.release();
         left.release();
       }
       sweep.clear();
-      while (list_vertices.head != null) list_vertices.pop_unsafe().release();
+      while (list_vertices.head !== null) list_vertices.pop_unsafe().release();
       return simple;
     }
 
@@ -112,7 +112,7 @@ package vpp_vodi.geom {
     // point. Consecutive points at one place make no edge.
     public static function decompose(poly:VPP_GeomVert, rets:VNPList_VPP_GeomVert = null):VNPList_VPP_GeomVert {
       makeSweep();
-      if (vertices == null) {
+      if (vertices === null) {
         vertices = new VPP_Set_VPP_SimpleVert();
         vertices.lt = VPP_SimpleVert.less_xy;
         vertices.swapped = VPP_SimpleVert.swap_nodes;
@@ -129,48 +129,48 @@ package vpp_vodi.geom {
       do {
         var v:VPP_SimpleVert = VPP_SimpleVert.get(g.x, g.y);
         var found:VPP_Set_VPP_SimpleVert = vertices.find_weak(v);
-        if (found != null) {
+        if (found !== null) {
           v.release();
           v = found.data;
         } else {
           v.node = vertices.insert(v);
         }
-        if (prev != null) joinPoints(prev, v);
-        if (first == null) first = v;
+        if (prev !== null) joinPoints(prev, v);
+        if (first === null) first = v;
         prev = v;
         g = g.next;
-      } while (g != poly);
+      } while (g !== poly);
       joinPoints(prev, first);
       // The sweep.
       while (!queue.empty()) {
         var e:VPP_SimpleEvent = queue.pop_front();
         sweep.sweepx = e.vertex.x;
         var s:VPP_SimpleSeg = e.segment;
-        if (e.type == 1) {
+        if (e.type === 1) {
           sweep.add(s);
           pairTest(s.next, s);
           pairTest(s, s.prev);
-        } else if (e.type == 2) {
-          if (s.node != null) {
+        } else if (e.type === 2) {
+          if (s.node !== null) {
             var P:VPP_SimpleSeg = s.prev;
             var N:VPP_SimpleSeg = s.next;
             sweep.remove(s);
             s.release();
-            if (N != null && P != null) pairTest(N, P);
+            if (N !== null && P !== null) pairTest(N, P);
           }
         } else {
           crossing(e);
         }
         e.release();
       }
-      while (filled != null) {
+      while (filled !== null) {
         var entry:Hashable2_Boolfalse = filled;
         filled = entry.next;
         inthash.remove(entry);
         entry.next = Hashable2_Boolfalse.vpp_pool;
         Hashable2_Boolfalse.vpp_pool = entry;
       }
-      if (rets == null) rets = new VNPList_VPP_GeomVert();
+      if (rets === null) rets = new VNPList_VPP_GeomVert();
       while (!vertices.empty()) clip_polygon(vertices, rets);
       return rets;
     }
@@ -178,7 +178,7 @@ package vpp_vodi.geom {
     // The edge between two points of the graph, unless they are one: its events queued and the points
     // linked.
     private static function joinPoints(a:VPP_SimpleVert, b:VPP_SimpleVert):void {
-      if (a == b) return;
+      if (a === b) return;
       queueEdge(a, b, null, queue);
       a.links.insert(b);
       b.links.insert(a);
@@ -187,17 +187,17 @@ package vpp_vodi.geom {
     // Removes `x` from `set` by identity; a set that does not hold it is left as it is.
     private static function removeFrom(set:VPP_Set_VPP_SimpleVert, x:VPP_SimpleVert):void {
       var n:VPP_Set_VPP_SimpleVert = set.find(x);
-      if (n != null) set.remove_node(n);
+      if (n !== null) set.remove_node(n);
     }
 
     private static function removeEvent(set:VPP_Set_VPP_SimpleEvent, x:VPP_SimpleEvent):void {
       var n:VPP_Set_VPP_SimpleEvent = set.find(x);
-      if (n != null) set.remove_node(n);
+      if (n !== null) set.remove_node(n);
     }
 
     // A point of the graph leaves it.
     private static function dropPoint(p:VPP_SimpleVert):void {
-      if (p.node != null) vertices.remove_node(p.node);
+      if (p.node !== null) vertices.remove_node(p.node);
       p.release();
     }
 
@@ -211,24 +211,24 @@ package vpp_vodi.geom {
       var p:VPP_SimpleVert = m.vertex;
       var x:VPP_SimpleSeg = m.segment;
       var y:VPP_SimpleSeg = m.segment2;
-      if (p != x.left && p != x.right && p != y.left && p != y.right) p.release();
+      if (p !== x.left && p !== x.right && p !== y.left && p !== y.right) p.release();
     }
 
     // Two edges that just became neighbours in the sweep: their crossing ahead of the sweep line is
     // queued once, all crossings at one point sharing one point record.
     private static function pairTest(x:VPP_SimpleSeg, y:VPP_SimpleSeg):void {
-      if (x == null || y == null) return;
+      if (x === null || y === null) return;
       var lo:int = Math.min(x.id, y.id);
       var hi:int = Math.max(x.id, y.id);
       if (inthash.has(lo, hi)) return;
       var m:VPP_SimpleEvent = sweep.intersection(x, y);
-      if (m == null) return;
-      if (m.vertex.x < sweep.sweepx || queue.find_weak(m) != null) {
+      if (m === null) return;
+      if (m.vertex.x < sweep.sweepx || queue.find_weak(m) !== null) {
         dropEvent(m);
         return;
       }
       var held:VPP_Set_VPP_SimpleEvent = ints.find_weak(m);
-      if (held != null) {
+      if (held !== null) {
         releaseMadePoint(m);
         m.vertex = held.data.vertex;
         held.data = m;
@@ -249,21 +249,21 @@ package vpp_vodi.geom {
       var v:VPP_SimpleVert = e.vertex;
       var a:VPP_SimpleSeg = e.segment;
       var b:VPP_SimpleSeg = e.segment2;
-      if (b.next == a) {
+      if (b.next === a) {
         a = e.segment2;
         b = e.segment;
       }
       // An edge that already left the sweep (a crossing rounded past its end) has nothing to split.
-      if (a.node == null || b.node == null) {
+      if (a.node === null || b.node === null) {
         removeEvent(ints, e);
         return;
       }
-      var fresh:Boolean = v.node == null;
+      var fresh:Boolean = v.node === null;
       splitAt(b, v);
       splitAt(a, v);
       if (fresh) v.node = vertices.insert(v);
       v.forced = true;
-      if (fresh && a.next == b) {
+      if (fresh && a.next === b) {
         var an:VPP_Set_VPP_SimpleSeg = a.node;
         var bn:VPP_Set_VPP_SimpleSeg = b.node;
         var P:VPP_SimpleSeg = a.prev;
@@ -276,8 +276,8 @@ package vpp_vodi.geom {
         b.next = a;
         a.prev = b;
         a.next = N;
-        if (P != null) P.next = b;
-        if (N != null) N.prev = a;
+        if (P !== null) P.next = b;
+        if (N !== null) N.prev = a;
       }
       pairTest(a.next, a);
       pairTest(b, b.prev);
@@ -287,16 +287,16 @@ package vpp_vodi.geom {
 
     // `v` onto the edge `s` between its neighbours there, which are linked to it instead of each other.
     private static function splitAt(s:VPP_SimpleSeg, v:VPP_SimpleVert):void {
-      if (s.vertices.find_weak(v) != null) return;
+      if (s.vertices.find_weak(v) !== null) return;
       var n:VPP_Set_VPP_SimpleVert = s.vertices.insert(v);
-      var pred:VPP_SimpleVert = v == s.left ? v : s.vertices.predecessor_node(n).data;
-      var succ:VPP_SimpleVert = v == s.right ? v : s.vertices.successor_node(n).data;
+      var pred:VPP_SimpleVert = v === s.left ? v : s.vertices.predecessor_node(n).data;
+      var succ:VPP_SimpleVert = v === s.right ? v : s.vertices.successor_node(n).data;
       removeFrom(pred.links, succ);
-      if (pred != v) pred.links.insert(v);
+      if (pred !== v) pred.links.insert(v);
       removeFrom(succ.links, pred);
-      if (succ != v) succ.links.insert(v);
-      if (pred != v) v.links.insert(pred);
-      if (succ != v) v.links.insert(succ);
+      if (succ !== v) succ.links.insert(v);
+      if (pred !== v) v.links.insert(pred);
+      if (succ !== v) v.links.insert(succ);
     }
 
     // Takes one closed path out of the graph, from its lowest point, turning at each point to the
@@ -304,14 +304,14 @@ package vpp_vodi.geom {
     public static function clip_polygon(vertices:VPP_Set_VPP_SimpleVert, rets:VNPList_VPP_GeomVert):void {
       var u:VPP_SimpleVert = vertices.first();
       var root:VPP_Set_VPP_SimpleVert = u.links.parent;
-      if (root == null) {
+      if (root === null) {
         dropPoint(u);
         return;
       }
       var A:VPP_SimpleVert = root.data;
-      var second:VPP_Set_VPP_SimpleVert = root.prev != null ? root.prev : root.next;
+      var second:VPP_Set_VPP_SimpleVert = root.prev !== null ? root.prev : root.next;
       var d:VPP_SimpleVert = A;
-      if (second != null) {
+      if (second !== null) {
         var B:VPP_SimpleVert = second.data;
         if (!((u.x - A.x) * (B.y - u.y) - (u.y - A.y) * (B.x - u.x) < 0)) d = B;
       }
@@ -323,7 +323,7 @@ package vpp_vodi.geom {
       while (true) {
         removeFrom(prev.links, cur);
         removeFrom(cur.links, prev);
-        if (cur == u) {
+        if (cur === u) {
           if (prev.links.empty()) dropPoint(prev);
           if (u.links.empty()) dropPoint(u);
           rets.add(last);
@@ -335,7 +335,7 @@ package vpp_vodi.geom {
         last = g;
         var nxt:VPP_SimpleVert = nextOnPath(prev, cur);
         if (prev.links.empty()) dropPoint(prev);
-        if (nxt == null) {
+        if (nxt === null) {
           // A point left without links ends a path that cannot close: it is dropped.
           dropPoint(cur);
           VPP_GeomVert.releaseRing(last);
@@ -350,11 +350,11 @@ package vpp_vodi.geom {
     private static function nextOnPath(prev:VPP_SimpleVert, cur:VPP_SimpleVert):VPP_SimpleVert {
       var links:VPP_Set_VPP_SimpleVert = cur.links;
       var n:VPP_Set_VPP_SimpleVert = links.parent;
-      if (n == null) return null;
-      while (n.prev != null) n = n.prev;
+      if (n === null) return null;
+      while (n.prev !== null) n = n.prev;
       var c:VPP_SimpleVert = n.data;
       var w:Number = turn(prev, cur, c);
-      for (n = links.successor_node(n); n != null; n = links.successor_node(n)) {
+      for (n = links.successor_node(n); n !== null; n = links.successor_node(n)) {
         var X:VPP_SimpleVert = n.data;
         var t:Number = turn(prev, cur, X);
         if ((w <= 0 && t > 0) || (w * t >= 0 && (cur.x - X.x) * (c.y - cur.y) - (cur.y - X.y) * (c.x - cur.x) > 0)) {

@@ -18,7 +18,7 @@ package vpp_vodi.geom {
 
     public static function get(v:VPP_SimpleVert):VPP_SimpleEvent {
       var ret:VPP_SimpleEvent = vpp_pool;
-      if (ret == null) {
+      if (ret === null) {
         ret = new VPP_SimpleEvent();
       } else {
         vpp_pool = ret.next;
@@ -32,8 +32,8 @@ package vpp_vodi.geom {
     public static function less_xy(a:VPP_SimpleEvent, b:VPP_SimpleEvent):Boolean {
       var p:VPP_SimpleVert = a.vertex;
       var q:VPP_SimpleVert = b.vertex;
-      if (p.x != q.x) return p.x < q.x;
-      if (p.y != q.y) return p.y < q.y;
+      if (p.x !== q.x) return p.x < q.x;
+      if (p.y !== q.y) return p.y < q.y;
       return a.type < b.type;
     }
 

@@ -24,7 +24,7 @@ package vpp_vodi.geom {
 
     public static function get(left:VPP_SimpleVert, right:VPP_SimpleVert):VPP_SimpleSeg {
       var ret:VPP_SimpleSeg = vpp_pool;
-      if (ret == null) {
+      if (ret === null) {
         ret = new VPP_SimpleSeg();
       } else {
         vpp_pool = ret.next;
@@ -39,7 +39,7 @@ package vpp_vodi.geom {
 
     // x first, then y.
     public function less_xy(a:VPP_SimpleVert, b:VPP_SimpleVert):Boolean {
-      return a.x < b.x || (a.x == b.x && a.y < b.y);
+      return a.x < b.x || (a.x === b.x && a.y < b.y);
     }
 
     public function release():void {

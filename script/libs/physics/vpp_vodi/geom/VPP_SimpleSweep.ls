@@ -24,11 +24,11 @@ package vpp_vodi.geom {
       e.node = tree.insert(e);
       var s:VPP_Set_VPP_SimpleSeg = tree.successor_node(e.node);
       var p:VPP_Set_VPP_SimpleSeg = tree.predecessor_node(e.node);
-      if (s != null) {
+      if (s !== null) {
         e.next = s.data;
         s.data.prev = e;
       }
-      if (p != null) {
+      if (p !== null) {
         e.prev = p.data;
         p.data.next = e;
       }
@@ -39,8 +39,8 @@ package vpp_vodi.geom {
     public function remove(e:VPP_SimpleSeg):void {
       var s:VPP_Set_VPP_SimpleSeg = tree.successor_node(e.node);
       var p:VPP_Set_VPP_SimpleSeg = tree.predecessor_node(e.node);
-      if (s != null) s.data.prev = e.prev;
-      if (p != null) p.data.next = e.next;
+      if (s !== null) s.data.prev = e.prev;
+      if (p !== null) p.data.next = e.next;
       tree.remove_node(e.node);
       e.node = null;
     }
@@ -60,7 +60,7 @@ package vpp_vodi.geom {
     }
 
     private static function vertical(s:VPP_SimpleSeg):Boolean {
-      return s.left.x == s.right.x;
+      return s.left.x === s.right.x;
     }
 
     private static function yAt(s:VPP_SimpleSeg, x:Number):Number {
@@ -69,8 +69,8 @@ package vpp_vodi.geom {
 
     // The y of a non-vertical edge on the sweep line, exact at its ends.
     private function yOnLine(s:VPP_SimpleSeg):Number {
-      if (s.left.x == sweepx) return s.left.y;
-      if (s.right.x == sweepx) return s.right.y;
+      if (s.left.x === sweepx) return s.left.y;
+      if (s.right.x === sweepx) return s.right.y;
       return yAt(s, sweepx);
     }
 
@@ -79,30 +79,30 @@ package vpp_vodi.geom {
     // an infinitesimal: at its lower end, above every edge through that point, below every edge it
     // will cross, which its crossings, taken by increasing y, then move it past one by one.
     public function edge_lt(p:VPP_SimpleSeg, q:VPP_SimpleSeg):Boolean {
-      if (p.left == q.left && p.right == q.right) return false;
+      if (p.left === q.left && p.right === q.right) return false;
       var pv:Boolean = vertical(p);
       var qv:Boolean = vertical(q);
       if (pv && qv) return Math.max(p.left.y, p.right.y) > Math.max(q.left.y, q.right.y);
       if (pv) return p.left.y >= yOnLine(q);
       if (qv) return q.left.y < yOnLine(p);
-      if (p.left == q.right) return side(p, q.left) < 0;
-      if (p.right == q.left) return side(q, p.left) >= 0;
-      if (p.left == q.left) return side(p, q.right) < 0;
-      if (p.right == q.right) return side(p, q.left) < 0;
+      if (p.left === q.right) return side(p, q.left) < 0;
+      if (p.right === q.left) return side(q, p.left) >= 0;
+      if (p.left === q.left) return side(p, q.right) < 0;
+      if (p.right === q.right) return side(p, q.left) < 0;
       var a:Number = side(p, q.left);
-      if ((a < 0) == (side(p, q.right) < 0)) return a < 0;
+      if ((a < 0) === (side(p, q.right) < 0)) return a < 0;
       var b:Boolean = side(q, p.left) >= 0;
-      if (b == (side(q, p.right) >= 0)) return b;
+      if (b === (side(q, p.right) >= 0)) return b;
       return yAt(q, sweepx) < yAt(p, sweepx);
     }
 
     private static function shareEnd(p:VPP_SimpleSeg, q:VPP_SimpleSeg):Boolean {
-      return p.left == q.left || p.left == q.right || p.right == q.left || p.right == q.right;
+      return p.left === q.left || p.left === q.right || p.right === q.left || p.right === q.right;
     }
 
     // Whether two edges meet, touching included; edges sharing an end never count.
     public function intersect(p:VPP_SimpleSeg, q:VPP_SimpleSeg):Boolean {
-      if (p == null || q == null || shareEnd(p, q)) return false;
+      if (p === null || q === null || shareEnd(p, q)) return false;
       if (orient(p.left, q.left, p.right) * orient(p.left, q.right, p.right) > 0) return false;
       return orient(q.left, p.left, q.right) * orient(q.left, p.right, q.right) <= 0;
     }
@@ -120,13 +120,13 @@ package vpp_vodi.geom {
     // ones). At an end of one edge the event's point is that end itself; elsewhere a new point, the
     // mean of the two points computed along p and along q.
     public function intersection(p:VPP_SimpleSeg, q:VPP_SimpleSeg):VPP_SimpleEvent {
-      if (p == null || q == null || shareEnd(p, q)) return null;
+      if (p === null || q === null || shareEnd(p, q)) return null;
       var ux:Number = p.right.x - p.left.x;
       var uy:Number = p.right.y - p.left.y;
       var vx:Number = q.right.x - q.left.x;
       var vy:Number = q.right.y - q.left.y;
       var den:Number = ux * vy - uy * vx;
-      if (den == 0) return null;
+      if (den === 0) return null;
       var wx:Number = q.left.x - p.left.x;
       var wy:Number = q.left.y - p.left.y;
       var inv:Number = 1 / den;
@@ -135,10 +135,10 @@ package vpp_vodi.geom {
       var s:Number = (uy * wx - ux * wy) * inv;
       if (s < 0 || s > 1) return null;
       var point:VPP_SimpleVert;
-      if (s == 0) point = q.left;
-      else if (s == 1) point = q.right;
-      else if (t == 0) point = p.left;
-      else if (t == 1) point = p.right;
+      if (s === 0) point = q.left;
+      else if (s === 1) point = q.right;
+      else if (t === 0) point = p.left;
+      else if (t === 1) point = p.right;
       else point = VPP_SimpleVert.get(within((((ux * t + p.left.x) + q.left.x) + vx * s) * 0.5, p.left.x, p.right.x, q.left.x, q.right.x),
                                       within((((uy * t + p.left.y) + q.left.y) + vy * s) * 0.5, p.left.y, p.right.y, q.left.y, q.right.y));
       var ret:VPP_SimpleEvent = VPP_SimpleEvent.get(point);

@@ -23,7 +23,7 @@ package vpp_vodi.geom {
 
     public static function get(x:Number, y:Number):VPP_SimpleVert {
       var ret:VPP_SimpleVert = vpp_pool;
-      if (ret == null) {
+      if (ret === null) {
         ret = new VPP_SimpleVert();
       } else {
         vpp_pool = ret.next;
@@ -36,7 +36,7 @@ package vpp_vodi.geom {
 
     // y first, then x.
     public static function less_xy(p:VPP_SimpleVert, q:VPP_SimpleVert):Boolean {
-      return p.y < q.y || (p.y == q.y && p.x < q.x);
+      return p.y < q.y || (p.y === q.y && p.x < q.x);
     }
 
     public static function swap_nodes(p:VPP_SimpleVert, q:VPP_SimpleVert):void {

@@ -18,7 +18,7 @@ package vpp_vodi.geom {
       var wx:Number = v.x - a.x;
       var wy:Number = v.y - a.y;
       var l:Number = dx * dx + dy * dy;
-      if (l == 0) return wx * wx + wy * wy;
+      if (l === 0) return wx * wx + wy * wy;
       var t:Number = (dx * wx + dy * wy) / l;
       if (t <= 0) return wx * wx + wy * wy;
       if (t >= 1) return (v.x - b.x) * (v.x - b.x) + (v.y - b.y) * (v.y - b.y);
@@ -29,10 +29,6 @@ package vpp_vodi.geom {
       return (a.x - b.x) + (a.y - b.y);
     }
 
-    public static function less(a:VPP_SimplifyV, b:VPP_SimplifyV):Boolean {
-      return lessval(a, b) < 0;
-    }
-
     private static function push(min:VPP_SimplifyV, max:VPP_SimplifyV):void {
       stack.add(VPP_SimplifyP.get(min, max));
     }
@@ -40,7 +36,7 @@ package vpp_vodi.geom {
     // A new ring of the surviving vertices in the input's order; answers the copy of the last survivor
     // met from the vertex before P onwards.
     public static function simplify(P:VPP_GeomVert, epsilon:Number):VPP_GeomVert {
-      if (stack == null) stack = new VNPList_VPP_SimplifyP();
+      if (stack === null) stack = new VNPList_VPP_SimplifyP();
       var e2:Number = epsilon * epsilon;
       // The working ring, with ranges between consecutive forced vertices.
       var ring:VPP_SimplifyV = null;
@@ -54,7 +50,7 @@ package vpp_vodi.geom {
       do {
         var c:VPP_SimplifyV = VPP_SimplifyV.get(g);
         c.forced = g.forced;
-        if (last == null) {
+        if (last === null) {
           c.prev = c;
           c.next = c;
           ring = c;
@@ -71,17 +67,17 @@ package vpp_vodi.geom {
         last = c;
         if (c.forced) {
           c.flag = true;
-          if (lastForced != null) push(lastForced, c);
+          if (lastForced !== null) push(lastForced, c);
           else firstForced = c;
           lastForced = c;
           forcedCount++;
         }
         g = g.next;
-      } while (g != P);
+      } while (g !== P);
       // The seeds.
       if (forcedCount >= 2) {
         push(lastForced, firstForced);
-      } else if (forcedCount == 1) {
+      } else if (forcedCount === 1) {
         var u:VPP_SimplifyV = firstForced;
         var far:VPP_SimplifyV = Math.abs(lessval(smallest, u)) > Math.abs(lessval(largest, u)) ? smallest : largest;
         far.flag = true;
@@ -94,22 +90,22 @@ package vpp_vodi.geom {
         push(largest, smallest);
       }
       // The split.
-      while (stack.head != null) {
+      while (stack.head !== null) {
         var range:VPP_SimplifyP = stack.pop_unsafe();
         var a:VPP_SimplifyV = range.min;
         var b:VPP_SimplifyV = range.max;
         range.release();
-        if (a.next == b) continue;
+        if (a.next === b) continue;
         var m:VPP_SimplifyV = null;
         var best:Number = e2;
-        for (var v:VPP_SimplifyV = a.next; v != b; v = v.next) {
+        for (var v:VPP_SimplifyV = a.next; v !== b; v = v.next) {
           var d:Number = distance(v, a, b);
           if (d > best) {
             best = d;
             m = v;
           }
         }
-        if (m != null) {
+        if (m !== null) {
           m.flag = true;
           push(a, m);
           push(m, b);
@@ -118,15 +114,15 @@ package vpp_vodi.geom {
       // The survivors, from the copy of the input's last vertex on, into a new ring.
       var made:VPP_GeomVert = null;
       var w:VPP_SimplifyV = ring.prev;
-      while (w != null) {
+      while (w !== null) {
         if (w.flag) {
           var n:VPP_GeomVert = VPP_GeomVert.get(w.x, w.y);
           n.forced = w.forced;
-          if (made == null) VPP_GeomVert.startRing(n);
+          if (made === null) VPP_GeomVert.startRing(n);
           else VPP_GeomVert.insertAfter(made, n);
           made = n;
         }
-        var following:VPP_SimplifyV = w.next == w ? null : w.next;
+        var following:VPP_SimplifyV = w.next === w ? null : w.next;
         w.prev.next = w.next;
         w.next.prev = w.prev;
         w.release();

@@ -13,7 +13,7 @@ package vpp_vodi.geom {
 
     public static function get(min:VPP_SimplifyV, max:VPP_SimplifyV):VPP_SimplifyP {
       var ret:VPP_SimplifyP = vpp_pool;
-      if (ret == null) {
+      if (ret === null) {
         ret = new VPP_SimplifyP();
       } else {
         vpp_pool = ret.next;

@@ -15,7 +15,7 @@ package vpp_vodi.geom {
 
     public static function get(v:VPP_GeomVert):VPP_SimplifyV {
       var ret:VPP_SimplifyV = vpp_pool;
-      if (ret == null) {
+      if (ret === null) {
         ret = new VPP_SimplifyV();
       } else {
         vpp_pool = ret.next;

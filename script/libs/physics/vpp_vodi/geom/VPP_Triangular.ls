@@ -14,7 +14,7 @@ package vpp_vodi.geom {
     public function VPP_Triangular() {}
 
     public static function lt(p:VPP_PartitionVertex, q:VPP_PartitionVertex):Boolean {
-      return p.y < q.y || (p.y == q.y && p.x < q.x);
+      return p.y < q.y || (p.y === q.y && p.x < q.x);
     }
 
     // Positive when a, b, c turns clockwise (x right, y up), negative counter-clockwise.
@@ -52,17 +52,17 @@ package vpp_vodi.geom {
       // The lowest and highest vertices.
       var bottom:VPP_PartitionVertex = P.vertices;
       var top:VPP_PartitionVertex = P.vertices;
-      for (var s:VPP_PartitionVertex = P.vertices.next; s != P.vertices; s = s.next) {
+      for (var s:VPP_PartitionVertex = P.vertices.next; s !== P.vertices; s = s.next) {
         if (lt(s, bottom)) bottom = s;
         if (lt(top, s)) top = s;
       }
       // Both chains merged from the top down into the queue, which then runs from bottom to top.
-      if (queue == null) queue = new VNPList_VPP_PartitionVertex();
+      if (queue === null) queue = new VNPList_VPP_PartitionVertex();
       queue.add(top);
       var d:VPP_PartitionVertex = top.prev;
       var e:VPP_PartitionVertex = top.next;
-      while (d != bottom || e != bottom) {
-        var takeE:Boolean = d == bottom || (e != bottom && lt(d, e));
+      while (d !== bottom || e !== bottom) {
+        var takeE:Boolean = d === bottom || (e !== bottom && lt(d, e));
         if (takeE) {
           queue.add(e);
           e.rightchain = false;
@@ -74,30 +74,30 @@ package vpp_vodi.geom {
         }
       }
       queue.add(bottom);
-      if (stack == null) stack = new VNPList_VPP_PartitionVertex();
+      if (stack === null) stack = new VNPList_VPP_PartitionVertex();
       stack.add(queue.pop_unsafe());
       var r:VPP_PartitionVertex = queue.pop_unsafe();
       stack.add(r);
       while (true) {
         var u:VPP_PartitionVertex = queue.pop_unsafe();
         var w:VPP_PartitionVertex;
-        if (queue.head == null) {
+        if (queue.head === null) {
           // The top sees every vertex left on the stack but the first and the last.
-          if (stack.head != null) stack.pop();
-          while (stack.head != null) {
+          if (stack.head !== null) stack.pop();
+          while (stack.head !== null) {
             w = stack.pop_unsafe();
-            if (stack.head == null) break;
+            if (stack.head === null) break;
             P.add_diagonal(u, w);
           }
           return P;
         }
-        if (u.rightchain == stack.head.elt.rightchain) {
+        if (u.rightchain === stack.head.elt.rightchain) {
           // Same chain: cut off the vertices the new one sees across the chain's reflex run.
           var rr:VPP_PartitionVertex = stack.pop_unsafe();
-          while (stack.head != null) {
+          while (stack.head !== null) {
             var a:VPP_PartitionVertex = stack.head.elt;
             var k:Number = right_turn(a, rr, u);
-            if (k == 0 || (k > 0 && u.rightchain) || (k < 0 && !u.rightchain)) break;
+            if (k === 0 || (k > 0 && u.rightchain) || (k < 0 && !u.rightchain)) break;
             P.add_diagonal(a, u);
             stack.pop();
             rr = a;
@@ -106,9 +106,9 @@ package vpp_vodi.geom {
           stack.add(u);
         } else {
           // Other chain: the new vertex sees every stacked one but the last.
-          while (stack.head != null) {
+          while (stack.head !== null) {
             w = stack.pop_unsafe();
-            if (stack.head == null) break;
+            if (stack.head === null) break;
             P.add_diagonal(w, u);
           }
           stack.add(r);
@@ -124,8 +124,8 @@ package vpp_vodi.geom {
 
     private static function nodeOf(list:VNPList_VPP_PartitionVertex, x:VPP_PartitionVertex):VNPNode_VPP_PartitionVertex {
       before = null;
-      for (var n:VNPNode_VPP_PartitionVertex = list.head; n != null; n = n.next) {
-        if (n.elt == x) return n;
+      for (var n:VNPNode_VPP_PartitionVertex = list.head; n !== null; n = n.next) {
+        if (n.elt === x) return n;
         before = n;
       }
       return null;
@@ -140,14 +140,14 @@ package vpp_vodi.geom {
         return;
       }
       var n:VNPNode_VPP_PartitionVertex = nodeOf(list, after);
-      if (n != null) list.insert(n, x);
+      if (n !== null) list.insert(n, x);
     }
 
     // Flips the diagonals failing the empty-circle test, pass after pass until a pass flips none, so
     // that no diagonal of the piece fails it in the end. A pending diagonal is tested again with the
     // neighbours it has when its turn comes, since earlier flips of the pass may have changed them.
     public static function optimise(P:VPP_PartitionedPoly):void {
-      if (edgeSet == null) {
+      if (edgeSet === null) {
         edgeSet = new VPP_Set_VPP_PartitionPair();
         edgeSet.lt = VPP_PartitionPair.edge_lt;
         edgeSet.swapped = VPP_PartitionPair.edge_swap;
@@ -156,15 +156,15 @@ package vpp_vodi.geom {
       do {
         v.mag = v.x * v.x + v.y * v.y;
         v = v.next;
-      } while (v != P.vertices);
+      } while (v !== P.vertices);
       // Each pass that flips makes the triangulation strictly better, but rounding could keep it
       // going: as many passes as vertices at most.
       var passes:int = 0;
       do {
         passes++;
         v = v.next;
-      } while (v != P.vertices);
-      for (var pass:int = 0; pass < passes && flipPass(P, pass == 0); pass++) {}
+      } while (v !== P.vertices);
+      for (var pass:int = 0; pass < passes && flipPass(P, pass === 0); pass++) {}
     }
 
     // One pass: every diagonal, judged once from its end of smaller id, flipped when it fails.
@@ -173,36 +173,36 @@ package vpp_vodi.geom {
       do {
         v.sort();
         v = v.next;
-      } while (v != P.vertices);
+      } while (v !== P.vertices);
       var pending:VPP_PartitionPair = VPP_PartitionPair.get(null, null);
       do {
         v.diagonals.reverse();
         var b:VPP_PartitionVertex = v.next;
-        for (var n:VNPNode_VPP_PartitionVertex = v.diagonals.head; n != null; n = n.next) {
+        for (var n:VNPNode_VPP_PartitionVertex = v.diagonals.head; n !== null; n = n.next) {
           var c:VPP_PartitionVertex = n.elt;
-          if (c.id >= v.id && flips(v, b, c, n.next == null ? v.prev : n.next.elt, firstPass)) {
+          if (c.id >= v.id && flips(v, b, c, n.next === null ? v.prev : n.next.elt, firstPass)) {
             var pair:VPP_PartitionPair = pending.add(VPP_PartitionPair.get(v, c));
             pair.node = edgeSet.insert(pair);
           }
           b = c;
         }
         v = v.next;
-      } while (v != P.vertices);
+      } while (v !== P.vertices);
       // Each flip replaces a-c by the diagonal between c's neighbours in a's fan.
       var flipped:Boolean = false;
-      while (pending.next != null) {
+      while (pending.next !== null) {
         var o:VPP_PartitionPair = pending.pop_unsafe();
         var fa:VPP_PartitionVertex = o.a;
         var fc:VPP_PartitionVertex = o.b;
         var at:VNPNode_VPP_PartitionVertex = nodeOf(fa.diagonals, fc);
-        if (at != null) {
-          var p:VPP_PartitionVertex = before == null ? fa.next : before.elt;
-          var s:VPP_PartitionVertex = at.next == null ? fa.prev : at.next.elt;
+        if (at !== null) {
+          var p:VPP_PartitionVertex = before === null ? fa.next : before.elt;
+          var s:VPP_PartitionVertex = at.next === null ? fa.prev : at.next.elt;
           if (flips(fa, p, fc, s, firstPass)) {
             fa.diagonals.erase(before);
             fc.diagonals.remove(fa);
-            insertBeside(p.diagonals, fc == p.next, fc, s);
-            insertBeside(s.diagonals, fa == s.next, fa, p);
+            insertBeside(p.diagonals, fc === p.next, fc, s);
+            insertBeside(s.diagonals, fa === s.next, fa, p);
             flipped = true;
           }
         }
