@@ -71,6 +71,18 @@ if(TARGET scenegraph_textures_tests)
     SKYLARK_ZUD_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/scenegraph/textures/zud.lmv,${PROJECT_BINARY_DIR}>"
     SKYLARK_ZUD_LEVELS="${CMAKE_CURRENT_LIST_DIR}/scenegraph/textures/fixtures/levels.zud")
 endif()
+# The running instance's frames: tweened images at 1920x1080 against cairo's drawing of the positions
+# they print, the fatal-error boxes where the movies put them.
+lumio_test_suite(scenegraph_core_tests DIR libs/scenegraph/core)
+if(TARGET scenegraph_core_tests)
+  target_link_libraries(scenegraph_core_tests PRIVATE PkgConfig::LUMIO_SKYLARK_FRAME_ORACLES)
+  target_include_directories(scenegraph_core_tests PRIVATE "${PROJECT_SOURCE_DIR}")
+  add_dependencies(scenegraph_core_tests lumio scenegraph_core_tweened_images_movie scenegraph_core_no_context_movie)
+  target_compile_definitions(scenegraph_core_tests PRIVATE
+    LUMIO_COMMAND="$<PATH:RELATIVE_PATH,$<TARGET_FILE:lumio>,${PROJECT_BINARY_DIR}>"
+    SKYLARK_TWEENED_IMAGES_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/scenegraph/core/tweened_images.lmv,${PROJECT_BINARY_DIR}>"
+    SKYLARK_NO_CONTEXT_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/scenegraph/core/no_context.lmv,${PROJECT_BINARY_DIR}>")
+endif()
 lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/tween" PREFIX tween LIBRARIES testsupport tween)
 
 # Checks by Python scripts (numpy, cairo, ImageMagick, apitrace) of what library test movies make, both

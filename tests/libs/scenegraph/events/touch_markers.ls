@@ -30,7 +30,7 @@ package {
       processor.simulateMultitouch = true;
       trace("without an instance: children", stage2D.numChildren);
       _stage3D = stage.stage3Ds[0];
-      new Skylark(stage2D, new Painter(_stage3D));
+      Skylark.withPainter(stage2D, new Painter(_stage3D));
       processor.advanceTime(0.1);
       trace("an instance without a context: children", stage2D.numChildren);
       _stage3D.addEventListener(Event.CONTEXT3D_CREATE, onContext);
