@@ -1,22 +1,23 @@
 #!/bin/sh
 # The start-up benchmark in one run: the game program from launch to the menu's first drawn frame
-# (frame 3: Skylark's root is made on the first frame, the menu and its backdrop right after it; the
+# (frame 4: the first that shows the backdrop of the menu, made once Skylark has its root; the
 # picture of that frame is checked for the backdrop's colour once), beside the baseline program whose
-# document class only creates Skylark with an empty root, run as far. Best of five runs each, in
-# milliseconds; the goal is at most 1.3x.
+# document class only creates Skylark with an empty root, run as far (five frames, the last one drawn
+# being frame 4), both on a 1920x1080 screen. Best of five runs each, in milliseconds; the goal is at
+# most 1.3x.
 # Usage: bench/game/startup/startup_bench.sh BUILD_DIR   (after `ninja -C BUILD_DIR pondwick game_startup_baseline`)
 set -e
 build=${1:?usage: startup_bench.sh BUILD_DIR}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-"$build/game/pondwick" --headless --frames 3 --png "$scratch" --png-at 3 > /dev/null
-/usr/bin/python3 - "$scratch/frame-000003.png" <<'PY'
+LUMIO_DEVICE_SCREEN=1920x1080 "$build/game/pondwick" --headless --frames 5 --size 1920x1080 --png "$scratch" --png-at 4 > /dev/null 2>&1
+/usr/bin/python3 - "$scratch/frame-000004.png" <<'PY'
 import sys
 from PIL import Image
 picture = Image.open(sys.argv[1]).convert("RGB")
 centre = picture.getpixel((picture.width // 2, picture.height // 2))
 if max(abs(a - b) for a, b in zip(centre, (0x2E, 0x5A, 0x88))) > 2:
-    sys.exit("frame 3 does not show the menu's backdrop: %s" % (centre,))
+    sys.exit("frame 4 does not show the menu's backdrop: %s" % (centre,))
 PY
 best_of_five() {
   python3 - "$@" <<'PY'
@@ -24,14 +25,15 @@ import subprocess, sys, time
 best = None
 for _ in range(5):
     start = time.perf_counter()
-    subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, check=True)
+    subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
     elapsed = time.perf_counter() - start
     best = elapsed if best is None else min(best, elapsed)
 print("%.1f" % (best * 1000))
 PY
 }
-game=$(best_of_five "$build/game/pondwick" --headless --frames 3)
-baseline=$(best_of_five "$build/bench/game/startup/game_startup_baseline" --headless --frames 3)
+export LUMIO_DEVICE_SCREEN=1920x1080
+game=$(best_of_five "$build/game/pondwick" --headless --frames 5 --size 1920x1080)
+baseline=$(best_of_five "$build/bench/game/startup/game_startup_baseline" --headless --frames 5 --size 1920x1080)
 ratio=$(awk -v a="$game" -v b="$baseline" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "-" }')
 printf '%-10s %12s %14s %10s\n' run "game (ms)" "baseline (ms)" game/base
 printf '%-10s %12s %14s %10s\n' startup "$game" "$baseline" "$ratio"
