@@ -242,9 +242,16 @@ package {
       }
     }
 
+    // Signs in unless a local player is known; the facade refuses to name one before a sign-in, which
+    // counts as none.
     public function initGC():void {
       if (GameCenter.isSupported) GameCenter.init();
-      if (GameCenter.localPlayer == null) authenticateLocalPlayer();
+      var player:Object = null;
+      try {
+        player = GameCenter.localPlayer;
+      } catch (error:Error) {
+      }
+      if (player == null) authenticateLocalPlayer();
     }
 
     public function authenticateLocalPlayer():void {
