@@ -113,11 +113,11 @@ TEST(Context3DGLSplitAlpha, EtcPairsSampleOnTwoUnitsAndShiftTheSamplersAfterThem
     EXPECT_EQ(harness.pixel(16, 16), 0x80E010C0u);
 }
 
-// The units follow the program's sampler declarations, as its link fixed them, whatever the bound
-// texture keeps: a split texture read through a plain sampler takes one unit, and a compressedAlpha
-// texture decoded in software read through a dxt5 sampler still takes two (the decoded texture keeps
-// an alpha texture too). Either way the next sampler reads its own texture, and the first one its
-// colour, with its alpha where the program reads it apart.
+// Whatever the bound texture keeps and however the program declares its sampler, the texel keeps
+// its alpha and the next sampler reads its own texture: a split texture read through a plain sampler
+// has its alpha read from the alpha texture (by a variant of the program taking a second unit), and
+// a compressedAlpha texture decoded in software read through a dxt5 sampler takes two units (the
+// decoded texture keeps an alpha texture too).
 TEST(Context3DGLSplitAlpha, UnitsFollowTheProgramsSamplersWhateverTheTextureKeeps) {
     struct UnitCase {
         const char* name;
@@ -143,7 +143,9 @@ TEST(Context3DGLSplitAlpha, UnitsFollowTheProgramsSamplersWhateverTheTextureKeep
             const std::vector<uint8_t> blocks = zudpack::encodeEtc1(rampPicture(), true);
             std::vector<uint32_t> decoded(kSide * kSide);
             decodeEtc1Blocks(blocks.data(), decoded.data(), kSide, kSide, false);
-            firstColour = decoded[0] | 0xFF000000u;
+            decodeEtc1Blocks(blocks.data() + blocks.size() / 2, decoded.data(), kSide, kSide, true);
+            firstColour = decoded[0];
+            EXPECT_LT(firstColour >> 24, 0xFFu) << "the picture's first texel is translucent";
             const TextureUploadSource payload{blocks.data(), 16 * kSide / 4, kCompressedAlphaFormat, kSide, kSide, false};
             ASSERT_TRUE(first->uploadFromMemory(payload, false));
         } else {
@@ -157,8 +159,11 @@ TEST(Context3DGLSplitAlpha, UnitsFollowTheProgramsSamplersWhateverTheTextureKeep
         scene.draw(first, plain, {0, 0, 0, 0}, {1, 1, 1, 1});
         EXPECT_EQ(harness.pixel(2, 2), 0x80E010C0u);
         scene.draw(first, plain, {1, 1, 1, 1}, {0, 0, 0, 0});
-        // A plain read of an ETC1 pair sees only the colour texture (opaque).
         EXPECT_EQ(harness.pixel(2, 2), firstColour);
+        if (!c.splitTexture) continue;
+        // The program as declared again, with a plain texture on the plain sampler.
+        scene.draw(plain, plain, {1, 1, 1, 1}, {0, 0, 0, 0});
+        EXPECT_EQ(harness.pixel(2, 2), 0x80E010C0u);
     }
 }
 
