@@ -167,6 +167,40 @@ TEST(Context3DGLSplitAlpha, UnitsFollowTheProgramsSamplersWhateverTheTextureKeep
     }
 }
 
+// The context's texture memory holds what the GPU keeps: an ETC1 pair's alpha blocks are within its
+// format's booking (16 bytes a block), a compressedAlpha texture decoded in software adds its alpha
+// texture of 4-byte pixels with their mip levels (once, however often it is uploaded), and disposing
+// of either gives all of it back.
+TEST(Context3DGLSplitAlpha, AnAlphaTextureOfItsOwnIsBooked) {
+    const struct {
+        const char* name;
+        uint32_t compressedKind;
+        uint64_t alphaTextureBytes;
+    } cases[] = {{"ETC1 pair", 0x20, 0}, {"decoded in software", 0, kSide * kSide * 4 * 3 / 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GLContext3DHarness harness(2);
+        ASSERT_TRUE(harness.glHost.usable());
+        gl().overrideString(GL_EXTENSIONS, kEs2EtcOnlyExtensions);
+        ASSERT_TRUE(harness.start(32, 32, 0, false, context3d::kProfileBaseline));
+        TextureGL* texture = harness.newTexture(kSide, kSide, kCompressedAlphaFormat);
+        const uint64_t blocks = Context3DCore::textureBytes(kSide, kSide, kCompressedAlphaFormat, false);
+        ASSERT_TRUE(harness.context->reserveResource(ResourceKind::Texture, blocks));
+        texture->setBooking(blocks);
+        texture->setCompressedKind(c.compressedKind);
+        texture->uploadLevel = 0;
+        const std::vector<uint8_t> etc = zudpack::encodeEtc1(rampPicture(), true);
+        const std::vector<uint8_t> bgra(kSide * kSide * 4, 0x80);
+        const TextureUploadSource payload = c.compressedKind != 0
+            ? TextureUploadSource{etc.data(), 16 * kSide / 4, kCompressedAlphaFormat, kSide, kSide, false}
+            : TextureUploadSource{bgra.data(), kSide * 4, 1, kSide, kSide, false};
+        for (int upload = 0; upload < 2; ++upload) ASSERT_TRUE(texture->uploadFromMemory(payload, false));
+        EXPECT_EQ(harness.context->bookedMemory(ResourceKind::Texture), blocks + c.alphaTextureBytes);
+        harness.handles.dispose(texture);
+        EXPECT_EQ(harness.context->bookedMemory(ResourceKind::Texture), 0u);
+    }
+}
+
 // Every unit a program needs must exist on the device: with two, a dxt5 sampler and another one
 // (three units) are refused at upload, two plain samplers are not.
 TEST(Context3DGLSplitAlpha, AProgramNeedingMoreUnitsThanTheDeviceHasIsRefused) {
