@@ -41,8 +41,8 @@ function(lumio_movie name)
     list(APPEND arguments --manifest "${manifest}")
     list(APPEND inputs "${manifest}")
     # The files the manifest embeds ("file": "PATH", beside the manifest): a changed one composes the
-    # movie again. Files made during the build (a manifest among them) have their own rules and are
-    # left to them.
+    # movie again. Files made during the build have their own rules and are left to them, and so is a
+    # manifest the build makes (it does not exist yet when CMake configures a fresh build folder).
     set(manifest_text "")
     if(EXISTS "${manifest}")
       file(READ "${manifest}" manifest_text)
