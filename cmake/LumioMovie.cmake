@@ -42,7 +42,12 @@ function(lumio_movie name)
     list(APPEND inputs "${manifest}")
     # The files the manifest embeds ("file": "PATH", beside the manifest): a changed one composes the
     # movie again. Files made during the build have their own rules and are left to them.
-    file(READ "${manifest}" manifest_text)
+    # A manifest made during the build (copied or written by a rule) is not there yet at configure
+    # time; its own rule lists what it depends on.
+    set(manifest_text "")
+    if(EXISTS "${manifest}")
+      file(READ "${manifest}" manifest_text)
+    endif()
     string(REGEX MATCHALL "\"file\": *\"[^\"]+\"" embedded "${manifest_text}")
     cmake_path(GET manifest PARENT_PATH manifest_dir)
     foreach(entry IN LISTS embedded)
