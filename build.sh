@@ -63,6 +63,9 @@ test_packages=(
   imagemagick sox lame mpg123 libjpeg-turbo-progs
   # Test-only oracles of the CPU rasteriser (paths, gradients, bitmaps, blend operators).
   libcairo2-dev libpixman-1-dev
+  # Test-only: apitrace, whose trace of a scene graph movie counts its GL draw calls beside the
+  # painter's own count; Pillow, which draws the image tests' texture atlas.
+  apitrace python3-pil
   # Test- and benchmark-only: libswscale, the reference YUV to RGB conversion of the software video planes.
   libswscale-dev
   # Test-only: the font engine's oracles (FreeType on these fonts and on the device fonts' stand-ins,
@@ -194,27 +197,44 @@ sanitize() {
   esac
   local dir="build-$sanitizer"
   local jobs=${JOBS:-$(nproc)}
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMIO_BUILD_BENCH=OFF "-DLUMIO_SANITIZE=$option"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=86"
   if [ "$sanitizer" = thread ]; then
-    # The suites whose code runs on several threads, and the player's worker tests.
-    local suites=(platform_system_tests vm_workers_tests media_tests services_filesystem_tests services_sql_tests)
-    cmake --build "$dir" -j "$jobs" --target "${suites[@]}" player_vm_tests
-    export TSAN_OPTIONS="halt_on_error=1:exitcode=86"
-    local labels
-    labels=$(IFS='|'; echo "${suites[*]}")
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L "^($labels)\$"
-    "$dir/tests/player_vm_tests" --gtest_filter='PlayerWorkersTest.*'
-  else
-    cmake --build "$dir" -j "$jobs"
-    # Stack frames stay on the real stack: the collector scans it for pointers conservatively, and
-    # would miss objects referenced only from frames moved to the heap. An allocation too large to
-    # make answers null, as the system allocator does, so that the out-of-memory paths run. Leaks
-    # inside the libraries we call are suppressed by name.
-    export ASAN_OPTIONS="exitcode=86:detect_leaks=1:detect_stack_use_after_return=0:strict_string_checks=1:allocator_may_return_null=1"
-    export LSAN_OPTIONS="suppressions=$PWD/tests/lsan_suppressions.txt"
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+    sanitize_threads "$dir" "$jobs"
+    return
   fi
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMIO_BUILD_BENCH=OFF "-DLUMIO_SANITIZE=$option"
+  cmake --build "$dir" -j "$jobs"
+  # Stack frames stay on the real stack: the collector scans it for pointers conservatively, and
+  # would miss objects referenced only from frames moved to the heap. An allocation too large to
+  # make answers null, as the system allocator does, so that the out-of-memory paths run. Leaks
+  # inside the libraries we call are suppressed by name.
+  export ASAN_OPTIONS="exitcode=86:detect_leaks=1:detect_stack_use_after_return=0:strict_string_checks=1:allocator_may_return_null=1"
+  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan_suppressions.txt"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+}
+
+# The threaded suites under ThreadSanitizer: the unit suites whose code runs on several threads, the
+# worker script tests (interpreted only: the compiled script tests' shared runner, every script test
+# compiled, is left out, and the compiled workers are checked by lsbuild_tests), the player's worker
+# group and worker movie, and the GL device's suite (video frames written by decoder threads).
+sanitize_threads() {
+  local dir=$1 jobs=$2
+  local suites=(platform_system_tests vm_workers_tests media_tests services_filesystem_tests services_sql_tests lsbuild_tests)
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMIO_BUILD_BENCH=OFF -DLUMIO_SANITIZE=thread \
+    -DLUMIO_SCRIPT_AOT_TESTS=OFF
+  local blocks
+  mapfile -t blocks < <(ninja -C "$dir" -t targets all | grep -o '^script_workers_[a-z_]*_block' | sort -u)
+  cmake --build "$dir" -j "$jobs" --target "${suites[@]}" player_vm_tests lsrun lumio player_vm_worker_events_movie \
+    render_gpu_gl_tests "${blocks[@]}"
+  export TSAN_OPTIONS="halt_on_error=1:exitcode=86"
+  local labels
+  labels=$(IFS='|'; echo "${suites[*]}")
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L "^($labels)\$"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" -R '^(script\.interp\.workers\.|player\.interp\.vm\.worker_events$)'
+  "$dir/tests/player_vm_tests" --gtest_filter='PlayerWorkersTest.*'
+  # llvmpipe's own rasteriser threads live in a library built without the sanitizer, whose locking it
+  # cannot see: the GL suite runs with them off, so that only our threads are checked.
+  LP_NUM_THREADS=0 "$dir/tests/render_gpu_gl_tests"
 }
 
 case "${1:-}" in
@@ -236,7 +256,7 @@ case "${1:-}" in
   test)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
     build LUMIO_BUILD_TESTS=ON
-    ctest --test-dir build --output-on-failure -j "$(nproc)"
+    ctest --test-dir build --output-on-failure -j "$(nproc)" -LE play-long
     ;;
   *)
     echo "usage: $0 run|test|sanitize [address|undefined|thread]" >&2

@@ -41,9 +41,8 @@ function(lumio_movie name)
     list(APPEND arguments --manifest "${manifest}")
     list(APPEND inputs "${manifest}")
     # The files the manifest embeds ("file": "PATH", beside the manifest): a changed one composes the
-    # movie again. Files made during the build have their own rules and are left to them.
-    # A manifest made during the build (copied or written by a rule) is not there yet at configure
-    # time; its own rule lists what it depends on.
+    # movie again. Files made during the build have their own rules and are left to them, and so is a
+    # manifest the build makes (it does not exist yet when CMake configures a fresh build folder).
     set(manifest_text "")
     if(EXISTS "${manifest}")
       file(READ "${manifest}" manifest_text)

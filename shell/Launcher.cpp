@@ -514,7 +514,7 @@ int launch(const LaunchProgram& program, std::span<const std::string_view> argum
     if (!device.profile) return refuse(device.error);
 
     std::vector<host::InputEvent> input;
-    if (options.inputScript) {
+    if (options.inputScript && *options.inputScript != "-") {
         std::ifstream file(*options.inputScript, std::ios::binary);
         if (!file) return refuse("cannot read the input script " + options.inputScript->string());
         const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -572,9 +572,11 @@ int launch(const LaunchProgram& program, std::span<const std::string_view> argum
     if (options.frames) settings.frames = static_cast<uint64_t>(*options.frames);
     settings.pngDirectory = options.pngDirectory;
     settings.pngEvery = static_cast<uint64_t>(options.pngEvery);
+    settings.pngAt = options.pngAt;
     settings.wavFile = options.wavFile;
     settings.renderingEngineType = ios::CTPlayerConfiguration::renderingEngineType();
     settings.input = std::move(input);
+    if (options.inputScript == "-") settings.inputStream = &std::cin;
     // A display (or an SDL video driver named in the environment) shows the run in a window.
     if (!options.headless && host::SdlWindow::displayAvailable()) {
         auto window = host::SdlWindow::open(screen);

@@ -152,7 +152,7 @@ void drawInto(MethodEnv* env, BitmapDataObject* self, Atom source, Atom matrix, 
     } else if (lumio::SObject* node = displaySource->node()) {
         if (const std::optional<DrawRefusal> refusal =
                 refusedDrawNode(core, lumio::native::securityContext(toplevel), *node)) {
-            static_cast<lumio::PlayerToplevel&>(toplevel).throwSandboxError(
+            lumio::native::playerToplevel(toplevel).throwSandboxError(
                 refusal->status, operation, lumio::requestingMovieUrl(core), refusal->url);
         }
         (void)lumio::drawIntoSurface(*node, *receiver.surface(), settings);

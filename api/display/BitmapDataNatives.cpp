@@ -82,7 +82,7 @@ void noteNewBitmap(lumio::PlayerVmCore& core, BitmapDataObject& bitmap) {
 void BitmapData_ctor(MethodEnv* env, BitmapDataObject* self, int32_t width, int32_t height, bool transparent,
                      uint32_t fillColor) {
     auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
-    auto* toplevel = static_cast<lumio::PlayerToplevel*>(env->toplevel());
+    auto* toplevel = &lumio::native::playerToplevel(*env->toplevel());
     const lumio::CharacterRecord* character =
         toplevel->findCharacterForClass(self->traits(), static_cast<int32_t>(lumio::CharacterKind::Bitmap));
     std::shared_ptr<NativeBitmapData> native =

@@ -48,7 +48,7 @@ bool isBitmapCharacter(const lumio::CharacterRecord& character) {
 // plain BitmapData. A node of another kind cannot be a Bitmap's: TypeError 2079, the two unbound.
 BitmapDataObject* placedBitmapData(MethodEnv* env, BitmapObject* self) {
     auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
-    auto* toplevel = static_cast<lumio::PlayerToplevel*>(env->toplevel());
+    auto* toplevel = &lumio::native::playerToplevel(*env->toplevel());
     const lumio::SObject* node = self->node();
     const lumio::CharacterRecord* character = node != nullptr ? node->character() : nullptr;
     if (character == nullptr || !isBitmapCharacter(*character)) {
@@ -71,7 +71,7 @@ BitmapDataObject* placedBitmapData(MethodEnv* env, BitmapObject* self) {
 // or a movie that is shutting down, give Error 1000.
 BitmapDataObject* boundBitmapData(MethodEnv* env, BitmapObject* self) {
     auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
-    auto* toplevel = static_cast<lumio::PlayerToplevel*>(env->toplevel());
+    auto* toplevel = &lumio::native::playerToplevel(*env->toplevel());
     const lumio::CharacterRecord* character =
         toplevel->findCharacterForClass(self->traits(), static_cast<int32_t>(lumio::CharacterKind::Bitmap));
     if (character == nullptr) return nullptr;

@@ -11,6 +11,7 @@
 #include "player/vm/PlayerVmCore.h"
 #include "api/display/RootLoaderInfo.h"
 #include "vm/core/MethodEnv.h"
+#include "player/vm/NativeBinding.h"
 
 namespace vexcore {
 
@@ -29,7 +30,7 @@ ScriptObject* movieDomainForLoaderInfo(MethodEnv* env, lumio::PlayerVmCore& core
     }
     ClassClosure* domainClass = core.apiClasses().get(lumio::ApiClass::ApplicationDomain);
     if (domainClass == nullptr) return nullptr;
-    return ApplicationDomainObject::wrapCurrent(domainClass, *static_cast<lumio::PlayerToplevel*>(env->toplevel()));
+    return ApplicationDomainObject::wrapCurrent(domainClass, lumio::native::playerToplevel(*env->toplevel()));
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ void DisplayObject_bindNode(MethodEnv* env, DisplayObjectObject* self) {
     // placeholder edit text and shapes on its script shape, one for all: so the pointer's, the focus's
     // and the keys' rules take them for sprites, buttons and text fields, and the renderers find a
     // shape. Other objects have no character.
-    auto* toplevel = static_cast<lumio::PlayerToplevel*>(env->toplevel());
+    auto* toplevel = &lumio::native::playerToplevel(*env->toplevel());
     lumio::CharacterRecord* character =
         toplevel->findCharacterForClass(self->traits(), lumio::ToplevelMovieList::kAnyKind);
     lumio::ScriptPlayer* movie = nullptr;

@@ -76,9 +76,10 @@ uint32_t context3DEnum(Context3DObject* self, const lumio::native::EnumEntry* ta
 
 bool Context3D_static_get_supportsVideoTexture(MethodEnv* /*env*/, ClassClosure* /*cls*/) { return true; }
 
+// Interned: a renderer that checks the context every frame reads the same string and makes no object.
 String* Context3D_get_driverInfo(MethodEnv* /*env*/, Context3DObject* self) {
     const std::string& text = self->driverInfo();
-    return self->core()->newStringLatin1(text.c_str(), static_cast<int32_t>(text.size()));
+    return self->core()->internStringLatin1(text.c_str(), static_cast<int32_t>(text.size()));
 }
 
 String* Context3D_get_profile(MethodEnv* /*env*/, Context3DObject* self) {

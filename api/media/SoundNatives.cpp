@@ -40,6 +40,7 @@
 #include "vm/core/MethodEnv.h"
 #include "vm/core/String.h"
 #include "vm/runtime/Toplevel.h"
+#include "player/vm/NativeBinding.h"
 
 namespace vexcore {
 
@@ -108,7 +109,7 @@ void Sound__load(MethodEnv* env, SoundObject* self, Atom stream, bool /*checkPol
     // Without a request a class bound to a movie's sound character (or derived from one) plays that
     // sound; any other sound stays empty. A class bound to another kind of character is refused.
     if (!isObjectAtom(stream)) {
-        auto* toplevel = static_cast<lumio::PlayerToplevel*>(env->toplevel());
+        auto* toplevel = &lumio::native::playerToplevel(*env->toplevel());
         const lumio::CharacterRecord* character =
             toplevel->findCharacterForClass(self->traits(), static_cast<int32_t>(lumio::CharacterKind::Sound));
         if (character != nullptr && character->sound != nullptr && character->sound->data != nullptr) {

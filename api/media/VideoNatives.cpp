@@ -88,7 +88,7 @@ void Video_ctor(MethodEnv* env, VideoObject* self, int32_t width, int32_t height
     if (shown == nullptr) {
         // The running code's movie; engine code's is the toplevel's.
         lumio::ScriptPlayer* movie = lumio::native::scriptPlayer(toplevel);
-        if (movie == nullptr) movie = static_cast<lumio::PlayerToplevel&>(toplevel).movie();
+        if (movie == nullptr) movie = lumio::native::playerToplevel(toplevel).movie();
         lumio::CharacterRecord* character =
             movie != nullptr ? makeVideoCharacter(*movie, lumio::native::callerContentVersion(toplevel), width, height)
                              : nullptr;

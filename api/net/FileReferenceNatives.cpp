@@ -88,7 +88,7 @@ void FileReference_static__ensureAdministratorAllows(MethodEnv* env, ClassClosur
 
 // SecurityError 2146 when the host's allowNetworking mode is "none", whatever the content.
 void FileReference_static__ensureNetworkingAllowed(MethodEnv* env, ClassClosure* /*cls*/, String* operation) {
-    static_cast<lumio::PlayerToplevel&>(*env->toplevel()).refuseWhenNetworkingOff(operation);
+    lumio::native::playerToplevel(*env->toplevel()).refuseWhenNetworkingOff(operation);
 }
 
 // PermissionError 3800 unless the platform grants the storage permission.

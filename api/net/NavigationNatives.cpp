@@ -33,6 +33,7 @@
 #include "vm/core/ScriptThrower.h"
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/VmCore.h"
+#include "player/vm/NativeBinding.h"
 
 namespace vexcore {
 
@@ -162,7 +163,7 @@ void queueRequest(Toplevel& toplevel, lumio::CorePlayer& player, const ScriptReq
 }  // namespace
 
 void Global_lumio_net_navigateToURL(MethodEnv* env, ScriptObject* /*global*/, Atom request, String* window) {
-    auto& toplevel = static_cast<lumio::PlayerToplevel&>(*env->toplevel());
+    auto& toplevel = lumio::native::playerToplevel(*env->toplevel());
     auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
     // The caller's context and the request.
     const lumio::SecurityContext* context = &core.callerSecurityContext();
@@ -222,7 +223,7 @@ void Global_lumio_net_navigateToURL(MethodEnv* env, ScriptObject* /*global*/, At
 }
 
 void Global_lumio_net_sendToURL(MethodEnv* env, ScriptObject* /*global*/, Atom request) {
-    auto& toplevel = static_cast<lumio::PlayerToplevel&>(*env->toplevel());
+    auto& toplevel = lumio::native::playerToplevel(*env->toplevel());
     auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
     // The request and the caller's context; only simple headers.
     if (!isObjectAtom(request)) toplevel.throwTypeErrorNullParameter("request");

@@ -108,7 +108,7 @@ void SharedObject_static__setBackupExcluded(MethodEnv* env, ClassClosure* /*cls*
 
 // SecurityError 2146 when the host's allowNetworking mode is "none", whatever the content.
 void SharedObject_static__ensureNetworkingAllowed(MethodEnv* env, ClassClosure* /*cls*/, String* operation) {
-    static_cast<lumio::PlayerToplevel&>(*env->toplevel()).refuseWhenNetworkingOff(operation);
+    lumio::native::playerToplevel(*env->toplevel()).refuseWhenNetworkingOff(operation);
 }
 
 // [identity key, store file path, current file path, long name], or null when the name, the local

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/os/TlsClientContext.h"
+
 namespace lumio {
 
 // What the threads share. A thread holds it as long as it runs, so a thread still busy when the process
@@ -109,6 +111,9 @@ std::thread URLStreamThreads::Pool::startThread(std::function<void()> body) { re
 namespace {
 
 URLStreamThreads::Pool& pool() {
+    // Before the pool, so that the pool goes first at exit (see prepareTlsLibrary).
+    static const bool tlsPrepared = platform::prepareTlsLibrary();
+    (void)tlsPrepared;
     static URLStreamThreads::Pool threads;
     return threads;
 }

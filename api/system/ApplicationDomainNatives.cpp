@@ -19,7 +19,7 @@ namespace vexcore {
 
 namespace {
 
-lumio::PlayerToplevel& domainToplevel(MethodEnv* env) { return *static_cast<lumio::PlayerToplevel*>(env->toplevel()); }
+lumio::PlayerToplevel& domainToplevel(MethodEnv* env) { return lumio::native::playerToplevel(*env->toplevel()); }
 
 // The toplevel a domain object's definitions are read in: the one recorded when it was bound to its
 // content, else the running native's.

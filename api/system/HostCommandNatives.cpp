@@ -17,6 +17,7 @@
 #include "vm/core/ErrorClass.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/StringUtf8Buffer.h"
+#include "player/vm/NativeBinding.h"
 
 namespace vexcore {
 
@@ -31,7 +32,7 @@ std::string utf8Text(const String* text) {
 }  // namespace
 
 void QSCommand_static__qscommand(MethodEnv* env, ClassClosure* /*cls*/, String* command, String* args) {
-    auto& toplevel = static_cast<lumio::PlayerToplevel&>(*env->toplevel());
+    auto& toplevel = lumio::native::playerToplevel(*env->toplevel());
     auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
     if (command == nullptr) toplevel.throwTypeErrorNullParameter("command");
     const lumio::SecurityContext* context = &core.callerSecurityContext();

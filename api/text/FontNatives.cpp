@@ -76,7 +76,7 @@ void fillFont(MethodEnv* env, FontObject& font, const CharacterRecord* character
 
 // The font character bound to the font's class (or a base class) in a loaded movie.
 CharacterRecord* classFont(MethodEnv* env, const FontObject& font) {
-    auto* toplevel = static_cast<lumio::PlayerToplevel*>(env->toplevel());
+    auto* toplevel = &lumio::native::playerToplevel(*env->toplevel());
     return toplevel->findCharacterForClass(font.traits(), static_cast<int32_t>(CharacterKind::Font));
 }
 
@@ -86,7 +86,7 @@ void fillFromClass(MethodEnv* env, FontObject& font) {
 
 // The movie of the calling code: its toplevel's, else the running code context's.
 lumio::ScriptPlayer* callingMovie(MethodEnv* env) {
-    if (lumio::ScriptPlayer* movie = static_cast<lumio::PlayerToplevel*>(env->toplevel())->movie()) return movie;
+    if (lumio::ScriptPlayer* movie = lumio::native::playerToplevel(*env->toplevel()).movie()) return movie;
     return lumio::native::scriptPlayer(*env->toplevel());
 }
 
@@ -227,7 +227,7 @@ void Font_static_addRegisteredFont(MethodEnv* env, ClassClosure* /*cls*/, Atom f
 
 void Font_static_checkFontClass(MethodEnv* env, ClassClosure* /*cls*/, Atom font) {
     auto* classObject = static_cast<ClassClosure*>(atomObject(font));
-    auto* toplevel = static_cast<lumio::PlayerToplevel*>(env->toplevel());
+    auto* toplevel = &lumio::native::playerToplevel(*env->toplevel());
     CharacterRecord* character =
         toplevel->findCharacterForClass(classObject->instanceTraits(), lumio::ToplevelMovieList::kAnyKind);
     if (character == nullptr || character->kind != CharacterKind::Font) {

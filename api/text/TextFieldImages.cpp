@@ -48,7 +48,7 @@ DisplayObjectObject* TextFieldObject::imageChild(const lumio::classic::ImageTag&
 }
 
 DisplayObjectObject* TextFieldObject::createImageFromClass(const std::string& className) {
-    auto& toplevel = static_cast<lumio::PlayerToplevel&>(scriptToplevel());
+    auto& toplevel = lumio::native::playerToplevel(scriptToplevel());
     String* name = core()->newStringUTF8(className.c_str());
     ClassClosure* type = toplevel.getClassByName(name);
     if (type == nullptr) return nullptr;

@@ -585,7 +585,7 @@ Atom TextField_childNamed(MethodEnv*, TextFieldObject* self, String* name) {
 
 // A classic font (with layout tables, not CFF data) of the calling movie under the name and style.
 bool TextField_static_hasClassicFont(MethodEnv* env, ClassClosure*, String* name, int32_t style) {
-    auto& toplevel = static_cast<lumio::PlayerToplevel&>(*env->toplevel());
+    auto& toplevel = lumio::native::playerToplevel(*env->toplevel());
     lumio::ScriptPlayer* movie = toplevel.movie() != nullptr ? toplevel.movie() : lumio::native::scriptPlayer(toplevel);
     if (movie == nullptr) return false;
     const auto& registered = static_cast<lumio::PlayerVmCore&>(*env->core()).registeredFonts();

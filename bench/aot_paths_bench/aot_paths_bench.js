@@ -66,6 +66,44 @@ class Kernels {
     for (let i = 0; i < rounds; i++) { const r = i % 7; sum = (sum + r) | 0; }
     return sum;
   }
+  bytesFloats() {
+    const view = new DataView(new ArrayBuffer(4096));
+    let sum = 0;
+    for (let r = 0; r < rounds; r += 512) {
+      let position = 0;
+      for (let i = 0; i < 512; i++, position += 4) view.setFloat32(position, i * 0.5, true);
+      position = 0;
+      for (let i = 0; i < 512; i++, position += 4) sum += view.getFloat32(position, true);
+    }
+    return sum;
+  }
+  vectorLength() {
+    const v = new Array(16).fill(null);
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) sum += v.length;
+    return sum;
+  }
+  objectEquals() {
+    const a = new Particle();
+    const b = new Particle();
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) {
+      const other = (i & 1) === 0 ? a : b;
+      if (other == a) sum = (sum + 1) | 0;
+    }
+    return sum;
+  }
+  runtimeName() {
+    const target = {x: 0, y: 0};
+    const names = ["x", "y"];
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) {
+      const name = names[i & 1];
+      target[name] = i * 0.5;
+      sum += target[name];
+    }
+    return sum;
+  }
   numberRemainder() { let sum = 0; for (let i = 0; i < rounds; i++) sum += (i - 100) % 7; return sum; }
 }
 Kernels.step = 0.25;
@@ -82,6 +120,6 @@ function time(name, kernel) {
 const kernels = new Kernels();
 for (const name of ["loop", "fileConst", "fileVar", "mathConst", "ownStatic", "mathSqrt", "mathRounding", "mathMinMax",
                     "mathTrig", "newVec3", "newDefaults", "vectorIntExpr", "vectorNumberExpr", "intRemainder",
-                    "numberRemainder"]) {
+                    "numberRemainder", "bytesFloats", "vectorLength", "objectEquals", "runtimeName"]) {
   time(name, () => kernels[name]());
 }

@@ -1,10 +1,14 @@
 // The operations that whole programs lean on and that compiled code once took a slow path for, one
 // loop each: names outside the method (a file-level constant and variable, Math.PI, a static of
 // the method's own class), Math functions, construction of small typed objects, typed Vector
-// elements indexed by an int expression, and the int remainder. Each kernel runs ROUNDS iterations
+// elements indexed by an int expression, the int remainder, ByteArray float words, a Vector's
+// length, equality of two objects, and a plain object's properties by a name held in a variable. Each kernel runs ROUNDS iterations
 // (the count read into a local first); it is called once to warm up, then timed over a second
 // call, which prints its name, the nanoseconds per iteration (loop included: the `loop` kernel is
 // the loop alone) and a checksum. aot_paths_bench.js is its Node.js twin.
+import lumio.utils.ByteArray;
+import lumio.utils.Endian;
+
 const ROUNDS:int = 4000000;
 const SCALE:Number = 1.25;
 var offset:Number = 0.5;
@@ -151,6 +155,54 @@ class Kernels {
     return sum;
   }
 
+  public function bytesFloats():Number {
+    var rounds:int = ROUNDS;
+    var bytes:ByteArray = new ByteArray();
+    bytes.endian = Endian.LITTLE_ENDIAN;
+    bytes.length = 4096;
+    var sum:Number = 0;
+    for (var r:int = 0; r < rounds; r += 512) {
+      bytes.position = 0;
+      for (var i:int = 0; i < 512; i++) bytes.writeFloat(i * 0.5);
+      bytes.position = 0;
+      for (i = 0; i < 512; i++) sum += bytes.readFloat();
+    }
+    return sum;
+  }
+
+  public function vectorLength():Number {
+    var rounds:int = ROUNDS;
+    var v:Vector.<Particle> = new Vector.<Particle>(16);
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) sum += v.length;
+    return sum;
+  }
+
+  public function objectEquals():Number {
+    var rounds:int = ROUNDS;
+    var a:Particle = new Particle();
+    var b:Particle = new Particle();
+    var sum:int = 0;
+    for (var i:int = 0; i < rounds; i++) {
+      var other:Particle = (i & 1) == 0 ? a : b;
+      if (other == a) sum++;
+    }
+    return sum;
+  }
+
+  public function runtimeName():Number {
+    var rounds:int = ROUNDS;
+    var target:Object = {x: 0, y: 0};
+    var names:Array = ["x", "y"];
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) {
+      var name:String = names[i & 1];
+      target[name] = i * 0.5;
+      sum += target[name];
+    }
+    return sum;
+  }
+
   public function numberRemainder():Number {
     var rounds:int = ROUNDS;
     var sum:Number = 0;
@@ -185,3 +237,7 @@ time("vectorIntExpr", kernels.vectorIntExpr);
 time("vectorNumberExpr", kernels.vectorNumberExpr);
 time("intRemainder", kernels.intRemainder);
 time("numberRemainder", kernels.numberRemainder);
+time("bytesFloats", kernels.bytesFloats);
+time("vectorLength", kernels.vectorLength);
+time("objectEquals", kernels.objectEquals);
+time("runtimeName", kernels.runtimeName);

@@ -31,8 +31,15 @@ double stretchDotProduct(const double* a, const double* b, int32_t n) {
 // Four neighbouring offsets' sums at once: lane j belongs to offset o + j. Four doubles fill one
 // 256-bit register, and the lanes are read and written in place (unaligned, aliasing the doubles):
 // wider vectors, or sums copied out through memcpy, kept the accumulators in memory, and the search
-// slowed down ever more as the speed (so the offsets and the carry) grew.
-using StretchLanes = double __attribute__((vector_size(32), aligned(8), may_alias));
+// slowed down ever more as the speed (so the offsets and the carry) grew. The lanes are a packed struct
+// around the vector, unaligned under every compiler: an alignment attribute on the vector type itself is
+// read differently by each (clang kept the vector's 32 bytes, so every unaligned read was undefined; GCC,
+// on a typedef, stored with aligned moves).
+using StretchVector = double __attribute__((vector_size(32)));
+struct [[gnu::packed, gnu::may_alias]] StretchLanes {
+    StretchVector v;
+};
+static_assert(alignof(StretchLanes) == 1 && sizeof(StretchLanes) == sizeof(StretchVector));
 // Offsets summed together: eight registers of lanes.
 constexpr int32_t kOffsetGroup = 32;
 
@@ -51,28 +58,28 @@ LUMIO_STRETCH_CLONES void stretchCorrelate(const double* a, int32_t n, const dou
                                            double* match) {
     int32_t o = 0;
     for (; o + kOffsetGroup <= offsets; o += kOffsetGroup) {
-        StretchLanes s0{}, s1{}, s2{}, s3{}, s4{}, s5{}, s6{}, s7{};
+        StretchVector s0{}, s1{}, s2{}, s3{}, s4{}, s5{}, s6{}, s7{};
         for (int32_t k = 0; k < n; ++k) {
             const double ak = a[k];
             const auto* lanes = reinterpret_cast<const StretchLanes*>(b + o + k);
-            s0 += ak * lanes[0];
-            s1 += ak * lanes[1];
-            s2 += ak * lanes[2];
-            s3 += ak * lanes[3];
-            s4 += ak * lanes[4];
-            s5 += ak * lanes[5];
-            s6 += ak * lanes[6];
-            s7 += ak * lanes[7];
+            s0 += ak * lanes[0].v;
+            s1 += ak * lanes[1].v;
+            s2 += ak * lanes[2].v;
+            s3 += ak * lanes[3].v;
+            s4 += ak * lanes[4].v;
+            s5 += ak * lanes[5].v;
+            s6 += ak * lanes[6].v;
+            s7 += ak * lanes[7].v;
         }
         auto* sums = reinterpret_cast<StretchLanes*>(match + o);
-        sums[0] = s0;
-        sums[1] = s1;
-        sums[2] = s2;
-        sums[3] = s3;
-        sums[4] = s4;
-        sums[5] = s5;
-        sums[6] = s6;
-        sums[7] = s7;
+        sums[0].v = s0;
+        sums[1].v = s1;
+        sums[2].v = s2;
+        sums[3].v = s3;
+        sums[4].v = s4;
+        sums[5].v = s5;
+        sums[6].v = s6;
+        sums[7].v = s7;
     }
     for (; o < offsets; ++o) {
         double sum = 0;

@@ -274,6 +274,12 @@ public:
 
     [[nodiscard]] GCPolicy& policy() { return policy_; }
     [[nodiscard]] ZeroRefTable& zeroRefTable() { return zeroRefTable_; }
+    // The next identity serial of this collector's objects and weak references (taken when a table
+    // first stores one as a key): 1, 2, 3, ... in the order they are asked for, never 0.
+    [[nodiscard]] uint32_t takeIdentitySerial() {
+        if (++lastIdentitySerial_ == 0) lastIdentitySerial_ = 1;
+        return lastIdentitySerial_;
+    }
     [[nodiscard]] Marker& marker() { return marker_; }
     [[nodiscard]] GCHeap& heap() { return heap_; }
     // Longest mark slice, longest final mark with sweep, and longest pause of the mutator in
@@ -421,6 +427,7 @@ private:
     GCPolicy policy_;
     Marker marker_;
     ZeroRefTable zeroRefTable_;
+    uint32_t lastIdentitySerial_ = 0;
     WeakRefTable weakRefs_;
     ScratchStack scratch_;
     // The reference every dead object's weak request answers; also the filler of cancelled mark-stack

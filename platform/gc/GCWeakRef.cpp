@@ -9,4 +9,9 @@ void* GCWeakRef::get() const {
     return target_;
 }
 
+uint32_t GCWeakRef::serial(GC* gc) {
+    if (serial_ == 0) serial_ = gc->takeIdentitySerial();
+    return serial_;
+}
+
 }  // namespace pelgc

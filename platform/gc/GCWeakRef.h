@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace pelgc {
 
 class GC;
@@ -8,7 +10,7 @@ class GC;
 // demand by GC::getWeakRef and found again through the collector's weak-reference table; when the
 // collector finds the target dead it clears the reference, which then answers null.
 //
-// The reference is an 8-byte collected object in a block without pointers, so the marker never follows
+// The reference is a 16-byte collected object in a block without pointers, so the marker never follows
 // the target through it.
 class GCWeakRef {
 public:
@@ -24,12 +26,18 @@ public:
         return static_cast<T*>(get());
     }
     [[nodiscard]] bool isNull() const { return target_ == nullptr; }
+    // An identity serial of gc's (GC::takeIdentitySerial), taken on the first call: a table keyed by
+    // references hashes it, and it outlives the target, so the hash stays after the death. 0 from
+    // serialIfTaken() until then.
+    uint32_t serial(GC* gc);
+    [[nodiscard]] uint32_t serialIfTaken() const { return serial_; }
 
 private:
     friend class GC;
     friend class WeakRefTable;
 
     void* target_;
+    uint32_t serial_ = 0;
 };
 
 }  // namespace pelgc

@@ -71,6 +71,16 @@ public:
     }
 
     [[nodiscard]] uint32_t composite() const { return composite_; }
+
+    // A number that names this object for its whole life, taken from its collector's counter the
+    // first time it is asked for: hashed tables place identity-compared keys by it, so that their
+    // slots (and enumeration order) repeat from run to run, as addresses do not.
+    [[nodiscard]] uint32_t identitySerial() {
+        if (identitySerial_ == 0) identitySerial_ = gc()->takeIdentitySerial();
+        return identitySerial_;
+    }
+    // The number, or 0 while nothing has asked for one.
+    [[nodiscard]] uint32_t identitySerialIfTaken() const { return identitySerial_; }
     [[nodiscard]] bool isCounted() const { return composite_ != 0; }
     [[nodiscard]] uint32_t count() const { return (composite_ & kCountMask) - 1; }
     [[nodiscard]] bool isSticky() const { return (composite_ & kStickyFlag) != 0; }
@@ -107,6 +117,8 @@ private:
     static constexpr std::size_t kCountWordOffset = sizeof(GCObject);
 
     uint32_t composite_;
+    // In the padding after the count word; 0 until identitySerial() is first called.
+    uint32_t identitySerial_ = 0;
 };
 
 static_assert(sizeof(RCObject) == sizeof(GCObject) + sizeof(uint64_t),

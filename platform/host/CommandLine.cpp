@@ -1,5 +1,6 @@
 #include "platform/host/CommandLine.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <utility>
@@ -20,6 +21,21 @@ std::optional<int64_t> wholeNumber(std::string_view text, int64_t least) {
     return value;
 }
 
+// "F,F,..." as whole numbers of at least 0, sorted, each once; empty when any piece is not one.
+std::vector<uint64_t> frameList(std::string_view text) {
+    std::vector<uint64_t> frames;
+    for (size_t start = 0; start <= text.size();) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        const auto frame = wholeNumber(text.substr(start, comma - start), 0);
+        if (!frame) return {};
+        frames.push_back(static_cast<uint64_t>(*frame));
+        start = comma + 1;
+    }
+    std::sort(frames.begin(), frames.end());
+    frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+    return frames;
+}
+
 std::optional<ScreenSize> screenSize(std::string_view text) {
     const size_t cross = text.find('x');
     if (cross == std::string_view::npos) return std::nullopt;
@@ -38,7 +54,7 @@ std::string commandLineUsage(std::string_view program, bool ownMovie) {
     const std::string name(program);
     const std::string indent(name.size() + 7, ' ');
     return "usage: " + name + " [--headless] [--interpret] [--sampler] [--frames N] [--size WxH] [--render cpu|direct|gpu]\n" +
-           indent + "[--input FILE] [--png DIR [--png-every K]] [--wav FILE] " + (ownMovie ? "[MOVIE.lmv]" : "MOVIE.lmv") +
+           indent + "[--input FILE] [--png DIR [--png-every K | --png-at F[,F...]]] [--wav FILE] " + (ownMovie ? "[MOVIE.lmv]" : "MOVIE.lmv") +
            " [-- ARGS]\n       " + name + " --help | --version | --self-check\n";
 }
 
@@ -92,7 +108,7 @@ CommandLineResult parseCommandLine(std::span<const std::string_view> arguments) 
         }
         if (argument.starts_with("-") && argument.size() > 1) {
             // Every other option takes a value.
-            static constexpr std::array kValued{"--frames", "--size", "--render", "--input", "--png", "--png-every",
+            static constexpr std::array kValued{"--frames", "--size", "--render", "--input", "--png", "--png-every", "--png-at",
                                                 "--wav"};
             // "--name=value" or "--name value".
             const size_t equals = argument.starts_with("--") ? argument.find('=') : std::string_view::npos;
@@ -123,6 +139,11 @@ CommandLineResult parseCommandLine(std::span<const std::string_view> arguments) 
                 if (!every) return failure("--png-every needs a whole number of at least 1, not \"" + std::string(value) + "\"");
                 options.pngEvery = *every;
                 pngEveryGiven = true;
+            } else if (argument == "--png-at") {
+                options.pngAt = frameList(value);
+                if (options.pngAt.empty()) {
+                    return failure("--png-at needs frame numbers separated by commas, not \"" + std::string(value) + "\"");
+                }
             } else {
                 options.wavFile = std::filesystem::path(value);
             }
@@ -134,6 +155,8 @@ CommandLineResult parseCommandLine(std::span<const std::string_view> arguments) 
     }
     if (!haveMovie) return failure("no movie given");
     if (pngEveryGiven && !options.pngDirectory) return failure("--png-every needs --png");
+    if (!options.pngAt.empty() && !options.pngDirectory) return failure("--png-at needs --png");
+    if (!options.pngAt.empty() && pngEveryGiven) return failure("--png-at and --png-every exclude each other");
     return {std::move(options), {}};
 }
 

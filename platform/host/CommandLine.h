@@ -24,7 +24,7 @@ enum class LaunchRequest { Run, Help, Version, SelfCheck };
 
 // What `lumio` was asked to do:
 //   lumio [--headless] [--interpret] [--sampler] [--frames N] [--size WxH] [--render cpu|direct|gpu] [--input FILE]
-//         [--png DIR [--png-every K]] [--wav FILE] MOVIE.lmv [-- ARGS]
+//         [--png DIR [--png-every K | --png-at F[,F...]]] [--wav FILE] MOVIE.lmv [-- ARGS]
 //   lumio --help | --version | --self-check
 // An option's value follows it as the next word or after "=" (--frames 3, --frames=3).
 struct LaunchOptions {
@@ -39,6 +39,7 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> inputScript;
     std::optional<std::filesystem::path> pngDirectory;
     int64_t pngEvery = 1;
+    std::vector<uint64_t> pngAt;  // when given, only these frames are written (in place of every K-th)
     std::optional<std::filesystem::path> wavFile;
     std::filesystem::path movie;
     std::vector<std::string> arguments;  // after "--": they reach the launch invoke

@@ -2,6 +2,9 @@
 
 #include "platform/os/WavFileWriter.h"
 
+#include <cstdio>
+#include <optional>
+
 namespace host {
 
 HeadlessHost::CreateResult HeadlessHost::create(HeadlessSettings settings) {
@@ -27,7 +30,8 @@ HeadlessHost::CreateResult HeadlessHost::finishCreate(std::unique_ptr<HeadlessHo
         std::error_code error;
         std::filesystem::create_directories(*host->settings_.pngDirectory, error);
         if (error) return {nullptr, "cannot make " + host->settings_.pngDirectory->string() + ": " + error.message()};
-        host->pictures_ = std::make_unique<PngFrameSink>(*host->settings_.pngDirectory, host->settings_.pngEvery);
+        host->pictures_ = std::make_unique<PngFrameSink>(*host->settings_.pngDirectory, host->settings_.pngEvery,
+                                                         host->settings_.pngAt);
     }
     // The sound plays on the clock whether or not it is written, so that positions advance alike.
     std::unique_ptr<platform::AudioSink> wav;
@@ -58,6 +62,8 @@ void HeadlessHost::run(HeadlessApplication& application) {
     MainRunLoopScope mainLoop(loop_);
     HostWindow* window = settings_.window.get();
     size_t nextInput = 0;
+    std::optional<InputStream> stream;
+    if (settings_.inputStream != nullptr) stream.emplace(*settings_.inputStream);
     std::vector<InputEvent> windowEvents;
     const auto apply = [&](const InputEvent& event) {
         // The window's new size reaches the layer before the application hears of it.
@@ -68,6 +74,10 @@ void HeadlessHost::run(HeadlessApplication& application) {
     };
     loop_.run(settings_.frames, [&](uint64_t frame) {
         if (window != nullptr) window->waitForFrame(frame, settings_.framesPerSecond);
+        if (stream && stream->error().empty()) {
+            stream->readThrough(static_cast<int64_t>(frame), settings_.input);
+            if (!stream->error().empty()) std::fprintf(stderr, "-: %s\n", stream->error().c_str());
+        }
         // The script's lines for this frame (and any earlier ones still waiting) come first; a window
         // takes them into its event queue, behind what the user did since the last frame.
         while (nextInput < settings_.input.size() && settings_.input[nextInput].frame <= static_cast<int64_t>(frame)) {

@@ -5,6 +5,7 @@
 #include "platform/host/FrameAudioWriter.h"
 #include "platform/host/HostWindow.h"
 #include "platform/host/InputScript.h"
+#include "platform/host/InputStream.h"
 #include "platform/host/LayerStorage.h"
 #include "platform/host/PngFrameSink.h"
 #include "platform/host/PulledAudioOutput.h"
@@ -42,9 +43,12 @@ struct HeadlessSettings {
     std::optional<uint64_t> frames;
     std::optional<std::filesystem::path> pngDirectory;
     uint64_t pngEvery = 1;
+    std::vector<uint64_t> pngAt;  // when not empty, the only frames written (sorted)
     std::optional<std::filesystem::path> wavFile;
     int32_t renderingEngineType = kCpuEngineType;
     std::vector<InputEvent> input;
+    // With `--input -`, the lines read from this stream as the run goes (after those of `input`).
+    std::istream* inputStream = nullptr;
     // The windowed back end's window (null: headless). Frames are drawn as headless and shown in it.
     std::unique_ptr<HostWindow> window;
 };

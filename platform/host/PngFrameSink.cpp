@@ -80,8 +80,8 @@ bool writeRgbaPng(const std::filesystem::path& path, int32_t width, int32_t heig
     return staged && staged->commit();
 }
 
-PngFrameSink::PngFrameSink(std::filesystem::path directory, uint64_t every)
-    : directory_(std::move(directory)), every_(every == 0 ? 1 : every) {
+PngFrameSink::PngFrameSink(std::filesystem::path directory, uint64_t every, std::vector<uint64_t> at)
+    : directory_(std::move(directory)), every_(every == 0 ? 1 : every), at_(std::move(at)) {
     const unsigned workers = workerCount();
     queueLimit_ = workers * kQueuedFramesPerWorker;
     workers_.reserve(workers);
@@ -105,7 +105,8 @@ std::filesystem::path PngFrameSink::pathOfFrame(uint64_t frame) const {
 }
 
 void PngFrameSink::writeFrame(uint64_t frame, int32_t width, int32_t height, std::span<const uint8_t> rgba) {
-    if (frame % every_ != 0) return;
+    const bool wanted = at_.empty() ? frame % every_ == 0 : std::binary_search(at_.begin(), at_.end(), frame);
+    if (!wanted) return;
     std::error_code ignored;
     std::filesystem::create_directories(directory_, ignored);
     Job job;

@@ -14,13 +14,15 @@
 
 namespace host {
 
-// Writes every K-th frame (frames 0, K, 2K, ...) as DIR/frame-NNNNNN.png (8-bit RGBA). The frames are
+// Writes every K-th frame (frames 0, K, 2K, ...), or only the frames of a list, as DIR/frame-NNNNNN.png
+// (8-bit RGBA). The frames are
 // encoded on worker threads, so that a run writing its frames is not held up by the compression: each
 // handed-over frame is copied and queued (a frame waits while the queue is full), and the files appear at
 // their paths whole and in frame order. finish(), firstError() and the destructor wait for the writes.
 class PngFrameSink final : public FrameSink {
 public:
-    PngFrameSink(std::filesystem::path directory, uint64_t every);
+    // `at`, when not empty, lists the only frames written (sorted); `every` is then not consulted.
+    PngFrameSink(std::filesystem::path directory, uint64_t every, std::vector<uint64_t> at = {});
     PngFrameSink(const PngFrameSink&) = delete;
     PngFrameSink& operator=(const PngFrameSink&) = delete;
     ~PngFrameSink() override;
@@ -47,6 +49,7 @@ private:
 
     std::filesystem::path directory_;
     uint64_t every_;
+    std::vector<uint64_t> at_;
     size_t queueLimit_;
     // Guards everything below. Invariant: handedOver_ - committed_ jobs are queued or being encoded,
     // and the job whose order is committed_ is the only one that may rename its file.

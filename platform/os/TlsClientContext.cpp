@@ -43,6 +43,8 @@ TlsClientContext createTlsClientContext(const PlayerNetworkSettings& settings) {
     return result;
 }
 
+bool prepareTlsLibrary() { return OPENSSL_init_ssl(0, nullptr) == 1; }
+
 bool setTlsPeerName(SSL* connection, std::string_view host) {
     if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
     if (host.empty() || host.find('\0') != std::string_view::npos) return false;

@@ -33,6 +33,12 @@ struct TlsClientContext {
 };
 [[nodiscard]] TlsClientContext createTlsClientContext(const PlayerNetworkSettings& settings);
 
+// Sets the TLS library up now rather than at its first connection. Its clean-up at the process's exit
+// drops the state of the threads still running then, never to be freed: a process-wide thread pool made
+// after this call is destroyed (its waiting threads joined, their state freed as they end) before that
+// clean-up runs. False when the library failed to start.
+bool prepareTlsLibrary();
+
 // Names the server the connection must reach: the host text (brackets of an IPv6 literal dropped) is checked
 // against the certificate, as a DNS name (also sent as the server name) or as an IP address. False when the
 // host is empty or the library refused.

@@ -18,6 +18,7 @@
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerMovieContent.h"
+#include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "vm/builtins/ArrayObject.h"
@@ -37,14 +38,21 @@ using vexcore::ErrorId;
 using vexcore::String;
 using vexcore::Toplevel;
 
-// Natives run on a player's core only.
-PlayerVmCore& playerCore(Toplevel& toplevel) { return static_cast<PlayerVmCore&>(*toplevel.core()); }
-
 String* text(Toplevel& toplevel, const char* value) { return toplevel.core()->newStringLatin1(value); }
 
 [[noreturn]] void throwError(Toplevel& toplevel, BuiltinClassId errorClass, ErrorId id, const String* a1,
                              const String* a2 = nullptr) {
     toplevel.errorClassById(errorClass).throwError(id, a1, a2);
+}
+
+// The player's core the code runs on. The command-line runner links the same natives on a core of its
+// own: what needs a player raises Error 3731 there instead of reading a core it does not have.
+PlayerVmCore& playerCore(Toplevel& toplevel) {
+    auto* core = dynamic_cast<PlayerVmCore*>(toplevel.core());
+    if (core == nullptr) {
+        throwError(toplevel, BuiltinClassId::Error, playerError(PlayerError::FeatureNotAvailableWithin), nullptr);
+    }
+    return *core;
 }
 
 [[noreturn]] void notAccepted(Toplevel& toplevel, const char* paramName) {
@@ -58,6 +66,7 @@ PlayerCodeContext& activeContext(Toplevel& toplevel) {
         throwError(toplevel, BuiltinClassId::SecurityError, playerError(PlayerError::NoActiveSecurityContext), nullptr);
     }
     // Every code context of a player's core is a player's.
+    (void)playerCore(toplevel);
     return static_cast<PlayerCodeContext&>(*context);
 }
 
@@ -131,6 +140,12 @@ void checkApplicationContent(Toplevel& toplevel) {
 }
 
 ScriptPlayer* scriptPlayer(Toplevel& toplevel) { return activeContext(toplevel).movie(); }
+
+PlayerToplevel& playerToplevel(Toplevel& toplevel) {
+    // Every toplevel of a player's core is a player's.
+    (void)playerCore(toplevel);
+    return static_cast<PlayerToplevel&>(toplevel);
+}
 
 int32_t callerContentVersion(Toplevel& toplevel) {
     if (const ScriptPlayer* movie = scriptPlayer(toplevel)) return movie->lmvVersion();

@@ -16,6 +16,7 @@ class Toplevel;
 namespace lumio {
 
 class NativeBitmapData;
+class PlayerToplevel;
 struct ColorTransform;
 struct MATRIX;
 class ScriptPlayer;
@@ -42,6 +43,9 @@ struct ConstantEnumEntry {
 // The sandbox and movie of the running code; SecurityError 2000 when no script code runs.
 [[nodiscard]] SecurityContext& securityContext(vexcore::Toplevel& toplevel);
 [[nodiscard]] ScriptPlayer* scriptPlayer(vexcore::Toplevel& toplevel);
+// The player's toplevel the code runs in; Error 3731 on a core that belongs to no player (the
+// command-line runner's), whose natives are the same.
+[[nodiscard]] PlayerToplevel& playerToplevel(vexcore::Toplevel& toplevel);
 // The content version of the running code's movie (the root movie's without one).
 [[nodiscard]] int32_t callerContentVersion(vexcore::Toplevel& toplevel);
 

@@ -29,6 +29,21 @@ if(TARGET scenegraph_rendering_tests)
     SKYLARK_EFFECTS_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/scenegraph/rendering/effects.lmv,${PROJECT_BINARY_DIR}>"
     SKYLARK_PLATFORM_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/scenegraph/rendering/desktop_platform.lmv,${PROJECT_BINARY_DIR}>")
 endif()
+# The frame and images movies' frames through the GPU painter against cairo's drawing of their scenes
+# (the frame movie's also against its frame before its context was disposed and its device lost, and
+# against what Stage.drawToBitmapData read back).
+lumio_test_suite(scenegraph_display_tests DIR libs/scenegraph/display)
+if(TARGET scenegraph_display_tests)
+  target_link_libraries(scenegraph_display_tests PRIVATE PkgConfig::LUMIO_SKYLARK_FRAME_ORACLES)
+  target_include_directories(scenegraph_display_tests PRIVATE "${PROJECT_SOURCE_DIR}")
+  add_dependencies(scenegraph_display_tests lumio scenegraph_display_frame_movie scenegraph_display_images_movie
+                   scenegraph_display_atlas)
+  target_compile_definitions(scenegraph_display_tests PRIVATE
+    LUMIO_COMMAND="$<PATH:RELATIVE_PATH,$<TARGET_FILE:lumio>,${PROJECT_BINARY_DIR}>"
+    SKYLARK_FRAME_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/scenegraph/display/frame.lmv,${PROJECT_BINARY_DIR}>"
+    SKYLARK_FRAME_INPUT="${CMAKE_CURRENT_LIST_DIR}/scenegraph/display/frame.in"
+    SKYLARK_IMAGES_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/scenegraph/display/images.lmv,${PROJECT_BINARY_DIR}>")
+endif()
 # The atlas frame movie's last frame against cairo's composite of the same regions of the same PNG;
 # the restore movie's pictures on its three contexts against its first; the ZUD movie's levels
 # against libsquish's decode of the blocks zudpack's writer makes (where libsquish is installed).
@@ -58,32 +73,34 @@ if(TARGET scenegraph_textures_tests)
 endif()
 lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/tween" PREFIX tween LIBRARIES testsupport tween)
 
-# Checks by Python scripts (numpy, cairo, ImageMagick) of what tween test movies make, both ways:
-# tween_movie_check(NAME AREA MOVIE SCRIPT) runs AREA/SCRIPT with the player's command line and the
-# movie, as tween.interp.AREA.NAME and tween.aot.AREA.NAME.
+# Checks by Python scripts (numpy, cairo, ImageMagick, apitrace) of what library test movies make, both
+# ways: library_movie_check(LIBRARY NAME AREA MOVIE SCRIPT) runs LIBRARY/AREA/SCRIPT with the player's
+# command line and the movie, as LIBRARY.interp.AREA.NAME and LIBRARY.aot.AREA.NAME.
 find_program(LUMIO_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
-function(tween_movie_check name area movie script)
-  set(movies "${CMAKE_CURRENT_BINARY_DIR}/tween/${area}")
-  set(checker "${CMAKE_CURRENT_LIST_DIR}/tween/${area}/${script}")
-  add_test(NAME tween.interp.${area}.${name}
+function(library_movie_check library name area movie script)
+  set(movies "${CMAKE_CURRENT_BINARY_DIR}/${library}/${area}")
+  set(checker "${CMAKE_CURRENT_LIST_DIR}/${library}/${area}/${script}")
+  add_test(NAME ${library}.interp.${area}.${name}
            COMMAND "${LUMIO_SYSTEM_PYTHON}" "${checker}" $<TARGET_FILE:lumio> --headless --interpret
                    "${movies}/${movie}.lmv")
-  add_test(NAME tween.aot.${area}.${name}
+  add_test(NAME ${library}.aot.${area}.${name}
            COMMAND "${LUMIO_SYSTEM_PYTHON}" "${checker}"
-                   "${CMAKE_CURRENT_BINARY_DIR}/player/as-lumio/lumio_tween_test_runner/lumio" --headless
+                   "${CMAKE_CURRENT_BINARY_DIR}/player/as-lumio/lumio_${library}_test_runner/lumio" --headless
                    "${movies}/stubs/${movie}.lmv")
-  set_tests_properties(tween.interp.${area}.${name} tween.aot.${area}.${name} PROPERTIES TIMEOUT 120)
+  set_tests_properties(${library}.interp.${area}.${name} ${library}.aot.${area}.${name} PROPERTIES TIMEOUT 120)
 endfunction()
 if(LUMIO_SYSTEM_PYTHON)
   # What a listener hears of the volume tween on a sound channel (numpy reads the --wav output).
-  tween_movie_check(volume_wav plugins volume check_volume_wav.py)
+  library_movie_check(tween volume_wav plugins volume check_volume_wav.py)
   # The colour plugins' channels and the colour matrix filter's matrices recomputed with numpy.
-  tween_movie_check(colours_numpy plugins colours check_colours.py)
-  tween_movie_check(filters_numpy plugins filters check_colours.py)
+  library_movie_check(tween colours_numpy plugins colours check_colours.py)
+  library_movie_check(tween filters_numpy plugins filters check_colours.py)
   # Bezier paths, their arc-length timing and directions recomputed with numpy.
-  tween_movie_check(paths_numpy bezier paths check_bezier.py)
+  library_movie_check(tween paths_numpy bezier paths check_bezier.py)
   # A rectangle tinted half-way to red, drawn by the cpu renderer, against cairo (ImageMagick compare).
-  tween_movie_check(tint_pixels_cairo plugins tint_pixels check_tint_pixels.py)
+  library_movie_check(tween tint_pixels_cairo plugins tint_pixels check_tint_pixels.py)
+  # The painter's draw calls a frame against the glDrawElements calls of a trace of the same run.
+  library_movie_check(scenegraph draw_calls_apitrace display draw_calls count_draw_calls.py)
 endif()
 
 # The physics tests' stand-ins for engine parts that come later (a body that owns shapes).

@@ -220,7 +220,7 @@ void aotSetDefaultXmlNamespaceLate(CallFrame* frame, Atom uri);
 // block environment and its method's pool, which compiled code keeps at hand; the cache answers
 // only when blockEnv was made for pool). Inline: a compiled body that reads a package variable
 // pays a few loads and compares for it, not a call.
-[[nodiscard]] inline ScriptObject* aotFindDefinition(MethodEnv* env, BlockEnv* blockEnv, PoolObject* pool,
+[[nodiscard, gnu::always_inline]] inline ScriptObject* aotFindDefinition(MethodEnv* env, BlockEnv* blockEnv, PoolObject* pool,
                                                      uint32_t multinameIndex) {
     BlockEnvDefinitionCache* cache = blockEnv->definitionCache();
     if (cache != nullptr && multinameIndex - 1 < cache->count() && blockEnv->pool() == pool) [[likely]] {

@@ -15,6 +15,7 @@
 #include "vm/core/GlobalMemoryOps.h"
 #include "vm/core/InterpreterOps.h"
 #include "vm/core/MethodInfo.h"
+#include "vm/core/NamespaceSet.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/ResolvedSignature.h"
@@ -23,6 +24,7 @@
 #include "vm/core/StoredMultinameArray.h"
 #include "vm/core/String.h"
 #include "vm/core/Traits.h"
+#include "vm/core/TraitsBindings.h"
 #include "vm/runtime/AotBridge.h"
 #include "vm/runtime/AotValue.h"
 #include "vm/runtime/Toplevel.h"
@@ -49,6 +51,20 @@ void loadName(MethodState& st, uint32_t index, Multiname& name, Atom* base, int3
 
 [[nodiscard]] bool isUintKey(Atom key) {
     return isIntegerAtom(key) && atomIntegerValue(key) >= 0 && atomIntegerValue(key) <= int64_t{0xFFFFFFFF};
+}
+
+// The receiver of a run-time name when it is an instance of Object itself, the key an interned
+// String, and Object's bindings have nothing of that name in the name's namespace set (which holds
+// the public namespace): the access is then of the object's own dynamic property, as the complete
+// lookup would find, reached without completing the name or asking the receiver's class again.
+[[nodiscard]] ScriptObject* plainObjectReceiver(const Multiname& name, Atom object, Atom key) {
+    const NamespaceSet* set = name.hasNamespaceSet() ? name.namespaceSet() : nullptr;
+    if (set == nullptr || !set->containsPublic() || name.isAttribute() || !isStringAtom(key)) return nullptr;
+    const String* text = atomString(key);
+    ScriptObject* holder = atomObject(object);
+    if (!text->isInterned() || holder->traits()->builtinType() != BuiltinType::kObject) return nullptr;
+    const TraitsBindings* bindings = holder->traits()->getTraitsBindings();
+    return bindings != nullptr && bindings->findInNamespaceSet(text, set) == kNoBinding ? holder : nullptr;
 }
 
 [[nodiscard]] int32_t withCount(const MethodState& st, int32_t depth) { return st.withBase >= 0 ? depth - st.withBase : 0; }
@@ -106,6 +122,7 @@ Atom getProperty(MethodState& st, uint32_t index, Atom* base, int32_t parts) {
         const Atom key = base[1];
         if (isUintKey(key)) return atomObject(base[0])->getUintProperty(static_cast<uint32_t>(atomIntegerValue(key)));
         if (isObjectAtom(key) && st.core->isDictionary(base[0])) return atomObject(base[0])->getAtomProperty(key);
+        if (ScriptObject* plain = plainObjectReceiver(name, base[0], key)) return plain->getAtomProperty(key);
     }
     if (parts > 0) (void)InterpreterOps::completeName(st.env, name, base + parts);
     return aotGetProperty(st.frame, &name, base[0]);
@@ -128,6 +145,10 @@ void setProperty(MethodState& st, uint32_t index, Atom* base, int32_t parts) {
         }
         if (isObjectAtom(key) && st.core->isDictionary(base[0])) {
             atomObject(base[0])->setAtomProperty(key, value);
+            return;
+        }
+        if (ScriptObject* plain = plainObjectReceiver(name, base[0], key)) {
+            plain->setAtomProperty(key, value);
             return;
         }
     }

@@ -142,7 +142,8 @@ void setSuper(MethodState& st, uint32_t name, Atom* base, int32_t parts);
 // base: the run-time parts (none for most names); the scope stack up to depth is searched.
 [[nodiscard]] Atom findProperty(MethodState& st, uint32_t name, Atom* base, int32_t parts, int32_t depth, bool strict);
 [[nodiscard]] Atom getLex(MethodState& st, uint32_t name, int32_t depth);
-[[nodiscard]] inline Atom findDef(MethodState& st, uint32_t name) {
+// Always inline: generated code, built at -O1, would otherwise call it for every read.
+[[nodiscard, gnu::always_inline]] inline Atom findDef(MethodState& st, uint32_t name) {
     return objectAtom(aotFindDefinition(st.env, st.blockEnv, st.pool, name));
 }
 

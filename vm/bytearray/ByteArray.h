@@ -6,6 +6,7 @@
 #include "vm/bytearray/ByteArrayStorage.h"
 #include "vm/bytearray/ByteArrayStorageRef.h"
 #include "vm/bytearray/ByteArrayTransfer.h"
+#include "vm/bytearray/ByteOrder.h"
 #include "vm/bytearray/DataInput.h"
 #include "vm/bytearray/DataOutput.h"
 #include "vm/bytearray/StreamErrorKind.h"
@@ -72,6 +73,29 @@ public:
     [[nodiscard]] uint32_t position() const { return position_; }
     // May lie beyond the length.
     void setPosition(uint32_t position) { position_ = position; }
+
+    // A 4-byte word at the position in the stream's byte order, moving the position past it. A word
+    // that lies within the length is read, or written into private bytes, in place; any other goes
+    // through the stream's checked read or write (EOFError, growth, the copy of copy-on-write bytes).
+    [[nodiscard]] uint32_t readWord() {
+        const uint32_t at = position_;
+        const uint32_t size = length();
+        if (size >= 4 && at <= size - 4) [[likely]] {
+            position_ = at + 4;
+            return byteorder::loadU32(data() + at, isLittleEndian());
+        }
+        return readU32();
+    }
+    void writeWord(uint32_t value) {
+        const uint32_t at = position_;
+        const uint32_t size = length();
+        if (size >= 4 && at <= size - 4 && !isCopyOnWrite()) [[likely]] {
+            byteorder::storeU32(storage_->data() + at, value, isLittleEndian());
+            position_ = at + 4;
+            return;
+        }
+        writeU32(value);
+    }
 
     // The length set by engine code; new bytes read as zero, a position beyond it moves back.
     void setLength(uint32_t length) { changeLength(length, false); }

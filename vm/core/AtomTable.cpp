@@ -4,9 +4,12 @@
 
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
+#include "platform/gc/GCWeakRef.h"
 #include "vm/core/ErrorClass.h"
+#include "vm/core/ScriptObject.h"
 #include "vm/core/String.h"
 #include "vm/core/VmCore.h"
+#include "vm/core/WeakAtom.h"
 
 namespace vexcore {
 
@@ -14,14 +17,6 @@ namespace {
 
 // The first probe steps 8 pairs (16 words), each further probe one pair more.
 constexpr uint32_t kFirstStepWords = 16;
-
-// The word index a key's probe starts from, before masking to the table. A String key starts from
-// its text's hash, so that a table's slots, and with them its enumeration order, are the same in
-// every run; other keys (integers, identity-compared objects) from their own bits.
-[[nodiscard]] uint32_t probeStart(Atom key) {
-    if (isStringAtom(key)) return static_cast<const String*>(atomPointer(key))->tableHash() << 1;
-    return static_cast<uint32_t>(key >> 2);
-}
 
 [[nodiscard]] uint32_t log2Of(uint32_t powerOfTwo) {
     return static_cast<uint32_t>(__builtin_ctz(powerOfTwo));
@@ -45,7 +40,7 @@ void AtomTable::init(pelgc::GC* gc, int32_t capacity, uintptr_t flags) {
                                                    (flags & kEnumerabilityInKeys) != 0);
     setPairs(array, flags);
     size_ = 0;
-    capacityLog_ = static_cast<int32_t>(log2Of(wordCount) + 1);
+    capacityLog_ = static_cast<int16_t>(log2Of(wordCount) + 1);
     // (The memory sampler learns of new tables here once it exists.)
 }
 
@@ -80,6 +75,17 @@ std::size_t AtomTable::bytesUsed() const {
 bool AtomTable::isStorableKey(Atom key) const {
     if (hasFlag(kEnumerabilityInKeys) && (key & 1) != 0) return false;
     return key != kNoAtom && key != kDeletedKey;
+}
+
+uint32_t AtomTable::probeStart(Atom key) const {
+    if (isStringAtom(key)) return static_cast<const String*>(atomPointer(key))->tableHash() << 1;
+    // An object that was never stored has no serial yet and so is in no table: its probe meets
+    // only other keys and ends at an empty slot.
+    if (isObjectAtom(key)) return static_cast<const ScriptObject*>(atomPointer(key))->identitySerialIfTaken() << 1;
+    if (weakKeyWords_ && WeakAtom::isWeak(key)) {
+        return static_cast<const pelgc::GCWeakRef*>(atomPointer(key))->serialIfTaken() << 1;
+    }
+    return static_cast<uint32_t>(key >> 2);
 }
 
 uint32_t AtomTable::findSlot(const Atom* atoms, uint32_t atomWordCount, Atom key) const {
@@ -118,6 +124,12 @@ void AtomTable::put(Atom key, Atom value, ErrorClass* outOfMemoryError) {
     if (!isStorableKey(key)) return;
     AtomTablePairs* array = pairs();
     pelgc::GC* gc = array->gc();
+    // A stored object or weak key is placed by its serial, taken now if it has none.
+    if (isObjectAtom(key)) {
+        (void)static_cast<ScriptObject*>(atomPointer(key))->identitySerial();
+    } else if (weakKeyWords_ && WeakAtom::isWeak(key)) {
+        (void)static_cast<pelgc::GCWeakRef*>(atomPointer(key))->serial(gc);
+    }
     Atom* atoms = array->words();
     const uint32_t n = atomWords();
     // 1. Find the key; an empty slot takes it as a new key. A present key keeps its mark.
@@ -214,7 +226,7 @@ void AtomTable::rehash(uint32_t newAtomWords) {
     //    so that the next enumeration step recomputes its position in the new one.
     setPairs(fresh, flags() & ~kHasDeletedEntries);
     size_ = moved;
-    capacityLog_ = static_cast<int32_t>(log2Of(newAtomWords) + 1);
+    capacityLog_ = static_cast<int16_t>(log2Of(newAtomWords) + 1);
     // 4. The old array goes at once; its words were moved, not released.
     old->gc()->free(old);
     // (The memory sampler learns of the reallocation here once it exists.)

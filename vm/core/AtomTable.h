@@ -20,9 +20,11 @@ class ErrorClass;
 // counted reference on every String, Namespace and object in it.
 //
 // Keys are interned Strings, integer Atoms or, in Atom maps, any identity-compared Atom, and are
-// compared by identity. A String key's probe starts at its text's hash (String::tableHash), so the
-// slots and the enumeration order do not change from run to run as addresses do; other keys start
-// at pair (key >> 3) mod pairs. Probing steps 8, 9, 10, ...
+// compared by identity. A key's probe starts from something that does not change from run to run as
+// addresses do, so neither do the slots and the enumeration order: a String key from its text's hash
+// (String::tableHash), an object key from its identity serial (taken when it is first stored), a weak
+// key word (tables that say they hold them) from its weak reference's serial; other keys (integers)
+// start at pair (key >> 3) mod pairs. Probing steps 8, 9, 10, ...
 // pairs, which visits every pair of a power-of-two table. A removal leaves a deleted entry (key and
 // value `undefined`) that probes pass over; new keys only ever go into empty slots, and deleted
 // entries are purged by the next growth, which then rehashes at the same capacity.
@@ -57,6 +59,9 @@ public:
     // ask for kEnumerabilityInKeys and kHasEnumerationCache. The table must not hold an array yet.
     void init(pelgc::GC* gc, int32_t capacity, uintptr_t flags = 0);
     [[nodiscard]] bool isInitialized() const { return capacityLog_ != 0; }
+    // The keys are weak words (WeakAtom): a tag-7 key is a weak reference, hashed by its serial,
+    // and not a boxed double. Said once, before the first put.
+    void setWeakKeyWords() { weakKeyWords_ = true; }
 
     // The value of key, or undefined.
     [[nodiscard]] Atom get(Atom key) const;
@@ -117,6 +122,8 @@ private:
     [[nodiscard]] Atom keyMask() const { return hasFlag(kEnumerabilityInKeys) ? ~Atom{1} : ~Atom{0}; }
     // The word index of key's entry, or of the empty slot where it would go.
     [[nodiscard]] uint32_t findSlot(const Atom* atoms, uint32_t atomWordCount, Atom key) const;
+    // The word index, before masking, where key's probe starts.
+    [[nodiscard]] uint32_t probeStart(Atom key) const;
     // The word index of key's entry, or -1 (also for an uninitialised table and unstorable keys).
     [[nodiscard]] int64_t findEntry(Atom key) const;
     void removeSlot(uint32_t slot);
@@ -137,7 +144,8 @@ private:
 
     uintptr_t pairsWord_ = 0;
     int32_t size_ = 0;
-    int32_t capacityLog_ = 0;
+    int16_t capacityLog_ = 0;
+    bool weakKeyWords_ = false;
 };
 
 static_assert(sizeof(AtomTable) == 16, "script objects embed the table as two words");

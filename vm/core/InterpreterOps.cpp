@@ -13,6 +13,7 @@
 #include "vm/core/ScriptEnv.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/String.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore {
@@ -79,8 +80,21 @@ Atom InterpreterOps::lessThan(VmCore& core, Atom a, Atom b) {
     return core.compare(a, b);
 }
 
+namespace {
+
+// Whether an object is one of the final classes XML, XMLList and QName, the only objects that compare
+// equal by their contents: its own traits say so, no subclass having traits of its own.
+[[nodiscard]] bool comparesByContents(Atom object) {
+    const BuiltinType type = atomObject(object)->traits()->builtinType();
+    return type == BuiltinType::kXML || type == BuiltinType::kXMLList || type == BuiltinType::kQName;
+}
+
+}  // namespace
+
 bool InterpreterOps::equals(VmCore& core, Atom a, Atom b) {
     if (isNumericAtom(a) && isNumericAtom(b)) return numericAtomValue(a) == numericAtomValue(b);
+    // Any two other objects are equal only when they are one object.
+    if (isObjectAtom(a) && isObjectAtom(b) && !comparesByContents(a) && !comparesByContents(b)) return a == b;
     return core.equals(a, b) == kTrueAtom;
 }
 

@@ -5,6 +5,7 @@ namespace vexcore {
 WeakKeyTable* WeakKeyTable::create(pelgc::GC* gc, int32_t capacity) {
     auto* holder = new (gc) WeakKeyTable();
     holder->table().init(gc, capacity);
+    holder->table().setWeakKeyWords();
     return holder;
 }
 

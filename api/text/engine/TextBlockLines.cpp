@@ -48,6 +48,7 @@
 #include "vm/core/TryFrame.h"
 #include "vm/runtime/StringUtf16Buffer.h"
 #include "vm/runtime/Toplevel.h"
+#include "player/vm/NativeBinding.h"
 
 namespace vexcore {
 
@@ -576,7 +577,7 @@ struct ChainLinks {
 // the rules of the display list take it for a text line; an entry of that id of another kind
 // cannot carry it.
 void showLineCharacter(Toplevel& toplevel, TextLineObject& line) {
-    lumio::ScriptPlayer* movie = static_cast<lumio::PlayerToplevel&>(toplevel).movie();
+    lumio::ScriptPlayer* movie = lumio::native::playerToplevel(toplevel).movie();
     if (movie == nullptr) return;
     lumio::CharacterRecord* record = movie->dictionary().find(kTextLineCharacterId);
     if (record == nullptr) {

@@ -24,6 +24,7 @@
 #include "vm/core/ErrorId.h"
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/runtime/Toplevel.h"
+#include "player/vm/NativeBinding.h"
 
 namespace lumio::textengine {
 
@@ -70,7 +71,7 @@ fonts::FontFace* resolveFace(vexcore::Toplevel& toplevel, const vexcore::FontDes
     const bool bold = description != nullptr && description->bold;
     const bool italic = description != nullptr && description->italic;
     if (description != nullptr && description->embeddedLookup) {
-        ScriptPlayer* movie = static_cast<PlayerToplevel&>(toplevel).movie();
+        ScriptPlayer* movie = lumio::native::playerToplevel(toplevel).movie();
         const uint32_t style = (bold ? FontNameTables::kBold : 0) | (italic ? FontNameTables::kItalic : 0);
         CharacterRecord* font =
             movie != nullptr ? findMovieFont(*movie, name, style, true, false,

@@ -35,6 +35,7 @@
 #include "vm/runtime/StringUtf16Buffer.h"
 #include "vm/runtime/Toplevel.h"
 #include "vm/core/VmCore.h"
+#include "player/vm/NativeBinding.h"
 
 namespace vexcore {
 
@@ -186,7 +187,7 @@ bool FontDescription_static_isFontCompatible(MethodEnv* env, ClassClosure* /*cls
                                              String* fontWeight, String* fontPosture) {
     if (fontName == nullptr || fontName->length() == 0) return false;
     const uint32_t style = styleBitsOf(env, fontWeight, fontPosture);
-    lumio::ScriptPlayer* movie = static_cast<lumio::PlayerToplevel&>(formatToplevel(env)).movie();
+    lumio::ScriptPlayer* movie = lumio::native::playerToplevel(formatToplevel(env)).movie();
     if (movie == nullptr) movie = lumio::native::scriptPlayer(formatToplevel(env));
     if (movie == nullptr) return false;
     const StringUtf8Buffer name(fontName);

@@ -18,6 +18,8 @@ package pondwick.core {
     public var IS_MARROWBY_LOGIN:uint = 0;
     public var IS_OBB:uint = 0;
     public var IS_IOS_CLOUD:uint = 0;
+    // Set on this platform: pausing stops the game's loops (rather than muting them) and resuming starts them again.
+    public var IS_LOOP_SOUND_OFF:uint = 1;
     public var os:String;
     public var sRoot:SRoot;
     public var globalRoot:Sprite;

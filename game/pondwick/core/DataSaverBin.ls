@@ -181,7 +181,7 @@ package pondwick.core {
       return saveSlotsDirType.resolvePath(saveSlotsDirName + path + ".sav");
     }
 
-    private static function reportFailure(line:String, error:Error):void {
+    public static function reportFailure(line:String, error:Error):void {
       var console:Console = Console.instance;
       console.write(line);
       console.write("ERROR :" + error.message);

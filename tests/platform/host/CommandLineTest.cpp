@@ -31,6 +31,13 @@ TEST(CommandLineTest, EveryOptionReachesItsField) {
     EXPECT_EQ(o.arguments, (std::vector<std::string>{"a", "--frames", "b"}));
 }
 
+// The frames of --png-at come sorted and once each, whatever order the command gives them in.
+TEST(CommandLineTest, PngAtListsFramesInOrder) {
+    auto result = parse({"--png", "d", "--png-at=7,0,3,7", "m.lmv"});
+    ASSERT_TRUE(result.options) << result.error;
+    EXPECT_EQ(result.options->pngAt, (std::vector<uint64_t>{0, 3, 7}));
+}
+
 TEST(CommandLineTest, DefaultsOfABareMovie) {
     auto result = parse({"m.lmv"});
     ASSERT_TRUE(result.options);
@@ -62,6 +69,11 @@ TEST(CommandLineTest, BadCommandLinesSayWhatIsWrong) {
         {{"--render", "opengl", "m.lmv"}, "--render needs cpu, direct or gpu"},
         {{"--png-every", "2", "m.lmv"}, "--png-every needs --png"},
         {{"--png", "d", "--png-every", "0", "m.lmv"}, "--png-every needs a whole number of at least 1"},
+        {{"--png-at", "2", "m.lmv"}, "--png-at needs --png"},
+        {{"--png", "d", "--png-at", "2,,3", "m.lmv"}, "--png-at needs frame numbers separated by commas"},
+        {{"--png", "d", "--png-at", "-1", "m.lmv"}, "--png-at needs frame numbers separated by commas"},
+        {{"--png", "d", "--png-at", "1,", "m.lmv"}, "--png-at needs frame numbers separated by commas"},
+        {{"--png", "d", "--png-at", "1", "--png-every", "2", "m.lmv"}, "--png-at and --png-every exclude each other"},
     };
     for (const Case& c : cases) {
         auto result = parse(c.words);

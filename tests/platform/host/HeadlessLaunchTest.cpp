@@ -183,6 +183,39 @@ TEST(HeadlessLaunchTest, RunsUntilQuit) {
     }
 }
 
+// --png-at writes only the frames it lists: those the run reaches, in any order given.
+TEST(HeadlessLaunchTest, PngAtWritesOnlyItsFrames) {
+    shelltest::ScratchDirectory scratch;
+    const fs::path dir = scratch.path();
+    write(dir / "m.lmv", shelltest::minimalMovie());
+    const fs::path pictures = dir / "png";
+    const Outcome outcome = runLumio("", "--headless --frames 6 --size 8x6 --png-at 5,1,9 --png '" + pictures.string() + "' '" +
+                                             (dir / "m.lmv").string() + "'");
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    std::vector<std::string> written;
+    for (const auto& entry : fs::directory_iterator(pictures)) written.push_back(entry.path().filename().string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"frame-000001.png", "frame-000005.png"}));
+}
+
+// --input - reads the lines from standard input while the run goes: a quit line read there ends the
+// run before its frame, and a bad line is reported with its number, the run going on without input.
+TEST(HeadlessLaunchTest, InputFromStandardInput) {
+    shelltest::ScratchDirectory scratch;
+    const fs::path dir = scratch.path();
+    write(dir / "m.lmv", shelltest::minimalMovie());
+    const std::string run = "--headless --frames 9 --size 8x6 --input - --png '" + (dir / "png").string() + "' '" +
+                            (dir / "m.lmv").string() + "'";
+    const Outcome quit = runLumio("printf '# a bot\n2 app resign\n\n4 quit\n' |", run);
+    EXPECT_EQ(quit.status, 0) << quit.errors;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "png"), fs::directory_iterator()), 4);
+    fs::remove_all(dir / "png");
+    const Outcome bad = runLumio("printf '1 app resign\n3 nonsense\n5 quit\n' |", run);
+    EXPECT_EQ(bad.status, 0) << bad.errors;
+    EXPECT_NE(bad.errors.find("-: line 2: "), std::string::npos) << bad.errors;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "png"), fs::directory_iterator()), 9);
+}
+
 // An empty movie runs exactly the frames asked for and ends with status 0.
 TEST(HeadlessLaunchTest, AnEmptyMovieRunsItsFramesAndEnds) {
     shelltest::ScratchDirectory scratch;

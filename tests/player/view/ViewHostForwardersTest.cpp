@@ -1,6 +1,8 @@
 // The view's host forwarders and IME focus handling over a recording client.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@
 #include "player/view/ViewDisplayContext.h"
 #include "player/view/ViewStage.h"
 #include "render/window/DisplayList.h"
+#include "player/vm/PlayerToplevel.h"
+#include "tests/player/vm/PlayerVmFixture.h"
 #include "tests/support/player/TestPlayer.h"
 
 namespace lumio::testing {
@@ -26,13 +30,6 @@ public:
     void updateViewLayout(int32_t) override {}
 };
 
-// Stands for a script object the view only holds and compares: zeroed storage, whose count word of 0
-// marks an object its collector does not count, so the view's counted references leave it alone.
-struct UncountedStandIn {
-    [[nodiscard]] vexcore::ScriptObject* get() { return reinterpret_cast<vexcore::ScriptObject*>(bytes); }
-    alignas(16) unsigned char bytes[64] = {};
-};
-
 // Answers what a test sets and logs the IME calls it gets.
 class ImeRecordingClient final : public ViewClient {
 public:
@@ -45,24 +42,40 @@ public:
     void imeEndComposition() override { log_.push_back("end"); }
     vexcore::ScriptObject* supportedOrientations() override {
         ++orientationQueries;
-        return orientationMarker.get();
+        return orientations;
     }
     std::string deviceOrientation() override { return "rotatedLeft"; }
 
     bool handlesNotify = false;
     bool acceptsValue = true;
     int32_t orientationQueries = 0;
+    // What supportedOrientations answers.
+    vexcore::ScriptObject* orientations = nullptr;
 
 private:
     std::vector<std::string>& log_;
-    UncountedStandIn orientationMarker;
 };
 
-class ViewHostForwardersTest : public PlayerFixture {
+class ViewHostForwardersTest : public PlayerVmFixture {
 protected:
+    void TearDown() override {
+        view.reset();
+        player.reset();
+        PlayerVmFixture::TearDown();
+    }
     View& makeView() {
-        view = std::make_unique<View>(makePlayer(), displayList, stage);
+        if (player == nullptr) player = std::make_unique<TestPlayer>(globals, gc(), clock);
+        view = std::make_unique<View>(*player, displayList, stage);
         return *view;
+    }
+    // Runs body with a started VM core, whose toplevel makes the script objects the view only holds
+    // and compares; the view goes, with its references to them, before the core does.
+    void withToplevel(const std::function<void(vexcore::Toplevel&)>& body) {
+        EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                      body(*core.engineToplevel());
+                      view.reset();
+                  }),
+                  "");
     }
     ImeRecordingClient& installClient() {
         auto client = std::make_unique<ImeRecordingClient>(log);
@@ -71,6 +84,9 @@ protected:
         return ref;
     }
 
+    ProcessGlobals globals;
+    VirtualClock clock;
+    std::unique_ptr<TestPlayer> player;
     DisplayList displayList{nullptr};
     ForwarderTestStage stage;
     std::unique_ptr<View> view;
@@ -92,16 +108,21 @@ TEST_F(ViewHostForwardersTest, TheNullClientAnswersNothing) {
 }
 
 TEST_F(ViewHostForwardersTest, SupportedOrientationsAreAskedOncePerClient) {
-    View& v = makeView();
-    ImeRecordingClient& client = installClient();
-    EXPECT_EQ(v.deviceOrientation(), "rotatedLeft");
-    vexcore::ScriptObject* first = v.supportedOrientations();
-    EXPECT_EQ(v.supportedOrientations(), first);
-    EXPECT_EQ(client.orientationQueries, 1);
-    // A new client is asked again.
-    ImeRecordingClient& next = installClient();
-    (void)v.supportedOrientations();
-    EXPECT_EQ(next.orientationQueries, 1);
+    withToplevel([&](vexcore::Toplevel& toplevel) {
+        View& v = makeView();
+        ImeRecordingClient& client = installClient();
+        client.orientations = toplevel.newObject();
+        EXPECT_EQ(v.deviceOrientation(), "rotatedLeft");
+        vexcore::ScriptObject* first = v.supportedOrientations();
+        EXPECT_EQ(first, client.orientations);
+        EXPECT_EQ(v.supportedOrientations(), first);
+        EXPECT_EQ(client.orientationQueries, 1);
+        // A new client is asked again.
+        ImeRecordingClient& next = installClient();
+        next.orientations = toplevel.newObject();
+        EXPECT_EQ(v.supportedOrientations(), next.orientations);
+        EXPECT_EQ(next.orientationQueries, 1);
+    });
 }
 
 TEST_F(ViewHostForwardersTest, ImeFocusChangesEndOrCommitTheComposition) {
@@ -114,7 +135,6 @@ TEST_F(ViewHostForwardersTest, ImeFocusChangesEndOrCommitTheComposition) {
         std::vector<std::string> expectedLog;
         bool composedTextLeft;
     };
-    static UncountedStandIn clientMarker;
     const Case cases[] = {
         {"disabled: nothing", true, true, true, false, {}, true},
         {"the host handles it: the composition ends", false, true, true, false, {"notify:1", "end"}, true},
@@ -122,38 +142,43 @@ TEST_F(ViewHostForwardersTest, ImeFocusChangesEndOrCommitTheComposition) {
         {"an IME client is set: commit", false, false, true, true, {"notify:1"}, false},
         {"the host accepts the value: nothing more", false, false, true, false, {"notify:1"}, true},
     };
-    for (const Case& c : cases) {
-        View& v = makeView();
-        ImeRecordingClient& client = installClient();
-        log.clear();
-        client.handlesNotify = c.handlesNotify;
-        client.acceptsValue = c.acceptsValue;
-        v.setImeDisabled(c.disabled);
-        if (c.imeClient) v.setIMEClient(clientMarker.get());
-        v.imeText() = u"kana";
-        v.imeFocusChanged(1);
-        EXPECT_EQ(log, c.expectedLog) << c.what;
-        // A commit frees the composition: the text is made afresh, empty.
-        EXPECT_EQ(v.imeText().empty(), !c.composedTextLeft) << c.what;
-        v.setIMEClient(nullptr);
-    }
+    withToplevel([&](vexcore::Toplevel& toplevel) {
+        vexcore::ScriptObject* imeClient = toplevel.newObject();
+        for (const Case& c : cases) {
+            View& v = makeView();
+            ImeRecordingClient& client = installClient();
+            log.clear();
+            client.handlesNotify = c.handlesNotify;
+            client.acceptsValue = c.acceptsValue;
+            v.setImeDisabled(c.disabled);
+            if (c.imeClient) v.setIMEClient(imeClient);
+            v.imeText() = u"kana";
+            v.imeFocusChanged(1);
+            EXPECT_EQ(log, c.expectedLog) << c.what;
+            // A commit frees the composition: the text is made afresh, empty.
+            EXPECT_EQ(v.imeText().empty(), !c.composedTextLeft) << c.what;
+            v.setIMEClient(nullptr);
+        }
+    });
 }
 
 TEST_F(ViewHostForwardersTest, AStartingCompositionHandsTheChosenClientToTheView) {
-    View& v = makeView();
-    static UncountedStandIn chosenClient;
-    ImeCompositionView& side = v.imeCompositionView();
-    side.setCompositionStarting(true);
-    side.setImeClient(chosenClient.get());
-    side.setCompositionStarting(false);
-    EXPECT_EQ(v.imeClient(), chosenClient.get());
-    // With a client set, a focus change commits the composition even when the host takes the value.
-    ImeRecordingClient& client = installClient();
-    client.acceptsValue = true;
-    v.imeText() = u"kana";
-    v.imeFocusChanged(0);
-    EXPECT_TRUE(v.imeText().empty());
-    v.setIMEClient(nullptr);
+    withToplevel([&](vexcore::Toplevel& toplevel) {
+        View& v = makeView();
+        vexcore::ScriptObject* chosenClient = toplevel.newObject();
+        ImeCompositionView& side = v.imeCompositionView();
+        side.setCompositionStarting(true);
+        side.setImeClient(chosenClient);
+        side.setCompositionStarting(false);
+        EXPECT_EQ(v.imeClient(), chosenClient);
+        // With a client set, a focus change commits the composition even when the host takes the value.
+        ImeRecordingClient& client = installClient();
+        client.acceptsValue = true;
+        v.imeText() = u"kana";
+        v.imeFocusChanged(0);
+        EXPECT_TRUE(v.imeText().empty());
+        v.setIMEClient(nullptr);
+    });
 }
 
 TEST_F(ViewHostForwardersTest, KeysBeforeTheStageIsAttachedTakeNothing) {

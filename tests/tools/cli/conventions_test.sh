@@ -85,6 +85,13 @@ case $tool in
     equals_check='[ -s "$work/equals/x.zud" ]'
     unwritable=("missing/$name.zud" 1 2 2 1)
     unwritable_status=1 unwritable_message="cannot create a file in missing" ;;
+  assetgen)
+    command=("$build/tools/assetgen/assetgen")
+    setup='printf "{\"soundCollections\": [{\"name\": \"s\", \"sounds\": []}]}" > "$work/in/m.json"'
+    equals=(--out=packs --list=made.list "$work/in/m.json")
+    equals_check='[ "$(cat "$work/equals/made.list")" = "pondwick_sound_data/s.bso" ] && [ -f "$work/equals/packs/pondwick_sound_data/s.bso" ]'
+    unwritable=(--out packs --list "missing/$name.list" "$work/in/m.json")
+    unwritable_status=1 unwritable_message="cannot create a file in missing" ;;
   lsbuild)
     command=("$build/tools/lsbuild/lsbuild")
     equals=(--output=prog "$hello" "$main")

@@ -69,16 +69,23 @@ inline std::vector<uint8_t> blockOf(const NativeBlockGlue& glue) {
 class SamplerScriptTest : public pelgc::testing::CollectorFixture {
 protected:
     void TearDown() override {
+        dropCore();
+        CollectorFixture::TearDown();
+    }
+
+    // The sampler goes before its core, which it detaches itself from.
+    void dropCore() {
         if (core_) core_->setSampler(nullptr);
         sampler_.reset();
         core_.reset();
-        CollectorFixture::TearDown();
     }
 
     // Boots a core whose toplevel answers allowed and runs source in it (inside around, when given);
     // answers the String the script stored in its public `result`.
     std::string runScript(const char* source, bool allowed,
                           const std::function<void(VmCore&, const std::function<void()>&)>& around = {}) {
+        // A test that runs a second script gets a new core and sampler.
+        dropCore();
         core_ = std::make_unique<GatedCore>(&gc(), allowed);
         core_->initDefaultCompatibilityFlags();
         context_ = std::make_unique<GatedContext>(core_->defaultCompatibilityFlags());

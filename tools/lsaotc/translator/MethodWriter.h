@@ -275,6 +275,10 @@ class MethodWriter {
   bool stringCall(int b, bool keepsResult);
   // A bound call of a Math function (MathCalls.def) on the Math class in stack slot b, over doubles.
   bool mathCall(int b, bool keepsResult);
+  // The opening of a bound call of a builtin native with an inline path (vm/format/InlineNativeCalls.def)
+  // on the receiver in stack slot b: the inline path when the receiver's class binds the slot to that
+  // native, then an `else` that the ordinary call's block completes (and one more brace closes).
+  void nativeCall(int b, bool keepsResult);
   // The name of the block's own function that a direct call may call by name: the callee's, when the
   // block defines it with exactly the function type the call passes.
   [[nodiscard]] std::optional<std::string> namedCallee(const BoundCall& call, const std::string& functionType) const;

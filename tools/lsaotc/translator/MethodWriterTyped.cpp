@@ -670,6 +670,8 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   const bool keepsResult = in.opcode == Opcode::CallProperty || in.opcode == Opcode::GetProperty;
   if (call.stringCall != StringCall::None) return stringCall(b, keepsResult);
   if (call.mathCall != MathCall::None) return mathCall(b, keepsResult);
+  // A builtin native with an inline path takes it, else (an override) the call below.
+  if (call.nativeCall != NativeCall::None) nativeCall(b, keepsResult);
   const std::string receiver = convertText(sv(b, before(b)), before(b), TypedForm::Atom);
   // A receiver proven an object (of a class of the blocks, not null) has its own table.
   const bool provenObject = call.objectReceiver && isProvenObject(b) && !isNative(before(b));
@@ -689,7 +691,49 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   }
   calleeCall(call, b, d, keepsResult, remembersTable ? ", table, " + vars_.knownTable(in.offset) : "", "");
   line("}");
+  if (call.nativeCall != NativeCall::None) line("}");
   return true;
+}
+
+void MethodWriter::nativeCall(int b, bool keepsResult) {
+  const BoundCall& call = current_->call;
+  const std::string receiver = convertText(sv(b, before(b)), before(b), TypedForm::Atom);
+  // The result columns of the table: a native form, or Void.
+  enum class Result { Number, Int, Uint, Void };
+  const char* fastPath = "";
+  const char* kind = "";
+  Result result = Result::Void;
+  TypedForm parameterForm = TypedForm::Atom;
+  switch (call.nativeCall) {
+#define LSAOTC_NATIVE_CALL(name, handler, arity, function, resultForm, parameter) \
+    case NativeCall::name: fastPath = #function; kind = #name; result = Result::resultForm; parameterForm = TypedForm::parameter; break;
+#include "vm/format/InlineNativeCalls.def"
+#undef LSAOTC_NATIVE_CALL
+    case NativeCall::None: return;
+  }
+  // The receiver's binding first (TypeError for null, as the call's), then the argument's conversion.
+  line("{ vexcore::MethodEnv* const nativeCallee = vexcore::aot::typed::dispatchTarget(st, " + num(call.dispatchIndex) +
+       ", " + receiver + ");");
+  line("  if (vexcore::ScriptObject* const object = vexcore::aot::typed::nativeReceiver(nativeCallee, "
+       "vexcore::aot::typed::NativeCall::" + std::string(kind) + ", " + receiver + ")) [[likely]] {");
+  std::string arguments = "object";
+  if (call.argc == 1) {
+    line("    const auto a0 = " + slotAs(b + 1, before(b + 1), parameterForm) + ";");
+    arguments += ", a0";
+  }
+  const std::string value = std::string("vexcore::aot::typed::") + fastPath + "(" + arguments + ")";
+  if (!keepsResult) {
+    line("    " + std::string(result != Result::Void ? "(void)" : "") + value + ";");
+  } else if (result != Result::Void) {
+    const TypedForm form = result == Result::Number ? TypedForm::Number
+                           : result == Result::Int  ? TypedForm::Int
+                                                    : TypedForm::Uint;
+    line("    " + sv(b, after(b)) + " = " + convertText(value, form, after(b)) + ";");
+  } else {
+    line("    " + value + ";");
+    line("    " + sv(b, after(b)) + " = " + convertText("vexcore::kUndefinedAtom", TypedForm::Atom, after(b)) + ";");
+  }
+  line("  } else");
 }
 
 void MethodWriter::calleeCall(const BoundCall& call, int b, int d, bool keepsResult, const std::string& remembered,

@@ -70,6 +70,14 @@ enum class StringCall : std::uint8_t {
 #undef LSAOTC_STRING_CALL
 };
 
+// A builtin native the call reaches that compiled code runs inline (vm/format/InlineNativeCalls.def).
+enum class NativeCall : std::uint8_t {
+  None,
+#define LSAOTC_NATIVE_CALL(kind, handler, arity, fastPath, resultForm, parameterForm) kind,
+#include "vm/format/InlineNativeCalls.def"
+#undef LSAOTC_NATIVE_CALL
+};
+
 // A Math function the call reaches that compiled code calls over doubles (MathCalls.def).
 enum class MathCall : std::uint8_t {
   None,
@@ -95,6 +103,7 @@ struct BoundCall {
   bool objectReceiver = false;
   StringCall stringCall = StringCall::None;
   MathCall mathCall = MathCall::None;
+  NativeCall nativeCall = NativeCall::None;
 };
 
 // A constructprop of a class of the blocks that a plain class object makes, bound to the slot of

@@ -115,6 +115,19 @@ using vexcore::BuiltinType;
     return StringCall::None;
 }
 
+// The inline path of a builtin native the call is bound to, passing its every parameter. Whatever
+// the receiver's declared class, compiled code tests at run time that the receiver's class still
+// binds the slot to that native.
+[[nodiscard]] NativeCall nativeCallOf(const vexcore::MethodInfo* method, uint32_t argc) {
+    if (!method->isNative()) return NativeCall::None;
+    const uintptr_t handler = method->nativeEntry().handler;
+#define LSAOTC_NATIVE_CALL(kind, glueHandler, arity, fastPath, resultForm, parameterForm) \
+    if (handler == reinterpret_cast<uintptr_t>(&vexcore::glueHandler) && argc == (arity)) return NativeCall::kind;
+#include "vm/format/InlineNativeCalls.def"
+#undef LSAOTC_NATIVE_CALL
+    return NativeCall::None;
+}
+
 // The Math function called on the Math class itself with the given argument types, each a number.
 [[nodiscard]] MathCall mathCallOf(const vexcore::Traits* receiver, const vexcore::MethodInfo* method,
                                   const std::vector<vexcore::Traits*>& arguments) {
@@ -335,6 +348,7 @@ void VerifiedTypesRecorder::writeMethodCall(const vexcore::VerifierState& state,
         call.exactCallee = receiver != nullptr && call.calleeMethod >= 0 &&
                            (receiver->isFinal() || receiver->kind() == vexcore::TraitsKind::kScript);
         call.stringCall = stringCallOf(receiver, method, argc);
+        call.nativeCall = nativeCallOf(method, argc);
         std::vector<vexcore::Traits*> arguments;
         for (int32_t i = static_cast<int32_t>(argc) - 1; i >= 0; --i) arguments.push_back(startType(i));
         call.mathCall = mathCallOf(receiver, method, arguments);

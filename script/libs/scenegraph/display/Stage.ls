@@ -1,17 +1,27 @@
 // The root of the display tree: its size in points and background colour, the 3D camera through
 // which 3D nodes are projected, the enter-frame event delivered to the registered nodes only, a hit
-// for every point of its area, and no transformation of its own.
+// for every point of its area, a drawing of itself into a bitmap, and no transformation of its own.
 package skylark.display {
+  import lumio.display.BitmapData;
+  import lumio.display3D.Context3D;
   import lumio.errors.IllegalOperationError;
+  import lumio.geom.Matrix;
   import lumio.geom.Matrix3D;
   import lumio.geom.Point;
+  import lumio.geom.Rectangle;
   import lumio.geom.Vector3D;
+
+  import skylark.core.Skylark;
+  import skylark.rendering.Painter;
+  import skylark.rendering.RenderState;
+  import skylark.utils.RectangleUtil;
 
   import skylark.events.EnterFrameEvent;
   import skylark.events.Event;
   import skylark.utils.MatrixUtil;
 
   public class Stage extends DisplayObjectContainer {
+    private static var sMatrix:Matrix = new Matrix();
     private static var sMatrix3D:Matrix3D = new Matrix3D();
 
     private var _width:int;
@@ -43,6 +53,34 @@ package skylark.display {
       if (localPoint.x < 0 || localPoint.x > _width || localPoint.y < 0 || localPoint.y > _height) return null;
       var target:DisplayObject = super.hitTest(localPoint);
       return target ? target : this;
+    }
+
+    // The whole tree drawn into the back buffer and read back: the bitmap follows the back buffer's
+    // size in device pixels, not the stage's in points.
+    public function drawToBitmapData(destination:BitmapData = null, transparent:Boolean = true):BitmapData {
+      var painter:Painter = Skylark.painter;
+      var state:RenderState = painter.state;
+      var context:Context3D = painter.context;
+      if (destination == null) destination = new BitmapData(context.backBufferWidth, context.backBufferHeight, transparent);
+      painter.pushState();
+      state.renderTarget = null;
+      state.setProjectionMatrix(0, 0, _width, _height, _width, _height, cameraPosition);
+      if (transparent) painter.clear();
+      else painter.clear(_color, 1);
+      render(painter);
+      painter.finishMeshBatch();
+      context.drawToBitmapData(destination);
+      context.present();
+      painter.popState();
+      return destination;
+    }
+
+    // The stage rectangle's axis-aligned bounds in the target space.
+    public function getStageBounds(targetSpace:DisplayObject, out:Rectangle = null):Rectangle {
+      if (out == null) out = new Rectangle();
+      out.setTo(0, 0, _width, _height);
+      getTransformationMatrix(targetSpace, sMatrix);
+      return RectangleUtil.getBounds(out, sMatrix, out);
     }
 
     // Above the stage centre shifted by the projection offset, at the focal distance in front of it.

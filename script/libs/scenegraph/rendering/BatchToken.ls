@@ -1,6 +1,9 @@
-// A position in the painter's batches: the batch and the vertex within it. A node keeps two, where
-// its drawing began and ended in the last frame, so that an unchanged node is replayed from there.
+// A position in the painter's batches: the batch and the vertex and index counts within it. A node
+// keeps two, where its drawing began and ended in the last frame, so that an unchanged node is
+// replayed from there.
 package skylark.rendering {
+  import skylark.utils.StringUtil;
+
   public class BatchToken {
     public var batchID:int;
     public var vertexID:int;
@@ -29,7 +32,7 @@ package skylark.rendering {
     }
 
     public function toString():String {
-      return "[BatchToken batchID=" + batchID + " vertexID=" + vertexID + " indexID=" + indexID + "]";
+      return StringUtil.format("[BatchToken batchID={0} vertexID={1} indexID={2}]", batchID, vertexID, indexID);
     }
   }
 }

@@ -2,8 +2,8 @@
 // both scales; the pivot kept for the next rebuild), masks (off the stage placed as a child of the
 // masked node, an invisible mask hitting nothing, a mask node neither drawn nor hit by its own
 // container), the order of "addedToStage" and "removedFromStage" when a child moves between
-// containers, alignPivot, and the render walk's redraws after a changed ancestor and a changed
-// descendant.
+// containers, alignPivot, and the render walk on the GPU painter after a changed ancestor and a
+// changed descendant: what is walked, what comes from the batch cache, and the draw calls.
 package {
   import lumio.display.Sprite;
   import lumio.geom.Matrix;
@@ -12,6 +12,7 @@ package {
 
   import skylark.core.Skylark;
   import skylark.display.DisplayObject;
+  import skylark.display.Quad;
   import skylark.display.Sprite;
   import skylark.display.Stage;
   import skylark.events.Event;
@@ -21,10 +22,19 @@ package {
   import testsupport.attempt;
 
   public class placement extends lumio.display.Sprite {
+    private var _painter:Painter;
+    private var _stage:Stage;
+    private var _instance:Skylark;
+    private var _frames:Array;
+    private var _frame:int = -1;
+
     public function placement() {
-      var painter:Painter = new Painter();
+      var painter:Painter = new Painter(this.stage.stage3Ds[0]);
       var stage:Stage = new Stage(400, 300);
       var instance:Skylark = new Skylark(stage, painter);
+      _painter = painter;
+      _stage = stage;
+      _instance = instance;
 
       // angle, scale x, scale y, skew x, skew y of the assigned matrix
       var node:Block = new Block("node", 10, 10);
@@ -97,10 +107,11 @@ package {
       stage.removeChild(right);
       trace("removed", heard.splice(0).join(", "));
 
-      // The walk: after a frame replayed whole, the next change draws everything afresh (the children
-      // kept older tokens); then a changed leaf draws its ancestors and itself while its siblings
-      // replay, a moved container draws its subtree, and a node kept out of the cache draws its
-      // ancestors and itself. A mask is drawn around its node, and replayed with it.
+      // The walk: after a frame redrawn whole from the cache, the next change walks everything (the
+      // children kept older tokens); then a changed leaf walks its ancestors and itself while its
+      // siblings come from the cache, a moved container walks its subtree, and a node kept out of
+      // the cache walks its ancestors and itself in the next frame. A masked node is kept out of the
+      // cache by its mask (a scissor rectangle here), so it is walked every frame.
       var scene:skylark.display.Sprite = named("scene");
       var group:skylark.display.Sprite = named("group");
       stage.removeChildren();
@@ -117,14 +128,29 @@ package {
                           ["r moved", function():void { group.getChildAt(1).y = 2; }],
                           ["group moved", function():void { group.x = 6; }],
                           ["q kept out of the cache", function():void { painter.excludeFromCache(group.getChildAt(0)); }],
-                          ["unchanged", function():void {}]];
-      for (var frame:int = 0; frame < frames.length; ++frame) {
-        if (frame > 0) painter.nextFrame();
-        instance.frameID = painter.frameID;
-        frames[frame][1]();
-        stage.render(painter);
-        trace("frame", frame, frames[frame][0] + ":", painter.takeLines().join(", "));
-      }
+                          ["next frame", function():void {}]];
+      _frames = frames;
+      this.stage.stage3Ds[0].addEventListener("context3DCreate", onContext);
+      this.stage.stage3Ds[0].requestContext3D("auto", "standard");
+    }
+
+    private function onContext(event:Object):void {
+      _painter.context.configureBackBuffer(400, 300, 0, true);
+      addEventListener("enterFrame", onFrame);
+    }
+
+    private function onFrame(event:Object):void {
+      if (++_frame >= _frames.length) return;
+      _painter.nextFrame();
+      _painter.frameID = _instance.frameID = _frame;
+      _frames[_frame][1]();
+      _painter.state.setProjectionMatrix(0, 0, 400, 300, 400, 300, _stage.cameraPosition);
+      _painter.clear(0x000000, 1.0);
+      Block.walked.length = 0;
+      _stage.render(_painter);
+      _painter.finishFrame();
+      _painter.present();
+      trace("frame", _frame, _frames[_frame][0] + ":", "walked", Block.walked.join(" "), "draws", _painter.drawCount);
     }
 
     private static function named(name:String):skylark.display.Sprite {
@@ -144,21 +170,18 @@ package {
     }
   }
 
-  // A leaf of w x h points that draws one mesh.
-  class Block extends DisplayObject {
-    private var area:Rectangle;
+  // A white quad of w x h points that notes each walk through it.
+  class Block extends Quad {
+    public static var walked:Array = [];
 
     public function Block(name:String, w:Number, h:Number) {
+      super(w, h);
       this.name = name;
-      area = new Rectangle(0, 0, w, h);
-    }
-
-    override public function getBounds(targetSpace:DisplayObject, out:Rectangle = null):Rectangle {
-      return RectangleUtil.getBounds(area, getTransformationMatrix(targetSpace), out);
     }
 
     override public function render(painter:Painter):void {
-      painter.drawMesh(name);
+      walked.push(name);
+      super.render(painter);
     }
   }
 }

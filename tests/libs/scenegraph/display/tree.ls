@@ -1,30 +1,41 @@
 // Display objects in a tree: placement setters (angles kept in [-pi, pi], alpha clamped, width with a
 // negative scale), child-index errors (swapChildrenAt with negative indices translated before any
 // write), a stable sortChildren, touchGroup hits, bounds, powers of two up to 2^30, and the render
-// walk against the recording painter: frame 0 draws everything; an unchanged subtree is replayed whole
-// (its children keep older tokens, so the next change under it draws them all afresh once); a node
-// kept out of the cache is drawn afresh with its ancestors while its siblings are replayed.
+// walk on the GPU painter: frame 0 walks everything; an unchanged subtree is redrawn from the batch
+// cache without being walked (its children keep older tokens, so the next change under it walks them
+// all once); a node kept out of the cache is walked with its ancestors while its siblings come from
+// the cache. Every frame is one draw call, and the pixels read back show each box where it is.
 package {
+  import lumio.display.BitmapData;
   import lumio.display.Sprite;
+  import lumio.events.Event;
   import lumio.geom.Point;
   import lumio.geom.Rectangle;
 
   import skylark.core.Skylark;
   import skylark.display.DisplayObject;
+  import skylark.display.Quad;
   import skylark.display.Sprite;
   import skylark.display.Stage;
-  import lumio.geom.Matrix;
 
   import skylark.rendering.Painter;
   import skylark.utils.MathUtil;
 
   import testsupport.attempt;
+  import testsupport.hex;
 
   public class tree extends lumio.display.Sprite {
+    private var _painter:Painter;
+    private var _stage:Stage;
+    private var _instance:Skylark;
+    private var _row:skylark.display.Sprite;
+    private var _frame:int = -1;
+
     public function tree() {
-      var painter:Painter = new Painter();
-      var stage:Stage = new Stage(400, 300);
-      var instance:Skylark = new Skylark(stage, painter);
+      _painter = new Painter(stage.stage3Ds[0]);
+      _stage = new Stage(400, 300);
+      _instance = new Skylark(_stage, _painter);
+      var painter:Painter = _painter;
 
       var box:Box = new Box("box", 50, 20);
       box.rotation = 3 * Math.PI / 2;
@@ -67,17 +78,44 @@ package {
         attempt("getNextPowerOfTwo " + n, function():* { return MathUtil.getNextPowerOfTwo(n); });
       }
 
-      // The render walk: frame 0 draws, an unchanged frame replays, a change redraws its chain.
-      stage.addChild(row);
-      var frames:Array = [function():void {}, function():void {}, function():void { Box(row.getChildAt(2)).y = 1; },
-                          function():void { painter.excludeFromCache(row.getChildAt(0)); }, function():void {}];
-      for (var frame:int = 0; frame < frames.length; ++frame) {
-        if (frame > 0) painter.nextFrame();
-        instance.frameID = painter.frameID;
-        frames[frame]();
-        stage.render(painter);
-        trace("frame", frame, painter.takeLines().join(", "));
+      // The render walk, once the context is there: one frame of the walk a player frame.
+      for (i = 0; i < row.numChildren; ++i) row.getChildAt(i).x = 10 * i;
+      _stage.addChild(row);
+      _row = row;
+      stage.stage3Ds[0].addEventListener(Event.CONTEXT3D_CREATE, onContext);
+      stage.stage3Ds[0].requestContext3D("auto", "standard");
+    }
+
+    private function onContext(event:Event):void {
+      _painter.context.configureBackBuffer(400, 300, 0, true);
+      addEventListener(Event.ENTER_FRAME, onFrame);
+    }
+
+    // Frame 0 walks, an unchanged frame comes from the cache, a change walks its chain.
+    private function onFrame(event:Event):void {
+      var row:skylark.display.Sprite = _row;
+      // A node kept out of the cache during a frame is walked in the next one.
+      var changes:Array = [function():void {}, function():void {},
+                           function():void { row.getChildAt(2).y = 1; _painter.excludeFromCache(row.getChildAt(0)); },
+                           function():void {}, function():void {}];
+      if (++_frame >= changes.length) return;
+      _painter.nextFrame();
+      _painter.frameID = _instance.frameID = _frame;
+      changes[_frame]();
+      _painter.state.setProjectionMatrix(0, 0, 400, 300, 400, 300, _stage.cameraPosition);
+      _painter.clear(0x000000, 1.0);
+      Box.walked.length = 0;
+      _stage.render(_painter);
+      _painter.finishFrame();
+      var pixels:BitmapData = new BitmapData(400, 300, true, 0);
+      _painter.context.drawToBitmapData(pixels);
+      _painter.present();
+      var samples:Array = [];
+      for (var i:int = 0; i < row.numChildren; ++i) {
+        var box:DisplayObject = row.getChildAt(i);
+        samples.push(box.name + " " + hex(pixels.getPixel32(row.x + box.x + 5, box.y + 5)));
       }
+      trace("frame", _frame, "walked", Box.walked.join(" "), "draws", _painter.drawCount, "pixels", samples.join(", "));
     }
 
     private static function order(container:skylark.display.Sprite):String {
@@ -87,31 +125,21 @@ package {
     }
   }
 
-  // A leaf of w x h points that draws one mesh.
-  class Box extends DisplayObject {
+  // A quad of w x h points, coloured by its rank, that notes each walk through it.
+  class Box extends Quad {
+    public static var walked:Array = [];
+    private static const COLORS:Array = [0xff0000, 0x00ff00, 0x0000ff, 0xffff00];
     public var rank:int;
-    private var w:Number;
-    private var h:Number;
 
     public function Box(name:String, w:Number, h:Number, rank:int = 0) {
+      super(w, h, COLORS[rank]);
       this.name = name;
-      this.w = w;
-      this.h = h;
       this.rank = rank;
     }
 
-    override public function getBounds(targetSpace:DisplayObject, out:Rectangle = null):Rectangle {
-      var m:lumio.geom.Matrix = getTransformationMatrix(targetSpace);
-      var xs:Array = [m.tx, m.a * w + m.tx, m.c * h + m.tx, m.a * w + m.c * h + m.tx];
-      var ys:Array = [m.ty, m.b * w + m.ty, m.d * h + m.ty, m.b * w + m.d * h + m.ty];
-      var left:Number = Math.min.apply(null, xs), top:Number = Math.min.apply(null, ys);
-      if (out == null) out = new Rectangle();
-      out.setTo(left, top, Math.max.apply(null, xs) - left, Math.max.apply(null, ys) - top);
-      return out;
-    }
-
     override public function render(painter:Painter):void {
-      painter.drawMesh(name);
+      walked.push(name);
+      super.render(painter);
     }
   }
 }

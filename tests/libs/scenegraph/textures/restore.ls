@@ -141,7 +141,9 @@ package {
       ++_frame;
       var context:Context3D = _stage3D.context3D;
       if (context == null || _quads.length == 0) return;
-      context.clear(0, 0, 0, 1);
+      // Through the painter: the textures' clears left their own target on the context, and the
+      // painter sends the back buffer again before it clears.
+      _skylark.painter.clear(0x000000, 1.0);
       BlendMode.get(BlendMode.NORMAL).activate();
       for each (var quad:TexturedQuad in _quads) quad.draw();
       ++_framesDrawn;
