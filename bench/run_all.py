@@ -15,6 +15,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 GOALS = os.path.join(ROOT, "bench", "goals.txt")
@@ -45,19 +46,28 @@ class Failure(Exception):
     pass
 
 
+def posix_escape(name):
+    """NAME as a POSIX extended regular expression matching it alone (the programs' filter syntax)."""
+    return re.sub(r"([.\[\]()*+?{}|^$\\])", r"\\\1", name)
+
+
 def run_google_benchmark(path, names, quick):
     """{benchmark name: its record} from one run of a Google Benchmark program over NAMES."""
-    pattern = "^(" + "|".join(re.escape(name) for name in sorted(names)) + ")" + DECORATIONS.pattern + "$"
-    command = [path, "--benchmark_filter=" + pattern, "--benchmark_format=json"]
+    pattern = "^(" + "|".join(map(posix_escape, sorted(names))) + ")" + DECORATIONS.pattern + "$"
+    # The records go to a file: some programs print notes of their own on the standard output.
+    report = tempfile.NamedTemporaryFile(suffix=".json")
+    command = [path, "--benchmark_filter=" + pattern, "--benchmark_out_format=json", "--benchmark_out=" + report.name]
     if quick:
         command.append("--benchmark_min_time=0.05")
     else:
         command += ["--benchmark_repetitions=3", "--benchmark_report_aggregates_only=true"]
-    done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    done = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     if done.returncode != 0:
         raise Failure("exit %d: %s" % (done.returncode, done.stderr.strip().splitlines()[-1:]))
     records = {}
-    for record in json.loads(done.stdout)["benchmarks"]:
+    with report:
+        benchmarks = json.load(report)["benchmarks"]
+    for record in benchmarks:
         if record.get("error_occurred"):
             raise Failure("%s: %s" % (record["name"], record.get("error_message", "error")))
         if record.get("aggregate_name", "median") != "median":
@@ -148,7 +158,8 @@ def main():
     print("machine: %d cores, load average %s" % (os.cpu_count(), " ".join("%.1f" % v for v in os.getloadavg())))
     print("%-44s %-26s %12s  %-14s %s" % ("benchmark (ours / peer)", "program", "figure", "goal", "state"))
     for row in rows:
-        name = row.ours if row.peer == "-" else row.ours + " / " + row.peer
+        alone = row.peer == "-" or row.program.startswith("sh:")
+        name = row.ours if alone else row.ours + " / " + row.peer
         result = results[row.program]
         if result is None:
             text, state = "-", "not built"
