@@ -93,7 +93,7 @@ void ZeroRefTable::addSlow(void* object, uint32_t& word) {
     }
 }
 
-void ZeroRefTable::forget(void* object, uint32_t& word) {
+void ZeroRefTable::forgetHeld(void* object, uint32_t& word) {
     if ((word & kListed) != 0) {
         removeListed(word);
         word &= kUnlisted;

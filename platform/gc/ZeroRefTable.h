@@ -49,8 +49,11 @@ public:
     }
     // Forgets the entry of a listed object (its count rose again, or it is being freed).
     void removeListed(uint32_t word) { entry(word >> kIndexShift & (kMaxEntries - 1)) = nullptr; }
-    // Forgets an object that is being freed, wherever the table holds it.
-    void forget(void* object, uint32_t& word);
+    // Forgets an object that is being freed, wherever the table holds it. Only a listed or pinned
+    // object can be held; the reap frees the others, already unlisted, without a call.
+    void forget(void* object, uint32_t& word) {
+        if ((word & (kListed | kPinned)) != 0) forgetHeld(object, word);
+    }
 
     // Frees every listed object that no scanned stack word points into; scanStack adds the calling
     // thread's stack to the scratch-stack segments that are always scanned.
@@ -67,6 +70,7 @@ public:
     void releaseSpareSegments();
 
 private:
+    void forgetHeld(void* object, uint32_t& word);
     using Segment = void*;
 
     [[nodiscard]] void*& entry(uint32_t index) {

@@ -27,6 +27,7 @@
 #include "vm/core/OwnTextAppend.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/SlotFields.h"
+#include "vm/core/SlotTemplate.h"
 #include "vm/core/String.h"
 #include "vm/core/TextJoin.h"
 #include "vm/core/Traits.h"
@@ -247,11 +248,15 @@ inline void shareOwnText(Atom value) {
 }
 // The slot initialiser of the constructor's class, which an initialiser's invoke entry runs before
 // the body: a direct call of the compiled constructor runs it first.
+// Once the type has recorded its initial values they are stored straight from the record.
 inline void initializeInstanceSlots(vexcore::MethodEnv* constructor, Atom instance) {
     vexcore::Traits* traits = constructor->method()->declaringTraits();
-    if ((traits->flags() & vexcore::Traits::kNoSlotDefaults) == 0) {
-        vexcore::aot::initializeDeclaredSlots(constructor, instance);
+    if ((traits->flags() & vexcore::Traits::kNoSlotDefaults) != 0) return;
+    if (const vexcore::SlotTemplate* values = traits->slotTemplate()) {
+        values->apply(vexcore::atomObject(instance));
+        return;
     }
+    vexcore::aot::initializeDeclaredSlots(constructor, instance);
 }
 
 // The Atom of a class-typed value that travels as its untagged pointer (0: null): a parameter, or

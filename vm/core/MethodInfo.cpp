@@ -86,12 +86,6 @@ void MethodInfo::setOsrThreshold(int32_t threshold) { native_.adjustment = thres
 
 // ---- Declaring traits and activation ----------------------------------------------------------------
 
-Traits* MethodInfo::declaringTraits() const {
-    if (declaring_.word() <= 1) return nullptr;
-    if (declaring_.tag() != 0) return scopeTraits_;
-    return static_cast<Traits*>(declaring_.pointer());
-}
-
 bool MethodInfo::makeMethodOf(Traits* traits) {
     extraFlags_ |= kBindingAttempted;
     if (!hasDeclaringTraits()) {

@@ -148,7 +148,11 @@ public:
     // ---- Declaring traits and activation --------------------------------------------------------------
 
     // The declaring traits, also through a function closure's scope; null when none.
-    [[nodiscard]] Traits* declaringTraits() const;
+    [[nodiscard]] Traits* declaringTraits() const {
+        if (declaring_.word() <= 1) return nullptr;
+        if (declaring_.tag() != 0) return scopeTraits_;
+        return static_cast<Traits*>(declaring_.pointer());
+    }
     [[nodiscard]] bool hasDeclaringTraits() const { return declaring_.word() > 1; }
     // The scope of a function closure (tagged declaring field), or null.
     [[nodiscard]] void* declaringScope() const {

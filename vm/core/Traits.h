@@ -211,6 +211,9 @@ public:
     // initialiser sets) into object, an instance of this type or of a subtype. Resolves this type first
     // when needed; errors throw through toplevel.
     void initializeSlots(ScriptObject* object, BlockErrorReporter* toplevel);
+    // The values initializeSlots stores once it has recorded them for a resolved type; null before
+    // (and for good when every initial value is zero).
+    [[nodiscard]] const SlotTemplate* slotTemplate() const { return slotTemplate_.get(); }
 
     // The value of slot slotIndex when no code can change it: a constant that this type (or the base
     // that declares it) gives a number or Boolean initial value in its trait list, and whose
