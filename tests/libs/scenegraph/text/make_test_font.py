@@ -3,8 +3,8 @@
 
 Usage: make_test_font.py DIR...
 
-Writes, into each DIR, testfont.png (white glyphs of "A" to "Z", "a" to "z", the digits, space and
-a few signs at 16 pixels, packed in rows) and testfont.xml (face "Test Sans", size 16, the font's
+Writes, into each DIR, testfont.png (white glyphs of the printable ASCII characters at 16 pixels,
+packed in rows) and testfont.xml (face "Test Sans", size 16, the font's
 own advances and a handful of kerning pairs measured through Pillow's
 layout (the advance of the pair minus the sum of the single advances, -1 where that is 0), plus testfont_nospace.xml,
 the same description without the space glyph.
