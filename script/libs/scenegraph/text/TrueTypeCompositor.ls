@@ -131,6 +131,8 @@ package skylark.text {
         if (size <= 4) break;
         textFormat.size = size--;
         textField.defaultTextFormat = textFormat;
+        // The engine's field keeps the old formatting when it is given the text it already holds.
+        textField.text = "";
         if (isHtmlText) textField.htmlText = text;
         else textField.text = text;
       }
