@@ -1,8 +1,9 @@
-// A bitmap-font text field reaches the frame as its glyphs: the frame movie
-// (tests/libs/scenegraph/text/frame.ls) draws "AVATAR Test" in the Pillow-made test font at (4, 8).
-// The last frame must equal cairo's composite of the sheet's glyph rectangles at the places read
-// here from testfont.xml (pen from 0, kerning before each glyph, x and y offsets, advances), over the
-// stage colour (PSNR from ImageMagick's compare).
+// Text fields reach the frame: the frame movie (tests/libs/scenegraph/text/frame.ls) draws
+// "AVATAR Test" in the Pillow-made test font at (4, 8) and a TrueType field below it. The top of the
+// last frame must equal cairo's composite of the sheet's glyph rectangles at the places read here from
+// testfont.xml (pen from 0, kerning before each glyph, x and y offsets, advances), over the stage
+// colour; and the last frame, drawn on the context made after the movie disposed its first, must
+// equal a frame of the first context (PSNR from ImageMagick's compare).
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -27,8 +28,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int32_t kWidth = 128;
-constexpr int32_t kHeight = 32;
+constexpr int32_t kHeight = 64;
+// The bitmap-font field's rows.
+constexpr int32_t kBitmapTextHeight = 32;
 constexpr int kFrames = 10;
+// A frame drawn on the first context (the movie disposes it after its fourth frame drawn).
+constexpr int kFirstContextFrame = 5;
 constexpr double kFieldX = 4;
 constexpr double kFieldY = 8;
 constexpr const char* kText = "AVATAR Test";
@@ -73,7 +78,7 @@ Font readFont(const fs::path& xml) {
 void writeCairoComposite(const fs::path& sheetPng, const Font& font, const fs::path& file) {
     cairo_surface_t* sheet = cairo_image_surface_create_from_png(sheetPng.c_str());
     ASSERT_EQ(cairo_surface_status(sheet), CAIRO_STATUS_SUCCESS);
-    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kBitmapTextHeight);
     cairo_t* cr = cairo_create(picture);
     cairo_set_source_rgb(cr, 0x20 / 255.0, 0x20 / 255.0, 0x20 / 255.0);
     cairo_paint(cr);
@@ -104,19 +109,30 @@ void writeCairoComposite(const fs::path& sheetPng, const Font& font, const fs::p
     cairo_surface_destroy(sheet);
 }
 
-TEST(BitmapTextFrameTest, TextFieldDrawsTheSheetGlyphsCairoComposites) {
+fs::path framePath(const fs::path& dir, int index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06d.png", index);
+    return dir / name;
+}
+
+// compare prints the PSNR on standard error ("inf" for equal pictures).
+double psnr(const fs::path& a, const fs::path& b) {
+    const std::string text = shelltest::commandOutput("compare -metric PSNR '" + a.string() + "' '" + b.string() +
+                                                      "' null: 2>&1");
+    return text.rfind("inf", 0) == 0 ? 1000.0 : std::strtod(text.c_str(), nullptr);
+}
+
+TEST(BitmapTextFrameTest, TextFieldsDrawTheGlyphsAndSurviveANewContext) {
     shelltest::ScratchDirectory scratch;
     int status = -1;
     const fs::path movie = buildPath(SKYLARK_TEXT_FRAME_MOVIE);
     const std::string output = shelltest::commandOutput(
         "'" + buildPath(LUMIO_COMMAND).string() + "' --headless --interpret --render direct --frames " +
-            std::to_string(kFrames) + " --size 128x32 --png '" + scratch.path().string() + "' '" + movie.string() +
+            std::to_string(kFrames) + " --size 128x64 --png '" + scratch.path().string() + "' '" + movie.string() +
             "' 2>&1",
         &status);
     ASSERT_EQ(status, 0) << output;
-    char name[32];
-    std::snprintf(name, sizeof name, "frame-%06d.png", kFrames - 1);
-    const fs::path frame = scratch.path() / name;
+    const fs::path frame = framePath(scratch.path(), kFrames - 1);
     int32_t width = 0, height = 0;
     (void)readStageFrame(frame, width, height);
     ASSERT_EQ(width, kWidth);
@@ -125,11 +141,10 @@ TEST(BitmapTextFrameTest, TextFieldDrawsTheSheetGlyphsCairoComposites) {
     const fs::path oracle = scratch.path() / "cairo.png";
     const fs::path fonts = movie.parent_path();
     writeCairoComposite(fonts / "testfont.png", readFont(fonts / "testfont.xml"), oracle);
-    // compare prints the PSNR on standard error ("inf" for equal pictures).
-    const std::string psnr =
-        shelltest::commandOutput("compare -metric PSNR '" + frame.string() + "' '" + oracle.string() + "' null: 2>&1");
-    const double decibels = psnr.rfind("inf", 0) == 0 ? 1000.0 : std::strtod(psnr.c_str(), nullptr);
-    EXPECT_GE(decibels, 40.0) << psnr;
+    const fs::path top = scratch.path() / "top.png";
+    shelltest::commandOutput("convert '" + frame.string() + "' -crop 128x32+0+0 +repage '" + top.string() + "' 2>&1");
+    EXPECT_GE(psnr(top, oracle), 40.0);
+    EXPECT_GE(psnr(frame, framePath(scratch.path(), kFirstContextFrame)), 40.0);
 }
 
 }  // namespace
