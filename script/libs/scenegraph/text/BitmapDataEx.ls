@@ -6,8 +6,8 @@ package skylark.text {
     private var _scale:Number;
 
     public function BitmapDataEx(width:int, height:int, transparent:Boolean = true, fillColor:uint = 0) {
-      _scale = 1.0;
       super(width, height, transparent, fillColor);
+      _scale = 1.0;
     }
 
     public function get scale():Number { return _scale; }

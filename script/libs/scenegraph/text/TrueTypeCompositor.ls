@@ -16,16 +16,25 @@ package skylark.text {
 
   internal class TrueTypeCompositor implements ITextCompositor {
     private static var sHelperMatrix:Matrix = new Matrix();
-    private static var sHelperQuad:Quad = new Quad(100, 100, 0xffffff);
-    private static var sNativeTextField:lumio.text.TextField = new lumio.text.TextField();
-    private static var sNativeFormat:lumio.text.TextFormat = new lumio.text.TextFormat();
+    // Made at the first fill: a quad needs the framework's effects, which need an instance.
+    private static var sHelperQuad:Quad;
+    private static var sNativeTextField:lumio.text.TextField;
+    private static var sNativeFormat:lumio.text.TextFormat;
     private static var sEmbeddedFonts:Array = null;
 
     public function TrueTypeCompositor() {}
 
+    private static function setUp():void {
+      if (sHelperQuad != null) return;
+      sHelperQuad = new Quad(100, 100, 0xffffff);
+      sNativeTextField = new lumio.text.TextField();
+      sNativeFormat = new lumio.text.TextFormat();
+    }
+
     public function fillMeshBatch(meshBatch:MeshBatch, width:Number, height:Number, text:String,
                                   format:skylark.text.TextFormat, options:TextOptions = null):void {
       if (text == null || text == "") return;
+      setUp();
 
       var textureFormat:String = options.textureFormat;
       var bitmapData:BitmapDataEx = renderText(width, height, text, format, options);
@@ -62,6 +71,7 @@ package skylark.text {
 
     internal function renderText(width:Number, height:Number, text:String, format:skylark.text.TextFormat,
                                  options:TextOptions):BitmapDataEx {
+      setUp();
       while (true) {
         var scale:Number = options.textureScale;
         var bitmapWidth:Number = width * scale;

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes MiniBitmapFont.ls: the built-in 8-pixel font, a 128x64 sheet of white glyphs drawn from
 DejaVu Sans and packed around four fixed rectangles, stored as 310 big-endian 32-bit words of a
-zlib stream (ARGB rows) beside the XML description. Run once; the output is kept in the tree."""
+zlib stream (ARGB rows) beside the XML description, kept as text and parsed at the first use. Run
+once; the output is kept in the tree."""
 import os, struct, zlib
 from PIL import Image, ImageDraw, ImageFont
 
@@ -17,13 +18,17 @@ def glyph(code):
     """The glyph's pixels (white where set) and its box relative to the line top."""
     canvas = Image.new("L", (24, 24), 0)
     ImageDraw.Draw(canvas).text((4, 4), chr(code), font=font, fill=255)
-    box = canvas.point(lambda v: 255 if v >= 160 else 0).getbbox()
     advance = max(2, min(10, round(font.getlength(chr(code)))))
+    # Thin strokes (as in "I" or "l") vanish at the usual threshold and take a lower one.
+    for threshold in (160, 40):
+        box = canvas.point(lambda v: 255 if v >= threshold else 0).getbbox()
+        if box is not None:
+            break
     if box is None:
         return None, 0, 0, advance
     left, top, right, bottom = box
     right, bottom = min(right, left + 9), min(bottom, top + 9)
-    pixels = canvas.crop((left, top, right, bottom)).point(lambda v: 255 if v >= 160 else 0)
+    pixels = canvas.crop((left, top, right, bottom)).point(lambda v: 255 if v >= threshold else 0)
     return pixels, max(-1, min(1, left - 4)), max(-2, min(7, top - 4)), advance
 
 
@@ -96,15 +101,20 @@ lines = ["// The built-in 8-pixel font: its glyph sheet (128 by 64, white glyphs
 for start in range(0, WORDS, 6):
     chunk = ", ".join("%d" % w for w in words[start:start + 6])
     lines.append("      " + chunk + ("," if start + 6 < WORDS else ""))
-lines += ["    ];", "", "    private static const XML_DATA:XML = <font>",
-          '      <info face="mini" size="8" bold="0" italic="0" smooth="0"/>',
-          '      <common lineHeight="8" base="7" scaleW="128" scaleH="64" pages="1" packed="0"/>',
-          '      <chars count="%d">' % len(CODES)]
+description = ['<font>', '<info face="mini" size="8" bold="0" italic="0" smooth="0"/>',
+               '<common lineHeight="8" base="7" scaleW="128" scaleH="64" pages="1" packed="0"/>',
+               '<chars count="%d">' % len(CODES)]
 for code in CODES:
     x, y, w, h, xo, yo, adv = rows[code]
-    lines.append('        <char id="%d" x="%d" y="%d" width="%d" height="%d" xoffset="%d" yoffset="%d" '
-                 'xadvance="%d"/>' % (code, x, y, w, h, xo, yo, adv))
-lines += ["      </chars>", "    </font>;", "",
+    description.append('<char id="%d" x="%d" y="%d" width="%d" height="%d" xoffset="%d" yoffset="%d" '
+                       'xadvance="%d"/>' % (code, x, y, w, h, xo, yo, adv))
+description += ['</chars>', '</font>']
+# Parsed from text once, when the class initialises.
+lines += ["    ];", "", "    private static const XML_DATA:String ="]
+lines += ["      '%s' +" % part for part in description[:-1]]
+lines += ["      '%s';" % description[-1], "",
+          "    // Parsed once, at the first use.",
+          "    private static var sXml:XML;",
           "    // A new texture on each read; after a context loss it uploads the sheet again.",
           "    public static function get texture():Texture {",
           "      var bitmapData:BitmapData = getBitmapData();",
@@ -118,7 +128,10 @@ lines += ["      </chars>", "    </font>;", "",
           "      return texture;",
           "    }",
           "",
-          "    public static function get xml():XML { return XML_DATA; }",
+          "    public static function get xml():XML {",
+          "      if (sXml == null) sXml = new XML(XML_DATA);",
+          "      return sXml;",
+          "    }",
           "",
           "    private static function getBitmapData():BitmapData {",
           "      var bitmapData:BitmapData = new BitmapData(BITMAP_WIDTH, BITMAP_HEIGHT, true, 0xffffffff);",
