@@ -82,6 +82,18 @@ if(TARGET scenegraph_text_tests)
     LUMIO_COMMAND="$<PATH:RELATIVE_PATH,$<TARGET_FILE:lumio>,${PROJECT_BINARY_DIR}>"
     SKYLARK_TEXT_FRAME_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/scenegraph/text/frame.lmv,${PROJECT_BINARY_DIR}>")
 endif()
+# The running instance's frames: tweened images at 1920x1080 against cairo's drawing of the positions
+# they print, the fatal-error boxes where the movies put them.
+lumio_test_suite(scenegraph_core_tests DIR libs/scenegraph/core)
+if(TARGET scenegraph_core_tests)
+  target_link_libraries(scenegraph_core_tests PRIVATE PkgConfig::LUMIO_SKYLARK_FRAME_ORACLES)
+  target_include_directories(scenegraph_core_tests PRIVATE "${PROJECT_SOURCE_DIR}")
+  add_dependencies(scenegraph_core_tests lumio scenegraph_core_tweened_images_movie scenegraph_core_no_context_movie)
+  target_compile_definitions(scenegraph_core_tests PRIVATE
+    LUMIO_COMMAND="$<PATH:RELATIVE_PATH,$<TARGET_FILE:lumio>,${PROJECT_BINARY_DIR}>"
+    SKYLARK_TWEENED_IMAGES_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/scenegraph/core/tweened_images.lmv,${PROJECT_BINARY_DIR}>"
+    SKYLARK_NO_CONTEXT_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/scenegraph/core/no_context.lmv,${PROJECT_BINARY_DIR}>")
+endif()
 lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/tween" PREFIX tween LIBRARIES testsupport tween)
 
 # Checks by Python scripts (numpy, cairo, ImageMagick, apitrace) of what library test movies make, both
@@ -114,7 +126,7 @@ if(LUMIO_SYSTEM_PYTHON)
   library_movie_check(scenegraph draw_calls_apitrace display draw_calls count_draw_calls.py)
 endif()
 
-# The physics tests' stand-ins for engine parts that come later (a body that owns shapes).
+# The physics tests' stand-ins for engine parts that come later (a space, a body posed by hand).
 file(GLOB physics_double_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/physics/doubles/*.ls")
 lumio_movie_library(physicsdoubles SOURCES ${physics_double_sources} DEPS physics)
 lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/physics" PREFIX physics LIBRARIES testsupport physics physicsdoubles)
@@ -183,4 +195,45 @@ if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON AND box2d_FOUND)
            COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_shapes_oracle}/check_shapes.py" $<TARGET_FILE:physics_box2d_mass>
                    $<TARGET_FILE:lsrun> "${physics_block_file}" "${physics_shapes_oracle_block}")
   set_tests_properties(physics.program.shapes.oracle physics.interp.shapes.oracle PROPERTIES TIMEOUT 120)
+endif()
+
+# The physics bodies and contacts against independent oracles: mass, centre of mass and inertia of
+# seeded multi-shape bodies against numpy's closed forms and Box2D's ResetMassData (check_bodies.py
+# with a test-only program, box2d_body_mass), the type and lock rules, the world centre and box;
+# printed by a program compiled with the library and by the same block on the interpreter.
+if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON AND box2d_FOUND)
+  set(physics_collide_oracle "${CMAKE_CURRENT_LIST_DIR}/physics/collide/oracle")
+  add_executable(physics_box2d_body_mass "${physics_collide_oracle}/box2d_body_mass.cpp")
+  target_link_libraries(physics_box2d_body_mass PRIVATE box2d::box2d)
+  lumio_script_program(physics_bodies_oracle_program SOURCES "${physics_collide_oracle}/bodies_oracle.ls" LIBRARIES physics)
+  get_target_property(physics_bodies_oracle_block physics_bodies_oracle_program_program_block LUMIO_BLOCK_FILE)
+  add_test(NAME physics.program.collide.bodies_oracle
+           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_collide_oracle}/check_bodies.py" $<TARGET_FILE:physics_box2d_body_mass>
+                   $<TARGET_FILE:physics_bodies_oracle_program>)
+  add_test(NAME physics.interp.collide.bodies_oracle
+           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_collide_oracle}/check_bodies.py" $<TARGET_FILE:physics_box2d_body_mass>
+                   $<TARGET_FILE:lsrun> "${physics_block_file}" "${physics_bodies_oracle_block}")
+  set_tests_properties(physics.program.collide.bodies_oracle physics.interp.collide.bodies_oracle PROPERTIES TIMEOUT 120)
+
+  # Contact generation on 100,000 seeded poses per pair kind against Box2D's manifolds and, for
+  # circle pairs, the exact normal and depth (check_contacts, a test-only program).
+  add_executable(physics_check_contacts "${physics_collide_oracle}/check_contacts.cpp")
+  target_link_libraries(physics_check_contacts PRIVATE box2d::box2d)
+  lumio_script_program(physics_contacts_oracle_program SOURCES "${physics_collide_oracle}/contacts_oracle.ls" LIBRARIES physics)
+  get_target_property(physics_contacts_oracle_block physics_contacts_oracle_program_program_block LUMIO_BLOCK_FILE)
+  add_test(NAME physics.program.collide.contacts_oracle
+           COMMAND physics_check_contacts $<TARGET_FILE:physics_contacts_oracle_program>)
+  add_test(NAME physics.interp.collide.contacts_oracle
+           COMMAND physics_check_contacts $<TARGET_FILE:lsrun> "${physics_block_file}" "${physics_contacts_oracle_block}")
+  set_tests_properties(physics.program.collide.contacts_oracle physics.interp.collide.contacts_oracle PROPERTIES TIMEOUT 300)
+
+  # The fluid overlap of seeded circle pairs against the lens formula and shapely (check_fluid.py).
+  lumio_script_program(physics_fluid_oracle_program SOURCES "${physics_collide_oracle}/fluid_oracle.ls" LIBRARIES physics)
+  get_target_property(physics_fluid_oracle_block physics_fluid_oracle_program_program_block LUMIO_BLOCK_FILE)
+  add_test(NAME physics.program.collide.fluid_oracle
+           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_collide_oracle}/check_fluid.py" $<TARGET_FILE:physics_fluid_oracle_program>)
+  add_test(NAME physics.interp.collide.fluid_oracle
+           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_collide_oracle}/check_fluid.py" $<TARGET_FILE:lsrun>
+                   "${physics_block_file}" "${physics_fluid_oracle_block}")
+  set_tests_properties(physics.program.collide.fluid_oracle physics.interp.collide.fluid_oracle PROPERTIES TIMEOUT 120)
 endif()

@@ -6,8 +6,8 @@ import lumio.utils.getTimer;
 
 import vpp_vodi.util.FastHash2_Hashable2_Boolfalse;
 import vpp_vodi.util.Hashable2_Boolfalse;
-import vpp_vodi.util.VNPList_VPP_Body;
-import vpp_vodi.util.VPP_Set_VPP_Body;
+import vpp_vodi.util.VNPList_VPP_CbSet;
+import vpp_vodi.util.VPP_Set_VPP_CbSet;
 
 class Kernels {
   // The minimal standard generator: its products stay exact in a double.
@@ -19,7 +19,7 @@ class Kernels {
   }
 
   public function lists(steps:int):Number {
-    var list:VNPList_VPP_Body = new VNPList_VPP_Body();
+    var list:VNPList_VPP_CbSet = new VNPList_VPP_CbSet();
     var element:Object = {};
     var sum:Number = 0;
     for (var i:int = 0; i < steps; i++) {
@@ -35,7 +35,7 @@ class Kernels {
   }
 
   public function sets(steps:int):Number {
-    var set:VPP_Set_VPP_Body = new VPP_Set_VPP_Body();
+    var set:VPP_Set_VPP_CbSet = new VPP_Set_VPP_CbSet();
     set.lt = keyLess;
     var sum:Number = 0;
     for (var i:int = 0; i < steps; i++) {

@@ -46,7 +46,7 @@ package {
       settings.load(new URLRequest("batch_bench.txt"));
       _painter = new Painter(stage.stage3Ds[0]);
       _stage = new Stage(WIDTH, HEIGHT);
-      new Skylark(_stage, _painter);
+      Skylark.withPainter(_stage, _painter);
       stage.stage3Ds[0].addEventListener(Event.CONTEXT3D_CREATE, onContext);
       stage.stage3Ds[0].requestContext3D("auto", "standard");
     }

@@ -1,14 +1,14 @@
 // The two markers of the simulated second finger: the real one under the mouse (child 0) and the
 // mock one (child 1) at the mouse position mirrored through a centre, so that moving the mouse
 // pinches and turns; moving with the centre keeps the two fingers parallel. Both show one circle
-// texture, 32 points square, pivoted at its middle; neither is touchable. Until the framework has
-// images the two markers are placed sprites and the texture is made and owned but not drawn.
+// texture, 32 points square, pivoted at its middle; neither is touchable.
 package skylark.events {
   import lumio.display.BitmapData;
   import lumio.display.Shape;
   import lumio.geom.Point;
 
   import skylark.core.Skylark;
+  import skylark.display.Image;
   import skylark.display.Sprite;
   import skylark.textures.Texture;
 
@@ -21,7 +21,7 @@ package skylark.events {
       _center = new Point();
       _texture = createTexture();
       for (var i:int = 0; i < 2; ++i) {
-        var marker:Sprite = new Sprite();
+        var marker:Image = new Image(_texture);
         marker.pivotX = _texture.width / 2;
         marker.pivotY = _texture.height / 2;
         marker.touchable = false;
@@ -75,8 +75,8 @@ package skylark.events {
       return Texture.fromBitmapData(bitmap, false, false, scale);
     }
 
-    private function get realMarker():Sprite { return getChildAt(0) as Sprite; }
-    private function get mockMarker():Sprite { return getChildAt(1) as Sprite; }
+    private function get realMarker():Image { return getChildAt(0) as Image; }
+    private function get mockMarker():Image { return getChildAt(1) as Image; }
 
     public function get realX():Number { return realMarker.x; }
     public function get realY():Number { return realMarker.y; }

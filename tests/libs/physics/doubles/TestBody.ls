@@ -1,60 +1,66 @@
-// A stand-in for the body that owns shapes, for the shape tests: a placement set by hand, a space it
-// enters and leaves, and a log of what its shapes told it ("wake" only while in the space).
+// A dynamic engine body posed by hand for the tests until the public body exists: placed and turned,
+// given public shapes or engine shapes, taken into and out of a stand-in space, brought up to date.
+// It logs what its shapes told it ("mass", "centre", "bounds", "arbiters") and each wake its space
+// heard ("wake", only while in the space).
 package doubles {
-  import vpp_vodi.geom.VPP_Mat23;
+  import vodi.shape.Shape;
+
+  import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.phys.VPP_Interactor;
   import vpp_vodi.shape.VPP_Shape;
-  import vpp_vodi.shape.VPP_ShapeBody;
+  import vpp_vodi.util.VPP_Flags;
 
-  public class TestBody extends VPP_Interactor implements VPP_ShapeBody {
+  public class TestBody extends VPP_Body {
     public var log:Array = [];
-    public var shapes:Array = [];
     public var container_i:VPP_Interactor = null;
-    private var space:Boolean = false;
-    private var pose:VPP_Mat23 = new VPP_Mat23();
+    public var testSpace:TestSpace = new TestSpace();
 
     public function TestBody(x:Number = 0, y:Number = 0, angle:Number = 0) {
       super();
+      type = VPP_Flags.id_BodyType_DYNAMIC;
       place(x, y, angle);
+      log = [];
     }
 
     // Moves and turns the body; its shapes' world values become stale.
     public function place(x:Number, y:Number, angle:Number):void {
-      var s:Number = Math.sin(angle);
-      var c:Number = Math.cos(angle);
-      pose.setas(c, -s, s, c, x, y);
-      for each (var shape:VPP_Shape in shapes) {
-        if (shape.polygon != null) {
-          shape.polygon.invalidate_gverts();
-          shape.polygon.invalidate_gaxi();
-        }
-        shape.invalidate_worldCOM();
-      }
+      posx = x;
+      posy = y;
+      rot = angle;
+      invalidate_rot();
     }
 
     public function add(shape:VPP_Shape):void {
-      shapes.push(shape);
-      shape.body = this;
-      shape.addedToBody();
-      if (space) shape.addedToSpace();
+      wrap_shapes.add(shape.outer);
+    }
+
+    public function attach(shape:Shape):TestBody {
+      wrap_shapes.add(shape);
+      return this;
     }
 
     public function remove(shape:VPP_Shape):void {
-      if (space) shape.removedFromSpace();
-      shape.body = null;
-      shapes.splice(shapes.indexOf(shape), 1);
+      wrap_shapes.remove(shape.outer);
     }
 
     public function enterSpace():void {
-      space = true;
-      __iaddedToSpace();
-      for each (var shape:VPP_Shape in shapes) shape.addedToSpace();
+      testSpace.enter(this);
     }
 
     public function leaveSpace():void {
-      for each (var shape:VPP_Shape in shapes) shape.removedFromSpace();
-      __iremovedFromSpace();
-      space = false;
+      testSpace.leave(this);
+    }
+
+    // Every derived value brought up to date.
+    public function validate():TestBody {
+      validate_mass();
+      validate_inertia();
+      validate_gravMass();
+      validate_gravMassScale();
+      validate_localCOM();
+      validate_worldCOM();
+      validate_aabb();
+      return this;
     }
 
     // The log so far, emptied.
@@ -64,13 +70,10 @@ package doubles {
       return text == "" ? "-" : text;
     }
 
-    override public function inSpace():Boolean { return space; }
     override public function container():VPP_Interactor { return container_i; }
-    override public function wake():void { if (space) log.push("wake"); }
-    public function refreshArbiters():void { log.push("arbiters"); }
-    public function shapeMassChanged():void { log.push("mass"); }
-    public function shapeCentreChanged():void { log.push("centre"); }
-    public function shapeBoundsChanged():void { log.push("bounds"); }
-    public function placement():VPP_Mat23 { return pose; }
+    override public function refreshArbiters():void { log.push("arbiters"); super.refreshArbiters(); }
+    override public function shapeMassChanged():void { log.push("mass"); super.shapeMassChanged(); }
+    override public function shapeCentreChanged():void { log.push("centre"); super.shapeCentreChanged(); }
+    override public function shapeBoundsChanged():void { log.push("bounds"); super.shapeBoundsChanged(); }
   }
 }

@@ -7,6 +7,7 @@ package {
   import testsupport.attempt;
 
   import vpp_vodi.geom.VPP_Vec2;
+  import vpp_vodi.phys.VPP_Body;
 
   import vpp_vodi.util.VNPList_VPP_Vec2;
   import vpp_vodi.util.VNPList_VPP_Body;
@@ -98,7 +99,7 @@ package {
       var popped:VNPNode_VPP_Vec2 = other.head;
       other.pop();
       var bodies:VNPList_VPP_Body = new VNPList_VPP_Body();
-      bodies.add(a);
+      bodies.add(new VPP_Body());
       trace("lists of another element type keep their own pool", bodies.head !== popped,
             VNPNode_VPP_Vec2.vpp_pool === popped, VNPNode_VPP_Body.vpp_pool);
 

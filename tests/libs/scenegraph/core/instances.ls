@@ -19,9 +19,9 @@ package {
       });
       Skylark.multitouchEnabled = false;
 
-      var first:Skylark = new Skylark(new Stage(100, 100), new Painter(stage.stage3Ds[0]));
+      var first:Skylark = Skylark.withPainter(new Stage(100, 100), new Painter(stage.stage3Ds[0]));
       first.frameID = 7;
-      var second:Skylark = new Skylark(new Stage(200, 100), new Painter(stage.stage3Ds[0]));
+      var second:Skylark = Skylark.withPainter(new Stage(200, 100), new Painter(stage.stage3Ds[0]));
       second.frameID = 11;
       trace("current is the second", Skylark.current == second, "of", Skylark.all.length);
       statics("second current");

@@ -30,7 +30,7 @@ package {
     public function batching() {
       _painter = new Painter(stage.stage3Ds[0]);
       _stage = new Stage(64, 64);
-      new Skylark(_stage, _painter);
+      Skylark.withPainter(_stage, _painter);
       stage.stage3Ds[0].addEventListener("context3DCreate", onContext);
       stage.stage3Ds[0].requestContext3D("auto", "standard");
     }

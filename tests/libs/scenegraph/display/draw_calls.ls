@@ -21,7 +21,7 @@ package {
     public function draw_calls() {
       _painter = new Painter(stage.stage3Ds[0]);
       _stage = new Stage(64, 64);
-      new Skylark(_stage, _painter);
+      Skylark.withPainter(_stage, _painter);
       var added:skylark.display.Sprite = new skylark.display.Sprite();
       added.blendMode = "add";
       for (var i:int = 0; i < 10; ++i) {

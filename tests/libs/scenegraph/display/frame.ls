@@ -28,7 +28,7 @@ package {
     public function frame() {
       _painter = new Painter(stage.stage3Ds[0]);
       _stage = new Stage(64, 64, 0x404040);
-      new Skylark(_stage, _painter);
+      Skylark.withPainter(_stage, _painter);
       add(new Quad(24, 16, 0xff0000), 4, 4);
       var half:Quad = add(new Quad(24, 16, 0x00ff00), 12, 12);
       half.alpha = 0.5;

@@ -30,7 +30,7 @@ package {
     public function images() {
       _painter = new Painter(stage.stage3Ds[0]);
       _stage = new Stage(64, 64, 0x202020);
-      new Skylark(_stage, _painter);
+      Skylark.withPainter(_stage, _painter);
       _xml = new URLLoader();
       _xml.addEventListener(Event.COMPLETE, function (event:Event):void {
         _loader = new Loader();

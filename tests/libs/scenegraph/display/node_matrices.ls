@@ -21,7 +21,7 @@ package {
 
     public function node_matrices() {
       var stage:Stage = new Stage(400, 300);
-      new Skylark(stage, new Painter(this.stage.stage3Ds[0]));
+      Skylark.withPainter(stage, new Painter(this.stage.stage3Ds[0]));
       nodes["stage"] = stage;
       // name, parent, x, y, pivotX, pivotY, scaleX, scaleY, skewX, skewY, rotation
       var placements:Array = [

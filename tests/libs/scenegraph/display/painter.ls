@@ -28,7 +28,7 @@ package {
     public function painter() {
       _painter = new Painter(stage.stage3Ds[0]);
       _stage = new Stage(64, 64);
-      new Skylark(_stage, _painter);
+      Skylark.withPainter(_stage, _painter);
       trace("before a context: shared", _painter.shareContext, "back buffer", _painter.backBufferWidth,
             _painter.backBufferScaleFactor);
       stage.stage3Ds[0].addEventListener("context3DCreate", onContext);

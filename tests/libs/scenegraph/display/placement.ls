@@ -31,7 +31,7 @@ package {
     public function placement() {
       var painter:Painter = new Painter(this.stage.stage3Ds[0]);
       var stage:Stage = new Stage(400, 300);
-      var instance:Skylark = new Skylark(stage, painter);
+      var instance:Skylark = Skylark.withPainter(stage, painter);
       _painter = painter;
       _stage = stage;
       _instance = instance;

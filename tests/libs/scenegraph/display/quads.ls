@@ -19,7 +19,7 @@ package {
 
     public function quads() {
       _painter = new Painter(stage.stage3Ds[0]);
-      new Skylark(new Stage(64, 64), _painter);
+      Skylark.withPainter(new Stage(64, 64), _painter);
       stage.stage3Ds[0].addEventListener("context3DCreate", onContext);
       stage.stage3Ds[0].requestContext3D("auto", "standard");
     }

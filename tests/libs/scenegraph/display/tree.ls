@@ -34,7 +34,7 @@ package {
     public function tree() {
       _painter = new Painter(stage.stage3Ds[0]);
       _stage = new Stage(400, 300);
-      _instance = new Skylark(_stage, _painter);
+      _instance = Skylark.withPainter(_stage, _painter);
       var painter:Painter = _painter;
 
       var box:Box = new Box("box", 50, 20);

@@ -48,7 +48,7 @@ package {
       stage2D.addChild(b);
       processor = new TouchProcessor(stage2D);
       // The markers of the second finger come with the instance's context.
-      new Skylark(stage2D, new Painter(stage.stage3Ds[0]));
+      Skylark.withPainter(stage2D, new Painter(stage.stage3Ds[0]));
       stage.stage3Ds[0].requestContext3D("auto", "standard");
       processor.simulateMultitouch = true;
       stage2D.addEventListener(skylark.events.TouchEvent.TOUCH, onTouch);

@@ -9,6 +9,7 @@ package {
   import lumio.events.Event;
 
   import skylark.core.Skylark;
+  import skylark.display.Image;
   import skylark.display.Sprite;
   import skylark.display.Stage;
   import skylark.events.KeyboardEvent;
@@ -30,7 +31,7 @@ package {
       processor.simulateMultitouch = true;
       trace("without an instance: children", stage2D.numChildren);
       _stage3D = stage.stage3Ds[0];
-      new Skylark(stage2D, new Painter(_stage3D));
+      Skylark.withPainter(stage2D, new Painter(_stage3D));
       processor.advanceTime(0.1);
       trace("an instance without a context: children", stage2D.numChildren);
       _stage3D.addEventListener(Event.CONTEXT3D_CREATE, onContext);
@@ -59,6 +60,9 @@ package {
       trace("markers on top, hidden:", markers != row, markers.visible, "touchable children",
             markers.getChildAt(0).touchable, markers.getChildAt(1).touchable, "pivots at the texture's middle",
             markers.getChildAt(0).pivotX, markers.getChildAt(1).pivotY);
+      trace("markers are images of one texture:", markers.getChildAt(0) is Image,
+            markers.getChildAt(0).texture == markers.getChildAt(1).texture, "size",
+            markers.getChildAt(0).width, markers.getChildAt(0).height);
 
       processor.enqueue(0, TouchPhase.HOVER, 100, 200);
       step("hover");

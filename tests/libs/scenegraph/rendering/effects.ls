@@ -34,7 +34,7 @@ package {
     public function effects() {
       _stage3D = stage.stage3Ds[0];
       _painter = new Painter(_stage3D);
-      new Skylark(null, _painter);
+      Skylark.withPainter(null, _painter);
       // A tinted triangle, a quad at half the effect's alpha over part of it, and an untinted white
       // quad at full alpha (the variant that leaves the colour out of the program's name).
       _triangle = new ColouredMesh([4, 4, 36, 4, 4, 36.25], 0x3080F0, 1.0, "triangle");

@@ -24,7 +24,7 @@ package {
 
     public function atlas() {
       _stage3D = stage.stage3Ds[0];
-      new Skylark(null, new Painter(_stage3D));
+      Skylark.withPainter(null, new Painter(_stage3D));
       _stage3D.addEventListener(Event.CONTEXT3D_CREATE, onContext);
       _stage3D.requestContext3D("auto", "standard");
     }

@@ -60,7 +60,7 @@ package {
 
     public function restore() {
       _stage3D = stage.stage3Ds[0];
-      _skylark = new Skylark(null, new Painter(_stage3D));
+      _skylark = Skylark.withPainter(null, new Painter(_stage3D));
       _skylark.addEventListener("context3DCreate", function (event:Object):void {
         trace("framework heard context3DCreate, data is the context", event.data == _stage3D.context3D);
       });

@@ -32,7 +32,7 @@ package {
 
     public function zud() {
       _stage3D = stage.stage3Ds[0];
-      new Skylark(null, new Painter(_stage3D));
+      Skylark.withPainter(null, new Painter(_stage3D));
       _stage3D.addEventListener(Event.CONTEXT3D_CREATE, onContext);
       addEventListener(Event.ENTER_FRAME, function (event:Event):void { ++_frame; });
       _stage3D.requestContext3D("auto", "standard");

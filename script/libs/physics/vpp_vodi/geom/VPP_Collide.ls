@@ -1,15 +1,894 @@
-// Point containment in shapes, on their world data (VPP_Geom.validateShape brings it up to date): a
-// polygon holds the points on the inner side of every edge's line, its boundary included; a circle
-// those strictly closer to its centre than its radius.
+// Tests between shapes on their world data (VPP_Geom.validateShape brings it up to date).
+// Containment: a polygon holds the points on the inner side of every edge's line, its boundary
+// included; a circle those strictly closer to its centre than its radius; a shape another when all of
+// it lies inside, boundaries touching allowed. Overlap: whether two shapes overlap or touch. Fluid
+// overlap: the area and centroid of the region two shapes share. Contact generation: whether
+// two solid shapes touch, and their contact points and normal written into their arbiter, each point
+// kept from step to step under the key of the features that made it.
 package vpp_vodi.geom {
+  import vodi.Config;
+
+  import vpp_vodi.dynamics.VPP_ColArbiter;
+  import vpp_vodi.dynamics.VPP_Contact;
+  import vpp_vodi.dynamics.VPP_FluidArbiter;
+  import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.shape.VPP_Circle;
   import vpp_vodi.shape.VPP_Edge;
   import vpp_vodi.shape.VPP_Polygon;
   import vpp_vodi.shape.VPP_Shape;
   import vpp_vodi.util.VNPNode_VPP_Edge;
+  import vpp_vodi.util.VNPList_VPP_Vec2;
+  import vpp_vodi.util.VNPNode_VPP_Shape;
+  import vpp_vodi.util.VNPNode_VPP_Vec2;
+  import vpp_vodi.util.VPP_Flags;
 
   public class VPP_Collide {
     public function VPP_Collide() {}
+
+    // Whether s1 and s2 touch, their contacts written into arb when they do. A circle comes before a
+    // polygon; `rev` says that s1 is the arbiter's second shape. The normal points from the arbiter's
+    // first shape towards its second.
+    public static function contactCollide(s1:VPP_Shape, s2:VPP_Shape, arb:VPP_ColArbiter, rev:Boolean):Boolean {
+      if (s2.type == VPP_Flags.id_ShapeType_POLYGON) {
+        if (s1.type == VPP_Flags.id_ShapeType_POLYGON) return polygonsContact(s1.polygon, s2.polygon, arb, rev);
+        return circlePolygonContact(s1, s2.polygon, arb, rev);
+      }
+      return circlesContact(s1, s2, arb, rev);
+    }
+
+    // The best axis of the polygon pair so far: its separation, edge and polygon.
+    private static var bestDist:Number = 0;
+    private static var bestEdge:VPP_Edge = null;
+    private static var bestOwner:VPP_Polygon = null;
+
+    // The separating axis search over the edges of `of` against the vertices of `other`, carrying on
+    // from the best axis so far; false when an edge separates the two. A vertex scan stops once its
+    // edge cannot beat the best one.
+    private static function bestAxis(of:VPP_Polygon, other:VPP_Polygon):Boolean {
+      for (var node:VNPNode_VPP_Edge = of.edges.head; node != null; node = node.next) {
+        var a:VPP_Edge = node.elt;
+        var min:Number = 1e100;
+        for (var v:VPP_Vec2 = other.gverts.next; v != null; v = v.next) {
+          var k:Number = a.gnormx * v.x + a.gnormy * v.y;
+          if (k < min) min = k;
+          if (min - a.gprojection <= bestDist) break;
+        }
+        var s:Number = min - a.gprojection;
+        if (s >= 0) return false;
+        if (s > bestDist) {
+          bestDist = s;
+          bestEdge = a;
+          bestOwner = of;
+        }
+      }
+      return true;
+    }
+
+    // A body's frame: the offset of (x, y) from its position turned back by its rotation.
+    private static function localX(b:VPP_Body, x:Number, y:Number):Number {
+      return (x - b.posx) * b.axisy + (y - b.posy) * b.axisx;
+    }
+
+    private static function localY(b:VPP_Body, x:Number, y:Number):Number {
+      return (y - b.posy) * b.axisy - (x - b.posx) * b.axisx;
+    }
+
+    private static function polygonsContact(p1:VPP_Polygon, p2:VPP_Polygon, arb:VPP_ColArbiter, rev:Boolean):Boolean {
+      bestDist = -1e100;
+      bestEdge = null;
+      bestOwner = null;
+      if (!bestAxis(p1, p2) || !bestAxis(p2, p1)) return false;
+      var r:VPP_Edge = bestEdge;
+      var first:Boolean = bestOwner === p1;
+      var q:VPP_Polygon = first ? p2 : p1;
+      var sigma:Number = first ? 1 : -1;
+      var incident:VPP_Edge = null;
+      var lowest:Number = 1e100;
+      for (var node:VNPNode_VPP_Edge = q.edges.head; node != null; node = node.next) {
+        var e:VPP_Edge = node.elt;
+        var d:Number = r.gnormx * e.gnormx + r.gnormy * e.gnormy;
+        if (d < lowest) {
+          lowest = d;
+          incident = e;
+        }
+      }
+      // The incident edge's ends pulled in to the reference edge's span when beyond it.
+      var p0:VPP_Vec2 = incident.gp0;
+      var p1v:VPP_Vec2 = incident.gp1;
+      var dx:Number = p1v.x - p0.x;
+      var dy:Number = p1v.y - p0.y;
+      var t0:Number = p0.x * r.gnormy - p0.y * r.gnormx;
+      var t1:Number = p1v.x * r.gnormy - p1v.y * r.gnormx;
+      var inv:Number = 1 / (t1 - t0);
+      var a:Number = (-r.tp1 - t0) * inv;
+      var c1x:Number = p0.x;
+      var c1y:Number = p0.y;
+      if (a > Config.epsilon) {
+        c1x += dx * a;
+        c1y += dy * a;
+      }
+      var b:Number = (-r.tp0 - t1) * inv;
+      var c2x:Number = p1v.x;
+      var c2y:Number = p1v.y;
+      if (b < -Config.epsilon) {
+        c2x += dx * b;
+        c2y += dy * b;
+      }
+      arb.lnormx = r.lnormx;
+      arb.lnormy = r.lnormy;
+      arb.lproj = r.lprojection;
+      arb.radius = 0;
+      arb.rev = (sigma == -1) != rev;
+      arb.ptype = arb.rev ? VPP_ColArbiter.FACE2 : VPP_ColArbiter.FACE1;
+      var d1:Number = r.gnormx * c1x + r.gnormy * c1y - r.gprojection;
+      var d2:Number = r.gnormx * c2x + r.gnormy * c2y - r.gprojection;
+      if (d1 > 0 && d2 > 0) return false;
+      var nx:Number = sigma * r.gnormx;
+      var ny:Number = sigma * r.gnormy;
+      if (rev) {
+        nx = -nx;
+        ny = -ny;
+      }
+      var qb:VPP_Body = q.body as VPP_Body;
+      facePoint(arb, arb.rev ? 1 : 0, r, c1x, c1y, d1, nx, ny, qb);
+      facePoint(arb, arb.rev ? 0 : 1, r, c2x, c2y, d2, nx, ny, qb);
+      arb.__ref_edge1 = first ? r : incident;
+      arb.__ref_edge2 = first ? incident : r;
+      return true;
+    }
+
+    // A clipped point (cx, cy) at separation d from the reference edge r, placed halfway to the
+    // edge's line, its local position on the incident body.
+    private static function facePoint(arb:VPP_ColArbiter, hash:int, r:VPP_Edge, cx:Number, cy:Number, d:Number,
+                                      nx:Number, ny:Number, qb:VPP_Body):void {
+      var c:VPP_Contact = arb.claimContact(hash);
+      c.px = cx - r.gnormx * d * 0.5;
+      c.py = cy - r.gnormy * d * 0.5;
+      arb.nx = nx;
+      arb.ny = ny;
+      c.dist = d;
+      c.stamp = arb.stamp;
+      c.posOnly = d > 0;
+      c.inner.lr1x = localX(qb, cx, cy);
+      c.inner.lr1y = localY(qb, cx, cy);
+    }
+
+    // The face of polygon p deepest under a circle at (cx, cy) of the given radius, and the region of
+    // the circle's centre along it: the edge, its separation, its end points and the side (-1 beyond
+    // the first end, 1 beyond the second, 0 facing the edge). False when an edge separates them.
+    private static var faceEdge:VPP_Edge = null;
+    private static var faceSep:Number = 0;
+    private static var faceFirst:VPP_Vec2 = null;
+    private static var faceSecond:VPP_Vec2 = null;
+    private static var faceSide:int = 0;
+
+    private static function deepestFace(cx:Number, cy:Number, radius:Number, p:VPP_Polygon):Boolean {
+      var max:Number = -1e100;
+      var v:VPP_Vec2 = p.gverts.next;
+      for (var node:VNPNode_VPP_Edge = p.edges.head; node != null; node = node.next) {
+        var e:VPP_Edge = node.elt;
+        var sep:Number = e.gnormx * cx + e.gnormy * cy - e.gprojection - radius;
+        if (sep > 0) return false;
+        if (sep > max) {
+          max = sep;
+          faceEdge = e;
+          faceFirst = v;
+        }
+        v = v.next;
+      }
+      faceSep = max;
+      faceSecond = faceFirst.next != null ? faceFirst.next : p.gverts.next;
+      var nx:Number = faceEdge.gnormx;
+      var ny:Number = faceEdge.gnormy;
+      var tc:Number = cy * nx - cx * ny;
+      if (tc <= faceFirst.y * nx - faceFirst.x * ny) {
+        faceSide = -1;
+      } else if (tc >= faceSecond.y * nx - faceSecond.x * ny) {
+        faceSide = 1;
+      } else {
+        faceSide = 0;
+      }
+      return true;
+    }
+
+    private static function circlePolygonContact(s1:VPP_Shape, p:VPP_Polygon, arb:VPP_ColArbiter, rev:Boolean):Boolean {
+      var cx:Number = s1.worldCOMx;
+      var cy:Number = s1.worldCOMy;
+      var radius:Number = s1.circle.radius;
+      if (!deepestFace(cx, cy, radius, p)) return false;
+      var deepest:VPP_Edge = faceEdge;
+      var max:Number = faceSep;
+      var side:int = faceSide;
+      var vertex:VPP_Vec2 = side < 0 ? faceFirst : side > 0 ? faceSecond : null;
+      var pb:VPP_Body = p.body as VPP_Body;
+      var c:VPP_Contact = null;
+      if (vertex != null) {
+        var dx:Number = vertex.x - cx;
+        var dy:Number = vertex.y - cy;
+        var q:Number = dx * dx + dy * dy;
+        if (q > radius * radius) return false;
+        c = pointContact(arb, cx, cy, dx, dy, q, radius, radius, rev);
+        arb.__ref_edge1 = deepest;
+        arb.__ref_vertex = side;
+        var vx:Number = localX(pb, vertex.x, vertex.y);
+        var vy:Number = localY(pb, vertex.x, vertex.y);
+        if (rev) {
+          c.inner.lr1x = vx;
+          c.inner.lr1y = vy;
+          c.inner.lr2x = s1.localCOMx;
+          c.inner.lr2y = s1.localCOMy;
+        } else {
+          c.inner.lr2x = vx;
+          c.inner.lr2y = vy;
+          c.inner.lr1x = s1.localCOMx;
+          c.inner.lr1y = s1.localCOMy;
+        }
+        arb.radius = radius;
+        return true;
+      }
+      var k:Number = radius + 0.5 * max;
+      c = arb.claimContact(0);
+      c.px = cx - deepest.gnormx * k;
+      c.py = cy - deepest.gnormy * k;
+      arb.nx = rev ? deepest.gnormx : -deepest.gnormx;
+      arb.ny = rev ? deepest.gnormy : -deepest.gnormy;
+      c.dist = max;
+      c.stamp = arb.stamp;
+      c.posOnly = false;
+      arb.ptype = rev ? VPP_ColArbiter.FACE1 : VPP_ColArbiter.FACE2;
+      arb.lnormx = deepest.lnormx;
+      arb.lnormy = deepest.lnormy;
+      arb.rev = !rev;
+      arb.lproj = deepest.lprojection;
+      arb.radius = radius;
+      c.inner.lr1x = s1.localCOMx;
+      c.inner.lr1y = s1.localCOMy;
+      arb.__ref_edge1 = deepest;
+      arb.__ref_vertex = 0;
+      return true;
+    }
+
+    // The one contact of a centre at (cx, cy) and a point (cx + dx, cy + dy) at squared distance q
+    // with q at most the square of `reach`; `own` is the radius about the centre. The contact sits
+    // halfway between the two surfaces on the centre line; a point on the centre gives the normal
+    // (1, 0) and the whole reach as depth.
+    private static function pointContact(arb:VPP_ColArbiter, cx:Number, cy:Number, dx:Number, dy:Number, q:Number,
+                                         own:Number, reach:Number, rev:Boolean):VPP_Contact {
+      var c:VPP_Contact = arb.claimContact(0);
+      if (q < Config.epsilon * Config.epsilon) {
+        c.px = cx;
+        c.py = cy;
+        arb.nx = 1;
+        arb.ny = 0;
+        c.dist = -reach;
+      } else {
+        var g:Number = VPP_FastSqrt.fastInvSqrt(q);
+        var d:Number = Config.epsilon > g ? 1e100 : 1 / g;
+        var k:Number = 0.5 + (own - 0.5 * reach) * g;
+        c.px = cx + dx * k;
+        c.py = cy + dy * k;
+        arb.nx = rev ? -dx * g : dx * g;
+        arb.ny = rev ? -dy * g : dy * g;
+        c.dist = d - reach;
+      }
+      c.stamp = arb.stamp;
+      c.posOnly = false;
+      arb.ptype = VPP_ColArbiter.CIRCLE;
+      return c;
+    }
+
+    private static function circlesContact(s1:VPP_Shape, s2:VPP_Shape, arb:VPP_ColArbiter, rev:Boolean):Boolean {
+      var r1:Number = s1.circle.radius;
+      var rs:Number = r1 + s2.circle.radius;
+      var dx:Number = s2.worldCOMx - s1.worldCOMx;
+      var dy:Number = s2.worldCOMy - s1.worldCOMy;
+      var q:Number = dx * dx + dy * dy;
+      if (q > rs * rs) return false;
+      var c:VPP_Contact = pointContact(arb, s1.worldCOMx, s1.worldCOMy, dx, dy, q, r1, rs, rev);
+      var first:VPP_Shape = rev ? s2 : s1;
+      var second:VPP_Shape = rev ? s1 : s2;
+      c.inner.lr1x = first.localCOMx;
+      c.inner.lr1y = first.localCOMy;
+      c.inner.lr2x = second.localCOMx;
+      c.inner.lr2y = second.localCOMy;
+      arb.radius = rs;
+      return true;
+    }
+
+    // Whether two shapes overlap as fluid and, when they do, the area of the region they share and
+    // its centroid, written into arb. A circle comes before a polygon.
+    public static function flowCollide(s1:VPP_Shape, s2:VPP_Shape, arb:VPP_FluidArbiter):Boolean {
+      if (s2.type != VPP_Flags.id_ShapeType_POLYGON) return flowCircles(s1.circle, s2.circle, arb);
+      if (s1.type == VPP_Flags.id_ShapeType_POLYGON) return flowPolygons(s1.polygon, s2.polygon, arb);
+      return flowCirclePolygon(s1.circle, s2.polygon, arb);
+    }
+
+    // The outline of the region two polygons share, newest point first: the polygons' own vertices
+    // and points made where the boundaries cross.
+    public static var flowpoly:VNPList_VPP_Vec2 = new VNPList_VPP_Vec2();
+
+    // Marks the vertices of `other` at least epsilon beyond the line of an edge of `of`, into
+    // `outside`; `flowInside` tells whether none is, `flowApart` whether an edge separates them.
+    private static var flowInside:Boolean = false;
+    private static var flowApart:Boolean = false;
+
+    private static function flowMarks(of:VPP_Polygon, other:VPP_Polygon, outside:Vector.<Boolean>):void {
+      flowInside = true;
+      flowApart = false;
+      for (var node:VNPNode_VPP_Edge = of.edges.head; node != null; node = node.next) {
+        var e:VPP_Edge = node.elt;
+        var m:Number = 1e100;
+        var k:int = 0;
+        for (var v:VPP_Vec2 = other.gverts.next; v != null; v = v.next) {
+          var q:Number = e.gnormx * v.x + e.gnormy * v.y;
+          if (q < m) m = q;
+          if (q >= e.gprojection + Config.epsilon) {
+            outside[k] = true;
+            flowInside = false;
+          }
+          k++;
+        }
+        if (m - e.gprojection > 0) {
+          flowApart = true;
+          return;
+        }
+      }
+    }
+
+    private static function vertices(p:VPP_Polygon):Vector.<VPP_Vec2> {
+      var ret:Vector.<VPP_Vec2> = new Vector.<VPP_Vec2>();
+      for (var v:VPP_Vec2 = p.gverts.next; v != null; v = v.next) ret.push(v);
+      return ret;
+    }
+
+    // The fraction along p0->p1 where it crosses q0->q1 strictly inside both (by more than
+    // epsilon of each), or -1.
+    private static function crossing(p0:VPP_Vec2, p1:VPP_Vec2, q0x:Number, q0y:Number, q1x:Number, q1y:Number):Number {
+      var det:Number = (p1.y - p0.y) * (q1x - q0x) - (p1.x - p0.x) * (q1y - q0y);
+      if (!(det * det > Config.epsilon * Config.epsilon)) return -1;
+      var h:Number = 1 / det;
+      var t:Number = ((q1y - q0y) * (p0.x - q0x) - (q1x - q0x) * (p0.y - q0y)) * h;
+      if (!(Config.epsilon < t && t < 1 - Config.epsilon)) return -1;
+      var u:Number = ((p1.y - p0.y) * (p0.x - q0x) - (p1.x - p0.x) * (p0.y - q0y)) * h;
+      if (!(Config.epsilon < u && u < 1 - Config.epsilon)) return -1;
+      return t;
+    }
+
+    private static function clearFlowpoly():void {
+      while (flowpoly.head != null) {
+        var v:VPP_Vec2 = flowpoly.pop_unsafe();
+        if (!v._inuse) v.release();
+      }
+    }
+
+    private static function near(a:VPP_Vec2, x:Number, y:Number):Boolean {
+      return a != null && (x - a.x) * (x - a.x) + (y - a.y) * (y - a.y) < Config.epsilon;
+    }
+
+    // Two convex polygons share the whole of one when none of its vertices lies beyond the other's
+    // edges; otherwise their boundaries are walked, following one while it runs inside the other and
+    // switching at each crossing, until the walk is back at its start. A walk that finds no start or
+    // no crossing (polygons meeting along part of an edge), or takes more steps than the two
+    // boundaries have vertices twice over, ends with no overlap.
+    private static function flowPolygons(p1:VPP_Polygon, p2:VPP_Polygon, arb:VPP_FluidArbiter):Boolean {
+      var out2:Vector.<Boolean> = new Vector.<Boolean>(p2.edgeCnt);
+      var out1:Vector.<Boolean> = new Vector.<Boolean>(p1.edgeCnt);
+      flowMarks(p1, p2, out2);
+      if (flowInside) return flowWholePolygon(p2, arb);
+      if (flowApart) return false;
+      flowMarks(p2, p1, out1);
+      if (flowInside) return flowWholePolygon(p1, arb);
+      if (flowApart) return false;
+      clearFlowpoly();
+      var v1:Vector.<VPP_Vec2> = vertices(p1);
+      var v2:Vector.<VPP_Vec2> = vertices(p2);
+      var walked:Vector.<VPP_Vec2> = null;
+      var other:Vector.<VPP_Vec2> = null;
+      var walkedOut:Vector.<Boolean> = null;
+      var u:int = 0;
+      var o:int = 0;
+      var start:VPP_Vec2 = null;
+      var wanted:int = 1;
+      for (var i:int = 0; i < v2.length && walked == null; i++) {
+        if (!out2[i]) {
+          walked = v2;
+          other = v1;
+          walkedOut = out2;
+          u = i;
+        }
+      }
+      for (i = 0; i < v1.length && walked == null; i++) {
+        if (!out1[i]) {
+          walked = v1;
+          other = v2;
+          walkedOut = out1;
+          u = i;
+        }
+      }
+      if (walked != null) {
+        start = walked[u];
+        flowpoly.add(start);
+      } else {
+        for (i = 0; i < v1.length && walked == null; i++) {
+          var a0:VPP_Vec2 = v1[i];
+          var a1:VPP_Vec2 = v1[(i + 1) % v1.length];
+          var best:Number = 2;
+          var at:int = -1;
+          for (var j:int = 0; j < v2.length; j++) {
+            var b0:VPP_Vec2 = v2[j];
+            var b1:VPP_Vec2 = v2[(j + 1) % v2.length];
+            var t:Number = crossing(a0, a1, b0.x, b0.y, b1.x, b1.y);
+            if (t >= 0 && t < best) {
+              best = t;
+              at = j;
+            }
+          }
+          if (at >= 0) {
+            start = VPP_Vec2.get(a0.x + best * (a1.x - a0.x), a0.y + best * (a1.y - a0.y));
+            flowpoly.add(start);
+            walked = v1;
+            other = v2;
+            walkedOut = out1;
+            u = i;
+            o = at;
+            wanted = 2;
+          }
+        }
+        if (walked == null) return false;
+      }
+      var otherOut:Vector.<Boolean> = walked == v1 ? out2 : out1;
+      var closed:Boolean = false;
+      for (var steps:int = 2 * (v1.length + v2.length); steps > 0 && !closed; steps--) {
+        var g:VPP_Vec2 = flowpoly.head.elt;
+        var wi:int = (u + 1) % walked.length;
+        var w:VPP_Vec2 = walked[wi];
+        if (!walkedOut[wi]) {
+          if (near(start, w.x, w.y)) {
+            closed = true;
+          } else {
+            flowpoly.add(w);
+            u = wi;
+            wanted = 1;
+          }
+          continue;
+        }
+        // The walk leaves the other polygon between g and w: the crossing with its boundary, counted
+        // from the other's cursor.
+        var threshold:Number = -1;
+        var count:int = 0;
+        var chosen:int = -1;
+        var chosenT:Number = 0;
+        for (var c:int = 0; c < other.length; c++) {
+          var k:int = (o + c) % other.length;
+          var t2:Number = crossing(other[k], other[(k + 1) % other.length], g.x, g.y, w.x, w.y);
+          if (t2 < 0 || t2 < threshold) continue;
+          if (count + 1 == wanted) {
+            chosen = k;
+            chosenT = t2;
+            break;
+          }
+          count++;
+          chosen = k;
+          chosenT = t2;
+          threshold = t2;
+        }
+        if (chosen < 0) return false;
+        var q0:VPP_Vec2 = other[chosen];
+        var q1:VPP_Vec2 = other[(chosen + 1) % other.length];
+        var x:Number = q0.x + chosenT * (q1.x - q0.x);
+        var y:Number = q0.y + chosenT * (q1.y - q0.y);
+        if (near(start, x, y)) {
+          closed = true;
+          continue;
+        }
+        flowpoly.add(VPP_Vec2.get(x, y));
+        var swap:Vector.<VPP_Vec2> = walked;
+        walked = other;
+        other = swap;
+        var swapOut:Vector.<Boolean> = walkedOut;
+        walkedOut = otherOut;
+        otherOut = swapOut;
+        u = chosen;
+        o = wi;
+        wanted = 2;
+      }
+      if (!closed || flowpoly.length < 3) return false;
+      return flowOutline(arb);
+    }
+
+    private static function flowWholePolygon(p:VPP_Polygon, arb:VPP_FluidArbiter):Boolean {
+      p.validate_worldCOM();
+      p.validate_area_inertia();
+      arb.overlap = p.area;
+      arb.centroidx = p.worldCOMx;
+      arb.centroidy = p.worldCOMy;
+      return true;
+    }
+
+    // The area and centroid of the outline in `flowpoly`, which runs against the shapes' winding.
+    private static function flowOutline(arb:VPP_FluidArbiter):Boolean {
+      var sum:Number = 0;
+      var mx:Number = 0;
+      var my:Number = 0;
+      var first:VNPNode_VPP_Vec2 = flowpoly.head;
+      var last:VPP_Vec2 = first.elt;
+      for (var n:VNPNode_VPP_Vec2 = first; n != null; n = n.next) last = n.elt;
+      // The terms for points 1 .. m-1, then the one for point 0.
+      var before:VPP_Vec2 = first.elt;
+      for (var node:VNPNode_VPP_Vec2 = first.next; node != null; node = node.next) {
+        var cur:VPP_Vec2 = node.elt;
+        var after:VPP_Vec2 = node.next != null ? node.next.elt : first.elt;
+        sum += cur.x * (after.y - before.y);
+        var cr:Number = cur.x * after.y - after.x * cur.y;
+        mx += (cur.x + after.x) * cr;
+        my += (cur.y + after.y) * cr;
+        before = cur;
+      }
+      var p0:VPP_Vec2 = first.elt;
+      var p1:VPP_Vec2 = first.next.elt;
+      sum += p0.x * (p1.y - last.y);
+      var c0:Number = p0.x * p1.y - p1.x * p0.y;
+      mx += (p0.x + p1.x) * c0;
+      my += (p0.y + p1.y) * c0;
+      var area:Number = 0.5 * sum;
+      var k:Number = 1 / (6 * area);
+      arb.overlap = -area;
+      arb.centroidx = mx * k;
+      arb.centroidy = my * k;
+      return true;
+    }
+
+    // Circle and polygon: the ends of the circle's arcs on the shared region's boundary, two at a
+    // time (the point where the boundary left the disc, then where it entered again).
+    public static var flowsegs:VNPList_VPP_Vec2 = new VNPList_VPP_Vec2();
+
+    // Where the segment q->w meets the circle: the nearer root past q, else the farther.
+    private static var meetX:Number = 0;
+    private static var meetY:Number = 0;
+
+    private static function meet(qx:Number, qy:Number, w:VPP_Vec2, c:VPP_Circle):void {
+      var dx:Number = w.x - qx;
+      var dy:Number = w.y - qy;
+      var ox:Number = qx - c.worldCOMx;
+      var oy:Number = qy - c.worldCOMy;
+      var alpha:Number = dx * dx + dy * dy;
+      var beta:Number = 2 * (ox * dx + oy * dy);
+      var kappa:Number = ox * ox + oy * oy - c.radius * c.radius;
+      var root:Number = Math.sqrt(beta * beta - 4 * alpha * kappa);
+      var k:Number = 1 / (2 * alpha);
+      var t:Number = (-beta - root) * k;
+      if (t < Config.epsilon) t = (-beta + root) * k;
+      meetX = qx + t * dx;
+      meetY = qy + t * dy;
+    }
+
+    // The region a disc and a convex polygon share: the polygon's vertices in the disc and the points
+    // where its boundary crosses the circle, walked in order, plus one circular segment for every arc
+    // of the circle on the region's boundary, the arc back to the start included when the walk met
+    // the circle only through edges cutting it as chords. An edge whose end lies in the disc is
+    // followed into it even when the disc reaches past its line by no more than epsilon.
+    private static function flowCirclePolygon(c:VPP_Circle, p:VPP_Polygon, arb:VPP_FluidArbiter):Boolean {
+      var cx:Number = c.worldCOMx;
+      var cy:Number = c.worldCOMy;
+      var r:Number = c.radius;
+      var n:int = p.edgeCnt;
+      var edgeIn:Vector.<Boolean> = new Vector.<Boolean>(n);
+      var vertexIn:Vector.<Boolean> = new Vector.<Boolean>(n);
+      var verts:Vector.<VPP_Vec2> = vertices(p);
+      var edges:Vector.<VPP_Edge> = new Vector.<VPP_Edge>();
+      var contained:Boolean = true;
+      var i:int = 0;
+      for (var node:VNPNode_VPP_Edge = p.edges.head; node != null; node = node.next) {
+        var e:VPP_Edge = node.elt;
+        edges.push(e);
+        var d:Number = e.gnormx * cx + e.gnormy * cy;
+        if (d > e.gprojection + r) return false;
+        if (d + r > e.gprojection + Config.epsilon) {
+          edgeIn[i] = true;
+          contained = false;
+        }
+        i++;
+      }
+      if (contained) return flowWhole(c, arb);
+      if (!deepestFace(cx, cy, r, p)) return false;
+      if (faceSide != 0) {
+        var corner:VPP_Vec2 = faceSide < 0 ? faceFirst : faceSecond;
+        if ((corner.x - cx) * (corner.x - cx) + (corner.y - cy) * (corner.y - cy) > r * r) return false;
+      }
+      var last:int = -1;
+      var count:int = 0;
+      for (i = 0; i < n; i++) {
+        var v:VPP_Vec2 = verts[i];
+        if ((v.x - cx) * (v.x - cx) + (v.y - cy) * (v.y - cy) <= r * r) {
+          vertexIn[i] = true;
+          last = i;
+          count++;
+        }
+      }
+      if (count == n) return flowWholePolygon(p, arb);
+      clearFlowpoly();
+      flowsegs.clear();
+      var start:VPP_Vec2 = null;
+      var u:int = 0;
+      var inside:Boolean = last >= 0;
+      var chordsOnly:Boolean = !inside;
+      if (inside) {
+        start = verts[last];
+        flowpoly.add(start);
+        u = last;
+      }
+      var finished:Boolean = false;
+      while (!finished) {
+        if (inside) {
+          var j:int = (u + 1) % n;
+          var w:VPP_Vec2 = verts[j];
+          if (vertexIn[j]) {
+            if (near(start, w.x, w.y)) {
+              finished = true;
+            } else {
+              flowpoly.add(w);
+              u = j;
+            }
+            continue;
+          }
+          var g:VPP_Vec2 = flowpoly.head.elt;
+          meet(g.x, g.y, w, c);
+          if (near(start, meetX, meetY)) {
+            finished = true;
+            continue;
+          }
+          flowpoly.add(VPP_Vec2.get(meetX, meetY));
+          u = j;
+          inside = false;
+          continue;
+        }
+        // Outside the disc: the edges from u on, each once, for one entering or cutting the disc.
+        var entered:Boolean = false;
+        for (var step:int = 0; step < n && !finished && !entered; step++) {
+          var k:int = (u + step) % n;
+          var b:int = (k + 1) % n;
+          if (!edgeIn[k] && !vertexIn[b]) continue;
+          var a0:VPP_Vec2 = verts[k];
+          var b0:VPP_Vec2 = verts[b];
+          if (vertexIn[b]) {
+            meet(a0.x, a0.y, b0, c);
+            if (near(start, meetX, meetY)) {
+              finished = true;
+              continue;
+            }
+            var x:VPP_Vec2 = VPP_Vec2.get(meetX, meetY);
+            flowsegs.add(flowpoly.head.elt);
+            flowsegs.add(x);
+            flowpoly.add(x);
+            u = k;
+            inside = true;
+            entered = true;
+            continue;
+          }
+          var dx:Number = b0.x - a0.x;
+          var dy:Number = b0.y - a0.y;
+          var ox:Number = a0.x - cx;
+          var oy:Number = a0.y - cy;
+          var alpha:Number = dx * dx + dy * dy;
+          var beta:Number = 2 * (ox * dx + oy * dy);
+          var kappa:Number = ox * ox + oy * oy - r * r;
+          var disc:Number = beta * beta - 4 * alpha * kappa;
+          var t0:Number = 10;
+          var t1:Number = 0;
+          var two:Boolean = false;
+          // A chord shorter than epsilon of the radius only touches the circle; the test is relative
+          // so that small shapes keep their real chords.
+          if (disc < 0) {
+            t0 = 10;
+          } else if (disc < Config.epsilon * Config.epsilon * alpha * r * r) {
+            t0 = t1 = -beta / (2 * alpha);
+          } else {
+            var root:Number = Math.sqrt(disc);
+            var h:Number = 1 / (2 * alpha);
+            t0 = (-beta - root) * h;
+            t1 = (-beta + root) * h;
+            two = true;
+          }
+          if (!(t0 < 1 - Config.epsilon && t1 > Config.epsilon)) continue;
+          var x0x:Number = a0.x + t0 * dx;
+          var x0y:Number = a0.y + t0 * dy;
+          if (near(start, x0x, x0y)) {
+            finished = true;
+            continue;
+          }
+          var x0:VPP_Vec2 = VPP_Vec2.get(x0x, x0y);
+          if (flowpoly.head != null) {
+            flowsegs.add(flowpoly.head.elt);
+            flowsegs.add(x0);
+          }
+          flowpoly.add(x0);
+          if (start == null) start = x0;
+          if (two) flowpoly.add(VPP_Vec2.get(a0.x + t1 * dx, a0.y + t1 * dy));
+        }
+        if (!entered) finished = true;
+      }
+      if (flowpoly.head == null) return false;
+      var area:Number = 0;
+      var mx:Number = 0;
+      var my:Number = 0;
+      // One point: the polygon touches the circle there; the disc is shared when its centre lies in
+      // the polygon.
+      if (flowpoly.length == 1) {
+        for each (var f:VPP_Edge in edges) if (f.gnormx * cx + f.gnormy * cy > f.gprojection) return false;
+        return flowWhole(c, arb);
+      }
+      if (flowpoly.length == 2) {
+        flowsegs.add(flowpoly.head.elt);
+        flowsegs.add(flowpoly.head.next.elt);
+      } else {
+        flowOutline(arb);
+        area = arb.overlap;
+        mx = arb.centroidx * area;
+        my = arb.centroidy * area;
+        if (chordsOnly) {
+          flowsegs.add(flowpoly.head.elt);
+          flowsegs.add(start);
+        }
+      }
+      while (flowsegs.head != null) {
+        var sp:VPP_Vec2 = flowsegs.pop_unsafe();
+        var sq:VPP_Vec2 = flowsegs.pop_unsafe();
+        var ex:Number = sq.x - sp.x;
+        var ey:Number = sq.y - sp.y;
+        // An exact length: the fast reciprocal square root's 0.2 % would move the chord and its
+        // segment's area by about as much.
+        var rho:Number = 1 / Math.sqrt(ex * ex + ey * ey);
+        var mxn:Number = -ey * rho;
+        var myn:Number = ex * rho;
+        var delta:Number = mxn * ((sp.x + sq.x) * 0.5 - cx) + myn * ((sp.y + sq.y) * 0.5 - cy);
+        segment(r, delta);
+        area += segmentArea;
+        mx += (cx + mxn * segmentCentre) * segmentArea;
+        my += (cy + myn * segmentCentre) * segmentArea;
+      }
+      arb.overlap = area;
+      arb.centroidx = mx * (1 / area);
+      arb.centroidy = my * (1 / area);
+      return true;
+    }
+
+    // Two circles share a lens, one circular segment of each, unless one holds the other. Circles
+    // that touch at one point share nothing: overlap 0 at the point of touch.
+    private static function flowCircles(a:VPP_Circle, b:VPP_Circle, arb:VPP_FluidArbiter):Boolean {
+      var r1:Number = a.radius;
+      var r2:Number = b.radius;
+      var dx:Number = b.worldCOMx - a.worldCOMx;
+      var dy:Number = b.worldCOMy - a.worldCOMy;
+      var l:Number = dx * dx + dy * dy;
+      if (l > (r1 + r2) * (r1 + r2)) return false;
+      if (l < Config.epsilon * Config.epsilon) return flowWhole(r1 < r2 ? a : b, arb);
+      var d:Number = Math.sqrt(l);
+      var h:Number = 1 / d;
+      var x1:Number = 0.5 * (d - (r2 * r2 - r1 * r1) * h);
+      if (x1 <= -r1) return flowWhole(a, arb);
+      var x2:Number = d - x1;
+      if (x2 <= -r2) return flowWhole(b, arb);
+      segment(r1, x1);
+      var a1:Number = segmentArea;
+      var g1:Number = segmentCentre;
+      segment(r2, x2);
+      var a2:Number = segmentArea;
+      var g2:Number = segmentCentre;
+      // A segment of no area has a 0/0 centroid and weighs nothing.
+      var moment:Number = (a1 > 0 ? g1 * a1 : 0) + (a2 > 0 ? (d - g2) * a2 : 0);
+      var f:Number = a1 + a2 > 0 ? moment / (a1 + a2) * h : r1 * h;
+      arb.overlap = a1 + a2;
+      arb.centroidx = a.worldCOMx + f * dx;
+      arb.centroidy = a.worldCOMy + f * dy;
+      return true;
+    }
+
+    // The whole of one circle is the shared region.
+    private static function flowWhole(c:VPP_Circle, arb:VPP_FluidArbiter):Boolean {
+      arb.overlap = c.area;
+      arb.centroidx = c.worldCOMx;
+      arb.centroidy = c.worldCOMy;
+      return true;
+    }
+
+    // The segment of a disc of radius r beyond a chord at signed distance x from its centre: its area
+    // and the distance of its centroid from the centre along the same direction.
+    private static var segmentArea:Number = 0;
+    private static var segmentCentre:Number = 0;
+
+    private static function segment(r:Number, x:Number):void {
+      var t:Number = x / r;
+      var s:Number = Math.sqrt(1 - t * t);
+      var theta:Number = Math.acos(t);
+      segmentArea = r * (r * theta - x * s);
+      segmentCentre = 0.6666666666666666 * r * s * s * s / (theta - t * s);
+    }
+
+    // Whether two shapes overlap or touch, a circle before a polygon. Unlike contact generation,
+    // polygons that only touch along an edge overlap here.
+    public static function testCollide(s1:VPP_Shape, s2:VPP_Shape):Boolean {
+      if (s2.type == VPP_Flags.id_ShapeType_POLYGON) {
+        if (s1.type == VPP_Flags.id_ShapeType_POLYGON) {
+          return !separates(s1.polygon, s2.polygon) && !separates(s2.polygon, s1.polygon);
+        }
+        var c:VPP_Circle = s1.circle;
+        if (!deepestFace(c.worldCOMx, c.worldCOMy, c.radius, s2.polygon)) return false;
+        if (faceSide == 0) return true;
+        var v:VPP_Vec2 = faceSide < 0 ? faceFirst : faceSecond;
+        var dx:Number = v.x - c.worldCOMx;
+        var dy:Number = v.y - c.worldCOMy;
+        return dx * dx + dy * dy <= c.radius * c.radius;
+      }
+      var a:VPP_Circle = s1.circle;
+      var b:VPP_Circle = s2.circle;
+      var ex:Number = b.worldCOMx - a.worldCOMx;
+      var ey:Number = b.worldCOMy - a.worldCOMy;
+      var rs:Number = a.radius + b.radius;
+      return ex * ex + ey * ey <= rs * rs;
+    }
+
+    // An edge of `of` with every vertex of `other` strictly outside its line.
+    private static function separates(of:VPP_Polygon, other:VPP_Polygon):Boolean {
+      for (var node:VNPNode_VPP_Edge = of.edges.head; node != null; node = node.next) {
+        var e:VPP_Edge = node.elt;
+        var min:Number = 1e100;
+        for (var v:VPP_Vec2 = other.gverts.next; v != null; v = v.next) {
+          var k:Number = e.gnormx * v.x + e.gnormy * v.y;
+          if (k < min) min = k;
+        }
+        if (min - e.gprojection > 0) return true;
+      }
+      return false;
+    }
+
+    // testCollide with the shapes in either order.
+    public static function testCollide_safe(s1:VPP_Shape, s2:VPP_Shape):Boolean {
+      return s2.type == VPP_Flags.id_ShapeType_CIRCLE ? testCollide(s2, s1) : testCollide(s1, s2);
+    }
+
+    // Whether s2 lies wholly inside s1, boundaries touching allowed; the boxes decide first.
+    public static function containTest(s1:VPP_Shape, s2:VPP_Shape):Boolean {
+      var b1:VPP_AABB = s1.aabb;
+      var b2:VPP_AABB = s2.aabb;
+      if (!(b2.minx >= b1.minx && b2.miny >= b1.miny && b2.maxx <= b1.maxx && b2.maxy <= b1.maxy)) return false;
+      if (s1.type == VPP_Flags.id_ShapeType_CIRCLE) {
+        var c1:VPP_Circle = s1.circle;
+        if (s2.type == VPP_Flags.id_ShapeType_CIRCLE) {
+          var c2:VPP_Circle = s2.circle;
+          var dx:Number = c2.worldCOMx - c1.worldCOMx;
+          var dy:Number = c2.worldCOMy - c1.worldCOMy;
+          var rd:Number = c1.radius - c2.radius;
+          return dx * dx + dy * dy <= rd * rd;
+        }
+        for (var v:VPP_Vec2 = s2.polygon.gverts.next; v != null; v = v.next) {
+          var vx:Number = v.x - c1.worldCOMx;
+          var vy:Number = v.y - c1.worldCOMy;
+          if (vx * vx + vy * vy > c1.radius * c1.radius) return false;
+        }
+        return true;
+      }
+      for (var node:VNPNode_VPP_Edge = s1.polygon.edges.head; node != null; node = node.next) {
+        var e:VPP_Edge = node.elt;
+        if (s2.type == VPP_Flags.id_ShapeType_CIRCLE) {
+          if (e.gnormx * s2.circle.worldCOMx + e.gnormy * s2.circle.worldCOMy + s2.circle.radius > e.gprojection) return false;
+        } else {
+          var max:Number = -1e100;
+          for (var w:VPP_Vec2 = s2.polygon.gverts.next; w != null; w = w.next) {
+            var k:Number = e.gnormx * w.x + e.gnormy * w.y;
+            if (k > max) max = k;
+          }
+          if (max > e.gprojection) return false;
+        }
+      }
+      return true;
+    }
+
+    public static function bodyContains(b:VPP_Body, v:VPP_Vec2):Boolean {
+      for (var node:VNPNode_VPP_Shape = b.shapes.head; node != null; node = node.next) {
+        if (shapeContains(node.elt, v)) return true;
+      }
+      return false;
+    }
 
     public static function shapeContains(s:VPP_Shape, v:VPP_Vec2):Boolean {
       return s.circle != null ? circleContains(s.circle, v) : polyContains(s.polygon, v);

@@ -15,6 +15,7 @@ package vpp_vodi.phys {
     public var userData:* = null;
     public var outer_i:Interactor = null;
     public var ishape:VPP_Shape = null;
+    public var ibody:VPP_Body = null;
     public var group:VPP_InteractionGroup = null;
 
     public function VPP_Interactor() {

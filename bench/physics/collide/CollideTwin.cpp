@@ -1,0 +1,85 @@
+// The twin of collide_bench.ls over Box2D: the same 1,000 seeded pairs per kind (the same generator
+// and libm), each collided 1,000 times with b2CollideCircles, b2CollidePolygonAndCircle and
+// b2CollidePolygons (polygon radius 0); prints per kind its name, milliseconds and the number of
+// touching calls.
+#include <box2d/box2d.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct Random {
+    uint32_t seed = 2026;
+    double uniform() {
+        seed = seed * 1664525u + 1013904223u;
+        return seed / 4294967296.0;
+    }
+};
+
+struct Body {
+    bool circle = false;
+    b2CircleShape disc;
+    b2PolygonShape polygon;
+    b2Transform pose;
+};
+
+Body shape(Random& random, bool circle) {
+    Body b;
+    b.circle = circle;
+    double radius = 0.5 + random.uniform();
+    if (circle) {
+        b.disc.m_radius = float(radius);
+        return b;
+    }
+    int n = 3 + static_cast<int>(random.uniform() * 6);
+    double step = 2 * M_PI / n;
+    std::vector<b2Vec2> points;
+    for (int k = 0; k < n; ++k) {
+        double angle = step * (k + 0.5 * random.uniform());
+        points.emplace_back(float(radius * std::cos(angle)), float(radius * std::sin(angle)));
+    }
+    b.polygon.Set(points.data(), n);
+    b.polygon.m_radius = 0;
+    return b;
+}
+
+}  // namespace
+
+int main() {
+    Random random;
+    const char* names[] = {"circles", "circle-polygon", "polygons"};
+    bool circles[][2] = {{true, true}, {true, false}, {false, false}};
+    for (int kind = 0; kind < 3; ++kind) {
+        std::vector<Body> first, second;
+        for (int i = 0; i < 1000; ++i) {
+            Body a = shape(random, circles[kind][0]);
+            Body b = shape(random, circles[kind][1]);
+            double d = 2.5 * random.uniform();
+            double t = 2 * M_PI * random.uniform();
+            a.pose.Set(b2Vec2(0, 0), float(2 * M_PI * random.uniform()));
+            b.pose.Set(b2Vec2(float(d * std::cos(t)), float(d * std::sin(t))), float(2 * M_PI * random.uniform()));
+            first.push_back(a);
+            second.push_back(b);
+        }
+        auto start = std::chrono::steady_clock::now();
+        int touching = 0;
+        b2Manifold manifold;
+        for (int r = 0; r < 1000; ++r) {
+            for (size_t i = 0; i < first.size(); ++i) {
+                const Body& a = first[i];
+                const Body& b = second[i];
+                if (kind == 0) b2CollideCircles(&manifold, &a.disc, a.pose, &b.disc, b.pose);
+                else if (kind == 1) b2CollidePolygonAndCircle(&manifold, &b.polygon, b.pose, &a.disc, a.pose);
+                else b2CollidePolygons(&manifold, &a.polygon, a.pose, &b.polygon, b.pose);
+                if (manifold.pointCount > 0) ++touching;
+            }
+        }
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        std::printf("%s %lld %d\n", names[kind], static_cast<long long>(ms), touching);
+    }
+    return 0;
+}

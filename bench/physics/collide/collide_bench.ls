@@ -1,0 +1,88 @@
+// A million contact generations per pair kind (two circles, a circle and a polygon, two polygons):
+// 1,000 seeded pairs posed on bodies before the clock starts, each collided 1,000 times into its own
+// arbiter (so the contacts are reused, as from step to step), compiled ahead of time with the physics
+// library. Prints per kind its name, milliseconds and the number of touching calls; CollideTwin.cpp
+// gives Box2D the same pairs.
+import lumio.utils.getTimer;
+
+import vodi.geom.Vec2;
+import vodi.shape.Circle;
+import vodi.shape.Polygon;
+import vodi.shape.Shape;
+
+import vpp_vodi.dynamics.VPP_ColArbiter;
+import vpp_vodi.geom.VPP_Collide;
+import vpp_vodi.geom.VPP_Geom;
+import vpp_vodi.phys.VPP_Body;
+import vpp_vodi.shape.VPP_Shape;
+
+class Pairs {
+  public var first:Vector.<VPP_Shape> = new Vector.<VPP_Shape>();
+  public var second:Vector.<VPP_Shape> = new Vector.<VPP_Shape>();
+  public var arbiters:Vector.<VPP_ColArbiter> = new Vector.<VPP_ColArbiter>();
+  private var seed:uint = 2026;
+
+  // A linear congruential generator, as the twin's.
+  private function uniform():Number {
+    seed = uint(seed * 1664525 + 1013904223);
+    return seed / 4294967296;
+  }
+
+  // A circle of radius 0.5 to 1.5, or a polygon of 3 to 8 vertices on such a circle, each a jitter
+  // of up to half a step past its even angle.
+  private function shape(circle:Boolean):Shape {
+    var radius:Number = 0.5 + uniform();
+    if (circle) return new Circle(radius);
+    var n:int = 3 + int(uniform() * 6);
+    var step:Number = 2 * Math.PI / n;
+    var points:Array = [];
+    for (var k:int = 0; k < n; k++) {
+      var angle:Number = step * (k + 0.5 * uniform());
+      points.push(new Vec2(radius * Math.cos(angle), radius * Math.sin(angle)));
+    }
+    return new Polygon(points);
+  }
+
+  private function posed(s:Shape, x:Number, y:Number, angle:Number):VPP_Shape {
+    var b:VPP_Body = new VPP_Body();
+    b.wrap_shapes.add(s);
+    b.posx = x;
+    b.posy = y;
+    b.rot = angle;
+    b.invalidate_rot();
+    VPP_Geom.validateShape(s.vpp_inner);
+    return s.vpp_inner;
+  }
+
+  // The second shape at 0 to 2.5 from the first, both turned at random.
+  public function Pairs(count:int, circle1:Boolean, circle2:Boolean) {
+    for (var i:int = 0; i < count; i++) {
+      var a:Shape = shape(circle1);
+      var b:Shape = shape(circle2);
+      var d:Number = 2.5 * uniform();
+      var t:Number = 2 * Math.PI * uniform();
+      first.push(posed(a, 0, 0, 2 * Math.PI * uniform()));
+      second.push(posed(b, d * Math.cos(t), d * Math.sin(t), 2 * Math.PI * uniform()));
+      arbiters.push(new VPP_ColArbiter());
+    }
+  }
+
+  public function measure(rounds:int):int {
+    var touching:int = 0;
+    for (var r:int = 0; r < rounds; r++) {
+      for (var i:int = 0; i < first.length; i++) {
+        var arb:VPP_ColArbiter = arbiters[i];
+        arb.stamp = r;
+        if (VPP_Collide.contactCollide(first[i], second[i], arb, false)) touching++;
+      }
+    }
+    return touching;
+  }
+}
+
+for each (var kind:Array in [["circles", true, true], ["circle-polygon", true, false], ["polygons", false, false]]) {
+  var pairs:Pairs = new Pairs(1000, kind[1], kind[2]);
+  var start:int = getTimer();
+  var touching:int = pairs.measure(1000);
+  trace(kind[0], getTimer() - start, touching);
+}

@@ -1,0 +1,435 @@
+// The engine's rigid body: its shapes, its kinematic state (position, rotation, velocities, forces),
+// the mass, inertia, gravitational mass, centres of mass and world box it derives from its shapes,
+// and its membership of a space, where it owns a sleep component. The derived values are lazy: each
+// has a `zip_` flag meaning "stale" that an invalidation sets and a validation clears after
+// recomputing; a change that makes the body behave differently also wakes it.
+//
+// Invariants: a shape is in `shapes` exactly when its `body` is this body; `component` is present
+// exactly while `space` is, and then names this body.
+package vpp_vodi.phys {
+  import vodi.Config;
+  import vodi.shape.Shape;
+  import vodi.shape.ShapeList;
+
+  import vpp_vodi.geom.VPP_AABB;
+  import vpp_vodi.geom.VPP_Mat23;
+  import vpp_vodi.shape.VPP_Shape;
+  import vpp_vodi.shape.VPP_ShapeBody;
+  import vpp_vodi.space.VPP_Component;
+  import vpp_vodi.util.VNPList_VPP_Shape;
+  import vpp_vodi.util.VNPNode_VPP_Shape;
+  import vpp_vodi.util.VPP_Const;
+  import vpp_vodi.util.VPP_Flags;
+  import vpp_vodi.util.VPP_ShapeList;
+
+  public class VPP_Body extends VPP_Interactor implements VPP_ShapeBody {
+    public var type:int = 0;
+    // A space's own static world body.
+    public var world:Boolean = false;
+    // The public body; held as Object until the public class exists.
+    public var outer:Object = null;
+
+    public var posx:Number = 0;
+    public var posy:Number = 0;
+    public var rot:Number = 0;
+    // The sine and cosine of `rot`.
+    public var axisx:Number = 0;
+    public var axisy:Number = 1;
+    public var zip_axis:Boolean = false;
+    // The placement at the previous step, kept by the space and read by the sleep test.
+    public var pre_posx:Number = VPP_Const.POSINF();
+    public var pre_posy:Number = VPP_Const.POSINF();
+    public var pre_rot:Number = VPP_Const.POSINF();
+
+    public var velx:Number = 0;
+    public var vely:Number = 0;
+    public var angvel:Number = 0;
+    public var forcex:Number = 0;
+    public var forcey:Number = 0;
+    public var torque:Number = 0;
+    public var kinvelx:Number = 0;
+    public var kinvely:Number = 0;
+    public var kinangvel:Number = 0;
+    public var svelx:Number = 0;
+    public var svely:Number = 0;
+
+    // `cmass` and `cinertia` come from the shapes or are set (mode FIXED); `mass` and `inertia` are
+    // the effective values, 1.79e308 standing for infinity when the body cannot move or turn; the
+    // inverses are 0 then.
+    public var massMode:int = VPP_Flags.id_MassMode_DEFAULT;
+    public var cmass:Number = 0;
+    public var mass:Number = 0;
+    public var imass:Number = 0;
+    public var smass:Number = 0;
+    public var zip_mass:Boolean = false;
+    public var inertiaMode:int = VPP_Flags.id_InertiaMode_DEFAULT;
+    public var cinertia:Number = 0;
+    public var inertia:Number = 0;
+    public var iinertia:Number = 0;
+    public var sinertia:Number = 0;
+    public var zip_inertia:Boolean = false;
+    public var gravMassMode:int = VPP_Flags.id_GravMassMode_DEFAULT;
+    public var gravMass:Number = 0;
+    public var gravMassScale:Number = 1;
+    public var zip_gravMass:Boolean = false;
+    public var zip_gravMassScale:Boolean = false;
+    public var nomove:Boolean = false;
+    public var norotate:Boolean = false;
+    public var localCOMx:Number = 0;
+    public var localCOMy:Number = 0;
+    public var worldCOMx:Number = 0;
+    public var worldCOMy:Number = 0;
+    public var zip_localCOM:Boolean = false;
+    public var zip_worldCOM:Boolean = false;
+    public var aabb:VPP_AABB = null;
+    public var zip_aabb:Boolean = true;
+
+    // Continuous collision: kept by the space, read by the sweeps.
+    public var sweepTime:Number = 0;
+    public var sweep_angvel:Number = 0;
+    public var sweepRadius:Number = 0;
+    public var sweepFrozen:Boolean = false;
+    public var bullet:Boolean = false;
+    public var bulletEnabled:Boolean = false;
+    public var disableCCD:Boolean = false;
+
+    public var component:VPP_Component = null;
+    public var kinematicDelaySleep:Boolean = false;
+    public var graph_depth:int = 0;
+
+    public var shapes:VNPList_VPP_Shape = null;
+    public var wrap_shapes:ShapeList = null;
+    public var space:VPP_BodySpace = null;
+
+    // The local-to-world transform handed to the shapes, refreshed on each request.
+    private var pose:VPP_Mat23 = new VPP_Mat23();
+
+    public function VPP_Body() {
+      super();
+      aabb = VPP_AABB.get(0, 0, 0, 0);
+      aabb._immutable = true;
+      aabb._validate = aabb_validate;
+      shapes = new VNPList_VPP_Shape();
+      wrap_shapes = VPP_ShapeList.get(shapes, false);
+      wrap_shapes.vpp_inner.adder = shapes_adder;
+      wrap_shapes.vpp_inner.subber = shapes_subber;
+      wrap_shapes.vpp_inner._invalidate = shapes_invalidate;
+      ibody = this;
+    }
+
+    override public function inSpace():Boolean {
+      return space != null;
+    }
+
+    override public function wake():void {
+      if (space != null) space.wakeBody(this);
+    }
+
+    public function isDynamic():Boolean {
+      return type == VPP_Flags.id_BodyType_DYNAMIC;
+    }
+
+    // The public list asks before it takes a shape in: false when the shape is already here. A shape
+    // of another body leaves that body first.
+    public function shapes_adder(s:Shape):Boolean {
+      var inner:VPP_Shape = s.vpp_inner;
+      if (inner.body === this) return false;
+      if (inner.body != null) (inner.body as VPP_Body).wrap_shapes.remove(s);
+      inner.body = this;
+      inner.addedToBody();
+      if (space != null) space.added_shape(inner);
+      if (inner.polygon != null) {
+        inner.polygon.invalidate_gaxi();
+        inner.polygon.invalidate_gverts();
+      }
+      return true;
+    }
+
+    public function shapes_subber(s:Shape):void {
+      var inner:VPP_Shape = s.vpp_inner;
+      if (space != null) space.removed_shape(inner);
+      inner.body = null;
+    }
+
+    public function shapes_invalidate(_:*):void {
+      invalidate_shapes();
+    }
+
+    public function invalidate_shapes():void {
+      zip_aabb = true;
+      zip_localCOM = true;
+      zip_worldCOM = true;
+      invalidate_mass();
+      invalidate_inertia();
+    }
+
+    // Before a new type takes effect: static and kinematic bodies have infinite mass and inertia.
+    public function invalidate_type():void {
+      invalidate_mass();
+      invalidate_inertia();
+    }
+
+    // The body keeps no arbiters until the narrow phase makes them.
+    public function refreshArbiters():void {}
+
+    public function shapeMassChanged():void {
+      zip_worldCOM = true;
+      zip_localCOM = true;
+      invalidate_mass();
+      invalidate_inertia();
+    }
+
+    public function shapeCentreChanged():void {
+      zip_localCOM = true;
+      zip_worldCOM = true;
+    }
+
+    public function shapeBoundsChanged():void {
+      zip_aabb = true;
+    }
+
+    public function placement():VPP_Mat23 {
+      validate_axis();
+      pose.setas(axisy, -axisx, axisx, axisy, posx, posy);
+      return pose;
+    }
+
+    // A move: every shape's world data is stale, and the world centre.
+    public function invalidate_pos():void {
+      for (var node:VNPNode_VPP_Shape = shapes.head; node != null; node = node.next) {
+        var s:VPP_Shape = node.elt;
+        if (s.polygon != null) {
+          s.polygon.invalidate_gverts();
+          s.polygon.invalidate_gaxi();
+        }
+        s.invalidate_worldCOM();
+      }
+      zip_worldCOM = true;
+      wake();
+    }
+
+    // A turn: as a move, and the axis is stale too.
+    public function invalidate_rot():void {
+      zip_axis = true;
+      invalidate_pos();
+    }
+
+    public function addedToSpace():void {
+      component = VPP_Component.take();
+      component.isBody = true;
+      component.body = this;
+      __iaddedToSpace();
+    }
+
+    public function removedFromSpace():void {
+      component.release();
+      component = null;
+      __iremovedFromSpace();
+    }
+
+    // Back to an empty body at rest at the origin with default modes; the shapes leave directly,
+    // without the space's hooks.
+    public function clear():void {
+      while (shapes.head != null) {
+        shapes.pop_unsafe().body = null;
+      }
+      invalidate_shapes();
+      pre_posx = pre_posy = posx = posy = 0;
+      velx = vely = forcex = forcey = 0;
+      kinvelx = kinvely = svelx = svely = 0;
+      rot = pre_rot = kinangvel = torque = angvel = 0;
+      zip_worldCOM = true;
+      axisx = 0;
+      axisy = 1;
+      zip_axis = false;
+      massMode = VPP_Flags.id_MassMode_DEFAULT;
+      gravMassScale = 1;
+      gravMassMode = VPP_Flags.id_GravMassMode_DEFAULT;
+      norotate = false;
+      nomove = false;
+      inertiaMode = VPP_Flags.id_InertiaMode_DEFAULT;
+    }
+
+    public function invalidate_mass():void {
+      zip_mass = true;
+      invalidate_gravMass();
+    }
+
+    public function invalidate_gravMass():void {
+      if (gravMassMode != VPP_Flags.id_GravMassMode_FIXED) zip_gravMass = true;
+      if (gravMassMode != VPP_Flags.id_GravMassMode_SCALED) zip_gravMassScale = true;
+      wake();
+    }
+
+    public function invalidate_gravMassScale():void {
+      if (gravMassMode == VPP_Flags.id_GravMassMode_SCALED) {
+        invalidate_gravMass();
+      } else {
+        zip_gravMassScale = true;
+      }
+    }
+
+    public function invalidate_inertia():void {
+      zip_inertia = true;
+      wake();
+    }
+
+    // A shape's mass weight, its material's density recorded as the one last used.
+    private static function weight(s:VPP_Shape):Number {
+      if (s.refmaterial == null) s.refmaterial = new VPP_Material();
+      s.refmaterial.density = s.material.density;
+      s.validate_area_inertia();
+      return s.area * s.material.density;
+    }
+
+    // The effective mass from `cmass`: finite only for a dynamic body free to move.
+    private function settleMass():void {
+      if (isDynamic() && !nomove) {
+        mass = cmass;
+        imass = smass = 1 / mass;
+      } else {
+        mass = VPP_Const.POSINF();
+        imass = smass = 0;
+      }
+    }
+
+    public function validate_mass():void {
+      if (!zip_mass) return;
+      zip_mass = false;
+      if (massMode == VPP_Flags.id_MassMode_DEFAULT) {
+        cmass = 0;
+        for (var node:VNPNode_VPP_Shape = shapes.head; node != null; node = node.next) cmass += weight(node.elt);
+      }
+      settleMass();
+    }
+
+    public function validate_inertia():void {
+      if (!zip_inertia) return;
+      zip_inertia = false;
+      if (inertiaMode == VPP_Flags.id_InertiaMode_DEFAULT) {
+        cinertia = 0;
+        for (var node:VNPNode_VPP_Shape = shapes.head; node != null; node = node.next) {
+          var w:Number = weight(node.elt);
+          cinertia += node.elt.inertia * w;
+        }
+      }
+      if (!isDynamic() || norotate) {
+        inertia = VPP_Const.POSINF();
+        iinertia = sinertia = 0;
+      } else {
+        inertia = cinertia;
+        iinertia = sinertia = 1 / inertia;
+      }
+    }
+
+    public function validate_gravMass():void {
+      if (!zip_gravMass) return;
+      zip_gravMass = false;
+      validate_mass();
+      if (gravMassMode == VPP_Flags.id_GravMassMode_DEFAULT) {
+        gravMass = cmass;
+      } else if (gravMassMode == VPP_Flags.id_GravMassMode_SCALED) {
+        gravMass = cmass * gravMassScale;
+      }
+    }
+
+    public function validate_gravMassScale():void {
+      if (!zip_gravMassScale) return;
+      zip_gravMassScale = false;
+      if (gravMassMode == VPP_Flags.id_GravMassMode_DEFAULT) {
+        gravMassScale = 1;
+      } else if (gravMassMode == VPP_Flags.id_GravMassMode_FIXED) {
+        validate_mass();
+        gravMassScale = gravMass / cmass;
+      }
+    }
+
+    // The shapes' centres weighted by their masses; with no mass the centre stays where it was. The
+    // same sums settle a stale mass in mode DEFAULT.
+    public function validate_localCOM():void {
+      if (!zip_localCOM) return;
+      zip_localCOM = false;
+      var tx:Number = 0;
+      var ty:Number = 0;
+      var m:Number = 0;
+      for (var node:VNPNode_VPP_Shape = shapes.head; node != null; node = node.next) {
+        var s:VPP_Shape = node.elt;
+        s.validate_localCOM();
+        s.validate_area_inertia();
+        var w:Number = s.area * s.material.density;
+        tx += s.localCOMx * w;
+        ty += s.localCOMy * w;
+        m += w;
+      }
+      if (m != 0) {
+        var im:Number = 1 / m;
+        localCOMx = tx * im;
+        localCOMy = ty * im;
+      }
+      if (zip_mass && massMode == VPP_Flags.id_MassMode_DEFAULT) {
+        zip_mass = false;
+        cmass = m;
+        settleMass();
+      }
+    }
+
+    public function validate_axis():void {
+      if (!zip_axis) return;
+      zip_axis = false;
+      axisx = Math.sin(rot);
+      axisy = Math.cos(rot);
+    }
+
+    public function validate_worldCOM():void {
+      if (!zip_worldCOM) return;
+      zip_worldCOM = false;
+      validate_localCOM();
+      validate_axis();
+      worldCOMx = posx + (axisy * localCOMx - axisx * localCOMy);
+      worldCOMy = posy + (localCOMx * axisx + localCOMy * axisy);
+    }
+
+    // The union of the shapes' world boxes; inverted (1.79e308 to -1.79e308) with no shapes.
+    public function validate_aabb():void {
+      if (!zip_aabb) return;
+      zip_aabb = false;
+      aabb.minx = aabb.miny = VPP_Const.POSINF();
+      aabb.maxx = aabb.maxy = -VPP_Const.POSINF();
+      for (var node:VNPNode_VPP_Shape = shapes.head; node != null; node = node.next) {
+        var s:VPP_Shape = node.elt;
+        s.aabb_validate();
+        var b:VPP_AABB = s.aabb;
+        if (aabb.minx > b.minx) aabb.minx = b.minx;
+        if (aabb.maxx < b.maxx) aabb.maxx = b.maxx;
+        if (aabb.miny > b.miny) aabb.miny = b.miny;
+        if (aabb.maxy < b.maxy) aabb.maxy = b.maxy;
+      }
+    }
+
+    // The box's read hook.
+    public function aabb_validate():void {
+      validate_aabb();
+    }
+
+    // Whether the body may sleep this step: a dynamic body that has stayed below the linear and
+    // angular thresholds for more than `Config.sleepDelay` stamps; other bodies follow their
+    // component. The tests read the box as it stands.
+    public function atRest(dt:Number):Boolean {
+      if (!isDynamic()) return component.sleeping;
+      var lin:Number = Config.linearSleepThreshold * Config.linearSleepThreshold;
+      var ang:Number = Config.angularSleepThreshold * Config.angularSleepThreshold;
+      var dx:Number = posx - pre_posx;
+      var dy:Number = posy - pre_posy;
+      var still:Boolean = false;
+      if (velx * velx + vely * vely <= lin && dx * dx + dy * dy <= lin * 0.25 * dt * dt) {
+        var w:Number = aabb.maxx - aabb.minx;
+        var h:Number = aabb.maxy - aabb.miny;
+        var d:Number = w * w + h * h;
+        var turn:Number = rot - pre_rot;
+        still = d * (angvel * (angvel * 4)) <= ang && turn * turn * d <= ang * dt * dt;
+      }
+      if (!still) component.waket = space.stamp();
+      return component.waket + Config.sleepDelay < space.stamp();
+    }
+  }
+}

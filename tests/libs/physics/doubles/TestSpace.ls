@@ -1,0 +1,49 @@
+// A stand-in for the space a body joins: it tells the shapes it takes in and lets go of, logs each
+// wake in the body's log when the body is a TestBody, and counts stamps by hand.
+package doubles {
+  import vpp_vodi.phys.VPP_Body;
+  import vpp_vodi.phys.VPP_BodySpace;
+  import vpp_vodi.shape.VPP_Shape;
+
+  public class TestSpace implements VPP_BodySpace {
+    public var now:int = 0;
+    public var fluidModified:Boolean = false;
+
+    public function TestSpace() {}
+
+    // The body joins with each shape it has.
+    public function enter(b:VPP_Body):void {
+      b.space = this;
+      b.addedToSpace();
+      for (var i:int = 0; i < b.shapes.length; i++) b.shapes.at(i).addedToSpace();
+    }
+
+    public function leave(b:VPP_Body):void {
+      for (var i:int = 0; i < b.shapes.length; i++) b.shapes.at(i).removedFromSpace();
+      b.removedFromSpace();
+      b.space = null;
+    }
+
+    public function added_shape(s:VPP_Shape):void {
+      wakeBody(s.body as VPP_Body);
+      s.addedToSpace();
+    }
+
+    public function removed_shape(s:VPP_Shape):void {
+      wakeBody(s.body as VPP_Body);
+      s.removedFromSpace();
+    }
+
+    public function wakeBody(b:VPP_Body):void {
+      if (b is TestBody) (b as TestBody).log.push("wake");
+    }
+
+    public function stamp():int {
+      return now;
+    }
+
+    public function fluidArbitersModified():void {
+      fluidModified = true;
+    }
+  }
+}
