@@ -27,7 +27,7 @@ package {
     public function fields() {
       formats();
       _painter = new Painter(stage.stage3Ds[0]);
-      new Skylark(new Stage(64, 64), _painter);
+      Skylark.withPainter(new Stage(64, 64), _painter);
       stage.stage3Ds[0].addEventListener(Event.CONTEXT3D_CREATE, onContext);
       stage.stage3Ds[0].requestContext3D("auto", "standard");
     }

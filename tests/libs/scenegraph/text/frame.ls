@@ -37,7 +37,7 @@ package {
     public function frame() {
       _painter = new Painter(stage.stage3Ds[0]);
       _stage = new Stage(128, 64, 0x202020);
-      new Skylark(_stage, _painter);
+      Skylark.withPainter(_stage, _painter);
       _xml = new URLLoader();
       _loader = new Loader();
       _xml.addEventListener(Event.COMPLETE, function (event:Event):void {

@@ -29,7 +29,7 @@ package {
     private var _noSpaceXml:URLLoader;
 
     public function layout() {
-      new Skylark(new Stage(64, 64), new Painter(stage.stage3Ds[0]));
+      Skylark.withPainter(new Stage(64, 64), new Painter(stage.stage3Ds[0]));
       _xml = new URLLoader();
       _noSpaceXml = new URLLoader();
       _loader = new Loader();

@@ -15,7 +15,7 @@ package {
 
   public class truetype extends Sprite {
     public function truetype() {
-      new Skylark(new Stage(64, 64), new Painter(stage.stage3Ds[0]));
+      Skylark.withPainter(new Stage(64, 64), new Painter(stage.stage3Ds[0]));
       stage.stage3Ds[0].addEventListener(Event.CONTEXT3D_CREATE, onContext);
       stage.stage3Ds[0].requestContext3D("auto", "standard");
     }
