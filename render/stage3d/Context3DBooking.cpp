@@ -27,6 +27,10 @@ void Context3DCore::releaseResourceBooking(ResourceKind kind, uint64_t bytes) {
     booking.bookedCount -= 1;
 }
 
+void Context3DCore::changeBookedMemory(ResourceKind kind, int64_t bytes) {
+    booking_[kindIndex(kind)].bookedMemory += static_cast<uint64_t>(bytes);
+}
+
 void Context3DCore::bookCompressed(uint32_t subKind, uint64_t bytes) {
     compressed_[subKind].memory += bytes;
     compressed_[subKind].count += 1;

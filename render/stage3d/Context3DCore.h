@@ -140,6 +140,9 @@ public:
     // Booking against the per-kind limits (skipped from LMV version ceiling 77 on).
     [[nodiscard]] bool reserveResource(ResourceKind kind, uint64_t bytes);
     void releaseResourceBooking(ResourceKind kind, uint64_t bytes);
+    // Memory a resource holds beyond what it booked when made, added to (or, negative, taken from)
+    // its kind's booked memory: counted, never refused.
+    void changeBookedMemory(ResourceKind kind, int64_t bytes);
     void bookCompressed(uint32_t subKind, uint64_t bytes);
     void unbookCompressed(uint32_t subKind, uint64_t bytes);
     // The bytes of a texture of the format, with half as much again for its mip levels.

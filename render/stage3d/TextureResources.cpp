@@ -3,6 +3,7 @@
 #include "render/stage3d/Context3DCore.h"
 
 #include <bit>
+#include <utility>
 
 namespace lumio {
 
@@ -59,9 +60,18 @@ void TextureResourceBase::setBooking(uint64_t bytes) {
     compressedSubKind_ = Context3DCore::compressedSubKind(bookedKind_, declaredFormat_);
 }
 
+void TextureResourceBase::bookSecondTexture(uint64_t bytes) {
+    if (bookedBytes_ == 0 || secondTextureBytes_ != 0) return;
+    Context3DCore* core = owner();
+    if (core == nullptr) return;
+    secondTextureBytes_ = bytes;
+    core->changeBookedMemory(bookedKind_, static_cast<int64_t>(bytes));
+}
+
 void TextureResourceBase::releaseTextureBooking() {
     if (bookedBytes_ == 0) return;
     if (Context3DCore* core = owner()) {
+        core->changeBookedMemory(bookedKind_, -static_cast<int64_t>(std::exchange(secondTextureBytes_, 0)));
         core->releaseResourceBooking(bookedKind_, bookedBytes_);
         if (compressedSubKind_ >= 0) core->unbookCompressed(static_cast<uint32_t>(compressedSubKind_), bookedBytes_);
     }

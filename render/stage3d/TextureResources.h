@@ -84,6 +84,10 @@ public:
     [[nodiscard]] uint64_t bookedBytes() const { return bookedBytes_; }
     // Returns the booked bytes to the owner's counters, once.
     void releaseTextureBooking();
+    // A second texture the GPU keeps beside the one the format books (an alpha texture of its own),
+    // counted with the texture's booking once, whatever storage is made again.
+    void bookSecondTexture(uint64_t bytes);
+    [[nodiscard]] uint64_t secondTextureBytes() const { return secondTextureBytes_; }
 
     // Render-to-texture marks that clears set (every clear while bound) and the draw-time checks read.
     bool everCleared = false;
@@ -114,6 +118,7 @@ private:
     uint64_t bookedBytes_ = 0;
     ResourceKind bookedKind_ = ResourceKind::None;
     int32_t compressedSubKind_ = -1;
+    uint64_t secondTextureBytes_ = 0;
 };
 
 // A 2D texture with its mip levels.

@@ -40,9 +40,12 @@ bool DigitGenerator::takeLibraryDigits(double value) {
     char text[32];
     auto shortest = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
     const char* exponent = std::find(text, shortest.ptr, 'e');
-    libraryCount_ = 0;
-    for (const char* p = text; p != exponent; ++p) {
-        if (*p != '.') libraryDigits_[libraryCount_++] = *p;
+    // "d" or "d.ddd".
+    libraryDigits_[0] = text[0];
+    libraryCount_ = 1;
+    if (exponent - text > 2) {
+        std::copy(static_cast<const char*>(text + 2), exponent, libraryDigits_ + 1);
+        libraryCount_ += static_cast<int32_t>(exponent - text - 2);
     }
     // A tie between two candidates means the exact value continues with 5 and then zeros, so its
     // correctly rounded form with two more digits ends in "50". Anything else cannot be a tie.
@@ -113,6 +116,19 @@ void DigitGenerator::multiplyRemainderAndMargins(int32_t powerOfTen) {
     mustFit(r_.multiplyByPowerOfTen(powerOfTen));
     mustFit(mPlus_.multiplyByPowerOfTen(powerOfTen));
     mustFit(mMinus_.multiplyByPowerOfTen(powerOfTen));
+}
+
+int32_t DigitGenerator::writeDigits(char* out) {
+    int32_t count = 0;
+    if (fromLibrary_) {
+        count = libraryCount_ - libraryNext_;
+        std::copy_n(libraryDigits_ + libraryNext_, count, out);
+        libraryNext_ = libraryCount_;
+        finished_ = true;
+        return count;
+    }
+    while (!finished_ && count < maxDigits) out[count++] = static_cast<char>('0' + nextDigit());
+    return count;
 }
 
 int32_t DigitGenerator::nextDigit() {

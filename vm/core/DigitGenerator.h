@@ -21,13 +21,17 @@ class DigitGenerator {
 public:
     explicit DigitGenerator(double value);
 
+    // More than any double's shortest digits, the subnormals' exact ones included.
+    static constexpr int32_t maxDigits = 32;
+
     // The decimal point position k.
     [[nodiscard]] int32_t pointPosition() const { return k_; }
-    [[nodiscard]] bool finished() const { return finished_; }
-    // The next digit 0..9, or -1 once the generator has finished.
-    [[nodiscard]] int32_t nextDigit();
+    // Writes the digits still to come as '0'..'9' into out (room for maxDigits); returns their count.
+    [[nodiscard]] int32_t writeDigits(char* out);
 
 private:
+    // The next digit 0..9, or -1 once the generator has finished.
+    [[nodiscard]] int32_t nextDigit();
     // Fills the library's digits; false when the value must take the big-integer path.
     [[nodiscard]] bool takeLibraryDigits(double value);
     void startExact(double value);

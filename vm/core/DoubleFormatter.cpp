@@ -1,5 +1,6 @@
 #include "vm/core/DoubleFormatter.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <string_view>
@@ -7,87 +8,62 @@
 namespace vexcore {
 
 DoubleFormatter::DoubleFormatter(double value)
-    : value_(value), negative_(value < 0), generator_(std::fabs(value)), k_(generator_.pointPosition()), n_(k_ - 1) {
-    buffer_[signIndex] = '-';
-    buffer_[carryIndex] = '0';
-}
+    : negative_(value < 0), generator_(std::fabs(value)), k_(generator_.pointPosition()),
+      count_(generator_.writeDigits(digits_)) {}
 
 NumericUtil::DoubleText DoubleFormatter::format() {
-    // Exponential from 10^21 up, positional down to 10^-6 and for the very small values, whose
-    // positional digits print with the exponent; 0.000ddd in between.
-    if (k_ > 21) {
+    if (negative_) put('-');
+    // Exponential from 10^21 up and below 10^-6, positional down to 1, and 0.000ddd in between.
+    if (k_ > 21 || k_ < -5) {
         writeExponential();
-    } else if (k_ >= 1 || k_ < -5) {
+    } else if (k_ >= 1) {
         writePositional();
     } else {
         writeSmall();
     }
-    if (n_ != 0) writeExponent();
-    return finish();
+    return NumericUtil::DoubleText(std::string_view(buffer_, static_cast<size_t>(length_)));
 }
 
-// d.ddd: C holds the first digit, then every digit of the shortest text.
+// d.ddde+n or d.ddde-n; a single digit has no point.
 void DoubleFormatter::writeExponential() {
-    buffer_[carryIndex] = static_cast<char>('0' + generator_.nextDigit());
-    if (generator_.finished()) return;
-    put('.');
-    writeRemainingDigits();
+    putDigits(0, 1);
+    if (count_ > 1) {
+        put('.');
+        putDigits(1, count_);
+    }
+    put('e');
+    const int32_t exponent = k_ - 1;
+    if (exponent >= 1) put('+');
+    NumericUtil::IntegerText text = NumericUtil::int32ToText(exponent, false);
+    for (char c : text.view()) put(c);
 }
 
 // 0.000ddd for values below 1 that are not too small.
 void DoubleFormatter::writeSmall() {
     put('0');
     put('.');
-    for (int32_t i = 0; i < -k_; ++i) put('0');
-    writeRemainingDigits();
-    n_ = 0;
+    putZeros(-k_);
+    putDigits(0, count_);
 }
 
-// ddd.ddd: the integer digits (zeros once the digits run out), then the fraction's.
+// ddd.ddd, or the digits and zeros up to the point when they all lie before it.
 void DoubleFormatter::writePositional() {
-    put(static_cast<char>('0' + generator_.nextDigit()));
-    if (n_ >= 1) {
-        for (int32_t i = 0; i < n_; ++i) {
-            const int32_t digit = generator_.nextDigit();
-            put(static_cast<char>('0' + (digit < 0 ? 0 : digit)));
-        }
-        n_ = 0;
+    if (count_ <= k_) {
+        putDigits(0, count_);
+        putZeros(k_ - count_);
+        return;
     }
-    // Very small values keep n = k - 1 and print it as the exponent.
-    if (generator_.finished()) return;
+    putDigits(0, k_);
     put('.');
-    writeRemainingDigits();
+    putDigits(k_, count_);
 }
 
-void DoubleFormatter::writeRemainingDigits() {
-    while (!generator_.finished()) put(static_cast<char>('0' + generator_.nextDigit()));
+void DoubleFormatter::putDigits(int32_t from, int32_t to) {
+    for (int32_t i = from; i < to; ++i) put(digits_[i]);
 }
 
-void DoubleFormatter::writeExponent() {
-    int32_t firstNonZero = carryIndex;
-    while (firstNonZero < length_ && buffer_[firstNonZero] == '0') ++firstNonZero;
-    // Only non-zero values reach here with an exponent, and their text has a non-zero digit.
-    assert(firstNonZero < length_ && value_ != 0);
-    // Trailing zeros right after the leading digit move into the exponent.
-    int32_t end = firstNonZero + 1;
-    while (end < length_ && buffer_[end] == '0') ++end;
-    if (end == length_) {
-        n_ += length_ - (firstNonZero + 1);
-        length_ = firstNonZero + 1;
-    }
-    put('e');
-    if (n_ >= 1) put('+');
-    NumericUtil::IntegerText exponent = NumericUtil::int32ToText(n_, false);
-    for (char c : exponent.view()) put(c);
-}
-
-NumericUtil::DoubleText DoubleFormatter::finish() {
-    int32_t start = carryIndex;
-    // Drop C unless it holds the exponential layout's first digit or stands before the point.
-    bool pointFollows = carryIndex + 1 < length_ && buffer_[carryIndex + 1] == '.';
-    if (buffer_[carryIndex] == '0' && !pointFollows) start = carryIndex + 1;
-    if (negative_) buffer_[--start] = '-';
-    return NumericUtil::DoubleText(std::string_view(buffer_ + start, static_cast<size_t>(length_ - start)));
+void DoubleFormatter::putZeros(int32_t count) {
+    for (int32_t i = 0; i < count; ++i) put('0');
 }
 
 void DoubleFormatter::put(char c) {

@@ -9,10 +9,7 @@ namespace vexcore {
 
 // The shortest text of a finite double that reads back as the same double (NumericUtil::doubleToText
 // handles NaN, the infinities, exact 32-bit integers and zeros first, and gives the other modes to
-// DecimalNotation).
-//
-// The text is built in a work buffer laid out as [sign slot][first digit C][text...]; the exponential
-// layout keeps its first digit in C, the others leave C out.
+// DecimalNotation). The digits come whole from the DigitGenerator and are laid out in one pass.
 class DoubleFormatter {
 public:
     explicit DoubleFormatter(double value);
@@ -20,26 +17,19 @@ public:
     [[nodiscard]] NumericUtil::DoubleText format();
 
 private:
-    enum class Layout { exponential, small, positional };
-
     void writeExponential();
     void writeSmall();
     void writePositional();
-    void writeRemainingDigits();
-    void writeExponent();
-    [[nodiscard]] NumericUtil::DoubleText finish();
-
+    void putDigits(int32_t from, int32_t to);
+    void putZeros(int32_t count);
     void put(char c);
 
-    static constexpr int32_t signIndex = 0;
-    static constexpr int32_t carryIndex = 1;
-
-    double value_;
     bool negative_;
     DigitGenerator generator_;
-    int32_t k_;  // decimal point position of the value
-    int32_t n_;  // exponent still to print
-    int32_t length_ = carryIndex + 1;
+    int32_t k_;  // decimal point position of the value: value = 0.digits * 10^k
+    int32_t count_;
+    char digits_[DigitGenerator::maxDigits];
+    int32_t length_ = 0;
     char buffer_[NumericUtil::DoubleText::capacity];
 };
 

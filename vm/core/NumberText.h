@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <string_view>
@@ -16,7 +17,8 @@ public:
     NumberText() = default;
     explicit NumberText(std::string_view text) {
         assert(text.size() <= Capacity);
-        for (char c : text) chars_[length_++] = c;
+        length_ = std::min(text.size(), Capacity);
+        std::copy_n(text.data(), length_, chars_);
     }
 
     [[nodiscard]] std::string_view view() const { return {chars_, length_}; }

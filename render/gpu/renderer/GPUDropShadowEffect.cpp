@@ -85,19 +85,16 @@ int32_t GPUDropShadowEffect::passCount(const SRECT& sourceRect) {
     offsetX_ = static_cast<float>(exact.x) + static_cast<float>(exact.fractionX) / 256.0f;
     offsetY_ = -(static_cast<float>(exact.y) + static_cast<float>(exact.fractionY) / 256.0f);
     axes_.measure(r.blurX, r.blurY, scaleX(), scaleY(), r.quality, w, h);
-    // The output reaches every whole pixel the moved, blurred mask touches, as the CPU filter's does.
-    const float f = std::ceil(axes_.x.radius);
-    const float g = std::ceil(axes_.y.radius);
-    const auto reach = [](float value) { return std::max(std::ceil(value), 0.0f); };
-    if (r.twoSided) {
-        left_ = right_ = reach(f + std::abs(offsetX_));
-        top_ = bottom_ = reach(g + std::abs(offsetY_));
-    } else {
-        left_ = reach(f - offsetX_);
-        top_ = reach(g - offsetY_);
-        right_ = reach(f + offsetX_);
-        bottom_ = reach(g + offsetY_);
-    }
+    // The output covers the CPU filter's output rectangle, no more: the blurred mask's faint edge
+    // that a fractional offset or a blur's rounded reach moves past it is cut there, as the CPU
+    // filter cuts it. Its top (rows run bottom up here) is the CPU's growth downwards.
+    const SRECT whole{0, w, 0, h};
+    SRECT reach{};
+    if (!filter_.computeBounds(whole, whole, reach, 1, FilterScale{scaleX(), scaleY()})) return passTotal_ = 0;
+    left_ = static_cast<float>(std::max(-reach.xmin, 0));
+    right_ = static_cast<float>(std::max(reach.xmax - w, 0));
+    top_ = static_cast<float>(std::max(reach.ymax - h, 0));
+    bottom_ = static_cast<float>(std::max(-reach.ymin, 0));
     return passTotal_ = halvings() + 5;
 }
 

@@ -343,6 +343,7 @@ bool Context3DGL::executeClear(Context3DState& state, FramebufferGL& target) {
 
 bool Context3DGL::executeDraw(Context3DState& state, FramebufferGL& target, bool stateChanged) {
     auto& program = *static_cast<ProgramGL*>(state.program.get());
+    program.selectSplitReads(splitReadsOf(state));
     const bool programChanged = shadow_.program != program.identity();
     // Every target this back end makes is drawn upside down (see FramebufferGL); a host's own view
     // would not be.

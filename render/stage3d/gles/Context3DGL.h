@@ -108,6 +108,9 @@ private:
     void applyStencil(const Context3DState& state, bool yFlip);
     void applyColorMask(uint32_t mask);
     void applyTextures(const Context3DState& state);
+    // The fragment samplers the program reads as plain rgba that have a block texture bound whose
+    // alpha is a second texture (one bit each): the draw reads their alpha apart.
+    [[nodiscard]] uint32_t splitReadsOf(const Context3DState& state) const;
     void bindSamplerUnit(uint32_t unit, GLenum target, GLuint name);
     [[nodiscard]] bool applyAttributes(const Context3DState& state, bool stateChanged, bool programChanged);
     void applyConstants(const Context3DState& state, bool yFlip);

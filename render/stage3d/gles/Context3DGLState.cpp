@@ -1,6 +1,7 @@
 // The draw-time half of Context3DGL: each piece of render state sent only where it differs from the
 // shadow of what the context sent last.
 #include "render/gpu/gl/GLShaderProgram.h"
+#include "render/stage3d/Context3DCodes.h"
 #include "render/stage3d/gles/BufferGL.h"
 #include "render/stage3d/gles/Context3DGL.h"
 #include "render/stage3d/gles/Context3DGLEnums.h"
@@ -8,6 +9,7 @@
 #include "render/stage3d/gles/ProgramGL.h"
 #include "render/stage3d/gles/TextureGL.h"
 #include "render/stage3d/gles/VoreGlslTranslator.h"
+#include "render/stage3d/gles/VoreOperand.h"
 
 #include <algorithm>
 #include <cmath>
@@ -207,7 +209,7 @@ void Context3DGL::applyTextures(const Context3DState& state) {
     // that alpha apart takes two, colour then alpha, and the samplers after it move up by one.
     const ProgramResource& program = *state.program;
     const bool alphaSplit = compressedKindSplitsAlpha(device_.compressedFormats);
-    const uint64_t* fragmentSamplers = program.fragmentUsage().textureSamplers.data();
+    const uint64_t* fragmentSamplers = static_cast<const ProgramGL&>(program).fragmentSamplerWords().data();
     const uint64_t* vertexSamplers = program.vertexUsage().vertexSamplers.data();
     for (uint32_t sampler = 0; sampler < context3d::kSamplerCount; ++sampler) {
         TextureResourceBase* texture = state.textures[sampler].get();
@@ -248,6 +250,20 @@ void Context3DGL::applyTextures(const Context3DState& state) {
         drawBindings_.alphaUnits[drawBindings_.textureCount] = takesAlphaUnit;
         drawBindings_.units[drawBindings_.textureCount++] = colourUnit;
     }
+}
+
+uint32_t Context3DGL::splitReadsOf(const Context3DState& state) const {
+    if (!compressedKindSplitsAlpha(device_.compressedFormats)) return 0;
+    const auto& declared = state.program->fragmentUsage().textureSamplers;
+    uint32_t samplers = 0;
+    for (uint32_t sampler = 0; sampler < std::min<std::size_t>(context3d::kSamplerCount, declared.size()); ++sampler) {
+        TextureResourceBase* texture = state.textures[sampler].get();
+        if (texture == nullptr || !SamplerWord{declared[sampler]}.declared() || voreop::samplerFormat(declared[sampler]) != 0) continue;
+        const GLTextureRecord* record = glTextureRecordOf(texture);
+        if (record == nullptr || record->sampledAlphaName() == 0) continue;
+        if (textureFormatInfo(texture->storageFormat()).blockSize == 4) samplers |= 1u << sampler;
+    }
+    return samplers;
 }
 
 bool Context3DGL::applyAttributes(const Context3DState& state, bool stateChanged, bool programChanged) {

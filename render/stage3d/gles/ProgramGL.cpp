@@ -7,6 +7,7 @@
 #include "render/stage3d/gles/GLContextGuard.h"
 #include "render/stage3d/gles/NativeShaderEncoder.h"
 #include "render/stage3d/gles/TextureGL.h"
+#include "render/stage3d/VoreProgram.h"
 
 #include <algorithm>
 #include <vector>
@@ -31,7 +32,7 @@ std::string withoutTerminator(std::string text) {
 
 }  // namespace
 
-ProgramGL::ProgramGL(Context3DCore* owner) : ProgramResource(owner) { sent_.forget(); }
+ProgramGL::ProgramGL(Context3DCore* owner) : ProgramResource(owner) { variants_[0].sent.forget(); }
 
 ProgramGL::~ProgramGL() { orphanGLProgram(); }
 
@@ -42,15 +43,15 @@ void ProgramGL::SentConstants::forget() {
 }
 
 void ProgramGL::orphanGLProgram() {
-    if (glProgram_ == nullptr) return;
+    if (variants_[0].program == nullptr) return;
     auto* context = static_cast<Context3DGL*>(owner());
     if (context == nullptr) {
         release(true);
         return;
     }
     GLContextGuard guard(context->host(), guardkind::kStage3DResource, context, guardkind::kStage3DDraw, context);
+    forgetInShadow(context->shadow());
     release(!guard.failed());
-    if (context->shadow().program == identity_) context->shadow().program = Context3DGLShadow::kNoIdentity;
 }
 
 void ProgramGL::orphan() {
@@ -65,7 +66,7 @@ bool ProgramGL::upload(const uint8_t* vertexBytes, std::size_t vertexLength, con
     GLContextGuard guard(context->host(), guardkind::kStage3DResource, context, guardkind::kStage3DDraw, context);
     if (guard.failed()) return false;
     // The program about to be replaced may be the one the shadow thinks is current.
-    if (context->shadow().program == identity_) context->shadow().program = Context3DGLShadow::kNoIdentity;
+    forgetInShadow(context->shadow());
     if (!validateAndLink(fragmentBytes, fragmentLength, vertexBytes, vertexLength, context->profileLevel(), toplevel, sink)) {
         release(true);
         return false;
@@ -83,14 +84,76 @@ bool ProgramGL::upload(const uint8_t* vertexBytes, std::size_t vertexLength, con
                 sink)) {
         return false;
     }
-    identity_ = context->nextIdentity();
+    variants_[0].identity = context->nextIdentity();
     return true;
 }
 
 void ProgramGL::release(bool mayIssueGLCalls) {
     // Without permission to call GL the names are dropped; their context takes them down with it.
-    if (!mayIssueGLCalls && glProgram_ != nullptr) glProgram_->forgetNames();
-    glProgram_.reset();
+    for (Linked& linked : variants_) {
+        if (!mayIssueGLCalls && linked.program != nullptr) linked.program->forgetNames();
+    }
+    variants_.resize(1);
+    variants_[0].program.reset();
+    variants_[0].splitReads = 0;
+    selected_ = 0;
+}
+
+void ProgramGL::forgetInShadow(Context3DGLShadow& shadow) const {
+    for (const Linked& linked : variants_) {
+        if (shadow.program == linked.identity) shadow.program = Context3DGLShadow::kNoIdentity;
+    }
+}
+
+namespace {
+
+// The fragment program with every tex whose sampler has a bit in `samplers` and reads plain rgba
+// (read format 0) made to read compressed alpha (format 2), whose alpha the lowering takes from the
+// alpha texture; the usage's sampler operands likewise.
+std::vector<uint8_t> withSplitReads(std::vector<uint8_t> bytes, VoreUsage& usage, uint32_t samplers) {
+    constexpr uint64_t kFormatMask = uint64_t{0xF} << 40;
+    constexpr uint64_t kSplitFormat = uint64_t{2} << 40;
+    const auto readsApart = [samplers](uint64_t sampler) {
+        return (samplers >> (sampler & 0xF) & 1) != 0 && (sampler & 0xFFF0) == 0 && (sampler & kFormatMask) == 0;
+    };
+    for (std::size_t at = vore::kHeaderSize; at + vore::kTokenSize <= bytes.size(); at += vore::kTokenSize) {
+        if (vore::readU32LE(&bytes[at]) != static_cast<uint32_t>(VoreOpcode::Tex)) continue;
+        // The sampler operand is the second source, bytes 16 to 23 of the token; its read format
+        // the low half of byte 21.
+        const uint64_t sampler = uint64_t{vore::readU32LE(&bytes[at + 16])} | uint64_t{vore::readU32LE(&bytes[at + 20])} << 32;
+        if (readsApart(sampler)) bytes[at + 21] = static_cast<uint8_t>((bytes[at + 21] & 0xF0) | 2);
+    }
+    for (uint64_t& sampler : usage.textureSamplers) {
+        if (readsApart(sampler)) sampler = (sampler & ~kFormatMask) | kSplitFormat;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+void ProgramGL::selectSplitReads(uint32_t samplers) {
+    selected_ = 0;
+    if (samplers == 0 || variants_[0].program == nullptr) return;
+    for (std::size_t at = 1; at < variants_.size(); ++at) {
+        if (variants_[at].splitReads != samplers) continue;
+        // A variant the device could not run is kept empty, so that it is tried once.
+        if (variants_[at].program != nullptr) selected_ = at;
+        return;
+    }
+    auto* context = static_cast<Context3DGL*>(owner());
+    if (context == nullptr) return;
+    Linked& variant = variants_.emplace_back();
+    variant.splitReads = samplers;
+    variant.sent.forget();
+    VoreUsage fragment = fragmentUsage_;
+    const std::vector<uint8_t> fragmentBytes = withSplitReads(fragmentBytes_, fragment, samplers);
+    VoreErrorSink quiet;
+    variant.program = linkPair(vertexBytes_.data(), vertexBytes_.size(), vertexUsage_, fragmentBytes.data(),
+                               fragmentBytes.size(), fragment, target_, nullptr, quiet);
+    if (variant.program == nullptr) return;
+    variant.fragmentSamplers = fragment.textureSamplers;
+    variant.identity = context->nextIdentity();
+    selected_ = variants_.size() - 1;
 }
 
 bool checkNativeProgramPair(const uint8_t* vertexBytes, std::size_t vertexLength, const VoreUsage& vertexUsage,
@@ -149,12 +212,30 @@ bool ProgramGL::upload(const uint8_t* vertexBytes, std::size_t vertexLength, con
                        const uint8_t* fragmentBytes, std::size_t fragmentLength, const VoreUsage& fragmentUsage,
                        const Target& target, Stage3DErrorTarget* toplevel, VoreErrorSink& sink) {
     release(true);
-    sent_.forget();
+    Linked& uploaded = variants_[0];
+    uploaded.sent.forget();
+    uploaded.program = linkPair(vertexBytes, vertexLength, vertexUsage, fragmentBytes, fragmentLength, fragmentUsage,
+                                target, toplevel, sink);
+    if (uploaded.program == nullptr) return false;
+    uploaded.fragmentSamplers = fragmentUsage.textureSamplers;
+    vertexBytes_.assign(vertexBytes, vertexBytes + vertexLength);
+    fragmentBytes_.assign(fragmentBytes, fragmentBytes + fragmentLength);
+    vertexUsage_ = vertexUsage;
+    fragmentUsage_ = fragmentUsage;
+    target_ = target;
+    return true;
+}
+
+std::unique_ptr<GLShaderProgram> ProgramGL::linkPair(const uint8_t* vertexBytes, std::size_t vertexLength,
+                                                     const VoreUsage& vertexUsage, const uint8_t* fragmentBytes,
+                                                     std::size_t fragmentLength, const VoreUsage& fragmentUsage,
+                                                     const Target& target, Stage3DErrorTarget* toplevel,
+                                                     VoreErrorSink& sink) {
     sink.toplevel = toplevel;
     // Programs that would not fit the baseline hardware class fail alike on every device.
     if (target.nativeBudget && !checkNativeProgramPair(vertexBytes, vertexLength, vertexUsage, fragmentBytes,
                                                        fragmentLength, fragmentUsage, target.constrained, sink)) {
-        return false;
+        return nullptr;
     }
 
     // A program whose samplers (two units for each alpha read apart) need more units than the device
@@ -168,7 +249,7 @@ bool ProgramGL::upload(const uint8_t* vertexBytes, std::size_t vertexLength, con
             (void)sink.failWithText(static_cast<int32_t>(PlayerError::NativeShaderCompilationFailedEnGL),
                                     "The VORE program needs more texture units than the device has.");
         }
-        return false;
+        return nullptr;
     }
 
     // Both stages into one builder, then one link.
@@ -181,14 +262,11 @@ bool ProgramGL::upload(const uint8_t* vertexBytes, std::size_t vertexLength, con
     std::string log = "The VORE program could not be translated.";
     if (translated) {
         std::unique_ptr<GLShaderProgram> program = builder.link();
-        if (glProgramLinked(*program)) {
-            glProgram_ = std::move(program);
-            return true;
-        }
+        if (glProgramLinked(*program)) return program;
         log = glProgramFailureLog(program->vertexSource(), program->fragmentSource());
     }
     if (toplevel != nullptr) (void)sink.failWithText(static_cast<int32_t>(PlayerError::NativeShaderCompilationFailedEnGL), log);
-    return false;
+    return nullptr;
 }
 
 }  // namespace lumio

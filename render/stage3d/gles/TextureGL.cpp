@@ -177,6 +177,14 @@ bool splitsAlpha(const TextureResourceBase& texture) {
     return decoded && context != nullptr && compressedKindSplitsAlpha(context->device().compressedFormats);
 }
 
+// A compressed-alpha texture decoded in software keeps an alpha texture of plain pixels, which the
+// booking of its block format does not hold (an ETC1 pair's alpha blocks are in it): it is booked
+// beside the texture, at the plain format's bytes of every face.
+void bookDecodedAlphaTexture(TextureResourceBase& texture, uint32_t side, uint32_t height, uint32_t faces) {
+    if (!splitsAlpha(texture) || isBlockTextureFormat(texture.storageFormat())) return;
+    texture.bookSecondTexture(faces * Context3DCore::textureBytes(side, height, 1, false));
+}
+
 // The pixels of a level's alpha texture: the blocks after the colour's `bytes`, or for plain 4-byte
 // pixels a copy whose green is their alpha (kept in `scratch`).
 const uint8_t* alphaHalfOf(bool compressed, const uint8_t* data, uint32_t bytes, uint32_t width, uint32_t height,
@@ -402,7 +410,10 @@ bool TextureGL::createStorage() {
         }
     }
     api.BindTexture(GL_TEXTURE_2D, 0);
-    if (api.GetError() == GL_NO_ERROR) return true;
+    if (api.GetError() == GL_NO_ERROR) {
+        bookDecodedAlphaTexture(*this, width_, height_, 1);
+        return true;
+    }
     deleteBaseLevelTextures(&context, true);
     releaseName(&context, true);
     return false;
@@ -530,7 +541,10 @@ bool CubeTextureGL::createStorage() {
         defineTextureLevels(GL_TEXTURE_CUBE_MAP, glFormat_, isBlockTextureFormat(storageFormat()), stored, stored);
     }
     api.BindTexture(GL_TEXTURE_CUBE_MAP, 0);
-    if (api.GetError() == GL_NO_ERROR) return true;
+    if (api.GetError() == GL_NO_ERROR) {
+        bookDecodedAlphaTexture(*this, width_, width_, 6);
+        return true;
+    }
     releaseName(&context, true);
     return false;
 }

@@ -46,7 +46,7 @@ package {
       ["cache-mask-blend", 64, cacheWithMaskAndBlend],
       ["filter-masked", 64, filterUnderMask],
       ["blur-edges", 20, blurredEdges],
-      ["shadow-edges", 8, shadowedEdges],
+      ["shadow-edges", 4, shadowedEdges],
       ["layer-3d", 64, turnedInLayer],
       ["mask-3d", 64, turnedUnderMask],
       ["text-device", 96, deviceText],

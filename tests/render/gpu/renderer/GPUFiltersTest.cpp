@@ -225,14 +225,14 @@ std::vector<uint32_t> displacementPicture(int32_t w, int32_t h) {
 
 // The largest channel difference between the GPU effect's output of a picture (given top row
 // first) and the CPU filter's, and the pixels that differ by more than the tolerance; the CPU
-// filter's output extent must equal the GPU's.
-struct DisplacementComparison {
+// filter's output extent and place must equal the GPU's.
+struct CpuComparison {
     int worst = 0;
     int32_t outliers = 0;
 };
-DisplacementComparison compareDisplacementWithCpu(GPUFilterPasses& passes, const NativeDisplacementMapFilter& filter,
-                                                  const std::vector<uint32_t>& top, int32_t w, int32_t h, int tolerance) {
-    DisplacementComparison result;
+CpuComparison compareWithCpu(GPUFilterEffect& effect, const NativeBitmapFilter& filter, const std::vector<uint32_t>& top,
+                             int32_t w, int32_t h, int tolerance) {
+    CpuComparison result;
     const std::vector<uint32_t> bottom = rowsBottomFirst(top, w, h);
     SourceTexture texture(bottom, w, h);
     GLTextureRef source(texture.name, w, h, 0);
@@ -244,12 +244,11 @@ DisplacementComparison compareDisplacementWithCpu(GPUFilterPasses& passes, const
     call.source = cpuSource.get();
     call.sourceRect = call.sourceBounds = {0, w, 0, h};
     EXPECT_TRUE(filter.computeBounds(call.sourceBounds, call.sourceRect, call.targetRect, 1, {}));
-    const int32_t gx = -call.targetRect.xmin, gy = -call.targetRect.ymin;
+    const int32_t gx = -call.targetRect.xmin;
     const int32_t tw = call.targetRect.xmax - call.targetRect.xmin, th = call.targetRect.ymax - call.targetRect.ymin;
     auto cpuTarget = MemoryBitmapSurface::create(tw, th, static_cast<uint32_t>(SurfaceFormat::Argb32));
     call.target = cpuTarget.get();
     EXPECT_TRUE(filter.applyFilter(call));
-    GPUDisplacementMapEffect effect(passes, filter);
     std::array<float, 2> position{0, 0};
     SRECT output;
     GLTextureTarget* out = effect.apply(source, SRECT{0, w, 0, h}, 1.0f, 1.0f, position, output);
@@ -257,8 +256,9 @@ DisplacementComparison compareDisplacementWithCpu(GPUFilterPasses& passes, const
     if (out == nullptr) return {1000, 0};
     EXPECT_EQ(output.xmax, tw);
     EXPECT_EQ(output.ymax, th);
+    // The GPU's rows run bottom up: its place is the growth below the picture.
     EXPECT_EQ(static_cast<int32_t>(position[0]), -gx);
-    EXPECT_EQ(static_cast<int32_t>(position[1]), -gy) << "the colour mode grows on every side alike";
+    EXPECT_EQ(static_cast<int32_t>(position[1]), h - call.targetRect.ymax);
     const std::vector<uint8_t> rgba = readTexture(out->texture(), out->width(), out->height());
     EXPECT_TRUE(cpuTarget->lock());
     for (int32_t y = 0; y < th; ++y) {
@@ -472,11 +472,52 @@ TEST(GPUFilters, DisplacementMapEqualsTheCpuFilterInEveryMode) {
         filter.setMode(c.mode);
         filter.setColor(0x2040ff);
         filter.setAlpha(1.0);
-        const DisplacementComparison compared = compareDisplacementWithCpu(passes, filter, top, kW, kH, 6);
+        GPUDisplacementMapEffect effect(passes, filter);
+        const CpuComparison compared = compareWithCpu(effect, filter, top, kW, kH, 6);
         EXPECT_LE(compared.worst, 6) << "largest channel difference";
         // Where a wrapped sample straddles the image's edge the GPU's filtering clamps instead of
         // blending with the opposite edge.
         EXPECT_LE(compared.outliers, c.mode == DisplacementMode::Wrap ? 2 : 0);
+    }
+}
+
+// Drop shadows moved by fractions of a pixel, sharp and blurred, under a translucent square with an
+// anti-aliased edge, against the CPU filter: the same output rectangle (the blurred mask's edge that
+// a fractional offset moves past the CPU's rectangle is cut as the CPU cuts it), and every channel
+// within 2 levels for one box pass (the GPU keeps the mask in 8 bits between its passes and weighs
+// its samples between texels in its own steps); two box passes run as one Gaussian pass on the GPU,
+// within 16.
+TEST(GPUFilters, DropShadowsEqualTheCpuFilterAtTheirEdges) {
+    constexpr int32_t kSize = 40;
+    RendererDevice d(8, 8);
+    LUMIO_REQUIRE_RENDERER(d);
+    std::vector<uint32_t> top(kSize * kSize, 0);
+    for (int32_t y = 8; y < 32; ++y) {
+        for (int32_t x = 8; x < 32; ++x) top[static_cast<size_t>(y * kSize + x)] = argbScale(0xffe0a020u, x == 31 ? 102 : 204);
+    }
+    GPUFilterPasses passes(*d.renderer);
+    struct Case {
+        double distance, angle, blur;
+        int32_t quality;
+        bool knockout;
+        int tolerance;
+    };
+    const Case cases[] = {{4.5, 30, 0, 1, false, 2},   {0.5, 75, 1.5, 1, false, 2}, {2.25, 120, 3.5, 1, false, 2},
+                          {3.0, 45, 4.0, 1, true, 2}, {1.75, 200, 2.5, 2, false, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "distance " << c.distance << " blur " << c.blur << " quality " << c.quality);
+        NativeDropShadowFilter filter;
+        filter.setDistance(c.distance);
+        filter.setAngleDegrees(c.angle);
+        filter.setColor(0x000000);
+        filter.setAlpha(0.75);
+        filter.setBlurX(c.blur);
+        filter.setBlurY(c.blur);
+        filter.setQuality(c.quality);
+        filter.setKnockout(c.knockout);
+        GPUDropShadowEffect effect(passes, filter);
+        const CpuComparison compared = compareWithCpu(effect, filter, top, kSize, kSize, 255);
+        EXPECT_LE(compared.worst, c.tolerance) << "largest channel difference";
     }
 }
 
@@ -547,7 +588,8 @@ TEST(GPUFilters, AMapIsReadAsTheCpuFilterReadsItsFormat) {
         filter.setMode(DisplacementMode::Color);
         filter.setColor(0x2040ff);
         filter.setAlpha(1.0);
-        const DisplacementComparison compared = compareDisplacementWithCpu(passes, filter, top, kW, kH, 6);
+        GPUDisplacementMapEffect effect(passes, filter);
+        const CpuComparison compared = compareWithCpu(effect, filter, top, kW, kH, 6);
         EXPECT_LE(compared.worst, 6);
         EXPECT_EQ(compared.outliers, 0);
     }

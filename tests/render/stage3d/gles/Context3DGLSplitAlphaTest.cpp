@@ -113,11 +113,11 @@ TEST(Context3DGLSplitAlpha, EtcPairsSampleOnTwoUnitsAndShiftTheSamplersAfterThem
     EXPECT_EQ(harness.pixel(16, 16), 0x80E010C0u);
 }
 
-// The units follow the program's sampler declarations, as its link fixed them, whatever the bound
-// texture keeps: a split texture read through a plain sampler takes one unit, and a compressedAlpha
-// texture decoded in software read through a dxt5 sampler still takes two (the decoded texture keeps
-// an alpha texture too). Either way the next sampler reads its own texture, and the first one its
-// colour, with its alpha where the program reads it apart.
+// Whatever the bound texture keeps and however the program declares its sampler, the texel keeps
+// its alpha and the next sampler reads its own texture: a split texture read through a plain sampler
+// has its alpha read from the alpha texture (by a variant of the program taking a second unit), and
+// a compressedAlpha texture decoded in software read through a dxt5 sampler takes two units (the
+// decoded texture keeps an alpha texture too).
 TEST(Context3DGLSplitAlpha, UnitsFollowTheProgramsSamplersWhateverTheTextureKeeps) {
     struct UnitCase {
         const char* name;
@@ -143,7 +143,9 @@ TEST(Context3DGLSplitAlpha, UnitsFollowTheProgramsSamplersWhateverTheTextureKeep
             const std::vector<uint8_t> blocks = zudpack::encodeEtc1(rampPicture(), true);
             std::vector<uint32_t> decoded(kSide * kSide);
             decodeEtc1Blocks(blocks.data(), decoded.data(), kSide, kSide, false);
-            firstColour = decoded[0] | 0xFF000000u;
+            decodeEtc1Blocks(blocks.data() + blocks.size() / 2, decoded.data(), kSide, kSide, true);
+            firstColour = decoded[0];
+            EXPECT_LT(firstColour >> 24, 0xFFu) << "the picture's first texel is translucent";
             const TextureUploadSource payload{blocks.data(), 16 * kSide / 4, kCompressedAlphaFormat, kSide, kSide, false};
             ASSERT_TRUE(first->uploadFromMemory(payload, false));
         } else {
@@ -157,8 +159,45 @@ TEST(Context3DGLSplitAlpha, UnitsFollowTheProgramsSamplersWhateverTheTextureKeep
         scene.draw(first, plain, {0, 0, 0, 0}, {1, 1, 1, 1});
         EXPECT_EQ(harness.pixel(2, 2), 0x80E010C0u);
         scene.draw(first, plain, {1, 1, 1, 1}, {0, 0, 0, 0});
-        // A plain read of an ETC1 pair sees only the colour texture (opaque).
         EXPECT_EQ(harness.pixel(2, 2), firstColour);
+        if (!c.splitTexture) continue;
+        // The program as declared again, with a plain texture on the plain sampler.
+        scene.draw(plain, plain, {1, 1, 1, 1}, {0, 0, 0, 0});
+        EXPECT_EQ(harness.pixel(2, 2), 0x80E010C0u);
+    }
+}
+
+// The context's texture memory holds what the GPU keeps: an ETC1 pair's alpha blocks are within its
+// format's booking (16 bytes a block), a compressedAlpha texture decoded in software adds its alpha
+// texture of 4-byte pixels with their mip levels (once, however often it is uploaded), and disposing
+// of either gives all of it back.
+TEST(Context3DGLSplitAlpha, AnAlphaTextureOfItsOwnIsBooked) {
+    const struct {
+        const char* name;
+        uint32_t compressedKind;
+        uint64_t alphaTextureBytes;
+    } cases[] = {{"ETC1 pair", 0x20, 0}, {"decoded in software", 0, kSide * kSide * 4 * 3 / 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GLContext3DHarness harness(2);
+        ASSERT_TRUE(harness.glHost.usable());
+        gl().overrideString(GL_EXTENSIONS, kEs2EtcOnlyExtensions);
+        ASSERT_TRUE(harness.start(32, 32, 0, false, context3d::kProfileBaseline));
+        TextureGL* texture = harness.newTexture(kSide, kSide, kCompressedAlphaFormat);
+        const uint64_t blocks = Context3DCore::textureBytes(kSide, kSide, kCompressedAlphaFormat, false);
+        ASSERT_TRUE(harness.context->reserveResource(ResourceKind::Texture, blocks));
+        texture->setBooking(blocks);
+        texture->setCompressedKind(c.compressedKind);
+        texture->uploadLevel = 0;
+        const std::vector<uint8_t> etc = zudpack::encodeEtc1(rampPicture(), true);
+        const std::vector<uint8_t> bgra(kSide * kSide * 4, 0x80);
+        const TextureUploadSource payload = c.compressedKind != 0
+            ? TextureUploadSource{etc.data(), 16 * kSide / 4, kCompressedAlphaFormat, kSide, kSide, false}
+            : TextureUploadSource{bgra.data(), kSide * 4, 1, kSide, kSide, false};
+        for (int upload = 0; upload < 2; ++upload) ASSERT_TRUE(texture->uploadFromMemory(payload, false));
+        EXPECT_EQ(harness.context->bookedMemory(ResourceKind::Texture), blocks + c.alphaTextureBytes);
+        harness.handles.dispose(texture);
+        EXPECT_EQ(harness.context->bookedMemory(ResourceKind::Texture), 0u);
     }
 }
 
