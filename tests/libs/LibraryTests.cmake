@@ -71,6 +71,17 @@ if(TARGET scenegraph_textures_tests)
     SKYLARK_ZUD_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/scenegraph/textures/zud.lmv,${PROJECT_BINARY_DIR}>"
     SKYLARK_ZUD_LEVELS="${CMAKE_CURRENT_LIST_DIR}/scenegraph/textures/fixtures/levels.zud")
 endif()
+# The text frame movie's last frame against cairo's composite of the test font's glyphs at the places
+# its XML gives.
+lumio_test_suite(scenegraph_text_tests DIR libs/scenegraph/text)
+if(TARGET scenegraph_text_tests)
+  target_link_libraries(scenegraph_text_tests PRIVATE PkgConfig::LUMIO_SKYLARK_FRAME_ORACLES)
+  target_include_directories(scenegraph_text_tests PRIVATE "${PROJECT_SOURCE_DIR}")
+  add_dependencies(scenegraph_text_tests lumio scenegraph_text_frame_movie scenegraph_text_font)
+  target_compile_definitions(scenegraph_text_tests PRIVATE
+    LUMIO_COMMAND="$<PATH:RELATIVE_PATH,$<TARGET_FILE:lumio>,${PROJECT_BINARY_DIR}>"
+    SKYLARK_TEXT_FRAME_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/scenegraph/text/frame.lmv,${PROJECT_BINARY_DIR}>")
+endif()
 # The running instance's frames: tweened images at 1920x1080 against cairo's drawing of the positions
 # they print, the fatal-error boxes where the movies put them.
 lumio_test_suite(scenegraph_core_tests DIR libs/scenegraph/core)
