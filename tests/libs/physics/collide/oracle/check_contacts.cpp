@@ -16,6 +16,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,9 +77,15 @@ double max_separation(const std::vector<b2Vec2>& a, const b2Transform& ta, const
 
 }  // namespace
 
+// check_contacts POSES PROGRAM [ARGUMENTS]: runs the program, which prints POSES pairs of each kind.
 int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: check_contacts POSES PROGRAM [ARGUMENTS]\n");
+    return 2;
+  }
+  const long poses = std::atol(argv[1]);
   std::string command;
-  for (int i = 1; i < argc; ++i) command += std::string(i > 1 ? " '" : "'") + argv[i] + "'";
+  for (int i = 2; i < argc; ++i) command += std::string(i > 2 ? " '" : "'") + argv[i] + "'";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return 2;
   long counts[3] = {0, 0, 0}, touching[3] = {0, 0, 0}, failures = 0;
@@ -197,8 +204,8 @@ int main(int argc, char** argv) {
               counts[0], counts[1], counts[2], touching[0], touching[1], touching[2]);
   if (status != 0) std::printf("the program ended with status %d\n", status);
   if (failures) std::printf("%ld failures\n", failures);
-  bool enough = counts[0] == 100000 && counts[1] == 100000 && counts[2] == 100000 && touching[0] > 10000 &&
-                touching[1] > 10000 && touching[2] > 10000;
+  bool enough = counts[0] == poses && counts[1] == poses && counts[2] == poses && touching[0] > poses / 10 &&
+                touching[1] > poses / 10 && touching[2] > poses / 10;
   if (!enough) std::printf("too few pairs\n");
   return failures == 0 && status == 0 && enough ? 0 : 1;
 }

@@ -1,4 +1,4 @@
-// Prints 100,000 seeded poses of each pair kind (two circles, a circle and a polygon, two polygons;
+// Prints POSES_PER_KIND seeded poses of each pair kind (two circles, a circle and a polygon, two polygons;
 // radii and sizes 0.5 to 2, polygons convex of 3 to 8 vertices, bodies turned at random and placed
 // about as often touching as apart) with the contact generation's verdict, normal and deepest
 // separation, and the overlap test's verdict, one pair a line, for check_contacts to recompute with Box2D and in closed form.
@@ -74,7 +74,7 @@ package {
     public function contacts_oracle() {
       var kinds:Array = [[true, true], [true, false], [false, false]];
       for each (var kind:Array in kinds) {
-        for (var i:int = 0; i < 100000; i++) {
+        for (var i:int = 0; i < POSES_PER_KIND; i++) {
           var texts:Array = [];
           var a:Shape = shape(kind[0], texts);
           var b:Shape = shape(kind[1], texts);
