@@ -26,13 +26,14 @@
 #   (lsgluegen, handlers from the C++ files in those folders), its C++ (lsaotc) and the library
 #   NAME_aot of it all. DEBUG keeps source files and lines in the block (lsc -g).
 #
-# lumio_script_program(NAME SOURCES file.ls... [DEPS block...] [LIBRARIES library...] [DEBUG])
+# lumio_script_program(NAME SOURCES file.ls... [DEPS block...] [LIBRARIES library...] [DEBUG] [SHIPPING])
 #   The executable NAME that runs the sources compiled ahead of time, on lsrun's host (trace() and
 #   the engine API are there): the sources are compiled against the builtin, lsrun and API blocks.
 #   LIBRARIES names library blocks (lumio_movie_library): the sources are compiled and typed against
-#   them and the libraries they use, which the program loads before its own block, in that order, and
-#   links compiled at the level movies ship with. DEBUG keeps source files and lines in the block, so
-#   that stack traces name them.
+#   them and the libraries they use, which the program loads before its own block, in that order.
+#   The program and its libraries are compiled at the test level, or with SHIPPING (benchmarks) at
+#   the level movies ship with. DEBUG keeps source files and lines in the block, so that stack traces
+#   name them.
 
 define_property(TARGET PROPERTY LUMIO_AOT_SOURCE
   BRIEF_DOCS "The C++ translation of a script block"
@@ -345,7 +346,13 @@ function(lumio_script_library name)
 endfunction()
 
 function(lumio_script_program name)
-  cmake_parse_arguments(ARG "DEBUG" "" "SOURCES;DEPS;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "DEBUG;SHIPPING" "" "SOURCES;DEPS;LIBRARIES" ${ARGN})
+  set(level TEST)
+  set(library_suffix _compiled_test)
+  if(ARG_SHIPPING)
+    set(level)
+    set(library_suffix _compiled)
+  endif()
   lumio_compiled_host()
   set(engine_blocks builtin lsrun)
   if(TARGET api_block)
@@ -360,12 +367,12 @@ function(lumio_script_program name)
   if(ARG_LIBRARIES)
     lumio_library_closure(libraries ${ARG_LIBRARIES})
     foreach(library IN LISTS libraries)
-      list(APPEND library_targets ${library}_compiled)
+      list(APPEND library_targets ${library}${library_suffix})
     endforeach()
   endif()
   lumio_script_block(${name}_program SOURCES ${ARG_SOURCES} DEPS ${engine_blocks} ${libraries} ${ARG_DEPS} ${debug})
   lumio_compiled_block(${name}_program DEPS ${libraries})
-  lumio_compiled_library(${name}_program_aot BLOCKS ${name}_program)
+  lumio_compiled_library(${name}_program_aot BLOCKS ${name}_program ${level})
   set(table "${CMAKE_CURRENT_BINARY_DIR}/${name}_programs.cpp")
   list(JOIN libraries "," library_blocks)
   set(program_blocks "${name}_program")
