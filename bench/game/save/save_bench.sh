@@ -12,23 +12,11 @@ here=$build/bench/game/save
 scratch=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir "$scratch/home" "$scratch/data" "$scratch/tmp"
-best_of_five() {
-  python3 - "$@" <<'PY'
-import os, subprocess, sys, time
-best = None
-for _ in range(5):
-    start = time.perf_counter()
-    subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, check=True)
-    elapsed = time.perf_counter() - start
-    best = elapsed if best is None else min(best, elapsed)
-print("%.6f" % best)
-PY
-}
 export HOME=$scratch/home XDG_DATA_HOME=$scratch/data TMPDIR=$scratch/tmp
 printf '1 open-url bench:%s\n' "$count" > "$scratch/saves.in"
 printf '1 open-url bench:0\n' > "$scratch/none.in"
-with=$(best_of_five "$here/game_save_bench" --headless --frames 3 --input "$scratch/saves.in")
-without=$(best_of_five "$here/game_save_bench" --headless --frames 3 --input "$scratch/none.in")
+with=$(python3 "$(dirname "$0")/../best_of_five.py" "$here/game_save_bench" --headless --frames 3 --input "$scratch/saves.in")
+without=$(python3 "$(dirname "$0")/../best_of_five.py" "$here/game_save_bench" --headless --frames 3 --input "$scratch/none.in")
 compiled=$(awk -v a="$with" -v b="$without" -v n="$count" 'BEGIN { printf "%.1f", (a - b) * 1e6 / n }')
 read -r _ _ twin <<EOT
 $("$here/game_save_twin" "$scratch/twin" "$count")

@@ -13,22 +13,10 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir "$scratch/home" "$scratch/data" "$scratch/tmp"
 export HOME=$scratch/home XDG_DATA_HOME=$scratch/data TMPDIR=$scratch/tmp
-best_of_five() {
-  python3 - "$@" <<'PY'
-import subprocess, sys, time
-best = None
-for _ in range(5):
-    start = time.perf_counter()
-    subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, check=True)
-    elapsed = time.perf_counter() - start
-    best = elapsed if best is None else min(best, elapsed)
-print("%.6f" % best)
-PY
-}
 printf '1 open-url bench:%s\n' "$count" > "$scratch/loads.in"
 printf '1 open-url bench:0\n' > "$scratch/none.in"
-with=$(best_of_five "$here/game_scene_switch_bench" --headless --frames 3 --input "$scratch/loads.in")
-without=$(best_of_five "$here/game_scene_switch_bench" --headless --frames 3 --input "$scratch/none.in")
+with=$(python3 "$(dirname "$0")/../best_of_five.py" "$here/game_scene_switch_bench" --headless --frames 3 --input "$scratch/loads.in")
+without=$(python3 "$(dirname "$0")/../best_of_five.py" "$here/game_scene_switch_bench" --headless --frames 3 --input "$scratch/none.in")
 compiled=$(awk -v a="$with" -v b="$without" -v n="$count" 'BEGIN { printf "%.2f", (a - b) * 1e3 / n }')
 python=$(python3 - "$here/pondwick_graphics_o/bench.bsc" "$count" <<'PY'
 import struct, sys, time, zlib

@@ -19,21 +19,14 @@ centre = picture.getpixel((picture.width // 2, picture.height // 2))
 if max(abs(a - b) for a, b in zip(centre, (0x2E, 0x5A, 0x88))) > 2:
     sys.exit("frame 4 does not show the menu's backdrop: %s" % (centre,))
 PY
-best_of_five() {
-  python3 - "$@" <<'PY'
-import subprocess, sys, time
-best = None
-for _ in range(5):
-    start = time.perf_counter()
-    subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-    elapsed = time.perf_counter() - start
-    best = elapsed if best is None else min(best, elapsed)
-print("%.1f" % (best * 1000))
-PY
+# The best of five runs, in milliseconds.
+best_of_five_ms() {
+  seconds=$(python3 "$(dirname "$0")/../best_of_five.py" "$@")
+  awk -v s="$seconds" 'BEGIN { printf "%.1f", s * 1000 }'
 }
 export LUMIO_DEVICE_SCREEN=1920x1080
-game=$(best_of_five "$build/game/pondwick" --headless --frames 5 --size 1920x1080)
-baseline=$(best_of_five "$build/bench/game/startup/game_startup_baseline" --headless --frames 5 --size 1920x1080)
+game=$(best_of_five_ms "$build/game/pondwick" --headless --frames 5 --size 1920x1080)
+baseline=$(best_of_five_ms "$build/bench/game/startup/game_startup_baseline" --headless --frames 5 --size 1920x1080)
 ratio=$(awk -v a="$game" -v b="$baseline" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "-" }')
 printf '%-10s %12s %14s %10s\n' run "game (ms)" "baseline (ms)" game/base
 printf '%-10s %12s %14s %10s\n' startup "$game" "$baseline" "$ratio"

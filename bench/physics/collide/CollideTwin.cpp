@@ -10,15 +10,9 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
+#include "bench/physics/SeededUniform.h"
 
-struct Random {
-    uint32_t seed = 2026;
-    double uniform() {
-        seed = seed * 1664525u + 1013904223u;
-        return seed / 4294967296.0;
-    }
-};
+namespace {
 
 struct Body {
     bool circle = false;
@@ -27,7 +21,7 @@ struct Body {
     b2Transform pose;
 };
 
-Body shape(Random& random, bool circle) {
+Body shape(SeededUniform& random, bool circle) {
     Body b;
     b.circle = circle;
     double radius = 0.5 + random.uniform();
@@ -50,7 +44,7 @@ Body shape(Random& random, bool circle) {
 }  // namespace
 
 int main() {
-    Random random;
+    SeededUniform random;
     const char* names[] = {"circles", "circle-polygon", "polygons"};
     bool circles[][2] = {{true, true}, {true, false}, {false, false}};
     for (int kind = 0; kind < 3; ++kind) {

@@ -9,20 +9,10 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-struct Random {
-    uint32_t seed = 2026;
-    double uniform() {
-        seed = seed * 1664525u + 1013904223u;
-        return seed / 4294967296.0;
-    }
-};
-
-}  // namespace
+#include "bench/physics/SeededUniform.h"
 
 int main() {
-    Random random;
+    SeededUniform random;
     std::vector<int> counts;
     std::vector<double> coords;
     for (int i = 0; i < 100000; ++i) {
