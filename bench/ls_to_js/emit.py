@@ -125,6 +125,14 @@ class Emitter:
         return m, "Function", True
 
     # Expressions.
+    def field_value(self, decl, member, scope):
+        """The JavaScript of a field's first value: its initialiser converted to the field's type, or the
+        type's default."""
+        if decl.init is None:
+            return default_of(member.type)
+        value, vt = self.expr(decl.init, scope)
+        return convert(value, vt, member.type)
+
     def expr(self, node, scope, called=False):
         k = node.kind
         method = getattr(self, "expr_" + k, None)
@@ -729,12 +737,7 @@ class Emitter:
             if m.kind == "var" and "static" not in m.modifiers:
                 for d in m.decls:
                     member = cls.own(d.name, False)["field"]
-                    scope = Scope(self, unit, package, cls, False)
-                    if d.init is not None:
-                        value, vt = self.expr(d.init, scope)
-                        value = convert(value, vt, member.type)
-                    else:
-                        value = default_of(member.type)
+                    value = self.field_value(d, member, Scope(self, unit, package, cls, False))
                     fields.append(f"    this.{member.js} = {value};")
         lines.append("  $initFields() {")
         if cls.base is not None:
@@ -784,11 +787,7 @@ class Emitter:
             if m.kind == "var" and "static" in m.modifiers:
                 for d in m.decls:
                     member = cls.own(d.name, True)["field"]
-                    if d.init is not None:
-                        value, vt = self.expr(d.init, scope)
-                        value = convert(value, vt, member.type)
-                    else:
-                        value = default_of(member.type)
+                    value = self.field_value(d, member, scope)
                     lines.append(f"{cls.js}.{member.js} = {value};")
             elif m.kind == "static_block":
                 block_scope = Scope(self, unit, package, cls, True)
