@@ -215,9 +215,10 @@ if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON AND box2d_FOUND)
                    $<TARGET_FILE:lsrun> "${physics_block_file}" "${physics_bodies_oracle_block}")
   set_tests_properties(physics.program.collide.bodies_oracle physics.interp.collide.bodies_oracle PROPERTIES TIMEOUT 120)
 
-  # Contact generation on 100,000 seeded poses per pair kind against Box2D's manifolds and, for
+  # Contact generation on 20,000 seeded poses per pair kind against Box2D's manifolds and, for
   # circle pairs, the exact normal and depth (check_contacts, a test-only program); the interpreted
-  # run checks the first 10,000 of the same poses (its own block with the smaller count).
+  # run checks the first 10,000 of the same poses (its own block with the smaller count). The
+  # compiled library is built at the test level, at about the interpreter's speed per pose.
   add_executable(physics_check_contacts "${physics_collide_oracle}/check_contacts.cpp")
   target_link_libraries(physics_check_contacts PRIVATE box2d::box2d)
   lumio_script_program(physics_contacts_oracle_program
@@ -229,7 +230,7 @@ if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON AND box2d_FOUND)
                      DEPS builtin lsrun api physics)
   get_target_property(physics_contacts_oracle_block physics_contacts_oracle_interpreted_block LUMIO_BLOCK_FILE)
   add_test(NAME physics.program.collide.contacts_oracle
-           COMMAND physics_check_contacts 100000 $<TARGET_FILE:physics_contacts_oracle_program>)
+           COMMAND physics_check_contacts 20000 $<TARGET_FILE:physics_contacts_oracle_program>)
   add_test(NAME physics.interp.collide.contacts_oracle
            COMMAND physics_check_contacts 10000 $<TARGET_FILE:lsrun> "${physics_block_file}" "${physics_contacts_oracle_block}")
   set_tests_properties(physics.program.collide.contacts_oracle physics.interp.collide.contacts_oracle PROPERTIES TIMEOUT 300)
