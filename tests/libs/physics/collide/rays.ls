@@ -2,9 +2,9 @@
 // behind it or beyond its reach -1) and whether its line crosses one; a circle's entry (or nothing when
 // the caller already has a hit as close), its exit from inside when asked, both into a list, a grazing
 // ray's single hit; a square's front face, its exit, both into a list, a ray stopping short, a turned
-// square and a ray through its corner (met by both faces there); hits kept in order of distance in a
-// list, equal distances in the order they came; and a freed result coming back from its pool as the
-// same object.
+// square and a ray through its corner (met by both faces there); a ray without direction meeting no
+// box and no shape, even from inside; hits kept in order of distance in a list, equal distances in
+// the order they came; and a freed result coming back from its pool as the same object.
 package {
   import doubles.TestBody;
 
@@ -61,6 +61,7 @@ package {
                          ["[5, 10] x [2, 3]", 5, 2, 10, 3], ["[-3, 3] x [4, 6]", -3, 4, 3, 6]];
       var rays:Array = [["(0, 0) along (1, 0) to 100", ray(0, 0, 1, 0, 100)], ["the same to 4", ray(0, 0, 1, 0, 4)],
                         ["(0, 0) along (1, 1)", ray(0, 0, 1, 1)], ["(0, 9) along (0, -1)", ray(0, 9, 0, -1)]];
+      rays.push(["(0, 0) along (0, 0)", ray(0, 0, 0, 0)]);
       for each (var b:Array in boxes) {
         var box:VPP_AABB = VPP_AABB.get(b[1], b[2], b[3], b[4]);
         for each (var r:Array in rays) trace("box", b[0], "ray", r[0] + ": enters at", r[1].aabbsect(box), "line crosses", r[1].aabbtest(box));
@@ -84,7 +85,9 @@ package {
         ["square, from inside", square, ray(0, 0.5, 1, 0), 1.79e308],
         ["square, short ray", square, ray(-5, 0, 1, 0, 3.5), 1.79e308],
         ["turned square, through its corner", turned, ray(-5, 0, 1, 0), 1.79e308],
-        ["turned square, along a diagonal", turned, ray(-3, 3, 1, -1), 1.79e308]
+        ["turned square, along a diagonal", turned, ray(-3, 3, 1, -1), 1.79e308],
+        ["circle, zero direction from inside", circle, ray(10, 0, 0, 0), 1.79e308],
+        ["square, zero direction from inside", square, ray(0, 0, 0, 0), 1.79e308]
       ];
       for each (var c:Array in casts) {
         var s:VPP_Shape = c[1];
