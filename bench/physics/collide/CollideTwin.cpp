@@ -1,7 +1,8 @@
 // The twin of collide_bench.ls over Box2D: the same 1,000 seeded pairs per kind (the same generator
 // and libm), each collided 1,000 times with b2CollideCircles, b2CollidePolygonAndCircle and
-// b2CollidePolygons (polygon radius 0); prints per kind its name, milliseconds and the number of
-// touching calls.
+// b2CollidePolygons (polygon radius 0), then measured 1,000 times with b2Distance (with the radii);
+// prints per kernel its name, milliseconds and the number of touching (for distances: apart) calls.
+#include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
 #include <chrono>
@@ -74,6 +75,29 @@ int main() {
         }
         auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
         std::printf("%s %lld %d\n", names[kind], static_cast<long long>(ms), touching);
+        std::vector<b2DistanceInput> inputs(first.size());
+        for (size_t i = 0; i < first.size(); ++i) {
+            const Body& a = first[i];
+            const Body& b = second[i];
+            inputs[i].proxyA.Set(a.circle ? static_cast<const b2Shape*>(&a.disc) : &a.polygon, 0);
+            inputs[i].proxyB.Set(b.circle ? static_cast<const b2Shape*>(&b.disc) : &b.polygon, 0);
+            inputs[i].transformA = a.pose;
+            inputs[i].transformB = b.pose;
+            inputs[i].useRadii = true;
+        }
+        start = std::chrono::steady_clock::now();
+        int apart = 0;
+        b2DistanceOutput out;
+        for (int r = 0; r < 1000; ++r) {
+            for (const b2DistanceInput& input : inputs) {
+                b2SimplexCache cache;
+                cache.count = 0;
+                b2Distance(&out, &cache, &input);
+                if (out.distance > 0) ++apart;
+            }
+        }
+        ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        std::printf("%s-distance %lld %d\n", names[kind], static_cast<long long>(ms), apart);
     }
     return 0;
 }

@@ -1,8 +1,9 @@
-// A million contact generations per pair kind (two circles, a circle and a polygon, two polygons):
-// 1,000 seeded pairs posed on bodies before the clock starts, each collided 1,000 times into its own
-// arbiter (so the contacts are reused, as from step to step), compiled ahead of time with the physics
-// library. Prints per kind its name, milliseconds and the number of touching calls; CollideTwin.cpp
-// gives Box2D the same pairs.
+// A million contact generations and a million signed distances per pair kind (two circles, a circle
+// and a polygon, two polygons): 1,000 seeded pairs posed on bodies before the clock starts, each
+// collided 1,000 times into its own arbiter (so the contacts are reused, as from step to step), then
+// measured 1,000 times, compiled ahead of time with the physics library. Prints per kernel its name,
+// milliseconds and the number of touching (for distances: apart) calls; CollideTwin.cpp gives Box2D
+// the same pairs.
 import lumio.utils.getTimer;
 
 import vodi.geom.Vec2;
@@ -13,6 +14,8 @@ import vodi.shape.Shape;
 import vpp_vodi.dynamics.VPP_ColArbiter;
 import vpp_vodi.geom.VPP_Collide;
 import vpp_vodi.geom.VPP_Geom;
+import vpp_vodi.geom.VPP_SweepDistance;
+import vpp_vodi.geom.VPP_Vec2;
 import vpp_vodi.phys.VPP_Body;
 import vpp_vodi.shape.VPP_Shape;
 
@@ -78,6 +81,20 @@ class Pairs {
     }
     return touching;
   }
+
+  // The signed distance of every pair, `rounds` times; the number of calls finding the pair apart.
+  public function measureDistance(rounds:int):int {
+    var w1:VPP_Vec2 = new VPP_Vec2();
+    var w2:VPP_Vec2 = new VPP_Vec2();
+    var axis:VPP_Vec2 = new VPP_Vec2();
+    var apart:int = 0;
+    for (var r:int = 0; r < rounds; r++) {
+      for (var i:int = 0; i < first.length; i++) {
+        if (VPP_SweepDistance.distance(first[i], second[i], w1, w2, axis) > 0) apart++;
+      }
+    }
+    return apart;
+  }
 }
 
 for each (var kind:Array in [["circles", true, true], ["circle-polygon", true, false], ["polygons", false, false]]) {
@@ -85,4 +102,7 @@ for each (var kind:Array in [["circles", true, true], ["circle-polygon", true, f
   var start:int = getTimer();
   var touching:int = pairs.measure(1000);
   trace(kind[0], getTimer() - start, touching);
+  start = getTimer();
+  var apart:int = pairs.measureDistance(1000);
+  trace(kind[0] + "-distance", getTimer() - start, apart);
 }
