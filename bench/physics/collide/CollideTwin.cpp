@@ -1,7 +1,8 @@
 // The twin of collide_bench.ls over Box2D: the same 1,000 seeded pairs per kind (the same generator
 // and libm), each collided 1,000 times with b2CollideCircles, b2CollidePolygonAndCircle and
-// b2CollidePolygons (polygon radius 0), then measured 1,000 times with b2Distance (with the radii);
-// prints per kernel its name, milliseconds and the number of touching (for distances: apart) calls.
+// b2CollidePolygons (polygon radius 0), then measured 1,000 times with b2Distance (with the radii),
+// then its second shape cast at 1,000 times with RayCast along the same ray; prints per kernel its
+// name, milliseconds and the number of touching (for distances: apart; for rays: hitting) calls.
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
@@ -50,6 +51,7 @@ int main() {
     bool circles[][2] = {{true, true}, {true, false}, {false, false}};
     for (int kind = 0; kind < 3; ++kind) {
         std::vector<Body> first, second;
+        std::vector<b2RayCastInput> rays;
         for (int i = 0; i < 1000; ++i) {
             Body a = shape(random, circles[kind][0]);
             Body b = shape(random, circles[kind][1]);
@@ -59,6 +61,11 @@ int main() {
             b.pose.Set(b2Vec2(float(d * std::cos(t)), float(d * std::sin(t))), float(2 * M_PI * random.uniform()));
             first.push_back(a);
             second.push_back(b);
+            b2RayCastInput ray;
+            ray.p1.Set(float(-3 * std::cos(t)), float(-3 * std::sin(t)));
+            ray.p2 = ray.p1 + 100 * b2Vec2(float(std::cos(t + 0.05)), float(std::sin(t + 0.05)));
+            ray.maxFraction = 1;
+            rays.push_back(ray);
         }
         auto start = std::chrono::steady_clock::now();
         int touching = 0;
@@ -98,6 +105,18 @@ int main() {
         }
         ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
         std::printf("%s-distance %lld %d\n", names[kind], static_cast<long long>(ms), apart);
+        start = std::chrono::steady_clock::now();
+        int hits = 0;
+        b2RayCastOutput cast;
+        for (int r = 0; r < 1000; ++r) {
+            for (size_t i = 0; i < second.size(); ++i) {
+                const Body& b = second[i];
+                const b2Shape& target = b.circle ? static_cast<const b2Shape&>(b.disc) : b.polygon;
+                if (target.RayCast(&cast, rays[i], b.pose, 0)) ++hits;
+            }
+        }
+        ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        std::printf("%s-ray %lld %d\n", names[kind], static_cast<long long>(ms), hits);
     }
     return 0;
 }

@@ -1,11 +1,14 @@
-// A million contact generations and a million signed distances per pair kind (two circles, a circle
+// A million contact generations, signed distances and ray casts per pair kind (two circles, a circle
 // and a polygon, two polygons): 1,000 seeded pairs posed on bodies before the clock starts, each
 // collided 1,000 times into its own arbiter (so the contacts are reused, as from step to step), then
-// measured 1,000 times, compiled ahead of time with the physics library. Prints per kernel its name,
-// milliseconds and the number of touching (for distances: apart) calls; CollideTwin.cpp gives Box2D
-// the same pairs.
+// measured 1,000 times, then its second shape cast at 1,000 times by a ray from 3 behind the first
+// body aimed near the second (each hit's result given back to its pool), compiled ahead of time with
+// the physics library. Prints per kernel its name, milliseconds and the number of touching (for
+// distances: apart; for rays: hitting) calls; CollideTwin.cpp gives Box2D the same pairs.
 import lumio.utils.getTimer;
 
+import vodi.geom.Ray;
+import vodi.geom.RayResult;
 import vodi.geom.Vec2;
 import vodi.shape.Circle;
 import vodi.shape.Polygon;
@@ -14,6 +17,7 @@ import vodi.shape.Shape;
 import vpp_vodi.dynamics.VPP_ColArbiter;
 import vpp_vodi.geom.VPP_Collide;
 import vpp_vodi.geom.VPP_Geom;
+import vpp_vodi.geom.VPP_Ray;
 import vpp_vodi.geom.VPP_SweepDistance;
 import vpp_vodi.geom.VPP_Vec2;
 import vpp_vodi.phys.VPP_Body;
@@ -23,6 +27,7 @@ class Pairs {
   public var first:Vector.<VPP_Shape> = new Vector.<VPP_Shape>();
   public var second:Vector.<VPP_Shape> = new Vector.<VPP_Shape>();
   public var arbiters:Vector.<VPP_ColArbiter> = new Vector.<VPP_ColArbiter>();
+  public var rays:Vector.<VPP_Ray> = new Vector.<VPP_Ray>();
   private var seed:uint = 2026;
 
   // A linear congruential generator, as the twin's.
@@ -67,6 +72,10 @@ class Pairs {
       first.push(posed(a, 0, 0, 2 * Math.PI * uniform()));
       second.push(posed(b, d * Math.cos(t), d * Math.sin(t), 2 * Math.PI * uniform()));
       arbiters.push(new VPP_ColArbiter());
+      var ray:Ray = new Ray(Vec2.get(-3 * Math.cos(t), -3 * Math.sin(t)), Vec2.get(Math.cos(t + 0.05), Math.sin(t + 0.05)));
+      ray.maxDistance = 100;
+      ray.vpp_inner.validate_dir();
+      rays.push(ray.vpp_inner);
     }
   }
 
@@ -95,6 +104,23 @@ class Pairs {
     }
     return apart;
   }
+
+  // The hit from outside of each pair's ray with its second shape, `rounds` times; the number of hits.
+  public function measureRays(rounds:int):int {
+    var hits:int = 0;
+    for (var r:int = 0; r < rounds; r++) {
+      for (var i:int = 0; i < second.length; i++) {
+        var s:VPP_Shape = second[i];
+        var hit:RayResult = s.circle != null ? rays[i].circlesect(s.circle, false, 1.79e308)
+                                             : rays[i].polysect(s.polygon, false, 1.79e308);
+        if (hit != null) {
+          hits++;
+          hit.dispose();
+        }
+      }
+    }
+    return hits;
+  }
 }
 
 for each (var kind:Array in [["circles", true, true], ["circle-polygon", true, false], ["polygons", false, false]]) {
@@ -105,4 +131,7 @@ for each (var kind:Array in [["circles", true, true], ["circle-polygon", true, f
   start = getTimer();
   var apart:int = pairs.measureDistance(1000);
   trace(kind[0] + "-distance", getTimer() - start, apart);
+  start = getTimer();
+  var hits:int = pairs.measureRays(1000);
+  trace(kind[0] + "-ray", getTimer() - start, hits);
 }
