@@ -1,8 +1,10 @@
 // The twin of collide_bench.ls over Box2D: the same 1,000 seeded pairs per kind (the same generator
 // and libm), each collided 1,000 times with b2CollideCircles, b2CollidePolygonAndCircle and
 // b2CollidePolygons (polygon radius 0), then measured 1,000 times with b2Distance (with the radii),
-// then its second shape cast at 1,000 times with RayCast along the same ray; prints per kernel its
-// name, milliseconds and the number of touching (for distances: apart; for rays: hitting) calls.
+// then its second shape cast at 1,000 times with RayCast along the same ray, then swept 1,000 times
+// with b2TimeOfImpact along the same motion; prints per kernel its name, milliseconds and the number
+// of touching (for distances: apart; for rays: hitting; for sweeps: impacting) calls.
+#include <box2d/b2_time_of_impact.h>
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
@@ -52,6 +54,7 @@ int main() {
     for (int kind = 0; kind < 3; ++kind) {
         std::vector<Body> first, second;
         std::vector<b2RayCastInput> rays;
+        std::vector<double> aims;
         for (int i = 0; i < 1000; ++i) {
             Body a = shape(random, circles[kind][0]);
             Body b = shape(random, circles[kind][1]);
@@ -66,6 +69,7 @@ int main() {
             ray.p2 = ray.p1 + 100 * b2Vec2(float(std::cos(t + 0.05)), float(std::sin(t + 0.05)));
             ray.maxFraction = 1;
             rays.push_back(ray);
+            aims.push_back(t);
         }
         auto start = std::chrono::steady_clock::now();
         int touching = 0;
@@ -117,6 +121,29 @@ int main() {
         }
         ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
         std::printf("%s-ray %lld %d\n", names[kind], static_cast<long long>(ms), hits);
+        std::vector<b2TOIInput> sweeps(first.size());
+        for (size_t i = 0; i < first.size(); ++i) {
+            b2TOIInput& input = sweeps[i];
+            input.proxyA = inputs[i].proxyA;
+            input.proxyB = inputs[i].proxyB;
+            const b2Transform& pa = first[i].pose;
+            const b2Transform& pb = second[i].pose;
+            b2Vec2 direction(float(std::cos(aims[i])), float(std::sin(aims[i])));
+            input.sweepA = {b2Vec2_zero, pa.p, pa.p + 4 * direction, pa.q.GetAngle(), pa.q.GetAngle() + 1, 0};
+            input.sweepB = {b2Vec2_zero, pb.p, pb.p, pb.q.GetAngle(), pb.q.GetAngle(), 0};
+            input.tMax = 1;
+        }
+        start = std::chrono::steady_clock::now();
+        int impacts = 0;
+        b2TOIOutput toi;
+        for (int r = 0; r < 1000; ++r) {
+            for (const b2TOIInput& input : sweeps) {
+                b2TimeOfImpact(&toi, &input);
+                if (toi.state == b2TOIOutput::e_touching || toi.state == b2TOIOutput::e_overlapped) ++impacts;
+            }
+        }
+        ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        std::printf("%s-sweep %lld %d\n", names[kind], static_cast<long long>(ms), impacts);
     }
     return 0;
 }

@@ -1,10 +1,12 @@
-// A million contact generations, signed distances and ray casts per pair kind (two circles, a circle
-// and a polygon, two polygons): 1,000 seeded pairs posed on bodies before the clock starts, each
-// collided 1,000 times into its own arbiter (so the contacts are reused, as from step to step), then
-// measured 1,000 times, then its second shape cast at 1,000 times by a ray from 3 behind the first
-// body aimed near the second (each hit's result given back to its pool), compiled ahead of time with
-// the physics library. Prints per kernel its name, milliseconds and the number of touching (for
-// distances: apart; for rays: hitting) calls; CollideTwin.cpp gives Box2D the same pairs.
+// A million contact generations, signed distances, ray casts and static sweeps per pair kind (two
+// circles, a circle and a polygon, two polygons): 1,000 seeded pairs posed on bodies before the clock
+// starts, each collided 1,000 times into its own arbiter (so the contacts are reused, as from step to
+// step), then measured 1,000 times, then its second shape cast at 1,000 times by a ray from 3 behind
+// the first body aimed near the second (each hit's result given back to its pool), then swept 1,000
+// times with the first body moving 4 towards the second and turning by 1 over the step (placed back
+// at the start before each sweep), compiled ahead of time with the physics library. Prints per kernel
+// its name, milliseconds and the number of touching (for distances: apart; for rays: hitting; for
+// sweeps: impacting) calls; CollideTwin.cpp gives Box2D the same pairs.
 import lumio.utils.getTimer;
 
 import vodi.geom.Ray;
@@ -19,6 +21,7 @@ import vpp_vodi.geom.VPP_Collide;
 import vpp_vodi.geom.VPP_Geom;
 import vpp_vodi.geom.VPP_Ray;
 import vpp_vodi.geom.VPP_SweepDistance;
+import vpp_vodi.geom.VPP_ToiEvent;
 import vpp_vodi.geom.VPP_Vec2;
 import vpp_vodi.phys.VPP_Body;
 import vpp_vodi.shape.VPP_Shape;
@@ -28,6 +31,7 @@ class Pairs {
   public var second:Vector.<VPP_Shape> = new Vector.<VPP_Shape>();
   public var arbiters:Vector.<VPP_ColArbiter> = new Vector.<VPP_ColArbiter>();
   public var rays:Vector.<VPP_Ray> = new Vector.<VPP_Ray>();
+  public var events:Vector.<VPP_ToiEvent> = new Vector.<VPP_ToiEvent>();
   private var seed:uint = 2026;
 
   // A linear congruential generator, as the twin's.
@@ -76,6 +80,16 @@ class Pairs {
       ray.maxDistance = 100;
       ray.vpp_inner.validate_dir();
       rays.push(ray.vpp_inner);
+      var e:VPP_ToiEvent = new VPP_ToiEvent();
+      e.s1 = first[i];
+      e.s2 = second[i];
+      var mover:VPP_Body = e.s1.body as VPP_Body;
+      mover.velx = 4 * Math.cos(t);
+      mover.vely = 4 * Math.sin(t);
+      mover.angvel = 1;
+      mover.sweep_angvel = 1;
+      e.s1.validate_sweepRadius();
+      events.push(e);
     }
   }
 
@@ -121,6 +135,29 @@ class Pairs {
     }
     return hits;
   }
+
+  // The static sweep of every pair from its start, `rounds` times; the number of sweeps finding an
+  // impact.
+  public function measureSweeps(rounds:int):int {
+    var impacts:int = 0;
+    var starts:Vector.<Number> = new Vector.<Number>();
+    for (var i:int = 0; i < events.length; i++) starts.push((events[i].s1.body as VPP_Body).rot);
+    for (var r:int = 0; r < rounds; r++) {
+      for (i = 0; i < events.length; i++) {
+        var e:VPP_ToiEvent = events[i];
+        var b:VPP_Body = e.s1.body as VPP_Body;
+        b.posx = 0;
+        b.posy = 0;
+        b.rot = starts[i];
+        b.axisx = Math.sin(b.rot);
+        b.axisy = Math.cos(b.rot);
+        b.sweepTime = 0;
+        VPP_SweepDistance.staticSweep(e, 1, 0, 0);
+        if (e.toi >= 0) impacts++;
+      }
+    }
+    return impacts;
+  }
 }
 
 for each (var kind:Array in [["circles", true, true], ["circle-polygon", true, false], ["polygons", false, false]]) {
@@ -134,4 +171,7 @@ for each (var kind:Array in [["circles", true, true], ["circle-polygon", true, f
   start = getTimer();
   var hits:int = pairs.measureRays(1000);
   trace(kind[0] + "-ray", getTimer() - start, hits);
+  start = getTimer();
+  var impacts:int = pairs.measureSweeps(1000);
+  trace(kind[0] + "-sweep", getTimer() - start, impacts);
 }
