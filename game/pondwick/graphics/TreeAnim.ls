@@ -18,8 +18,6 @@ package pondwick.graphics {
   import com.glidekit.easing.Linear;
   import com.glidekit.easing.Power1;
   import lumio.geom.Matrix;
-  import lumio.system.ApplicationDomain;
-  import lumio.utils.ByteArray;
   import vex2.intrinsics.memory.*;
 
   import pondwick.core.AppBase;
@@ -73,7 +71,8 @@ package pondwick.graphics {
     private var _opmain:int = 0;
     private var _asname:String = "";
     private var _hp:uint = 0;
-    // The end of the installed block, taken when a frame is decoded: no read goes past it.
+    // The end of the installed block (the store's `memoryba`, which the collection reader installs as
+    // fast memory), taken when a frame is decoded: no read goes past it.
     private var _memoryEnd:uint = 0;
 
     public var targetAssets:Class;
@@ -139,7 +138,7 @@ package pondwick.graphics {
       currentFrame = frameNumber;
       if (doUpdate) {
         var store:DataSaverBin = DataSaverBin.instance;
-        _memoryEnd = ApplicationDomain.currentDomain.domainMemory.length;
+        _memoryEnd = store.memoryba.length;
         _hp = uint(store.pAssetIndexDict[currentTimeLine]) + 3 + 4 * currentFrame;
         if (!readable(4)) return;
         _hp = uint(store.pAnimbaHeads[currentTimeLine] + li32(_hp));
