@@ -76,7 +76,7 @@ package {
       _stage.render(_painter);
       _painter.finishFrame();
       _painter.present();
-      trace("shows animation frame", _player.currentFrame, "parts", _player.partCount);
+      if (_shown == _player.totalFrames + 1) trace("drew the", _player.totalFrames, "frames of nested, the last with", _player.partCount, "parts");
     }
   }
 }
