@@ -56,10 +56,12 @@ package vpp_vodi.space {
       return ret;
     }
 
-    // Unlinked from everything and on top of the free list; its box goes back to the box pool and no
-    // longer belongs to it. `shape` and `dyn` are left to the caller.
+    // Unlinked from everything and on top of the free list, without its shape (so that an internal
+    // node made from it later names none); its box goes back to the box pool and no longer belongs to
+    // it. `dyn` is left as it was.
     public function release():void {
       height = -1;
+      shape = null;
       aabb.release();
       aabb = null;
       parent = null;
