@@ -103,11 +103,23 @@ package vpp_vodi.space {
       if (grandParent != null) refit(grandParent);
     }
 
-    // From `a` to the root: each node balanced, then its box and height refreshed from its children
-    // (the union written out, as in the descent).
+    // From `a` to the root: a node whose stored height is 2 or more and whose children's heights differ
+    // by 2 or more has its higher child rotated up in its place; then the node standing there gets its
+    // height and box from its children (the union written out, as in the descent).
     private function refit(a:VPP_AABBNode):void {
       while (a != null) {
-        if (a.height >= 2) a = balance(a);
+        if (a.height >= 2) {
+          var diff:int = a.child2.height - a.child1.height;
+          if (diff >= 2) {
+            var second:VPP_AABBNode = a.child2;
+            rotateUp(a, second, a.child1, true);
+            a = second;
+          } else if (diff <= -2) {
+            var first:VPP_AABBNode = a.child1;
+            rotateUp(a, first, a.child2, false);
+            a = first;
+          }
+        }
         var c1:VPP_AABBNode = a.child1;
         var c2:VPP_AABBNode = a.child2;
         a.height = 1 + (c1.height > c2.height ? c1.height : c2.height);
@@ -120,24 +132,6 @@ package vpp_vodi.space {
         b.maxy = b1.maxy > b2.maxy ? b1.maxy : b2.maxy;
         a = a.parent;
       }
-    }
-
-    // An internal node whose stored height is 2 or more and whose children's heights differ by 2 or more has
-    // its higher child rotated up in its place; answers the node that now stands there.
-    private function balance(a:VPP_AABBNode):VPP_AABBNode {
-      if (a.height < 2) return a;
-      var b:VPP_AABBNode = a.child1;
-      var c:VPP_AABBNode = a.child2;
-      var diff:int = c.height - b.height;
-      if (diff >= 2) {
-        rotateUp(a, c, b, true);
-        return c;
-      }
-      if (diff <= -2) {
-        rotateUp(a, b, c, false);
-        return b;
-      }
-      return a;
     }
 
     // `up`, a child of `a`, takes `a`'s place and `a` as its first child; it keeps its higher child
