@@ -49,7 +49,7 @@ package {
       trace("frame " + input_taps.frame + ": level click " + clickTarget + " after " + previousClickTarget);
       if (clickTarget == "sequence") {
         removeInteraction();
-        GlideMax.delayedCall(1, function():void {
+        GlideMax.delayedCall(0.25, function():void {
           trace("frame " + input_taps.frame + ": sequence over");
           addInteraction();
         });
