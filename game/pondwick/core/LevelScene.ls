@@ -5,6 +5,7 @@
 // picture and sends haptic pulses. The root begins the scene, ticks it while it is set up and ends it.
 package pondwick.core {
   import com.glidekit.GlideMax;
+  import pondwick.graphics.TreeAnim;
   import quenby.utils.Console;
   import skylark.display.DisplayObject;
   import skylark.display.Sprite;
@@ -18,7 +19,7 @@ package pondwick.core {
     public var isInit:Boolean = false;
     public var isInteraction:Boolean = false;
     public var sceneLayer:Sprite;
-    public var pondwick_character:Object;
+    public var pondwick_character:PondwickCharacter;
     protected var cdButtons:Object;
     public var hitboxes:Object;
     protected var hitnames:Vector.<String>;
@@ -82,13 +83,13 @@ package pondwick.core {
       Console.instance.write("LevelScene end finish");
     }
 
-    protected function removeTreeAnim(target:Object):void {
+    protected function removeTreeAnim(target:TreeAnim):void {
       if (target == null) return;
       target.removeFromParent(false);
       target.removeAndDispose();
     }
 
-    protected function removePondwickCharacter(target:Object):void {
+    protected function removePondwickCharacter(target:PondwickCharacter):void {
       if (target != null) target.remove();
     }
 

@@ -2,11 +2,14 @@
 // new quake over a running one, the base's tick before any quake), which pulses only the picture
 // layer; the strong haptic pulse a quake sends unless told not to or the device has none; the pulses
 // levels ask for; the idle batches queued on the hero: the twenty idles once each in a random order,
-// each after its own sound panned where the hero stands, the pauses between them, the renewal.
+// each after its own sound panned where the hero stands, the pauses between them; the hero playing a
+// batch on the framework's placeholder animations and renewing it.
 package {
   import lumio.events.Event;
   import pondwicksupport.ProbeScene;
   import pondwick.core.AppBase;
+  import pondwick.core.ImageCollections;
+  import pondwick.core.PondwickCharacter;
   import pondwick.core.SRoot;
   import quenby.utils.Console;
   import skylark.display.Sprite;
@@ -82,33 +85,72 @@ package {
       Console.echo = false;
     }
 
+    private static function queued(hero:PondwickCharacter):Array {
+      var records:Array = [];
+      for each (var record:Array in hero.animQueue) records.push(record);
+      return records;
+    }
+
     private function idles():void {
-      var hero:StandInHero = new StandInHero();
+      ImageCollections.instance.loadCollectionD("framework");
+      var hero:PondwickCharacter = new PondwickCharacter();
+      hero.setTargetAssets(null, {});
       hero.x = 480;
       var scene:ProbeScene = new ProbeScene();
       scene.pondwick_character = hero;
       scene.idles();
-      trace("setAnim batch:", hero.queue.length, "records; opening", show(hero.queue.slice(0, 3)));
-      checkBatch(hero.queue.slice(3, 83), "setAnim", "s00p", "pondo_sn_stoj");
-      var renewal:Array = hero.queue[83];
-      trace("  last:", renewal[0], renewal.length);
-      renewal[1]();
-      trace("  renewed:", hero.queue.length, "records, second order differs from the first:",
-            idleOrder(hero.queue.slice(3, 83)) != idleOrder(hero.queue.slice(87, 167)));
+      var batch:Array = queued(hero);
+      trace("setAnim batch:", batch.length, "records; opening", show(batch.slice(0, 3)));
+      checkBatch(batch.slice(3, 83), "setAnim", "s00p", "pondo_sn_stoj");
+      trace("  last:", batch[83][0], batch[83].length);
+      play(hero);
+      hero.remove();
 
-      var played:StandInHero = new StandInHero();
+      var played:PondwickCharacter = new PondwickCharacter();
       played.x = 1920;
       scene.pondwick_character = played;
       scene.idlesPlayed();
-      trace("play batch:", played.queue.length, "records; opening", show(played.queue.slice(0, 3)));
-      checkBatch(played.queue.slice(3), "play", "s00pu", "stoj");
-      trace("  last:", played.queue[82][0]);
+      batch = queued(played);
+      trace("play batch:", batch.length, "records; opening", show(batch.slice(0, 3)));
+      checkBatch(batch.slice(3), "play", "s00pu", "stoj");
+      trace("  last:", batch[82][0]);
+      played.remove();
     }
 
-    private static function idleOrder(items:Array):String {
-      var order:Array = [];
-      for (var i:int = 1; i < items.length; i += 4) order.push(items[i][1]);
-      return order.join(",");
+    // Runs the hero's queue tick by tick through the batch: the ticks to the first idle, then each
+    // idle's start and the stand it returns to, and the queue renewed once the batch is done.
+    private function play(hero:PondwickCharacter):void {
+      var root:SRoot = AppBase.instance.sRoot;
+      hero.runQueue();
+      var shown:String = hero.pondwick_graphics.currentTimeLine;
+      var firstIdle:int = -1;
+      var idles:Array = [];
+      var pauses:Array = [];
+      var standSince:int = 0;
+      var tick:int = 0;
+      for (; tick < 16000 && idles.length < 20; ++tick) {
+        root.tick();
+        hero.tickShortNames();
+        var now:String = hero.pondwick_graphics.currentTimeLine;
+        if (now == shown) continue;
+        if (now == "pondo_sn_stoj") {
+          standSince = tick;
+        } else {
+          if (firstIdle < 0) firstIdle = tick;
+          else pauses.push(tick - standSince);
+          idles.push(int(now.substr(4)));
+        }
+        shown = now;
+      }
+      for (var more:int = 0; more < 3000 && hero.isPlayingQueue() < 60; ++more) {
+        root.tick();
+        hero.tickShortNames();
+      }
+      var order:Array = idles.concat();
+      order.sort(Array.NUMERIC);
+      pauses.sort(Array.NUMERIC);
+      trace("  played by the hero: first idle after", firstIdle, "ticks; idles", order.join(","), "pauses of 300..597 ticks:",
+            pauses[0] >= 300 && pauses[pauses.length - 1] <= 597, "renewed:", hero.isPlayingQueue() > 60);
     }
 
     // Each idle is its sound, the idle itself, the stand, a pause of 120 to 239 frames.
@@ -136,13 +178,5 @@ package {
             "sounds match:", soundsMatch, "records as expected:", shapes, "pauses within 120..239:",
             shortest >= 120 && longest <= 239, "sound arguments:", pans[0], "alike:", pans.join() == pans.map(function(p:*, i:int, a:*):* { return pans[0]; }).join());
     }
-  }
-
-  // The hero as the idle batches see it: where it stands and the records queued on it.
-  class StandInHero {
-    public var x:Number = 0;
-    public var queue:Array = [];
-
-    public function addQueue(queueObject:Array):void { queue.push(queueObject); }
   }
 }

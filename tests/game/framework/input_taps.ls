@@ -1,13 +1,13 @@
 // Taps from the input script on a 1920x1080 screen, at set frames, on a test level that replaces the
 // stand-in once it is up: the level's dispatcher names each click and the one before; a tap on
-// "sequence" switches interaction off while a scripted sequence runs, so the taps meanwhile print
-// nothing; a tap on "game" hands the pointer to a minigame, whose clicks print until its "back"
-// hitbox hands it back to the level.
+// "sequence" switches interaction off while the hero's queue runs (a wait of 6 animation frames, 15
+// ticks, then a function that switches it on again), so the taps meanwhile print nothing; a tap on
+// "game" hands the pointer to a minigame, whose clicks print until its "back" hitbox hands it back.
 package {
-  import com.glidekit.GlideMax;
   import lumio.events.Event;
   import pondwick.core.AppBase;
   import pondwick.core.LevelScene;
+  import pondwick.core.PondwickCharacter;
   import pondwick.core.SRoot;
   import pondwick.core.entities.SceneEntity;
   import quenby.utils.Console;
@@ -37,6 +37,9 @@ package {
 
     override public function begin():void {
       super.begin();
+      pondwick_character = new PondwickCharacter();
+      pondwick_character.setTargetAssets(null, {});
+      sceneLayer.addChild(pondwick_character);
       addHitboxes();
       addHitbox("door", 400, 400, 200, 200);
       addHitbox("game", 1400, 400, 300, 300, "square");
@@ -49,16 +52,23 @@ package {
       trace("frame " + input_taps.frame + ": level click " + clickTarget + " after " + previousClickTarget);
       if (clickTarget == "sequence") {
         removeInteraction();
-        GlideMax.delayedCall(0.25, function():void {
-          trace("frame " + input_taps.frame + ": sequence over");
+        pondwick_character.addQueue(["wait", 6]);
+        pondwick_character.addQueue(["function", function():void {
+          trace("frame " + input_taps.frame + ": queue done");
           addInteraction();
-        });
+        }, 0]);
+        pondwick_character.runQueue();
       } else if (clickTarget == "game") {
         removeInteraction();
         minigame = new TapGame(this);
         sceneLayer.addChild(minigame);
         minigame.start();
       }
+    }
+
+    override public function tick():void {
+      super.tick();
+      pondwick_character.tickShortNames();
     }
 
     public function minigameOver():void {
