@@ -2,7 +2,8 @@
 // the pointer and its shifts inside the screen's margins; a set growing in (a second request ignored
 // meanwhile); hover growing a button to 1.1 and leaving shrinking it back; the set hiding 3 s after the
 // pointer left it, or after it was shown when never hovered; presses 100 and 99 pixels from a button;
-// a request while a set is shown rebuilding it 0.1 s later where the pointer is then; hiding at once.
+// a request while a set is shown rebuilding it 0.1 s later where the pointer is then; hiding at once;
+// new hitbox tables hiding a shown set at once.
 // It starts once the start-up has opened its level (opening a scene ends every tween).
 package {
   import lumio.events.Event;
@@ -108,7 +109,13 @@ package {
         [530, function():void { ProbeScene.pointAt(1500, 700); scene.show(data(1)); report("asked while shown"); }],
         [532, function():void { report("shrinking"); }],
         [538, function():void { report("0.1 s later"); }],
-        [560, function():void { scene.move(1500, 580); report("hover"); scene.hide(true); report("hidden at once"); }]];
+        [560, function():void { scene.move(1500, 580); report("hover"); scene.hide(true); report("hidden at once"); }],
+        [570, function():void { ProbeScene.pointAt(960, 600); scene.show(data(2)); }],
+        [590, function():void {
+          scene.tables();
+          report("new hitbox tables while shown");
+          trace("  begin handlers " + MouseManager.instance.touchBeginHandlers.length);
+        }]];
     }
   }
 }
