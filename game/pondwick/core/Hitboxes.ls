@@ -9,14 +9,15 @@ package pondwick.core {
       return {x: x, y: y, w: w >> 1, h: h >> 1, type: type, active: active, cursor: cursor};
     }
 
-    // The first active hitbox under the pointer, in declaration order, or null. Both tests are
-    // strict: a pointer exactly a radius or a half size away is outside.
+    // The first active hitbox under the pointer, in declaration order, or null; a name whose record a
+    // level deleted is passed over. Both tests are strict: a pointer exactly a radius or a half size
+    // away is outside.
     public static function find(hitboxes:Object, hitnames:Vector.<String>):String {
       if (hitnames == null) return null;
       for (var i:int = 0; i < hitnames.length; ++i) {
         var name:String = hitnames[i];
         var box:Object = hitboxes[name];
-        if (!box.active) continue;
+        if (box == null || !box.active) continue;
         if (box.type == "circle") {
           if (pointerDistance(box.x, box.y) < box.w) return name;
         } else if (box.type == "square") {

@@ -1,9 +1,9 @@
 // A level's hitboxes: the half sizes a declaration keeps, the strict circle and rectangle tests with
 // fractional pointers truncated toward zero, the first declared box winning over later ones, inactive
-// and unknown boxes passed over; the pointer strings of presses and releases (a press on nothing keeps
-// the press point, a release on nothing still dispatches, a release the menu took and any pointer
-// event while the game does not tick change nothing); the cursor each move shows; the tables dropped
-// at the end. Run once the root and its menu exist.
+// and unknown boxes and names whose record was deleted passed over; the pointer strings of presses
+// and releases (a press on nothing keeps the press point, a release on nothing still dispatches, a
+// release the menu took and any pointer event while the game does not tick change nothing); the
+// cursor each move shows; the tables dropped at the end. Run once the root and its menu exist.
 package {
   import lumio.events.Event;
   import pondwicksupport.ProbeScene;
@@ -60,6 +60,9 @@ package {
         scene.move(point[0], point[1]);
         trace("at (" + point[0] + ", " + point[1] + "): " + show(scene.found) + " cursor " + root.currentCursor);
       }
+      delete scene.hitboxes["small"];
+      scene.move(300, 300);
+      trace("record of small deleted, at (300, 300): " + show(scene.found));
 
       trace("presses and releases:");
       var gestures:Array = [
