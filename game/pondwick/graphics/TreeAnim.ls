@@ -18,8 +18,8 @@ package pondwick.graphics {
   import com.glidekit.easing.Linear;
   import com.glidekit.easing.Power1;
   import lumio.geom.Matrix;
-  import lumio.system.ApplicationDomain;
   import lumio.utils.ByteArray;
+  import lumio.utils.Dictionary;
   import vex2.intrinsics.memory.*;
 
   import pondwick.core.AppBase;
@@ -45,6 +45,13 @@ package pondwick.graphics {
     private static const CHANGE_Y:int = 16;
     private static const END_OF_KEY_FRAME:int = 98;
     private static const END_OF_GROUP:int = 99;
+
+    // The names of a collection's image parts by the position of their length byte, and the names of
+    // container sprites by number: read or made once, so that warm frames make no strings.
+    private static var _namedBlock:ByteArray;
+    private static var _namedLength:uint = 0;
+    private static var _namesAt:Dictionary;
+    private static var _containerNames:Vector.<String> = new Vector.<String>();
 
     public var facing:int = 1;
     public var graphicsScale:Number = 1;
@@ -73,7 +80,8 @@ package pondwick.graphics {
     private var _opmain:int = 0;
     private var _asname:String = "";
     private var _hp:uint = 0;
-    // The end of the installed block, taken when a frame is decoded: no read goes past it.
+    // The end of the installed block (the store's `memoryba`, which the collection reader installs as
+    // fast memory), taken when a frame is decoded: no read goes past it.
     private var _memoryEnd:uint = 0;
 
     public var targetAssets:Class;
@@ -139,7 +147,7 @@ package pondwick.graphics {
       currentFrame = frameNumber;
       if (doUpdate) {
         var store:DataSaverBin = DataSaverBin.instance;
-        _memoryEnd = ApplicationDomain.currentDomain.domainMemory.length;
+        _memoryEnd = store.memoryba.length;
         _hp = uint(store.pAssetIndexDict[currentTimeLine]) + 3 + 4 * currentFrame;
         if (!readable(4)) return;
         _hp = uint(store.pAnimbaHeads[currentTimeLine] + li32(_hp));
@@ -555,7 +563,8 @@ package pondwick.graphics {
           if (!readable(24)) return;
           var sprite:Sprite = fromPool();
           _parts[_total] = sprite;
-          sprite.name = "S" + _spriteTotal;
+          while (_containerNames.length <= _spriteTotal) _containerNames.push("S" + _containerNames.length);
+          sprite.name = _containerNames[_spriteTotal];
           _spriteTotal += 1;
           if (writeDebug) Console.instance.write("kf HOLD name:" + sprite.name + " / " + _total);
           _tempMatrix = sprite.transformationMatrix;
@@ -664,12 +673,25 @@ package pondwick.graphics {
     }
 
     private function read8bitTextDomain():String {
+      var block:ByteArray = DataSaverBin.instance.memoryba;
+      if (block != _namedBlock || block.length != _namedLength) {
+        _namedBlock = block;
+        _namedLength = block.length;
+        _namesAt = new Dictionary();
+      }
+      var known:* = _namesAt[_hp];
+      if (known !== undefined) {
+        _hp += 1 + String(known).length;
+        return known;
+      }
+      var at:uint = _hp;
       var length:int = li8(_hp);
       _hp += 1;
       if (!readable(length)) return "";
       var text:String = "";
       for (var i:int = 0; i < length; ++i) text += String.fromCharCode(li8(_hp + i));
       _hp += length;
+      _namesAt[at] = text;
       return text;
     }
   }

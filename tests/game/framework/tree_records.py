@@ -2,12 +2,15 @@
 # Writes the framework tests' image collection "treetests" with python's struct, independently of the
 # game's tools: animation records of part trees (key frames, update frames, nested groups, opacity,
 # rotation and scale), and beside it treetests.txt, the trees a player must show at each frame,
-# worked out here from the same trees: per part, depth first, its kind, name, matrix (the image's
+# worked out here from the same trees: first the images (name, pivot, size and colour of the quad
+# that shows each), then per frame and part, depth first, its kind, name, matrix (the image's
 # translation taken back by its pivot) and alpha.
 #   tree_records.py OUT_DIR   writes OUT_DIR/pondwick_graphics_o/treetests.bsc and OUT_DIR/treetests.txt
 import math, os, struct, sys, zlib
 
-PIVOTS = {"red": (0, 0), "blue": (2, 3), "green": (4, 0), "grey": (0, 0)}
+# The images the trees show, as the tests make them: solid-colour quads of a size, colour and pivot.
+IMAGES = {"red": (0, 0, 12, 6, 0xff0000), "blue": (2, 3, 8, 10, 0x2060ff), "green": (4, 0, 6, 14, 0x20c040),
+          "grey": (0, 0, 10, 10, 0xc0c0c0)}
 
 
 def text8(name):
@@ -102,7 +105,7 @@ def shown_trees(frames):
         for part in tree:
             m = list(part["m"])
             if part["kind"] == "image":
-                px, py = PIVOTS[part["name"]]
+                px, py = IMAGES[part["name"]][:2]
                 m[4] -= m[0] * px + m[2] * py
                 m[5] -= m[1] * px + m[3] * py
             lines.append("%d %s %s %s %.6f" % (part["depth"], part["kind"], part.get("name", "-"), " ".join("%.6f" % v for v in m),
@@ -154,8 +157,8 @@ collection = packer.compress(stream) + packer.flush()
 with open(os.path.join(out_dir, "pondwick_graphics_o", "treetests.bsc"), "wb") as file:
     file.write(collection)
 with open(os.path.join(out_dir, "treetests.txt"), "w") as file:
-    for name, (px, py) in PIVOTS.items():
-        file.write("pivot %s %d %d\n" % (name, px, py))
+    for name, (px, py, width, height, colour) in IMAGES.items():
+        file.write("image %s %d %d %d %d %06x\n" % (name, px, py, width, height, colour))
     for name, rate, frames in animations[:2]:
         for k, lines in enumerate(shown_trees(frames)):
             file.write("frame %s %d %d\n" % (name, k, len(lines)))

@@ -33,8 +33,8 @@ package {
       while (i < lines.length) {
         var words:Array = String(lines[i]).split(" ");
         i += 1;
-        if (words[0] == "pivot") {
-          var image:Quad = new Quad(8, 8, 0xff0000);
+        if (words[0] == "image") {
+          var image:Quad = new Quad(Number(words[4]), Number(words[5]), parseInt(words[6], 16));
           image.name = words[1];
           image.pivotX = Number(words[2]);
           image.pivotY = Number(words[3]);
