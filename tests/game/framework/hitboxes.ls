@@ -60,9 +60,11 @@ package {
         scene.move(point[0], point[1]);
         trace("at (" + point[0] + ", " + point[1] + "): " + show(scene.found) + " cursor " + root.currentCursor);
       }
+      var small:Object = scene.hitboxes["small"];
       delete scene.hitboxes["small"];
       scene.move(300, 300);
       trace("record of small deleted, at (300, 300): " + show(scene.found));
+      scene.hitboxes["small"] = small;
 
       trace("presses and releases:");
       var gestures:Array = [
