@@ -3,7 +3,7 @@
 // meanwhile); hover growing a button to 1.1 and leaving shrinking it back; the set hiding 3 s after the
 // pointer left it, or after it was shown when never hovered; presses 100 and 99 pixels from a button;
 // a request while a set is shown rebuilding it 0.1 s later where the pointer is then; hiding at once;
-// new hitbox tables hiding a shown set at once.
+// new hitbox tables hiding a shown set at once; the scene's end taking a shown set off at once.
 // It starts once the start-up has opened its level (opening a scene ends every tween).
 package {
   import lumio.events.Event;
@@ -115,6 +115,13 @@ package {
           scene.tables();
           report("new hitbox tables while shown");
           trace("  begin handlers " + MouseManager.instance.touchBeginHandlers.length);
+        }],
+        [600, function():void { ProbeScene.pointAt(960, 600); scene.show(data(3)); }],
+        [620, function():void {
+          scene.end();
+          report("ended while shown");
+          trace("  begin handlers " + MouseManager.instance.touchBeginHandlers.length + ", buttons on their layer " +
+                scene.buttonLayer.numChildren + ", layers on the scene " + scene.numChildren);
         }]];
     }
   }
