@@ -1,11 +1,12 @@
 // The tree-animation benchmark's floor: the same packed records decoded and the same quads drawn by
 // a bare C++ program on OpenGL ES 3 over the headless host's EGL context, into a 1920x1080 framebuffer
 // with depth and stencil. It reads the collection assetgen wrote (raw DEFLATE), finds the animation,
-// and each tick decodes the next frame of each of 100 players (key frames rebuild the part list,
+// and each tick decodes the next frame of each of 100 players (or as many as asked) (key frames rebuild the part list,
 // update frames change the values they carry, a left-out x or y of an image going back to its key
 // frame's), composes the parts' matrices and alphas down their groups, and draws every image as a
 // solid-colour 16x16 quad, all of them from one vertex buffer refilled per tick, in one draw.
-// Usage: game_tree_quads COLLECTION.bsc ANIMATION TICKS   (prints: loop PLAYERS ms-per-tick parts)
+// Usage: game_tree_quads COLLECTION.bsc ANIMATION TICKS [PLAYERS]   (prints: loop PLAYERS ms-per-tick quads;
+//        0 players: the clear and the finish alone)
 #include "platform/host/EglContext.h"
 
 #include <GLES3/gl3.h>
@@ -25,7 +26,6 @@ namespace {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-constexpr int kPlayers = 100;
 constexpr float kSide = 16;
 
 std::string inflateRaw(const std::string& packed) {
@@ -167,7 +167,7 @@ GLuint compile(GLenum kind, const char* source) {
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: game_tree_quads COLLECTION.bsc ANIMATION TICKS\n");
+        std::fprintf(stderr, "usage: game_tree_quads COLLECTION.bsc ANIMATION TICKS [PLAYERS]\n");
         return 2;
     }
     std::ifstream file(argv[1], std::ios::binary);
@@ -178,6 +178,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const int ticks = std::atoi(argv[3]);
+    const int playerCount = argc > 4 ? std::atoi(argv[4]) : 100;
     auto opened = host::EglDisplay::openHeadless();
     if (opened.display == nullptr) {
         std::fprintf(stderr, "no EGL display: %s\n", opened.error.c_str());
@@ -212,10 +213,10 @@ int main(int argc, char** argv) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-    std::vector<std::vector<Part>> players(kPlayers);
-    std::vector<std::size_t> shown(kPlayers);
+    std::vector<std::vector<Part>> players(static_cast<std::size_t>(playerCount));
+    std::vector<std::size_t> shown(players.size());
     const std::size_t frames = animation.frames.size();
-    for (int p = 0; p < kPlayers; ++p) {
+    for (int p = 0; p < playerCount; ++p) {
         // Each player starts at its own key frame, then plays on: as the script's players do.
         shown[p] = static_cast<std::size_t>(p) % frames;
         std::size_t key = shown[p];
@@ -236,7 +237,7 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     for (int tick = 0; tick < ticks; ++tick) {
         vertices.clear();
-        for (int p = 0; p < kPlayers; ++p) {
+        for (int p = 0; p < playerCount; ++p) {
             shown[p] = (shown[p] + 1) % frames;
             decodeFrame(block, animation.frames[shown[p]], players[p]);
             const std::vector<Part>& parts = players[p];
@@ -279,6 +280,6 @@ int main(int argc, char** argv) {
         glFinish();
     }
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / ticks;
-    std::printf("loop %d %.3f %zu\n", kPlayers, ms, drawnParts);
+    std::printf("loop %d %.3f %zu\n", playerCount, ms, drawnParts);
     return 0;
 }

@@ -2,11 +2,15 @@
 // written by assetgen from treeanim_bench.json: three groups of nine turning images and three images,
 // rate 0, so every tick decodes a frame of each player; key frames at 0, 20 and 40), ticked 60 times a
 // second and drawn through the scene graph's painter on a 1920x1080 stage. Each player shows its own
-// solid-colour 16x16 quads. Run with --sampler, it counts the objects the players' ticks make over
-// ten warm ticks (from the 100th) and prints them by class.
+// solid-colour 16x16 quads. "treeanim_bench.txt" beside the program may give another number of
+// players (0: the player's and host's bare frame). Run with --sampler, it counts the objects the
+// players' ticks make over ten warm ticks (from the 100th) and prints them by class.
 package {
   import lumio.display.Sprite;
   import lumio.events.Event;
+  import lumio.filesystem.File;
+  import lumio.filesystem.FileMode;
+  import lumio.filesystem.FileStream;
   import lumio.geom.Rectangle;
   import lumio.sampler.NewObjectSample;
   import lumio.sampler.clearSamples;
@@ -26,19 +30,26 @@ package {
   import skylark.rendering.Painter;
 
   public class treeanim_bench extends Sprite {
-    private static const PLAYERS:int = 100;
     private static const WARM_TICK:int = 100;
 
     private var _painter:Painter;
     private var _stage:Stage;
     private var _root:SRoot;
     private var _players:Vector.<TreeAnim> = new Vector.<TreeAnim>();
+    private var _count:int = 100;
     private var _frame:int = 10;
     private var _ticks:int = 0;
     private var _made:Object = {};
     private var _madeTotal:int = 0;
 
     public function treeanim_bench() {
+      var setting:File = File.applicationDirectory.resolvePath("treeanim_bench.txt");
+      if (setting.exists) {
+        var stream:FileStream = new FileStream();
+        stream.open(setting, FileMode.READ);
+        _count = int(stream.readUTFBytes(stream.bytesAvailable));
+        stream.close();
+      }
       DataSaverBin.instance.init();
       _root = new SRoot();
       ImageCollections.instance.loadCollectionD("treebench");
@@ -51,7 +62,7 @@ package {
 
     private function onContext(event:Event):void {
       _painter.configureBackBuffer(new Rectangle(0, 0, 1920, 1080), 1.0, 0, true);
-      for (var p:int = 0; p < PLAYERS; ++p) {
+      for (var p:int = 0; p < _count; ++p) {
         var images:Object = {};
         for (var g:int = 0; g < 3; ++g) {
           for (var i:int = 0; i < 9; ++i) images["p" + g + "_" + i] = new Quad(16, 16, colourOf(g * 9 + i));
@@ -80,7 +91,7 @@ package {
         startSampling();
       }
       _root.tick();
-      for (var p:int = 0; p < PLAYERS; ++p) _players[p].tick();
+      for (var p:int = 0; p < _count; ++p) _players[p].tick();
       if (counted) {
         pauseSampling();
         for each (var sample:Object in getSamples()) {
@@ -102,7 +113,7 @@ package {
       _stage.render(_painter);
       _painter.finishFrame();
       _painter.present();
-      if (_ticks == 1) trace("players", _players.length, "parts", _players[0].partCount, "draws", _painter.drawCount);
+      if (_ticks == 1) trace("players", _players.length, "draws", _painter.drawCount);
     }
   }
 }

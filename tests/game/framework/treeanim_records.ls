@@ -3,7 +3,8 @@
 // kinds, names, matrices and alphas) against the trees the writer worked out, treetests.txt. Nested
 // groups with opacity, rotated and scaled images with pivots, update frames that move, turn and fade
 // parts, one that changes nothing, an image given only its alpha (back at its key-frame place), a
-// second key frame of another tree, a key frame that is only its end.
+// second key frame of another tree, a key frame that is only its end; then the callbacks for the parts
+// placed and changed, and two players sharing one image dictionary.
 package {
   import lumio.display.Sprite;
   import lumio.filesystem.File;
@@ -51,6 +52,40 @@ package {
           trace(words[1], "frame", frame, same(shown, expected) ? "same tree, " + shown.length + " parts" : "differs:\n" + shown.join("\n") + "\nexpected:\n" + expected.join("\n"));
         }
       }
+      callbacks();
+      sharedImages();
+    }
+
+    // The image and container callbacks: every part a key frame places, and the parts an update frame
+    // changes (those whose change list is more than its end).
+    private function callbacks():void {
+      var player:TreeAnim = new TreeAnim();
+      player.setTargetAssets(null, _images);
+      var images:Array = [];
+      var containers:Array = [];
+      player.fIgn = function (name:String, matrix:Matrix):void { images.push(name); };
+      player.fSgn = function (part:DisplayObject, matrix:Matrix, index:int):void { containers.push(part.name + "@" + index); };
+      for (var frame:int = 0; frame < 3; ++frame) {
+        images.length = containers.length = 0;
+        if (frame == 0) player.changeTimeline("nested", 0);
+        else player.gotoAndStop(frame);
+        trace("nested frame", frame, "callbacks: images", images.join(" "), "containers", containers.join(" "));
+      }
+    }
+
+    // Two players of one image dictionary: the later key frame moves the shared images into its tree.
+    private function sharedImages():void {
+      var first:TreeAnim = new TreeAnim();
+      var second:TreeAnim = new TreeAnim();
+      first.setTargetAssets(null, _images);
+      second.setTargetAssets(null, _images);
+      first.changeTimeline("nested", 0);
+      second.changeTimeline("nested", 0);
+      var left:Array = [];
+      dump(first, 0, left);
+      var moved:Array = [];
+      dump(second, 0, moved);
+      trace("shared images: the first player keeps", left.length, "parts, the second shows", moved.length);
     }
 
     private static function expectedLines():Array {

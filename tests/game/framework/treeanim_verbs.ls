@@ -154,6 +154,8 @@ package {
         ["scale, facing, facing toggle", [["scale", 2, 3], ["facing", "left"], ["facing", "left"], ["facing toggle"]]],
         ["setScaleAndFacing, setPositionAndPlaying", [["setScaleAndFacing", 0.8, -1], ["setPositionAndPlaying", 3, 4, 0, 1]]],
         ["unknown verb stops", [["hop"]]],
+        ["setAnim of a name and a frame that functions give", [["setAnim", function ():String { return "a20r1"; },
+                                                                 function ():uint { return 7; }, 0]]],
       ];
       for each (var entry:Array in cases) {
         var hero:PondwickCharacter = newHero();
@@ -182,6 +184,12 @@ package {
       place[1] = 50;
       inserting.addQueue(["function", mark, 0]);
       trace("  insQueue of setPosition: marker at " + run(inserting, inserting.tickShortNames) + ", " + describeHero(inserting));
+      var calling:PondwickCharacter = newHero();
+      var call:Array = ["function", function ():void { trace("  the inserted function record runs with delay", call[2]); }, 0];
+      calling.insQueue(call);
+      call[2] = 2;
+      calling.addQueue(["function", mark, 0]);
+      trace("  insQueue of function (the caller's own record): marker at " + run(calling, calling.tickShortNames));
     }
 
     private static function describeHero(hero:PondwickCharacter):String {
