@@ -9,6 +9,7 @@ package pondwick.core {
   import lumio.filesystem.File;
   import lumio.system.Capabilities;
   import lumio.utils.getTimer;
+  import pondwick.levels.assets.LevelAssets;
   import quenby.utils.Console;
 
   public class AppBase {
@@ -182,8 +183,8 @@ package pondwick.core {
       GlideMax.delayedCall(6, createScene, null, true);
     }
 
-    // Loads the collections of the scene `sRoot.sceneId` and starts its asset loader, which resumes
-    // the game and has the root create the scene when its textures are ready.
+    // Loads the collections of the scene `sRoot.sceneId` and starts its asset loader, which has the
+    // root create the scene when its textures and images are made.
     public function createScene():void {
       menu.initState(4, false, false, false);
       var assets:SceneAssets = SceneAssets.of(sRoot.sceneId);
@@ -191,8 +192,16 @@ package pondwick.core {
       targetAssets = assets;
       for each (var sounds:String in assets.soundCollections) SoundCollections.instance.loadSoundCollection(sounds);
       ImageCollections.instance.loadCollectionD(assets.imageCollection);
-      AssetLoader.init(assets);
-      AssetLoader.instance.imagesFromCollection();
+      LevelAssets.init(assets);
+      LevelAssets.instance.imagesFromCollection();
+    }
+
+    // A level whose assets cannot be loaded: the load splash goes and the menu opens its level
+    // selection, from which the player goes on.
+    public function assetsFailed():void {
+      menu.initState(0, false, false, false);
+      menu.removeLoadSplash();
+      menu.openCloseMenu(1);
     }
 
     public function endScene(stopSound:Boolean):void {

@@ -1,6 +1,8 @@
 // A stand-in of the levels until they are written: the scene of any name of the scene table, which
-// writes its begin and end and counts its ticks over the base's behaviour.
+// writes its begin and end and counts its ticks over the base's behaviour; its end ends its level's
+// asset loader, as every level scene does.
 package pondwick.core {
+  import pondwick.levels.assets.LevelAssets;
   import quenby.utils.Console;
 
   public class LevelStandIn extends LevelScene {
@@ -30,6 +32,7 @@ package pondwick.core {
     override public function end():void {
       Console.instance.write("scene end " + sceneName + " ticks:" + ticks);
       super.end();
+      if (LevelAssets.instance != null) LevelAssets.instance.end();
     }
 
     public function toString():String { return "[LevelScene " + sceneName + "]"; }

@@ -1,5 +1,5 @@
 // The scene table: for every scene number its asset loader's name, the sound collections it loads in
-// order and its image collection. Scenes 32 to 34 are the games of level 8, 35 to 38 parts of level 30.
+// order and its image collection, and the atlas images its loader decodes, in queue order. Scenes 32 to 34 are the games of level 8, 35 to 38 parts of level 30.
 package pondwick.core {
   public class SceneAssets {
     private static const LEVEL_8:Array = ["Assets08Klika", ["s08klika", "s08inv", "s08p", "s08t"], "08klika"];
@@ -40,15 +40,19 @@ package pondwick.core {
       ["Assets31Finale", ["s31finale"], "31finale"],
       LEVEL_8, LEVEL_8, LEVEL_8,
       LEVEL_30, LEVEL_30, LEVEL_30, LEVEL_30];
+    // The atlas images of the collections that hold them; the others have none yet.
+    private static const ATLASES:Object = {"01vstavani": ["scena", "scena2", "scena3", "scena4", "scena5"]};
 
     public var loaderName:String;
     public var soundCollections:Array;
     public var imageCollection:String;
+    public var atlasNames:Array;
 
     public function SceneAssets(row:Array) {
       loaderName = row[0];
       soundCollections = row[1];
       imageCollection = row[2];
+      atlasNames = ATLASES.hasOwnProperty(imageCollection) ? ATLASES[imageCollection] : [];
     }
 
     // The assets of a scene number; null outside 1 to 38.

@@ -22,8 +22,8 @@ package {
       var registered:Boolean = false;
       addEventListener(Event.ENTER_FRAME, function(event:Event):void {
         frame += 1;
-        if (frame == 90) afterDelete();
-        if (frame == 97) hitTests();
+        if (frame == 103) afterDelete();
+        if (frame == 110) hitTests();
         if (registered || AppBase.instance.sRoot == null || AppBase.instance.sRoot.scene == null) return;
         registered = true;
         register();

@@ -195,7 +195,8 @@ Animation animation(const Json& entry, const std::string& where) {
 }
 
 // The atlas text of an image: a byte-order mark, then its sub-textures: the named `regions` [{"name",
-// "x", "y", "width", "height"}] when given, else one per cell of a grid of `columns` × `rows` cells.
+// "x", "y", "width", "height", optional "pivotX", "pivotY"}] when given, else one per cell of a grid of
+// `columns` × `rows` cells.
 std::string atlas(const Json& entry, const std::string& where, const std::map<std::string, Image>& images) {
     requireKeys(entry, where, {"name", "image", "columns", "rows", "regions"});
     const std::string imageName = text(entry, where, "image");
@@ -206,26 +207,31 @@ std::string atlas(const Json& entry, const std::string& where, const std::map<st
     if (columns == 0 || rows == 0) throw ManifestError(where, "needs at least one column and row");
     std::ostringstream xml;
     xml << "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TextureAtlas imagePath=\"" << imageName << ".png\">\n";
-    const auto subTexture = [&](const std::string& name, uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
+    const auto subTexture = [&](const std::string& name, uint32_t x, uint32_t y, uint32_t width, uint32_t height,
+                                const std::string& pivots) {
         xml << "  <SubTexture name=\"" << name << "\" x=\"" << x << "\" y=\"" << y << "\" width=\"" << width << "\" height=\"" << height
-            << "\"/>\n";
+            << "\"" << pivots << "/>\n";
     };
     const Json& regions = list(entry, where, "regions");
     for (std::size_t i = 0; i < regions.size(); ++i) {
         const std::string at = where + ".regions[" + std::to_string(i) + "]";
-        requireKeys(regions[i], at, {"name", "x", "y", "width", "height"});
+        requireKeys(regions[i], at, {"name", "x", "y", "width", "height", "pivotX", "pivotY"});
         const uint32_t x = whole(regions[i], at, "x", 0, 4096);
         const uint32_t y = whole(regions[i], at, "y", 0, 4096);
         const uint32_t width = whole(regions[i], at, "width", 1, 4096);
         const uint32_t height = whole(regions[i], at, "height", 1, 4096);
         if (x + width > found->second.width || y + height > found->second.height) throw ManifestError(at, "lies outside its image");
-        subTexture(text(regions[i], at, "name"), x, y, width, height);
+        std::string pivots;
+        for (const char* axis : {"pivotX", "pivotY"}) {
+            if (regions[i].contains(axis)) pivots += std::string(" ") + axis + "=\"" + std::to_string(whole(regions[i], at, axis, 0, 4096)) + "\"";
+        }
+        subTexture(text(regions[i], at, "name"), x, y, width, height, pivots);
     }
     const uint32_t cellWidth = found->second.width / columns;
     const uint32_t cellHeight = found->second.height / rows;
     for (uint32_t row = 0; row < rows && regions.empty(); ++row) {
         for (uint32_t column = 0; column < columns; ++column) {
-            subTexture(imageName + "_" + std::to_string(row * columns + column), column * cellWidth, row * cellHeight, cellWidth, cellHeight);
+            subTexture(imageName + "_" + std::to_string(row * columns + column), column * cellWidth, row * cellHeight, cellWidth, cellHeight, "");
         }
     }
     xml << "</TextureAtlas>\n";

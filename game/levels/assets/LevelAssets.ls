@@ -1,0 +1,162 @@
+// The asset loader of a level: it decodes the level's atlas images, makes a texture and an atlas of
+// each, fills the image table (`childrenDict`: an image code to its image, the codes being the
+// sub-texture names without their "0000" frame suffix, with the atlases' pivots) and has the root
+// build the level scene; the level scene's end releases it all again. After a new GPU context it
+// decodes the images once more and refills the same textures. One loader object per level start.
+package pondwick.levels.assets {
+  import pondwick.core.AppBase;
+  import pondwick.core.DataSaverBin;
+  import pondwick.core.SceneAssets;
+  import quenby.utils.Console;
+  import skylark.display.Image;
+  import skylark.textures.Texture;
+  import skylark.textures.TextureAtlas;
+
+  public class LevelAssets extends AssetBase {
+    private static const FRAME_SUFFIX:String = "0000";
+
+    public static var instance:LevelAssets;
+
+    // The loader's class name and the level's scene id, which open its console lines.
+    public var loaderName:String;
+    public var sceneId:String;
+    // The atlas images in queue order, and the textures and atlases made of them by name.
+    public var atlasNames:Array;
+    public var textures:Object = {};
+    public var atlases:Object = {};
+    public var childrenDict:Object;
+
+    public function LevelAssets(loaderName:String, sceneId:String, atlasNames:Array) {
+      childrenDict = null;
+      super();
+      this.loaderName = loaderName;
+      this.sceneId = sceneId;
+      this.atlasNames = atlasNames;
+      // "01vstavani" keeps its files under "01_vstavani/".
+      savePrefix = sceneId.substr(0, 2) + "_" + sceneId.substr(2) + "/";
+      childrenDict = {};
+    }
+
+    public static function init(assets:SceneAssets):void {
+      Console.instance.write(assets.loaderName + " init", -1, -1);
+      instance = new LevelAssets(assets.loaderName, assets.imageCollection, assets.atlasNames);
+    }
+
+    override public function imagesFromCollection():void {
+      allLoadedAssetCallback = startScene;
+      queueAtlases();
+    }
+
+    override protected function loadQueueFinish():void {
+      Console.instance.write(sceneId + " loadQueueFinish", -1, -1);
+      for each (var name:String in atlasNames) {
+        var texture:Texture = createTexture(name);
+        textures[name] = texture;
+        atlases[name] = createTextureAtlas(texture, name + "_xml");
+      }
+      super.loadQueueFinish();
+      stateAssets = 0;
+    }
+
+    // The application was paused for the load; it runs again once the level scene is built.
+    private function startScene(arg:String = null):void {
+      Console.instance.write(sceneId + " startScene", -1, -1);
+      createImages();
+      AppBase.instance.resume();
+      AppBase.instance.sRoot.createScene(sceneId);
+    }
+
+    // An image for every sub-texture of every atlas, under its code, at its atlas's pivot; a later
+    // atlas's code replaces an earlier one's.
+    public function createImages():void {
+      Console.instance.write("createImages", -1, -1);
+      for each (var atlasName:String in atlasNames) {
+        var atlas:TextureAtlas = atlases[atlasName];
+        for each (var subTexture:String in atlas.getNames()) {
+          var code:String = codeOf(subTexture);
+          var image:Image = new Image(atlas.getTexture(getTextureName(atlasName, code)));
+          image.name = code;
+          image.pivotX = pivotOf(atlas.subTexturePivotsX, subTexture);
+          image.pivotY = pivotOf(atlas.subTexturePivotsY, subTexture);
+          childrenDict[code] = image;
+        }
+      }
+    }
+
+    // The sub-texture of an atlas showing an image code; the empty name for a code it does not hold.
+    public function getTextureName(atlasName:String, objectName:String):String {
+      var atlas:TextureAtlas = atlases[atlasName];
+      var name:String = objectName + FRAME_SUFFIX;
+      return atlas != null && atlas.getTexture(name) != null ? name : "";
+    }
+
+    // A sub-texture's pivot on one axis; 0 where its atlas gives none.
+    private static function pivotOf(pivots:Object, subTexture:String):Number {
+      var pivot:Number = pivots[subTexture];
+      return isNaN(pivot) ? 0 : pivot;
+    }
+
+    private static function codeOf(subTexture:String):String {
+      var suffixAt:int = subTexture.length - FRAME_SUFFIX.length;
+      return suffixAt > 0 && subTexture.substr(suffixAt) == FRAME_SUFFIX ? subTexture.substr(0, suffixAt) : subTexture;
+    }
+
+    // Releases the images, atlases, textures, bitmaps and the level collection. It may come before
+    // the textures were ever made (a failed load) and more than once: whatever exists is released once.
+    public function end():void {
+      Console.instance.write(loaderName + " end", -1, -1);
+      endImages();
+      endCollection();
+    }
+
+    public function endImages():void {
+      Console.instance.write(loaderName + " endImages", -1, -1);
+      deleteImageObject(childrenDict);
+    }
+
+    public function endCollection():void {
+      for each (var name:String in atlasNames) {
+        deleteAtlasAndTexture(atlases[name], textures[name]);
+        atlases[name] = null;
+        textures[name] = null;
+      }
+      resetBitmapDatas();
+      DataSaverBin.instance.end();
+      stateAssets = -1;
+    }
+
+    // Decodes the atlas images again and refills the textures. Only a loaded level has textures to
+    // refill: before that, the first load still runs and keeps its own completion.
+    override public function skylarkContext3dCreated():void {
+      if (stateAssets != 0) {
+        Console.instance.write("skylarkContext3dCreated EMPTY", -1, -1);
+        return;
+      }
+      allLoadedContextCallback = texturesContext3dCreated;
+      queueAtlases();
+    }
+
+    private function texturesContext3dCreated(arg:String = null):void {
+      Console.instance.write(loaderName + " texturesContext3dCreated loaded", -1, -1);
+      for each (var name:String in atlasNames) textureContext3dCreated(name, textures[name]);
+      allLoadedContextCallback = null;
+      AppBase.instance.resume();
+    }
+
+    private function queueAtlases():void {
+      resetLoaderQueue();
+      for each (var name:String in atlasNames) addImageToQueue(name);
+      loadQueue();
+    }
+
+    // Builds the level's collection pack from its source folder: each atlas image and its XML text.
+    public function collect():void {
+      for each (var name:String in atlasNames) {
+        collectImageD(name, name + ".png");
+        collectTxtD(name + "_xml", name + ".xml");
+      }
+      imagesToCollect = atlasNames.length;
+      collectAndSave(sceneId);
+    }
+  }
+}

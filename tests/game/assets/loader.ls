@@ -1,0 +1,276 @@
+// The level asset loaders over level 1's small collection, each step once the previous is done: the
+// game's own load of level 1 (state, textures, the image table with its pivots, an unknown code's
+// null texture); a queue of three atlas images decoded last-queued first, 0.05 s apart on the virtual
+// clock, with its completion callback; a restore asked for during a first load, which leaves that
+// load its own completion; the context disposed and the textures refilled, the frame unchanged; atlas
+// texts with and without a byte-order mark, in UTF-8, short; queues that cannot complete (a missing
+// record, bytes that do not decode, a record running past the collection): an "ERROR" line and the
+// menu's level selection; and the level's end, twice, and on a loader that never loaded.
+package {
+  import lumio.display.BitmapData;
+  import lumio.events.Event;
+  import lumio.utils.ByteArray;
+  import lumio.utils.Endian;
+  import lumio.utils.getTimer;
+
+  import pondwick.core.AppBase;
+  import pondwick.core.DataSaverBin;
+  import pondwick.core.ImageCollections;
+  import pondwick.levels.assets.LevelAssets;
+  import quenby.utils.Console;
+  import skylark.core.Skylark;
+  import skylark.display.Image;
+  import skylark.textures.Texture;
+
+  public class loader extends PondwickiOS {
+    private var steps:Array;
+    private var waiting:Boolean = false;
+    private var frame:int = 0;
+    private var probe:ProbeAssets;
+    private var shown:Image;
+    private var before:BitmapData;
+    private var withoutImage:BitmapData;
+
+    public function loader() {
+      Console.echo = true;
+      super();
+      steps = [levelOne, queueOrder, restoreDuringLoad, showImage, loseContext, restoreTextures, compareFrame,
+               atlasTexts, failures, ends];
+      addEventListener(Event.ENTER_FRAME, step);
+    }
+
+    private function step(event:Event):void {
+      ++frame;
+      var app:AppBase = AppBase.instance;
+      if (waiting || steps.length == 0 || app.sRoot == null || app.sRoot.scene == null) return;
+      steps.shift()();
+    }
+
+    // Runs the next step once `done` is called.
+    private function await():Function {
+      waiting = true;
+      return function(arg:String = null):void { waiting = false; };
+    }
+
+    private function levelOne():void {
+      var assets:LevelAssets = LevelAssets.instance;
+      trace("=== level 1: state", assets.stateAssets, "atlases", assets.atlasNames.join(","));
+      var texture:Texture = assets.textures["scena2"];
+      trace("scena2 texture", texture.width, "x", texture.height, "scale", texture.scale, "format", texture.format,
+            "mipmaps", texture.mipMapping);
+      var codes:Array = [];
+      for (var code:String in assets.childrenDict) codes.push(code);
+      codes.sort();
+      for each (code in codes) {
+        var image:Image = assets.childrenDict[code];
+        trace("image", code, "name", image.name, "pivot", image.pivotX, image.pivotY, "size", image.width, image.height);
+      }
+      trace("texture names: kus1", "'" + assets.getTextureName("scena2", "kus1") + "'", "unknown",
+            "'" + assets.getTextureName("scena2", "nic") + "'", "in another atlas",
+            "'" + assets.getTextureName("scena", "kus1") + "'");
+      var none:Image = new Image(assets.atlases["scena2"].getTexture(assets.getTextureName("scena2", "nic")));
+      trace("an unknown code's image has texture", none.texture);
+    }
+
+    private function queueOrder():void {
+      trace("=== queue order");
+      probe = new ProbeAssets();
+      var done:Function = await();
+      var started:int = getTimer();
+      probe.decodes(["scena", "scena2", "scena3"], function(arg:String):void {
+        probe.watch(null);
+        trace("completion with", arg, "decoded", probe.order.join(","), "after frames", probe.frames.join(","));
+        var paced:Boolean = true;
+        for (var i:int = 1; i < probe.times.length; ++i) paced = paced && probe.times[i] - probe.times[i - 1] >= 50;
+        trace("each image 0.05 s or more after the previous:", paced, "bitmap scena3", probe.bitmap("scena3").width);
+        done();
+      }, "all");
+      trace("queued; decoded so far", probe.order.length);
+    }
+
+    // A restore asked for before the level is loaded is refused, and the load ends as it would have.
+    private function restoreDuringLoad():void {
+      trace("=== restore during a first load");
+      var fresh:LevelAssets = new LevelAssets("AssetsProbe", "01vstavani", ["scena", "scena2"]);
+      var done:Function = await();
+      fresh.imagesFromCollection();
+      fresh.allLoadedAssetCallback = function(arg:String):void {
+        trace("first load ended through its own completion; state then", fresh.stateAssets);
+        done();
+      };
+      fresh.skylarkContext3dCreated();
+    }
+
+    private function showImage():void {
+      trace("=== context restore");
+      withoutImage = frameNow();
+      shown = LevelAssets.instance.childrenDict["kus1"];
+      shown.x = 40;
+      shown.y = 40;
+      shown.scale = 4;
+      Skylark.current.stage.addChild(shown);
+    }
+
+    private function loseContext():void {
+      before = frameNow();
+      trace("the image shows in the frame:", before.compare(withoutImage) !== 0);
+      Skylark.context.dispose();
+    }
+
+    private function restoreTextures():void {
+      var done:Function = await();
+      var assets:LevelAssets = LevelAssets.instance;
+      var kept:Texture = assets.textures["scena2"];
+      assets.skylarkContext3dCreated();
+      trace("restore started; the queue runs:", assets.allLoadedContextCallback != null);
+      waitFor(function():Boolean { return assets.allLoadedContextCallback == null; }, function():void {
+        trace("restored; same texture object", assets.textures["scena2"] == kept, "state", assets.stateAssets);
+        done();
+      });
+    }
+
+    private function compareFrame():void {
+      var after:BitmapData = frameNow();
+      trace("frame after the restore equals the one before:", after.compare(before) === 0);
+      Skylark.current.stage.removeChild(shown);
+    }
+
+    private function atlasTexts():void {
+      trace("=== atlas texts");
+      var texts:Array = [["bom", [0xEF, 0xBB, 0xBF, 0x3C, 0x61, 0x2F, 0x3E]], ["plain", [0x3C, 0x62, 0x2F, 0x3E]],
+                         ["utf8", [0xEF, 0xBB, 0xBF, 0xC5, 0xBE, 0xC3, 0xA1, 0x62, 0x61]], ["two", [0x61, 0x62]],
+                         ["empty", []], ["bomonly", [0xEF, 0xBB, 0xBF]]];
+      install(texts);
+      for each (var text:Array in texts) {
+        var read:String = probe.text(text[0]);
+        trace(text[0], "'" + read + "'", "length", read.length, read.length > 0 ? "first code " + read.charCodeAt(0) : "");
+      }
+    }
+
+    // A collection of text records and the padding fast memory needs, installed as the level's.
+    private function install(texts:Array):void {
+      var bytes:ByteArray = new ByteArray();
+      bytes.endian = Endian.LITTLE_ENDIAN;
+      DataSaverBin.instance.end();
+      var padding:Array = [];
+      for (var i:int = 0; i < 1100; ++i) padding.push(0);
+      texts.push(["_padding", padding]);
+      for each (var text:Array in texts) {
+        bytes.writeByte(2);
+        bytes.writeByte(text[0].length);
+        bytes.writeUTFBytes(text[0]);
+        bytes.writeInt(text[1].length);
+        for each (var b:int in text[1]) bytes.writeByte(b);
+      }
+      texts.pop();
+      DataSaverBin.instance.memoryba = bytes;
+      ImageCollections.instance.indexMemoryD();
+    }
+
+    private function failures():void {
+      trace("=== queues that cannot complete");
+      var records:Array = [["garbage", [1, 2, 3, 4, 5, 6, 7, 8]]];
+      install(records);
+      var memory:ByteArray = DataSaverBin.instance.memoryba;
+      var cases:Array = [["a missing record", "scena"], ["bytes that do not decode", "garbage"]];
+      var done:Function = await();
+      var runCase:Function = function():void {
+        if (cases.length == 0) {
+          // A record whose length runs past the collection.
+          memory.position = DataSaverBin.instance.pAssetIndexDict["garbage"];
+          memory.writeInt(1 << 20);
+          trace("-- a record running past the collection");
+          probe.decodes(["garbage"], function(arg:String):void { trace("never"); }, null);
+          done();
+          return;
+        }
+        var item:Array = cases.shift();
+        trace("--", item[0]);
+        probe.decodes([item[1]], function(arg:String):void { trace("never"); }, null);
+        waitFrames(10, runCase);
+      };
+      runCase();
+    }
+
+    private function ends():void {
+      trace("=== ends");
+      var assets:LevelAssets = LevelAssets.instance;
+      assets.end();
+      var codes:Array = [];
+      for (var code:String in assets.childrenDict) codes.push(code + "=" + assets.childrenDict[code]);
+      codes.sort();
+      trace("after end: state", assets.stateAssets, "table", codes.join(" "), "texture", assets.textures["scena"]);
+      assets.end();
+      trace("a second end: state", assets.stateAssets);
+      var never:LevelAssets = new LevelAssets("AssetsNever", "01vstavani", ["scena", "scena2"]);
+      never.end();
+      trace("the end of a loader that never loaded: state", never.stateAssets);
+    }
+
+    private function frameNow():BitmapData {
+      return Skylark.current.stage.drawToBitmapData(null, false);
+    }
+
+    private function waitFor(ready:Function, then:Function):void {
+      var check:Function = function(event:Event):void {
+        if (!ready()) return;
+        removeEventListener(Event.ENTER_FRAME, check);
+        then();
+      };
+      addEventListener(Event.ENTER_FRAME, check);
+    }
+
+    private function waitFrames(count:int, then:Function):void {
+      var left:int = count;
+      waitFor(function():Boolean { return --left <= 0; }, then);
+    }
+  }
+}
+
+import lumio.display.BitmapData;
+import lumio.display.Sprite;
+import lumio.events.Event;
+import lumio.utils.getTimer;
+
+import pondwick.levels.assets.AssetBase;
+
+// A loader exposing the base's queue and text reader, which notes each image as it lands in the
+// bitmap table (its frame and virtual time).
+class ProbeAssets extends AssetBase {
+  public var order:Array = [];
+  public var frames:Array = [];
+  public var times:Array = [];
+  private var frame:int = 0;
+  private var watcher:Sprite = new Sprite();
+
+  public function ProbeAssets() {
+    super();
+    watcher.addEventListener(Event.ENTER_FRAME, watch);
+  }
+
+  public function decodes(names:Array, callback:Function, argument:String):void {
+    order = [];
+    frames = [];
+    times = [];
+    allLoadedAssetCallback = callback;
+    allLoadedAssetArgument = argument;
+    resetLoaderQueue();
+    for each (var name:String in names) addImageToQueue(name);
+    loadQueue();
+    watch(null);
+  }
+
+  public function bitmap(name:String):BitmapData { return bitmapDatas[name]; }
+
+  public function text(name:String):String { return read8bitXmlText(name); }
+
+  public function watch(event:Event):void {
+    if (event != null) ++frame;
+    for (var name:String in bitmapDatas) {
+      if (order.indexOf(name) >= 0) continue;
+      order.push(name);
+      frames.push(frame);
+      times.push(getTimer());
+    }
+  }
+}
