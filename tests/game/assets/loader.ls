@@ -5,10 +5,16 @@
 // load its own completion; the context disposed and the textures refilled, the frame unchanged; atlas
 // texts with and without a byte-order mark, in UTF-8, short; queues that cannot complete (a missing
 // record, bytes that do not decode, a record running past the collection): an "ERROR" line and the
-// menu's level selection; and the level's end, twice, and on a loader that never loaded.
+// menu's level selection; the level's end, twice, and on a loader that never loaded; and `collect`,
+// which packs five atlas images and texts written here into a collection that loads and decodes
+// again (pack_records.py, the wrapper, walks the saved file with python3).
 package {
   import lumio.display.BitmapData;
+  import lumio.display.PNGEncoderOptions;
   import lumio.events.Event;
+  import lumio.filesystem.File;
+  import lumio.filesystem.FileMode;
+  import lumio.filesystem.FileStream;
   import lumio.utils.ByteArray;
   import lumio.utils.Endian;
   import lumio.utils.getTimer;
@@ -35,7 +41,7 @@ package {
       Console.echo = true;
       super();
       steps = [levelOne, queueOrder, restoreDuringLoad, showImage, loseContext, restoreTextures, compareFrame,
-               atlasTexts, failures, ends];
+               atlasTexts, failures, ends, collectPack];
       addEventListener(Event.ENTER_FRAME, step);
     }
 
@@ -205,6 +211,40 @@ package {
       var never:LevelAssets = new LevelAssets("AssetsNever", "01vstavani", ["scena", "scena2"]);
       never.end();
       trace("the end of a loader that never loaded: state", never.stateAssets);
+    }
+
+    // The developer tools' pack-building step, from a source folder in the home folder.
+    private function collectPack():void {
+      trace("=== collect");
+      var store:DataSaverBin = DataSaverBin.instance;
+      store.saveDirType = File.userDirectory.resolvePath("collect/");
+      var names:Array = ["scena", "scena2", "scena3", "scena4", "scena5"];
+      for (var i:int = 0; i < names.length; ++i) {
+        var bitmap:BitmapData = new BitmapData(4 + i, 2, true, 0xFF102030 + i * 0x10);
+        writeSource(names[i] + ".png", bitmap.encode(bitmap.rect, new PNGEncoderOptions()));
+        var xml:ByteArray = new ByteArray();
+        xml.writeUTFBytes('<TextureAtlas><SubTexture name="dil' + i + '0000" x="0" y="0" width="2" height="2" pivotX="1" pivotY="' + i + '"/></TextureAtlas>');
+        writeSource(names[i] + ".xml", xml);
+      }
+      new LevelAssets("AssetsCollect", "01vstavani", names).collect();
+      ImageCollections.instance.loadCollectionD("01vstavani");
+      var reloaded:LevelAssets = new LevelAssets("AssetsReloaded", "01vstavani", names);
+      reloaded.imagesFromCollection();
+      var done:Function = await();
+      reloaded.allLoadedAssetCallback = function(arg:String):void {
+        reloaded.createImages();
+        var image:Image = reloaded.childrenDict["dil4"];
+        trace("reloaded: scena5", reloaded.textures["scena5"].width, "x", reloaded.textures["scena5"].height,
+              "image dil4 pivot", image.pivotX, image.pivotY);
+        done();
+      };
+    }
+
+    private static function writeSource(name:String, bytes:ByteArray):void {
+      var stream:FileStream = new FileStream();
+      stream.open(File.userDirectory.resolvePath("collect/assets_o/01_vstavani/_assets/" + name), FileMode.WRITE);
+      stream.writeBytes(bytes);
+      stream.close();
     }
 
     private function frameNow():BitmapData {
