@@ -7,7 +7,8 @@
 // record, bytes that do not decode, a record running past the collection): an "ERROR" line and the
 // menu's level selection; the level's end, twice, and on a loader that never loaded; and `collect`,
 // which packs five atlas images and texts written here into a collection that loads and decodes
-// again (pack_records.py, the wrapper, walks the saved file with python3).
+// again (pack_records.py, the wrapper, walks the saved file with python3). Raw-pixel records come
+// back pixel for pixel.
 package {
   import lumio.display.BitmapData;
   import lumio.display.PNGEncoderOptions;
@@ -41,7 +42,7 @@ package {
       Console.echo = true;
       super();
       steps = [levelOne, queueOrder, restoreDuringLoad, showImage, loseContext, restoreTextures, compareFrame,
-               atlasTexts, failures, ends, collectPack];
+               atlasTexts, failures, rawPixels, ends, collectPack];
       addEventListener(Event.ENTER_FRAME, step);
     }
 
@@ -153,7 +154,8 @@ package {
       }
     }
 
-    // A collection of text records and the padding fast memory needs, installed as the level's.
+    // A collection of records ([name, bytes, kind], text records by default) and the padding fast
+    // memory needs, installed as the level's.
     private function install(texts:Array):void {
       var bytes:ByteArray = new ByteArray();
       bytes.endian = Endian.LITTLE_ENDIAN;
@@ -162,10 +164,12 @@ package {
       for (var i:int = 0; i < 1100; ++i) padding.push(0);
       texts.push(["_padding", padding]);
       for each (var text:Array in texts) {
-        bytes.writeByte(2);
+        var kind:int = text.length > 2 ? text[2] : 2;
+        bytes.writeByte(kind);
         bytes.writeByte(text[0].length);
         bytes.writeUTFBytes(text[0]);
-        bytes.writeInt(text[1].length);
+        // A raw-pixel image's size counts its own field.
+        bytes.writeInt(text[1].length + (kind == 1 ? 4 : 0));
         for each (var b:int in text[1]) bytes.writeByte(b);
       }
       texts.pop();
@@ -240,6 +244,40 @@ package {
       };
     }
 
+    // Raw-pixel records (size, width, height, pixels) are decoded one after the other within the call.
+    private function rawPixels():void {
+      trace("=== raw-pixel records");
+      var app:AppBase = AppBase.instance;
+      app.IS_PNG = 0;
+      var names:Array = ["scena", "scena2"];
+      var records:Array = [];
+      for (var i:int = 0; i < names.length; ++i) {
+        var bitmap:BitmapData = new BitmapData(2 + i, 1, true, 0xFF102030 + i);
+        var body:ByteArray = new ByteArray();
+        body.endian = Endian.LITTLE_ENDIAN;
+        body.writeInt(bitmap.width);
+        body.writeInt(bitmap.height);
+        // The pixels in the byte order of a new byte array, as the collect queue writes them.
+        var pixelBytes:ByteArray = new ByteArray();
+        bitmap.copyPixelsToByteArray(bitmap.rect, pixelBytes);
+        body.writeBytes(pixelBytes);
+        var bytes:Array = [];
+        for (var k:int = 0; k < body.length; ++k) bytes.push(body[k]);
+        records.push([names[i], bytes, 1]);
+      }
+      install(records);
+      probe.decodes(names, function(arg:String):void {
+        var pixels:Array = [];
+        for (var i:int = 0; i < names.length; ++i) {
+          var decoded:BitmapData = probe.bitmap(names[i]);
+          pixels.push(names[i] + " " + decoded.width + "x" + decoded.height + " " + decoded.getPixel32(decoded.width - 1, 0).toString(16));
+        }
+        trace("raw-pixel images decoded:", pixels.join(", "));
+      }, null);
+      trace("both decoded within the call:", probe.bitmap("scena") != null && probe.bitmap("scena2") != null);
+      app.IS_PNG = 1;
+    }
+
     private static function writeSource(name:String, bytes:ByteArray):void {
       var stream:FileStream = new FileStream();
       stream.open(File.userDirectory.resolvePath("collect/assets_o/01_vstavani/_assets/" + name), FileMode.WRITE);
@@ -294,6 +332,7 @@ class ProbeAssets extends AssetBase {
     times = [];
     allLoadedAssetCallback = callback;
     allLoadedAssetArgument = argument;
+    resetBitmapDatas();
     resetLoaderQueue();
     for each (var name:String in names) addImageToQueue(name);
     loadQueue();
