@@ -12,6 +12,7 @@ package vodi.shape {
   import vodi.phys.Interactor;
   import vodi.phys.Material;
 
+  import vpp_vodi.callbacks.VPP_CbType;
   import vpp_vodi.dynamics.VPP_InteractionFilter;
   import vpp_vodi.geom.VPP_Collide;
   import vpp_vodi.geom.VPP_Geom;
@@ -24,8 +25,8 @@ package vodi.shape {
     public function Shape() {}
 
     // What every kind's constructor ends with: the material and filter given, or defaults from the
-    // pools (or new).
-    public static function takeMaterialAndFilter(inner:VPP_Shape, material:Material, filter:InteractionFilter):void {
+    // pools (or new), and the built-in shape callback type.
+    public static function finishShape(inner:VPP_Shape, material:Material, filter:InteractionFilter):void {
       if (material != null) {
         inner.immutable_midstep("Shape::material");
         inner.setMaterial(material.vpp_inner);
@@ -40,6 +41,7 @@ package vodi.shape {
       } else {
         inner.filter = VPP_InteractionFilter.take();
       }
+      inner.insert_cbtype(VPP_CbType.ANY_SHAPE.vpp_inner);
     }
 
     public function get type():ShapeType {
@@ -208,7 +210,7 @@ package vodi.shape {
       return vpp_inner.copy();
     }
 
-    public function toString():String {
+    override public function toString():String {
       return (isCircle() ? "Circle" : "Polygon") + "#" + vpp_inner.id;
     }
   }

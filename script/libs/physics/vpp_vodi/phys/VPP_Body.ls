@@ -8,13 +8,18 @@
 // exactly while `space` is, and then names this body.
 package vpp_vodi.phys {
   import vodi.Config;
+  import vodi.phys.Body;
+  import vodi.phys.BodyType;
+  import vodi.geom.Vec2;
   import vodi.shape.Shape;
   import vodi.shape.ShapeList;
 
   import vpp_vodi.geom.VPP_AABB;
   import vpp_vodi.geom.VPP_Mat23;
+  import vpp_vodi.geom.VPP_Vec2;
   import vpp_vodi.shape.VPP_Shape;
   import vpp_vodi.shape.VPP_ShapeBody;
+  import vpp_vodi.space.VPP_CbSetManager;
   import vpp_vodi.space.VPP_Component;
   import vpp_vodi.util.VNPList_VPP_Shape;
   import vpp_vodi.util.VNPNode_VPP_Shape;
@@ -23,11 +28,14 @@ package vpp_vodi.phys {
   import vpp_vodi.util.VPP_ShapeList;
 
   public class VPP_Body extends VPP_Interactor implements VPP_ShapeBody {
+    // The public body types at the indices of their ids.
+    public static var types:Array = [null, BodyType.STATIC, BodyType.DYNAMIC, BodyType.KINEMATIC];
+
     public var type:int = 0;
     // A space's own static world body.
     public var world:Boolean = false;
-    // The public body; held as Object until the public class exists.
-    public var outer:Object = null;
+    public var outer:Body = null;
+    public var compound:VPP_Compound = null;
 
     public var posx:Number = 0;
     public var posy:Number = 0;
@@ -100,6 +108,9 @@ package vpp_vodi.phys {
     public var shapes:VNPList_VPP_Shape = null;
     public var wrap_shapes:ShapeList = null;
     public var space:VPP_BodySpace = null;
+    // The public vectors of the position and velocity, made on first use and kept.
+    public var wrap_pos:Vec2 = null;
+    public var wrap_vel:Vec2 = null;
 
     // The local-to-world transform handed to the shapes, refreshed on each request.
     private var pose:VPP_Mat23 = new VPP_Mat23();
@@ -117,12 +128,74 @@ package vpp_vodi.phys {
       ibody = this;
     }
 
+    // A space's static world body.
+    public static function __static():Body {
+      var ret:Body = new Body(BodyType.STATIC);
+      ret.vpp_inner.world = true;
+      return ret;
+    }
+
     override public function inSpace():Boolean {
       return space != null;
     }
 
+    // A vector bound to the body: reads copy the body's values into it, writes copy them back through
+    // `invalidate`. The world body's vectors are immutable views.
+    private function bound(x:Number, y:Number, validate:Function, invalidate:Function):Vec2 {
+      var v:Vec2 = Vec2.get(x, y);
+      v.vpp_inner.weak = false;
+      v.vpp_inner._inuse = true;
+      if (world) {
+        v.vpp_inner._immutable = true;
+      } else {
+        v.vpp_inner._validate = validate;
+        v.vpp_inner._invalidate = invalidate;
+      }
+      return v;
+    }
+
+    public function setupPosition():void {
+      wrap_pos = bound(posx, posy, pos_validate, pos_invalidate);
+    }
+
+    public function setupVelocity():void {
+      wrap_vel = bound(velx, vely, vel_validate, vel_invalidate);
+    }
+
+    private function pos_validate():void {
+      wrap_pos.vpp_inner.x = posx;
+      wrap_pos.vpp_inner.y = posy;
+    }
+
+    private function pos_invalidate(v:VPP_Vec2):void {
+      immutable_midstep("Body::position");
+      if (v.x == posx && v.y == posy) return;
+      posx = v.x;
+      posy = v.y;
+      invalidate_pos();
+    }
+
+    private function vel_validate():void {
+      wrap_vel.vpp_inner.x = velx;
+      wrap_vel.vpp_inner.y = vely;
+    }
+
+    private function vel_invalidate(v:VPP_Vec2):void {
+      velx = v.x;
+      vely = v.y;
+      wake();
+    }
+
     override public function wake():void {
       if (space != null) space.wakeBody(this);
+    }
+
+    override public function container():VPP_Interactor {
+      return compound;
+    }
+
+    override public function cbSetManager():VPP_CbSetManager {
+      return space == null ? null : space.cbSetManager();
     }
 
     public function isDynamic():Boolean {
@@ -194,8 +267,20 @@ package vpp_vodi.phys {
       return pose;
     }
 
-    // A move: every shape's world data is stale, and the world centre.
+    // A move: every shape's world data is stale, and the world centre; the body wakes.
     public function invalidate_pos():void {
+      invalidate_placed();
+      wake();
+    }
+
+    // A turn: as a move, and the axis is stale too.
+    public function invalidate_rot():void {
+      zip_axis = true;
+      invalidate_pos();
+    }
+
+    // The world data that follows the body's placement is stale: each shape's, and the world centre.
+    public function invalidate_placed():void {
       for (var node:VNPNode_VPP_Shape = shapes.head; node != null; node = node.next) {
         var s:VPP_Shape = node.elt;
         if (s.polygon != null) {
@@ -205,13 +290,6 @@ package vpp_vodi.phys {
         s.invalidate_worldCOM();
       }
       zip_worldCOM = true;
-      wake();
-    }
-
-    // A turn: as a move, and the axis is stale too.
-    public function invalidate_rot():void {
-      zip_axis = true;
-      invalidate_pos();
     }
 
     public function addedToSpace():void {
@@ -428,8 +506,8 @@ package vpp_vodi.phys {
         var turn:Number = rot - pre_rot;
         still = d * (angvel * (angvel * 4)) <= ang && turn * turn * d <= ang * dt * dt;
       }
-      if (!still) component.waket = space.stamp();
-      return component.waket + Config.sleepDelay < space.stamp();
+      if (!still) component.waket = space.stepStamp();
+      return component.waket + Config.sleepDelay < space.stepStamp();
     }
   }
 }

@@ -16,6 +16,7 @@ package vpp_vodi.shape {
   import vpp_vodi.phys.VPP_FluidProperties;
   import vpp_vodi.phys.VPP_Interactor;
   import vpp_vodi.phys.VPP_Material;
+  import vpp_vodi.space.VPP_CbSetManager;
   import vpp_vodi.util.VPP_Flags;
 
   public class VPP_Shape extends VPP_Interactor {
@@ -84,6 +85,10 @@ package vpp_vodi.shape {
 
     override public function wake():void {
       if (body != null) body.wake();
+    }
+
+    override public function cbSetManager():VPP_CbSetManager {
+      return body == null ? null : (body as VPP_Interactor).cbSetManager();
     }
 
     // After the body took the shape into its list: the world values become stale.

@@ -1,0 +1,168 @@
+// The public physics world over a VPP_Space: its member lists (adding to them adds to the space),
+// the awake bodies and constraints, the step and its counters, gravity and the world drags, the world
+// body, and the walks over every body, compound and constraint at any depth. The shape, body and ray
+// queries wait for the broad phases' queries.
+package vodi.space {
+  import vodi.constraint.ConstraintList;
+  import vodi.geom.AABB;
+  import vodi.geom.Ray;
+  import vodi.geom.Vec2;
+  import vodi.phys.Body;
+  import vodi.phys.BodyList;
+  import vodi.phys.CompoundList;
+  import vodi.shape.Shape;
+
+  import vpp_vodi.space.VPP_Space;
+  import vpp_vodi.util.VNPNode_VPP_Body;
+  import vpp_vodi.util.VNPNode_VPP_Compound;
+  import vpp_vodi.util.VNPNode_VPP_Constraint;
+  import vpp_vodi.util.refuseUnbuilt;
+
+  public final class Space {
+    public var vpp_inner:VPP_Space = null;
+
+    public function Space(gravity:Vec2 = null, broadphase:Broadphase = null) {
+      vpp_inner = new VPP_Space(gravity == null ? null : gravity.vpp_inner, broadphase);
+      vpp_inner.outer = this;
+      if (gravity != null && gravity.vpp_inner.weak) gravity.dispose();
+    }
+
+    public function get bodies():BodyList {
+      return vpp_inner.wrap_bodies;
+    }
+
+    public function get compounds():CompoundList {
+      return vpp_inner.wrap_compounds;
+    }
+
+    public function get constraints():ConstraintList {
+      return vpp_inner.wrap_constraints;
+    }
+
+    public function get liveBodies():BodyList {
+      return vpp_inner.wrap_live;
+    }
+
+    public function get liveConstraints():ConstraintList {
+      return vpp_inner.wrap_livecon;
+    }
+
+    public function get elapsedTime():Number {
+      return vpp_inner.time;
+    }
+
+    public function get timeStamp():int {
+      return vpp_inner.stamp;
+    }
+
+    // Made empty on first read; every read gives the same object.
+    public function get userData():* {
+      if (vpp_inner.userData == null) vpp_inner.userData = {};
+      return vpp_inner.userData;
+    }
+
+    public function get world():Body {
+      return vpp_inner.__static;
+    }
+
+    public function get broadphase():Broadphase {
+      return vpp_inner.bphase.is_sweep ? Broadphase.SWEEP_AND_PRUNE : Broadphase.DYNAMIC_AABB_TREE;
+    }
+
+    // The gravity as a new vector; changing it waits for the step's integration.
+    public function get gravity():Vec2 {
+      return Vec2.get(vpp_inner.gravityx, vpp_inner.gravityy);
+    }
+
+    public function get sortContacts():Boolean {
+      return vpp_inner.sortcontacts;
+    }
+
+    public function set sortContacts(sortContacts:Boolean):void {
+      vpp_inner.sortcontacts = sortContacts;
+    }
+
+    public function get worldLinearDrag():Number {
+      return vpp_inner.global_lin_drag;
+    }
+
+    public function set worldLinearDrag(worldLinearDrag:Number):void {
+      vpp_inner.global_lin_drag = worldLinearDrag;
+    }
+
+    public function get worldAngularDrag():Number {
+      return vpp_inner.global_ang_drag;
+    }
+
+    public function set worldAngularDrag(worldAngularDrag:Number):void {
+      vpp_inner.global_ang_drag = worldAngularDrag;
+    }
+
+    // A time step that is not positive and finite, or a call from inside a step of this space, is
+    // refused and leaves the space as it was.
+    public function step(deltaTime:Number, velocityIterations:int = 10, positionIterations:int = 10):void {
+      vpp_inner.step(deltaTime, velocityIterations, positionIterations);
+    }
+
+    // Every member leaves, without the lists' hooks; the step counter and the time return to 0.
+    public function clear():void {
+      vpp_inner.clear();
+    }
+
+    // The space's own bodies, then each compound's, depth first.
+    public function visitBodies(lambda:Function):void {
+      for (var node:VNPNode_VPP_Body = vpp_inner.bodies.head; node != null; node = node.next) lambda(node.elt.outer);
+      for (var c:VNPNode_VPP_Compound = vpp_inner.compounds.head; c != null; c = c.next) c.elt.visitBodies(lambda);
+    }
+
+    // Every compound, pre-order.
+    public function visitCompounds(lambda:Function):void {
+      for (var c:VNPNode_VPP_Compound = vpp_inner.compounds.head; c != null; c = c.next) {
+        lambda(c.elt.outer);
+        c.elt.visitCompounds(lambda);
+      }
+    }
+
+    public function visitConstraints(lambda:Function):void {
+      for (var node:VNPNode_VPP_Constraint = vpp_inner.constraints.head; node != null; node = node.next) {
+        lambda(node.elt.outer);
+      }
+      for (var c:VNPNode_VPP_Compound = vpp_inner.compounds.head; c != null; c = c.next) c.elt.visitConstraints(lambda);
+    }
+
+    public function shapesInAABB(aabb:AABB, containment:Boolean = false, strict:Boolean = true, filter:* = null,
+                                 output:* = null):* {
+      return refuseUnbuilt("Space.shapesInAABB");
+    }
+
+    public function shapesInCircle(position:Vec2, radius:Number, containment:Boolean = false, filter:* = null,
+                                   output:* = null):* {
+      return refuseUnbuilt("Space.shapesInCircle");
+    }
+
+    public function shapesInShape(shape:Shape, containment:Boolean = false, filter:* = null, output:* = null):* {
+      return refuseUnbuilt("Space.shapesInShape");
+    }
+
+    public function shapesUnderPoint(point:Vec2, filter:* = null, output:* = null):* {
+      return refuseUnbuilt("Space.shapesUnderPoint");
+    }
+
+    public function bodiesInAABB(aabb:AABB, containment:Boolean = false, strict:Boolean = true, filter:* = null,
+                                 output:* = null):* {
+      return refuseUnbuilt("Space.bodiesInAABB");
+    }
+
+    public function bodiesUnderPoint(point:Vec2, filter:* = null, output:* = null):* {
+      return refuseUnbuilt("Space.bodiesUnderPoint");
+    }
+
+    public function rayCast(ray:Ray, inner:Boolean = false, filter:* = null):* {
+      return refuseUnbuilt("Space.rayCast");
+    }
+
+    public function toString():String {
+      return "Space(" + vpp_inner.stamp + ", " + vpp_inner.time + ")";
+    }
+  }
+}
