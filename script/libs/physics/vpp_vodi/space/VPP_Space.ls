@@ -39,7 +39,7 @@ package vpp_vodi.space {
   import vpp_vodi.util.VPP_ConstraintList;
   import vpp_vodi.util.VPP_Flags;
 
-  public class VPP_Space implements VPP_BodySpace {
+  public class VPP_Space implements VPP_BodySpace, VPP_BroadphaseSpace {
     public var stamp:int = 0;
     public var sortcontacts:Boolean = true;
     // From the start of a step to the sleeping of its arbiters: members woken then count from this
@@ -75,11 +75,16 @@ package vpp_vodi.space {
     public var global_lin_drag:Number = 0.015;
     public var global_ang_drag:Number = 0.015;
 
-    // Both broad-phase kinds are kept by the base phase until the tree and the sweep arrive; it
-    // answers the kind it stands for.
+    // The tree phase unless the sweep is asked for; until the sweep phase exists the base phase
+    // stands for it (it keeps the boxes up to date and finds nothing).
     public function VPP_Space(gravity:VPP_Vec2, broadphase:Broadphase) {
-      bphase = new VPP_Broadphase(this);
-      bphase.is_sweep = broadphase === Broadphase.SWEEP_AND_PRUNE;
+      if (broadphase === Broadphase.SWEEP_AND_PRUNE) {
+        bphase = new VPP_Broadphase();
+        bphase.space = this;
+        bphase.is_sweep = true;
+      } else {
+        bphase = new VPP_DynAABBPhase(this);
+      }
       if (gravity != null) {
         gravityx = gravity.x;
         gravityy = gravity.y;
@@ -148,7 +153,7 @@ package vpp_vodi.space {
     }
 
     // The shapes of every awake and kinematic body take their places in the broad phase.
-    private function validation():void {
+    public function validation():void {
       syncShapesOf(kinematics);
       syncShapesOf(live);
     }
@@ -476,6 +481,10 @@ package vpp_vodi.space {
     }
 
     public function fluidArbitersModified():void {}
+
+    public function continuousStage():Boolean {
+      return continuous;
+    }
 
     public function cbSetManager():VPP_CbSetManager {
       return cbsets;
