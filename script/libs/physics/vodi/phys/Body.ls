@@ -11,6 +11,7 @@ package vodi.phys {
   import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.space.VPP_Space;
   import vpp_vodi.util.VPP_Flags;
+  import vpp_vodi.util.assignView;
 
   public final class Body extends Interactor {
     public var debugDraw:Boolean = true;
@@ -93,7 +94,7 @@ package vodi.phys {
     }
 
     public function set position(position:Vec2):void {
-      assign(this.position, position);
+      assignView(this.position, position);
     }
 
     public function get velocity():Vec2 {
@@ -102,16 +103,34 @@ package vodi.phys {
     }
 
     public function set velocity(velocity:Vec2):void {
-      assign(this.velocity, velocity);
+      assignView(this.velocity, velocity);
     }
 
-    // A body's own vector takes a value's components (telling the body only of a change); a weak
-    // value goes back to its pool.
-    private static function assign(own:Vec2, v:Vec2):void {
-      var x:Number = v.x;
-      var y:Number = v.y;
-      own.setxy(x, y);
-      if (v.vpp_inner.weak) v.dispose();
+    public function get force():Vec2 {
+      if (vpp_inner.wrap_force == null) vpp_inner.setupForce();
+      return vpp_inner.wrap_force;
+    }
+
+    public function set force(force:Vec2):void {
+      assignView(this.force, force);
+    }
+
+    public function get kinematicVel():Vec2 {
+      if (vpp_inner.wrap_kinvel == null) vpp_inner.setupkinvel();
+      return vpp_inner.wrap_kinvel;
+    }
+
+    public function set kinematicVel(kinematicVel:Vec2):void {
+      assignView(this.kinematicVel, kinematicVel);
+    }
+
+    public function get surfaceVel():Vec2 {
+      if (vpp_inner.wrap_svel == null) vpp_inner.setupsvel();
+      return vpp_inner.wrap_svel;
+    }
+
+    public function set surfaceVel(surfaceVel:Vec2):void {
+      assignView(this.surfaceVel, surfaceVel);
     }
 
     public function get rotation():Number {
@@ -133,6 +152,26 @@ package vodi.phys {
     public function set angularVel(angularVel:Number):void {
       if (angularVel == vpp_inner.angvel) return;
       vpp_inner.angvel = angularVel;
+      vpp_inner.wake();
+    }
+
+    public function get kinAngVel():Number {
+      return vpp_inner.kinangvel;
+    }
+
+    public function set kinAngVel(kinAngVel:Number):void {
+      if (kinAngVel == vpp_inner.kinangvel) return;
+      vpp_inner.kinangvel = kinAngVel;
+      vpp_inner.wake();
+    }
+
+    public function get torque():Number {
+      return vpp_inner.torque;
+    }
+
+    public function set torque(torque:Number):void {
+      if (torque == vpp_inner.torque) return;
+      vpp_inner.torque = torque;
       vpp_inner.wake();
     }
 
@@ -185,6 +224,11 @@ package vodi.phys {
 
     public function get bounds():AABB {
       return vpp_inner.aabb.wrapper();
+    }
+
+    // A body out of any space with copies of the shapes and the same state.
+    public function copy():Body {
+      return vpp_inner.copy();
     }
 
     override public function toString():String {

@@ -16,6 +16,7 @@ package vodi.space {
   import vpp_vodi.util.VNPNode_VPP_Body;
   import vpp_vodi.util.VNPNode_VPP_Compound;
   import vpp_vodi.util.VNPNode_VPP_Constraint;
+  import vpp_vodi.util.assignView;
   import vpp_vodi.util.refuseUnbuilt;
 
   public final class Space {
@@ -69,9 +70,15 @@ package vodi.space {
       return vpp_inner.bphase.is_sweep ? Broadphase.SWEEP_AND_PRUNE : Broadphase.DYNAMIC_AABB_TREE;
     }
 
-    // The gravity as a new vector; changing it waits for the step's integration.
+    // The space's own vector: reading it shows the gravity, writing it sets the gravity and wakes every
+    // body of the space.
     public function get gravity():Vec2 {
-      return Vec2.get(vpp_inner.gravityx, vpp_inner.gravityy);
+      if (vpp_inner.wrap_gravity == null) vpp_inner.setupGravity();
+      return vpp_inner.wrap_gravity;
+    }
+
+    public function set gravity(gravity:Vec2):void {
+      assignView(this.gravity, gravity);
     }
 
     public function get sortContacts():Boolean {

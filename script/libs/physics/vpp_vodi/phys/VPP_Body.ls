@@ -108,9 +108,13 @@ package vpp_vodi.phys {
     public var shapes:VNPList_VPP_Shape = null;
     public var wrap_shapes:ShapeList = null;
     public var space:VPP_BodySpace = null;
-    // The public vectors of the position and velocity, made on first use and kept.
+    // The public vectors of the position, velocity, force, kinematic and surface velocity, made on
+    // first use and kept.
     public var wrap_pos:Vec2 = null;
     public var wrap_vel:Vec2 = null;
+    public var wrap_force:Vec2 = null;
+    public var wrap_kinvel:Vec2 = null;
+    public var wrap_svel:Vec2 = null;
 
     // The local-to-world transform handed to the shapes, refreshed on each request.
     private var pose:VPP_Mat23 = new VPP_Mat23();
@@ -162,6 +166,18 @@ package vpp_vodi.phys {
       wrap_vel = bound(velx, vely, vel_validate, vel_invalidate);
     }
 
+    public function setupForce():void {
+      wrap_force = bound(forcex, forcey, force_validate, force_invalidate);
+    }
+
+    public function setupkinvel():void {
+      wrap_kinvel = bound(kinvelx, kinvely, kinvel_validate, kinvel_invalidate);
+    }
+
+    public function setupsvel():void {
+      wrap_svel = bound(svelx, svely, svel_validate, svel_invalidate);
+    }
+
     private function pos_validate():void {
       wrap_pos.vpp_inner.x = posx;
       wrap_pos.vpp_inner.y = posy;
@@ -184,6 +200,106 @@ package vpp_vodi.phys {
       velx = v.x;
       vely = v.y;
       wake();
+    }
+
+    private function force_validate():void {
+      wrap_force.vpp_inner.x = forcex;
+      wrap_force.vpp_inner.y = forcey;
+    }
+
+    private function force_invalidate(v:VPP_Vec2):void {
+      forcex = v.x;
+      forcey = v.y;
+      wake();
+    }
+
+    private function kinvel_validate():void {
+      wrap_kinvel.vpp_inner.x = kinvelx;
+      wrap_kinvel.vpp_inner.y = kinvely;
+    }
+
+    private function kinvel_invalidate(v:VPP_Vec2):void {
+      kinvelx = v.x;
+      kinvely = v.y;
+      wake();
+    }
+
+    private function svel_validate():void {
+      wrap_svel.vpp_inner.x = svelx;
+      wrap_svel.vpp_inner.y = svely;
+    }
+
+    private function svel_invalidate(v:VPP_Vec2):void {
+      svelx = v.x;
+      svely = v.y;
+      wake();
+    }
+
+    // A new public body out of any space with copies of the shapes and the same state; each derived
+    // value stale here is stale there, the others are copied.
+    public function copy():Body {
+      var copied:Body = new Body();
+      var ret:VPP_Body = copied.vpp_inner;
+      ret.type = type;
+      ret.bulletEnabled = bulletEnabled;
+      ret.disableCCD = disableCCD;
+      for (var node:VNPNode_VPP_Shape = shapes.head; node != null; node = node.next) {
+        copied.shapes.push(node.elt.outer.copy());
+      }
+      ret.posx = posx;
+      ret.posy = posy;
+      ret.velx = velx;
+      ret.vely = vely;
+      ret.forcex = forcex;
+      ret.forcey = forcey;
+      ret.rot = rot;
+      ret.angvel = angvel;
+      ret.torque = torque;
+      ret.kinvelx = kinvelx;
+      ret.kinvely = kinvely;
+      ret.kinangvel = kinangvel;
+      ret.svelx = svelx;
+      ret.svely = svely;
+      if (zip_axis) {
+        ret.zip_axis = true;
+        ret.invalidate_placed();
+      } else {
+        ret.axisx = axisx;
+        ret.axisy = axisy;
+      }
+      ret.massMode = massMode;
+      ret.gravMassMode = gravMassMode;
+      ret.inertiaMode = inertiaMode;
+      ret.norotate = norotate;
+      ret.nomove = nomove;
+      ret.cmass = cmass;
+      ret.cinertia = cinertia;
+      if (zip_mass) ret.invalidate_mass(); else ret.mass = mass;
+      if (zip_gravMass) ret.invalidate_gravMass(); else ret.gravMass = gravMass;
+      if (zip_gravMassScale) ret.invalidate_gravMassScale(); else ret.gravMassScale = gravMassScale;
+      if (zip_inertia) ret.invalidate_inertia(); else ret.inertia = inertia;
+      if (zip_aabb) {
+        ret.zip_aabb = true;
+      } else {
+        ret.aabb.minx = aabb.minx;
+        ret.aabb.miny = aabb.miny;
+        ret.aabb.maxx = aabb.maxx;
+        ret.aabb.maxy = aabb.maxy;
+      }
+      if (zip_localCOM) {
+        ret.zip_localCOM = ret.zip_worldCOM = true;
+      } else {
+        ret.localCOMx = localCOMx;
+        ret.localCOMy = localCOMy;
+      }
+      if (zip_worldCOM) {
+        ret.zip_worldCOM = true;
+      } else {
+        ret.worldCOMx = worldCOMx;
+        ret.worldCOMy = worldCOMy;
+      }
+      copyto(copied);
+      return copied;
     }
 
     override public function wake():void {

@@ -12,6 +12,7 @@
 // exactly when its component is not sleeping; a sleeping member's component is in its island.
 package vpp_vodi.space {
   import vodi.constraint.ConstraintList;
+  import vodi.geom.Vec2;
   import vodi.phys.Body;
   import vodi.phys.BodyList;
   import vodi.phys.Compound;
@@ -54,6 +55,8 @@ package vpp_vodi.space {
     public var wrap_compounds:CompoundList = null;
     public var wrap_bodies:BodyList = null;
     public var userData:* = null;
+    // The public gravity vector, made on first use.
+    public var wrap_gravity:Vec2 = null;
     public var staticsleep:VNPList_VPP_Body = new VNPList_VPP_Body();
     public var outer:Space = null;
     public var live_constraints:VNPList_VPP_Constraint = new VNPList_VPP_Constraint();
@@ -349,6 +352,29 @@ package vpp_vodi.space {
 
     private function syncShapes(b:VPP_Body):void {
       for (var s:VNPNode_VPP_Shape = b.shapes.head; s != null; s = s.next) bphase.sync(s.elt);
+    }
+
+    public function setupGravity():void {
+      wrap_gravity = Vec2.get(gravityx, gravityy);
+      wrap_gravity.vpp_inner._inuse = true;
+      wrap_gravity.vpp_inner._validate = gravity_validate;
+      wrap_gravity.vpp_inner._invalidate = gravity_invalidate;
+    }
+
+    private function gravity_validate():void {
+      wrap_gravity.vpp_inner.x = gravityx;
+      wrap_gravity.vpp_inner.y = gravityy;
+    }
+
+    // New gravity wakes every body of the space, in compounds at any depth too.
+    private function gravity_invalidate(v:VPP_Vec2):void {
+      gravityx = v.x;
+      gravityy = v.y;
+      outer.visitBodies(wakePublicBody);
+    }
+
+    private function wakePublicBody(b:Body):void {
+      wakeBody(b.vpp_inner);
     }
 
     // ---- Membership ----
