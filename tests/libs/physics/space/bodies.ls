@@ -110,6 +110,31 @@ package {
             copied.cbTypes.has(tag), "axis stale", copied.vpp_inner.zip_axis, "mass stale", copied.vpp_inner.zip_mass,
             "same cmass", copied.vpp_inner.cmass == src.vpp_inner.cmass, "id apart", copied.id != src.id);
       copied.vpp_inner.validate_mass();
+      // A compound's centre of mass, translation and copy.
+      var pair:Compound = new Compound();
+      var light:Body = new Body(BodyType.DYNAMIC, Vec2.weak(0, 0));
+      light.shapes.add(new Circle(1));
+      var heavy:Body = new Body(BodyType.DYNAMIC, Vec2.weak(4, 0));
+      heavy.shapes.add(new Circle(Math.sqrt(3)));
+      var bare:Body = new Body(BodyType.DYNAMIC, Vec2.weak(100, 100));
+      var inner:Compound = new Compound();
+      light.compound = pair;
+      heavy.compound = inner;
+      bare.compound = inner;
+      inner.compound = pair;
+      var com:Vec2 = pair.COM();
+      var weakCom:Vec2 = pair.COM(true);
+      trace("compound COM:", com.x.toFixed(12), com.y.toFixed(12), "weak", com.vpp_inner.weak, weakCom.vpp_inner.weak,
+            "of none", new Compound().COM().x);
+      var by:Vec2 = Vec2.weak(1, 2);
+      pair.translate(by);
+      trace("translated:", light.position.x, light.position.y, heavy.position.x, bare.position.y, "weak disposed",
+            by.vpp_inner == null);
+      var twin:Compound = pair.copy();
+      var twinInner:Compound = twin.compounds.at(0);
+      trace("compound copy:", twin.bodies.length, twin.compounds.length, twinInner.bodies.length, "depth",
+            twinInner.vpp_inner.depth, "new bodies", twin.bodies.at(0) !== light, "at", twin.bodies.at(0).position.x,
+            "space", twin.space, "types", twin.cbTypes.length);
       trace("validated masses agree:", copied.vpp_inner.cmass == src.vpp_inner.cmass, copied.vpp_inner.mass == src.vpp_inner.mass);
     }
   }

@@ -3,6 +3,7 @@
 // the parent's and the space's lists.
 package vodi.phys {
   import vodi.constraint.ConstraintList;
+  import vodi.geom.Vec2;
   import vodi.space.Space;
 
   import vpp_vodi.callbacks.VPP_CbType;
@@ -53,6 +54,39 @@ package vodi.phys {
       if (space === current) return;
       if (current != null) current.compounds.remove(this);
       if (space != null) space.compounds.add(this);
+    }
+
+    // The centre of mass of every body with shapes at any depth; NaN coordinates when there is none.
+    public function COM(weak:Boolean = false):Vec2 {
+      var ret:Vec2 = Vec2.get(0, 0, weak);
+      var x:Number = 0;
+      var y:Number = 0;
+      var total:Number = 0;
+      visitBodies(function(b:Body):void {
+        if (b.shapes.empty()) return;
+        b.vpp_inner.validate_mass();
+        b.vpp_inner.validate_worldCOM();
+        x += b.vpp_inner.worldCOMx * b.vpp_inner.cmass;
+        y += b.vpp_inner.worldCOMy * b.vpp_inner.cmass;
+        total += b.vpp_inner.cmass;
+      });
+      ret.setxy(x, y);
+      return ret.muleq(1 / total);
+    }
+
+    // Moves every body at any depth; a weak translation is disposed once, after the last body.
+    public function translate(translation:Vec2):Compound {
+      var weak:Boolean = translation.vpp_inner.weak;
+      translation.vpp_inner.weak = false;
+      visitBodies(function(b:Body):void { b.position.addeq(translation); });
+      translation.vpp_inner.weak = weak;
+      if (weak) translation.dispose();
+      return this;
+    }
+
+    // A copy with copies of the bodies and sub-compounds, in no space and under no parent.
+    public function copy():Compound {
+      return vpp_inner.copy();
     }
 
     public function breakApart():void {

@@ -160,6 +160,16 @@ package vpp_vodi.phys {
       space = null;
     }
 
+    // Copies of the sub-compounds and bodies, each joining the new compound through its public
+    // `compound`; the constraints stay behind until their kinds can copy themselves.
+    public function copy():Compound {
+      var ret:Compound = new Compound();
+      for (var sub:VNPNode_VPP_Compound = compounds.head; sub != null; sub = sub.next) sub.elt.copy().compound = ret;
+      for (var b:VNPNode_VPP_Body = bodies.head; b != null; b = b.next) b.elt.copy().compound = ret;
+      copyto(ret);
+      return ret;
+    }
+
     // Every body at any depth below: the compound's own first, then each sub-compound's.
     public function visitBodies(lambda:Function):void {
       for (var node:VNPNode_VPP_Body = bodies.head; node != null; node = node.next) lambda(node.elt.outer);
