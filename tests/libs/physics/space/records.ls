@@ -104,6 +104,30 @@ package {
       var again:VPP_CallbackSet = VPP_CallbackSet.get(b1, b2);
       trace("taken again:", again === one, again.freed, again.lazydel, again.COLLISIONstate, again.SENSORstamp, again.id);
 
+      // Arbiters presented through a pair (stand-ins carrying only their kind bit).
+      var fluid:Object = {type: 4};
+      var collision:Object = {type: 1};
+      trace("add_arb:", again.add_arb(fluid), again.add_arb(fluid), again.arbiters.length, "empty of collisions",
+            again.empty_arb(1), "of collisions or fluids", again.empty_arb(5));
+      again.arbiters.pushmod = again.arbiters.modified = false;
+      again.remove_arb(collision);
+      trace("removing an absent one changes no flag:", again.arbiters.modified, again.arbiters.pushmod,
+            "try_remove_arb", again.try_remove_arb(collision));
+      again.remove_arb(fluid);
+      trace("removing the only one:", again.arbiters.length, "pushmod", again.arbiters.pushmod);
+
+      // A space's live pair sets go back to the pool when it is cleared.
+      var pairs:Space = new Space();
+      var i1:VPP_Body = new VPP_Body();
+      var i2:VPP_Body = new VPP_Body();
+      var live:VPP_CallbackSet = VPP_CallbackSet.get(i1, i2);
+      live.add_arb(collision);
+      pairs.vpp_inner.add_callbackset(live);
+      trace("linked:", i1.cbsets.has(live), i2.cbsets.has(live), pairs.vpp_inner.callbackset_list.length, live._inuse);
+      pairs.clear();
+      trace("after clear: pooled", VPP_CallbackSet.vpp_pool === live, "ids", live.id, live.di, "arbiters",
+            live.arbiters.length, "live sets", pairs.vpp_inner.callbackset_list.length);
+
       // The forest.
       var c:Array = [];
       for (var k:int = 0; k < 6; k++) c.push(new VPP_Component());

@@ -5,6 +5,7 @@
 package vpp_vodi.space {
   import vpp_vodi.phys.VPP_Interactor;
   import vpp_vodi.util.VNPList_VPP_Arbiter;
+  import vpp_vodi.util.VNPNode_VPP_Arbiter;
   import vpp_vodi.util.VPP_Flags;
 
   public class VPP_CallbackSet {
@@ -55,6 +56,32 @@ package vpp_vodi.space {
       ret.id = ret.int1.id;
       ret.di = ret.int2.id;
       return ret;
+    }
+
+    // The arbiters are held as Object until their base class exists; each has a kind bit in `type`
+    // (collision 1, sensor 2, fluid 4).
+
+    // At the front unless present; false when it was there.
+    public function add_arb(x:Object):Boolean {
+      if (arbiters.has(x)) return false;
+      arbiters.add(x);
+      return true;
+    }
+
+    public function remove_arb(x:Object):void {
+      arbiters.try_remove(x);
+    }
+
+    public function try_remove_arb(x:Object):Boolean {
+      return arbiters.try_remove(x);
+    }
+
+    // No arbiter of any kind in the mask.
+    public function empty_arb(type:int):Boolean {
+      for (var node:VNPNode_VPP_Arbiter = arbiters.head; node != null; node = node.next) {
+        if ((int(node.elt.type) & type) != 0) return false;
+      }
+      return true;
     }
 
     // Back in the pool without arbiters or interactors.

@@ -502,6 +502,13 @@ package vpp_vodi.space {
       s.removedFromSpace();
     }
 
+    // A new pair's callback state joins both interactors' lists and the space's live sets.
+    public function add_callbackset(cb:VPP_CallbackSet):void {
+      cb.int1.cbsets.add(cb);
+      cb.int2.cbsets.add(cb);
+      callbackset_list.add(cb);
+    }
+
     public function stepStamp():int {
       return stamp;
     }
