@@ -17,7 +17,9 @@ package {
   import vpp_vodi.space.VPP_CallbackSet;
   import vpp_vodi.space.VPP_CbSetManager;
   import vpp_vodi.space.VPP_Component;
+  import vpp_vodi.space.VPP_Space;
   import vpp_vodi.util.VNPList_VPP_CbType;
+  import vpp_vodi.util.VPP_Flags;
 
   public class records extends Sprite {
     private static function queue(h:VPP_Callback, names:Array):String {
@@ -166,6 +168,51 @@ package {
             space.liveConstraints.length);
       space.step(1 / 60);
       trace("a lone constraint's island stays awake:", space.liveConstraints.length, con.component.sleeping);
+
+      // Sleep, wake and break callbacks, queued for the listeners (stand-ins carrying only their event)
+      // of the member's type set that wait for the event.
+      var events:Space = new Space();
+      var inner:VPP_Space = events.vpp_inner;
+      var dyn:VPP_Body = new VPP_Body();
+      dyn.type = VPP_Flags.id_BodyType_DYNAMIC;
+      dyn.insert_cbtype(VPP_CbType.ANY_BODY.vpp_inner);
+      var kin:VPP_Body = new VPP_Body();
+      kin.type = VPP_Flags.id_BodyType_KINEMATIC;
+      kin.insert_cbtype(VPP_CbType.ANY_BODY.vpp_inner);
+      var bare:VPP_Body = new VPP_Body();
+      bare.type = VPP_Flags.id_BodyType_DYNAMIC;
+      for each (var member:VPP_Body in [dyn, kin, bare]) inner.addBody(member, -1);
+      var wakeL:Object = {event: VPP_Flags.id_CbEvent_WAKE};
+      var sleepA:Object = {event: VPP_Flags.id_CbEvent_SLEEP};
+      var sleepB:Object = {event: VPP_Flags.id_CbEvent_SLEEP};
+      for each (var l:Object in [sleepB, sleepA, wakeL]) dyn.cbSet.bodylisteners.add(l);
+      inner.bodyCbWake(dyn);
+      inner.bodyCbWake(bare);
+      trace("wake outside a step: marked", dyn.component.woken, "queued", inner.callbacks.length, "no types: marked",
+            bare.component.woken);
+      inner.bodyCbSleep(dyn);
+      inner.bodyCbSleep(kin);
+      var first:VPP_Callback = inner.callbacks.at(0);
+      trace("sleep: queued", inner.callbacks.length, "in the listeners' order", first.listener === wakeL ? "wake" :
+            first.listener === sleepA ? "A" : "B", inner.callbacks.at(1).listener === sleepB ? "B" : "?", "event",
+            first.event, "body", first.body === dyn);
+      inner.midstep = true;
+      dyn.component.woken = false;
+      inner.bodyCbWake(dyn);
+      trace("wake in a step: queued", inner.callbacks.length, "last is the wake", inner.callbacks.prev.listener === wakeL,
+            "marked", dyn.component.woken);
+      inner.midstep = false;
+      var breaking:VPP_Constraint = new VPP_Constraint();
+      breaking.insert_cbtype(VPP_CbType.ANY_CONSTRAINT.vpp_inner);
+      inner.addConstraint(breaking);
+      breaking.cbSet.conlisteners.add({event: VPP_Flags.id_CbEvent_BREAK});
+      inner.callbacks.clear();
+      inner.constraintCbBreak(breaking);
+      inner.constraintCbSleep(breaking);
+      trace("constraint break outside a step: queued", inner.callbacks.length, "event", inner.callbacks.next.event,
+            "constraint", inner.callbacks.next.constraint === breaking);
+      events.step(1 / 60);
+      trace("delivered by the step:", inner.callbacks.length, "records pooled", VPP_Callback.vpp_pool != null);
     }
   }
 }

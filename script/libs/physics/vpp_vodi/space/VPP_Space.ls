@@ -268,14 +268,19 @@ package vpp_vodi.space {
       return r.island;
     }
 
+    // A constraint's sleep is told before it sleeps, a body's after it is still and filed.
     private function sleepIsland(i:VPP_Island):void {
       for (var node:VNPNode_VPP_Component = i.comps.head; node != null; node = node.next) {
         var c:VPP_Component = node.elt;
-        c.sleeping = true;
         if (c.isBody) {
           var b:VPP_Body = c.body;
           b.velx = b.vely = b.angvel = 0;
-          for (var s:VNPNode_VPP_Shape = b.shapes.head; s != null; s = s.next) bphase.sync(s.elt);
+          c.sleeping = true;
+          syncShapes(b);
+          bodyCbSleep(b);
+        } else {
+          constraintCbSleep(c.constraint);
+          c.sleeping = true;
         }
       }
     }
@@ -309,7 +314,9 @@ package vpp_vodi.space {
       }
       o.component.sleeping = false;
       if (o.type == VPP_Flags.id_BodyType_DYNAMIC) live.add(o); else staticsleep.add(o);
-      if (!fst && o.type != VPP_Flags.id_BodyType_STATIC) syncShapes(o);
+      if (fst) return;
+      bodyCbWake(o);
+      if (o.type != VPP_Flags.id_BodyType_STATIC) syncShapes(o);
     }
 
     public function wakeIsland(i:VPP_Island):void {
@@ -319,10 +326,12 @@ package vpp_vodi.space {
         if (c.isBody) {
           var b:VPP_Body = c.body;
           live.add(b);
+          bodyCbWake(b);
           c.reset();
           if (b.type != VPP_Flags.id_BodyType_STATIC) syncShapes(b);
         } else {
           live_constraints.add(c.constraint);
+          constraintCbWake(c.constraint);
           c.reset();
         }
       }
@@ -340,7 +349,62 @@ package vpp_vodi.space {
       }
       con.component.sleeping = false;
       live_constraints.add(con);
+      if (!fst) constraintCbWake(con);
       return true;
+    }
+
+    // ---- Sleep, wake and break callbacks ----
+
+    // A record from the pool (or a new one) at the end of the queue, for the listener.
+    public function push_callback(l:Object):VPP_Callback {
+      var cb:VPP_Callback = VPP_Callback.vpp_pool;
+      if (cb == null) {
+        cb = new VPP_Callback();
+      } else {
+        VPP_Callback.vpp_pool = cb.next;
+      }
+      callbacks.push(cb);
+      cb.listener = l;
+      return cb;
+    }
+
+    // One callback per listener of the set waiting for the event, in the listeners' order. The
+    // listeners are held as Object until their classes exist; each has its event in `event`.
+    private function queueEvent(listeners:*, event:int, b:VPP_Body, con:VPP_Constraint):void {
+      for (var node:* = listeners.head; node != null; node = node.next) {
+        if (node.elt.event != event) continue;
+        var cb:VPP_Callback = push_callback(node.elt);
+        cb.event = event;
+        cb.body = b;
+        cb.constraint = con;
+      }
+    }
+
+    // Only dynamic bodies with callback types raise body events.
+    public function bodyCbSleep(b:VPP_Body):void {
+      if (b.type != VPP_Flags.id_BodyType_DYNAMIC || b.cbSet == null) return;
+      queueEvent(b.cbSet.bodylisteners, VPP_Flags.id_CbEvent_SLEEP, b, null);
+    }
+
+    // Outside a step the wake is only marked; the next step raises it.
+    public function bodyCbWake(b:VPP_Body):void {
+      if (b.type != VPP_Flags.id_BodyType_DYNAMIC || b.cbSet == null) return;
+      if (midstep) queueEvent(b.cbSet.bodylisteners, VPP_Flags.id_CbEvent_WAKE, b, null);
+      else b.component.woken = true;
+    }
+
+    public function constraintCbSleep(con:VPP_Constraint):void {
+      if (con.cbSet != null) queueEvent(con.cbSet.conlisteners, VPP_Flags.id_CbEvent_SLEEP, null, con);
+    }
+
+    public function constraintCbBreak(con:VPP_Constraint):void {
+      if (con.cbSet != null) queueEvent(con.cbSet.conlisteners, VPP_Flags.id_CbEvent_BREAK, null, con);
+    }
+
+    public function constraintCbWake(con:VPP_Constraint):void {
+      if (con.cbSet == null) return;
+      if (midstep) queueEvent(con.cbSet.conlisteners, VPP_Flags.id_CbEvent_WAKE, null, con);
+      else con.component.woken = true;
     }
 
     // Every body of the compound, at any depth, and its constraints.
