@@ -14,6 +14,7 @@ package {
   import vodi.callbacks.InteractionType;
   import vodi.callbacks.ListenerType;
   import vodi.callbacks.PreFlag;
+  import vodi.dynamics.InteractionGroup;
   import vodi.dynamics.ArbiterType;
   import vodi.geom.AABB;
   import vodi.geom.Vec2;
@@ -99,6 +100,44 @@ package {
 
       attempt("shapesInAABB", function():* { return s.shapesInAABB(new AABB(0, 0, 1, 1)); });
       attempt("rayCast", function():* { return s.rayCast(null); });
+      attempt("arbiters", function():* { return s.arbiters; });
+
+      // The interaction two shapes would have.
+      var pairs:Array = [];
+      function shapeOn(type:BodyType, sensor:Boolean = false, fluid:Boolean = false):Circle {
+        var body:Body = new Body(type);
+        var shape:Circle = new Circle(1);
+        shape.sensorEnabled = sensor;
+        shape.fluidEnabled = fluid;
+        body.shapes.add(shape);
+        body.vpp_inner.validate_mass();
+        body.vpp_inner.validate_inertia();
+        return shape;
+      }
+      var twoOnOne:Body = new Body();
+      twoOnOne.shapes.add(new Circle(1));
+      twoOnOne.shapes.add(new Circle(2));
+      var grouped1:Circle = shapeOn(BodyType.DYNAMIC);
+      var grouped2:Circle = shapeOn(BodyType.DYNAMIC);
+      var ignoring:InteractionGroup = new InteractionGroup(true);
+      grouped1.body.group = ignoring;
+      var nestedGroup:InteractionGroup = new InteractionGroup();
+      nestedGroup.group = ignoring;
+      grouped2.group = nestedGroup;
+      var cases:Array = [
+        ["two static bodies", shapeOn(BodyType.STATIC), shapeOn(BodyType.STATIC)],
+        ["one body", twoOnOne.shapes.at(0), twoOnOne.shapes.at(1)],
+        ["an ignoring common group", grouped1, grouped2],
+        ["dynamic and static", shapeOn(BodyType.DYNAMIC), shapeOn(BodyType.STATIC)],
+        ["a sensor on immovable bodies", shapeOn(BodyType.KINEMATIC, true), shapeOn(BodyType.STATIC)],
+        ["a fluid and a dynamic body", shapeOn(BodyType.DYNAMIC, false, true), shapeOn(BodyType.DYNAMIC)],
+        ["a fluid on immovable bodies", shapeOn(BodyType.KINEMATIC, false, true), shapeOn(BodyType.STATIC)],
+        ["a sensor beats a fluid", shapeOn(BodyType.DYNAMIC, true, true), shapeOn(BodyType.DYNAMIC)]];
+      for each (var row:Array in cases) pairs.push(row[0] + ": " + s.interactionType(row[1], row[2]));
+      var masked:Circle = shapeOn(BodyType.DYNAMIC);
+      masked.filter.collisionMask = 0;
+      pairs.push("collision masked out: " + s.interactionType(masked, shapeOn(BodyType.DYNAMIC)));
+      trace("interactionType:", pairs.join("; "));
 
       var d:Body = new Body();
       var st:Body = new Body(BodyType.STATIC, Vec2.weak(3, 4));
@@ -130,10 +169,10 @@ package {
          VPP_Flags.id_PreFlag_ACCEPT_ONCE, PreFlag.ACCEPT_ONCE, VPP_Flags.id_PreFlag_IGNORE_ONCE, PreFlag.IGNORE_ONCE],
         ["ArbiterType", VPP_Flags.id_ArbiterType_COLLISION, ArbiterType.COLLISION, VPP_Flags.id_ArbiterType_SENSOR,
          ArbiterType.SENSOR, VPP_Flags.id_ArbiterType_FLUID, ArbiterType.FLUID]];
-      for each (var row:Array in table) {
+      for each (var entry:Array in table) {
         var shown:Array = [];
-        for (var j:int = 1; j < row.length; j += 2) shown.push(row[j] + "=" + row[j + 1]);
-        trace(row[0], shown.join(" "));
+        for (var j:int = 1; j < entry.length; j += 2) shown.push(entry[j] + "=" + entry[j + 1]);
+        trace(entry[0], shown.join(" "));
       }
       trace("stray BodyType [" + new BodyType() + "] is none:", new BodyType() !== BodyType.STATIC,
             "a body given it is static", new Body(new BodyType()).isStatic());

@@ -8,6 +8,7 @@ package vodi.shape {
   import vodi.geom.AABB;
   import vodi.geom.Mat23;
   import vodi.geom.Vec2;
+  import vodi.phys.Body;
   import vodi.phys.FluidProperties;
   import vodi.phys.Interactor;
   import vodi.phys.Material;
@@ -16,6 +17,7 @@ package vodi.shape {
   import vpp_vodi.dynamics.VPP_InteractionFilter;
   import vpp_vodi.geom.VPP_Collide;
   import vpp_vodi.geom.VPP_Geom;
+  import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.phys.VPP_Material;
   import vpp_vodi.shape.VPP_Shape;
 
@@ -42,6 +44,19 @@ package vodi.shape {
         inner.filter = VPP_InteractionFilter.take();
       }
       inner.insert_cbtype(VPP_CbType.ANY_SHAPE.vpp_inner);
+    }
+
+    // The body that owns the shape, or null; setting it moves the shape through the bodies' lists.
+    public function get body():Body {
+      var owner:VPP_Body = vpp_inner.body as VPP_Body;
+      return owner == null ? null : owner.outer;
+    }
+
+    public function set body(body:Body):void {
+      var current:Body = this.body;
+      if (body === current) return;
+      if (current != null) current.shapes.remove(this);
+      if (body != null) body.shapes.add(this);
     }
 
     public function get type():ShapeType {

@@ -1,8 +1,10 @@
 // The public physics world over a VPP_Space: its member lists (adding to them adds to the space),
 // the awake bodies and constraints, the step and its counters, gravity and the world drags, the world
-// body, and the walks over every body, compound and constraint at any depth. The shape, body and ray
-// queries wait for the broad phases' queries.
+// body, the walks over every body, compound and constraint at any depth, and the interaction two
+// shapes would have. The shape, body, ray and convex queries and the arbiter list wait for the broad
+// phases' queries and the narrow phase: they raise the not-implemented error.
 package vodi.space {
+  import vodi.callbacks.InteractionType;
   import vodi.constraint.ConstraintList;
   import vodi.geom.AABB;
   import vodi.geom.Ray;
@@ -12,10 +14,15 @@ package vodi.space {
   import vodi.phys.CompoundList;
   import vodi.shape.Shape;
 
+  import vpp_vodi.dynamics.VPP_InteractionFilter;
+  import vpp_vodi.dynamics.VPP_InteractionGroup;
+  import vpp_vodi.phys.VPP_Body;
+  import vpp_vodi.shape.VPP_Shape;
   import vpp_vodi.space.VPP_Space;
   import vpp_vodi.util.VNPNode_VPP_Body;
   import vpp_vodi.util.VNPNode_VPP_Compound;
   import vpp_vodi.util.VNPNode_VPP_Constraint;
+  import vpp_vodi.util.VPP_Flags;
   import vpp_vodi.util.assignView;
   import vpp_vodi.util.refuseUnbuilt;
 
@@ -137,6 +144,26 @@ package vodi.space {
       for (var c:VNPNode_VPP_Compound = vpp_inner.compounds.head; c != null; c = c.next) c.elt.visitConstraints(lambda);
     }
 
+    // The kind of interaction two shapes would have here, or null: none between two static bodies or
+    // within one body, none where their nearest common interaction group ignores; then sensing before
+    // flowing before colliding, by their filters, the last two only when a body can move or turn.
+    public function interactionType(shape1:Shape, shape2:Shape):InteractionType {
+      var s1:VPP_Shape = shape1.vpp_inner;
+      var s2:VPP_Shape = shape2.vpp_inner;
+      var b1:VPP_Body = s1.body as VPP_Body;
+      var b2:VPP_Body = s2.body as VPP_Body;
+      if (b1.type == VPP_Flags.id_BodyType_STATIC && b2.type == VPP_Flags.id_BodyType_STATIC) return null;
+      if (b1 === b2) return null;
+      if (VPP_InteractionGroup.pair_ignored(s1, s2)) return null;
+      var f1:VPP_InteractionFilter = s1.filter;
+      var f2:VPP_InteractionFilter = s2.filter;
+      if ((s1.sensorEnabled || s2.sensorEnabled) && f1.shouldSense(f2)) return InteractionType.SENSOR;
+      var immovable:Boolean = b1.imass == 0 && b1.iinertia == 0 && b2.imass == 0 && b2.iinertia == 0;
+      if ((s1.fluidEnabled || s2.fluidEnabled) && f1.shouldFlow(f2) && !immovable) return InteractionType.FLUID;
+      if (f1.shouldCollide(f2) && !immovable) return InteractionType.COLLISION;
+      return null;
+    }
+
     public function shapesInAABB(aabb:AABB, containment:Boolean = false, strict:Boolean = true, filter:* = null,
                                  output:* = null):* {
       return refuseUnbuilt("Space.shapesInAABB");
@@ -164,8 +191,43 @@ package vodi.space {
       return refuseUnbuilt("Space.bodiesUnderPoint");
     }
 
+    public function bodiesInCircle(position:Vec2, radius:Number, containment:Boolean = false, filter:* = null,
+                                   output:* = null):* {
+      return refuseUnbuilt("Space.bodiesInCircle");
+    }
+
+    public function bodiesInShape(shape:Shape, containment:Boolean = false, filter:* = null, output:* = null):* {
+      return refuseUnbuilt("Space.bodiesInShape");
+    }
+
+    public function bodiesInBody(body:Body, filter:* = null, output:* = null):* {
+      return refuseUnbuilt("Space.bodiesInBody");
+    }
+
+    public function shapesInBody(body:Body, filter:* = null, output:* = null):* {
+      return refuseUnbuilt("Space.shapesInBody");
+    }
+
     public function rayCast(ray:Ray, inner:Boolean = false, filter:* = null):* {
       return refuseUnbuilt("Space.rayCast");
+    }
+
+    public function rayMultiCast(ray:Ray, inner:Boolean = false, filter:* = null, output:* = null):* {
+      return refuseUnbuilt("Space.rayMultiCast");
+    }
+
+    public function convexCast(shape:Shape, deltaTime:Number, liveSweep:Boolean = false, filter:* = null):* {
+      return refuseUnbuilt("Space.convexCast");
+    }
+
+    public function convexMultiCast(shape:Shape, deltaTime:Number, liveSweep:Boolean = false, filter:* = null,
+                                    output:* = null):* {
+      return refuseUnbuilt("Space.convexMultiCast");
+    }
+
+    // The arbiters arrive with the narrow phase.
+    public function get arbiters():* {
+      return refuseUnbuilt("Space.arbiters");
     }
 
     public function toString():String {
