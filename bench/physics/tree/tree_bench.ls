@@ -1,8 +1,10 @@
 // The tree broad phase keeping up with moving shapes: 5,000 shapes (circles of radius 2 to 12 and
 // upright boxes of 4 to 24 px a side, one per dynamic body) scattered over 2,000 px square and filed
-// in a tree phase before the clock starts; then 200 frames, in each of which the next 1,000 bodies in
-// turn move by up to 2 px each way, their shapes are synchronised, the phase re-places every leaf
-// whose shape left its box, and the moved leaves are handed over as the pair finder takes them.
+// in a tree phase before the clock starts; then 200 frames, in each of which the next 1,000 shapes in
+// turn have their boxes moved by up to 2 px each way (as a step's validation leaves them) and are
+// synchronised, the phase re-places every leaf whose shape left its box, and the moved leaves are
+// handed over as the pair finder takes them. The phase alone is timed, as its twin times Box2D's
+// tree given the same boxes.
 // Compiled ahead of time with the physics library. Prints "tree", the frames' milliseconds and the
 // number of leaves re-placed; TreeTwin.cpp gives Box2D's dynamic tree the same boxes and moves.
 import lumio.utils.getTimer;
@@ -12,6 +14,7 @@ import vodi.shape.Circle;
 import vodi.shape.Polygon;
 import vodi.shape.Shape;
 
+import vpp_vodi.geom.VPP_AABB;
 import vpp_vodi.phys.VPP_Body;
 import vpp_vodi.shape.VPP_Shape;
 import vpp_vodi.space.VPP_AABBNode;
@@ -27,7 +30,6 @@ class BenchSpace implements VPP_BroadphaseSpace {
 }
 
 class Scene {
-  public var bodies:Vector.<VPP_Body> = new Vector.<VPP_Body>();
   public var shapes:Vector.<VPP_Shape> = new Vector.<VPP_Shape>();
   public var phase:VPP_DynAABBPhase = new VPP_DynAABBPhase(new BenchSpace());
   private var seed:uint = 2026;
@@ -55,7 +57,6 @@ class Scene {
       b.posy = y;
       b.wrap_shapes.add(shape);
       b.addedToSpace();
-      bodies.push(b);
       shapes.push(shape.vpp_inner);
       phase.insert(shape.vpp_inner);
     }
@@ -76,14 +77,17 @@ class Scene {
   public function run(frames:int, moved:int):int {
     var replaced:int = 0;
     var next:int = 0;
-    var count:int = bodies.length;
+    var count:int = shapes.length;
     for (var f:int = 0; f < frames; f++) {
       for (var k:int = 0; k < moved; k++) {
-        var b:VPP_Body = bodies[next];
         var s:VPP_Shape = shapes[next];
-        b.posx += 4 * uniform() - 2;
-        b.posy += 4 * uniform() - 2;
-        b.invalidate_pos();
+        var dx:Number = 4 * uniform() - 2;
+        var dy:Number = 4 * uniform() - 2;
+        var box:VPP_AABB = s.aabb;
+        box.minx += dx;
+        box.maxx += dx;
+        box.miny += dy;
+        box.maxy += dy;
         phase.sync(s);
         if (s.node.synced) replaced++;
         next = next + 1 == count ? 0 : next + 1;

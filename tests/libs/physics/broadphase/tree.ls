@@ -1,9 +1,10 @@
 // The box tree on bare leaves: the first leaf becomes the root without taking a node; the second makes
 // a root of height 0 over both (the old root first) with their union; a leaf exactly between two
-// siblings goes into the second; boxes in a row grow a tree that rotations keep balanced; removing a
-// leaf hands its place to its sibling and its parent back to the pool, the last one empties the tree,
-// and a removed leaf still names its released parent. Trees print as (first second)height, with each
-// internal node's box where it matters.
+// siblings goes into the second, and one whose cost beside a node only equals a child's goes on down;
+// boxes in a row grow a tree that rotations keep balanced; removing a leaf hands its place to its
+// sibling and its parent back to the pool, the last one empties the tree, and a removed leaf still
+// names its released parent. Trees print as (first second)height, with each internal node's box where
+// it matters.
 package {
   import lumio.display.Sprite;
   import lumio.utils.Dictionary;
@@ -54,6 +55,14 @@ package {
       var c:VPP_AABBNode = leaf("C", 1, 0, 2, 1);
       t.insertLeaf(c);
       trace("a tie between the children:", shown(t.root));
+
+      // Making L the root's sibling costs 40, as does going into A (16 for the union with A, 24 for the
+      // root's growth); a cost that only equals a child's goes on down.
+      var pair:VPP_AABBTree = new VPP_AABBTree();
+      pair.insertLeaf(leaf("A", 0, 0, 1, 1));
+      pair.insertLeaf(leaf("B", 2, 0, 3, 1));
+      pair.insertLeaf(leaf("L", -6, 0, -5, 1));
+      trace("a sibling cost equal to a child's:", shown(pair.root));
 
       var row:VPP_AABBTree = new VPP_AABBTree();
       var rowLeaves:Array = [];

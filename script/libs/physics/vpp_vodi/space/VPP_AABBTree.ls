@@ -9,9 +9,6 @@ package vpp_vodi.space {
   import vpp_vodi.geom.VPP_AABB;
 
   public class VPP_AABBTree {
-    // The scratch box of trial unions, shared by every tree.
-    public static var tmpaabb:VPP_AABB = new VPP_AABB();
-
     public var root:VPP_AABBNode = null;
 
     public function VPP_AABBTree() {}
@@ -23,10 +20,6 @@ package vpp_vodi.space {
       out.miny = a.miny < b.miny ? a.miny : b.miny;
       out.maxx = a.maxx > b.maxx ? a.maxx : b.maxx;
       out.maxy = a.maxy > b.maxy ? a.maxy : b.maxy;
-    }
-
-    public static function perimeter(b:VPP_AABB):Number {
-      return 2 * ((b.maxx - b.minx) + (b.maxy - b.miny));
     }
 
     // In `parent` (or as the root when it is null) `to` takes the place of `from`.
@@ -49,25 +42,34 @@ package vpp_vodi.space {
         return;
       }
       var box:VPP_AABB = leaf.aabb;
-      var tmp:VPP_AABB = tmpaabb;
+      var minx:Number = box.minx;
+      var miny:Number = box.miny;
+      var maxx:Number = box.maxx;
+      var maxy:Number = box.maxy;
       var node:VPP_AABBNode = root;
       // Down while making the leaf a sibling of the node costs no less than going on into a child;
-      // equal child costs go into the second child.
+      // equal child costs go into the second child. The unions with the leaf and their perimeters are
+      // written out: this descent is the hot loop of every re-placement.
       while (node.child1 != null) {
-        var child1:VPP_AABBNode = node.child1;
-        var child2:VPP_AABBNode = node.child2;
-        var area:Number = perimeter(node.aabb);
-        union(node.aabb, box, tmp);
-        var carea:Number = perimeter(tmp);
+        var b:VPP_AABB = node.aabb;
+        var area:Number = 2 * ((b.maxx - b.minx) + (b.maxy - b.miny));
+        var carea:Number = 2 * (((b.maxx > maxx ? b.maxx : maxx) - (b.minx < minx ? b.minx : minx)) +
+                                ((b.maxy > maxy ? b.maxy : maxy) - (b.miny < miny ? b.miny : miny)));
         var cost:Number = 2 * carea;
         // The growth of the node's own box, which any placement further down causes as well.
         var inheritance:Number = 2 * (carea - area);
-        union(box, child1.aabb, tmp);
-        var cost1:Number = child1.child1 == null ? perimeter(tmp) + inheritance
-                                                 : (perimeter(tmp) - perimeter(child1.aabb)) + inheritance;
-        union(box, child2.aabb, tmp);
-        var cost2:Number = child2.child1 == null ? perimeter(tmp) + inheritance
-                                                 : (perimeter(tmp) - perimeter(child2.aabb)) + inheritance;
+        var child1:VPP_AABBNode = node.child1;
+        b = child1.aabb;
+        var cost1:Number = 2 * (((maxx > b.maxx ? maxx : b.maxx) - (minx < b.minx ? minx : b.minx)) +
+                                ((maxy > b.maxy ? maxy : b.maxy) - (miny < b.miny ? miny : b.miny)));
+        if (child1.child1 != null) cost1 -= 2 * ((b.maxx - b.minx) + (b.maxy - b.miny));
+        cost1 += inheritance;
+        var child2:VPP_AABBNode = node.child2;
+        b = child2.aabb;
+        var cost2:Number = 2 * (((maxx > b.maxx ? maxx : b.maxx) - (minx < b.minx ? minx : b.minx)) +
+                                ((maxy > b.maxy ? maxy : b.maxy) - (miny < b.miny ? miny : b.miny)));
+        if (child2.child1 != null) cost2 -= 2 * ((b.maxx - b.minx) + (b.maxy - b.miny));
+        cost2 += inheritance;
         if (cost < cost1 && cost < cost2) break;
         node = cost1 < cost2 ? child1 : child2;
       }
@@ -101,34 +103,35 @@ package vpp_vodi.space {
       if (grandParent != null) refit(grandParent);
     }
 
-    // From `a` to the root: each node balanced, then its box and height refreshed from its children.
+    // From `a` to the root: a node whose stored height is 2 or more and whose children's heights differ
+    // by 2 or more has its higher child rotated up in its place; then the node standing there gets its
+    // height and box from its children (the union written out, as in the descent).
     private function refit(a:VPP_AABBNode):void {
       while (a != null) {
-        a = balance(a);
+        if (a.height >= 2) {
+          var diff:int = a.child2.height - a.child1.height;
+          if (diff >= 2) {
+            var second:VPP_AABBNode = a.child2;
+            rotateUp(a, second, a.child1, true);
+            a = second;
+          } else if (diff <= -2) {
+            var first:VPP_AABBNode = a.child1;
+            rotateUp(a, first, a.child2, false);
+            a = first;
+          }
+        }
         var c1:VPP_AABBNode = a.child1;
         var c2:VPP_AABBNode = a.child2;
         a.height = 1 + (c1.height > c2.height ? c1.height : c2.height);
-        union(c1.aabb, c2.aabb, a.aabb);
+        var b1:VPP_AABB = c1.aabb;
+        var b2:VPP_AABB = c2.aabb;
+        var b:VPP_AABB = a.aabb;
+        b.minx = b1.minx < b2.minx ? b1.minx : b2.minx;
+        b.miny = b1.miny < b2.miny ? b1.miny : b2.miny;
+        b.maxx = b1.maxx > b2.maxx ? b1.maxx : b2.maxx;
+        b.maxy = b1.maxy > b2.maxy ? b1.maxy : b2.maxy;
         a = a.parent;
       }
-    }
-
-    // A node whose stored height is 2 or more and whose children's heights differ by 2 or more has
-    // its higher child rotated up in its place; answers the node that now stands there.
-    private function balance(a:VPP_AABBNode):VPP_AABBNode {
-      if (a.child1 == null || a.height < 2) return a;
-      var b:VPP_AABBNode = a.child1;
-      var c:VPP_AABBNode = a.child2;
-      var diff:int = c.height - b.height;
-      if (diff >= 2) {
-        rotateUp(a, c, b, true);
-        return c;
-      }
-      if (diff <= -2) {
-        rotateUp(a, b, c, false);
-        return b;
-      }
-      return a;
     }
 
     // `up`, a child of `a`, takes `a`'s place and `a` as its first child; it keeps its higher child

@@ -51,12 +51,12 @@ package vpp_vodi.space {
     // matches the leaf's tree. During the continuous stage no box is recomputed.
     public function sync(shape:VPP_Shape):void {
       if (is_sweep) {
-        if (!space.continuousStage()) shape.aabb_validate();
+        if (shape.zip_aabb && !space.continuousStage()) shape.aabb_validate();
         return;
       }
       var node:VPP_AABBNode = shape.node;
       if (node.synced) return;
-      if (!space.continuousStage()) shape.aabb_validate();
+      if (shape.zip_aabb && !space.continuousStage()) shape.aabb_validate();
       var body:VPP_Body = shape.body as VPP_Body;
       var dyn:Boolean = body.type != VPP_Flags.id_BodyType_STATIC && !body.component.sleeping;
       if (node.dyn == dyn) {
