@@ -78,7 +78,9 @@ package {
         trace(b.type, "added", s.bodies.add(b), "again", s.bodies.add(b), where(s, b), "waket",
               b.vpp_inner.component.waket, "kinematic delay", b.vpp_inner.kinematicDelaySleep, "space", b.space === s);
       }
-      trace("lists: bodies", s.bodies.length, "live", ids(s.vpp_inner.live) == "[" + d + "]");
+      trace("lists: bodies", s.bodies.length, "live", ids(s.vpp_inner.live) == "[" + d + "]", "the static body validated once:",
+            "box", st.vpp_inner.zip_aabb, st.vpp_inner.aabb.minx, "mass", st.vpp_inner.zip_mass, "sweeps frozen",
+            st.vpp_inner.sweepFrozen, "the others not", d.vpp_inner.sweepFrozen, k.vpp_inner.sweepFrozen);
 
       // A step: the static body falls asleep at once, the kinematic one a step later.
       s.step(1 / 60);

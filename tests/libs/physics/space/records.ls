@@ -211,8 +211,11 @@ package {
       inner.constraintCbSleep(breaking);
       trace("constraint break outside a step: queued", inner.callbacks.length, "event", inner.callbacks.next.event,
             "constraint", inner.callbacks.next.constraint === breaking);
+      inner.bodyCbWake(dyn);
+      var marked:Boolean = dyn.component.woken;
       events.step(1 / 60);
-      trace("delivered by the step:", inner.callbacks.length, "records pooled", VPP_Callback.vpp_pool != null);
+      trace("delivered by the step:", inner.callbacks.length, "records pooled", VPP_Callback.vpp_pool != null,
+            "the wake marked before it raised then", marked, !dyn.component.woken);
     }
   }
 }

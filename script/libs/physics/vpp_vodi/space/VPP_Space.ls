@@ -26,6 +26,7 @@ package vpp_vodi.space {
   import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.phys.VPP_BodySpace;
   import vpp_vodi.phys.VPP_Compound;
+  import vpp_vodi.shape.VPP_Polygon;
   import vpp_vodi.shape.VPP_Shape;
   import vpp_vodi.util.VNPList_VPP_Body;
   import vpp_vodi.util.VNPList_VPP_Compound;
@@ -155,16 +156,68 @@ package vpp_vodi.space {
       }
     }
 
-    // The shapes of every awake and kinematic body take their places in the broad phase.
+    // Before a step: the lazily derived data of every awake and kinematic body is brought up to date
+    // and its shapes take their places in the broad phase; the wakes marked outside a step raise their
+    // callbacks now.
     public function validation():void {
-      syncShapesOf(kinematics);
-      syncShapesOf(live);
+      for (var node:VNPNode_VPP_Body = live.head; node != null; node = node.next) {
+        var b:VPP_Body = node.elt;
+        validateMoving(b);
+        if (b.component.woken && b.cbSet != null) queueEvent(b.cbSet.bodylisteners, VPP_Flags.id_CbEvent_WAKE, b, null);
+        b.component.woken = false;
+        syncShapes(b);
+      }
+      for (var k:VNPNode_VPP_Body = kinematics.head; k != null; k = k.next) {
+        validateMoving(k.elt);
+        syncShapes(k.elt);
+      }
+      for (var c:VNPNode_VPP_Constraint = live_constraints.head; c != null; c = c.next) {
+        var con:VPP_Constraint = c.elt;
+        if (!con.active) continue;
+        if (con.component.woken && con.cbSet != null) {
+          queueEvent(con.cbSet.conlisteners, VPP_Flags.id_CbEvent_WAKE, null, con);
+        }
+        con.component.woken = false;
+      }
     }
 
-    private function syncShapesOf(list:VNPList_VPP_Body):void {
-      for (var node:VNPNode_VPP_Body = list.head; node != null; node = node.next) {
-        for (var s:VNPNode_VPP_Shape = node.elt.shapes.head; s != null; s = s.next) bphase.sync(s.elt);
+    // A moving body's polygons cleaned and placed, its sweep radius, mass, inertia, box, centres and
+    // axis.
+    private static function validateMoving(b:VPP_Body):void {
+      b.sweepRadius = 0;
+      for (var node:VNPNode_VPP_Shape = b.shapes.head; node != null; node = node.next) {
+        var s:VPP_Shape = node.elt;
+        if (s.polygon != null) placePolygon(s.polygon);
+        s.validate_sweepRadius();
+        if (s.sweepRadius > b.sweepRadius) b.sweepRadius = s.sweepRadius;
       }
+      b.validate_mass();
+      b.validate_inertia();
+      if (b.shapes.head != null) {
+        b.validate_aabb();
+        b.validate_worldCOM();
+      }
+      b.validate_gravMass();
+      b.validate_axis();
+    }
+
+    private static function placePolygon(p:VPP_Polygon):void {
+      if (p.zip_sanitation) {
+        p.zip_sanitation = false;
+        p.splice_collinear_real();
+      }
+      p.validate_gaxi();
+    }
+
+    // A static body's box, mass, inertia and polygon axes, computed once; the sweeps leave it be.
+    public function static_validation(body:VPP_Body):void {
+      if (body.shapes.head != null) body.validate_aabb();
+      body.validate_mass();
+      body.validate_inertia();
+      for (var node:VNPNode_VPP_Shape = body.shapes.head; node != null; node = node.next) {
+        if (node.elt.polygon != null) placePolygon(node.elt.polygon);
+      }
+      body.sweepFrozen = true;
     }
 
     // The phases of the contact solver, the integration and the continuous collisions: none of them
@@ -495,7 +548,8 @@ package vpp_vodi.space {
         bphase.insert(s.elt);
         s.elt.addedToSpace();
       }
-      if (body.type == VPP_Flags.id_BodyType_KINEMATIC && flag != VPP_Flags.id_BodyType_KINEMATIC) kinematics.add(body);
+      if (body.type == VPP_Flags.id_BodyType_STATIC) static_validation(body);
+      else if (body.type == VPP_Flags.id_BodyType_KINEMATIC && flag != VPP_Flags.id_BodyType_KINEMATIC) kinematics.add(body);
     }
 
     // Takes a body out: awake first (out of its island), then out of every list and the broad phase.
@@ -601,6 +655,7 @@ package vpp_vodi.space {
       }
       p.type = new_type;
       if (new_type == VPP_Flags.id_BodyType_KINEMATIC) kinematics.add(p);
+      if (new_type == VPP_Flags.id_BodyType_STATIC) static_validation(p);
       p.component.sleeping = true;
       if (p.world) return;
       p.component.waket = waketime();
