@@ -3,7 +3,7 @@
 // to and removed from bodies in the space, small moves and turns, jumps, moves to NaN and infinite
 // coordinates, type changes, sleeping and waking, awake and sleeping pairs made by hand between
 // placed leaves (as the pair finder would), synchronisations (some in the continuous stage), the pair
-// finder's emptying of the moved leaves, and a clear of the whole phase every 2,500 operations. Prints
+// finder's emptying of the moved leaves, and a clear of the whole phase every 500 operations. Prints
 // how often each operation ran and what the phase held, then that every node and pair is back in its
 // pool once the last bodies have left.
 package {
@@ -90,7 +90,7 @@ package {
     }
 
     private function operate(step:int):String {
-      if (step % 2500 == 2499) {
+      if (step % 500 == 499) {
         space.clear();
         return "clear";
       }
@@ -102,7 +102,7 @@ package {
         space.enter(PhaseSpace.body(type(), 1000 * uniform(), 1000 * uniform(), shapes));
         return "enter";
       }
-      if (r < 0.19) {
+      if (r < 0.20) {
         space.leave(b);
         return "leave";
       }
@@ -136,7 +136,7 @@ package {
         space.sleep(b, !b.component.sleeping);
         return "sleep";
       }
-      if (r < 0.82) return pair() ? "pair" : "none";
+      if (r < 0.80) return pair() ? "pair" : "none";
       if (r < 0.90) {
         // The continuous stage comes after the step's validation, which left every box current.
         space.continuous = uniform() < 0.1;

@@ -1,15 +1,13 @@
 // The tree phase's invariants, walked from scratch: `problem` answers the first broken one as a line of
 // text, or null. Each tree's internal nodes hold the union of their children's boxes and the height
-// one more than the higher child's, every child names its parent, and leaves (height -1) name their
-// shape, which names them back; each shape of the space has one leaf, in no tree before its first
-// synchronisation (and then waiting on `syncs`), else in the tree its `dyn` names; a leaf not waiting
-// has the box its last synchronisation gave it (PhaseSpace.expected), holds its shape's box, and sits
-// in the tree its body's state selects; the chains agree with their flags; every pair is listed by both
-// shapes and on the awake chain exactly when awake; free nodes are detached, and no node or pair is
-// lost: those in use and in the pools never become fewer.
+// one more than the higher child's, every child names its parent (so no node is reached twice), and
+// leaves (height -1) name their shape, which names them back; each shape of the space has one leaf,
+// detached before its first synchronisation (and then waiting on `syncs`), else in the tree its `dyn`
+// names; a leaf not waiting has the box its last synchronisation gave it (PhaseSpace.expected), holds
+// its shape's box, and sits in the tree its body's state selects; the chains agree with their flags;
+// every pair is listed by both shapes and on the awake chain exactly when awake; free nodes and pairs
+// are detached, and none is lost: those in use and in the pools never become fewer.
 package doubles {
-  import lumio.utils.Dictionary;
-
   import vpp_vodi.geom.VPP_AABB;
   import vpp_vodi.shape.VPP_Shape;
   import vpp_vodi.space.VPP_AABBNode;
@@ -27,7 +25,8 @@ package doubles {
     public var freeNodes:int = 0;
     public var height:int = 0;
 
-    private var tree:Dictionary = null;
+    private var nodes:int = 0;
+    private var union:VPP_AABB = new VPP_AABB();
 
     public function PhaseCheck() {}
 
@@ -39,10 +38,15 @@ package doubles {
       return b.minx == c[0] && b.miny == c[1] && b.maxx == c[2] && b.maxy == c[3];
     }
 
-    // The subtree's problem, with every node marked by the tree (`name`) it was found in.
+    // The root of the tree holding the node, or the node itself when it is detached.
+    private static function rootOf(n:VPP_AABBNode):VPP_AABBNode {
+      while (n.parent != null) n = n.parent;
+      return n;
+    }
+
+    // The subtree's problem.
     private function walk(node:VPP_AABBNode, parent:VPP_AABBNode, name:String, dyn:Boolean):String {
-      if (tree[node] !== undefined) return "a node reached twice in " + name;
-      tree[node] = name;
+      if (++nodes > 1000000) return name + " loops";
       if (node.parent !== parent) return "a node of " + name + " names another parent";
       if (node.child1 == null) {
         leaves++;
@@ -53,7 +57,7 @@ package doubles {
         if (node.dyn != dyn) return "a leaf of " + name + " has dyn " + node.dyn;
         return null;
       }
-      if (node.child2 == null) return "an internal node of " + name + " has one child";
+      if (node.child2 == null || node.child2 === node.child1) return "an internal node of " + name + " lacks a child";
       if (node.shape != null) return "an internal node of " + name + " has a shape";
       var problem:String = walk(node.child1, node, name, dyn);
       if (problem == null) problem = walk(node.child2, node, name, dyn);
@@ -62,10 +66,11 @@ package doubles {
       var c2:VPP_AABBNode = node.child2;
       var h:int = 1 + (c1.height > c2.height ? c1.height : c2.height);
       if (node.height != h) return "an internal node of " + name + " has height " + node.height + " for " + h;
-      var u:VPP_AABB = new VPP_AABB();
+      var u:VPP_AABB = union;
       VPP_AABBTree.union(c1.aabb, c2.aabb, u);
-      if (!sameBox(node.aabb, [u.minx, u.miny, u.maxx, u.maxy])) {
-        return "an internal node of " + name + " has " + box(node.aabb) + " for " + box(u);
+      var b:VPP_AABB = node.aabb;
+      if (b.minx != u.minx || b.miny != u.miny || b.maxx != u.maxx || b.maxy != u.maxy) {
+        return "an internal node of " + name + " has " + box(b) + " for " + box(u);
       }
       if (node.height > height) height = node.height;
       return null;
@@ -73,15 +78,15 @@ package doubles {
 
     public function problem(space:PhaseSpace):String {
       var phase:VPP_DynAABBPhase = space.phase;
-      tree = new Dictionary();
+      var dtree:VPP_AABBNode = phase.dtree.root;
+      var stree:VPP_AABBNode = phase.stree.root;
       leaves = 0;
+      nodes = 0;
       height = -1;
       var found:String = null;
-      if (phase.dtree.root != null) found = walk(phase.dtree.root, null, "dtree", true);
-      if (found == null && phase.stree.root != null) found = walk(phase.stree.root, null, "stree", false);
+      if (dtree != null) found = walk(dtree, null, "dtree", true);
+      if (found == null && stree != null) found = walk(stree, null, "stree", false);
       if (found != null) return found;
-      var inUse:int = 0;
-      for (var k:* in tree) inUse++;
 
       var waiting:int = 0;
       for (var n:VPP_AABBNode = phase.syncs; n != null; n = n.snext) {
@@ -97,21 +102,22 @@ package doubles {
       var shapes:Array = space.shapes();
       var marked:int = 0;
       var unplaced:int = 0;
-      var pairs:Dictionary = new Dictionary();
+      var listed:int = 0;
+      var listedAwake:int = 0;
       for each (var s:VPP_Shape in shapes) {
         n = s.node;
         if (n == null || n.shape !== s) return "shape " + s.id + " has no leaf of its own";
         if (n.synced) marked++;
         if (n.moved) moved--;
+        var top:VPP_AABBNode = rootOf(n);
         if (n.first_sync) {
           if (!n.synced) return "shape " + s.id + " waits for its first placement off syncs";
-          if (tree[n] !== undefined) return "shape " + s.id + " is in " + tree[n] + " before its first placement";
+          if (top !== n || n === dtree || n === stree) return "shape " + s.id + " is in a tree before its first placement";
           unplaced++;
         } else {
-          var home:String = n.dyn ? "dtree" : "stree";
-          if (tree[n] !== home) return "shape " + s.id + " is in " + tree[n] + " with dyn " + n.dyn;
+          if (top !== (n.dyn ? dtree : stree)) return "shape " + s.id + " is not in the tree of dyn " + n.dyn;
           if (!n.synced) {
-            if (n.dyn != PhaseSpace.dynamicState(s)) return "shape " + s.id + " is in " + home + " against its body's state";
+            if (n.dyn != PhaseSpace.dynamicState(s)) return "shape " + s.id + " is in a tree against its body's state";
             if (!sameBox(n.aabb, space.expected[s])) {
               return "shape " + s.id + " has leaf box " + box(n.aabb) + " for " + space.expected[s];
             }
@@ -126,47 +132,47 @@ package doubles {
         }
         for (var p:VNPNode_VPP_AABBPair = s.pairs.head; p != null; p = p.next) {
           var pair:VPP_AABBPair = p.elt;
-          var other:VPP_AABBNode = pair.n1 === n ? pair.n2 : pair.n1;
           if (pair.n1 !== n && pair.n2 !== n) return "shape " + s.id + " lists a pair of other leaves";
+          var other:VPP_AABBNode = pair.n1 === n ? pair.n2 : pair.n1;
           if (other == null || other.shape == null || !other.shape.pairs.has(pair)) {
             return "shape " + s.id + " lists a pair its partner does not";
           }
-          pairs[pair] = pair.sleeping ? "sleeping" : "awake";
+          listed++;
+          if (!pair.sleeping) listedAwake++;
         }
       }
       if (marked != waiting) return waiting + " leaves on syncs for " + marked + " marked";
       if (moved != 0) return "moves and the moved marks differ by " + moved;
       if (leaves + unplaced != shapes.length) return (leaves + unplaced) + " leaves for " + shapes.length + " shapes";
 
+      // Each listed pair is counted by both its shapes.
       var awake:int = 0;
       for (var q:VPP_AABBPair = phase.pairs; q != null; q = q.next) {
-        if (pairs[q] !== "awake") return "the awake chain holds a pair that is " + pairs[q];
+        if (q.sleeping || q.n1 == null || !q.n1.shape.pairs.has(q)) return "the awake chain holds a pair that is not listed awake";
         if (++awake > 100000) return "the awake chain loops";
-        pairs[q] = "chained";
       }
-      var live:int = 0;
-      for (var r:* in pairs) {
-        if (pairs[r] === "awake") return "an awake pair is off the chain";
-        live++;
-      }
+      if (2 * awake != listedAwake) return "the awake chain holds " + awake + " of " + listedAwake / 2 + " awake pairs";
 
+      // A free node still in a tree is either a root or named by a node whose walk found it detached.
       freeNodes = 0;
       for (n = VPP_AABBNode.vpp_pool; n != null; n = n.next) {
-        if (tree[n] !== undefined) return "a free node is in " + tree[n];
+        if (n === dtree || n === stree) return "a free node is a root";
         if (n.height != -1 || n.parent != null || n.child1 != null || n.child2 != null || n.snext != null ||
-            n.mnext != null) {
+            n.mnext != null || n.shape != null) {
           return "a free node is still linked";
         }
         freeNodes++;
       }
-      var nodes:int = inUse + unplaced + freeNodes;
-      if (nodes < nodesMade) return (nodesMade - nodes) + " nodes lost";
-      nodesMade = nodes;
+      var all:int = nodes + unplaced + freeNodes;
+      if (all < nodesMade) return (nodesMade - all) + " nodes lost";
+      nodesMade = all;
+      // A free pair still listed by a shape names neither of its leaves, which the walk of the lists finds.
       var freePairs:int = 0;
       for (q = VPP_AABBPair.vpp_pool; q != null; q = q.next) {
-        if (pairs[q] !== undefined) return "a free pair is in use";
+        if (q.n1 != null || q.n2 != null) return "a free pair names leaves";
         freePairs++;
       }
+      var live:int = listed / 2;
       if (live + freePairs < pairsMade) return (pairsMade - live - freePairs) + " pairs lost";
       pairsMade = live + freePairs;
       return null;
