@@ -177,6 +177,15 @@ package {
       outerC.space = null;
       trace("compound out: spaces", ob.space, db.space, ib.space, "live", s.liveBodies.length, "its members kept",
             outerC.bodies.length, outerC.compounds.length, deep.bodies.length);
+      var elsewhere:Space = new Space();
+      outerC.space = s;
+      elsewhere.bodies.add(ob);
+      trace("a compound's body added to another space: leaves its compound", ob.compound, outerC.bodies.length,
+            "in the other space", ob.space === elsewhere, elsewhere.bodies.length, "the first space's live",
+            s.liveBodies.length);
+      elsewhere.compounds.add(deep);
+      trace("a sub-compound too:", deep.compound, outerC.compounds.length, deep.space === elsewhere, db.space === elsewhere);
+      outerC.space = null;
 
       // Rest and waking: after the rest delay the body sleeps, a new velocity wakes it.
       var rest:Space = new Space();

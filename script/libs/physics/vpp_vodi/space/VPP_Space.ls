@@ -496,11 +496,16 @@ package vpp_vodi.space {
 
     // ---- Membership ----
 
+    // Each adder answers false for a member of this space (at the top level or in a compound) and
+    // takes anything else out of the list that holds it now: its compound's, else its other space's,
+    // so that a compound's member never sits in a second space.
     public function bodies_adder(x:Body):Boolean {
-      var other:VPP_Space = x.vpp_inner.space as VPP_Space;
+      var inner:VPP_Body = x.vpp_inner;
+      var other:VPP_Space = inner.space as VPP_Space;
       if (other === this) return false;
-      if (other != null) other.wrap_bodies.remove(x);
-      addBody(x.vpp_inner, -1);
+      if (inner.compound != null) inner.compound.wrap_bodies.remove(x);
+      else if (other != null) other.wrap_bodies.remove(x);
+      addBody(inner, -1);
       return true;
     }
 
@@ -509,10 +514,11 @@ package vpp_vodi.space {
     }
 
     public function compounds_adder(x:Compound):Boolean {
-      var other:VPP_Space = x.vpp_inner.space;
-      if (other === this) return false;
-      if (other != null) other.wrap_compounds.remove(x);
-      addCompound(x.vpp_inner);
+      var inner:VPP_Compound = x.vpp_inner;
+      if (inner.space === this) return false;
+      if (inner.compound != null) inner.compound.wrap_compounds.remove(x);
+      else if (inner.space != null) inner.space.wrap_compounds.remove(x);
+      addCompound(inner);
       return true;
     }
 
@@ -522,9 +528,9 @@ package vpp_vodi.space {
 
     public function constraints_adder(x:Object):Boolean {
       var con:VPP_Constraint = x.vpp_inner;
-      var other:VPP_Space = con.space;
-      if (other === this) return false;
-      if (other != null) other.wrap_constraints.remove(x);
+      if (con.space === this) return false;
+      if (con.compound != null) con.compound.wrap_constraints.remove(x);
+      else if (con.space != null) con.space.wrap_constraints.remove(x);
       addConstraint(con);
       return true;
     }
