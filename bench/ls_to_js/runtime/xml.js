@@ -1,8 +1,8 @@
-// The part of E4X the scene graph's descriptions use (font and atlas XML): `new XML(text)` of
-// elements with attributes, `x.name` for the child elements of that name (a list), `x["@name"]` for
-// an attribute's text ("" when absent), indices, `length` and for-each over a list, and `toString`
-// (an element list's text). Text content, comments, processing instructions and the declaration are
-// read past; entities stay as written.
+// The part of E4X the scene graph's descriptions use (font and atlas XML): `new XML(text)` of one
+// root element with attributes and child elements, `x.name` for the child elements of that name (a
+// list), `x["@name"]` for an attribute's text ("" when absent), indices, `length` and for-each over a
+// list, and `toString` (an element list's text). Text content is kept; comments, processing
+// instructions and the declaration are read past; entities stay as written.
 "use strict";
 
 // Element: { name, attributes: Map, children: [element], text }.
