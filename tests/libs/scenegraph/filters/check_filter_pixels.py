@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Plays the filter pixels movie on the GPU and compares its pictures as the movie's lines say:
+"""Plays the filter pixels movie on the GPU with its input script (a lost device, pixels.in) and
+compares its pictures as the movie's lines say:
 "picture N equals picture M" must hold pixel for pixel (numpy over the PNG files Pillow reads). The two
 references must differ (the first object moved between them) and show the scene's colours, so that
 two empty pictures cannot pass.
@@ -15,7 +16,8 @@ import tempfile
 import numpy
 from PIL import Image
 
-FRAMES = 17
+FRAMES = 26
+INPUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'pixels.in')
 SIZE = (160, 120)
 # Colours the plain scene must show somewhere: the quads' and the image's.
 COLOURS = [(0xff, 0x80, 0x00), (0x00, 0xc0, 0xff), (0x80, 0x40, 0xa0), (0xf0, 0xe0, 0x20), (0x20, 0xc0, 0x40)]
@@ -28,13 +30,13 @@ def picture(folder, number):
 def main():
     with tempfile.TemporaryDirectory() as folder:
         run = subprocess.run(sys.argv[1:-1] + ['--render', 'direct', '--frames', str(FRAMES), '--size',
-                                               '%dx%d' % SIZE, '--png', folder, sys.argv[-1]],
+                                               '%dx%d' % SIZE, '--input', INPUT, '--png', folder, sys.argv[-1]],
                              capture_output=True, text=True)
         if run.returncode != 0:
             sys.exit('player failed (%d): %s%s' % (run.returncode, run.stdout, run.stderr))
         pairs = [(int(a), int(b)) for a, b in re.findall(r'picture (\d+) equals picture (\d+)', run.stdout)]
         references = [int(n) for n in re.findall(r'picture (\d+) is a reference', run.stdout)]
-        if len(pairs) < 10 or len(references) != 2:
+        if len(pairs) < 14 or len(references) != 2:
             sys.exit('unexpected movie output:\n' + run.stdout)
         failures = []
         for number in references:

@@ -1,9 +1,10 @@
 // Pictures that base filters must leave unchanged, pixel for pixel: opaque quads and a textured image
 // at whole-pixel places (one partly off the stage) are drawn plainly, then through filters drawn
 // straight into the frame, into output textures and replayed from the cache; one filter caches its
-// output and its object moves, then the filters go and a filter on the root covers the whole stage.
-// Each picture's line names the picture it must equal; check_filter_pixels.py reads the pictures the
-// player writes and compares them.
+// output and its object moves, then the filters go and a filter on the root covers the whole stage;
+// last a cached filter again, whose output is drawn afresh once the device is lost (pixels.in) and a
+// new context comes. Each picture's line names the picture it must equal; check_filter_pixels.py
+// reads the pictures the player writes and compares them.
 package {
   import lumio.display.BitmapData;
   import lumio.display.Sprite;
@@ -22,6 +23,9 @@ package {
     // Numbered as the player numbers its pictures: the first enter-frame comes with picture 2.
     private var _picture:int = 1;
     private var _objects:Vector.<DisplayObject> = new Vector.<DisplayObject>();
+    // Pictures still to pass after a new context: the one it arrives in shows no Stage3D content yet
+    // and is left out, the two after it are compared.
+    private var _afterNewContext:int;
 
     public function pixels() {
       stage.addEventListener(Event.ENTER_FRAME, onEnterFrame, false, 100);
@@ -46,6 +50,7 @@ package {
         _objects.push(root.addChild(quad));
       }
       _objects.push(root.addChild(image));
+      _instance.addEventListener("context3DCreate", function ():void { _afterNewContext = 3; });
     }
 
     // Counted before the instance's own listener draws the picture.
@@ -83,6 +88,15 @@ package {
           break;
         case 15: show("filter on the root, output texture", 13); break;
         case 16: show("filter on the root, replayed", 13); break;
+        case 17:
+          root.filter = null;
+          _objects[0].filter = new FragmentFilter();
+          _objects[0].filter.cache();
+          show("first output cached again", 13);
+          break;
+        case 18: show("cached output", 13); break;
+        default:
+          if (_afterNewContext > 0 && --_afterNewContext < 2) show("cached output drawn again on a new context", 13);
       }
     }
 
