@@ -3,7 +3,8 @@
 # a frame of the compiled program (the difference of a long and a short run over their frames, so
 # that start-up drops out; each the best of three) with an empty stage (the host's own frame: its
 # compositing and read-back), with the stage-sized quad drawn plainly, and with the quad through one
-# filter pass; the last less the host's frame beside the C++ loop's render-to-texture plus quad.
+# filter pass; the last less the host's frame beside the C++ loop's render-to-texture plus quad (its
+# least frame of three runs).
 # Goal: the filter pass at most 1.3x the loop.
 # Usage: bench/scenegraph/filter/filter_bench.sh BUILD_DIR
 #        (after `ninja -C BUILD_DIR scenegraph_filter_bench scenegraph_filter_loop`)
@@ -24,9 +25,10 @@ seconds() {
   done | sort -n | head -1
 }
 
-read -r _ loop loop_draws <<EOT
-$("$here/scenegraph_filter_loop" 200)
-EOT
+# The loop's least frame of three runs, its draws a frame.
+loop=$(for run in 1 2 3; do "$here/scenegraph_filter_loop" 200; done | sort -k2 -n | head -1)
+loop_draws=${loop##* }
+loop=$(echo "$loop" | awk '{ print $2 }')
 printf '%-7s %11s %10s %6s %10s %10s\n' mode "frame (ms)" "less host" draws "loop (ms)" "less/loop"
 for mode in none plain filter; do
   a=$(seconds $short "$mode")
