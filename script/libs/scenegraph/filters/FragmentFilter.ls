@@ -69,11 +69,12 @@ package skylark.filters {
     }
 
     // Called by the container in place of the target's render, with the target's transformation in
-    // the painter's state. A 3D target is never cached.
+    // the painter's state. A 3D target is never cached; a filter disposed while cached has no output
+    // left and renders its passes again.
     public function render(painter:Painter):void {
       if (_target == null) throw new IllegalOperationError("Cannot render filter without target");
       if (_target.is3D) _cached = _cacheRequested = false;
-      if (!_cached || _cacheRequested) {
+      if (!_cached || _cacheRequested || _quad == null) {
         renderPasses(painter, _cacheRequested);
         _cacheRequested = false;
       } else if (_quad.visible) {

@@ -2,9 +2,10 @@
 // filter reports each pass (the input texture's native size and scale, the filtered bounds, whether
 // the pass drew into a texture or straight into the frame). Cases: a static target's first frames,
 // pass-texture sizes in steps of 64 and scaled down at the size limit, targets off and partly off the
-// stage, cached output moved without a new render and refreshed by a padding change, the resolution
-// rules, a filter on the root, a filter moved between objects, enter-frame forwarding and disposal;
-// then powers of two on the constrained profile.
+// stage, cached output moved without a new render and refreshed by a padding change (and rendered
+// again once the filter is disposed while cached), the resolution rules, a filter on the root, a
+// filter moved between objects, enter-frame forwarding and disposal; then powers of two on the
+// constrained profile.
 package {
   import lumio.display.Sprite;
 
@@ -126,6 +127,11 @@ package {
       probe.clearCache();
       trace("isCached", probe.isCached);
       frame("cache cleared", probe);
+      probe.cache();
+      frame("cached again", probe);
+      probe.dispose();
+      probe.target.x += 1;
+      frame("disposed while cached", probe);
       clear();
     }
 
