@@ -6,6 +6,7 @@
 // asks for a refresh. This base filter has one pass that draws its input unchanged; subclasses change
 // numPasses, createEffect and process, and hear their target through onTargetAssigned.
 package skylark.filters {
+  import lumio.display.Stage3D;
   import lumio.errors.IllegalOperationError;
   import lumio.geom.Matrix3D;
   import lumio.geom.Rectangle;
@@ -46,17 +47,20 @@ package skylark.filters {
     private var _alwaysDrawToBackBuffer:Boolean;
     private var _cacheRequested:Boolean;
     private var _cached:Boolean;
+    // Where the context listener is, whichever instance is current at the disposal.
+    private var _stage3D:Stage3D;
 
     public function FragmentFilter() {
       _resolution = 1.0;
       _textureFormat = "bgra";
       _textureSmoothing = "bilinear";
       // After a lost context the cached output is gone: a weak listener asks for a new one.
-      Skylark.current.stage3D.addEventListener(Event.CONTEXT3D_CREATE, onContextCreated, false, 0, true);
+      _stage3D = Skylark.current.stage3D;
+      _stage3D.addEventListener(Event.CONTEXT3D_CREATE, onContextCreated, false, 0, true);
     }
 
     public function dispose():void {
-      Skylark.current.stage3D.removeEventListener(Event.CONTEXT3D_CREATE, onContextCreated, false);
+      _stage3D.removeEventListener(Event.CONTEXT3D_CREATE, onContextCreated, false);
       if (_helper) _helper.dispose();
       if (_effect) _effect.dispose();
       if (_quad) _quad.dispose();

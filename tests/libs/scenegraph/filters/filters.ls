@@ -5,7 +5,7 @@
 // stage, cached output moved without a new render and refreshed by a padding change (and rendered
 // again once the filter is disposed while cached), the resolution rules, a filter on the root, a
 // filter moved between objects, enter-frame forwarding and disposal; then powers of two on the
-// constrained profile.
+// constrained profile, and a filter disposed after the last instance.
 package {
   import lumio.display.Sprite;
 
@@ -74,6 +74,14 @@ package {
       trace("profile", _constrained.profile);
       sizes([[100, 30], [300, 20], [64, 64]]);
       sizeLimit(3000, 20);
+      // Disposed after the last instance: the filter and its effect leave the Stage3D they listened on.
+      var probe:ProbeFilter = filtered(10, 10);
+      frame("last", probe);
+      _constrained.dispose();
+      attempt("filter disposed without an instance", function ():* {
+        probe.dispose();
+        return Skylark.current;
+      });
     }
 
     // Drawn directly while it changes, into an output texture once it stands still, then replayed.
