@@ -44,3 +44,16 @@ add_test(NAME game.program.refused_device
                  "${CMAKE_CURRENT_LIST_DIR}/shell/refused.lines" --forbid "-------------AppBase.begin"
                  -- $<TARGET_FILE:pondwick> --headless --frames 30 -- --console-echo)
 set_tests_properties(game.program.refused_device PROPERTIES ENVIRONMENT "LUMIO_DEVICE_MACHINE=iPad2,5")
+
+# The tree-animation player's frames drawn through the GPU painter against cairo's drawing of the same
+# quads (tests/game/framework/TreeAnimPixelsTest.cpp; ImageMagick's compare gives the PSNR).
+lumio_test_suite(game_framework_tests DIR game/framework)
+if(TARGET game_framework_tests)
+  pkg_check_modules(LUMIO_TREEANIM_PIXEL_ORACLES REQUIRED IMPORTED_TARGET cairo)
+  target_link_libraries(game_framework_tests PRIVATE PkgConfig::LUMIO_TREEANIM_PIXEL_ORACLES)
+  target_include_directories(game_framework_tests PRIVATE "${PROJECT_SOURCE_DIR}")
+  add_dependencies(game_framework_tests lumio game_framework_treeanim_pixels_movie game_framework_test_records)
+  target_compile_definitions(game_framework_tests PRIVATE
+    LUMIO_COMMAND="$<PATH:RELATIVE_PATH,$<TARGET_FILE:lumio>,${PROJECT_BINARY_DIR}>"
+    TREEANIM_PIXELS_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/game/framework/treeanim_pixels.lmv,${PROJECT_BINARY_DIR}>")
+endif()
