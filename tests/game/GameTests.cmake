@@ -1,7 +1,27 @@
+# Makes each folder of FIXTURE_DIRS a bundle like the game's: its descriptor, and the small packs that
+# MANIFEST (an assetgen manifest) names, so every load of a scene finds its files. TARGET builds them.
+function(pondwick_test_bundles)
+  cmake_parse_arguments(ARG "" "TARGET;MANIFEST" "" ${ARGN})
+  set(pack_lists)
+  foreach(dir IN LISTS FIXTURE_DIRS)
+    configure_file("${PROJECT_SOURCE_DIR}/game/movie/application.xml" "${dir}/META-INF/Nimbra/application.xml" COPYONLY)
+    add_custom_command(OUTPUT "${dir}/packs.list"
+                       COMMAND assetgen --out "${dir}" --list "${dir}/packs.list" "${ARG_MANIFEST}"
+                       DEPENDS assetgen "${ARG_MANIFEST}"
+                       COMMENT "Writing the packs of ${ARG_TARGET}")
+    list(APPEND pack_lists "${dir}/packs.list")
+  endforeach()
+  add_custom_target(${ARG_TARGET} ALL DEPENDS ${pack_lists})
+endfunction()
+
+# What the game's tests drive level scenes with: pondwicksupport.ProbeScene.
+file(GLOB pondwick_support_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/../support/pondwick/*.ls")
+lumio_movie_library(pondwicksupport SOURCES ${pondwick_support_sources} DEPS scenegraph tween pondwick_game)
+
 # The game's script tests: tests/game/<area>/<name>.ls, player tests (PlayerTests.cmake) named
 # game.interp.<area>.<name> and game.aot.<area>.<name>, whose movies link the game's block and the
-# test-support block; both players link the game-services extension.
-lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}" PREFIX game LIBRARIES testsupport pondwick_game
+# test-support blocks; both players link the game-services extension.
+lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}" PREFIX game LIBRARIES testsupport pondwick_game pondwicksupport
                    LINK ${LUMIO_GAME_EXTENSIONS})
 
 # Scripted play (tests/game/play/play.py): each NAME.expect of a folder is a run of PROGRAM... with
