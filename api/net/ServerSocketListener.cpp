@@ -91,17 +91,24 @@ void ServerSocketListener::acceptLoop() {
         // A connection in the queue is work from here until its message is posted: the receiver is not
         // done before the accept takes it out of the queue, and done again with the message's post.
         (void)platform::waitDescriptor(descriptor, false, -1);
+        if (stopping_.load(std::memory_order_acquire)) break;
         setDone(false);
         const int32_t accepted = platform::acceptOn(descriptor);
+        const int failure = errno;
+        // Closed meanwhile: the connection goes, and the thread touches nothing outside the listener any
+        // more (its player, and the registry with it, may be gone).
+        if (stopping_.load(std::memory_order_acquire)) {
+            if (accepted >= 0) ::close(accepted);
+            markDoneUntold();
+            break;
+        }
         if (accepted >= 0) {
             backoffMs = 0;
             postLastMessage(std::make_unique<AcceptedConnection>(accepted));
             continue;
         }
-        const int failure = errno;
         setDone(true);
         if (failure == EINTR || failure == ECONNABORTED) continue;
-        if (stopping_.load(std::memory_order_acquire)) break;
         backoffMs = std::min(std::max(1, backoffMs * 2), kMaxAcceptBackoffMs);
         std::this_thread::sleep_for(std::chrono::milliseconds(backoffMs));
     }

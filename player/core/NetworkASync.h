@@ -79,6 +79,10 @@ public:
     // Done is told to the registry, which wakes those waiting for background work to end. Once done, the
     // receiver may be deleted: the registry is reached through a copy taken before the store.
     void setDone(bool done);
+    // Marks the receiver done without telling the registry: for a thread whose receiver was closed, which
+    // touches nothing outside it any more (the player, and the registry with it, may be gone; a player's
+    // shutdown polls for done).
+    void markDoneUntold() { done_.store(true, std::memory_order_release); }
     [[nodiscard]] bool isClosed() const { return closed_.load(std::memory_order_acquire); }
 
 protected:
