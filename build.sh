@@ -100,6 +100,8 @@ test_packages=(
   # simplification and cuts and of its shapes' areas, centroids and ring verdicts; numpy checks their
   # in-circle and orientation predicates.
   python3-shapely
+  # Test-only: networkx, whose A* lengths the walk-path solver's routes on random networks must equal.
+  python3-networkx
   # Test- and benchmark-only: Box2D, whose polygon set-up and mass data a small test program and the
   # shapes benchmark run (never linked into the player).
   libbox2d-dev

@@ -80,6 +80,16 @@ def gfx(op, *values, fmt=None):
 SMALL = (0, 0, 0.2, 0.0, 0.0, 0.2)
 
 
+def tree_record(rate, frames):
+    """A tree animation in treeanim_record_fuzz's layout."""
+    offsets = []
+    data = b""
+    for frame in frames:
+        offsets.append(len(data))
+        data += frame
+    return struct.pack("<BB", rate, len(frames) - 1) + struct.pack("<%dH" % len(frames), *offsets) + data
+
+
 SEEDS = {
     "block_parser_fuzz": {
         # A compiled-block stub: the zero version word, then a 20-byte digest no linked block has.
@@ -168,6 +178,17 @@ SEEDS = {
         "same-names.xml": b'<A><SubTexture name="Ab" x="1" y="1" width="2" height="2" frameX="3" frameWidth="9"'
                           b' frameHeight="9"/><SubTexture name="ab"/><SubTexture name="Ab" width="1"/></A>',
         "no-regions.xml": b"<A><B><SubTexture name='deep'/></B>text</A>",
+    },
+    "treeanim_record_fuzz": {
+        # The entry's layout: rate, frame count, one uint16 offset a frame, the frame data. A key frame
+        # of a group (with alpha) holding image "a", and image "b"; an update frame changing all three.
+        "nested.bin": tree_record(1, [b"\x00" + b"\x02" + struct.pack("<6f", 1, 0, 0, 1, 5, 6) + b"\x0a" + struct.pack("<f", 0.5)
+                                      + b"\x01\x01a" + struct.pack("<6f", 2, 0, 0, 2, 1, 1) + b"\x63"
+                                      + b"\x01\x01b" + struct.pack("<6f", 0, 1, -1, 0, 9, 9) + b"\x62",
+                                      b"\x01" + b"\x0b" + struct.pack("<f", 3) + b"\x09" + b"\x09"
+                                      + b"\x0a" + struct.pack("<f", 0.25) + b"\x0f" + struct.pack("<f", 4) + b"\x09"]),
+        # Frames at offsets past the data, an empty key frame and an update frame of an empty tree.
+        "past-end.bin": b"\x00\x03" + struct.pack("<4H", 0, 2, 3, 0xffff) + b"\x00\x62\x01",
     },
     "zud_header_fuzz": {
         # A newer-layout header (byte 6 is 255) whose byte 5 holds the level count, and an older one.

@@ -1,7 +1,27 @@
+# Makes each folder of FIXTURE_DIRS a bundle like the game's: its descriptor, and the small packs that
+# MANIFEST (an assetgen manifest) names, so every load of a scene finds its files. TARGET builds them.
+function(pondwick_test_bundles)
+  cmake_parse_arguments(ARG "" "TARGET;MANIFEST" "" ${ARGN})
+  set(pack_lists)
+  foreach(dir IN LISTS FIXTURE_DIRS)
+    configure_file("${PROJECT_SOURCE_DIR}/game/movie/application.xml" "${dir}/META-INF/Nimbra/application.xml" COPYONLY)
+    add_custom_command(OUTPUT "${dir}/packs.list"
+                       COMMAND assetgen --out "${dir}" --list "${dir}/packs.list" "${ARG_MANIFEST}"
+                       DEPENDS assetgen "${ARG_MANIFEST}"
+                       COMMENT "Writing the packs of ${ARG_TARGET}")
+    list(APPEND pack_lists "${dir}/packs.list")
+  endforeach()
+  add_custom_target(${ARG_TARGET} ALL DEPENDS ${pack_lists})
+endfunction()
+
+# What the game's tests drive level scenes with: pondwicksupport.ProbeScene.
+file(GLOB pondwick_support_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/../support/pondwick/*.ls")
+lumio_movie_library(pondwicksupport SOURCES ${pondwick_support_sources} DEPS scenegraph tween pondwick_game)
+
 # The game's script tests: tests/game/<area>/<name>.ls, player tests (PlayerTests.cmake) named
 # game.interp.<area>.<name> and game.aot.<area>.<name>, whose movies link the game's block and the
-# test-support block; both players link the game-services extension.
-lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}" PREFIX game LIBRARIES testsupport pondwick_game
+# test-support blocks; both players link the game-services extension.
+lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}" PREFIX game LIBRARIES testsupport pondwick_game pondwicksupport
                    LINK ${LUMIO_GAME_EXTENSIONS})
 
 # Scripted play (tests/game/play/play.py): each NAME.expect of a folder is a run of PROGRAM... with
@@ -44,3 +64,16 @@ add_test(NAME game.program.refused_device
                  "${CMAKE_CURRENT_LIST_DIR}/shell/refused.lines" --forbid "-------------AppBase.begin"
                  -- $<TARGET_FILE:pondwick> --headless --frames 30 -- --console-echo)
 set_tests_properties(game.program.refused_device PROPERTIES ENVIRONMENT "LUMIO_DEVICE_MACHINE=iPad2,5")
+
+# The tree-animation player's frames drawn through the GPU painter against cairo's drawing of the same
+# quads (tests/game/framework/TreeAnimPixelsTest.cpp; ImageMagick's compare gives the PSNR).
+lumio_test_suite(game_framework_tests DIR game/framework)
+if(TARGET game_framework_tests)
+  pkg_check_modules(LUMIO_TREEANIM_PIXEL_ORACLES REQUIRED IMPORTED_TARGET cairo)
+  target_link_libraries(game_framework_tests PRIVATE PkgConfig::LUMIO_TREEANIM_PIXEL_ORACLES)
+  target_include_directories(game_framework_tests PRIVATE "${PROJECT_SOURCE_DIR}")
+  add_dependencies(game_framework_tests lumio game_framework_treeanim_pixels_movie game_framework_test_records)
+  target_compile_definitions(game_framework_tests PRIVATE
+    LUMIO_COMMAND="$<PATH:RELATIVE_PATH,$<TARGET_FILE:lumio>,${PROJECT_BINARY_DIR}>"
+    TREEANIM_PIXELS_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/game/framework/treeanim_pixels.lmv,${PROJECT_BINARY_DIR}>")
+endif()

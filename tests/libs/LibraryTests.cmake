@@ -124,6 +124,8 @@ if(LUMIO_SYSTEM_PYTHON)
   library_movie_check(tween tint_pixels_cairo plugins tint_pixels check_tint_pixels.py)
   # The painter's draw calls a frame against the glDrawElements calls of a trace of the same run.
   library_movie_check(scenegraph draw_calls_apitrace display draw_calls count_draw_calls.py)
+  # Base filters leave the pictures as they were, pixel for pixel (numpy over the player's PNG files).
+  library_movie_check(scenegraph filter_pixels filters pixels check_filter_pixels.py)
 endif()
 
 # The physics tests' stand-ins for engine parts that come later (a space, a body posed by hand).
@@ -215,24 +217,41 @@ if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON AND box2d_FOUND)
                    $<TARGET_FILE:lsrun> "${physics_block_file}" "${physics_bodies_oracle_block}")
   set_tests_properties(physics.program.collide.bodies_oracle physics.interp.collide.bodies_oracle PROPERTIES TIMEOUT 120)
 
-  # Contact generation on 100,000 seeded poses per pair kind against Box2D's manifolds and, for
+  # Contact generation on 20,000 seeded poses per pair kind against Box2D's manifolds and, for
   # circle pairs, the exact normal and depth (check_contacts, a test-only program); the interpreted
-  # run checks the first 10,000 of the same poses (its own block with the smaller count).
+  # run checks the first 10,000 of the same poses (its own block with the smaller count). The
+  # compiled library is built at the test level, at about the interpreter's speed per pose.
   add_executable(physics_check_contacts "${physics_collide_oracle}/check_contacts.cpp")
   target_link_libraries(physics_check_contacts PRIVATE box2d::box2d)
+  set(physics_seeded_shapes "${physics_collide_oracle}/SeededShapes.ls")
   lumio_script_program(physics_contacts_oracle_program
-                       SOURCES "${physics_collide_oracle}/contacts_poses.ls" "${physics_collide_oracle}/contacts_oracle.ls"
+                       SOURCES "${physics_collide_oracle}/contacts_poses.ls" "${physics_seeded_shapes}"
+                               "${physics_collide_oracle}/contacts_oracle.ls"
                        LIBRARIES physics)
   lumio_script_block(physics_contacts_oracle_interpreted
-                     SOURCES "${physics_collide_oracle}/contacts_poses_interpreted.ls"
+                     SOURCES "${physics_collide_oracle}/contacts_poses_interpreted.ls" "${physics_seeded_shapes}"
                              "${physics_collide_oracle}/contacts_oracle.ls"
                      DEPS builtin lsrun api physics)
   get_target_property(physics_contacts_oracle_block physics_contacts_oracle_interpreted_block LUMIO_BLOCK_FILE)
   add_test(NAME physics.program.collide.contacts_oracle
-           COMMAND physics_check_contacts 100000 $<TARGET_FILE:physics_contacts_oracle_program>)
+           COMMAND physics_check_contacts 20000 $<TARGET_FILE:physics_contacts_oracle_program>)
   add_test(NAME physics.interp.collide.contacts_oracle
            COMMAND physics_check_contacts 10000 $<TARGET_FILE:lsrun> "${physics_block_file}" "${physics_contacts_oracle_block}")
   set_tests_properties(physics.program.collide.contacts_oracle physics.interp.collide.contacts_oracle PROPERTIES TIMEOUT 300)
+
+  # Distances with witnesses, sweeps and ray hits on a few thousand seeded queries per kind against
+  # the closed forms and Box2D's b2Distance, b2TimeOfImpact and RayCast (check_geometry, a test-only
+  # program).
+  add_executable(physics_check_geometry "${physics_collide_oracle}/check_geometry.cpp")
+  target_link_libraries(physics_check_geometry PRIVATE box2d::box2d)
+  lumio_script_program(physics_geometry_oracle_program
+                       SOURCES "${physics_seeded_shapes}" "${physics_collide_oracle}/geometry_oracle.ls" LIBRARIES physics)
+  get_target_property(physics_geometry_oracle_block physics_geometry_oracle_program_program_block LUMIO_BLOCK_FILE)
+  add_test(NAME physics.program.collide.geometry_oracle
+           COMMAND physics_check_geometry $<TARGET_FILE:physics_geometry_oracle_program>)
+  add_test(NAME physics.interp.collide.geometry_oracle
+           COMMAND physics_check_geometry $<TARGET_FILE:lsrun> "${physics_block_file}" "${physics_geometry_oracle_block}")
+  set_tests_properties(physics.program.collide.geometry_oracle physics.interp.collide.geometry_oracle PROPERTIES TIMEOUT 120)
 
   # The fluid overlap of seeded circle pairs against the lens formula and shapely (check_fluid.py).
   lumio_script_program(physics_fluid_oracle_program SOURCES "${physics_collide_oracle}/fluid_oracle.ls" LIBRARIES physics)

@@ -1,7 +1,11 @@
 // The twin of collide_bench.ls over Box2D: the same 1,000 seeded pairs per kind (the same generator
 // and libm), each collided 1,000 times with b2CollideCircles, b2CollidePolygonAndCircle and
-// b2CollidePolygons (polygon radius 0); prints per kind its name, milliseconds and the number of
-// touching calls.
+// b2CollidePolygons (polygon radius 0), then measured 1,000 times with b2Distance (with the radii),
+// then its second shape cast at 1,000 times with RayCast along the same ray, then swept 1,000 times
+// with b2TimeOfImpact along the same motion; prints per kernel its name, milliseconds and the number
+// of touching (for distances: apart; for rays: hitting; for sweeps: impacting) calls.
+#include <box2d/b2_time_of_impact.h>
+#include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
 #include <chrono>
@@ -49,6 +53,8 @@ int main() {
     bool circles[][2] = {{true, true}, {true, false}, {false, false}};
     for (int kind = 0; kind < 3; ++kind) {
         std::vector<Body> first, second;
+        std::vector<b2RayCastInput> rays;
+        std::vector<double> aims;
         for (int i = 0; i < 1000; ++i) {
             Body a = shape(random, circles[kind][0]);
             Body b = shape(random, circles[kind][1]);
@@ -58,6 +64,12 @@ int main() {
             b.pose.Set(b2Vec2(float(d * std::cos(t)), float(d * std::sin(t))), float(2 * M_PI * random.uniform()));
             first.push_back(a);
             second.push_back(b);
+            b2RayCastInput ray;
+            ray.p1.Set(float(-3 * std::cos(t)), float(-3 * std::sin(t)));
+            ray.p2 = ray.p1 + 100 * b2Vec2(float(std::cos(t + 0.05)), float(std::sin(t + 0.05)));
+            ray.maxFraction = 1;
+            rays.push_back(ray);
+            aims.push_back(t);
         }
         auto start = std::chrono::steady_clock::now();
         int touching = 0;
@@ -74,6 +86,64 @@ int main() {
         }
         auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
         std::printf("%s %lld %d\n", names[kind], static_cast<long long>(ms), touching);
+        std::vector<b2DistanceInput> inputs(first.size());
+        for (size_t i = 0; i < first.size(); ++i) {
+            const Body& a = first[i];
+            const Body& b = second[i];
+            inputs[i].proxyA.Set(a.circle ? static_cast<const b2Shape*>(&a.disc) : &a.polygon, 0);
+            inputs[i].proxyB.Set(b.circle ? static_cast<const b2Shape*>(&b.disc) : &b.polygon, 0);
+            inputs[i].transformA = a.pose;
+            inputs[i].transformB = b.pose;
+            inputs[i].useRadii = true;
+        }
+        start = std::chrono::steady_clock::now();
+        int apart = 0;
+        b2DistanceOutput out;
+        for (int r = 0; r < 1000; ++r) {
+            for (const b2DistanceInput& input : inputs) {
+                b2SimplexCache cache;
+                cache.count = 0;
+                b2Distance(&out, &cache, &input);
+                if (out.distance > 0) ++apart;
+            }
+        }
+        ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        std::printf("%s-distance %lld %d\n", names[kind], static_cast<long long>(ms), apart);
+        start = std::chrono::steady_clock::now();
+        int hits = 0;
+        b2RayCastOutput cast;
+        for (int r = 0; r < 1000; ++r) {
+            for (size_t i = 0; i < second.size(); ++i) {
+                const Body& b = second[i];
+                const b2Shape& target = b.circle ? static_cast<const b2Shape&>(b.disc) : b.polygon;
+                if (target.RayCast(&cast, rays[i], b.pose, 0)) ++hits;
+            }
+        }
+        ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        std::printf("%s-ray %lld %d\n", names[kind], static_cast<long long>(ms), hits);
+        std::vector<b2TOIInput> sweeps(first.size());
+        for (size_t i = 0; i < first.size(); ++i) {
+            b2TOIInput& input = sweeps[i];
+            input.proxyA = inputs[i].proxyA;
+            input.proxyB = inputs[i].proxyB;
+            const b2Transform& pa = first[i].pose;
+            const b2Transform& pb = second[i].pose;
+            b2Vec2 direction(float(std::cos(aims[i])), float(std::sin(aims[i])));
+            input.sweepA = {b2Vec2_zero, pa.p, pa.p + 4 * direction, pa.q.GetAngle(), pa.q.GetAngle() + 1, 0};
+            input.sweepB = {b2Vec2_zero, pb.p, pb.p, pb.q.GetAngle(), pb.q.GetAngle(), 0};
+            input.tMax = 1;
+        }
+        start = std::chrono::steady_clock::now();
+        int impacts = 0;
+        b2TOIOutput toi;
+        for (int r = 0; r < 1000; ++r) {
+            for (const b2TOIInput& input : sweeps) {
+                b2TimeOfImpact(&toi, &input);
+                if (toi.state == b2TOIOutput::e_touching || toi.state == b2TOIOutput::e_overlapped) ++impacts;
+            }
+        }
+        ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        std::printf("%s-sweep %lld %d\n", names[kind], static_cast<long long>(ms), impacts);
     }
     return 0;
 }

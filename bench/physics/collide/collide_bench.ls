@@ -1,10 +1,16 @@
-// A million contact generations per pair kind (two circles, a circle and a polygon, two polygons):
-// 1,000 seeded pairs posed on bodies before the clock starts, each collided 1,000 times into its own
-// arbiter (so the contacts are reused, as from step to step), compiled ahead of time with the physics
-// library. Prints per kind its name, milliseconds and the number of touching calls; CollideTwin.cpp
-// gives Box2D the same pairs.
+// A million contact generations, signed distances, ray casts and static sweeps per pair kind (two
+// circles, a circle and a polygon, two polygons): 1,000 seeded pairs posed on bodies before the clock
+// starts, each collided 1,000 times into its own arbiter (so the contacts are reused, as from step to
+// step), then measured 1,000 times, then its second shape cast at 1,000 times by a ray from 3 behind
+// the first body aimed near the second (each hit's result given back to its pool), then swept 1,000
+// times with the first body moving 4 towards the second and turning by 1 over the step (placed back
+// at the start before each sweep), compiled ahead of time with the physics library. Prints per kernel
+// its name, milliseconds and the number of touching (for distances: apart; for rays: hitting; for
+// sweeps: impacting) calls; CollideTwin.cpp gives Box2D the same pairs.
 import lumio.utils.getTimer;
 
+import vodi.geom.Ray;
+import vodi.geom.RayResult;
 import vodi.geom.Vec2;
 import vodi.shape.Circle;
 import vodi.shape.Polygon;
@@ -13,6 +19,10 @@ import vodi.shape.Shape;
 import vpp_vodi.dynamics.VPP_ColArbiter;
 import vpp_vodi.geom.VPP_Collide;
 import vpp_vodi.geom.VPP_Geom;
+import vpp_vodi.geom.VPP_Ray;
+import vpp_vodi.geom.VPP_SweepDistance;
+import vpp_vodi.geom.VPP_ToiEvent;
+import vpp_vodi.geom.VPP_Vec2;
 import vpp_vodi.phys.VPP_Body;
 import vpp_vodi.shape.VPP_Shape;
 
@@ -20,6 +30,8 @@ class Pairs {
   public var first:Vector.<VPP_Shape> = new Vector.<VPP_Shape>();
   public var second:Vector.<VPP_Shape> = new Vector.<VPP_Shape>();
   public var arbiters:Vector.<VPP_ColArbiter> = new Vector.<VPP_ColArbiter>();
+  public var rays:Vector.<VPP_Ray> = new Vector.<VPP_Ray>();
+  public var events:Vector.<VPP_ToiEvent> = new Vector.<VPP_ToiEvent>();
   private var seed:uint = 2026;
 
   // A linear congruential generator, as the twin's.
@@ -64,6 +76,20 @@ class Pairs {
       first.push(posed(a, 0, 0, 2 * Math.PI * uniform()));
       second.push(posed(b, d * Math.cos(t), d * Math.sin(t), 2 * Math.PI * uniform()));
       arbiters.push(new VPP_ColArbiter());
+      var ray:Ray = new Ray(Vec2.get(-3 * Math.cos(t), -3 * Math.sin(t)), Vec2.get(Math.cos(t + 0.05), Math.sin(t + 0.05)));
+      ray.maxDistance = 100;
+      ray.vpp_inner.validate_dir();
+      rays.push(ray.vpp_inner);
+      var e:VPP_ToiEvent = new VPP_ToiEvent();
+      e.s1 = first[i];
+      e.s2 = second[i];
+      var mover:VPP_Body = e.s1.body as VPP_Body;
+      mover.velx = 4 * Math.cos(t);
+      mover.vely = 4 * Math.sin(t);
+      mover.angvel = 1;
+      mover.sweep_angvel = 1;
+      e.s1.validate_sweepRadius();
+      events.push(e);
     }
   }
 
@@ -78,6 +104,60 @@ class Pairs {
     }
     return touching;
   }
+
+  // The signed distance of every pair, `rounds` times; the number of calls finding the pair apart.
+  public function measureDistance(rounds:int):int {
+    var w1:VPP_Vec2 = new VPP_Vec2();
+    var w2:VPP_Vec2 = new VPP_Vec2();
+    var axis:VPP_Vec2 = new VPP_Vec2();
+    var apart:int = 0;
+    for (var r:int = 0; r < rounds; r++) {
+      for (var i:int = 0; i < first.length; i++) {
+        if (VPP_SweepDistance.distance(first[i], second[i], w1, w2, axis) > 0) apart++;
+      }
+    }
+    return apart;
+  }
+
+  // The hit from outside of each pair's ray with its second shape, `rounds` times; the number of hits.
+  public function measureRays(rounds:int):int {
+    var hits:int = 0;
+    for (var r:int = 0; r < rounds; r++) {
+      for (var i:int = 0; i < second.length; i++) {
+        var s:VPP_Shape = second[i];
+        var hit:RayResult = s.circle != null ? rays[i].circlesect(s.circle, false, 1.79e308)
+                                             : rays[i].polysect(s.polygon, false, 1.79e308);
+        if (hit != null) {
+          hits++;
+          hit.dispose();
+        }
+      }
+    }
+    return hits;
+  }
+
+  // The static sweep of every pair from its start, `rounds` times; the number of sweeps finding an
+  // impact.
+  public function measureSweeps(rounds:int):int {
+    var impacts:int = 0;
+    var starts:Vector.<Number> = new Vector.<Number>();
+    for (var i:int = 0; i < events.length; i++) starts.push((events[i].s1.body as VPP_Body).rot);
+    for (var r:int = 0; r < rounds; r++) {
+      for (i = 0; i < events.length; i++) {
+        var e:VPP_ToiEvent = events[i];
+        var b:VPP_Body = e.s1.body as VPP_Body;
+        b.posx = 0;
+        b.posy = 0;
+        b.rot = starts[i];
+        b.axisx = Math.sin(b.rot);
+        b.axisy = Math.cos(b.rot);
+        b.sweepTime = 0;
+        VPP_SweepDistance.staticSweep(e, 1, 0, 0);
+        if (e.toi >= 0) impacts++;
+      }
+    }
+    return impacts;
+  }
 }
 
 for each (var kind:Array in [["circles", true, true], ["circle-polygon", true, false], ["polygons", false, false]]) {
@@ -85,4 +165,13 @@ for each (var kind:Array in [["circles", true, true], ["circle-polygon", true, f
   var start:int = getTimer();
   var touching:int = pairs.measure(1000);
   trace(kind[0], getTimer() - start, touching);
+  start = getTimer();
+  var apart:int = pairs.measureDistance(1000);
+  trace(kind[0] + "-distance", getTimer() - start, apart);
+  start = getTimer();
+  var hits:int = pairs.measureRays(1000);
+  trace(kind[0] + "-ray", getTimer() - start, hits);
+  start = getTimer();
+  var impacts:int = pairs.measureSweeps(1000);
+  trace(kind[0] + "-sweep", getTimer() - start, impacts);
 }

@@ -182,7 +182,7 @@ package pondwick.core {
 
     // Creates the level scene the asset loader names and puts it on screen.
     public function createScene(targetName:String):void {
-      var made:LevelScene = LevelScene.named(targetName);
+      var made:LevelScene = LevelStandIn.named(targetName);
       if (made != null) scene = made;
       MouseManager.instance.start();
       pondwickMenu.initState(0, false, false, false);

@@ -56,10 +56,16 @@ package quenby.utils {
       textFormat.color = 0xFF00FF;
       textFormat.size = 9;
       stats.defaultTextFormat = textFormat;
-      // The launch invoke, replayed to a late listener, carries the program's arguments.
-      NativeApplication.nativeApplication.addEventListener(InvokeEvent.INVOKE, function(event:InvokeEvent):void {
-        if (event.arguments.indexOf(ECHO_ARGUMENT) >= 0) echo = true;
-      });
+      // The launch invoke, replayed to a late listener, carries the program's arguments. Code that is
+      // not application content (the game's classes run by a tool's script host) has no application
+      // object and no launch arguments: its console only keeps its lines.
+      try {
+        NativeApplication.nativeApplication.addEventListener(InvokeEvent.INVOKE, function(event:InvokeEvent):void {
+          if (event.arguments.indexOf(ECHO_ARGUMENT) >= 0) echo = true;
+        });
+      } catch (error:Error) {
+        return;
+      }
     }
 
     public static function get instance():Console {

@@ -7,6 +7,7 @@ package {
   import lumio.events.Event;
   import lumio.media.SoundMixer;
   import pondwick.core.AppBase;
+  import pondwick.core.LevelStandIn;
   import pondwick.core.PondwickSaveData;
   import quenby.utils.Console;
 
@@ -20,7 +21,7 @@ package {
         frame += 1;
         var app:AppBase = AppBase.instance;
         if (app.sRoot == null || app.sRoot.scene == null) return;
-        trace("frame " + frame + ": scene ticks " + app.sRoot.scene.ticks + " this frame " + app.ns +
+        trace("frame " + frame + ": scene ticks " + LevelStandIn(app.sRoot.scene).ticks + " this frame " + app.ns +
               " volume " + SoundMixer.soundTransform.volume +
               " play time " + PondwickSaveData.instance.getData("lvl", "time"));
       });

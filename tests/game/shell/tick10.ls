@@ -3,6 +3,7 @@
 package {
   import lumio.events.Event;
   import pondwick.core.AppBase;
+  import pondwick.core.LevelStandIn;
   import pondwick.core.PondwickSaveData;
 
   public class tick10 extends PondwickiOS {
@@ -11,7 +12,7 @@ package {
       addEventListener(Event.ENTER_FRAME, function(event:Event):void {
         var app:AppBase = AppBase.instance;
         if (app.sRoot == null || app.sRoot.scene == null) return;
-        trace("scene ticks " + app.sRoot.scene.ticks + " this frame " + app.ns + " play time " +
+        trace("scene ticks " + LevelStandIn(app.sRoot.scene).ticks + " this frame " + app.ns + " play time " +
               PondwickSaveData.instance.getData("lvl", "time"));
       });
     }

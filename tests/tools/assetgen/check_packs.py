@@ -111,6 +111,11 @@ BAD = ['{"collections": [{"name": "a", "images": [{"name": "x", "colour": "FF000
        '{"menu": {"sheets": [{"color": "12345"}, {"color": "000000"}]}}',
        '{"expansions": [{"name": "p", "files": ["missing.bsc"]}]}',
        '{"animations": [{"name": "a", "frames": 20000}]}',
+       '{"animations": [{"name": "%s", "frames": 2}]}' % ("n" * 256),
+       '{"animations": [{"name": "\u017e\u00e1ba", "frames": 2}]}',
+       '{"animations": [{"name": "a", "frames": 2, "parts": [{"group": [{"image": "\u00e1\u4e00"}]}]}]}',
+       '{"animations": [{"name": "a", "frames": 2, "frameBytes": 4, "parts": []}]}',
+       '{"animations": [{"name": "a", "frames": 2, "parts": [{"image": "x", "group": []}]}]}',
        '{"collections": [']
 with tempfile.TemporaryDirectory() as folder:
     for text in BAD:

@@ -1,10 +1,12 @@
 #include "tools/assetgen/pack/AnimationRecord.h"
 
 #include "tools/assetgen/pack/PackBytes.h"
+#include "tools/assetgen/pack/TreeRecords.h"
 
 namespace assetgen {
 
 std::string animationBody(const Animation& animation) {
+    if (animation.frames.size() > kMostTreeFrames) throw std::invalid_argument("has more than the 16383 frames a record indexes");
     PackBytes body;
     body.u8(animation.rate);
     body.u16le(static_cast<uint32_t>(animation.frames.size() * 4));
@@ -20,8 +22,7 @@ std::string animationBody(const Animation& animation) {
 
 std::string animationFile(const Animation& animation) {
     PackBytes file;
-    file.u8(static_cast<uint32_t>(animation.name.size()));
-    file.append(animation.name);
+    file.append(text8(animation.name));
     file.append(animationBody(animation));
     return file.take();
 }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "tools/assetgen/pack/Deflate.h"
+#include "tools/assetgen/pack/TreeRecords.h"
 
 namespace assetgen {
 
@@ -20,7 +21,8 @@ void ImageCollection::addFile(uint32_t tag, std::string_view name, std::string_v
 }
 
 void ImageCollection::addAnimation(const Animation& animation) {
-    addHead(3, animation.name);
+    stream_.u8(3);
+    stream_.append(text8(animation.name));
     stream_.append(animationBody(animation));
 }
 

@@ -1,6 +1,10 @@
 #include "tools/assetgen/pack/PackManifest.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <fstream>
+#include <set>
 #include <map>
 #include <sstream>
 
@@ -13,6 +17,7 @@
 #include "tools/assetgen/pack/PngFile.h"
 #include "tools/assetgen/pack/SilentMp3.h"
 #include "tools/assetgen/pack/SoundCollection.h"
+#include "tools/assetgen/pack/TreeRecords.h"
 
 namespace assetgen {
 
@@ -83,20 +88,116 @@ Image image(const Json& entry, const std::string& where) {
     return made;
 }
 
-Animation animation(const Json& entry, const std::string& where) {
-    requireKeys(entry, where, {"name", "rate", "frames", "frameBytes"});
-    Animation made;
-    made.name = text(entry, where, "name");
-    made.rate = static_cast<uint8_t>(whole(entry, where, "rate", 24, 255));
-    // The frame index's length is a uint16 of 4 bytes per frame.
-    made.frames = placeholderFrames(whole(entry, where, "frames", 1, 0xFFFF / 4), whole(entry, where, "frameBytes", 16, 1 << 20));
+float number(const Json& value, const std::string& where) {
+    if (!value.is_number()) throw ManifestError(where, "needs a number");
+    return value.get<float>();
+}
+
+// The values of a part's field, `count` numbers (default `fallback`).
+template <std::size_t N>
+std::array<float, N> numbers(const Json& entry, const std::string& where, const char* key, std::array<float, N> fallback) {
+    if (!entry.contains(key)) return fallback;
+    const Json& values = entry[key];
+    if (!values.is_array() || values.size() != N) throw ManifestError(where + "." + key, "needs " + std::to_string(N) + " numbers");
+    for (std::size_t i = 0; i < N; ++i) fallback[i] = number(values[i], where + "." + key + "[" + std::to_string(i) + "]");
+    return fallback;
+}
+
+// A part of an animation and how it moves: its frame-0 matrix [a, b, c, d, x, y] and opacity, a
+// step [dx, dy] per frame, a turn in degrees per frame about its registration point, an opacity
+// change per frame (kept within 0 and 1), and the frames [first, last] in which it is shown.
+struct PartMotion {
+    TreePart start;
+    std::array<float, 2> move{0, 0};
+    float spin = 0;
+    float fade = 0;
+    std::array<float, 2> shown{0, 1e9f};
+    std::vector<PartMotion> children;
+};
+
+PartMotion partMotion(const Json& entry, const std::string& where) {
+    requireKeys(entry, where, {"image", "group", "matrix", "alpha", "move", "spin", "fade", "shown"});
+    PartMotion made;
+    if (entry.contains("group") == entry.contains("image")) throw ManifestError(where, "needs either an image or a group");
+    made.start.group = entry.contains("group");
+    if (!made.start.group) {
+        made.start.image = text(entry, where, "image");
+        try {
+            (void)text8(made.start.image);
+        } catch (const std::invalid_argument& error) {
+            throw ManifestError(where + ".image", error.what());
+        }
+    }
+    made.start.matrix = numbers<6>(entry, where, "matrix", made.start.matrix);
+    made.start.alpha = entry.contains("alpha") ? number(entry["alpha"], where + ".alpha") : 1.0f;
+    made.move = numbers<2>(entry, where, "move", made.move);
+    made.spin = entry.contains("spin") ? number(entry["spin"], where + ".spin") : 0.0f;
+    made.fade = entry.contains("fade") ? number(entry["fade"], where + ".fade") : 0.0f;
+    made.shown = numbers<2>(entry, where, "shown", made.shown);
+    const Json& children = list(entry, where, "group");
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        made.children.push_back(partMotion(children[i], where + ".group[" + std::to_string(i) + "]"));
+    }
     return made;
 }
 
-// The atlas text of an image: a byte-order mark, then one sub-texture per region of a grid of
-// `columns` × `rows` cells over the image.
+// The parts of frame k: each shown part moved, turned and faded by k steps.
+TreeFrame frameOf(const std::vector<PartMotion>& parts, std::size_t k) {
+    TreeFrame frame;
+    const double steps = static_cast<double>(k);
+    for (const PartMotion& motion : parts) {
+        if (steps < motion.shown[0] || steps > motion.shown[1]) continue;
+        TreePart part = motion.start;
+        const double turn = motion.spin * steps * 3.14159265358979323846 / 180;
+        const double cosine = std::cos(turn);
+        const double sine = std::sin(turn);
+        const std::array<float, 6> m = motion.start.matrix;
+        part.matrix = {static_cast<float>(cosine * m[0] - sine * m[1]), static_cast<float>(sine * m[0] + cosine * m[1]),
+                       static_cast<float>(cosine * m[2] - sine * m[3]), static_cast<float>(sine * m[2] + cosine * m[3]),
+                       static_cast<float>(m[4] + motion.move[0] * steps), static_cast<float>(m[5] + motion.move[1] * steps)};
+        part.alpha = static_cast<float>(std::min(1.0, std::max(0.0, motion.start.alpha + motion.fade * steps)));
+        part.children = frameOf(motion.children, k);
+        frame.push_back(std::move(part));
+    }
+    return frame;
+}
+
+Animation animation(const Json& entry, const std::string& where) {
+    requireKeys(entry, where, {"name", "rate", "frames", "frameBytes", "parts", "keyFrames"});
+    Animation made;
+    made.name = text(entry, where, "name");
+    try {
+        (void)text8(made.name);
+    } catch (const std::invalid_argument& error) {
+        throw ManifestError(where + ".name", error.what());
+    }
+    made.rate = static_cast<uint8_t>(whole(entry, where, "rate", 24, 255));
+    const uint32_t frames = whole(entry, where, "frames", 1, kMostTreeFrames);
+    if (!entry.contains("parts")) {
+        made.frames = placeholderFrames(frames, whole(entry, where, "frameBytes", 16, 1 << 20));
+        return made;
+    }
+    // Frames of parts: key frames where the tree changes or the manifest asks for one.
+    if (entry.contains("frameBytes")) throw ManifestError(where + ".frameBytes", "is not used with parts");
+    std::vector<PartMotion> parts;
+    const Json& partList = list(entry, where, "parts");
+    for (std::size_t i = 0; i < partList.size(); ++i) parts.push_back(partMotion(partList[i], where + ".parts[" + std::to_string(i) + "]"));
+    std::set<std::size_t> keyFrames;
+    const Json& keys = list(entry, where, "keyFrames");
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (!keys[i].is_number_unsigned()) throw ManifestError(where + ".keyFrames[" + std::to_string(i) + "]", "needs a frame number");
+        keyFrames.insert(keys[i].get<std::size_t>());
+    }
+    std::vector<TreeFrame> trees;
+    for (std::size_t k = 0; k < frames; ++k) trees.push_back(frameOf(parts, k));
+    made.frames = treeFrameRecords(trees, keyFrames);
+    return made;
+}
+
+// The atlas text of an image: a byte-order mark, then its sub-textures: the named `regions` [{"name",
+// "x", "y", "width", "height"}] when given, else one per cell of a grid of `columns` × `rows` cells.
 std::string atlas(const Json& entry, const std::string& where, const std::map<std::string, Image>& images) {
-    requireKeys(entry, where, {"name", "image", "columns", "rows"});
+    requireKeys(entry, where, {"name", "image", "columns", "rows", "regions"});
     const std::string imageName = text(entry, where, "image");
     const auto found = images.find(imageName);
     if (found == images.end()) throw ManifestError(where + ".image", "names no image of the collection");
@@ -105,12 +206,26 @@ std::string atlas(const Json& entry, const std::string& where, const std::map<st
     if (columns == 0 || rows == 0) throw ManifestError(where, "needs at least one column and row");
     std::ostringstream xml;
     xml << "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TextureAtlas imagePath=\"" << imageName << ".png\">\n";
+    const auto subTexture = [&](const std::string& name, uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
+        xml << "  <SubTexture name=\"" << name << "\" x=\"" << x << "\" y=\"" << y << "\" width=\"" << width << "\" height=\"" << height
+            << "\"/>\n";
+    };
+    const Json& regions = list(entry, where, "regions");
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        const std::string at = where + ".regions[" + std::to_string(i) + "]";
+        requireKeys(regions[i], at, {"name", "x", "y", "width", "height"});
+        const uint32_t x = whole(regions[i], at, "x", 0, 4096);
+        const uint32_t y = whole(regions[i], at, "y", 0, 4096);
+        const uint32_t width = whole(regions[i], at, "width", 1, 4096);
+        const uint32_t height = whole(regions[i], at, "height", 1, 4096);
+        if (x + width > found->second.width || y + height > found->second.height) throw ManifestError(at, "lies outside its image");
+        subTexture(text(regions[i], at, "name"), x, y, width, height);
+    }
     const uint32_t cellWidth = found->second.width / columns;
     const uint32_t cellHeight = found->second.height / rows;
-    for (uint32_t row = 0; row < rows; ++row) {
+    for (uint32_t row = 0; row < rows && regions.empty(); ++row) {
         for (uint32_t column = 0; column < columns; ++column) {
-            xml << "  <SubTexture name=\"" << imageName << "_" << (row * columns + column) << "\" x=\"" << column * cellWidth
-                << "\" y=\"" << row * cellHeight << "\" width=\"" << cellWidth << "\" height=\"" << cellHeight << "\"/>\n";
+            subTexture(imageName + "_" + std::to_string(row * columns + column), column * cellWidth, row * cellHeight, cellWidth, cellHeight);
         }
     }
     xml << "</TextureAtlas>\n";

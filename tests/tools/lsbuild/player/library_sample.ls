@@ -4,18 +4,18 @@
 package {
   import lumio.display.MovieClip;
 
-  import skylark.errors.NotSupportedError;
-  import skylark.utils.StringUtil;
+  import samplelib.Phrases;
+  import samplelib.SampleFailure;
 
   public class library_sample extends MovieClip {
     public function library_sample() {
-      trace(StringUtil.format("{0} from {1}", "formatted", "the library"));
+      trace(Phrases.join("formatted", "the library"));
       var error:Error = new SampleError("a library class's subclass");
-      trace(error.message, error is NotSupportedError, error.errorID);
+      trace(error.message, error is SampleFailure, error.errorID);
     }
   }
 
-  class SampleError extends NotSupportedError {
+  class SampleError extends SampleFailure {
     public function SampleError(message:String) {
       super(message, 7);
     }

@@ -9,6 +9,7 @@ package vodi.geom {
 
     public function Ray(origin:Vec2, direction:Vec2) {
       vpp_inner = new VPP_Ray();
+      vpp_inner.maxdist = VPP_Ray.UNBOUNDED;
       vpp_inner.origin.set(origin);
       vpp_inner.direction.set(direction);
       vpp_inner.zip_dir = true;
@@ -65,7 +66,7 @@ package vodi.geom {
 
     public function aabb():AABB {
       vpp_inner.validate_dir();
-      return vpp_inner.rayAABB();
+      return vpp_inner.rayAABB().wrapper();
     }
 
     public function copy():Ray {

@@ -16,6 +16,8 @@ package vpp_vodi.shape {
   import vpp_vodi.phys.VPP_FluidProperties;
   import vpp_vodi.phys.VPP_Interactor;
   import vpp_vodi.phys.VPP_Material;
+  import vpp_vodi.space.VPP_AABBNode;
+  import vpp_vodi.util.VNPList_VPP_AABBPair;
   import vpp_vodi.util.VPP_Flags;
 
   public class VPP_Shape extends VPP_Interactor {
@@ -57,6 +59,9 @@ package vpp_vodi.shape {
     public var zip_aabb:Boolean = false;
     public var wrap_localCOM:Vec2 = null;
     public var wrap_worldCOM:Vec2 = null;
+    // The shape's leaf while it is in a tree broad phase, and the pairs of that phase it is one of.
+    public var node:VPP_AABBNode = null;
+    public var pairs:VNPList_VPP_AABBPair = new VNPList_VPP_AABBPair();
 
     public function VPP_Shape(type:int) {
       super();

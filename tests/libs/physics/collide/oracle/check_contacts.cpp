@@ -9,6 +9,8 @@
 // second; the engine's from the circle towards the polygon, so it is turned for that pair. Polygon
 // pairs whose two best face separations lie within 1e-3 of the size may choose either face and are
 // not compared by normal or depth.
+#include "OracleLines.h"
+
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
@@ -23,40 +25,7 @@
 
 namespace {
 
-struct Shape {
-  bool circle = false;
-  double radius = 0, x = 0, y = 0;
-  std::vector<b2Vec2> points;
-  double size() const {
-    if (circle) return radius;
-    double r = 0;
-    for (const b2Vec2& p : points) r = std::fmax(r, std::hypot(p.x, p.y));
-    return r;
-  }
-};
-
-Shape parse_shape(const std::string& text) {
-  std::istringstream in(text);
-  char kind = 0;
-  in >> kind;
-  Shape s;
-  s.circle = kind == 'c';
-  if (s.circle) {
-    in >> s.radius >> s.x >> s.y;
-  } else {
-    double x, y;
-    while (in >> x >> y) s.points.emplace_back(float(x), float(y));
-  }
-  return s;
-}
-
-std::vector<std::string> split(const std::string& line) {
-  std::vector<std::string> parts;
-  std::istringstream in(line);
-  std::string part;
-  while (std::getline(in, part, '|')) parts.push_back(part);
-  return parts;
-}
+using Shape = OracleShape;
 
 // The largest over the edges of a of the least separation of b's vertices, in world space, double.
 double max_separation(const std::vector<b2Vec2>& a, const b2Transform& ta, const std::vector<b2Vec2>& b,
@@ -95,7 +64,7 @@ int main(int argc, char** argv) {
   };
   while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
     std::string line = buffer;
-    std::vector<std::string> parts = split(line);
+    std::vector<std::string> parts = split_fields(line);
     if (parts.size() != 5) {
       fail(line, "unexpected line", 0, 0);
       continue;

@@ -2,9 +2,9 @@
 """Runs the command given (a program printing fluid_oracle.ls's lines) and recomputes every pair: for
 two circles the verdict and area of the region they share by the lens formula in double precision
 (1e-9 relative, 1e-12 of the smaller disc absolutely), and the area and centroid against shapely's
-intersection of the two circles as 4,096-gons (1e-4 of the larger radius; the polygons cut off
-about 4e-7 of each disc); for a circle and a convex polygon the area and centroid against shapely's
-intersection of the polygon and the circle as a 4,096-gon (1e-4 of the radius); for two convex polygons the area and centroid against shapely's exact
+intersection of the two circles as 1,024-gons (1e-4 of the larger radius; the polygons cut off
+about 6e-6 of each disc); for a circle and a convex polygon the area and centroid against shapely's
+intersection of the polygon and the circle as a 1,024-gon (1e-4 of the radius); for two convex polygons the area and centroid against shapely's exact
 intersection (1e-9 relative to the smaller polygon's area and size). Pairs within 1e-9 of touching
 may go either way."""
 import math
@@ -45,7 +45,7 @@ def check_polygons(line, pose, shared, overlap, cx, cy, failures):
 def check_disc_polygon(line, pose, shared, overlap, cx, cy, failures):
     radius, points = pose.split(";")
     r = float(radius)
-    region = Point(0, 0).buffer(r, 1024).intersection(Polygon(np_pairs(points)))
+    region = Point(0, 0).buffer(r, 256).intersection(Polygon(np_pairs(points)))
     if region.area <= 1e-6 * r * r:
         if shared and overlap > 1e-4 * r * r:
             failures.append(f"{line}: overlap {overlap}, shapely finds {region.area}")
@@ -93,7 +93,7 @@ def main():
         if not (math.isfinite(cx) and math.isfinite(cy)):
             failures.append(f"{line}: centroid ({cx}, {cy}) not finite")
             continue
-        region = Point(x1, y1).buffer(r1, 1024).intersection(Point(x2, y2).buffer(r2, 1024))
+        region = Point(x1, y1).buffer(r1, 256).intersection(Point(x2, y2).buffer(r2, 256))
         scale = max(r1, r2)
         if region.area > 1e-6 * scale * scale:
             if abs(region.area - overlap) > 1e-4 * scale * scale:

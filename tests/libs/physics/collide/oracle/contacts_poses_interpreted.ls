@@ -1,5 +1,5 @@
-// The poses per pair kind of the interpreted oracle run: the same seeded poses, fewer of them, as the
-// interpreter takes about ten times as long per pose and its results must only equal the compiled ones.
+// The poses per pair kind of the interpreted oracle run: the first of the compiled run's seeded poses,
+// enough to show that both ways compute the same contacts.
 package {
   public const POSES_PER_KIND:int = 10000;
 }

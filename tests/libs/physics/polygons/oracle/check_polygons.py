@@ -102,15 +102,13 @@ def touches_at_vertices(piece):
 
 
 def general_position(ring):
+    """Whether no three vertices lie on one line: each triple is tested once, from its first vertex."""
     a = np.array(ring)
     n = len(a)
-    for i in range(n):
-        d = a - a[i]
+    for i in range(n - 2):
+        d = a[i + 1:] - a[i]
         cross = d[:, None, 0] * d[None, :, 1] - d[:, None, 1] * d[None, :, 0]
-        cross[i, :] = 1
-        cross[:, i] = 1
-        np.fill_diagonal(cross, 1)
-        if np.any(cross == 0):
+        if np.any(cross[np.triu_indices(len(d), 1)] == 0):
             return False
     return True
 

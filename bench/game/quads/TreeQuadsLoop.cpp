@@ -1,0 +1,285 @@
+// The tree-animation benchmark's floor: the same packed records decoded and the same quads drawn by
+// a bare C++ program on OpenGL ES 3 over the headless host's EGL context, into a 1920x1080 framebuffer
+// with depth and stencil. It reads the collection assetgen wrote (raw DEFLATE), finds the animation,
+// and each tick decodes the next frame of each of 100 players (or as many as asked) (key frames rebuild the part list,
+// update frames change the values they carry, a left-out x or y of an image going back to its key
+// frame's), composes the parts' matrices and alphas down their groups, and draws every image as a
+// solid-colour 16x16 quad, all of them from one vertex buffer refilled per tick, in one draw.
+// Usage: game_tree_quads COLLECTION.bsc ANIMATION TICKS [PLAYERS]   (prints: loop PLAYERS ms-per-tick quads;
+//        0 players: the clear and the finish alone)
+#include "platform/host/EglContext.h"
+
+#include <GLES3/gl3.h>
+#include <zlib.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr float kSide = 16;
+
+std::string inflateRaw(const std::string& packed) {
+    z_stream stream{};
+    inflateInit2(&stream, -15);
+    std::string out;
+    char buffer[65536];
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    stream.avail_in = static_cast<uInt>(packed.size());
+    int status = Z_OK;
+    while (status == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef*>(buffer);
+        stream.avail_out = sizeof buffer;
+        status = inflate(&stream, Z_NO_FLUSH);
+        out.append(buffer, sizeof buffer - stream.avail_out);
+    }
+    inflateEnd(&stream);
+    return out;
+}
+
+struct Reader {
+    const std::string& bytes;
+    std::size_t at;
+    uint8_t u8() { return static_cast<uint8_t>(bytes[at++]); }
+    uint32_t u16() { const uint32_t v = u8(); return v | (static_cast<uint32_t>(u8()) << 8); }
+    int32_t i32() { const uint32_t lo = u16(); return static_cast<int32_t>(lo | (u16() << 16)); }
+    float f32() { float v; const int32_t bits = i32(); std::memcpy(&v, &bits, 4); return v; }
+    std::string text8() { const std::size_t n = u8(); std::string s = bytes.substr(at, n); at += n; return s; }
+};
+
+struct Animation {
+    std::vector<std::size_t> frames;  // where each frame's record starts
+};
+
+// The collection's records: images and texts skipped by their lengths, the named animation indexed.
+bool findAnimation(const std::string& block, const std::string& name, Animation& found) {
+    Reader in{block, 0};
+    while (in.at < block.size()) {
+        const uint8_t tag = in.u8();
+        const std::string record = in.text8();
+        if (tag == 1 || tag == 2) {
+            const int32_t length = in.i32();
+            in.at += static_cast<std::size_t>(length);
+        } else if (tag == 3) {
+            in.u8();
+            const uint32_t count = in.u16() / 4;
+            std::vector<int32_t> offsets(count);
+            for (int32_t& offset : offsets) offset = in.i32();
+            const int32_t length = in.i32();
+            const std::size_t data = in.at;
+            if (record == name) {
+                for (int32_t offset : offsets) found.frames.push_back(data + static_cast<std::size_t>(offset));
+                return true;
+            }
+            in.at = data + static_cast<std::size_t>(length);
+        } else {
+            return false;
+        }
+    }
+    return false;
+}
+
+struct Part {
+    bool group;
+    int parent;
+    uint32_t colour;
+    std::array<float, 6> m;  // a, b, c, d, tx, ty in the parent
+    float keyX, keyY;
+    float alpha;
+};
+
+// The colour of part k, as the script gives it.
+uint32_t colourOf(int k) { return static_cast<uint32_t>(k * 0x3b5d1f + 0x204060) & 0xffffffu; }
+
+void decodeFrame(const std::string& block, std::size_t at, std::vector<Part>& parts) {
+    Reader in{block, at};
+    if (in.u8() == 0) {
+        parts.clear();
+        std::vector<int> open{-1};
+        int images = 0;
+        for (;;) {
+            const uint8_t op = in.u8();
+            if (op == 98) break;
+            if (op == 99) {
+                open.pop_back();
+                continue;
+            }
+            Part part{};
+            part.group = op == 2;
+            if (!part.group) {
+                in.text8();
+                part.colour = colourOf(images++);
+            }
+            for (float& v : part.m) v = in.f32();
+            part.keyX = part.m[4];
+            part.keyY = part.m[5];
+            part.alpha = 1;
+            if (static_cast<uint8_t>(block[in.at]) == 10) {
+                in.at += 1;
+                part.alpha = in.f32();
+            }
+            part.parent = open.back();
+            parts.push_back(part);
+            if (part.group) open.push_back(static_cast<int>(parts.size()) - 1);
+        }
+        return;
+    }
+    for (Part& part : parts) {
+        uint8_t op = in.u8();
+        if (op == 9) continue;
+        bool x = false, y = false;
+        for (uint8_t code = 10; code <= 16; ++code) {
+            if (op != code) continue;
+            const float value = in.f32();
+            op = in.u8();
+            if (code == 10) part.alpha = value;
+            else part.m[code - 11] = value;
+            x = x || code == 15;
+            y = y || code == 16;
+        }
+        if (!part.group && !x) part.m[4] = part.keyX;
+        if (!part.group && !y) part.m[5] = part.keyY;
+    }
+}
+
+struct Vertex {
+    float x, y;
+    uint32_t colour;
+};
+
+GLuint compile(GLenum kind, const char* source) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: game_tree_quads COLLECTION.bsc ANIMATION TICKS [PLAYERS]\n");
+        return 2;
+    }
+    std::ifstream file(argv[1], std::ios::binary);
+    const std::string block = inflateRaw(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+    Animation animation;
+    if (!findAnimation(block, argv[2], animation) || animation.frames.empty()) {
+        std::fprintf(stderr, "no animation %s in %s\n", argv[2], argv[1]);
+        return 1;
+    }
+    const int ticks = std::atoi(argv[3]);
+    const int playerCount = argc > 4 ? std::atoi(argv[4]) : 100;
+    auto opened = host::EglDisplay::openHeadless();
+    if (opened.display == nullptr) {
+        std::fprintf(stderr, "no EGL display: %s\n", opened.error.c_str());
+        return 1;
+    }
+    auto context = host::EglContext::createForEngine(*opened.display, 3);
+    if (context == nullptr || !context->makeCurrent()) {
+        std::fprintf(stderr, "no OpenGL ES 3 context\n");
+        return 1;
+    }
+    GLuint target = 0, colour = 0, depthStencil = 0;
+    glGenFramebuffers(1, &target);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glGenTextures(1, &colour);
+    glBindTexture(GL_TEXTURE_2D, colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    glGenRenderbuffers(1, &depthStencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kWidth, kHeight);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
+    glViewport(0, 0, kWidth, kHeight);
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, compile(GL_VERTEX_SHADER,
+                                    "#version 300 es\nlayout(location = 0) in vec2 p; layout(location = 1) in vec4 c; uniform vec2 s;"
+                                    "out vec4 vc; void main() { gl_Position = vec4(p * s + vec2(-1.0, 1.0), 0.0, 1.0); vc = c; }"));
+    glAttachShader(program, compile(GL_FRAGMENT_SHADER,
+                                    "#version 300 es\nprecision mediump float; in vec4 vc; out vec4 colour; void main() { colour = vc; }"));
+    glLinkProgram(program);
+    glUseProgram(program);
+    glUniform2f(glGetUniformLocation(program, "s"), 2.0f / kWidth, -2.0f / kHeight);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    std::vector<std::vector<Part>> players(static_cast<std::size_t>(playerCount));
+    std::vector<std::size_t> shown(players.size());
+    const std::size_t frames = animation.frames.size();
+    for (int p = 0; p < playerCount; ++p) {
+        // Each player starts at its own key frame, then plays on: as the script's players do.
+        shown[p] = static_cast<std::size_t>(p) % frames;
+        std::size_t key = shown[p];
+        while (block[animation.frames[key]] != 0) --key;
+        for (std::size_t k = key; k <= shown[p]; ++k) decodeFrame(block, animation.frames[k], players[p]);
+    }
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
+    GLuint buffers[2];
+    glGenBuffers(2, buffers);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    std::vector<std::array<float, 6>> world;
+    std::vector<float> worldAlpha;
+    std::size_t drawnParts = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int tick = 0; tick < ticks; ++tick) {
+        vertices.clear();
+        for (int p = 0; p < playerCount; ++p) {
+            shown[p] = (shown[p] + 1) % frames;
+            decodeFrame(block, animation.frames[shown[p]], players[p]);
+            const std::vector<Part>& parts = players[p];
+            const std::array<float, 6> origin{1, 0, 0, 1, 24.0f + static_cast<float>(p % 10) * 190, 40.0f + static_cast<float>(p / 10) * 104};
+            world.resize(parts.size());
+            worldAlpha.resize(parts.size());
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                const Part& part = parts[i];
+                const std::array<float, 6>& o = part.parent < 0 ? origin : world[static_cast<std::size_t>(part.parent)];
+                const std::array<float, 6>& m = part.m;
+                world[i] = {o[0] * m[0] + o[2] * m[1], o[1] * m[0] + o[3] * m[1], o[0] * m[2] + o[2] * m[3],
+                            o[1] * m[2] + o[3] * m[3], o[0] * m[4] + o[2] * m[5] + o[4], o[1] * m[4] + o[3] * m[5] + o[5]};
+                worldAlpha[i] = (part.parent < 0 ? 1.0f : worldAlpha[static_cast<std::size_t>(part.parent)]) * part.alpha;
+                if (part.group) continue;
+                const std::array<float, 6>& w = world[i];
+                const float a = worldAlpha[i];
+                const auto channel = [&](int shift) { return static_cast<uint32_t>(static_cast<float>((part.colour >> shift) & 0xff) * a); };
+                const uint32_t rgba = channel(16) | (channel(8) << 8) | (channel(0) << 16) | (static_cast<uint32_t>(a * 255) << 24);
+                for (const auto& corner : {std::array<float, 2>{0, 0}, {kSide, 0}, {0, kSide}, {kSide, kSide}}) {
+                    vertices.push_back({w[0] * corner[0] + w[2] * corner[1] + w[4], w[1] * corner[0] + w[3] * corner[1] + w[5], rgba});
+                }
+            }
+        }
+        const std::size_t quads = vertices.size() / 4;
+        drawnParts = quads;
+        if (indices.size() < quads * 6) {
+            indices.clear();
+            for (std::size_t q = 0; q < quads; ++q) {
+                const auto first = static_cast<uint32_t>(q * 4);
+                for (uint32_t k : {0u, 1u, 2u, 1u, 3u, 2u}) indices.push_back(first + k);
+            }
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
+        }
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STREAM_DRAW);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(8));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+        glFinish();
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / ticks;
+    std::printf("loop %d %.3f %zu\n", playerCount, ms, drawnParts);
+    return 0;
+}

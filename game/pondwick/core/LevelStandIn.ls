@@ -1,0 +1,37 @@
+// A stand-in of the levels until they are written: the scene of any name of the scene table, which
+// writes its begin and end and counts its ticks over the base's behaviour.
+package pondwick.core {
+  import quenby.utils.Console;
+
+  public class LevelStandIn extends LevelScene {
+    public var sceneName:String;
+    public var ticks:int = 0;
+
+    public function LevelStandIn(sceneName:String) {
+      super();
+      this.sceneName = sceneName;
+    }
+
+    // The scene of an image collection of the scene table; null for any other name.
+    public static function named(name:String):LevelStandIn {
+      return SceneAssets.isLevelName(name) ? new LevelStandIn(name) : null;
+    }
+
+    override public function begin():void {
+      super.begin();
+      Console.instance.write("scene begin " + sceneName);
+    }
+
+    override public function tick():void {
+      ticks += 1;
+      super.tick();
+    }
+
+    override public function end():void {
+      Console.instance.write("scene end " + sceneName + " ticks:" + ticks);
+      super.end();
+    }
+
+    public function toString():String { return "[LevelScene " + sceneName + "]"; }
+  }
+}

@@ -1,0 +1,435 @@
+// Distances between shapes and the times of impact found from them.
+//
+// `distance` measures two convex shapes (circles, polygons) on their current world data: the result
+// is positive when they are apart and negative when they overlap, its magnitude then the depth along
+// the axis. When the result is below `upperBound`, w1 is a point of s1, w2 one of s2 and axis the unit
+// vector from s1 towards s2, with w2 = w1 + axis * result; otherwise the outputs mean nothing, and an
+// axis that separates the shapes by more than the bound ends the search at once (the result then
+// only proves the distance greater than the bound). Circle lengths come from the fast inverse square
+// root; polygon pairs use the exact one.
+//
+// The sweeps advance a pair conservatively through the step: measure the distance at a trial time,
+// then move on by the most the bodies' speeds allow without the shapes passing through each other,
+// until they come within `Config.distanceThresholdCCD` (the distance measured with `negRadius` added)
+// or the step ends. The static sweep moves only the body of s1; the dynamic one moves both.
+package vpp_vodi.geom {
+  import vodi.Config;
+
+  import vpp_vodi.phys.VPP_Body;
+  import vpp_vodi.shape.VPP_Edge;
+  import vpp_vodi.shape.VPP_Polygon;
+  import vpp_vodi.shape.VPP_Shape;
+  import vpp_vodi.util.VNPNode_VPP_Edge;
+  import vpp_vodi.util.VNPNode_VPP_Shape;
+  import vpp_vodi.util.VPP_Flags;
+
+  public class VPP_SweepDistance {
+    // The most trial times of one sweep before it gives up, and the least advancement of one.
+    private static const SWEEP_ITERATIONS:int = 40;
+    private static const LEAST_ADVANCE:Number = 1e-6;
+
+    public function VPP_SweepDistance() {}
+
+    public static function distance(s1:VPP_Shape, s2:VPP_Shape, w1:VPP_Vec2, w2:VPP_Vec2, axis:VPP_Vec2,
+                                    upperBound:Number = 1e100):Number {
+      if (s1.type == VPP_Flags.id_ShapeType_CIRCLE) {
+        if (s2.type == VPP_Flags.id_ShapeType_CIRCLE) return circlesDistance(s1, s2, w1, w2, axis, upperBound);
+        // The polygon's measure turned round: its axis runs from the polygon to the circle.
+        var sep:Number = circlePolygonDistance(s2.polygon, s1, w2, w1, axis, upperBound);
+        axis.x = -axis.x;
+        axis.y = -axis.y;
+        return sep;
+      }
+      if (s2.type == VPP_Flags.id_ShapeType_CIRCLE) return circlePolygonDistance(s1.polygon, s2, w1, w2, axis, upperBound);
+      return polygonsDistance(s1.polygon, s2.polygon, w1, w2, axis, upperBound);
+    }
+
+    // The least distance over the shape pairs of two bodies, its witnesses in w1 and w2 (left as they
+    // were, with 1e100 returned, when a body has no shapes). Each pair is measured with the best
+    // distance so far as its bound, so a pair farther apart is given up at its first separating axis.
+    public static function distanceBody(b1:VPP_Body, b2:VPP_Body, w1:VPP_Vec2, w2:VPP_Vec2):Number {
+      var c1:VPP_Vec2 = VPP_Vec2.get(0, 0);
+      var c2:VPP_Vec2 = VPP_Vec2.get(0, 0);
+      var axis:VPP_Vec2 = VPP_Vec2.get(0, 0);
+      var min:Number = 1e100;
+      for (var n1:VNPNode_VPP_Shape = b1.shapes.head; n1 != null; n1 = n1.next) {
+        for (var n2:VNPNode_VPP_Shape = b2.shapes.head; n2 != null; n2 = n2.next) {
+          var d:Number = distance(n1.elt, n2.elt, c1, c2, axis, min);
+          if (d < min) {
+            w1.x = c1.x;
+            w1.y = c1.y;
+            w2.x = c2.x;
+            w2.y = c2.y;
+            min = d;
+          }
+        }
+      }
+      c1.release();
+      c2.release();
+      axis.release();
+      return min;
+    }
+
+    // The length of (x, y) from the fast inverse square root, 0 for the zero vector.
+    private static function fastLength(x:Number, y:Number):Number {
+      return VPP_FastSqrt.fastSqrt(x * x + y * y);
+    }
+
+    // Concentric circles take the axis (1, 0).
+    private static function circlesDistance(s1:VPP_Shape, s2:VPP_Shape, w1:VPP_Vec2, w2:VPP_Vec2, axis:VPP_Vec2,
+                                            upperBound:Number):Number {
+      var r1:Number = s1.circle.radius;
+      var r2:Number = s2.circle.radius;
+      var dx:Number = s2.worldCOMx - s1.worldCOMx;
+      var dy:Number = s2.worldCOMy - s1.worldCOMy;
+      var len:Number = fastLength(dx, dy);
+      var sep:Number = len - (r1 + r2);
+      if (sep < upperBound) {
+        var nx:Number = 1;
+        var ny:Number = 0;
+        if (len != 0) {
+          var k:Number = 1 / len;
+          nx = dx * k;
+          ny = dy * k;
+        }
+        w1.x = s1.worldCOMx + nx * r1;
+        w1.y = s1.worldCOMy + ny * r1;
+        w2.x = s2.worldCOMx - nx * r2;
+        w2.y = s2.worldCOMy - ny * r2;
+        axis.x = nx;
+        axis.y = ny;
+      }
+      return sep;
+    }
+
+    // Polygon p against circle c, the axis from the polygon towards the circle: the face deepest under
+    // the circle, then its end vertex when the centre lies beyond that end along the face.
+    private static function circlePolygonDistance(p:VPP_Polygon, c:VPP_Shape, wp:VPP_Vec2, wc:VPP_Vec2,
+                                                  axis:VPP_Vec2, upperBound:Number):Number {
+      var cx:Number = c.worldCOMx;
+      var cy:Number = c.worldCOMy;
+      var r:Number = c.circle.radius;
+      var best:Number = -1e100;
+      var face:VPP_Edge = null;
+      for (var node:VNPNode_VPP_Edge = p.edges.head; node != null; node = node.next) {
+        var e:VPP_Edge = node.elt;
+        var s:Number = e.gnormx * cx + e.gnormy * cy - e.gprojection - r;
+        if (s > upperBound) return s;
+        if (s > best) {
+          best = s;
+          face = e;
+        }
+      }
+      if (best >= upperBound) return best;
+      var nx:Number = face.gnormx;
+      var ny:Number = face.gnormy;
+      var tc:Number = cy * nx - cx * ny;
+      var v:VPP_Vec2 = null;
+      if (tc <= face.gp0.y * nx - face.gp0.x * ny) {
+        v = face.gp0;
+      } else if (tc >= face.gp1.y * nx - face.gp1.x * ny) {
+        v = face.gp1;
+      }
+      if (v == null) {
+        wc.x = cx - nx * r;
+        wc.y = cy - ny * r;
+        wp.x = wc.x - nx * best;
+        wp.y = wc.y - ny * best;
+        axis.x = nx;
+        axis.y = ny;
+        return best;
+      }
+      var dx:Number = cx - v.x;
+      var dy:Number = cy - v.y;
+      var len:Number = fastLength(dx, dy);
+      var sep:Number = len - r;
+      if (sep < upperBound) {
+        var mx:Number = 1;
+        var my:Number = 0;
+        if (len != 0) {
+          var k:Number = 1 / len;
+          mx = dx * k;
+          my = dy * k;
+        }
+        wp.x = v.x;
+        wp.y = v.y;
+        wc.x = cx - mx * r;
+        wc.y = cy - my * r;
+        axis.x = mx;
+        axis.y = my;
+      }
+      return sep;
+    }
+
+    // The best separating axis so far over both polygons' edges: its separation, edge and polygon.
+    private static var bestSep:Number = 0;
+    private static var bestEdge:VPP_Edge = null;
+    private static var bestOwner:VPP_Polygon = null;
+
+    // Carries the axis search on over the edges of `of` against the vertices of `other`; an edge only
+    // replaces the best one with a strictly larger separation, so on a tie the first polygon's edge
+    // stays. True when an edge separated the two by more than the bound (bestSep is then its
+    // separation).
+    private static function searchAxes(of:VPP_Polygon, other:VPP_Polygon, upperBound:Number):Boolean {
+      for (var node:VNPNode_VPP_Edge = of.edges.head; node != null; node = node.next) {
+        var e:VPP_Edge = node.elt;
+        var min:Number = 1e100;
+        for (var v:VPP_Vec2 = other.gverts.next; v != null; v = v.next) {
+          var k:Number = e.gnormx * v.x + e.gnormy * v.y;
+          if (k < min) min = k;
+        }
+        var s:Number = min - e.gprojection;
+        if (s > upperBound) {
+          bestSep = s;
+          return true;
+        }
+        if (s > bestSep) {
+          bestSep = s;
+          bestEdge = e;
+          bestOwner = of;
+        }
+      }
+      return false;
+    }
+
+    // The best axis's edge is the reference edge; the incident edge is the other polygon's edge that
+    // faces it most. Apart, the distance is the closest approach of the two edges as segments; overlapping,
+    // the deeper end of the incident edge, clipped to the reference edge's span, below the reference
+    // edge's line.
+    private static function polygonsDistance(a:VPP_Polygon, b:VPP_Polygon, w1:VPP_Vec2, w2:VPP_Vec2, axis:VPP_Vec2,
+                                             upperBound:Number):Number {
+      bestSep = -1e100;
+      bestEdge = null;
+      bestOwner = null;
+      if (searchAxes(a, b, upperBound)) return bestSep;
+      if (bestSep >= upperBound) return bestSep;
+      if (searchAxes(b, a, upperBound)) return bestSep;
+      if (bestSep >= upperBound) return bestSep;
+      var best:Number = bestSep;
+      var r:VPP_Edge = bestEdge;
+      var first:Boolean = bestOwner === a;
+      var incidentPolygon:VPP_Polygon = first ? b : a;
+      var wr:VPP_Vec2 = first ? w1 : w2;
+      var wi:VPP_Vec2 = first ? w2 : w1;
+      var nx:Number = r.gnormx;
+      var ny:Number = r.gnormy;
+      var incident:VPP_Edge = null;
+      var lowest:Number = 1e100;
+      for (var node:VNPNode_VPP_Edge = incidentPolygon.edges.head; node != null; node = node.next) {
+        var e:VPP_Edge = node.elt;
+        var d:Number = nx * e.gnormx + ny * e.gnormy;
+        if (d < lowest) {
+          lowest = d;
+          incident = e;
+        }
+      }
+      axis.x = first ? nx : -nx;
+      axis.y = first ? ny : -ny;
+      if (best >= 0) return edgesDistance(r.gp0, r.gp1, incident.gp0, incident.gp1, wr, wi, w1, w2, axis);
+      var i0:VPP_Vec2 = incident.gp0;
+      var i1:VPP_Vec2 = incident.gp1;
+      var ti0:Number = i0.y * nx - i0.x * ny;
+      var ti1:Number = i1.y * nx - i1.x * ny;
+      var k:Number = 1 / (ti0 - ti1);
+      var ex:Number = i1.x - i0.x;
+      var ey:Number = i1.y - i0.y;
+      var a0x:Number = i0.x;
+      var a0y:Number = i0.y;
+      var f0:Number = (ti0 - r.tp1) * k;
+      if (f0 > Config.epsilon) {
+        a0x += ex * f0;
+        a0y += ey * f0;
+      }
+      var a1x:Number = i1.x;
+      var a1y:Number = i1.y;
+      var f1:Number = (ti1 - r.tp0) * k;
+      if (f1 < -Config.epsilon) {
+        a1x += ex * f1;
+        a1y += ey * f1;
+      }
+      var p0:Number = nx * a0x + ny * a0y - r.gprojection;
+      var p1:Number = nx * a1x + ny * a1y - r.gprojection;
+      if (p1 <= p0) {
+        a0x = a1x;
+        a0y = a1y;
+        p0 = p1;
+      }
+      wi.x = a0x;
+      wi.y = a0y;
+      wr.x = a0x - nx * p0;
+      wr.y = a0y - ny * p0;
+      return p0;
+    }
+
+    // The closest points of the reference segment r0-r1 and the incident segment i0-i1: the nearer of
+    // each incident end's closest point on the reference and each reference end's closest point on the
+    // incident segment (ties go to the latter). The axis joins the witnesses unless they meet.
+    private static function edgesDistance(r0:VPP_Vec2, r1:VPP_Vec2, i0:VPP_Vec2, i1:VPP_Vec2, wr:VPP_Vec2,
+                                          wi:VPP_Vec2, w1:VPP_Vec2, w2:VPP_Vec2, axis:VPP_Vec2):Number {
+      var d1x:Number = r1.x - r0.x;
+      var d1y:Number = r1.y - r0.y;
+      var d2x:Number = i1.x - i0.x;
+      var d2y:Number = i1.y - i0.y;
+      var l1:Number = d1x * d1x + d1y * d1y;
+      var l2:Number = d2x * d2x + d2y * d2y;
+      var fa:Number = clamp((d1x * (i0.x - r0.x) + d1y * (i0.y - r0.y)) / l1);
+      var pax:Number = r0.x + d1x * fa;
+      var pay:Number = r0.y + d1y * fa;
+      var qa:Number = (pax - i0.x) * (pax - i0.x) + (pay - i0.y) * (pay - i0.y);
+      var fb:Number = clamp((d1x * (i1.x - r0.x) + d1y * (i1.y - r0.y)) / l1);
+      var pbx:Number = r0.x + d1x * fb;
+      var pby:Number = r0.y + d1y * fb;
+      var qb:Number = (pbx - i1.x) * (pbx - i1.x) + (pby - i1.y) * (pby - i1.y);
+      var fc:Number = clamp((d2x * (r0.x - i0.x) + d2y * (r0.y - i0.y)) / l2);
+      var pcx:Number = i0.x + d2x * fc;
+      var pcy:Number = i0.y + d2y * fc;
+      var qc:Number = (pcx - r0.x) * (pcx - r0.x) + (pcy - r0.y) * (pcy - r0.y);
+      var fd:Number = clamp((d2x * (r1.x - i0.x) + d2y * (r1.y - i0.y)) / l2);
+      var pdx:Number = i0.x + d2x * fd;
+      var pdy:Number = i0.y + d2y * fd;
+      var qd:Number = (pdx - r1.x) * (pdx - r1.x) + (pdy - r1.y) * (pdy - r1.y);
+      // The nearer incident end with its point on the reference edge, then the nearer reference end.
+      var xq:Number = qa;
+      var xpx:Number = pax;
+      var xpy:Number = pay;
+      var xv:VPP_Vec2 = i0;
+      if (qa >= qb) {
+        xq = qb;
+        xpx = pbx;
+        xpy = pby;
+        xv = i1;
+      }
+      var yq:Number = qc;
+      var ypx:Number = pcx;
+      var ypy:Number = pcy;
+      var yv:VPP_Vec2 = r0;
+      if (qc >= qd) {
+        yq = qd;
+        ypx = pdx;
+        ypy = pdy;
+        yv = r1;
+      }
+      var dist:Number;
+      if (xq < yq) {
+        wr.x = xpx;
+        wr.y = xpy;
+        wi.x = xv.x;
+        wi.y = xv.y;
+        dist = Math.sqrt(xq);
+      } else {
+        wi.x = ypx;
+        wi.y = ypy;
+        wr.x = yv.x;
+        wr.y = yv.y;
+        dist = Math.sqrt(yq);
+      }
+      if (dist != 0) {
+        var k:Number = 1 / dist;
+        axis.x = (w2.x - w1.x) * k;
+        axis.y = (w2.y - w1.y) * k;
+      }
+      return dist;
+    }
+
+    private static function clamp(x:Number):Number {
+      return x < 0 ? 0 : x > 1 ? 1 : x;
+    }
+
+    // The sweep of s1's body past s2 held still.
+    public static function staticSweep(toi:VPP_ToiEvent, timeStep:Number, lowerBound:Number, negRadius:Number):void {
+      var b1:VPP_Body = toi.s1.body as VPP_Body;
+      var angBias:Number = toi.s1.sweepCoef * Math.abs(b1.sweep_angvel);
+      advance(toi, null, -b1.velx, -b1.vely, angBias, timeStep, lowerBound, negRadius, false);
+    }
+
+    // The sweep of both bodies. Unless the public convex cast asks (`userAPI`) or a kinematic body takes
+    // part, a pair too slow to pass through each other within a step is not swept: it gets toi -1 and
+    // `failed`, nothing moved or measured. For the convex cast the first time within the threshold is
+    // the answer, whether the witnesses close or slide apart there.
+    public static function dynamicSweep(toi:VPP_ToiEvent, timeStep:Number, lowerBound:Number, negRadius:Number,
+                                        userAPI:Boolean = false):void {
+      var b1:VPP_Body = toi.s1.body as VPP_Body;
+      var b2:VPP_Body = toi.s2.body as VPP_Body;
+      var dx:Number = b2.velx - b1.velx;
+      var dy:Number = b2.vely - b1.vely;
+      var angBias:Number = toi.s1.sweepCoef * Math.abs(b1.angvel) + toi.s2.sweepCoef * Math.abs(b2.angvel);
+      if (!userAPI && !toi.kinematic && dx * dx + dy * dy < Config.dynamicSweepLinearThreshold * Config.dynamicSweepLinearThreshold &&
+          angBias < Config.dynamicSweepAngularThreshold) {
+        toi.toi = -1;
+        toi.failed = true;
+        return;
+      }
+      advance(toi, b2, dx, dy, angBias, timeStep, lowerBound, negRadius, userAPI);
+    }
+
+    // The separation at the last trial time (negRadius added) and the rate (dx, dy) · axis at which
+    // the linear motion changes it.
+    private static var trialSep:Number = 0;
+    private static var trialDot:Number = 0;
+
+    // The advancement loop of both sweeps; `b2` is the body of s2 when it moves too, else null.
+    private static function advance(toi:VPP_ToiEvent, b2:VPP_Body, dx:Number, dy:Number, angBias:Number,
+                                    timeStep:Number, lowerBound:Number, negRadius:Number, userAPI:Boolean):void {
+      var threshold:Number = Config.distanceThresholdCCD;
+      var tau:Number = lowerBound;
+      var iterations:int = 0;
+      while (true) {
+        evaluate(toi, b2, dx, dy, tau * timeStep, negRadius);
+        if (trialSep < threshold) {
+          if (userAPI || closing(toi, b2)) {
+            toi.toi = tau;
+            return;
+          }
+        }
+        // The fastest the separation can shrink, per unit of the step's fraction.
+        var denom:Number = (angBias - trialDot) * timeStep;
+        if (denom <= 0) {
+          toi.toi = -1;
+          return;
+        }
+        var step:Number = trialSep / denom;
+        if (step < LEAST_ADVANCE) step = LEAST_ADVANCE;
+        var next:Number = tau + step;
+        if (next >= 1) break;
+        iterations++;
+        if (iterations == SWEEP_ITERATIONS) {
+          if (trialSep > negRadius) toi.failed = true;
+          toi.toi = next;
+          return;
+        }
+        tau = next;
+      }
+      // The step ends before the next trial time: the pair at the end of the step decides.
+      evaluate(toi, b2, dx, dy, timeStep, negRadius);
+      toi.toi = trialSep < threshold && (userAPI || closing(toi, b2)) ? 1 : -1;
+    }
+
+    // Within the threshold: whether the witnesses close along the axis (or the pair is deeper than half
+    // the threshold) so the time counts; sliding apart marks the event slipped.
+    private static function closing(toi:VPP_ToiEvent, b2:VPP_Body):Boolean {
+      var b1:VPP_Body = toi.s1.body as VPP_Body;
+      var proj:Number = trialDot - turnRate(b1, toi.c1, toi.axis);
+      if (b2 != null) proj += turnRate(b2, toi.c2, toi.axis);
+      if (proj > 0) toi.slipped = true;
+      return proj <= 0 || trialSep < 0.5 * Config.distanceThresholdCCD;
+    }
+
+    // How fast the body's turn moves the world point p along the axis.
+    private static function turnRate(b:VPP_Body, p:VPP_Vec2, axis:VPP_Vec2):Number {
+      return b.sweep_angvel * (axis.y * (p.x - b.posx) - axis.x * (p.y - b.posy));
+    }
+
+    // Places the moving bodies and their shapes at the time t of the step and measures the pair.
+    private static function evaluate(toi:VPP_ToiEvent, b2:VPP_Body, dx:Number, dy:Number, t:Number,
+                                     negRadius:Number):void {
+      VPP_SweepMotion.advanceToSweepTime(toi.s1.body as VPP_Body, t);
+      VPP_SweepMotion.refreshSweptGeometry(toi.s1);
+      if (b2 != null) {
+        VPP_SweepMotion.advanceToSweepTime(b2, t);
+        VPP_SweepMotion.refreshSweptGeometry(toi.s2);
+      }
+      trialSep = distance(toi.s1, toi.s2, toi.c1, toi.c2, toi.axis) + negRadius;
+      trialDot = dx * toi.axis.x + dy * toi.axis.y;
+    }
+  }
+}

@@ -1,0 +1,85 @@
+// A node of the tree phase's box trees: a leaf (one per shape, `child1` null) or an internal node
+// with both children, whose box is the union of theirs. Leaves also carry the phase's state: which
+// tree holds them (`dyn`), and their places on the chains of leaves waiting to be synchronised
+// (`synced`, `snext`) and of moved leaves (`moved`, `mnext`). Released nodes wait in a free list
+// chained through `next`, which also links the stacks of tree walks.
+package vpp_vodi.space {
+  import vpp_vodi.geom.VPP_AABB;
+  import vpp_vodi.shape.VPP_Shape;
+
+  public class VPP_AABBNode {
+    public static var vpp_pool:VPP_AABBNode = null;
+
+    public var aabb:VPP_AABB = null;
+    // The shape of a leaf, whose `node` names the leaf; null in internal nodes.
+    public var shape:VPP_Shape = null;
+    // The leaf belongs in the tree of awake non-static shapes (true) or of static and sleeping ones.
+    public var dyn:Boolean = false;
+    public var parent:VPP_AABBNode = null;
+    public var child1:VPP_AABBNode = null;
+    public var child2:VPP_AABBNode = null;
+    // -1 for leaves and free nodes; an internal node's is one more than its higher child's.
+    public var height:int = -1;
+    public var next:VPP_AABBNode = null;
+    public var snext:VPP_AABBNode = null;
+    public var mnext:VPP_AABBNode = null;
+    public var synced:Boolean = false;
+    public var moved:Boolean = false;
+    // Created and not yet placed in a tree.
+    public var first_sync:Boolean = false;
+    // Where a ray reaches the node's box, ordering the nodes of a ray cast.
+    public var rayt:Number = 0;
+
+    public function VPP_AABBNode() {}
+
+    // The head of the free list, unlinked, or a new node, with a box from the box pool whose
+    // coordinates are left for the caller to write, off both chains.
+    public static function take():VPP_AABBNode {
+      var ret:VPP_AABBNode = vpp_pool;
+      if (ret == null) {
+        ret = new VPP_AABBNode();
+      } else {
+        vpp_pool = ret.next;
+        ret.next = null;
+      }
+      var box:VPP_AABB = VPP_AABB.vpp_pool;
+      if (box == null) {
+        box = new VPP_AABB();
+      } else {
+        VPP_AABB.vpp_pool = box.next;
+        box.next = null;
+      }
+      ret.aabb = box;
+      ret.synced = false;
+      ret.moved = false;
+      ret.first_sync = false;
+      return ret;
+    }
+
+    // Unlinked from everything and on top of the free list, without its shape (so that an internal
+    // node made from it later names none); its box goes back to the box pool and no longer belongs to
+    // it. `dyn` is left as it was.
+    public function release():void {
+      height = -1;
+      shape = null;
+      aabb.release();
+      aabb = null;
+      parent = null;
+      child2 = null;
+      child1 = null;
+      snext = null;
+      mnext = null;
+      next = vpp_pool;
+      vpp_pool = this;
+    }
+
+    // The leaf's shape leaves the space with the phase: the pairs it still lists are released, it
+    // forgets the leaf and is told, and the leaf forgets it.
+    public function dismissShape():void {
+      VPP_AABBPair.releaseListed(this);
+      shape.node = null;
+      shape.removedFromSpace();
+      shape = null;
+    }
+  }
+}

@@ -1,0 +1,188 @@
+// A bounding-box tree of the tree phase: leaves hold the phase's boxes of shapes, every internal node
+// has two children and holds the union of their boxes and its height. A leaf goes in next to the
+// node whose box grows least in perimeter, and every insertion and removal rebalances the path to
+// the root by single rotations. Internal nodes come from and go back to the node pool.
+//
+// Invariants: an internal node's box is the union of its children's and its height one more than the
+// higher child's (leaves -1); every child's `parent` names its node; the root's `parent` is null.
+package vpp_vodi.space {
+  import vpp_vodi.geom.VPP_AABB;
+
+  public class VPP_AABBTree {
+    public var root:VPP_AABBNode = null;
+
+    public function VPP_AABBTree() {}
+
+    // The union of a and b, field by field into `out`, which is neither of them; the first box's
+    // coordinate wins only when it is strictly beyond the second's.
+    public static function union(a:VPP_AABB, b:VPP_AABB, out:VPP_AABB):void {
+      out.minx = a.minx < b.minx ? a.minx : b.minx;
+      out.miny = a.miny < b.miny ? a.miny : b.miny;
+      out.maxx = a.maxx > b.maxx ? a.maxx : b.maxx;
+      out.maxy = a.maxy > b.maxy ? a.maxy : b.maxy;
+    }
+
+    // In `parent` (or as the root when it is null) `to` takes the place of `from`.
+    private function replaceChild(parent:VPP_AABBNode, from:VPP_AABBNode, to:VPP_AABBNode):void {
+      if (parent == null) {
+        root = to;
+      } else if (parent.child1 === from) {
+        parent.child1 = to;
+      } else {
+        parent.child2 = to;
+      }
+    }
+
+    // A detached leaf with its box joins the tree as the second child of a new parent beside the
+    // sibling the perimeter cost chooses.
+    public function insertLeaf(leaf:VPP_AABBNode):void {
+      if (root == null) {
+        root = leaf;
+        leaf.parent = null;
+        return;
+      }
+      var box:VPP_AABB = leaf.aabb;
+      var minx:Number = box.minx;
+      var miny:Number = box.miny;
+      var maxx:Number = box.maxx;
+      var maxy:Number = box.maxy;
+      var node:VPP_AABBNode = root;
+      // Down while making the leaf a sibling of the node costs no less than going on into a child;
+      // equal child costs go into the second child. The unions with the leaf and their perimeters are
+      // written out: this descent is the hot loop of every re-placement.
+      while (node.child1 != null) {
+        var b:VPP_AABB = node.aabb;
+        var area:Number = 2 * ((b.maxx - b.minx) + (b.maxy - b.miny));
+        var carea:Number = 2 * (((b.maxx > maxx ? b.maxx : maxx) - (b.minx < minx ? b.minx : minx)) +
+                                ((b.maxy > maxy ? b.maxy : maxy) - (b.miny < miny ? b.miny : miny)));
+        var cost:Number = 2 * carea;
+        // The growth of the node's own box, which any placement further down causes as well.
+        var inheritance:Number = 2 * (carea - area);
+        var child1:VPP_AABBNode = node.child1;
+        b = child1.aabb;
+        var cost1:Number = 2 * (((maxx > b.maxx ? maxx : b.maxx) - (minx < b.minx ? minx : b.minx)) +
+                                ((maxy > b.maxy ? maxy : b.maxy) - (miny < b.miny ? miny : b.miny)));
+        if (child1.child1 != null) cost1 -= 2 * ((b.maxx - b.minx) + (b.maxy - b.miny));
+        cost1 += inheritance;
+        var child2:VPP_AABBNode = node.child2;
+        b = child2.aabb;
+        var cost2:Number = 2 * (((maxx > b.maxx ? maxx : b.maxx) - (minx < b.minx ? minx : b.minx)) +
+                                ((maxy > b.maxy ? maxy : b.maxy) - (miny < b.miny ? miny : b.miny)));
+        if (child2.child1 != null) cost2 -= 2 * ((b.maxx - b.minx) + (b.maxy - b.miny));
+        cost2 += inheritance;
+        if (cost < cost1 && cost < cost2) break;
+        node = cost1 < cost2 ? child1 : child2;
+      }
+      var sibling:VPP_AABBNode = node;
+      var oldParent:VPP_AABBNode = sibling.parent;
+      var p:VPP_AABBNode = VPP_AABBNode.take();
+      p.parent = oldParent;
+      union(box, sibling.aabb, p.aabb);
+      p.height = sibling.height + 1;
+      replaceChild(oldParent, sibling, p);
+      p.child1 = sibling;
+      p.child2 = leaf;
+      sibling.parent = p;
+      leaf.parent = p;
+      refit(p);
+    }
+
+    // The leaf leaves the tree, and its parent goes back to the pool; the leaf itself is not written,
+    // so its `parent` still names the released node.
+    public function removeLeaf(leaf:VPP_AABBNode):void {
+      if (leaf === root) {
+        root = null;
+        return;
+      }
+      var parent:VPP_AABBNode = leaf.parent;
+      var grandParent:VPP_AABBNode = parent.parent;
+      var sibling:VPP_AABBNode = parent.child1 === leaf ? parent.child2 : parent.child1;
+      replaceChild(grandParent, parent, sibling);
+      sibling.parent = grandParent;
+      parent.release();
+      if (grandParent != null) refit(grandParent);
+    }
+
+    // From `a` to the root: a node whose stored height is 2 or more and whose children's heights differ
+    // by 2 or more has its higher child rotated up in its place; then the node standing there gets its
+    // height and box from its children (the union written out, as in the descent).
+    private function refit(a:VPP_AABBNode):void {
+      while (a != null) {
+        if (a.height >= 2) {
+          var diff:int = a.child2.height - a.child1.height;
+          if (diff >= 2) {
+            var second:VPP_AABBNode = a.child2;
+            rotateUp(a, second, a.child1, true);
+            a = second;
+          } else if (diff <= -2) {
+            var first:VPP_AABBNode = a.child1;
+            rotateUp(a, first, a.child2, false);
+            a = first;
+          }
+        }
+        var c1:VPP_AABBNode = a.child1;
+        var c2:VPP_AABBNode = a.child2;
+        a.height = 1 + (c1.height > c2.height ? c1.height : c2.height);
+        var b1:VPP_AABB = c1.aabb;
+        var b2:VPP_AABB = c2.aabb;
+        var b:VPP_AABB = a.aabb;
+        b.minx = b1.minx < b2.minx ? b1.minx : b2.minx;
+        b.miny = b1.miny < b2.miny ? b1.miny : b2.miny;
+        b.maxx = b1.maxx > b2.maxx ? b1.maxx : b2.maxx;
+        b.maxy = b1.maxy > b2.maxy ? b1.maxy : b2.maxy;
+        a = a.parent;
+      }
+    }
+
+    // `up`, a child of `a`, takes `a`'s place and `a` as its first child; it keeps its higher child
+    // (its own second child on equal heights) and hands the other to `a` in the slot `up` left
+    // (`a`'s second when `upWasSecond`). `other` is `a`'s remaining child.
+    private function rotateUp(a:VPP_AABBNode, up:VPP_AABBNode, other:VPP_AABBNode, upWasSecond:Boolean):void {
+      var f:VPP_AABBNode = up.child1;
+      var g:VPP_AABBNode = up.child2;
+      up.child1 = a;
+      up.parent = a.parent;
+      a.parent = up;
+      replaceChild(up.parent, a, up);
+      var kept:VPP_AABBNode = g;
+      var given:VPP_AABBNode = f;
+      if (f.height > g.height) {
+        kept = f;
+        given = g;
+      }
+      up.child2 = kept;
+      if (upWasSecond) {
+        a.child2 = given;
+      } else {
+        a.child1 = given;
+      }
+      given.parent = a;
+      union(other.aabb, given.aabb, a.aabb);
+      union(a.aabb, kept.aabb, up.aabb);
+      a.height = 1 + (other.height > given.height ? other.height : given.height);
+      up.height = 1 + (a.height > kept.height ? a.height : kept.height);
+    }
+
+    // Every node goes back to the pool, leaves included, each leaf's shape leaving the space; a stack
+    // through `next` visits second children before first ones.
+    public function clear():void {
+      if (root == null) return;
+      var stack:VPP_AABBNode = root;
+      root.next = null;
+      while (stack != null) {
+        var node:VPP_AABBNode = stack;
+        stack = node.next;
+        node.next = null;
+        if (node.child1 != null) {
+          node.child1.next = stack;
+          node.child2.next = node.child1;
+          stack = node.child2;
+        } else {
+          node.dismissShape();
+        }
+        node.release();
+      }
+      root = null;
+    }
+  }
+}

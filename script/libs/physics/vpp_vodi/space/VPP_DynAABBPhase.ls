@@ -1,0 +1,213 @@
+// The broad phase over two box trees: every shape of the space has one leaf whose box is the shape's
+// box widened by FATTEN on every side, so that a shape moving a little stays inside it. `dtree` holds
+// the leaves of awake bodies that are not static, `stree` those of static and sleeping bodies, each
+// as its leaf's last synchronisation found it. New leaves and leaves queued by `sync` wait on `syncs`;
+// once synchronised they wait on `moves` until the pair finder searches their pairs. Awake pairs are
+// chained on `pairs`.
+//
+// Invariants: a leaf whose `first_sync` is false is in exactly the tree its `dyn` names; a leaf whose
+// `first_sync` is true is on `syncs` and in no tree; `synced` is true exactly while a leaf is on
+// `syncs`, `moved` exactly while it is on `moves`. Every shape in the phase belongs to a body that has
+// a component.
+package vpp_vodi.space {
+  import vpp_vodi.geom.VPP_AABB;
+  import vpp_vodi.phys.VPP_Body;
+  import vpp_vodi.shape.VPP_Shape;
+  import vpp_vodi.util.VPP_Const;
+  import vpp_vodi.util.VPP_Flags;
+
+  public class VPP_DynAABBPhase extends VPP_Broadphase {
+    public static const FATTEN:Number = 3.0;
+
+    public var stree:VPP_AABBTree = null;
+    public var dtree:VPP_AABBTree = null;
+    public var syncs:VPP_AABBNode = null;
+    public var moves:VPP_AABBNode = null;
+    public var pairs:VPP_AABBPair = null;
+
+    public function VPP_DynAABBPhase(space:VPP_BroadphaseSpace) {
+      super();
+      this.space = space;
+      is_sweep = false;
+      dynab = this;
+      stree = new VPP_AABBTree();
+      dtree = new VPP_AABBTree();
+    }
+
+    // All four coordinates finite: x - x is 0 exactly for finite x and NaN for NaN and the infinities.
+    public static function isFinite(b:VPP_AABB):Boolean {
+      return (b.minx - b.minx) + (b.miny - b.miny) + (b.maxx - b.maxx) + (b.maxy - b.maxy) == 0;
+    }
+
+    // The box of a leaf whose shape stands at NaN or infinite coordinates: inverted, so that it adds
+    // nothing to any union and overlaps nothing.
+    public static function isEmpty(b:VPP_AABB):Boolean {
+      return b.minx > b.maxx;
+    }
+
+    // The shape gets a leaf that waits on `syncs` for its first placement; no tree is touched.
+    override public function __insert(shape:VPP_Shape):void {
+      var node:VPP_AABBNode = VPP_AABBNode.take();
+      node.shape = shape;
+      shape.node = node;
+      node.first_sync = true;
+      node.synced = true;
+      node.snext = syncs;
+      syncs = node;
+    }
+
+    // The shape, its leaf and every pair it has leave the phase; the pairs' arbiters only lose their
+    // link to them.
+    override public function __remove(shape:VPP_Shape):void {
+      var node:VPP_AABBNode = shape.node;
+      if (!node.first_sync) (node.dyn ? dtree : stree).removeLeaf(node);
+      shape.node = null;
+      if (node.synced) {
+        syncs = unlinkSync(syncs, node);
+        node.synced = false;
+      }
+      if (node.moved) {
+        moves = unlinkMove(moves, node);
+        node.moved = false;
+      }
+      var pre:VPP_AABBPair = null;
+      var p:VPP_AABBPair = pairs;
+      while (p != null) {
+        var following:VPP_AABBPair = p.next;
+        if (p.n1 === node || p.n2 === node) {
+          if (pre == null) {
+            pairs = following;
+          } else {
+            pre.next = following;
+          }
+          p.n1.shape.pairs.remove(p);
+          p.n2.shape.pairs.remove(p);
+          p.release();
+        } else {
+          pre = p;
+        }
+        p = following;
+      }
+      // What is left in the shape's list are its sleeping pairs.
+      VPP_AABBPair.releaseListed(node);
+      node.release();
+    }
+
+    // The chain headed by `head` without `node`; the node's own link is cleared.
+    private static function unlinkSync(head:VPP_AABBNode, node:VPP_AABBNode):VPP_AABBNode {
+      if (head === node) {
+        head = node.snext;
+      } else {
+        var pre:VPP_AABBNode = head;
+        while (pre.snext !== node) pre = pre.snext;
+        pre.snext = node.snext;
+      }
+      node.snext = null;
+      return head;
+    }
+
+    private static function unlinkMove(head:VPP_AABBNode, node:VPP_AABBNode):VPP_AABBNode {
+      if (head === node) {
+        head = node.mnext;
+      } else {
+        var pre:VPP_AABBNode = head;
+        while (pre.mnext !== node) pre = pre.mnext;
+        pre.mnext = node.mnext;
+      }
+      node.mnext = null;
+      return head;
+    }
+
+    // One leaf re-placed: out of its tree (unless never placed), a fresh box from its shape's box
+    // (recomputed outside the continuous stage), and into the tree its body's state selects. A shape
+    // at NaN or infinite coordinates gets the empty box, which keeps it out of every other leaf's
+    // way. A queued leaf is always taken out and put back, even when nothing changed.
+    public function syncLeaf(node:VPP_AABBNode):void {
+      if (node.first_sync) {
+        node.first_sync = false;
+      } else {
+        (node.dyn ? dtree : stree).removeLeaf(node);
+      }
+      var shape:VPP_Shape = node.shape;
+      if (!space.continuousStage()) shape.aabb_validate();
+      var s:VPP_AABB = shape.aabb;
+      var box:VPP_AABB = node.aabb;
+      if (isFinite(s)) {
+        box.minx = s.minx - FATTEN;
+        box.miny = s.miny - FATTEN;
+        box.maxx = s.maxx + FATTEN;
+        box.maxy = s.maxy + FATTEN;
+      } else {
+        box.minx = box.miny = VPP_Const.POSINF();
+        box.maxx = box.maxy = VPP_Const.NEGINF();
+      }
+      var body:VPP_Body = shape.body as VPP_Body;
+      node.dyn = body.type == VPP_Flags.id_BodyType_STATIC ? false : !body.component.sleeping;
+      (node.dyn ? dtree : stree).insertLeaf(node);
+    }
+
+    // Every waiting leaf synchronised and moved to `moves`, after the space's validation (which may
+    // queue more). With `moves` empty the chain moves over whole, in its order; otherwise each leaf not
+    // yet on `moves` goes to its head.
+    override public function sync_broadphase():void {
+      space.validation();
+      if (syncs == null) return;
+      var node:VPP_AABBNode;
+      if (moves == null) {
+        node = syncs;
+        while (node != null) {
+          syncLeaf(node);
+          node.synced = false;
+          node.moved = true;
+          node.mnext = node.snext;
+          node.snext = null;
+          node = node.mnext;
+        }
+        moves = syncs;
+        syncs = null;
+        return;
+      }
+      while (syncs != null) {
+        node = syncs;
+        syncs = node.snext;
+        node.snext = null;
+        syncLeaf(node);
+        node.synced = false;
+        if (!node.moved) {
+          node.moved = true;
+          node.mnext = moves;
+          moves = node;
+        }
+      }
+    }
+
+    // Empties the phase: every shape in it leaves the space once, every pair (sleeping ones too, which
+    // would otherwise keep naming released leaves) and every node goes back to its pool.
+    override public function clear():void {
+      var node:VPP_AABBNode;
+      while (syncs != null) {
+        node = syncs;
+        syncs = node.snext;
+        node.snext = null;
+        if (node.first_sync) {
+          node.dismissShape();
+          node.release();
+        }
+      }
+      while (moves != null) {
+        node = moves;
+        moves = node.mnext;
+        node.mnext = null;
+      }
+      while (pairs != null) {
+        var p:VPP_AABBPair = pairs;
+        pairs = p.next;
+        p.n1.shape.pairs.remove(p);
+        p.n2.shape.pairs.remove(p);
+        p.release();
+      }
+      dtree.clear();
+      stree.clear();
+    }
+  }
+}
