@@ -8,7 +8,8 @@
 // menu's level selection; the level's end, twice, and on a loader that never loaded; and `collect`,
 // which packs five atlas images and texts written here into a collection that loads and decodes
 // again (pack_records.py, the wrapper, walks the saved file with python3). Raw-pixel records come
-// back pixel for pixel.
+// back pixel for pixel. Last, the game itself opens level 1 from a pack lacking an atlas record: the
+// "ERROR" line, the menu's level selection, and level 1 opens again from a whole pack.
 package {
   import lumio.display.BitmapData;
   import lumio.display.PNGEncoderOptions;
@@ -42,7 +43,7 @@ package {
       Console.echo = true;
       super();
       steps = [levelOne, queueOrder, restoreDuringLoad, showImage, loseContext, restoreTextures, compareFrame,
-               atlasTexts, failures, rawPixels, ends, collectPack];
+               atlasTexts, failures, rawPixels, ends, collectPack, badPackThroughTheGame];
       addEventListener(Event.ENTER_FRAME, step);
     }
 
@@ -224,7 +225,9 @@ package {
       store.saveDirType = File.userDirectory.resolvePath("collect/");
       var names:Array = ["scena", "scena2", "scena3", "scena4", "scena5"];
       for (var i:int = 0; i < names.length; ++i) {
-        var bitmap:BitmapData = new BitmapData(4 + i, 2, true, 0xFF102030 + i * 0x10);
+        // Noise, so that the pack is past fast memory's least block once its PNGs are in.
+        var bitmap:BitmapData = new BitmapData(16 + i, 16, true, 0);
+        bitmap.noise(i + 1);
         writeSource(names[i] + ".png", bitmap.encode(bitmap.rect, new PNGEncoderOptions()));
         var xml:ByteArray = new ByteArray();
         xml.writeUTFBytes('<TextureAtlas><SubTexture name="dil' + i + '0000" x="0" y="0" width="2" height="2" pivotX="1" pivotY="' + i + '"/></TextureAtlas>');
@@ -276,6 +279,27 @@ package {
       }, null);
       trace("both decoded within the call:", probe.bitmap("scena") != null && probe.bitmap("scena2") != null);
       app.IS_PNG = 1;
+    }
+
+    private function badPackThroughTheGame():void {
+      trace("=== the game opens level 1 from a pack lacking scena3");
+      var app:AppBase = AppBase.instance;
+      var names:Array = ["scena", "scena2", "scena3", "scena4", "scena5"];
+      // The level's sounds come from the bundle, as the packs are read from the home folder now.
+      var sounds:String = "pondwick_sound_data/s01vstavani.bso";
+      File.applicationDirectory.resolvePath(sounds).copyTo(File.userDirectory.resolvePath("collect/" + sounds), true);
+      new LevelAssets("AssetsCollect", "01vstavani", ["scena", "scena2", "scena4", "scena5"]).collect();
+      var done:Function = await();
+      app.loadScene(1);
+      waitFrames(30, function():void {
+        trace("after the failed load: scene", app.sRoot.scene, "loader state", LevelAssets.instance.stateAssets);
+        new LevelAssets("AssetsCollect", "01vstavani", names).collect();
+        app.loadScene(1);
+        waitFor(function():Boolean { return app.sRoot.scene != null; }, function():void {
+          trace("level 1 open again: loader state", LevelAssets.instance.stateAssets);
+          done();
+        });
+      });
     }
 
     private static function writeSource(name:String, bytes:ByteArray):void {
