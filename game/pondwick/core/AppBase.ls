@@ -56,7 +56,7 @@ package pondwick.core {
     public var globalRoot:Sprite;
     public var vodiDebugSprite:Sprite;
     public var hitboxDebugSprite:Sprite;
-    public var appBaseEdit:Object;
+    public var appBaseEdit:AppBaseEdit;
     public var targetAssets:SceneAssets;
     public var tl:GlideTimeline;
     public var tlf:GlideTimeline;
@@ -105,6 +105,9 @@ package pondwick.core {
         vodiDebugSprite = new Sprite();
         fRoot.addChild(vodiDebugSprite);
         scaleVodiDebugSprite();
+        appBaseEdit = new AppBaseEdit();
+        fRoot.addChild(appBaseEdit);
+        appBaseEdit.begin();
       } else {
         DataSaverBin.instance.saveDirType = File.applicationDirectory;
         fRoot.stage.color = 0;

@@ -71,9 +71,10 @@ package pondwick.core {
       indexMemoryPartD();
     }
 
-    // Indexes the records from `_hp` to the end of the block. A record whose end lies past the block,
-    // or does not lie after its start (a negative length), raises a range error: the walk would
-    // otherwise run off the block or round for ever. An unknown tag stops the walk with its own line.
+    // Indexes the records from `_hp` to the end of the block. A negative length, or a record whose end
+    // lies past the block or not after its start, raises a range error: the walk would otherwise run
+    // off the block, back over indexed records or round for ever. An unknown tag stops the walk with
+    // its own line.
     public function indexMemoryPartD():void {
       var store:DataSaverBin = DataSaverBin.instance;
       var lengthHoldsItself:Boolean = AppBase.instance.IS_PNG == 0;
@@ -88,7 +89,7 @@ package pondwick.core {
           store.pAssetIndexDict[name] = _hp;
           // The pixel form's length counts itself; PNG files and texts follow their length.
           var length:int = li32(_hp);
-          moveTo(start, _hp + length + (tag == 1 && lengthHoldsItself ? 0 : 4), end);
+          moveTo(start, _hp + (tag == 1 && lengthHoldsItself ? 0 : 4), length, end);
         } else if (tag == 3) {
           name = read8bitTextDomain();
           store.pAssetIndexDict[name] = _hp;
@@ -99,7 +100,7 @@ package pondwick.core {
           _hp += frames * 4 + 2;
           var data:int = li32(_hp);
           store.pAnimbaHeads[name] = _hp + 4;
-          moveTo(start, _hp + 4 + data, end);
+          moveTo(start, _hp + 4, data, end);
         } else {
           Console.instance.write("---indexMemoryPart NOCALL ERROR " + tag + " / " + store.memoryba.position);
           return;
@@ -107,8 +108,10 @@ package pondwick.core {
       }
     }
 
-    private function moveTo(start:int, next:int, end:int):void {
-      if (next <= start || next > end) {
+    // Moves the walk past the record at `start` whose last part, of `length` bytes, begins at `body`.
+    private function moveTo(start:int, body:int, length:int, end:int):void {
+      var next:Number = body + length;
+      if (length < 0 || next <= start || next > end) {
         throw new RangeError("The record at " + start + " ends at " + next + ", outside the block of " + end + " bytes.");
       }
       _hp = next;
