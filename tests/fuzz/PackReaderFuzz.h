@@ -1,6 +1,7 @@
 // The pack reader fuzz targets' one step: the input through a method of PackReadersEntry.ls, the
-// game's compiled loader reading it as a file of its kind. A damaged file ends with the loader's
-// console line; a crash, a hang, or a record indexed outside what was read (the entry throws) fails.
+// game's compiled loader reading it as the bytes of a file of its kind. A damaged file stops its
+// reader with an error; a crash, a hang, or a record indexed outside what was read (the entry throws)
+// fails.
 #pragma once
 
 #include <cstddef>

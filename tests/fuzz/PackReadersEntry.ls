@@ -1,77 +1,91 @@
-// The compiled side of the pack reader fuzz targets: the input written as a file into a fresh folder
-// and read there by the game's own loader, as the game reads the bundle. Each reader either indexes
-// what it finds or ends with its console line; what it indexed must lie inside what it read, which
-// the entry checks (a record outside its block throws out of the entry, failing the call).
-//  - collection: the file as a zipped collection, then as a stored one, loaded and indexed in fast memory;
-//  - sounds: the file as a sound collection, every sound handed to the sound manager;
-//  - expansion: the file as an expansion pack, indexed, every entry read back at its size;
-//  - animation: the file as a packed animation, inflated or as it is, appended to a collection that is
-//    then padded to fast memory's least block and indexed.
+// The compiled side of the pack reader fuzz targets: the input as the bytes of a pack file, handed to
+// the game's loader at the step after its file read (the script host has no file system). Without a
+// player the application domain's fast memory is its built-in 1,024 bytes: a collection is written
+// into them (one that does not fit is passed over) and indexed there by the loader's walk. Each
+// reader either indexes what it finds or stops with an error, as the loaders' own catch sees it; what
+// it indexed must lie inside what it read, which the entry checks (a record outside its block throws
+// out of the entry, failing the call).
+//  - collection: the bytes as a zipped collection, then as a stored one, in fast memory and indexed;
+//  - sounds: the bytes as a sound collection, every sound handed to the sound manager;
+//  - expansion: the bytes as an expansion pack, its entries indexed;
+//  - animation: the bytes as a packed animation file, inflated or as it is, appended to a collection
+//    that is then padded to fast memory's least block and indexed.
 package fuzzentry {
-  import lumio.filesystem.File;
-  import lumio.filesystem.FileMode;
-  import lumio.filesystem.FileStream;
   import lumio.utils.ByteArray;
+  import lumio.utils.Dictionary;
   import lumio.utils.Endian;
 
-  import pondwick.core.AppBase;
   import pondwick.core.DataSaverBin;
   import pondwick.core.ExpansionPack;
   import pondwick.core.ImageCollections;
   import pondwick.core.PackedAnimations;
   import pondwick.core.SoundCollections;
+  import vex2.intrinsics.memory.*;
 
   public class PackReadersEntry {
     public static function collection(input:ByteArray):ByteArray {
-      var folder:File = storeIn(["fuzz.bsc", "fuzz2.bsc"], input);
-      var store:DataSaverBin = DataSaverBin.instance;
       var names:int = 0;
-      for each (var zipped:uint in [1, 0]) {
-        AppBase.instance.IS_ZIP = zipped;
-        ImageCollections.instance.loadCollectionD("fuzz");
-        names += checkedIndex(store);
+      for each (var zipped:Boolean in [true, false]) {
+        var bytes:ByteArray = new ByteArray();
+        bytes.writeBytes(input);
+        try {
+          if (zipped) bytes.inflate();
+        } catch (error:Error) {
+          continue;
+        }
+        names += indexed(bytes);
       }
-      store.end();
-      return answer(folder, names);
+      return answer(names);
     }
 
     public static function sounds(input:ByteArray):ByteArray {
-      var folder:File = storeIn(["fuzz.bso"], input);
-      SoundCollections.instance.loadSoundCollection("fuzz");
-      return answer(folder, DataSaverBin.instance.soundmemoryba.length);
+      var store:DataSaverBin = fresh();
+      store.soundmemoryba.writeBytes(input);
+      try {
+        SoundCollections.instance.indexSoundMemory();
+      } catch (error:Error) {
+        // A record past the end, or a negative length.
+      }
+      return answer(store.soundmemoryba.length);
     }
 
     public static function expansion(input:ByteArray):ByteArray {
-      var folder:File = storeIn(["fuzz.obb"], input);
+      fresh();
       var pack:ExpansionPack = ExpansionPack.instance;
-      var entries:int = 0;
+      pack.OBBFileOffset = new Dictionary();
+      pack.OBBFileSize = new Dictionary();
+      input.endian = Endian.LITTLE_ENDIAN;
+      input.position = 0;
       try {
-        pack.indexOBBMemory(folder.resolvePath("fuzz.obb"));
+        pack.indexEntries(input);
       } catch (error:Error) {
-        // A damaged pack stops its index with an error; the entries before it stay readable.
+        // A name or length cut short, or an entry past the end; the entries before it stay.
       }
-      var entry:ByteArray = new ByteArray();
+      var entries:int = 0;
       for (var key:* in pack.OBBFileOffset) {
         var offset:Number = pack.OBBFileOffset[key];
         var size:Number = pack.OBBFileSize[key];
-        if (offset < 0 || offset + size > input.length) throw new Error("entry " + key + " lies outside the pack");
-        pack.readEntry(key, entry);
-        if (entry.length != size) throw new Error("entry " + key + " read " + entry.length + " of " + size);
+        if (offset < 0 || size < 0 || offset + size > input.length) throw new Error("entry " + key + " lies outside the pack");
         entries += 1;
       }
-      DataSaverBin.instance.fsOBB.close();
-      return answer(folder, entries);
+      return answer(entries);
     }
 
     public static function animation(input:ByteArray):ByteArray {
-      var folder:File = storeIn(["fuzz.bin"], input);
-      var store:DataSaverBin = DataSaverBin.instance;
+      var store:DataSaverBin = fresh();
       var animations:PackedAnimations = PackedAnimations.instance;
-      animations.loadAnimToCollection("fuzz", true);
-      if (store.savememoryba.length == 0) animations.loadAnimToCollection("fuzz", false);
+      for each (var inflated:Boolean in [true, false]) {
+        var bytes:ByteArray = new ByteArray();
+        bytes.writeBytes(input);
+        try {
+          animations.appendAnimation(bytes, inflated);
+          break;
+        } catch (error:Error) {
+          // Not deflated: appended as it is.
+        }
+      }
       // The padding record the generator writes: tag 2, no name, the length, zeros to 1,024 bytes.
       var block:ByteArray = store.savememoryba;
-      block.position = block.length;
       var padding:int = Math.max(0, 1024 - block.length - 6);
       block.writeByte(2);
       block.writeByte(0);
@@ -79,39 +93,33 @@ package fuzzentry {
       block.length += padding;
       var collection:ByteArray = new ByteArray();
       collection.writeBytes(block);
-      store.resetVars();
-      store.memoryba = collection;
-      store.memoryba.endian = Endian.LITTLE_ENDIAN;
-      var names:int = 0;
-      try {
-        ImageCollections.instance.indexMemoryD();
-        names = checkedIndex(store);
-      } catch (error:RangeError) {
-        // A record running past the block ends the walk with this error.
-        names = checkedIndex(store);
-      }
-      store.end();
-      return answer(folder, names);
+      return answer(indexed(collection));
     }
 
-    // A fresh folder holding the input under each name, made the store's folder of every pack kind.
-    private static function storeIn(names:Array, input:ByteArray):File {
-      var folder:File = File.createTempDirectory();
-      var stream:FileStream = new FileStream();
-      for each (var name:String in names) {
-        stream.open(folder.resolvePath(name), FileMode.WRITE);
-        stream.writeBytes(input);
-        stream.close();
+    // The collection copied into fast memory's built-in block and walked there by the loader; the
+    // number of records it indexed, each of which must lie inside the block.
+    private static function indexed(bytes:ByteArray):int {
+      if (bytes.length > 1024) return 0;
+      bytes.length = 1024;
+      for (var at:int = 0; at < 1024; ++at) si8(bytes[at], at);
+      var store:DataSaverBin = fresh();
+      bytes.endian = Endian.LITTLE_ENDIAN;
+      store.memoryba = bytes;
+      var walk:ImageCollections = ImageCollections.instance;
+      walk._hp = 0;
+      try {
+        walk.indexMemoryPartD();
+      } catch (error:RangeError) {
+        // A record past the block ends the walk; the records before it stay indexed.
       }
+      return checkedIndex(store);
+    }
+
+    private static function fresh():DataSaverBin {
       var store:DataSaverBin = DataSaverBin.instance;
-      store.saveDirType = folder;
-      store.dataDirName = "";
-      store.soundDirName = "";
-      store.fs = new FileStream();
-      store.fsOBB = new FileStream();
       store.resetVars();
       store.resetVarsSound();
-      return folder;
+      return store;
     }
 
     // The number of records indexed, each of which must lie inside the block.
@@ -130,8 +138,7 @@ package fuzzentry {
       return names;
     }
 
-    private static function answer(folder:File, count:int):ByteArray {
-      folder.deleteDirectory(true);
+    private static function answer(count:int):ByteArray {
       var result:ByteArray = new ByteArray();
       result.writeInt(count);
       return result;

@@ -51,15 +51,20 @@ package pondwick.core {
           opened = true;
           store.fs.readBytes(bytes, 0, store.fs.bytesAvailable);
         }
-        if (app.IS_ZIP != 0) bytes.inflate();
-        // The read stream becomes the block (the emptied block would only receive a copy of it).
-        bytes.endian = Endian.LITTLE_ENDIAN;
-        store.memoryba = bytes;
-        indexMemoryD();
+        installCollection(bytes);
       } catch (error:Error) {
         Console.instance.write("ERROR DataSaverBin " + error.getStackTrace());
       }
       if (opened) store.fs.close();
+    }
+
+    // Makes the bytes of a collection's file the block, inflated when zipped, and installs and indexes it.
+    public function installCollection(bytes:ByteArray):void {
+      if (AppBase.instance.IS_ZIP != 0) bytes.inflate();
+      // The read stream becomes the block (the emptied block would only receive a copy of it).
+      bytes.endian = Endian.LITTLE_ENDIAN;
+      DataSaverBin.instance.memoryba = bytes;
+      indexMemoryD();
     }
 
     // Installs the block as fast memory (a block shorter than 1,024 bytes is refused) and indexes it.

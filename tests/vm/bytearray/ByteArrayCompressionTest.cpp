@@ -126,7 +126,9 @@ TEST_F(ByteArrayCompressionTest, StreamsOfEverySizeInflateToWhatPythonFinds) {
             ByteArrayCompression::uncompress(*array, algorithm);
             ASSERT_EQ(array->length(), length);
             EXPECT_EQ(crc32(0, array->data(), array->length()), std::stoul(crcHex, nullptr, 16));
-            if (length > 2 * encoded.size() && length > 4096) EXPECT_EQ(array->capacity(), length);
+            if (length > 2 * encoded.size() && length > 4096) {
+                EXPECT_EQ(array->capacity(), length);
+            }
         }
     }
     EXPECT_EQ(rows, 7);
