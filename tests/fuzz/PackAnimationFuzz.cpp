@@ -1,4 +1,5 @@
-// Random bytes as a packed animation appended to a collection and indexed, through the game's compiled loader (PackReaderFuzz.h).
+// Random bytes as a packed animation file, appended to a collection and indexed by the game's
+// compiled code (PackReaderFuzz.h).
 #include "tests/fuzz/PackReaderFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

@@ -1,4 +1,4 @@
-// Random bytes as an expansion pack, every entry read back, through the game's compiled loader (PackReaderFuzz.h).
+// Random bytes as an expansion pack through the game's compiled index (PackReaderFuzz.h).
 #include "tests/fuzz/PackReaderFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
