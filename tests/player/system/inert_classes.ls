@@ -39,12 +39,16 @@ package {
       var product:ProductManager = new ProductManager("game-addon", true);
       trace("product:", ProductManager.isAllowed, product.running, product.installed, product.installedVersion,
             product.launch("x"), product.doSelfUpgrade("ios"), product.download());
+      // File name, folders and label: the names are checked (an undefined folder like a null one), the
+      // label never, and the folders only when there is a file name.
       var downloads:Array = [["level", ["maps", "set_2"]], ["level", []], ["", ["maps"]], ["level0", [7]],
-                             ["level", [null]], ["lev el", null], ["level.bin", null], ["level", ["a/b"]],
-                             ["l\u00E9vel", null], [null, ["maps"]]];
+                             ["level", [null]], ["level", ["maps", undefined]], ["lev el", null],
+                             ["level.bin", null], ["level", ["a/b"]], ["l\u00E9vel", null], [null, ["maps"]],
+                             [null, ["a b"]], ["level", null, "a label/with.marks"]];
       for each (var download:Array in downloads) {
-        attempt("download " + download[0] + " in " + download[1], function():* {
-          return product.download("label", download[0], download[1]);
+        var label:String = download.length > 2 ? download[2] : "label";
+        attempt("download " + download[0] + " in " + download[1] + " as " + label, function():* {
+          return product.download(label, download[0], download[1]);
         });
       }
 
