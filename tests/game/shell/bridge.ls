@@ -2,9 +2,11 @@
 // them by name. Haptics: strengths 1 to 3 prepare and fire generators 1 to 3 (styles 0 to 2), any
 // other strength only writes its line; the level's quake fires the strongest; after releaseHaptic
 // (in order 1, 2, 3; a second release finds nothing to release) the bridges reach no generator.
-// Cloud: a text stored under its key reads back at once, the empty text too, a stored key is
-// replaced, a key never stored reads as null; a sync answers true; the save model's saveSlotAll
-// stores its three sections under their slot names and syncs. The wrapper lists the key files left.
+// Cloud: the level progress another device left in the store (the wrapper writes its key file) is
+// the game's at start; a text stored under its key reads back at once, the empty text too, a stored
+// key is replaced, a key never stored reads as null; a sync answers true; the save model's
+// saveSlotAll stores its changed sections under their slot names and syncs. The wrapper lists the
+// key files the run leaves.
 package {
   import lumio.events.Event;
   import pondwick.core.AppBase;
@@ -20,6 +22,8 @@ package {
       addEventListener(Event.ENTER_FRAME, function(event:Event):void {
         if (done || AppBase.instance.sRoot == null || AppBase.instance.sRoot.scene == null) return;
         done = true;
+        trace("progress from the cloud: unlocked " + PondwickSaveData.instance.getData("lvl", "highest_unlocked") +
+              ", time " + PondwickSaveData.instance.getData("lvl", "time"));
         Console.echo = true;
         haptics();
         cloud();
