@@ -331,13 +331,13 @@ package {
       return null;
     }
 
+    // Releases generators 1, 2 and 3 in that order; a generator released before is skipped, so a
+    // second call finds nothing to release.
     public function releaseHaptic():void {
-      _impactGenerator1.release();
-      _impactGenerator1 = null;
-      _impactGenerator2.release();
-      _impactGenerator2 = null;
-      _impactGenerator3.release();
-      _impactGenerator3 = null;
+      for each (var generator:ImpactGenerator in [_impactGenerator1, _impactGenerator2, _impactGenerator3]) {
+        if (generator != null) generator.release();
+      }
+      _impactGenerator1 = _impactGenerator2 = _impactGenerator3 = null;
     }
 
     public function getFileUrl(path:String, obb:String = "both"):String {
