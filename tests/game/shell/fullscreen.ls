@@ -33,8 +33,8 @@ package {
       });
       addEventListener(Event.ENTER_FRAME, function(event:Event):void {
         frame += 1;
-        if (frame == 95) {
-          trace("frame 95: scene ticks " + LevelStandIn(AppBase.instance.sRoot.scene).ticks);
+        if (frame == 108) {
+          trace("frame 108: scene ticks " + LevelStandIn(AppBase.instance.sRoot.scene).ticks);
           traceState();
         }
       });
