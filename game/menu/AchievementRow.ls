@@ -2,7 +2,7 @@
 // gained, "achc<N>" when not) in a row across the design area, the timelines that start the tree
 // animations above them (they count the gained ones from the left, they do not name them), the jingle
 // of that count and the achievements to report to the platform again.
-package menu {
+package pondwick.core {
   import pondwick.core.PondwickSaveData;
 
   public class AchievementRow {

@@ -2,7 +2,7 @@
 // its pictures and hitboxes out from: where each sign-in button goes for the platform and the installed
 // apps, which pictures fill the service window for the signed-in service, which share targets a service
 // offers and what each needs, and how long each notice stays before it fades.
-package menu {
+package pondwick.core {
   public class EditionService {
     // Who signed in (`IS_MARROWBY_LOGIN`); other values show and share nothing.
     public static const GUEST:int = 0;

@@ -2,7 +2,7 @@
 // cover the edition's logo, the health notice and the studio's splash picture fade in and out one after
 // the other, then the end step runs. The menu puts the cover and the lock up before, and lifts the lock
 // in its end step; the cover stays until the next screen fade takes it over.
-package menu {
+package pondwick.core {
   import skylark.display.DisplayObject;
   import skylark.display.DisplayObjectContainer;
   import com.glidekit.GlideLite;

@@ -2,7 +2,7 @@
 // selectable levels, the current entry and its steps, the tile of each entry (which picture, where in the
 // strip, whether it reacts), the arrow buttons' states and the level-selection keys. The menu draws the
 // tiles this model names and asks it what a click, a step or a key does.
-package menu {
+package pondwick.core {
   import pondwick.core.PondwickSaveData;
 
   public class LevelSelectionModel {

@@ -1,6 +1,6 @@
 // The load splash: one picture over the whole menu while a level is prepared. Showing it twice only
 // brings it to the top again, and taking it off keeps the picture for the next level.
-package menu {
+package pondwick.core {
   import skylark.display.DisplayObject;
   import skylark.display.DisplayObjectContainer;
 

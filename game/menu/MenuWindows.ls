@@ -1,6 +1,6 @@
 // The windows of the open menu: which window each bar operation switches to and the button states it
 // sets, the timing of a switch, and the about window's credit pictures with their places per language.
-package menu {
+package pondwick.core {
   import skylark.display.DisplayObject;
   import skylark.display.DisplayObjectContainer;
 
@@ -28,7 +28,9 @@ package menu {
       ["displayThanksMenu", THANKS, [1, 2, 1, 1]],
       ["displayExitMenu", CLOSE, [1, 1, 1, 2]],
       ["displayAchievementMenu", ACHIEVEMENTS, [1, 1, 2, 1]],
-      ["displayLoadMenu", LOAD, [2, 1, 1, 1]]];
+      ["displayLoadMenu", LOAD, [2, 1, 1, 1]],
+      // The service window selects the service button ("buy") besides.
+      ["displayMarrowbyServiceMenu", SERVICE, [1, 1, 1, 1]]];
 
     public static function switchOf(operation:String):Array {
       for each (var row:Array in SWITCHES) if (row[0] == operation) return row;

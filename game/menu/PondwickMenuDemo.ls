@@ -1130,34 +1130,98 @@ package pondwick.core {
       if (isLoadClose) initState(0, true);
     }
 
-    // ---- Filled in with the windows, the level selection, the splashes, the achievements window and the
-    // edition services: until then they leave the screen as it is.
+    // ---- The windows (MenuWindowDriver), the level selection (LevelSelection), the splashes and the
+    // achievements window; the firm edition's services are left as they are.
+    private var _windows:MenuWindowDriver;
+    private var _levelSelection:LevelSelection;
+    public function get windows():MenuWindowDriver {
+      if (_windows == null) _windows = new MenuWindowDriver(this);
+      return _windows;
+    }
+    public function get levelSelection():LevelSelection {
+      if (_levelSelection == null) _levelSelection = new LevelSelection(this);
+      return _levelSelection;
+    }
 
-    public function initWindow(targetName:String, targetX:int, targetY:int, targetScale:Number):void {}
-    public function initWindowAbout(targetX:int, targetY:int, targetScale:Number):void {}
-    public function initWindowMarrowbyService(targetX:int, targetY:int, targetScale:Number):void {}
-    public function fadeOutWindow(targetName:String, targetDelay:Number, immediate:Boolean = false):void {}
-    public function displayLoadMenu():void {}
-    public function displayLoadMenuSelection():void {}
-    public function displayLoadMenuNext():void {}
-    public function displayLoadMenuPrev():void {}
-    public function displayLoadLevelConfirmation():void {}
-    public function levelConfirmationCancel():void {}
-    public function levelConfirmationOk():void {}
-    public function displayAboutMenu():void {}
-    public function displayThanksMenu():void {}
-    public function displayAchievementMenu():void {}
-    public function displayExitMenu():void {}
-    public function displayMarrowbyServiceMenu():void {}
-    public function updateGpLoginButton():void {}
-    public function gpShowAchievements():void {}
-    public function gpLoginLogout():void {}
-    public function displayLoadSplash():void {}
-    public function removeLoadSplash():void {}
-    public function displayMarrowbySplash():void {}
-    public function removeMarrowbySplash():void {}
-    public function displayTesslySplash():void {}
-    public function removeTesslySplash():void {}
+    public function initWindow(targetName:String, targetX:int, targetY:int, targetScale:Number):void {
+      windows.initWindow(targetName, targetX, targetY, targetScale);
+    }
+    public function initWindowAbout(targetX:int, targetY:int, targetScale:Number):void {
+      windows.initWindowAbout(targetX, targetY, targetScale);
+    }
+    public function initWindowMarrowbyService(targetX:int, targetY:int, targetScale:Number):void {
+      windows.initWindowMarrowbyService(targetX, targetY, targetScale);
+    }
+    public function updateWindowMarrowbyService():void { windows.updateWindowMarrowbyService(); }
+    public function fadeInWindow(targetName:String, targetDelay:Number, atX:int = -1, atY:int = -1):void {
+      windows.fadeInWindow(targetName, targetDelay, atX, atY);
+    }
+    public function fadeOutWindow(targetName:String, targetDelay:Number, immediate:Boolean = false):void {
+      windows.fadeOutWindow(targetName, targetDelay, immediate);
+    }
+    public function displayAboutMenu():void { windows.switchTo("displayAboutMenu"); }
+    public function displayThanksMenu():void { windows.switchTo("displayThanksMenu"); }
+    public function displayExitMenu():void { windows.switchTo("displayExitMenu"); }
+    public function displayAchievementMenu():void { windows.switchTo("displayAchievementMenu"); }
+    public function displayMarrowbyServiceMenu():void { windows.switchTo("displayMarrowbyServiceMenu"); }
+
+    public function displayLoadMenu():void { levelSelection.displayLoadMenu(); }
+    public function displayLoadMenuSelection():void { levelSelection.displayLoadMenuSelection(); }
+    public function displayLoadMenuNext():void { levelSelection.step(1); }
+    public function displayLoadMenuPrev():void { levelSelection.step(-1); }
+    public function displayLoadLevelConfirmation():void { levelSelection.displayLoadLevelConfirmation(); }
+    public function levelConfirmationCancel():void { levelSelection.levelConfirmationCancel(); }
+    public function levelConfirmationOk():void { levelSelection.levelConfirmationOk(false); }
+    public function levelConfirmationCheatOk():void { levelSelection.levelConfirmationOk(true); }
+
+    public function initAchiWindow():void { windows.initAchiWindow(); }
+    public function removeAchiWindow():void { windows.removeAchiWindow(); }
+    public function displayZisk(targetAch:String):void { windows.displayZisk(targetAch); }
+    public function setSteamAchi(targetAch:String):void { windows.setSteamAchi(targetAch); }
+    public function gpShowAchievements():void { MenuWindowDriver.rootCall("gpShowAchievements", []); }
+    public function gpLoginLogout():void { MenuWindowDriver.rootCall("gpLoginLogout", []); }
+    public function updateGpLoginButton():void {
+      var signedIn:Boolean = app.IS_GP_SIGNED_IN != 0;
+      if (childrenDict["gpSignIn_up"] != null) childrenDict["gpSignIn_up"].visible = signedIn;
+      if (childrenDict["gpSignIn_over"] != null) childrenDict["gpSignIn_over"].visible = !signedIn;
+    }
+
+    public function displayLoadSplash():void {
+      isLocked = true;
+      loadSplash = childrenDict[LoadSplash.PICTURE];
+      LoadSplash.show(this, loadSplash);
+    }
+    public function removeLoadSplash():void {
+      isLocked = false;
+      loadSplash = childrenDict[LoadSplash.PICTURE];
+      LoadSplash.hide(loadSplash);
+    }
+    private function editionSplashPictures(logo:String):Array {
+      return [childrenDict[logo], childrenDict["marrowbyHealth"], childrenDict["fernmossSplash"]];
+    }
+    private function displayEditionSplash(logo:String, endStep:Function):void {
+      if (app.IS_DEBUG != 0) {
+        EditionSplash.play(marrowbySprite, [], true, endStep);
+        return;
+      }
+      isLocked = true;
+      fadeInStmivacka(marrowbySprite, 0xFFFFFF, 1, 1, -1, 0);
+      EditionSplash.play(marrowbySprite, editionSplashPictures(logo), false, endStep);
+    }
+    public function displayMarrowbySplash():void { displayEditionSplash("marrowbyLogo", removeMarrowbySplash); }
+    public function displayTesslySplash():void { displayEditionSplash("tesslyLogo", removeTesslySplash); }
+    public function removeMarrowbySplash():void {
+      isLocked = false;
+      EditionSplash.clear(editionSplashPictures("marrowbyLogo"));
+      if (app.IS_MARROWBY_LOGIN_ENABLED != 0) initState(6, false, false, false);
+      else app.loadToCurrentState();
+    }
+    public function removeTesslySplash():void {
+      isLocked = false;
+      EditionSplash.clear(editionSplashPictures("tesslyLogo"));
+      app.loadToCurrentState();
+    }
+
     public function displayMarrowbyLogin(isPlatformUpdateOnly:Boolean = false):void {}
     public function foldShare():void {}
     public function marrowbyShare():void {}

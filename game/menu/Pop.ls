@@ -1,6 +1,6 @@
 // The menu's pop: a window, a strip or a medal grows from small past its resting scale and settles on
 // it; popping out it grows a little first, then shrinks and disappears when that tween completes.
-package menu {
+package pondwick.core {
   import com.glidekit.GlideLite;
 
   public class Pop {

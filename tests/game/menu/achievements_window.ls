@@ -1,11 +1,12 @@
 // The achievements window's content for 0 to 7 gained: the medal of each place, the timelines the
 // row's animations change to (counting from the left), the jingle and the achievements reported again;
 // saved values as the save file gives them back ("1" as text counts, 0 and the missing "nd" do not), the
-// edition that grants every achievement, and the achievement atlas's texture names.
+// edition that grants every achievement, and texture names of the achievement atlas (shared bases,
+// names outside the tables and those of Object's prototype).
 package {
   import lumio.display.Sprite;
-  import menu.AchievementRow;
-  import menu.AchievementTextures;
+  import pondwick.core.AchievementRow;
+  import pondwick.core.MenuPictures;
   import pondwick.core.PondwickSaveData;
 
   public class achievements_window extends Sprite {
@@ -56,10 +57,9 @@ package {
       for each (var name:String in ["black3", "aba", "cry2", "ach5", "achc7", "col", "lor", "ffor", "ls", "kf",
                                     "gpSignIn_up", "okno_marrowby_service", "z4r", "", "nothing", "toString",
                                     "constructor", "hasOwnProperty", "cs1r", "black"]) {
-        names.push(name + "=" + AchievementTextures.textureName(name));
+        names.push(name + "=" + MenuPictures.achievementTexture(name));
       }
       trace("textures:", names.join(" "));
-      trace("names with a texture:", AchievementTextures.nameCount);
     }
   }
 }

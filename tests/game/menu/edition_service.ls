@@ -4,7 +4,7 @@
 // and missing-app notice, and the notices' layers, times and what a new sign-in notice clears.
 package {
   import lumio.display.Sprite;
-  import menu.EditionService;
+  import pondwick.core.EditionService;
 
   public class edition_service extends Sprite {
     public function edition_service() {

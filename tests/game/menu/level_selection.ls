@@ -4,7 +4,7 @@
 // choices, and the keys of the strip.
 package {
   import lumio.display.Sprite;
-  import menu.LevelSelectionModel;
+  import pondwick.core.LevelSelectionModel;
   import pondwick.core.PondwickSaveData;
   import testsupport.show;
 

@@ -6,8 +6,8 @@ package {
   import com.glidekit.GlideLite;
   import lumio.events.Event;
   import lumio.utils.getTimer;
-  import menu.EditionSplash;
-  import menu.LoadSplash;
+  import pondwick.core.EditionSplash;
+  import pondwick.core.LoadSplash;
   import skylark.display.Quad;
   import lumio.display.Sprite;
   import skylark.display.Sprite;

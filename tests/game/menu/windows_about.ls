@@ -5,8 +5,8 @@
 package {
   import lumio.display.Sprite;
   import lumio.events.Event;
-  import menu.MenuWindows;
-  import menu.Pop;
+  import pondwick.core.MenuWindows;
+  import pondwick.core.Pop;
   import skylark.display.DisplayObject;
   import skylark.display.Quad;
 
