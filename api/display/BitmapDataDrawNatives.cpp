@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "api_glue.h"
 #include "base/geom/BlendMode.h"
@@ -15,6 +14,7 @@
 #include "net/security/SecurityContext.h"
 #include "api/events/DisplayAccess.h"
 #include "base/errors/PlayerErrorTable.h"
+#include "player/movie/display/DrawnNodes.h"
 #include "player/movie/display/NodeSurfaceDraw.h"
 #include "api/display/BitmapDataArguments.h"
 #include "api/display/BitmapDataObject.h"
@@ -59,18 +59,9 @@ struct DrawRefusal {
     std::string url;
 };
 
-// A node still to be compared, and whether it is one of the drawn subtree (whose masks are compared
-// too) or of a mask's subtree, walked through the children only as its shapes are collected for the
-// clip, never following a mask of its own: so the walk ends where a node is masked by its ancestor.
-struct PendingDrawNode {
-    lumio::SObject* node;
-    bool drawn;
-};
-
-// The first node of the subtree, in tree order, whose security context (its script object's) the
-// caller's may not access; none when the caller may read them all. A masked node below the root
-// brings in its mask's subtree, wherever the mask lives, since the mask's shapes clip what is drawn;
-// the root's own mask is not drawn. Nodes without a script object, or in the caller's own context, are
+// The first node of the subtree, in the order of the nodes a draw reads (masks of nodes below the
+// root included), whose security context (its script object's) the caller's may not access; none when
+// the caller may read them all. Nodes without a script object, or in the caller's own context, are
 // not compared.
 std::optional<DrawRefusal> refusedDrawNode(lumio::PlayerVmCore& core, const lumio::SecurityContext& caller,
                                            lumio::SObject& root) {
@@ -85,34 +76,23 @@ std::optional<DrawRefusal> refusedDrawNode(lumio::PlayerVmCore& core, const lumi
     // The answer depends only on the two contexts: those found allowed are not asked about again.
     std::array<const lumio::SecurityContext*, 4> allowed{};
     size_t allowedCount = 0;
-    std::vector<PendingDrawNode> pending{{&root, true}};
-    while (!pending.empty()) {
-        const PendingDrawNode next = pending.back();
-        pending.pop_back();
-        lumio::SObject* node = next.node;
-        DisplayObjectObject* object = DisplayObjectObject::ofNode(node);
+    std::optional<DrawRefusal> refusal;
+    (void)lumio::firstRefusedDrawnNode(root, [&](lumio::SObject& node) {
+        DisplayObjectObject* object = DisplayObjectObject::ofNode(&node);
         const lumio::SecurityContext* context = object != nullptr ? display->securityContextOf(object) : nullptr;
         const auto allowedEnd = allowed.begin() + static_cast<std::ptrdiff_t>(allowedCount);
-        if (context != nullptr && context != &caller && std::find(allowed.begin(), allowedEnd, context) == allowedEnd) {
-            const int32_t status = lumio::SecurityContext::getAccessStatus(caller, context);
-            if (status != lumio::kAccessAllowed) {
-                const char* url = context->urlResolution().url.c_str();
-                return DrawRefusal{status, *url != '\0' ? url : "unknown URL"};
-            }
-            if (allowedCount < allowed.size()) allowed[allowedCount++] = context;
+        const bool known = std::find(allowed.begin(), allowedEnd, context) != allowedEnd;
+        if (context == nullptr || context == &caller || known) return false;
+        const int32_t status = lumio::SecurityContext::getAccessStatus(caller, context);
+        if (status != lumio::kAccessAllowed) {
+            const char* url = context->urlResolution().url.c_str();
+            refusal = DrawRefusal{status, *url != '\0' ? url : "unknown URL"};
+            return true;
         }
-        // Children go on in reverse so that the first child is looked at first, after the mask.
-        const size_t end = pending.size();
-        for (lumio::SObject* child = node->firstChild(); child != nullptr; child = child->nextSibling()) {
-            pending.push_back({child, next.drawn});
-        }
-        std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(end), pending.end());
-        lumio::SObject* mask = node->maskPartner();
-        if (next.drawn && node != &root && mask != nullptr && !node->has(lumio::SObjectFlag::IsMask)) {
-            pending.push_back({mask, false});
-        }
-    }
-    return std::nullopt;
+        if (allowedCount < allowed.size()) allowed[allowedCount++] = context;
+        return false;
+    });
+    return refusal;
 }
 
 // Both draw natives; "best" quality also forces smoothing. A display object with content the caller

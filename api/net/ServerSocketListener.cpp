@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/os/ListeningSocket.h"
+#include "platform/os/SocketDescriptor.h"
 #include "player/core/NetworkASyncMessage.h"
 #include "api/net/ServerSocketObject.h"
 
@@ -78,18 +79,36 @@ void ServerSocketListener::close() {
 
 void ServerSocketListener::acceptEntry(void* listener) { static_cast<ServerSocketListener*>(listener)->acceptLoop(); }
 
+bool ServerSocketListener::hasWorkWaiting() const {
+    return descriptor_ >= 0 && threadStarted_ && !stopping_.load(std::memory_order_acquire) &&
+           platform::waitDescriptor(descriptor_, false, 0) == platform::DescriptorWait::ready;
+}
+
 void ServerSocketListener::acceptLoop() {
     int32_t descriptor = descriptor_;
     int32_t backoffMs = 0;
     while (!stopping_.load(std::memory_order_acquire)) {
+        // A connection in the queue is work from here until its message is posted: the receiver is not
+        // done before the accept takes it out of the queue, and done again with the message's post.
+        (void)platform::waitDescriptor(descriptor, false, -1);
+        if (stopping_.load(std::memory_order_acquire)) break;
+        setDone(false);
         const int32_t accepted = platform::acceptOn(descriptor);
+        const int failure = errno;
+        // Closed meanwhile: the connection goes, and the thread touches nothing outside the listener any
+        // more (its player, and the registry with it, may be gone).
+        if (stopping_.load(std::memory_order_acquire)) {
+            if (accepted >= 0) ::close(accepted);
+            markDoneUntold();
+            break;
+        }
         if (accepted >= 0) {
             backoffMs = 0;
-            postMessage(std::make_unique<AcceptedConnection>(accepted));
+            postLastMessage(std::make_unique<AcceptedConnection>(accepted));
             continue;
         }
-        if (errno == EINTR || errno == ECONNABORTED) continue;
-        if (stopping_.load(std::memory_order_acquire)) break;
+        setDone(true);
+        if (failure == EINTR || failure == ECONNABORTED) continue;
         backoffMs = std::min(std::max(1, backoffMs * 2), kMaxAcceptBackoffMs);
         std::this_thread::sleep_for(std::chrono::milliseconds(backoffMs));
     }

@@ -38,9 +38,14 @@ public:
     void unlink() { owner_ = nullptr; }
     [[nodiscard]] int32_t descriptor() const { return descriptor_; }
 
-    // Deleted once closed and its thread has ended. Waiting in accept is not background work: the
-    // receiver stays done meanwhile, so a host on virtual time never waits for a connection to come.
+    // Deleted once closed and its thread has ended. Waiting for a connection is not background work: the
+    // receiver stays done meanwhile, so a host on virtual time never waits for a connection to come. One
+    // that has come is: from its arrival in the listener's queue until its message is posted, so that
+    // such a host delivers it in the frame after it came, however late the accept thread runs.
     [[nodiscard]] bool canDelete() const override { return isClosed() && threadEnded_.load(std::memory_order_acquire); }
+    // A connection waits in the queue of a listener the script has not closed (asked on the player's
+    // thread, which closes the listener: the descriptor is open until then).
+    [[nodiscard]] bool hasWorkWaiting() const override;
 
     // The registry's close (the object's close, or the player's shutdown): the linked object closes
     // first; then the descriptor is shut down, which wakes a blocked accept, and released by the thread

@@ -15,6 +15,10 @@ class Particle {
   constructor() { this.position = 0; this.speed = 1; this.alive = true; this.name = "p"; this.next = null; }
 }
 
+class Scaler {
+  scaled(x, factor = 2, offset = 0.5) { return x * factor + offset; }
+}
+
 class Kernels {
   loop() { let sum = 0; for (let i = 0; i < rounds; i++) sum += i; return sum; }
   fileConst() { let sum = 0; for (let i = 0; i < rounds; i++) sum += SCALE; return sum; }
@@ -42,6 +46,12 @@ class Kernels {
   newVec3() {
     let sum = 0;
     for (let i = 0; i < rounds; i++) { const v = new Vec3(i, 1, 2); sum += v.x + v.z; }
+    return sum;
+  }
+  defaultArguments() {
+    const scaler = new Scaler();
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) sum += scaler.scaled(i);
     return sum;
   }
   newDefaults() {
@@ -120,6 +130,6 @@ function time(name, kernel) {
 const kernels = new Kernels();
 for (const name of ["loop", "fileConst", "fileVar", "mathConst", "ownStatic", "mathSqrt", "mathRounding", "mathMinMax",
                     "mathTrig", "newVec3", "newDefaults", "vectorIntExpr", "vectorNumberExpr", "intRemainder",
-                    "numberRemainder", "bytesFloats", "vectorLength", "objectEquals", "runtimeName"]) {
+                    "numberRemainder", "bytesFloats", "vectorLength", "objectEquals", "runtimeName", "defaultArguments"]) {
   time(name, () => kernels[name]());
 }

@@ -2,7 +2,8 @@
 // loop each: names outside the method (a file-level constant and variable, Math.PI, a static of
 // the method's own class), Math functions, construction of small typed objects, typed Vector
 // elements indexed by an int expression, the int remainder, ByteArray float words, a Vector's
-// length, equality of two objects, and a plain object's properties by a name held in a variable. Each kernel runs ROUNDS iterations
+// length, equality of two objects, a plain object's properties by a name held in a variable, and a
+// call that leaves out parameters with defaults. Each kernel runs ROUNDS iterations
 // (the count read into a local first); it is called once to warm up, then timed over a second
 // call, which prints its name, the nanoseconds per iteration (loop included: the `loop` kernel is
 // the loop alone) and a checksum. aot_paths_bench.js is its Node.js twin.
@@ -30,6 +31,10 @@ class Particle {
   public var alive:Boolean = true;
   public var name:String = "p";
   public var next:Particle = null;
+}
+
+final class Scaler {
+  public function scaled(x:Number, factor:Number = 2, offset:Number = 0.5):Number { return x * factor + offset; }
 }
 
 class Kernels {
@@ -122,6 +127,14 @@ class Kernels {
       var p:Particle = new Particle();
       sum += p.position + p.speed;
     }
+    return sum;
+  }
+
+  public function defaultArguments():Number {
+    var rounds:int = ROUNDS;
+    var scaler:Scaler = new Scaler();
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) sum += scaler.scaled(i);
     return sum;
   }
 
@@ -241,3 +254,4 @@ time("bytesFloats", kernels.bytesFloats);
 time("vectorLength", kernels.vectorLength);
 time("objectEquals", kernels.objectEquals);
 time("runtimeName", kernels.runtimeName);
+time("defaultArguments", kernels.defaultArguments);

@@ -4,6 +4,8 @@ language makes on every store (int and uint wrap, Number, Boolean and String con
 reached (a local, a member of `this`, a static of its class, a definition of a package) and which
 objects are `Dictionary`s (written as Maps)."""
 
+import re
+
 from parser import Node
 from program import NUMERIC, mangle
 
@@ -697,10 +699,17 @@ class Emitter:
             lines = pre + self.super_call([], scope, cls)
             lines += self.block(body, scope, 2)
             return lines
+        # JavaScript allows no `this` before super(): statements before the call that reach the object
+        # (fields the source sets before its base constructor runs) follow the call instead.
         lines = pre
+        held = []
+        called = False
         for s in body:
             if is_super_call(s):
-                lines += self.super_call(s.value.args, scope, cls)
+                lines += self.super_call(s.value.args, scope, cls) + held
+                called = True
+            elif not called and any(re.search(r"\bthis\b", line) for line in self.stmt(s, scope, 2)):
+                held += self.stmt(s, scope, 2)
             else:
                 lines += self.stmt(s, scope, 2)
         return lines

@@ -208,7 +208,7 @@ package pondwick.core {
     private function picture(atlas:TextureAtlas, name:String, textureName:String):Image {
       var texture:Texture = atlas.getTexture(textureName);
       if (texture == null) {
-        if (missingTexture == null) missingTexture = Texture.fromColor(1, 1, 0, 0);
+        if (missingTexture == null) missingTexture = Texture.fromBitmapData(new BitmapData(1, 1, true, 0), false, false, 1, "bgra", false);
         texture = missingTexture;
       }
       var image:Image = new Image(texture);

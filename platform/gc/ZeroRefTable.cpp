@@ -140,6 +140,9 @@ void ZeroRefTable::reap(bool scanStack) {
     std::size_t freedBytes = 0;
     while (count_ > 0) {
         void* object = popTop();
+        // The entry after the next (its count word) is loaded ahead: entries were listed long ago and
+        // are rarely still in the cache. A removed entry is null, which a prefetch ignores.
+        if (push_ - segmentStart_ >= 2) __builtin_prefetch(push_[-2]);
         if (object == nullptr) continue;
         uint32_t& word = RCObject::countWord(object);
         if ((word & RCObject::kStickyFlag) != 0) {

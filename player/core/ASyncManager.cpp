@@ -83,7 +83,7 @@ bool ASyncManager::isBusy(const CorePlayer& player) {
     platform::CriticalSectionLock lock(lock_);
     if (hasBackgroundJobLocked(&player)) return true;
     for (NetworkASync* receiver = head_; receiver != nullptr; receiver = receiver->next_) {
-        if (receiver->player_ == &player && !receiver->isDone()) return true;
+        if (receiver->player_ == &player && (!receiver->isDone() || receiver->hasWorkWaiting())) return true;
     }
     return false;
 }

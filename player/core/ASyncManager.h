@@ -82,7 +82,8 @@ private:
     // Whether a registered receiver answers matches(receiver), walking the list under the lock.
     template <typename Predicate>
     [[nodiscard]] bool anyReceiver(Predicate matches);
-    // Whether the player has a background job or a receiver not done (one pass under the lock).
+    // Whether the player has a background job or a receiver not done or with work waiting (one pass
+    // under the lock).
     [[nodiscard]] bool isBusy(const CorePlayer& player);
     // Whether player (any player when null) has a background job; the caller holds the lock.
     [[nodiscard]] bool hasBackgroundJobLocked(const CorePlayer* player) const;

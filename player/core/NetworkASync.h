@@ -30,6 +30,9 @@ public:
     virtual void close() {}
     // Asks unfinished work to stop (player shutdown).
     virtual void cancel() {}
+    // Whether work has arrived that the receiver's thread has not taken up yet (a connection waiting in
+    // a listener's queue); the player counts it as busy, as it does work not done.
+    [[nodiscard]] virtual bool hasWorkWaiting() const { return false; }
 
     // ---- The load behind a receiver (receivers of URL streams; none for the others) ---------------
     [[nodiscard]] virtual bool hasStream() const { return false; }
@@ -59,7 +62,8 @@ public:
     // Posts only while a receiver is still registered under id (checked under the registry lock).
     static void postMessageIfRegistered(ASyncManager& manager, int64_t id, std::unique_ptr<NetworkASyncMessageImpl> message,
                                         CorePlayer* player = nullptr);
-    // The last touch of a worker thread: posts message and marks the receiver done in one hold of the
+    // The end of a worker thread's piece of work (for most kinds the thread's last touch, since a done
+    // receiver may be deleted): posts message and marks the receiver done in one hold of the
     // registry's lock, under which the player's thread takes its messages. The player's thread never
     // has the message before the receiver is done, so work it starts on it (setDone(false)) is never
     // marked done by this late; and no one waiting for background work sees the receiver idle while the
@@ -75,6 +79,10 @@ public:
     // Done is told to the registry, which wakes those waiting for background work to end. Once done, the
     // receiver may be deleted: the registry is reached through a copy taken before the store.
     void setDone(bool done);
+    // Marks the receiver done without telling the registry: for a thread whose receiver was closed, which
+    // touches nothing outside it any more (the player, and the registry with it, may be gone; a player's
+    // shutdown polls for done).
+    void markDoneUntold() { done_.store(true, std::memory_order_release); }
     [[nodiscard]] bool isClosed() const { return closed_.load(std::memory_order_acquire); }
 
 protected:

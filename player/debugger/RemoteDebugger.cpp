@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -17,9 +18,31 @@ namespace lumio {
 
 namespace {
 
-// A connected socket to host and port before the deadline, or -1 with error set.
+// How often a connect waiting for its answer looks whether the connection was closed meanwhile.
+constexpr int32_t kConnectPollMillis = 50;
+
+// Waits until the connecting descriptor is writable (ready), the deadline passes (timedOut) or stop
+// is set (failed, with ECANCELED in errno), in short steps so that a close never waits for the deadline.
+platform::DescriptorWait waitForConnect(int descriptor, RemoteDebugger::Clock::time_point deadline,
+                                        const std::atomic<bool>& stop) {
+    for (;;) {
+        if (stop) {
+            errno = ECANCELED;
+            return platform::DescriptorWait::failed;
+        }
+        const auto remaining =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - RemoteDebugger::Clock::now()).count();
+        if (remaining <= 0) return platform::DescriptorWait::timedOut;
+        const platform::DescriptorWait wait = platform::waitDescriptor(
+            descriptor, true, static_cast<int32_t>(std::min<int64_t>(remaining, kConnectPollMillis)));
+        if (wait != platform::DescriptorWait::timedOut) return wait;
+    }
+}
+
+// A connected socket to host and port before the deadline, or -1 with error set; a stop set meanwhile
+// ends the attempt at once.
 int connectDebuggerSocket(const std::string& host, uint16_t port, RemoteDebugger::Clock::time_point deadline,
-                          int32_t& error) {
+                          const std::atomic<bool>& stop, int32_t& error) {
     platform::ResolvedAddresses found;
     if (platform::resolveHostPort(host, port, 0, found, true) != 0) {
         error = EHOSTUNREACH;
@@ -27,7 +50,7 @@ int connectDebuggerSocket(const std::string& host, uint16_t port, RemoteDebugger
     }
     int descriptor = -1;
     error = ECONNREFUSED;
-    for (const addrinfo* at = found.first(); at != nullptr && descriptor < 0; at = at->ai_next) {
+    for (const addrinfo* at = found.first(); at != nullptr && descriptor < 0 && !stop; at = at->ai_next) {
         const auto remaining =
             std::chrono::ceil<std::chrono::milliseconds>(deadline - RemoteDebugger::Clock::now()).count();
         if (remaining <= 0) {
@@ -38,8 +61,7 @@ int connectDebuggerSocket(const std::string& host, uint16_t port, RemoteDebugger
         if (descriptor < 0) continue;
         int failure = ::connect(descriptor, at->ai_addr, at->ai_addrlen) < 0 ? errno : 0;
         if (failure == EINPROGRESS) {
-            const platform::DescriptorWait wait =
-                platform::waitDescriptor(descriptor, true, static_cast<int32_t>(remaining));
+            const platform::DescriptorWait wait = waitForConnect(descriptor, deadline, stop);
             if (wait == platform::DescriptorWait::ready) {
                 socklen_t size = sizeof failure;
                 if (getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &failure, &size) < 0) failure = errno;
@@ -132,7 +154,13 @@ bool RemoteDebugger::start(int descriptor, std::string host, uint16_t port, Cloc
 
 void RemoteDebugger::run(int descriptor, const std::string& host, uint16_t port, Clock::time_point connectDeadline) {
     int32_t error = 0;
-    if (descriptor < 0) descriptor = connectDebuggerSocket(host, port, connectDeadline, error);
+    if (descriptor < 0) descriptor = connectDebuggerSocket(host, port, connectDeadline, stop_, error);
+    // A connection closed while it connected has failed: whoever waits for the result still hears it.
+    if (descriptor >= 0 && stop_) {
+        ::close(descriptor);
+        descriptor = -1;
+        error = ECANCELED;
+    }
     if (descriptor < 0) {
         post({DebuggerSocketEvent::Kind::kConnectResult, error, {}});
         return;

@@ -9,6 +9,7 @@
 #include "platform/gc/SystemAlloc.h"
 #include "display/list/SObject.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/PlayerVm.h"
 #include "base/text/CText.h"
 #include "player/legacy/AuxiliaryData.h"
 #include "player/legacy/LegacyActivation.h"
@@ -156,6 +157,12 @@ SObject* LegacyRuntime::securityContextRoot(SecurityContext*) {
         if (child->depth == 0) return child;
     }
     return nullptr;
+}
+
+const SecurityContext* LegacyRuntime::clipMovieContext(SObject& clip) {
+    auto* timeline = dynamic_cast<ScriptThread*>(clip.timeline());
+    PlayerVm* vm = player().vm();
+    return timeline != nullptr && vm != nullptr ? vm->movieSecurityContext(timeline->movie()) : nullptr;
 }
 
 char* LegacyRuntime::boundFieldText(ScriptThread&, ScriptAtom) { return nullptr; }

@@ -211,6 +211,9 @@ public:
     // The root display node of a security context (null: the player's override context, else the
     // current one); the default is the movie at level 0.
     [[nodiscard]] virtual SObject* securityContextRoot(SecurityContext* context);
+    // The security context of the movie whose timeline the clip node plays: the player's VM's context
+    // for that movie; null for a node that is no clip, or without a VM.
+    [[nodiscard]] virtual const SecurityContext* clipMovieContext(SObject& clip);
     // Whether levels (and those above 2130706428, which need a privileged context) are out of reach of
     // the current security context.
     [[nodiscard]] virtual bool levelAccessDenied() const { return false; }

@@ -206,9 +206,7 @@ std::string PlayerLegacyRuntime::baseUrlOf(const SecurityContext* requester) {
 bool PlayerLegacyRuntime::mayReplaceClip(SObject& clip, const SecurityContext* requester) {
     // The content a clip shows belongs to its movie's context: only content that may script it
     // replaces it.
-    auto* timeline = dynamic_cast<ScriptThread*>(clip.timeline());
-    PlayerVm* vm = player().vm();
-    const SecurityContext* owner = timeline != nullptr && vm != nullptr ? vm->movieSecurityContext(timeline->movie()) : nullptr;
+    const SecurityContext* owner = clipMovieContext(clip);
     return requester != nullptr && owner != nullptr && canAccessContext(*requester, *owner);
 }
 

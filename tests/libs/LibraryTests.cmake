@@ -124,6 +124,8 @@ if(LUMIO_SYSTEM_PYTHON)
   library_movie_check(tween tint_pixels_cairo plugins tint_pixels check_tint_pixels.py)
   # The painter's draw calls a frame against the glDrawElements calls of a trace of the same run.
   library_movie_check(scenegraph draw_calls_apitrace display draw_calls count_draw_calls.py)
+  # Base filters leave the pictures as they were, pixel for pixel (numpy over the player's PNG files).
+  library_movie_check(scenegraph filter_pixels filters pixels check_filter_pixels.py)
 endif()
 
 # The physics tests' stand-ins for engine parts that come later (a space, a body posed by hand).

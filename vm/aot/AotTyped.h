@@ -315,4 +315,17 @@ inline void memoryBackEdge(vexcore::VmCore& core, const vexcore::MethodEnv* env,
     return code;
 }
 
+// The same for a callee the caller cannot name (a method of another block): the locals remember the
+// last table whose slot held compiled code, and that code.
+[[nodiscard]] inline uintptr_t compiledCode(vexcore::MethodEnv* callee, const vexcore::DispatchTable* table,
+                                            const vexcore::DispatchTable*& known, uintptr_t& knownCode) {
+    if (table == known) [[likely]] return knownCode;
+    const uintptr_t code = compiledCode(callee);
+    if (code != 0) {
+        known = table;
+        knownCode = code;
+    }
+    return code;
+}
+
 }  // namespace vexcore::aot::typed

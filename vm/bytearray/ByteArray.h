@@ -78,20 +78,16 @@ public:
     // that lies within the length is read, or written into private bytes, in place; any other goes
     // through the stream's checked read or write (EOFError, growth, the copy of copy-on-write bytes).
     [[nodiscard]] uint32_t readWord() {
-        const uint32_t at = position_;
-        const uint32_t size = length();
-        if (size >= 4 && at <= size - 4) [[likely]] {
-            position_ = at + 4;
-            return byteorder::loadU32(data() + at, isLittleEndian());
+        if (const uint8_t* word = storage_->wordAt(position_, false)) [[likely]] {
+            position_ += 4;
+            return byteorder::loadU32(word, isLittleEndian());
         }
         return readU32();
     }
     void writeWord(uint32_t value) {
-        const uint32_t at = position_;
-        const uint32_t size = length();
-        if (size >= 4 && at <= size - 4 && !isCopyOnWrite()) [[likely]] {
-            byteorder::storeU32(storage_->data() + at, value, isLittleEndian());
-            position_ = at + 4;
+        if (uint8_t* word = storage_->wordAt(position_, true)) [[likely]] {
+            byteorder::storeU32(word, value, isLittleEndian());
+            position_ += 4;
             return;
         }
         writeU32(value);

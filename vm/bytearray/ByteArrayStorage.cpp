@@ -12,9 +12,11 @@ ByteArrayStorage::~ByteArrayStorage() {
     if (!isCopyOnWrite()) ByteBufferAllocator::release(data());
 }
 
-uint32_t ByteArrayStorage::pointerCheck(const uint8_t* data) {
+uint32_t ByteArrayStorage::pointerCheck(const uint8_t* data) { return pointerCheck(data, byteArrayCookie32()); }
+
+uint32_t ByteArrayStorage::pointerCheck(const uint8_t* data, uint32_t cookie) {
     const auto address = reinterpret_cast<uint64_t>(data);
-    return static_cast<uint32_t>(address >> 32) ^ static_cast<uint32_t>(address) ^ byteArrayCookie32();
+    return static_cast<uint32_t>(address >> 32) ^ static_cast<uint32_t>(address) ^ cookie;
 }
 
 uint8_t* ByteArrayStorage::data() const {
@@ -36,6 +38,23 @@ uint32_t ByteArrayStorage::length() const {
 bool ByteArrayStorage::isCopyOnWrite() const {
     if ((static_cast<uint32_t>(copyOnWrite_) ^ byteArrayCookie32()) != copyOnWriteCheck_) fatalCorruptionStop();
     return copyOnWrite_ != 0;
+}
+
+uint8_t* ByteArrayStorage::wordAt(uint32_t at, bool forWrite) const {
+    const uint32_t cookie = byteArrayCookie32();
+    uint32_t length = 0;
+    {
+        std::lock_guard<platform::SpinLock> guard(lengthLock_);
+        if ((length_ ^ cookie) != lengthCheck_) fatalCorruptionStop();
+        length = length_;
+    }
+    if (length < 4 || at > length - 4) return nullptr;
+    if (forWrite) {
+        if ((static_cast<uint32_t>(copyOnWrite_) ^ cookie) != copyOnWriteCheck_) fatalCorruptionStop();
+        if (copyOnWrite_ != 0) return nullptr;
+    }
+    if (pointerCheck(data_, cookie) != dataCheck_) fatalCorruptionStop();
+    return data_ + at;
 }
 
 void ByteArrayStorage::setLength(uint32_t length) {

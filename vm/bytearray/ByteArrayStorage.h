@@ -39,6 +39,10 @@ public:
     [[nodiscard]] uint32_t length() const;
     [[nodiscard]] bool isCopyOnWrite() const;
     [[nodiscard]] Bytes bytes() const { return Bytes{data(), capacity(), length(), isCopyOnWrite()}; }
+    // The address of the 4 bytes at `at` when they lie within the length (and, for a write, in
+    // private bytes), else null: the word reads and writes of a stream, with one lock and one
+    // cookie read for the fields they check.
+    [[nodiscard]] uint8_t* wordAt(uint32_t at, bool forWrite) const;
 
     // The length within the current capacity (the caller has made room).
     void setLength(uint32_t length);
@@ -53,6 +57,7 @@ public:
 
 private:
     [[nodiscard]] static uint32_t pointerCheck(const uint8_t* data);
+    [[nodiscard]] static uint32_t pointerCheck(const uint8_t* data, uint32_t cookie);
 
     uint8_t* data_ = nullptr;
     uint32_t capacity_ = 0;

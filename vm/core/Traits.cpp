@@ -1,6 +1,7 @@
 #include "vm/core/Traits.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -30,6 +31,21 @@ namespace vexcore {
 namespace {
 
 constexpr uint64_t kMissTopBit = uint64_t{1} << 63;
+
+// visit(offset) for the byte offset of every reference slot of a type's slot area, in order, from the
+// type's slot map (Traits::slotRefBits_ when map is null, else the map array): bit (word + 2) marks
+// the slot-area word where a reference slot starts, bits 0 and 1 are no word's.
+template <typename Visit>
+void forEachReferenceSlotOffset(uint64_t bits, const uint64_t* map, uint32_t instanceSize, Visit&& visit) {
+    const auto visitBits = [&](uint64_t word, uint32_t firstBit) {
+        for (; word != 0; word &= word - 1) {
+            const uint32_t bit = firstBit + static_cast<uint32_t>(std::countr_zero(word));
+            visit(instanceSize + (bit - 2) * 4);
+        }
+    };
+    if (map == nullptr) return visitBits(bits & ~uint64_t{3}, 0);
+    for (uint64_t i = 0; i < map[0]; ++i) visitBits(i == 0 ? map[1] & ~uint64_t{3} : map[1 + i], static_cast<uint32_t>(i * 64));
+}
 
 }  // namespace
 
@@ -497,37 +513,29 @@ TraitsMetadata* Traits::rebuildTraitsMetadata() {
 void Traits::destroyInstance(void* object, uint32_t headerBytes) const {
     auto* bytes = static_cast<uint8_t*>(object);
     const uint32_t slotEnd = dynamicTableOffset_ != 0 ? dynamicTableOffset_ : totalSize_;
+    // 1. The reference slots drop their counted referents.
     if (hasReferenceSlots()) {
-        if (instanceSize_ > headerBytes) std::fill(bytes + headerBytes, bytes + instanceSize_, uint8_t{0});
-        for (uint32_t offset = instanceSize_; offset + 4 <= slotEnd; offset += 4) {
-            const uint32_t word = (offset - instanceSize_) / 4;
-            if (isReferenceSlotWord(word)) {
-                Atom value;
-                std::memcpy(&value, bytes + offset, 8);
-                if (value >= 8) {
-                    void* pointer = atomPointer(value);
-                    const Atom tag = atomTag(value);
-                    if (tag == 0 || tag == kObjectTag || tag == kStringTag || tag == kNamespaceTag) {
-                        pelgc::RCObject::decrementRef(static_cast<pelgc::RCObject*>(pointer));
-                    }
-                }
-                std::fill(bytes + offset, bytes + offset + 8, uint8_t{0});
-                offset += 4;
-            } else {
-                std::fill(bytes + offset, bytes + offset + 4, uint8_t{0});
+        forEachReferenceSlotOffset(slotRefBits_, slotRefWords_.get(), instanceSize_, [&](uint32_t offset) {
+            if (offset + 8 > slotEnd) return;
+            Atom value;
+            std::memcpy(&value, bytes + offset, 8);
+            if (value < 8) return;
+            const Atom tag = atomTag(value);
+            if (tag == 0 || tag == kObjectTag || tag == kStringTag || tag == kNamespaceTag) {
+                pelgc::RCObject::decrementRef(static_cast<pelgc::RCObject*>(atomPointer(value)));
             }
-        }
-    } else if (slotEnd > headerBytes) {
-        std::fill(bytes + headerBytes, bytes + slotEnd, uint8_t{0});
+        });
     }
+    // 2. The whole slot area is cleared at once.
+    if (slotEnd > headerBytes) std::memset(bytes + headerBytes, 0, slotEnd - headerBytes);
 }
 
 void Traits::traceSlots(pelgc::GC* gc, const void* object) const {
     if (!hasReferenceSlots()) return;
     const auto* bytes = static_cast<const uint8_t*>(object);
     const uint32_t slotEnd = dynamicTableOffset_ != 0 ? dynamicTableOffset_ : totalSize_;
-    for (uint32_t offset = instanceSize_; offset + 8 <= slotEnd; offset += 4) {
-        if (!isReferenceSlotWord((offset - instanceSize_) / 4)) continue;
+    forEachReferenceSlotOffset(slotRefBits_, slotRefWords_.get(), instanceSize_, [&](uint32_t offset) {
+        if (offset + 8 > slotEnd) return;
         Atom value;
         std::memcpy(&value, bytes + offset, 8);
         // Typed slots (String, Namespace, classes) hold plain pointers, whose tag bits are zero;
@@ -537,8 +545,7 @@ void Traits::traceSlots(pelgc::GC* gc, const void* object) const {
         } else {
             gc->traceAtom(value);
         }
-        offset += 4;
-    }
+    });
 }
 
 // ---- Names -----------------------------------------------------------------------------------------------

@@ -77,6 +77,12 @@ VmCore::~VmCore() {
 }
 
 void VmCore::releaseHoldings() {
+    // The public set holds its namespaces without counts: it lets go of them before the table's counts
+    // go and the namespaces are freed, so that the set, which the collector may still find through a
+    // stale word (of a stack, say) and mark, points at nothing freed and then reused.
+    if (publicNamespaces_ != nullptr) {
+        for (int32_t i = 0; i < publicNamespaces_->count(); ++i) publicNamespaces_->setAt(i, nullptr);
+    }
     for (int32_t i = 0; i < stringTable_.capacity; ++i) {
         if (reinterpret_cast<uintptr_t>(stringTable_.slots[i]) > 1)
             pelgc::RCObject::decrementRef(static_cast<String*>(stringTable_.slots[i]));

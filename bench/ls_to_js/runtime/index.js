@@ -8,6 +8,7 @@ const events = require("./events");
 const display = require("./display");
 const system = require("./system");
 const bytes = require("./bytes");
+const xml = require("./xml");
 
 const definitions = {
   "lumio.geom.Point": geom.Point,
@@ -49,6 +50,7 @@ function installGlobals(global) {
   lang.installLanguage(global);
   for (const name of ["ArgumentError", "DefinitionError", "VerifyError", "SecurityError"]) global[name] = system[name];
   global.getTimer = system.getTimer;
+  global.XML = xml.XML;
 }
 
 module.exports = { ...lang, def, installGlobals };

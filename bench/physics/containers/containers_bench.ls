@@ -4,10 +4,12 @@
 // name, milliseconds and a checksum; ContainersTwin.cpp does the same over libstdc++ containers.
 import lumio.utils.getTimer;
 
+import vpp_vodi.callbacks.VPP_CbSet;
+import vpp_vodi.geom.VPP_PartitionPair;
 import vpp_vodi.util.FastHash2_Hashable2_Boolfalse;
 import vpp_vodi.util.Hashable2_Boolfalse;
 import vpp_vodi.util.VNPList_VPP_CbSet;
-import vpp_vodi.util.VPP_Set_VPP_CbSet;
+import vpp_vodi.util.VPP_Set_VPP_PartitionPair;
 
 class Kernels {
   // The minimal standard generator: its products stay exact in a double.
@@ -20,7 +22,7 @@ class Kernels {
 
   public function lists(steps:int):Number {
     var list:VNPList_VPP_CbSet = new VNPList_VPP_CbSet();
-    var element:Object = {};
+    var element:VPP_CbSet = new VPP_CbSet();
     var sum:Number = 0;
     for (var i:int = 0; i < steps; i++) {
       if (list.length == 0 || random(3) != 0) list.add(element);
@@ -30,17 +32,24 @@ class Kernels {
     return sum;
   }
 
-  private static function keyLess(a:Object, b:Object):Boolean {
-    return a.key < b.key;
+  // The set's elements carry their keys in `id`.
+  private static function keyLess(a:VPP_PartitionPair, b:VPP_PartitionPair):Boolean {
+    return a.id < b.id;
+  }
+
+  private static function keyed(key:int):VPP_PartitionPair {
+    var ret:VPP_PartitionPair = new VPP_PartitionPair();
+    ret.id = key;
+    return ret;
   }
 
   public function sets(steps:int):Number {
-    var set:VPP_Set_VPP_CbSet = new VPP_Set_VPP_CbSet();
+    var set:VPP_Set_VPP_PartitionPair = new VPP_Set_VPP_PartitionPair();
     set.lt = keyLess;
     var sum:Number = 0;
     for (var i:int = 0; i < steps; i++) {
-      if (set.parent == null || random(2) == 0) set.insert({key: random(100000)});
-      else sum += set.pop_front().key;
+      if (set.parent == null || random(2) == 0) set.insert(keyed(random(100000)));
+      else sum += set.pop_front().id;
     }
     return sum;
   }

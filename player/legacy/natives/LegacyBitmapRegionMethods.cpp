@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/errors/PlayerErrorTable.h"
 #include "display/list/SObject.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/legacy/LegacyMemberLookup.h"
@@ -22,6 +23,7 @@
 #include "player/legacy/natives/LegacyFilterObjects.h"
 #include "player/legacy/natives/LegacyGeometryObjects.h"
 #include "player/movie/ScriptThread.h"
+#include "player/movie/display/DrawnNodes.h"
 #include "player/movie/display/NodeSurfaceDraw.h"
 #include "render/bitmap/BitmapPixelAccess.h"
 #include "render/bitmap/ChannelOps.h"
@@ -216,19 +218,25 @@ void pixelDissolve(NativeCallRecord& call, NativeBitmapData& destination, const 
     markDestination(destination, region);
 }
 
-// Whether the running script may read every clip of the subtree (a refusal is reported); nodes that
-// are no clips, or whose clip objects were never made, are not asked about. No clip object is made
-// here: one made now would carry the running script's own contexts.
+// Whether the running script may read every clip whose content the draw reads (the subtree and the
+// masks of its masked nodes); a refusal is reported. A clip with a legacy object is asked about through
+// it; one whose object was never made is compared by its movie's context, and no object is made for it
+// here: one made now would carry the running script's own contexts. Nodes that are no clips are not
+// asked about.
 bool mayDrawSubtree(LegacyRuntime& runtime, SObject& root) {
-    std::vector<SObject*> pending{&root};
-    while (!pending.empty()) {
-        SObject* node = pending.back();
-        pending.pop_back();
-        auto* object = dynamic_cast<ScriptClipObject*>(node->scriptObject());
-        if (object != nullptr && !runtime.canAccessScriptObject(*object, true)) return false;
-        for (SObject* child = node->firstChild(); child != nullptr; child = child->nextSibling()) pending.push_back(child);
-    }
-    return true;
+    const SecurityContext* caller = runtime.currentSecurityContext();
+    return firstRefusedDrawnNode(root, [&runtime, caller](SObject& node) {
+        if (auto* object = dynamic_cast<ScriptClipObject*>(node.scriptObject())) {
+            return !runtime.canAccessScriptObject(*object, true);
+        }
+        const SecurityContext* owner = runtime.clipMovieContext(node);
+        if (caller == nullptr || owner == nullptr || owner == caller || runtime.canAccessContext(*caller, *owner)) {
+            return false;
+        }
+        runtime.reportSecurityViolation(static_cast<int32_t>(PlayerError::SecuritySandboxViolationCannot),
+                                        "BitmapData.draw", caller, owner);
+        return true;
+    }) == nullptr;
 }
 
 void draw(NativeCallRecord& call, NativeBitmapData& destination) {

@@ -24,6 +24,7 @@
 #include "render/filters/NativeBitmapFilter.h"
 #include "render/gpu/BitmapSurface.h"
 #include "tests/player/legacy/LegacyGeometryFixture.h"
+#include "tests/player/legacy/StandInContexts.h"
 
 namespace lumio::testing {
 namespace bitmap_data_natives_test {
@@ -556,13 +557,47 @@ TEST_F(LegacyBitmapDataNativesTest, DrawingAClipWithAChildTheScriptMayNotReadIsR
     EXPECT_EQ(words(target), before);
     EXPECT_EQ(answer(target, Method::kDraw, {text("c")}), "0") << "a clip beside it";
 
-    // The check makes no clip objects: one made by the draw would carry the caller's contexts.
+    // A clip whose legacy object was never made is compared by its movie's context, and the check
+    // makes no clip objects: one made by the draw would carry the caller's contexts.
+    runtime().setCurrentSecurityContext(standInContext(1));
     ScriptThread* shown = loadLevel(3, clipsMovie(10));
     ASSERT_NE(shown, nullptr);
     SObject& child = nodeOf("3.a.b");
     ASSERT_EQ(child.scriptObject(), nullptr);
-    EXPECT_EQ(answer(target, Method::kDraw, {objectValue(object("3.a"))}), "0");
+    EXPECT_EQ(answer(target, Method::kDraw, {objectValue(object("3.a"))}), "0") << "a movie of no context";
+    geometryRuntime().movieContexts[&shown->movie()] = standInContext(2);
+    EXPECT_EQ(answer(target, Method::kDraw, {objectValue(object("3.a"))}), "0") << "a context the caller may read";
+    geometryRuntime().refusedContext = standInContext(2);
+    EXPECT_EQ(answer(target, Method::kDraw, {objectValue(object("3.a"))}), "-5");
+    EXPECT_EQ(geometryRuntime().refusalsReported, 2);
     EXPECT_EQ(child.scriptObject(), nullptr);
+    EXPECT_EQ(words(target), before);
+}
+
+// A mask's shapes clip what is drawn, so a masked node's mask is read wherever it lives; the drawn
+// clip's own mask is not drawn, and a mask's own mask is not followed.
+TEST_F(LegacyBitmapDataNativesTest, DrawingReadsTheMasksOfTheNodesBelowTheDrawnClip) {
+    ScriptObject* target = bitmap(2, 2, true, 0x40FF0000);
+    ScriptThread* other = loadLevel(3, clipsMovie(10));
+    ASSERT_NE(other, nullptr);
+    ScriptObject* refused = object("3.c");
+    geometryRuntime().refusedObjects.push_back(refused);
+    const auto drawn = [&](const char* path) { return answer(target, Method::kDraw, {text(path)}); };
+
+    ASSERT_TRUE(nodeOf("0.a.b").setMask(&nodeOf("3.c")));
+    EXPECT_EQ(drawn("a"), "-5") << "b inside a is masked by an unreadable clip";
+    EXPECT_EQ(drawn("c"), "0");
+    ASSERT_TRUE(nodeOf("0.a.b").setMask(nullptr));
+    EXPECT_EQ(drawn("a"), "0");
+
+    ASSERT_TRUE(nodeOf("0.a").setMask(&nodeOf("3.c")));
+    EXPECT_EQ(drawn("a"), "0") << "the drawn clip's own mask";
+    ASSERT_TRUE(nodeOf("0.a").setMask(nullptr));
+
+    ASSERT_TRUE(nodeOf("0.a.b").setMask(&nodeOf("0.c")));
+    ASSERT_TRUE(nodeOf("0.c").setMask(&nodeOf("3.c")));
+    EXPECT_EQ(drawn("a"), "0") << "the mask's mask";
+    EXPECT_EQ(geometryRuntime().refusalsReported, 1);
 }
 
 TEST_F(LegacyBitmapDataNativesTest, LibraryBitmapsAreCopiesOfTheMoviesExportedPictures) {

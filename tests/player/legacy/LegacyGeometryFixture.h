@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "display/list/SObject.h"
 #include "player/legacy/LumioScriptStack.h"
 #include "player/legacy/ScriptObject.h"
+#include "player/movie/ScriptThread.h"
 #include "player/legacy/natives/NativeCallRecord.h"
 #include "tests/player/legacy/LegacyNativeCallFixture.h"
 
@@ -34,6 +36,20 @@ public:
     }
     void stopClipDrag() override { drags.emplace_back("stop"); }
 
+    // Clips of a movie the test names play in that movie's context; the context the test refuses is
+    // out of the running script's reach, and each refusal is counted.
+    const SecurityContext* clipMovieContext(SObject& clip) override {
+        auto* timeline = dynamic_cast<ScriptThread*>(clip.timeline());
+        const auto found = timeline != nullptr ? movieContexts.find(&timeline->movie()) : movieContexts.end();
+        return found != movieContexts.end() ? found->second : nullptr;
+    }
+    bool canAccessContext(const SecurityContext&, const SecurityContext& target) override {
+        return &target != refusedContext;
+    }
+    void reportSecurityViolation(int32_t, const char*, const SecurityContext*, const SecurityContext*) override {
+        ++refusalsReported;
+    }
+
     int32_t bitmapDrawFactor() const override { return drawFactor; }
     void legacyBitmapMade() override { ++bitmapsMade; }
 
@@ -51,6 +67,8 @@ public:
     std::vector<std::string> drags;
     // Objects the running script may not touch, and how many refusals were reported.
     std::vector<const ScriptObject*> refusedObjects;
+    std::map<const ScriptPlayer*, const SecurityContext*> movieContexts;
+    const SecurityContext* refusedContext = nullptr;
     int32_t refusalsReported = 0;
 };
 

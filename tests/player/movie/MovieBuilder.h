@@ -86,6 +86,10 @@ public:
         body.insert(body.end(), matrix.begin(), matrix.end());
         return tag(kPlaceObject2, body);
     }
+    // PlaceObject2 with the move flag and a character: the object at the depth shows another character.
+    MovieBuilder& replace(uint16_t depth, uint16_t id) {
+        return tag(kPlaceObject2, {0x03, lo(depth), hi(depth), lo(id), hi(id)});
+    }
     MovieBuilder& remove(uint16_t depth) { return tag(kRemoveObject2, {lo(depth), hi(depth)}); }
 
     // A frame rectangle of width x height pixels from the origin in place of the empty one.

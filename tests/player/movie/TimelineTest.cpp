@@ -172,6 +172,33 @@ TEST_F(TimelineTest, BackwardGotoKeepsPersistentObjects) {
     EXPECT_EQ(children(root()), "scripted@-61440 clip@1 shape@2 extra@3");
 }
 
+// A later frame that makes the object at a depth show another character: going back shows the first
+// one again, as a frame played from the start would.
+TEST_F(TimelineTest, BackwardGotoUndoesAReplacedCharacter) {
+    constexpr uint16_t kOtherShapeId = 3;
+    MovieBuilder builder(10, false);
+    builder.defineShape(MovieBuilder::kShapeId).defineShape(kOtherShapeId);
+    builder.place(MovieBuilder::kShapeId, 1, "part").showFrame();
+    builder.replace(1, kOtherShapeId).showFrame();
+    builder.showFrame();
+    load(builder.bytes());
+    timeline->advanceFrame(1, false);
+    auto shownAtDepth1 = [&] {
+        SObject* part = ChildList::atDepth(*root(), 1);
+        return part != nullptr && part->character() != nullptr ? int{part->character()->id} : -1;
+    };
+    EXPECT_EQ(shownAtDepth1(), MovieBuilder::kShapeId);
+    timeline->gotoFrame(1);
+    EXPECT_EQ(shownAtDepth1(), kOtherShapeId);
+    timeline->gotoFrame(2);
+    EXPECT_EQ(shownAtDepth1(), kOtherShapeId);
+    timeline->gotoFrame(0);
+    EXPECT_EQ(shownAtDepth1(), MovieBuilder::kShapeId);
+    EXPECT_EQ(children(root()), "part@1");
+    timeline->gotoFrame(1);
+    EXPECT_EQ(shownAtDepth1(), kOtherShapeId);
+}
+
 TEST_F(TimelineTest, FrameLabels) {
     load(threeFrameMovie());
     struct Case {

@@ -113,7 +113,8 @@ package {
     }
 
     // Two connections in a row: the listener is closed in the first one's "connect", so the second,
-    // accepted or still waiting, never reaches the script and its descriptor is closed.
+    // accepted or still waiting, never reaches the script and its descriptor is closed (or, coming after
+    // the close, it is refused).
     private function acceptLate():void {
       var late:ServerSocket = new ServerSocket();
       held.push(late);

@@ -8,7 +8,8 @@ Binds a free port on 127.0.0.1, writes its number to PORT_FILE and answers:
 /connect?port=N&count=K   opens K connections to 127.0.0.1:N one after the other, keeps them and answers
                           the local port of each ("refused" for one that could not connect), space-separated
 /await-close?index=I      waits up to 5 seconds until the I-th connection kept is closed by the far end
-                          (end of stream or reset) and answers "closed", or "open"
+                          (end of stream or reset; one refused counts as closed) and answers "closed", or
+                          "open"
 /sleep?ms=N               answers "slept" after N milliseconds (a test's way to let real time pass)
 /udp-port                 answers the port of the UDP echo, which sends every datagram back to its
                           sender; for the datagram "empty" it sends an empty datagram, then "after-empty"
@@ -40,10 +41,11 @@ def await_close(connection):
             data = connection.recv(1024)
             if not data:
                 return "closed"
-    except ConnectionResetError:
-        return "closed"
     except socket.timeout:
         return "open"
+    except OSError:
+        # Reset, or refused at its connect (the listener had closed): not open either way.
+        return "closed"
 
 
 class PeerHandler(http.server.BaseHTTPRequestHandler):

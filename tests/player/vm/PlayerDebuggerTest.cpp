@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -1419,6 +1420,42 @@ TEST(PlayerDebuggerTest, UnreachableHostLeavesThePlayerRunning) {
     EXPECT_FALSE(debugger.connectToHost("127.0.0.1", closedPort));
     EXPECT_FALSE(debugger.isConnected());
     EXPECT_FALSE(debugger.onFrame());
+}
+
+// A connect the tool's machine never answers (its listener's queue is full, so the handshake is
+// dropped) ends when the connection is closed, however far off its deadline lies, with a failed result.
+TEST(PlayerDebuggerTest, ClosingEndsAConnectThatGetsNoAnswer) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    // One connection fills the queue of a listener that never accepts.
+    const int filler = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_EQ(::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    std::atomic<int> results{0};
+    std::atomic<int32_t> result{0};
+    RemoteDebugger connection;
+    connection.setDelivery([&](DebuggerSocketEvent event) {
+        if (event.kind != DebuggerSocketEvent::Kind::kConnectResult) return;
+        result = event.result;
+        ++results;
+    });
+    ASSERT_TRUE(connection.start(-1, "127.0.0.1", ntohs(address.sin_port),
+                                 RemoteDebugger::Clock::now() + std::chrono::hours(1)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(results.load(), 0) << "the connect is still waiting";
+    connection.close();
+    EXPECT_EQ(results.load(), 1);
+    EXPECT_EQ(result.load(), ECANCELED);
+    EXPECT_EQ(connection.state(), 0);
+    ::close(filler);
+    ::close(listener);
 }
 
 // Listening wins over the configured hosts: the player waits for the tool instead of connecting out,

@@ -99,6 +99,15 @@ TEST_F(CoreTest, PublicNamespacesByVersionShareObjectsOfOneVersionNumber) {
     EXPECT_EQ(core().emptyNamespaceSet()->count(), 0);
 }
 
+// The set holds its namespaces without counts, and a core that goes lets its namespaces be freed: the
+// set, which the collector may still find and mark through a stale word, is emptied first, so that it
+// never points at a freed namespace whose memory a later core reuses.
+TEST_F(QuietCoreTest, AGoneCoresPublicSetPointsAtNoFreedNamespace) {
+    NamespaceSet* set = core().publicNamespaceSet();
+    core_.reset();
+    for (int32_t i = 0; i < set->count(); ++i) EXPECT_EQ(set->at(i), nullptr) << i;
+}
+
 TEST_F(CoreTest, NamespacesForApiVersionOnlyForVersionedPublicUris) {
     const char* const uris[] = {"lumio.display", nullptr};
     core().addVersionedURIs(uris);

@@ -79,6 +79,19 @@ std::string pointerArgumentType(std::uint8_t pointerKind) {
   }
 }
 
+// A parameter's default as the callee's native form takes it (BoundCall::defaults).
+std::string defaultArgument(TypedForm form, std::uint8_t pointerKind, std::uint64_t word) {
+  switch (form) {
+    case TypedForm::Number: return "std::bit_cast<double>(uint64_t{" + std::to_string(word) + "u})";
+    case TypedForm::Int: return "static_cast<int32_t>(" + std::to_string(word) + "u)";
+    case TypedForm::Uint: return "uint32_t{" + std::to_string(word) + "u}";
+    case TypedForm::Boolean: return word != 0 ? "true" : "false";
+    case TypedForm::Atom: break;
+  }
+  if (pointerKind != 0) return "static_cast<" + pointerArgumentType(pointerKind) + ">(0)";
+  return "uint64_t{" + std::to_string(word) + "u}";
+}
+
 }  // namespace
 
 std::string MethodWriter::returnNative(const std::string& native) {
@@ -637,7 +650,7 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
 
 std::string MethodWriter::directFunctionType(const BoundCall& call) {
   std::string types = "uint64_t";
-  for (std::size_t j = 0; j < call.argc; ++j) {
+  for (std::size_t j = 0; j < call.params.size(); ++j) {
     const TypedForm form = call.params[j];
     types += ", " + std::string(isNative(form) ? cppTypeOf(form) : pointerArgumentType(call.pointerKinds[j]));
   }
@@ -678,9 +691,10 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   const std::string functionType = call.direct ? directFunctionType(call) : std::string();
   const std::optional<std::string> named =
       call.direct ? namedCallee(call, functionType) : std::optional<std::string>();
-  // A call by name that a subclass may override remembers the last table that held the named
-  // function (vm/aot/AotTyped.h): in a loop over receivers of one class the test is one compare.
-  const bool remembersTable = provenObject && named && !call.exactCallee;
+  // A call that a subclass may override remembers the last table that held the named function, or
+  // (a callee of another block) the compiled code that table's slot held (vm/aot/AotTyped.h): in a
+  // loop over receivers of one class the test is one compare.
+  const bool remembersTable = provenObject && call.direct && !call.exactCallee;
   if (remembersTable) {
     line("{ const vexcore::DispatchTable* const table = vexcore::aot::typed::objectTable(" + receiver + ");");
     line("  vexcore::MethodEnv* callee = table->methodEnv(" + num(call.dispatchIndex) + ");");
@@ -689,7 +703,10 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
          std::string(provenObject ? "objectDispatchTarget(" : "dispatchTarget(st, ") + num(call.dispatchIndex) + ", " +
          receiver + ");");
   }
-  calleeCall(call, b, d, keepsResult, remembersTable ? ", table, " + vars_.knownTable(in.offset) : "", "");
+  const std::string remembered = !remembersTable ? std::string()
+                                 : named         ? ", table, " + vars_.knownTable(in.offset)
+                                                 : ", table, " + vars_.knownTable(in.offset) + ", " + vars_.knownCode(in.offset);
+  calleeCall(call, b, d, keepsResult, remembered, "");
   line("}");
   if (call.nativeCall != NativeCall::None) line("}");
   return true;
@@ -760,6 +777,10 @@ void MethodWriter::calleeCall(const BoundCall& call, int b, int d, bool keepsRes
       conversions.push_back("    " + type + " const a" + num(j) + " = " + argument + ";");
       arguments += ", a" + num(j);
     }
+    // The parameters the call leaves out, their declared defaults.
+    for (std::size_t j = static_cast<std::size_t>(argc); j < call.params.size(); ++j) {
+      arguments += ", " + defaultArgument(call.params[j], call.pointerKinds[j], call.defaults[j - static_cast<std::size_t>(argc)]);
+    }
     if (named) namedCallees_.insert(static_cast<std::uint32_t>(call.calleeMethod));
     // The call's result into its stack slot (boxed when the callee returns an Atom's bits), or dropped.
     const auto writeResult = [&](const std::string& indent, const std::string& result) {
@@ -788,7 +809,7 @@ void MethodWriter::calleeCall(const BoundCall& call, int b, int d, bool keepsRes
     // compiler then keeps the caller's values in registers across them.
     line(named ? "  if (const uintptr_t code = vexcore::aot::typed::compiledCode(callee, " + expected + remembered +
                      ")) [[likely]] {"
-               : "  if (const uintptr_t code = vexcore::aot::typed::compiledCode(callee)) [[likely]] {");
+               : "  if (const uintptr_t code = vexcore::aot::typed::compiledCode(callee" + remembered + ")) [[likely]] {");
     for (const std::string& conversion : conversions) line(conversion);
     const std::string byAddress = "reinterpret_cast<" + functionType + ">(code)(" + arguments + ", callee)";
     const std::string result = named ? "(__builtin_expect(code == " + expected + ", 1) ? " + *named + "_from(" + arguments +
@@ -834,9 +855,13 @@ bool MethodWriter::boundConstruct(const LaidOutInstruction& entry) {
   line("    vexcore::ClassClosure* const classClosure = vexcore::aot::typed::classClosureOf(classObject);");
   line("    " + receiver + " = vexcore::aot::typed::newInstance(classClosure);");
   line("    if (vexcore::MethodEnv* const callee = classClosure->instanceTable()->init()) {");
-  // A direct call runs the constructor's slot initialiser first, as its invoke entry does.
+  // A direct call runs the constructor's slot initialiser first, as its invoke entry does, unless the
+  // constructor stores every slot default itself before anything can read the instance: then only an
+  // observer of calls (a debugger stopping in the constructor) may read them first.
+  const std::string initializer = "vexcore::aot::typed::initializeInstanceSlots(callee, " + receiver + ");";
   calleeCall(construct.constructor, b, d, false, "",
-             "vexcore::aot::typed::initializeInstanceSlots(callee, " + receiver + ");");
+             construct.storesDefaultsFirst ? "if (vm.callObserver() != nullptr) [[unlikely]] " + initializer
+                                           : initializer);
   line("    }");
   line("  } else {");
   std::string unused;

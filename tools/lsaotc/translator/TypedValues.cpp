@@ -141,6 +141,10 @@ std::string TypedVariables::knownTable(std::uint32_t offset) {
   return declared("k" + std::to_string(offset), "const vexcore::DispatchTable*");
 }
 
+std::string TypedVariables::knownCode(std::uint32_t offset) {
+  return declared("c" + std::to_string(offset), "uintptr_t");
+}
+
 std::string TypedVariables::local(int index, TypedForm form) {
   if (!isNative(form)) return "r[" + std::to_string(index) + "]";
   return named('r', index, form);

@@ -43,6 +43,9 @@ public:
   // A variable that keeps the last dispatch table whose slot held the expected callee, for the call
   // at code offset (vm/aot/AotTyped.h, compiledCode).
   [[nodiscard]] std::string knownTable(std::uint32_t offset);
+  // With it, for a call whose callee the caller cannot name (another block's method), the compiled
+  // code that table's slot held.
+  [[nodiscard]] std::string knownCode(std::uint32_t offset);
   // The declarations of every native variable named so far, and how many there are.
   [[nodiscard]] std::string declarations() const;
   [[nodiscard]] int count() const { return static_cast<int>(natives_.size()); }

@@ -91,8 +91,13 @@ struct BoundCall {
   std::int32_t calleeMethod = -1;
   std::uint32_t argc = 0;
   bool direct = false;
+  // Every parameter of the callee, the ones the call leaves out (argc onwards) included.
   std::vector<TypedForm> params;
   std::vector<std::uint8_t> pointerKinds;
+  // The declared defaults of the parameters from argc on, as the callee takes them: a native
+  // parameter's value (a Number's bits, an int's, uint's or Boolean's integer), else the word (0 for
+  // a null String, Namespace or class-typed parameter, the Atom itself for `*` and Object).
+  std::vector<std::uint64_t> defaults;
   TypedForm resultForm = TypedForm::Atom;
   std::uint8_t resultKind = 0;
   // The receiver's declared class is final or a script's global: no subclass overrides the callee,
@@ -112,6 +117,12 @@ struct BoundCall {
 struct BoundConstruct {
   BoundSlot classSlot;
   BoundCall constructor;
+  // The offsets of the slots whose declared initial values the class's template stores (those a
+  // zero-filled instance does not already hold).
+  std::vector<std::uint32_t> defaultOffsets;
+  // The constructor, a method of the block, stores every one of them before anything can read the
+  // instance (tools/lsaotc/verify/LeadingSlotStores.h): the template need not run first.
+  bool storesDefaultsFirst = false;
 };
 
 // Where the verifier found the scope object of a name (a findproperty): GetScopeObject or
@@ -175,6 +186,9 @@ struct VerifiedMethod {
   std::vector<std::uint8_t> parameterKinds;
   // By code offset; an offset the verifier never reached has no entry.
   std::map<std::uint32_t, VerifiedInstruction> instructions;
+  // A constructor's stores into its receiver's slots (their offsets) before anything can see the
+  // receiver.
+  std::vector<std::uint32_t> leadingSlotStores;
 };
 
 // By method index of the block.

@@ -12,6 +12,7 @@
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
 #include "platform/gc/GCOwnerScope.h"
+#include "tools/lsaotc/verify/LeadingSlotStores.h"
 #include "tools/lsaotc/verify/VerifiedTypesRecorder.h"
 #include "tools/lsc/block/BlockReader.h"
 #include "vm/core/ApiVersions.h"
@@ -158,6 +159,7 @@ std::optional<VerifiedBlock> verifyBlockTypes(const std::vector<std::uint8_t>& b
     });
     if (!entered) failure = "out of memory";
     if (!entered || !loaded) return std::nullopt;
+    markConstructionsStoringDefaults(block);
     return block;
 }
 

@@ -1,5 +1,6 @@
 #include "tools/lsaotc/verify/VerifiedTypesRecorder.h"
 
+#include <bit>
 #include <optional>
 #include <vector>
 #include <utility>
@@ -52,6 +53,52 @@ using vexcore::BuiltinType;
         case vexcore::SlotStorage::kBoolean: return TypedForm::Boolean;
         default: return TypedForm::Atom;
     }
+}
+
+// The pointer kind of a String, Namespace or class-typed parameter (its word an untagged pointer), else 0.
+[[nodiscard]] uint8_t pointerKindOf(const vexcore::Traits* type) {
+    const vexcore::AotValueKind kind = vexcore::AotValue::kindOf(type);
+    const bool pointer = kind == vexcore::AotValueKind::kString || kind == vexcore::AotValueKind::kNamespace ||
+                         kind == vexcore::AotValueKind::kObject;
+    return pointer ? static_cast<uint8_t>(kind) : 0;
+}
+
+// A parameter's declared default as the callee's native form takes it (BoundCall::defaults): numbers
+// and Booleans for native parameters, null for pointer parameters, and for `*` and Object the values
+// whose Atom holds no pointer. Nothing for any other default (a string, a double Atom).
+[[nodiscard]] std::optional<uint64_t> defaultArgumentWord(vexcore::VmCore& core, vexcore::Atom value,
+                                                          const vexcore::Traits* type) {
+    switch (formOf(type)) {
+        case TypedForm::Number: return std::bit_cast<uint64_t>(core.atomToNumber(value));
+        case TypedForm::Int: return static_cast<uint32_t>(core.atomToInt32(value));
+        case TypedForm::Uint: return core.toUInt32(value);
+        case TypedForm::Boolean: return vexcore::VmCore::atomToBoolean(value) ? 1 : 0;
+        case TypedForm::Atom: break;
+    }
+    if (pointerKindOf(type) != 0) return vexcore::isNullOrUndefinedAtom(value) ? std::optional<uint64_t>(0) : std::nullopt;
+    const bool immediate = vexcore::isNullOrUndefinedAtom(value) || value == vexcore::kTrueAtom ||
+                           value == vexcore::kFalseAtom || vexcore::isIntegerAtom(value);
+    return immediate ? std::optional<uint64_t>(value) : std::nullopt;
+}
+
+// The offsets of the slots whose initial values a type's slot template stores (vexcore::SlotTemplate):
+// the values its slot initialiser visits.
+[[nodiscard]] std::vector<uint32_t> slotDefaultOffsets(vexcore::Traits* type) {
+    class Offsets final : public vexcore::Traits::SlotDefaultVisitor {
+    public:
+        explicit Offsets(const vexcore::TraitsBindings* bindings) : bindings_(bindings) {}
+        void visit(vexcore::Atom, uint32_t slotIndex, vexcore::Traits*) override {
+            offsets.push_back(bindings_->slotOffset(slotIndex));
+        }
+        std::vector<uint32_t> offsets;
+
+    private:
+        const vexcore::TraitsBindings* bindings_;
+    };
+    vexcore::TraitsBindings* bindings = type->getTraitsBindings();
+    Offsets visitor(bindings);
+    type->visitSlotDefaults(visitor, nullptr, bindings);
+    return std::move(visitor.offsets);
 }
 
 // The AotValueKind code of a String, Namespace or class-typed parameter whose argument (of static
@@ -204,6 +251,7 @@ void VerifiedTypesRecorder::writePrologue(const vexcore::VerifierState& state, c
             method_->parameterKinds.push_back(static_cast<uint8_t>(vexcore::AotValue::kindOf(signature->paramType(i))));
         }
         code_ = codeStart;
+        leadingStores_.start(baseIsObject_);
     }
     CodeWriter::writePrologue(state, codeStart, verifier);
 }
@@ -218,6 +266,7 @@ void VerifiedTypesRecorder::writeInstructionStart(const vexcore::VerifierState& 
         startTypes_.clear();
         for (int32_t i = 0; i < state.stackDepth; ++i) startTypes_.push_back(state.value(state.stackBase() + i).type);
         const auto opcode = static_cast<vexcore::Opcode>(code_[pc]);
+        leadingStores_.instruction(opcode, code_, pc);
         instruction.coercesString = opcode == vexcore::Opcode::CoerceS && textKindOf(startType(0)) == TextKind::String;
         instruction.nullTestOperand = -1;
         instruction.constructsObjectBase = opcode == vexcore::Opcode::ConstructSuper && baseIsObject_;
@@ -306,22 +355,43 @@ void VerifiedTypesRecorder::writeOp1(const vexcore::VerifierState& state, uint32
                                  isOfOrdinaryType(startType(0), bindings->slotType(operand));
         instruction.slot = boundSlotOf(objectType, operand, formOf(type), stores, provenStore)
                                .value_or(BoundSlot{operand, formOf(type), false, 0, 0, false});
+        if (stores && bindings != nullptr && operand < bindings->slotCount()) {
+            // A number or Boolean into a native slot converts without running code; an untyped slot
+            // takes any value as it is, a class-typed one a value proven of its class.
+            const vexcore::SlotStorage storage = bindings->slotStorage(operand);
+            const bool safe = storageForm(storage) != TypedForm::Atom ? formOf(startType(0)) != TypedForm::Atom
+                                                                      : storage == vexcore::SlotStorage::kAtom || provenStore;
+            leadingStores_.slotStore(bindings->slotOffset(operand), safe);
+        }
     }
     CodeWriter::writeOp1(state, pc, opcode, operand, type);
 }
 
-BoundCall VerifiedTypesRecorder::boundCallOf(vexcore::MethodInfo* method, uint32_t dispatchIndex, uint32_t argc) const {
+BoundCall VerifiedTypesRecorder::boundCallOf(vexcore::MethodInfo* method, uint32_t dispatchIndex, uint32_t argc,
+                                               bool fixedCallee) const {
     BoundCall call;
     call.dispatchIndex = dispatchIndex;
     if (method->pool() == pool_) call.calleeMethod = method->methodId();
     call.argc = argc;
     const vexcore::ResolvedSignature* signature = method->getSignature();
-    call.direct = signature->paramCount() == static_cast<int32_t>(argc) && signature->optionalCount() == 0 &&
+    // Parameters the call leaves out take their declared defaults, which the caller passes itself when
+    // the callee is fixed (an override may declare other defaults).
+    const auto passed = static_cast<int32_t>(argc);
+    const int32_t fewest = fixedCallee ? signature->requiredCount() : signature->paramCount();
+    call.direct = passed <= signature->paramCount() && passed >= fewest &&
                   !method->hasFlag(vexcore::MethodInfo::kNeedRest) &&
                   !method->hasFlag(vexcore::MethodInfo::kNeedArguments);
     for (int32_t i = 1; call.direct && i <= signature->paramCount(); ++i) {
         vexcore::Traits* type = signature->paramType(i);
         const TypedForm form = formOf(type);
+        if (i > passed) {
+            const std::optional<uint64_t> word = defaultArgumentWord(*method->pool()->core(), signature->defaultValue(i), type);
+            call.direct = word.has_value();
+            call.params.push_back(form);
+            call.pointerKinds.push_back(form == TypedForm::Atom ? pointerKindOf(type) : 0);
+            call.defaults.push_back(word.value_or(0));
+            continue;
+        }
         // The argument as the instruction found it: the verifier's own coercion to the parameter
         // type is the callee's to make, so it proves nothing.
         vexcore::Traits* argument = startType(static_cast<int32_t>(argc) - i);
@@ -342,11 +412,13 @@ void VerifiedTypesRecorder::writeMethodCall(const vexcore::VerifierState& state,
                                             vexcore::Traits* resultType) {
     if (method_ != nullptr && opcode == vexcore::Opcode::CallMethod && method != nullptr &&
         dispatchesThroughOwnTable(startType(static_cast<int32_t>(argc)))) {
-        BoundCall call = boundCallOf(method, dispatchIndex, argc);
         const vexcore::Traits* receiver = startType(static_cast<int32_t>(argc));
+        // No subclass overrides the method of a final class or a script's global.
+        const bool fixedCallee =
+            receiver != nullptr && (receiver->isFinal() || receiver->kind() == vexcore::TraitsKind::kScript);
+        BoundCall call = boundCallOf(method, dispatchIndex, argc, fixedCallee);
         call.objectReceiver = receiver != nullptr && receiver->builtinTypeCode() == vexcore::Traits::kOrdinaryBuiltinType;
-        call.exactCallee = receiver != nullptr && call.calleeMethod >= 0 &&
-                           (receiver->isFinal() || receiver->kind() == vexcore::TraitsKind::kScript);
+        call.exactCallee = fixedCallee && call.calleeMethod >= 0;
         call.stringCall = stringCallOf(receiver, method, argc);
         call.nativeCall = nativeCallOf(method, argc);
         std::vector<vexcore::Traits*> arguments;
@@ -374,8 +446,9 @@ void VerifiedTypesRecorder::writeConstruct(const vexcore::VerifierState& state, 
             constructor->resolveSignature(nullptr);
             VerifiedInstruction& instruction = method_->instructions[pc];
             instruction.hasConstruct = true;
-            instruction.construct = BoundConstruct{*slot, boundCallOf(constructor, 0, argc)};
+            instruction.construct = BoundConstruct{*slot, boundCallOf(constructor, 0, argc, true), {}, false};
             instruction.construct.constructor.exactCallee = instruction.construct.constructor.calleeMethod >= 0;
+            instruction.construct.defaultOffsets = slotDefaultOffsets(instances);
         }
     }
     CodeWriter::writeConstruct(state, pc, classType, classSlot, argc);
@@ -418,6 +491,11 @@ std::optional<BoundSlot> VerifiedTypesRecorder::boundSlotOf(vexcore::Traits* obj
 vexcore::Traits* VerifiedTypesRecorder::startType(int32_t depth) const {
     const auto size = static_cast<int32_t>(startTypes_.size());
     return depth >= 0 && depth < size ? startTypes_[static_cast<std::size_t>(size - 1 - depth)] : nullptr;
+}
+
+void VerifiedTypesRecorder::writeEpilogue(const vexcore::VerifierState& state) {
+    if (method_ != nullptr) method_->leadingSlotStores = leadingStores_.offsets();
+    CodeWriter::writeEpilogue(state);
 }
 
 void VerifiedTypesRecorder::cleanup() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/lsaotc/translator/VerifiedTypes.h"
+#include "tools/lsaotc/verify/LeadingSlotStores.h"
 #include "vm/runtime/CodeWriter.h"
 
 namespace vexcore {
@@ -36,6 +37,7 @@ public:
     void writeConstruct(const vexcore::VerifierState& state, uint32_t pc, vexcore::Traits* classType, uint32_t classSlot,
                         uint32_t argc) override;
     void writeNullCheck(const vexcore::VerifierState& state, int32_t valueIndex) override;
+    void writeEpilogue(const vexcore::VerifierState& state) override;
     void cleanup() override;
 
 private:
@@ -44,8 +46,11 @@ private:
     // A findproperty at pc resolved to opcode (a scope object or a script's global).
     void recordScope(uint32_t pc, vexcore::Opcode opcode, uint32_t operand);
 
-    // The call of method (at dispatchIndex) with the argc arguments on top of the operand stack.
-    [[nodiscard]] BoundCall boundCallOf(vexcore::MethodInfo* method, uint32_t dispatchIndex, uint32_t argc) const;
+    // The call of method (at dispatchIndex) with the argc arguments on top of the operand stack;
+    // fixedCallee: the slot holds that method whatever the receiver, so the call may leave out
+    // parameters with defaults.
+    [[nodiscard]] BoundCall boundCallOf(vexcore::MethodInfo* method, uint32_t dispatchIndex, uint32_t argc,
+                                        bool fixedCallee) const;
     // Slot index of objectType read (or stored, stores) in form; nothing when the type has no such slot.
     // provenStore: the stored value is proven of the slot's class type or null.
     [[nodiscard]] static std::optional<BoundSlot> boundSlotOf(vexcore::Traits* objectType, uint32_t index, TypedForm form,
@@ -61,6 +66,7 @@ private:
     const uint8_t* code_ = nullptr;
     uint32_t methodIndex_ = 0;
     std::vector<vexcore::Traits*> startTypes_;  // from the bottom
+    LeadingSlotStores leadingStores_;            // of the recorded method
 };
 
 }  // namespace lsaotc

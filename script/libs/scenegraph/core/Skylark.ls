@@ -40,6 +40,7 @@ package skylark.core {
   import skylark.events.TouchPhase;
   import skylark.events.TouchProcessor;
   import skylark.rendering.Painter;
+  import skylark.utils.Align;
   import skylark.utils.SystemUtil;
 
   public class Skylark extends EventDispatcher {
@@ -69,6 +70,7 @@ package skylark.core {
     private var _supportHighResolutions:Boolean;
     private var _skipUnchangedFrames:Boolean;
     private var _showStats:Boolean;
+    private var _statsDisplay:StatsDisplay;
     private var _viewPort:Rectangle;
     private var _previousViewPort:Rectangle;
     private var _clippedViewPort:Rectangle;
@@ -332,13 +334,21 @@ package skylark.core {
     }
 
     // Draws the stage when it changed or when frames may not be skipped; only the part of the stage
-    // inside the clipped view port is projected onto the back buffer.
+    // inside the clipped view port is projected onto the back buffer. The statistics box hears the
+    // frame's draw calls, or that the frame was skipped.
     public function render():void {
       if (!contextValid) return;
       makeCurrent();
       updateViewPort();
-      if (!_stage.requiresRedraw && !mustAlwaysRender) return;
+      var drawn:Boolean = _stage.requiresRedraw || mustAlwaysRender;
+      if (drawn) drawFrame();
+      if (_statsDisplay) {
+        _statsDisplay.drawCount = _painter.drawCount;
+        if (!drawn) _statsDisplay.markFrameAsSkipped();
+      }
+    }
 
+    private function drawFrame():void {
       dispatchEventWith(skylark.events.Event.RENDER);
       var shareContext:Boolean = _painter.shareContext;
       var scaleX:Number = _viewPort.width / _stage.stageWidth;
@@ -542,11 +552,51 @@ package skylark.core {
       if (context != null) initializeRoot();
     }
 
-    // The statistics display is not built yet: the wish is kept.
+    // Hiding the statistics box only takes it off the stage; shown again, it returns on top.
     public function get showStats():Boolean { return _showStats; }
-    public function set showStats(value:Boolean):void { _showStats = value; }
+    public function set showStats(value:Boolean):void {
+      _showStats = value;
+      if (value) {
+        if (_statsDisplay) _stage.addChild(_statsDisplay);
+        else showStatsAt();
+      } else if (_statsDisplay) {
+        _statsDisplay.removeFromParent(false);
+      }
+    }
+
+    // The box on top of the stage at an edge or the centre; asked before the context exists, it
+    // appears when the root is created, unless it was hidden in the meantime. A refused vertical
+    // alignment leaves the box at its new x.
     public function showStatsAt(horizontalAlign:String = "left", verticalAlign:String = "top", scale:Number = 1):void {
       _showStats = true;
+      if (context == null) {
+        addEventListener(skylark.events.Event.ROOT_CREATED, onRootCreated);
+        return;
+      }
+
+      function onRootCreated():void {
+        if (_showStats) showStatsAt(horizontalAlign, verticalAlign, scale);
+        removeEventListener(skylark.events.Event.ROOT_CREATED, onRootCreated);
+      }
+
+      var stageWidth:int = _stage.stageWidth;
+      var stageHeight:int = _stage.stageHeight;
+      if (_statsDisplay == null) {
+        _statsDisplay = new StatsDisplay();
+        _statsDisplay.touchable = false;
+      }
+      _stage.addChild(_statsDisplay);
+      _statsDisplay.scaleX = _statsDisplay.scaleY = scale;
+
+      if (horizontalAlign == Align.LEFT) _statsDisplay.x = 0;
+      else if (horizontalAlign == Align.RIGHT) _statsDisplay.x = stageWidth - _statsDisplay.width;
+      else if (horizontalAlign == Align.CENTER) _statsDisplay.x = (stageWidth - _statsDisplay.width) * 0.5;
+      else throw new ArgumentError("Invalid horizontal alignment: " + horizontalAlign);
+
+      if (verticalAlign == Align.TOP) _statsDisplay.y = 0;
+      else if (verticalAlign == Align.BOTTOM) _statsDisplay.y = stageHeight - _statsDisplay.height;
+      else if (verticalAlign == Align.CENTER) _statsDisplay.y = (stageHeight - _statsDisplay.height) * 0.5;
+      else throw new ArgumentError("Invalid vertical alignment: " + verticalAlign);
     }
 
     public function get contentScaleFactor():Number {

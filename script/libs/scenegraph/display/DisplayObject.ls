@@ -20,6 +20,7 @@ package skylark.display {
   import skylark.errors.AbstractMethodError;
   import skylark.events.Event;
   import skylark.events.EventDispatcher;
+  import skylark.filters.FragmentFilter;
   import skylark.rendering.BatchToken;
   import skylark.rendering.Painter;
   import skylark.utils.Align;
@@ -75,6 +76,8 @@ package skylark.display {
     internal var _popToken:BatchToken = new BatchToken();
     // Alpha not 0, visible, not a mask and both scales not 0: the container draws the node.
     internal var _hasVisibleArea:Boolean = true;
+    // Drawn by the container in place of the node's own render.
+    internal var _filter:FragmentFilter;
     internal var _mask:DisplayObject;
 
     public function DisplayObject() {
@@ -84,8 +87,10 @@ package skylark.display {
       }
     }
 
-    // Disposes the mask and removes every listener; the node stays where it is in the tree.
+    // Disposes the filter and the mask and removes every listener; the node stays where it is in the
+    // tree and keeps the disposed filter.
     public function dispose():void {
+      if (_filter) _filter.dispose();
       if (_mask) _mask.dispose();
       removeEventListeners();
       mask = null;
@@ -573,6 +578,17 @@ package skylark.display {
         _mask = value;
         setRequiresRedraw();
       }
+    }
+
+    // A filter moved here from another node leaves that node without one; the node it leaves detaches
+    // it only while it is still the filter's target.
+    public function get filter():FragmentFilter { return _filter; }
+    public function set filter(value:FragmentFilter):void {
+      if (value == _filter) return;
+      if (_filter && _filter.target == this) _filter.setTarget(null);
+      if (value) value.setTarget(this);
+      _filter = value;
+      setRequiresRedraw();
     }
 
     public function get parent():DisplayObjectContainer { return _parent; }

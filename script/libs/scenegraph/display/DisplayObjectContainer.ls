@@ -232,8 +232,9 @@ package skylark.display {
       return null;
     }
 
-    // Children drawn in index order; one unchanged since a frame in which it was drawn is replayed
-    // from the cache. Children added during the loop are drawn from the next frame on.
+    // Children drawn in index order (a filtered child through its filter); one unchanged since a frame
+    // in which it was drawn is replayed from the cache. Children added during the loop are drawn from
+    // the next frame on.
     override public function render(painter:Painter):void {
       var numChildren:int = _children.length;
       var frameID:uint = painter.frameID;
@@ -256,7 +257,8 @@ package skylark.display {
           painter.pushState(child._pushToken);
           painter.setStateTo(child.transformationMatrix, child.alpha, child.blendMode);
           if (mask) painter.drawMask(mask, child);
-          child.render(painter);
+          if (child._filter) child._filter.render(painter);
+          else child.render(painter);
           if (mask) painter.eraseMask(mask, child);
           painter.popState(child._popToken);
         }

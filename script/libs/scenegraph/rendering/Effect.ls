@@ -4,6 +4,7 @@
 // geometry from positions alone; subclasses add textures and colours through the protected hooks
 // (beforeDraw, afterDraw, createProgram, programVariantName) and the buffer and program getters.
 package skylark.rendering {
+  import lumio.display.Stage3D;
   import lumio.display3D.Context3D;
   import lumio.display3D.IndexBuffer3D;
   import lumio.display3D.VertexBuffer3D;
@@ -28,6 +29,8 @@ package skylark.rendering {
     private var _mvpMatrix3D:Matrix3D;
     private var _onRestore:Function;
     private var _programBaseName:String;
+    // Where the restore listener is, whichever instance is current at the disposal.
+    private var _stage3D:Stage3D;
 
     // Base name to (variant number to program name).
     private static var sProgramNameCache:Dictionary = new Dictionary();
@@ -35,11 +38,12 @@ package skylark.rendering {
     public function Effect() {
       _mvpMatrix3D = new Matrix3D();
       _programBaseName = getQualifiedClassName(this);
-      Skylark.current.stage3D.addEventListener(Event.CONTEXT3D_CREATE, onContextCreated, false, 0, true);
+      _stage3D = Skylark.current.stage3D;
+      _stage3D.addEventListener(Event.CONTEXT3D_CREATE, onContextCreated, false, 0, true);
     }
 
     public function dispose():void {
-      Skylark.current.stage3D.removeEventListener(Event.CONTEXT3D_CREATE, onContextCreated);
+      _stage3D.removeEventListener(Event.CONTEXT3D_CREATE, onContextCreated);
       purgeBuffers();
     }
 

@@ -3,6 +3,7 @@
 package skylark.rendering {
   import com.qorvane.utils.VOREMiniAssembler;
 
+  import lumio.display.Stage3D;
   import lumio.display3D.Context3D;
   import lumio.display3D.Program3D;
   import lumio.events.Event;
@@ -15,13 +16,16 @@ package skylark.rendering {
     private var _vertexShader:ByteArray;
     private var _fragmentShader:ByteArray;
     private var _program3D:Program3D;
+    // Where the restore listener is, whichever instance is current at the disposal.
+    private var _stage3D:Stage3D;
 
     private static var sAssembler:VOREMiniAssembler = new VOREMiniAssembler(false);
 
     public function Program(vertexShader:ByteArray, fragmentShader:ByteArray) {
       _vertexShader = vertexShader;
       _fragmentShader = fragmentShader;
-      Skylark.current.stage3D.addEventListener(Event.CONTEXT3D_CREATE, onContextCreated, false, 0, true);
+      _stage3D = Skylark.current.stage3D;
+      _stage3D.addEventListener(Event.CONTEXT3D_CREATE, onContextCreated, false, 0, true);
     }
 
     public static function fromSource(vertexShader:String, fragmentShader:String, voreVersion:uint = 1):Program {
@@ -30,7 +34,7 @@ package skylark.rendering {
     }
 
     public function dispose():void {
-      Skylark.current.stage3D.removeEventListener(Event.CONTEXT3D_CREATE, onContextCreated);
+      _stage3D.removeEventListener(Event.CONTEXT3D_CREATE, onContextCreated);
       disposeProgram();
     }
 

@@ -16,6 +16,7 @@ package doubles {
   import vpp_vodi.shape.VPP_Shape;
   import vpp_vodi.space.VPP_AABBNode;
   import vpp_vodi.space.VPP_BroadphaseSpace;
+  import vpp_vodi.space.VPP_CbSetManager;
   import vpp_vodi.space.VPP_DynAABBPhase;
   import vpp_vodi.util.VPP_Flags;
 
@@ -137,10 +138,14 @@ package doubles {
     // Moves of bodies wake nothing here: the tests put bodies to sleep and wake them by hand.
     public function wakeBody(b:VPP_Body):void {}
 
-    public function stamp():int {
+    public function stepStamp():int {
       return 0;
     }
 
     public function fluidArbitersModified():void {}
+
+    public function cbSetManager():VPP_CbSetManager {
+      return null;
+    }
   }
 }

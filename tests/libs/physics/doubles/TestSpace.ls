@@ -4,6 +4,7 @@ package doubles {
   import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.phys.VPP_BodySpace;
   import vpp_vodi.shape.VPP_Shape;
+  import vpp_vodi.space.VPP_CbSetManager;
 
   public class TestSpace implements VPP_BodySpace {
     public var now:int = 0;
@@ -38,12 +39,17 @@ package doubles {
       if (b is TestBody) (b as TestBody).log.push("wake");
     }
 
-    public function stamp():int {
+    public function stepStamp():int {
       return now;
     }
 
     public function fluidArbitersModified():void {
       fluidModified = true;
+    }
+
+    // It keeps no callback-type sets.
+    public function cbSetManager():VPP_CbSetManager {
+      return null;
     }
   }
 }

@@ -6,6 +6,8 @@
 package {
   import lumio.display.Sprite;
 
+  import doubles.Keyed;
+
   import testsupport.attempt;
 
   import vpp_vodi.util.VPP_Set_VPP_CbSetPair;
@@ -58,7 +60,7 @@ package {
       for (var n:VPP_Set_VPP_CbSetPair = set.parent == null ? null : leftmost(set.parent); n != null;
            n = set.successor_node(n)) {
         if (n.data !== sorted[i]) return "order differs at " + i;
-        if (n.data.node !== n) return "element's node lost at " + i;
+        if (Keyed(n.data).node !== n) return "element's node lost at " + i;
         i++;
       }
       return i == sorted.length ? null : "size " + i + " against " + sorted.length;
@@ -85,7 +87,7 @@ package {
       var shown:Array = [];
       if (set.parent != null) {
         for (var n:VPP_Set_VPP_CbSetPair = leftmost(set.parent); n != null; n = set.successor_node(n)) {
-          shown.push(n.data.key + (n.data.tag ? n.data.tag : ""));
+          shown.push(Keyed(n.data).key + (Keyed(n.data).tag ? Keyed(n.data).tag : ""));
         }
       }
       return "[" + shown.join(" ") + "]";
@@ -98,9 +100,9 @@ package {
       var failure:String = null;
       for (var step:int = 0; step < 10000 && failure == null; step++) {
         var choice:int = random(10);
-        var e:Object;
+        var e:Keyed;
         if (sorted.length < 8 || choice < 4) {
-          e = {key: random(300), node: null};
+          e = new Keyed(random(300));
           e.node = set.insert(e);
           sorted.splice(upperIndex(sorted, e.key), 0, e);
           counts.insert++;
@@ -131,42 +133,42 @@ package {
       var heard:Array = [];
       empty.clear_with(function(x:Object):void { heard.push(x); });
       trace("empty set: empty", empty.empty(), "size", empty.size(), "singular", empty.singular(), "find",
-            empty.find({key: 1}), "find_weak", empty.find_weak({key: 1}), "lower_bound", empty.lower_bound({key: 1}),
-            "has", empty.has({key: 1}), "has_weak", empty.has_weak({key: 1}), "verify", empty.verify(), "clear_with heard",
+            empty.find(new Keyed(1)), "find_weak", empty.find_weak(new Keyed(1)), "lower_bound", empty.lower_bound(new Keyed(1)),
+            "has", empty.has(new Keyed(1)), "has_weak", empty.has_weak(new Keyed(1)), "verify", empty.verify(), "clear_with heard",
             heard.length);
 
       // The first insertion calls no function: there is no order yet.
       var one:VPP_Set_VPP_CbSetPair = new VPP_Set_VPP_CbSetPair();
-      var only:Object = {key: 5};
+      var only:Keyed = new Keyed(5);
       one.insert(only);
       one.lt = byKey;
-      trace("one element: singular", one.singular(), "first", one.first().key, "successor", one.successor(only),
+      trace("one element: singular", one.singular(), "first", Keyed(one.first()).key, "successor", one.successor(only),
             "predecessor", one.predecessor(only));
 
       var trio:VPP_Set_VPP_CbSetPair = newSet(byKey);
-      var k1:Object = {key: 1};
-      var k2:Object = {key: 2};
-      var k3:Object = {key: 3};
+      var k1:Keyed = new Keyed(1);
+      var k2:Keyed = new Keyed(2);
+      var k3:Keyed = new Keyed(3);
       trio.insert(k1);
       trio.insert(k2);
       trio.insert(k3);
-      trace("ascending three: root", trio.parent.data.key, "colour", trio.parent.colour, "children",
-            trio.parent.prev.data.key, trio.parent.prev.colour, trio.parent.next.data.key, trio.parent.next.colour);
-      trace("lower_bound 0", trio.lower_bound({key: 0}).key, "lower_bound 2", trio.lower_bound({key: 2}).key,
-            "lower_bound 9", trio.lower_bound({key: 9}));
+      trace("ascending three: root", Keyed(trio.parent.data).key, "colour", trio.parent.colour, "children",
+            Keyed(trio.parent.prev.data).key, trio.parent.prev.colour, Keyed(trio.parent.next.data).key, trio.parent.next.colour);
+      trace("lower_bound 0", Keyed(trio.lower_bound(new Keyed(0))).key, "lower_bound 2", Keyed(trio.lower_bound(new Keyed(2))).key,
+            "lower_bound 9", trio.lower_bound(new Keyed(9)));
 
       // Equivalent elements stand after those present; try_insert finds the first one instead.
       var equal:VPP_Set_VPP_CbSetPair = newSet(byKey);
       var tags:Array = ["a", "b", "c"];
-      for each (var tag:String in tags) equal.insert({key: 7, tag: tag});
-      equal.insert({key: 3, tag: ""});
+      for each (var tag:String in tags) equal.insert(new Keyed(7, tag));
+      equal.insert(new Keyed(3, ""));
       var pooled:VPP_Set_VPP_CbSetPair = VPP_Set_VPP_CbSetPair.vpp_pool;
-      var present:VPP_Set_VPP_CbSetPair = equal.try_insert({key: 7, tag: "d"});
-      trace("try_insert of an equivalent:", present.data.key + present.data.tag, keys(equal), "free list unchanged",
-            VPP_Set_VPP_CbSetPair.vpp_pool === pooled, "try_insert_bool", equal.try_insert_bool({key: 7}),
-            equal.try_insert_bool({key: 8, tag: ""}));
+      var present:VPP_Set_VPP_CbSetPair = equal.try_insert(new Keyed(7, "d"));
+      trace("try_insert of an equivalent:", Keyed(present.data).key + Keyed(present.data).tag, keys(equal), "free list unchanged",
+            VPP_Set_VPP_CbSetPair.vpp_pool === pooled, "try_insert_bool", equal.try_insert_bool(new Keyed(7)),
+            equal.try_insert_bool(new Keyed(8, "")));
       var order:Array = [];
-      while (!equal.empty()) order.push(equal.pop_front().tag);
+      while (!equal.empty()) order.push(Keyed(equal.pop_front()).tag);
       trace("pop_front order:", order.join(" "));
 
       // Removing an element whose node has two children: the node stays, holding the successor.
@@ -174,37 +176,37 @@ package {
       var swapping:VPP_Set_VPP_CbSetPair = newSet(byKey, function(u:Object, v:Object):void {
         moves.push(u.key + "," + v.key);
       });
-      var middle:Object = {key: 2};
-      swapping.insert({key: 1});
+      var middle:Keyed = new Keyed(2);
+      swapping.insert(new Keyed(1));
       var middleNode:VPP_Set_VPP_CbSetPair = swapping.insert(middle);
-      var successorNode:VPP_Set_VPP_CbSetPair = swapping.insert({key: 3});
+      var successorNode:VPP_Set_VPP_CbSetPair = swapping.insert(new Keyed(3));
       swapping.remove(middle);
       trace("remove of a node with two children: node kept", swapping.parent === middleNode, "holding",
-            middleNode.data.key, "swapped heard", moves.join(" "), "successor's node freed",
+            Keyed(middleNode.data).key, "swapped heard", moves.join(" "), "successor's node freed",
             VPP_Set_VPP_CbSetPair.vpp_pool === successorNode, "its data", successorNode.data);
 
       var single:VPP_Set_VPP_CbSetPair = newSet(byKey);
-      var lone:VPP_Set_VPP_CbSetPair = single.insert({key: 1});
+      var lone:VPP_Set_VPP_CbSetPair = single.insert(new Keyed(1));
       single.pop_front();
       trace("only element removed: empty", single.empty(), "node on top of the free list",
-            VPP_Set_VPP_CbSetPair.vpp_pool === lone, "taken back", single.insert({key: 4}) === lone);
+            VPP_Set_VPP_CbSetPair.vpp_pool === lone, "taken back", single.insert(new Keyed(4)) === lone);
 
       var post:VPP_Set_VPP_CbSetPair = newSet(byKey);
-      for (var key:int = 1; key <= 7; key++) post.insert({key: key});
+      for (var key:int = 1; key <= 7; key++) post.insert(new Keyed(key));
       var cleared:Array = [];
       post.clear_with(function(x:Object):void { cleared.push(x.key); });
       trace("clear_with order:", cleared.join(" "), "empty", post.empty());
 
       // find follows the order: a held element beside an equivalent one can lie off its path.
       var twins:VPP_Set_VPP_CbSetPair = newSet(byKey);
-      var first:Object = {key: 5, tag: "first"};
-      var second:Object = {key: 5, tag: "second"};
-      twins.insert({key: 1});
+      var first:Keyed = new Keyed(5, "first");
+      var second:Keyed = new Keyed(5, "second");
+      twins.insert(new Keyed(1));
       twins.insert(first);
-      twins.insert({key: 9});
+      twins.insert(new Keyed(9));
       twins.insert(second);
       trace("twins: find first", twins.find(first) != null, "find second", twins.find(second) != null,
-            "find_weak of second", twins.find_weak(second).data.tag);
+            "find_weak of second", Keyed(twins.find_weak(second).data).tag);
 
       trio.lt = function(a:Object, b:Object):Boolean { return a.key > b.key; };
       trace("verify after the order is reversed:", trio.verify());
@@ -212,7 +214,7 @@ package {
       attempt("first of empty", function():* { return empty.first(); });
       attempt("pop_front of empty", function():* { return empty.pop_front(); });
       attempt("remove_node null", function():* { empty.remove_node(null); });
-      attempt("successor of absent", function():* { return one.successor({key: 6}); });
+      attempt("successor of absent", function():* { return one.successor(new Keyed(6)); });
     }
   }
 }

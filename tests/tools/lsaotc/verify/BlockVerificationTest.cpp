@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cctype>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -154,6 +156,74 @@ TEST(BlockVerificationTest, RecordsFormsSlotsAndBoundCalls) {
   EXPECT_EQ(objectCalls, 3);
   EXPECT_EQ(unprovenStringCalls, 1);
   EXPECT_EQ(unprovenObjectCalls, 1);
+}
+
+// A construction skips the slot defaults that its constructor stores before anything can read the
+// instance (parameters and constants stored by its opening instructions, numbers converted on the
+// way), and only those: not a default read first, one left unstored, or one stored from an untyped
+// value (its valueOf runs code). Constructions are told apart by their argument counts.
+TEST(BlockVerificationTest, ConstructionsSkipOnlyDefaultsTheirConstructorStoresFirst) {
+  const std::vector<std::uint8_t> bytes = compileBytes(
+      "class Full { public var x:Number = 1; public var n:int = 2; public var s:String;\n"
+      "  public function Full(x:int, n:Number) { this.x = x; this.n = n; s = \"t\"; } }\n"
+      "class Reads { public var x:Number = 1; public var seen:Number;\n"
+      "  public function Reads(x:Number) { seen = this.x; this.x = x; } }\n"
+      "class Missing { public var x:Number = 1; public var y:Number = 2;\n"
+      "  public function Missing(x:Number, y:Number, z:Number) { this.x = x + y; this.y = z; } }\n"
+      "class Untyped { public var x:Number = 1;\n"
+      "  public function Untyped(a:*, b:*, c:*, d:*) { this.x = a; } }\n"
+      "class Bare { public var x:Number; public var y:Boolean = true;\n"
+      "  public function Bare(a:Number, b:Boolean, c:Number, d:Number, e:Number) { y = b; x = a; } }\n"
+      "var full:Full = new Full(1, 2);\n"
+      "var reads:Reads = new Reads(1);\n"
+      "var missing:Missing = new Missing(1, 2, 3);\n"
+      "var untyped:Untyped = new Untyped(1, 2, 3, 4);\n"
+      "var bare:Bare = new Bare(1, true, 3, 4, 5);\n");
+  ASSERT_FALSE(bytes.empty());
+  std::string failure;
+  const std::optional<VerifiedBlock> types = verifyBlockTypes(bytes, {}, failure);
+  ASSERT_TRUE(types.has_value()) << failure;
+  // By argument count: whether the construction skips the defaults, and how many defaults there are.
+  std::map<std::uint32_t, std::pair<bool, std::size_t>> seen;
+  for (const auto& [method, verified] : *types) {
+    for (const auto& [offset, instruction] : verified.instructions) {
+      if (!instruction.hasConstruct) continue;
+      const BoundConstruct& construct = instruction.construct;
+      seen[construct.constructor.argc] = {construct.storesDefaultsFirst, construct.defaultOffsets.size()};
+    }
+  }
+  const std::map<std::uint32_t, std::pair<bool, std::size_t>> expected = {
+      {2, {true, 2}}, {1, {false, 2}}, {3, {false, 2}}, {4, {false, 1}}, {5, {true, 2}}};
+  EXPECT_EQ(seen, expected);
+}
+
+// A call that leaves out parameters passes their declared defaults in the callee's forms where no
+// override can take the call (a final class's method); a method a subclass may override is called
+// through its invoker, which takes the override's defaults.
+TEST(BlockVerificationTest, CallsLeavingOutParametersPassDefaultsOnlyToFixedCallees) {
+  const std::vector<std::uint8_t> bytes = compileBytes(
+      "final class F { public function m(a:int, b:Number = 2.5, c:Boolean = true, d:F = null, e:* = 7):int { return a; } }\n"
+      "class O { public function m(a:int, b:Number = 2.5):int { return a; } }\n"
+      "new F().m(1);\n"
+      "new F().m(1, 2, false, null, 3);\n"
+      "new O().m(1, 2);\n"
+      "new O().m(1);\n");
+  ASSERT_FALSE(bytes.empty());
+  std::string failure;
+  const std::optional<VerifiedBlock> types = verifyBlockTypes(bytes, {}, failure);
+  ASSERT_TRUE(types.has_value()) << failure;
+  std::vector<std::pair<bool, std::vector<std::uint64_t>>> calls;
+  for (const auto& [method, verified] : *types) {
+    for (const auto& [offset, instruction] : verified.instructions) {
+      if (instruction.hasCall && instruction.call.resultForm == TypedForm::Int) {
+        calls.emplace_back(instruction.call.direct, instruction.call.defaults);
+      }
+    }
+  }
+  const std::uint64_t twoAndAHalf = std::bit_cast<std::uint64_t>(2.5);
+  const std::vector<std::pair<bool, std::vector<std::uint64_t>>> expected = {
+      {true, {twoAndAHalf, 1, 0, vexcore::integerAtom(7)}}, {true, {}}, {true, {}}, {false, {}}};
+  EXPECT_EQ(calls, expected);
 }
 
 TEST(BlockVerificationTest, TheBuiltinBlockIsRecordedFromItsOwnLoad) {

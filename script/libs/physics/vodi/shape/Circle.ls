@@ -24,7 +24,7 @@ package vodi.shape {
         vpp_inner_zn.localCOMy = localCOM.y;
         if (localCOM.vpp_inner.weak) localCOM.dispose();
       }
-      Shape.takeMaterialAndFilter(vpp_inner, material, filter);
+      Shape.finishShape(vpp_inner, material, filter);
     }
 
     public function get radius():Number {

@@ -47,7 +47,7 @@ package vodi.shape {
         }
       }
       if (last != null) vpp_inner_zn.invalidate_lverts();
-      Shape.takeMaterialAndFilter(vpp_inner, material, filter);
+      Shape.finishShape(vpp_inner, material, filter);
     }
 
     // A copy of `vertex` after `last`, the vertex copied before it.

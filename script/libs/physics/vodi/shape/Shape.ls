@@ -8,13 +8,16 @@ package vodi.shape {
   import vodi.geom.AABB;
   import vodi.geom.Mat23;
   import vodi.geom.Vec2;
+  import vodi.phys.Body;
   import vodi.phys.FluidProperties;
   import vodi.phys.Interactor;
   import vodi.phys.Material;
 
+  import vpp_vodi.callbacks.VPP_CbType;
   import vpp_vodi.dynamics.VPP_InteractionFilter;
   import vpp_vodi.geom.VPP_Collide;
   import vpp_vodi.geom.VPP_Geom;
+  import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.phys.VPP_Material;
   import vpp_vodi.shape.VPP_Shape;
 
@@ -24,8 +27,8 @@ package vodi.shape {
     public function Shape() {}
 
     // What every kind's constructor ends with: the material and filter given, or defaults from the
-    // pools (or new).
-    public static function takeMaterialAndFilter(inner:VPP_Shape, material:Material, filter:InteractionFilter):void {
+    // pools (or new), and the built-in shape callback type.
+    public static function finishShape(inner:VPP_Shape, material:Material, filter:InteractionFilter):void {
       if (material != null) {
         inner.immutable_midstep("Shape::material");
         inner.setMaterial(material.vpp_inner);
@@ -40,6 +43,20 @@ package vodi.shape {
       } else {
         inner.filter = VPP_InteractionFilter.take();
       }
+      inner.insert_cbtype(VPP_CbType.ANY_SHAPE.vpp_inner);
+    }
+
+    // The body that owns the shape, or null; setting it moves the shape through the bodies' lists.
+    public function get body():Body {
+      var owner:VPP_Body = vpp_inner.body as VPP_Body;
+      return owner == null ? null : owner.outer;
+    }
+
+    public function set body(body:Body):void {
+      var current:Body = this.body;
+      if (body === current) return;
+      if (current != null) current.shapes.remove(this);
+      if (body != null) body.shapes.add(this);
     }
 
     public function get type():ShapeType {
@@ -208,7 +225,7 @@ package vodi.shape {
       return vpp_inner.copy();
     }
 
-    public function toString():String {
+    override public function toString():String {
       return (isCircle() ? "Circle" : "Polygon") + "#" + vpp_inner.id;
     }
   }

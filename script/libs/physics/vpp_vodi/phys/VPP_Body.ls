@@ -8,13 +8,18 @@
 // exactly while `space` is, and then names this body.
 package vpp_vodi.phys {
   import vodi.Config;
+  import vodi.phys.Body;
+  import vodi.phys.BodyType;
+  import vodi.geom.Vec2;
   import vodi.shape.Shape;
   import vodi.shape.ShapeList;
 
   import vpp_vodi.geom.VPP_AABB;
   import vpp_vodi.geom.VPP_Mat23;
+  import vpp_vodi.geom.VPP_Vec2;
   import vpp_vodi.shape.VPP_Shape;
   import vpp_vodi.shape.VPP_ShapeBody;
+  import vpp_vodi.space.VPP_CbSetManager;
   import vpp_vodi.space.VPP_Component;
   import vpp_vodi.util.VNPList_VPP_Shape;
   import vpp_vodi.util.VNPNode_VPP_Shape;
@@ -23,11 +28,14 @@ package vpp_vodi.phys {
   import vpp_vodi.util.VPP_ShapeList;
 
   public class VPP_Body extends VPP_Interactor implements VPP_ShapeBody {
+    // The public body types at the indices of their ids.
+    public static var types:Array = [null, BodyType.STATIC, BodyType.DYNAMIC, BodyType.KINEMATIC];
+
     public var type:int = 0;
     // A space's own static world body.
     public var world:Boolean = false;
-    // The public body; held as Object until the public class exists.
-    public var outer:Object = null;
+    public var outer:Body = null;
+    public var compound:VPP_Compound = null;
 
     public var posx:Number = 0;
     public var posy:Number = 0;
@@ -100,6 +108,13 @@ package vpp_vodi.phys {
     public var shapes:VNPList_VPP_Shape = null;
     public var wrap_shapes:ShapeList = null;
     public var space:VPP_BodySpace = null;
+    // The public vectors of the position, velocity, force, kinematic and surface velocity, made on
+    // first use and kept.
+    public var wrap_pos:Vec2 = null;
+    public var wrap_vel:Vec2 = null;
+    public var wrap_force:Vec2 = null;
+    public var wrap_kinvel:Vec2 = null;
+    public var wrap_svel:Vec2 = null;
 
     // The local-to-world transform handed to the shapes, refreshed on each request.
     private var pose:VPP_Mat23 = new VPP_Mat23();
@@ -117,12 +132,186 @@ package vpp_vodi.phys {
       ibody = this;
     }
 
+    // A space's static world body.
+    public static function __static():Body {
+      var ret:Body = new Body(BodyType.STATIC);
+      ret.vpp_inner.world = true;
+      return ret;
+    }
+
     override public function inSpace():Boolean {
       return space != null;
     }
 
+    // A vector bound to the body: reads copy the body's values into it, writes copy them back through
+    // `invalidate`. The world body's vectors are immutable views.
+    private function bound(x:Number, y:Number, validate:Function, invalidate:Function):Vec2 {
+      var v:Vec2 = Vec2.get(x, y);
+      v.vpp_inner.weak = false;
+      v.vpp_inner._inuse = true;
+      if (world) {
+        v.vpp_inner._immutable = true;
+      } else {
+        v.vpp_inner._validate = validate;
+        v.vpp_inner._invalidate = invalidate;
+      }
+      return v;
+    }
+
+    public function setupPosition():void {
+      wrap_pos = bound(posx, posy, pos_validate, pos_invalidate);
+    }
+
+    public function setupVelocity():void {
+      wrap_vel = bound(velx, vely, vel_validate, vel_invalidate);
+    }
+
+    public function setupForce():void {
+      wrap_force = bound(forcex, forcey, force_validate, force_invalidate);
+    }
+
+    public function setupkinvel():void {
+      wrap_kinvel = bound(kinvelx, kinvely, kinvel_validate, kinvel_invalidate);
+    }
+
+    public function setupsvel():void {
+      wrap_svel = bound(svelx, svely, svel_validate, svel_invalidate);
+    }
+
+    private function pos_validate():void {
+      wrap_pos.vpp_inner.x = posx;
+      wrap_pos.vpp_inner.y = posy;
+    }
+
+    private function pos_invalidate(v:VPP_Vec2):void {
+      immutable_midstep("Body::position");
+      if (v.x == posx && v.y == posy) return;
+      posx = v.x;
+      posy = v.y;
+      invalidate_pos();
+    }
+
+    private function vel_validate():void {
+      wrap_vel.vpp_inner.x = velx;
+      wrap_vel.vpp_inner.y = vely;
+    }
+
+    private function vel_invalidate(v:VPP_Vec2):void {
+      velx = v.x;
+      vely = v.y;
+      wake();
+    }
+
+    private function force_validate():void {
+      wrap_force.vpp_inner.x = forcex;
+      wrap_force.vpp_inner.y = forcey;
+    }
+
+    private function force_invalidate(v:VPP_Vec2):void {
+      forcex = v.x;
+      forcey = v.y;
+      wake();
+    }
+
+    private function kinvel_validate():void {
+      wrap_kinvel.vpp_inner.x = kinvelx;
+      wrap_kinvel.vpp_inner.y = kinvely;
+    }
+
+    private function kinvel_invalidate(v:VPP_Vec2):void {
+      kinvelx = v.x;
+      kinvely = v.y;
+      wake();
+    }
+
+    private function svel_validate():void {
+      wrap_svel.vpp_inner.x = svelx;
+      wrap_svel.vpp_inner.y = svely;
+    }
+
+    private function svel_invalidate(v:VPP_Vec2):void {
+      svelx = v.x;
+      svely = v.y;
+      wake();
+    }
+
+    // A new public body out of any space with copies of the shapes and the same state; each derived
+    // value stale here is stale there, the others are copied.
+    public function copy():Body {
+      var copied:Body = new Body();
+      var ret:VPP_Body = copied.vpp_inner;
+      ret.type = type;
+      ret.bulletEnabled = bulletEnabled;
+      ret.disableCCD = disableCCD;
+      for (var node:VNPNode_VPP_Shape = shapes.head; node != null; node = node.next) {
+        copied.shapes.push(node.elt.outer.copy());
+      }
+      ret.posx = posx;
+      ret.posy = posy;
+      ret.velx = velx;
+      ret.vely = vely;
+      ret.forcex = forcex;
+      ret.forcey = forcey;
+      ret.rot = rot;
+      ret.angvel = angvel;
+      ret.torque = torque;
+      ret.kinvelx = kinvelx;
+      ret.kinvely = kinvely;
+      ret.kinangvel = kinangvel;
+      ret.svelx = svelx;
+      ret.svely = svely;
+      if (zip_axis) {
+        ret.zip_axis = true;
+        ret.invalidate_placed();
+      } else {
+        ret.axisx = axisx;
+        ret.axisy = axisy;
+      }
+      ret.massMode = massMode;
+      ret.gravMassMode = gravMassMode;
+      ret.inertiaMode = inertiaMode;
+      ret.norotate = norotate;
+      ret.nomove = nomove;
+      ret.cmass = cmass;
+      ret.cinertia = cinertia;
+      if (zip_mass) ret.invalidate_mass(); else ret.mass = mass;
+      if (zip_gravMass) ret.invalidate_gravMass(); else ret.gravMass = gravMass;
+      if (zip_gravMassScale) ret.invalidate_gravMassScale(); else ret.gravMassScale = gravMassScale;
+      if (zip_inertia) ret.invalidate_inertia(); else ret.inertia = inertia;
+      if (zip_aabb) {
+        ret.zip_aabb = true;
+      } else {
+        ret.aabb.minx = aabb.minx;
+        ret.aabb.miny = aabb.miny;
+        ret.aabb.maxx = aabb.maxx;
+        ret.aabb.maxy = aabb.maxy;
+      }
+      if (zip_localCOM) {
+        ret.zip_localCOM = ret.zip_worldCOM = true;
+      } else {
+        ret.localCOMx = localCOMx;
+        ret.localCOMy = localCOMy;
+      }
+      if (zip_worldCOM) {
+        ret.zip_worldCOM = true;
+      } else {
+        ret.worldCOMx = worldCOMx;
+        ret.worldCOMy = worldCOMy;
+      }
+      copyto(copied);
+      return copied;
+    }
+
     override public function wake():void {
       if (space != null) space.wakeBody(this);
+    }
+
+    override public function container():VPP_Interactor {
+      return compound;
+    }
+
+    override public function cbSetManager():VPP_CbSetManager {
+      return space == null ? null : space.cbSetManager();
     }
 
     public function isDynamic():Boolean {
@@ -194,8 +383,20 @@ package vpp_vodi.phys {
       return pose;
     }
 
-    // A move: every shape's world data is stale, and the world centre.
+    // A move: every shape's world data is stale, and the world centre; the body wakes.
     public function invalidate_pos():void {
+      invalidate_placed();
+      wake();
+    }
+
+    // A turn: as a move, and the axis is stale too.
+    public function invalidate_rot():void {
+      zip_axis = true;
+      invalidate_pos();
+    }
+
+    // The world data that follows the body's placement is stale: each shape's, and the world centre.
+    public function invalidate_placed():void {
       for (var node:VNPNode_VPP_Shape = shapes.head; node != null; node = node.next) {
         var s:VPP_Shape = node.elt;
         if (s.polygon != null) {
@@ -205,13 +406,6 @@ package vpp_vodi.phys {
         s.invalidate_worldCOM();
       }
       zip_worldCOM = true;
-      wake();
-    }
-
-    // A turn: as a move, and the axis is stale too.
-    public function invalidate_rot():void {
-      zip_axis = true;
-      invalidate_pos();
     }
 
     public function addedToSpace():void {
@@ -428,8 +622,8 @@ package vpp_vodi.phys {
         var turn:Number = rot - pre_rot;
         still = d * (angvel * (angvel * 4)) <= ang && turn * turn * d <= ang * dt * dt;
       }
-      if (!still) component.waket = space.stamp();
-      return component.waket + Config.sleepDelay < space.stamp();
+      if (!still) component.waket = space.stepStamp();
+      return component.waket + Config.sleepDelay < space.stepStamp();
     }
   }
 }

@@ -17,6 +17,7 @@ package vpp_vodi.shape {
   import vpp_vodi.phys.VPP_Interactor;
   import vpp_vodi.phys.VPP_Material;
   import vpp_vodi.space.VPP_AABBNode;
+  import vpp_vodi.space.VPP_CbSetManager;
   import vpp_vodi.util.VNPList_VPP_AABBPair;
   import vpp_vodi.util.VPP_Flags;
 
@@ -89,6 +90,10 @@ package vpp_vodi.shape {
 
     override public function wake():void {
       if (body != null) body.wake();
+    }
+
+    override public function cbSetManager():VPP_CbSetManager {
+      return body == null ? null : (body as VPP_Interactor).cbSetManager();
     }
 
     // After the body took the shape into its list: the world values become stale.

@@ -1,0 +1,243 @@
+// The public rigid body over a VPP_Body: its type, its space and compound (shorthands for their
+// lists), its placement and motion, its freedoms, its shapes and box. A change of type inside a space
+// goes through the space, which moves the body between its lists.
+package vodi.phys {
+  import vodi.geom.AABB;
+  import vodi.geom.Vec2;
+  import vodi.shape.ShapeList;
+  import vodi.space.Space;
+
+  import vpp_vodi.callbacks.VPP_CbType;
+  import vpp_vodi.phys.VPP_Body;
+  import vpp_vodi.space.VPP_Space;
+  import vpp_vodi.util.VPP_Flags;
+  import vpp_vodi.util.assignView;
+
+  public final class Body extends Interactor {
+    public var debugDraw:Boolean = true;
+    public var vpp_inner:VPP_Body = null;
+
+    public function Body(type:BodyType = null, position:Vec2 = null) {
+      vpp_inner = new VPP_Body();
+      vpp_inner.outer = this;
+      vpp_inner.outer_i = this;
+      vpp_inner_i = vpp_inner;
+      if (position != null) {
+        vpp_inner.posx = position.x;
+        vpp_inner.posy = position.y;
+      }
+      this.type = type == null ? BodyType.DYNAMIC : type;
+      if (position != null && position.vpp_inner.weak) position.dispose();
+      vpp_inner.insert_cbtype(VPP_CbType.ANY_BODY.vpp_inner);
+    }
+
+    public function get type():BodyType {
+      return VPP_Body.types[vpp_inner.type];
+    }
+
+    // Anything but DYNAMIC and KINEMATIC (null included) makes the body static.
+    public function set type(type:BodyType):void {
+      vpp_inner.immutable_midstep("Body::type");
+      if (type === this.type) return;
+      var id:int = VPP_Flags.id_BodyType_STATIC;
+      if (type === BodyType.DYNAMIC) id = VPP_Flags.id_BodyType_DYNAMIC;
+      else if (type === BodyType.KINEMATIC) id = VPP_Flags.id_BodyType_KINEMATIC;
+      var inner:VPP_Space = vpp_inner.space as VPP_Space;
+      if (id == VPP_Flags.id_BodyType_STATIC && inner != null) vpp_inner.velx = vpp_inner.vely = vpp_inner.angvel = 0;
+      vpp_inner.invalidate_type();
+      if (inner != null) inner.transmitType(vpp_inner, id);
+      else vpp_inner.type = id;
+    }
+
+    public function isStatic():Boolean {
+      return vpp_inner.type == VPP_Flags.id_BodyType_STATIC;
+    }
+
+    public function isDynamic():Boolean {
+      return vpp_inner.type == VPP_Flags.id_BodyType_DYNAMIC;
+    }
+
+    public function isKinematic():Boolean {
+      return vpp_inner.type == VPP_Flags.id_BodyType_KINEMATIC;
+    }
+
+    public function get space():Space {
+      var inner:VPP_Space = vpp_inner.space as VPP_Space;
+      return inner == null ? null : inner.outer;
+    }
+
+    public function set space(space:Space):void {
+      vpp_inner.immutable_midstep("Body::space");
+      var current:Space = this.space;
+      if (space === current) return;
+      if (current != null) {
+        vpp_inner.component.woken = false;
+        current.bodies.remove(this);
+      }
+      if (space != null) space.bodies.add(this);
+    }
+
+    public function get compound():Compound {
+      return vpp_inner.compound == null ? null : vpp_inner.compound.outer;
+    }
+
+    public function set compound(compound:Compound):void {
+      var current:Compound = this.compound;
+      if (compound === current) return;
+      if (current != null) current.bodies.remove(this);
+      if (compound != null) compound.bodies.add(this);
+    }
+
+    public function get position():Vec2 {
+      if (vpp_inner.wrap_pos == null) vpp_inner.setupPosition();
+      return vpp_inner.wrap_pos;
+    }
+
+    public function set position(position:Vec2):void {
+      assignView(this.position, position);
+    }
+
+    public function get velocity():Vec2 {
+      if (vpp_inner.wrap_vel == null) vpp_inner.setupVelocity();
+      return vpp_inner.wrap_vel;
+    }
+
+    public function set velocity(velocity:Vec2):void {
+      assignView(this.velocity, velocity);
+    }
+
+    public function get force():Vec2 {
+      if (vpp_inner.wrap_force == null) vpp_inner.setupForce();
+      return vpp_inner.wrap_force;
+    }
+
+    public function set force(force:Vec2):void {
+      assignView(this.force, force);
+    }
+
+    public function get kinematicVel():Vec2 {
+      if (vpp_inner.wrap_kinvel == null) vpp_inner.setupkinvel();
+      return vpp_inner.wrap_kinvel;
+    }
+
+    public function set kinematicVel(kinematicVel:Vec2):void {
+      assignView(this.kinematicVel, kinematicVel);
+    }
+
+    public function get surfaceVel():Vec2 {
+      if (vpp_inner.wrap_svel == null) vpp_inner.setupsvel();
+      return vpp_inner.wrap_svel;
+    }
+
+    public function set surfaceVel(surfaceVel:Vec2):void {
+      assignView(this.surfaceVel, surfaceVel);
+    }
+
+    public function get rotation():Number {
+      return vpp_inner.rot;
+    }
+
+    public function set rotation(rotation:Number):void {
+      vpp_inner.immutable_midstep("Body::rotation");
+      if (rotation == vpp_inner.rot) return;
+      vpp_inner.rot = rotation;
+      vpp_inner.invalidate_rot();
+    }
+
+    public function get angularVel():Number {
+      return vpp_inner.angvel;
+    }
+
+    // NaN always differs, so it is stored and wakes the body every time.
+    public function set angularVel(angularVel:Number):void {
+      if (angularVel == vpp_inner.angvel) return;
+      vpp_inner.angvel = angularVel;
+      vpp_inner.wake();
+    }
+
+    public function get kinAngVel():Number {
+      return vpp_inner.kinangvel;
+    }
+
+    public function set kinAngVel(kinAngVel:Number):void {
+      if (kinAngVel == vpp_inner.kinangvel) return;
+      vpp_inner.kinangvel = kinAngVel;
+      vpp_inner.wake();
+    }
+
+    public function get torque():Number {
+      return vpp_inner.torque;
+    }
+
+    public function set torque(torque:Number):void {
+      if (torque == vpp_inner.torque) return;
+      vpp_inner.torque = torque;
+      vpp_inner.wake();
+    }
+
+    public function get allowMovement():Boolean {
+      return !vpp_inner.nomove;
+    }
+
+    public function set allowMovement(allowMovement:Boolean):void {
+      vpp_inner.immutable_midstep("Body::" + allowMovement);
+      if (allowMovement == !vpp_inner.nomove) return;
+      vpp_inner.nomove = !allowMovement;
+      vpp_inner.invalidate_mass();
+    }
+
+    public function get allowRotation():Boolean {
+      return !vpp_inner.norotate;
+    }
+
+    public function set allowRotation(allowRotation:Boolean):void {
+      vpp_inner.immutable_midstep("Body::" + allowRotation);
+      if (allowRotation == !vpp_inner.norotate) return;
+      vpp_inner.norotate = !allowRotation;
+      vpp_inner.invalidate_inertia();
+    }
+
+    public function get isBullet():Boolean {
+      return vpp_inner.bulletEnabled;
+    }
+
+    public function set isBullet(isBullet:Boolean):void {
+      vpp_inner.bulletEnabled = isBullet;
+    }
+
+    public function get disableCCD():Boolean {
+      return vpp_inner.disableCCD;
+    }
+
+    public function set disableCCD(disableCCD:Boolean):void {
+      vpp_inner.disableCCD = disableCCD;
+    }
+
+    // Out of a space the body has no sleep state: the null-reference error.
+    public function get isSleeping():Boolean {
+      return vpp_inner.component.sleeping;
+    }
+
+    public function get shapes():ShapeList {
+      return vpp_inner.wrap_shapes;
+    }
+
+    public function get bounds():AABB {
+      return vpp_inner.aabb.wrapper();
+    }
+
+    // A body out of any space with copies of the shapes and the same state.
+    public function copy():Body {
+      return vpp_inner.copy();
+    }
+
+    override public function toString():String {
+      var kind:String;
+      if (vpp_inner.world) kind = "space::world";
+      else if (vpp_inner.type == VPP_Flags.id_BodyType_DYNAMIC) kind = "dynamic";
+      else if (vpp_inner.type == VPP_Flags.id_BodyType_STATIC) kind = "static";
+      else kind = "kinematic";
+      return "(" + kind + ")#" + vpp_inner.id;
+    }
+  }
+}

@@ -1,0 +1,237 @@
+// The public physics world over a VPP_Space: its member lists (adding to them adds to the space),
+// the awake bodies and constraints, the step and its counters, gravity and the world drags, the world
+// body, the walks over every body, compound and constraint at any depth, and the interaction two
+// shapes would have. The shape, body, ray and convex queries and the arbiter list wait for the broad
+// phases' queries and the narrow phase: they raise the not-implemented error.
+package vodi.space {
+  import vodi.callbacks.InteractionType;
+  import vodi.constraint.ConstraintList;
+  import vodi.geom.AABB;
+  import vodi.geom.Ray;
+  import vodi.geom.Vec2;
+  import vodi.phys.Body;
+  import vodi.phys.BodyList;
+  import vodi.phys.CompoundList;
+  import vodi.shape.Shape;
+
+  import vpp_vodi.dynamics.VPP_InteractionFilter;
+  import vpp_vodi.dynamics.VPP_InteractionGroup;
+  import vpp_vodi.phys.VPP_Body;
+  import vpp_vodi.shape.VPP_Shape;
+  import vpp_vodi.space.VPP_Space;
+  import vpp_vodi.util.VNPNode_VPP_Body;
+  import vpp_vodi.util.VNPNode_VPP_Compound;
+  import vpp_vodi.util.VNPNode_VPP_Constraint;
+  import vpp_vodi.util.VPP_Flags;
+  import vpp_vodi.util.assignView;
+  import vpp_vodi.util.refuseUnbuilt;
+
+  public final class Space {
+    public var vpp_inner:VPP_Space = null;
+
+    public function Space(gravity:Vec2 = null, broadphase:Broadphase = null) {
+      vpp_inner = new VPP_Space(gravity == null ? null : gravity.vpp_inner, broadphase);
+      vpp_inner.outer = this;
+      if (gravity != null && gravity.vpp_inner.weak) gravity.dispose();
+    }
+
+    public function get bodies():BodyList {
+      return vpp_inner.wrap_bodies;
+    }
+
+    public function get compounds():CompoundList {
+      return vpp_inner.wrap_compounds;
+    }
+
+    public function get constraints():ConstraintList {
+      return vpp_inner.wrap_constraints;
+    }
+
+    public function get liveBodies():BodyList {
+      return vpp_inner.wrap_live;
+    }
+
+    public function get liveConstraints():ConstraintList {
+      return vpp_inner.wrap_livecon;
+    }
+
+    public function get elapsedTime():Number {
+      return vpp_inner.time;
+    }
+
+    public function get timeStamp():int {
+      return vpp_inner.stamp;
+    }
+
+    // Made empty on first read; every read gives the same object.
+    public function get userData():* {
+      if (vpp_inner.userData == null) vpp_inner.userData = {};
+      return vpp_inner.userData;
+    }
+
+    public function get world():Body {
+      return vpp_inner.__static;
+    }
+
+    public function get broadphase():Broadphase {
+      return vpp_inner.bphase.is_sweep ? Broadphase.SWEEP_AND_PRUNE : Broadphase.DYNAMIC_AABB_TREE;
+    }
+
+    // The space's own vector: reading it shows the gravity, writing it sets the gravity and wakes every
+    // body of the space.
+    public function get gravity():Vec2 {
+      if (vpp_inner.wrap_gravity == null) vpp_inner.setupGravity();
+      return vpp_inner.wrap_gravity;
+    }
+
+    public function set gravity(gravity:Vec2):void {
+      assignView(this.gravity, gravity);
+    }
+
+    public function get sortContacts():Boolean {
+      return vpp_inner.sortcontacts;
+    }
+
+    public function set sortContacts(sortContacts:Boolean):void {
+      vpp_inner.sortcontacts = sortContacts;
+    }
+
+    public function get worldLinearDrag():Number {
+      return vpp_inner.global_lin_drag;
+    }
+
+    public function set worldLinearDrag(worldLinearDrag:Number):void {
+      vpp_inner.global_lin_drag = worldLinearDrag;
+    }
+
+    public function get worldAngularDrag():Number {
+      return vpp_inner.global_ang_drag;
+    }
+
+    public function set worldAngularDrag(worldAngularDrag:Number):void {
+      vpp_inner.global_ang_drag = worldAngularDrag;
+    }
+
+    // A time step that is not positive and finite, or a call from inside a step of this space, is
+    // refused and leaves the space as it was.
+    public function step(deltaTime:Number, velocityIterations:int = 10, positionIterations:int = 10):void {
+      vpp_inner.step(deltaTime, velocityIterations, positionIterations);
+    }
+
+    // Every member leaves, without the lists' hooks; the step counter and the time return to 0.
+    public function clear():void {
+      vpp_inner.clear();
+    }
+
+    // The space's own bodies, then each compound's, depth first.
+    public function visitBodies(lambda:Function):void {
+      for (var node:VNPNode_VPP_Body = vpp_inner.bodies.head; node != null; node = node.next) lambda(node.elt.outer);
+      for (var c:VNPNode_VPP_Compound = vpp_inner.compounds.head; c != null; c = c.next) c.elt.visitBodies(lambda);
+    }
+
+    // Every compound, pre-order.
+    public function visitCompounds(lambda:Function):void {
+      for (var c:VNPNode_VPP_Compound = vpp_inner.compounds.head; c != null; c = c.next) {
+        lambda(c.elt.outer);
+        c.elt.visitCompounds(lambda);
+      }
+    }
+
+    public function visitConstraints(lambda:Function):void {
+      for (var node:VNPNode_VPP_Constraint = vpp_inner.constraints.head; node != null; node = node.next) {
+        lambda(node.elt.outer);
+      }
+      for (var c:VNPNode_VPP_Compound = vpp_inner.compounds.head; c != null; c = c.next) c.elt.visitConstraints(lambda);
+    }
+
+    // The kind of interaction two shapes would have here, or null: none between two static bodies or
+    // within one body, none where their nearest common interaction group ignores; then sensing before
+    // flowing before colliding, by their filters, the last two only when a body can move or turn.
+    public function interactionType(shape1:Shape, shape2:Shape):InteractionType {
+      var s1:VPP_Shape = shape1.vpp_inner;
+      var s2:VPP_Shape = shape2.vpp_inner;
+      var b1:VPP_Body = s1.body as VPP_Body;
+      var b2:VPP_Body = s2.body as VPP_Body;
+      if (b1.type == VPP_Flags.id_BodyType_STATIC && b2.type == VPP_Flags.id_BodyType_STATIC) return null;
+      if (b1 === b2) return null;
+      if (VPP_InteractionGroup.pair_ignored(s1, s2)) return null;
+      var f1:VPP_InteractionFilter = s1.filter;
+      var f2:VPP_InteractionFilter = s2.filter;
+      if ((s1.sensorEnabled || s2.sensorEnabled) && f1.shouldSense(f2)) return InteractionType.SENSOR;
+      var immovable:Boolean = b1.imass == 0 && b1.iinertia == 0 && b2.imass == 0 && b2.iinertia == 0;
+      if ((s1.fluidEnabled || s2.fluidEnabled) && f1.shouldFlow(f2) && !immovable) return InteractionType.FLUID;
+      if (f1.shouldCollide(f2) && !immovable) return InteractionType.COLLISION;
+      return null;
+    }
+
+    public function shapesInAABB(aabb:AABB, containment:Boolean = false, strict:Boolean = true, filter:* = null,
+                                 output:* = null):* {
+      return refuseUnbuilt("Space.shapesInAABB");
+    }
+
+    public function shapesInCircle(position:Vec2, radius:Number, containment:Boolean = false, filter:* = null,
+                                   output:* = null):* {
+      return refuseUnbuilt("Space.shapesInCircle");
+    }
+
+    public function shapesInShape(shape:Shape, containment:Boolean = false, filter:* = null, output:* = null):* {
+      return refuseUnbuilt("Space.shapesInShape");
+    }
+
+    public function shapesUnderPoint(point:Vec2, filter:* = null, output:* = null):* {
+      return refuseUnbuilt("Space.shapesUnderPoint");
+    }
+
+    public function bodiesInAABB(aabb:AABB, containment:Boolean = false, strict:Boolean = true, filter:* = null,
+                                 output:* = null):* {
+      return refuseUnbuilt("Space.bodiesInAABB");
+    }
+
+    public function bodiesUnderPoint(point:Vec2, filter:* = null, output:* = null):* {
+      return refuseUnbuilt("Space.bodiesUnderPoint");
+    }
+
+    public function bodiesInCircle(position:Vec2, radius:Number, containment:Boolean = false, filter:* = null,
+                                   output:* = null):* {
+      return refuseUnbuilt("Space.bodiesInCircle");
+    }
+
+    public function bodiesInShape(shape:Shape, containment:Boolean = false, filter:* = null, output:* = null):* {
+      return refuseUnbuilt("Space.bodiesInShape");
+    }
+
+    public function bodiesInBody(body:Body, filter:* = null, output:* = null):* {
+      return refuseUnbuilt("Space.bodiesInBody");
+    }
+
+    public function shapesInBody(body:Body, filter:* = null, output:* = null):* {
+      return refuseUnbuilt("Space.shapesInBody");
+    }
+
+    public function rayCast(ray:Ray, inner:Boolean = false, filter:* = null):* {
+      return refuseUnbuilt("Space.rayCast");
+    }
+
+    public function rayMultiCast(ray:Ray, inner:Boolean = false, filter:* = null, output:* = null):* {
+      return refuseUnbuilt("Space.rayMultiCast");
+    }
+
+    public function convexCast(shape:Shape, deltaTime:Number, liveSweep:Boolean = false, filter:* = null):* {
+      return refuseUnbuilt("Space.convexCast");
+    }
+
+    public function convexMultiCast(shape:Shape, deltaTime:Number, liveSweep:Boolean = false, filter:* = null,
+                                    output:* = null):* {
+      return refuseUnbuilt("Space.convexMultiCast");
+    }
+
+    // The arbiters arrive with the narrow phase.
+    public function get arbiters():* {
+      return refuseUnbuilt("Space.arbiters");
+    }
+
+    public function toString():String {
+      return "Space(" + vpp_inner.stamp + ", " + vpp_inner.time + ")";
+    }
+  }
+}

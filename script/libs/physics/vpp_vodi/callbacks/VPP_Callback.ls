@@ -1,0 +1,92 @@
+// One pending callback: the listener to tell, the event, and the body, constraint or pair of
+// interactors it concerns. A record also serves as the head of a doubly linked queue of records
+// (`next` the first, `prev` the last, `length` their number), which is how the space keeps the
+// callbacks waiting for delivery; free records wait in a pool chained through `next`. A removed
+// record keeps its links until it is reused.
+package vpp_vodi.callbacks {
+  import vpp_vodi.constraint.VPP_Constraint;
+  import vpp_vodi.phys.VPP_Body;
+  import vpp_vodi.phys.VPP_Interactor;
+  import vpp_vodi.space.VPP_CallbackSet;
+  import vpp_vodi.space.VPP_Space;
+
+  public class VPP_Callback {
+    public static var vpp_pool:VPP_Callback = null;
+
+    public var event:int = 0;
+    // The listener and the arbiter of a pre-interaction callback, held as Object until their classes
+    // exist.
+    public var listener:Object = null;
+    public var body:VPP_Body = null;
+    public var constraint:VPP_Constraint = null;
+    public var int1:VPP_Interactor = null;
+    public var int2:VPP_Interactor = null;
+    public var set:VPP_CallbackSet = null;
+    public var pre_arbiter:Object = null;
+    public var pre_swapped:Boolean = false;
+    public var space:VPP_Space = null;
+    public var index:int = 0;
+    public var length:int = 0;
+    public var next:VPP_Callback = null;
+    public var prev:VPP_Callback = null;
+
+    public function VPP_Callback() {}
+
+    // At the end of the queue.
+    public function push(o:VPP_Callback):void {
+      if (prev == null) next = o; else prev.next = o;
+      o.prev = prev;
+      o.next = null;
+      prev = o;
+      length++;
+    }
+
+    // At the front of the queue.
+    public function push_rev(o:VPP_Callback):void {
+      if (next == null) prev = o; else next.prev = o;
+      o.next = next;
+      o.prev = null;
+      next = o;
+      length++;
+    }
+
+    public function pop():VPP_Callback {
+      var ret:VPP_Callback = next;
+      next = ret.next;
+      if (next == null) prev = null; else next.prev = null;
+      length--;
+      return ret;
+    }
+
+    public function pop_rev():VPP_Callback {
+      var ret:VPP_Callback = prev;
+      prev = ret.prev;
+      if (prev == null) next = null; else prev.next = null;
+      length--;
+      return ret;
+    }
+
+    // Unlinks `o` and answers the record that followed it.
+    public function splice(o:VPP_Callback):VPP_Callback {
+      if (o.prev == null) next = o.next; else o.prev.next = o.next;
+      if (o.next == null) prev = o.prev; else o.next.prev = o.prev;
+      length--;
+      return o.next;
+    }
+
+    public function empty():Boolean {
+      return next == null;
+    }
+
+    public function clear():void {
+      while (!empty()) pop();
+    }
+
+    // The record `i` steps from the front.
+    public function at(i:int):VPP_Callback {
+      var ret:VPP_Callback = next;
+      while (i-- > 0) ret = ret.next;
+      return ret;
+    }
+  }
+}

@@ -1,0 +1,118 @@
+// The callback state of one unordered pair of interactors (ordered by id: `int1` the smaller), with
+// the arbiters presented through it and, per interaction kind, the pre-listeners' last verdict and
+// its step. A set also serves as the head of the space's list of live sets, chained through `next`;
+// released sets wait in a pool chained the same way, with `id` and `di` -1.
+package vpp_vodi.space {
+  import vpp_vodi.phys.VPP_Interactor;
+  import vpp_vodi.util.VNPList_VPP_Arbiter;
+  import vpp_vodi.util.VNPNode_VPP_Arbiter;
+  import vpp_vodi.util.VPP_Flags;
+
+  public class VPP_CallbackSet {
+    public static var vpp_pool:VPP_CallbackSet = null;
+
+    public var pushmod:Boolean = false;
+    public var modified:Boolean = false;
+    public var length:int = 0;
+    // Detached from its interactors, waiting in the live list for its release.
+    public var lazydel:Boolean = false;
+    public var id:int = 0;
+    public var freed:Boolean = false;
+    public var di:int = 0;
+    public var _inuse:Boolean = false;
+    public var SENSORstate:int = 0;
+    public var SENSORstamp:int = 0;
+    public var FLUIDstate:int = 0;
+    public var FLUIDstamp:int = 0;
+    public var COLLISIONstate:int = 0;
+    public var COLLISIONstamp:int = 0;
+    public var next:VPP_CallbackSet = null;
+    public var int2:VPP_Interactor = null;
+    public var int1:VPP_Interactor = null;
+    public var arbiters:VNPList_VPP_Arbiter = new VNPList_VPP_Arbiter();
+
+    public function VPP_CallbackSet() {}
+
+    // A set for the pair, unlinked; on equal ids the second interactor comes first.
+    public static function get(i1:VPP_Interactor, i2:VPP_Interactor):VPP_CallbackSet {
+      var ret:VPP_CallbackSet = vpp_pool;
+      if (ret == null) {
+        ret = new VPP_CallbackSet();
+      } else {
+        vpp_pool = ret.next;
+        ret.next = null;
+      }
+      ret.lazydel = false;
+      ret.freed = false;
+      ret.COLLISIONstate = ret.SENSORstate = ret.FLUIDstate = VPP_Flags.id_PreFlag_ACCEPT;
+      ret.COLLISIONstamp = ret.SENSORstamp = ret.FLUIDstamp = 0;
+      if (i1.id >= i2.id) {
+        ret.int1 = i2;
+        ret.int2 = i1;
+      } else {
+        ret.int1 = i1;
+        ret.int2 = i2;
+      }
+      ret.id = ret.int1.id;
+      ret.di = ret.int2.id;
+      return ret;
+    }
+
+    // The arbiters are held as Object until their base class exists; each has a kind bit in `type`
+    // (collision 1, sensor 2, fluid 4).
+
+    // At the front unless present; false when it was there.
+    public function add_arb(x:Object):Boolean {
+      if (arbiters.has(x)) return false;
+      arbiters.add(x);
+      return true;
+    }
+
+    public function remove_arb(x:Object):void {
+      arbiters.try_remove(x);
+    }
+
+    public function try_remove_arb(x:Object):Boolean {
+      return arbiters.try_remove(x);
+    }
+
+    // No arbiter of any kind in the mask.
+    public function empty_arb(type:int):Boolean {
+      for (var node:VNPNode_VPP_Arbiter = arbiters.head; node != null; node = node.next) {
+        if ((int(node.elt.type) & type) != 0) return false;
+      }
+      return true;
+    }
+
+    // Back in the pool without arbiters or interactors.
+    public function release():void {
+      arbiters.clear();
+      int1 = int2 = null;
+      freed = true;
+      id = di = -1;
+      next = vpp_pool;
+      vpp_pool = this;
+    }
+
+    // As a list head: at the front.
+    public function add(o:VPP_CallbackSet):VPP_CallbackSet {
+      o._inuse = true;
+      o.next = next;
+      next = o;
+      modified = true;
+      length++;
+      return o;
+    }
+
+    public function pop_unsafe():VPP_CallbackSet {
+      var ret:VPP_CallbackSet = next;
+      next = ret.next;
+      ret.next = null;
+      ret._inuse = false;
+      if (next == null) pushmod = true;
+      modified = true;
+      length--;
+      return ret;
+    }
+  }
+}

@@ -1,0 +1,711 @@
+// The engine's physics world: its members (bodies, compounds, constraints), the lists the step works
+// on (awake dynamic bodies in `live`, kinematic bodies, static and kinematic bodies waiting to sleep
+// in `staticsleep`, awake constraints), its broad phase, its shared callback-type sets, the queue of
+// callbacks for delivery, simulated time and the step counter `stamp`.
+//
+// `step` runs one step as a fixed sequence of phases; the contact, solver and continuous phases come
+// with the step's solver and are empty here. A step refuses a time step that is not positive and
+// finite (a zero one would poison the ratios of later steps) and a call from inside a step of the
+// same space (it would re-enter every phase), leaving the space unchanged.
+//
+// Invariants between steps: every member's `space` is this space; an awake dynamic body is in `live`
+// exactly when its component is not sleeping; a sleeping member's component is in its island.
+package vpp_vodi.space {
+  import vodi.constraint.ConstraintList;
+  import vodi.geom.Vec2;
+  import vodi.phys.Body;
+  import vodi.phys.BodyList;
+  import vodi.phys.Compound;
+  import vodi.phys.CompoundList;
+  import vodi.space.Broadphase;
+  import vodi.space.Space;
+
+  import vpp_vodi.callbacks.VPP_Callback;
+  import vpp_vodi.constraint.VPP_Constraint;
+  import vpp_vodi.geom.VPP_Vec2;
+  import vpp_vodi.phys.VPP_Body;
+  import vpp_vodi.phys.VPP_BodySpace;
+  import vpp_vodi.phys.VPP_Compound;
+  import vpp_vodi.shape.VPP_Polygon;
+  import vpp_vodi.shape.VPP_Shape;
+  import vpp_vodi.util.VNPList_VPP_Body;
+  import vpp_vodi.util.VNPList_VPP_Compound;
+  import vpp_vodi.util.VNPList_VPP_Constraint;
+  import vpp_vodi.util.VNPNode_VPP_Body;
+  import vpp_vodi.util.VNPNode_VPP_Component;
+  import vpp_vodi.util.VNPNode_VPP_Compound;
+  import vpp_vodi.util.VNPNode_VPP_Constraint;
+  import vpp_vodi.util.VNPNode_VPP_Shape;
+  import vpp_vodi.util.VPP_BodyList;
+  import vpp_vodi.util.VPP_CompoundList;
+  import vpp_vodi.util.VPP_ConstraintList;
+  import vpp_vodi.util.VPP_Flags;
+
+  public class VPP_Space implements VPP_BodySpace, VPP_BroadphaseSpace {
+    public var stamp:int = 0;
+    public var sortcontacts:Boolean = true;
+    // From the start of a step to the sleeping of its arbiters: members woken then count from this
+    // stamp, not the next.
+    public var midstep:Boolean = false;
+    public var continuous:Boolean = false;
+    // From the start of a step to the end of its delivery.
+    public var stepping:Boolean = false;
+    public var wrap_livecon:ConstraintList = null;
+    public var wrap_live:BodyList = null;
+    public var wrap_constraints:ConstraintList = null;
+    public var wrap_compounds:CompoundList = null;
+    public var wrap_bodies:BodyList = null;
+    public var userData:* = null;
+    // The public gravity vector, made on first use.
+    public var wrap_gravity:Vec2 = null;
+    public var staticsleep:VNPList_VPP_Body = new VNPList_VPP_Body();
+    public var outer:Space = null;
+    public var live_constraints:VNPList_VPP_Constraint = new VNPList_VPP_Constraint();
+    public var live:VNPList_VPP_Body = new VNPList_VPP_Body();
+    public var kinematics:VNPList_VPP_Body = new VNPList_VPP_Body();
+    public var islands:VPP_Island = new VPP_Island();
+    public var constraints:VNPList_VPP_Constraint = new VNPList_VPP_Constraint();
+    public var compounds:VNPList_VPP_Compound = new VNPList_VPP_Compound();
+    public var cbsets:VPP_CbSetManager = null;
+    public var callbackset_list:VPP_CallbackSet = new VPP_CallbackSet();
+    public var callbacks:VPP_Callback = new VPP_Callback();
+    public var bphase:VPP_Broadphase = null;
+    public var bodies:VNPList_VPP_Body = new VNPList_VPP_Body();
+    public var __static:Body = null;
+    public var time:Number = 0;
+    public var pre_dt:Number = 0;
+    public var gravityx:Number = 0;
+    public var gravityy:Number = 0;
+    public var global_lin_drag:Number = 0.015;
+    public var global_ang_drag:Number = 0.015;
+
+    // The tree phase unless the sweep is asked for; until the sweep phase exists the base phase
+    // stands for it (it keeps the boxes up to date and finds nothing).
+    public function VPP_Space(gravity:VPP_Vec2, broadphase:Broadphase) {
+      if (broadphase === Broadphase.SWEEP_AND_PRUNE) {
+        bphase = new VPP_Broadphase();
+        bphase.space = this;
+        bphase.is_sweep = true;
+      } else {
+        bphase = new VPP_DynAABBPhase(this);
+      }
+      if (gravity != null) {
+        gravityx = gravity.x;
+        gravityy = gravity.y;
+      }
+      wrap_bodies = VPP_BodyList.get(bodies, false);
+      wrap_bodies.vpp_inner.adder = bodies_adder;
+      wrap_bodies.vpp_inner.subber = bodies_subber;
+      wrap_compounds = VPP_CompoundList.get(compounds, false);
+      wrap_compounds.vpp_inner.adder = compounds_adder;
+      wrap_compounds.vpp_inner.subber = compounds_subber;
+      wrap_live = VPP_BodyList.get(live, true);
+      wrap_constraints = VPP_ConstraintList.get(constraints, false);
+      wrap_constraints.vpp_inner.adder = constraints_adder;
+      wrap_constraints.vpp_inner.subber = constraints_subber;
+      wrap_livecon = VPP_ConstraintList.get(live_constraints, true);
+      __static = VPP_Body.__static();
+      __static.vpp_inner.space = this;
+      cbsets = new VPP_CbSetManager(this);
+    }
+
+    // The stamp a member woken now counts from: this step's during a step, else the next one's.
+    private function waketime():int {
+      return midstep ? stamp : stamp + 1;
+    }
+
+    // ---- One step ----
+
+    public function step(deltaTime:Number, velocityIterations:int, positionIterations:int):void {
+      if (!(deltaTime > 0) || deltaTime == Number.POSITIVE_INFINITY) {
+        throw new ArgumentError("Error: Space::step needs a positive, finite time step, not " + deltaTime);
+      }
+      if (stepping) throw new Error("Error: Space::step cannot be called while this space is stepping");
+      stepping = true;
+      try {
+        time += deltaTime;
+        pre_dt = deltaTime;
+        midstep = true;
+        stamp++;
+        validation();
+        bphase.broadphase(this, true);
+        prestep(deltaTime);
+        if (sortcontacts) sortContacts();
+        updateVel(deltaTime);
+        warmStart();
+        iterateVel(velocityIterations);
+        keepPlacements(kinematics);
+        keepPlacements(live);
+        updatePos(deltaTime);
+        continuous = true;
+        continuousCollisions(deltaTime);
+        continuous = false;
+        iteratePos(positionIterations);
+        invalidateMoved(kinematics);
+        invalidateMoved(live);
+        sweepStaticSleep();
+        doForests(deltaTime);
+        sleepArbiters();
+        midstep = false;
+        callbackPass();
+        deliver();
+      } finally {
+        midstep = false;
+        continuous = false;
+        stepping = false;
+      }
+    }
+
+    // Before a step: the lazily derived data of every awake and kinematic body is brought up to date
+    // and its shapes take their places in the broad phase; the wakes marked outside a step raise their
+    // callbacks now.
+    public function validation():void {
+      for (var node:VNPNode_VPP_Body = live.head; node != null; node = node.next) {
+        var b:VPP_Body = node.elt;
+        validateMoving(b);
+        if (b.component.woken && b.cbSet != null) queueEvent(b.cbSet.bodylisteners, VPP_Flags.id_CbEvent_WAKE, b, null);
+        b.component.woken = false;
+        syncShapes(b);
+      }
+      for (var k:VNPNode_VPP_Body = kinematics.head; k != null; k = k.next) {
+        validateMoving(k.elt);
+        syncShapes(k.elt);
+      }
+      for (var c:VNPNode_VPP_Constraint = live_constraints.head; c != null; c = c.next) {
+        var con:VPP_Constraint = c.elt;
+        if (!con.active) continue;
+        if (con.component.woken && con.cbSet != null) {
+          queueEvent(con.cbSet.conlisteners, VPP_Flags.id_CbEvent_WAKE, null, con);
+        }
+        con.component.woken = false;
+      }
+    }
+
+    // A moving body's polygons cleaned and placed, its sweep radius, mass, inertia, box, centres and
+    // axis.
+    private static function validateMoving(b:VPP_Body):void {
+      b.sweepRadius = 0;
+      for (var node:VNPNode_VPP_Shape = b.shapes.head; node != null; node = node.next) {
+        var s:VPP_Shape = node.elt;
+        if (s.polygon != null) placePolygon(s.polygon);
+        s.validate_sweepRadius();
+        if (s.sweepRadius > b.sweepRadius) b.sweepRadius = s.sweepRadius;
+      }
+      b.validate_mass();
+      b.validate_inertia();
+      if (b.shapes.head != null) {
+        b.validate_aabb();
+        b.validate_worldCOM();
+      }
+      b.validate_gravMass();
+      b.validate_axis();
+    }
+
+    private static function placePolygon(p:VPP_Polygon):void {
+      if (p.zip_sanitation) {
+        p.zip_sanitation = false;
+        p.splice_collinear_real();
+      }
+      p.validate_gaxi();
+    }
+
+    // A static body's box, mass, inertia and polygon axes, computed once; the sweeps leave it be.
+    public function static_validation(body:VPP_Body):void {
+      if (body.shapes.head != null) body.validate_aabb();
+      body.validate_mass();
+      body.validate_inertia();
+      for (var node:VNPNode_VPP_Shape = body.shapes.head; node != null; node = node.next) {
+        if (node.elt.polygon != null) placePolygon(node.elt.polygon);
+      }
+      body.sweepFrozen = true;
+    }
+
+    // The phases of the contact solver, the integration and the continuous collisions: none of them
+    // has anything to do until the solver exists.
+    private function prestep(dt:Number):void {}
+    private function sortContacts():void {}
+    private function updateVel(dt:Number):void {}
+    private function warmStart():void {}
+    private function iterateVel(count:int):void {}
+    private function updatePos(dt:Number):void {}
+    private function continuousCollisions(dt:Number):void {}
+    private function iteratePos(count:int):void {}
+    private function sleepArbiters():void {}
+    private function callbackPass():void {}
+
+    // Hands each queued callback, earliest first, to its listener until the queue is empty; no
+    // listener queues one until the listeners exist, so the records only go back to their pool.
+    private function deliver():void {
+      while (!callbacks.empty()) {
+        var cb:VPP_Callback = callbacks.pop();
+        cb.next = VPP_Callback.vpp_pool;
+        VPP_Callback.vpp_pool = cb;
+      }
+    }
+
+    private static function keepPlacements(list:VNPList_VPP_Body):void {
+      for (var node:VNPNode_VPP_Body = list.head; node != null; node = node.next) {
+        var b:VPP_Body = node.elt;
+        b.pre_posx = b.posx;
+        b.pre_posy = b.posy;
+        b.pre_rot = b.rot;
+      }
+    }
+
+    // A body that moved or turned in the step has stale world data.
+    private static function invalidateMoved(list:VNPList_VPP_Body):void {
+      for (var node:VNPNode_VPP_Body = list.head; node != null; node = node.next) {
+        var b:VPP_Body = node.elt;
+        if (b.posx != b.pre_posx || b.posy != b.pre_posy) b.invalidate_placed();
+        if (b.rot != b.pre_rot) {
+          b.zip_axis = true;
+          b.invalidate_placed();
+        }
+      }
+    }
+
+    // Static bodies and kinematic bodies at rest fall asleep, one step later when they were woken.
+    private function sweepStaticSleep():void {
+      var pre:VNPNode_VPP_Body = null;
+      var node:VNPNode_VPP_Body = staticsleep.head;
+      while (node != null) {
+        var b:VPP_Body = node.elt;
+        var moving:Boolean = b.type == VPP_Flags.id_BodyType_KINEMATIC && (b.velx != 0 || b.vely != 0 || b.angvel != 0);
+        if (moving || b.kinematicDelaySleep) {
+          b.kinematicDelaySleep = false;
+          pre = node;
+          node = node.next;
+          continue;
+        }
+        b.component.sleeping = true;
+        node = staticsleep.erase(pre);
+      }
+    }
+
+    // Gathers the awake bodies and constraints into islands, puts to sleep each island whose bodies
+    // are all at rest and returns the members of the others to the awake lists.
+    private function doForests(dt:Number):void {
+      for (var con:VNPNode_VPP_Constraint = live_constraints.head; con != null; con = con.next) con.elt.forest();
+      while (live.head != null) {
+        var b:VPP_Body = live.pop_unsafe();
+        var c:VPP_Component = b.component;
+        var island:VPP_Island = islandOf(c, true);
+        island.comps.add(c);
+        var still:Boolean = b.atRest(dt);
+        island.sleep = island.sleep && still;
+        if (c.waket > island.waket) island.waket = c.waket;
+      }
+      while (live_constraints.head != null) {
+        var cc:VPP_Component = live_constraints.pop_unsafe().component;
+        var ci:VPP_Island = islandOf(cc, false);
+        ci.comps.add(cc);
+        if (cc.waket > ci.waket) ci.waket = cc.waket;
+      }
+      while (islands.next != null) {
+        var i:VPP_Island = islands.pop_unsafe();
+        if (i.sleep) sleepIsland(i); else returnIsland(i);
+      }
+    }
+
+    // The island of the component's tree, made for its root when there is none yet. An island first
+    // met through a constraint holds no awake body and stays awake.
+    private function islandOf(c:VPP_Component, restful:Boolean):VPP_Island {
+      var r:VPP_Component = c.find();
+      if (r.island == null) {
+        r.island = VPP_Island.take();
+        r.island.waket = 0;
+        islands.add(r.island);
+        r.island.sleep = restful;
+      }
+      c.island = r.island;
+      return r.island;
+    }
+
+    // A constraint's sleep is told before it sleeps, a body's after it is still and filed.
+    private function sleepIsland(i:VPP_Island):void {
+      for (var node:VNPNode_VPP_Component = i.comps.head; node != null; node = node.next) {
+        var c:VPP_Component = node.elt;
+        if (c.isBody) {
+          var b:VPP_Body = c.body;
+          b.velx = b.vely = b.angvel = 0;
+          c.sleeping = true;
+          syncShapes(b);
+          bodyCbSleep(b);
+        } else {
+          constraintCbSleep(c.constraint);
+          c.sleeping = true;
+        }
+      }
+    }
+
+    private function returnIsland(i:VPP_Island):void {
+      while (i.comps.head != null) {
+        var c:VPP_Component = i.comps.pop_unsafe();
+        c.waket = i.waket;
+        if (c.isBody) live.add(c.body); else live_constraints.add(c.constraint);
+        c.reset();
+      }
+      i.release();
+    }
+
+    // ---- Waking ----
+
+    // The wake rule: the body counts its rest afresh and a sleeping one wakes.
+    public function wakeBody(b:VPP_Body):void {
+      if (b.world) return;
+      b.component.waket = waketime();
+      if (b.type == VPP_Flags.id_BodyType_KINEMATIC) b.kinematicDelaySleep = true;
+      if (b.component.sleeping) really_wake(b, false);
+    }
+
+    // A sleeping body wakes with its island, or alone into the list of its type. `fst` keeps the
+    // broad phase as it is (the caller files the shapes itself).
+    public function really_wake(o:VPP_Body, fst:Boolean):void {
+      if (o.component.island != null) {
+        wakeIsland(o.component.island);
+        return;
+      }
+      o.component.sleeping = false;
+      if (o.type == VPP_Flags.id_BodyType_DYNAMIC) live.add(o); else staticsleep.add(o);
+      if (fst) return;
+      bodyCbWake(o);
+      if (o.type != VPP_Flags.id_BodyType_STATIC) syncShapes(o);
+    }
+
+    public function wakeIsland(i:VPP_Island):void {
+      while (i.comps.head != null) {
+        var c:VPP_Component = i.comps.pop_unsafe();
+        c.waket = waketime();
+        if (c.isBody) {
+          var b:VPP_Body = c.body;
+          live.add(b);
+          bodyCbWake(b);
+          c.reset();
+          if (b.type != VPP_Flags.id_BodyType_STATIC) syncShapes(b);
+        } else {
+          live_constraints.add(c.constraint);
+          constraintCbWake(c.constraint);
+          c.reset();
+        }
+      }
+      i.release();
+    }
+
+    // True when the constraint was asleep and has been woken.
+    public function wake_constraint(con:VPP_Constraint, fst:Boolean):Boolean {
+      if (!con.active) return false;
+      con.component.waket = waketime();
+      if (!con.component.sleeping) return false;
+      if (con.component.island != null) {
+        wakeIsland(con.component.island);
+        return true;
+      }
+      con.component.sleeping = false;
+      live_constraints.add(con);
+      if (!fst) constraintCbWake(con);
+      return true;
+    }
+
+    // ---- Sleep, wake and break callbacks ----
+
+    // A record from the pool (or a new one) at the end of the queue, for the listener.
+    public function push_callback(l:Object):VPP_Callback {
+      var cb:VPP_Callback = VPP_Callback.vpp_pool;
+      if (cb == null) {
+        cb = new VPP_Callback();
+      } else {
+        VPP_Callback.vpp_pool = cb.next;
+      }
+      callbacks.push(cb);
+      cb.listener = l;
+      return cb;
+    }
+
+    // One callback per listener of the set waiting for the event, in the listeners' order. The
+    // listeners are held as Object until their classes exist; each has its event in `event`.
+    private function queueEvent(listeners:*, event:int, b:VPP_Body, con:VPP_Constraint):void {
+      for (var node:* = listeners.head; node != null; node = node.next) {
+        if (node.elt.event != event) continue;
+        var cb:VPP_Callback = push_callback(node.elt);
+        cb.event = event;
+        cb.body = b;
+        cb.constraint = con;
+      }
+    }
+
+    // Only dynamic bodies with callback types raise body events.
+    public function bodyCbSleep(b:VPP_Body):void {
+      if (b.type != VPP_Flags.id_BodyType_DYNAMIC || b.cbSet == null) return;
+      queueEvent(b.cbSet.bodylisteners, VPP_Flags.id_CbEvent_SLEEP, b, null);
+    }
+
+    // Outside a step the wake is only marked; the next step raises it.
+    public function bodyCbWake(b:VPP_Body):void {
+      if (b.type != VPP_Flags.id_BodyType_DYNAMIC || b.cbSet == null) return;
+      if (midstep) queueEvent(b.cbSet.bodylisteners, VPP_Flags.id_CbEvent_WAKE, b, null);
+      else b.component.woken = true;
+    }
+
+    public function constraintCbSleep(con:VPP_Constraint):void {
+      if (con.cbSet != null) queueEvent(con.cbSet.conlisteners, VPP_Flags.id_CbEvent_SLEEP, null, con);
+    }
+
+    public function constraintCbBreak(con:VPP_Constraint):void {
+      if (con.cbSet != null) queueEvent(con.cbSet.conlisteners, VPP_Flags.id_CbEvent_BREAK, null, con);
+    }
+
+    public function constraintCbWake(con:VPP_Constraint):void {
+      if (con.cbSet == null) return;
+      if (midstep) queueEvent(con.cbSet.conlisteners, VPP_Flags.id_CbEvent_WAKE, null, con);
+      else con.component.woken = true;
+    }
+
+    // Every body of the compound, at any depth, and its constraints.
+    public function wakeCompound(x:VPP_Compound):void {
+      for (var b:VNPNode_VPP_Body = x.bodies.head; b != null; b = b.next) wakeBody(b.elt);
+      for (var c:VNPNode_VPP_Constraint = x.constraints.head; c != null; c = c.next) wake_constraint(c.elt, false);
+      for (var sub:VNPNode_VPP_Compound = x.compounds.head; sub != null; sub = sub.next) wakeCompound(sub.elt);
+    }
+
+    private function syncShapes(b:VPP_Body):void {
+      for (var s:VNPNode_VPP_Shape = b.shapes.head; s != null; s = s.next) bphase.sync(s.elt);
+    }
+
+    public function setupGravity():void {
+      wrap_gravity = Vec2.get(gravityx, gravityy);
+      wrap_gravity.vpp_inner._inuse = true;
+      wrap_gravity.vpp_inner._validate = gravity_validate;
+      wrap_gravity.vpp_inner._invalidate = gravity_invalidate;
+    }
+
+    private function gravity_validate():void {
+      wrap_gravity.vpp_inner.x = gravityx;
+      wrap_gravity.vpp_inner.y = gravityy;
+    }
+
+    // New gravity wakes every body of the space, in compounds at any depth too.
+    private function gravity_invalidate(v:VPP_Vec2):void {
+      gravityx = v.x;
+      gravityy = v.y;
+      outer.visitBodies(wakePublicBody);
+    }
+
+    private function wakePublicBody(b:Body):void {
+      wakeBody(b.vpp_inner);
+    }
+
+    // ---- Membership ----
+
+    // Each adder answers false for a member of this space (at the top level or in a compound) and
+    // takes anything else out of the list that holds it now: its compound's, else its other space's,
+    // so that a compound's member never sits in a second space.
+    public function bodies_adder(x:Body):Boolean {
+      var inner:VPP_Body = x.vpp_inner;
+      var other:VPP_Space = inner.space as VPP_Space;
+      if (other === this) return false;
+      if (inner.compound != null) inner.compound.wrap_bodies.remove(x);
+      else if (other != null) other.wrap_bodies.remove(x);
+      addBody(inner, -1);
+      return true;
+    }
+
+    public function bodies_subber(x:Body):void {
+      remBody(x.vpp_inner, -1);
+    }
+
+    public function compounds_adder(x:Compound):Boolean {
+      var inner:VPP_Compound = x.vpp_inner;
+      if (inner.space === this) return false;
+      if (inner.compound != null) inner.compound.wrap_compounds.remove(x);
+      else if (inner.space != null) inner.space.wrap_compounds.remove(x);
+      addCompound(inner);
+      return true;
+    }
+
+    public function compounds_subber(x:Compound):void {
+      remCompound(x.vpp_inner);
+    }
+
+    public function constraints_adder(x:Object):Boolean {
+      var con:VPP_Constraint = x.vpp_inner;
+      if (con.space === this) return false;
+      if (con.compound != null) con.compound.wrap_constraints.remove(x);
+      else if (con.space != null) con.space.wrap_constraints.remove(x);
+      addConstraint(con);
+      return true;
+    }
+
+    public function constraints_subber(x:Object):void {
+      remConstraint(x.vpp_inner);
+    }
+
+    // Files a body that has just become a member: awake from the next stamp, its shapes in the broad
+    // phase, a kinematic one listed (unless `flag` says it is listed already).
+    public function addBody(body:VPP_Body, flag:int):void {
+      body.space = this;
+      body.addedToSpace();
+      body.component.sleeping = true;
+      if (!body.world) {
+        body.component.waket = waketime();
+        if (body.type == VPP_Flags.id_BodyType_KINEMATIC) body.kinematicDelaySleep = true;
+        really_wake(body, true);
+      }
+      for (var s:VNPNode_VPP_Shape = body.shapes.head; s != null; s = s.next) {
+        bphase.insert(s.elt);
+        s.elt.addedToSpace();
+      }
+      if (body.type == VPP_Flags.id_BodyType_STATIC) static_validation(body);
+      else if (body.type == VPP_Flags.id_BodyType_KINEMATIC && flag != VPP_Flags.id_BodyType_KINEMATIC) kinematics.add(body);
+    }
+
+    // Takes a body out: awake first (out of its island), then out of every list and the broad phase.
+    public function remBody(body:VPP_Body, flag:int):void {
+      if (body.component.sleeping && !body.world) really_wake(body, true);
+      if (body.type == VPP_Flags.id_BodyType_DYNAMIC) live.remove(body);
+      else if (flag != VPP_Flags.id_BodyType_KINEMATIC && body.type == VPP_Flags.id_BodyType_KINEMATIC) kinematics.remove(body);
+      staticsleep.remove(body);
+      for (var s:VNPNode_VPP_Shape = body.shapes.head; s != null; s = s.next) {
+        bphase.remove(s.elt);
+        s.elt.removedFromSpace();
+      }
+      body.removedFromSpace();
+      body.space = null;
+    }
+
+    // Files a compound and, depth first, its bodies, constraints and sub-compounds.
+    public function addCompound(x:VPP_Compound):void {
+      x.space = this;
+      x.addedToSpace();
+      for (var b:VNPNode_VPP_Body = x.bodies.head; b != null; b = b.next) addBody(b.elt, -1);
+      for (var c:VNPNode_VPP_Constraint = x.constraints.head; c != null; c = c.next) addConstraint(c.elt);
+      for (var sub:VNPNode_VPP_Compound = x.compounds.head; sub != null; sub = sub.next) addCompound(sub.elt);
+    }
+
+    public function remCompound(x:VPP_Compound):void {
+      for (var b:VNPNode_VPP_Body = x.bodies.head; b != null; b = b.next) remBody(b.elt, -1);
+      for (var c:VNPNode_VPP_Constraint = x.constraints.head; c != null; c = c.next) remConstraint(c.elt);
+      for (var sub:VNPNode_VPP_Compound = x.compounds.head; sub != null; sub = sub.next) remCompound(sub.elt);
+      x.removedFromSpace();
+      x.space = null;
+    }
+
+    public function addConstraint(con:VPP_Constraint):void {
+      con.space = this;
+      con.addedToSpace();
+      if (con.active) {
+        con.component.sleeping = true;
+        wake_constraint(con, true);
+      }
+    }
+
+    public function remConstraint(con:VPP_Constraint):void {
+      if (con.active) {
+        wake_constraint(con, true);
+        live_constraints.remove(con);
+      }
+      con.removedFromSpace();
+      con.space = null;
+    }
+
+    // A shape added to a member body: the body wakes (raising its wake) and the shape is filed.
+    public function added_shape(s:VPP_Shape):void {
+      var body:VPP_Body = s.body as VPP_Body;
+      if (!body.world) {
+        body.component.waket = waketime();
+        if (body.type == VPP_Flags.id_BodyType_KINEMATIC) body.kinematicDelaySleep = true;
+        if (body.component.sleeping) really_wake(body, false);
+      }
+      bphase.insert(s);
+      s.addedToSpace();
+    }
+
+    public function removed_shape(s:VPP_Shape):void {
+      var body:VPP_Body = s.body as VPP_Body;
+      wakeBody(body);
+      bphase.remove(s);
+      s.removedFromSpace();
+    }
+
+    // A new pair's callback state joins both interactors' lists and the space's live sets.
+    public function add_callbackset(cb:VPP_CallbackSet):void {
+      cb.int1.cbsets.add(cb);
+      cb.int2.cbsets.add(cb);
+      callbackset_list.add(cb);
+    }
+
+    public function stepStamp():int {
+      return stamp;
+    }
+
+    public function fluidArbitersModified():void {}
+
+    public function continuousStage():Boolean {
+      return continuous;
+    }
+
+    public function cbSetManager():VPP_CbSetManager {
+      return cbsets;
+    }
+
+    // A body's change of type while it is a member: it wakes, moves between the lists of its old and
+    // new type, and wakes again as a fresh member.
+    public function transmitType(p:VPP_Body, new_type:int):void {
+      wakeBody(p);
+      if (p.type == VPP_Flags.id_BodyType_DYNAMIC) {
+        live.remove(p);
+      } else if (p.type == VPP_Flags.id_BodyType_KINEMATIC) {
+        kinematics.remove(p);
+        staticsleep.remove(p);
+      } else {
+        staticsleep.remove(p);
+      }
+      p.type = new_type;
+      if (new_type == VPP_Flags.id_BodyType_KINEMATIC) kinematics.add(p);
+      if (new_type == VPP_Flags.id_BodyType_STATIC) static_validation(p);
+      p.component.sleeping = true;
+      if (p.world) return;
+      p.component.waket = waketime();
+      if (p.type == VPP_Flags.id_BodyType_KINEMATIC) p.kinematicDelaySleep = true;
+      really_wake(p, true);
+    }
+
+    // Empties the space in one pass, without the lists' hooks: every member leaves (a sleeping one
+    // with its island dissolved, unwoken), the callback sets go back to their pool, and the step
+    // counter and time return to 0.
+    public function clear():void {
+      while (callbackset_list.next != null) callbackset_list.pop_unsafe().release();
+      bphase.clear();
+      while (bodies.head != null) leaveWhole(bodies.pop_unsafe());
+      while (constraints.head != null) leaveConstraint(constraints.pop_unsafe());
+      kinematics.clear();
+      var pending:VNPList_VPP_Compound = new VNPList_VPP_Compound();
+      while (compounds.head != null) pending.add(compounds.pop_unsafe());
+      while (pending.head != null) {
+        var x:VPP_Compound = pending.pop_unsafe();
+        x.removedFromSpace();
+        x.space = null;
+        for (var b:VNPNode_VPP_Body = x.bodies.head; b != null; b = b.next) leaveWhole(b.elt);
+        for (var c:VNPNode_VPP_Constraint = x.constraints.head; c != null; c = c.next) leaveConstraint(c.elt);
+        for (var sub:VNPNode_VPP_Compound = x.compounds.head; sub != null; sub = sub.next) pending.add(sub.elt);
+      }
+      staticsleep.clear();
+      live.clear();
+      live_constraints.clear();
+      stamp = 0;
+      time = 0;
+    }
+
+    private static function leaveWhole(body:VPP_Body):void {
+      if (body.component.island != null) body.component.island.dissolve();
+      for (var s:VNPNode_VPP_Shape = body.shapes.head; s != null; s = s.next) s.elt.removedFromSpace();
+      body.removedFromSpace();
+      body.space = null;
+    }
+
+    private static function leaveConstraint(con:VPP_Constraint):void {
+      if (con.component != null && con.component.island != null) con.component.island.dissolve();
+      con.removedFromSpace();
+      con.space = null;
+    }
+  }
+}
