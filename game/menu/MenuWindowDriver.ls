@@ -205,7 +205,8 @@ package pondwick.core {
 
     public function setSteamAchi(targetAch:String):void { rootCall("setAchievement", [targetAch]); }
 
-    // An operation of the entry object by name; one this build's entry object lacks does nothing.
+    // An operation of the entry object by name; one this build's entry object lacks does nothing, and
+    // arguments past those the operation declares are left off.
     public static function rootCall(name:String, args:Array):void {
       var root:Object = app.globalRoot;
       if (root == null) return;
@@ -215,7 +216,8 @@ package pondwick.core {
       } catch (error:Error) {
         operation = null;
       }
-      if (operation != null) operation.apply(root, args);
+      if (operation == null) return;
+      operation.apply(root, args.length > operation.length ? args.slice(0, operation.length) : args);
     }
   }
 }

@@ -1222,18 +1222,49 @@ package pondwick.core {
       app.loadToCurrentState();
     }
 
-    public function displayMarrowbyLogin(isPlatformUpdateOnly:Boolean = false):void {}
-    public function foldShare():void {}
-    public function marrowbyShare():void {}
-    public function marrowbyShareTolketteTimeline():void {}
-    public function marrowbyShareTolketteFriends():void {}
-    public function marrowbyShareZibZone():void {}
-    public function marrowbyShareZibFriends():void {}
-    public function marrowbyLoginZib():void {}
-    public function marrowbyLoginTLK():void {}
-    public function marrowbyLoginGuest():void {}
-    public function marrowbyLogout():void {}
-    public function marrowbyProfile():void {}
-    public function marrowbyAccount():void {}
+    private var _services:EditionServiceDriver;
+    public function get services():EditionServiceDriver {
+      if (_services == null) _services = new EditionServiceDriver(this);
+      return _services;
+    }
+    public function displayMarrowbyLogin(isPlatformUpdateOnly:Boolean = false):void {
+      services.displayMarrowbyLogin(isPlatformUpdateOnly);
+    }
+    public function disableMarrowbyLogin():void { services.disableMarrowbyLogin(); }
+    public function enableMarrowbyLogin():void { services.enableMarrowbyLogin(); }
+    public function marrowbyLoginZib():void { services.signIn("marrowbyLoginZib", marrowbyLoginZibCallback, true); }
+    public function marrowbyLoginTLK():void { services.signIn("marrowbyLoginTLK", marrowbyLoginTLKCallback, true); }
+    public function marrowbyLoginGuest():void { services.signIn("marrowbyLoginGuest", marrowbyLoginGuestCallback, false); }
+    public function marrowbyLoginZibCallback():void { services.signedIn("marrowbyLoginZibCallback", EditionService.ZIB); }
+    public function marrowbyLoginTLKCallback():void { services.signedIn("marrowbyLoginTLKCallback", EditionService.TOLKETTE); }
+    public function marrowbyLoginGuestCallback():void { services.signedIn("marrowbyLoginGuestCallback", EditionService.GUEST); }
+    public function doMarrowbyLoggedStart():void { services.doMarrowbyLoggedStart(); }
+    public function marrowbyLogout():void { services.marrowbyLogout(); }
+    public function marrowbyLogoutCallback():void { services.marrowbyLogoutCallback(); }
+    public function marrowbyProfile():void { services.openPage("marrowbyProfile"); }
+    public function marrowbyAccount():void { services.openPage("marrowbyAccount"); }
+    public function marrowbyShare():void { services.marrowbyShare(); }
+    public function foldShare():void { services.foldShare(); }
+    public function unfoldShare():void { services.unfoldShare(); }
+    public function marrowbyShareZibFriends():void { services.shareTo("marrowbyShareZibFriends"); }
+    public function marrowbyShareZibZone():void { services.shareTo("marrowbyShareZibZone"); }
+    public function marrowbyShareTolketteFriends():void { services.shareTo("marrowbyShareTolketteFriends"); }
+    public function marrowbyShareTolketteTimeline():void { services.shareTo("marrowbyShareTolketteTimeline"); }
+    public function marrowbySharedCallback():void { services.marrowbySharedCallback(); }
+    public function setPlatformInstalled(channel:int, installed:Boolean):void { services.setPlatformInstalled(channel, installed); }
+    public function handleSharePlatformInstalled():void { services.handleSharePlatformInstalled(); }
+    public function marrowbyDisplayLoginIn():void { services.displayNotice("marrowbyLoginIn"); }
+    public function marrowbyDisplayLoginSuccess():void { services.displayNotice("marrowbyLoginSuccess"); }
+    public function marrowbyDisplayLoginFails():void { services.displayNotice("marrowbyLoginFails"); }
+    public function marrowbyDisplayLoginCancel():void { services.displayNotice("marrowbyLoginCancel"); }
+    public function marrowbyDisplayLoginExpired():void { services.displayNotice("marrowbyLoginExpired"); }
+    public function marrowbyDisplayShareSuccess():void { services.displayNotice("marrowbyShareSuccess"); }
+    public function marrowbyDisplayShareFail():void { services.displayNotice("marrowbyShareFail"); }
+    public function marrowbyDisplayShareZibinst():void { services.displayNotice("marrowbyShareZibinst"); }
+    public function marrowbyDisplayShareTLKinst():void { services.displayNotice("marrowbyShareTLKinst"); }
+    public function marrowbyDisplayQR_Zib():void { services.displayQR("marrowbyQR_Zib"); }
+    public function marrowbyDisplayQR_tolkette():void { services.displayQR("marrowbyQR_tolkette"); }
+    public function marrowbyRemoveQR_Zib():void { services.removeQR("marrowbyQR_Zib", "marrowbyRemoveQR"); }
+    public function marrowbyRemoveQR_tolkette():void { services.removeQR("marrowbyQR_tolkette", "marrowbyRemoveQR_tolkette"); }
   }
 }

@@ -2,7 +2,8 @@
 // opened from the bar (its window, the tiles whose hitboxes react, the arrows' states; the bundle has
 // no level previews, so the missing picture is logged and the selection stays usable), a step and a tile
 // click, the start question and its cancel; a switch to the achievements window (medals and the row
-// for "ach2" gained, the jingle), the about window, and the achievement notice raised by a level.
+// for "ach2" gained, the jingle), the about window, the achievement notice raised by a level, and the
+// firm edition's sign-in, share panel and account page.
 package {
   import lumio.events.Event;
   import pondwick.core.AppBase;
@@ -28,6 +29,9 @@ package {
       });
     }
 
+    // The firm's cloud copy, as its service layer would answer: nothing saved there yet.
+    public function loadData(callback:Function):void { callback(""); }
+
     private static function activeHitboxes(menu:PondwickMenuDemo, prefix:String):String {
       var names:Array = [];
       for (var name:String in menu.hitboxes) {
@@ -45,6 +49,38 @@ package {
               return menu.hitboxes[n].active;
             }).join(" "), "| arrows", menu.mbData["load_prev"].active, menu.mbData["load_next"].active,
             "| strip shown", menu.loadSelection.parent != null, "question", menu.childrenDict["load_confirm"].visible);
+    }
+
+    // The firm's edition on the mobile build with the Tolkette app and without Zib's: the sign-in
+    // window, a Tolkette sign-in answered at once, the share panel, a target whose app is missing and one
+    // whose share goes through, and the account page opened in a new window.
+    private static function services(menu:PondwickMenuDemo):void {
+      var app:AppBase = AppBase.instance;
+      menu.marrowbyLoginZib();
+      trace("sign-in outside the edition: login", app.IS_MARROWBY_LOGIN, "zib area", menu.hitboxes["loginZib"].active);
+      app.IS_MARROWBY = 1;
+      app.IS_OS = 1;
+      menu.setPlatformInstalled(1, true);
+      menu.setPlatformInstalled(2, false);
+      menu.setPlatformInstalled(7, true);
+      menu.displayMarrowbyLogin(false);
+      trace("sign-in window: locked", menu.isLoginLocked, "buttons", ["loginTLK", "loginZib", "loginGuest"].map(
+        function(n:String, i:int, a:Array):String {
+          return n + "@" + menu.hitboxes[n].x + "," + menu.hitboxes[n].y + (menu.hitboxes[n].active ? "" : " off");
+        }).join(" "));
+      menu.marrowbyLoginTLK();
+      trace("signed in: login", app.IS_MARROWBY_LOGIN, "locked", menu.isLoginLocked, "state", menu.state,
+            "service layer", menu.marrowbySprite.visible, "buttons dimmed", menu.childrenDict["loginZib"].alpha);
+      menu.marrowbyShare();
+      trace("share panel:", menu.isShareUnfolded, "targets", ["marrowbySession", "zibZone", "tolketteFriends",
+            "tolketteTimeline"].filter(function(n:String, i:int, a:Array):Boolean { return menu.hitboxes[n].active; }).join(" "));
+      menu.marrowbyShareZibFriends();
+      trace("zib missing: notice on the menu", menu.childrenDict["marrowbyShareZibinst"].parent == menu,
+            "panel", menu.isShareUnfolded);
+      menu.marrowbyShareTolketteFriends();
+      trace("shared: panel", menu.isShareUnfolded);
+      menu.marrowbyAccount();
+      Console.echo = false;
     }
 
     private function step(at:int, menu:PondwickMenuDemo):void {
@@ -89,7 +125,8 @@ package {
               menu.childrenDict["okno_ach"].visible, "medals left", menu.childrenDict["ach2"].parent != null);
         menu.displayZisk("ach1");
         trace("notice: hitbox", menu.hitboxes["achZisk"].active);
-        Console.echo = false;
+      } else if (at == 215) {
+        services(menu);
       }
     }
   }
