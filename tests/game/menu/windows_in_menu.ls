@@ -1,7 +1,6 @@
 // The windows on the game's own menu, from a save with levels 1 to 5 unlocked: the level selection
-// opened from the bar (its window, the tiles whose hitboxes react, the arrows' states; the bundle has
-// no level previews, so the missing picture is logged and the selection stays usable), a step and a tile
-// click, the start question and its cancel; a switch to the achievements window (medals and the row
+// opened from the bar (its window, the tiles whose hitboxes react, the arrows' states, the preview
+// read from the bundle), a step and a tile click, the start question and its cancel; a switch to the achievements window (medals and the row
 // for "ach2" gained, the jingle), the about window, the achievement notice raised by a level, and the
 // firm edition's sign-in, share panel and account page.
 package {
