@@ -60,7 +60,7 @@ def menu_size(name):
 def achievement_size(base):
     """The same for an achievement-atlas texture, by its base name. The frame pieces are drawn for
     the places and scales the border layout gives them, so they lie in the bands outside the picture."""
-    fixed = {"black": (100, 70, 0, 0), "rh": (946, 30, 0, 0), "rv": (30, 760, 0, 0), "rr": (124, 30, 0, 0),
+    fixed = {"black": (100, 100, 0, 0), "rh": (946, 30, 0, 0), "rv": (30, 760, 0, 0), "rr": (124, 30, 0, 0),
              "aT1": (400, 60, 200, 30), "aT2": (400, 60, 200, 30), "okno_marrowby_service": (600, 400, 300, 200)}
     if base in fixed:
         return fixed[base]
