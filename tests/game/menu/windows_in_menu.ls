@@ -1,8 +1,8 @@
 // The windows on the game's own menu, from a save with levels 1 to 5 unlocked: the level selection
-// opened from the bar (its window, the tiles whose hitboxes react, the arrows' states, the preview
-// read from the bundle), a step and a tile click, the start question and its cancel; a switch to the achievements window (medals and the row
-// for "ach2" gained, the jingle), the about window, the achievement notice raised by a level, and the
-// firm edition's sign-in, share panel and account page.
+// opened from the bar (its window, the tiles whose hitboxes react, the arrows' states, the preview read
+// from the bundle), a step and a tile click, the start question and its cancel; a switch to the
+// achievements window (medals and the row for "ach2" gained, the jingle), the about window, the
+// achievement notice raised by a level, and the firm edition's sign-in, share panel and account page.
 package {
   import lumio.events.Event;
   import pondwick.core.AppBase;
