@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """(The system python, which has numpy and Pillow.) Runs the player's command (its arguments) at three
 screen sizes with the menu's bar open and checks frame 40: each bar button shows the region of the
-menu pack's sheet that the atlas description gives its "_up" picture, cut here with numpy from
+menu pack's sheet that the atlas description gives its "_up" picture ("_over" for the selected level
+selection's), cut here with numpy from
 menu.bin and scaled to the screen (ImageMagick's compare, PSNR of at least 35 dB inside the button),
 and the band outside the 16:9 picture that holds no button is the menu's black (region means). Prints one line
 per size."""
@@ -60,7 +61,8 @@ def main(command):
             scale = content_w / 1920
             xo, yo = int((width - content_w) / 2), int((height - content_h) / 2)
             for name, (x, y) in BAR[layout].items():
-                rx, ry, rw, rh, px, py = regions[name + "_up0000"]
+                # The open bar shows the level selection, so its button has the selected look.
+                rx, ry, rw, rh, px, py = regions[name + ("_over0000" if name == "load" else "_up0000")]
                 cut = pixels[ry:ry + rh, rx:rx + rw]
                 shown_w, shown_h = round(rw * scale), round(rh * scale)
                 expected = numpy.asarray(Image.fromarray(numpy.ascontiguousarray(cut)).resize((shown_w, shown_h), Image.BILINEAR))
