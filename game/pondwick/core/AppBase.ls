@@ -57,7 +57,7 @@ package pondwick.core {
     public var globalRoot:Sprite;
     public var vodiDebugSprite:Sprite;
     public var hitboxDebugSprite:Sprite;
-    public var appBaseEdit:Object;
+    public var appBaseEdit:AppBaseEdit;
     public var targetAssets:SceneAssets;
     public var tl:GlideTimeline;
     public var tlf:GlideTimeline;
@@ -70,7 +70,8 @@ package pondwick.core {
       dpi = int(Capabilities.screenDPI);
       dpiRatio = dpi / 260;
       os = platformKind(Capabilities.os);
-      if (IS_LANG == 0) IS_LANG = Capabilities.language.substr(0, 2) == "zh" ? 2 : 1;
+      var language:String = Capabilities.language;
+      if (IS_LANG == 0) IS_LANG = language != null && language.substr(0, 2) == "zh" ? 2 : 1;
       if (IS_CTRL == "auto") IS_CTRL = os == "mac" || os == "win" ? "mouse" : "touch";
       MouseManager.instance.ctrl = IS_CTRL;
       tickDurationCurrent = getTimer();
@@ -84,7 +85,9 @@ package pondwick.core {
     }
 
     // "mac" and "win" for those desktops, "and" for every other system, the mobile ones included.
+    // A host that names no system (a tool's script host) counts as a device.
     public static function platformKind(system:String):String {
+      if (system == null) return "and";
       if (system.substr(0, 3) == "Mac") return "mac";
       if (system.substr(0, 7) == "Windows") return "win";
       return "and";
@@ -106,6 +109,9 @@ package pondwick.core {
         vodiDebugSprite = new Sprite();
         fRoot.addChild(vodiDebugSprite);
         scaleVodiDebugSprite();
+        appBaseEdit = new AppBaseEdit();
+        fRoot.addChild(appBaseEdit);
+        appBaseEdit.begin();
       } else {
         DataSaverBin.instance.saveDirType = File.applicationDirectory;
         fRoot.stage.color = 0;

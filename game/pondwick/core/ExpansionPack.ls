@@ -40,8 +40,14 @@ package pondwick.core {
         store.fsOBB = null;
         throw error;
       }
-      var stream:FileStream = store.fsOBB;
-      stream.endian = Endian.LITTLE_ENDIAN;
+      store.fsOBB.endian = Endian.LITTLE_ENDIAN;
+      indexEntries(store.fsOBB);
+    }
+
+    // Records the entries from the stream's position to its end: the pack's file, or its bytes in a
+    // byte array (both read alike).
+    public function indexEntries(stream:*):void {
+      var console:Console = Console.instance;
       while (stream.bytesAvailable > 0) {
         var name:String = stream.readUTF();
         var length:Number = stream.readUnsignedInt();

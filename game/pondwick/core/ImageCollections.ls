@@ -51,15 +51,20 @@ package pondwick.core {
           opened = true;
           store.fs.readBytes(bytes, 0, store.fs.bytesAvailable);
         }
-        if (app.IS_ZIP != 0) bytes.inflate();
-        // The read stream becomes the block (the emptied block would only receive a copy of it).
-        bytes.endian = Endian.LITTLE_ENDIAN;
-        store.memoryba = bytes;
-        indexMemoryD();
+        installCollection(bytes);
       } catch (error:Error) {
         Console.instance.write("ERROR DataSaverBin " + error.getStackTrace());
       }
       if (opened) store.fs.close();
+    }
+
+    // Makes the bytes of a collection's file the block, inflated when zipped, and installs and indexes it.
+    public function installCollection(bytes:ByteArray):void {
+      if (AppBase.instance.IS_ZIP != 0) bytes.inflate();
+      // The read stream becomes the block (the emptied block would only receive a copy of it).
+      bytes.endian = Endian.LITTLE_ENDIAN;
+      DataSaverBin.instance.memoryba = bytes;
+      indexMemoryD();
     }
 
     // Installs the block as fast memory (a block shorter than 1,024 bytes is refused) and indexes it.
@@ -71,9 +76,10 @@ package pondwick.core {
       indexMemoryPartD();
     }
 
-    // Indexes the records from `_hp` to the end of the block. A record whose end lies past the block,
-    // or does not lie after its start (a negative length), raises a range error: the walk would
-    // otherwise run off the block or round for ever. An unknown tag stops the walk with its own line.
+    // Indexes the records from `_hp` to the end of the block. A negative length, or a record whose end
+    // lies past the block or not after its start, raises a range error: the walk would otherwise run
+    // off the block, back over indexed records or round for ever. An unknown tag stops the walk with
+    // its own line.
     public function indexMemoryPartD():void {
       var store:DataSaverBin = DataSaverBin.instance;
       var lengthHoldsItself:Boolean = AppBase.instance.IS_PNG == 0;
@@ -88,7 +94,7 @@ package pondwick.core {
           store.pAssetIndexDict[name] = _hp;
           // The pixel form's length counts itself; PNG files and texts follow their length.
           var length:int = li32(_hp);
-          moveTo(start, _hp + length + (tag == 1 && lengthHoldsItself ? 0 : 4), end);
+          moveTo(start, _hp + (tag == 1 && lengthHoldsItself ? 0 : 4), length, end);
         } else if (tag == 3) {
           name = read8bitTextDomain();
           store.pAssetIndexDict[name] = _hp;
@@ -99,7 +105,7 @@ package pondwick.core {
           _hp += frames * 4 + 2;
           var data:int = li32(_hp);
           store.pAnimbaHeads[name] = _hp + 4;
-          moveTo(start, _hp + 4 + data, end);
+          moveTo(start, _hp + 4, data, end);
         } else {
           Console.instance.write("---indexMemoryPart NOCALL ERROR " + tag + " / " + store.memoryba.position);
           return;
@@ -107,8 +113,10 @@ package pondwick.core {
       }
     }
 
-    private function moveTo(start:int, next:int, end:int):void {
-      if (next <= start || next > end) {
+    // Moves the walk past the record at `start` whose last part, of `length` bytes, begins at `body`.
+    private function moveTo(start:int, body:int, length:int, end:int):void {
+      var next:Number = body + length;
+      if (length < 0 || next <= start || next > end) {
         throw new RangeError("The record at " + start + " ends at " + next + ", outside the block of " + end + " bytes.");
       }
       _hp = next;

@@ -55,14 +55,21 @@ package pondwick.core {
         var bytes:ByteArray = new ByteArray();
         store.fs.readBytes(bytes, 0, store.fs.bytesAvailable);
         store.fs.close();
-        if (doInflate) bytes.inflate();
-        store.savememoryba.writeByte(3);
-        store.savememoryba.writeBytes(bytes);
-        bytes.clear();
+        appendAnimation(bytes, doInflate);
       } catch (error:Error) {
         store.fs.close();
         DataSaverBin.reportFailure("ERROR loadAnimToCollection loadSlot. bad file permissions?", error);
       }
+    }
+
+    // Appends the bytes of an animation file, inflated first when asked, as a tag-3 record; they are
+    // used up.
+    public function appendAnimation(bytes:ByteArray, doInflate:Boolean):void {
+      if (doInflate) bytes.inflate();
+      var build:ByteArray = DataSaverBin.instance.savememoryba;
+      build.writeByte(3);
+      build.writeBytes(bytes);
+      bytes.clear();
     }
 
     public function saveMenuUIBA(targetBA:ByteArray):void {

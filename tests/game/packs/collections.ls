@@ -35,7 +35,7 @@ package {
       reader = ImageCollections.instance;
       var app:AppBase = AppBase.instance;
       for each (var name:String in ["01vstavani", "stored", "short", "exact", "twice", "empty_name", "tag4", "truncated",
-                                    "negative", "stuck", "missing"]) {
+                                    "negative", "stuck", "back_frames", "missing"]) {
         app.IS_ZIP = name == "stored" ? 0 : 1;
         load(name);
       }

@@ -79,6 +79,9 @@ COLLECTIONS = {
     # A length that takes the walk back before its record, and one that leaves it where the record began.
     "negative": padded(record(2, b"first", sized(b"abc")) + record(2, b"back", struct.pack("<i", -20))),
     "stuck": padded(record(3, b"first", animation(1, [0], bytes(4))) + record(1, b"still", struct.pack("<i", -11))),
+    # A negative frame-data length that still ends the record after its start: its frames would lie
+    # past the record's end.
+    "back_frames": padded(record(3, b"first", animation(1, [0], bytes(4))) + record(3, b"back", animation(1, [0], b"")[:-4] + struct.pack("<i", -3))),
 }
 SOUNDS = {
     "s90_tag2": b"".join(b"\x03" + struct.pack(">H", len(n)) + n + struct.pack(">i", 3) + b"xyz" for n in (b"90a", b"90b")) + b"\x02rest",
@@ -119,7 +122,7 @@ def walk_index(stream):
             if tag in (1, 2):
                 assets[name] = at
                 size = u(at, 4, "<i")
-                following = at + size + 4
+                length, following = size, at + size + 4
             elif tag == 3:
                 assets[name] = at
                 rate = u(at, 1, "<B")
@@ -127,10 +130,10 @@ def walk_index(stream):
                 at += 1 + frames * 4 + 2
                 data = u(at, 4, "<i")
                 animations[name] = (rate, frames, at + 4)
-                following = at + 4 + data
+                length, following = data, at + 4 + data
             else:
                 break
-            if following <= start or following > len(stream):
+            if length < 0 or following <= start or following > len(stream):
                 raise Past()
             at = following
     except Past:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <lzma.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <random>
@@ -100,6 +101,37 @@ TEST_F(ByteArrayCompressionTest, PythonOutputDecompressesWithEveryAlgorithm) {
             EXPECT_EQ(array->position(), 0u);
         }
     }
+}
+
+// Streams of fixtures/inflate_sizes.txt (see make_compression_table.py), from empty to 16 MB, about
+// the decoder's first guess of twice the stream and its measuring window: each inflates, as zlib and
+// as raw deflate, to the length and CRC-32 Python's zlib found, into storage of exactly that length
+// when the first guess was too small.
+TEST_F(ByteArrayCompressionTest, StreamsOfEverySizeInflateToWhatPythonFinds) {
+    const auto path = lumio::testing::sourcePath(__FILE__).parent_path() / "fixtures" / "inflate_sizes.txt";
+    std::ifstream file(path);
+    int rows = 0;
+    for (std::string line; std::getline(file, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string rowName, zlibHex, deflateHex, crcHex;
+        uint32_t length = 0;
+        fields >> rowName >> zlibHex >> deflateHex >> length >> crcHex;
+        SCOPED_TRACE(rowName);
+        ++rows;
+        for (const auto& [algorithm, hex] : {std::pair{CompressionAlgorithm::kZlib, &zlibHex},
+                                             std::pair{CompressionAlgorithm::kDeflate, &deflateHex}}) {
+            const Bytes encoded = fromHex(*hex);
+            auto array = arrayOf(encoded);
+            ByteArrayCompression::uncompress(*array, algorithm);
+            ASSERT_EQ(array->length(), length);
+            EXPECT_EQ(crc32(0, array->data(), array->length()), std::stoul(crcHex, nullptr, 16));
+            if (length > 2 * encoded.size() && length > 4096) {
+                EXPECT_EQ(array->capacity(), length);
+            }
+        }
+    }
+    EXPECT_EQ(rows, 7);
 }
 
 TEST_F(ByteArrayCompressionTest, LzmaOutputHasTheHeaderLayoutAndReadsBack) {
