@@ -18,7 +18,6 @@ package {
   import pondwick.core.AppBase;
   import pondwick.core.DataSaverBin;
   import pondwick.core.MouseManager;
-  import pondwick.core.PondwickMenuDemo;
   import pondwick.core.SRoot;
   import quenby.utils.Console;
   import skylark.core.Skylark;
@@ -192,8 +191,14 @@ package {
 
     public function activateHandler(event:Event):void {
       NativeApplication.nativeApplication.systemIdleMode = SystemIdleMode.KEEP_AWAKE;
-      if (rootCreated != 0 && !PondwickMenuDemo.isOpen) AppBase.instance.resume();
+      // Coming back to the foreground resumes play unless the menu's bar holds it paused.
+      if (rootCreated != 0 && !menuBarOpen()) AppBase.instance.resume();
       _skylark.start();
+    }
+
+    private static function menuBarOpen():Boolean {
+      var root:SRoot = AppBase.instance.sRoot;
+      return root != null && root.pondwickMenu != null && root.pondwickMenu.isOpen;
     }
 
     public function deactivateHandler(event:Event):void {

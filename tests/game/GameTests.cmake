@@ -52,6 +52,11 @@ pondwick_play_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/play/standin" PREFIX standin.
                     COMMAND "${CMAKE_CURRENT_BINARY_DIR}/player/as-lumio/lumio_game_interp_player/lumio" --interpret
                             "${game_play_standin_MOVIE_FILE}")
 
+# The game program's menu: a tap on the star opens the bar, whose buttons show the regions of the
+# menu pack's sheet that game/packs/menu.json gives them (the colours make_menu.py chose).
+pondwick_play_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/play/menu" PREFIX menu. STORAGE com.pondwick.game
+                    COMMAND $<TARGET_FILE:pondwick>)
+
 # The game program's start-up: the launch argument --console-echo traces the console, whose first
 # lines name the steps from Skylark's root to the autosaved level's scene, in order, and the run ends
 # with status 0. A device too old for the game shows the fatal text and never begins the application.

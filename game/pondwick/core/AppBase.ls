@@ -44,6 +44,7 @@ package pondwick.core {
     // Set on this platform: pausing stops the game's loops (rather than muting them) and resuming starts them again.
     public var IS_LOOP_SOUND_OFF:uint = 0;
     public var IS_OS:uint = 0;
+    public var IS_EXIT:uint = 0;
     public var demoIndex:int = 0;
     public var isTick:Boolean = false;
     public var ns:int = 0;

@@ -2,8 +2,9 @@
 """(The system python, which has numpy and Pillow.) Runs the player's command (its arguments) at four screen sizes and checks what the game traces on
 frame 10 against the letterbox worked out here in double arithmetic: the content area keeps 16:9 and
 is centred, the view port covers the screen, the root layer is shrunk into the content area, and
-the pointer maps window pixels onto the 1920x1080 design. The picture of frame 10 shows the menu's
-backdrop inside the content area and black margins (region means). Prints one line per size."""
+the pointer maps window pixels onto the 1920x1080 design. The picture of frame 10 shows the test's
+backdrop on the root layer inside the content area and the stage's white in the margins (region means;
+the menu's frame is still hidden then). Prints one line per size."""
 import os
 import subprocess
 import sys
@@ -80,8 +81,8 @@ def main(command):
             if numpy.abs(inside - BACKDROP).max() > 2:
                 problems.append("content mean %s, expected the backdrop %s" % (inside.round(1), BACKDROP))
             for mean in outside:
-                if mean.max() > 2:
-                    problems.append("margin mean %s, expected black" % mean.round(1))
+                if mean.min() < 253:
+                    problems.append("margin mean %s, expected the stage's white" % mean.round(1))
             if run.returncode != 0:
                 problems.append("exit status %d" % run.returncode)
         print("%dx%d: %s" % (width, height, "; ".join(problems) if problems else "ok"))

@@ -285,6 +285,30 @@ PackFile soundCollection(const Json& entry, const std::string& where, const std:
     return {folder + text(entry, where, "name") + ".bso", collection.bytes()};
 }
 
+uint32_t argbOf(uint32_t rgba) { return (rgba >> 8) | (rgba << 24); }
+
+// Each region of a sheet filled with its colour inside a one-pixel frame of its colour darkened by half,
+// so neighbouring pictures stay apart; a region must lie inside the sheet.
+void paintRegions(const Json& regions, const std::string& where, std::vector<uint32_t>& pixels) {
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        const std::string at = where + "[" + std::to_string(i) + "]";
+        requireKeys(regions[i], at, {"name", "x", "y", "width", "height", "color"});
+        const std::string name = text(regions[i], at, "name");
+        const uint32_t x = whole(regions[i], at, "x", 0, kSheetEdge - 1);
+        const uint32_t y = whole(regions[i], at, "y", 0, kSheetEdge - 1);
+        const uint32_t width = whole(regions[i], at, "width", 1, kSheetEdge - x);
+        const uint32_t height = whole(regions[i], at, "height", 1, kSheetEdge - y);
+        const uint32_t fill = argbOf(colour(regions[i], at, name));
+        const uint32_t frame = (fill & 0xFF000000u) | ((fill >> 1) & 0x007F7F7Fu);
+        for (uint32_t row = 0; row < height; ++row) {
+            for (uint32_t column = 0; column < width; ++column) {
+                const bool edge = row == 0 || column == 0 || row + 1 == height || column + 1 == width;
+                pixels[(y + row) * kSheetEdge + x + column] = edge ? frame : fill;
+            }
+        }
+    }
+}
+
 // The menu pack and the menu's pictures.
 void menu(const Json& entry, const std::string& where, const std::string& folder, std::vector<PackFile>& files) {
     requireKeys(entry, where, {"sheets", "images"});
@@ -293,12 +317,10 @@ void menu(const Json& entry, const std::string& where, const std::string& folder
     PackBytes pack;
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         const std::string at = where + ".sheets[" + std::to_string(i) + "]";
-        requireKeys(sheets[i], at, {"color"});
-        const uint32_t rgba = colour(sheets[i], at, "sheet");
-        const uint32_t argb = (rgba >> 8) | (rgba << 24);
-        PackBytes row;
-        for (uint32_t x = 0; x < kSheetEdge; ++x) row.u32be(argb);
-        for (uint32_t y = 0; y < kSheetEdge; ++y) pack.append(row.bytes());
+        requireKeys(sheets[i], at, {"color", "regions"});
+        std::vector<uint32_t> pixels(kSheetEdge * kSheetEdge, argbOf(colour(sheets[i], at, "sheet")));
+        if (sheets[i].contains("regions")) paintRegions(list(sheets[i], at, "regions"), at + ".regions", pixels);
+        for (uint32_t pixel : pixels) pack.u32be(pixel);
     }
     files.push_back({folder + "menu.bin", pack.take()});
     const Json& images = list(entry, where, "images");
