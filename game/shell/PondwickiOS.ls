@@ -30,6 +30,8 @@ package {
     // Aspect codes of the menu, tried in order: 16:9, 16:10, 4:3, 2:1.
     private static const ASPECTS:Array = [1.7777777777777777, 1.6, 1.3333333333333333, 2];
     private static const MUTE_VOLUME:Number = 0.5;
+    // The key-value store's key of the firm edition's cloud copy.
+    private static const EDITION_CLOUD_KEY:String = "edition";
     // Device models too old for the game, each with its comma so that "iPad12," does not match "iPad1,".
     private static const REFUSED_MODELS:Array = ["iPad2,", "iPad1,", "iPhone4,", "iPhone3,", "iPhone2,", "iPhone1,",
                                                  "iPod5,", "iPod4,", "iPod3,", "iPod2,", "iPod1,"];
@@ -314,6 +316,19 @@ package {
     public function iosSyncCloud():void {
       write("!!! iosSyncCloud");
       write(GameCenter.iCloudSync());
+    }
+
+    // The firm edition's cloud copy, one text of the three save sections, kept in the platform's
+    // key-value store under its own key: the save model calls these by name when the edition's flags
+    // are on, and a load with nothing stored answers the empty text.
+    public function saveData(text:String):void {
+      iosSaveCloud(text, EDITION_CLOUD_KEY);
+      iosSyncCloud();
+    }
+
+    public function loadData(callback:Function):void {
+      var text:String = iosLoadCloud(EDITION_CLOUD_KEY);
+      callback(text == null ? "" : text);
     }
 
     public function prepareHaptic(strength:int):void {

@@ -28,9 +28,6 @@ package {
       });
     }
 
-    // The firm's cloud copy, as its service layer would answer: nothing saved there yet.
-    public function loadData(callback:Function):void { callback(""); }
-
     private static function activeHitboxes(menu:PondwickMenuDemo, prefix:String):String {
       var names:Array = [];
       for (var name:String in menu.hitboxes) {

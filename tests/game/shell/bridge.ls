@@ -5,8 +5,9 @@
 // Cloud: the level progress another device left in the store (the wrapper writes its key file) is
 // the game's at start; a text stored under its key reads back at once, the empty text too, a stored
 // key is replaced, a key never stored reads as null; a sync answers true; the save model's
-// saveSlotAll stores its changed sections under their slot names and syncs. The wrapper lists the
-// key files the run leaves.
+// saveSlotAll stores its changed sections under their slot names and syncs. The firm edition's copy:
+// a load before any save answers the empty text, a saved text loads back whole. The wrapper lists
+// the key files the run leaves.
 package {
   import lumio.events.Event;
   import pondwick.core.AppBase;
@@ -54,6 +55,10 @@ package {
       }
       trace("never stored: " + iosLoadCloud("never"));
       iosSyncCloud();
+      var edition:Function = function(text:String):void { trace("edition copy: [" + text + "]"); };
+      loadData(edition);
+      saveData("cur:1/lvl:2/ach:3");
+      loadData(edition);
       var save:PondwickSaveData = PondwickSaveData.instance;
       save.setData("lvl", "time", 4242);
       save.setData("ach", "a1", 1);
