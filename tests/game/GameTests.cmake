@@ -20,9 +20,10 @@ lumio_movie_library(pondwicksupport SOURCES ${pondwick_support_sources} DEPS sce
 
 # The game's script tests: tests/game/<area>/<name>.ls, player tests (PlayerTests.cmake) named
 # game.interp.<area>.<name> and game.aot.<area>.<name>, whose movies link the game's block and the
-# test-support blocks; both players link the game-services extension.
+# test-support blocks; both players link the game-services extension. Each run has folders of its
+# own: the game keeps its slots and cloud copy in the user's storage.
 lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}" PREFIX game LIBRARIES testsupport pondwick_game pondwicksupport
-                   LINK ${LUMIO_GAME_EXTENSIONS})
+                   LINK ${LUMIO_GAME_EXTENSIONS} PRIVATE_DIRS)
 
 # Scripted play (tests/game/play/play.py): each NAME.expect of a folder is a run of PROGRAM... with
 # NAME.in, NAME.switches and NAME.slots/, as the CTest game.play.<PREFIX>NAME, labelled play, or

@@ -18,14 +18,17 @@
 # program that makes no display object: its lines come from its entry script) runs a fourth way,
 # player.lsrun.<area>.<name>: lsrun runs the movie's block and must print the same.
 #
-# lumio_player_tests(DIR folder [PREFIX prefix] [LIBRARIES library...] [STRESS area.name...] [LINK library...] [WINDOWED])
+# lumio_player_tests(DIR folder [PREFIX prefix] [LIBRARIES library...] [STRESS area.name...] [LINK library...] [WINDOWED]
+#                    [PRIVATE_DIRS])
 # registers the tests of folder/<area>/ so, named prefix.interp.<area>.<name> and so on (PREFIX
 # "player" by default), their movies and runner under the prefix's own names. LIBRARIES: library
 # blocks (lumio_movie_library) every test's movie links, whole in the interpreted movies and as
 # stubs in the compiled ones, whose compiled code the prefix's runner links; the lsrun runs load them
 # before the test's block. LINK: libraries linked into both players of the tests (extensions linked
 # into the program): the interpreted runs then play on a lumio of the prefix's own with them. STRESS: the tests that also run under collector stress (below). WINDOWED:
-# the tests with an input script run the windowed way too.
+# the tests with an input script run the windowed way too. PRIVATE_DIRS: every test gets home, storage
+# and temporary folders of its own (the files and sql areas always do), so that what one run stores
+# reaches no other.
 
 set(LUMIO_OUTPUT_TEST_RUNNER "${CMAKE_CURRENT_LIST_DIR}/../run_output_test.sh")
 
@@ -84,7 +87,7 @@ set(LUMIO_PLAYER_SLOW_UNDER_STRESS bitmap.bitmapdata_draw_shown_into_itself text
     textengine.text_line_turns xml.xml_document)
 
 function(lumio_player_tests)
-  cmake_parse_arguments(ARG "WINDOWED" "DIR;PREFIX" "LIBRARIES;STRESS;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "WINDOWED;PRIVATE_DIRS" "DIR;PREFIX" "LIBRARIES;STRESS;LINK" ${ARGN})
   if(NOT ARG_PREFIX)
     set(ARG_PREFIX player)
   endif()
@@ -191,7 +194,7 @@ function(lumio_player_tests)
       string(REPLACE "\n" ";" settings "${settings}")
       string(APPEND environment ";${settings}")
     endif()
-    if(area STREQUAL "files" OR area STREQUAL "sql")
+    if(ARG_PRIVATE_DIRS OR area STREQUAL "files" OR area STREQUAL "sql")
       list(APPEND environment "LUMIO_TEST_PRIVATE_DIRS=1")
     endif()
     set(labels "")
