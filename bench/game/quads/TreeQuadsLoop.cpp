@@ -7,9 +7,8 @@
 // solid-colour 16x16 quad, all of them from one vertex buffer refilled per tick, in one draw.
 // Usage: game_tree_quads COLLECTION.bsc ANIMATION TICKS [PLAYERS]   (prints: loop PLAYERS ms-per-tick quads;
 //        0 players: the clear and the finish alone)
-#include "platform/host/EglContext.h"
+#include "bench/GlesLoopTarget.h"
 
-#include <GLES3/gl3.h>
 #include <zlib.h>
 
 #include <array>
@@ -179,27 +178,10 @@ int main(int argc, char** argv) {
     }
     const int ticks = std::atoi(argv[3]);
     const int playerCount = argc > 4 ? std::atoi(argv[4]) : 100;
-    auto opened = host::EglDisplay::openHeadless();
-    if (opened.display == nullptr) {
-        std::fprintf(stderr, "no EGL display: %s\n", opened.error.c_str());
-        return 1;
-    }
-    auto context = host::EglContext::createForEngine(*opened.display, 3);
-    if (context == nullptr || !context->makeCurrent()) {
-        std::fprintf(stderr, "no OpenGL ES 3 context\n");
-        return 1;
-    }
-    GLuint target = 0, colour = 0, depthStencil = 0;
-    glGenFramebuffers(1, &target);
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glGenTextures(1, &colour);
-    glBindTexture(GL_TEXTURE_2D, colour);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-    glGenRenderbuffers(1, &depthStencil);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kWidth, kHeight);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
+    const bench::GlesLoopContext gles = bench::openGlesLoopContext();
+    if (gles.context == nullptr) return 1;
+    GLuint colour = 0;
+    bench::newRenderTarget(kWidth, kHeight, &colour);
     glViewport(0, 0, kWidth, kHeight);
     const GLuint program = glCreateProgram();
     glAttachShader(program, compile(GL_VERTEX_SHADER,

@@ -3,9 +3,8 @@
 // four 32x32 regions, one vertex buffer of position, texture coordinates and packed colour (the scene
 // graph's vertex layout) refilled every frame with the moved quads, one index buffer, one draw.
 // Usage: scenegraph_batch_loop N FRAMES   (prints: loop N ms-per-frame draws-per-frame)
-#include "platform/host/EglContext.h"
+#include "bench/GlesLoopTarget.h"
 
-#include <GLES2/gl2.h>
 
 #include <chrono>
 #include <cstdint>
@@ -52,28 +51,11 @@ GLuint program() {
 int main(int argc, char** argv) {
     const int count = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int frames = argc > 2 ? std::atoi(argv[2]) : 200;
-    auto opened = host::EglDisplay::openHeadless();
-    if (opened.display == nullptr) {
-        std::fprintf(stderr, "no EGL display: %s\n", opened.error.c_str());
-        return 1;
-    }
-    auto context = host::EglContext::createForEngine(*opened.display, 3);
-    if (context == nullptr || !context->makeCurrent()) {
-        std::fprintf(stderr, "no OpenGL ES context\n");
-        return 1;
-    }
+    const bench::GlesLoopContext gles = bench::openGlesLoopContext();
+    if (gles.context == nullptr) return 1;
 
-    GLuint target = 0, colour = 0, depthStencil = 0;
-    glGenFramebuffers(1, &target);
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glGenTextures(1, &colour);
-    glBindTexture(GL_TEXTURE_2D, colour);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-    glGenRenderbuffers(1, &depthStencil);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, 0x88F0 /* GL_DEPTH24_STENCIL8 */, kWidth, kHeight);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, 0x821A /* GL_DEPTH_STENCIL_ATTACHMENT */, GL_RENDERBUFFER, depthStencil);
+    GLuint colour = 0;
+    bench::newRenderTarget(kWidth, kHeight, &colour);
     glViewport(0, 0, kWidth, kHeight);
 
     // The atlas: four 32x32 regions of one colour each.

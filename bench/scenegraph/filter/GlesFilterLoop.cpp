@@ -3,9 +3,8 @@
 // framebuffer and draws a solid stage-sized quad into it, then clears the frame's framebuffer and
 // draws that texture onto it as one quad, with premultiplied-alpha blending, as a filter pass does.
 // Usage: scenegraph_filter_loop FRAMES   (prints: loop ms-per-frame draws-per-frame)
-#include "platform/host/EglContext.h"
+#include "bench/GlesLoopTarget.h"
 
-#include <GLES2/gl2.h>
 
 #include <chrono>
 #include <cstdio>
@@ -33,42 +32,16 @@ GLuint program(const char* vertex, const char* fragment) {
     return id;
 }
 
-// A colour texture of the stage's size with a depth and stencil buffer, as a framebuffer.
-GLuint framebuffer(GLuint* colour) {
-    GLuint target = 0, depthStencil = 0;
-    glGenFramebuffers(1, &target);
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glGenTextures(1, colour);
-    glBindTexture(GL_TEXTURE_2D, *colour);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, *colour, 0);
-    glGenRenderbuffers(1, &depthStencil);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, 0x88F0 /* GL_DEPTH24_STENCIL8 */, kWidth, kHeight);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, 0x821A /* GL_DEPTH_STENCIL_ATTACHMENT */, GL_RENDERBUFFER, depthStencil);
-    return target;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 200;
-    auto opened = host::EglDisplay::openHeadless();
-    if (opened.display == nullptr) {
-        std::fprintf(stderr, "no EGL display: %s\n", opened.error.c_str());
-        return 1;
-    }
-    auto context = host::EglContext::createForEngine(*opened.display, 3);
-    if (context == nullptr || !context->makeCurrent()) {
-        std::fprintf(stderr, "no OpenGL ES context\n");
-        return 1;
-    }
+    const bench::GlesLoopContext gles = bench::openGlesLoopContext();
+    if (gles.context == nullptr) return 1;
 
     GLuint frameColour = 0, passColour = 0;
-    const GLuint frameTarget = framebuffer(&frameColour);
-    const GLuint passTarget = framebuffer(&passColour);
+    const GLuint frameTarget = bench::newRenderTarget(kWidth, kHeight, &frameColour);
+    const GLuint passTarget = bench::newRenderTarget(kWidth, kHeight, &passColour);
     glViewport(0, 0, kWidth, kHeight);
 
     const char* vertex = "attribute vec2 p; attribute vec2 t; varying vec2 vt;"
