@@ -6,6 +6,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -105,11 +106,16 @@ TEST(CFStreamPairTest, CloseEndsAHungHandshake) {
     LocalServer server;
     CFStreamPair pair;
     ASSERT_EQ(pair.connectSecure("127.0.0.1", server.port()), CFStreamPair::kSecureConnectionStarted);
-    ASSERT_GE(server.accept(), 0);
+    const int peer = server.accept();
+    ASSERT_GE(peer, 0);
     auto reader = std::async(std::launch::async, [&] {
         uint8_t buffer[4];
         return pair.read(buffer, 4);
     });
+    // The client hello has arrived: the handshake is waiting for the answer (its set-up, which loads
+    // the system's certificates and which no close interrupts, is over).
+    pollfd hello{peer, POLLIN, 0};
+    ASSERT_EQ(poll(&hello, 1, 10'000), 1);
     EXPECT_EQ(reader.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);  // still opening
     const uint64_t before = platform::realMonotonicMicros();
     EXPECT_TRUE(pair.close());
