@@ -35,9 +35,6 @@ struct ScriptCase {
     const char* differs = nullptr;
 };
 
-constexpr const char* kJoinersLeaveTheSyllable =
-    "the analysis takes a joiner out of its syllable, so the font's lookups that name it (eyelash ra, "
-    "rakaransaya, yansaya, chillu) never see it";
 constexpr const char* kMyanmarTakesTheDefaultShaper =
     "Myanmar runs take the default shaper: the pre-base vowel and medial ra stay in text order";
 
@@ -169,13 +166,20 @@ TEST(ScriptShapers, ShapeAsHarfBuzzDoes) {
         // Joiners that ask for a letter's other form: a Kannada ra kept from forming a reph; the
         // eyelash ra, Sinhala's rakaransaya, yansaya and repaya, a Malayalam chillu and a Telugu ra.
         {"NotoSansKannada-Regular.ttf", U"\u0CB0\u0CCD\u200D\u0C95", U""},
-        {"NotoSansDevanagari-Regular.ttf", U"\u0930\u094D\u200D\u092F \u0930\u094D\u200D\u0915", U"", "",
-         kJoinersLeaveTheSyllable},
+        {"NotoSansDevanagari-Regular.ttf", U"\u0930\u094D\u200D\u092F \u0930\u094D\u200D\u0915", U""},
         {"NotoSansSinhala-Regular.ttf",
-         U"\u0D9A\u0DCA\u200D\u0DBB \u0D9A\u0DCA\u200D\u0DBA \u0DC1\u0DCA\u200D\u0DBB\u0DD3 \u0DBB\u0DCA\u200D\u0D9A", U"", "",
-         kJoinersLeaveTheSyllable},
-        {"NotoSansMalayalam-Regular.ttf", U"\u0D28\u0D4D\u200D \u0D23\u0D4D\u200D", U"", "", kJoinersLeaveTheSyllable},
-        {"NotoSansTelugu-Regular.ttf", U"\u0C30\u0C4D\u200D\u0C15", U"", "", kJoinersLeaveTheSyllable},
+         U"\u0D9A\u0DCA\u200D\u0DBB \u0D9A\u0DCA\u200D\u0DBA \u0DC1\u0DCA\u200D\u0DBB\u0DD3 \u0DBB\u0DCA\u200D\u0D9A", U""},
+        {"NotoSansMalayalam-Regular.ttf", U"\u0D28\u0D4D\u200D \u0D23\u0D4D\u200D", U""},
+        {"NotoSansTelugu-Regular.ttf", U"\u0C30\u0C4D\u200D\u0C15", U""},
+        // Joiners kept in their syllables until the substitutions ran: a ra and virama alone join
+        // the consonant after them where only a ZWJ writes the reph; a ZWNJ keeps the virama visible
+        // and the conjunct apart; a chillu inside a word; a half form asked for by a ZWJ.
+        {"NotoSansTelugu-Regular.ttf", U"\u0C30\u0C4D\u0C15 \u0C15\u0C4D\u200C\u0C37", U""},
+        {"NotoSansSinhala-Regular.ttf", U"\u0DBB\u0DCA\u0D9A \u0D9A\u0DCA\u200C\u0DC2", U""},
+        {"NotoSansDevanagari-Regular.ttf", U"\u0915\u094D\u200C\u0937 \u0915\u094D\u200D\u0937", U""},
+        {"NotoSansMalayalam-Regular.ttf", U"\u0D35\u0D28\u0D4D\u200D\u0D2E\u0D3E\u0D32", U""},
+        {"NotoSansKannada-Regular.ttf", U"\u0C95\u0CCD\u200C\u0CB7 \u0CB0\u0CCD\u200C\u0C95", U""},
+        {"NotoSansBengali-Regular.ttf", U"\u09B0\u200D\u09CD\u09AF \u0995\u09CD\u200D\u09B7", U""},
         // Marks without a letter before them: a dotted circle carries them.
         {"NotoSansDevanagari-Regular.ttf", U"\u093F\u0915\u0940", U""},
         {"NotoSansDevanagari-Regular.ttf", U"\u094D\u0915", U""},
