@@ -168,9 +168,12 @@ constexpr ShapingFeature kIndicPositioning[] = {
 struct IndicOldStyleTag {
     uint32_t newTag, oldTag;
 };
+// Every Indic script's fonts may be of the older layout: a font of Oriya, Tamil, Telugu or Malayalam
+// registered under its old tag alone would otherwise get none of its forms.
 constexpr IndicOldStyleTag kIndicOldStyleTags[] = {
     {fontTag("dev2"), fontTag("deva")}, {fontTag("bng2"), fontTag("beng")}, {fontTag("gjr2"), fontTag("gujr")},
-    {fontTag("gur2"), fontTag("guru")}, {fontTag("knd2"), fontTag("knda")},
+    {fontTag("gur2"), fontTag("guru")}, {fontTag("knd2"), fontTag("knda")}, {fontTag("ory2"), fontTag("orya")},
+    {fontTag("tml2"), fontTag("taml")}, {fontTag("tel2"), fontTag("telu")}, {fontTag("mlm2"), fontTag("mlym")},
 };
 
 bool isIndicJoiner(uint32_t cp) { return cp == 0x200D || cp == 0x200C; }

@@ -351,6 +351,25 @@ TEST(ScriptShapers, ThaiFormsWithoutSubstitutionTables) {
     }
 }
 
+// Fonts laid out under the old-style script tags only: each script's consonant forms (and Tamil's
+// conjunct) come from its old tag's lookups, which expect the consonant before its virama.
+TEST(ScriptShapers, OldStyleFontsShapeByTheirOldTags) {
+    const FixtureFont fixture("old_style");
+    ASSERT_TRUE(fixture.made);
+    fonts::testing::TestAllocator allocator;
+    auto opened = fonts::testing::openFace(allocator, fonts::testing::readFile(fixture.path));
+    ASSERT_NE(opened->face, nullptr);
+    reference::HarfBuzzFont font(fixture.path, 0);
+    const std::u32string words[] = {
+        U"\u0915\u094D\u0930", U"\u0995\u09CD\u09B0", U"\u0A15\u0A4D\u0A30", U"\u0A95\u0ACD\u0AB0",
+        U"\u0B15\u0B4D\u0B2F", U"\u0B95\u0BCD\u0BB7", U"\u0C15\u0C4D\u0C16", U"\u0C95\u0CCD\u0C96",
+        U"\u0D15\u0D4D\u0D30",
+    };
+    for (const std::u32string& word : words) {
+        EXPECT_EQ(ours(*opened->face, word), font.shape(word)) << std::hex << static_cast<uint32_t>(word[0]);
+    }
+}
+
 // Chains of four glyphs whose links each step 150 units: the glyph that stays put is the chain's
 // last under a lookup flagged right to left and its first otherwise.
 TEST(ScriptShapers, CursiveChainsRiseFromTheirRoot) {
