@@ -197,14 +197,17 @@ void analyseIndicSyllable(fonts::ShapingBuffer& run, uint32_t first, uint32_t en
     for (uint32_t k = first; k < end; ++k) setIndicMask(run, k, kIndicFullMask);
     for (uint32_t k = first + 1; k < end; ++k) {
         const uint32_t cp = run.glyphAt(k);
-        const uint32_t before = indicType(indicCategory(run.glyphAt(k - 1)));
+        // Joiners in a row all go with the letter before them.
+        const uint32_t letter = indicEntryBefore(run, first, k);
+        const uint32_t before = indicType(indicCategory(run.glyphAt(letter)));
         if (!isIndicJoiner(cp) || (before != kIndicConsonant && before != kIndicVirama)) continue;
         run.setFlags(k, run.flagsOf(k) | kControlFlag | kZeroAdvanceFlag | fonts::ShapingBuffer::kJoinerFlag);
         if (k + 1 < end) setIndicMask(run, k + 1, cp == 0x200D ? 1 : 0);
         // After a virama a ZWNJ asks for the visible virama (no half form may take it, a ligature
         // of the letter and its virama may), a ZWJ for the half form: neither lets the virama join
         // a reph or a conjunct.
-        if (before == kIndicVirama) setIndicMask(run, k - 1, cp == 0x200D ? kIndicHalfFormMask : kIndicVisibleViramaMask);
+        if (before == kIndicVirama)
+            setIndicMask(run, letter, cp == 0x200D ? kIndicHalfFormMask : kIndicVisibleViramaMask);
     }
     uint32_t chainEnd = first;
     for (; chainEnd < end; ++chainEnd) {

@@ -180,6 +180,9 @@ TEST(ScriptShapers, ShapeAsHarfBuzzDoes) {
         {"NotoSansMalayalam-Regular.ttf", U"\u0D35\u0D28\u0D4D\u200D\u0D2E\u0D3E\u0D32", U""},
         {"NotoSansKannada-Regular.ttf", U"\u0C95\u0CCD\u200C\u0CB7 \u0CB0\u0CCD\u200C\u0C95", U""},
         {"NotoSansBengali-Regular.ttf", U"\u09B0\u200D\u09CD\u09AF \u0995\u09CD\u200D\u09B7", U""},
+        // Joiners in a row go with the letter before them as one does.
+        {"NotoSansDevanagari-Regular.ttf", U"\u0915\u094D\u200D\u200D\u0937 \u0930\u094D\u200C\u200C\u0915", U""},
+        {"NotoSansKannada-Regular.ttf", U"\u0CA7\u200C\u200C \u0C95\u0CCD\u200C\u200C\u0CB7", U""},
         // Marks without a letter before them: a dotted circle carries them.
         {"NotoSansDevanagari-Regular.ttf", U"\u093F\u0915\u0940", U""},
         {"NotoSansDevanagari-Regular.ttf", U"\u094D\u0915", U""},
