@@ -212,8 +212,8 @@ void analyseIndicSyllable(fonts::ShapingBuffer& run, uint32_t first, uint32_t en
     uint32_t chainEnd = first;
     for (; chainEnd < end; ++chainEnd) {
         uint32_t type = indicType(indicCategory(run.glyphAt(chainEnd)));
-        if (type != kIndicConsonant && type != kIndicVirama && type != kIndicIndependentVowel &&
-            type != kIndicNukta && !run.isJoiner(chainEnd))
+        if (type != kIndicConsonant && type != kIndicVirama && type != kIndicIndependentVowel && type != kIndicNukta &&
+            !run.isJoiner(chainEnd))
             break;
     }
     // A joiner that ends the chain belongs after it.
