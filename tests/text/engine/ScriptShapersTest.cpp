@@ -162,6 +162,10 @@ TEST(ScriptShapers, ShapeAsHarfBuzzDoes) {
         {"NotoSansKannada-Regular.ttf", U"\u0C95\u0CA8\u0CCD\u0CA8\u0CA1 \u0CB0\u0CCD\u0C95 \u0C95\u0CCB", U""},
         {"NotoSansMalayalam-Regular.ttf", U"\u0D2E\u0D32\u0D2F\u0D3E\u0D33\u0D02 \u0D15\u0D4A \u0D15\u0D4D\u0D30", U""},
         {"NotoSansOriya-Regular.ttf", U"\u0B13\u0B21\u0B3C\u0B3F\u0B06 \u0B15\u0B4D\u0B2F \u0B15\u0B4B", U""},
+        // Oriya consonants after a virama take their subjoined forms.
+        {"NotoSansOriya-Regular.ttf",
+         U"\u0B39\u0B4D\u0B1C \u0B21\u0B4D\u0B22\u0B4D\u0B15 \u0B2A\u0B4D\u0B38\u0B4D \u0B2C\u0B4D\u0B26\u0B4D\u0B02",
+         U""},
         {"NotoSansSinhala-Regular.ttf", U"\u0DC3\u0DD2\u0D82\u0DC4\u0DBD \u0D9A\u0DDC \u0D9A\u0DDD", U""},
         // Joiners that ask for a letter's other form: a Kannada ra kept from forming a reph; the
         // eyelash ra, Sinhala's rakaransaya, yansaya and repaya, a Malayalam chillu and a Telugu ra.
