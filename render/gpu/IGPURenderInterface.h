@@ -37,6 +37,18 @@ struct GPUScale9Record {
     MATRIX composite;
 };
 
+// The matrix a stroke's width scales by: the draw's, or under a grid, for a stroke that scales in
+// both directions (scale mode 0), the grid's composite and root matrices alone: the slices' stretch
+// plays no part in it, as in the rasteriser.
+[[nodiscard]] inline MATRIX strokeWidthMatrix(const MATRIX& draw, const GPUScale9Record* scale9, int32_t scaleMode) {
+    if (scale9 == nullptr || scaleMode != 0) return draw;
+    MATRIX composite = scale9->composite;
+    MATRIX toRoot = scale9->toRoot;
+    MATRIX both;
+    MATRIX::concat(composite, toRoot, both);
+    return both;
+}
+
 // Texture-source flags.
 struct GPUTextureFlags {
     static constexpr uint32_t kSwapRedBlue = 0x01;

@@ -40,32 +40,6 @@ namespace lumio {
 
 namespace {
 
-// Whether a shape has no stroked edge: strokes have no program under a scaling grid.
-bool gpuWalkUnstroked(const GPUShape& shape) {
-    return std::all_of(shape.strokeMeshes().begin(), shape.strokeMeshes().end(),
-                       [](const GPUStrokeMesh& mesh) { return mesh.edges.empty(); });
-}
-
-// Whether every group of a script drawing can be drawn: under a scaling grid (mapped) no stroke.
-// Textured triangles go through the grid vertex by vertex, their texture with them.
-bool gpuWalkDrawablePaths(const GPUPathList& paths, bool mapped) {
-    if (!mapped) return true;
-    for (const GPUPathList::Entry& entry : paths.entries()) {
-        if (entry.group == nullptr) continue;
-        const GPUShape* shape = static_cast<const GPUShapePathGroup&>(*entry.group).shape();
-        if (shape != nullptr && !gpuWalkUnstroked(*shape)) return false;
-    }
-    return true;
-}
-
-// Whether a character's shapes draw only fills (morph shapes are left to the rasteriser under a grid).
-bool gpuWalkFillsOnly(const GPUCharacterShapes::Entry& entry) {
-    if (entry.morphs && !entry.morphs->empty()) return false;
-    if (!entry.shapes) return true;
-    return std::all_of(entry.shapes->begin(), entry.shapes->end(),
-                       [](const std::unique_ptr<GPUShape>& shape) { return gpuWalkUnstroked(*shape); });
-}
-
 // A rectangle's corners, in order round it.
 void gpuWalkRectCorners(const SRECT& rect, SPOINT (&corners)[4]) {
     corners[0] = {rect.xmin, rect.ymin};
@@ -257,7 +231,7 @@ GPURenderWalk::~GPURenderWalk() = default;
 
 // Hidden nodes count too: a mask's subtree clips whether its nodes are visible or not.
 bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, const GpuCachedNodeDrawer* caches,
-                            bool enclosed, bool underGrid, int32_t levels, int32_t stencilLevels) {
+                            bool enclosed, int32_t levels, int32_t stencilLevels) {
     // The node's own levels: its mask, its scroll rectangle (a cache bitmap placed or drawn through
     // clips by it alone) and a text field's mask about its glyphs. Two levels stay free for the
     // frame's dirty rectangles (their mask and the one drawn inside).
@@ -283,13 +257,9 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
         caches != nullptr && state != nullptr && state->hasFilters()) {
         return caches->drawsFromBitmap(root);
     }
-    // A scaling grid (the node's own, a script's or its character's) maps the node's content and the
-    // shapes just below it.
-    const bool gridded = hasScale9Grid(root);
-    const bool mapped = gridded || underGrid;
     if (NodeDrawing* drawing = root.graphics(); drawing != nullptr && drawing->commands().commandCount() != 0) {
         const GPUPathList* paths = shapes.scriptPathsOf(*drawing);
-        if (paths == nullptr || !gpuWalkDrawablePaths(*paths, mapped)) return false;
+        if (paths == nullptr) return false;
     }
     // Alpha, erase and shader blends take the layer below them.
     const uint8_t blend = root.auxiliary().blendMode;
@@ -301,7 +271,7 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
             case CharacterKind::Shape:
             case CharacterKind::MorphShape: {
                 const GPUCharacterShapes::Entry* entry = shapes.entryOf(*record);
-                if (entry == nullptr || entry->missingBitmaps || (mapped && !gpuWalkFillsOnly(*entry))) return false;
+                if (entry == nullptr || entry->missingBitmaps) return false;
                 break;
             }
             // A bitmap's or video's rectangle takes no scaling grid: the rasteriser draws it under the
@@ -332,7 +302,7 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
         const bool clipLayer = child->auxiliary().clipDepth != 0;
         if (clipLayer) bracketEnds.push_back(child->auxiliary().clipDepth);
         const auto open = static_cast<int32_t>(bracketEnds.size());
-        if (!canDraw(*child, shapes, caches, enclosed || inBracket || clipLayer, gridded, levels + open, stencilLevels)) {
+        if (!canDraw(*child, shapes, caches, enclosed || inBracket || clipLayer, levels + open, stencilLevels)) {
             return false;
         }
     }

@@ -108,7 +108,8 @@ public:
     // shapes, bitmap characters, videos and script drawings (their bitmap fills and textured triangles of
     // 32-bit, 16-bit and palette bitmaps), static texts, text fields and text lines, in containers, without 3D or blend
     // modes that need the layer below; under a scaling grid (the node's own, or for a shape its
-    // parent's) only fills of shapes and script drawings; bitmaps, videos and text take no grid. A
+    // parent's) shapes, morph shapes and script drawings, strokes included; bitmaps, videos and text
+    // take no grid. A
     // node drawn from its cache bitmap (on the cache path, or a filtered node's cache placed inside
     // a clip bracket, mask or blend layer) counts as drawn whatever lies below it; without caches, a node with cache reasons is refused,
     // and so is a text whose glyph outlines, as a clip, once passed what a mesh holds. enclosed:
@@ -118,7 +119,7 @@ public:
     // refused, for the rasteriser clips at any depth.
     [[nodiscard]] static bool canDraw(const SObject& root, GPUCharacterShapes& shapes,
                                       const GpuCachedNodeDrawer* caches = nullptr, bool enclosed = false,
-                                      bool underGrid = false, int32_t levels = 0,
+                                      int32_t levels = 0,
                                       int32_t stencilLevels = IGPURenderInterface::kMaxStencilLevels);
     // The content of a cached node drawn without a cache bitmap.
     void drawContent(SObject& node, const ClipContext& own) override;
@@ -183,7 +184,7 @@ class GPUMovieTreeRenderer final : public GpuTreeRenderer {
 public:
     [[nodiscard]] bool canRender(const SObject& root, const GpuCachedNodeDrawer* caches,
                                  int32_t stencilLevels) override {
-        return GPURenderWalk::canDraw(root, shapes_, caches, false, false, 0, stencilLevels);
+        return GPURenderWalk::canDraw(root, shapes_, caches, false, 0, stencilLevels);
     }
     void render(SObject& root, IGPURenderInterface& renderer, const ClipContext& stage, const SRECT& area,
                 GpuCachedNodeDrawer* caches, RenderContentSource& content, RenderSpans* spans) override;

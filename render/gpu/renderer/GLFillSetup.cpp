@@ -252,7 +252,8 @@ bool GLRenderInterface::setupFill(const GPURenderRecord& record, const GPUScale9
     if (scale9 == nullptr) setModelUniforms(record.matrix);
     currentProgram_->setUniform1f("u_screenDepth", targets_.back().screenDepth);
     if (scale9 != nullptr) setScale9Uniforms(*scale9, mapping);
-    if (geometryKind >= 2 && line != nullptr) setStrokeUniforms(*line, geometryKind, record.matrix);
+    if (geometryKind >= 2 && line != nullptr)
+        setStrokeUniforms(*line, geometryKind, strokeWidthMatrix(record.matrix, scale9, line->scaleMode));
     const bool worldSpace = geometryKind >= 2 || scale9 != nullptr;
     // The colour source.
     if (fill->kind == GPUFillKind::Gradient) {

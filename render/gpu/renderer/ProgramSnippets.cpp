@@ -106,13 +106,24 @@ void appendFillVertexStage(ShaderSource& s, const FillVertexShape& v) {
                   "pt9;\t\t\t\t\t\t\t\t\t\t\t\nworld_pos = s9_toRoot * pt9;\t\t\t\t\t\n// </scale9> \n");
         if (v.scale9Mapping) s.addDeclarations(kVS, "uniform mat4 s9_mapping; \n");
     }
-    // Strokes extrude along the transformed normal.
+    // Strokes extrude along the transformed normal: through the inverse transpose of the model
+    // matrix, or under a grid of the vertex's own slice mapping (so the offset stays perpendicular to
+    // the mapped centre line and keeps its device width in every slice).
     if (v.geometry > ProgramKey::kHairline) {
-        s.addDeclarations(kVS,
-                          "uniform vec4 u_normalMatrix;\nuniform float u_halfStrokeWidth;\nattribute vec2 a_normal;\n");
+        s.addDeclarations(kVS, "uniform float u_halfStrokeWidth;\nattribute vec2 a_normal;\n");
+        if (v.scale9) {
+            s.addBody(kVS,
+                      "mat4 s9_linear = s9_toRoot * s9_slice[int(slice)] * s9_composite;\nfloat s9_det = "
+                      "s9_linear[0][0]*s9_linear[1][1] - s9_linear[0][1]*s9_linear[1][0];\nvec2 world_norm = "
+                      "vec2(s9_linear[1][1]*a_normal.x - s9_linear[1][0]*a_normal.y, "
+                      "s9_linear[0][0]*a_normal.y - s9_linear[0][1]*a_normal.x) / s9_det;\n");
+        } else {
+            s.addDeclarations(kVS, "uniform vec4 u_normalMatrix;\n");
+            s.addBody(kVS,
+                      "vec2 world_norm = vec2(dot(u_normalMatrix.xy,a_normal), dot(u_normalMatrix.zw,a_normal));\n");
+        }
         s.addBody(kVS,
-                  "vec2 world_norm = vec2(dot(u_normalMatrix.xy,a_normal), dot(u_normalMatrix.zw,a_normal));\nfloat "
-                  "len = dot(world_norm,world_norm);\nlen = inversesqrt(len+(0.000062));\nlen *= "
+                  "float len = dot(world_norm,world_norm);\nlen = inversesqrt(len+(0.000062));\nlen *= "
                   "u_halfStrokeWidth;\nworld_norm *= len;\nworld_pos += vec4(vec3(world_norm,0.0),0.0);\n");
         s.bindAttribute(ProgramLocations::kNormal, "a_normal");
     }

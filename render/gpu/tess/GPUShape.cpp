@@ -88,6 +88,32 @@ bool extentBounds(const GPUMeshExtent& extent, float margin, float bounds[4]) {
     return true;
 }
 
+// The grid slice a shape point falls in: the point through the grid's composite matrix, compared
+// with the inner rectangle as the vertex shader compares it.
+size_t scale9SliceOf(const GPUScale9Record& s9, float x, float y, float& gx, float& gy) {
+    applyMatrix(s9.composite, x, y, gx, gy);
+    return static_cast<size_t>(
+        3 * ((gy >= static_cast<float>(s9.inner.ymin) ? 1 : 0) + (gy >= static_cast<float>(s9.inner.ymax) ? 1 : 0)) +
+        (gx >= static_cast<float>(s9.inner.xmin) ? 1 : 0) + (gx >= static_cast<float>(s9.inner.xmax) ? 1 : 0));
+}
+
+// The product of two linear parts: first `inner`, then `outer`.
+MATRIX::FloatLinear composeLinear(const MATRIX::FloatLinear& outer, const MATRIX::FloatLinear& inner) {
+    return {outer.a * inner.a + outer.c * inner.b, outer.b * inner.a + outer.d * inner.b,
+            outer.a * inner.c + outer.c * inner.d, outer.b * inner.c + outer.d * inner.d};
+}
+
+// The linear part of the shape-to-device mapping at a shape point: the plain matrix's, or under a
+// grid the composite, the point's slice and the grid's root matrix in turn (what the vertex shader
+// applies there).
+MATRIX::FloatLinear deviceLinearAt(const MATRIX& matrix, const GPUScale9Record* s9, float x, float y) {
+    if (s9 == nullptr) return matrix.linearAsFloat();
+    float gx = 0.0f, gy = 0.0f;
+    const size_t slice = scale9SliceOf(*s9, x, y, gx, gy);
+    return composeLinear(s9->toRoot.linearAsFloat(),
+                         composeLinear(s9->slices[slice].linearAsFloat(), s9->composite.linearAsFloat()));
+}
+
 // The scale-9 mapping of a region of the shape: from where the grid's slices put the region's
 // corners to where the plain draw matrix puts them, so that a bitmap or gradient stretches over
 // the whole region as the grid stretches it. False when the mapping is the identity (none).
@@ -98,13 +124,9 @@ bool scale9Mapping(const float bounds[4], const MATRIX& matrix, const GPUScale9R
         const float x = bounds[(corner & 1) != 0 ? 2 : 0];
         const float y = bounds[(corner & 2) != 0 ? 3 : 1];
         float gx = 0.0f, gy = 0.0f;
-        applyMatrix(s9.composite, x, y, gx, gy);
-        const int slice = 3 * ((gy >= static_cast<float>(s9.inner.ymin) ? 1 : 0) +
-                               (gy >= static_cast<float>(s9.inner.ymax) ? 1 : 0)) +
-                          (gx >= static_cast<float>(s9.inner.xmin) ? 1 : 0) +
-                          (gx >= static_cast<float>(s9.inner.xmax) ? 1 : 0);
+        const size_t slice = scale9SliceOf(s9, x, y, gx, gy);
         float sx = 0.0f, sy = 0.0f, wx = 0.0f, wy = 0.0f, px = 0.0f, py = 0.0f;
-        applyMatrix(s9.slices[static_cast<size_t>(slice)], gx, gy, sx, sy);
+        applyMatrix(s9.slices[slice], gx, gy, sx, sy);
         applyMatrix(s9.toRoot, sx, sy, wx, wy);
         applyMatrix(matrix, x, y, px, py);
         if (corner == 0) {
@@ -282,16 +304,21 @@ void GPUShape::capEnd(const GPUEdge& e, bool pathStart, float& px, float& py, fl
 }
 
 void GPUShape::buildDeviceStrokeParts(const GPUStrokeMesh& mesh, const GPULineParams& line, const MATRIX& matrix,
-                                      float half, DeviceStrokeParts& out) const {
+                                      const GPUScale9Record* scale9, float half, DeviceStrokeParts& out) const {
     out.positions.clear();
     out.normals.clear();
     out.triangles.clear();
     if (line.startCap != GPULineCap::Square && line.endCap != GPULineCap::Square && line.join != GPULineJoin::Miter) {
         return;
     }
-    const MATRIX::FloatLinear l = matrix.linearAsFloat();
-    const float det = l.a * l.d - l.b * l.c;
-    if (det == 0.0f || !std::isfinite(det)) return;
+    // The linear part of the mapping at the point being built (under a grid, that of its slice).
+    MATRIX::FloatLinear l{};
+    float det = 0.0f;
+    auto mappingAt = [&](float x, float y) {
+        l = deviceLinearAt(matrix, scale9, x, y);
+        det = l.a * l.d - l.b * l.c;
+        return det != 0.0f && std::isfinite(det);
+    };
     // Device-space offsets come back into shape space through the inverse of the linear part; the
     // vertex shader then adds the half-width offset along each vertex's normal, as for the body.
     auto toShape = [&](float dx, float dy, float& sx, float& sy) {
@@ -325,7 +352,7 @@ void GPUShape::buildDeviceStrokeParts(const GPUStrokeMesh& mesh, const GPULinePa
             float px = 0.0f, py = 0.0f, tx = 0.0f, ty = 0.0f;
             capEnd(e, pathStart, px, py, tx, ty);
             float ux = 0.0f, uy = 0.0f;
-            if (!deviceUnit(tx, ty, ux, uy)) continue;
+            if (!mappingAt(px, py) || !deviceUnit(tx, ty, ux, uy)) continue;
             float ox = 0.0f, oy = 0.0f;
             toShape(ux * half, uy * half, ox, oy);
             const uint16_t first = vertex(px, py, -ty, tx);
@@ -343,7 +370,9 @@ void GPUShape::buildDeviceStrokeParts(const GPUStrokeMesh& mesh, const GPULinePa
         const auto d1x = static_cast<float>(j.cx - j.px), d1y = static_cast<float>(j.cy - j.py);
         const auto d2x = static_cast<float>(j.nx - j.cx), d2y = static_cast<float>(j.ny - j.cy);
         float u1x = 0.0f, u1y = 0.0f, u2x = 0.0f, u2y = 0.0f;
-        if (!deviceUnit(d1x, d1y, u1x, u1y) || !deviceUnit(d2x, d2y, u2x, u2y)) continue;
+        if (!mappingAt(static_cast<float>(j.cx), static_cast<float>(j.cy)) || !deviceUnit(d1x, d1y, u1x, u1y) ||
+            !deviceUnit(d2x, d2y, u2x, u2y))
+            continue;
         const float deviceCross = u1x * u2y - u1y * u2x;
         if (std::fabs(deviceCross) < 0.0001f) continue;
         // Outer normals: away from the turn, in device space and (for the shader) in shape space.
@@ -570,7 +599,9 @@ bool GPUShape::drawWithFill(IGPURenderInterface& renderer, const GPURenderRecord
         const GPULineParams* line =
             static_cast<size_t>(mesh.style) < lines_.size() ? lines_[mesh.style].get() : nullptr;
         if (line == nullptr || !line->fill) continue;
-        const float width = line->width * strokeWidthFactor(line->scaleMode, record.matrix, antialias);
+        const float width =
+            line->width *
+            strokeWidthFactor(line->scaleMode, strokeWidthMatrix(record.matrix, scale9, line->scaleMode), antialias);
         MATRIX mapping;
         float bounds[4];
         const bool mapped = scale9 != nullptr && extentBounds(mesh.lineExtent, line->width * 0.5f, bounds) &&
@@ -584,7 +615,7 @@ bool GPUShape::drawWithFill(IGPURenderInterface& renderer, const GPURenderRecord
             renderer.drawTriangles(positions_.data(), normals_.data(), mesh.triangles.data(),
                                    static_cast<int32_t>(mesh.triangles.size()));
             const float half = std::max(width * 0.5f, static_cast<float>(antialias) * 0.5f);
-            buildDeviceStrokeParts(mesh, *line, record.matrix, half, deviceParts_);
+            buildDeviceStrokeParts(mesh, *line, record.matrix, scale9, half, deviceParts_);
             if (!deviceParts_.triangles.empty()) {
                 renderer.drawTriangles(deviceParts_.positions.data(), deviceParts_.normals.data(),
                                        deviceParts_.triangles.data(),

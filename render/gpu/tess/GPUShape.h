@@ -114,14 +114,15 @@ private:
     // The end point of a stroke edge at its path start or end, and the tangent pointing out of it.
     void capEnd(const GPUEdge& e, bool pathStart, float& px, float& py, float& tx, float& ty) const;
     // The triangles of a stroke that depend on its device half width: square caps and miter tips
-    // (none without either).
+    // (none without either), made through the draw matrix or, under a grid, through the slice each
+    // cap end or corner falls in.
     struct DeviceStrokeParts {
         std::vector<float> positions;
         std::vector<float> normals;
         std::vector<uint16_t> triangles;
     };
-    void buildDeviceStrokeParts(const GPUStrokeMesh& mesh, const GPULineParams& line, const MATRIX& matrix, float half,
-                                DeviceStrokeParts& out) const;
+    void buildDeviceStrokeParts(const GPUStrokeMesh& mesh, const GPULineParams& line, const MATRIX& matrix,
+                                const GPUScale9Record* scale9, float half, DeviceStrokeParts& out) const;
     uint16_t addVertex(float x, float y, float nx, float ny);
     // Makes the buffer objects of the vertex list and of the fills' triangles when the shape was
     // flattened since, or they lost their storage; false when GL ran out of memory (the draw is

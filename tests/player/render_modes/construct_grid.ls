@@ -39,6 +39,8 @@ package {
       ["caps-joins", 64, capsAndJoins],
       ["scale9-fill", 32, scaledFill],
       ["scale9-stroke", 64, scaledStroke],
+      ["scale9-caps-joins", 64, scaledCapsAndJoins],
+      ["scale9-morph", 64, function():DisplayObject { return placed(griddedMorph, 3.5, 2.5); }],
       ["scale9-bitmap", 48, scaledBitmap],
       ["scale9-triangles", 48, scaledTriangles],
       ["cached", 48, cachedShape],
@@ -57,11 +59,17 @@ package {
     // Made at once, so that the camera's frames arrive before its scene shows.
     private var video:Video = cameraVideo();
 
+    // The movie's morph shape (a quarter of the way to its end, with a miter-joined outline) in a
+    // clip whose symbol carries the scaling grid the other gridded scenes use; the timeline places
+    // it, the first frame takes it off the stage until its scene.
+    public var griddedMorph:MovieClip;
+
     public function construct_grid() {
       addEventListener(Event.ENTER_FRAME, step);
     }
 
     private function step(e:Event):void {
+      if (frame == 0) removeChild(griddedMorph);
       if (pending != null && frame % 4 == 1) {
         trace(["scene", pending, pendingState, pendingTolerance, "rasterised", rasterisedNodes()].join(" "));
         pending = null;
@@ -133,6 +141,11 @@ package {
 
     private static function gridded(s:Sprite, scaleX:Number, scaleY:Number):Sprite {
       s.scale9Grid = new Rectangle(10, 10, 20, 20);
+      return placed(s, scaleX, scaleY);
+    }
+
+    // Scaled and placed as gridded() places its sprite.
+    private static function placed(s:Sprite, scaleX:Number, scaleY:Number):Sprite {
       s.scaleX = scaleX;
       s.scaleY = scaleY;
       s.x = 10;
@@ -154,6 +167,23 @@ package {
       s.graphics.beginFill(0xE0C040);
       s.graphics.drawRoundRect(0, 0, 40, 40, 16, 16);
       s.graphics.endFill();
+      return gridded(s, 3.5, 2.5);
+    }
+
+    // Square caps and miter joins through the grid: polylines crossing its lines, and one inside its
+    // centre, which the grid stretches unevenly (the offsets must stay perpendicular to the mapped
+    // segments, and keep the line's width, in every cell).
+    private static function scaledCapsAndJoins():DisplayObject {
+      const s:Sprite = new Sprite();
+      s.graphics.lineStyle(3, 0x202080, 1, false, LineScaleMode.NORMAL, CapsStyle.SQUARE, JointStyle.MITER, 4);
+      s.graphics.moveTo(4, 36);
+      s.graphics.lineTo(14, 14);
+      s.graphics.lineTo(26, 24);
+      s.graphics.lineTo(36, 4);
+      s.graphics.lineStyle(2, 0x208020, 1, false, LineScaleMode.NORMAL, CapsStyle.SQUARE, JointStyle.MITER, 10);
+      s.graphics.moveTo(12, 28);
+      s.graphics.lineTo(20, 12);
+      s.graphics.lineTo(28, 28);
       return gridded(s, 3.5, 2.5);
     }
 

@@ -1785,19 +1785,20 @@ TEST(GPURenderWalk, ACacheTheFrameCouldNotPlaceHasItsContentCheckedAndRepainted)
     test::GpuDevice device(kWalkStageSize, kWalkStageSize);
     if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
     attachGLRenderInterface(*device.context);
-    // A sprite with a scaling grid holding stroked textured triangles (whose stroke the walk cannot
-    // draw under a grid) asks for a cache bitmap the GPU frame cannot place: no surface can be made
-    // for it (the rasteriser then draws it uncached), or its surface cannot be read into a texture
-    // (nor drawn into by the rasteriser).
+    // A sprite holding stroked textured triangles and an erasing shape (which the walk cannot draw:
+    // it takes the layer below) asks for a cache bitmap the GPU frame cannot place: no surface can be
+    // made for it (the rasteriser then draws it uncached), or its surface cannot be read into a
+    // texture (nor drawn into by the rasteriser).
     struct Case {
         const char* name;
         bool noSurface;
     };
     for (const Case& c : {Case{"no cache surface", true}, Case{"an unreadable cache surface", false}}) {
         SCOPED_TRACE(c.name);
-        WalkStage stage(WalkScene{"stroked textured triangles in a gridded sprite",
-                                  {{.id = 0, .depth = 1, .x = 100, .y = 100, .grid = {100, 300, 100, 300}},
-                                   {.id = 0, .depth = 1, .parent = 0, .drawing = kWalkStrokedTexturedSquare}}});
+        WalkStage stage(WalkScene{"stroked textured triangles and an erasing shape in a sprite",
+                                  {{.id = 0, .depth = 1, .x = 100, .y = 100},
+                                   {.id = 0, .depth = 1, .parent = 0, .drawing = kWalkStrokedTexturedSquare},
+                                   {.id = 5, .depth = 2, .blend = 12, .parent = 0}}});
         SObject* sprite = stage.root->firstChild();
         const std::vector<uint32_t> uncached = test::surfaceArgb(stage.context.surface());
         applyWalkCache(*sprite, {.id = 0, .depth = 1, .cache = kCacheReasonCacheAsBitmap}, stage.player);
@@ -1810,7 +1811,7 @@ TEST(GPURenderWalk, ACacheTheFrameCouldNotPlaceHasItsContentCheckedAndRepainted)
         ASSERT_NE(target, nullptr);
         EXPECT_NE(target->state & kCacheStateGpuPlacingFailed, 0u);
 
-        // The next frame finds the triangles and is rasterised, repainting the sprite's area unasked.
+        // The next frame finds the erasing shape and is rasterised, repainting the sprite's area unasked.
         BitmapSurface& surface = stage.context.surface();
         const SRECT whole{0, kWalkStageSize, 0, kWalkStageSize};
         ASSERT_TRUE(surface.lock(&whole));
@@ -1862,15 +1863,17 @@ TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
         {"stroked textured triangles in a sprite with a scaling grid",
          {{.id = 0, .depth = 1, .grid = {100, 300, 100, 300}, .scaleX = 2.0f},
           {.id = 0, .depth = 1, .parent = 0, .drawing = kWalkStrokedTexturedSquare}},
-         false},
+         true},
         {"an erase blend", {{1, 1}, {5, 2, 0, 0, 0, -1, false, 12}}, false},
         {"filled shapes in a stretched sprite with a scaling grid",
          {{.id = 0, .depth = 1, .grid = {100, 300, 100, 300}, .scaleX = 2.0f}, {.id = 1, .depth = 1, .parent = 0},
           {.id = 5, .depth = 2, .parent = 0}}, true},
         {"a stroke in a sprite with a scaling grid",
-         {{.id = 0, .depth = 1, .grid = {100, 300, 100, 300}, .scaleX = 2.0f}, {.id = 8, .depth = 1, .parent = 0}}, false},
+         {{.id = 0, .depth = 1, .grid = {100, 300, 100, 300}, .scaleX = 2.0f}, {.id = 8, .depth = 1, .parent = 0}}, true},
+        {"a morph shape in a sprite with a scaling grid",
+         {{.id = 0, .depth = 1, .grid = {100, 300, 100, 300}, .scaleX = 2.0f}, {.id = 10, .depth = 1, .parent = 0}}, true},
         {"an outlined script drawing in a sprite with a scaling grid",
-         {{.id = 0, .depth = 1, .scripted = true, .grid = {100, 300, 100, 300}, .scaleX = 2.0f}}, false},
+         {{.id = 0, .depth = 1, .scripted = true, .grid = {100, 300, 100, 300}, .scaleX = 2.0f}}, true},
         {"a static text in a cached clip layer, which masks its bracket",
          {{.id = 0, .depth = 1, .clipDepth = 2, .cache = kCacheReasonCacheAsBitmap}, {.id = 21, .depth = 1, .parent = 0},
           {.id = 1, .depth = 2}}, true},

@@ -460,6 +460,36 @@ std::vector<uint32_t> cairoAliasedStroke(const TestOutline& points, bool closed,
     cairo_surface_destroy(surface);
     return out;
 }
+
+// Away from the reference's edges (2 pixels: round parts are polygons) a picture equals cairo's,
+// the comparison reaches inside the stroke, and the two ink within 4% of the same area.
+void expectLikeCairoAwayFromEdges(const std::vector<uint32_t>& gpu, const std::vector<uint32_t>& reference,
+                                  int32_t size) {
+    const auto ink = [](const std::vector<uint32_t>& picture) {
+        return std::count(picture.begin(), picture.end(), 0xffffffffu);
+    };
+    EXPECT_NEAR(static_cast<double>(ink(gpu)), static_cast<double>(ink(reference)),
+                static_cast<double>(ink(reference)) * 0.04);
+    int32_t compared = 0;
+    int32_t inked = 0;
+    for (int32_t y = 2; y + 2 < size; ++y) {
+        for (int32_t x = 2; x + 2 < size; ++x) {
+            const uint32_t ref = reference[static_cast<size_t>(y * size + x)];
+            bool uniform = true;
+            for (int32_t dy = -2; dy <= 2 && uniform; ++dy) {
+                for (int32_t dx = -2; dx <= 2; ++dx) {
+                    uniform = uniform && reference[static_cast<size_t>((y + dy) * size + x + dx)] == ref;
+                }
+            }
+            if (!uniform) continue;
+            ++compared;
+            if (ref == 0xffffffffu) ++inked;
+            ASSERT_EQ(gpu[static_cast<size_t>(y * size + x)], ref) << x << "," << y;
+        }
+    }
+    EXPECT_GT(inked, 20) << "the comparison reaches inside the stroke";
+    EXPECT_GT(compared, size * size / 2);
+}
 #endif
 
 TEST(ShapeTessellationPixels, StrokesWithEveryCapAndJoinMatchCairo) {
@@ -522,28 +552,75 @@ TEST(ShapeTessellationPixels, StrokesWithEveryCapAndJoinMatchCairo) {
         ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
         EXPECT_TRUE(shape->draw(r, record, nullptr));
         r.endTarget();
-        const auto gpu = d.readBack();
-        const auto reference = cairoAliasedStroke(c.points, c.closed, 8.0, c.cairoCap, c.cairoJoin, 10.0, kSize);
-        // Away from the outline's edges (2 pixels: the round parts are polygons) the pictures agree.
-        int32_t compared = 0;
-        int32_t inked = 0;
-        for (int32_t y = 2; y + 2 < kSize; ++y) {
-            for (int32_t x = 2; x + 2 < kSize; ++x) {
-                const uint32_t ref = reference[static_cast<size_t>(y * kSize + x)];
-                bool uniform = true;
-                for (int32_t dy = -2; dy <= 2 && uniform; ++dy) {
-                    for (int32_t dx = -2; dx <= 2; ++dx) {
-                        uniform = uniform && reference[static_cast<size_t>((y + dy) * kSize + x + dx)] == ref;
-                    }
-                }
-                if (!uniform) continue;
-                ++compared;
-                if (ref == 0xffffffffu) ++inked;
-                ASSERT_EQ(gpu[static_cast<size_t>(y * kSize + x)], ref) << x << "," << y;
-            }
-        }
-        EXPECT_GT(inked, 20) << "the comparison reaches inside the stroke";
-        EXPECT_GT(compared, kSize * kSize / 2);
+        expectLikeCairoAwayFromEdges(
+            d.readBack(), cairoAliasedStroke(c.points, c.closed, 8.0, c.cairoCap, c.cairoJoin, 10.0, kSize), kSize);
+    }
+#endif
+}
+
+TEST(ShapeTessellationPixels, StrokesUnderAStretchingGridMatchCairosStrokeOfTheMappedLine) {
+#ifndef LUMIO_HAVE_CAIRO
+    GTEST_SKIP() << "no cairo";
+#else
+    constexpr int32_t kSize = 64;
+    RendererDevice d(kSize, kSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    // The outline lies in the grid's centre cell, which stretches x: the device line is the outline
+    // with x stretched, stroked at the plain width (8 pixels) perpendicular to the mapped segments.
+    const TestOutline bent{{10, 10}, {50, 14}, {20, 50}};
+    struct Case {
+        const char* what;
+        TestOutline device;
+        int32_t stretch;
+        GPULineCap cap;
+        GPULineJoin join;
+        cairo_line_cap_t cairoCap;
+        cairo_line_join_t cairoJoin;
+    };
+    const Case cases[] = {
+        {"square caps, miter", bent, 2, GPULineCap::Square, GPULineJoin::Miter, CAIRO_LINE_CAP_SQUARE,
+         CAIRO_LINE_JOIN_MITER},
+        {"round caps and join", bent, 2, GPULineCap::Round, GPULineJoin::Round, CAIRO_LINE_CAP_ROUND,
+         CAIRO_LINE_JOIN_ROUND},
+        {"no caps, bevel", bent, 2, GPULineCap::None, GPULineJoin::Bevel, CAIRO_LINE_CAP_BUTT, CAIRO_LINE_JOIN_BEVEL},
+        // A steep line turned to 49 degrees by an eightfold stretch: its offsets along the shape's
+        // own normal would leave it about 2 pixels narrow.
+        {"a steep line stretched eight times",
+         {{8, 4}, {56, 60}},
+         8,
+         GPULineCap::None,
+         GPULineJoin::Bevel,
+         CAIRO_LINE_CAP_BUTT,
+         CAIRO_LINE_JOIN_BEVEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GPUScale9Record grid;
+        grid.inner = SRECT{-10, 100, -10, 100};
+        grid.slices[4].setValues(0, 0, c.stretch, 0.0, 0.0, 1.0);
+        const TestOutline& device = c.device;
+        GPUShapeBuilder builder;
+        builder.begin(0, 1);
+        builder.setLine(1);
+        builder.moveTo(device[0].first / c.stretch, device[0].second);
+        for (size_t i = 1; i < device.size(); ++i) builder.lineTo(device[i].first / c.stretch, device[i].second);
+        auto shape = builder.finish();
+        auto line = std::make_shared<GPULineParams>();
+        line->setWidth(8);
+        line->startCap = line->endCap = c.cap;
+        line->join = c.join;
+        line->miterLimit = 10.0f;
+        auto white = std::make_unique<GPURenderParams>();
+        white->setColor(0xffffffff);
+        line->setFill(std::move(white));
+        shape->setLineRecord(1, line);
+        GLRenderInterface& r = *d.renderer;
+        const SRECT whole{0, kSize, 0, kSize};
+        ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+        EXPECT_TRUE(shape->draw(r, GPURenderRecord{}, &grid));
+        r.endTarget();
+        expectLikeCairoAwayFromEdges(
+            d.readBack(), cairoAliasedStroke(device, false, 8.0, c.cairoCap, c.cairoJoin, 10.0, kSize), kSize);
     }
 #endif
 }
