@@ -4,7 +4,9 @@
 
 #include "render/bitmap/SurfaceScroll.h"
 #include "render/gpu/BitmapSurface.h"
+#include "base/geom/RectOps.h"
 #include "base/geom/SaturatingConversion.h"
+#include "base/geom/SaturatingSum.h"
 #include "render/software/BitmapFill.h"
 #include "render/software/RColor.h"
 #include "render/software/REdgeList.h"
@@ -201,6 +203,15 @@ void CacheTarget::redrawDirty(CacheNode& node) {
     const uint32_t background = cacheReasons.opaqueBackgroundColor;
     const uint8_t bgr[3] = {static_cast<uint8_t>(background), static_cast<uint8_t>(background >> 8),
                             static_cast<uint8_t>(background >> 16)};
+    // A scroll rectangle the matrix turns cuts the content to its own quad, not to the cache's
+    // bounding box of it: the quad in the cache's pixels clips every pass.
+    SPOINT scrollQuad[4] = {};
+    const bool turnedScroll = hasScrollClip_ && !axisAlignedQuadRect(scrollClipCorners_);
+    for (uint32_t k = 0; turnedScroll && k < 4; ++k) {
+        const SPOINT corner = matrix.transformPoint(scrollRectPixels.cornerPoint(k));
+        scrollQuad[k] = {saturatingAdd(corner.x, -static_cast<int64_t>(originX)),
+                         saturatingAdd(corner.y, -static_cast<int64_t>(originY))};
+    }
     Rasterizer& r = raster();
     for (int32_t i = 0; i < dirty().count(); ++i) {
         const SRECT pass = intersectionOf(toDevicePixels(dirty().rect(i), factor()), whole);
@@ -213,7 +224,21 @@ void CacheTarget::redrawDirty(CacheNode& node) {
         if (window() != nullptr) r.setBitmapFlags(window()->rasterFlags());
         r.reset();
         r.setBackground(bgr, !opaque);
-        node.drawContent(r, drawMatrix, cx, nullptr);
+        RColor* clip = nullptr;
+        if (turnedScroll) {
+            clip = throughFills_.emplace_back(std::make_unique<RColor>()).get();
+            clip->setFillKind(FillKind::Clip);
+            clip->clipNext = RColor::clipListEnd();
+        }
+        node.drawContent(r, drawMatrix, cx, clip);
+        if (clip) {
+            // The clip lies above what it clips.
+            clip->order = node.takeFillOrder();
+            clip->prepare(&r);
+            auto& edges = *throughEdges_.emplace_back(std::make_unique<REdgeList>());
+            for (uint32_t k = 0; k < 4; ++k) edges.addLine(scrollQuad[k], scrollQuad[(k + 1) % 4], clip);
+            r.addShapeEdges(edges.head(), clip, RColor::clipListEnd());
+        }
         // The focus rectangle of a node drawn into this cache is part of its picture.
         if (window() != nullptr) (void)window()->drawFocusRect(*this);
         r.paintAll();

@@ -3,8 +3,9 @@
 // "scene NAME STATE TOLERANCE rasterised K" names the scene, its state, the tolerance its frames
 // are compared with across render modes (levels of a channel) and K, the display objects the CPU
 // rasteriser drew for the frame that first showed the scene (lumio.profiler.rasterisedNodes, read
-// on the next frame). The wrapper compares frame 4N + 2 of every mode with the cpu mode's, and that
-// of a scene of strokes with cairo's drawing of them.
+// on the next frame); a line "twin NAME OTHER" before it names a scene NAME must look like in every
+// mode. The wrapper compares frame 4N + 2 of every mode with the cpu mode's, with its twin's in the
+// same mode, and that of a scene of strokes with cairo's drawing of them.
 package {
   import lumio.display.Bitmap;
   import lumio.display.BitmapData;
@@ -33,8 +34,10 @@ package {
     private var pending:String = null;
     private var pendingState:int = 0;
     private var pendingTolerance:int = 0;
+    private var pendingTwin:String = null;
 
-    // name, tolerance, builder: one row per scene.
+    // name, tolerance, builder and, for a scene that must look as another does, that scene's name: one
+    // row per scene.
     private var scenes:Array = [
       ["caps-joins", 64, capsAndJoins],
       ["scale9-fill", 32, scaledFill],
@@ -53,6 +56,9 @@ package {
       ["mask-3d", 64, turnedUnderMask],
       ["text-device", 96, deviceText],
       ["scroll-rotated", 48, rotatedScroll],
+      ["scroll-rotated-cached", 48, function():DisplayObject { return cached(rotatedScroll()); }, "scroll-rotated"],
+      ["scroll-rotated-in-cache", 48, function():DisplayObject { return cached(inSprite(rotatedScroll())); },
+       "scroll-rotated"],
       ["video-camera", 32, function():DisplayObject { return video; }]
     ];
 
@@ -71,6 +77,7 @@ package {
     private function step(e:Event):void {
       if (frame == 0) removeChild(griddedMorph);
       if (pending != null && frame % 4 == 1) {
+        if (pendingTwin != null) trace(["twin", pending, pendingTwin].join(" "));
         trace(["scene", pending, pendingState, pendingTolerance, "rasterised", rasterisedNodes()].join(" "));
         pending = null;
       }
@@ -82,6 +89,7 @@ package {
         pending = row[0];
         pendingState = frame / 4;
         pendingTolerance = row[1];
+        pendingTwin = row.length > 3 ? row[3] : null;
       }
       ++frame;
     }
@@ -94,6 +102,17 @@ package {
         }
       }
       return pixels;
+    }
+
+    private static function cached(d:DisplayObject):DisplayObject {
+      d.cacheAsBitmap = true;
+      return d;
+    }
+
+    private static function inSprite(d:DisplayObject):Sprite {
+      const holder:Sprite = new Sprite();
+      holder.addChild(d);
+      return holder;
     }
 
     private static function box(color:uint, x:Number, y:Number, width:Number, height:Number):Sprite {

@@ -9,7 +9,8 @@ no pixel of the other frame within one pixel of it lies within TOLERANCE of it i
 display objects the CPU rasteriser drew for the frame that first showed the scene ("rasterised K").
 A scene whose strokes the run traced ("stroke NAME COLOR WIDTH CAP JOIN MITER X0 Y0 X1 Y1 ...", in
 stage pixels) is also compared, the same way, with cairo's drawing of those strokes in every mode:
-", like cairo" (or how many pixels differ from it).
+", like cairo" (or how many pixels differ from it). A scene with a twin ("twin NAME OTHER": two ways
+of building one picture) is compared with OTHER's frame of the same mode: ", like OTHER".
 """
 import os
 import sys
@@ -43,6 +44,9 @@ def agreement(got, want, tolerance, other):
     return "like " + other if differ <= 0.005 * drawn else "%d of %d pixels differ from %s" % (differ, drawn, other)
 
 
+twins = {fields[1]: fields[2] for fields in (line.split(" ") for line in lines)
+         if fields[0] == "twin" and len(fields) == 3}
+index_of = {fields[1]: index for index, fields in enumerate(scenes)}
 verdicts = {}
 for index, fields in enumerate(scenes):
     name, tolerance, rasterised = fields[1], int(fields[3]), fields[5]
@@ -55,10 +59,12 @@ for index, fields in enumerate(scenes):
         found.insert(0, "shown" if (got.min(axis=2) < 200).sum() > 100 else "blank")
     else:
         found.insert(0, agreement(got, pictures[len(scenes) + index], tolerance, "cpu"))
+    if name in twins:
+        found.append(agreement(got, pictures[index_of[twins[name]]], tolerance, twins[name]))
     if mode == "gpu":
         found.append("rasterised " + rasterised)
     verdicts[" ".join(fields)] = "%s %s: %s" % (mode, name, ", ".join(found))
 
 for line in lines:
-    if not line.startswith("stroke "):
+    if not line.startswith("stroke ") and not line.startswith("twin "):
         print(verdicts.get(line, line))
