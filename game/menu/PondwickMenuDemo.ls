@@ -615,8 +615,10 @@ package pondwick.core {
       Image(childrenDict[targetName + "_over"]).visible = overShown;
     }
 
+    // A button this edition never made (the firm's service button without its bar slot) has no state.
     public function buttonUpdateState(targetName:String, targetState:int):void {
       var record:Object = mbData[targetName];
+      if (record == null) return;
       record.active = targetState;
       if (!record.twoState) return;
       if (targetState == 0 || targetState == 1) looks(targetName, false);
