@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/gc/FixedMalloc.h"
+#include "platform/gc/GCHeap.h"
 
 namespace vexcore {
 
@@ -13,7 +14,9 @@ std::atomic<std::size_t> ByteBufferAllocator::limit_{std::numeric_limits<std::si
 
 namespace {
 
-// The large blocks freed lately with their usable sizes, oldest first, and their bytes in all.
+// The large blocks freed lately with their usable sizes, oldest first, their bytes in all, and the
+// generation of the heap they came from: a heap destroyed takes its pages with it, so blocks of an
+// earlier generation are forgotten, never handed out or freed.
 struct KeptBlocks {
     struct Block {
         void* start = nullptr;
@@ -23,6 +26,17 @@ struct KeptBlocks {
     std::array<Block, ByteBufferAllocator::kKeptBlocks> blocks;
     std::size_t count = 0;
     std::size_t bytes = 0;
+    uint64_t generation = 0;
+
+    // Drops the blocks of a heap that is gone; called under the lock.
+    void forgetGoneHeap() {
+        const uint64_t current = pelgc::GCHeap::generation();
+        if (generation == current) return;
+        blocks = {};
+        count = 0;
+        bytes = 0;
+        generation = current;
+    }
 
     void remove(std::size_t index) {
         bytes -= blocks[index].size;
@@ -40,6 +54,7 @@ KeptBlocks& keptBlocks() {
 void* takeKept(std::size_t size) {
     KeptBlocks& kept = keptBlocks();
     std::lock_guard<std::mutex> guard(kept.lock);
+    kept.forgetGoneHeap();
     for (std::size_t i = 0; i < kept.count; ++i) {
         const KeptBlocks::Block block = kept.blocks[i];
         if (block.size < size || size < block.size - block.size / 5) continue;
@@ -57,7 +72,11 @@ bool keep(void* start, std::size_t size) {
     std::array<void*, ByteBufferAllocator::kKeptBlocks> evicted{};
     {
         std::lock_guard<std::mutex> guard(kept.lock);
-        for (std::size_t dropped = 0; kept.count == kept.blocks.size() || kept.bytes + size > ByteBufferAllocator::kKeptBytesLimit; ++dropped) {
+        kept.forgetGoneHeap();
+        const auto full = [&] {
+            return kept.count == kept.blocks.size() || kept.bytes + size > ByteBufferAllocator::kKeptBytesLimit;
+        };
+        for (std::size_t dropped = 0; full(); ++dropped) {
             evicted[dropped] = kept.blocks[0].start;
             kept.remove(0);
         }
