@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "platform/gc/FixedMalloc.h"
-#include "platform/gc/GCHeap.h"
+#include "platform/gc/HeapGeneration.h"
 
 namespace vexcore {
 
@@ -30,7 +30,7 @@ struct KeptBlocks {
 
     // Drops the blocks of a heap that is gone; called under the lock.
     void forgetGoneHeap() {
-        const uint64_t current = pelgc::GCHeap::generation();
+        const uint64_t current = pelgc::currentHeapGeneration();
         if (generation == current) return;
         blocks = {};
         count = 0;
