@@ -53,6 +53,16 @@ pondwick_play_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/play/standin" PREFIX standin.
                     COMMAND "${CMAKE_CURRENT_BINARY_DIR}/player/as-lumio/lumio_game_interp_player/lumio" --interpret
                             "${game_play_standin_MOVIE_FILE}")
 
+# A test scene on the game's start-up (tests/game/play/scene/PlayScene.ls), played interpreted in the
+# menu tests' bundle, whose packs hold the menu's: achievements reaching Game Center, the edition's
+# service window.
+lumio_movie(game_play_scene OUTPUT game/menu/PlayScene.lmv
+            SOURCES "${CMAKE_CURRENT_LIST_DIR}/play/scene/PlayScene.ls" LIBRARIES ${play_standin_libraries}
+            OPTIONS --size 1920x1080 --fps 60 --movie-version 33)
+pondwick_play_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/play/scene" PREFIX scene. STORAGE com.pondwick.game
+                    COMMAND "${CMAKE_CURRENT_BINARY_DIR}/player/as-lumio/lumio_game_interp_player/lumio" --interpret
+                            "${game_play_scene_MOVIE_FILE}")
+
 # The game program's menu: a tap on the star opens the bar, whose buttons show the regions of the
 # menu pack's sheet that game/packs/menu.json gives them (the colours make_menu.py chose).
 pondwick_play_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/play/menu" PREFIX menu. STORAGE com.pondwick.game
