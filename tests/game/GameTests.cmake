@@ -1,13 +1,15 @@
-# Makes each folder of FIXTURE_DIRS a bundle like the game's: its descriptor, and the small packs that
-# MANIFEST (an assetgen manifest) names, so every load of a scene finds its files. TARGET builds them.
+# Makes each folder of FIXTURE_DIRS a bundle like the game's: its descriptor, the small packs that
+# MANIFEST (an assetgen manifest) names and the game's placeholder packs of the levels built
+# (game/packs/level*.json), so every load of a scene finds its files. TARGET builds them.
 function(pondwick_test_bundles)
   cmake_parse_arguments(ARG "" "TARGET;MANIFEST" "" ${ARGN})
+  file(GLOB level_manifests CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/game/packs/level*.json")
   set(pack_lists)
   foreach(dir IN LISTS FIXTURE_DIRS)
     configure_file("${PROJECT_SOURCE_DIR}/game/movie/application.xml" "${dir}/META-INF/Nimbra/application.xml" COPYONLY)
     add_custom_command(OUTPUT "${dir}/packs.list"
-                       COMMAND assetgen --out "${dir}" --list "${dir}/packs.list" "${ARG_MANIFEST}"
-                       DEPENDS assetgen "${ARG_MANIFEST}"
+                       COMMAND assetgen --out "${dir}" --list "${dir}/packs.list" "${ARG_MANIFEST}" ${level_manifests}
+                       DEPENDS assetgen "${ARG_MANIFEST}" ${level_manifests}
                        COMMENT "Writing the packs of ${ARG_TARGET}")
     list(APPEND pack_lists "${dir}/packs.list")
   endforeach()
