@@ -14,13 +14,14 @@ CELL = 32
 COLOURS = ["5A8F3C", "C08040", "4060C0", "C0C040", "A040A0"]
 
 # Frames an animation needs beyond the default: one past the last frame the level waits for, jumps
-# to or tests.
+# to or tests. The water sprite's drink goes on from frame 83 for the rest of its "play" and the wait
+# after it (184 frames): shorter, it would wrap and hand over to the bird a second time.
 DEFAULT_FRAMES = 30
 FRAMES = {
     "s01_slon_troubeni1": 200, "s01_slon_troubeni2": 76, "s01_slon_troubeni3": 93, "s01_hlen_klip": 188,
     "s01_televize_klip1": 40, "s01_televize_klip2": 40, "s01_televize_klip3": 40, "s01_ptak1_statik": 303,
     "s01_ptak2_statik": 274, "s01_ptak1_piti1": 85, "s01_ptak1_piti3": 324, "s01_vodnik_statik": 177,
-    "s01_vodnik_statik2": 534, "s01_vodnik_piti1": 143, "s01_vodnik_piti2": 78, "s01_vodnik_piti3": 98,
+    "s01_vodnik_statik2": 534, "s01_vodnik_piti1": 290, "s01_vodnik_piti2": 78, "s01_vodnik_piti3": 98,
     "s01_pondwick_statik": 542, "s01_pondwick_probuzeni": 114, "s01_uvod": 156, "s01_uvod_chn": 156,
     "s01_papuce_ptak1a": 80, "s01_papuce_ptak1b": 72, "s01_papuce_ptak1c": 73, "s01_papuce_ptak1d": 59,
     "s01_papuce_ptak2a": 66, "s01_papuce_ptak2b": 67, "s01_papuce_ptak2c": 60, "s01_papuce_repro": 74,

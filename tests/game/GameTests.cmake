@@ -29,10 +29,11 @@ lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}" PREFIX game LIBRARIES testsup
 
 # Scripted play (tests/game/play/play.py): each NAME.expect of a folder is a run of PROGRAM... with
 # NAME.in, NAME.switches and NAME.slots/, as the CTest game.play.<PREFIX>NAME, labelled play, or
-# play-long where a NAME.long marks a whole walkthrough (left out of ./build.sh test).
+# play-long where a NAME.long marks a whole walkthrough (left out of ./build.sh test); ENVIRONMENT
+# settings (NAME=VALUE...) reach the program.
 find_program(LUMIO_PYTHON_FOR_PLAY python3 REQUIRED)
 function(pondwick_play_tests)
-  cmake_parse_arguments(ARG "" "DIR;PREFIX;STORAGE" "COMMAND;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;PREFIX;STORAGE" "COMMAND;DEPENDS;ENVIRONMENT" ${ARGN})
   file(GLOB expectations CONFIGURE_DEPENDS "${ARG_DIR}/*.expect")
   foreach(expect IN LISTS expectations)
     cmake_path(GET expect STEM name)
@@ -43,7 +44,8 @@ function(pondwick_play_tests)
     add_test(NAME game.play.${ARG_PREFIX}${name}
              COMMAND "${LUMIO_PYTHON_FOR_PLAY}" "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/play/play.py" "${ARG_DIR}" ${name}
                      --storage "${ARG_STORAGE}" -- ${ARG_COMMAND})
-    set_tests_properties(game.play.${ARG_PREFIX}${name} PROPERTIES LABELS ${label} TIMEOUT 600)
+    set_tests_properties(game.play.${ARG_PREFIX}${name} PROPERTIES LABELS ${label} TIMEOUT 600
+                         ENVIRONMENT "${ARG_ENVIRONMENT}")
   endforeach()
 endfunction()
 
@@ -59,6 +61,11 @@ pondwick_play_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/play/standin" PREFIX standin.
 # menu pack's sheet that game/packs/menu.json gives them (the colours make_menu.py chose).
 pondwick_play_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/play/menu" PREFIX menu. STORAGE com.pondwick.game
                     COMMAND $<TARGET_FILE:pondwick>)
+
+# Level 1 played by taps to level 2, and its finale from a saved game, on a small device screen (the
+# level's waits make thousands of frames).
+pondwick_play_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/play/level01" PREFIX level01. STORAGE com.pondwick.game
+                    COMMAND $<TARGET_FILE:pondwick> ENVIRONMENT LUMIO_DEVICE_SCREEN=256x192)
 
 # The game program's start-up: the launch argument --console-echo traces the console, whose first
 # lines name the steps from Skylark's root to the autosaved level's scene, in order, and the run ends

@@ -130,13 +130,22 @@ package {
         else saves.achievementData["ach1"] = row[2];
         saves.dataDirty = false;
         AppBase.instance.sRoot.pondwickMenu.achiZisk.remove(true);
-        trace(row[0] + ":");
-        Console.echo = true;
-        probe.checkAchievements();
-        Console.echo = false;
-        trace("  ach1", saves.getData("ach", "ach1"), "saved", saves.dataDirty, "notice",
+        trace(row[0] + ":", countLine(probe));
+        trace("  ach1", saves.getData("ach", "ach1"), "changed", saves.dataDirty, "notice",
               AppBase.instance.sRoot.pondwickMenu.achiZisk.currentTimeLine || "(none)");
       }
+    }
+
+    // The console line the count writes (the console's log, kept for the call).
+    private static function countLine(probe:Level01Probe):String {
+      var console:Console = Console.instance;
+      var enabled:Boolean = console.enabled;
+      console.enabled = true;
+      console.textBox.text = "";
+      probe.checkAchievements();
+      var line:String = console.textBox.text.split("\r").join("\n").split("\n")[0];
+      console.enabled = enabled;
+      return line;
     }
   }
 }
