@@ -2,13 +2,15 @@
 // dispatch table (hitbox centres, overlaps decided by the table's order, the hint sign's hitbox
 // inactive and active, an inactive hitbox, a tap on nothing); the handlers' steps from given states,
 // read back from the save model; the hint sign counting the actions after the water sprite has woken,
-// falling at 8 and hanging at 9; and the achievement counting the tried objects (numbers and the
-// texts a reload gives), earned once.
+// falling at 8 and hanging at 9; the achievement counting the tried objects (numbers and the texts a
+// reload gives), earned once; the snore table at its draw and progress boundaries; and the clock's hand,
+// its step, its wrap at pi and its ring window.
 package {
   import lumio.events.Event;
 
   import pondwick.core.AppBase;
   import pondwick.core.PondwickSaveData;
+  import pondwick.levels.Level01Snores;
   import pondwick.levels.Level01State;
   import pondwick.levels.LevelScenes;
   import pondwicksupport.Level01Probe;
@@ -48,13 +50,23 @@ package {
       ["thirteen texts \"1\"", ["1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "0", "0", "0"], "0"],
       ["texts \"0\"", "0", "0"],
       ["none tried, not yet counted", "nd", "nd"]];
+    // [the object last set going, the draw r, the progress of the trees by name].
+    private static const SNORES:Array = [
+      [0, 0.5, {}], [0, 0.5001, {}], [1, 0.9, {repro: 0.6}], [1, 0.75, {repro: 0.6}], [1, 0.5, {repro: 0.6}],
+      [1, 0.25, {repro: 0.6}], [1, 0.9, {repro: 0.59}], [2, 0.5, {hlen: 0.7}], [2, 0.6, {hlen: 0.7}], [3, 0.2, {}],
+      [3, 0.8, {}], [4, 0.8, {ptak1: 0.3}], [4, 0.8, {ptak1: 0.29}], [4, 0.8, {ptak1: NaN}], [5, 0.1, {ptak2: 0.5}],
+      [5, 0.1, {ptak1: 0.5}], [6, 0.1, {}], [-1, 0.1, {}]];
+    // [the clock's animation, the hand's angle before the step, calls].
+    private static const HAND:Array = [
+      ["s01_budik_statik2", -0.80, 2], ["s01_budik_statik2", 3.14, 2], ["s01_budik_klip", -0.5, 1],
+      ["s01_budik_poskoceni", 1.0, 1], ["s01_budik_troubeni1", -0.5, 1]];
 
     private var steps:Array;
 
     public function level01_taps() {
       LevelScenes.classes["01vstavani"] = Level01Probe;
       super();
-      steps = [dispatchTable, handlerSteps, hintSign, achievements];
+      steps = [dispatchTable, handlerSteps, hintSign, achievements, snores, clockHand];
       addEventListener(Event.ENTER_FRAME, step);
     }
 
@@ -133,6 +145,36 @@ package {
         trace(row[0] + ":", countLine(probe));
         trace("  ach1", saves.getData("ach", "ach1"), "changed", saves.dataDirty, "notice",
               AppBase.instance.sRoot.pondwickMenu.achiZisk.currentTimeLine || "(none)");
+      }
+    }
+
+    private function snores(probe:Level01Probe):void {
+      trace("=== snores");
+      for each (var row:Array in SNORES) {
+        var progress:Object = row[2];
+        var chosen:Array = Level01Snores.choose(row[0], row[1], function(tree:String):Number {
+          return progress.hasOwnProperty(tree) ? progress[tree] : 0;
+        });
+        var trees:Array = [];
+        for (var tree:String in progress) trees.push(tree + " " + progress[tree]);
+        trace("object", row[0], "r", row[1], trees.join(" ") || "-", "->", chosen == null ? "no sound" : chosen.join(" after "));
+      }
+    }
+
+    // Each call turns the hand one step (not during the clock's own clips) and rings inside the window.
+    private function clockHand(probe:Level01Probe):void {
+      trace("=== clock hand");
+      probe.stateScene = 10;
+      for each (var row:Array in HAND) {
+        probe.budik.resetQueue();
+        probe.budik.changeTimeline(row[0], 0, true, true);
+        probe.rucickaRotation = row[1];
+        var angles:Array = [];
+        for (var call:int = 0; call < row[2]; ++call) {
+          probe.updBudikAfter();
+          angles.push(probe.rucickaRotation.toFixed(5) + (probe.budik.isPlayingQueue() > 0 ? " (rings)" : ""));
+        }
+        trace(row[0], "from", row[1], "->", angles.join(", "), "; clock", probe.budik.currentTimeLine);
       }
     }
 
