@@ -3,12 +3,14 @@
 // inactive and active, an inactive hitbox, a tap on nothing); the handlers' steps from given states,
 // read back from the save model; the hint sign counting the actions after the water sprite has woken,
 // falling at 8 and hanging at 9; the achievement counting the tried objects (numbers and the texts a
-// reload gives), earned once; the snore table at its draw and progress boundaries; and the clock's hand,
-// its step, its wrap at pi and its ring window.
+// reload gives), earned once; the snore table at its draw and progress boundaries; the clock's hand,
+// its step, its wrap at pi and its ring window; and the hint poster, closed by a touch outside the
+// menu's corner and removed by the frame logic at its frame 10.
 package {
   import lumio.events.Event;
 
   import pondwick.core.AppBase;
+  import pondwick.core.MouseManager;
   import pondwick.core.PondwickSaveData;
   import pondwick.levels.Level01Snores;
   import pondwick.levels.Level01State;
@@ -66,14 +68,16 @@ package {
     public function level01_taps() {
       LevelScenes.classes["01vstavani"] = Level01Probe;
       super();
-      steps = [dispatchTable, handlerSteps, hintSign, achievements, snores, clockHand];
+      steps = [dispatchTable, handlerSteps, hintSign, achievements, snores, clockHand, showPoster, closePoster,
+               posterGone];
       addEventListener(Event.ENTER_FRAME, step);
     }
 
     private function step(event:Event):void {
       var probe:Level01Probe = Level01Probe.current;
       if (steps.length == 0 || probe == null || probe.stateScene != 10 || !AppBase.instance.isTick) return;
-      steps.shift()(probe);
+      // A step that answers false waits for the next frame.
+      if (steps[0](probe) !== false) steps.shift();
     }
 
     private static function get saves():PondwickSaveData { return PondwickSaveData.instance; }
@@ -176,6 +180,34 @@ package {
         }
         trace(row[0], "from", row[1], "->", angles.join(", "), "; clock", probe.budik.currentTimeLine);
       }
+    }
+
+    // The hint poster from the menu's button: it opens over the room with taps off and the button
+    // withdrawn, stops, and a touch ending anywhere but the menu's corner lets it close.
+    private function showPoster(probe:Level01Probe):void {
+      trace("=== hint poster");
+      probe.interactionOn();
+      probe.displayClue();
+      trace("shown:", probe.plakatNapoveda.currentTimeLine, "taps on", probe.interactive, "hint button",
+            AppBase.instance.sRoot.pondwickMenu.isClue);
+    }
+
+    private function closePoster(probe:Level01Probe):* {
+      if (probe.plakatNapoveda.playing != 0 || probe.plakatNapoveda.isPlayingQueue() > 0) return false;
+      trace("stopped on frame", probe.plakatNapoveda.currentFrame);
+      for each (var point:Array in [[1800, 100], [1800, 200]]) {
+        MouseManager.mMouseX = point[0];
+        MouseManager.mMouseY = point[1];
+        probe.napovedaClickHandler();
+        trace("a touch ending at", point.join(", "), "-> playing", probe.plakatNapoveda.playing);
+      }
+      return true;
+    }
+
+    private function posterGone(probe:Level01Probe):* {
+      if (probe.plakatNapoveda.currentTimeLine != "") return false;
+      trace("closed: taps on", probe.interactive, "hint button", AppBase.instance.sRoot.pondwickMenu.isClue);
+      return true;
     }
 
     // The console line the count writes (the console's log, kept for the call).
