@@ -7,8 +7,9 @@
 // texts with and without a byte-order mark, in UTF-8, short; queues that cannot complete (a missing
 // record, bytes that do not decode, a record running past the collection): an "ERROR" line and the
 // menu's level selection; the level's end, twice, and on a loader that never loaded; and `collect`,
-// which packs the level's animation files and five atlas images and texts written here into a collection that loads and decodes
-// again (pack_records.py, the wrapper, walks the saved file with python3). Raw-pixel records come
+// which packs the level's animation files and five atlas images and texts written here into a
+// collection that loads and decodes again (pack_records.py, the wrapper, walks the saved file with
+// python3). Raw-pixel records come
 // back pixel for pixel. Last, the game itself opens level 1 from a pack lacking an atlas record: the
 // "ERROR" line, the menu's level selection, and level 1 opens again from a whole pack.
 package {
