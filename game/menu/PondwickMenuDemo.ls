@@ -87,6 +87,8 @@ package pondwick.core {
     public var textureLoad:Texture;
     public var bd1:BitmapData;
     public var bd2:BitmapData;
+    public var sheetPixels1:ByteArray;
+    public var sheetPixels2:ByteArray;
     public var imageLoad:Image;
     public var loadSplash:Image;
     public var achi1:TreeAnim;
@@ -109,8 +111,9 @@ package pondwick.core {
     public var winScales:Object;
     public var sRoot:SRoot;
 
-    // A texture of one transparent pixel, for any picture name an atlas description lacks.
-    private var missingTexture:Texture;
+    // A texture of one transparent pixel, for any picture name an atlas description lacks ("gp" of the
+    // achievement pictures has none); made when first needed.
+    public var missingTexture:Texture;
 
     public function PondwickMenuDemo() {
       demoLevelsIndexMax = 30;
@@ -143,46 +146,75 @@ package pondwick.core {
       if (atlas1 == null) loadMenuUIBAhandler(new ByteArray());
     }
 
-    // Splits the pack into the two sheets, uploads them and cuts the atlases. A pack shorter than two
-    // sheets fills what it holds; the rest of the sheets stays opaque white. Bytes after the two sheets
-    // are ignored.
+    // Builds the menu from the pack: its sheets, their textures, then the atlases, pictures, buttons
+    // and click areas.
     public function loadMenuUIBAhandler(targetBA:ByteArray):void {
-      try {
-        note("loadMenuUIBAhandler 1");
-        var ba1:ByteArray = new ByteArray();
-        var ba2:ByteArray = new ByteArray();
-        var length:uint = targetBA.length;
-        if (length > 0) ba1.writeBytes(targetBA, 0, Math.min(length, SHEET_BYTES));
-        if (length > SHEET_BYTES) ba2.writeBytes(targetBA, SHEET_BYTES, Math.min(length - SHEET_BYTES, SHEET_BYTES));
-        ba2.position = 0;
-        ba1.position = 0;
-        targetBA.clear();
-        targetBA = null;
-        note("loadMenuUIBAhandler 2");
-        var sheet:Rectangle = new Rectangle(0, 0, SHEET_EDGE, SHEET_EDGE);
-        bd1 = new BitmapData(SHEET_EDGE, SHEET_EDGE, true, 0xFFFFFFFF);
-        bd2 = new BitmapData(SHEET_EDGE, SHEET_EDGE, true, 0xFFFFFFFF);
-        note("loadMenuUIBAhandler 3");
-        if (length < SHEET_BYTES * 2) {
-          throw new Error("menu.bin holds " + length + " bytes, not " + SHEET_BYTES * 2);
-        }
-        bd1.setPixels(sheet, ba1);
-        bd2.setPixels(sheet, ba2);
-      } catch (error:Error) {
-        note("loadMenuUIBAhandler 3.5:" + error.getStackTrace());
-        fillPartly(bd1, ba1);
-        fillPartly(bd2, ba2);
+      readSheets(targetBA);
+      uploadSheets();
+      buildLayout();
+    }
+
+    // Splits the pack into the two sheets' pixels (sheetPixels1, sheetPixels2: ARGB words, most
+    // significant byte first, a whole sheet each); the pack is used up. A pack shorter than two sheets
+    // fills the whole rows it holds; the rest of the sheets stays opaque white. Bytes after the two
+    // sheets are ignored.
+    public function readSheets(targetBA:ByteArray):void {
+      note("loadMenuUIBAhandler 1");
+      var length:uint = targetBA.length;
+      sheetPixels1 = sheetPart(targetBA, 0);
+      sheetPixels2 = sheetPart(targetBA, SHEET_BYTES);
+      targetBA.clear();
+      targetBA = null;
+      note("loadMenuUIBAhandler 2");
+      note("loadMenuUIBAhandler 3");
+      if (length < SHEET_BYTES * 2) {
+        note("loadMenuUIBAhandler 3.5:Error: menu.bin holds " + length + " bytes, not " + SHEET_BYTES * 2);
       }
+    }
+
+    // The sheet that starts at offset: the whole rows of the pack from there, then opaque white.
+    private static function sheetPart(pack:ByteArray, offset:uint):ByteArray {
+      var sheet:ByteArray = new ByteArray();
+      var held:uint = pack.length > offset ? Math.min(pack.length - offset, SHEET_BYTES) : 0;
+      held -= held % (SHEET_EDGE * 4);
+      if (held > 0) sheet.writeBytes(pack, offset, held);
+      // White words, doubled until they reach half of what is missing, then written until it is filled.
+      var white:ByteArray = new ByteArray();
+      white.writeUnsignedInt(0xFFFFFFFF);
+      while (white.length * 2 <= SHEET_BYTES - held) {
+        var doubled:ByteArray = new ByteArray();
+        doubled.writeBytes(white);
+        doubled.writeBytes(white);
+        white = doubled;
+      }
+      while (sheet.length < SHEET_BYTES) sheet.writeBytes(white, 0, Math.min(white.length, SHEET_BYTES - sheet.length));
+      sheet.position = 0;
+      return sheet;
+    }
+
+    // The sheets as textures on the GPU, each refilled from its pixels when the context comes back.
+    public function uploadSheets():void {
+      var sheet:Rectangle = new Rectangle(0, 0, SHEET_EDGE, SHEET_EDGE);
+      bd1 = new BitmapData(SHEET_EDGE, SHEET_EDGE, true, 0xFFFFFFFF);
+      bd2 = new BitmapData(SHEET_EDGE, SHEET_EDGE, true, 0xFFFFFFFF);
+      bd1.setPixels(sheet, sheetPixels1);
+      bd2.setPixels(sheet, sheetPixels2);
+      sheetPixels1.clear();
+      sheetPixels2.clear();
       note("loadMenuUIBAhandler 4");
       note("loadMenuUIBAhandler bd1:" + bd1.width);
       texture1 = Texture.fromBitmapData(bd1, false, false, 1, "bgra", false);
       texture1.root.onRestore = function():void { texture1.root.uploadBitmapData(bd1); };
+      textureAchi = Texture.fromBitmapData(bd2, false, false, 1, "bgra", false);
+      textureAchi.root.onRestore = function():void { textureAchi.root.uploadBitmapData(bd2); };
+    }
+
+    // Cuts the atlases out of the two textures and builds the pictures, the layout and the input.
+    public function buildLayout():void {
       xml = atlasXml(menu1PngAtlasXml);
       atlas1 = new TextureAtlas(texture1, xml);
       System.disposeXML(xml);
       xml = null;
-      textureAchi = Texture.fromBitmapData(bd2, false, false, 1, "bgra", false);
-      textureAchi.root.onRestore = function():void { textureAchi.root.uploadBitmapData(bd2); };
       xml = atlasXml(achiAtlasXml);
       atlasAchi = new TextureAtlas(textureAchi, xml);
       System.disposeXML(xml);
@@ -190,15 +222,6 @@ package pondwick.core {
       createImages();
       initLayout();
       addInteraction();
-    }
-
-    // The whole rows a short sheet holds go in; the rest keeps its white.
-    private static function fillPartly(sheet:BitmapData, bytes:ByteArray):void {
-      if (sheet == null || bytes == null) return;
-      var rows:int = int(bytes.length / (SHEET_EDGE * 4));
-      if (rows == 0) return;
-      bytes.position = 0;
-      sheet.setPixels(new Rectangle(0, 0, SHEET_EDGE, rows), bytes);
     }
 
     private static function atlasXml(description:Class):XML {
@@ -615,8 +638,10 @@ package pondwick.core {
       Image(childrenDict[targetName + "_over"]).visible = overShown;
     }
 
+    // A button this edition never made (the firm's service button without its bar slot) has no state.
     public function buttonUpdateState(targetName:String, targetState:int):void {
       var record:Object = mbData[targetName];
+      if (record == null) return;
       record.active = targetState;
       if (!record.twoState) return;
       if (targetState == 0 || targetState == 1) looks(targetName, false);

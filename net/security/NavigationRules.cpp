@@ -50,7 +50,9 @@ bool isSameWindowTarget(std::string_view window) {
 
 bool isNavigationAllowed(std::string_view url, const SecurityContext* context, bool userInitiated) {
     if (context == nullptr) return false;
-    const int32_t sandbox = context->sandboxType();
+    // The application's own content runs in a privileged realm kept with the remote kind; it is the
+    // runtime's realm and navigates as the runtime does, to any address with or without a user action.
+    const int32_t sandbox = context->isPrivileged() ? static_cast<int32_t>(kSandboxRuntime) : context->sandboxType();
     if (sandbox < 0 || sandbox > kSandboxApplication) return false;
     const UrlResolution resolved(url, &context->urlResolution());
     const std::string_view text = resolved.url.c_str();

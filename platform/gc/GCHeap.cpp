@@ -1,4 +1,5 @@
 #include "platform/gc/GCHeap.h"
+#include "platform/gc/HeapGeneration.h"
 
 #include <unistd.h>
 
@@ -71,6 +72,8 @@ GCHeap* GCHeap::instance() { return publishedHeap.load(std::memory_order_acquire
 size_t GCHeap::lastLeakedBytes() { return leakedAtLastDestroy; }
 
 uint64_t GCHeap::generation() { return heapGeneration.load(std::memory_order_relaxed); }
+
+uint64_t currentHeapGeneration() { return heapGeneration.load(std::memory_order_relaxed); }
 
 EnterFrame* GCHeap::currentEnterFrame() {
     return threadSlots.frameGeneration == generation() ? threadSlots.frame : nullptr;

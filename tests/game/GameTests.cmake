@@ -1,13 +1,15 @@
-# Makes each folder of FIXTURE_DIRS a bundle like the game's: its descriptor, and the small packs that
-# MANIFEST (an assetgen manifest) names, so every load of a scene finds its files. TARGET builds them.
+# Makes each folder of FIXTURE_DIRS a bundle like the game's: its descriptor, the small packs that
+# MANIFEST (an assetgen manifest) names and the game's placeholder packs of the levels built
+# (game/packs/level*.json), so every load of a scene finds its files. TARGET builds them.
 function(pondwick_test_bundles)
   cmake_parse_arguments(ARG "" "TARGET;MANIFEST" "" ${ARGN})
+  file(GLOB level_manifests CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/game/packs/level*.json")
   set(pack_lists)
   foreach(dir IN LISTS FIXTURE_DIRS)
     configure_file("${PROJECT_SOURCE_DIR}/game/movie/application.xml" "${dir}/META-INF/Nimbra/application.xml" COPYONLY)
     add_custom_command(OUTPUT "${dir}/packs.list"
-                       COMMAND assetgen --out "${dir}" --list "${dir}/packs.list" "${ARG_MANIFEST}"
-                       DEPENDS assetgen "${ARG_MANIFEST}"
+                       COMMAND assetgen --out "${dir}" --list "${dir}/packs.list" "${ARG_MANIFEST}" ${level_manifests}
+                       DEPENDS assetgen "${ARG_MANIFEST}" ${level_manifests}
                        COMMENT "Writing the packs of ${ARG_TARGET}")
     list(APPEND pack_lists "${dir}/packs.list")
   endforeach()
@@ -27,10 +29,11 @@ lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}" PREFIX game LIBRARIES testsup
 
 # Scripted play (tests/game/play/play.py): each NAME.expect of a folder is a run of PROGRAM... with
 # NAME.in, NAME.switches and NAME.slots/, as the CTest game.play.<PREFIX>NAME, labelled play, or
-# play-long where a NAME.long marks a whole walkthrough (left out of ./build.sh test).
+# play-long where a NAME.long marks a whole walkthrough (left out of ./build.sh test); ENVIRONMENT
+# settings (NAME=VALUE...) reach the program.
 find_program(LUMIO_PYTHON_FOR_PLAY python3 REQUIRED)
 function(pondwick_play_tests)
-  cmake_parse_arguments(ARG "" "DIR;PREFIX;STORAGE" "COMMAND;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;PREFIX;STORAGE" "COMMAND;DEPENDS;ENVIRONMENT" ${ARGN})
   file(GLOB expectations CONFIGURE_DEPENDS "${ARG_DIR}/*.expect")
   foreach(expect IN LISTS expectations)
     cmake_path(GET expect STEM name)
@@ -41,7 +44,8 @@ function(pondwick_play_tests)
     add_test(NAME game.play.${ARG_PREFIX}${name}
              COMMAND "${LUMIO_PYTHON_FOR_PLAY}" "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/play/play.py" "${ARG_DIR}" ${name}
                      --storage "${ARG_STORAGE}" -- ${ARG_COMMAND})
-    set_tests_properties(game.play.${ARG_PREFIX}${name} PROPERTIES LABELS ${label} TIMEOUT 600)
+    set_tests_properties(game.play.${ARG_PREFIX}${name} PROPERTIES LABELS ${label} TIMEOUT 600
+                         ENVIRONMENT "${ARG_ENVIRONMENT}")
   endforeach()
 endfunction()
 
@@ -53,10 +57,25 @@ pondwick_play_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/play/standin" PREFIX standin.
                     COMMAND "${CMAKE_CURRENT_BINARY_DIR}/player/as-lumio/lumio_game_interp_player/lumio" --interpret
                             "${game_play_standin_MOVIE_FILE}")
 
+# A test scene on the game's start-up (tests/game/play/scene/PlayScene.ls), played interpreted in the
+# menu tests' bundle, whose packs hold the menu's: achievements reaching Game Center, the edition's
+# service window.
+lumio_movie(game_play_scene OUTPUT game/menu/PlayScene.lmv
+            SOURCES "${CMAKE_CURRENT_LIST_DIR}/play/scene/PlayScene.ls" LIBRARIES ${play_standin_libraries}
+            OPTIONS --size 1920x1080 --fps 60 --movie-version 33)
+pondwick_play_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/play/scene" PREFIX scene. STORAGE com.pondwick.game
+                    COMMAND "${CMAKE_CURRENT_BINARY_DIR}/player/as-lumio/lumio_game_interp_player/lumio" --interpret
+                            "${game_play_scene_MOVIE_FILE}")
+
 # The game program's menu: a tap on the star opens the bar, whose buttons show the regions of the
 # menu pack's sheet that game/packs/menu.json gives them (the colours make_menu.py chose).
 pondwick_play_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/play/menu" PREFIX menu. STORAGE com.pondwick.game
                     COMMAND $<TARGET_FILE:pondwick>)
+
+# Level 1 played by taps to level 2, and its finale from a saved game, on a small device screen (the
+# level's waits make thousands of frames).
+pondwick_play_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/play/level01" PREFIX level01. STORAGE com.pondwick.game
+                    COMMAND $<TARGET_FILE:pondwick> ENVIRONMENT LUMIO_DEVICE_SCREEN=256x192)
 
 # The game program's start-up: the launch argument --console-echo traces the console, whose first
 # lines name the steps from Skylark's root to the autosaved level's scene, in order, and the run ends

@@ -10,6 +10,11 @@ namespace vexcore {
 // (non-collected) allocator in its may-fail mode, so that a request the system cannot meet is
 // answered with null and turns into a script error instead of stopping the process.
 //
+// Large blocks are kept when freed, a few and up to a bound, for the next requests of about their
+// size: a scene switch frees the last collection's block and asks for the next one's at once, and pages
+// fresh from the system (each faulted in and zeroed by the kernel) cost several times the bytes' own
+// writes.
+//
 // Tests can cap the size of any one request to reach the out-of-memory paths on purpose.
 class ByteBufferAllocator {
 public:
@@ -19,6 +24,12 @@ public:
     [[nodiscard]] static void* allocateArray(std::size_t count, std::size_t size);
     // Null is ignored.
     static void release(void* block);
+
+    // Blocks of at least this many bytes are kept when freed, at most kKeptBlocks of them and
+    // kKeptBytesLimit bytes in all; a kept block serves a request of its size down to four fifths of it.
+    static constexpr std::size_t kKeptBlockMinimum = std::size_t{1} << 20;
+    static constexpr std::size_t kKeptBlocks = 2;
+    static constexpr std::size_t kKeptBytesLimit = std::size_t{64} << 20;
 
     // Test hook: while alive, requests above limit bytes fail.
     class LimitForTesting {

@@ -1,11 +1,12 @@
 // The asset loader of a level: it decodes the level's atlas images, makes a texture and an atlas of
-// each, fills the image table (`childrenDict`: an image code to its image, the codes being the
-// sub-texture names without their "0000" frame suffix, with the atlases' pivots) and has the root
-// build the level scene; the level scene's end releases it all again. After a new GPU context it
+// each, fills the image table (`childrenDict`: an image code to its image, the codes and their
+// texture names from the level's `LevelImageTable`, with the atlases' pivots) and has the root build
+// the level scene; the level scene's end releases it all again. After a new GPU context it
 // decodes the images once more and refills the same textures. One loader object per level start.
 package pondwick.levels.assets {
   import pondwick.core.AppBase;
   import pondwick.core.DataSaverBin;
+  import pondwick.core.PackedAnimations;
   import pondwick.core.SceneAssets;
   import quenby.utils.Console;
   import skylark.display.Image;
@@ -13,8 +14,6 @@ package pondwick.levels.assets {
   import skylark.textures.TextureAtlas;
 
   public class LevelAssets extends AssetBase {
-    private static const FRAME_SUFFIX:String = "0000";
-
     public static var instance:LevelAssets;
 
     // The loader's class name and the level's scene id, which open its console lines.
@@ -25,6 +24,9 @@ package pondwick.levels.assets {
     public var textures:Object = {};
     public var atlases:Object = {};
     public var childrenDict:Object;
+    public var imageTable:LevelImageTable;
+    // The codes of the group `createImages` made last.
+    public var allObjArray:Array;
 
     public function LevelAssets(loaderName:String, sceneId:String, atlasNames:Array) {
       childrenDict = null;
@@ -32,6 +34,7 @@ package pondwick.levels.assets {
       this.loaderName = loaderName;
       this.sceneId = sceneId;
       this.atlasNames = atlasNames;
+      imageTable = LevelImageTable.of(sceneId);
       // "01vstavani" keeps its files under "01_vstavani/".
       savePrefix = sceneId.substr(0, 2) + "_" + sceneId.substr(2) + "/";
       childrenDict = {};
@@ -66,39 +69,36 @@ package pondwick.levels.assets {
       AppBase.instance.sRoot.createScene(sceneId);
     }
 
-    // An image for every sub-texture of every atlas, under its code, at its atlas's pivot; a later
-    // atlas's code replaces an earlier one's.
+    // The images of the table, group by group from their atlases, each under its code with its
+    // texture's pivot and the table's settings.
     public function createImages():void {
       Console.instance.write("createImages", -1, -1);
-      for each (var atlasName:String in atlasNames) {
-        var atlas:TextureAtlas = atlases[atlasName];
-        for each (var subTexture:String in atlas.getNames()) {
-          var code:String = codeOf(subTexture);
-          var image:Image = new Image(atlas.getTexture(getTextureName(atlasName, code)));
+      for (var index:int = 0; index < atlasNames.length && index < imageTable.groups.length; ++index) {
+        var atlas:TextureAtlas = atlases[atlasNames[index]];
+        allObjArray = imageTable.groups[index];
+        for each (var code:String in allObjArray) {
+          var textureName:String = imageTable.textureName(index, code);
+          var image:Image = new Image(atlas.getTexture(textureName));
           image.name = code;
-          image.pivotX = pivotOf(atlas.subTexturePivotsX, subTexture);
-          image.pivotY = pivotOf(atlas.subTexturePivotsY, subTexture);
+          image.pivotX = pivotOf(atlas.subTexturePivotsX, textureName);
+          image.pivotY = pivotOf(atlas.subTexturePivotsY, textureName);
+          var settings:Object = imageTable.imageSettings[code];
+          for (var property:String in settings) image[property] = settings[property];
           childrenDict[code] = image;
         }
       }
     }
 
-    // The sub-texture of an atlas showing an image code; the empty name for a code it does not hold.
+    // The texture name of an image code in one of the level's atlases; the empty name for a code its
+    // table does not know.
     public function getTextureName(atlasName:String, objectName:String):String {
-      var atlas:TextureAtlas = atlases[atlasName];
-      var name:String = objectName + FRAME_SUFFIX;
-      return atlas != null && atlas.getTexture(name) != null ? name : "";
+      return imageTable.textureName(atlasNames.indexOf(atlasName), objectName);
     }
 
     // A sub-texture's pivot on one axis; 0 where its atlas gives none.
     private static function pivotOf(pivots:Object, subTexture:String):Number {
       var pivot:Number = pivots[subTexture];
       return isNaN(pivot) ? 0 : pivot;
-    }
-
-    private static function codeOf(subTexture:String):String {
-      var suffixAt:int = subTexture.length - FRAME_SUFFIX.length;
-      return suffixAt > 0 && subTexture.substr(suffixAt) == FRAME_SUFFIX ? subTexture.substr(0, suffixAt) : subTexture;
     }
 
     // Releases the images, atlases, textures, bitmaps and the level collection. It may come before
@@ -149,8 +149,12 @@ package pondwick.levels.assets {
       loadQueue();
     }
 
-    // Builds the level's collection pack from its source folder: each atlas image and its XML text.
+    // Builds the level's collection pack from its source folder: the level's animations (under its
+    // folder) and the shared ones, inflated, then each atlas image and its XML text.
     public function collect():void {
+      var animations:PackedAnimations = PackedAnimations.instance;
+      for each (var animation:String in imageTable.animations) animations.loadAnimToCollection(savePrefix + animation, true);
+      for each (animation in imageTable.sharedAnimations) animations.loadAnimToCollection(animation, true);
       for each (var name:String in atlasNames) {
         collectImageD(name, name + ".png");
         collectTxtD(name + "_xml", name + ".xml");

@@ -1,6 +1,7 @@
 // A stand-in of the levels until they are written: the scene of any name of the scene table, which
-// writes its begin and end and counts its ticks over the base's behaviour; its end ends its level's
-// asset loader, as every level scene does.
+// writes its begin and end and counts its ticks over the base's behaviour. As every level does, its
+// begin records the level as reached and current in the saved progress, and its end ends its level's
+// asset loader.
 package pondwick.core {
   import pondwick.levels.assets.LevelAssets;
   import quenby.utils.Console;
@@ -22,6 +23,12 @@ package pondwick.core {
     override public function begin():void {
       super.begin();
       Console.instance.write("scene begin " + sceneName);
+      var level:int = int(sceneName.substr(0, 2));
+      var saves:PondwickSaveData = PondwickSaveData.instance;
+      if (Number(saves.getData("lvl", "highest_unlocked")) < level) saves.setData("lvl", "highest_unlocked", level);
+      saves.setData("lvl", level + "c", 1);
+      saves.setData("lvl", "at_level", level);
+      saves.saveSlotAll();
     }
 
     override public function tick():void {

@@ -7,6 +7,7 @@ package pondwick.core {
   import lumio.geom.Point;
   import lumio.ui.Mouse;
   import lumio.ui.MouseCursorData;
+  import pondwick.levels.LevelScenes;
   import quenby.utils.Console;
   import skylark.display.Sprite;
 
@@ -182,7 +183,7 @@ package pondwick.core {
 
     // Creates the level scene the asset loader names and puts it on screen.
     public function createScene(targetName:String):void {
-      var made:LevelScene = LevelStandIn.named(targetName);
+      var made:LevelScene = LevelScenes.named(targetName);
       if (made != null) scene = made;
       MouseManager.instance.start();
       pondwickMenu.initState(0, false, false, false);

@@ -1,13 +1,15 @@
-// The level asset loaders over level 1's small collection, each step once the previous is done: the
-// game's own load of level 1 (state, textures, the image table with its pivots, an unknown code's
+// The level asset loaders over level 1's placeholder collection, each step once the previous is done:
+// the game's own load of level 1 (state, textures, the image table of 277 codes with its pivots and
+// settings, the texture-name tables with their shared textures and unknown codes, an unknown code's
 // null texture); a queue of three atlas images decoded last-queued first, 0.05 s apart on the virtual
 // clock, with its completion callback; a restore asked for during a first load, which leaves that
 // load its own completion; the context disposed and the textures refilled, the frame unchanged; atlas
 // texts with and without a byte-order mark, in UTF-8, short; queues that cannot complete (a missing
 // record, bytes that do not decode, a record running past the collection): an "ERROR" line and the
 // menu's level selection; the level's end, twice, and on a loader that never loaded; and `collect`,
-// which packs five atlas images and texts written here into a collection that loads and decodes
-// again (pack_records.py, the wrapper, walks the saved file with python3). Raw-pixel records come
+// which packs the level's animation files and five atlas images and texts written here into a
+// collection that loads and decodes again (pack_records.py, the wrapper, walks the saved file with
+// python3). Raw-pixel records come
 // back pixel for pixel. Last, the game itself opens level 1 from a pack lacking an atlas record: the
 // "ERROR" line, the menu's level selection, and level 1 opens again from a whole pack.
 package {
@@ -24,7 +26,9 @@ package {
   import pondwick.core.AppBase;
   import pondwick.core.DataSaverBin;
   import pondwick.core.ImageCollections;
+  import pondwick.core.PackedAnimations;
   import pondwick.levels.assets.LevelAssets;
+  import pondwick.levels.assets.LevelImageTable;
   import quenby.utils.Console;
   import skylark.core.Skylark;
   import skylark.display.Image;
@@ -66,16 +70,30 @@ package {
       var texture:Texture = assets.textures["scena2"];
       trace("scena2 texture", texture.width, "x", texture.height, "scale", texture.scale, "format", texture.format,
             "mipmaps", texture.mipMapping);
-      var codes:Array = [];
-      for (var code:String in assets.childrenDict) codes.push(code);
-      codes.sort();
-      for each (code in codes) {
+      var count:int = 0;
+      var misnamed:Array = [];
+      var unblended:Array = [];
+      var unsmoothed:Array = [];
+      for (var code:String in assets.childrenDict) {
         var image:Image = assets.childrenDict[code];
-        trace("image", code, "name", image.name, "pivot", image.pivotX, image.pivotY, "size", image.width, image.height);
+        count += 1;
+        if (image.name != code) misnamed.push(code);
+        if (image.blendMode == "none") unblended.push(code);
+        if (image.textureSmoothing == "none") unsmoothed.push(code);
       }
-      trace("texture names: kus1", "'" + assets.getTextureName("scena2", "kus1") + "'", "unknown",
-            "'" + assets.getTextureName("scena2", "nic") + "'", "in another atlas",
-            "'" + assets.getTextureName("scena", "kus1") + "'");
+      trace("images", count, "named otherwise", misnamed.join(",") || "none", "; unblended", unblended.join(","),
+            "; unsmoothed", unsmoothed.sort().join(","), "; last group", assets.allObjArray.join(","));
+      for each (code in ["pozadi", "sw", "ry", "qd"]) {
+        image = assets.childrenDict[code];
+        trace("image", code, "pivot", image.pivotX, image.pivotY, "size", image.width, image.height);
+      }
+      // [atlas, code]: shared textures, codes another atlas creates, the empty code, unknown codes.
+      for each (var asked:Array in [["scena2", "xq"], ["scena2", "tr1"], ["scena2", "tr2"], ["scena2", "f4b"],
+                                    ["scena2", "ry"], ["scena2", "uk"], ["scena3", "uk"], ["scena3", "qc"],
+                                    ["scena3", "urb"], ["scena2", ""], ["scena", ""], ["scena4", "o5"],
+                                    ["scena2", "nic"], ["scena", "pozadi"], ["scena9", "pozadi"]]) {
+        trace("texture name of", asked[0], "'" + asked[1] + "':", "'" + assets.getTextureName(asked[0], asked[1]) + "'");
+      }
       var none:Image = new Image(assets.atlases["scena2"].getTexture(assets.getTextureName("scena2", "nic")));
       trace("an unknown code's image has texture", none.texture);
     }
@@ -112,7 +130,7 @@ package {
     private function showImage():void {
       trace("=== context restore");
       withoutImage = frameNow();
-      shown = LevelAssets.instance.childrenDict["kus1"];
+      shown = LevelAssets.instance.childrenDict["op"];
       shown.x = 40;
       shown.y = 40;
       shown.scale = 4;
@@ -207,10 +225,11 @@ package {
       trace("=== ends");
       var assets:LevelAssets = LevelAssets.instance;
       assets.end();
-      var codes:Array = [];
-      for (var code:String in assets.childrenDict) codes.push(code + "=" + assets.childrenDict[code]);
-      codes.sort();
-      trace("after end: state", assets.stateAssets, "table", codes.join(" "), "texture", assets.textures["scena"]);
+      var left:int = 0;
+      for (var code:String in assets.childrenDict) {
+        if (assets.childrenDict[code] != null) left += 1;
+      }
+      trace("after end: state", assets.stateAssets, "images left in the table", left, "texture", assets.textures["scena"]);
       assets.end();
       trace("a second end: state", assets.stateAssets);
       var never:LevelAssets = new LevelAssets("AssetsNever", "01vstavani", ["scena", "scena2"]);
@@ -224,13 +243,15 @@ package {
       var store:DataSaverBin = DataSaverBin.instance;
       store.saveDirType = File.userDirectory.resolvePath("collect/");
       var names:Array = ["scena", "scena2", "scena3", "scena4", "scena5"];
+      var table:LevelImageTable = LevelImageTable.of("01vstavani");
+      writeAnimations(table);
       for (var i:int = 0; i < names.length; ++i) {
         // Noise, so that the pack is past fast memory's least block once its PNGs are in.
         var bitmap:BitmapData = new BitmapData(16 + i, 16, true, 0);
         bitmap.noise(i + 1);
         writeSource(names[i] + ".png", bitmap.encode(bitmap.rect, new PNGEncoderOptions()));
         var xml:ByteArray = new ByteArray();
-        xml.writeUTFBytes('<TextureAtlas><SubTexture name="dil' + i + '0000" x="0" y="0" width="2" height="2" pivotX="1" pivotY="' + i + '"/></TextureAtlas>');
+        xml.writeUTFBytes('<TextureAtlas><SubTexture name="' + table.groups[i][0] + '0000" x="0" y="0" width="2" height="2" pivotX="1" pivotY="' + i + '"/></TextureAtlas>');
         writeSource(names[i] + ".xml", xml);
       }
       new LevelAssets("AssetsCollect", "01vstavani", names).collect();
@@ -240,9 +261,10 @@ package {
       var done:Function = await();
       reloaded.allLoadedAssetCallback = function(arg:String):void {
         reloaded.createImages();
-        var image:Image = reloaded.childrenDict["dil4"];
+        var image:Image = reloaded.childrenDict["o5"];
         trace("reloaded: scena5", reloaded.textures["scena5"].width, "x", reloaded.textures["scena5"].height,
-              "image dil4 pivot", image.pivotX, image.pivotY);
+              "image o5 pivot", image.pivotX, image.pivotY, "animations", DataSaverBin.instance.pAnimbaTF["s01_slon_statik"],
+              DataSaverBin.instance.pAnimbaTF["s33_zisk"]);
         done();
       };
     }
@@ -300,6 +322,26 @@ package {
           done();
         });
       });
+    }
+
+    // The level's animation files as the editor saves them, each one empty key frame: the level's
+    // under its folder, the shared ones without.
+    private static function writeAnimations(table:LevelImageTable):void {
+      for each (var list:Array in [table.animations, table.sharedAnimations]) {
+        for each (var name:String in list) {
+          var bytes:ByteArray = new ByteArray();
+          bytes.endian = Endian.LITTLE_ENDIAN;
+          bytes.writeByte(name.length);
+          bytes.writeUTFBytes(name);
+          bytes.writeByte(1);
+          bytes.writeShort(4);
+          bytes.writeInt(0);
+          bytes.writeInt(2);
+          bytes.writeByte(0);
+          bytes.writeByte(98);
+          PackedAnimations.instance.saveAnimD(bytes, (list == table.animations ? "01_vstavani/" : "") + name, true);
+        }
+      }
     }
 
     private static function writeSource(name:String, bytes:ByteArray):void {

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs the player (its arguments) in the movie's bundle, then walks the collection its script saved
 with `collect` in the home folder: each record's kind, name and size, each image's PNG size (from its
-header, read here) and each text, so the expected output holds what the file holds."""
+header, read here), each animation's frame count and each text, so the expected output holds what the file holds."""
 import os
 import struct
 import subprocess
@@ -18,6 +18,13 @@ while at < len(data):
     length = data[at + 1]
     name = data[at + 2:at + 2 + length].decode("latin-1")
     at += 2 + length
+    if kind == 3:
+        # An animation: its rate, its frame table (uint16 length, int32 offsets), its frame data.
+        (table,) = struct.unpack_from("<H", data, at + 1)
+        (size,) = struct.unpack_from("<i", data, at + 3 + table)
+        at += 3 + table + 4 + size
+        print("python3: animation record", name, "frames", table // 4, "data", size)
+        continue
     (size,) = struct.unpack_from("<i", data, at)
     body = data[at + 4:at + 4 + size]
     at += 4 + size

@@ -12,6 +12,8 @@ package {
   import pondwick.core.MouseManager;
   import pondwick.core.SRoot;
   import skylark.display.Sprite;
+  import pondwick.levels.LevelScenes;
+  import pondwicksupport.LevelOneStandIn;
 
   public class context_buttons extends PondwickiOS {
     private var scene:ProbeScene;
@@ -20,6 +22,8 @@ package {
     private var steps:Array;
 
     public function context_buttons() {
+      // The stand-in in place of level 1: the test checks the shell, not the level.
+      LevelScenes.classes["01vstavani"] = LevelOneStandIn;
       super();
       addEventListener(Event.ENTER_FRAME, function(event:Event):void {
         frame += 1;

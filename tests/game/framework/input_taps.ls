@@ -11,12 +11,16 @@ package {
   import pondwick.core.SRoot;
   import pondwick.core.entities.SceneEntity;
   import quenby.utils.Console;
+  import pondwick.levels.LevelScenes;
+  import pondwicksupport.LevelOneStandIn;
 
   public class input_taps extends PondwickiOS {
     public static var frame:int = 0;
 
     public function input_taps() {
       Console.echo = true;
+      // The stand-in in place of level 1: the test checks the shell, not the level.
+      LevelScenes.classes["01vstavani"] = LevelOneStandIn;
       super();
       var installed:Boolean = false;
       addEventListener(Event.ENTER_FRAME, function(event:Event):void {

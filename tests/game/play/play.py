@@ -3,16 +3,23 @@
 # runs headless on fresh private storage with the launch argument --console-echo, reading its input
 # from standard input (--input -).
 #   play.py PLAY_DIR NAME --storage STORE_NAME -- PROGRAM [ARGS...]
-# PLAY_DIR/NAME.in     input lines; "F tap X Y" taps at (X, Y) in design units (the 1024x768 screen),
-#                      scaled to the run's --size; other lines go to the player as they are
+# PLAY_DIR/NAME.in     input lines; "F tap X Y" taps at (X, Y) in design units (the device's screen,
+#                      1024x768 unless NAME.env sets LUMIO_DEVICE_SCREEN), scaled to the run's --size;
+#                      other lines go to the player as they are
 # PLAY_DIR/NAME.switches  one line of player switches (--frames N, --size WxH, ...)
+# PLAY_DIR/NAME.env       environment settings of the run, NAME=VALUE a line (the device profile)
 # PLAY_DIR/NAME.slots/    save slots copied into Pondwick/ of the storage before the run
+# PLAY_DIR/NAME.bundle    files of the program's bundle to damage, "PATH empty|missing|cut N|size N" a
+#                         line (cut keeps the first N bytes, size pads with zeros to N): the program then
+#                         plays its movie from a private copy of its folder (hard links) changed so
 # PLAY_DIR/NAME.expect    what must happen, one check a line, in order for the console lines:
 #     TEXT                          a console line (the lines in the order given, others between)
-#     file PATH has TEXT            a file of the storage (Pondwick/level.sav) holds TEXT
+#     file PATH has TEXT            a file of the storage (Pondwick/level.sav) holds TEXT; "has once TEXT":
+#                                   exactly once (PATH may leave the storage folder: ../Achievements.txt)
 #     frame F region X Y W H mean R G B [within T]   the mean colour of a region of frame F (pixels)
 #     exit N                        the program's exit status (0 unless given)
-# Any console line beginning "ERROR" fails the run. Prints each failed check and the wall time.
+# Any console line beginning "ERROR" that the expectations do not name fails the run. Prints each failed
+# check and the wall time.
 import os, re, shutil, subprocess, sys, tempfile, time
 
 DESIGN = (1024, 768)
@@ -30,9 +37,9 @@ def read_lines(path):
         return [line.rstrip("\n") for line in file if line.strip() and not line.startswith("#")]
 
 
-def script(lines, size):
+def script(lines, design, size):
     """The input lines for the player: taps scaled from design units to the screen, as touches."""
-    scale_x, scale_y = size[0] / DESIGN[0], size[1] / DESIGN[1]
+    scale_x, scale_y = size[0] / design[0], size[1] / design[1]
     out = []
     for line in lines:
         words = line.split()
@@ -53,6 +60,32 @@ def region_mean(png, x, y, width, height):
     return [sum(raw[channel::3]) / count for channel in range(3)]
 
 
+def settings(path):
+    """NAME=VALUE lines as a dictionary."""
+    return dict(line.split("=", 1) for line in read_lines(path))
+
+
+def damaged_bundle(program, changes, into):
+    """A copy of the program's folder in hard links (its build folders left out) with the changes made;
+    the path of the program's movie in it."""
+    source = os.path.dirname(os.path.abspath(program))
+    skipped = lambda folder, names: [n for n in names if n == "CMakeFiles" or n.endswith("_chunks")]
+    shutil.copytree(source, into, copy_function=os.link, ignore=skipped, symlinks=True)
+    for change in changes:
+        path, what, *value = change.split()
+        target = os.path.join(into, path)
+        held = open(target, "rb").read() if os.path.exists(target) else b""
+        if os.path.exists(target):
+            os.unlink(target)  # never write through a link into the program's own folder
+        if what == "missing":
+            continue
+        made = {"empty": lambda: b"", "cut": lambda: held[:int(value[0])],
+                "size": lambda: held[:int(value[0])].ljust(int(value[0]), b"\0")}[what]()
+        with open(target, "wb") as file:
+            file.write(made)
+    return os.path.join(into, os.path.basename(program) + ".lmv")
+
+
 def main(arguments):
     split = arguments.index("--")
     options, command = arguments[:split], arguments[split + 1:]
@@ -60,13 +93,18 @@ def main(arguments):
     storage_name = options[options.index("--storage") + 1]
     base = os.path.join(play_dir, name)
     switches = (read_lines(base + ".switches") or [""])[0].split()
-    size = DESIGN
+    environment_settings = settings(base + ".env")
+    design = DESIGN
+    if "LUMIO_DEVICE_SCREEN" in environment_settings:
+        design = tuple(int(v) for v in environment_settings["LUMIO_DEVICE_SCREEN"].split("x"))
+    size = design
     if "--size" in switches:
         size = tuple(int(v) for v in switches[switches.index("--size") + 1].split("x"))
     expect = read_lines(base + ".expect")
     frames = sorted({int(line.split()[1]) for line in expect if line.startswith("frame ")})
     with tempfile.TemporaryDirectory() as private:
         environment = dict(os.environ)
+        environment.update(environment_settings)
         for variable, folder in (("HOME", "home"), ("XDG_DATA_HOME", "data"), ("TMPDIR", "tmp")):
             environment[variable] = os.path.join(private, folder)
             os.makedirs(environment[variable])
@@ -77,15 +115,19 @@ def main(arguments):
         run = command[:1] + ["--headless"] + switches + ["--input", "-"]
         if frames:
             run += ["--png", pictures, "--png-at", ",".join(map(str, frames))]
-        run += command[1:] + ["--", "--console-echo"]
+        movie = command[1:]
+        changes = read_lines(base + ".bundle")
+        if changes:
+            movie = [damaged_bundle(command[0], changes, os.path.join(private, "bundle"))]
+        run += movie + ["--", "--console-echo"]
         started = time.monotonic()
-        done = subprocess.run(run, input=script(read_lines(base + ".in"), size), stdout=subprocess.PIPE,
+        done = subprocess.run(run, input=script(read_lines(base + ".in"), design, size), stdout=subprocess.PIPE,
                               stderr=subprocess.STDOUT, text=True, env=environment)
         print("wall time %.2f s" % (time.monotonic() - started))
         lines = done.stdout.splitlines()
         failures = 0
         for line in lines:
-            if line.startswith("ERROR"):
+            if line.startswith("ERROR") and line not in expect:
                 failures += fail("an error line: " + line)
         at = 0
         status = 0
@@ -95,10 +137,12 @@ def main(arguments):
                 status = int(words[1])
             elif words[0] == "file" and " has " in check:
                 path, text = check[5:].split(" has ", 1)
+                once = text.startswith("once ")
+                text = text[5:] if once else text
                 found = os.path.join(storage, path)
                 held = open(found, encoding="utf-8").read() if os.path.exists(found) else None
-                if held is None or text not in held:
-                    failures += fail("%s holds %r, not %r" % (path, held, text))
+                if held is None or text not in held or (once and held.count(text) != 1):
+                    failures += fail("%s holds %r, not %s%r" % (path, held, "once " if once else "", text))
             elif words[0] == "frame" and words[2] == "region":
                 frame, x, y, width, height = map(int, [words[1]] + words[3:7])
                 want = list(map(float, words[8:11]))

@@ -5,6 +5,8 @@ package {
   import lumio.events.Event;
   import pondwick.core.AppBase;
   import quenby.utils.Console;
+  import pondwick.levels.LevelScenes;
+  import pondwicksupport.LevelOneStandIn;
 
   public class chain extends PondwickiOS {
     private var frame:int = 0;
@@ -12,6 +14,8 @@ package {
 
     public function chain() {
       Console.echo = true;
+      // The stand-in in place of level 1: the test checks the shell, not the level.
+      LevelScenes.classes["01vstavani"] = LevelOneStandIn;
       super();
       addEventListener(Event.ENTER_FRAME, watch);
     }

@@ -13,12 +13,16 @@ package {
   import pondwick.core.MouseManager;
   import pondwick.core.ScreenManager;
   import quenby.utils.Console;
+  import pondwick.levels.LevelScenes;
+  import pondwicksupport.LevelOneStandIn;
 
   public class fullscreen extends PondwickiOS {
     private var frame:int = 0;
     private var presses:int = 0;
 
     public function fullscreen() {
+      // The stand-in in place of level 1: the test checks the shell, not the level.
+      LevelScenes.classes["01vstavani"] = LevelOneStandIn;
       super();
       Console.echo = true;
       ScreenManager.getScreenData(this);

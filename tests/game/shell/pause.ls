@@ -10,12 +10,16 @@ package {
   import pondwick.core.LevelStandIn;
   import pondwick.core.PondwickSaveData;
   import quenby.utils.Console;
+  import pondwick.levels.LevelScenes;
+  import pondwicksupport.LevelOneStandIn;
 
   public class pause extends PondwickiOS {
     private var frame:int = 0;
 
     public function pause() {
       Console.echo = true;
+      // The stand-in in place of level 1: the test checks the shell, not the level.
+      LevelScenes.classes["01vstavani"] = LevelOneStandIn;
       super();
       addEventListener(Event.ENTER_FRAME, function(event:Event):void {
         frame += 1;

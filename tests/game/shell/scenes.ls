@@ -7,12 +7,16 @@ package {
   import lumio.events.Event;
   import pondwick.core.AppBase;
   import quenby.utils.Console;
+  import pondwick.levels.LevelScenes;
+  import pondwicksupport.LevelOneStandIn;
 
   public class scenes extends PondwickiOS {
     private var steps:Array;
 
     public function scenes() {
       Console.echo = true;
+      // The stand-in in place of level 1: the test checks the shell, not the level.
+      LevelScenes.classes["01vstavani"] = LevelOneStandIn;
       super();
       var app:AppBase = AppBase.instance;
       steps = [

@@ -5,9 +5,13 @@ package {
   import lumio.events.Event;
   import pondwick.core.AppBase;
   import quenby.utils.Console;
+  import pondwick.levels.LevelScenes;
+  import pondwicksupport.LevelOneStandIn;
 
   public class signin extends PondwickiOS {
     public function signin() {
+      // The stand-in in place of level 1: the test checks the shell, not the level.
+      LevelScenes.classes["01vstavani"] = LevelOneStandIn;
       super();
       var asked:Boolean = false;
       var frame:int = 0;

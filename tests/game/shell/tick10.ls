@@ -5,9 +5,13 @@ package {
   import pondwick.core.AppBase;
   import pondwick.core.LevelStandIn;
   import pondwick.core.PondwickSaveData;
+  import pondwick.levels.LevelScenes;
+  import pondwicksupport.LevelOneStandIn;
 
   public class tick10 extends PondwickiOS {
     public function tick10() {
+      // The stand-in in place of level 1: the test checks the shell, not the level.
+      LevelScenes.classes["01vstavani"] = LevelOneStandIn;
       super();
       addEventListener(Event.ENTER_FRAME, function(event:Event):void {
         var app:AppBase = AppBase.instance;

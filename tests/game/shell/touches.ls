@@ -7,6 +7,8 @@ package {
   import pondwick.core.AppBase;
   import pondwick.core.MouseManager;
   import quenby.utils.Console;
+  import pondwick.levels.LevelScenes;
+  import pondwicksupport.LevelOneStandIn;
 
   public class touches extends PondwickiOS {
     private var frame:int = 0;
@@ -14,6 +16,8 @@ package {
 
     public function touches() {
       Console.echo = true;
+      // The stand-in in place of level 1: the test checks the shell, not the level.
+      LevelScenes.classes["01vstavani"] = LevelOneStandIn;
       super();
       addEventListener(Event.ENTER_FRAME, function(event:Event):void {
         frame += 1;

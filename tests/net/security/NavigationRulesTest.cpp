@@ -19,6 +19,8 @@ TEST(NavigationRulesTest, SchemesBySandboxAndUserAction) {
     SecurityContextTable table(host);
     SecurityContext* remote = table.contextForURL(UrlResolution("http://site.lan/m.lmv"), 9, true, 1);
     SecurityContext* local = table.contextForURL(UrlResolution("file:///d/m.lmv"), 9, true, 1);
+    // The application's content (its realm privileged, of the remote kind) navigates as the runtime.
+    const SecurityContext* application = &table.applicationContext();
     ASSERT_EQ(remote->sandboxType(), kSandboxRemote);
     ASSERT_EQ(local->sandboxType(), kSandboxLocalWithFile);
     struct Case {
@@ -33,6 +35,8 @@ TEST(NavigationRulesTest, SchemesBySandboxAndUserAction) {
         {remote, "ftp://other.lan/", true, false},     {remote, "page.html", true, true},  // resolved to http
         {local, "file:///d/other.html", true, true},   {local, "http://site.lan/", true, false},
         {local, "file:///d/other.html", false, false}, {nullptr, "http://site.lan/", true, false},
+        {application, "https://studio.lan/", false, true}, {application, "ftp://other.lan/", false, true},
+        {application, "mailto:a@b.c", true, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(isNavigationAllowed(c.url, c.context, c.userInitiated), c.allowed) << c.url << " " << c.userInitiated;

@@ -1,6 +1,7 @@
 // navigateToURL from a mouse release queues its request for the next frame, when the headless host records
-// it; outside a user action remote content may not navigate. Refused requests raise their errors at
-// once and queue nothing. sendToURL sends and reports nothing.
+// it; this movie is the application's own content, which navigates outside a user action too and to any
+// scheme (what remote content may is NavigationRulesTest's and the sandbox matrix's). Refused requests
+// raise their errors at once and queue nothing. sendToURL sends and reports nothing.
 package {
   import lumio.display.MovieClip;
   import lumio.events.Event;

@@ -351,6 +351,32 @@ TEST_F(ByteArrayBufferTest, TheObserverHearsOfBufferChanges) {
 
 using ByteArrayGuardDeathTest = ByteArrayBufferTest;
 
+// A large block freed is kept for the next request of about its size, handed out zeroed; a request
+// much smaller than it, or above the test cap, does not get it.
+TEST_F(ByteArrayBufferTest, AFreedLargeBlockServesTheNextRequestOfItsSize) {
+    constexpr std::size_t size = 3 * ByteBufferAllocator::kKeptBlockMinimum + 12345;
+    auto* first = static_cast<uint8_t*>(ByteBufferAllocator::allocate(size));
+    ASSERT_NE(first, nullptr);
+    std::memset(first, 0xAB, size);
+    ByteBufferAllocator::release(first);
+    {
+        // Kept, it still counts as allocated: a fresh block for the cap's refusal or the small request
+        // can never be it.
+        ByteBufferAllocator::LimitForTesting limit(size / 2);
+        EXPECT_EQ(ByteBufferAllocator::allocate(size - 1000), nullptr);
+    }
+    auto* small = static_cast<uint8_t*>(ByteBufferAllocator::allocate(size / 2));
+    ASSERT_NE(small, nullptr);
+    EXPECT_NE(small, first) << "a block is not handed out for a request under four fifths of it";
+    auto* again = static_cast<uint8_t*>(ByteBufferAllocator::allocate(size - 1000));
+    EXPECT_EQ(again, first);
+    bool zeroed = true;
+    for (std::size_t i = 0; i < size - 1000; ++i) zeroed = zeroed && again[i] == 0;
+    EXPECT_TRUE(zeroed);
+    ByteBufferAllocator::release(again);
+    ByteBufferAllocator::release(small);
+}
+
 TEST_F(ByteArrayGuardDeathTest, AnOverwrittenLengthStopsTheProcess) {
     auto array = arrayOf({1, 2, 3});
     // Overwrite the storage's length field behind its guard (capacity is the field before it).
