@@ -1,7 +1,7 @@
 // The host of fuzz targets that run compiled script: lsrun's core with the engine's blocks, then a
-// library's compiled block and the target's own compiled entry block, loaded afresh for each input
-// (nothing of one input's heap reaches the next). The entry is a public static method of a class of
-// the last block, called with the input as a ByteArray.
+// library's compiled block and the target's own compiled entry block, loaded once for the process
+// (again only after the heap ran out of memory). The entry is a public static method of a class of the
+// last block, called with each input as a new ByteArray.
 #pragma once
 
 #include <cstddef>
@@ -22,8 +22,9 @@ namespace lumio::fuzz {
 // What the target does with the entry's result, while the core still holds it.
 using CompiledEntryResult = std::function<void(vexcore::Toplevel& toplevel, vexcore::Atom result)>;
 
-// Calls className.method(bytes) after loading blocks (compiled blocks, in order); a script error the
-// entry lets out ends the input without a result. False when the blocks did not load or the entry threw.
+// Calls className.method(bytes) with blocks loaded (compiled blocks, in order; one list of blocks for the
+// process); a script error the entry lets out ends the input without a result. False when the blocks did
+// not load or the entry threw.
 bool callCompiledEntry(const std::vector<const vexcore::aot::CompiledBlock*>& blocks, std::string_view className,
                        std::string_view method, const uint8_t* data, std::size_t size, const CompiledEntryResult& result);
 

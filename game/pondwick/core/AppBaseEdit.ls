@@ -22,6 +22,7 @@ package pondwick.core {
   import lumio.utils.ByteArray;
 
   import pondwick.graphics.TreeAnimScanner;
+  import pondwick.levels.assets.LevelAssets;
   import quenby.utils.Console;
   import skylark.core.Skylark;
 
@@ -29,8 +30,6 @@ package pondwick.core {
     // The edition's and the sibling product's application identifiers, in the expansion packs' names.
     public static const APPLICATION_ID:String = "com.fernmoss.pondwick";
     public static const SIBLING_APPLICATION_ID:String = "com.fernmoss.tessly";
-    // The level asset class that "collect" and scene scans use, once the level loaders are built in.
-    public static const LEVEL_ONE_ASSETS:String = "pondwick.levels.assets.Assets01Vstavani";
     // The clip of scene 17 that "a1 scan" converts.
     public static const FINALE_CLIP:String = "s17_finale_dance";
     // The levels without packs of their own.
@@ -53,7 +52,6 @@ package pondwick.core {
     public var fileLoader:File;
     public var lc:LoaderContext;
     public var treeAnimScanner:TreeAnimScanner;
-    public var targetAssets:Class;
     public var textureMenuBD1:BitmapData;
     public var textureMenuBD2:BitmapData;
     // What each button's click does, by index.
@@ -71,8 +69,6 @@ package pondwick.core {
     public function begin():void {
       createLoader();
       debugEnabled = 2;
-      var domain:ApplicationDomain = ApplicationDomain.currentDomain;
-      targetAssets = domain.hasDefinition(LEVEL_ONE_ASSETS) ? domain.getDefinition(LEVEL_ONE_ASSETS) as Class : null;
       consoleContainer = new Sprite();
       buttonContainer = new Sprite();
       buttonContainer.x = 100;
@@ -223,10 +219,7 @@ package pondwick.core {
       Console.instance.write(label + name + " / " + clip);
       if (!clip) return;
       var path:String = name;
-      if (ofScene && targetAssets != null) {
-        Object(targetAssets).init();
-        path = Object(targetAssets).instance.savePrefix + name;
-      }
+      if (ofScene) path = levelOneAssets().savePrefix + name;
       treeAnimScanner.scanTreeFullD(name, clip, rate, everyKeyFrame, keyFrameArray);
       PackedAnimations.instance.saveAnimD(treeAnimScanner.writeBA, path, true);
     }
@@ -238,9 +231,13 @@ package pondwick.core {
     }
 
     private function collect():void {
-      if (targetAssets == null) return;
-      Object(targetAssets).init();
-      Object(targetAssets).instance.collect();
+      levelOneAssets().collect();
+    }
+
+    // Level 1's asset loader, made afresh: "collect" and the scene scans work on its files.
+    private static function levelOneAssets():LevelAssets {
+      LevelAssets.init(SceneAssets.of(1));
+      return LevelAssets.instance;
     }
 
     // Opens the level six frames later, from the tweening library's tick.

@@ -21,6 +21,7 @@ package {
   import pondwick.core.PackedAnimations;
   import pondwick.core.SoundCollections;
   import pondwick.core.SoundManager;
+  import pondwick.levels.assets.LevelAssets;
   import quenby.utils.Console;
 
   public class menu_pack extends Sprite {
@@ -132,6 +133,12 @@ package {
       var indexed:int = 0;
       for (var key:* in ExpansionPack.instance.OBBFileOffset) indexed += 1;
       trace("LOAD OBB indexed", indexed, "entries, the last", ExpansionPack.instance.OBBFileSize["pondwick_sound_data/s31finale.bso"], "bytes");
+      // "collect" builds level 1's pack through level 1's own loader (its source files are not in
+      // this bundle, so each animation reports its missing file).
+      Console.echo = false;
+      Sprite(overlay.buttons[3]).dispatchEvent(new MouseEvent(MouseEvent.CLICK));
+      Console.echo = true;
+      trace("collect through", LevelAssets.instance.loaderName, LevelAssets.instance.sceneId, LevelAssets.instance.savePrefix);
     }
 
     // The entry names of an expansion pack, in file order: uint16 name length, name, uint32 size, data.

@@ -87,14 +87,22 @@ inline AudioSinkFactory recordingInto(PlayedBuffers& played) {
     return [&played](const AudioStreamFormat&, int) { return std::make_unique<RecordingSink>(played); };
 }
 
-// Refills run inside the heap, so each test has one.
+// Refills run inside the heap, so each test has one: its own, made and destroyed with it, unless the
+// process's heap already runs. That one is kept: what other tests of the suite made for the whole
+// process (the shared device fonts) lives in it, and would be left dangling.
 class AudioHeapTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        (void)pelgc::GCHeap::destroy();
+        if (pelgc::GCHeap::instance() != nullptr) return;
+        ownHeap_ = true;
         ASSERT_NE(pelgc::GCHeap::init(pelgc::GCHeapSettings{}), nullptr);
     }
-    void TearDown() override { (void)pelgc::GCHeap::destroy(); }
+    void TearDown() override {
+        if (ownHeap_) (void)pelgc::GCHeap::destroy();
+    }
+
+private:
+    bool ownHeap_ = false;
 };
 
 }  // namespace platform::testing
