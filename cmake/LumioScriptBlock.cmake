@@ -180,7 +180,13 @@ function(lumio_compiled_library lib)
   if(chunk_count GREATER source_count)
     set(chunk_count ${source_count})
   endif()
-  if(chunk_count LESS_EQUAL 1)
+  # Several blocks of less source than a chunk take are still one chunk: each file compiled on its own
+  # spends most of a second on the runtime's headers (the tween tests' nineteen programs took 13.7
+  # processor-seconds as nineteen objects and a precompiled image).
+  if(chunk_count LESS 1 AND source_count GREATER 1)
+    set(chunk_count 1)
+  endif()
+  if(source_count EQUAL 1)
     add_library(${lib} STATIC ${sources})
   else()
     set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${lib}_chunks/sources.txt")
@@ -204,15 +210,10 @@ function(lumio_compiled_library lib)
   target_link_libraries(${lib} PUBLIC vm_aot ${ARG_DEPS})
   target_compile_options(${lib} PRIVATE ${optimize})
   # The runtime headers every translated source starts with (lsaotc's sourceHead), precompiled once
-  # for a library of several objects: an object spends most of a second on them otherwise. Every
-  # object includes them, so a change to one rebuilds the library whether or not they are
-  # precompiled; a library of one or two objects would spend more on the image than it saves.
-  if(chunk_count LESS_EQUAL 1)
-    set(object_count ${source_count})
-  else()
-    set(object_count ${chunk_count})
-  endif()
-  if(object_count GREATER 2)
+  # for a library of several chunks: a chunk spends most of a second on them otherwise. Every chunk
+  # includes them, so a change to one rebuilds the library whether or not they are precompiled; a
+  # library of one or two objects would spend more on the image than it saves.
+  if(chunk_count GREATER 2)
     target_precompile_headers(${lib} PRIVATE
       <bit> <cstdint> <limits> <utility> "${PROJECT_SOURCE_DIR}/vm/aot/AotBlock.h"
       "${PROJECT_SOURCE_DIR}/vm/aot/AotOps.h" "${PROJECT_SOURCE_DIR}/vm/aot/AotActivation.h"
@@ -252,16 +253,29 @@ function(lumio_linked_programs file)
   file(CONFIGURE OUTPUT "${file}" CONTENT "${text}" @ONLY)
 endfunction()
 
+# The level the engine's blocks (builtin, API, lsrun's) are compiled at, into `out`: -O2, or the test
+# level in a build for the tests alone (LUMIO_TESTS_ONLY), where the builtin and API blocks took 38
+# processor-seconds against 102 at -O2 and the player, script and game tests that run on them took
+# as long either way (the blocks' code is mostly calls into the natives).
+function(_lumio_engine_block_level out)
+  if(LUMIO_TESTS_ONLY)
+    set(${out} TEST PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
 # The builtin and API blocks compiled, with their glue: builtin_aot and api_aot, made once for every
 # host that loads the engine's blocks (the player and lsrun's host).
 function(lumio_engine_compiled_blocks)
   if(TARGET api_aot)
     return()
   endif()
+  _lumio_engine_block_level(level)
   lumio_compiled_block(builtin GLUE)
-  lumio_compiled_library(builtin_aot BLOCKS builtin DEPS builtin_glue)
+  lumio_compiled_library(builtin_aot BLOCKS builtin DEPS builtin_glue ${level})
   lumio_compiled_block(api GLUE)
-  lumio_compiled_library(api_aot BLOCKS api DEPS api_glue)
+  lumio_compiled_library(api_aot BLOCKS api DEPS api_glue ${level})
 endfunction()
 
 # The host of compiled programs: lsrun's host (its sources but its main) and lsbuild's, as object
@@ -281,7 +295,8 @@ function(lumio_compiled_host)
   # compiled too.
   lumio_engine_compiled_blocks()
   lumio_compiled_block(lsrun GLUE)
-  lumio_compiled_library(lsrun_aot BLOCKS lsrun DEPS lsrun_glue)
+  _lumio_engine_block_level(level)
+  lumio_compiled_library(lsrun_aot BLOCKS lsrun DEPS lsrun_glue ${level})
   add_library(lsbuild_host OBJECT "${PROJECT_SOURCE_DIR}/tools/lsbuild/CompiledHost.cpp" ${lsrun_sources})
   target_link_libraries(lsbuild_host PUBLIC builtin_aot api_aot lsrun_aot vm_aot ${lsrun_libraries})
   set_target_properties(lsbuild_host PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMIO_LIBRARY_UNITY_BATCH})

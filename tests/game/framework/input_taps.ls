@@ -1,8 +1,9 @@
-// Taps from the input script on a 1920x1080 screen, at set frames, on a test level that replaces the
-// stand-in once it is up: the level's dispatcher names each click and the one before; a tap on
-// "sequence" switches interaction off while the hero's queue runs (a wait of 6 animation frames, 15
-// ticks, then a function that switches it on again), so the taps meanwhile print nothing; a tap on
-// "game" hands the pointer to a minigame, whose clicks print until its "back" hitbox hands it back.
+// Taps from the input script on a 960x540 screen (the 1920x1080 design at half scale, the taps in
+// screen pixels), at set frames, on a test level that replaces the stand-in once it is up: the
+// level's dispatcher names each click and the one before; a tap on "sequence" switches interaction
+// off while the hero's queue runs (a wait of 6 animation frames, 15 ticks, then a function that
+// switches it on again), so the taps meanwhile print nothing; a tap on "game" hands the pointer to a
+// minigame, whose clicks print until its "back" hitbox hands it back.
 package {
   import lumio.events.Event;
   import pondwick.core.AppBase;

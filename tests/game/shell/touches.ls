@@ -1,5 +1,5 @@
-// Touches on a letterboxed 2048x1536 screen reach the level's handlers in design units: the 192-pixel
-// bar above the content is left out and the pixels scale by 1920/2048. Handlers run on the frame after
+// Touches on a letterboxed 1024x768 screen reach the level's handlers in design units: the 96-pixel
+// bar above the content is left out and the pixels scale by 1920/1024. Handlers run on the frame after
 // the touch (deferred mode); a quick tap runs its begin handler, then its end handler; a second finger
 // while the first is down starts nothing (its end ends the touch); a failing handler is logged as "E 1:" and the rest run.
 package {
