@@ -21,6 +21,8 @@ package vpp_vodi.phys {
   import vpp_vodi.shape.VPP_ShapeBody;
   import vpp_vodi.space.VPP_CbSetManager;
   import vpp_vodi.space.VPP_Component;
+  import vpp_vodi.util.VNPList_VPP_Arbiter;
+  import vpp_vodi.util.VNPNode_VPP_Arbiter;
   import vpp_vodi.util.VNPList_VPP_Shape;
   import vpp_vodi.util.VNPNode_VPP_Shape;
   import vpp_vodi.util.VPP_Const;
@@ -106,6 +108,8 @@ package vpp_vodi.phys {
     public var graph_depth:int = 0;
 
     public var shapes:VNPList_VPP_Shape = null;
+    // The arbiters of the body's shapes with other bodies' shapes, newest first.
+    public var arbiters:VNPList_VPP_Arbiter = new VNPList_VPP_Arbiter();
     public var wrap_shapes:ShapeList = null;
     public var space:VPP_BodySpace = null;
     // The public vectors of the position, velocity, force, kinematic and surface velocity, made on
@@ -358,8 +362,13 @@ package vpp_vodi.phys {
       invalidate_inertia();
     }
 
-    // The body keeps no arbiters until the narrow phase makes them.
-    public function refreshArbiters():void {}
+    // A material change reaches the collisions: their mixed coefficients are recomputed at their next
+    // pre-step.
+    public function refreshArbiters():void {
+      for (var node:VNPNode_VPP_Arbiter = arbiters.head; node != null; node = node.next) {
+        if (node.elt.colarb != null) node.elt.colarb.invalidated = true;
+      }
+    }
 
     public function shapeMassChanged():void {
       zip_worldCOM = true;

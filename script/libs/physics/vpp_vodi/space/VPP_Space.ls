@@ -3,8 +3,10 @@
 // in `staticsleep`, awake constraints), its broad phase, its shared callback-type sets, the queue of
 // callbacks for delivery, simulated time and the step counter `stamp`.
 //
-// `step` runs one step as a fixed sequence of phases; the contact, solver and continuous phases come
-// with the step's solver and are empty here. A step refuses a time step that is not positive and
+// `step` runs one step as a fixed sequence of phases: validation, pair finding with the narrow phase,
+// the pre-step of constraints and arbiters, the velocity update, warm start and iterations, the
+// position update and iterations, islands and sleep, then the callbacks; the continuous phase is
+// still empty. A step refuses a time step that is not positive and
 // finite (a zero one would poison the ratios of later steps) and a call from inside a step of the
 // same space (it would re-enter every phase), leaving the space unchanged.
 //
@@ -21,7 +23,10 @@ package vpp_vodi.space {
   import vodi.space.Space;
 
   import vpp_vodi.callbacks.VPP_Callback;
+  import vpp_vodi.callbacks.VPP_CbSet;
+  import vpp_vodi.callbacks.VPP_CbSetPair;
   import vpp_vodi.constraint.VPP_Constraint;
+  import vpp_vodi.dynamics.VPP_Arbiter;
   import vpp_vodi.geom.VPP_Vec2;
   import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.phys.VPP_BodySpace;
@@ -29,8 +34,13 @@ package vpp_vodi.space {
   import vpp_vodi.shape.VPP_Polygon;
   import vpp_vodi.shape.VPP_Shape;
   import vpp_vodi.util.VNPList_VPP_Body;
+  import vpp_vodi.util.VNPList_VPP_ColArbiter;
+  import vpp_vodi.util.VNPList_VPP_FluidArbiter;
+  import vpp_vodi.util.VNPList_VPP_Interactor;
+  import vpp_vodi.util.VNPList_VPP_SensorArbiter;
   import vpp_vodi.util.VNPList_VPP_Compound;
   import vpp_vodi.util.VNPList_VPP_Constraint;
+  import vpp_vodi.util.VNPNode_VPP_Arbiter;
   import vpp_vodi.util.VNPNode_VPP_Body;
   import vpp_vodi.util.VNPNode_VPP_Component;
   import vpp_vodi.util.VNPNode_VPP_Compound;
@@ -71,6 +81,15 @@ package vpp_vodi.space {
     public var callbacks:VPP_Callback = new VPP_Callback();
     public var bphase:VPP_Broadphase = null;
     public var bodies:VNPList_VPP_Body = new VNPList_VPP_Body();
+    // The arbiters the narrow phase files: collisions with a static or kinematic body, collisions
+    // between dynamic bodies, fluids and sensors.
+    public var c_arbiters_true:VNPList_VPP_ColArbiter = new VNPList_VPP_ColArbiter();
+    public var c_arbiters_false:VNPList_VPP_ColArbiter = new VNPList_VPP_ColArbiter();
+    public var f_arbiters:VNPList_VPP_FluidArbiter = new VNPList_VPP_FluidArbiter();
+    public var s_arbiters:VNPList_VPP_SensorArbiter = new VNPList_VPP_SensorArbiter();
+    // The two sides' interactor chains while an arbiter's begin or end is told.
+    public var mrca1:VNPList_VPP_Interactor = new VNPList_VPP_Interactor();
+    public var mrca2:VNPList_VPP_Interactor = new VNPList_VPP_Interactor();
     public var __static:Body = null;
     public var time:Number = 0;
     public var pre_dt:Number = 0;
@@ -193,12 +212,21 @@ package vpp_vodi.space {
       }
       b.validate_mass();
       b.validate_inertia();
+      solverInverses(b);
       if (b.shapes.head != null) {
         b.validate_aabb();
         b.validate_worldCOM();
       }
       b.validate_gravMass();
       b.validate_axis();
+    }
+
+    // A dynamic body of no mass or no inertia (no shapes, no density, a mass of 0) has an infinite
+    // inverse, which would turn every velocity it touches into NaN: the solver takes it as 0, so
+    // the body neither falls nor takes impulses until it has a mass.
+    private static function solverInverses(b:VPP_Body):void {
+      if (b.imass == Number.POSITIVE_INFINITY) b.imass = b.smass = 0;
+      if (b.iinertia == Number.POSITIVE_INFINITY) b.iinertia = b.sinertia = 0;
     }
 
     private static function placePolygon(p:VPP_Polygon):void {
@@ -220,24 +248,137 @@ package vpp_vodi.space {
       body.sweepFrozen = true;
     }
 
-    // The phases of the contact solver, the integration and the continuous collisions: none of them
-    // has anything to do until the solver exists.
-    private function prestep(dt:Number):void {}
-    private function sortContacts():void {}
-    private function updateVel(dt:Number):void {}
-    private function warmStart():void {}
-    private function iterateVel(count:int):void {}
-    private function updatePos(dt:Number):void {}
-    private function continuousCollisions(dt:Number):void {}
-    private function iteratePos(count:int):void {}
-    private function sleepArbiters():void {}
-    private function callbackPass():void {}
+    // The solver's phases (VPP_SpaceSolver).
+    private function prestep(dt:Number):void {
+      VPP_SpaceSolver.prestep(this, dt);
+    }
 
-    // Hands each queued callback, earliest first, to its listener until the queue is empty; no
-    // listener queues one until the listeners exist, so the records only go back to their pool.
+    private function sortContacts():void {
+      VPP_SpaceSolver.sortContacts(c_arbiters_false);
+    }
+
+    private function updateVel(dt:Number):void {
+      VPP_SpaceSolver.updateVel(this, dt);
+    }
+
+    private function warmStart():void {
+      VPP_SpaceSolver.warmStart(this);
+    }
+
+    private function iterateVel(count:int):void {
+      VPP_SpaceSolver.iterateVel(this, count);
+    }
+
+    private function updatePos(dt:Number):void {
+      VPP_SpaceSolver.updatePos(this, dt);
+    }
+
+    private function iteratePos(count:int):void {
+      VPP_SpaceSolver.iteratePos(this, count);
+    }
+
+    // The sweeps of fast bodies to their time of impact and the sleep of arbiters come later.
+    private function continuousCollisions(dt:Number):void {}
+    private function sleepArbiters():void {}
+
+    // The pair's arbiter after its exact test (VPP_NarrowPhase), or null when the shapes do not
+    // interact.
+    public function narrowPhase(s1:VPP_Shape, s2:VPP_Shape, stat:Boolean, in_arb:VPP_Arbiter,
+                                continuous:Boolean):VPP_Arbiter {
+      return VPP_NarrowPhase.run(this, s1, s2, stat, in_arb, continuous);
+    }
+
+    // The arbiter's pre-step (VPP_ArbiterPreStep); true when it leaves its space list.
+    public function presteparb(arb:VPP_Arbiter, dt:Number, cont:Boolean = false):Boolean {
+      return VPP_ArbiterPreStep.run(this, arb, dt, cont);
+    }
+
+    // The wake rule with the broad phase's filing chosen by `fst`; the world body is never woken.
+    public function non_inlined_wake(o:VPP_Body, fst:Boolean = false):void {
+      if (o.world) return;
+      o.component.waket = waketime();
+      if (o.type == VPP_Flags.id_BodyType_KINEMATIC) o.kinematicDelaySleep = true;
+      if (o.component.sleeping) really_wake(o, fst);
+    }
+
+    // A constraint that broke in the solver (already out of `live_constraints`): told, its break
+    // queued, then out of the space through its public list (with `midstep` down meanwhile) or left
+    // inactive.
+    public function breakConstraint(con:VPP_Constraint):void {
+      con.broken();
+      constraintCbBreak(con);
+      if (con.removeOnBreak) {
+        con.component.sleeping = true;
+        midstep = false;
+        (con.compound != null ? con.compound.wrap_constraints : wrap_constraints).remove(con.outer);
+        midstep = true;
+      } else {
+        con.active = false;
+      }
+      con.clearcache();
+    }
+
+    // Before delivery: the callback sets left without arbiters go back to their pool, and each other
+    // set queues an ONGOING callback for every listener of its interactors' type sets waiting for one
+    // on the kinds of arbiters it holds (not while they all sleep, unless the listener asks).
+    private function callbackPass():void {
+      var pre:VPP_CallbackSet = null;
+      var set:VPP_CallbackSet = callbackset_list.next;
+      while (set != null) {
+        var following:VPP_CallbackSet = set.next;
+        if (set.arbiters.head == null) {
+          if (pre == null) callbackset_list.next = following; else pre.next = following;
+          set._inuse = false;
+          callbackset_list.modified = callbackset_list.pushmod = true;
+          callbackset_list.length--;
+          set.release();
+          set = following;
+          continue;
+        }
+        ongoing(set);
+        pre = set;
+        set = following;
+      }
+    }
+
+    private function ongoing(set:VPP_CallbackSet):void {
+      var asleep:Boolean = true;
+      for (var a:VNPNode_VPP_Arbiter = set.arbiters.head; a != null; a = a.next) {
+        if (!a.elt.sleeping) asleep = false;
+      }
+      var pair:VPP_CbSetPair = VPP_CbSet.pair(set.int1.cbSet, set.int2.cbSet);
+      pair.zip_listeners = false;
+      for (var node:* = pair.listeners.head; node != null; node = node.next) {
+        var x:* = node.elt;
+        if (x.event != VPP_Flags.id_CbEvent_ONGOING) continue;
+        if (asleep && !x.allowSleepingCallbacks) continue;
+        if (set.empty_arb(int(x.itype))) continue;
+        queueInteraction(x, VPP_Flags.id_CbEvent_ONGOING, set);
+      }
+    }
+
+    // An interaction callback for the listener about the set's pair, its interactors in the order
+    // the listener's two option types accept.
+    public function queueInteraction(x:*, event:int, set:VPP_CallbackSet):void {
+      var cb:VPP_Callback = push_callback(x);
+      cb.event = event;
+      var inOrder:Boolean = x.options1.nonemptyintersection(set.int1.cbTypes) && x.options2.nonemptyintersection(set.int2.cbTypes);
+      cb.int1 = inOrder ? set.int1 : set.int2;
+      cb.int2 = inOrder ? set.int2 : set.int1;
+      cb.set = set;
+    }
+
+    // Hands each queued callback, earliest first, to its listener until the queue is empty (records
+    // queued meanwhile too), each record released after its call. No listener kind exists yet to
+    // call, so the records only go back to their pool.
     private function deliver():void {
       while (!callbacks.empty()) {
         var cb:VPP_Callback = callbacks.pop();
+        cb.int1 = cb.int2 = null;
+        cb.body = null;
+        cb.constraint = null;
+        cb.listener = null;
+        cb.set = null;
         cb.next = VPP_Callback.vpp_pool;
         VPP_Callback.vpp_pool = cb;
       }
@@ -631,6 +772,14 @@ package vpp_vodi.space {
       cb.int1.cbsets.add(cb);
       cb.int2.cbsets.add(cb);
       callbackset_list.add(cb);
+    }
+
+    // A pair's callback state no longer wanted: it leaves both interactors' lists and waits in the
+    // live list, marked, until the callback pass finds it without arbiters.
+    public function remove_callbackset(cb:VPP_CallbackSet):void {
+      cb.lazydel = true;
+      cb.int1.cbsets.remove(cb);
+      cb.int2.cbsets.remove(cb);
     }
 
     public function stepStamp():int {
