@@ -263,3 +263,23 @@ if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON AND box2d_FOUND)
                    "${physics_block_file}" "${physics_fluid_oracle_block}")
   set_tests_properties(physics.program.collide.fluid_oracle physics.interp.collide.fluid_oracle PROPERTIES TIMEOUT 120)
 endif()
+
+# Resting contacts against another engine (check_resting.py with a test-only program, box2d_resting):
+# a box dropped on a floor and a stack of 10 boxes at three step sizes and iteration counts, the
+# dropped box's depth within the slop of the other's, our stack standing wherever the other's does
+# and its contacts no deeper than the other's; printed by a program compiled with the library and by
+# the same block on the interpreter.
+if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON AND box2d_FOUND)
+  set(physics_step_oracle "${CMAKE_CURRENT_LIST_DIR}/physics/step/oracle")
+  add_executable(physics_box2d_resting "${physics_step_oracle}/box2d_resting.cpp")
+  target_link_libraries(physics_box2d_resting PRIVATE box2d::box2d)
+  lumio_script_program(physics_resting_heights_program SOURCES "${physics_step_oracle}/resting_heights.ls" LIBRARIES physics)
+  get_target_property(physics_resting_heights_block physics_resting_heights_program_program_block LUMIO_BLOCK_FILE)
+  add_test(NAME physics.program.step.resting_oracle
+           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_step_oracle}/check_resting.py" $<TARGET_FILE:physics_box2d_resting>
+                   $<TARGET_FILE:physics_resting_heights_program>)
+  add_test(NAME physics.interp.step.resting_oracle
+           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_step_oracle}/check_resting.py" $<TARGET_FILE:physics_box2d_resting>
+                   $<TARGET_FILE:lsrun> "${physics_block_file}" "${physics_resting_heights_block}")
+  set_tests_properties(physics.program.step.resting_oracle physics.interp.step.resting_oracle PROPERTIES TIMEOUT 120)
+endif()

@@ -1,0 +1,136 @@
+// The arbiters of pairs as the step keeps them, seen through the engine's records: a box resting on a
+// floor gets one collision arbiter, made once and kept step after step with its contacts (the same
+// records, under the same feature keys), filed with its bodies, its broad-phase pair and the space's
+// list of pairs with a static body; when the box leaves, the arbiter lingers inactive for the
+// expiration delay and then goes back to its pool, its bodies' lists empty. A sensor pair gets a
+// sensor arbiter and no contacts. A body in a fluid is pushed against the fluid's gravity: the
+// space's, or the fluid's own.
+package {
+  import lumio.display.Sprite;
+
+  import vodi.Config;
+  import vodi.geom.Vec2;
+  import vodi.phys.Body;
+  import vodi.phys.BodyType;
+  import vodi.phys.FluidProperties;
+  import vodi.shape.Circle;
+  import vodi.shape.Polygon;
+  import vodi.shape.Shape;
+  import vodi.space.Space;
+
+  import vpp_vodi.dynamics.VPP_Arbiter;
+  import vpp_vodi.dynamics.VPP_ColArbiter;
+  import vpp_vodi.dynamics.VPP_Contact;
+
+  public class arbiters extends Sprite {
+    private static function body(s:Space, type:BodyType, x:Number, y:Number, shape:Shape):Body {
+      var b:Body = new Body(type, Vec2.weak(x, y));
+      b.shapes.add(shape);
+      b.space = s;
+      return b;
+    }
+
+    private static function inPool(arb:VPP_ColArbiter):Boolean {
+      for (var a:VPP_ColArbiter = VPP_ColArbiter.vpp_pool; a != null; a = a.next) {
+        if (a === arb) return true;
+      }
+      return false;
+    }
+
+    // The contacts of the arbiter as "key" texts, and their records.
+    private static function keys(arb:VPP_ColArbiter):String {
+      var out:Array = [];
+      for (var c:VPP_Contact = arb.contacts.next; c != null; c = c.next) out.push(c.hash);
+      return out.join(",");
+    }
+
+    private static function records(arb:VPP_ColArbiter):Array {
+      var out:Array = [];
+      for (var c:VPP_Contact = arb.contacts.next; c != null; c = c.next) out.push(c);
+      return out;
+    }
+
+    private static function same(a:Array, b:Array):Boolean {
+      if (a.length != b.length) return false;
+      for (var i:int = 0; i < a.length; i++) {
+        if (a[i] !== b[i]) return false;
+      }
+      return true;
+    }
+
+    public function arbiters() {
+      lifecycle();
+      sensor();
+      buoyancy();
+    }
+
+    private function lifecycle():void {
+      var s:Space = new Space(Vec2.weak(0, 600));
+      var floor:Body = body(s, BodyType.STATIC, 0, 400, new Polygon(Polygon.box(400, 20)));
+      var box:Body = body(s, BodyType.DYNAMIC, 0, 370.1, new Polygon(Polygon.box(40, 40)));
+      s.step(1 / 60);
+      var arb:VPP_ColArbiter = box.vpp_inner.arbiters.head.elt.colarb;
+      var first:Array = records(arb);
+      trace("resting box: arbiters", box.vpp_inner.arbiters.length, floor.vpp_inner.arbiters.length, "kind collision",
+            arb.type == VPP_Arbiter.COL, "static list", s.vpp_inner.c_arbiters_true.length, s.vpp_inner.c_arbiters_false.length,
+            "pair holds it", arb.pair != null && arb.pair.arb === arb, "contacts", keys(arb), "fresh", arb.fresh);
+      var kept:Boolean = true;
+      for (var i:int = 0; i < 40; i++) {
+        s.step(1 / 60);
+        if (box.vpp_inner.arbiters.head.elt !== arb || !same(records(arb), first) || !arb.active) kept = false;
+      }
+      trace("40 steps on: the same arbiter, active, with the same contacts", kept, "keys", keys(arb));
+
+      // The box leaves upwards, out of gravity's reach.
+      s.gravity = Vec2.weak(0, 0);
+      box.velocity = Vec2.weak(0, -120);
+      var lingered:int = 0;
+      var inactive:Boolean = true;
+      for (i = 0; i < 20 && box.vpp_inner.arbiters.length > 0; i++) {
+        s.step(1 / 60);
+        if (box.vpp_inner.arbiters.length > 0) {
+          lingered++;
+          if (i > 0 && arb.active) inactive = false;
+        }
+      }
+      trace("parted: the arbiter lingered", lingered, "steps, inactive after the first", inactive, "delay",
+            Config.arbiterExpirationDelay, "then pooled", inPool(arb), "lists empty", floor.vpp_inner.arbiters.length,
+            s.vpp_inner.c_arbiters_true.length, "contacts pooled", arb.contacts.next == null);
+    }
+
+    private function sensor():void {
+      var s:Space = new Space();
+      var zone:Shape = new Circle(30);
+      zone.sensorEnabled = true;
+      body(s, BodyType.STATIC, 0, 0, zone);
+      var ball:Body = body(s, BodyType.DYNAMIC, 10, 0, new Circle(5));
+      s.step(1 / 60);
+      var arb:VPP_Arbiter = ball.vpp_inner.arbiters.head.elt;
+      trace("sensor pair: kind sensor", arb.type == VPP_Arbiter.SENSOR, "listed", s.vpp_inner.s_arbiters.length,
+            "collisions", s.vpp_inner.c_arbiters_true.length, "ball undisturbed", ball.velocity.x, ball.velocity.y);
+    }
+
+    // A small ball inside a large fluid circle, one step from rest: its velocity against free fall's.
+    private function buoyancy():void {
+      for each (var run:Array in [[0, 600, null], [600, 0, null], [0, 600, [0, -300]]]) {
+        var s:Space = new Space(Vec2.weak(run[0], run[1]));
+        s.worldLinearDrag = 0;
+        var pool:Shape = new Circle(200);
+        pool.fluidEnabled = true;
+        pool.fluidProperties = new FluidProperties(3, 0);
+        if (run[2] != null) pool.fluidProperties.gravity = Vec2.weak(run[2][0], run[2][1]);
+        body(s, BodyType.STATIC, 0, 0, pool);
+        var ball:Body = body(s, BodyType.DYNAMIC, 0, 0, new Circle(10));
+        s.step(1 / 60);
+        var gx:Number = run[2] != null ? run[2][0] : run[0];
+        var gy:Number = run[2] != null ? run[2][1] : run[1];
+        var fx:Number = ball.velocity.x - run[0] / 60;
+        var fy:Number = ball.velocity.y - run[1] / 60;
+        var along:Number = (fx * gx + fy * gy) / Math.sqrt(gx * gx + gy * gy);
+        var across:Number = (fy * gx - fx * gy) / Math.sqrt(gx * gx + gy * gy);
+        trace("buoyancy with gravity", run[0], run[1], "fluid's own", run[2], ": against the fluid's gravity", along < 0,
+              "straight", Math.abs(across) < 1e-9 * Math.abs(along), "fluid arbiters", s.vpp_inner.f_arbiters.length);
+      }
+    }
+  }
+}
