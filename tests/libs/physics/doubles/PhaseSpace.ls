@@ -4,8 +4,9 @@
 // of the body's shapes. Its validation counts its calls, synchronises the shapes handed to
 // `syncAtValidation`, and records for every leaf then waiting the box its next synchronisation must
 // give it (`expected`, by shape: its shape's box widened by 3, or the empty box for a shape at NaN or
-// infinite coordinates). `continuous` stands for the continuous-collision stage. Its narrow phase makes
-// no arbiter: it only records the pairs handed to it, as "id:di" keys of the two shapes' ids.
+// infinite coordinates). `continuous` stands for the continuous-collision stage. Its narrow phase and
+// its continuous twin make no arbiter: they only record the pairs handed to them, as "id:di" keys of
+// the two shapes' ids.
 package doubles {
   import lumio.utils.Dictionary;
 
@@ -127,6 +128,11 @@ package doubles {
                                 continuous:Boolean):VPP_Arbiter {
       narrowed.push(s1.id < s2.id ? s1.id + ":" + s2.id : s2.id + ":" + s1.id);
       return null;
+    }
+
+    public function continuousEvent(s1:VPP_Shape, s2:VPP_Shape, stat:Boolean, in_arb:VPP_Arbiter,
+                                    continuous:Boolean):VPP_Arbiter {
+      return narrowPhase(s1, s2, stat, in_arb, continuous);
     }
 
     public function continuousStage():Boolean {

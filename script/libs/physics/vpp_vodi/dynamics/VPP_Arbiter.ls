@@ -43,6 +43,8 @@ package vpp_vodi.dynamics {
     public var present:int = 0;
     // The broad-phase pair whose `arb` is this arbiter, or null.
     public var pair:VPP_AABBPair = null;
+    // The public arbiter that public lists show, held as Object until the public class exists.
+    public var outer:Object = null;
 
     public function VPP_Arbiter(type:int) {
       this.type = type;

@@ -9,6 +9,7 @@ package vpp_vodi.dynamics {
   import vodi.Config;
 
   import vpp_vodi.geom.VPP_FastSqrt;
+  import vpp_vodi.geom.VPP_SweepMotion;
   import vpp_vodi.phys.VPP_Body;
 
   public class VPP_ContactSolver {
@@ -145,34 +146,16 @@ package vpp_vodi.dynamics {
 
     // ---- Position iterations ----
 
-    // Turns a body by dr: the axis from sine and cosine for a turn beyond 0.01 radian, else rotated
-    // by the small angle and renormalised to second order.
-    public static function turn(b:VPP_Body, dr:Number):void {
-      b.rot += dr;
-      var q:Number = dr * dr;
-      if (q > 0.0001) {
-        b.axisx = Math.sin(b.rot);
-        b.axisy = Math.cos(b.rot);
-      } else {
-        var c:Number = 1 - 0.5 * q;
-        var f:Number = 1 - q * q / 8;
-        var ax:Number = b.axisx;
-        var ay:Number = b.axisy;
-        b.axisy = (c * ay - dr * ax) * f;
-        b.axisx = (c * ax + dr * ay) * f;
-      }
-    }
-
     // A positional impulse j along (nx, ny) with normal arms rn1, rn2.
     private static function push(arb:VPP_ColArbiter, j:Number, nx:Number, ny:Number, rn1:Number, rn2:Number):void {
       var b1:VPP_Body = arb.b1;
       var b2:VPP_Body = arb.b2;
       b1.posx -= nx * j * b1.imass;
       b1.posy -= ny * j * b1.imass;
-      turn(b1, -rn1 * b1.iinertia * j);
+      VPP_SweepMotion.turn(b1, -rn1 * b1.iinertia * j);
       b2.posx += nx * j * b2.imass;
       b2.posy += ny * j * b2.imass;
-      turn(b2, rn2 * b2.iinertia * j);
+      VPP_SweepMotion.turn(b2, rn2 * b2.iinertia * j);
     }
 
     public static function applyImpulsePos(arb:VPP_ColArbiter):void {
@@ -279,10 +262,10 @@ package vpp_vodi.dynamics {
       var j:Number = j1 + j2;
       b1.posx -= nx * j * b1.imass;
       b1.posy -= ny * j * b1.imass;
-      turn(b1, -b1.iinertia * (rn1a * j1 + rn1b * j2));
+      VPP_SweepMotion.turn(b1, -b1.iinertia * (rn1a * j1 + rn1b * j2));
       b2.posx += nx * j * b2.imass;
       b2.posy += ny * j * b2.imass;
-      turn(b2, b2.iinertia * (rn2a * j1 + rn2b * j2));
+      VPP_SweepMotion.turn(b2, b2.iinertia * (rn2a * j1 + rn2b * j2));
     }
   }
 }

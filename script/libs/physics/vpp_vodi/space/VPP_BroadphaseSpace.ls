@@ -2,7 +2,8 @@
 // to date before the phase's structure is (which may queue further shapes through the phase's
 // `sync`), and whether the continuous-collision stage is running, during which shape boxes are used
 // as they stand and never recomputed; and the narrow phase of a pair of shapes whose boxes overlap,
-// which answers the pair's arbiter or null.
+// which answers the pair's arbiter or null, and its continuous twin, which files the pair's time of
+// impact and answers its arbiter unchanged.
 package vpp_vodi.space {
   import vpp_vodi.dynamics.VPP_Arbiter;
   import vpp_vodi.shape.VPP_Shape;
@@ -11,5 +12,6 @@ package vpp_vodi.space {
     function validation():void;
     function continuousStage():Boolean;
     function narrowPhase(s1:VPP_Shape, s2:VPP_Shape, stat:Boolean, in_arb:VPP_Arbiter, continuous:Boolean):VPP_Arbiter;
+    function continuousEvent(s1:VPP_Shape, s2:VPP_Shape, stat:Boolean, in_arb:VPP_Arbiter, continuous:Boolean):VPP_Arbiter;
   }
 }

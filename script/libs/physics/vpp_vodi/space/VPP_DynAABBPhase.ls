@@ -217,7 +217,7 @@ package vpp_vodi.space {
         query(node, dtree);
         query(node, stree);
       }
-      walkPairs(space, !discrete);
+      walkPairs(space, discrete);
     }
 
     private static function resting(b:VPP_Body):Boolean {
@@ -285,7 +285,8 @@ package vpp_vodi.space {
       s2.pairs.add(made);
     }
 
-    private function walkPairs(space:VPP_BroadphaseSpace, continuous:Boolean):void {
+    // Outside the discrete step the pairs go to the continuous stage's impact search instead.
+    private function walkPairs(space:VPP_BroadphaseSpace, discrete:Boolean):void {
       var pre:VPP_AABBPair = null;
       var p:VPP_AABBPair = pairs;
       while (p != null) {
@@ -313,7 +314,7 @@ package vpp_vodi.space {
         if (overlaps(s1.aabb, s2.aabb)) {
           var stat:Boolean = b1.type != VPP_Flags.id_BodyType_DYNAMIC || b2.type != VPP_Flags.id_BodyType_DYNAMIC;
           var old:VPP_Arbiter = p.arb;
-          p.arb = space.narrowPhase(s1, s2, stat, old, continuous);
+          p.arb = discrete ? space.narrowPhase(s1, s2, stat, old, false) : space.continuousEvent(s1, s2, stat, old, false);
           if (p.arb != null) p.arb.pair = p; else if (old != null) old.pair = null;
         }
         pre = p;

@@ -5,8 +5,8 @@
 //
 // `step` runs one step as a fixed sequence of phases: validation, pair finding with the narrow phase,
 // the pre-step of constraints and arbiters, the velocity update, warm start and iterations, the
-// position update and iterations, islands and sleep, then the callbacks; the continuous phase is
-// still empty. A step refuses a time step that is not positive and
+// position update, the continuous collisions of fast bodies, the position iterations, islands and
+// sleep, then the callbacks. A step refuses a time step that is not positive and
 // finite (a zero one would poison the ratios of later steps) and a call from inside a step of the
 // same space (it would re-enter every phase), leaving the space unchanged.
 //
@@ -38,6 +38,7 @@ package vpp_vodi.space {
   import vpp_vodi.util.VNPList_VPP_FluidArbiter;
   import vpp_vodi.util.VNPList_VPP_Interactor;
   import vpp_vodi.util.VNPList_VPP_SensorArbiter;
+  import vpp_vodi.util.VNPList_VPP_ToiEvent;
   import vpp_vodi.util.VNPList_VPP_Compound;
   import vpp_vodi.util.VNPList_VPP_Constraint;
   import vpp_vodi.util.VNPNode_VPP_Arbiter;
@@ -90,6 +91,8 @@ package vpp_vodi.space {
     // The two sides' interactor chains while an arbiter's begin or end is told.
     public var mrca1:VNPList_VPP_Interactor = new VNPList_VPP_Interactor();
     public var mrca2:VNPList_VPP_Interactor = new VNPList_VPP_Interactor();
+    // The impacts of the continuous stage, empty outside it.
+    public var toiEvents:VNPList_VPP_ToiEvent = new VNPList_VPP_ToiEvent();
     public var __static:Body = null;
     public var time:Number = 0;
     public var pre_dt:Number = 0;
@@ -277,8 +280,18 @@ package vpp_vodi.space {
       VPP_SpaceSolver.iteratePos(this, count);
     }
 
-    // The sweeps of fast bodies to their time of impact and the sleep of arbiters come later.
-    private function continuousCollisions(dt:Number):void {}
+    // The sweeps of fast bodies to their time of impact (VPP_ContinuousPass).
+    private function continuousCollisions(dt:Number):void {
+      VPP_ContinuousPass.run(this, dt);
+    }
+
+    // The broad phase's pair during the continuous stage: its impact filed, its arbiter unchanged.
+    public function continuousEvent(s1:VPP_Shape, s2:VPP_Shape, stat:Boolean, in_arb:VPP_Arbiter,
+                                    continuous:Boolean):VPP_Arbiter {
+      return VPP_ContinuousPass.event(this, s1, s2, stat, in_arb);
+    }
+
+    // The sleep of arbiters comes with the sleep of islands' arbiters.
     private function sleepArbiters():void {}
 
     // The pair's arbiter after its exact test (VPP_NarrowPhase), or null when the shapes do not

@@ -11,6 +11,7 @@ package vpp_vodi.space {
   import vpp_vodi.dynamics.VPP_FluidArbiter;
   import vpp_vodi.dynamics.VPP_SensorArbiter;
   import vpp_vodi.geom.VPP_AABB;
+  import vpp_vodi.geom.VPP_SweepMotion;
   import vpp_vodi.geom.VPP_Vec2;
   import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.shape.VPP_Shape;
@@ -212,22 +213,11 @@ package vpp_vodi.space {
 
     // ---- Positions ----
 
-    // The body moved along its velocities to time t of the step.
-    public static function sweepTo(b:VPP_Body, t:Number):void {
-      var delta:Number = t - b.sweepTime;
-      if (delta == 0) return;
-      b.sweepTime = t;
-      b.posx += b.velx * delta;
-      b.posy += b.vely * delta;
-      if (b.angvel != 0) VPP_ContactSolver.turn(b, b.sweep_angvel * delta);
-    }
-
     // The shape's world data and box at its body's current pose, no validity flag touched.
-    private static function place(s:VPP_Shape, b:VPP_Body):void {
+    private static function place(s:VPP_Shape):void {
+      VPP_SweepMotion.refreshSweptGeometry(s);
       var box:VPP_AABB = s.aabb;
       if (s.type == VPP_Flags.id_ShapeType_CIRCLE) {
-        s.worldCOMx = b.posx + (b.axisy * s.localCOMx - b.axisx * s.localCOMy);
-        s.worldCOMy = b.posy + (s.localCOMx * b.axisx + s.localCOMy * b.axisy);
         var r:Number = s.circle.radius;
         box.minx = s.worldCOMx - r;
         box.miny = s.worldCOMy - r;
@@ -235,22 +225,12 @@ package vpp_vodi.space {
         box.maxy = s.worldCOMy + r;
         return;
       }
-      var l:VPP_Vec2 = s.polygon.lverts.next;
       var g:VPP_Vec2 = s.polygon.gverts.next;
-      var first:Boolean = true;
-      while (g != null) {
-        g.x = b.posx + (b.axisy * l.x - b.axisx * l.y);
-        g.y = b.posy + (l.x * b.axisx + l.y * b.axisy);
-        if (first) {
-          box.minx = box.maxx = g.x;
-          box.miny = box.maxy = g.y;
-          first = false;
-        } else {
-          if (g.x < box.minx) box.minx = g.x; else if (g.x > box.maxx) box.maxx = g.x;
-          if (g.y < box.miny) box.miny = g.y; else if (g.y > box.maxy) box.maxy = g.y;
-        }
-        l = l.next;
-        g = g.next;
+      box.minx = box.maxx = g.x;
+      box.miny = box.maxy = g.y;
+      for (g = g.next; g != null; g = g.next) {
+        if (g.x < box.minx) box.minx = g.x; else if (g.x > box.maxx) box.maxx = g.x;
+        if (g.y < box.miny) box.miny = g.y; else if (g.y > box.maxy) box.maxy = g.y;
       }
     }
 
@@ -278,7 +258,7 @@ package vpp_vodi.space {
         b.pre_rot = b.rot;
         b.sweepTime = 0;
         b.sweep_angvel = b.angvel % w;
-        sweepTo(b, dt);
+        VPP_SweepMotion.advanceToSweepTime(b, dt);
         var v2:Number = (b.velx * b.velx + b.vely * b.vely) * dt * dt;
         var a2:Number = b.angvel * b.angvel * dt * dt;
         var lin:Number = Config.staticCCDLinearThreshold * b.sweepRadius;
@@ -309,16 +289,16 @@ package vpp_vodi.space {
         var maxy:Number = box.maxy;
         var n:int = int(a * dt * s.sweepCoef * (1 / 120));
         if (n > 8) n = 8;
-        sweepTo(b, dt);
-        place(s, b);
+        VPP_SweepMotion.advanceToSweepTime(b, dt);
+        place(s);
         widen(box, minx, miny, maxx, maxy);
         for (var i:int = 1; i < n; i++) {
           minx = box.minx;
           miny = box.miny;
           maxx = box.maxx;
           maxy = box.maxy;
-          sweepTo(b, ((a * dt) / n) * i * (1 / a));
-          place(s, b);
+          VPP_SweepMotion.advanceToSweepTime(b, ((a * dt) / n) * i * (1 / a));
+          place(s);
           widen(box, minx, miny, maxx, maxy);
         }
         space.bphase.sync(s);
