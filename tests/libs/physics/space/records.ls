@@ -13,6 +13,9 @@ package {
   import vpp_vodi.callbacks.VPP_CbSetPair;
   import vpp_vodi.callbacks.VPP_CbType;
   import vpp_vodi.constraint.VPP_Constraint;
+  import vpp_vodi.dynamics.VPP_Arbiter;
+  import vpp_vodi.dynamics.VPP_ColArbiter;
+  import vpp_vodi.dynamics.VPP_FluidArbiter;
   import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.space.VPP_CallbackSet;
   import vpp_vodi.space.VPP_CbSetManager;
@@ -107,8 +110,8 @@ package {
       trace("taken again:", again === one, again.freed, again.lazydel, again.COLLISIONstate, again.SENSORstamp, again.id);
 
       // Arbiters presented through a pair (stand-ins carrying only their kind bit).
-      var fluid:Object = {type: 4};
-      var collision:Object = {type: 1};
+      var fluid:VPP_Arbiter = new VPP_FluidArbiter();
+      var collision:VPP_Arbiter = new VPP_ColArbiter();
       trace("add_arb:", again.add_arb(fluid), again.add_arb(fluid), again.arbiters.length, "empty of collisions",
             again.empty_arb(1), "of collisions or fluids", again.empty_arb(5));
       again.arbiters.pushmod = again.arbiters.modified = false;
