@@ -6,7 +6,7 @@
 // give it (`expected`, by shape: its shape's box widened by 3, or the empty box for a shape at NaN or
 // infinite coordinates). `continuous` stands for the continuous-collision stage. Its narrow phase and
 // its continuous twin make no arbiter: they only record the pairs handed to them, as "id:di" keys of
-// the two shapes' ids.
+// the two shapes' ids, followed by " stat" for a pair not of two dynamic bodies.
 package doubles {
   import lumio.utils.Dictionary;
 
@@ -126,7 +126,7 @@ package doubles {
 
     public function narrowPhase(s1:VPP_Shape, s2:VPP_Shape, stat:Boolean, in_arb:VPP_Arbiter,
                                 continuous:Boolean):VPP_Arbiter {
-      narrowed.push(s1.id < s2.id ? s1.id + ":" + s2.id : s2.id + ":" + s1.id);
+      narrowed.push((s1.id < s2.id ? s1.id + ":" + s2.id : s2.id + ":" + s1.id) + (stat ? " stat" : ""));
       return null;
     }
 
