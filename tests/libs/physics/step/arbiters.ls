@@ -2,7 +2,8 @@
 // floor gets one collision arbiter, made once and kept step after step with its contacts (the same
 // records, under the same feature keys), filed with its bodies, its broad-phase pair and the space's
 // list of pairs with a static body; when the box leaves, the arbiter lingers inactive for the
-// expiration delay and then goes back to its pool, its bodies' lists empty. A sensor pair gets a
+// expiration delay and then goes back to its pool, its bodies' lists empty. The arbiter's mixed
+// coefficients follow the two materials. A sensor pair gets a
 // sensor arbiter and no contacts. A body in a fluid is pushed against the fluid's gravity: the
 // space's, or the fluid's own.
 package {
@@ -13,6 +14,7 @@ package {
   import vodi.phys.Body;
   import vodi.phys.BodyType;
   import vodi.phys.FluidProperties;
+  import vodi.phys.Material;
   import vodi.shape.Circle;
   import vodi.shape.Polygon;
   import vodi.shape.Shape;
@@ -60,8 +62,35 @@ package {
 
     public function arbiters() {
       lifecycle();
+      coefficients();
       sensor();
       buoyancy();
+    }
+
+    // The mixed coefficients of a box resting on a floor, for pairs of materials: the mean elasticity
+    // clamped to [0, 1] (an infinite one decides, minus infinity first), and frictions as the root of
+    // their product by one refined step of the fast reciprocal root (so 1 for 1·1 is 1.0016957210172461,
+    // 0.5 for 0.5·0.5 is 0.5008478605086231, and 0 stays 0), the same for dynamic, static and rolling
+    // friction. A material changed under a resting pair reaches its arbiter at the next step.
+    private function coefficients():void {
+      var inf:Number = 1.79e308;
+      for each (var pair:Array in [[0.2, 0.4, 1, 1], [-inf, inf, 0, 0.7], [0.5, 2, 0.5, 0.5], [-1, 0, 1, 0], [0.3, inf, 2, 0.25]]) {
+        var s:Space = new Space(Vec2.weak(0, 600));
+        var under:Material = new Material(pair[0], pair[2], pair[2], 1, pair[2]);
+        var over:Material = new Material(pair[1], pair[3], pair[3], 1, pair[3]);
+        body(s, BodyType.STATIC, 0, 400, new Polygon(Polygon.box(400, 20), under));
+        var box:Body = body(s, BodyType.DYNAMIC, 0, 370.1, new Polygon(Polygon.box(40, 40), over));
+        s.step(1 / 60);
+        var arb:VPP_ColArbiter = box.vpp_inner.arbiters.head.elt.colarb;
+        trace("elasticities", pair[0], pair[1], "frictions", pair[2], pair[3], ": restitution", arb.restitution,
+              "dynamic", arb.dyn_fric, "static", arb.stat_fric, "rolling", arb.rfric);
+        if (pair[0] == 0.2) {
+          over.elasticity = 0.8;
+          var before:Number = arb.restitution;
+          s.step(1 / 60);
+          trace("elasticity 0.4 changed to 0.8: restitution", before, "then", arb.restitution);
+        }
+      }
     }
 
     private function lifecycle():void {
