@@ -8,7 +8,6 @@ package vpp_vodi.dynamics {
   import vodi.Config;
 
   import vpp_vodi.geom.VPP_FastSqrt;
-  import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.phys.VPP_FluidProperties;
   import vpp_vodi.shape.VPP_Edge;
   import vpp_vodi.shape.VPP_Shape;

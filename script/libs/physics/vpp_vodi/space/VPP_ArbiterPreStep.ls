@@ -11,7 +11,6 @@ package vpp_vodi.space {
   import vpp_vodi.callbacks.VPP_CbSet;
   import vpp_vodi.callbacks.VPP_CbSetPair;
   import vpp_vodi.dynamics.VPP_Arbiter;
-  import vpp_vodi.dynamics.VPP_ColArbiter;
   import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.phys.VPP_Compound;
   import vpp_vodi.phys.VPP_Interactor;

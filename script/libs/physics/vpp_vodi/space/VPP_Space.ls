@@ -6,9 +6,9 @@
 // `step` runs one step as a fixed sequence of phases: validation, pair finding with the narrow phase,
 // the pre-step of constraints and arbiters, the velocity update, warm start and iterations, the
 // position update, the continuous collisions of fast bodies, the position iterations, islands and
-// sleep, then the callbacks. A step refuses a time step that is not positive and
-// finite (a zero one would poison the ratios of later steps) and a call from inside a step of the
-// same space (it would re-enter every phase), leaving the space unchanged.
+// sleep, then the callbacks. A step refuses a time step that is not positive and finite (a zero one
+// would poison the ratios of later steps) and a call from inside a step of the same space (it would
+// re-enter every phase), leaving the space unchanged.
 //
 // Invariants between steps: every member's `space` is this space; an awake dynamic body is in `live`
 // exactly when its component is not sleeping; a sleeping member's component is in its island.
@@ -35,12 +35,12 @@ package vpp_vodi.space {
   import vpp_vodi.shape.VPP_Shape;
   import vpp_vodi.util.VNPList_VPP_Body;
   import vpp_vodi.util.VNPList_VPP_ColArbiter;
+  import vpp_vodi.util.VNPList_VPP_Compound;
+  import vpp_vodi.util.VNPList_VPP_Constraint;
   import vpp_vodi.util.VNPList_VPP_FluidArbiter;
   import vpp_vodi.util.VNPList_VPP_Interactor;
   import vpp_vodi.util.VNPList_VPP_SensorArbiter;
   import vpp_vodi.util.VNPList_VPP_ToiEvent;
-  import vpp_vodi.util.VNPList_VPP_Compound;
-  import vpp_vodi.util.VNPList_VPP_Constraint;
   import vpp_vodi.util.VNPNode_VPP_Arbiter;
   import vpp_vodi.util.VNPNode_VPP_Body;
   import vpp_vodi.util.VNPNode_VPP_Component;

@@ -9,7 +9,6 @@ package vpp_vodi.space {
   import vpp_vodi.dynamics.VPP_ColArbiter;
   import vpp_vodi.dynamics.VPP_ContactSolver;
   import vpp_vodi.dynamics.VPP_FluidArbiter;
-  import vpp_vodi.dynamics.VPP_SensorArbiter;
   import vpp_vodi.geom.VPP_AABB;
   import vpp_vodi.geom.VPP_SweepMotion;
   import vpp_vodi.geom.VPP_Vec2;
@@ -17,8 +16,6 @@ package vpp_vodi.space {
   import vpp_vodi.shape.VPP_Shape;
   import vpp_vodi.util.VNPList_VPP_Body;
   import vpp_vodi.util.VNPList_VPP_ColArbiter;
-  import vpp_vodi.util.VNPList_VPP_FluidArbiter;
-  import vpp_vodi.util.VNPList_VPP_SensorArbiter;
   import vpp_vodi.util.VNPNode_VPP_Body;
   import vpp_vodi.util.VNPNode_VPP_ColArbiter;
   import vpp_vodi.util.VNPNode_VPP_Constraint;
