@@ -1,7 +1,9 @@
 // The arbiters of pairs as the step keeps them, seen through the engine's records: a box resting on a
 // floor gets one collision arbiter, made once and kept step after step with its contacts (the same
 // records, under the same feature keys), filed with its bodies, its broad-phase pair and the space's
-// list of pairs with a static body; when the box leaves, the arbiter lingers inactive for the
+// list of pairs with a static body; a box turned sensor gets a sensor arbiter in place of the
+// collision one, which goes back to its pool, and the other way round; when the box leaves, the
+// arbiter lingers inactive for the
 // expiration delay and then goes back to its pool, its bodies' lists empty. The arbiter's mixed
 // coefficients follow the two materials. A sensor pair gets a
 // sensor arbiter and no contacts. A body in a fluid is pushed against the fluid's gravity: the
@@ -109,6 +111,21 @@ package {
         if (box.vpp_inner.arbiters.head.elt !== arb || !same(records(arb), first) || !arb.active) kept = false;
       }
       trace("40 steps on: the same arbiter, active, with the same contacts", kept, "keys", keys(arb));
+
+      // The box turns sensor for a step: the collision arbiter is retired and pooled at once, a sensor
+      // arbiter takes its place; turned back, a new collision arbiter comes.
+      var shape:Shape = box.shapes.at(0);
+      shape.sensorEnabled = true;
+      s.step(1 / 60);
+      var sensed:VPP_Arbiter = box.vpp_inner.arbiters.head.elt;
+      trace("turned sensor: arbiters", box.vpp_inner.arbiters.length, "kind sensor", sensed.type == VPP_Arbiter.SENSOR,
+            "collision retired and pooled", arb.cleared, inPool(arb), "lists", s.vpp_inner.c_arbiters_true.length,
+            s.vpp_inner.s_arbiters.length);
+      shape.sensorEnabled = false;
+      s.step(1 / 60);
+      arb = box.vpp_inner.arbiters.head.elt.colarb;
+      trace("turned back: arbiters", box.vpp_inner.arbiters.length, "a collision again", arb != null, "lists",
+            s.vpp_inner.c_arbiters_true.length, s.vpp_inner.s_arbiters.length);
 
       // The box leaves upwards, out of gravity's reach.
       s.gravity = Vec2.weak(0, 0);
