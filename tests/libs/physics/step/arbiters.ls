@@ -1,11 +1,10 @@
-// The arbiters of pairs as the step keeps them, seen through the engine's records: a box resting on a
-// floor gets one collision arbiter, made once and kept step after step with its contacts (the same
-// records, under the same feature keys), filed with its bodies, its broad-phase pair and the space's
-// list of pairs with a static body; a box turned sensor gets a sensor arbiter in place of the
-// collision one, which goes back to its pool, and the other way round; when the box leaves, the
-// arbiter lingers inactive for the
-// expiration delay and then goes back to its pool, its bodies' lists empty. The arbiter's mixed
-// coefficients follow the two materials. A sensor pair gets a
+// The arbiters of pairs as the step keeps them, seen through the engine's records: a box resting on
+// a floor gets one collision arbiter, made once and kept step after step with its contacts (the
+// same records, under the same feature keys), filed with its bodies, its broad-phase pair and the
+// space's list of pairs with a static body; a box turned sensor gets a sensor arbiter in place of
+// the collision one, which goes back to its pool, and the other way round; when the box leaves, the
+// arbiter lingers inactive for the expiration delay and then goes back to its pool, its bodies'
+// lists empty. The arbiter's mixed coefficients follow the two materials. A sensor pair gets a
 // sensor arbiter and no contacts. A body in a fluid is pushed against the fluid's gravity: the
 // space's, or the fluid's own.
 package {
