@@ -4,13 +4,15 @@
 // space's list of pairs with a static body; a box turned sensor gets a sensor arbiter in place of
 // the collision one, which goes back to its pool, and the other way round; when the box leaves, the
 // arbiter lingers inactive for the expiration delay and then goes back to its pool, its bodies'
-// lists empty. The arbiter's mixed coefficients follow the two materials. A sensor pair gets a
-// sensor arbiter and no contacts. A body in a fluid is pushed against the fluid's gravity: the
+// lists empty. The arbiter's mixed coefficients follow the two materials. Sensing, filters, body
+// types and interaction groups decide the kind of arbiter a pair gets. A body in a fluid is pushed against the fluid's gravity: the
 // space's, or the fluid's own.
 package {
   import lumio.display.Sprite;
 
   import vodi.Config;
+  import vodi.dynamics.InteractionFilter;
+  import vodi.dynamics.InteractionGroup;
   import vodi.geom.Vec2;
   import vodi.phys.Body;
   import vodi.phys.BodyType;
@@ -143,16 +145,48 @@ package {
             s.vpp_inner.c_arbiters_true.length, "contacts pooled", arb.contacts.next == null);
     }
 
+    // The kind of interaction a pair gets, by case: a sensing shape senses; a sensing shape whose
+    // sensor filter refuses the other falls back to a collision; a kinematic body and a static one
+    // (neither can be moved by the other) only sense, never collide; a group that ignores its members
+    // keeps them from interacting at all, unless a deeper group they share does not ignore.
     private function sensor():void {
-      var s:Space = new Space();
-      var zone:Shape = new Circle(30);
-      zone.sensorEnabled = true;
-      body(s, BodyType.STATIC, 0, 0, zone);
-      var ball:Body = body(s, BodyType.DYNAMIC, 10, 0, new Circle(5));
-      s.step(1 / 60);
-      var arb:VPP_Arbiter = ball.vpp_inner.arbiters.head.elt;
-      trace("sensor pair: kind sensor", arb.type == VPP_Arbiter.SENSOR, "listed", s.vpp_inner.s_arbiters.length,
-            "collisions", s.vpp_inner.c_arbiters_true.length, "ball undisturbed", ball.velocity.x, ball.velocity.y);
+      var cases:Array = [
+        ["sensing", function(zone:Shape, ball:Body):void { zone.sensorEnabled = true; }],
+        ["sensor filter refusing", function(zone:Shape, ball:Body):void {
+          zone.sensorEnabled = true;
+          zone.filter = new InteractionFilter(1, -1, 1, 0);
+        }],
+        ["kinematic against static, sensing", function(zone:Shape, ball:Body):void {
+          zone.sensorEnabled = true;
+          ball.type = BodyType.KINEMATIC;
+        }],
+        ["kinematic against static", function(zone:Shape, ball:Body):void { ball.type = BodyType.KINEMATIC; }],
+        ["an ignoring group", function(zone:Shape, ball:Body):void {
+          var g:InteractionGroup = new InteractionGroup(true);
+          zone.body.group = g;
+          ball.group = g;
+        }],
+        ["a sharing group under an ignoring one", function(zone:Shape, ball:Body):void {
+          var outer:InteractionGroup = new InteractionGroup(true);
+          var inner:InteractionGroup = new InteractionGroup(false);
+          inner.group = outer;
+          zone.body.group = inner;
+          ball.group = inner;
+        }]];
+      for each (var c:Array in cases) {
+        var s:Space = new Space();
+        var zone:Shape = new Circle(30);
+        body(s, BodyType.STATIC, 0, 0, zone);
+        var ball:Body = body(s, BodyType.DYNAMIC, 20, 0, new Circle(15));
+        c[1](zone, ball);
+        s.step(1 / 60);
+        var kinds:Array = [];
+        for (var n:* = ball.vpp_inner.arbiters.head; n != null; n = n.next) {
+          kinds.push(n.elt.type == VPP_Arbiter.SENSOR ? "sensor" : n.elt.type == VPP_Arbiter.COL ? "collision" : "fluid");
+        }
+        trace(c[0] + ":", kinds.length == 0 ? "no interaction" : kinds.join(" "), "lists", s.vpp_inner.s_arbiters.length,
+              s.vpp_inner.c_arbiters_true.length);
+      }
     }
 
     // A small ball inside a large fluid circle, one step from rest: its velocity against free fall's.
