@@ -5,8 +5,8 @@
 // the collision one, which goes back to its pool, and the other way round; when the box leaves, the
 // arbiter lingers inactive for the expiration delay and then goes back to its pool, its bodies'
 // lists empty. The arbiter's mixed coefficients follow the two materials. Sensing, filters, body
-// types and interaction groups decide the kind of arbiter a pair gets. A body in a fluid is pushed against the fluid's gravity: the
-// space's, or the fluid's own.
+// types and interaction groups decide the kind of arbiter a pair gets. A body in a fluid is pushed
+// against the fluid's gravity: the space's, or the fluid's own.
 package {
   import lumio.display.Sprite;
 
