@@ -113,5 +113,7 @@ package vpp_vodi.constraint {
     public function activeBodies():void {}
     public function inactiveBodies():void {}
     public function forest():void {}
+    // Woken alone (not with an island): a kind that joins other bodies wakes them here.
+    public function wake_connected():void {}
   }
 }

@@ -29,6 +29,13 @@ package vpp_vodi.space {
   import vpp_vodi.shape.VPP_Polygon;
   import vpp_vodi.shape.VPP_Shape;
   import vpp_vodi.util.VNPList_VPP_Body;
+  import vpp_vodi.util.VNPList_VPP_ColArbiter;
+  import vpp_vodi.util.VNPList_VPP_FluidArbiter;
+  import vpp_vodi.util.VNPList_VPP_SensorArbiter;
+  import vpp_vodi.util.VNPNode_VPP_Arbiter;
+  import vpp_vodi.util.VNPNode_VPP_ColArbiter;
+  import vpp_vodi.util.VNPNode_VPP_FluidArbiter;
+  import vpp_vodi.util.VNPNode_VPP_SensorArbiter;
   import vpp_vodi.util.VNPList_VPP_Compound;
   import vpp_vodi.util.VNPList_VPP_Constraint;
   import vpp_vodi.util.VNPNode_VPP_Body;
@@ -64,6 +71,12 @@ package vpp_vodi.space {
     public var live:VNPList_VPP_Body = new VNPList_VPP_Body();
     public var kinematics:VNPList_VPP_Body = new VNPList_VPP_Body();
     public var islands:VPP_Island = new VPP_Island();
+    // The awake arbiters: collision arbiters by the list the narrow phase files them in (`stat`),
+    // fluid and sensor arbiters. A sleeping arbiter is in none of them, only in its bodies' lists.
+    public var c_arbiters_true:VNPList_VPP_ColArbiter = new VNPList_VPP_ColArbiter();
+    public var c_arbiters_false:VNPList_VPP_ColArbiter = new VNPList_VPP_ColArbiter();
+    public var f_arbiters:VNPList_VPP_FluidArbiter = new VNPList_VPP_FluidArbiter();
+    public var s_arbiters:VNPList_VPP_SensorArbiter = new VNPList_VPP_SensorArbiter();
     public var constraints:VNPList_VPP_Constraint = new VNPList_VPP_Constraint();
     public var compounds:VNPList_VPP_Compound = new VNPList_VPP_Compound();
     public var cbsets:VPP_CbSetManager = null;
@@ -230,7 +243,6 @@ package vpp_vodi.space {
     private function updatePos(dt:Number):void {}
     private function continuousCollisions(dt:Number):void {}
     private function iteratePos(count:int):void {}
-    private function sleepArbiters():void {}
     private function callbackPass():void {}
 
     // Hands each queued callback, earliest first, to its listener until the queue is empty; no
@@ -348,18 +360,57 @@ package vpp_vodi.space {
       i.release();
     }
 
-    // ---- Waking ----
-
-    // The wake rule: the body counts its rest afresh and a sleeping one wakes.
-    public function wakeBody(b:VPP_Body):void {
-      if (b.world) return;
-      b.component.waket = waketime();
-      if (b.type == VPP_Flags.id_BodyType_KINEMATIC) b.kinematicDelaySleep = true;
-      if (b.component.sleeping) really_wake(b, false);
+    // Every arbiter whose two bodies sleep now leaves the awake lists; it stays in its bodies' lists
+    // and remembers the stamp it fell asleep at.
+    private function sleepArbiters():void {
+      var pc:VNPNode_VPP_ColArbiter = null;
+      var c:VNPNode_VPP_ColArbiter = c_arbiters_true.head;
+      while (c != null) {
+        if (asleep(c.elt)) c = c_arbiters_true.erase(pc); else { pc = c; c = c.next; }
+      }
+      pc = null;
+      c = c_arbiters_false.head;
+      while (c != null) {
+        if (asleep(c.elt)) c = c_arbiters_false.erase(pc); else { pc = c; c = c.next; }
+      }
+      var pf:VNPNode_VPP_FluidArbiter = null;
+      var f:VNPNode_VPP_FluidArbiter = f_arbiters.head;
+      while (f != null) {
+        if (asleep(f.elt)) f = f_arbiters.erase(pf); else { pf = f; f = f.next; }
+      }
+      var ps:VNPNode_VPP_SensorArbiter = null;
+      var n:VNPNode_VPP_SensorArbiter = s_arbiters.head;
+      while (n != null) {
+        if (asleep(n.elt)) n = s_arbiters.erase(ps); else { ps = n; n = n.next; }
+      }
     }
 
-    // A sleeping body wakes with its island, or alone into the list of its type. `fst` keeps the
-    // broad phase as it is (the caller files the shapes itself).
+    // Marks an arbiter asleep when both its bodies sleep.
+    private function asleep(arb:Object):Boolean {
+      if (!arb.b1.component.sleeping || !arb.b2.component.sleeping) return false;
+      arb.sleeping = true;
+      arb.sleep_stamp = stamp;
+      return true;
+    }
+
+    // ---- Waking ----
+
+    public function wakeBody(b:VPP_Body):void {
+      non_inlined_wake(b, false);
+    }
+
+    // The wake rule: the body counts its rest afresh from the wake time and a sleeping one wakes; the
+    // world body never wakes.
+    public function non_inlined_wake(o:VPP_Body, fst:Boolean):void {
+      if (o.world) return;
+      o.component.waket = waketime();
+      if (o.type == VPP_Flags.id_BodyType_KINEMATIC) o.kinematicDelaySleep = true;
+      if (o.component.sleeping) really_wake(o, fst);
+    }
+
+    // A sleeping body wakes with its island, or alone into the list of its type together with its
+    // constraints, its sleeping arbiters and, through its current accepted contacts, the sleeping
+    // bodies it touches. `fst` leaves the callback and the broad phase to the caller.
     public function really_wake(o:VPP_Body, fst:Boolean):void {
       if (o.component.island != null) {
         wakeIsland(o.component.island);
@@ -367,11 +418,46 @@ package vpp_vodi.space {
       }
       o.component.sleeping = false;
       if (o.type == VPP_Flags.id_BodyType_DYNAMIC) live.add(o); else staticsleep.add(o);
+      for (var c:VNPNode_VPP_Constraint = o.constraints.head; c != null; c = c.next) {
+        if (c.elt.space === this) wake_constraint(c.elt, false);
+      }
+      for (var node:VNPNode_VPP_Arbiter = o.arbiters.head; node != null; node = node.next) {
+        var arb:Object = node.elt;
+        if (arb.sleeping) wakeArbiter(arb, waketime());
+        if (arb.type != VPP_Flags.id_InteractionType_SENSOR && !arb.cleared && arb.up_stamp >= stamp &&
+            (arb.immState & VPP_Flags.id_ImmState_ACCEPT) != 0) {
+          wakeTouched(arb.b1);
+          wakeTouched(arb.b2);
+        }
+      }
       if (fst) return;
       bodyCbWake(o);
-      if (o.type != VPP_Flags.id_BodyType_STATIC) syncShapes(o);
+      if (!bphase.is_sweep && o.type != VPP_Flags.id_BodyType_STATIC) syncShapes(o);
     }
 
+    // A sleeping dynamic body on the far side of a current contact wakes too.
+    private function wakeTouched(b:VPP_Body):void {
+      if (b.type != VPP_Flags.id_BodyType_DYNAMIC || !b.component.sleeping || b.world) return;
+      b.component.waket = waketime();
+      really_wake(b, false);
+    }
+
+    // Back in the awake list of its kind, its update stamp moved on by the time it slept, so that an
+    // arbiter current when it fell asleep is current again.
+    private function wakeArbiter(arb:Object, now:int):void {
+      arb.sleeping = false;
+      arb.up_stamp += now - arb.sleep_stamp;
+      if (arb.type == VPP_Flags.id_InteractionType_COLLISION) {
+        if (arb.colarb.stat) c_arbiters_true.add(arb.colarb); else c_arbiters_false.add(arb.colarb);
+      } else if (arb.type == VPP_Flags.id_InteractionType_FLUID) {
+        f_arbiters.add(arb.fluidarb);
+      } else {
+        s_arbiters.add(arb.sensorarb);
+      }
+    }
+
+    // Every member wakes, each body with its sleeping arbiters (no cascade: the island holds every
+    // body they touch), and the island goes back to its pool.
     public function wakeIsland(i:VPP_Island):void {
       while (i.comps.head != null) {
         var c:VPP_Component = i.comps.pop_unsafe();
@@ -379,6 +465,9 @@ package vpp_vodi.space {
         if (c.isBody) {
           var b:VPP_Body = c.body;
           live.add(b);
+          for (var node:VNPNode_VPP_Arbiter = b.arbiters.head; node != null; node = node.next) {
+            if (node.elt.sleeping) wakeArbiter(node.elt, stamp);
+          }
           bodyCbWake(b);
           c.reset();
           if (b.type != VPP_Flags.id_BodyType_STATIC) syncShapes(b);
@@ -402,6 +491,7 @@ package vpp_vodi.space {
       }
       con.component.sleeping = false;
       live_constraints.add(con);
+      con.wake_connected();
       if (!fst) constraintCbWake(con);
       return true;
     }
@@ -558,16 +648,18 @@ package vpp_vodi.space {
       else if (body.type == VPP_Flags.id_BodyType_KINEMATIC && flag != VPP_Flags.id_BodyType_KINEMATIC) kinematics.add(body);
     }
 
-    // Takes a body out: awake first (out of its island), then out of every list and the broad phase.
+    // Takes a body out: awake first (with its island, so that every arbiter is back in the lists and
+    // every neighbour awake), then out of its lists; its shapes leave with their arbiters.
     public function remBody(body:VPP_Body, flag:int):void {
-      if (body.component.sleeping && !body.world) really_wake(body, true);
-      if (body.type == VPP_Flags.id_BodyType_DYNAMIC) live.remove(body);
-      else if (flag != VPP_Flags.id_BodyType_KINEMATIC && body.type == VPP_Flags.id_BodyType_KINEMATIC) kinematics.remove(body);
-      staticsleep.remove(body);
-      for (var s:VNPNode_VPP_Shape = body.shapes.head; s != null; s = s.next) {
-        bphase.remove(s.elt);
-        s.elt.removedFromSpace();
+      if (body.type == VPP_Flags.id_BodyType_DYNAMIC) {
+        non_inlined_wake(body, true);
+        live.remove(body);
+      } else {
+        if (body.type == VPP_Flags.id_BodyType_KINEMATIC && flag != VPP_Flags.id_BodyType_KINEMATIC) kinematics.remove(body);
+        non_inlined_wake(body, true);
+        staticsleep.remove(body);
       }
+      for (var s:VNPNode_VPP_Shape = body.shapes.head; s != null; s = s.next) detachShape(s.elt);
       body.removedFromSpace();
       body.space = null;
     }
@@ -619,11 +711,49 @@ package vpp_vodi.space {
       s.addedToSpace();
     }
 
+    // A shape taken off a member body: the body wakes, then the shape leaves.
     public function removed_shape(s:VPP_Shape):void {
-      var body:VPP_Body = s.body as VPP_Body;
-      wakeBody(body);
+      wakeBody(s.body as VPP_Body);
+      detachShape(s);
+    }
+
+    // The shape's arbiters end: each wakes the dynamic bodies it joined, leaves the other body and
+    // its broad-phase pair and stays, cleared and inactive, in its space list until the next
+    // set-up retires it. Then the shape leaves the broad phase.
+    private function detachShape(s:VPP_Shape):void {
+      var b:VPP_Body = s.body as VPP_Body;
+      var pre:VNPNode_VPP_Arbiter = null;
+      var node:VNPNode_VPP_Arbiter = b.arbiters.head;
+      while (node != null) {
+        var arb:Object = node.elt;
+        if (arb.ws1 !== s && arb.ws2 !== s) {
+          pre = node;
+          node = node.next;
+          continue;
+        }
+        if (arb.b1 !== b && arb.b1.type == VPP_Flags.id_BodyType_DYNAMIC) wakeBody(arb.b1);
+        if (arb.b2 !== b && arb.b2.type == VPP_Flags.id_BodyType_DYNAMIC) wakeBody(arb.b2);
+        arb.cleared = true;
+        if (arb.b2 === b) arb.b1.arbiters.remove(arb);
+        if (arb.b1 === b) arb.b2.arbiters.remove(arb);
+        if (arb.pair != null) {
+          arb.pair.arb = null;
+          arb.pair = null;
+        }
+        arb.active = false;
+        f_arbiters.modified = true;
+        node = b.arbiters.erase(pre);
+      }
       bphase.remove(s);
       s.removedFromSpace();
+    }
+
+    // A pair's callback state is dropped: marked for the callback pass to free, and out of both
+    // interactors' lists.
+    public function remove_callbackset(cb:VPP_CallbackSet):void {
+      cb.lazydel = true;
+      cb.int1.cbsets.remove(cb);
+      cb.int2.cbsets.remove(cb);
     }
 
     // A new pair's callback state joins both interactors' lists and the space's live sets.
