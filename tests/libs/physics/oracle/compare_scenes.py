@@ -26,6 +26,8 @@ GRAVITY = 400.0
 FALL_STEPS = 60
 FRICTION = 0.5
 SLOP = 0.2
+# Box2D computes in float: its resting gaps stand a few millionths of a pixel beyond the slop.
+FLOAT_ALLOWANCE = 1e-4
 
 
 def parse(text):
@@ -102,7 +104,7 @@ class Judge:
                 self.check(abs(value - want) <= 2, f"{label} {name}", f"{value} against atan(0.5) = {want}")
         elif scene == "rest":
             for name, value in (("box2d", b2), ("chipmunk", cp)):
-                self.check(-SLOP - 1e-3 <= value <= 1e-3, f"{label} {name}", f"{value} outside the slop")
+                self.check(-SLOP - FLOAT_ALLOWANCE <= value <= FLOAT_ALLOWANCE, f"{label} {name}", f"{value} outside the slop")
 
     def ours(self, key, b2, ours):
         settings, scene, statistic = key
@@ -115,7 +117,7 @@ class Judge:
         elif scene == "ramp":
             self.check(abs(ours - b2) <= 0.5, label, f"{ours} degrees against Box2D's {b2}")
         elif scene == "rest":
-            self.check(abs(ours - b2) <= SLOP, label, f"{ours} px against Box2D's {b2}")
+            self.check(abs(ours - b2) <= SLOP + FLOAT_ALLOWANCE, label, f"{ours} px against Box2D's {b2}")
         elif statistic == "stands":
             self.check(ours >= b2, label, "falls where Box2D's stands")
         elif statistic == "ke_max_ratio":

@@ -24,8 +24,9 @@ package {
   import vpp_vodi.util.VPP_Flags;
 
   public class removal extends Sprite {
-    private static function box(type:BodyType = null):Body {
-      var b:Body = new Body(type);
+    // A box with a circle at its centre, at (x, 0); the bodies of a test stand 100 px apart.
+    private static function box(type:BodyType = null, x:Number = 0):Body {
+      var b:Body = new Body(type, Vec2.weak(x, 0));
       b.shapes.add(new Polygon(Polygon.box(20, 10)));
       b.shapes.add(new Circle(4));
       return b;
@@ -77,8 +78,8 @@ package {
       // island is woken first) and the ties stay listed with the body, which keeps them.
       var cs:Space = new Space();
       var hub:Body = box();
-      var left:Body = box();
-      var right:Body = box();
+      var left:Body = box(null, -100);
+      var right:Body = box(null, 100);
       for each (var x:Body in [hub, left, right]) x.space = cs;
       var t1:TieConstraint = new TieConstraint(hub.vpp_inner, left.vpp_inner);
       var t2:TieConstraint = new TieConstraint(hub.vpp_inner, right.vpp_inner);
@@ -109,7 +110,7 @@ package {
       var outer:Compound = new Compound();
       var inner:Compound = new Compound();
       var ob:Body = box();
-      var ib:Body = box();
+      var ib:Body = box(null, 100);
       ob.compound = outer;
       ib.compound = inner;
       inner.compound = outer;
@@ -136,7 +137,7 @@ package {
       var phase:MidstepPhase = new MidstepPhase(ms.vpp_inner);
       ms.vpp_inner.bphase = phase;
       var leaving:Body = box();
-      var staying:Body = box();
+      var staying:Body = box(null, 100);
       leaving.space = ms;
       staying.space = ms;
       var loose:Shape = staying.shapes.at(1);

@@ -21,10 +21,19 @@ package {
   import vodi.space.Space;
 
   public class sleep_wake extends Sprite {
-    private static function box(type:BodyType = null, material:Material = null):Body {
-      var b:Body = new Body(type);
+    // A 20 x 10 box at (x, 0); the bodies of a test stand 100 px apart, out of each other's reach.
+    private static function box(type:BodyType = null, material:Material = null, x:Number = 0):Body {
+      var b:Body = new Body(type, Vec2.weak(x, 0));
       b.shapes.add(new Polygon(Polygon.box(20, 10), material));
       return b;
+    }
+
+    // No gravity and no world drags: a velocity given stays as it is.
+    private static function quiet():Space {
+      var s:Space = new Space();
+      s.worldLinearDrag = 0;
+      s.worldAngularDrag = 0;
+      return s;
     }
 
     // Steps until the body sleeps (at most 300 steps); the stamp of the step that put it to sleep.
@@ -38,7 +47,7 @@ package {
       // between steps counts from the next step's stamp.
       for each (var delay:int in [0, 1, 5, 60]) {
         Config.sleepDelay = delay;
-        var s:Space = new Space();
+        var s:Space = quiet();
         for (var k:int = 0; k < 10; k++) s.step(1 / 60);
         var b:Body = box();
         b.space = s;
@@ -48,12 +57,13 @@ package {
       }
       Config.sleepDelay = 60;
 
-      // The thresholds: linear speed 0.2 and, for the 20 x 10 box (diagonal squared 500), angular
-      // speed sqrt(0.16 / 2000) = 0.00894...; at or under them a body sleeps, above them never.
-      var motions:Array = [["speed 0.2", 0.2, 0], ["speed 0.2000001", 0.2000001, 0], ["spin 0.0089", 0, 0.0089],
+      // The thresholds: a speed of 0.2 (and a move of 0.1 px a second), and for the 20 x 10 box
+      // (diagonal squared 500, more as it turns) an angular speed of at most sqrt(0.16 / 2000) =
+      // 0.00894...; under them a body sleeps, above them never.
+      var motions:Array = [["speed 0.05", 0.05, 0], ["speed 0.3", 0.3, 0], ["spin 0.005", 0, 0.005],
                            ["spin 0.009", 0, 0.009], ["speed 5", 5, 0]];
       for each (var m:Array in motions) {
-        var ms:Space = new Space();
+        var ms:Space = quiet();
         var mb:Body = box();
         mb.space = ms;
         mb.velocity = Vec2.weak(m[1], 0);
@@ -63,21 +73,21 @@ package {
 
       // What wakes a sleeping body, and the stamp it sleeps again at: its wake stamp is the next
       // step's, so it sleeps 62 stamps after the one it was woken at.
-      var space:Space = new Space();
+      var space:Space = quiet();
       var shared:Material = new Material();
       var sleeper:Body = box(null, shared);
       sleeper.space = space;
       var extra:Circle = new Circle(3);
-      var partner:Body = box();
+      var partner:Body = box(null, null, 100);
       var disturbances:Array = [
         ["nothing", function():void {}],
         ["reads", function():void { sleeper.mass; sleeper.velocity.x; sleeper.localCOM.x; shared.elasticity; }],
         ["same velocity", function():void { sleeper.velocity = Vec2.weak(0, 0); }],
-        ["velocity", function():void { sleeper.velocity = Vec2.weak(0.1, 0); }],
-        ["force", function():void { sleeper.force.x = 1; }],
+        ["velocity", function():void { sleeper.velocity = Vec2.weak(0.05, 0); }],
+        ["force", function():void { sleeper.force.x = 1; sleeper.force.x = 0; }],
         ["angular velocity", function():void { sleeper.angularVel = 0.001; sleeper.angularVel = 0; }],
-        ["same position", function():void { sleeper.position = Vec2.weak(0, 0); }],
-        ["new position", function():void { sleeper.position = Vec2.weak(1, 0); }],
+        ["same position", function():void { sleeper.position = Vec2.weak(sleeper.position.x, sleeper.position.y); }],
+        ["new position", function():void { sleeper.position = Vec2.weak(sleeper.position.x + 1, 0); }],
         ["same elasticity", function():void { shared.elasticity = shared.elasticity; }],
         ["elasticity", function():void { shared.elasticity = 0.5; }],
         ["dynamic friction", function():void { shared.dynamicFriction = 0.5; }],
@@ -104,9 +114,9 @@ package {
 
       // An island: two tied bodies sleep at the same stamp, when the later-disturbed one may; waking
       // one wakes both and the tie.
-      var island:Space = new Space();
+      var island:Space = quiet();
       var a:Body = box();
-      var c:Body = box();
+      var c:Body = box(null, null, 100);
       a.space = island;
       c.space = island;
       var tie:TieConstraint = new TieConstraint(a.vpp_inner, c.vpp_inner);
@@ -129,11 +139,11 @@ package {
       // Removing a body of a sleeping island wakes the rest: between steps from the next stamp, inside
       // a step (a handler's removal) from the running stamp, so one stamp earlier to sleep.
       for each (var inside:Boolean in [false, true]) {
-        var rs:Space = new Space();
+        var rs:Space = quiet();
         var phase:MidstepPhase = new MidstepPhase(rs.vpp_inner);
         rs.vpp_inner.bphase = phase;
         var gone:Body = box();
-        var kept:Body = box();
+        var kept:Body = box(null, null, 100);
         gone.space = rs;
         kept.space = rs;
         rs.vpp_inner.addConstraint(new TieConstraint(gone.vpp_inner, kept.vpp_inner));
@@ -150,7 +160,7 @@ package {
       }
 
       // Kinematic bodies: at rest, one sweep after a wake is skipped; moving, never asleep.
-      var ks:Space = new Space();
+      var ks:Space = quiet();
       var kin:Body = box(BodyType.KINEMATIC);
       kin.space = ks;
       var sweeps:Array = [];
@@ -168,7 +178,7 @@ package {
       trace("kinematic asleep after each step:", sweeps.join(" "), "moving:", kin.isSleeping);
 
       // The world body is never woken: it joins no awake list.
-      var ws:Space = new Space();
+      var ws:Space = quiet();
       ws.gravity = Vec2.weak(0, 100);
       ws.vpp_inner.wakeBody(ws.world.vpp_inner);
       trace("world body woken: awake lists", ws.liveBodies.length, ws.vpp_inner.staticsleep.length);

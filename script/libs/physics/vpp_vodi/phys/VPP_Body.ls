@@ -23,10 +23,10 @@ package vpp_vodi.phys {
   import vpp_vodi.space.VPP_CbSetManager;
   import vpp_vodi.space.VPP_Component;
   import vpp_vodi.util.VNPList_VPP_Arbiter;
-  import vpp_vodi.util.VNPList_VPP_Constraint;
-  import vpp_vodi.util.VNPList_VPP_Shape;
   import vpp_vodi.util.VNPNode_VPP_Arbiter;
+  import vpp_vodi.util.VNPList_VPP_Shape;
   import vpp_vodi.util.VNPNode_VPP_Shape;
+  import vpp_vodi.util.VNPList_VPP_Constraint;
   import vpp_vodi.util.VPP_Const;
   import vpp_vodi.util.VPP_Flags;
   import vpp_vodi.util.VPP_ShapeList;
@@ -40,6 +40,8 @@ package vpp_vodi.phys {
     public var world:Boolean = false;
     public var outer:Body = null;
     public var compound:VPP_Compound = null;
+    // The constraints that act on the body, listed by them while they are in its space.
+    public var constraints:VNPList_VPP_Constraint = new VNPList_VPP_Constraint();
 
     public var posx:Number = 0;
     public var posy:Number = 0;
@@ -110,9 +112,8 @@ package vpp_vodi.phys {
     public var graph_depth:int = 0;
 
     public var shapes:VNPList_VPP_Shape = null;
-    // Every arbiter of the body's shapes, asleep or awake, and the constraints that act on the body.
+    // The arbiters of the body's shapes with other bodies' shapes, newest first.
     public var arbiters:VNPList_VPP_Arbiter = new VNPList_VPP_Arbiter();
-    public var constraints:VNPList_VPP_Constraint = new VNPList_VPP_Constraint();
     public var wrap_shapes:ShapeList = null;
     public var space:VPP_BodySpace = null;
     // The public vectors of the position, velocity, force, kinematic and surface velocity, made on
@@ -411,9 +412,12 @@ package vpp_vodi.phys {
       invalidate_inertia();
     }
 
-    // A material change: each arbiter combines its shapes' coefficients again at its next set-up.
+    // A material change reaches the collisions: their mixed coefficients are recomputed at their next
+    // pre-step.
     public function refreshArbiters():void {
-      for (var node:VNPNode_VPP_Arbiter = arbiters.head; node != null; node = node.next) node.elt.invalidated = true;
+      for (var node:VNPNode_VPP_Arbiter = arbiters.head; node != null; node = node.next) {
+        if (node.elt.colarb != null) node.elt.colarb.invalidated = true;
+      }
     }
 
     public function shapeMassChanged():void {

@@ -71,12 +71,6 @@ package vpp_vodi.space {
     public var live:VNPList_VPP_Body = new VNPList_VPP_Body();
     public var kinematics:VNPList_VPP_Body = new VNPList_VPP_Body();
     public var islands:VPP_Island = new VPP_Island();
-    // The awake arbiters: collision arbiters by the list the narrow phase files them in (`stat`),
-    // fluid and sensor arbiters. A sleeping arbiter is in none of them, only in its bodies' lists.
-    public var c_arbiters_true:VNPList_VPP_ColArbiter = new VNPList_VPP_ColArbiter();
-    public var c_arbiters_false:VNPList_VPP_ColArbiter = new VNPList_VPP_ColArbiter();
-    public var f_arbiters:VNPList_VPP_FluidArbiter = new VNPList_VPP_FluidArbiter();
-    public var s_arbiters:VNPList_VPP_SensorArbiter = new VNPList_VPP_SensorArbiter();
     public var constraints:VNPList_VPP_Constraint = new VNPList_VPP_Constraint();
     public var compounds:VNPList_VPP_Compound = new VNPList_VPP_Compound();
     public var cbsets:VPP_CbSetManager = null;
@@ -84,6 +78,12 @@ package vpp_vodi.space {
     public var callbacks:VPP_Callback = new VPP_Callback();
     public var bphase:VPP_Broadphase = null;
     public var bodies:VNPList_VPP_Body = new VNPList_VPP_Body();
+    // The arbiters the narrow phase files: collisions with a static or kinematic body, collisions
+    // between dynamic bodies, fluids and sensors.
+    public var c_arbiters_true:VNPList_VPP_ColArbiter = new VNPList_VPP_ColArbiter();
+    public var c_arbiters_false:VNPList_VPP_ColArbiter = new VNPList_VPP_ColArbiter();
+    public var f_arbiters:VNPList_VPP_FluidArbiter = new VNPList_VPP_FluidArbiter();
+    public var s_arbiters:VNPList_VPP_SensorArbiter = new VNPList_VPP_SensorArbiter();
     public var __static:Body = null;
     public var time:Number = 0;
     public var pre_dt:Number = 0;
@@ -399,9 +399,8 @@ package vpp_vodi.space {
       non_inlined_wake(b, false);
     }
 
-    // The wake rule: the body counts its rest afresh from the wake time and a sleeping one wakes; the
-    // world body never wakes.
-    public function non_inlined_wake(o:VPP_Body, fst:Boolean):void {
+    // The wake rule with the broad phase's filing chosen by `fst`; the world body is never woken.
+    public function non_inlined_wake(o:VPP_Body, fst:Boolean = false):void {
       if (o.world) return;
       o.component.waket = waketime();
       if (o.type == VPP_Flags.id_BodyType_KINEMATIC) o.kinematicDelaySleep = true;
@@ -748,19 +747,19 @@ package vpp_vodi.space {
       s.removedFromSpace();
     }
 
-    // A pair's callback state is dropped: marked for the callback pass to free, and out of both
-    // interactors' lists.
-    public function remove_callbackset(cb:VPP_CallbackSet):void {
-      cb.lazydel = true;
-      cb.int1.cbsets.remove(cb);
-      cb.int2.cbsets.remove(cb);
-    }
-
     // A new pair's callback state joins both interactors' lists and the space's live sets.
     public function add_callbackset(cb:VPP_CallbackSet):void {
       cb.int1.cbsets.add(cb);
       cb.int2.cbsets.add(cb);
       callbackset_list.add(cb);
+    }
+
+    // A pair's callback state no longer wanted: it leaves both interactors' lists and waits in the
+    // live list, marked, until the callback pass finds it without arbiters.
+    public function remove_callbackset(cb:VPP_CallbackSet):void {
+      cb.lazydel = true;
+      cb.int1.cbsets.remove(cb);
+      cb.int2.cbsets.remove(cb);
     }
 
     public function stepStamp():int {
