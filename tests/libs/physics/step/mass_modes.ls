@@ -1,8 +1,9 @@
 // Mass, inertia and gravity mass as script code sets and reads them: a table of bodies, each built
 // one way, read through every property (derived from the shapes, fixed by a write, scaled gravity,
 // the modes' null rules, locked movement and rotation, static and kinematic types); the zero cases
-// (no shapes, zero density, a mass or inertia set to 0) whose inverse is infinite; the centre-of-mass
-// and constraint-velocity views; and a write of an unchanged value, which still wakes the body.
+// (no shapes, zero density, a mass or inertia set to 0) whose inverse is infinite; the material
+// presets' densities in a box's mass; the centre-of-mass and constraint-velocity views; and a write
+// of an unchanged value, which still wakes the body.
 package {
   import lumio.display.Sprite;
 
@@ -69,6 +70,14 @@ package {
         ["static with mass 5", function():Body { var b:Body = body(BodyType.STATIC); b.mass = 5; return b; }],
       ];
       for each (var c:Array in cases) trace(c[0] + ":", readings(c[1]()));
+
+      // The material presets' densities reach the box's mass and inertia (density / 1000 per px^2).
+      var presets:Array = [["wood", Material.wood()], ["steel", Material.steel()], ["ice", Material.ice()],
+                           ["rubber", Material.rubber()], ["glass", Material.glass()], ["sand", Material.sand()]];
+      for each (var p:Array in presets) {
+        var made:Body = body(null, false, p[1]);
+        trace(p[0] + " box: mass", made.mass, "inertia", made.inertia, "mass / 0.2", made.mass / 0.2);
+      }
 
       // What a setter returns is what its getter gives afterwards.
       var b:Body = body();
