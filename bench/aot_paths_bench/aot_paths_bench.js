@@ -19,6 +19,11 @@ class Scaler {
   scaled(x, factor = 2, offset = 0.5) { return x * factor + offset; }
 }
 
+class Hooked {
+  constructor() { this.base = 0.5; this.hook = (x) => this.add(x); }
+  add(x) { return x + this.base; }
+}
+
 class Kernels {
   loop() { let sum = 0; for (let i = 0; i < rounds; i++) sum += i; return sum; }
   fileConst() { let sum = 0; for (let i = 0; i < rounds; i++) sum += SCALE; return sum; }
@@ -114,6 +119,18 @@ class Kernels {
     }
     return sum;
   }
+  methodValue() {
+    const holder = new Hooked();
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) { const f = holder.add; sum += f.call(holder, i); }
+    return sum;
+  }
+  functionSlotCall() {
+    const holder = new Hooked();
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) sum += holder.hook(i);
+    return sum;
+  }
   numberRemainder() { let sum = 0; for (let i = 0; i < rounds; i++) sum += (i - 100) % 7; return sum; }
 }
 Kernels.step = 0.25;
@@ -130,6 +147,7 @@ function time(name, kernel) {
 const kernels = new Kernels();
 for (const name of ["loop", "fileConst", "fileVar", "mathConst", "ownStatic", "mathSqrt", "mathRounding", "mathMinMax",
                     "mathTrig", "newVec3", "newDefaults", "vectorIntExpr", "vectorNumberExpr", "intRemainder",
-                    "numberRemainder", "bytesFloats", "vectorLength", "objectEquals", "runtimeName", "defaultArguments"]) {
+                    "numberRemainder", "bytesFloats", "vectorLength", "objectEquals", "runtimeName", "defaultArguments",
+                    "methodValue", "functionSlotCall"]) {
   time(name, () => kernels[name]());
 }

@@ -2,8 +2,9 @@
 // loop each: names outside the method (a file-level constant and variable, Math.PI, a static of
 // the method's own class), Math functions, construction of small typed objects, typed Vector
 // elements indexed by an int expression, the int remainder, ByteArray float words, a Vector's
-// length, equality of two objects, a plain object's properties by a name held in a variable, and a
-// call that leaves out parameters with defaults. Each kernel runs ROUNDS iterations
+// length, equality of two objects, a plain object's properties by a name held in a variable, a
+// call that leaves out parameters with defaults, a method read as a value (its closure) and called,
+// and a call of the Function a typed class's variable holds. Each kernel runs ROUNDS iterations
 // (the count read into a local first); it is called once to warm up, then timed over a second
 // call, which prints its name, the nanoseconds per iteration (loop included: the `loop` kernel is
 // the loop alone) and a checksum. aot_paths_bench.js is its Node.js twin.
@@ -35,6 +36,14 @@ class Particle {
 
 final class Scaler {
   public function scaled(x:Number, factor:Number = 2, offset:Number = 0.5):Number { return x * factor + offset; }
+}
+
+// A method and a variable holding its closure, as the physics engine's hooks and comparators are.
+class Hooked {
+  public var base:Number = 0.5;
+  public var hook:Function;
+  public function Hooked() { hook = add; }
+  public function add(x:Number):Number { return x + base; }
 }
 
 class Kernels {
@@ -216,6 +225,25 @@ class Kernels {
     return sum;
   }
 
+  public function methodValue():Number {
+    var rounds:int = ROUNDS;
+    var holder:Hooked = new Hooked();
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) {
+      var f:Function = holder.add;
+      sum += f(i);
+    }
+    return sum;
+  }
+
+  public function functionSlotCall():Number {
+    var rounds:int = ROUNDS;
+    var holder:Hooked = new Hooked();
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) sum += holder.hook(i);
+    return sum;
+  }
+
   public function numberRemainder():Number {
     var rounds:int = ROUNDS;
     var sum:Number = 0;
@@ -255,3 +283,5 @@ time("vectorLength", kernels.vectorLength);
 time("objectEquals", kernels.objectEquals);
 time("runtimeName", kernels.runtimeName);
 time("defaultArguments", kernels.defaultArguments);
+time("methodValue", kernels.methodValue);
+time("functionSlotCall", kernels.functionSlotCall);

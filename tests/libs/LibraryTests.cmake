@@ -283,3 +283,24 @@ if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON AND box2d_FOUND)
                    $<TARGET_FILE:lsrun> "${physics_block_file}" "${physics_resting_heights_block}")
   set_tests_properties(physics.program.step.resting_oracle physics.interp.step.resting_oracle PROPERTIES TIMEOUT 120)
 endif()
+
+# The physics step on whole scenes (free fall, drops, a ramp, resting gaps, stacks, pyramids, a
+# circle gas) against Box2D and Chipmunk (compare_scenes.py): the oracles' statistics are the
+# committed box2d_scenes.txt and chipmunk_scenes.txt, which their test-only programs write
+# (`compare_scenes.py --write`); the library's come from a program compiled with it.
+find_path(physics_chipmunk_include chipmunk/chipmunk.h)
+find_library(physics_chipmunk_library chipmunk)
+if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON AND box2d_FOUND AND physics_chipmunk_include
+   AND physics_chipmunk_library)
+  set(physics_scene_oracle "${CMAKE_CURRENT_LIST_DIR}/physics/oracle")
+  add_executable(physics_box2d_scenes "${physics_scene_oracle}/box2d_scenes.cpp")
+  target_link_libraries(physics_box2d_scenes PRIVATE box2d::box2d)
+  add_executable(physics_chipmunk_scenes "${physics_scene_oracle}/chipmunk_scenes.cpp")
+  target_include_directories(physics_chipmunk_scenes PRIVATE "${physics_chipmunk_include}")
+  target_link_libraries(physics_chipmunk_scenes PRIVATE "${physics_chipmunk_library}" m)
+  lumio_script_program(physics_scenes_program SOURCES "${physics_scene_oracle}/scenes.ls" LIBRARIES physics)
+  add_test(NAME physics.program.oracle.scenes
+           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_scene_oracle}/compare_scenes.py"
+                   $<TARGET_FILE:physics_scenes_program>)
+  set_tests_properties(physics.program.oracle.scenes PROPERTIES TIMEOUT 300)
+endif()

@@ -41,10 +41,14 @@ enum IndicCategoryPosition : uint32_t {
 constexpr uint32_t kIndicRephBit = 0x10;
 constexpr uint32_t kIndicAttachedMatraBit = 0x40;
 constexpr uint32_t kIndicFullMask = 3;  // the ligature mask inside a syllable: every form may join
+constexpr uint32_t kIndicHalfFormMask = 1;       // a virama a half form may take, no conjunct
+constexpr uint32_t kIndicVisibleViramaMask = 2;  // a virama that stays visible: no half form
 // The class of a nukta that a ZWNJ parts from its consonant: still a nukta, no longer below the
 // consonant, so it takes no below-base form.
 constexpr uint32_t kIndicPartedNukta = 37;
 constexpr uint32_t kDottedCircle = 0x25CC;
+// The class of a joiner kept in its syllable: of no category type, so it stays in place.
+constexpr uint32_t kIndicKeptJoiner = 0x08;
 
 uint32_t indicType(uint32_t category) { return category & 7; }
 uint32_t indicPosition(uint32_t category) { return (category >> 4) & 3; }
@@ -99,9 +103,19 @@ bool everyIndicGlyph(const FeatureMatch& match, bool (*test)(uint32_t)) {
     }
     return true;
 }
+// Consonants and viramas; a joiner only where the lookup names it (a chillu), which asks for the
+// joined form whatever the joiner's mark.
 bool indicAkhandTest(const FeatureMatch& match, uint32_t) {
-    return everyIndicGlyph(match, [](uint32_t c) { return c == 1 || c == 2; }) &&
-           ligatureMaskAllows(match, kIndicFullMask);
+    bool namesJoiner = false;
+    for (uint32_t i = 0; i < match.count; ++i) {
+        const uint32_t c = indicClassAt(match.run, match.positions[i]);
+        if (c == kIndicKeptJoiner) {
+            namesJoiner = true;
+        } else if (c != 1 && c != 2) {
+            return false;
+        }
+    }
+    return namesJoiner || ligatureMaskAllows(match, kIndicFullMask);
 }
 bool indicRephTest(const FeatureMatch& match, uint32_t) { return everyIndicGlyph(match, isIndicReph); }
 bool indicPreFormTest(const FeatureMatch& match, uint32_t) { return everyIndicGlyph(match, isIndicPreForm); }
@@ -134,7 +148,7 @@ constexpr ShapingFeature kIndicBasicFeatures[] = {
     {fontTag("blwf"), indicBelowFormTest, 0},
     {fontTag("abvf"), indicAboveMatraTest, 0},
     {fontTag("pstf"), indicPostFormTest, 0},
-    {fontTag("half"), ligatureMaskNonZero, 0},
+    {fontTag("half"), ligatureMaskAllows, kIndicHalfFormMask},
     {fontTag("vatu"), nullptr, 0},
     {fontTag("cjct"), ligatureMaskAllows, kIndicFullMask},
 };
@@ -154,40 +168,62 @@ constexpr ShapingFeature kIndicPositioning[] = {
 struct IndicOldStyleTag {
     uint32_t newTag, oldTag;
 };
+// Every Indic script's fonts may be of the older layout: a font of Oriya, Tamil, Telugu or Malayalam
+// registered under its old tag alone would otherwise get none of its forms.
 constexpr IndicOldStyleTag kIndicOldStyleTags[] = {
     {fontTag("dev2"), fontTag("deva")}, {fontTag("bng2"), fontTag("beng")}, {fontTag("gjr2"), fontTag("gujr")},
-    {fontTag("gur2"), fontTag("guru")}, {fontTag("knd2"), fontTag("knda")},
+    {fontTag("gur2"), fontTag("guru")}, {fontTag("knd2"), fontTag("knda")}, {fontTag("ory2"), fontTag("orya")},
+    {fontTag("tml2"), fontTag("taml")}, {fontTag("tel2"), fontTag("telu")}, {fontTag("mlm2"), fontTag("mlym")},
 };
 
-// One syllable's classes and ligature masks, on characters; [first, end) of the run. Returns the
-// new end after deleted joiners.
-uint32_t analyseIndicSyllable(fonts::ShapingBuffer& run, uint32_t first, uint32_t end) {
+bool isIndicJoiner(uint32_t cp) { return cp == 0x200D || cp == 0x200C; }
+
+// Telugu and Sinhala write the reph as ra, virama and ZWJ; a ra and virama alone join the
+// consonant after them.
+bool writesRephWithJoiner(uint32_t cp) { return (cp >= 0x0C00 && cp < 0x0C80) || (cp >= 0x0D80 && cp < 0x0E00); }
+
+// The entry before position that is not a kept joiner; first when there is none.
+uint32_t indicEntryBefore(const fonts::ShapingBuffer& run, uint32_t first, uint32_t position) {
+    uint32_t k = position - 1;
+    while (k > first && run.isJoiner(k)) --k;
+    return k;
+}
+
+// One syllable's classes and ligature masks, on characters; [first, end) of the run. A joiner
+// after a consonant or a virama stays in the syllable as a control glyph of its own, so the font's
+// lookups that name it (eyelash ra, rakaransaya, chillu) see it, and leaves its mark on the entry
+// after it; it folds into the glyph before it once the substitutions are done (foldIndicJoiners).
+void analyseIndicSyllable(fonts::ShapingBuffer& run, uint32_t first, uint32_t end) {
     for (uint32_t k = first; k < end; ++k) setIndicMask(run, k, kIndicFullMask);
-    // Joiners after a consonant or a virama go, leaving their mark on the entry after them.
-    for (uint32_t k = first + 1; k < end;) {
+    for (uint32_t k = first + 1; k < end; ++k) {
         const uint32_t cp = run.glyphAt(k);
-        const uint32_t before = indicType(indicCategory(run.glyphAt(k - 1)));
-        if ((cp == 0x200D || cp == 0x200C) && (before == kIndicConsonant || before == kIndicVirama)) {
-            run.removeRange(k, k + 1);
-            --end;
-            if (k < end) setIndicMask(run, k, cp == 0x200D ? 1 : 0);
-            // After a virama a ZWNJ asks for the visible virama (no half form may take it), a ZWJ
-            // for the half form: neither lets the virama join a reph or a conjunct.
-            if (before == kIndicVirama) setIndicMask(run, k - 1, cp == 0x200D ? 1 : 0);
-            continue;
-        }
-        ++k;
+        // Joiners in a row all go with the letter before them.
+        const uint32_t letter = indicEntryBefore(run, first, k);
+        const uint32_t before = indicType(indicCategory(run.glyphAt(letter)));
+        if (!isIndicJoiner(cp) || (before != kIndicConsonant && before != kIndicVirama)) continue;
+        run.setFlags(k, run.flagsOf(k) | kControlFlag | kZeroAdvanceFlag | fonts::ShapingBuffer::kJoinerFlag);
+        if (k + 1 < end) setIndicMask(run, k + 1, cp == 0x200D ? 1 : 0);
+        // After a virama a ZWNJ asks for the visible virama (no half form may take it, a ligature
+        // of the letter and its virama may), a ZWJ for the half form: neither lets the virama join
+        // a reph or a conjunct.
+        if (before == kIndicVirama)
+            setIndicMask(run, letter, cp == 0x200D ? kIndicHalfFormMask : kIndicVisibleViramaMask);
     }
     uint32_t chainEnd = first;
     for (; chainEnd < end; ++chainEnd) {
         uint32_t type = indicType(indicCategory(run.glyphAt(chainEnd)));
-        if (type != kIndicConsonant && type != kIndicVirama && type != kIndicIndependentVowel && type != kIndicNukta)
+        if (type != kIndicConsonant && type != kIndicVirama && type != kIndicIndependentVowel && type != kIndicNukta &&
+            !run.isJoiner(chainEnd))
             break;
     }
+    // A joiner that ends the chain belongs after it.
+    while (chainEnd > first + 1 && run.isJoiner(chainEnd - 1)) --chainEnd;
     for (uint32_t k = first; k < end; ++k) {
         const uint32_t category = indicCategory(run.glyphAt(k));
         uint32_t value = category;
-        if (k < chainEnd) {
+        if (run.isJoiner(k)) {
+            value = kIndicKeptJoiner;
+        } else if (k < chainEnd) {
             const uint32_t type = indicType(category);
             if (type == kIndicNukta) {
                 value = k > first && indicMaskAt(run, k) == 0 ? kIndicPartedNukta : category;
@@ -197,27 +233,47 @@ uint32_t analyseIndicSyllable(fonts::ShapingBuffer& run, uint32_t first, uint32_
         }
         setIndicClass(run, k, value);
     }
-    if (chainEnd > first && indicType(indicCategory(run.glyphAt(chainEnd - 1))) == kIndicVirama)
+    // A chain that ends in a virama lets it join nothing after it, unless a ZWJ asks for its half
+    // form or chillu.
+    if (chainEnd > first && indicType(indicCategory(run.glyphAt(chainEnd - 1))) == kIndicVirama &&
+        !(chainEnd < end && run.isJoiner(chainEnd) && run.glyphAt(chainEnd) == 0x200D))
         setIndicMask(run, chainEnd - 1, 0);
     const uint32_t lead = indicCategory(run.glyphAt(first));
+    // Where the reph is written with a ZWJ after the virama, only that ZWJ makes it; elsewhere any
+    // joiner after the virama stops it.
+    const bool rephByJoiner = writesRephWithJoiner(run.glyphAt(first));
     const bool reph = chainEnd - first > 1 && indicType(lead) == kIndicConsonant && (lead & kIndicRephBit) &&
                       indicType(indicCategory(run.glyphAt(first + 1))) == kIndicVirama &&
-                      indicMaskAt(run, first + 1) == kIndicFullMask;
+                      (rephByJoiner ? first + 2 < end && run.isJoiner(first + 2) && run.glyphAt(first + 2) == 0x200D
+                                    : indicMaskAt(run, first + 1) == kIndicFullMask);
     if (reph) {
         setIndicClass(run, first, lead);
         setIndicClass(run, first + 1, lead);
+        // The ZWJ that writes the reph moves with it.
+        if (rephByJoiner) setIndicClass(run, first + 2, lead);
     }
     // The reph's own virama never counts for the consonant after it.
     for (uint32_t k = chainEnd; k > first + (reph ? 3 : 1); --k) {
         const uint32_t consonant = k - 1;
         const uint32_t category = indicCategory(run.glyphAt(consonant));
         if (indicType(category) != kIndicConsonant || !(category & 0xC0)) continue;
+        const uint32_t virama = indicEntryBefore(run, first, consonant);
         // A ZWJ before the virama (mask 1) keeps the form and stops only a reph; a ZWNJ stops both.
-        if (indicType(indicCategory(run.glyphAt(consonant - 1))) != kIndicVirama ||
-            indicMaskAt(run, consonant - 1) == 0)
+        if (virama < first + (reph ? 2 : 0) || indicType(indicCategory(run.glyphAt(virama))) != kIndicVirama ||
+            !(indicMaskAt(run, virama) & kIndicHalfFormMask))
             continue;
-        setIndicClass(run, consonant - 1, category & ~kIndicRephBit);
+        setIndicClass(run, virama, category & ~kIndicRephBit);
         setIndicClass(run, consonant, category & ~kIndicRephBit);
+    }
+}
+
+// The joiners the analysis kept, after the substitutions: each folds into the glyph before it, as
+// the common control treatment folds a joiner inside a word.
+uint32_t foldIndicJoiners(fonts::ShapingBuffer& run, uint32_t end) {
+    for (uint32_t k = end; k-- > 1;) {
+        if (!run.isJoiner(k)) continue;
+        run.mergeRange(k - 1, k + 1, run.glyphAt(k - 1));
+        --end;
     }
     return end;
 }
@@ -381,7 +437,6 @@ void analyseIndic(fonts::FontAllocator& allocator, fonts::FontStatus* status, fo
     auto* atomStart = reinterpret_cast<uint8_t*>(codes + count);
     for (uint32_t i = 0; i < count; ++i) codes[i] = static_cast<int32_t>(run.glyphAt(i));
     markAtoms(codes, static_cast<int32_t>(count), atomStart);
-    // Syllables from the last, so that deleted joiners do not move the ones still to come.
     uint32_t syllable = 0;
     for (uint32_t i = 0; i < count; ++i) syllable += atomStart[i];
     for (uint32_t end = count; end > 0;) {
@@ -389,8 +444,8 @@ void analyseIndic(fonts::FontAllocator& allocator, fonts::FontStatus* status, fo
         while (first > 0 && !atomStart[first]) --first;
         --syllable;
         const bool wordStart = first == 0 || fonts::isWhiteSpace(codes[first - 1]);
-        uint32_t newEnd = analyseIndicSyllable(run, first, end);
-        for (uint32_t k = first; k < newEnd; ++k) {
+        analyseIndicSyllable(run, first, end);
+        for (uint32_t k = first; k < end; ++k) {
             uint32_t flags =
                 (run.flagsOf(k) & ~(0xFFu << kIndicSyllableShift)) | ((syllable & 0xFF) << kIndicSyllableShift);
             run.setFlags(k, wordStart ? flags | kWordStartFlag : flags & ~kWordStartFlag);
@@ -439,6 +494,7 @@ uint32_t shapeIndic(fonts::FontFace& face, fonts::FontStatus* status, fonts::Sha
     face.allocator->release(scratch);
     end = applySubstitutions(face, status, run, 0, end, scriptTag, options, kIndicPresentationFeatures,
                              static_cast<uint32_t>(std::size(kIndicPresentationFeatures)));
+    end = foldIndicJoiners(run, end);
     // ccmp, locl and clig ran in the passes above: the default list leaves them out.
     uint32_t applied[std::size(kIndicBasicFeatures) + std::size(kIndicPresentationFeatures)];
     uint32_t appliedCount = 0;

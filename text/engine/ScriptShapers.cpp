@@ -280,6 +280,8 @@ void prepareControls(fonts::FontAllocator& allocator, fonts::FontStatus* status,
             continue;
         }
         if (isControlCharacter(cp)) {
+            // A control the script shaper keeps as a glyph of its own until its features ran.
+            if (run.flagsOf(position) & kControlFlag) continue;
             run.setFlags(position, run.flagsOf(position) | kControlFlag | kZeroAdvanceFlag);
             if ((cp == kZeroWidthJoiner || cp == kZeroWidthNonJoiner) && position + 1 < run.glyphCount()) {
                 uint32_t mask = cp == kZeroWidthJoiner ? zwjMask : zwnjMask;

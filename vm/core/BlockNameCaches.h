@@ -143,8 +143,8 @@ public:
         return definition;
     }
 
-    // The value of name index on object; a slot is read at once, and an object's dynamic property
-    // without a second lookup of the name's binding.
+    // The value of name index on object; a slot is read at once, a method read as a value is its
+    // closure, and an object's dynamic property comes without a second lookup of the name's binding.
     [[nodiscard]] Atom getProperty(InterpreterToplevel* toplevel, uint32_t index, Atom object, Multiname& scratch) const {
         DispatchTable* vtable = vtableOf(toplevel, object);
         const BlockEnvBindingCache::Entry found = bindingOf(toplevel, index, vtable, scratch);
@@ -156,6 +156,12 @@ public:
             }
             if (bindingKind(found.binding) == BindingKind::kNone) {
                 return holder->getMultinameProperty(nameOf(index, scratch));
+            }
+            // XML and XMLList read their public names as their children (Toplevel::getproperty).
+            const BuiltinType kind = vtable->traits()->builtinType();
+            if (bindingKind(found.binding) == BindingKind::kMethod && kind != BuiltinType::kXML &&
+                kind != BuiltinType::kXMLList) {
+                return toplevel->newMethodClosure(vtable->methodEnv(bindingIndex(found.binding)), object);
             }
         }
         return toplevel->getproperty(object, nameOf(index, scratch), vtable);

@@ -302,6 +302,11 @@ Atom Toplevel::coerceCall(ClassClosure* classObject, int32_t argc, Atom* argv) {
 
 // ---- Property access by binding ---------------------------------------------------------------------------
 
+Atom Toplevel::slotValue(Atom object, const Multiname* name, Binding binding) {
+    if (!isObjectAtom(object)) throwReferenceError(ErrorId::PropertyNotFound, name, toTraits(object));
+    return atomObject(object)->getSlotAtom(bindingIndex(binding));
+}
+
 Atom Toplevel::getproperty(Atom object, const Multiname* name, DispatchTable* vtable) {
     const Binding binding = getBinding(vtable->traits(), name);
     switch (bindingKind(binding)) {
@@ -324,9 +329,7 @@ Atom Toplevel::getproperty(Atom object, const Multiname* name, DispatchTable* vt
             return newMethodClosure(vtable->methodEnv(bindingIndex(binding)), object);
         }
         case BindingKind::kVar:
-        case BindingKind::kConst:
-            if (!isObjectAtom(object)) throwReferenceError(ErrorId::PropertyNotFound, name, toTraits(object));
-            return atomObject(object)->getSlotAtom(bindingIndex(binding));
+        case BindingKind::kConst: return slotValue(object, name, binding);
         case BindingKind::kGetter:
         case BindingKind::kGetterSetter: {
             Atom argv[1] = {object};
@@ -391,7 +394,7 @@ Atom Toplevel::callpropertyWithBinding(Atom receiver, const Multiname* name, int
     switch (bindingKind(binding)) {
         case BindingKind::kMethod: return vtable->methodEnv(bindingIndex(binding))->invoke(argc, argv);
         case BindingKind::kVar:
-        case BindingKind::kConst: callee = getproperty(receiver, name, vtable); break;
+        case BindingKind::kConst: callee = slotValue(receiver, name, binding); break;
         case BindingKind::kGetter:
         case BindingKind::kGetterSetter: {
             Atom getterArgs[1] = {receiver};
@@ -418,7 +421,7 @@ Atom Toplevel::constructprop(const Multiname* name, int32_t argc, Atom* argv, Di
     switch (bindingKind(binding)) {
         case BindingKind::kMethod: throwTypeError(ErrorId::CannotCallMethodAsConstructor, multinameText(name));
         case BindingKind::kVar:
-        case BindingKind::kConst: constructor = getproperty(receiver, name, vtable); break;
+        case BindingKind::kConst: constructor = slotValue(receiver, name, binding); break;
         case BindingKind::kGetter:
         case BindingKind::kGetterSetter: {
             Atom getterArgs[1] = {receiver};

@@ -248,6 +248,11 @@ public:
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 
 private:
+    // The value of a variable or constant binding of name on object: its slot, read at once (the
+    // calls and constructions through such a binding would otherwise look the binding up again).
+    // ReferenceError #1069 when object is no object.
+    [[nodiscard]] Atom slotValue(Atom object, const Multiname* name, Binding binding);
+
     // The first and last builtin error class ids.
     static constexpr int32_t kFirstErrorClass = builtinClassIndex(BuiltinClassId::Error);
     static constexpr int32_t kLastErrorClass = builtinClassIndex(BuiltinClassId::EOFError);

@@ -130,6 +130,26 @@ for each (var bad:* in [new Bag(), null]) {
   }
 }
 
+// ---- Methods read as values: closures that keep their receiver, overrides, XML children by a method's name ----
+function readDescribe(o:*):* { return o.describe; }
+var described:Array = [];
+for (var pass:int = 0; pass < 2; pass++) {
+  for each (var holder:* in [new Base(), new Derived(), new Other(), new Computed(), new Bag(), new Derived()]) {
+    var value:* = readDescribe(holder);
+    described.push(value is Function ? value() : String(value));
+  }
+}
+trace("method values:", described.join(" | "));
+var kept:Base = new Derived();
+var first:Function = readDescribe(kept);
+kept.x = 40;
+trace("closure keeps its receiver:", first(), first === readDescribe(kept), first == readDescribe(kept),
+      readDescribe(kept) == readDescribe(new Derived()));
+function readName(o:*):* { return o.name; }
+var tree:XML = <tree><name>child</name></tree>;
+trace("XML child by a method's name:", readName(tree), readName(tree.children()).length(),
+      typeof readName(new XML("<empty/>")), readName(<a><name>one</name><name>two</name></a>).length());
+
 // ---- new through a name: classes in slots, from getters and dynamic properties; refusals ---------------------
 class Maker {
   public var made:Class = Base;

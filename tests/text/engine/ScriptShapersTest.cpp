@@ -35,9 +35,6 @@ struct ScriptCase {
     const char* differs = nullptr;
 };
 
-constexpr const char* kJoinersLeaveTheSyllable =
-    "the analysis takes a joiner out of its syllable, so the font's lookups that name it (eyelash ra, "
-    "rakaransaya, yansaya, chillu) never see it";
 constexpr const char* kMyanmarTakesTheDefaultShaper =
     "Myanmar runs take the default shaper: the pre-base vowel and medial ra stay in text order";
 
@@ -165,17 +162,31 @@ TEST(ScriptShapers, ShapeAsHarfBuzzDoes) {
         {"NotoSansKannada-Regular.ttf", U"\u0C95\u0CA8\u0CCD\u0CA8\u0CA1 \u0CB0\u0CCD\u0C95 \u0C95\u0CCB", U""},
         {"NotoSansMalayalam-Regular.ttf", U"\u0D2E\u0D32\u0D2F\u0D3E\u0D33\u0D02 \u0D15\u0D4A \u0D15\u0D4D\u0D30", U""},
         {"NotoSansOriya-Regular.ttf", U"\u0B13\u0B21\u0B3C\u0B3F\u0B06 \u0B15\u0B4D\u0B2F \u0B15\u0B4B", U""},
+        // Oriya consonants after a virama take their subjoined forms.
+        {"NotoSansOriya-Regular.ttf",
+         U"\u0B39\u0B4D\u0B1C \u0B21\u0B4D\u0B22\u0B4D\u0B15 \u0B2A\u0B4D\u0B38\u0B4D \u0B2C\u0B4D\u0B26\u0B4D\u0B02",
+         U""},
         {"NotoSansSinhala-Regular.ttf", U"\u0DC3\u0DD2\u0D82\u0DC4\u0DBD \u0D9A\u0DDC \u0D9A\u0DDD", U""},
         // Joiners that ask for a letter's other form: a Kannada ra kept from forming a reph; the
         // eyelash ra, Sinhala's rakaransaya, yansaya and repaya, a Malayalam chillu and a Telugu ra.
         {"NotoSansKannada-Regular.ttf", U"\u0CB0\u0CCD\u200D\u0C95", U""},
-        {"NotoSansDevanagari-Regular.ttf", U"\u0930\u094D\u200D\u092F \u0930\u094D\u200D\u0915", U"", "",
-         kJoinersLeaveTheSyllable},
+        {"NotoSansDevanagari-Regular.ttf", U"\u0930\u094D\u200D\u092F \u0930\u094D\u200D\u0915", U""},
         {"NotoSansSinhala-Regular.ttf",
-         U"\u0D9A\u0DCA\u200D\u0DBB \u0D9A\u0DCA\u200D\u0DBA \u0DC1\u0DCA\u200D\u0DBB\u0DD3 \u0DBB\u0DCA\u200D\u0D9A", U"", "",
-         kJoinersLeaveTheSyllable},
-        {"NotoSansMalayalam-Regular.ttf", U"\u0D28\u0D4D\u200D \u0D23\u0D4D\u200D", U"", "", kJoinersLeaveTheSyllable},
-        {"NotoSansTelugu-Regular.ttf", U"\u0C30\u0C4D\u200D\u0C15", U"", "", kJoinersLeaveTheSyllable},
+         U"\u0D9A\u0DCA\u200D\u0DBB \u0D9A\u0DCA\u200D\u0DBA \u0DC1\u0DCA\u200D\u0DBB\u0DD3 \u0DBB\u0DCA\u200D\u0D9A", U""},
+        {"NotoSansMalayalam-Regular.ttf", U"\u0D28\u0D4D\u200D \u0D23\u0D4D\u200D", U""},
+        {"NotoSansTelugu-Regular.ttf", U"\u0C30\u0C4D\u200D\u0C15", U""},
+        // Joiners kept in their syllables until the substitutions ran: a ra and virama alone join
+        // the consonant after them where only a ZWJ writes the reph; a ZWNJ keeps the virama visible
+        // and the conjunct apart; a chillu inside a word; a half form asked for by a ZWJ.
+        {"NotoSansTelugu-Regular.ttf", U"\u0C30\u0C4D\u0C15 \u0C15\u0C4D\u200C\u0C37", U""},
+        {"NotoSansSinhala-Regular.ttf", U"\u0DBB\u0DCA\u0D9A \u0D9A\u0DCA\u200C\u0DC2", U""},
+        {"NotoSansDevanagari-Regular.ttf", U"\u0915\u094D\u200C\u0937 \u0915\u094D\u200D\u0937", U""},
+        {"NotoSansMalayalam-Regular.ttf", U"\u0D35\u0D28\u0D4D\u200D\u0D2E\u0D3E\u0D32", U""},
+        {"NotoSansKannada-Regular.ttf", U"\u0C95\u0CCD\u200C\u0CB7 \u0CB0\u0CCD\u200C\u0C95", U""},
+        {"NotoSansBengali-Regular.ttf", U"\u09B0\u200D\u09CD\u09AF \u0995\u09CD\u200D\u09B7", U""},
+        // Joiners in a row go with the letter before them as one does.
+        {"NotoSansDevanagari-Regular.ttf", U"\u0915\u094D\u200D\u200D\u0937 \u0930\u094D\u200C\u200C\u0915", U""},
+        {"NotoSansKannada-Regular.ttf", U"\u0CA7\u200C\u200C \u0C95\u0CCD\u200C\u200C\u0CB7", U""},
         // Marks without a letter before them: a dotted circle carries them.
         {"NotoSansDevanagari-Regular.ttf", U"\u093F\u0915\u0940", U""},
         {"NotoSansDevanagari-Regular.ttf", U"\u094D\u0915", U""},
@@ -344,6 +355,25 @@ TEST(ScriptShapers, ThaiFormsWithoutSubstitutionTables) {
         EXPECT_EQ(shown, c.shown) << std::hex << static_cast<uint32_t>(c.text[0]);
         EXPECT_EQ(status, 0);
         run->destroy();
+    }
+}
+
+// Fonts laid out under the old-style script tags only: each script's consonant forms (and Tamil's
+// conjunct) come from its old tag's lookups, which expect the consonant before its virama.
+TEST(ScriptShapers, OldStyleFontsShapeByTheirOldTags) {
+    const FixtureFont fixture("old_style");
+    ASSERT_TRUE(fixture.made);
+    fonts::testing::TestAllocator allocator;
+    auto opened = fonts::testing::openFace(allocator, fonts::testing::readFile(fixture.path));
+    ASSERT_NE(opened->face, nullptr);
+    reference::HarfBuzzFont font(fixture.path, 0);
+    const std::u32string words[] = {
+        U"\u0915\u094D\u0930", U"\u0995\u09CD\u09B0", U"\u0A15\u0A4D\u0A30", U"\u0A95\u0ACD\u0AB0",
+        U"\u0B15\u0B4D\u0B2F", U"\u0B95\u0BCD\u0BB7", U"\u0C15\u0C4D\u0C16", U"\u0C95\u0CCD\u0C96",
+        U"\u0D15\u0D4D\u0D30",
+    };
+    for (const std::u32string& word : words) {
+        EXPECT_EQ(ours(*opened->face, word), font.shape(word)) << std::hex << static_cast<uint32_t>(word[0]);
     }
 }
 

@@ -136,8 +136,9 @@ TEST(LineBreakTable, AgreesWithTheTestFileAndIcuButForKnownDifferences) {
     if (std::getenv("LUMIO_UPDATE_KNOWN_DIFFERENCES")) {
         std::ofstream out(knownPath);
         out << "# Cases of LineBreakTest.txt (by line) where the line-break state machine differs from the file\n"
-               "# or from ICU, each with its reason; checked by LineBreakTableTest, which keeps the reasons when\n"
-               "# LUMIO_UPDATE_KNOWN_DIFFERENCES=1 rewrites the list.\n";
+               "# or from ICU, each with the rule that decides it (the classes and pair rules are Unicode 7.0's);\n"
+               "# checked by LineBreakTableTest, which keeps the reasons when LUMIO_UPDATE_KNOWN_DIFFERENCES=1\n"
+               "# rewrites the list.\n";
         for (const std::string& d : differences) {
             const auto reason = known.find(d);
             out << d << "  " << (reason != known.end() ? reason->second : "(reason to be written)") << "\n";

@@ -32,9 +32,9 @@ CONSONANT_FORMS = {
     0x0D30: 0xC0,  # Malayalam ra: pre-base form
     0x0DBB: 0x10,  # Sinhala ra
 }
-# Telugu and Kannada consonants all have subjoined forms after a virama, but for ssa and nya,
-# which rather join the consonant before them in one conjunct (k.ssa, j.nya).
-SUBJOINING_RANGES = [(0x0C15, 0x0C39), (0x0C95, 0x0CB9)]
+# Oriya, Telugu and Kannada consonants all have subjoined forms after a virama, but for Telugu's and
+# Kannada's ssa and nya, which rather join the consonant before them in one conjunct (k.ssa, j.nya).
+SUBJOINING_RANGES = [(0x0B15, 0x0B39), (0x0C15, 0x0C39), (0x0C95, 0x0CB9)]
 CONJUNCT_PARTNERS = {0x0C37, 0x0C1E, 0x0CB7, 0x0C9E}
 # Telugu and Kannada matras attach to the consonant (bit 6).
 ATTACHED_MATRA_RANGES = [(0x0C3E, 0x0C56), (0x0CBE, 0x0CD6)]

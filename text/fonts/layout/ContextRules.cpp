@@ -48,9 +48,10 @@ bool matchInput(LookupContext& context, const Matcher& matcher, ValueList input,
         i = 1;
     }
     for (; i < input.count; ++i) {
-        int64_t next = nextUnskipped(context, matched[matched.count() - 1], context.end);
+        const uint16_t value = context.table->readU16(context.status, input.values + 2 * uint64_t{i});
+        int64_t next = nextFitting(context, matched[matched.count() - 1], context.end,
+                                   [&](uint32_t p) { return matchesValue(context, matcher, p, value); });
         if (next < 0) return false;
-        uint16_t value = context.table->readU16(context.status, input.values + 2 * uint64_t{i});
         if (!matchesValue(context, matcher, static_cast<uint32_t>(next), value)) return false;
         if (!matched.push(static_cast<uint32_t>(next))) return false;
     }
@@ -60,10 +61,11 @@ bool matchInput(LookupContext& context, const Matcher& matcher, ValueList input,
 bool matchBacktrack(LookupContext& context, const Matcher& matcher, ValueList backtrack) {
     uint32_t from = context.position;
     for (uint32_t i = 0; i < backtrack.count; ++i) {
-        int64_t previous = previousUnskipped(context, from, context.contextStart);
+        const uint16_t value = context.table->readU16(context.status, backtrack.values + 2 * uint64_t{i});
+        int64_t previous = previousFitting(context, from, context.contextStart,
+                                           [&](uint32_t p) { return matchesValue(context, matcher, p, value); });
         if (previous < 0) return false;
         from = static_cast<uint32_t>(previous);
-        uint16_t value = context.table->readU16(context.status, backtrack.values + 2 * uint64_t{i});
         if (!matchesValue(context, matcher, from, value)) return false;
     }
     return !failed(context.status);
@@ -72,10 +74,11 @@ bool matchBacktrack(LookupContext& context, const Matcher& matcher, ValueList ba
 bool matchLookahead(LookupContext& context, const Matcher& matcher, ValueList lookahead, uint32_t lastInput) {
     uint32_t from = lastInput;
     for (uint32_t i = 0; i < lookahead.count; ++i) {
-        int64_t next = nextUnskipped(context, from, context.contextEnd);
+        const uint16_t value = context.table->readU16(context.status, lookahead.values + 2 * uint64_t{i});
+        int64_t next = nextFitting(context, from, context.contextEnd,
+                                   [&](uint32_t p) { return matchesValue(context, matcher, p, value); });
         if (next < 0) return false;
         from = static_cast<uint32_t>(next);
-        uint16_t value = context.table->readU16(context.status, lookahead.values + 2 * uint64_t{i});
         if (!matchesValue(context, matcher, from, value)) return false;
     }
     return !failed(context.status);

@@ -91,6 +91,26 @@ struct SubtableResult {
 // The previous position before `from` that is not skipped and not below `limit`, or -1.
 [[nodiscard]] int64_t previousUnskipped(const LookupContext& context, uint32_t from, uint32_t limit);
 
+// The next position after `from` below `limit` that is not skipped and either fits (the test
+// of the value the lookup names there) or is not a joiner, or -1: a joiner the lookup does not
+// name is passed over.
+template <typename Fits>
+[[nodiscard]] int64_t nextFitting(const LookupContext& context, uint32_t from, uint32_t limit, Fits fits) {
+    int64_t next = nextUnskipped(context, from, limit);
+    while (next >= 0 && context.run->isJoiner(static_cast<uint32_t>(next)) && !fits(static_cast<uint32_t>(next)))
+        next = nextUnskipped(context, static_cast<uint32_t>(next), limit);
+    return next;
+}
+// The same backwards, not below `limit`.
+template <typename Fits>
+[[nodiscard]] int64_t previousFitting(const LookupContext& context, uint32_t from, uint32_t limit, Fits fits) {
+    int64_t previous = previousUnskipped(context, from, limit);
+    while (previous >= 0 && context.run->isJoiner(static_cast<uint32_t>(previous)) &&
+           !fits(static_cast<uint32_t>(previous)))
+        previous = previousUnskipped(context, static_cast<uint32_t>(previous), limit);
+    return previous;
+}
+
 // Positions of a match: up to 64 in place, more through the context's allocator.
 class PositionList {
 public:

@@ -20,6 +20,9 @@ class ShapingBuffer {
 public:
     // Set in a glyph's flag word: the glyph is never positioned by mark attachment.
     static constexpr uint32_t kNotMarkFlag = 1u << 29;
+    // Set in a glyph's flag word: a joiner kept between the glyphs it joins. Matching passes over
+    // it unless the lookup names its glyph at that place.
+    static constexpr uint32_t kJoinerFlag = 1u << 30;
 
     [[nodiscard]] static ShapingBuffer* create(FontAllocator& allocator);
     void destroy();
@@ -36,6 +39,7 @@ public:
     [[nodiscard]] uint32_t flagsOf(uint32_t position) const { return entry(position).flags; }
     void setFlags(uint32_t position, uint32_t flags) { entry(position).flags = flags; }
     [[nodiscard]] bool isNotMark(uint32_t position) const { return (entry(position).flags & kNotMarkFlag) != 0; }
+    [[nodiscard]] bool isJoiner(uint32_t position) const { return (entry(position).flags & kJoinerFlag) != 0; }
     [[nodiscard]] uint8_t bidiLevelOf(uint32_t position) const { return entry(position).bidiLevel; }
     [[nodiscard]] uint32_t clusterOf(uint32_t position) const { return entry(position).cluster; }
     // The highest cluster merged into the glyph (its own cluster when nothing was).

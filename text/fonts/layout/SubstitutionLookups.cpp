@@ -110,8 +110,10 @@ SubtableResult applyLigatureSubstitution(LookupContext& context) {
         bool adjacent = true;
         bool matches = true;
         for (uint32_t k = 1; k < components; ++k) {
-            int64_t next = nextUnskipped(context, matched[k - 1], context.end);
-            if (next < 0 || run.glyphAt(static_cast<uint32_t>(next)) != table.readU16(status, ligature + 2 + 2 * uint64_t{k})) {
+            const uint16_t component = table.readU16(status, ligature + 2 + 2 * uint64_t{k});
+            int64_t next = nextFitting(context, matched[k - 1], context.end,
+                                       [&](uint32_t p) { return run.glyphAt(p) == component; });
+            if (next < 0 || run.glyphAt(static_cast<uint32_t>(next)) != component) {
                 matches = false;
                 break;
             }

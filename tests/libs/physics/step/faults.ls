@@ -5,6 +5,8 @@
 // got a callback set (their listener appeared after the interaction began) is skipped, while one
 // that began with the listener present makes its set and frees it again once it ends.
 package {
+  import doubles.CollisionListener;
+
   import lumio.display.Sprite;
 
   import vodi.callbacks.CbType;
@@ -76,14 +78,6 @@ package {
       }
     }
 
-    // A listener record as the callback machinery reads it, for the given event on collisions, which
-    // accepts any interactors.
-    private static function listener(event:int):Object {
-      var any:Object = {nonemptyintersection: function(types:*):Boolean { return true; }};
-      return {event: event, itype: VPP_Flags.id_InteractionType_COLLISION, options1: any, options2: any,
-              allowSleepingCallbacks: false};
-    }
-
     private function unsetEnds():void {
       var s:Space = new Space();
       s.worldLinearDrag = 0;
@@ -94,8 +88,8 @@ package {
       b.cbTypes.add(kind);
       s.step(1 / 60);
       var listeners:* = VPP_CbSet.pair(a.vpp_inner.cbSet, b.vpp_inner.cbSet).listeners;
-      listeners.add(listener(VPP_Flags.id_CbEvent_END));
-      listeners.add(listener(VPP_Flags.id_CbEvent_BEGIN));
+      listeners.add(CollisionListener.record(VPP_Flags.id_CbEvent_END));
+      listeners.add(CollisionListener.record(VPP_Flags.id_CbEvent_BEGIN));
       b.velocity = Vec2.weak(300, 0);
       for (var i:int = 0; i < 10; i++) s.step(1 / 60);
       trace("an end without a callback set: skipped, arbiters", a.vpp_inner.arbiters.length, "sets", a.vpp_inner.cbsets.length,

@@ -4,6 +4,7 @@
 package vodi.phys {
   import vodi.geom.AABB;
   import vodi.geom.Vec2;
+  import vodi.geom.Vec3;
   import vodi.shape.ShapeList;
   import vodi.space.Space;
 
@@ -195,6 +196,127 @@ package vodi.phys {
       if (allowRotation == !vpp_inner.norotate) return;
       vpp_inner.norotate = !allowRotation;
       vpp_inner.invalidate_inertia();
+    }
+
+    // Mass, inertia and gravity mass: derived from the shapes (mode DEFAULT) or fixed by a write, which
+    // selects mode FIXED; gravity mass may also follow the mass through `gravMassScale` (mode SCALED).
+    // No write compares with the value it replaces: each invalidates and wakes the body.
+    public function get mass():Number {
+      vpp_inner.validate_mass();
+      return vpp_inner.cmass;
+    }
+
+    public function set mass(mass:Number):void {
+      vpp_inner.immutable_midstep("Body::mass");
+      vpp_inner.massMode = VPP_Flags.id_MassMode_FIXED;
+      vpp_inner.cmass = mass;
+      vpp_inner.invalidate_mass();
+      vpp_inner.validate_mass();
+    }
+
+    public function get massMode():MassMode {
+      return vpp_inner.massMode == VPP_Flags.id_MassMode_DEFAULT ? MassMode.DEFAULT : MassMode.FIXED;
+    }
+
+    // Anything but DEFAULT (null included) fixes the mass at its last derived value.
+    public function set massMode(massMode:MassMode):void {
+      vpp_inner.immutable_midstep("Body::massMode");
+      vpp_inner.massMode = massMode === MassMode.DEFAULT ? VPP_Flags.id_MassMode_DEFAULT : VPP_Flags.id_MassMode_FIXED;
+      vpp_inner.invalidate_mass();
+    }
+
+    public function get inertia():Number {
+      vpp_inner.validate_inertia();
+      return vpp_inner.cinertia;
+    }
+
+    public function set inertia(inertia:Number):void {
+      vpp_inner.immutable_midstep("Body::inertia");
+      vpp_inner.inertiaMode = VPP_Flags.id_InertiaMode_FIXED;
+      vpp_inner.cinertia = inertia;
+      vpp_inner.invalidate_inertia();
+      vpp_inner.validate_inertia();
+    }
+
+    public function get inertiaMode():InertiaMode {
+      return vpp_inner.inertiaMode == VPP_Flags.id_InertiaMode_DEFAULT ? InertiaMode.DEFAULT : InertiaMode.FIXED;
+    }
+
+    // Only FIXED fixes the inertia; anything else (null included) derives it again.
+    public function set inertiaMode(inertiaMode:InertiaMode):void {
+      vpp_inner.immutable_midstep("Body::inertiaMode");
+      vpp_inner.inertiaMode = inertiaMode === InertiaMode.FIXED ? VPP_Flags.id_InertiaMode_FIXED : VPP_Flags.id_InertiaMode_DEFAULT;
+      vpp_inner.invalidate_inertia();
+    }
+
+    public function get gravMass():Number {
+      vpp_inner.validate_gravMass();
+      return vpp_inner.gravMass;
+    }
+
+    public function set gravMass(gravMass:Number):void {
+      vpp_inner.immutable_midstep("Body::gravMass");
+      vpp_inner.gravMassMode = VPP_Flags.id_GravMassMode_FIXED;
+      vpp_inner.gravMass = gravMass;
+      vpp_inner.invalidate_gravMass();
+      vpp_inner.validate_gravMass();
+    }
+
+    public function get gravMassMode():GravMassMode {
+      if (vpp_inner.gravMassMode == VPP_Flags.id_GravMassMode_DEFAULT) return GravMassMode.DEFAULT;
+      return vpp_inner.gravMassMode == VPP_Flags.id_GravMassMode_SCALED ? GravMassMode.SCALED : GravMassMode.FIXED;
+    }
+
+    // SCALED and DEFAULT select themselves; anything else (null included) fixes the gravity mass.
+    public function set gravMassMode(gravMassMode:GravMassMode):void {
+      vpp_inner.immutable_midstep("Body::gravMassMode");
+      var id:int = VPP_Flags.id_GravMassMode_FIXED;
+      if (gravMassMode === GravMassMode.SCALED) id = VPP_Flags.id_GravMassMode_SCALED;
+      else if (gravMassMode === GravMassMode.DEFAULT) id = VPP_Flags.id_GravMassMode_DEFAULT;
+      vpp_inner.gravMassMode = id;
+      vpp_inner.invalidate_gravMass();
+    }
+
+    public function get gravMassScale():Number {
+      vpp_inner.validate_gravMassScale();
+      return vpp_inner.gravMassScale;
+    }
+
+    public function set gravMassScale(gravMassScale:Number):void {
+      vpp_inner.immutable_midstep("Body::gravMassScale");
+      vpp_inner.gravMassMode = VPP_Flags.id_GravMassMode_SCALED;
+      vpp_inner.gravMassScale = gravMassScale;
+      vpp_inner.invalidate_gravMassScale();
+      vpp_inner.validate_gravMassScale();
+    }
+
+    // Read-only views of the centres of mass, made on first read; with no mass the centre stays
+    // where it was.
+    public function get localCOM():Vec2 {
+      if (vpp_inner.wrap_localCOM == null) vpp_inner.setupLocalCOM();
+      return vpp_inner.wrap_localCOM;
+    }
+
+    public function get worldCOM():Vec2 {
+      if (vpp_inner.wrap_worldCOM == null) vpp_inner.setupWorldCOM();
+      return vpp_inner.wrap_worldCOM;
+    }
+
+    // What constraints take: the inverse mass and inertia, 0 for a body that cannot move or turn.
+    public function get constraintMass():Number {
+      if (!vpp_inner.world) vpp_inner.validate_mass();
+      return vpp_inner.smass;
+    }
+
+    public function get constraintInertia():Number {
+      if (!vpp_inner.world) vpp_inner.validate_inertia();
+      return vpp_inner.sinertia;
+    }
+
+    // The velocity constraints see: the body's own plus its kinematic velocity, read afresh each time.
+    public function get constraintVelocity():Vec3 {
+      if (vpp_inner.wrapcvel == null) vpp_inner.setupConstraintVelocity();
+      return vpp_inner.wrapcvel;
     }
 
     public function get isBullet():Boolean {

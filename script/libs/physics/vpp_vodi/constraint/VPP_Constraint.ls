@@ -133,5 +133,8 @@ package vpp_vodi.constraint {
 
     public function broken():void {}
     public function clearcache():void {}
+
+    // Woken alone (not with an island): a kind that joins other bodies wakes them here.
+    public function wake_connected():void {}
   }
 }

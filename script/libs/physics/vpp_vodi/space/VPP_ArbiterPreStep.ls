@@ -116,7 +116,8 @@ package vpp_vodi.space {
     // pair's callback set (made on first need), an end takes it out and drops the set once empty.
     // BEGIN reaches a listener only for the first arbiter of its kinds between the two, END only for
     // the last. An end between interactors that never got a set has nothing to tell and is skipped.
-    private static function interactionEvents(space:VPP_Space, arb:VPP_Arbiter, beginning:Boolean):void {
+    // Also the end of the arbiters of a shape leaving its space (VPP_Space.detachShape).
+    public static function interactionEvents(space:VPP_Space, arb:VPP_Arbiter, beginning:Boolean):void {
       chain(space.mrca1, arb.ws1, arb.b2);
       chain(space.mrca2, arb.ws2, arb.b1);
       for (var n1:VNPNode_VPP_Interactor = space.mrca1.head; n1 != null; n1 = n1.next) {

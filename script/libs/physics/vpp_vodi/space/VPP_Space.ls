@@ -43,9 +43,12 @@ package vpp_vodi.space {
   import vpp_vodi.util.VNPList_VPP_ToiEvent;
   import vpp_vodi.util.VNPNode_VPP_Arbiter;
   import vpp_vodi.util.VNPNode_VPP_Body;
+  import vpp_vodi.util.VNPNode_VPP_ColArbiter;
   import vpp_vodi.util.VNPNode_VPP_Component;
   import vpp_vodi.util.VNPNode_VPP_Compound;
   import vpp_vodi.util.VNPNode_VPP_Constraint;
+  import vpp_vodi.util.VNPNode_VPP_FluidArbiter;
+  import vpp_vodi.util.VNPNode_VPP_SensorArbiter;
   import vpp_vodi.util.VNPNode_VPP_Shape;
   import vpp_vodi.util.VPP_BodyList;
   import vpp_vodi.util.VPP_CompoundList;
@@ -291,9 +294,6 @@ package vpp_vodi.space {
       return VPP_ContinuousPass.event(this, s1, s2, stat, in_arb);
     }
 
-    // The sleep of arbiters comes with the sleep of islands' arbiters.
-    private function sleepArbiters():void {}
-
     // The pair's arbiter after its exact test (VPP_NarrowPhase), or null when the shapes do not
     // interact.
     public function narrowPhase(s1:VPP_Shape, s2:VPP_Shape, stat:Boolean, in_arb:VPP_Arbiter,
@@ -304,14 +304,6 @@ package vpp_vodi.space {
     // The arbiter's pre-step (VPP_ArbiterPreStep); true when it leaves its space list.
     public function presteparb(arb:VPP_Arbiter, dt:Number, cont:Boolean = false):Boolean {
       return VPP_ArbiterPreStep.run(this, arb, dt, cont);
-    }
-
-    // The wake rule with the broad phase's filing chosen by `fst`; the world body is never woken.
-    public function non_inlined_wake(o:VPP_Body, fst:Boolean = false):void {
-      if (o.world) return;
-      o.component.waket = waketime();
-      if (o.type == VPP_Flags.id_BodyType_KINEMATIC) o.kinematicDelaySleep = true;
-      if (o.component.sleeping) really_wake(o, fst);
     }
 
     // A constraint that broke in the solver (already out of `live_constraints`): told, its break
@@ -502,18 +494,56 @@ package vpp_vodi.space {
       i.release();
     }
 
-    // ---- Waking ----
-
-    // The wake rule: the body counts its rest afresh and a sleeping one wakes.
-    public function wakeBody(b:VPP_Body):void {
-      if (b.world) return;
-      b.component.waket = waketime();
-      if (b.type == VPP_Flags.id_BodyType_KINEMATIC) b.kinematicDelaySleep = true;
-      if (b.component.sleeping) really_wake(b, false);
+    // Every arbiter whose two bodies sleep now leaves the awake lists; it stays in its bodies' lists
+    // and remembers the stamp it fell asleep at.
+    private function sleepArbiters():void {
+      var pc:VNPNode_VPP_ColArbiter = null;
+      var c:VNPNode_VPP_ColArbiter = c_arbiters_true.head;
+      while (c != null) {
+        if (asleep(c.elt)) c = c_arbiters_true.erase(pc); else { pc = c; c = c.next; }
+      }
+      pc = null;
+      c = c_arbiters_false.head;
+      while (c != null) {
+        if (asleep(c.elt)) c = c_arbiters_false.erase(pc); else { pc = c; c = c.next; }
+      }
+      var pf:VNPNode_VPP_FluidArbiter = null;
+      var f:VNPNode_VPP_FluidArbiter = f_arbiters.head;
+      while (f != null) {
+        if (asleep(f.elt)) f = f_arbiters.erase(pf); else { pf = f; f = f.next; }
+      }
+      var ps:VNPNode_VPP_SensorArbiter = null;
+      var n:VNPNode_VPP_SensorArbiter = s_arbiters.head;
+      while (n != null) {
+        if (asleep(n.elt)) n = s_arbiters.erase(ps); else { ps = n; n = n.next; }
+      }
     }
 
-    // A sleeping body wakes with its island, or alone into the list of its type. `fst` keeps the
-    // broad phase as it is (the caller files the shapes itself).
+    // Marks an arbiter asleep when both its bodies sleep.
+    private function asleep(arb:VPP_Arbiter):Boolean {
+      if (!arb.b1.component.sleeping || !arb.b2.component.sleeping) return false;
+      arb.sleeping = true;
+      arb.sleep_stamp = stamp;
+      return true;
+    }
+
+    // ---- Waking ----
+
+    public function wakeBody(b:VPP_Body):void {
+      non_inlined_wake(b, false);
+    }
+
+    // The wake rule with the broad phase's filing chosen by `fst`; the world body is never woken.
+    public function non_inlined_wake(o:VPP_Body, fst:Boolean = false):void {
+      if (o.world) return;
+      o.component.waket = waketime();
+      if (o.type == VPP_Flags.id_BodyType_KINEMATIC) o.kinematicDelaySleep = true;
+      if (o.component.sleeping) really_wake(o, fst);
+    }
+
+    // A sleeping body wakes with its island, or alone into the list of its type together with its
+    // constraints, its sleeping arbiters and, through its current accepted contacts, the sleeping
+    // bodies it touches. `fst` leaves the callback and the broad phase to the caller.
     public function really_wake(o:VPP_Body, fst:Boolean):void {
       if (o.component.island != null) {
         wakeIsland(o.component.island);
@@ -521,11 +551,46 @@ package vpp_vodi.space {
       }
       o.component.sleeping = false;
       if (o.type == VPP_Flags.id_BodyType_DYNAMIC) live.add(o); else staticsleep.add(o);
+      for (var c:VNPNode_VPP_Constraint = o.constraints.head; c != null; c = c.next) {
+        if (c.elt.space === this) wake_constraint(c.elt, false);
+      }
+      for (var node:VNPNode_VPP_Arbiter = o.arbiters.head; node != null; node = node.next) {
+        var arb:VPP_Arbiter = node.elt;
+        if (arb.sleeping) wakeArbiter(arb, waketime());
+        if (arb.type != VPP_Flags.id_InteractionType_SENSOR && !arb.cleared && arb.up_stamp >= stamp &&
+            (arb.immState & VPP_Flags.id_ImmState_ACCEPT) != 0) {
+          wakeTouched(arb.b1);
+          wakeTouched(arb.b2);
+        }
+      }
       if (fst) return;
       bodyCbWake(o);
-      if (o.type != VPP_Flags.id_BodyType_STATIC) syncShapes(o);
+      if (!bphase.is_sweep && o.type != VPP_Flags.id_BodyType_STATIC) syncShapes(o);
     }
 
+    // A sleeping dynamic body on the far side of a current contact wakes too.
+    private function wakeTouched(b:VPP_Body):void {
+      if (b.type != VPP_Flags.id_BodyType_DYNAMIC || !b.component.sleeping || b.world) return;
+      b.component.waket = waketime();
+      really_wake(b, false);
+    }
+
+    // Back in the awake list of its kind, its update stamp moved on by the time it slept, so that an
+    // arbiter current when it fell asleep is current again.
+    private function wakeArbiter(arb:VPP_Arbiter, now:int):void {
+      arb.sleeping = false;
+      arb.up_stamp += now - arb.sleep_stamp;
+      if (arb.type == VPP_Flags.id_InteractionType_COLLISION) {
+        if (arb.colarb.stat) c_arbiters_true.add(arb.colarb); else c_arbiters_false.add(arb.colarb);
+      } else if (arb.type == VPP_Flags.id_InteractionType_FLUID) {
+        f_arbiters.add(arb.fluidarb);
+      } else {
+        s_arbiters.add(arb.sensorarb);
+      }
+    }
+
+    // Every member wakes, each body with its sleeping arbiters (no cascade: the island holds every
+    // body they touch), and the island goes back to its pool.
     public function wakeIsland(i:VPP_Island):void {
       while (i.comps.head != null) {
         var c:VPP_Component = i.comps.pop_unsafe();
@@ -533,6 +598,9 @@ package vpp_vodi.space {
         if (c.isBody) {
           var b:VPP_Body = c.body;
           live.add(b);
+          for (var node:VNPNode_VPP_Arbiter = b.arbiters.head; node != null; node = node.next) {
+            if (node.elt.sleeping) wakeArbiter(node.elt, stamp);
+          }
           bodyCbWake(b);
           c.reset();
           if (b.type != VPP_Flags.id_BodyType_STATIC) syncShapes(b);
@@ -556,6 +624,7 @@ package vpp_vodi.space {
       }
       con.component.sleeping = false;
       live_constraints.add(con);
+      con.wake_connected();
       if (!fst) constraintCbWake(con);
       return true;
     }
@@ -712,16 +781,18 @@ package vpp_vodi.space {
       else if (body.type == VPP_Flags.id_BodyType_KINEMATIC && flag != VPP_Flags.id_BodyType_KINEMATIC) kinematics.add(body);
     }
 
-    // Takes a body out: awake first (out of its island), then out of every list and the broad phase.
+    // Takes a body out: awake first (with its island, so that every arbiter is back in the lists and
+    // every neighbour awake), then out of its lists; its shapes leave with their arbiters.
     public function remBody(body:VPP_Body, flag:int):void {
-      if (body.component.sleeping && !body.world) really_wake(body, true);
-      if (body.type == VPP_Flags.id_BodyType_DYNAMIC) live.remove(body);
-      else if (flag != VPP_Flags.id_BodyType_KINEMATIC && body.type == VPP_Flags.id_BodyType_KINEMATIC) kinematics.remove(body);
-      staticsleep.remove(body);
-      for (var s:VNPNode_VPP_Shape = body.shapes.head; s != null; s = s.next) {
-        bphase.remove(s.elt);
-        s.elt.removedFromSpace();
+      if (body.type == VPP_Flags.id_BodyType_DYNAMIC) {
+        non_inlined_wake(body, true);
+        live.remove(body);
+      } else {
+        if (body.type == VPP_Flags.id_BodyType_KINEMATIC && flag != VPP_Flags.id_BodyType_KINEMATIC) kinematics.remove(body);
+        non_inlined_wake(body, true);
+        staticsleep.remove(body);
       }
+      for (var s:VNPNode_VPP_Shape = body.shapes.head; s != null; s = s.next) detachShape(s.elt);
       body.removedFromSpace();
       body.space = null;
     }
@@ -773,9 +844,41 @@ package vpp_vodi.space {
       s.addedToSpace();
     }
 
+    // A shape taken off a member body: the body wakes, then the shape leaves.
     public function removed_shape(s:VPP_Shape):void {
-      var body:VPP_Body = s.body as VPP_Body;
-      wakeBody(body);
+      wakeBody(s.body as VPP_Body);
+      detachShape(s);
+    }
+
+    // The shape's arbiters end: each listed in callback sets tells their END while its shape is
+    // still on its body, wakes the dynamic bodies it joined, leaves the other body and its
+    // broad-phase pair and stays, cleared and inactive, in its space list until the next set-up
+    // retires it. Then the shape leaves the broad phase.
+    private function detachShape(s:VPP_Shape):void {
+      var b:VPP_Body = s.body as VPP_Body;
+      var pre:VNPNode_VPP_Arbiter = null;
+      var node:VNPNode_VPP_Arbiter = b.arbiters.head;
+      while (node != null) {
+        var arb:VPP_Arbiter = node.elt;
+        if (arb.ws1 !== s && arb.ws2 !== s) {
+          pre = node;
+          node = node.next;
+          continue;
+        }
+        if (arb.present != 0) VPP_ArbiterPreStep.interactionEvents(this, arb, false);
+        if (arb.b1 !== b && arb.b1.type == VPP_Flags.id_BodyType_DYNAMIC) wakeBody(arb.b1);
+        if (arb.b2 !== b && arb.b2.type == VPP_Flags.id_BodyType_DYNAMIC) wakeBody(arb.b2);
+        arb.cleared = true;
+        if (arb.b2 === b) arb.b1.arbiters.remove(arb);
+        if (arb.b1 === b) arb.b2.arbiters.remove(arb);
+        if (arb.pair != null) {
+          arb.pair.arb = null;
+          arb.pair = null;
+        }
+        arb.active = false;
+        f_arbiters.modified = true;
+        node = b.arbiters.erase(pre);
+      }
       bphase.remove(s);
       s.removedFromSpace();
     }
