@@ -302,5 +302,7 @@ if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON AND box2d_FOUND AND ph
   add_test(NAME physics.program.oracle.scenes
            COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_scene_oracle}/compare_scenes.py"
                    $<TARGET_FILE:physics_scenes_program>)
-  set_tests_properties(physics.program.oracle.scenes PROPERTIES TIMEOUT 300)
+  # With the solver in, the collapsing pyramids and stacks make the run take minutes on a loaded
+  # machine (6 min beside a full suite): allowed here until the scenes are cut down.
+  set_tests_properties(physics.program.oracle.scenes PROPERTIES TIMEOUT 900)
 endif()
