@@ -5,6 +5,7 @@
 // phases' queries and the narrow phase: they raise the not-implemented error.
 package vodi.space {
   import vodi.callbacks.InteractionType;
+  import vodi.callbacks.ListenerList;
   import vodi.constraint.ConstraintList;
   import vodi.geom.AABB;
   import vodi.geom.Ray;
@@ -37,6 +38,10 @@ package vodi.space {
 
     public function get bodies():BodyList {
       return vpp_inner.wrap_bodies;
+    }
+
+    public function get listeners():ListenerList {
+      return vpp_inner.wrap_listeners;
     }
 
     public function get compounds():CompoundList {

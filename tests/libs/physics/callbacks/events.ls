@@ -1,0 +1,204 @@
+// The events of small scenes as listeners hear them, in order, each scene a row of the table: a ball
+// dropped on a floor, then thrown up again, gets one BEGIN, an ONGOING on every step it touches the
+// floor and one END; a sensor floor the same for a sensor listener and nothing for a collision one;
+// the interactors stand in the order of the listener's option types; an excluded type silences the
+// listener; listeners of one pair are called lowest precedence first (the later made first among
+// equals); a listener made in the middle of the contact hears its END only; changing the event
+// mid-contact, handlers that throw the ball up or add a second ball; body listeners hear a resting
+// ball SLEEP and WAKE when it is pushed.
+package {
+  import lumio.display.Sprite;
+
+  import testsupport.attempt;
+
+  import vodi.callbacks.BodyCallback;
+  import vodi.callbacks.BodyListener;
+  import vodi.callbacks.CbEvent;
+  import vodi.callbacks.CbType;
+  import vodi.callbacks.InteractionCallback;
+  import vodi.callbacks.InteractionListener;
+  import vodi.callbacks.InteractionType;
+  import vodi.callbacks.Listener;
+  import vodi.callbacks.OptionType;
+  import vodi.geom.Vec2;
+  import vodi.phys.Body;
+  import vodi.phys.BodyType;
+  import vodi.phys.Interactor;
+  import vodi.shape.Circle;
+  import vodi.shape.Polygon;
+  import vodi.space.Space;
+
+  public class events extends Sprite {
+    private static var BALL:CbType = new CbType();
+    private static var FLOOR:CbType = new CbType();
+    private static var HEAVY:CbType = new CbType();
+
+    private var log:Array = [];
+    private var space:Space = null;
+    private var ball:Body = null;
+    private var floor:Body = null;
+
+    private static function named(b:Body, name:String, type:CbType):Body {
+      b.userData.name = name;
+      b.cbTypes.add(type);
+      return b;
+    }
+
+    private static function nameOf(x:Interactor):String {
+      return x.userData.name;
+    }
+
+    // A fresh scene: a ball of radius 10 above a static floor whose top is at y 90.
+    private function scene():void {
+      space = new Space(Vec2.weak(0, 600));
+      floor = named(new Body(BodyType.STATIC, Vec2.weak(0, 100)), "floor", FLOOR);
+      floor.shapes.add(new Polygon(Polygon.box(400, 20)));
+      floor.space = space;
+      ball = named(new Body(BodyType.DYNAMIC, Vec2.weak(0, 50)), "ball", BALL);
+      ball.shapes.add(new Circle(10));
+      ball.space = space;
+      log = [];
+    }
+
+    // A handler that writes "stamp EVENT int1/int2 tag" lines.
+    private function hear(tag:String):Function {
+      return function(cb:InteractionCallback):void {
+        log.push(space.timeStamp + " " + cb.event + " " + nameOf(cb.int1) + "/" + nameOf(cb.int2) + (tag == "" ? "" : " " + tag));
+      };
+    }
+
+    private function listen(event:CbEvent, type:InteractionType, o1:*, o2:*, tag:String = "", precedence:int = 0):InteractionListener {
+      var l:InteractionListener = new InteractionListener(event, type, o1, o2, hear(tag), precedence);
+      l.space = space;
+      return l;
+    }
+
+    private function all(type:InteractionType, o1:*, o2:*, tag:String = ""):void {
+      for each (var e:CbEvent in [CbEvent.BEGIN, CbEvent.ONGOING, CbEvent.END]) listen(e, type, o1, o2, tag);
+    }
+
+    private function steps(n:int):void {
+      for (var i:int = 0; i < n; i++) space.step(1 / 60);
+    }
+
+    // Falls for 40 steps, is thrown up and flies for 20 more.
+    private function dropAndThrow():void {
+      steps(40);
+      ball.velocity = Vec2.weak(0, -600);
+      steps(20);
+    }
+
+    // The log with runs of equal ONGOING lines on consecutive steps written once, as "a-b ONGOING ...".
+    private function written():String {
+      var out:Array = [];
+      var i:int = 0;
+      while (i < log.length) {
+        var line:String = log[i];
+        var rest:String = line.substr(line.indexOf(" ") + 1);
+        var first:int = int(line.substr(0, line.indexOf(" ")));
+        var last:int = first;
+        var j:int = i + 1;
+        if (rest.indexOf("ONGOING") == 0) {
+          while (j < log.length && log[j] == (last + 1) + " " + rest) {
+            last++;
+            j++;
+          }
+        }
+        out.push((last == first ? String(first) : first + "-" + last) + " " + rest);
+        i = j;
+      }
+      return out.join(", ");
+    }
+
+    public function events() {
+      var cases:Array = [
+        ["collision", function():void {
+          all(InteractionType.COLLISION, BALL, FLOOR);
+          dropAndThrow();
+        }],
+        ["any kind", function():void {
+          all(InteractionType.ANY, BALL, FLOOR);
+          dropAndThrow();
+        }],
+        ["sensor floor, sensor and collision listeners", function():void {
+          floor.shapes.at(0).sensorEnabled = true;
+          all(InteractionType.SENSOR, BALL, FLOOR, "sensor");
+          all(InteractionType.COLLISION, BALL, FLOOR, "collision");
+          steps(30);
+        }],
+        ["options in the other order", function():void {
+          listen(CbEvent.BEGIN, InteractionType.COLLISION, FLOOR, BALL);
+          steps(40);
+        }],
+        ["a heavy ball excluded", function():void {
+          ball.cbTypes.add(HEAVY);
+          listen(CbEvent.BEGIN, InteractionType.COLLISION, new OptionType(BALL, HEAVY), FLOOR, "excluding");
+          listen(CbEvent.BEGIN, InteractionType.COLLISION, new OptionType(BALL), FLOOR, "including");
+          steps(40);
+        }],
+        ["precedence", function():void {
+          listen(CbEvent.BEGIN, InteractionType.COLLISION, BALL, FLOOR, "first 0", 0);
+          listen(CbEvent.BEGIN, InteractionType.COLLISION, BALL, FLOOR, "second 5", 5);
+          listen(CbEvent.BEGIN, InteractionType.COLLISION, BALL, FLOOR, "third 0", 0);
+          listen(CbEvent.BEGIN, InteractionType.COLLISION, BALL, FLOOR, "fourth -5", -5);
+          steps(40);
+        }],
+        ["a listener made mid-contact", function():void {
+          steps(30);
+          all(InteractionType.COLLISION, BALL, FLOOR);
+          ball.velocity = Vec2.weak(0, -600);
+          steps(20);
+        }],
+        ["BEGIN turned END mid-contact", function():void {
+          var l:Listener = listen(CbEvent.BEGIN, InteractionType.COLLISION, BALL, FLOOR);
+          steps(30);
+          l.event = CbEvent.END;
+          ball.velocity = Vec2.weak(0, -600);
+          steps(20);
+        }],
+        ["a handler throws the ball up", function():void {
+          all(InteractionType.COLLISION, BALL, FLOOR);
+          listen(CbEvent.BEGIN, InteractionType.COLLISION, BALL, FLOOR, "throws").handler = function(cb:InteractionCallback):void {
+            log.push(space.timeStamp + " thrown");
+            (cb.int1 as Body).velocity = Vec2.weak(0, -300);
+          };
+          steps(60);
+        }],
+        ["a handler adds a second ball", function():void {
+          all(InteractionType.COLLISION, BALL, FLOOR);
+          listen(CbEvent.BEGIN, InteractionType.COLLISION, BALL, FLOOR, "adds").handler = function(cb:InteractionCallback):void {
+            if (nameOf(cb.int1) != "ball") return;
+            var second:Body = named(new Body(BodyType.DYNAMIC, Vec2.weak(50, 50)), "second", BALL);
+            second.shapes.add(new Circle(10));
+            second.space = space;
+          };
+          steps(39);
+        }]];
+      for each (var c:Array in cases) {
+        scene();
+        c[1]();
+        trace(c[0] + ": " + written());
+      }
+      sleepAndWake();
+    }
+
+    private function sleepAndWake():void {
+      scene();
+      var lines:Array = [];
+      var body:Function = function(cb:BodyCallback):void {
+        lines.push(space.timeStamp + " " + cb.event + " " + nameOf(cb.body));
+      };
+      new BodyListener(CbEvent.SLEEP, BALL, body).space = space;
+      new BodyListener(CbEvent.WAKE, BALL, body).space = space;
+      new BodyListener(CbEvent.BEGIN, BALL, body).space = space;
+      var asleep:int = 0;
+      for (var i:int = 0; i < 600 && asleep == 0; i++) {
+        space.step(1 / 60);
+        if (ball.isSleeping) asleep = space.timeStamp;
+      }
+      ball.velocity = Vec2.weak(50, 0);
+      steps(2);
+      trace("sleep and wake: asleep from", asleep, "heard", lines.join(", "));
+    }
+  }
+}
