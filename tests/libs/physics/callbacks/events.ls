@@ -5,7 +5,10 @@
 // listener; listeners of one pair are called lowest precedence first (the later made first among
 // equals); a listener made in the middle of the contact hears its END only; changing the event
 // mid-contact, handlers that throw the ball up or add a second ball; body listeners hear a resting
-// ball SLEEP and WAKE when it is pushed.
+// ball SLEEP and WAKE when it is pushed. Pre-listeners decide the ball's collision with the floor: an
+// answer for good is asked once, one for a step every step, null keeps the answer before it, and a
+// sensor pre-listener is not asked about a collision. The arbiter's `shape1` is the shape made first
+// and its normal points from `shape1` to `shape2`.
 package {
   import lumio.display.Sprite;
 
@@ -20,12 +23,17 @@ package {
   import vodi.callbacks.InteractionType;
   import vodi.callbacks.Listener;
   import vodi.callbacks.OptionType;
+  import vodi.callbacks.PreCallback;
+  import vodi.callbacks.PreFlag;
+  import vodi.callbacks.PreListener;
+  import vodi.dynamics.CollisionArbiter;
   import vodi.geom.Vec2;
   import vodi.phys.Body;
   import vodi.phys.BodyType;
   import vodi.phys.Interactor;
   import vodi.shape.Circle;
   import vodi.shape.Polygon;
+  import vodi.shape.Shape;
   import vodi.space.Space;
 
   public class events extends Sprite {
@@ -88,7 +96,7 @@ package {
       steps(20);
     }
 
-    // The log with runs of equal ONGOING lines on consecutive steps written once, as "a-b ONGOING ...".
+    // The log with runs of equal lines on consecutive steps written once, as "a-b ONGOING ...".
     private function written():String {
       var out:Array = [];
       var i:int = 0;
@@ -98,11 +106,9 @@ package {
         var first:int = int(line.substr(0, line.indexOf(" ")));
         var last:int = first;
         var j:int = i + 1;
-        if (rest.indexOf("ONGOING") == 0) {
-          while (j < log.length && log[j] == (last + 1) + " " + rest) {
-            last++;
-            j++;
-          }
+        while (j < log.length && log[j] == (last + 1) + " " + rest) {
+          last++;
+          j++;
         }
         out.push((last == first ? String(first) : first + "-" + last) + " " + rest);
         i = j;
@@ -174,12 +180,93 @@ package {
           };
           steps(39);
         }]];
+      // Pre-listeners answering from a list, one answer a call (the last one repeated), over a ball
+      // that falls through an ignored floor and rests on an accepted one.
+      var answers:Array = [
+        ["IGNORE", [PreFlag.IGNORE]],
+        ["IGNORE_ONCE twice, then ACCEPT_ONCE", [PreFlag.IGNORE_ONCE, PreFlag.IGNORE_ONCE, PreFlag.ACCEPT_ONCE]],
+        ["ACCEPT", [PreFlag.ACCEPT]],
+        ["null", [null]]];
+      for each (var a:Array in answers) {
+        cases.push(["pre-listener answering " + a[0], preCase(a[1])]);
+      }
+      cases.push(["two pre-listeners, IGNORE then null", function():void {
+        listen(CbEvent.BEGIN, InteractionType.COLLISION, BALL, FLOOR);
+        pre(FLOOR, BALL, [PreFlag.IGNORE], "first", 0);
+        pre(FLOOR, BALL, [null], "second", 1);
+        steps(40);
+        trace("  the ball fell through:", ball.position.y > 100);
+      }]);
+      cases.push(["a sensor pre-listener on a collision", function():void {
+        pre(BALL, FLOOR, [PreFlag.IGNORE], "sensor", 0, InteractionType.SENSOR);
+        listen(CbEvent.BEGIN, InteractionType.COLLISION, BALL, FLOOR);
+        steps(40);
+      }]);
       for each (var c:Array in cases) {
         scene();
         c[1]();
         trace(c[0] + ": " + written());
       }
       sleepAndWake();
+      pairOrder();
+    }
+
+    private static function shapeOf(kind:String, radius:Number):Shape {
+      return kind == "circle" ? new Circle(radius) : new Polygon(Polygon.box(2 * radius, 20));
+    }
+
+    // `shape1` is the shape made first (the smaller id) and the collision normal points from it to
+    // `shape2`, for a ball falling onto a floor, circles and boxes, either made first.
+    private function pairOrder():void {
+      for each (var shapes:Array in [["circle", "box"], ["circle", "circle"], ["box", "box"], ["box", "circle"]]) {
+        for each (var ballFirst:Boolean in [true, false]) {
+          space = new Space(Vec2.weak(0, 600));
+          var fallingShape:Shape = null;
+          var floorShape:Shape = null;
+          if (ballFirst) fallingShape = shapeOf(shapes[0], 10);
+          floorShape = shapeOf(shapes[1], 40);
+          if (!ballFirst) fallingShape = shapeOf(shapes[0], 10);
+          var falling:Body = new Body(BodyType.DYNAMIC, Vec2.weak(0, 50));
+          var below:Body = new Body(BodyType.STATIC, Vec2.weak(0, shapes[1] == "circle" ? 120 : 100));
+          falling.shapes.add(fallingShape);
+          below.shapes.add(floorShape);
+          falling.cbTypes.add(BALL);
+          below.cbTypes.add(FLOOR);
+          falling.space = space;
+          below.space = space;
+          var seen:String = "nothing";
+          new InteractionListener(CbEvent.BEGIN, InteractionType.COLLISION, BALL, FLOOR, function(cb:InteractionCallback):void {
+            var arb:CollisionArbiter = cb.arbiters.at(0).collisionArbiter;
+            seen = "shape1 " + (arb.shape1 === fallingShape ? "falling" : "below") + ", body1 " +
+                   (arb.body1 === falling ? "falling" : "below") + ", normal " + Math.round(arb.normal.x) + " " +
+                   Math.round(arb.normal.y) + ", " + arb.type + " " + arb.state;
+          }).space = space;
+          steps(40);
+          trace(shapes[0] + " onto " + shapes[1] + (ballFirst ? ", falling made first: " : ", below made first: ") + seen);
+        }
+      }
+    }
+
+    // A pre-listener whose handler logs "PRE int1/int2 swapped" and answers from `flags`.
+    private function pre(o1:CbType, o2:CbType, flags:Array, tag:String, precedence:int = 0,
+                         type:InteractionType = null):PreListener {
+      var calls:int = 0;
+      var l:PreListener = new PreListener(type == null ? InteractionType.COLLISION : type, o1, o2, function(cb:PreCallback):PreFlag {
+        log.push(space.timeStamp + " PRE " + nameOf(cb.int1) + "/" + nameOf(cb.int2) + " " + cb.swapped + " " + tag);
+        return flags[Math.min(calls++, flags.length - 1)];
+      }, precedence);
+      l.space = space;
+      return l;
+    }
+
+    private function preCase(flags:Array):Function {
+      return function():void {
+        listen(CbEvent.BEGIN, InteractionType.COLLISION, BALL, FLOOR);
+        listen(CbEvent.END, InteractionType.COLLISION, BALL, FLOOR);
+        pre(FLOOR, BALL, flags, "");
+        steps(40);
+        trace("  the ball fell through:", ball.position.y > 100);
+      };
     }
 
     private function sleepAndWake():void {

@@ -8,12 +8,15 @@ package vpp_vodi.callbacks {
   import vodi.callbacks.BodyCallback;
   import vodi.callbacks.ConstraintCallback;
   import vodi.callbacks.InteractionCallback;
+  import vodi.dynamics.ArbiterList;
 
   import vpp_vodi.constraint.VPP_Constraint;
+  import vpp_vodi.dynamics.VPP_Arbiter;
   import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.phys.VPP_Interactor;
   import vpp_vodi.space.VPP_CallbackSet;
   import vpp_vodi.space.VPP_Space;
+  import vpp_vodi.util.VPP_ArbiterList;
   import vpp_vodi.util.VPP_Flags;
 
   public class VPP_Callback {
@@ -26,8 +29,9 @@ package vpp_vodi.callbacks {
     public var int1:VPP_Interactor = null;
     public var int2:VPP_Interactor = null;
     public var set:VPP_CallbackSet = null;
-    // The arbiter of a pre-interaction callback, held as Object until its public class exists.
-    public var pre_arbiter:Object = null;
+    public var pre_arbiter:VPP_Arbiter = null;
+    // The read-only view of the set's arbiters an interaction callback shows, bound anew each time.
+    public var wrap_arbiters:ArbiterList = null;
     public var outer_int:InteractionCallback = null;
     public var outer_body:BodyCallback = null;
     public var outer_con:ConstraintCallback = null;
@@ -45,6 +49,13 @@ package vpp_vodi.callbacks {
         outer_int = new InteractionCallback();
         outer_int.vpp_inner = this;
       }
+      if (wrap_arbiters == null) {
+        wrap_arbiters = VPP_ArbiterList.get(set.arbiters, true);
+      } else {
+        wrap_arbiters.vpp_inner.inner = set.arbiters;
+      }
+      wrap_arbiters.vpp_inner.zip_length = true;
+      wrap_arbiters.vpp_inner.at_ite = null;
       return outer_int;
     }
 
@@ -82,6 +93,7 @@ package vpp_vodi.callbacks {
       body = null;
       constraint = null;
       listener = null;
+      if (wrap_arbiters != null) wrap_arbiters.vpp_inner.inner = null;
       set = null;
       next = vpp_pool;
       vpp_pool = this;

@@ -17,6 +17,7 @@ package vpp_vodi.space {
   import vodi.geom.Vec2;
   import vodi.callbacks.Listener;
   import vodi.callbacks.ListenerList;
+  import vodi.callbacks.PreCallback;
   import vodi.phys.Body;
   import vodi.phys.BodyList;
   import vodi.phys.Compound;
@@ -89,6 +90,8 @@ package vpp_vodi.space {
     public var wrap_listeners:ListenerList = null;
     public var callbackset_list:VPP_CallbackSet = new VPP_CallbackSet();
     public var callbacks:VPP_Callback = new VPP_Callback();
+    // The one callback object every pre-handler of the space is given.
+    public var precb:PreCallback = new PreCallback();
     public var bphase:VPP_Broadphase = null;
     public var bodies:VNPList_VPP_Body = new VNPList_VPP_Body();
     // The arbiters the narrow phase files: collisions with a static or kinematic body, collisions
@@ -141,6 +144,7 @@ package vpp_vodi.space {
       __static = VPP_Body.__static();
       __static.vpp_inner.space = this;
       cbsets = new VPP_CbSetManager(this);
+      precb.vpp_inner = new VPP_Callback();
     }
 
     // The stamp a member woken now counts from: this step's during a step, else the next one's.
