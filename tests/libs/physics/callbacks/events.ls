@@ -8,11 +8,12 @@
 // ball SLEEP and WAKE when it is pushed. Pre-listeners decide the ball's collision with the floor: an
 // answer for good is asked once, one for a step every step, null keeps the answer before it, and a
 // sensor pre-listener is not asked about a collision. The arbiter's `shape1` is the shape made first
-// and its normal points from `shape1` to `shape2`.
+// and its normal points from `shape1` to `shape2`. A resting stack's normal impulses on the floor sum
+// to its weight times the step.
 package {
   import lumio.display.Sprite;
 
-  import testsupport.attempt;
+  import vodi.Config;
 
   import vodi.callbacks.BodyCallback;
   import vodi.callbacks.BodyListener;
@@ -28,6 +29,7 @@ package {
   import vodi.callbacks.PreListener;
   import vodi.dynamics.CollisionArbiter;
   import vodi.geom.Vec2;
+  import vodi.geom.Vec3;
   import vodi.phys.Body;
   import vodi.phys.BodyType;
   import vodi.phys.Interactor;
@@ -209,6 +211,49 @@ package {
       }
       sleepAndWake();
       pairOrder();
+      restingImpulses();
+    }
+
+    // A stack of three boxes resting on the floor: the normal impulses the floor's arbiters report in
+    // an ONGOING handler sum, per step, to the stack's weight times the step; the box on the floor
+    // feels them upwards, the floor downwards.
+    private function restingImpulses():void {
+      var delay:int = Config.sleepDelay;
+      Config.sleepDelay = 1000000;
+      space = new Space(Vec2.weak(0, 600));
+      floor = named(new Body(BodyType.STATIC, Vec2.weak(0, 100)), "floor", FLOOR);
+      floor.shapes.add(new Polygon(Polygon.box(400, 20)));
+      floor.space = space;
+      var mass:Number = 0;
+      var lowest:Body = null;
+      for (var k:int = 0; k < 3; k++) {
+        var box:Body = named(new Body(BodyType.DYNAMIC, Vec2.weak(0, 70 - 40 * k)), "box", BALL);
+        box.shapes.add(new Polygon(Polygon.box(40, 40)));
+        box.space = space;
+        box.vpp_inner.validate_mass();
+        mass += box.vpp_inner.mass;
+        if (k == 0) lowest = box;
+      }
+      var summed:Number = 0;
+      var onBox:Number = 0;
+      var onFloor:Number = 0;
+      new InteractionListener(CbEvent.ONGOING, InteractionType.COLLISION, FLOOR, BALL, function(cb:InteractionCallback):void {
+        if (space.timeStamp != 200) return;
+        for (var i:int = 0; i < cb.arbiters.length; i++) {
+          var arb:CollisionArbiter = cb.arbiters.at(i).collisionArbiter;
+          var n:Vec3 = arb.normalImpulse();
+          summed += Math.abs(n.y);
+          var up:Vec3 = arb.normalImpulse(lowest);
+          var down:Vec3 = arb.normalImpulse(floor);
+          onBox += up.y;
+          onFloor += down.y;
+        }
+      }).space = space;
+      steps(200);
+      var weight:Number = mass * 600 / 60;
+      trace("resting impulses: summed over the weight times the step", Math.abs(summed / weight - 1) < 0.01,
+            "the box pushed up", onBox < 0, "the floor down", onFloor > 0);
+      Config.sleepDelay = delay;
     }
 
     private static function shapeOf(kind:String, radius:Number):Shape {

@@ -2,8 +2,11 @@
 // coefficients (a value set here overrides the materials until the space releases the arbiter).
 package vodi.dynamics {
   import vodi.geom.Vec2;
+  import vodi.geom.Vec3;
+  import vodi.phys.Body;
 
   import vpp_vodi.dynamics.VPP_ColArbiter;
+  import vpp_vodi.dynamics.VPP_Contact;
 
   public final class CollisionArbiter extends Arbiter {
     public function CollisionArbiter() {
@@ -32,6 +35,43 @@ package vodi.dynamics {
       var sign:Number = reversed() ? -1 : 1;
       col.wrap_normal.vpp_inner.x = sign * col.nx;
       col.wrap_normal.vpp_inner.y = sign * col.ny;
+    }
+
+    // The sum of one query over the solver's contacts, the fresh ones only when asked.
+    private function summed(query:int, body:Body, freshOnly:Boolean):Vec3 {
+      var x:Number = 0;
+      var y:Number = 0;
+      var z:Number = 0;
+      for (var k:int = 0; k < 2; k++) {
+        var c:VPP_Contact = k == 0 ? col.oc1 : col.oc2;
+        if (k == 1 && !col.hc2) break;
+        if (c == null || (freshOnly && !c.fresh)) continue;
+        var pub:Contact = c.wrapper();
+        var v:Vec3 = query == 0 ? pub.normalImpulse(body) : query == 1 ? pub.tangentImpulse(body) : pub.totalImpulse(body);
+        x += v.x;
+        y += v.y;
+        z += v.z;
+        v.dispose();
+      }
+      return Vec3.get(x, y, z);
+    }
+
+    public function normalImpulse(body:Body = null, freshOnly:Boolean = false):Vec3 {
+      return summed(0, body, freshOnly);
+    }
+
+    public function tangentImpulse(body:Body = null, freshOnly:Boolean = false):Vec3 {
+      return summed(1, body, freshOnly);
+    }
+
+    override public function totalImpulse(body:Body = null, freshOnly:Boolean = false):Vec3 {
+      return summed(2, body, freshOnly);
+    }
+
+    // The first solver contact's.
+    public function rollingImpulse(body:Body = null, freshOnly:Boolean = false):Number {
+      if (col.oc1 == null || (freshOnly && !col.oc1.fresh)) return 0;
+      return col.oc1.wrapper().rollingImpulse(body);
     }
 
     public function get radius():Number {

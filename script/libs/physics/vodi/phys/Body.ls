@@ -227,6 +227,54 @@ package vodi.phys {
     }
 
     // A body out of any space with copies of the shapes and the same state.
+    // The frame transforms: a point or vector of the body's own frame in the world's, and back. A weak
+    // argument is disposed; the answer is new, weak when asked.
+    public function localPointToWorld(point:Vec2, weak:Boolean = false):Vec2 {
+      return transformed(point, weak, true, true);
+    }
+
+    public function localVectorToWorld(vector:Vec2, weak:Boolean = false):Vec2 {
+      return transformed(vector, weak, true, false);
+    }
+
+    public function worldPointToLocal(point:Vec2, weak:Boolean = false):Vec2 {
+      return transformed(point, weak, false, true);
+    }
+
+    public function worldVectorToLocal(vector:Vec2, weak:Boolean = false):Vec2 {
+      return transformed(vector, weak, false, false);
+    }
+
+    private function transformed(v:Vec2, weak:Boolean, toWorld:Boolean, isPoint:Boolean):Vec2 {
+      vpp_inner.validate_axis();
+      var x:Number = v.x;
+      var y:Number = v.y;
+      if (v.vpp_inner.weak) v.dispose();
+      var c:Number = vpp_inner.axisy;
+      var s:Number = vpp_inner.axisx;
+      if (toWorld) {
+        var wx:Number = c * x - s * y;
+        var wy:Number = s * x + c * y;
+        return isPoint ? Vec2.get(vpp_inner.posx + wx, vpp_inner.posy + wy, weak) : Vec2.get(wx, wy, weak);
+      }
+      if (isPoint) {
+        x -= vpp_inner.posx;
+        y -= vpp_inner.posy;
+      }
+      return Vec2.get(c * x + s * y, c * y - s * x, weak);
+    }
+
+    // Whether one of the shapes holds the world point.
+    public function contains(point:Vec2):Boolean {
+      var wasWeak:Boolean = point.vpp_inner.weak;
+      point.vpp_inner.weak = false;
+      var inside:Boolean = false;
+      for (var i:int = 0; i < shapes.length && !inside; i++) inside = shapes.at(i).contains(point);
+      point.vpp_inner.weak = wasWeak;
+      if (wasWeak) point.dispose();
+      return inside;
+    }
+
     public function copy():Body {
       return vpp_inner.copy();
     }
