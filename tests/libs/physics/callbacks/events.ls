@@ -9,7 +9,8 @@
 // answer for good is asked once, one for a step every step, null keeps the answer before it, and a
 // sensor pre-listener is not asked about a collision. The arbiter's `shape1` is the shape made first
 // and its normal points from `shape1` to `shape2`. A resting stack's normal impulses on the floor sum
-// to its weight times the step.
+// to its weight times the step. Filters and groups decide what the space answers for a pair (also
+// before its bodies were first stepped) and what the listeners hear.
 package {
   import lumio.display.Sprite;
 
@@ -28,6 +29,8 @@ package {
   import vodi.callbacks.PreFlag;
   import vodi.callbacks.PreListener;
   import vodi.dynamics.CollisionArbiter;
+  import vodi.dynamics.InteractionFilter;
+  import vodi.dynamics.InteractionGroup;
   import vodi.geom.Vec2;
   import vodi.geom.Vec3;
   import vodi.phys.Body;
@@ -199,6 +202,38 @@ package {
         steps(40);
         trace("  the ball fell through:", ball.position.y > 100);
       }]);
+      // Filters and groups decide through the public API what listeners hear and what the space
+      // answers: the kind listened to, or nothing.
+      var decisions:Array = [
+        ["masks that meet", function():void {}],
+        ["a ball whose collision mask leaves out the floor's group", function():void {
+          ball.shapes.at(0).filter = new InteractionFilter(1, ~2);
+          floor.shapes.at(0).filter = new InteractionFilter(2, -1);
+        }],
+        ["a sensor ball whose sensor group the floor takes", function():void {
+          ball.shapes.at(0).sensorEnabled = true;
+        }],
+        ["a sensor ball whose sensor mask leaves out the floor", function():void {
+          ball.shapes.at(0).sensorEnabled = true;
+          ball.shapes.at(0).filter = new InteractionFilter(1, -1, 1, 0);
+        }],
+        ["ball and floor in one ignoring group", function():void {
+          var g:InteractionGroup = new InteractionGroup(true);
+          ball.group = g;
+          floor.group = g;
+        }],
+        ["an ignoring group with a non-ignoring group of the ball nested in it", function():void {
+          var outer:InteractionGroup = new InteractionGroup(true);
+          var inner:InteractionGroup = new InteractionGroup(false);
+          inner.group = outer;
+          ball.group = inner;
+          floor.group = outer;
+        }],
+        ["ball and floor in groups apart, one ignoring", function():void {
+          ball.group = new InteractionGroup(true);
+          floor.group = new InteractionGroup(false);
+        }]];
+      for each (var d:Array in decisions) cases.push(["filters: " + d[0], decision(d[1])]);
       cases.push(["a sensor pre-listener on a collision", function():void {
         pre(BALL, FLOOR, [PreFlag.IGNORE], "sensor", 0, InteractionType.SENSOR);
         listen(CbEvent.BEGIN, InteractionType.COLLISION, BALL, FLOOR);
@@ -302,6 +337,16 @@ package {
       }, precedence);
       l.space = space;
       return l;
+    }
+
+    // What the space answers for the pair after the change, and the BEGINs heard of any kind.
+    private function decision(change:Function):Function {
+      return function():void {
+        change();
+        listen(CbEvent.BEGIN, InteractionType.ANY, BALL, FLOOR);
+        log.push("0 answer " + space.interactionType(ball.shapes.at(0), floor.shapes.at(0)));
+        steps(40);
+      };
     }
 
     private function preCase(flags:Array):Function {
