@@ -10,7 +10,8 @@
 // sensor pre-listener is not asked about a collision. The arbiter's `shape1` is the shape made first
 // and its normal points from `shape1` to `shape2`. A resting stack's normal impulses on the floor sum
 // to its weight times the step. Filters and groups decide what the space answers for a pair (also
-// before its bodies were first stepped) and what the listeners hear.
+// before its bodies were first stepped) and what the listeners hear. A body asks its own arbiters for
+// the impulses on it, and an impulse off its origin turns it.
 package {
   import lumio.display.Sprite;
 
@@ -288,6 +289,18 @@ package {
       var weight:Number = mass * 600 / 60;
       trace("resting impulses: summed over the weight times the step", Math.abs(summed / weight - 1) < 0.01,
             "the box pushed up", onBox < 0, "the floor down", onFloor > 0);
+      var fromFloor:Vec3 = lowest.normalImpulse(floor);
+      var fromAll:Vec3 = lowest.normalImpulse();
+      trace("the lowest box's own queries: from the floor the same", Math.abs(fromFloor.y - onBox) < 1e-9 * weight,
+            "from the floor and the box above, the box's own weight", Math.abs(-fromAll.y / (weight / 3) - 1) < 0.01,
+            "no fresh contact", lowest.normalImpulse(floor, true).y, "none from a body it does not touch",
+            lowest.normalImpulse(ball).y);
+      var pushed:Body = new Body(BodyType.DYNAMIC, Vec2.weak(0, 0));
+      pushed.shapes.add(new Circle(10));
+      pushed.vpp_inner.validate_mass();
+      var m:Number = pushed.vpp_inner.mass;
+      pushed.applyImpulse(Vec2.weak(100 * m, 0), Vec2.weak(0, 10));
+      trace("an impulse below the origin:", pushed.velocity.x, pushed.angularVel < 0);
       Config.sleepDelay = delay;
     }
 
