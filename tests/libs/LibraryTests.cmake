@@ -160,6 +160,21 @@ if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON)
   set_tests_properties(physics.program.geom.numeric physics.interp.geom.numeric PROPERTIES TIMEOUT 120)
 endif()
 
+# The body's frame transforms against numpy (check_transforms.py): 2,000 seeded bodies and points
+# taken between the body's frame and the world's within 1e-12.
+if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON)
+  set(physics_callbacks_oracle "${CMAKE_CURRENT_LIST_DIR}/physics/callbacks/oracle")
+  lumio_script_program(physics_transforms_program SOURCES "${physics_callbacks_oracle}/transforms.ls" LIBRARIES physics)
+  get_target_property(physics_transforms_block physics_transforms_program_program_block LUMIO_BLOCK_FILE)
+  add_test(NAME physics.program.callbacks.transforms
+           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_callbacks_oracle}/check_transforms.py"
+                   $<TARGET_FILE:physics_transforms_program>)
+  add_test(NAME physics.interp.callbacks.transforms
+           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_callbacks_oracle}/check_transforms.py" $<TARGET_FILE:lsrun>
+                   "${physics_block_file}" "${physics_transforms_block}")
+  set_tests_properties(physics.program.callbacks.transforms physics.interp.callbacks.transforms PROPERTIES TIMEOUT 120)
+endif()
+
 # The physics library's polygons against Shapely and numpy (check_polygons.py): queries, decompositions,
 # simplification and cuts of the seeded polygons of make_polygons.py, printed by a program compiled with
 # the library and by the same block on the interpreter.

@@ -1,15 +1,17 @@
 // Inputs the step must survive soundly. A dynamic body with no mass or no inertia (no shapes, shapes of
 // zero density, a mass fixed at 0) has an infinite inverse mass: the solver takes it as 0, so the
 // body stays where it is and no NaN reaches it or the bodies that hit it, while a normal box resting
-// on it keeps falling onto it and stopping. An interaction that ends between interactors that never
-// got a callback set (their listener appeared after the interaction began) is skipped, while one
-// that began with the listener present makes its set and frees it again once it ends.
+// on it keeps falling onto it and stopping. A listener that arrives while an interaction runs gives the
+// pair its callback set at once, so the end is heard and frees the set; one that began with the
+// listener present makes its set and frees it again once it ends.
 package {
-  import doubles.CollisionListener;
-
   import lumio.display.Sprite;
 
+  import vodi.callbacks.CbEvent;
   import vodi.callbacks.CbType;
+  import vodi.callbacks.InteractionCallback;
+  import vodi.callbacks.InteractionListener;
+  import vodi.callbacks.InteractionType;
   import vodi.geom.Vec2;
   import vodi.phys.Body;
   import vodi.phys.BodyType;
@@ -18,7 +20,6 @@ package {
   import vodi.shape.Polygon;
   import vodi.space.Space;
 
-  import vpp_vodi.callbacks.VPP_CbSet;
   import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.util.VPP_Flags;
 
@@ -87,13 +88,15 @@ package {
       a.cbTypes.add(kind);
       b.cbTypes.add(kind);
       s.step(1 / 60);
-      var listeners:* = VPP_CbSet.pair(a.vpp_inner.cbSet, b.vpp_inner.cbSet).listeners;
-      listeners.add(CollisionListener.record(VPP_Flags.id_CbEvent_END));
-      listeners.add(CollisionListener.record(VPP_Flags.id_CbEvent_BEGIN));
+      var heard:Array = [];
+      var hear:Function = function(cb:InteractionCallback):void { heard.push(String(cb.event)); };
+      new InteractionListener(CbEvent.END, InteractionType.COLLISION, kind, kind, hear).space = s;
+      new InteractionListener(CbEvent.BEGIN, InteractionType.COLLISION, kind, kind, hear).space = s;
+      trace("a listener arriving mid-contact: the running pair's set made", a.vpp_inner.cbsets.length, "listing the arbiter",
+            a.vpp_inner.cbsets.head.elt.arbiters.length);
       b.velocity = Vec2.weak(300, 0);
       for (var i:int = 0; i < 10; i++) s.step(1 / 60);
-      trace("an end without a callback set: skipped, arbiters", a.vpp_inner.arbiters.length, "sets", a.vpp_inner.cbsets.length,
-            s.vpp_inner.callbackset_list.length);
+      trace("its end: heard", heard.join(" "), "the set freed", a.vpp_inner.cbsets.length, s.vpp_inner.callbackset_list.length);
 
       b.velocity = Vec2.weak(-300, 0);
       var seen:int = 0;
@@ -105,7 +108,7 @@ package {
       b.velocity = Vec2.weak(300, 0);
       a.velocity = Vec2.weak(-300, 0);
       for (i = 0; i < 10; i++) s.step(1 / 60);
-      trace("its end: the set freed", a.vpp_inner.cbsets.length, s.vpp_inner.callbackset_list.length);
+      trace("its end: heard", heard.join(" "), "the set freed", a.vpp_inner.cbsets.length, s.vpp_inner.callbackset_list.length);
     }
   }
 }

@@ -10,6 +10,10 @@
 // accept, ignore and always bits of the pair's verdict. `present` counts the callback sets that list
 // the arbiter; `sleeping` is set while both bodies sleep and the arbiter is out of its space list.
 package vpp_vodi.dynamics {
+  import vodi.dynamics.Arbiter;
+  import vodi.dynamics.CollisionArbiter;
+  import vodi.dynamics.FluidArbiter;
+
   import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.shape.VPP_Shape;
   import vpp_vodi.space.VPP_AABBPair;
@@ -43,11 +47,19 @@ package vpp_vodi.dynamics {
     public var present:int = 0;
     // The broad-phase pair whose `arb` is this arbiter, or null.
     public var pair:VPP_AABBPair = null;
-    // The public arbiter that public lists show, held as Object until the public class exists.
-    public var outer:Object = null;
+    // The public arbiter, made on first request.
+    public var outer:Arbiter = null;
 
     public function VPP_Arbiter(type:int) {
       this.type = type;
+    }
+
+    public function wrapper():Arbiter {
+      if (outer == null) {
+        outer = type == COL ? new CollisionArbiter() : type == FLUID ? new FluidArbiter() : new Arbiter();
+        outer.vpp_inner = this;
+      }
+      return outer;
     }
   }
 }

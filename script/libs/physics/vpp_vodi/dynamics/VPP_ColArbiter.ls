@@ -12,6 +12,7 @@
 // by the ratio of the step lengths. Released arbiters wait in a free list chained through `next`.
 package vpp_vodi.dynamics {
   import vodi.Config;
+  import vodi.geom.Vec2;
 
   import vpp_vodi.geom.VPP_FastSqrt;
   import vpp_vodi.shape.VPP_Edge;
@@ -56,6 +57,8 @@ package vpp_vodi.dynamics {
     public var userdef_stat_fric:Boolean = false;
     public var userdef_rfric:Boolean = false;
     public var invalidated:Boolean = false;
+    // The public normal, made on first read.
+    public var wrap_normal:Vec2 = null;
     // The continuous pass refreshed the arbiter: its next pre-step uses the continuous bias.
     public var continuous:Boolean = false;
     public var biasCoef:Number = 0;
@@ -177,6 +180,12 @@ package vpp_vodi.dynamics {
     }
 
     // The shapes' materials into the coefficients the user has not set.
+    public function validateCoefficients():void {
+      if (!invalidated) return;
+      invalidated = false;
+      mixMaterials();
+    }
+
     public function mixMaterials():void {
       if (!userdef_restitution) restitution = mixedElasticity(s1.material.elasticity, s2.material.elasticity);
       if (!userdef_dyn_fric) dyn_fric = mixedRoot(s1.material.dynamicFriction * s2.material.dynamicFriction);
@@ -294,10 +303,7 @@ package vpp_vodi.dynamics {
 
     // The pre-step of an active, accepted arbiter over a step of length dt.
     public function preStep(dt:Number):void {
-      if (invalidated) {
-        invalidated = false;
-        mixMaterials();
-      }
+      validateCoefficients();
       if (pre_dt == -1) pre_dt = dt;
       var ratio:Number = dt / pre_dt;
       pre_dt = dt;

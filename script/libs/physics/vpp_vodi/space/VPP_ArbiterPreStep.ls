@@ -10,14 +10,14 @@ package vpp_vodi.space {
 
   import vpp_vodi.callbacks.VPP_CbSet;
   import vpp_vodi.callbacks.VPP_CbSetPair;
+  import vpp_vodi.callbacks.VPP_InteractionListener;
   import vpp_vodi.dynamics.VPP_Arbiter;
   import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.phys.VPP_Compound;
   import vpp_vodi.phys.VPP_Interactor;
   import vpp_vodi.shape.VPP_Shape;
-  import vpp_vodi.util.VNPList_VPP_CallbackSet;
   import vpp_vodi.util.VNPList_VPP_Interactor;
-  import vpp_vodi.util.VNPNode_VPP_CallbackSet;
+  import vpp_vodi.util.VNPNode_VPP_InteractionListener;
   import vpp_vodi.util.VNPNode_VPP_Interactor;
   import vpp_vodi.util.VPP_Flags;
 
@@ -84,6 +84,11 @@ package vpp_vodi.space {
     // The interactors of a side that carry callback types, outermost first: the compounds of the
     // shape's body below the innermost compound it shares with the other side, then the body, then the
     // shape.
+    public static function chains(space:VPP_Space, s1:VPP_Shape, s2:VPP_Shape):void {
+      chain(space.mrca1, s1, s2.body as VPP_Body);
+      chain(space.mrca2, s2, s1.body as VPP_Body);
+    }
+
     private static function chain(list:VNPList_VPP_Interactor, s:VPP_Shape, other:VPP_Body):void {
       list.clear();
       if (s.cbSet != null) list.add(s);
@@ -101,16 +106,6 @@ package vpp_vodi.space {
       return false;
     }
 
-    // The callback set of the two interactors, searched in the shorter of their lists, or null.
-    private static function setOf(i1:VPP_Interactor, i2:VPP_Interactor):VPP_CallbackSet {
-      var list:VNPList_VPP_CallbackSet = i1.cbsets.length < i2.cbsets.length ? i1.cbsets : i2.cbsets;
-      for (var node:VNPNode_VPP_CallbackSet = list.head; node != null; node = node.next) {
-        var cs:VPP_CallbackSet = node.elt;
-        if ((cs.int1 === i1 && cs.int2 === i2) || (cs.int1 === i2 && cs.int2 === i1)) return cs;
-      }
-      return null;
-    }
-
     // The begin (or the end) of the arbiter's interaction told to every pair of interactors of the two
     // sides whose callback-type sets have interaction listeners: a begin lists the arbiter in the
     // pair's callback set (made on first need), an end takes it out and drops the set once empty.
@@ -118,16 +113,14 @@ package vpp_vodi.space {
     // the last. An end between interactors that never got a set has nothing to tell and is skipped.
     // Also the end of the arbiters of a shape leaving its space (VPP_Space.detachShape).
     public static function interactionEvents(space:VPP_Space, arb:VPP_Arbiter, beginning:Boolean):void {
-      chain(space.mrca1, arb.ws1, arb.b2);
-      chain(space.mrca2, arb.ws2, arb.b1);
+      chains(space, arb.ws1, arb.ws2);
       for (var n1:VNPNode_VPP_Interactor = space.mrca1.head; n1 != null; n1 = n1.next) {
         var i1:VPP_Interactor = n1.elt;
         for (var n2:VNPNode_VPP_Interactor = space.mrca2.head; n2 != null; n2 = n2.next) {
           var i2:VPP_Interactor = n2.elt;
           var pair:VPP_CbSetPair = VPP_CbSet.pair(i1.cbSet, i2.cbSet);
-          pair.zip_listeners = false;
           if (pair.listeners.head == null) continue;
-          var cs:VPP_CallbackSet = setOf(i1, i2);
+          var cs:VPP_CallbackSet = VPP_Interactor.get(i1, i2);
           if (beginning) {
             if (cs == null) {
               cs = VPP_CallbackSet.get(i1, i2);
@@ -151,9 +144,9 @@ package vpp_vodi.space {
     // option types accept.
     private static function queueInteraction(space:VPP_Space, pair:VPP_CbSetPair, arb:VPP_Arbiter,
                                              cs:VPP_CallbackSet, event:int):void {
-      for (var node:* = pair.listeners.head; node != null; node = node.next) {
-        var x:* = node.elt;
-        if (x.event != event || (int(x.itype) & arb.type) == 0 || !cs.empty_arb(int(x.itype))) continue;
+      for (var node:VNPNode_VPP_InteractionListener = pair.listeners.head; node != null; node = node.next) {
+        var x:VPP_InteractionListener = node.elt;
+        if (x.event != event || (x.itype & arb.type) == 0 || !cs.empty_arb(x.itype)) continue;
         space.queueInteraction(x, event, cs);
       }
     }

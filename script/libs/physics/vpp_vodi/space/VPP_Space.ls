@@ -15,6 +15,9 @@
 package vpp_vodi.space {
   import vodi.constraint.ConstraintList;
   import vodi.geom.Vec2;
+  import vodi.callbacks.Listener;
+  import vodi.callbacks.ListenerList;
+  import vodi.callbacks.PreCallback;
   import vodi.phys.Body;
   import vodi.phys.BodyList;
   import vodi.phys.Compound;
@@ -25,6 +28,8 @@ package vpp_vodi.space {
   import vpp_vodi.callbacks.VPP_Callback;
   import vpp_vodi.callbacks.VPP_CbSet;
   import vpp_vodi.callbacks.VPP_CbSetPair;
+  import vpp_vodi.callbacks.VPP_InteractionListener;
+  import vpp_vodi.callbacks.VPP_Listener;
   import vpp_vodi.constraint.VPP_Constraint;
   import vpp_vodi.dynamics.VPP_Arbiter;
   import vpp_vodi.geom.VPP_Vec2;
@@ -39,6 +44,7 @@ package vpp_vodi.space {
   import vpp_vodi.util.VNPList_VPP_Constraint;
   import vpp_vodi.util.VNPList_VPP_FluidArbiter;
   import vpp_vodi.util.VNPList_VPP_Interactor;
+  import vpp_vodi.util.VNPList_VPP_Listener;
   import vpp_vodi.util.VNPList_VPP_SensorArbiter;
   import vpp_vodi.util.VNPList_VPP_ToiEvent;
   import vpp_vodi.util.VNPNode_VPP_Arbiter;
@@ -48,12 +54,14 @@ package vpp_vodi.space {
   import vpp_vodi.util.VNPNode_VPP_Compound;
   import vpp_vodi.util.VNPNode_VPP_Constraint;
   import vpp_vodi.util.VNPNode_VPP_FluidArbiter;
+  import vpp_vodi.util.VNPNode_VPP_InteractionListener;
   import vpp_vodi.util.VNPNode_VPP_SensorArbiter;
   import vpp_vodi.util.VNPNode_VPP_Shape;
   import vpp_vodi.util.VPP_BodyList;
   import vpp_vodi.util.VPP_CompoundList;
   import vpp_vodi.util.VPP_ConstraintList;
   import vpp_vodi.util.VPP_Flags;
+  import vpp_vodi.util.VPP_ListenerList;
 
   public class VPP_Space implements VPP_BodySpace, VPP_BroadphaseSpace {
     public var stamp:int = 0;
@@ -81,8 +89,12 @@ package vpp_vodi.space {
     public var constraints:VNPList_VPP_Constraint = new VNPList_VPP_Constraint();
     public var compounds:VNPList_VPP_Compound = new VNPList_VPP_Compound();
     public var cbsets:VPP_CbSetManager = null;
+    public var listeners:VNPList_VPP_Listener = new VNPList_VPP_Listener();
+    public var wrap_listeners:ListenerList = null;
     public var callbackset_list:VPP_CallbackSet = new VPP_CallbackSet();
     public var callbacks:VPP_Callback = new VPP_Callback();
+    // The one callback object every pre-handler of the space is given.
+    public var precb:PreCallback = new PreCallback();
     public var bphase:VPP_Broadphase = null;
     public var bodies:VNPList_VPP_Body = new VNPList_VPP_Body();
     // The arbiters the narrow phase files: collisions with a static or kinematic body, collisions
@@ -129,9 +141,13 @@ package vpp_vodi.space {
       wrap_constraints.vpp_inner.adder = constraints_adder;
       wrap_constraints.vpp_inner.subber = constraints_subber;
       wrap_livecon = VPP_ConstraintList.get(live_constraints, true);
+      wrap_listeners = VPP_ListenerList.get(listeners, false);
+      wrap_listeners.vpp_inner.adder = listeners_adder;
+      wrap_listeners.vpp_inner.subber = listeners_subber;
       __static = VPP_Body.__static();
       __static.vpp_inner.space = this;
       cbsets = new VPP_CbSetManager(this);
+      precb.vpp_inner = new VPP_Callback();
     }
 
     // The stamp a member woken now counts from: this step's during a step, else the next one's.
@@ -188,7 +204,7 @@ package vpp_vodi.space {
       for (var node:VNPNode_VPP_Body = live.head; node != null; node = node.next) {
         var b:VPP_Body = node.elt;
         validateMoving(b);
-        if (b.component.woken && b.cbSet != null) queueEvent(b.cbSet.bodylisteners, VPP_Flags.id_CbEvent_WAKE, b, null);
+        if (b.component.woken && b.cbSet != null) queueEvent(b.cbSet, VPP_Flags.id_CbEvent_WAKE, b, null);
         b.component.woken = false;
         syncShapes(b);
       }
@@ -200,7 +216,7 @@ package vpp_vodi.space {
         var con:VPP_Constraint = c.elt;
         if (!con.active) continue;
         if (con.component.woken && con.cbSet != null) {
-          queueEvent(con.cbSet.conlisteners, VPP_Flags.id_CbEvent_WAKE, null, con);
+          queueEvent(con.cbSet, VPP_Flags.id_CbEvent_WAKE, null, con);
         }
         con.component.woken = false;
       }
@@ -352,40 +368,37 @@ package vpp_vodi.space {
         if (!a.elt.sleeping) asleep = false;
       }
       var pair:VPP_CbSetPair = VPP_CbSet.pair(set.int1.cbSet, set.int2.cbSet);
-      pair.zip_listeners = false;
-      for (var node:* = pair.listeners.head; node != null; node = node.next) {
-        var x:* = node.elt;
+      for (var node:VNPNode_VPP_InteractionListener = pair.listeners.head; node != null; node = node.next) {
+        var x:VPP_InteractionListener = node.elt;
         if (x.event != VPP_Flags.id_CbEvent_ONGOING) continue;
         if (asleep && !x.allowSleepingCallbacks) continue;
-        if (set.empty_arb(int(x.itype))) continue;
+        if (set.empty_arb(x.itype)) continue;
         queueInteraction(x, VPP_Flags.id_CbEvent_ONGOING, set);
       }
     }
 
     // An interaction callback for the listener about the set's pair, its interactors in the order
     // the listener's two option types accept.
-    public function queueInteraction(x:*, event:int, set:VPP_CallbackSet):void {
+    public function queueInteraction(x:VPP_InteractionListener, event:int, set:VPP_CallbackSet):void {
       var cb:VPP_Callback = push_callback(x);
       cb.event = event;
-      var inOrder:Boolean = x.options1.nonemptyintersection(set.int1.cbTypes) && x.options2.nonemptyintersection(set.int2.cbTypes);
+      var inOrder:Boolean = x.options1.compatible(set.int1.cbTypes) && x.options2.compatible(set.int2.cbTypes);
       cb.int1 = inOrder ? set.int1 : set.int2;
       cb.int2 = inOrder ? set.int2 : set.int1;
       cb.set = set;
     }
 
-    // Hands each queued callback, earliest first, to its listener until the queue is empty (records
-    // queued meanwhile too), each record released after its call. No listener kind exists yet to
-    // call, so the records only go back to their pool.
+    // Hands each queued callback, earliest first, to its listener's handler until the queue is empty
+    // (records queued meanwhile too), each record released after its call. A handler that throws ends
+    // the delivery with its error; the records left stay queued for the next step's delivery.
     private function deliver():void {
       while (!callbacks.empty()) {
         var cb:VPP_Callback = callbacks.pop();
-        cb.int1 = cb.int2 = null;
-        cb.body = null;
-        cb.constraint = null;
-        cb.listener = null;
-        cb.set = null;
-        cb.next = VPP_Callback.vpp_pool;
-        VPP_Callback.vpp_pool = cb;
+        try {
+          cb.deliver();
+        } finally {
+          cb.release();
+        }
       }
     }
 
@@ -632,7 +645,7 @@ package vpp_vodi.space {
     // ---- Sleep, wake and break callbacks ----
 
     // A record from the pool (or a new one) at the end of the queue, for the listener.
-    public function push_callback(l:Object):VPP_Callback {
+    public function push_callback(l:VPP_Listener):VPP_Callback {
       var cb:VPP_Callback = VPP_Callback.vpp_pool;
       if (cb == null) {
         cb = new VPP_Callback();
@@ -644,9 +657,10 @@ package vpp_vodi.space {
       return cb;
     }
 
-    // One callback per listener of the set waiting for the event, in the listeners' order. The
-    // listeners are held as Object until their classes exist; each has its event in `event`.
-    private function queueEvent(listeners:*, event:int, b:VPP_Body, con:VPP_Constraint):void {
+    // One callback per listener of the set waiting for the event, in the listeners' order.
+    private function queueEvent(set:VPP_CbSet, event:int, b:VPP_Body, con:VPP_Constraint):void {
+      set.validate();
+      var listeners:* = b != null ? set.bodylisteners : set.conlisteners;
       for (var node:* = listeners.head; node != null; node = node.next) {
         if (node.elt.event != event) continue;
         var cb:VPP_Callback = push_callback(node.elt);
@@ -659,27 +673,27 @@ package vpp_vodi.space {
     // Only dynamic bodies with callback types raise body events.
     public function bodyCbSleep(b:VPP_Body):void {
       if (b.type != VPP_Flags.id_BodyType_DYNAMIC || b.cbSet == null) return;
-      queueEvent(b.cbSet.bodylisteners, VPP_Flags.id_CbEvent_SLEEP, b, null);
+      queueEvent(b.cbSet, VPP_Flags.id_CbEvent_SLEEP, b, null);
     }
 
     // Outside a step the wake is only marked; the next step raises it.
     public function bodyCbWake(b:VPP_Body):void {
       if (b.type != VPP_Flags.id_BodyType_DYNAMIC || b.cbSet == null) return;
-      if (midstep) queueEvent(b.cbSet.bodylisteners, VPP_Flags.id_CbEvent_WAKE, b, null);
+      if (midstep) queueEvent(b.cbSet, VPP_Flags.id_CbEvent_WAKE, b, null);
       else b.component.woken = true;
     }
 
     public function constraintCbSleep(con:VPP_Constraint):void {
-      if (con.cbSet != null) queueEvent(con.cbSet.conlisteners, VPP_Flags.id_CbEvent_SLEEP, null, con);
+      if (con.cbSet != null) queueEvent(con.cbSet, VPP_Flags.id_CbEvent_SLEEP, null, con);
     }
 
     public function constraintCbBreak(con:VPP_Constraint):void {
-      if (con.cbSet != null) queueEvent(con.cbSet.conlisteners, VPP_Flags.id_CbEvent_BREAK, null, con);
+      if (con.cbSet != null) queueEvent(con.cbSet, VPP_Flags.id_CbEvent_BREAK, null, con);
     }
 
     public function constraintCbWake(con:VPP_Constraint):void {
       if (con.cbSet == null) return;
-      if (midstep) queueEvent(con.cbSet.conlisteners, VPP_Flags.id_CbEvent_WAKE, null, con);
+      if (midstep) queueEvent(con.cbSet, VPP_Flags.id_CbEvent_WAKE, null, con);
       else con.component.woken = true;
     }
 
@@ -718,6 +732,29 @@ package vpp_vodi.space {
     }
 
     // ---- Membership ----
+
+    // A listener of another space leaves it first.
+    public function listeners_adder(x:Listener):Boolean {
+      var inner:VPP_Listener = x.vpp_inner;
+      if (inner.space === this) return false;
+      if (inner.space != null) inner.space.wrap_listeners.remove(x);
+      addListener(inner);
+      return true;
+    }
+
+    public function listeners_subber(x:Listener):void {
+      remListener(x.vpp_inner);
+    }
+
+    public function addListener(x:VPP_Listener):void {
+      x.space = this;
+      x.addedToSpace();
+    }
+
+    public function remListener(x:VPP_Listener):void {
+      x.removedFromSpace();
+      x.space = null;
+    }
 
     // Each adder answers false for a member of this space (at the top level or in a compound) and
     // takes anything else out of the list that holds it now: its compound's, else its other space's,
