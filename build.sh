@@ -261,7 +261,7 @@ case "${1:-}" in
   test)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
     build LUMIO_BUILD_TESTS=ON
-    ctest --test-dir build --output-on-failure -j "$(nproc)" -LE play-long
+    ctest --test-dir build --output-on-failure -j "$(nproc)" -LE long
     ;;
   *)
     echo "usage: $0 run|test|sanitize [address|undefined|thread]" >&2

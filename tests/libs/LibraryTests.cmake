@@ -317,7 +317,8 @@ if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON AND box2d_FOUND AND ph
   add_test(NAME physics.program.oracle.scenes
            COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_scene_oracle}/compare_scenes.py"
                    $<TARGET_FILE:physics_scenes_program>)
-  # With the solver in, the collapsing pyramids and stacks make the run take minutes on a loaded
-  # machine (6 min beside a full suite): allowed here until the scenes are cut down.
-  set_tests_properties(physics.program.oracle.scenes PROPERTIES TIMEOUT 900)
+  # With the solver in, the collapsing pyramids and stacks make the run take minutes (about 310
+  # CPU-s with the library compiled at the test level): labelled long, which ./build.sh test leaves
+  # out; `ctest -L long` runs it.
+  set_tests_properties(physics.program.oracle.scenes PROPERTIES TIMEOUT 900 LABELS long)
 endif()

@@ -5,13 +5,16 @@
 // contents, a shape taken off a member body (a touching one telling its interaction's end), and
 // removals inside a step, after which the step goes on over what is left.
 package {
-  import doubles.CollisionListener;
   import doubles.MidstepPhase;
   import doubles.TieConstraint;
 
   import lumio.display.Sprite;
 
+  import vodi.callbacks.CbEvent;
   import vodi.callbacks.CbType;
+  import vodi.callbacks.InteractionCallback;
+  import vodi.callbacks.InteractionListener;
+  import vodi.callbacks.InteractionType;
   import vodi.geom.Vec2;
   import vodi.phys.Body;
   import vodi.phys.BodyType;
@@ -22,7 +25,6 @@ package {
   import vodi.space.Space;
 
   import vpp_vodi.callbacks.VPP_Callback;
-  import vpp_vodi.callbacks.VPP_CbSet;
   import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.space.VPP_CallbackSet;
   import vpp_vodi.space.VPP_Space;
@@ -147,9 +149,10 @@ package {
       touched.space = es;
       toucher.cbTypes.add(kind);
       touched.cbTypes.add(kind);
-      var listeners:* = VPP_CbSet.pair(toucher.vpp_inner.cbSet, touched.vpp_inner.cbSet).listeners;
-      listeners.add(CollisionListener.record(VPP_Flags.id_CbEvent_BEGIN));
-      listeners.add(CollisionListener.record(VPP_Flags.id_CbEvent_END));
+      var heard:Array = [];
+      var hear:Function = function(cb:InteractionCallback):void { heard.push(String(cb.event)); };
+      new InteractionListener(CbEvent.BEGIN, InteractionType.COLLISION, kind, kind, hear).space = es;
+      new InteractionListener(CbEvent.END, InteractionType.COLLISION, kind, kind, hear).space = es;
       es.step(1 / 60);
       var pairSet:VPP_CallbackSet = toucher.vpp_inner.cbsets.head.elt;
       trace("touching with a listener: sets", toucher.vpp_inner.cbsets.length, "listing", pairSet.arbiters.length);
@@ -161,7 +164,7 @@ package {
             "sets", toucher.vpp_inner.cbsets.length, touched.vpp_inner.cbsets.length);
       es.step(1 / 60);
       trace("the step after: stamp", es.timeStamp, "live sets", es.vpp_inner.callbackset_list.length, "queued",
-            queue.length);
+            queue.length, "heard", heard.join(" "));
 
       // Inside a step: a body and a shape leave during pair finding; the rest of the step runs over
       // what is left and the space stays whole.
