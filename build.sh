@@ -105,6 +105,9 @@ test_packages=(
   # Test- and benchmark-only: Box2D, whose polygon set-up and mass data a small test program and the
   # shapes benchmark run (never linked into the player).
   libbox2d-dev
+  # Test-only: Chipmunk, the second engine the physics step's scenes are judged against beside Box2D
+  # (tests/libs/physics/oracle).
+  libchipmunk-dev
   # Benchmark-only: CGAL's convex partition and GEOS's constrained Delaunay triangulation, beside the
   # physics library's decompositions (bench/physics/polygons).
   libcgal-dev libgeos-dev
@@ -258,7 +261,7 @@ case "${1:-}" in
   test)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
     build LUMIO_BUILD_TESTS=ON
-    ctest --test-dir build --output-on-failure -j "$(nproc)" -LE play-long
+    ctest --test-dir build --output-on-failure -j "$(nproc)" -LE long
     ;;
   *)
     echo "usage: $0 run|test|sanitize [address|undefined|thread]" >&2

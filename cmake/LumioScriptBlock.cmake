@@ -11,7 +11,7 @@
 #
 # lumio_compiled_library(LIB BLOCKS name... [DEPS lib...] [TEST])
 #   The static library LIB of the generated C++ of the named blocks, compiled at -O2 in
-#   chunks of balanced size. TEST: the blocks are test programs, compiled at the level of the
+#   chunks of balanced size, without fused multiply-adds (-ffp-contract=off). TEST: the blocks are test programs, compiled at the level of the
 #   test sources instead (they check what the code does, not how fast it runs).
 #
 # lumio_engine_compiled_blocks()
@@ -163,6 +163,10 @@ function(lumio_compiled_library lib)
       set(optimize -O0 -g1)
     endif()
   endif()
+  # Compiled code computes every number as the interpreter does: no multiply and add fused into one
+  # rounding where the target has the instruction, so interpreted and compiled runs print the same
+  # digits (the physics solver's sums above all).
+  list(APPEND optimize -ffp-contract=off)
   set(chunk_script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/BalanceChunks.cmake")
   set(sources)
   set(source_bytes 0)

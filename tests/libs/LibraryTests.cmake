@@ -160,6 +160,21 @@ if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON)
   set_tests_properties(physics.program.geom.numeric physics.interp.geom.numeric PROPERTIES TIMEOUT 120)
 endif()
 
+# The body's frame transforms against numpy (check_transforms.py): 2,000 seeded bodies and points
+# taken between the body's frame and the world's within 1e-12.
+if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON)
+  set(physics_callbacks_oracle "${CMAKE_CURRENT_LIST_DIR}/physics/callbacks/oracle")
+  lumio_script_program(physics_transforms_program SOURCES "${physics_callbacks_oracle}/transforms.ls" LIBRARIES physics)
+  get_target_property(physics_transforms_block physics_transforms_program_program_block LUMIO_BLOCK_FILE)
+  add_test(NAME physics.program.callbacks.transforms
+           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_callbacks_oracle}/check_transforms.py"
+                   $<TARGET_FILE:physics_transforms_program>)
+  add_test(NAME physics.interp.callbacks.transforms
+           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_callbacks_oracle}/check_transforms.py" $<TARGET_FILE:lsrun>
+                   "${physics_block_file}" "${physics_transforms_block}")
+  set_tests_properties(physics.program.callbacks.transforms physics.interp.callbacks.transforms PROPERTIES TIMEOUT 120)
+endif()
+
 # The physics library's polygons against Shapely and numpy (check_polygons.py): queries, decompositions,
 # simplification and cuts of the seeded polygons of make_polygons.py, printed by a program compiled with
 # the library and by the same block on the interpreter.
@@ -262,4 +277,48 @@ if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON AND box2d_FOUND)
            COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_collide_oracle}/check_fluid.py" $<TARGET_FILE:lsrun>
                    "${physics_block_file}" "${physics_fluid_oracle_block}")
   set_tests_properties(physics.program.collide.fluid_oracle physics.interp.collide.fluid_oracle PROPERTIES TIMEOUT 120)
+endif()
+
+# Resting contacts against another engine (check_resting.py with a test-only program, box2d_resting):
+# a box dropped on a floor and a stack of 10 boxes at three step sizes and iteration counts, the
+# dropped box's depth within the slop of the other's, our stack standing wherever the other's does
+# and its contacts no deeper than the other's; printed by a program compiled with the library and by
+# the same block on the interpreter.
+if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON AND box2d_FOUND)
+  set(physics_step_oracle "${CMAKE_CURRENT_LIST_DIR}/physics/step/oracle")
+  add_executable(physics_box2d_resting "${physics_step_oracle}/box2d_resting.cpp")
+  target_link_libraries(physics_box2d_resting PRIVATE box2d::box2d)
+  lumio_script_program(physics_resting_heights_program SOURCES "${physics_step_oracle}/resting_heights.ls" LIBRARIES physics)
+  get_target_property(physics_resting_heights_block physics_resting_heights_program_program_block LUMIO_BLOCK_FILE)
+  add_test(NAME physics.program.step.resting_oracle
+           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_step_oracle}/check_resting.py" $<TARGET_FILE:physics_box2d_resting>
+                   $<TARGET_FILE:physics_resting_heights_program>)
+  add_test(NAME physics.interp.step.resting_oracle
+           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_step_oracle}/check_resting.py" $<TARGET_FILE:physics_box2d_resting>
+                   $<TARGET_FILE:lsrun> "${physics_block_file}" "${physics_resting_heights_block}")
+  set_tests_properties(physics.program.step.resting_oracle physics.interp.step.resting_oracle PROPERTIES TIMEOUT 120)
+endif()
+
+# The physics step on whole scenes (free fall, drops, a ramp, resting gaps, stacks, pyramids, a
+# circle gas) against Box2D and Chipmunk (compare_scenes.py): the oracles' statistics are the
+# committed box2d_scenes.txt and chipmunk_scenes.txt, which their test-only programs write
+# (`compare_scenes.py --write`); the library's come from a program compiled with it.
+find_path(physics_chipmunk_include chipmunk/chipmunk.h)
+find_library(physics_chipmunk_library chipmunk)
+if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON AND box2d_FOUND AND physics_chipmunk_include
+   AND physics_chipmunk_library)
+  set(physics_scene_oracle "${CMAKE_CURRENT_LIST_DIR}/physics/oracle")
+  add_executable(physics_box2d_scenes "${physics_scene_oracle}/box2d_scenes.cpp")
+  target_link_libraries(physics_box2d_scenes PRIVATE box2d::box2d)
+  add_executable(physics_chipmunk_scenes "${physics_scene_oracle}/chipmunk_scenes.cpp")
+  target_include_directories(physics_chipmunk_scenes PRIVATE "${physics_chipmunk_include}")
+  target_link_libraries(physics_chipmunk_scenes PRIVATE "${physics_chipmunk_library}" m)
+  lumio_script_program(physics_scenes_program SOURCES "${physics_scene_oracle}/scenes.ls" LIBRARIES physics)
+  add_test(NAME physics.program.oracle.scenes
+           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_scene_oracle}/compare_scenes.py"
+                   $<TARGET_FILE:physics_scenes_program>)
+  # With the solver in, the collapsing pyramids and stacks make the run take minutes (about 310
+  # CPU-s with the library compiled at the test level): labelled long, which ./build.sh test leaves
+  # out; `ctest -L long` runs it.
+  set_tests_properties(physics.program.oracle.scenes PROPERTIES TIMEOUT 900 LABELS long)
 endif()

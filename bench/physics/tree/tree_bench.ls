@@ -14,6 +14,7 @@ import vodi.shape.Circle;
 import vodi.shape.Polygon;
 import vodi.shape.Shape;
 
+import vpp_vodi.dynamics.VPP_Arbiter;
 import vpp_vodi.geom.VPP_AABB;
 import vpp_vodi.phys.VPP_Body;
 import vpp_vodi.shape.VPP_Shape;
@@ -22,11 +23,18 @@ import vpp_vodi.space.VPP_BroadphaseSpace;
 import vpp_vodi.space.VPP_DynAABBPhase;
 import vpp_vodi.util.VPP_Flags;
 
-// The least a space does for its phase here: nothing to validate, never in the continuous stage.
+// The least a space does for its phase here: nothing to validate, never in the continuous stage, no
+// pair ever handed over (the benchmark runs no pair walk).
 class BenchSpace implements VPP_BroadphaseSpace {
   public function BenchSpace() {}
   public function validation():void {}
   public function continuousStage():Boolean { return false; }
+  public function narrowPhase(s1:VPP_Shape, s2:VPP_Shape, stat:Boolean, in_arb:VPP_Arbiter, continuous:Boolean):VPP_Arbiter {
+    return null;
+  }
+  public function continuousEvent(s1:VPP_Shape, s2:VPP_Shape, stat:Boolean, in_arb:VPP_Arbiter, continuous:Boolean):VPP_Arbiter {
+    return null;
+  }
 }
 
 class Scene {

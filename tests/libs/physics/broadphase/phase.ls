@@ -17,6 +17,8 @@ package {
   import vodi.shape.Polygon;
   import vodi.shape.Shape;
 
+  import vpp_vodi.dynamics.VPP_Arbiter;
+  import vpp_vodi.dynamics.VPP_SensorArbiter;
   import vpp_vodi.geom.VPP_AABB;
   import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.shape.VPP_Shape;
@@ -49,7 +51,7 @@ package {
       return s.vpp_inner;
     }
 
-    private static function pair(space:PhaseSpace, a:VPP_Shape, b:VPP_Shape, sleeping:Boolean, arbiter:Object):VPP_AABBPair {
+    private static function pair(space:PhaseSpace, a:VPP_Shape, b:VPP_Shape, sleeping:Boolean, arbiter:VPP_Arbiter):VPP_AABBPair {
       var p:VPP_AABBPair = VPP_AABBPair.take();
       p.n1 = a.node;
       p.n2 = b.node;
@@ -179,7 +181,7 @@ package {
       var x:VPP_Shape = c0;
       var y:VPP_Shape = d[1];
       var z:VPP_Shape = e;
-      var arbiters:Array = [{pair: null}, {pair: null}, {pair: null}];
+      var arbiters:Array = [new VPP_SensorArbiter(), new VPP_SensorArbiter(), new VPP_SensorArbiter()];
       var pxy:VPP_AABBPair = pair(space, x, y, false, arbiters[0]);
       var pxz:VPP_AABBPair = pair(space, x, z, true, arbiters[1]);
       var pyz:VPP_AABBPair = pair(space, y, z, false, arbiters[2]);
@@ -192,7 +194,7 @@ package {
       // Clearing with a waiting new shape, an awake and a sleeping pair.
       var fresh:Shape = new Circle(2);
       (y.body as VPP_Body).wrap_shapes.add(fresh);
-      var sleepingPair:VPP_AABBPair = pair(space, y, r, true, {pair: null});
+      var sleepingPair:VPP_AABBPair = pair(space, y, r, true, new VPP_SensorArbiter());
       var all:Array = space.shapes();
       space.clear();
       var told:int = 0;

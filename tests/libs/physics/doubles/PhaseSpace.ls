@@ -4,12 +4,15 @@
 // of the body's shapes. Its validation counts its calls, synchronises the shapes handed to
 // `syncAtValidation`, and records for every leaf then waiting the box its next synchronisation must
 // give it (`expected`, by shape: its shape's box widened by 3, or the empty box for a shape at NaN or
-// infinite coordinates). `continuous` stands for the continuous-collision stage.
+// infinite coordinates). `continuous` stands for the continuous-collision stage. Its narrow phase and
+// its continuous twin make no arbiter: they only record the pairs handed to them, as "id:di" keys of
+// the two shapes' ids, followed by " stat" for a pair not of two dynamic bodies.
 package doubles {
   import lumio.utils.Dictionary;
 
   import vodi.shape.Shape;
 
+  import vpp_vodi.dynamics.VPP_Arbiter;
   import vpp_vodi.geom.VPP_AABB;
   import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.phys.VPP_BodySpace;
@@ -27,6 +30,7 @@ package doubles {
     public var validations:int = 0;
     public var expected:Dictionary = new Dictionary();
     private var atValidation:Array = [];
+    public var narrowed:Array = [];
 
     public function PhaseSpace() {
       phase = new VPP_DynAABBPhase(this);
@@ -118,6 +122,17 @@ package doubles {
         var finite:Boolean = isFinite(b.minx) && isFinite(b.miny) && isFinite(b.maxx) && isFinite(b.maxy);
         expected[s] = finite ? [b.minx - 3, b.miny - 3, b.maxx + 3, b.maxy + 3] : [1.79e308, 1.79e308, -1.79e308, -1.79e308];
       }
+    }
+
+    public function narrowPhase(s1:VPP_Shape, s2:VPP_Shape, stat:Boolean, in_arb:VPP_Arbiter,
+                                continuous:Boolean):VPP_Arbiter {
+      narrowed.push((s1.id < s2.id ? s1.id + ":" + s2.id : s2.id + ":" + s1.id) + (stat ? " stat" : ""));
+      return null;
+    }
+
+    public function continuousEvent(s1:VPP_Shape, s2:VPP_Shape, stat:Boolean, in_arb:VPP_Arbiter,
+                                    continuous:Boolean):VPP_Arbiter {
+      return narrowPhase(s1, s2, stat, in_arb, continuous);
     }
 
     public function continuousStage():Boolean {

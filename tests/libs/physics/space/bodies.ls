@@ -24,10 +24,22 @@ package {
       return b;
     }
 
-    // Lets a space sleep: its top-level bodies stopped, then enough steps for every body at rest.
+    // Lets a space sleep: its bodies stopped, then enough steps for every body at rest, their forces
+    // and torques held off meanwhile (they would move them) and put back as they were.
     private static function rest(s:Space):void {
-      s.visitBodies(function(b:Body):void { b.vpp_inner.velx = b.vpp_inner.vely = b.vpp_inner.angvel = 0; });
+      var held:Array = [];
+      s.visitBodies(function(b:Body):void {
+        var inner:* = b.vpp_inner;
+        held.push([inner, inner.forcex, inner.forcey, inner.torque]);
+        inner.velx = inner.vely = inner.angvel = 0;
+        inner.forcex = inner.forcey = inner.torque = 0;
+      });
       for (var i:int = 0; i < 62; i++) s.step(1 / 60);
+      for each (var h:Array in held) {
+        h[0].forcex = h[1];
+        h[0].forcey = h[2];
+        h[0].torque = h[3];
+      }
     }
 
     public function bodies() {

@@ -5,14 +5,21 @@
 package {
   import lumio.display.Sprite;
 
+  import vodi.callbacks.BodyListener;
+  import vodi.callbacks.CbEvent;
   import vodi.callbacks.CbType;
+  import vodi.callbacks.ConstraintListener;
   import vodi.space.Space;
 
   import vpp_vodi.callbacks.VPP_Callback;
   import vpp_vodi.callbacks.VPP_CbSet;
   import vpp_vodi.callbacks.VPP_CbSetPair;
   import vpp_vodi.callbacks.VPP_CbType;
+  import vpp_vodi.callbacks.VPP_Listener;
   import vpp_vodi.constraint.VPP_Constraint;
+  import vpp_vodi.dynamics.VPP_Arbiter;
+  import vpp_vodi.dynamics.VPP_ColArbiter;
+  import vpp_vodi.dynamics.VPP_FluidArbiter;
   import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.space.VPP_CallbackSet;
   import vpp_vodi.space.VPP_CbSetManager;
@@ -29,6 +36,13 @@ package {
       for (var r:VPP_Callback = h.prev; r != null; r = r.prev) back.unshift(names[r.index]);
       return shown.join("") + (shown.join("") == back.join("") ? "" : " (backwards " + back.join("") + ")") + " length " +
              h.length;
+    }
+
+    // A body listener on every body, without a handler, in the space.
+    private static function bodyListener(space:Space, event:CbEvent):VPP_Listener {
+      var l:BodyListener = new BodyListener(event, CbType.ANY_BODY, null);
+      l.space = space;
+      return l.vpp_inner;
     }
 
     private static function typeList(types:Array):VNPList_VPP_CbType {
@@ -69,7 +83,7 @@ package {
             VPP_CbSet.setlt(s59, s5), "{5} < {5}", VPP_CbSet.setlt(s5, s5), "listed by their types",
             t5.vpp_inner.cbsets.length, t9.vpp_inner.cbsets.length);
       var p:VPP_CbSetPair = VPP_CbSet.pair(s59, s5);
-      trace("pair: lesser first", p.a === s5 && p.b === s59, "stale", p.zip_listeners, "found again either way",
+      trace("pair: lesser first", p.a === s5 && p.b === s59, "its listeners up to date", !p.zip_listeners, "found again either way",
             VPP_CbSet.pair(s5, s59) === p, "listed once each", s5.cbpairs.length, s59.cbpairs.length);
       var self:VPP_CbSetPair = VPP_CbSet.pair(s6, s6);
       trace("a set with itself: one record listed once", self.a === s6 && self.b === s6, s6.cbpairs.length);
@@ -107,8 +121,8 @@ package {
       trace("taken again:", again === one, again.freed, again.lazydel, again.COLLISIONstate, again.SENSORstamp, again.id);
 
       // Arbiters presented through a pair (stand-ins carrying only their kind bit).
-      var fluid:Object = {type: 4};
-      var collision:Object = {type: 1};
+      var fluid:VPP_Arbiter = new VPP_FluidArbiter();
+      var collision:VPP_Arbiter = new VPP_ColArbiter();
       trace("add_arb:", again.add_arb(fluid), again.add_arb(fluid), again.arbiters.length, "empty of collisions",
             again.empty_arb(1), "of collisions or fluids", again.empty_arb(5));
       again.arbiters.pushmod = again.arbiters.modified = false;
@@ -169,8 +183,8 @@ package {
       space.step(1 / 60);
       trace("a lone constraint's island stays awake:", space.liveConstraints.length, con.component.sleeping);
 
-      // Sleep, wake and break callbacks, queued for the listeners (stand-ins carrying only their event)
-      // of the member's type set that wait for the event.
+      // Sleep, wake and break callbacks, queued for the listeners (without handlers) of the member's
+      // type set that wait for the event, the later made first.
       var events:Space = new Space();
       var inner:VPP_Space = events.vpp_inner;
       var dyn:VPP_Body = new VPP_Body();
@@ -182,10 +196,9 @@ package {
       var bare:VPP_Body = new VPP_Body();
       bare.type = VPP_Flags.id_BodyType_DYNAMIC;
       for each (var member:VPP_Body in [dyn, kin, bare]) inner.addBody(member, -1);
-      var wakeL:Object = {event: VPP_Flags.id_CbEvent_WAKE};
-      var sleepA:Object = {event: VPP_Flags.id_CbEvent_SLEEP};
-      var sleepB:Object = {event: VPP_Flags.id_CbEvent_SLEEP};
-      for each (var l:Object in [sleepB, sleepA, wakeL]) dyn.cbSet.bodylisteners.add(l);
+      var wakeL:VPP_Listener = bodyListener(events, CbEvent.WAKE);
+      var sleepB:VPP_Listener = bodyListener(events, CbEvent.SLEEP);
+      var sleepA:VPP_Listener = bodyListener(events, CbEvent.SLEEP);
       inner.bodyCbWake(dyn);
       inner.bodyCbWake(bare);
       trace("wake outside a step: marked", dyn.component.woken, "queued", inner.callbacks.length, "no types: marked",
@@ -205,7 +218,7 @@ package {
       var breaking:VPP_Constraint = new VPP_Constraint();
       breaking.insert_cbtype(VPP_CbType.ANY_CONSTRAINT.vpp_inner);
       inner.addConstraint(breaking);
-      breaking.cbSet.conlisteners.add({event: VPP_Flags.id_CbEvent_BREAK});
+      new ConstraintListener(CbEvent.BREAK, CbType.ANY_CONSTRAINT, null).space = events;
       inner.callbacks.clear();
       inner.constraintCbBreak(breaking);
       inner.constraintCbSleep(breaking);

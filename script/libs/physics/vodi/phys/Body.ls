@@ -2,14 +2,18 @@
 // lists), its placement and motion, its freedoms, its shapes and box. A change of type inside a space
 // goes through the space, which moves the body between its lists.
 package vodi.phys {
+  import vodi.dynamics.CollisionArbiter;
   import vodi.geom.AABB;
   import vodi.geom.Vec2;
+  import vodi.geom.Vec3;
   import vodi.shape.ShapeList;
   import vodi.space.Space;
 
   import vpp_vodi.callbacks.VPP_CbType;
+  import vpp_vodi.dynamics.VPP_Arbiter;
   import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.space.VPP_Space;
+  import vpp_vodi.util.VNPNode_VPP_Arbiter;
   import vpp_vodi.util.VPP_Flags;
   import vpp_vodi.util.assignView;
 
@@ -197,6 +201,127 @@ package vodi.phys {
       vpp_inner.invalidate_inertia();
     }
 
+    // Mass, inertia and gravity mass: derived from the shapes (mode DEFAULT) or fixed by a write, which
+    // selects mode FIXED; gravity mass may also follow the mass through `gravMassScale` (mode SCALED).
+    // No write compares with the value it replaces: each invalidates and wakes the body.
+    public function get mass():Number {
+      vpp_inner.validate_mass();
+      return vpp_inner.cmass;
+    }
+
+    public function set mass(mass:Number):void {
+      vpp_inner.immutable_midstep("Body::mass");
+      vpp_inner.massMode = VPP_Flags.id_MassMode_FIXED;
+      vpp_inner.cmass = mass;
+      vpp_inner.invalidate_mass();
+      vpp_inner.validate_mass();
+    }
+
+    public function get massMode():MassMode {
+      return vpp_inner.massMode == VPP_Flags.id_MassMode_DEFAULT ? MassMode.DEFAULT : MassMode.FIXED;
+    }
+
+    // Anything but DEFAULT (null included) fixes the mass at its last derived value.
+    public function set massMode(massMode:MassMode):void {
+      vpp_inner.immutable_midstep("Body::massMode");
+      vpp_inner.massMode = massMode === MassMode.DEFAULT ? VPP_Flags.id_MassMode_DEFAULT : VPP_Flags.id_MassMode_FIXED;
+      vpp_inner.invalidate_mass();
+    }
+
+    public function get inertia():Number {
+      vpp_inner.validate_inertia();
+      return vpp_inner.cinertia;
+    }
+
+    public function set inertia(inertia:Number):void {
+      vpp_inner.immutable_midstep("Body::inertia");
+      vpp_inner.inertiaMode = VPP_Flags.id_InertiaMode_FIXED;
+      vpp_inner.cinertia = inertia;
+      vpp_inner.invalidate_inertia();
+      vpp_inner.validate_inertia();
+    }
+
+    public function get inertiaMode():InertiaMode {
+      return vpp_inner.inertiaMode == VPP_Flags.id_InertiaMode_DEFAULT ? InertiaMode.DEFAULT : InertiaMode.FIXED;
+    }
+
+    // Only FIXED fixes the inertia; anything else (null included) derives it again.
+    public function set inertiaMode(inertiaMode:InertiaMode):void {
+      vpp_inner.immutable_midstep("Body::inertiaMode");
+      vpp_inner.inertiaMode = inertiaMode === InertiaMode.FIXED ? VPP_Flags.id_InertiaMode_FIXED : VPP_Flags.id_InertiaMode_DEFAULT;
+      vpp_inner.invalidate_inertia();
+    }
+
+    public function get gravMass():Number {
+      vpp_inner.validate_gravMass();
+      return vpp_inner.gravMass;
+    }
+
+    public function set gravMass(gravMass:Number):void {
+      vpp_inner.immutable_midstep("Body::gravMass");
+      vpp_inner.gravMassMode = VPP_Flags.id_GravMassMode_FIXED;
+      vpp_inner.gravMass = gravMass;
+      vpp_inner.invalidate_gravMass();
+      vpp_inner.validate_gravMass();
+    }
+
+    public function get gravMassMode():GravMassMode {
+      if (vpp_inner.gravMassMode == VPP_Flags.id_GravMassMode_DEFAULT) return GravMassMode.DEFAULT;
+      return vpp_inner.gravMassMode == VPP_Flags.id_GravMassMode_SCALED ? GravMassMode.SCALED : GravMassMode.FIXED;
+    }
+
+    // SCALED and DEFAULT select themselves; anything else (null included) fixes the gravity mass.
+    public function set gravMassMode(gravMassMode:GravMassMode):void {
+      vpp_inner.immutable_midstep("Body::gravMassMode");
+      var id:int = VPP_Flags.id_GravMassMode_FIXED;
+      if (gravMassMode === GravMassMode.SCALED) id = VPP_Flags.id_GravMassMode_SCALED;
+      else if (gravMassMode === GravMassMode.DEFAULT) id = VPP_Flags.id_GravMassMode_DEFAULT;
+      vpp_inner.gravMassMode = id;
+      vpp_inner.invalidate_gravMass();
+    }
+
+    public function get gravMassScale():Number {
+      vpp_inner.validate_gravMassScale();
+      return vpp_inner.gravMassScale;
+    }
+
+    public function set gravMassScale(gravMassScale:Number):void {
+      vpp_inner.immutable_midstep("Body::gravMassScale");
+      vpp_inner.gravMassMode = VPP_Flags.id_GravMassMode_SCALED;
+      vpp_inner.gravMassScale = gravMassScale;
+      vpp_inner.invalidate_gravMassScale();
+      vpp_inner.validate_gravMassScale();
+    }
+
+    // Read-only views of the centres of mass, made on first read; with no mass the centre stays
+    // where it was.
+    public function get localCOM():Vec2 {
+      if (vpp_inner.wrap_localCOM == null) vpp_inner.setupLocalCOM();
+      return vpp_inner.wrap_localCOM;
+    }
+
+    public function get worldCOM():Vec2 {
+      if (vpp_inner.wrap_worldCOM == null) vpp_inner.setupWorldCOM();
+      return vpp_inner.wrap_worldCOM;
+    }
+
+    // What constraints take: the inverse mass and inertia, 0 for a body that cannot move or turn.
+    public function get constraintMass():Number {
+      if (!vpp_inner.world) vpp_inner.validate_mass();
+      return vpp_inner.smass;
+    }
+
+    public function get constraintInertia():Number {
+      if (!vpp_inner.world) vpp_inner.validate_inertia();
+      return vpp_inner.sinertia;
+    }
+
+    // The velocity constraints see: the body's own plus its kinematic velocity, read afresh each time.
+    public function get constraintVelocity():Vec3 {
+      if (vpp_inner.wrapcvel == null) vpp_inner.setupConstraintVelocity();
+      return vpp_inner.wrapcvel;
+    }
+
     public function get isBullet():Boolean {
       return vpp_inner.bulletEnabled;
     }
@@ -227,6 +352,130 @@ package vodi.phys {
     }
 
     // A body out of any space with copies of the shapes and the same state.
+    // An impulse at the body's origin, or at the world point `pos` (turning the body about its
+    // origin too). A sleepable impulse leaves a sleeping body alone and wakes none; any other wakes a
+    // dynamic body. Weak arguments are disposed.
+    public function applyImpulse(impulse:Vec2, pos:Vec2 = null, sleepable:Boolean = false):Body {
+      var ix:Number = impulse.x;
+      var iy:Number = impulse.y;
+      if (!(sleepable && vpp_inner.component.sleeping)) {
+        vpp_inner.validate_mass();
+        vpp_inner.velx += vpp_inner.imass * ix;
+        vpp_inner.vely += vpp_inner.imass * iy;
+        if (pos != null) {
+          vpp_inner.validate_inertia();
+          vpp_inner.angvel += vpp_inner.iinertia * ((pos.x - vpp_inner.posx) * iy - (pos.y - vpp_inner.posy) * ix);
+        }
+        if (!sleepable && vpp_inner.type == VPP_Flags.id_BodyType_DYNAMIC) vpp_inner.wake();
+      }
+      if (pos != null && pos.vpp_inner.weak) pos.dispose();
+      if (impulse.vpp_inner.weak) impulse.dispose();
+      return this;
+    }
+
+    public function applyAngularImpulse(impulse:Number, sleepable:Boolean = false):Body {
+      if (sleepable && vpp_inner.component.sleeping) return this;
+      vpp_inner.validate_inertia();
+      vpp_inner.angvel += vpp_inner.iinertia * impulse;
+      if (!sleepable && vpp_inner.type == VPP_Flags.id_BodyType_DYNAMIC) vpp_inner.wake();
+      return this;
+    }
+
+    // The impulses of the latest step through the body's active collision arbiters (only those with
+    // `body` when it is given), summed: on this body.
+    public function normalImpulse(body:Body = null, freshOnly:Boolean = false):Vec3 {
+      return contactsImpulse(0, body, freshOnly);
+    }
+
+    public function tangentImpulse(body:Body = null, freshOnly:Boolean = false):Vec3 {
+      return contactsImpulse(1, body, freshOnly);
+    }
+
+    public function totalContactsImpulse(body:Body = null, freshOnly:Boolean = false):Vec3 {
+      return contactsImpulse(2, body, freshOnly);
+    }
+
+    public function rollingImpulse(body:Body = null, freshOnly:Boolean = false):Number {
+      var sum:Number = 0;
+      for (var node:VNPNode_VPP_Arbiter = vpp_inner.arbiters.head; node != null; node = node.next) {
+        var arb:VPP_Arbiter = node.elt;
+        if (!concerns(arb, body)) continue;
+        sum += (arb.wrapper() as CollisionArbiter).rollingImpulse(this, freshOnly);
+      }
+      return sum;
+    }
+
+    private function concerns(arb:VPP_Arbiter, body:Body):Boolean {
+      if (!arb.active || arb.type != VPP_Arbiter.COL) return false;
+      return body == null || arb.b1 === body.vpp_inner || arb.b2 === body.vpp_inner;
+    }
+
+    private function contactsImpulse(query:int, body:Body, freshOnly:Boolean):Vec3 {
+      var x:Number = 0;
+      var y:Number = 0;
+      var z:Number = 0;
+      for (var node:VNPNode_VPP_Arbiter = vpp_inner.arbiters.head; node != null; node = node.next) {
+        var arb:VPP_Arbiter = node.elt;
+        if (!concerns(arb, body)) continue;
+        var col:CollisionArbiter = arb.wrapper() as CollisionArbiter;
+        var v:Vec3 = query == 0 ? col.normalImpulse(this, freshOnly) : query == 1 ? col.tangentImpulse(this, freshOnly) :
+                     col.totalImpulse(this, freshOnly);
+        x += v.x;
+        y += v.y;
+        z += v.z;
+        v.dispose();
+      }
+      return Vec3.get(x, y, z);
+    }
+
+    // The frame transforms: a point or vector of the body's own frame in the world's, and back. A weak
+    // argument is disposed; the answer is new, weak when asked.
+    public function localPointToWorld(point:Vec2, weak:Boolean = false):Vec2 {
+      return transformed(point, weak, true, true);
+    }
+
+    public function localVectorToWorld(vector:Vec2, weak:Boolean = false):Vec2 {
+      return transformed(vector, weak, true, false);
+    }
+
+    public function worldPointToLocal(point:Vec2, weak:Boolean = false):Vec2 {
+      return transformed(point, weak, false, true);
+    }
+
+    public function worldVectorToLocal(vector:Vec2, weak:Boolean = false):Vec2 {
+      return transformed(vector, weak, false, false);
+    }
+
+    private function transformed(v:Vec2, weak:Boolean, toWorld:Boolean, isPoint:Boolean):Vec2 {
+      vpp_inner.validate_axis();
+      var x:Number = v.x;
+      var y:Number = v.y;
+      if (v.vpp_inner.weak) v.dispose();
+      var c:Number = vpp_inner.axisy;
+      var s:Number = vpp_inner.axisx;
+      if (toWorld) {
+        var wx:Number = c * x - s * y;
+        var wy:Number = s * x + c * y;
+        return isPoint ? Vec2.get(vpp_inner.posx + wx, vpp_inner.posy + wy, weak) : Vec2.get(wx, wy, weak);
+      }
+      if (isPoint) {
+        x -= vpp_inner.posx;
+        y -= vpp_inner.posy;
+      }
+      return Vec2.get(c * x + s * y, c * y - s * x, weak);
+    }
+
+    // Whether one of the shapes holds the world point.
+    public function contains(point:Vec2):Boolean {
+      var wasWeak:Boolean = point.vpp_inner.weak;
+      point.vpp_inner.weak = false;
+      var inside:Boolean = false;
+      for (var i:int = 0; i < shapes.length && !inside; i++) inside = shapes.at(i).contains(point);
+      point.vpp_inner.weak = wasWeak;
+      if (wasWeak) point.dispose();
+      return inside;
+    }
+
     public function copy():Body {
       return vpp_inner.copy();
     }

@@ -5,6 +5,7 @@
 // phases' queries and the narrow phase: they raise the not-implemented error.
 package vodi.space {
   import vodi.callbacks.InteractionType;
+  import vodi.callbacks.ListenerList;
   import vodi.constraint.ConstraintList;
   import vodi.geom.AABB;
   import vodi.geom.Ray;
@@ -37,6 +38,10 @@ package vodi.space {
 
     public function get bodies():BodyList {
       return vpp_inner.wrap_bodies;
+    }
+
+    public function get listeners():ListenerList {
+      return vpp_inner.wrap_listeners;
     }
 
     public function get compounds():CompoundList {
@@ -146,7 +151,8 @@ package vodi.space {
 
     // The kind of interaction two shapes would have here, or null: none between two static bodies or
     // within one body, none where their nearest common interaction group ignores; then sensing before
-    // flowing before colliding, by their filters, the last two only when a body can move or turn.
+    // flowing before colliding, by their filters, the last two only when a body can move or turn (its
+    // mass and inertia brought up to date first: a body not yet stepped has them stale).
     public function interactionType(shape1:Shape, shape2:Shape):InteractionType {
       var s1:VPP_Shape = shape1.vpp_inner;
       var s2:VPP_Shape = shape2.vpp_inner;
@@ -158,6 +164,10 @@ package vodi.space {
       var f1:VPP_InteractionFilter = s1.filter;
       var f2:VPP_InteractionFilter = s2.filter;
       if ((s1.sensorEnabled || s2.sensorEnabled) && f1.shouldSense(f2)) return InteractionType.SENSOR;
+      for each (var b:VPP_Body in [b1, b2]) {
+        b.validate_mass();
+        b.validate_inertia();
+      }
       var immovable:Boolean = b1.imass == 0 && b1.iinertia == 0 && b2.imass == 0 && b2.iinertia == 0;
       if ((s1.fluidEnabled || s2.fluidEnabled) && f1.shouldFlow(f2) && !immovable) return InteractionType.FLUID;
       if (f1.shouldCollide(f2) && !immovable) return InteractionType.COLLISION;

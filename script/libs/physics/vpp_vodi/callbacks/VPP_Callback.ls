@@ -2,27 +2,39 @@
 // interactors it concerns. A record also serves as the head of a doubly linked queue of records
 // (`next` the first, `prev` the last, `length` their number), which is how the space keeps the
 // callbacks waiting for delivery; free records wait in a pool chained through `next`. A removed
-// record keeps its links until it is reused.
+// record keeps its links until it is reused. Each record makes at most one public callback object of
+// each kind, on first need, and hands the same one to every handler it is delivered to.
 package vpp_vodi.callbacks {
+  import vodi.callbacks.BodyCallback;
+  import vodi.callbacks.ConstraintCallback;
+  import vodi.callbacks.InteractionCallback;
+  import vodi.dynamics.ArbiterList;
+
   import vpp_vodi.constraint.VPP_Constraint;
+  import vpp_vodi.dynamics.VPP_Arbiter;
   import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.phys.VPP_Interactor;
   import vpp_vodi.space.VPP_CallbackSet;
   import vpp_vodi.space.VPP_Space;
+  import vpp_vodi.util.VPP_ArbiterList;
+  import vpp_vodi.util.VPP_Flags;
 
   public class VPP_Callback {
     public static var vpp_pool:VPP_Callback = null;
 
     public var event:int = 0;
-    // The listener and the arbiter of a pre-interaction callback, held as Object until their classes
-    // exist.
-    public var listener:Object = null;
+    public var listener:VPP_Listener = null;
     public var body:VPP_Body = null;
     public var constraint:VPP_Constraint = null;
     public var int1:VPP_Interactor = null;
     public var int2:VPP_Interactor = null;
     public var set:VPP_CallbackSet = null;
-    public var pre_arbiter:Object = null;
+    public var pre_arbiter:VPP_Arbiter = null;
+    // The read-only view of the set's arbiters an interaction callback shows, bound anew each time.
+    public var wrap_arbiters:ArbiterList = null;
+    public var outer_int:InteractionCallback = null;
+    public var outer_body:BodyCallback = null;
+    public var outer_con:ConstraintCallback = null;
     public var pre_swapped:Boolean = false;
     public var space:VPP_Space = null;
     public var index:int = 0;
@@ -31,6 +43,61 @@ package vpp_vodi.callbacks {
     public var prev:VPP_Callback = null;
 
     public function VPP_Callback() {}
+
+    public function wrapper_int():InteractionCallback {
+      if (outer_int == null) {
+        outer_int = new InteractionCallback();
+        outer_int.vpp_inner = this;
+      }
+      if (wrap_arbiters == null) {
+        wrap_arbiters = VPP_ArbiterList.get(set.arbiters, true);
+      } else {
+        wrap_arbiters.vpp_inner.inner = set.arbiters;
+      }
+      wrap_arbiters.vpp_inner.zip_length = true;
+      wrap_arbiters.vpp_inner.at_ite = null;
+      return outer_int;
+    }
+
+    public function wrapper_body():BodyCallback {
+      if (outer_body == null) {
+        outer_body = new BodyCallback();
+        outer_body.vpp_inner = this;
+      }
+      return outer_body;
+    }
+
+    public function wrapper_con():ConstraintCallback {
+      if (outer_con == null) {
+        outer_con = new ConstraintCallback();
+        outer_con.vpp_inner = this;
+      }
+      return outer_con;
+    }
+
+    // The listener's handler called with the public callback of its kind; a pre-listener's record
+    // calls nothing here.
+    public function deliver():void {
+      if (listener.type == VPP_Flags.id_ListenerType_BODY) {
+        if (listener.body.handler != null) listener.body.handler(wrapper_body());
+      } else if (listener.type == VPP_Flags.id_ListenerType_CONSTRAINT) {
+        if (listener.constraint.handler != null) listener.constraint.handler(wrapper_con());
+      } else if (listener.type == VPP_Flags.id_ListenerType_INTERACTION) {
+        if (listener.interaction.handleri != null) listener.interaction.handleri(wrapper_int());
+      }
+    }
+
+    // Its subjects cleared, back in the pool.
+    public function release():void {
+      int1 = int2 = null;
+      body = null;
+      constraint = null;
+      listener = null;
+      if (wrap_arbiters != null) wrap_arbiters.vpp_inner.inner = null;
+      set = null;
+      next = vpp_pool;
+      vpp_pool = this;
+    }
 
     // At the end of the queue.
     public function push(o:VPP_Callback):void {

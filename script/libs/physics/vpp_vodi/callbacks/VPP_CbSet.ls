@@ -1,7 +1,9 @@
 // One shared list of callback types: every interactor and constraint of a space whose type list is
 // equal shares one set, interned by the space's manager and counted in `count`. The set caches the
 // listeners that concern objects with exactly its types (stale while a `zip_` flag is set) and keeps
-// the pair records of the sets it has met. Released sets wait in a free list chained through `next`
+// the pair records of the sets it has met. A cache is rebuilt on use: the union of its types' lists of
+// that kind, in listener order, with the listeners of other spaces left out and, for body and
+// constraint listeners, those whose options exclude one of the set's types. Released sets wait in a free list chained through `next`
 // and keep their id.
 package vpp_vodi.callbacks {
   import vpp_vodi.space.VPP_CbSetManager;
@@ -78,6 +80,73 @@ package vpp_vodi.callbacks {
       vpp_pool = this;
     }
 
+    // The stale caches rebuilt.
+    public function validate():void {
+      if (zip_listeners) {
+        zip_listeners = false;
+        merge(listeners, INTERACTION);
+      }
+      if (zip_bodylisteners) {
+        zip_bodylisteners = false;
+        merge(bodylisteners, BODY);
+      }
+      if (zip_conlisteners) {
+        zip_conlisteners = false;
+        merge(conlisteners, CONSTRAINT);
+      }
+    }
+
+    private static const INTERACTION:int = 0;
+    private static const BODY:int = 1;
+    private static const CONSTRAINT:int = 2;
+
+    // A set outside a space's manager holds no listener.
+    private function merge(into:*, kind:int):void {
+      into.clear();
+      if (manager == null) return;
+      for (var t:VNPNode_VPP_CbType = cbTypes.head; t != null; t = t.next) {
+        var from:* = kind == INTERACTION ? t.elt.listeners : kind == BODY ? t.elt.bodylisteners : t.elt.conlisteners;
+        var pre:* = null;
+        var n:* = into.head;
+        for (var c:* = from.head; c != null; c = c.next) {
+          var x:* = c.elt;
+          while (n != null && n.elt !== x && !VPP_Listener.setlt(x, n.elt)) {
+            pre = n;
+            n = n.next;
+          }
+          if (n != null && n.elt === x) {
+            pre = n;
+            n = n.next;
+            continue;
+          }
+          if (x.space !== manager.space) continue;
+          if (kind != INTERACTION && x.options.excluded(cbTypes)) continue;
+          pre = into.insert(pre, x);
+        }
+      }
+    }
+
+    // The interaction listeners of the set changed: every pair rebuilds its list on next use.
+    public function invalidate_pairs():void {
+      for (var node:VNPNode_VPP_CbSetPair = cbpairs.head; node != null; node = node.next) node.elt.zip_listeners = true;
+    }
+
+    // The listener matches objects of the two sets, in either order.
+    public static function compatible(x:VPP_InteractionListener, a:VPP_CbSet, b:VPP_CbSet):Boolean {
+      return (x.options1.compatible(a.cbTypes) && x.options2.compatible(b.cbTypes)) ||
+             (x.options2.compatible(a.cbTypes) && x.options1.compatible(b.cbTypes));
+    }
+
+    // The pair's listeners are this one alone.
+    public static function single_intersection(a:VPP_CbSet, b:VPP_CbSet, x:VPP_InteractionListener):Boolean {
+      var p:VPP_CbSetPair = pair(a, b);
+      return p.listeners.length == 1 && p.listeners.head.elt === x;
+    }
+
+    public static function empty_intersection(a:VPP_CbSet, b:VPP_CbSet):Boolean {
+      return pair(a, b).listeners.head == null;
+    }
+
     // The order of the manager's tree: the first differing type decides; a proper prefix comes first.
     public static function setlt(a:VPP_CbSet, b:VPP_CbSet):Boolean {
       var i:VNPNode_VPP_CbType = a.cbTypes.head;
@@ -90,9 +159,20 @@ package vpp_vodi.callbacks {
       return i == null && j != null;
     }
 
-    // The pair record of sets `a` and `b` (in either order), made and listed by both on first demand.
-    // The shorter of the two pair lists is searched.
+    // The pair record of sets `a` and `b` (in either order), made and listed by both on first demand,
+    // its listeners up to date. The shorter of the two pair lists is searched.
     public static function pair(a:VPP_CbSet, b:VPP_CbSet):VPP_CbSetPair {
+      a.validate();
+      b.validate();
+      var found:VPP_CbSetPair = lookup(a, b);
+      if (found.zip_listeners) {
+        found.zip_listeners = false;
+        found.__validate();
+      }
+      return found;
+    }
+
+    private static function lookup(a:VPP_CbSet, b:VPP_CbSet):VPP_CbSetPair {
       var within:VNPList_VPP_CbSetPair = a.cbpairs.length < b.cbpairs.length ? a.cbpairs : b.cbpairs;
       for (var node:VNPNode_VPP_CbSetPair = within.head; node != null; node = node.next) {
         var p:VPP_CbSetPair = node.elt;

@@ -4,6 +4,7 @@
 // free list chained through `next`.
 package vpp_vodi.callbacks {
   import vpp_vodi.util.VNPList_VPP_InteractionListener;
+  import vpp_vodi.util.VNPNode_VPP_InteractionListener;
 
   public class VPP_CbSetPair {
     public static var vpp_pool:VPP_CbSetPair = null;
@@ -34,6 +35,24 @@ package vpp_vodi.callbacks {
         ret.b = a;
       }
       return ret;
+    }
+
+    // The listeners both sets hold that match the pair, lowest in listener order first.
+    public function __validate():void {
+      listeners.clear();
+      var u:VNPNode_VPP_InteractionListener = a.listeners.head;
+      var v:VNPNode_VPP_InteractionListener = b.listeners.head;
+      while (u != null && v != null) {
+        if (u.elt === v.elt) {
+          if (VPP_CbSet.compatible(u.elt, a, b)) listeners.add(u.elt);
+          u = u.next;
+          v = v.next;
+        } else if (VPP_Listener.setlt(u.elt, v.elt)) {
+          u = u.next;
+        } else {
+          v = v.next;
+        }
+      }
     }
 
     // Back on the free list without its sets and listeners.

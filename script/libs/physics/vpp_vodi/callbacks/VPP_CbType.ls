@@ -1,11 +1,15 @@
 // A callback type: a label that shapes, bodies, compounds and constraints carry and listeners select
 // on. Its id orders every type list. It keeps the members of a space that carry it and the shared
-// type sets whose list holds it. The four built-in types are made together on the first use of any
+// type sets whose list holds it, and the listeners of each kind in a space whose options include it, in
+// listener order. The four built-in types are made together on the first use of any
 // of them, in the order shape, body, compound, constraint, so they take consecutive ids.
 package vpp_vodi.callbacks {
   import vodi.callbacks.CbType;
 
+  import vpp_vodi.util.VNPList_VPP_BodyListener;
   import vpp_vodi.util.VNPList_VPP_CbSet;
+  import vpp_vodi.util.VNPList_VPP_ConstraintListener;
+  import vpp_vodi.util.VNPList_VPP_InteractionListener;
   import vpp_vodi.util.VNPList_VPP_CbType;
   import vpp_vodi.util.VNPNode_VPP_CbType;
   import vpp_vodi.util.VNPList_VPP_Constraint;
@@ -21,6 +25,9 @@ package vpp_vodi.callbacks {
     public var interactors:VNPList_VPP_Interactor = new VNPList_VPP_Interactor();
     public var constraints:VNPList_VPP_Constraint = new VNPList_VPP_Constraint();
     public var cbsets:VNPList_VPP_CbSet = new VNPList_VPP_CbSet();
+    public var listeners:VNPList_VPP_InteractionListener = new VNPList_VPP_InteractionListener();
+    public var bodylisteners:VNPList_VPP_BodyListener = new VNPList_VPP_BodyListener();
+    public var conlisteners:VNPList_VPP_ConstraintListener = new VNPList_VPP_ConstraintListener();
 
     public function VPP_CbType() {
       id = VPP_ID.CbType();

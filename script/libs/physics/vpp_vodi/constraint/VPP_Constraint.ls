@@ -113,5 +113,28 @@ package vpp_vodi.constraint {
     public function activeBodies():void {}
     public function inactiveBodies():void {}
     public function forest():void {}
+
+    // The solver's hooks: preparing for a step, applying the carried impulses again, one velocity and
+    // one position iteration (each answers true when the constraint breaks), and what a break tells
+    // it. A kind that joins nothing never breaks.
+    public function preStep(dt:Number):Boolean {
+      return false;
+    }
+
+    public function warmStart():void {}
+
+    public function applyImpulseVel():Boolean {
+      return false;
+    }
+
+    public function applyImpulsePos():Boolean {
+      return false;
+    }
+
+    public function broken():void {}
+    public function clearcache():void {}
+
+    // Woken alone (not with an island): a kind that joins other bodies wakes them here.
+    public function wake_connected():void {}
   }
 }

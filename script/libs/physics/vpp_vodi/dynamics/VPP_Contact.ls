@@ -3,6 +3,8 @@
 // it was last updated in, and its solver half `inner`. A record is a list node and, for an arbiter's
 // `contacts`, the head of its list; released contacts wait in a free list chained through `next`.
 package vpp_vodi.dynamics {
+  import vodi.dynamics.Contact;
+
   public class VPP_Contact {
     public static var vpp_pool:VPP_Contact = null;
 
@@ -17,6 +19,8 @@ package vpp_vodi.dynamics {
     public var posOnly:Boolean = false;
     public var elasticity:Number = 0;
     public var arbiter:VPP_ColArbiter = null;
+    // The public contact, made on first use.
+    public var outer:Contact = null;
     public var inner:VPP_IContact = null;
     public var next:VPP_Contact = null;
     public var _inuse:Boolean = false;
@@ -26,6 +30,14 @@ package vpp_vodi.dynamics {
 
     public function VPP_Contact() {
       inner = new VPP_IContact();
+    }
+
+    public function wrapper():Contact {
+      if (outer == null) {
+        outer = new Contact();
+        outer.vpp_inner = this;
+      }
+      return outer;
     }
 
     // At the front of the list this record heads.

@@ -13,16 +13,19 @@ package vpp_vodi.geom {
   public class VPP_SweepMotion {
     public function VPP_SweepMotion() {}
 
-    // Moves b to the time t of the step. A small turn updates the rotation's sine and cosine by their
-    // second-order series, scaled back towards unit length, instead of calling sin and cos.
+    // Moves b to the time t of the step.
     public static function advanceToSweepTime(b:VPP_Body, t:Number):void {
       var delta:Number = t - b.sweepTime;
       if (delta == 0) return;
       b.sweepTime = t;
       b.posx += b.velx * delta;
       b.posy += b.vely * delta;
-      if (b.angvel == 0) return;
-      var dr:Number = b.sweep_angvel * delta;
+      if (b.angvel != 0) turn(b, b.sweep_angvel * delta);
+    }
+
+    // Turns b by dr. A small turn (0.01 radian at most) updates the rotation's sine and cosine by their
+    // second-order series, scaled back towards unit length, instead of calling sin and cos.
+    public static function turn(b:VPP_Body, dr:Number):void {
       b.rot += dr;
       var q:Number = dr * dr;
       if (q > 1e-4) {

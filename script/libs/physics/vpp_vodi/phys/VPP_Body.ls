@@ -11,6 +11,7 @@ package vpp_vodi.phys {
   import vodi.phys.Body;
   import vodi.phys.BodyType;
   import vodi.geom.Vec2;
+  import vodi.geom.Vec3;
   import vodi.shape.Shape;
   import vodi.shape.ShapeList;
 
@@ -21,8 +22,11 @@ package vpp_vodi.phys {
   import vpp_vodi.shape.VPP_ShapeBody;
   import vpp_vodi.space.VPP_CbSetManager;
   import vpp_vodi.space.VPP_Component;
+  import vpp_vodi.util.VNPList_VPP_Arbiter;
+  import vpp_vodi.util.VNPNode_VPP_Arbiter;
   import vpp_vodi.util.VNPList_VPP_Shape;
   import vpp_vodi.util.VNPNode_VPP_Shape;
+  import vpp_vodi.util.VNPList_VPP_Constraint;
   import vpp_vodi.util.VPP_Const;
   import vpp_vodi.util.VPP_Flags;
   import vpp_vodi.util.VPP_ShapeList;
@@ -36,6 +40,8 @@ package vpp_vodi.phys {
     public var world:Boolean = false;
     public var outer:Body = null;
     public var compound:VPP_Compound = null;
+    // The constraints that act on the body, listed by them while they are in its space.
+    public var constraints:VNPList_VPP_Constraint = new VNPList_VPP_Constraint();
 
     public var posx:Number = 0;
     public var posy:Number = 0;
@@ -106,6 +112,8 @@ package vpp_vodi.phys {
     public var graph_depth:int = 0;
 
     public var shapes:VNPList_VPP_Shape = null;
+    // The arbiters of the body's shapes with other bodies' shapes, newest first.
+    public var arbiters:VNPList_VPP_Arbiter = new VNPList_VPP_Arbiter();
     public var wrap_shapes:ShapeList = null;
     public var space:VPP_BodySpace = null;
     // The public vectors of the position, velocity, force, kinematic and surface velocity, made on
@@ -115,6 +123,10 @@ package vpp_vodi.phys {
     public var wrap_force:Vec2 = null;
     public var wrap_kinvel:Vec2 = null;
     public var wrap_svel:Vec2 = null;
+    // Read-only views of the centres of mass and of the velocity constraints see, made on first read.
+    public var wrap_localCOM:Vec2 = null;
+    public var wrap_worldCOM:Vec2 = null;
+    public var wrapcvel:Vec3 = null;
 
     // The local-to-world transform handed to the shapes, refreshed on each request.
     private var pose:VPP_Mat23 = new VPP_Mat23();
@@ -176,6 +188,48 @@ package vpp_vodi.phys {
 
     public function setupsvel():void {
       wrap_svel = bound(svelx, svely, svel_validate, svel_invalidate);
+    }
+
+    // A view no write reaches the body through: it has no write hook and the body never reads it.
+    private static function view(x:Number, y:Number, validate:Function):Vec2 {
+      var v:Vec2 = Vec2.get(x, y);
+      v.vpp_inner.weak = false;
+      v.vpp_inner._inuse = true;
+      v.vpp_inner._immutable = true;
+      v.vpp_inner._validate = validate;
+      return v;
+    }
+
+    public function setupLocalCOM():void {
+      wrap_localCOM = view(localCOMx, localCOMy, getlocalCOM);
+    }
+
+    public function setupWorldCOM():void {
+      wrap_worldCOM = view(worldCOMx, worldCOMy, getworldCOM);
+    }
+
+    public function setupConstraintVelocity():void {
+      wrapcvel = Vec3.get(0, 0, 0);
+      wrapcvel.vpp_inner.immutable = true;
+      wrapcvel.vpp_inner._validate = cvel_validate;
+    }
+
+    private function getlocalCOM():void {
+      validate_localCOM();
+      wrap_localCOM.vpp_inner.x = localCOMx;
+      wrap_localCOM.vpp_inner.y = localCOMy;
+    }
+
+    private function getworldCOM():void {
+      validate_worldCOM();
+      wrap_worldCOM.vpp_inner.x = worldCOMx;
+      wrap_worldCOM.vpp_inner.y = worldCOMy;
+    }
+
+    private function cvel_validate():void {
+      wrapcvel.vpp_inner.x = velx + kinvelx;
+      wrapcvel.vpp_inner.y = vely + kinvely;
+      wrapcvel.vpp_inner.z = angvel + kinangvel;
     }
 
     private function pos_validate():void {
@@ -358,8 +412,13 @@ package vpp_vodi.phys {
       invalidate_inertia();
     }
 
-    // The body keeps no arbiters until the narrow phase makes them.
-    public function refreshArbiters():void {}
+    // A material change reaches the collisions: their mixed coefficients are recomputed at their next
+    // pre-step.
+    public function refreshArbiters():void {
+      for (var node:VNPNode_VPP_Arbiter = arbiters.head; node != null; node = node.next) {
+        if (node.elt.colarb != null) node.elt.colarb.invalidated = true;
+      }
+    }
 
     public function shapeMassChanged():void {
       zip_worldCOM = true;

@@ -13,9 +13,12 @@ package vpp_vodi.phys {
   import vpp_vodi.callbacks.VPP_CbType;
   import vpp_vodi.dynamics.VPP_InteractionGroup;
   import vpp_vodi.shape.VPP_Shape;
+  import vpp_vodi.space.VPP_CallbackSet;
+  import vpp_vodi.space.VPP_CallbackSetUpkeep;
   import vpp_vodi.space.VPP_CbSetManager;
   import vpp_vodi.util.VNPList_VPP_CallbackSet;
   import vpp_vodi.util.VNPList_VPP_CbType;
+  import vpp_vodi.util.VNPNode_VPP_CallbackSet;
   import vpp_vodi.util.VNPNode_VPP_CbType;
   import vpp_vodi.util.VPP_CbTypeList;
   import vpp_vodi.util.VPP_ID;
@@ -36,6 +39,16 @@ package vpp_vodi.phys {
 
     public function VPP_Interactor() {
       id = VPP_ID.Interactor();
+    }
+
+    // The callback set of the two interactors, searched in the shorter of their lists, or null.
+    public static function get(i1:VPP_Interactor, i2:VPP_Interactor):VPP_CallbackSet {
+      var list:VNPList_VPP_CallbackSet = i1.cbsets.length < i2.cbsets.length ? i1.cbsets : i2.cbsets;
+      for (var node:VNPNode_VPP_CallbackSet = list.head; node != null; node = node.next) {
+        var cs:VPP_CallbackSet = node.elt;
+        if ((cs.int1 === i1 && cs.int2 === i2) || (cs.int1 === i2 && cs.int2 === i1)) return cs;
+      }
+      return null;
     }
 
     public function inSpace():Boolean {
@@ -70,7 +83,8 @@ package vpp_vodi.phys {
       dealloc_cbSet();
     }
 
-    // Joins the shared set of the current type list in the space.
+    // Joins the shared set of the current type list in the space; its running interactions join the
+    // callback sets of the pairs listeners care about.
     public function alloc_cbSet():void {
       var manager:VPP_CbSetManager = cbSetManager();
       if (manager == null) return;
@@ -78,11 +92,15 @@ package vpp_vodi.phys {
       if (cbSet == null) return;
       cbSet.count++;
       cbSet.interactors.add(this);
+      cbSet.validate();
+      VPP_CallbackSetUpkeep.freshInteractorType(manager.space, this);
     }
 
-    // Leaves the shared set; its last user unregisters and releases it.
+    // Leaves the shared set, its running interactions first leaving the pairs' callback sets; its
+    // last user unregisters and releases it.
     public function dealloc_cbSet():void {
       if (cbSet == null) return;
+      VPP_CallbackSetUpkeep.nullInteractorType(cbSet.manager.space, this);
       cbSet.interactors.remove(this);
       VPP_CbSet.leave(cbSet);
       cbSet = null;

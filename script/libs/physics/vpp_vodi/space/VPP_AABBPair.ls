@@ -3,6 +3,7 @@
 // stays in both lists, with its arbiter, off the chain. Released pairs wait in a free list chained
 // through `next`, from which the pair finder takes them.
 package vpp_vodi.space {
+  import vpp_vodi.dynamics.VPP_Arbiter;
   import vpp_vodi.util.VNPList_VPP_AABBPair;
 
   public class VPP_AABBPair {
@@ -18,9 +19,8 @@ package vpp_vodi.space {
     // reached it once.
     public var first:Boolean = false;
     public var sleeping:Boolean = false;
-    // The narrow phase's arbiter for the pair, whose `pair` names the pair while it is set; held as
-    // Object until the arbiter base exists.
-    public var arb:Object = null;
+    // The narrow phase's arbiter for the pair, whose `pair` names the pair while it is set.
+    public var arb:VPP_Arbiter = null;
     public var next:VPP_AABBPair = null;
 
     public function VPP_AABBPair() {}

@@ -3,6 +3,7 @@
 // its step. A set also serves as the head of the space's list of live sets, chained through `next`;
 // released sets wait in a pool chained the same way, with `id` and `di` -1.
 package vpp_vodi.space {
+  import vpp_vodi.dynamics.VPP_Arbiter;
   import vpp_vodi.phys.VPP_Interactor;
   import vpp_vodi.util.VNPList_VPP_Arbiter;
   import vpp_vodi.util.VNPNode_VPP_Arbiter;
@@ -58,28 +59,27 @@ package vpp_vodi.space {
       return ret;
     }
 
-    // The arbiters are held as Object until their base class exists; each has a kind bit in `type`
-    // (collision 1, sensor 2, fluid 4).
+    // Each arbiter has a kind bit in `type` (collision 1, sensor 2, fluid 4).
 
     // At the front unless present; false when it was there.
-    public function add_arb(x:Object):Boolean {
+    public function add_arb(x:VPP_Arbiter):Boolean {
       if (arbiters.has(x)) return false;
       arbiters.add(x);
       return true;
     }
 
-    public function remove_arb(x:Object):void {
+    public function remove_arb(x:VPP_Arbiter):void {
       arbiters.try_remove(x);
     }
 
-    public function try_remove_arb(x:Object):Boolean {
+    public function try_remove_arb(x:VPP_Arbiter):Boolean {
       return arbiters.try_remove(x);
     }
 
     // No arbiter of any kind in the mask.
     public function empty_arb(type:int):Boolean {
       for (var node:VNPNode_VPP_Arbiter = arbiters.head; node != null; node = node.next) {
-        if ((int(node.elt.type) & type) != 0) return false;
+        if ((node.elt.type & type) != 0) return false;
       }
       return true;
     }

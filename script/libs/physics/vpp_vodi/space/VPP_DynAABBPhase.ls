@@ -10,9 +10,12 @@
 // `syncs`, `moved` exactly while it is on `moves`. Every shape in the phase belongs to a body that has
 // a component.
 package vpp_vodi.space {
+  import vpp_vodi.dynamics.VPP_Arbiter;
   import vpp_vodi.geom.VPP_AABB;
   import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.shape.VPP_Shape;
+  import vpp_vodi.util.VNPList_VPP_AABBPair;
+  import vpp_vodi.util.VNPNode_VPP_AABBPair;
   import vpp_vodi.util.VPP_Const;
   import vpp_vodi.util.VPP_Flags;
 
@@ -178,6 +181,144 @@ package vpp_vodi.space {
           node.mnext = moves;
           moves = node;
         }
+      }
+    }
+
+    // Boxes overlap when they touch at least.
+    public static function overlaps(a:VPP_AABB, b:VPP_AABB):Boolean {
+      return a.miny <= b.maxy && b.miny <= a.maxy && a.minx <= b.maxx && b.minx <= a.maxx;
+    }
+
+    // One step's pair finding: the waiting leaves re-placed, the re-placed and moved leaves of awake
+    // bodies searched for new pairs (or sleeping ones to wake), then one walk over the awake pairs:
+    // pairs whose widened boxes parted are released, pairs of two resting bodies go to sleep, and the
+    // others whose shapes' own boxes overlap go to the narrow phase, which keeps the pair's arbiter.
+    // A pair made or woken now reaches the narrow phase before it can be dropped or put to sleep.
+    override public function broadphase(space:VPP_BroadphaseSpace, discrete:Boolean):void {
+      var node:VPP_AABBNode;
+      for (node = syncs; node != null; node = node.snext) {
+        syncLeaf(node);
+        node.synced = false;
+      }
+      while (syncs != null) {
+        node = syncs;
+        syncs = node.snext;
+        node.snext = null;
+        if (node.moved || (node.shape.body as VPP_Body).component.sleeping) continue;
+        query(node, dtree);
+        query(node, stree);
+      }
+      while (moves != null) {
+        node = moves;
+        moves = node.mnext;
+        node.mnext = null;
+        node.moved = false;
+        if ((node.shape.body as VPP_Body).component.sleeping) continue;
+        query(node, dtree);
+        query(node, stree);
+      }
+      walkPairs(space, discrete);
+    }
+
+    private static function resting(b:VPP_Body):Boolean {
+      return b.type == VPP_Flags.id_BodyType_STATIC || b.component.sleeping;
+    }
+
+    // Every leaf of the tree whose box overlaps the node's, depth first over a stack threaded through
+    // the tree nodes' `next`, paired with the node unless both shapes share a body or are static.
+    private function query(node:VPP_AABBNode, tree:VPP_AABBTree):void {
+      if (tree.root == null) return;
+      var box:VPP_AABB = node.aabb;
+      var s1:VPP_Shape = node.shape;
+      var b1:VPP_Body = s1.body as VPP_Body;
+      var stack:VPP_AABBNode = tree.root;
+      stack.next = null;
+      while (stack != null) {
+        var cur:VPP_AABBNode = stack;
+        stack = cur.next;
+        cur.next = null;
+        if (cur === node) continue;
+        if (cur.child1 != null) {
+          if (!overlaps(cur.aabb, box)) continue;
+          cur.child1.next = stack;
+          cur.child2.next = cur.child1;
+          stack = cur.child2;
+          continue;
+        }
+        var s2:VPP_Shape = cur.shape;
+        var b2:VPP_Body = s2.body as VPP_Body;
+        if (b1 === b2) continue;
+        if (b1.type == VPP_Flags.id_BodyType_STATIC && b2.type == VPP_Flags.id_BodyType_STATIC) continue;
+        if (!overlaps(cur.aabb, box)) continue;
+        pairUp(node, cur);
+      }
+    }
+
+    // The pair of the two leaves' shapes: an awake one is left be, a sleeping one wakes, a missing
+    // one is made and listed by both shapes.
+    private function pairUp(node:VPP_AABBNode, leaf:VPP_AABBNode):void {
+      var s1:VPP_Shape = node.shape;
+      var s2:VPP_Shape = leaf.shape;
+      var id:int = s1.id < s2.id ? s1.id : s2.id;
+      var di:int = s1.id < s2.id ? s2.id : s1.id;
+      var list:VNPList_VPP_AABBPair = s1.pairs.length < s2.pairs.length ? s1.pairs : s2.pairs;
+      for (var n:VNPNode_VPP_AABBPair = list.head; n != null; n = n.next) {
+        var p:VPP_AABBPair = n.elt;
+        if (p.id != id || p.di != di) continue;
+        if (p.sleeping) {
+          p.sleeping = false;
+          p.next = pairs;
+          pairs = p;
+          p.first = true;
+        }
+        return;
+      }
+      var made:VPP_AABBPair = VPP_AABBPair.take();
+      made.n1 = node;
+      made.n2 = leaf;
+      made.id = id;
+      made.di = di;
+      made.next = pairs;
+      pairs = made;
+      made.first = true;
+      s1.pairs.add(made);
+      s2.pairs.add(made);
+    }
+
+    // Outside the discrete step the pairs go to the continuous stage's impact search instead.
+    private function walkPairs(space:VPP_BroadphaseSpace, discrete:Boolean):void {
+      var pre:VPP_AABBPair = null;
+      var p:VPP_AABBPair = pairs;
+      while (p != null) {
+        var following:VPP_AABBPair = p.next;
+        var s1:VPP_Shape = p.n1.shape;
+        var s2:VPP_Shape = p.n2.shape;
+        var b1:VPP_Body = s1.body as VPP_Body;
+        var b2:VPP_Body = s2.body as VPP_Body;
+        if (!p.first && !overlaps(p.n1.aabb, p.n2.aabb)) {
+          if (pre == null) pairs = following; else pre.next = following;
+          s1.pairs.remove(p);
+          s2.pairs.remove(p);
+          p.release();
+          p = following;
+          continue;
+        }
+        if (!p.first && resting(b1) && resting(b2)) {
+          p.sleeping = true;
+          if (pre == null) pairs = following; else pre.next = following;
+          p.next = null;
+          p = following;
+          continue;
+        }
+        p.first = false;
+        if (overlaps(s1.aabb, s2.aabb)) {
+          var stat:Boolean = b1.type != VPP_Flags.id_BodyType_DYNAMIC || b2.type != VPP_Flags.id_BodyType_DYNAMIC;
+          var old:VPP_Arbiter = p.arb;
+          p.arb = discrete ? space.narrowPhase(s1, s2, stat, old, false) : space.continuousEvent(s1, s2, stat, old, false);
+          if (p.arb != null) p.arb.pair = p; else if (old != null) old.pair = null;
+        }
+        pre = p;
+        p = following;
       }
     }
 

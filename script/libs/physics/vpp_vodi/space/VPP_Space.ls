@@ -3,16 +3,21 @@
 // in `staticsleep`, awake constraints), its broad phase, its shared callback-type sets, the queue of
 // callbacks for delivery, simulated time and the step counter `stamp`.
 //
-// `step` runs one step as a fixed sequence of phases; the contact, solver and continuous phases come
-// with the step's solver and are empty here. A step refuses a time step that is not positive and
-// finite (a zero one would poison the ratios of later steps) and a call from inside a step of the
-// same space (it would re-enter every phase), leaving the space unchanged.
+// `step` runs one step as a fixed sequence of phases: validation, pair finding with the narrow phase,
+// the pre-step of constraints and arbiters, the velocity update, warm start and iterations, the
+// position update, the continuous collisions of fast bodies, the position iterations, islands and
+// sleep, then the callbacks. A step refuses a time step that is not positive and finite (a zero one
+// would poison the ratios of later steps) and a call from inside a step of the same space (it would
+// re-enter every phase), leaving the space unchanged.
 //
 // Invariants between steps: every member's `space` is this space; an awake dynamic body is in `live`
 // exactly when its component is not sleeping; a sleeping member's component is in its island.
 package vpp_vodi.space {
   import vodi.constraint.ConstraintList;
   import vodi.geom.Vec2;
+  import vodi.callbacks.Listener;
+  import vodi.callbacks.ListenerList;
+  import vodi.callbacks.PreCallback;
   import vodi.phys.Body;
   import vodi.phys.BodyList;
   import vodi.phys.Compound;
@@ -21,7 +26,12 @@ package vpp_vodi.space {
   import vodi.space.Space;
 
   import vpp_vodi.callbacks.VPP_Callback;
+  import vpp_vodi.callbacks.VPP_CbSet;
+  import vpp_vodi.callbacks.VPP_CbSetPair;
+  import vpp_vodi.callbacks.VPP_InteractionListener;
+  import vpp_vodi.callbacks.VPP_Listener;
   import vpp_vodi.constraint.VPP_Constraint;
+  import vpp_vodi.dynamics.VPP_Arbiter;
   import vpp_vodi.geom.VPP_Vec2;
   import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.phys.VPP_BodySpace;
@@ -29,17 +39,29 @@ package vpp_vodi.space {
   import vpp_vodi.shape.VPP_Polygon;
   import vpp_vodi.shape.VPP_Shape;
   import vpp_vodi.util.VNPList_VPP_Body;
+  import vpp_vodi.util.VNPList_VPP_ColArbiter;
   import vpp_vodi.util.VNPList_VPP_Compound;
   import vpp_vodi.util.VNPList_VPP_Constraint;
+  import vpp_vodi.util.VNPList_VPP_FluidArbiter;
+  import vpp_vodi.util.VNPList_VPP_Interactor;
+  import vpp_vodi.util.VNPList_VPP_Listener;
+  import vpp_vodi.util.VNPList_VPP_SensorArbiter;
+  import vpp_vodi.util.VNPList_VPP_ToiEvent;
+  import vpp_vodi.util.VNPNode_VPP_Arbiter;
   import vpp_vodi.util.VNPNode_VPP_Body;
+  import vpp_vodi.util.VNPNode_VPP_ColArbiter;
   import vpp_vodi.util.VNPNode_VPP_Component;
   import vpp_vodi.util.VNPNode_VPP_Compound;
   import vpp_vodi.util.VNPNode_VPP_Constraint;
+  import vpp_vodi.util.VNPNode_VPP_FluidArbiter;
+  import vpp_vodi.util.VNPNode_VPP_InteractionListener;
+  import vpp_vodi.util.VNPNode_VPP_SensorArbiter;
   import vpp_vodi.util.VNPNode_VPP_Shape;
   import vpp_vodi.util.VPP_BodyList;
   import vpp_vodi.util.VPP_CompoundList;
   import vpp_vodi.util.VPP_ConstraintList;
   import vpp_vodi.util.VPP_Flags;
+  import vpp_vodi.util.VPP_ListenerList;
 
   public class VPP_Space implements VPP_BodySpace, VPP_BroadphaseSpace {
     public var stamp:int = 0;
@@ -67,10 +89,25 @@ package vpp_vodi.space {
     public var constraints:VNPList_VPP_Constraint = new VNPList_VPP_Constraint();
     public var compounds:VNPList_VPP_Compound = new VNPList_VPP_Compound();
     public var cbsets:VPP_CbSetManager = null;
+    public var listeners:VNPList_VPP_Listener = new VNPList_VPP_Listener();
+    public var wrap_listeners:ListenerList = null;
     public var callbackset_list:VPP_CallbackSet = new VPP_CallbackSet();
     public var callbacks:VPP_Callback = new VPP_Callback();
+    // The one callback object every pre-handler of the space is given.
+    public var precb:PreCallback = new PreCallback();
     public var bphase:VPP_Broadphase = null;
     public var bodies:VNPList_VPP_Body = new VNPList_VPP_Body();
+    // The arbiters the narrow phase files: collisions with a static or kinematic body, collisions
+    // between dynamic bodies, fluids and sensors.
+    public var c_arbiters_true:VNPList_VPP_ColArbiter = new VNPList_VPP_ColArbiter();
+    public var c_arbiters_false:VNPList_VPP_ColArbiter = new VNPList_VPP_ColArbiter();
+    public var f_arbiters:VNPList_VPP_FluidArbiter = new VNPList_VPP_FluidArbiter();
+    public var s_arbiters:VNPList_VPP_SensorArbiter = new VNPList_VPP_SensorArbiter();
+    // The two sides' interactor chains while an arbiter's begin or end is told.
+    public var mrca1:VNPList_VPP_Interactor = new VNPList_VPP_Interactor();
+    public var mrca2:VNPList_VPP_Interactor = new VNPList_VPP_Interactor();
+    // The impacts of the continuous stage, empty outside it.
+    public var toiEvents:VNPList_VPP_ToiEvent = new VNPList_VPP_ToiEvent();
     public var __static:Body = null;
     public var time:Number = 0;
     public var pre_dt:Number = 0;
@@ -104,9 +141,13 @@ package vpp_vodi.space {
       wrap_constraints.vpp_inner.adder = constraints_adder;
       wrap_constraints.vpp_inner.subber = constraints_subber;
       wrap_livecon = VPP_ConstraintList.get(live_constraints, true);
+      wrap_listeners = VPP_ListenerList.get(listeners, false);
+      wrap_listeners.vpp_inner.adder = listeners_adder;
+      wrap_listeners.vpp_inner.subber = listeners_subber;
       __static = VPP_Body.__static();
       __static.vpp_inner.space = this;
       cbsets = new VPP_CbSetManager(this);
+      precb.vpp_inner = new VPP_Callback();
     }
 
     // The stamp a member woken now counts from: this step's during a step, else the next one's.
@@ -163,7 +204,7 @@ package vpp_vodi.space {
       for (var node:VNPNode_VPP_Body = live.head; node != null; node = node.next) {
         var b:VPP_Body = node.elt;
         validateMoving(b);
-        if (b.component.woken && b.cbSet != null) queueEvent(b.cbSet.bodylisteners, VPP_Flags.id_CbEvent_WAKE, b, null);
+        if (b.component.woken && b.cbSet != null) queueEvent(b.cbSet, VPP_Flags.id_CbEvent_WAKE, b, null);
         b.component.woken = false;
         syncShapes(b);
       }
@@ -175,7 +216,7 @@ package vpp_vodi.space {
         var con:VPP_Constraint = c.elt;
         if (!con.active) continue;
         if (con.component.woken && con.cbSet != null) {
-          queueEvent(con.cbSet.conlisteners, VPP_Flags.id_CbEvent_WAKE, null, con);
+          queueEvent(con.cbSet, VPP_Flags.id_CbEvent_WAKE, null, con);
         }
         con.component.woken = false;
       }
@@ -193,12 +234,21 @@ package vpp_vodi.space {
       }
       b.validate_mass();
       b.validate_inertia();
+      solverInverses(b);
       if (b.shapes.head != null) {
         b.validate_aabb();
         b.validate_worldCOM();
       }
       b.validate_gravMass();
       b.validate_axis();
+    }
+
+    // A dynamic body of no mass or no inertia (no shapes, no density, a mass of 0) has an infinite
+    // inverse, which would turn every velocity it touches into NaN: the solver takes it as 0, so
+    // the body neither falls nor takes impulses until it has a mass.
+    private static function solverInverses(b:VPP_Body):void {
+      if (b.imass == Number.POSITIVE_INFINITY) b.imass = b.smass = 0;
+      if (b.iinertia == Number.POSITIVE_INFINITY) b.iinertia = b.sinertia = 0;
     }
 
     private static function placePolygon(p:VPP_Polygon):void {
@@ -220,26 +270,135 @@ package vpp_vodi.space {
       body.sweepFrozen = true;
     }
 
-    // The phases of the contact solver, the integration and the continuous collisions: none of them
-    // has anything to do until the solver exists.
-    private function prestep(dt:Number):void {}
-    private function sortContacts():void {}
-    private function updateVel(dt:Number):void {}
-    private function warmStart():void {}
-    private function iterateVel(count:int):void {}
-    private function updatePos(dt:Number):void {}
-    private function continuousCollisions(dt:Number):void {}
-    private function iteratePos(count:int):void {}
-    private function sleepArbiters():void {}
-    private function callbackPass():void {}
+    // The solver's phases (VPP_SpaceSolver).
+    private function prestep(dt:Number):void {
+      VPP_SpaceSolver.prestep(this, dt);
+    }
 
-    // Hands each queued callback, earliest first, to its listener until the queue is empty; no
-    // listener queues one until the listeners exist, so the records only go back to their pool.
+    private function sortContacts():void {
+      VPP_SpaceSolver.sortContacts(c_arbiters_false);
+    }
+
+    private function updateVel(dt:Number):void {
+      VPP_SpaceSolver.updateVel(this, dt);
+    }
+
+    private function warmStart():void {
+      VPP_SpaceSolver.warmStart(this);
+    }
+
+    private function iterateVel(count:int):void {
+      VPP_SpaceSolver.iterateVel(this, count);
+    }
+
+    private function updatePos(dt:Number):void {
+      VPP_SpaceSolver.updatePos(this, dt);
+    }
+
+    private function iteratePos(count:int):void {
+      VPP_SpaceSolver.iteratePos(this, count);
+    }
+
+    // The sweeps of fast bodies to their time of impact (VPP_ContinuousPass).
+    private function continuousCollisions(dt:Number):void {
+      VPP_ContinuousPass.run(this, dt);
+    }
+
+    // The broad phase's pair during the continuous stage: its impact filed, its arbiter unchanged.
+    public function continuousEvent(s1:VPP_Shape, s2:VPP_Shape, stat:Boolean, in_arb:VPP_Arbiter,
+                                    continuous:Boolean):VPP_Arbiter {
+      return VPP_ContinuousPass.event(this, s1, s2, stat, in_arb);
+    }
+
+    // The pair's arbiter after its exact test (VPP_NarrowPhase), or null when the shapes do not
+    // interact.
+    public function narrowPhase(s1:VPP_Shape, s2:VPP_Shape, stat:Boolean, in_arb:VPP_Arbiter,
+                                continuous:Boolean):VPP_Arbiter {
+      return VPP_NarrowPhase.run(this, s1, s2, stat, in_arb, continuous);
+    }
+
+    // The arbiter's pre-step (VPP_ArbiterPreStep); true when it leaves its space list.
+    public function presteparb(arb:VPP_Arbiter, dt:Number, cont:Boolean = false):Boolean {
+      return VPP_ArbiterPreStep.run(this, arb, dt, cont);
+    }
+
+    // A constraint that broke in the solver (already out of `live_constraints`): told, its break
+    // queued, then out of the space through its public list (with `midstep` down meanwhile) or left
+    // inactive.
+    public function breakConstraint(con:VPP_Constraint):void {
+      con.broken();
+      constraintCbBreak(con);
+      if (con.removeOnBreak) {
+        con.component.sleeping = true;
+        midstep = false;
+        (con.compound != null ? con.compound.wrap_constraints : wrap_constraints).remove(con.outer);
+        midstep = true;
+      } else {
+        con.active = false;
+      }
+      con.clearcache();
+    }
+
+    // Before delivery: the callback sets left without arbiters go back to their pool, and each other
+    // set queues an ONGOING callback for every listener of its interactors' type sets waiting for one
+    // on the kinds of arbiters it holds (not while they all sleep, unless the listener asks).
+    private function callbackPass():void {
+      var pre:VPP_CallbackSet = null;
+      var set:VPP_CallbackSet = callbackset_list.next;
+      while (set != null) {
+        var following:VPP_CallbackSet = set.next;
+        if (set.arbiters.head == null) {
+          if (pre == null) callbackset_list.next = following; else pre.next = following;
+          set._inuse = false;
+          callbackset_list.modified = callbackset_list.pushmod = true;
+          callbackset_list.length--;
+          set.release();
+          set = following;
+          continue;
+        }
+        ongoing(set);
+        pre = set;
+        set = following;
+      }
+    }
+
+    private function ongoing(set:VPP_CallbackSet):void {
+      var asleep:Boolean = true;
+      for (var a:VNPNode_VPP_Arbiter = set.arbiters.head; a != null; a = a.next) {
+        if (!a.elt.sleeping) asleep = false;
+      }
+      var pair:VPP_CbSetPair = VPP_CbSet.pair(set.int1.cbSet, set.int2.cbSet);
+      for (var node:VNPNode_VPP_InteractionListener = pair.listeners.head; node != null; node = node.next) {
+        var x:VPP_InteractionListener = node.elt;
+        if (x.event != VPP_Flags.id_CbEvent_ONGOING) continue;
+        if (asleep && !x.allowSleepingCallbacks) continue;
+        if (set.empty_arb(x.itype)) continue;
+        queueInteraction(x, VPP_Flags.id_CbEvent_ONGOING, set);
+      }
+    }
+
+    // An interaction callback for the listener about the set's pair, its interactors in the order
+    // the listener's two option types accept.
+    public function queueInteraction(x:VPP_InteractionListener, event:int, set:VPP_CallbackSet):void {
+      var cb:VPP_Callback = push_callback(x);
+      cb.event = event;
+      var inOrder:Boolean = x.options1.compatible(set.int1.cbTypes) && x.options2.compatible(set.int2.cbTypes);
+      cb.int1 = inOrder ? set.int1 : set.int2;
+      cb.int2 = inOrder ? set.int2 : set.int1;
+      cb.set = set;
+    }
+
+    // Hands each queued callback, earliest first, to its listener's handler until the queue is empty
+    // (records queued meanwhile too), each record released after its call. A handler that throws ends
+    // the delivery with its error; the records left stay queued for the next step's delivery.
     private function deliver():void {
       while (!callbacks.empty()) {
         var cb:VPP_Callback = callbacks.pop();
-        cb.next = VPP_Callback.vpp_pool;
-        VPP_Callback.vpp_pool = cb;
+        try {
+          cb.deliver();
+        } finally {
+          cb.release();
+        }
       }
     }
 
@@ -348,18 +507,56 @@ package vpp_vodi.space {
       i.release();
     }
 
-    // ---- Waking ----
-
-    // The wake rule: the body counts its rest afresh and a sleeping one wakes.
-    public function wakeBody(b:VPP_Body):void {
-      if (b.world) return;
-      b.component.waket = waketime();
-      if (b.type == VPP_Flags.id_BodyType_KINEMATIC) b.kinematicDelaySleep = true;
-      if (b.component.sleeping) really_wake(b, false);
+    // Every arbiter whose two bodies sleep now leaves the awake lists; it stays in its bodies' lists
+    // and remembers the stamp it fell asleep at.
+    private function sleepArbiters():void {
+      var pc:VNPNode_VPP_ColArbiter = null;
+      var c:VNPNode_VPP_ColArbiter = c_arbiters_true.head;
+      while (c != null) {
+        if (asleep(c.elt)) c = c_arbiters_true.erase(pc); else { pc = c; c = c.next; }
+      }
+      pc = null;
+      c = c_arbiters_false.head;
+      while (c != null) {
+        if (asleep(c.elt)) c = c_arbiters_false.erase(pc); else { pc = c; c = c.next; }
+      }
+      var pf:VNPNode_VPP_FluidArbiter = null;
+      var f:VNPNode_VPP_FluidArbiter = f_arbiters.head;
+      while (f != null) {
+        if (asleep(f.elt)) f = f_arbiters.erase(pf); else { pf = f; f = f.next; }
+      }
+      var ps:VNPNode_VPP_SensorArbiter = null;
+      var n:VNPNode_VPP_SensorArbiter = s_arbiters.head;
+      while (n != null) {
+        if (asleep(n.elt)) n = s_arbiters.erase(ps); else { ps = n; n = n.next; }
+      }
     }
 
-    // A sleeping body wakes with its island, or alone into the list of its type. `fst` keeps the
-    // broad phase as it is (the caller files the shapes itself).
+    // Marks an arbiter asleep when both its bodies sleep.
+    private function asleep(arb:VPP_Arbiter):Boolean {
+      if (!arb.b1.component.sleeping || !arb.b2.component.sleeping) return false;
+      arb.sleeping = true;
+      arb.sleep_stamp = stamp;
+      return true;
+    }
+
+    // ---- Waking ----
+
+    public function wakeBody(b:VPP_Body):void {
+      non_inlined_wake(b, false);
+    }
+
+    // The wake rule with the broad phase's filing chosen by `fst`; the world body is never woken.
+    public function non_inlined_wake(o:VPP_Body, fst:Boolean = false):void {
+      if (o.world) return;
+      o.component.waket = waketime();
+      if (o.type == VPP_Flags.id_BodyType_KINEMATIC) o.kinematicDelaySleep = true;
+      if (o.component.sleeping) really_wake(o, fst);
+    }
+
+    // A sleeping body wakes with its island, or alone into the list of its type together with its
+    // constraints, its sleeping arbiters and, through its current accepted contacts, the sleeping
+    // bodies it touches. `fst` leaves the callback and the broad phase to the caller.
     public function really_wake(o:VPP_Body, fst:Boolean):void {
       if (o.component.island != null) {
         wakeIsland(o.component.island);
@@ -367,11 +564,46 @@ package vpp_vodi.space {
       }
       o.component.sleeping = false;
       if (o.type == VPP_Flags.id_BodyType_DYNAMIC) live.add(o); else staticsleep.add(o);
+      for (var c:VNPNode_VPP_Constraint = o.constraints.head; c != null; c = c.next) {
+        if (c.elt.space === this) wake_constraint(c.elt, false);
+      }
+      for (var node:VNPNode_VPP_Arbiter = o.arbiters.head; node != null; node = node.next) {
+        var arb:VPP_Arbiter = node.elt;
+        if (arb.sleeping) wakeArbiter(arb, waketime());
+        if (arb.type != VPP_Flags.id_InteractionType_SENSOR && !arb.cleared && arb.up_stamp >= stamp &&
+            (arb.immState & VPP_Flags.id_ImmState_ACCEPT) != 0) {
+          wakeTouched(arb.b1);
+          wakeTouched(arb.b2);
+        }
+      }
       if (fst) return;
       bodyCbWake(o);
-      if (o.type != VPP_Flags.id_BodyType_STATIC) syncShapes(o);
+      if (!bphase.is_sweep && o.type != VPP_Flags.id_BodyType_STATIC) syncShapes(o);
     }
 
+    // A sleeping dynamic body on the far side of a current contact wakes too.
+    private function wakeTouched(b:VPP_Body):void {
+      if (b.type != VPP_Flags.id_BodyType_DYNAMIC || !b.component.sleeping || b.world) return;
+      b.component.waket = waketime();
+      really_wake(b, false);
+    }
+
+    // Back in the awake list of its kind, its update stamp moved on by the time it slept, so that an
+    // arbiter current when it fell asleep is current again.
+    private function wakeArbiter(arb:VPP_Arbiter, now:int):void {
+      arb.sleeping = false;
+      arb.up_stamp += now - arb.sleep_stamp;
+      if (arb.type == VPP_Flags.id_InteractionType_COLLISION) {
+        if (arb.colarb.stat) c_arbiters_true.add(arb.colarb); else c_arbiters_false.add(arb.colarb);
+      } else if (arb.type == VPP_Flags.id_InteractionType_FLUID) {
+        f_arbiters.add(arb.fluidarb);
+      } else {
+        s_arbiters.add(arb.sensorarb);
+      }
+    }
+
+    // Every member wakes, each body with its sleeping arbiters (no cascade: the island holds every
+    // body they touch), and the island goes back to its pool.
     public function wakeIsland(i:VPP_Island):void {
       while (i.comps.head != null) {
         var c:VPP_Component = i.comps.pop_unsafe();
@@ -379,6 +611,9 @@ package vpp_vodi.space {
         if (c.isBody) {
           var b:VPP_Body = c.body;
           live.add(b);
+          for (var node:VNPNode_VPP_Arbiter = b.arbiters.head; node != null; node = node.next) {
+            if (node.elt.sleeping) wakeArbiter(node.elt, stamp);
+          }
           bodyCbWake(b);
           c.reset();
           if (b.type != VPP_Flags.id_BodyType_STATIC) syncShapes(b);
@@ -402,6 +637,7 @@ package vpp_vodi.space {
       }
       con.component.sleeping = false;
       live_constraints.add(con);
+      con.wake_connected();
       if (!fst) constraintCbWake(con);
       return true;
     }
@@ -409,7 +645,7 @@ package vpp_vodi.space {
     // ---- Sleep, wake and break callbacks ----
 
     // A record from the pool (or a new one) at the end of the queue, for the listener.
-    public function push_callback(l:Object):VPP_Callback {
+    public function push_callback(l:VPP_Listener):VPP_Callback {
       var cb:VPP_Callback = VPP_Callback.vpp_pool;
       if (cb == null) {
         cb = new VPP_Callback();
@@ -421,9 +657,10 @@ package vpp_vodi.space {
       return cb;
     }
 
-    // One callback per listener of the set waiting for the event, in the listeners' order. The
-    // listeners are held as Object until their classes exist; each has its event in `event`.
-    private function queueEvent(listeners:*, event:int, b:VPP_Body, con:VPP_Constraint):void {
+    // One callback per listener of the set waiting for the event, in the listeners' order.
+    private function queueEvent(set:VPP_CbSet, event:int, b:VPP_Body, con:VPP_Constraint):void {
+      set.validate();
+      var listeners:* = b != null ? set.bodylisteners : set.conlisteners;
       for (var node:* = listeners.head; node != null; node = node.next) {
         if (node.elt.event != event) continue;
         var cb:VPP_Callback = push_callback(node.elt);
@@ -436,27 +673,27 @@ package vpp_vodi.space {
     // Only dynamic bodies with callback types raise body events.
     public function bodyCbSleep(b:VPP_Body):void {
       if (b.type != VPP_Flags.id_BodyType_DYNAMIC || b.cbSet == null) return;
-      queueEvent(b.cbSet.bodylisteners, VPP_Flags.id_CbEvent_SLEEP, b, null);
+      queueEvent(b.cbSet, VPP_Flags.id_CbEvent_SLEEP, b, null);
     }
 
     // Outside a step the wake is only marked; the next step raises it.
     public function bodyCbWake(b:VPP_Body):void {
       if (b.type != VPP_Flags.id_BodyType_DYNAMIC || b.cbSet == null) return;
-      if (midstep) queueEvent(b.cbSet.bodylisteners, VPP_Flags.id_CbEvent_WAKE, b, null);
+      if (midstep) queueEvent(b.cbSet, VPP_Flags.id_CbEvent_WAKE, b, null);
       else b.component.woken = true;
     }
 
     public function constraintCbSleep(con:VPP_Constraint):void {
-      if (con.cbSet != null) queueEvent(con.cbSet.conlisteners, VPP_Flags.id_CbEvent_SLEEP, null, con);
+      if (con.cbSet != null) queueEvent(con.cbSet, VPP_Flags.id_CbEvent_SLEEP, null, con);
     }
 
     public function constraintCbBreak(con:VPP_Constraint):void {
-      if (con.cbSet != null) queueEvent(con.cbSet.conlisteners, VPP_Flags.id_CbEvent_BREAK, null, con);
+      if (con.cbSet != null) queueEvent(con.cbSet, VPP_Flags.id_CbEvent_BREAK, null, con);
     }
 
     public function constraintCbWake(con:VPP_Constraint):void {
       if (con.cbSet == null) return;
-      if (midstep) queueEvent(con.cbSet.conlisteners, VPP_Flags.id_CbEvent_WAKE, null, con);
+      if (midstep) queueEvent(con.cbSet, VPP_Flags.id_CbEvent_WAKE, null, con);
       else con.component.woken = true;
     }
 
@@ -495,6 +732,29 @@ package vpp_vodi.space {
     }
 
     // ---- Membership ----
+
+    // A listener of another space leaves it first.
+    public function listeners_adder(x:Listener):Boolean {
+      var inner:VPP_Listener = x.vpp_inner;
+      if (inner.space === this) return false;
+      if (inner.space != null) inner.space.wrap_listeners.remove(x);
+      addListener(inner);
+      return true;
+    }
+
+    public function listeners_subber(x:Listener):void {
+      remListener(x.vpp_inner);
+    }
+
+    public function addListener(x:VPP_Listener):void {
+      x.space = this;
+      x.addedToSpace();
+    }
+
+    public function remListener(x:VPP_Listener):void {
+      x.removedFromSpace();
+      x.space = null;
+    }
 
     // Each adder answers false for a member of this space (at the top level or in a compound) and
     // takes anything else out of the list that holds it now: its compound's, else its other space's,
@@ -558,16 +818,18 @@ package vpp_vodi.space {
       else if (body.type == VPP_Flags.id_BodyType_KINEMATIC && flag != VPP_Flags.id_BodyType_KINEMATIC) kinematics.add(body);
     }
 
-    // Takes a body out: awake first (out of its island), then out of every list and the broad phase.
+    // Takes a body out: awake first (with its island, so that every arbiter is back in the lists and
+    // every neighbour awake), then out of its lists; its shapes leave with their arbiters.
     public function remBody(body:VPP_Body, flag:int):void {
-      if (body.component.sleeping && !body.world) really_wake(body, true);
-      if (body.type == VPP_Flags.id_BodyType_DYNAMIC) live.remove(body);
-      else if (flag != VPP_Flags.id_BodyType_KINEMATIC && body.type == VPP_Flags.id_BodyType_KINEMATIC) kinematics.remove(body);
-      staticsleep.remove(body);
-      for (var s:VNPNode_VPP_Shape = body.shapes.head; s != null; s = s.next) {
-        bphase.remove(s.elt);
-        s.elt.removedFromSpace();
+      if (body.type == VPP_Flags.id_BodyType_DYNAMIC) {
+        non_inlined_wake(body, true);
+        live.remove(body);
+      } else {
+        if (body.type == VPP_Flags.id_BodyType_KINEMATIC && flag != VPP_Flags.id_BodyType_KINEMATIC) kinematics.remove(body);
+        non_inlined_wake(body, true);
+        staticsleep.remove(body);
       }
+      for (var s:VNPNode_VPP_Shape = body.shapes.head; s != null; s = s.next) detachShape(s.elt);
       body.removedFromSpace();
       body.space = null;
     }
@@ -619,9 +881,41 @@ package vpp_vodi.space {
       s.addedToSpace();
     }
 
+    // A shape taken off a member body: the body wakes, then the shape leaves.
     public function removed_shape(s:VPP_Shape):void {
-      var body:VPP_Body = s.body as VPP_Body;
-      wakeBody(body);
+      wakeBody(s.body as VPP_Body);
+      detachShape(s);
+    }
+
+    // The shape's arbiters end: each listed in callback sets tells their END while its shape is
+    // still on its body, wakes the dynamic bodies it joined, leaves the other body and its
+    // broad-phase pair and stays, cleared and inactive, in its space list until the next set-up
+    // retires it. Then the shape leaves the broad phase.
+    private function detachShape(s:VPP_Shape):void {
+      var b:VPP_Body = s.body as VPP_Body;
+      var pre:VNPNode_VPP_Arbiter = null;
+      var node:VNPNode_VPP_Arbiter = b.arbiters.head;
+      while (node != null) {
+        var arb:VPP_Arbiter = node.elt;
+        if (arb.ws1 !== s && arb.ws2 !== s) {
+          pre = node;
+          node = node.next;
+          continue;
+        }
+        if (arb.present != 0) VPP_ArbiterPreStep.interactionEvents(this, arb, false);
+        if (arb.b1 !== b && arb.b1.type == VPP_Flags.id_BodyType_DYNAMIC) wakeBody(arb.b1);
+        if (arb.b2 !== b && arb.b2.type == VPP_Flags.id_BodyType_DYNAMIC) wakeBody(arb.b2);
+        arb.cleared = true;
+        if (arb.b2 === b) arb.b1.arbiters.remove(arb);
+        if (arb.b1 === b) arb.b2.arbiters.remove(arb);
+        if (arb.pair != null) {
+          arb.pair.arb = null;
+          arb.pair = null;
+        }
+        arb.active = false;
+        f_arbiters.modified = true;
+        node = b.arbiters.erase(pre);
+      }
       bphase.remove(s);
       s.removedFromSpace();
     }
@@ -631,6 +925,14 @@ package vpp_vodi.space {
       cb.int1.cbsets.add(cb);
       cb.int2.cbsets.add(cb);
       callbackset_list.add(cb);
+    }
+
+    // A pair's callback state no longer wanted: it leaves both interactors' lists and waits in the
+    // live list, marked, until the callback pass finds it without arbiters.
+    public function remove_callbackset(cb:VPP_CallbackSet):void {
+      cb.lazydel = true;
+      cb.int1.cbsets.remove(cb);
+      cb.int2.cbsets.remove(cb);
     }
 
     public function stepStamp():int {

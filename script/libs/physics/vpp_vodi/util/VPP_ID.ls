@@ -7,6 +7,7 @@ package vpp_vodi.util {
     private static var _CbType:int = 0;
     private static var _CbSet:int = 0;
     private static var _Constraint:int = 0;
+    private static var _Listener:int = 0;
 
     public function VPP_ID() {}
 
@@ -27,6 +28,11 @@ package vpp_vodi.util {
 
     public static function Constraint():int {
       return _Constraint++;
+    }
+
+    // Listeners: among equal precedences the later one comes first.
+    public static function Listener():int {
+      return _Listener++;
     }
   }
 }

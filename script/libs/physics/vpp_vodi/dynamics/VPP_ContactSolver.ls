@@ -1,0 +1,271 @@
+// The solver of one collision arbiter, on the data its pre-step prepared: the warm start applies the
+// impulses carried from earlier steps again; a velocity iteration solves friction, then rolling
+// friction (one contact only), then the normal impulses, two contacts together as a 2x2 block, each
+// accumulated impulse clamped (normal ones at 0, friction at the friction times the normal one); a
+// position iteration moves and turns the bodies to take out what is left of the overlap beyond the
+// slop. Impulses act positively on the second body and negatively on the first; every change is
+// written to the bodies at once, so the arbiters after see it.
+package vpp_vodi.dynamics {
+  import vodi.Config;
+
+  import vpp_vodi.geom.VPP_FastSqrt;
+  import vpp_vodi.geom.VPP_SweepMotion;
+  import vpp_vodi.phys.VPP_Body;
+
+  public class VPP_ContactSolver {
+    public function VPP_ContactSolver() {}
+
+    // One contact's carried normal and tangent impulses, applied again.
+    private static function warmContact(arb:VPP_ColArbiter, c:VPP_IContact):void {
+      var b1:VPP_Body = arb.b1;
+      var b2:VPP_Body = arb.b2;
+      var jx:Number = arb.nx * c.jnAcc - arb.ny * c.jtAcc;
+      var jy:Number = arb.ny * c.jnAcc + arb.nx * c.jtAcc;
+      b1.velx -= jx * b1.imass;
+      b1.vely -= jy * b1.imass;
+      b1.angvel -= b1.iinertia * (jy * c.r1x - jx * c.r1y);
+      b2.velx += jx * b2.imass;
+      b2.vely += jy * b2.imass;
+      b2.angvel += b2.iinertia * (jy * c.r2x - jx * c.r2y);
+    }
+
+    public static function warmStart(arb:VPP_ColArbiter):void {
+      warmContact(arb, arb.c1);
+      if (arb.hc2) warmContact(arb, arb.c2);
+      arb.b2.angvel += arb.jrAcc * arb.b2.iinertia;
+      arb.b1.angvel -= arb.jrAcc * arb.b1.iinertia;
+    }
+
+    // The relative velocity at a contact, the kinematic offset (kx, ky) included: its normal part,
+    // and its tangent part in `tangent`.
+    private static var tangent:Number = 0;
+
+    private static function normalVel(arb:VPP_ColArbiter, c:VPP_IContact, kx:Number, ky:Number):Number {
+      var b1:VPP_Body = arb.b1;
+      var b2:VPP_Body = arb.b2;
+      var vx:Number = kx + b2.velx - c.r2y * b2.angvel - (b1.velx - c.r1y * b1.angvel);
+      var vy:Number = ky + b2.vely + c.r2x * b2.angvel - (b1.vely + c.r1x * b1.angvel);
+      tangent = vy * arb.nx - vx * arb.ny;
+      return vx * arb.nx + vy * arb.ny;
+    }
+
+    // Friction at one contact: the accumulated tangent impulse within the friction cone of the normal
+    // impulse accumulated so far.
+    private static function friction(arb:VPP_ColArbiter, c:VPP_IContact, kx:Number, ky:Number, ta:Number,
+                                     tb:Number):void {
+      normalVel(arb, c, kx, ky);
+      var old:Number = c.jtAcc;
+      var j:Number = old - c.tMass * (arb.surfacex + tangent);
+      var max:Number = c.friction * c.jnAcc;
+      if (j > max) j = max; else if (j < -max) j = -max;
+      c.jtAcc = j;
+      j -= old;
+      var b1:VPP_Body = arb.b1;
+      var b2:VPP_Body = arb.b2;
+      var jx:Number = -arb.ny * j;
+      var jy:Number = arb.nx * j;
+      b2.velx += jx * b2.imass;
+      b2.vely += jy * b2.imass;
+      b1.velx -= jx * b1.imass;
+      b1.vely -= jy * b1.imass;
+      b2.angvel += j * tb * b2.iinertia;
+      b1.angvel -= j * ta * b1.iinertia;
+    }
+
+    // A pair of normal impulses (j1 at the first contact, j2 at the second).
+    private static function applyNormal(arb:VPP_ColArbiter, j1:Number, j2:Number):void {
+      var b1:VPP_Body = arb.b1;
+      var b2:VPP_Body = arb.b2;
+      var j:Number = j1 + j2;
+      b2.velx += arb.nx * j * b2.imass;
+      b2.vely += arb.ny * j * b2.imass;
+      b1.velx -= arb.nx * j * b1.imass;
+      b1.vely -= arb.ny * j * b1.imass;
+      b2.angvel += (j1 * arb.rn1b + j2 * arb.rn2b) * b2.iinertia;
+      b1.angvel -= (j1 * arb.rn1a + j2 * arb.rn2a) * b1.iinertia;
+    }
+
+    public static function applyImpulseVel(arb:VPP_ColArbiter):void {
+      var c1:VPP_IContact = arb.c1;
+      friction(arb, c1, arb.k1x, arb.k1y, arb.rt1a, arb.rt1b);
+      if (arb.hc2) {
+        var c2:VPP_IContact = arb.c2;
+        friction(arb, c2, arb.k2x, arb.k2y, arb.rt2a, arb.rt2b);
+        blockNormal(arb, c1, c2);
+        return;
+      }
+      if (arb.radius != 0) rolling(arb);
+      var vn:Number = normalVel(arb, c1, arb.k1x, arb.k1y);
+      var old:Number = c1.jnAcc;
+      var j:Number = old - c1.nMass * (arb.surfacey + c1.bounce + vn);
+      if (j < 0) j = 0;
+      c1.jnAcc = j;
+      applyNormal(arb, j - old, 0);
+    }
+
+    private static function rolling(arb:VPP_ColArbiter):void {
+      var b1:VPP_Body = arb.b1;
+      var b2:VPP_Body = arb.b2;
+      var old:Number = arb.jrAcc;
+      var j:Number = old - (b2.angvel - b1.angvel) * arb.rMass;
+      var max:Number = arb.rfric * arb.c1.jnAcc;
+      if (j > max) j = max; else if (j < -max) j = -max;
+      arb.jrAcc = j;
+      j -= old;
+      b2.angvel += j * b2.iinertia;
+      b1.angvel -= j * b1.iinertia;
+    }
+
+    // The two normal impulses that leave neither contact approaching: both, the first alone, the
+    // second alone or none; when no case holds the impulses stay as they are for this iteration.
+    private static function blockNormal(arb:VPP_ColArbiter, c1:VPP_IContact, c2:VPP_IContact):void {
+      var vn1:Number = normalVel(arb, c1, arb.k1x, arb.k1y);
+      var vn2:Number = normalVel(arb, c2, arb.k2x, arb.k2y);
+      var a1:Number = c1.jnAcc;
+      var a2:Number = c2.jnAcc;
+      var bx:Number = vn1 + arb.surfacey + c1.bounce - (arb.Ka * a1 + arb.Kb * a2);
+      var by:Number = vn2 + arb.surfacey + c2.bounce - (arb.Kb * a1 + arb.Kc * a2);
+      var x1:Number = -(arb.kMassa * bx + arb.kMassb * by);
+      var x2:Number = -(arb.kMassb * bx + arb.kMassc * by);
+      if (!(x1 >= 0 && x2 >= 0)) {
+        x1 = -c1.nMass * bx;
+        x2 = 0;
+        if (!(x1 >= 0 && by + arb.Kb * x1 >= 0)) {
+          x1 = 0;
+          x2 = -c2.nMass * by;
+          if (!(x2 >= 0 && bx + arb.Kb * x2 >= 0)) {
+            if (!(bx >= 0 && by >= 0)) return;
+            x2 = 0;
+          }
+        }
+      }
+      c1.jnAcc = x1;
+      c2.jnAcc = x2;
+      applyNormal(arb, x1 - a1, x2 - a2);
+    }
+
+    // ---- Position iterations ----
+
+    // A positional impulse j along (nx, ny) with normal arms rn1, rn2.
+    private static function push(arb:VPP_ColArbiter, j:Number, nx:Number, ny:Number, rn1:Number, rn2:Number):void {
+      var b1:VPP_Body = arb.b1;
+      var b2:VPP_Body = arb.b2;
+      b1.posx -= nx * j * b1.imass;
+      b1.posy -= ny * j * b1.imass;
+      VPP_SweepMotion.turn(b1, -rn1 * b1.iinertia * j);
+      b2.posx += nx * j * b2.imass;
+      b2.posy += ny * j * b2.imass;
+      VPP_SweepMotion.turn(b2, rn2 * b2.iinertia * j);
+    }
+
+    public static function applyImpulsePos(arb:VPP_ColArbiter):void {
+      if (arb.ptype == VPP_ColArbiter.CIRCLE) circlePos(arb); else facePos(arb);
+    }
+
+    private static function circlePos(arb:VPP_ColArbiter):void {
+      var b1:VPP_Body = arb.b1;
+      var b2:VPP_Body = arb.b2;
+      var c:VPP_IContact = arb.c1;
+      var p1x:Number = b1.posx + (b1.axisy * c.lr1x - b1.axisx * c.lr1y);
+      var p1y:Number = b1.posy + (c.lr1x * b1.axisx + c.lr1y * b1.axisy);
+      var p2x:Number = b2.posx + (b2.axisy * c.lr2x - b2.axisx * c.lr2y);
+      var p2y:Number = b2.posy + (c.lr2x * b2.axisx + c.lr2y * b2.axisy);
+      var dx:Number = p2x - p1x;
+      var dy:Number = p2y - p1y;
+      var dist:Number = VPP_FastSqrt.fastSqrt(dx * dx + dy * dy);
+      var err0:Number = dist - (arb.radius - Config.collisionSlop);
+      var err:Number = err0;
+      if (dx * arb.nx + dy * arb.ny < 0) {
+        dx = -dx;
+        dy = -dy;
+        err -= arb.radius;
+      }
+      if (err >= 0) return;
+      if (dist < Config.epsilon) {
+        if (b1.smass != 0) b1.posx += Config.epsilon * 10; else b2.posx += Config.epsilon * 10;
+        return;
+      }
+      var inv:Number = 1 / dist;
+      var nx:Number = dx * inv;
+      var ny:Number = dy * inv;
+      var mx:Number = (p1x + p2x) * 0.5;
+      var my:Number = (p1y + p2y) * 0.5;
+      var rn1:Number = (mx - b1.posx) * ny - (my - b1.posy) * nx;
+      var rn2:Number = (mx - b2.posx) * ny - (my - b2.posy) * nx;
+      var k:Number = b2.smass + rn2 * rn2 * b2.sinertia + b1.smass + rn1 * rn1 * b1.sinertia;
+      if (k == 0) return;
+      push(arb, -arb.biasCoef * err0 / k, nx, ny, rn1, rn2);
+    }
+
+    private static function facePos(arb:VPP_ColArbiter):void {
+      var b1:VPP_Body = arb.b1;
+      var b2:VPP_Body = arb.b2;
+      var ref:VPP_Body = arb.ptype == VPP_ColArbiter.FACE1 ? b1 : b2;
+      var inc:VPP_Body = arb.ptype == VPP_ColArbiter.FACE1 ? b2 : b1;
+      var nx:Number = ref.axisy * arb.lnormx - ref.axisx * arb.lnormy;
+      var ny:Number = arb.lnormx * ref.axisx + arb.lnormy * ref.axisy;
+      var proj:Number = arb.lproj + nx * ref.posx + ny * ref.posy;
+      var c1:VPP_IContact = arb.c1;
+      var q1x:Number = inc.posx + (inc.axisy * c1.lr1x - inc.axisx * c1.lr1y);
+      var q1y:Number = inc.posy + (c1.lr1x * inc.axisx + c1.lr1y * inc.axisy);
+      var err1:Number = q1x * nx + q1y * ny - proj - arb.radius + Config.collisionSlop;
+      var err2:Number = 0;
+      var q2x:Number = 0;
+      var q2y:Number = 0;
+      if (arb.hc2) {
+        var c2:VPP_IContact = arb.c2;
+        q2x = inc.posx + (inc.axisy * c2.lr1x - inc.axisx * c2.lr1y);
+        q2y = inc.posy + (c2.lr1x * inc.axisx + c2.lr1y * inc.axisy);
+        err2 = q2x * nx + q2y * ny - proj - arb.radius + Config.collisionSlop;
+      }
+      if (!(err1 < 0) && !(err2 < 0)) return;
+      if (arb.rev) {
+        nx = -nx;
+        ny = -ny;
+      }
+      var rn1a:Number = (q1x - b1.posx) * ny - (q1y - b1.posy) * nx;
+      var rn2a:Number = (q1x - b2.posx) * ny - (q1y - b2.posy) * nx;
+      if (!arb.hc2) {
+        var k:Number = b2.smass + rn2a * rn2a * b2.sinertia + b1.smass + rn1a * rn1a * b1.sinertia;
+        if (k != 0) push(arb, -arb.biasCoef * err1 / k, nx, ny, rn1a, rn2a);
+        return;
+      }
+      var rn1b:Number = (q2x - b1.posx) * ny - (q2y - b1.posy) * nx;
+      var rn2b:Number = (q2x - b2.posx) * ny - (q2y - b2.posy) * nx;
+      var m:Number = b1.smass + b2.smass;
+      var ka:Number = arb.kMassa = m + b1.sinertia * rn1a * rn1a + b2.sinertia * rn2a * rn2a;
+      var kb:Number = arb.kMassb = m + b1.sinertia * rn1a * rn1b + b2.sinertia * rn2a * rn2b;
+      var kc:Number = arb.kMassc = m + b1.sinertia * rn1b * rn1b + b2.sinertia * rn2b * rn2b;
+      var e:Number = err1 * arb.biasCoef;
+      var d:Number = err2 * arb.biasCoef;
+      var det:Number = ka * kc - kb * kb;
+      var j1:Number;
+      var j2:Number;
+      if (det != det) {
+        j1 = j2 = 0;
+      } else if (det == 0) {
+        j1 = ka != 0 ? -e / ka : 0;
+        j2 = kc != 0 ? -d / kc : 0;
+      } else {
+        j1 = (1 / det) * (kc * -e - kb * -d);
+        j2 = (1 / det) * (ka * -d - kb * -e);
+      }
+      if (!(j1 >= 0 && j2 >= 0)) {
+        j1 = -e / ka;
+        j2 = 0;
+        if (!(j1 >= 0 && kb * j1 + d >= 0)) {
+          j1 = 0;
+          j2 = -d / kc;
+          if (!(j2 >= 0 && kb * j2 + e >= 0)) return;
+        }
+      }
+      var j:Number = j1 + j2;
+      b1.posx -= nx * j * b1.imass;
+      b1.posy -= ny * j * b1.imass;
+      VPP_SweepMotion.turn(b1, -b1.iinertia * (rn1a * j1 + rn1b * j2));
+      b2.posx += nx * j * b2.imass;
+      b2.posy += ny * j * b2.imass;
+      VPP_SweepMotion.turn(b2, b2.iinertia * (rn2a * j1 + rn2b * j2));
+    }
+  }
+}
