@@ -1,7 +1,7 @@
 #!/bin/sh
 # The start-up benchmark in one run: the game program from launch to the menu's first drawn frame
-# (frame 4: the first that shows the backdrop of the menu, made once Skylark has its root; the
-# picture of that frame is checked for the backdrop's colour once), beside the baseline program whose
+# (frame 4: the first the menu draws, made once Skylark has its root: the white of the dimmer the
+# start-up fades in through, after three black frames; the picture of that frame is checked for it once), beside the baseline program whose
 # document class only creates Skylark with an empty root, run as far (five frames, the last one drawn
 # being frame 4), both on a 1920x1080 screen. Best of five runs each, in milliseconds; the goal is at
 # most 1.3x.
@@ -16,8 +16,8 @@ import sys
 from PIL import Image
 picture = Image.open(sys.argv[1]).convert("RGB")
 centre = picture.getpixel((picture.width // 2, picture.height // 2))
-if max(abs(a - b) for a, b in zip(centre, (0x2E, 0x5A, 0x88))) > 2:
-    sys.exit("frame 4 does not show the menu's backdrop: %s" % (centre,))
+if max(abs(a - b) for a, b in zip(centre, (0xFF, 0xFF, 0xFF))) > 2:
+    sys.exit("frame 4 does not show the menu's white dimmer: %s" % (centre,))
 PY
 # The best of five runs, in milliseconds.
 best_of_five_ms() {
