@@ -23,7 +23,7 @@ run() {
 switch=74
 level=90
 run $switch | grep -q "loadSoundCollection:s01vstavani" && { echo "the switch begins before frame $switch" >&2; exit 1; }
-run $level | grep -q "^scene begin 01vstavani" || { echo "level 1 has not begun by frame $level" >&2; exit 1; }
+run $level | grep -q "^SROOT CREATE.*targetName:01vstavani" || { echo "level 1 has not begun by frame $level" >&2; exit 1; }
 best_of_five_ms() {
   seconds=$(HOME=$scratch/home XDG_DATA_HOME=$scratch/data TMPDIR=$scratch/tmp python3 "$(dirname "$0")/../best_of_five.py" "$game" --headless --size 480x270 --frames "$1")
   awk -v s="$seconds" 'BEGIN { printf "%.2f", s * 1000 }'

@@ -10,6 +10,9 @@ set -e
 build=${1:?usage: startup_bench.sh BUILD_DIR}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# The game's storage and temporary files go to the scratch folder, never the user's own.
+mkdir "$scratch/home" "$scratch/data" "$scratch/tmp"
+export HOME="$scratch/home" XDG_DATA_HOME="$scratch/data" TMPDIR="$scratch/tmp"
 LUMIO_DEVICE_SCREEN=1920x1080 "$build/game/pondwick" --headless --frames 5 --size 1920x1080 --png "$scratch" --png-at 4 > /dev/null 2>&1
 /usr/bin/python3 - "$scratch/frame-000004.png" <<'PY'
 import sys
