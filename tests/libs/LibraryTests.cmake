@@ -193,6 +193,16 @@ if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON)
   set_tests_properties(physics.program.polygons.shapely physics.interp.polygons.shapely PROPERTIES TIMEOUT 300)
 endif()
 
+# The two runs of a physics oracle test NAME: the checker command (the arguments after TIMEOUT) given
+# PROGRAM, compiled with the library, and given lsrun with the library's block and PROGRAM's block on
+# the interpreter.
+function(physics_oracle_tests name program timeout)
+  get_target_property(block ${program}_program_block LUMIO_BLOCK_FILE)
+  add_test(NAME physics.program.${name} COMMAND ${ARGN} $<TARGET_FILE:${program}>)
+  add_test(NAME physics.interp.${name} COMMAND ${ARGN} $<TARGET_FILE:lsrun> "${physics_block_file}" "${block}")
+  set_tests_properties(physics.program.${name} physics.interp.${name} PROPERTIES TIMEOUT ${timeout})
+endfunction()
+
 # The physics shapes against independent oracles (check_shapes.py): areas, centroids and inertias
 # against numpy's and shapely's double-precision closed forms and Box2D's mass data (a test-only
 # program, box2d_mass), ring verdicts against shapely's validity, hull and area, filter decisions
@@ -204,14 +214,8 @@ if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON AND box2d_FOUND)
   add_executable(physics_box2d_mass "${physics_shapes_oracle}/box2d_mass.cpp")
   target_link_libraries(physics_box2d_mass PRIVATE box2d::box2d)
   lumio_script_program(physics_shapes_oracle_program SOURCES "${physics_shapes_oracle}/shapes_oracle.ls" LIBRARIES physics)
-  get_target_property(physics_shapes_oracle_block physics_shapes_oracle_program_program_block LUMIO_BLOCK_FILE)
-  add_test(NAME physics.program.shapes.oracle
-           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_shapes_oracle}/check_shapes.py" $<TARGET_FILE:physics_box2d_mass>
-                   $<TARGET_FILE:physics_shapes_oracle_program>)
-  add_test(NAME physics.interp.shapes.oracle
-           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_shapes_oracle}/check_shapes.py" $<TARGET_FILE:physics_box2d_mass>
-                   $<TARGET_FILE:lsrun> "${physics_block_file}" "${physics_shapes_oracle_block}")
-  set_tests_properties(physics.program.shapes.oracle physics.interp.shapes.oracle PROPERTIES TIMEOUT 120)
+  physics_oracle_tests(shapes.oracle physics_shapes_oracle_program 120
+                       "${LUMIO_SYSTEM_PYTHON}" "${physics_shapes_oracle}/check_shapes.py" $<TARGET_FILE:physics_box2d_mass>)
 endif()
 
 # The physics bodies and contacts against independent oracles: mass, centre of mass and inertia of
@@ -223,14 +227,8 @@ if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON AND box2d_FOUND)
   add_executable(physics_box2d_body_mass "${physics_collide_oracle}/box2d_body_mass.cpp")
   target_link_libraries(physics_box2d_body_mass PRIVATE box2d::box2d)
   lumio_script_program(physics_bodies_oracle_program SOURCES "${physics_collide_oracle}/bodies_oracle.ls" LIBRARIES physics)
-  get_target_property(physics_bodies_oracle_block physics_bodies_oracle_program_program_block LUMIO_BLOCK_FILE)
-  add_test(NAME physics.program.collide.bodies_oracle
-           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_collide_oracle}/check_bodies.py" $<TARGET_FILE:physics_box2d_body_mass>
-                   $<TARGET_FILE:physics_bodies_oracle_program>)
-  add_test(NAME physics.interp.collide.bodies_oracle
-           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_collide_oracle}/check_bodies.py" $<TARGET_FILE:physics_box2d_body_mass>
-                   $<TARGET_FILE:lsrun> "${physics_block_file}" "${physics_bodies_oracle_block}")
-  set_tests_properties(physics.program.collide.bodies_oracle physics.interp.collide.bodies_oracle PROPERTIES TIMEOUT 120)
+  physics_oracle_tests(collide.bodies_oracle physics_bodies_oracle_program 120
+                       "${LUMIO_SYSTEM_PYTHON}" "${physics_collide_oracle}/check_bodies.py" $<TARGET_FILE:physics_box2d_body_mass>)
 
   # Contact generation on 20,000 seeded poses per pair kind against Box2D's manifolds and, for
   # circle pairs, the exact normal and depth (check_contacts, a test-only program); the interpreted
@@ -261,22 +259,12 @@ if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON AND box2d_FOUND)
   target_link_libraries(physics_check_geometry PRIVATE box2d::box2d)
   lumio_script_program(physics_geometry_oracle_program
                        SOURCES "${physics_seeded_shapes}" "${physics_collide_oracle}/geometry_oracle.ls" LIBRARIES physics)
-  get_target_property(physics_geometry_oracle_block physics_geometry_oracle_program_program_block LUMIO_BLOCK_FILE)
-  add_test(NAME physics.program.collide.geometry_oracle
-           COMMAND physics_check_geometry $<TARGET_FILE:physics_geometry_oracle_program>)
-  add_test(NAME physics.interp.collide.geometry_oracle
-           COMMAND physics_check_geometry $<TARGET_FILE:lsrun> "${physics_block_file}" "${physics_geometry_oracle_block}")
-  set_tests_properties(physics.program.collide.geometry_oracle physics.interp.collide.geometry_oracle PROPERTIES TIMEOUT 120)
+  physics_oracle_tests(collide.geometry_oracle physics_geometry_oracle_program 120 physics_check_geometry)
 
   # The fluid overlap of seeded circle pairs against the lens formula and shapely (check_fluid.py).
   lumio_script_program(physics_fluid_oracle_program SOURCES "${physics_collide_oracle}/fluid_oracle.ls" LIBRARIES physics)
-  get_target_property(physics_fluid_oracle_block physics_fluid_oracle_program_program_block LUMIO_BLOCK_FILE)
-  add_test(NAME physics.program.collide.fluid_oracle
-           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_collide_oracle}/check_fluid.py" $<TARGET_FILE:physics_fluid_oracle_program>)
-  add_test(NAME physics.interp.collide.fluid_oracle
-           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_collide_oracle}/check_fluid.py" $<TARGET_FILE:lsrun>
-                   "${physics_block_file}" "${physics_fluid_oracle_block}")
-  set_tests_properties(physics.program.collide.fluid_oracle physics.interp.collide.fluid_oracle PROPERTIES TIMEOUT 120)
+  physics_oracle_tests(collide.fluid_oracle physics_fluid_oracle_program 120
+                       "${LUMIO_SYSTEM_PYTHON}" "${physics_collide_oracle}/check_fluid.py")
 endif()
 
 # Resting contacts against another engine (check_resting.py with a test-only program, box2d_resting):
@@ -289,14 +277,8 @@ if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON AND box2d_FOUND)
   add_executable(physics_box2d_resting "${physics_step_oracle}/box2d_resting.cpp")
   target_link_libraries(physics_box2d_resting PRIVATE box2d::box2d)
   lumio_script_program(physics_resting_heights_program SOURCES "${physics_step_oracle}/resting_heights.ls" LIBRARIES physics)
-  get_target_property(physics_resting_heights_block physics_resting_heights_program_program_block LUMIO_BLOCK_FILE)
-  add_test(NAME physics.program.step.resting_oracle
-           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_step_oracle}/check_resting.py" $<TARGET_FILE:physics_box2d_resting>
-                   $<TARGET_FILE:physics_resting_heights_program>)
-  add_test(NAME physics.interp.step.resting_oracle
-           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_step_oracle}/check_resting.py" $<TARGET_FILE:physics_box2d_resting>
-                   $<TARGET_FILE:lsrun> "${physics_block_file}" "${physics_resting_heights_block}")
-  set_tests_properties(physics.program.step.resting_oracle physics.interp.step.resting_oracle PROPERTIES TIMEOUT 120)
+  physics_oracle_tests(step.resting_oracle physics_resting_heights_program 120
+                       "${LUMIO_SYSTEM_PYTHON}" "${physics_step_oracle}/check_resting.py" $<TARGET_FILE:physics_box2d_resting>)
 endif()
 
 # The physics step on whole scenes (free fall, drops, a ramp, resting gaps, stacks, pyramids, a
