@@ -51,7 +51,7 @@ package pondwick.levels.assets {
     }
 
     override protected function loadQueueFinish():void {
-      Console.instance.write(sceneId + " loadQueueFinish", -1, -1);
+      writeLoadLine(sceneId + " loadQueueFinish");
       for each (var name:String in atlasNames) {
         var texture:Texture = createTexture(name);
         textures[name] = texture;
@@ -63,7 +63,7 @@ package pondwick.levels.assets {
 
     // The application was paused for the load; it runs again once the level scene is built.
     private function startScene(arg:String = null):void {
-      Console.instance.write(sceneId + " startScene", -1, -1);
+      writeLoadLine(sceneId + " startScene");
       createImages();
       AppBase.instance.resume();
       AppBase.instance.sRoot.createScene(sceneId);
@@ -72,7 +72,7 @@ package pondwick.levels.assets {
     // The images of the table, group by group from their atlases, each under its code with its
     // texture's pivot and the table's settings.
     public function createImages():void {
-      Console.instance.write("createImages", -1, -1);
+      writeLoadLine("createImages");
       for (var index:int = 0; index < atlasNames.length && index < imageTable.groups.length; ++index) {
         var atlas:TextureAtlas = atlases[atlasNames[index]];
         allObjArray = imageTable.groups[index];
@@ -87,6 +87,10 @@ package pondwick.levels.assets {
           childrenDict[code] = image;
         }
       }
+    }
+
+    private function writeLoadLine(line:String):void {
+      if (imageTable.writesLoadLines) Console.instance.write(line, -1, -1);
     }
 
     // The texture name of an image code in one of the level's atlases; the empty name for a code its

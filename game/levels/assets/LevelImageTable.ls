@@ -12,6 +12,8 @@ package pondwick.levels.assets {
     public var imageSettings:Object;
     public var animations:Array;
     public var sharedAnimations:Array;
+    // Whether the loader writes its load lines (the queue's end, the scene's start, the images made).
+    public var writesLoadLines:Boolean = true;
     // Per atlas: every code its texture-name table knows, to its texture name.
     private var textureNames:Array = [];
 
@@ -32,7 +34,11 @@ package pondwick.levels.assets {
 
     // The table of a level's image collection.
     public static function of(sceneId:String):LevelImageTable {
-      return sceneId == "01vstavani" ? Level01Images.table : EMPTY;
+      switch (sceneId) {
+        case "01vstavani": return Level01Images.table;
+        case "03tree": return Level03Images.table;
+      }
+      return EMPTY;
     }
 
     // The texture name of a code in an atlas's table (by its index); the empty name for a code it does
