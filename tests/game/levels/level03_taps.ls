@@ -4,7 +4,8 @@
 // context buttons and what each press starts, a tap on the tree while its buttons show; the pull in
 // vain four times (the pulling sound cycling back to its first take, the counter saved, the stage
 // given back each time); the "tresen" scene's late loud sound; and the hint cycling through its three
-// animations, a second call during a hint changing nothing.
+// animations, a second call during a hint changing nothing; then the solution's finale: the tree's
+// frames where its sounds and shakes start, and the one sound left when the level stands still.
 package {
   import lumio.events.Event;
 
@@ -33,13 +34,17 @@ package {
     private var waited:int = 0;
     private var pulls:int = 0;
     private var hints:int = 0;
+    // What the finale showed last: the tree's animation, channels 2 and 3, the quake's ticks.
+    private var lastTimeline:String = "";
+    private var lastSounds:String = "";
+    private var lastQuakeTicks:int = 0;
 
     public function level03_taps() {
       LevelScenes.classes["03tree"] = Level03Probe;
       super();
       steps = [loader, dispatch, growButtons, tapTreeAgain, buttonsAgain, pressButtons, pull, pullBack, pull, pullBack,
                pull, pullBack, pull, pullBack, tresen, tresenSound, tresenBack, hint, hintBack, hint, hintBack, hint,
-               hintBack, hint, hintBack];
+               hintBack, hint, hintBack, solve, finale];
       addEventListener(Event.ENTER_FRAME, step);
     }
 
@@ -48,7 +53,8 @@ package {
 
     private function step(event:Event):void {
       var probe:Level03Probe = Level03Probe.current;
-      if (steps.length == 0 || probe == null || !probe.isInit || !AppBase.instance.isTick) return;
+      // The finale's last step sees the level stand still.
+      if (steps.length == 0 || probe == null || (!probe.isInit && steps[0] != finale) || !AppBase.instance.isTick) return;
       // A step that answers false waits for the next frame.
       if (steps[0](probe) !== false) {
         steps.shift();
@@ -172,6 +178,37 @@ package {
       if (AppBase.instance.sRoot.pondwickMenu.playingClue) return false;
       if (probe.pondwick_character.pondwick_graphics.currentTimeLine != "pondo_sn_stoj") return false;
       trace("ended; hero", heroLine(probe));
+      return true;
+    }
+
+    private function solve(probe:Level03Probe):* {
+      if (!probe.interactive) return false;
+      probe.closeButtons();
+      probe.tap(560, 515);
+      probe.pressButton(0);
+      lastQuakeTicks = probe.quakeTicks;
+      trace("=== finale; hero", probe.pondwick_character.pondwick_graphics.currentTimeLine || "(removed)", "taps on",
+            probe.interactive, "channel 8", sounds.channelsPlaying[8]);
+    }
+
+    // Each frame of the finale: a new tree animation, a new sound on channel 2 or 3, a quake starting.
+    private function finale(probe:Level03Probe):* {
+      var tree:String = probe.anim.currentTimeLine + " frame " + probe.anim.currentFrame;
+      if (probe.anim.currentTimeLine != lastTimeline) trace("tree", tree);
+      lastTimeline = probe.anim.currentTimeLine;
+      var playing:String = sounds.channelsPlaying[2] + " " + sounds.channelsPlaying[3];
+      if (playing != lastSounds) trace("  sounds", playing, "at", tree);
+      lastSounds = playing;
+      if (probe.quakeTicks < lastQuakeTicks || (lastQuakeTicks == 0 && probe.quakeTicks > 0)) {
+        trace("  quake", probe.quakeStarted, "at", tree);
+      }
+      lastQuakeTicks = probe.quakeTicks;
+      if (probe.isInit) return false;
+      var left:Array = [];
+      for (var channel:int = 0; channel < 16; ++channel) {
+        if (sounds.channelsPlaying[channel]) left.push(channel + " " + sounds.channelsPlaying[channel]);
+      }
+      trace("the level stands still at", tree, "; sounding", left.join(", "));
       return true;
     }
 

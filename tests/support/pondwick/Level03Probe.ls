@@ -55,6 +55,10 @@ package pondwicksupport {
       return places.join(", ");
     }
 
+    // The running quake's magnitude and length, and the ticks it has run.
+    public function get quakeStarted():String { return quakeMagStart + " for " + quakeDuration; }
+    public function get quakeTicks():int { return quakeCounter; }
+
     public function closeButtons():void { hideButtons(true); }
 
     public function get target():String { return clickTarget; }
