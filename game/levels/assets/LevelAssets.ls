@@ -156,8 +156,8 @@ package pondwick.levels.assets {
       for each (var animation:String in imageTable.animations) animations.loadAnimToCollection(savePrefix + animation, true);
       for each (animation in imageTable.sharedAnimations) animations.loadAnimToCollection(animation, true);
       for each (var name:String in atlasNames) {
-        collectImageD(name, name + ".png");
-        collectTxtD(name + "_xml", name + ".xml");
+        collectImageD(name, imageTable.sourceFile(name) + ".png");
+        collectTxtD(name + "_xml", imageTable.sourceFile(name) + ".xml");
       }
       imagesToCollect = atlasNames.length;
       collectAndSave(sceneId);
