@@ -80,6 +80,9 @@ package pondwick.levels {
       "cedule_baz": [[[50], null, "tCeduleBazenakSkoceniNeuspech"], [[60], null, "tCeduleBazenakSkoceniUspech"]],
       "stanB": [[[10, 30, 50], null, "tStanoviste"], [[40], null, "tStanovisteCedule"]],
       "stanC": [[[10, 30, 50], null, "tStanoviste"], [[40], null, "tStanovisteCedule"]]};
+    // The jump scene and the stage below of each stage up on the pool.
+    private static const JUMPS_DOWN:Object = {70: ["s04_seskoceni1", 30], 60: ["s04_seskoceni2", 50],
+                                              20: ["s04_seskoceni1", 10]};
     // The handlers that take the tapped spot's name.
     private static const SPOT_HANDLERS:Array = ["tStanoviste", "tStanovisteCedule"];
 
@@ -565,10 +568,6 @@ package pondwick.levels {
 
     // --- jumping down --------------------------------------------------------------------------------
 
-    // The jump scene and the stage below of each stage up on the pool.
-    private static const JUMPS_DOWN:Object = {70: ["s04_seskoceni1", 30], 60: ["s04_seskoceni2", 50],
-                                              20: ["s04_seskoceni1", 10]};
-
     public function tSeskoceni():void {
       handlerStart();
       for each (var figure:TreeAnim in figures("PBS")) figure.playing = 0;
@@ -724,9 +723,9 @@ package pondwick.levels {
         if (anim_spolu.masterFrame != 0) sceneEvents();
         anim_spolu.tick(true);
       }
-      for each (var tree:TreeAnim in [anim_pimbel, anim_bazenak, anim_cedule]) {
-        if (tree != null) tree.tick(true);
-      }
+      if (anim_pimbel != null) anim_pimbel.tick(true);
+      if (anim_bazenak != null) anim_bazenak.tick(true);
+      if (anim_cedule != null) anim_cedule.tick(true);
       if (hero != null) {
         var graphics:TreeAnim = hero.pondwick_graphics;
         if (graphics.masterFrame != 0) {

@@ -5,8 +5,10 @@
 // stages saved as text, a stage the level does not know, and a lower level unlocked. Each start
 // prints the level progress, the fields read and the values saved, the trees' animations, frames,
 // flags and places, the hero's, the hitboxes switched off, whether taps are on and which sounds play.
-// Last the level's music is started from the opening while the previous level's finale is still
-// 40 s into its 58 on channel 8, and while that channel is silent.
+// Then the level's music is started from the opening while the previous level's finale is still
+// 40 s into its 58 on channel 8, and while that channel is silent. Last the loader's image table: its
+// count, the last group's codes, the one image drawn unblended, the atlases' source files, and codes
+// sharing a texture or unknown to a table.
 package {
   import lumio.events.Event;
 
@@ -16,7 +18,9 @@ package {
   import pondwick.graphics.TreeAnim;
   import pondwick.levels.Level04State;
   import pondwick.levels.LevelScenes;
+  import pondwick.levels.assets.LevelAssets;
   import pondwicksupport.Level04Probe;
+  import skylark.display.Image;
 
   public class level04_restore extends PondwickiOS {
     private static const TREES:Array = ["anim_spolu", "anim_pimbel", "anim_bazenak", "anim_cedule"];
@@ -30,6 +34,13 @@ package {
       ["stage 60", {sceneState: 60, pimbelSkok: 4}, {}],
       ["stage 70, lower level unlocked", {sceneState: 70, ceduleTahani: 2}, {highest_unlocked: 3}],
       ["a stage the level does not know", {sceneState: 15}, {}]];
+
+    // [atlas, code] whose texture names are asked for.
+    private static const TEXTURE_NAMES:Array = [
+      ["pondo", "hlina1"], ["scena", "hlina1"], ["scena", "hlina1i"], ["scena", "hlina2h"], ["pondo", "kn1"],
+      ["pondo", "kn2"], ["pondo", "noha2"], ["pondo", "noha3_dlouha"], ["pondo", "bulva04B"], ["pondo", "kocas2"],
+      ["pondo", "kocas3"], ["pondo", "cstin"], ["pondo", "oci"], ["pondo", "nak1"], ["pondo", "Trup"], ["scena", "rsd"],
+      ["scena2", "t_cedule"], ["scena2", "bchlup39"], ["scena2", "pozadi"]];
 
     private var entry:int = -1;
     private var shown:Level04Probe;
@@ -66,6 +77,7 @@ package {
       if (++entry >= ENTRIES.length) {
         finished = true;
         music(probe);
+        imageTable();
         return;
       }
       saves.clearCurrentLevelData();
@@ -122,6 +134,28 @@ package {
         trace("music lines:", lines.filter(function(line:String, i:int, all:Array):Boolean {
           return line.indexOf("music") == 0;
         }).join(", ") || "none", "; sounds", channels(), "; stage", probe.sceneState);
+      }
+    }
+
+    private static function imageTable():void {
+      var assets:LevelAssets = LevelAssets.instance;
+      var codes:Array = [];
+      var unblended:Array = [];
+      var hlina:Array = [];
+      for (var code:String in assets.childrenDict) {
+        codes.push(code);
+        var image:Image = assets.childrenDict[code];
+        if (image.blendMode == "none") unblended.push(code);
+        if (code.indexOf("hlina1") == 0) hlina.push(code);
+      }
+      trace("=== the loader's image table");
+      trace("images", codes.length, "; the last group", assets.allObjArray.length, assets.allObjArray[0], "...",
+            assets.allObjArray[assets.allObjArray.length - 1], "; unblended", unblended.join(","), "; images of hlina10000",
+            hlina.length, "; kn1 or kn2 made", assets.childrenDict.hasOwnProperty("kn1") || assets.childrenDict.hasOwnProperty("kn2"));
+      trace("source files collected: pondo", assets.imageTable.sourceFile("pondo"), "scena", assets.imageTable.sourceFile("scena"),
+            "scena2", assets.imageTable.sourceFile("scena2"));
+      for each (var asked:Array in TEXTURE_NAMES) {
+        trace("texture name of", asked[0], asked[1] + ":", "'" + assets.getTextureName(asked[0], asked[1]) + "'");
       }
     }
   }
