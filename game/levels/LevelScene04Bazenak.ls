@@ -53,7 +53,7 @@ package pondwick.levels {
     // What a tap on each hitbox does by stage: rows [stages, the sign's progress required ("untouched",
     // "touched" or null for any), action], the action a handler's name or context buttons
     // [[button, handler], ...] with their placement last. A null stage list is any stage.
-    protected static const DISPATCH:Object = {
+    private static const DISPATCH:Object = {
       "bazenak": [
         [[10, 30], null, [["t_komunikace", "tKomunikaceBazenak"], ["t_nahoru_pohyb", "tPohybNahoru"], "auto"]],
         [[20, 70], null, "tChlupTahani"],
@@ -180,7 +180,7 @@ package pondwick.levels {
     }
 
     // The action of a hitbox in the current stage; null where it has none.
-    protected function dispatchAction(hitbox:String):* {
+    private function dispatchAction(hitbox:String):* {
       for each (var row:Array in DISPATCH[hitbox]) {
         if (row[0] != null && row[0].indexOf(sceneState) < 0) continue;
         if (row[1] == "untouched" && ceduleTahani != 0) continue;

@@ -4,12 +4,13 @@
 // in, with the handlers that need the ground jumping down first, played by game ticks to the next
 // stage; the variant counters and the sign's progress across runs of handlers; the frame logic's
 // quakes, the pool taken out and put back and the jump cut short; the achievement for three talks to
-// the pool, granted once; and the hints by stage.
+// the pool, granted once; and the hints by stage with their voices.
 package {
   import lumio.events.Event;
 
   import pondwick.core.AppBase;
   import pondwick.core.PondwickSaveData;
+  import pondwick.core.SoundManager;
   import pondwick.levels.Level04State;
   import pondwick.levels.LevelScenes;
   import pondwicksupport.Level04Probe;
@@ -238,11 +239,13 @@ package {
         probe.sceneState = row[0];
         var shown:Array = [];
         for (var request:int = 0; request < row[1]; ++request) {
+          SoundManager.instance.stopChannel(2);
           probe.displayClue();
-          shown.push(hero.pondwick_graphics.currentTimeLine + " at " + hero.x + "," + hero.y);
+          var hint:String = hero.pondwick_graphics.currentTimeLine + " at " + hero.x + "," + hero.y;
           Level04Probe.ticksUntil(function():Boolean {
             return hero.pondwick_graphics.currentTimeLine.indexOf("s04napoveda") != 0;
           }, 1000);
+          shown.push(hint + " voice " + (SoundManager.instance.channelsPlaying[2] || "-"));
         }
         trace("stage", row[0] + ":", shown.join(", ") || "(none)", "; back as", hero.pondwick_graphics.currentTimeLine || "-",
               hero.x, hero.y, "playing clue", AppBase.instance.sRoot.pondwickMenu.playingClue);
