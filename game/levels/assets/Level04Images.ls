@@ -1,10 +1,10 @@
 // The image tables of level 4's loader: the codes of the images it makes from each of its three
 // atlases ("pondo" the hero's, "scena" the scene's with the background "pozadi", "scena2" the pool's
-// hair, the dolphins and the context buttons), in creation order; the further codes the hero's
+// further pictures and the context buttons), in creation order; the further codes the hero's
 // texture-name table knows; the codes whose texture is not the code followed by "0000" (images
-// sharing a texture); the settings of particular images; the source files of the atlases; and the
-// animations its collection step packs. assetgen's manifest of the level (game/packs/make_level04.py)
-// reads these lists too.
+// sharing a texture); the settings of particular images; the source files of the atlases; the
+// loader's own console lines; and the animations its collection step packs. assetgen's manifest of
+// the level (game/packs/make_level04.py) reads these lists too.
 package pondwick.levels.assets {
   public class Level04Images {
     private static const GROUP_1:Array = [
@@ -88,6 +88,12 @@ package pondwick.levels.assets {
     private static const SETTINGS:Object = {"pozadi": {"blendMode": "none"}};
     // The hero's atlas is the shared 60 fps sheet; the scene's atlases are named after themselves.
     private static const SOURCE_FILES:Object = {"pondo": "Pdw_univerzal16_60fps"};
+    // The loader reports its finished load after the scene was made, under a shorter name, and its
+    // collection's end, but not the scene's start or the images made.
+    private static const CONSOLE_LINES:Object = {
+      "loadQueueFinish": "", "loadQueueFinished": "Assets04Baz loadQueueFinish", "startScene": "", "createImages": "",
+      "texturesContext3dCreated": "Assets04Baz texturesContext3dCreated loaded",
+      "endCollection": "Assets04Bazenak endCollection"};
     // The level's animations, under its folder; then the hero's stands, idles and the achievement
     // animations every level shares.
     private static const ANIMATIONS:Array = [
@@ -115,7 +121,8 @@ package pondwick.levels.assets {
     public static function get table():LevelImageTable {
       if (_table == null) {
         _table = new LevelImageTable([GROUP_1, GROUP_2, GROUP_3], [EXTRA_1, [], []], [SHARED_1, SHARED_2, {}], SETTINGS,
-                                     ANIMATIONS, SHARED_ANIMATIONS, SOURCE_FILES);
+                                     ANIMATIONS, SHARED_ANIMATIONS, SOURCE_FILES,
+                                     CONSOLE_LINES);
       }
       return _table;
     }
