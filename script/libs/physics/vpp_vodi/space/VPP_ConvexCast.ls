@@ -2,9 +2,10 @@
 // velocity for `deltaTime`, first touches the other shapes of the space. The candidates are the
 // shapes whose boxes meet the box of the whole motion (the body's path widened by the shape's sweep
 // radius, which holds the shape at any angle); each is swept over the full time, held still or, with
-// `dynamics`, moving with its own body. Only times strictly after the start count. The moved bodies
-// go back to time 0 by the same motion run backwards (so up to rounding) with their shapes' world
-// geometry refreshed.
+// `dynamics`, moving with its own body. Only times strictly after the start count. Every moved body
+// gets its placement back exactly after each sweep (not by running its motion backwards, whose
+// rounding would make a cast's answer depend on the order of its candidates), with its shapes'
+// world geometry refreshed.
 package vpp_vodi.space {
   import vodi.dynamics.InteractionFilter;
   import vodi.geom.ConvexResult;
@@ -69,17 +70,16 @@ package vpp_vodi.space {
       // The cast shape in place, and its body moved to the end of the motion.
       refresh(shape);
       var b:VPP_Body = shape.body as VPP_Body;
-      var x0:Number = b.posx;
-      var y0:Number = b.posy;
+      var start:VPP_Placement = VPP_Placement.of(b);
       b.sweepTime = 0;
       b.sweep_angvel = b.angvel;
       VPP_SweepMotion.advanceToSweepTime(b, deltaTime);
       shape.validate_sweepRadius();
       var r:Number = shape.sweepRadius;
-      var path:VPP_AABB = VPP_AABB.get(Math.min(x0, b.posx) - r, Math.min(y0, b.posy) - r,
-                                       Math.max(x0, b.posx) + r, Math.max(y0, b.posy) + r);
+      var path:VPP_AABB = VPP_AABB.get(Math.min(start.posx, b.posx) - r, Math.min(start.posy, b.posy) - r,
+                                       Math.max(start.posx, b.posx) + r, Math.max(start.posy, b.posy) + r);
       // Back at the start before the query, which brings the space up to date; each sweep starts there.
-      VPP_SweepMotion.advanceToSweepTime(b, 0);
+      start.restore(b);
       candidates = space.bphase.shapesInAABB(path, false, false, filter == null ? null : filter.vpp_inner, candidates);
       path.release();
       var n:int = candidates.length;
@@ -91,15 +91,17 @@ package vpp_vodi.space {
         if (dynamics) {
           c.validate_sweepRadius();
           var cb:VPP_Body = c.body as VPP_Body;
+          var held:VPP_Placement = VPP_Placement.of(cb);
           cb.sweep_angvel = cb.angvel;
           cb.sweepTime = 0;
           VPP_SweepDistance.dynamicSweep(toi, deltaTime, 0, 0, true);
-          VPP_SweepMotion.advanceToSweepTime(cb, 0);
+          held.restore(cb);
+          held.release();
           VPP_SweepMotion.refreshSweptGeometry(c);
         } else {
           VPP_SweepDistance.staticSweep(toi, deltaTime, 0, 0);
         }
-        VPP_SweepMotion.advanceToSweepTime(b, 0);
+        start.restore(b);
         var t:Number = toi.toi * deltaTime;
         if (!(t > 0)) continue;
         if (output != null) {
@@ -117,7 +119,7 @@ package vpp_vodi.space {
       candidates.clear();
       toi.s1 = toi.s2 = null;
       VPP_ToiEvent.release(toi);
-      VPP_SweepMotion.advanceToSweepTime(b, 0);
+      start.release();
       VPP_SweepMotion.refreshSweptGeometry(shape);
     }
 
