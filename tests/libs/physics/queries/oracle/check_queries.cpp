@@ -18,6 +18,7 @@
 #include <box2d/b2_dynamic_tree.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -76,6 +77,25 @@ double pointDistance(const OracleShape& s, double x, double y) {
   return outside <= 0 ? -nearest : nearest;
 }
 
+// The shape's own box: minx, miny, maxx, maxy.
+std::array<double, 4> shapeBox(const OracleShape& s) {
+  if (s.circle) return {s.x - s.radius, s.y - s.radius, s.x + s.radius, s.y + s.radius};
+  return {*std::min_element(s.px.begin(), s.px.end()), *std::min_element(s.py.begin(), s.py.end()),
+          *std::max_element(s.px.begin(), s.px.end()), *std::max_element(s.py.begin(), s.py.end())};
+}
+
+// How far the shape's box lies inside the box: positive inside, negative sticking out.
+double boxInside(const OracleShape& s, const double b[4]) {
+  auto a = shapeBox(s);
+  return std::min({a[0] - b[0], b[2] - a[2], a[1] - b[1], b[3] - a[3]});
+}
+
+// How far apart the shape's box and the box are: positive apart, negative overlapping.
+double boxesMeet(const OracleShape& s, const double b[4]) {
+  auto a = shapeBox(s);
+  return std::max({b[0] - a[2], a[0] - b[2], b[1] - a[3], a[1] - b[3]});
+}
+
 // The separation of the shape from the box: positive apart, negative overlapping (a lower bound on
 // the depth), by separating axes for a polygon and the nearest point for a circle.
 double boxSeparation(const OracleShape& s, const double b[4]) {
@@ -84,9 +104,7 @@ double boxSeparation(const OracleShape& s, const double b[4]) {
     if (cx == s.x && cy == s.y) return -std::min({s.x - b[0], b[2] - s.x, s.y - b[1], b[3] - s.y}) - s.radius;
     return std::hypot(cx - s.x, cy - s.y) - s.radius;
   }
-  double minx = *std::min_element(s.px.begin(), s.px.end()), maxx = *std::max_element(s.px.begin(), s.px.end());
-  double miny = *std::min_element(s.py.begin(), s.py.end()), maxy = *std::max_element(s.py.begin(), s.py.end());
-  double sep = std::max({b[0] - maxx, minx - b[2], b[1] - maxy, miny - b[3]});
+  double sep = boxesMeet(s, b);
   size_t n = s.px.size();
   double corners[4][2] = {{b[0], b[1]}, {b[2], b[1]}, {b[2], b[3]}, {b[0], b[3]}};
   for (size_t i = 0; i < n; ++i) {
@@ -98,31 +116,7 @@ double boxSeparation(const OracleShape& s, const double b[4]) {
   return sep;
 }
 
-// How far the shape's box lies inside the box: positive inside, negative sticking out.
-double boxInside(const OracleShape& s, const double b[4]) {
-  double minx, maxx, miny, maxy;
-  if (s.circle) {
-    minx = s.x - s.radius, maxx = s.x + s.radius, miny = s.y - s.radius, maxy = s.y + s.radius;
-  } else {
-    minx = *std::min_element(s.px.begin(), s.px.end()), maxx = *std::max_element(s.px.begin(), s.px.end());
-    miny = *std::min_element(s.py.begin(), s.py.end()), maxy = *std::max_element(s.py.begin(), s.py.end());
-  }
-  return std::min({minx - b[0], b[2] - maxx, miny - b[1], b[3] - maxy});
-}
-
-double boxesMeet(const OracleShape& s, const double b[4]) {
-  double minx, maxx, miny, maxy;
-  if (s.circle) {
-    minx = s.x - s.radius, maxx = s.x + s.radius, miny = s.y - s.radius, maxy = s.y + s.radius;
-  } else {
-    minx = *std::min_element(s.px.begin(), s.px.end()), maxx = *std::max_element(s.px.begin(), s.px.end());
-    miny = *std::min_element(s.py.begin(), s.py.end()), maxy = *std::max_element(s.py.begin(), s.py.end());
-  }
-  return std::max({b[0] - maxx, minx - b[2], b[1] - maxy, miny - b[3]});
-}
-
-// Whether the circle of radius r lies inside the shape... the other way: the shape inside the circle,
-// as a margin (positive inside).
+// How far the shape lies inside the circle of radius r about (x, y): positive inside.
 double circleHolds(const OracleShape& s, double x, double y, double r) {
   if (s.circle) return r - std::hypot(s.x - x, s.y - y) - s.radius;
   double worst = 1e300;
