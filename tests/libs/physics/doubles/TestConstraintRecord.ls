@@ -1,5 +1,6 @@
 // The engine record of `TestConstraint`: `preSteps` counts the space's pre-steps of it, `breakNext`
-// makes the next one report a break, `brokenCalls` counts what the space tells it of its breaks.
+// makes the next one report a break, `brokenCalls` counts what the space tells it of its breaks; it
+// joins its two bodies, whose contacts `ignore` then suppresses.
 package doubles {
   import vodi.constraint.Constraint;
   import vodi.phys.Body;
@@ -26,6 +27,13 @@ package doubles {
 
     override public function broken():void {
       brokenCalls++;
+    }
+
+    // It joins exactly its two bodies, in either order.
+    override public function pair_exists(id:int, di:int):Boolean {
+      var a:int = body1.vpp_inner.id;
+      var b:int = body2.vpp_inner.id;
+      return (id == a && di == b) || (id == b && di == a);
     }
 
     override public function copy(dict:Array, todo:Array):Constraint {

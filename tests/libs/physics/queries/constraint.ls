@@ -2,7 +2,8 @@
 // (doubles.TestConstraint, two boxes at rest in a space without gravity): its defaults,
 // the base alone refused, its settings and which of them wake it, activation in a space (the live
 // list and the sleep component), membership of a space and of a compound, breaking with its BREAK
-// callbacks (removed, or left inactive), callback types, user data and copy.
+// callbacks (removed, or left inactive), callback types, user data and copy, and `ignore` keeping the
+// joined bodies from colliding.
 package {
   import doubles.TestConstraint;
 
@@ -141,6 +142,19 @@ package {
       trace("an inactive one is not stepped:", c.record.preSteps == steps);
       c.cbTypes.remove(mine);
       trace("types after removing one:", c.cbTypes.length, c.cbTypes.has(mine));
+
+      // `ignore`: two overlapping boxes tied by an active constraint that ignores them have no
+      // arbiter; without it they collide.
+      for each (var ignoring:Boolean in [true, false]) {
+        var pair:Space = new Space();
+        var left:Body = box(pair, 0);
+        var right:Body = box(pair, 6);
+        var tie:TestConstraint = new TestConstraint(left, right);
+        tie.ignore = ignoring;
+        tie.space = pair;
+        for (var k:int = 0; k < 10; k++) pair.step(1 / 60);
+        trace("ignore", ignoring, "arbiters of the overlapping pair:", left.vpp_inner.arbiters.length);
+      }
     }
   }
 }
