@@ -370,21 +370,27 @@ package vpp_vodi.space {
       region.finish();
     }
 
+    // The box tests are written out (this loop is the queries' hot path); a node's `next` is left as
+    // it was when it is taken, every push writing it anew.
     private function walkTree(root:VPP_AABBNode):void {
       if (root == null) return;
       var bounds:VPP_AABB = region.box;
+      var minx:Number = bounds.minx;
+      var miny:Number = bounds.miny;
+      var maxx:Number = bounds.maxx;
+      var maxy:Number = bounds.maxy;
       var whole:Boolean = region.kind == VPP_RegionQuery.BOX;
       var stack:VPP_AABBNode = root;
       root.next = null;
       while (stack != null) {
         var cur:VPP_AABBNode = stack;
         stack = cur.next;
-        cur.next = null;
-        if (whole && VPP_RegionQuery.inside(cur.aabb, bounds)) {
+        var a:VPP_AABB = cur.aabb;
+        if (a.miny > maxy || miny > a.maxy || a.minx > maxx || minx > a.maxx) continue;
+        if (whole && a.minx >= minx && a.miny >= miny && a.maxx <= maxx && a.maxy <= maxy) {
           handOver(cur, bounds);
           continue;
         }
-        if (!overlaps(cur.aabb, bounds)) continue;
         if (cur.child1 == null) {
           region.candidate(cur.shape);
           continue;
