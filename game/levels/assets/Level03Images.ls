@@ -1,8 +1,8 @@
 // The image tables of level 3's loader: the codes of the images it makes from each of its five
 // atlases in creation order (the hero's "pondo" and the rival's "grob" ahead of the three scene
 // atlases), the further codes a texture-name table knows, the codes whose texture is not the code
-// followed by "0000" (images sharing a texture), and the animations its collection step packs. Its
-// loader writes none of the family's load lines. assetgen's manifest of the level
+// followed by "0000" (images sharing a texture), the animations its collection step packs, the two
+// characters' source files and the loader's console lines. assetgen's manifest of the level
 // (game/packs/make_level03.py) reads these lists too.
 package pondwick.levels.assets {
   public class Level03Images {
@@ -60,6 +60,12 @@ package pondwick.levels.assets {
       "ct_s": "telo_splacle0000", "cs_r1": "stin_ruka0000", "cs_r2": "stin_ruka0000", "nap": "napis0000"};
     // The two pictures of the far background show one texture.
     private static const SHARED_4:Object = {"pozd": "pozc0000"};
+    // The characters' atlases come from files named after them.
+    private static const SOURCE_FILES:Object = {"pondo": "Pdw_sn_60fps", "grob": "Grobbel"};
+    // The loader reports neither its finished queue, the scene's start nor the images made, but its
+    // collection's end.
+    private static const CONSOLE_LINES:Object = {
+      "loadQueueFinish": "", "startScene": "", "createImages": "", "endCollection": "Assets03Tree endCollection"};
     // The level's animations, under its folder; then the hero's stand and idles and the achievement
     // animations every level shares.
     private static const ANIMATIONS:Array = [
@@ -76,8 +82,8 @@ package pondwick.levels.assets {
     public static function get table():LevelImageTable {
       if (_table == null) {
         _table = new LevelImageTable([GROUP_1, GROUP_2, GROUP_3, GROUP_4, GROUP_5], [[], [], EXTRA_3, [], []],
-                                     [SHARED_1, SHARED_2, SHARED_3, SHARED_4, {}], {}, ANIMATIONS, SHARED_ANIMATIONS);
-        _table.writesLoadLines = false;
+                                     [SHARED_1, SHARED_2, SHARED_3, SHARED_4, {}], {}, ANIMATIONS, SHARED_ANIMATIONS,
+                                     SOURCE_FILES, CONSOLE_LINES);
       }
       return _table;
     }
