@@ -32,7 +32,9 @@ package pondwick.levels.assets {
 
     // The table of a level's image collection.
     public static function of(sceneId:String):LevelImageTable {
-      return sceneId == "01vstavani" ? Level01Images.table : EMPTY;
+      if (sceneId == "01vstavani") return Level01Images.table;
+      if (sceneId == "05frog") return Level05Images.table;
+      return EMPTY;
     }
 
     // The texture name of a code in an atlas's table (by its index); the empty name for a code it does

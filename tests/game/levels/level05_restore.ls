@@ -1,0 +1,115 @@
+// Level 5 restored through the game: first from the saved game of level05_restore.slots/, whose stage
+// 35 is none the level knows (nothing is arranged and taps stay off; "highest_unlocked" 7 stays), then
+// entered again from the stages set in the save model: none (the opening, which ends in stage 10),
+// each playable stage, and the opening while channel 8 still plays the previous level's music (no
+// intro music, the intro sounds still start, the console names the music's position). Each start
+// prints the level progress, the saved stage, the drawings, every actor's animation, frame, place
+// and facing, the active hitboxes, whether taps are on and the sounds on channels 0, 1, 2 and 8.
+package {
+  import lumio.events.Event;
+
+  import pondwick.core.AppBase;
+  import pondwick.core.PondwickSaveData;
+  import pondwick.core.SoundManager;
+  import pondwick.graphics.TreeAnim;
+  import pondwick.levels.LevelScenes;
+  import pondwicksupport.Level05Probe;
+  import quenby.utils.Console;
+  import skylark.display.Image;
+
+  public class level05_restore extends PondwickiOS {
+    // [label, the stage saved before the level is entered again (null: none), music on channel 8].
+    private static const ENTRIES:Array = [
+      ["no saved stage: the opening", null, false], ["stage 10", 10, false], ["stage 20", "20", false],
+      ["stage 30", 30, false], ["stage 40", 40, false], ["stage 50", "50", false],
+      ["the opening with music on channel 8", 0, true]];
+    private static const HITBOX_NAMES:Array = ["frog", "pimbel_prava", "pimbel_lava"];
+
+    private var frame:int = 0;
+    private var entry:int = -1;
+    private var shown:Level05Probe;
+    private var openingFrom:int = 0;
+
+    public function level05_restore() {
+      LevelScenes.classes["05frog"] = Level05Probe;
+      super();
+      addEventListener(Event.ENTER_FRAME, step);
+    }
+
+    private static function get saves():PondwickSaveData { return PondwickSaveData.instance; }
+
+    private function step(event:Event):void {
+      ++frame;
+      var probe:Level05Probe = Level05Probe.current;
+      if (probe == null || !probe.isInit || !AppBase.instance.isTick) return;
+      if (probe != shown) {
+        shown = probe;
+        openingFrom = frame;
+        print(entry < 0 ? "the saved game, stage 35" : ENTRIES[entry][0], probe);
+        if (entry >= 0 && ENTRIES[entry][2]) musicLine();
+        if (saves.getData("cur", "stateScene") != 0) enterNext();
+      } else if (probe.stateScene == 10) {
+        trace("the opening reached stage 10 after about", int((frame - openingFrom) / 10) * 10, "frames");
+        print("stage 10 after the opening", probe);
+        enterNext();
+      }
+    }
+
+    private function enterNext():void {
+      if (++entry >= ENTRIES.length) {
+        removeEventListener(Event.ENTER_FRAME, step);
+        return;
+      }
+      saves.clearCurrentLevelData();
+      if (ENTRIES[entry][1] != null) saves.setData("cur", "stateScene", ENTRIES[entry][1]);
+      var music:Boolean = ENTRIES[entry][2];
+      if (music) {
+        SoundManager.instance.playSoundOnce("05_finale", 8, 0, 0, 1, 0, 0, false);
+        Console.instance.enabled = true;
+        Console.instance.clear();
+      }
+      AppBase.instance.loadScene(5, !music, false);
+    }
+
+    // The console's line naming the music's position when the opening started on channel 8's music.
+    private static function musicLine():void {
+      var lines:Array = Console.instance.textBox.text.split(/[\r\n]/);
+      Console.instance.enabled = false;
+      for each (var line:String in lines) {
+        if (line.indexOf("music level pos:") == 0) {
+          var value:int = int(line.substr(16));
+          trace("console:", "music level pos:", value > 22500 && value <= 24500 ? "24500 less the position" : value);
+          return;
+        }
+      }
+      trace("console: no music line");
+    }
+
+    private static function print(label:String, probe:Level05Probe):void {
+      trace("===", label);
+      trace("lvl highest_unlocked", saves.getData("lvl", "highest_unlocked"), "5c", saves.getData("lvl", "5c"), "at_level",
+            saves.getData("lvl", "at_level"), "; stage", probe.stateScene, "saved", saves.getData("cur", "stateScene"));
+      for each (var drawing:String in ["pozadi", "kresba1", "kresba2"]) {
+        var image:Image = probe[drawing];
+        trace(" ", drawing, "at", image.x, image.y, "scale", image.scaleX, "visible", image.visible, "in the scene",
+              image.parent == probe.sceneLayer);
+      }
+      var hero:TreeAnim = probe.pondwick_character.pondwick_graphics;
+      trace("  hero", hero.currentTimeLine || "(empty)", "frame", hero.currentFrame, "at", probe.pondwick_character.x,
+            probe.pondwick_character.y, "facing", probe.pondwick_character.facing, "blinks",
+            probe.pondwick_character.eyes.blinkAllowed);
+      for each (var name:String in ["pimbel", "frog", "tresen", "anim"]) {
+        var tree:TreeAnim = probe[name];
+        trace(" ", name, tree.currentTimeLine || "(empty)", "frame", tree.currentFrame, "playing", tree.playing, "loop",
+              tree.loop, "at", tree.x, tree.y, "facing", tree.facing);
+      }
+      var active:Array = [];
+      for each (var box:String in HITBOX_NAMES) {
+        if (probe.hitboxTable[box].active) active.push(box);
+      }
+      var playing:Array = SoundManager.instance.channelsPlaying;
+      trace("  active hitboxes", active.join(",") || "none", "; taps on", probe.interactive, "; sounds 0:" + playing[0],
+            "1:" + playing[1], "2:" + playing[2], "8:" + playing[8]);
+    }
+  }
+}
