@@ -102,3 +102,8 @@ if(TARGET game_framework_tests)
     LUMIO_COMMAND="$<PATH:RELATIVE_PATH,$<TARGET_FILE:lumio>,${PROJECT_BINARY_DIR}>"
     TREEANIM_PIXELS_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/game/framework/treeanim_pixels.lmv,${PROJECT_BINARY_DIR}>")
 endif()
+
+# Level 5 played from its opening to level 6 on either side, and a saved game with a stage the level
+# does not know, on a small device screen.
+pondwick_play_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/play/level05" PREFIX level05. STORAGE com.pondwick.game
+                    COMMAND $<TARGET_FILE:pondwick> ENVIRONMENT LUMIO_DEVICE_SCREEN=256x192)
