@@ -2,7 +2,10 @@
 // 35 is none the level knows (nothing is arranged and taps stay off; "highest_unlocked" 7 stays), then
 // entered again from the stages set in the save model: none (the opening, which ends in stage 10),
 // each playable stage, and the opening while channel 8 still plays the previous level's music (no
-// intro music, the intro sounds still start, the console names the music's position). Each start
+// intro music, the intro sounds still start, the console names the music's position). The first
+// start also prints the loader's image table: its size, the texture names of codes that share a
+// picture, an unknown code and the unused one, and the pivots (the background and the drawings at 0
+// whatever their atlas regions give, the others the atlas's). Each start
 // prints the level progress, the saved stage, the drawings, every actor's animation, frame, place
 // and facing, the active hitboxes, whether taps are on and the sounds on channels 0, 1, 2 and 8.
 package {
@@ -12,6 +15,7 @@ package {
   import pondwick.core.PondwickSaveData;
   import pondwick.core.SoundManager;
   import pondwick.graphics.TreeAnim;
+  import pondwick.levels.assets.LevelAssets;
   import pondwick.levels.LevelScenes;
   import pondwicksupport.Level05Probe;
   import quenby.utils.Console;
@@ -24,6 +28,14 @@ package {
       ["stage 30", 30, false], ["stage 40", 40, false], ["stage 50", "50", false],
       ["the opening with music on channel 8", 0, true]];
     private static const HITBOX_NAMES:Array = ["frog", "pimbel_prava", "pimbel_lava"];
+    // [atlas, code] whose texture names are printed.
+    private static const TEXTURE_NAMES:Array = [
+      ["scena", "pozadi"], ["scena", "kresba1"], ["scena", "kresba2"], ["scena", "cba"], ["scena2", "ka"], ["scena2", "kb"],
+      ["scena2", "ko"], ["scena2", "kn"], ["scena2", "kor"], ["scena2", "ps"], ["scena2", "psr"], ["scena2", "cma"],
+      ["scena2", "zapr"], ["scena2", "poz1a"], ["scena2", "pozadi"], ["scena2", "t_pimbel_skok"]];
+    // Images whose pivots are printed beside their atlas regions'.
+    private static const PIVOTS:Array = [
+      ["scena", "pozadi"], ["scena", "kresba1"], ["scena2", "cba"], ["scena2", "kb"], ["scena2", "napC"]];
 
     private var frame:int = 0;
     private var entry:int = -1;
@@ -45,6 +57,7 @@ package {
       if (probe != shown) {
         shown = probe;
         openingFrom = frame;
+        if (entry < 0) images();
         print(entry < 0 ? "the saved game, stage 35" : ENTRIES[entry][0], probe);
         if (entry >= 0 && ENTRIES[entry][2]) musicLine();
         if (saves.getData("cur", "stateScene") != 0) enterNext();
@@ -83,6 +96,22 @@ package {
         }
       }
       trace("console: no music line");
+    }
+
+    private static function images():void {
+      var assets:LevelAssets = LevelAssets.instance;
+      var count:int = 0;
+      for (var code:String in assets.childrenDict) count += 1;
+      trace("=== images", count, "; poz1a among them", assets.childrenDict.hasOwnProperty("poz1a"));
+      var names:Array = [];
+      for each (var row:Array in TEXTURE_NAMES) names.push(row[0] + ":" + row[1] + "=" + assets.getTextureName(row[0], row[1]));
+      trace("texture names", names.join(" "));
+      for each (row in PIVOTS) {
+        var image:Image = assets.childrenDict[row[1]];
+        var region:String = assets.getTextureName(row[0], row[1]);
+        trace("pivot", row[1], image.pivotX, image.pivotY, "; its region's", assets.atlases[row[0]].subTexturePivotsX[region],
+              assets.atlases[row[0]].subTexturePivotsY[region]);
+      }
     }
 
     private static function print(label:String, probe:Level05Probe):void {

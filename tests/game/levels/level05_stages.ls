@@ -3,10 +3,10 @@
 // the named context button of the set shown, and runs game ticks until taps are back. Each row prints
 // the buttons shown, the click sound on channel 3, the rival's animation changes with the hero's frame
 // at that moment, and the stage reached: saved stage, hero and rival, the active hitboxes. Taps the
-// stage does not answer change nothing. The two finale rows, the left one from the saved game's level
-// and the right one from a level entered again at stage 40, wait for the counter's frame 70, print
-// the bounce sounds by the hero's frame, the channels still playing when the level stands still, and
-// the level that follows.
+// stage does not answer change nothing. The finales, the left one from the rows' level and two right
+// ones from the level entered again at stage 40 (in Chinese, and with a language flag that has no
+// finale animation), wait for the counter's frame 70, print the bounce sounds by the hero's frame,
+// the channels still playing when the level stands still, and the level that follows.
 package {
   import lumio.events.Event;
 
@@ -26,13 +26,16 @@ package {
       [30, "pimbel_lava", "t_pimbel_skok"], [30, "frog", "t_skok"], [20, "pimbel_prava", "t_pimbel_skok"],
       [20, "pimbel_lava", ""], [20, "ground", ""], [20, "pimbel_prava", "t_pimbel_hod"], [40, "pimbel_prava", ""],
       [40, "frog", "t_tresen"], [40, "frog", "t_skok"], [50, "frog", "t_tresen"], [50, "frog", "t_skok"],
-      [30, "pimbel_lava", "t_pimbel_hod"], [50, "frog", "t_pimbel_skok"]];
+      [30, "pimbel_lava", "t_pimbel_hod"]];
+    // The finales: [stage, the game's language flag]. The first plays on from the rows' level, the
+    // others on the level entered again at their stage.
+    private static const FINALES:Array = [[50, 1], [40, 2], [40, 3]];
     private static const HITBOX_NAMES:Array = ["frog", "pimbel_prava", "pimbel_lava"];
 
     private var frame:int = 0;
     private var row:int = 0;
     private var finaleOf:Level05Probe;
-    private var rightFinaleEntered:Boolean = false;
+    private var finale:int = 0;
 
     public function level05_stages() {
       LevelScenes.classes["05frog"] = Level05Probe;
@@ -51,24 +54,28 @@ package {
         if (app.sRoot.scene == null || app.sRoot.scene == finaleOf || !app.isTick) return;
         trace("next scene", app.sRoot.scene, "at_level", saves.getData("lvl", "at_level"), "music on 8", playing[8]);
         finaleOf = null;
-        if (!rightFinaleEntered) enterAgainAt40();
-        else removeEventListener(Event.ENTER_FRAME, step);
+        if (++finale < FINALES.length) {
+          enterAgainAt(FINALES[finale][0]);
+        } else {
+          app.IS_LANG = 1;
+          removeEventListener(Event.ENTER_FRAME, step);
+        }
         return;
       }
       var probe:Level05Probe = Level05Probe.current;
       if (probe == null || !probe.isInit || !app.isTick || !probe.interactive) return;
       if (row < ROWS.length) {
         play(probe, ROWS[row++]);
-      } else if (rightFinaleEntered && probe.stateScene == 40) {
-        play(probe, [40, "frog", "t_pimbel_skok"]);
+      } else if (finale < FINALES.length && probe.stateScene == FINALES[finale][0]) {
+        app.IS_LANG = FINALES[finale][1];
+        trace("language flag", app.IS_LANG);
+        play(probe, [FINALES[finale][0], "frog", "t_pimbel_skok"]);
       }
     }
 
-    // The right finale from a level entered again with stage 40 saved.
-    private function enterAgainAt40():void {
-      rightFinaleEntered = true;
+    private function enterAgainAt(stage:int):void {
       saves.clearCurrentLevelData();
-      saves.setData("cur", "stateScene", 40);
+      saves.setData("cur", "stateScene", stage);
       AppBase.instance.loadScene(5, true, false);
     }
 
@@ -86,7 +93,7 @@ package {
       trace(line + "; taps on " + probe.interactive + ", sound " + playing[3]);
       if (probe.interactive) return;
       if (rowData[2] == "t_pimbel_skok" && rowData[1] == "frog") {
-        finale(probe);
+        playFinale(probe);
         return;
       }
       var reactions:Array = [];
@@ -120,12 +127,13 @@ package {
              "; klik " + probe.klik2 + " " + probe.klik3;
     }
 
-    // The finale asked for: it starts at the counter's frame 70, bounces, and the level stands still.
-    private function finale(probe:Level05Probe):void {
+    // The finale asked for: it starts at the counter's frame 70 (the hero's finale animation, or the
+    // level's end at once for a language flag without one), bounces, and the level stands still.
+    private function playFinale(probe:Level05Probe):void {
       var counterFrame:int = -1;
       var waited:int = probe.runTicks(400, function():Boolean {
         if (probe.tresen.currentTimeLine != "") counterFrame = probe.tresen.currentFrame;
-        return probe.pondwick_character.pondwick_graphics.currentTimeLine.indexOf("s05finale") == 0;
+        return probe.pondwick_character.pondwick_graphics.currentTimeLine.indexOf("s05finale") == 0 || !probe.isInit;
       });
       trace("  finale", heroAt(probe), "after", waited, "ticks, the counter on the tick before at frame", counterFrame, "; request",
             probe.frogFinale, "; frog, counter, rival", probe.frog.currentTimeLine || "(cleared)",
@@ -144,7 +152,7 @@ package {
       for (var channel:int = 0; channel < 16; ++channel) {
         if (playing[channel]) sounding.push(channel + ":" + playing[channel]);
       }
-      trace("  bounces", bounces.join(" "));
+      trace("  bounces", bounces.join(" ") || "none");
       trace("  still after", ticks, "ticks; channels playing", sounding.join(" "));
       finaleOf = probe;
     }
