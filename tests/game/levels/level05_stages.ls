@@ -2,11 +2,12 @@
 // each row taps a hitbox in a stage (set by its stage operation when the level is elsewhere), presses
 // the named context button of the set shown, and runs game ticks until taps are back. Each row prints
 // the buttons shown, the click sound on channel 3, the rival's animation changes with the hero's frame
-// at that moment, and the stage reached: saved stage, hero and rival, the active hitboxes. Taps the
-// stage does not answer change nothing. The finales, the left one from the rows' level and two right
-// ones from the level entered again at stage 40 (in Chinese, and with a language flag that has no
-// finale animation), wait for the counter's frame 70, print the bounce sounds by the hero's frame,
-// the channels still playing when the level stands still, and the level that follows.
+// at that moment, the counter's frames at the frog's sounds, and the stage reached: saved stage, hero
+// and rival, the active hitboxes. Taps the stage does not answer change nothing. The finales, the left
+// one from the rows' level and two right ones from the level entered again at stage 40 (in Chinese,
+// and with a language flag that has no finale animation), wait for the counter's frame 70, print the
+// bounce sounds by the hero's frame, the channels still playing when the level stands still, and the
+// level that follows.
 package {
   import lumio.events.Event;
 
@@ -97,15 +98,22 @@ package {
         return;
       }
       var reactions:Array = [];
+      var frogSounds:Array = [];
       var rivalBefore:String = probe.pimbel.currentTimeLine;
+      playing[12] = 0;
       var ticks:int = probe.runTicks(3000, function():Boolean {
         if (probe.pimbel.currentTimeLine != rivalBefore) {
           rivalBefore = probe.pimbel.currentTimeLine;
           reactions.push((rivalBefore || "(cleared)") + " x " + probe.pimbel.x + "@" + heroAt(probe));
         }
+        if (String(playing[12]).indexOf("05odraz") == 0) {
+          frogSounds.push(probe.tresen.currentFrame);
+          playing[12] = 0;
+        }
         return probe.interactive;
       });
-      trace("  rival:", reactions.join(" ") || "no change");
+      trace("  rival:", reactions.join(" ") || "no change", "; the frog's sounds at the counter's frames",
+            frogSounds.join(",") || "none");
       trace("  after", ticks, "ticks:", stageLine(probe));
     }
 
