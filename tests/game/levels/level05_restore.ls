@@ -5,9 +5,10 @@
 // intro music, the intro sounds still start, the console names the music's position). The first
 // start also prints the loader's image table: its size, the texture names of codes that share a
 // picture, an unknown code and the unused one, and the pivots (the background and the drawings at 0
-// whatever their atlas regions give, the others the atlas's). Each start
-// prints the level progress, the saved stage, the drawings, every actor's animation, frame, place
-// and facing, the active hitboxes, whether taps are on and the sounds on channels 0, 1, 2 and 8.
+// whatever their atlas regions give, the others the atlas's) and the hitboxes after a second adding.
+// Each start prints the level progress, the saved stage, the drawings, every actor's animation,
+// frame, place and facing, the active hitboxes, whether taps are on and the sounds on channels 0, 1,
+// 2 and 8.
 package {
   import lumio.events.Event;
 
@@ -57,7 +58,11 @@ package {
       if (probe != shown) {
         shown = probe;
         openingFrom = frame;
-        if (entry < 0) images();
+        if (entry < 0) {
+          images();
+          probe.addHitboxesAgain();
+          trace("hitboxes after adding them again", probe.hitboxCount);
+        }
         print(entry < 0 ? "the saved game, stage 35" : ENTRIES[entry][0], probe);
         if (entry >= 0 && ENTRIES[entry][2]) musicLine();
         if (saves.getData("cur", "stateScene") != 0) enterNext();

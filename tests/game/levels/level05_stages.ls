@@ -1,8 +1,8 @@
 // Level 5's stage chain through the game, from the saved game of level05_stages.slots/ (stage 10):
 // each row taps a hitbox in a stage (set by its stage operation when the level is elsewhere), presses
 // the named context button of the set shown, and runs game ticks until taps are back. Each row prints
-// the buttons shown, the click sound on channel 3, the rival's animation changes with the hero's frame
-// at that moment, the counter's frames at the frog's sounds, and the stage reached: saved stage, hero
+// the buttons shown, the click sound on channel 3, the rival's animation changes (and frame) with the
+// hero's and the frog's frames at that moment, the counter's frames at the frog's sounds, and the stage reached: saved stage, hero
 // and rival, the active hitboxes. Taps the stage does not answer change nothing. The finales, the left
 // one from the rows' level and two right ones from the level entered again at stage 40 (in Chinese,
 // and with a language flag that has no finale animation), wait for the counter's frame 70, print the
@@ -104,7 +104,8 @@ package {
       var ticks:int = probe.runTicks(3000, function():Boolean {
         if (probe.pimbel.currentTimeLine != rivalBefore) {
           rivalBefore = probe.pimbel.currentTimeLine;
-          reactions.push((rivalBefore || "(cleared)") + " x " + probe.pimbel.x + "@" + heroAt(probe));
+          reactions.push((rivalBefore || "(cleared)") + ":" + probe.pimbel.currentFrame + " x " + probe.pimbel.x + "@" +
+                         heroAt(probe) + ",frog:" + probe.frog.currentFrame);
         }
         if (String(playing[12]).indexOf("05odraz") == 0) {
           frogSounds.push(probe.tresen.currentFrame);

@@ -54,6 +54,8 @@ package pondwicksupport {
     }
 
     public function get hitboxTable():Object { return hitboxes; }
+    public function get hitboxCount():int { return hitnames.length; }
+    public function addHitboxesAgain():void { addHitboxes(); }
     public function get interactive():Boolean { return isInteraction; }
   }
 }
