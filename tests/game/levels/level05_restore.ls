@@ -1,7 +1,9 @@
 // Level 5 restored through the game: first from the saved game of level05_restore.slots/, whose stage
 // 35 is none the level knows (nothing is arranged and taps stay off; "highest_unlocked" 7 stays), then
 // entered again from the stages set in the save model: none (the opening, which ends in stage 10),
-// each playable stage, and the opening while channel 8 still plays the previous level's music (no
+// each playable stage, the opening left during its scroll (the level entered next, whose own opening
+// runs longer than the scroll, keeps its stage and no step of the scroll reaches the level left),
+// and the opening while channel 8 still plays the previous level's music (no
 // intro music, the intro sounds still start, the console names the music's position). The first
 // start also prints the loader's image table: its size, the texture names of codes that share a
 // picture, an unknown code and the unused one, and the pivots (the background and the drawings at 0
@@ -23,11 +25,13 @@ package {
   import skylark.display.Image;
 
   public class level05_restore extends PondwickiOS {
-    // [label, the stage saved before the level is entered again (null: none), music on channel 8].
+    // [label, the stage saved before the level is entered again (null: none), music on channel 8, the
+    // level left once the opening's scroll has begun].
     private static const ENTRIES:Array = [
-      ["no saved stage: the opening", null, false], ["stage 10", 10, false], ["stage 20", "20", false],
-      ["stage 30", 30, false], ["stage 40", 40, false], ["stage 50", "50", false],
-      ["the opening with music on channel 8", 0, true]];
+      ["no saved stage: the opening", null, false, false], ["stage 10", 10, false, false],
+      ["stage 20", "20", false, false], ["stage 30", 30, false, false], ["stage 40", 40, false, false],
+      ["stage 50", "50", false, false], ["the opening, left during its scroll", 0, false, true],
+      ["the opening with music on channel 8", 0, true, false]];
     private static const HITBOX_NAMES:Array = ["frog", "pimbel_prava", "pimbel_lava"];
     // [atlas, code] whose texture names are printed.
     private static const TEXTURE_NAMES:Array = [
@@ -66,6 +70,9 @@ package {
         print(entry < 0 ? "the saved game, stage 35" : ENTRIES[entry][0], probe);
         if (entry >= 0 && ENTRIES[entry][2]) musicLine();
         if (saves.getData("cur", "stateScene") != 0) enterNext();
+      } else if (ENTRIES[entry][3] && probe.anim.currentTimeLine == "") {
+        trace("the level left during the scroll; saved stage", saves.getData("cur", "stateScene"));
+        enterNext();
       } else if (probe.stateScene == 10) {
         trace("the opening reached stage 10 after about", int((frame - openingFrom) / 10) * 10, "frames");
         print("stage 10 after the opening", probe);
@@ -82,6 +89,8 @@ package {
       if (ENTRIES[entry][1] != null) saves.setData("cur", "stateScene", ENTRIES[entry][1]);
       var music:Boolean = ENTRIES[entry][2];
       if (music) {
+        // Only the previous level's music plays on: the level is entered without stopping it.
+        SoundManager.instance.stopAll();
         SoundManager.instance.playSoundOnce("05_finale", 8, 0, 0, 1, 0, 0, false);
         Console.instance.enabled = true;
         Console.instance.clear();
