@@ -3,8 +3,6 @@
 // finales.
 package pondwick.levels {
   public class Level05Tables {
-    // The stages a saved game restores, in order.
-    public static const STAGES:Array = [0, 10, 20, 30, 40, 50];
     // Playable stages: [stage, hero blinks, hero facing, hero x, y, rival facing, rival x, y]; a stage
     // without a rival facing has the rival cleared.
     public static const ARRANGEMENTS:Array = [

@@ -135,8 +135,8 @@ package pondwick.levels {
       } else {
         playBackground();
       }
-      for each (var stage:int in Level05Tables.STAGES) {
-        if (stored == stage) {
+      for (var stage:String in stageOperations) {
+        if (stored == int(stage)) {
           stageOperations[stage]();
           return;
         }
