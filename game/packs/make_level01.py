@@ -7,11 +7,11 @@
 # on (the clock's trees place its hand "br"); and the sound collection "s01vstavani" with every sound
 # the level plays.
 #   python3 game/packs/make_level01.py > game/packs/level01.json
-import json, os, re
+import json, os
+
+from level_manifest import atlas, tables, texture_names
 
 TABLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levels", "assets", "Level01Images.ls")
-CELL = 32
-COLOURS = ["5A8F3C", "C08040", "4060C0", "C0C040", "A040A0"]
 
 # Frames an animation needs beyond the default: one past the last frame the level waits for, jumps
 # to or tests. The water sprite's drink goes on from frame 83 for the rest of its "play" and the wait
@@ -58,39 +58,6 @@ SOUNDS = (["01tikani", "01titulky", "01napoveda_cedule", "01obraz_vlevo", "01obr
 LONG_SOUNDS = {"01tikani": 2000, "01finale": 2000}
 
 
-def tables():
-    """The string lists (const NAME:Array = [...]) and maps (const NAME:Object = {...}) of the tables."""
-    source = open(TABLES, encoding="utf-8").read()
-    lists = {name: re.findall(r'"([^"]*)"', body)
-             for name, body in re.findall(r"const (\w+):Array = \[(.*?)\];", source, re.S)}
-    maps = {name: dict(re.findall(r'"([^"]*)": "([^"]*)"', body))
-            for name, body in re.findall(r"const (\w+):Object = \{(.*?)\};", source, re.S)}
-    return lists, maps
-
-
-def texture_names(group, shared):
-    names = []
-    for code in group:
-        name = shared.get(code, code + "0000")
-        if name not in names:
-            names.append(name)
-    return names
-
-
-def atlas(index, names, background):
-    columns = 16
-    cells = [{"name": name, "x": CELL * (k % columns), "y": CELL * (k // columns), "width": CELL, "height": CELL,
-              "pivotX": CELL // 2, "pivotY": CELL // 2} for k, name in enumerate(names)]
-    width, height = CELL * columns, CELL * ((len(names) + columns - 1) // columns)
-    if background:
-        width, height = 1920, 1080
-        cells = [{"name": names[0], "x": 0, "y": 0, "width": width, "height": height, "pivotX": width // 2,
-                  "pivotY": height // 2}] + [dict(cell, y=cell["y"] + 1000) for cell in cells[1:]]
-    image = "scena" if index == 0 else "scena%d" % (index + 1)
-    return ({"name": image, "width": width, "height": height, "color": COLOURS[index]},
-            {"name": image + "_xml", "image": image, "regions": cells})
-
-
 def animation(name):
     """A tree of the object's picture; the clock's hold its hand too."""
     if name.startswith("s33_"):
@@ -109,7 +76,7 @@ def animation(name):
 
 
 def main():
-    lists, maps = tables()
+    lists, maps = tables(TABLES)
     groups = [lists["GROUP_%d" % n] for n in range(1, 6)]
     shared = [{}, maps["SHARED_2"], maps["SHARED_3"], {}, {}]
     images, atlases = zip(*[atlas(k, texture_names(groups[k], shared[k]), k == 0) for k in range(5)])

@@ -113,3 +113,8 @@ endif()
 # to the puzzle stage, on a small device screen.
 pondwick_play_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/play/level03" PREFIX level03. STORAGE com.pondwick.game
                     COMMAND $<TARGET_FILE:pondwick> ENVIRONMENT LUMIO_DEVICE_SCREEN=256x192)
+
+# Level 5 played from its opening to level 6 on either side, and a saved game with a stage the level
+# does not know, on a small device screen.
+pondwick_play_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/play/level05" PREFIX level05. STORAGE com.pondwick.game
+                    COMMAND $<TARGET_FILE:pondwick> ENVIRONMENT LUMIO_DEVICE_SCREEN=256x192)

@@ -44,6 +44,7 @@ package pondwick.levels.assets {
       if (sceneId == "01vstavani") return Level01Images.table;
       if (sceneId == "03tree") return Level03Images.table;
       if (sceneId == "04bazenak") return Level04Images.table;
+      if (sceneId == "05frog") return Level05Images.table;
       return EMPTY;
     }
 

@@ -44,7 +44,8 @@ package pondwick.core {
     private static const ATLASES:Object = {"01vstavani": ["scena", "scena2", "scena3", "scena4", "scena5"],
       // The hero's and the rival's atlases ahead of the scene's.
       "03tree": ["pondo", "grob", "scena", "scena2", "scena3"],
-      "04bazenak": ["pondo", "scena", "scena2"]};
+      "04bazenak": ["pondo", "scena", "scena2"],
+      "05frog": ["scena", "scena2"]};
 
     public var loaderName:String;
     public var soundCollections:Array;

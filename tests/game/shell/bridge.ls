@@ -7,18 +7,21 @@
 // key is replaced, a key never stored reads as null; a sync answers true; the save model's
 // saveSlotAll stores its changed sections under their slot names and syncs. The firm edition's copy:
 // a load before any save answers the empty text, a saved text loads back whole. The wrapper lists
-// the key files the run leaves.
+// the key files the run leaves. The progress opens level 5, whose stand-in takes its place.
 package {
   import lumio.events.Event;
   import pondwick.core.AppBase;
   import pondwick.core.LevelScene;
   import pondwick.core.PondwickSaveData;
+  import pondwick.levels.LevelScenes;
+  import pondwicksupport.LevelFiveStandIn;
   import quenby.utils.Console;
 
   public class bridge extends PondwickiOS {
     private var done:Boolean = false;
 
     public function bridge() {
+      LevelScenes.classes["05frog"] = LevelFiveStandIn;
       super();
       addEventListener(Event.ENTER_FRAME, function(event:Event):void {
         if (done || AppBase.instance.sRoot == null || AppBase.instance.sRoot.scene == null) return;
