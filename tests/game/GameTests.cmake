@@ -77,6 +77,11 @@ pondwick_play_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/play/menu" PREFIX menu. STORA
 pondwick_play_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/play/level01" PREFIX level01. STORAGE com.pondwick.game
                     COMMAND $<TARGET_FILE:pondwick> ENVIRONMENT LUMIO_DEVICE_SCREEN=256x192)
 
+# Level 2 played by taps from its intro to level 3, its restored finale by one touch, and a saved stage
+# the level does not know, on a small device screen.
+pondwick_play_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/play/level02" PREFIX level02. STORAGE com.pondwick.game
+                    COMMAND $<TARGET_FILE:pondwick> ENVIRONMENT LUMIO_DEVICE_SCREEN=256x192)
+
 # The game program's start-up: the launch argument --console-echo traces the console, whose first
 # lines name the steps from Skylark's root to the autosaved level's scene, in order, and the run ends
 # with status 0. A device too old for the game shows the fatal text and never begins the application.

@@ -2,7 +2,8 @@
 // the images it creates, the further codes the atlas's texture-name table knows, the codes whose
 // texture name is not the code followed by "0000", and settings of particular images (display
 // properties set on them); and the animations its collection step packs, the level's own (under its
-// folder) and the shared ones. A level without atlases has the empty table.
+// folder) and the shared ones; and the name of a full-screen background drawn from a texture of its
+// own, when the level has one. A level without atlases has the empty table.
 package pondwick.levels.assets {
   public class LevelImageTable {
     public static const FRAME_SUFFIX:String = "0000";
@@ -12,15 +13,17 @@ package pondwick.levels.assets {
     public var imageSettings:Object;
     public var animations:Array;
     public var sharedAnimations:Array;
+    public var background:String;
     // Per atlas: every code its texture-name table knows, to its texture name.
     private var textureNames:Array = [];
 
     public function LevelImageTable(groups:Array, extraKeys:Array, exceptions:Array, imageSettings:Object,
-                                    animations:Array, sharedAnimations:Array) {
+                                    animations:Array, sharedAnimations:Array, background:String = null) {
       this.groups = groups;
       this.imageSettings = imageSettings;
       this.animations = animations;
       this.sharedAnimations = sharedAnimations;
+      this.background = background;
       for (var atlas:int = 0; atlas < groups.length; ++atlas) {
         var names:Object = {};
         for each (var code:String in groups[atlas].concat(extraKeys[atlas])) {
@@ -32,6 +35,7 @@ package pondwick.levels.assets {
 
     // The table of a level's image collection.
     public static function of(sceneId:String):LevelImageTable {
+      if (sceneId == "02pimbel") return Level02Images.table;
       return sceneId == "01vstavani" ? Level01Images.table : EMPTY;
     }
 
