@@ -2,7 +2,8 @@
 // (level02_stages.slots/): the rival's thefts started by where the hero stands and ended by the
 // rival's queue, his place at the tree he comes round to deciding the run round the screen, the
 // thefts counted and saved with the hint sign falling after the third; the mood's steps; the hint of
-// each stage by where the rival stands; the numbered sound series and their cycles (the run-ups
+// each stage by where the rival stands; the sweep of the rival's steps across the screen (a fade with a
+// pan); the numbered sound series and their cycles (the run-ups
 // within the six the pack's cycle holds, from any start the level draws); and the finale of a
 // restored stage by one touch anywhere, whose touch hook goes with its first run and with the level,
 // so a touch in the next level finds no handler of this one.
@@ -86,6 +87,7 @@ package {
     }
 
     private function theftLeft():void {
+      trace("the rival's steps swept across to pan", SoundManager.instance.getPan(7).toFixed(2));
       probe.pondwick_character.resetQueue();
       probe.pondwick_character.x = 750;
       probe.tick();
@@ -144,8 +146,7 @@ package {
     private function hints():void {
       probe.interactionOff();
       for each (var row:Array in HINTS) {
-        probe.clue_anim.resetQueue();
-        probe.clue_anim.playing = 0;
+        probe.clue_anim.remove(true);
         SoundManager.instance.stopChannel(14);
         probe.sceneState = row[0];
         probe.pimbel_anim.x = row[1];

@@ -29,11 +29,11 @@ package {
       [40, 950, 1, 1200, -1, 50, 820, ""],           // the rival away at 1200: round to node 35, taps back
       [40, 950, 1, 1200.5, -1, 60, 830, ""],         // just past 1200: node 22
       [40, -100, 1, 1325, -1, 100, 820, ""],         // a target right of a hero at node 0 still sends him off left
-      [50, 1050, -1, 595, -1, 1900, 820, ""],        // the right end with the rival at his post: round to node 16
+      [50, 1050, -1, 595, -1, 1900, 820, ""],        // near the right end with the rival at his post: round to node 16
       [50, 1050, -1, 750, -1, 1850, 880, ""],        // the rival away at 750: round to node 3, taps back
       [50, 1050, 1, 595, -1, 900, 820, ""],          // towards the rival facing away: turns
       [50, 1050, 1, 595, -1, 1200, 820, ""],         // away from him facing that way: steps forward, he follows
-      [40, 1150, 1, 1250, -1, 1150, 890, ""],        // the goal within 150 of the rival: he runs back to his post
+      [40, 1000, 1, 1250, -1, 1150, 890, ""],        // the goal within 150 of the rival: he runs back to his post
       [40, 1000, -1, 1250, -1, 1100, 820, ""],       // exactly 150: he stays
       [40, 812, 1, 1325, 19, 1000, 820, ""],         // a tap during a walk: the route starts where the hero is
       [40, 525, 1, 1325, -1, 525, 600, ""],          // both halfway between nodes 10 and 11
@@ -87,6 +87,7 @@ package {
         trace("  rival", commands(held.animQueue, names));
       }
       probe.pondwick_character.resetQueue();
+      probe.pondwick_character.setPosition(950, 820);
       probe.pimbel_anim = live;
       trace("cases done");
     }
