@@ -1,5 +1,5 @@
 // Level 2's stages through the game, from its saved resting stage at the right tree
-// (level02_stages.slots/): the rival's thefts started by where the hero stands and ended by the
+// (level02_stages.slots/): the loader's images and texture-name tables; the rival's thefts started by where the hero stands and ended by the
 // rival's queue, his place at the tree he comes round to deciding the run round the screen, the
 // thefts counted and saved with the hint sign falling after the third; the mood's steps; the hint of
 // each stage by where the rival stands; the sweep of the rival's steps across the screen (a fade with a
@@ -16,6 +16,7 @@ package {
   import pondwick.core.SoundManager;
   import pondwick.levels.LevelScene02Pimbel;
   import pondwick.levels.LevelScenes;
+  import pondwick.levels.assets.LevelAssets;
   import pondwicksupport.Level02Probe;
 
   public class level02_stages extends PondwickiOS {
@@ -33,7 +34,7 @@ package {
     public function level02_stages() {
       LevelScenes.classes["02pimbel"] = Level02Probe;
       super();
-      steps = [theftRight, untilStage(50, "the rival's run ends"), theftLeft, untilStage(40, "the rival's run ends"),
+      steps = [loaderTables, theftRight, untilStage(50, "the rival's run ends"), theftLeft, untilStage(40, "the rival's run ends"),
                roundRight, untilStage(50, "the rival takes the fruit back"), roundLeft, moods, hints, soundSeries,
                finaleByTouch, nextLevel];
       addEventListener(Event.ENTER_FRAME, step);
@@ -70,6 +71,30 @@ package {
         if (probe.sceneState != stage) return false;
         stageLine(label);
       };
+    }
+
+    // The loader's images: how many, the last group, the background apart from them, the texture
+    // names of codes that share a texture, swap it, have no "0000" ending or are not in the table.
+    private function loaderTables():* {
+      if (probe.sceneState != 40) return false;
+      // The jump's pulses come on the ticks its first frames show, which the load's timing shifts.
+      AppBase.instance.IS_IOS_HAPTIC = 0;
+      var assets:LevelAssets = LevelAssets.instance;
+      var images:int = 0;
+      for (var code:String in assets.childrenDict) images += 1;
+      trace("loader: images", images, "last group", assets.allObjArray.join(","), "; background apart:",
+            !assets.childrenDict.hasOwnProperty("pozadi"), "blend", assets.pozadi_graphics.blendMode, "size",
+            assets.pozadi_graphics.width, assets.pozadi_graphics.height);
+      var names:Array = [];
+      for each (var row:Array in [["pondo", "kocas2"], ["pondo", "kocas3"], ["pondo", "bulvaR"], ["pondo", "bulvaL"],
+                                  ["pondo", "stin"], ["pondo", "tstin"], ["pondo", "nak3"], ["pondo", "nakr"],
+                                  ["pondo", "oci"], ["pondo", "bulva08B"], ["pondo", "Pusa"], ["pondo", "pusa "],
+                                  ["grob", "hels"], ["grob", "stin"]]) {
+        names.push(row[0] + ":" + row[1] + "=" + (assets.getTextureName(row[0], row[1]) || "(none)"));
+      }
+      trace("  texture names", names.join(" "));
+      trace("  kocas2's image", assets.childrenDict["kocas2"].name, "pivot", assets.childrenDict["kocas2"].pivotX,
+            assets.childrenDict["kocas2"].pivotY, "; oci has an image:", assets.childrenDict.hasOwnProperty("oci"));
     }
 
     // Past x 1200 in stage 40 the rival runs off with the fruit; one step inside it nothing happens.
