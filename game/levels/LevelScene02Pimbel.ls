@@ -27,13 +27,10 @@ package pondwick.levels {
     private static const HITBOXES:Array = [
       ["napoveda", "square", 940, 620, 150, 290, "kr"], ["move", "square", 960, 730, 1940, 340, "kn"],
       ["tresen1", "circle", 1460, 750, 200, 200, "kr"], ["tresen2", "circle", 440, 750, 200, 200, "kr"]];
-    // The rival's post at each tree, the tree's place, and the walk kinds of the walk queue.
-    private static const RIGHT_POST:int = 1325;
-    private static const LEFT_POST:int = 595;
+    // The rival's post at each tree.
+    public static const RIGHT_POST:int = 1325;
+    public static const LEFT_POST:int = 595;
     private static const RIVAL_Y:int = 816;
-    private static const SHORT_WALK:int = 0;
-    private static const TURNED_WALK:int = 1;
-    private static const LONG_WALK:int = 2;
     // Ticks until the hero's mood gets one step better.
     private static const TEMPER_TICKS:int = 250;
     // The rival's run-up sounds the level plays, "02rozbeh1" to "02rozbeh6", in turn.
@@ -538,157 +535,9 @@ package pondwick.levels {
 
     // --- the walk queue -------------------------------------------------------------------------------
 
-    // Turns the computed path (goal first, the hero's node last) into the hero's commands (a turn, a
-    // step, walk or run per node, a stop) and the rival's reactions; an end target of the walkway away
-    // from the rival runs the hero off that edge and in at the other.
+    // Turns the computed path into the hero's and the rival's queues (Level02WalkQueue).
     public function createGotoQueue():void {
-      var points:Array = paths.pathPoints;
-      var n:int = points.length;
-      Console.instance.write("paths length:" + n, -1, -1);
-      pimbel_anim.resetQueue();
-      var mood:String = pondwick_temper;
-      var goalX:Number = points[0].x;
-      var cx:Number = hero.x;
-      var f:int = hero.facing;
-      var atRight:Boolean = sceneState == 40;
-      var walk:int = SHORT_WALK;
-      var walkFacing:int = f == 1 ? 1 : -1;
-      if (n > 5 && ((goalX < cx && f == 1) || (cx < goalX && f == -1))) {
-        turnHero("otoceni 1");
-        walk = TURNED_WALK;
-      } else if (n > 5) {
-        walk = LONG_WALK;
-      } else if (atRight && cx < goalX && f == -1) {
-        turnHero("otoceni 2");
-        walkFacing = 1;
-      } else if (sceneState == 50 && goalX < cx && f == 1) {
-        turnHero("otoceni 2");
-        walkFacing = -1;
-      }
-      points.pop();
-      var m:int = points.length;
-      var rivalX:Number = pimbel_anim.x;
-      if ((atRight && lastClickNode < 3) || (sceneState == 50 && lastClickNode > 35)) {
-        runRound(atRight, cx, rivalX);
-        return;
-      }
-      var nearRival:Boolean = (atRight && lastClickNode >= 25) || (sceneState == 50 && lastClickNode < 15);
-      var distance:Number = Math.abs(cx - rivalX);
-      for (var i:int = m - 1; i >= 0; --i) {
-        var p:Object = points[i];
-        var first:Boolean = i == m - 1;
-        var v:int = first ? int(p.x - cx) : int(p.x - points[i + 1].x);
-        if (first) {
-          tempPoint.x = rivalX;
-          tempPoint.y = pimbel_anim.y;
-        }
-        var runs:Boolean = walk != SHORT_WALK && (nearRival || m >= 15);
-        if (runs) {
-          if (first) {
-            hero.addQueue(["function", soundRozbeh, 0]);
-            hero.addQueue(["function", soundBeh, 0, ["00pondwick_beh1"]]);
-          }
-          var run:String = nearRival && mood == "_nastvany" ? "pondo_beh_nastvany2" : "pondo_beh" + mood;
-          hero.addQueue(["setPlaying", 1, 1]);
-          hero.addQueue(["goto", run, p, Math.abs(v * 0.02)]);
-        } else if (walk != SHORT_WALK && m >= 8) {
-          if (first || i == int((m - 1) * 0.5)) hero.addQueue(["function", soundJde, 0]);
-          hero.addQueue(["setPlaying", 1, 1]);
-          hero.addQueue(["goto2", "pondo_chuze02" + mood, p, Math.abs(v * 0.05)]);
-        } else if (walk != SHORT_WALK) {
-          if (first) hero.addQueue(["function", soundJde, 0]);
-          hero.addQueue(["setPlaying", 1, 1]);
-          hero.addQueue(["goto2", "pondo_chuze01" + mood, p, Math.abs(v * 0.1)]);
-        } else {
-          var forward:Boolean = (v >= 1 && walkFacing == 1) || (v <= 0 && walkFacing == -1);
-          hero.addQueue(["setPlaying", 1, 1]);
-          hero.addQueue(["goto2", (forward ? "pondo_krok" : "pondo_couvnuti") + mood, p, Math.abs(v * 0.26)]);
-        }
-        if (!runs) followRetreat(atRight, distance, v, rivalX);
-        backAway(atRight, distance, v, rivalX);
-      }
-      if (m > 4) {
-        hero.addQueue(["function", soundBeh, 0, ["off"]]);
-        hero.addQueue(["setPlaying", 1, 0]);
-        hero.addQueue(["play", "pondo_zastaveni" + mood, -1]);
-      }
-      var post:int = atRight ? RIGHT_POST : LEFT_POST;
-      var nearPost:Boolean = atRight ? rivalX - goalX < 150 && rivalX < RIGHT_POST : rivalX - goalX > -150 && rivalX > LEFT_POST;
-      if (nearPost) {
-        pimbel_anim.resetQueue();
-        for each (var command:Array in [["setFacing", atRight ? 1 : -1], ["function", soundPimbel, 0, ["beh"]],
-                                        ["goto", "s02pim_beh", {x: post, y: RIVAL_Y}, Math.abs((post - rivalX) * 0.015)],
-                                        ["setFacing", atRight ? -1 : 1], ["function", soundPimbel, 0, ["hihi"]],
-                                        ["play", "s02pim_nazadni"]]) {
-          pimbel_anim.addQueue(command);
-        }
-      }
-      pimbel_anim.addQueue(["setFacing", atRight ? -1 : 1]);
-      pimbel_anim.addQueue(["play", "s02pim_stoj"]);
-      pimbel_anim.runQueue();
-    }
-
-    private function turnHero(line:String):void {
-      Console.instance.write(line, -1, -1);
-      hero.addQueue(["setPlaying", 1, 0]);
-      hero.addQueue(["setAnim", "pondo_otoceni" + pondwick_temper, 0, 11]);
-      hero.addQueue(["facing toggle"]);
-    }
-
-    // The rival steps after a hero walking away from him.
-    private function followRetreat(atRight:Boolean, distance:Number, v:int, rivalX:Number):void {
-      var retreats:Boolean = atRight ? v < 0 && rivalX > 925 : v >= 1 && rivalX < 995;
-      if (distance <= 300 || distance >= 750 || !retreats) return;
-      planRivalStep(50);
-      pimbel_anim.addQueue(["setFacing", atRight ? -1 : 1]);
-      pimbel_anim.addQueue(["play", "s02pim_stoj", 5]);
-      queueRivalStep();
-    }
-
-    // The rival backs away from a hero walking towards him, never past his post.
-    private function backAway(atRight:Boolean, distance:Number, v:int, rivalX:Number):void {
-      var approaches:Boolean = atRight ? v >= 1 && rivalX < RIGHT_POST : v < 0 && rivalX > LEFT_POST;
-      if (distance <= 0 || distance >= 750 || !approaches) return;
-      planRivalStep(-50);
-      if (atRight ? tempPoint.x > RIGHT_POST : tempPoint.x < LEFT_POST) return;
-      pimbel_anim.addQueue(["setFacing", atRight ? -1 : 1]);
-      queueRivalStep();
-    }
-
-    // The rival's planned place moves `ahead` units the way he faces.
-    private function planRivalStep(ahead:int):void {
-      tempPoint.x += pimbel_anim.scaleX * ahead;
-      tempPoint.y = pimbel_anim.y;
-    }
-
-    private function queueRivalStep():void {
-      pimbel_anim.addQueue(["function", soundPimbel, 0, ["krok"]]);
-      pimbel_anim.addQueue(["setGoto2", "s02pim_krok", tempPoint.x, tempPoint.y, 3, 0, 1]);
-      pimbel_anim.addQueue(["function", sounds.fadeTo, 0, [0.3, 7, 0]]);
-    }
-
-    // The hero runs off the walkway's end away from the rival (the left end in stage 40) and in at the
-    // other edge, to the far tree when the rival is away from it, else to the middle; taps stay off
-    // until the stage that follows gives them back.
-    private function runRound(atRight:Boolean, cx:Number, rivalX:Number):void {
-      var exitNode:int = atRight ? 0 : Level02Walkway.NODE_COUNT - 1;
-      var entryNode:int = Level02Walkway.NODE_COUNT - 1 - exitNode;
-      var away:Boolean = atRight ? rivalX <= Level02Hints.RIGHT_POST : rivalX >= Level02Hints.LEFT_POST;
-      var target:Object = paths.nodes[atRight ? (away ? 35 : 22) : (away ? 3 : 16)];
-      // The run off the right end is timed to x 2000, short of its node.
-      var runOff:int = atRight ? int(-100 - cx) : int(2000 - cx);
-      var mood:String = pondwick_temper;
-      removeInteraction(false);
-      var commands:Array = [
-        ["facing", atRight ? "left" : "right"], ["function", soundBeh, 0, ["00pondwick_beh2"]], ["setPlaying", 1, 1],
-        ["goto", "pondo_beh" + mood, paths.nodes[exitNode], Math.abs(runOff * 0.02)],
-        ["function", atRight ? fTransitionPart42 : fTransitionPart52, 0], ["function", soundBeh, 25, ["2"]],
-        ["moveto", paths.nodes[entryNode], 0], ["function", soundBeh, 0, ["1"]], ["setPlaying", 1, 1],
-        ["goto", "pondo_beh" + mood, target, Math.abs((paths.nodes[entryNode].x - target.x) * 0.02)],
-        ["function", soundBeh, 0, ["off"]], ["setPlaying", 1, 0], ["play", "pondo_zastaveni" + mood, -1]];
-      if (away) commands.push(["function", addInteraction, 0]);
-      for each (var command:Array in commands) hero.addQueue(command);
-      runTreeQueue(pimbel_anim, [["play", "s02pim_stoj"]]);
+      new Level02WalkQueue(this, addInteraction, function():void { removeInteraction(false); }).build();
     }
 
     // --- frame logic and sounds ----------------------------------------------------------------------
