@@ -6,7 +6,8 @@
 // pan); the numbered sound series and their cycles (the run-ups
 // within the six the pack's cycle holds, from any start the level draws); and the finale of a
 // restored stage by one touch anywhere, whose touch hook goes with its first run and with the level,
-// so a touch in the next level finds no handler of this one.
+// so a touch in the next level finds no handler of this one; and the level entered again from saved
+// states: none, the resting and restored stages, a stage it does not know, a count that is no number.
 package {
   import lumio.events.Event;
 
@@ -28,7 +29,17 @@ package {
     private static const MOODS:Array = [["", "minus"], ["_zamraceny", "minus"], ["_nastvany", "minus"], ["", "plus"],
                                         ["_zamraceny", "plus"], ["_nastvany", "plus"]];
 
+    // [label, the "cur" keys saved, "lvl" "highest_unlocked"] of the level entered again.
+    private static const RESTORES:Array = [
+      ["no saved state", {}, 1], ["stage 30", {sceneState: "30", stateNapovedaCedule: "1"}, 5],
+      ["stage 50, the sign down", {sceneState: "50", stateNapovedaCedule: "4"}, 5],
+      ["stage 60 with the count at 4", {sceneState: "60", stateNapovedaCedule: "4"}, 5],
+      ["stage 70", {sceneState: "70", stateNapovedaCedule: "2"}, 5],
+      ["a stage the level does not know", {sceneState: "41", stateNapovedaCedule: "2"}, 5],
+      ["a count that is no number", {sceneState: "40", stateNapovedaCedule: "many"}, 5]];
+
     private var steps:Array;
+    private var restore:int = 0;
     private var probe:Level02Probe;
 
     public function level02_stages() {
@@ -36,7 +47,7 @@ package {
       super();
       steps = [loaderTables, theftRight, untilStage(50, "the rival's run ends"), theftLeft, untilStage(40, "the rival's run ends"),
                roundRight, untilStage(50, "the rival takes the fruit back"), roundLeft, moods, hints, soundSeries,
-               finaleByTouch, nextLevel];
+               finaleByTouch, nextLevel, reenter, restored];
       addEventListener(Event.ENTER_FRAME, step);
     }
 
@@ -258,7 +269,30 @@ package {
       if (AppBase.instance.sRoot.scene == probe || AppBase.instance.sRoot.scene == null) return false;
       trace("next level", AppBase.instance.sRoot.scene, "; hooks of level 2 left", hooks(), "; at_level",
             saves.getData("lvl", "at_level"));
-      removeEventListener(Event.ENTER_FRAME, step);
+    }
+
+    // Level 2 entered again from each saved state of RESTORES: its "cur" keys set, "lvl" progress at 5.
+    private function reenter():void {
+      var entry:Array = RESTORES[restore];
+      saves.clearCurrentLevelData();
+      for (var key:String in entry[1]) saves.setData("cur", key, entry[1][key]);
+      saves.setData("lvl", "highest_unlocked", entry[2]);
+      AppBase.instance.loadScene(2, true, false);
+    }
+
+    private function restored():* {
+      var entered:Level02Probe = Level02Probe.current;
+      if (entered == probe || !entered.isInit || !AppBase.instance.isTick) return false;
+      probe = entered;
+      var hero:Object = probe.pondwick_character;
+      trace("=== entered from", RESTORES[restore][0]);
+      stageLine("  ");
+      trace("  hero at", hero.x, "facing", hero.facing, hero.pondwick_graphics.currentTimeLine || "(none)", "; intro",
+            probe.uvod_anim.currentTimeLine || "(none)", "frame", probe.uvod_anim.currentFrame, "; lvl",
+            saves.getData("lvl", "highest_unlocked"), saves.getData("lvl", "2c"), saves.getData("lvl", "at_level"),
+            "; hooks", hooks());
+      if (++restore < RESTORES.length) steps.push(reenter, restored);
+      else removeEventListener(Event.ENTER_FRAME, step);
     }
   }
 }
