@@ -2,8 +2,9 @@
 // each, fills the image table (`childrenDict`: an image code to its image, the codes and their
 // texture names from the level's `LevelImageTable`, with the atlases' pivots; a level with a
 // background of its own gets it as `pozadi_graphics`, an opaque image of a texture decoded after the
-// atlases) and has the root build the level scene; the level scene's end releases it all again. After a new GPU context it
-// decodes the images once more and refills the same textures. One loader object per level start.
+// atlases) and has the root build the level scene; the level scene's end releases it all again.
+// After a new GPU context it decodes the images once more and refills the same textures. One loader
+// object per level start.
 package pondwick.levels.assets {
   import pondwick.core.AppBase;
   import pondwick.core.DataSaverBin;
