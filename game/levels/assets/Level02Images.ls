@@ -40,6 +40,8 @@ package pondwick.levels.assets {
       "knoha3": "knoha30000", "knoha3b": "knoha30000", "kocas2": "kocas30000", "kocas3": "kocas20000",
       "nak1": "nak10000", "nak2": "nak10000", "nak3": "nak10000", "nak4": "nak10000", "nak5": "nak10000"};
     private static const BACKGROUND:String = "pozadi";
+    // The loader's end names its collection's end too.
+    private static const CONSOLE_LINES:Object = {"endCollection": "Assets02Pimbel endCollection"};
     // The level's animations, under its folder; then the hero's walks, stands and turns, his idles and
     // the achievement animations every level shares.
     private static const ANIMATIONS:Array = [
@@ -65,7 +67,7 @@ package pondwick.levels.assets {
     public static function get table():LevelImageTable {
       if (_table == null) {
         _table = new LevelImageTable([GROUP_1, GROUP_2], [EXTRA_1, []], [SHARED_1, {}], {}, ANIMATIONS,
-                                     SHARED_ANIMATIONS, BACKGROUND);
+                                     SHARED_ANIMATIONS, null, CONSOLE_LINES, BACKGROUND);
       }
       return _table;
     }

@@ -55,7 +55,7 @@ package pondwick.levels.assets {
     }
 
     override protected function loadQueueFinish():void {
-      Console.instance.write(sceneId + " loadQueueFinish", -1, -1);
+      report("loadQueueFinish", sceneId + " loadQueueFinish");
       for each (var name:String in atlasNames) {
         var texture:Texture = createTexture(name);
         textures[name] = texture;
@@ -64,11 +64,12 @@ package pondwick.levels.assets {
       if (imageTable.background != null) textures[imageTable.background] = createTexture(imageTable.background);
       super.loadQueueFinish();
       stateAssets = 0;
+      report("loadQueueFinished", "");
     }
 
     // The application was paused for the load; it runs again once the level scene is built.
     private function startScene(arg:String = null):void {
-      Console.instance.write(sceneId + " startScene", -1, -1);
+      report("startScene", sceneId + " startScene");
       createImages();
       AppBase.instance.resume();
       AppBase.instance.sRoot.createScene(sceneId);
@@ -77,7 +78,7 @@ package pondwick.levels.assets {
     // The images of the table, group by group from their atlases, each under its code with its
     // texture's pivot and the table's settings.
     public function createImages():void {
-      Console.instance.write("createImages", -1, -1);
+      report("createImages", "createImages");
       for (var index:int = 0; index < atlasNames.length && index < imageTable.groups.length; ++index) {
         var atlas:TextureAtlas = atlases[atlasNames[index]];
         allObjArray = imageTable.groups[index];
@@ -124,6 +125,7 @@ package pondwick.levels.assets {
     }
 
     public function endCollection():void {
+      report("endCollection", "");
       if (pozadi_graphics != null) pozadi_graphics.dispose();
       pozadi_graphics = null;
       if (imageTable.background != null) {
@@ -152,10 +154,16 @@ package pondwick.levels.assets {
     }
 
     private function texturesContext3dCreated(arg:String = null):void {
-      Console.instance.write(loaderName + " texturesContext3dCreated loaded", -1, -1);
+      report("texturesContext3dCreated", loaderName + " texturesContext3dCreated loaded");
       for each (var name:String in decodedNames()) textureContext3dCreated(name, textures[name]);
       allLoadedContextCallback = null;
       AppBase.instance.resume();
+    }
+
+    // The console line of a step, "" for none: the level's own where its table names one, else `usual`.
+    private function report(step:String, usual:String):void {
+      var line:String = imageTable.consoleLine(step, usual);
+      if (line != "") Console.instance.write(line, -1, -1);
     }
 
     private function queueAtlases():void {
@@ -177,8 +185,8 @@ package pondwick.levels.assets {
       for each (animation in imageTable.sharedAnimations) animations.loadAnimToCollection(animation, true);
       if (imageTable.background != null) collectImageD(imageTable.background, imageTable.background + ".png");
       for each (var name:String in atlasNames) {
-        collectImageD(name, name + ".png");
-        collectTxtD(name + "_xml", name + ".xml");
+        collectImageD(name, imageTable.sourceFile(name) + ".png");
+        collectTxtD(name + "_xml", imageTable.sourceFile(name) + ".xml");
       }
       imagesToCollect = decodedNames().length;
       collectAndSave(sceneId);

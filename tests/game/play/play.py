@@ -15,11 +15,12 @@
 # PLAY_DIR/NAME.expect    what must happen, one check a line, in order for the console lines:
 #     TEXT                          a console line (the lines in the order given, others between)
 #     absent TEXT                   no console line TEXT after the line matched before this check
-#     allow TEXT                    a console line TEXT ("ERROR ...") may come, anywhere, without failing
 #     file PATH has TEXT            a file of the storage (Pondwick/level.sav) holds TEXT; "has once TEXT":
 #                                   exactly once (PATH may leave the storage folder: ../Achievements.txt)
 #     frame F region X Y W H mean R G B [within T]   the mean colour of a region of frame F (pixels)
 #     exit N                        the program's exit status (0 unless given)
+#     allow TEXT                    a console line that may come or not (an "ERROR" line, say, of a next
+#                                   level whose packs are not there yet)
 # Any console line beginning "ERROR" that the expectations do not name fails the run. Prints each failed
 # check and the wall time.
 import os, re, shutil, subprocess, sys, tempfile, time
@@ -128,7 +129,7 @@ def main(arguments):
         print("wall time %.2f s" % (time.monotonic() - started))
         lines = done.stdout.splitlines()
         failures = 0
-        allowed = {check[6:] for check in expect if check.startswith("allow ")}
+        allowed = [check[6:] for check in expect if check.startswith("allow ")]
         for line in lines:
             if line.startswith("ERROR") and line not in expect and line not in allowed:
                 failures += fail("an error line: " + line)
@@ -136,6 +137,8 @@ def main(arguments):
         status = 0
         for check in expect:
             words = check.split()
+            if words[0] == "allow":
+                continue
             if words[0] == "exit" and len(words) == 2:
                 status = int(words[1])
             elif words[0] == "file" and " has " in check:
@@ -146,8 +149,6 @@ def main(arguments):
                 held = open(found, encoding="utf-8").read() if os.path.exists(found) else None
                 if held is None or text not in held or (once and held.count(text) != 1):
                     failures += fail("%s holds %r, not %s%r" % (path, held, "once " if once else "", text))
-            elif words[0] == "allow":
-                continue
             elif words[0] == "absent":
                 if check[7:] in lines[at:]:
                     failures += fail("a console line %r after the line before" % check[7:])
