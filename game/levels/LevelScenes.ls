@@ -6,7 +6,7 @@ package pondwick.levels {
 
   public class LevelScenes {
     public static var classes:Object = {"01vstavani": LevelScene01Vstavani,
-      "03tree": LevelScene03Tree, "04bazenak": LevelScene04Bazenak,
+      "02pimbel": LevelScene02Pimbel, "03tree": LevelScene03Tree, "04bazenak": LevelScene04Bazenak,
       "05frog": LevelScene05Frog};
 
     // A new scene for the name; null for a name that is no level's.

@@ -77,6 +77,11 @@ pondwick_play_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/play/menu" PREFIX menu. STORA
 pondwick_play_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/play/level01" PREFIX level01. STORAGE com.pondwick.game
                     COMMAND $<TARGET_FILE:pondwick> ENVIRONMENT LUMIO_DEVICE_SCREEN=256x192)
 
+# Level 2 played by taps from its intro to level 3, its restored finale by one touch, and a saved stage
+# the level does not know, on a small device screen.
+pondwick_play_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/play/level02" PREFIX level02. STORAGE com.pondwick.game
+                    COMMAND $<TARGET_FILE:pondwick> ENVIRONMENT LUMIO_DEVICE_SCREEN=256x192)
+
 # Level 4 played by taps along its shortest road to level 5, with the three talks to the pool that earn
 # its achievement, a saved game at a stage the level does not know, and the pictures drawn again after
 # a loss of the GPU device, on a small device screen.

@@ -1,8 +1,10 @@
 // The asset loader of a level: it decodes the level's atlas images, makes a texture and an atlas of
 // each, fills the image table (`childrenDict`: an image code to its image, the codes and their
-// texture names from the level's `LevelImageTable`, with the atlases' pivots) and has the root build
-// the level scene; the level scene's end releases it all again. After a new GPU context it
-// decodes the images once more and refills the same textures. One loader object per level start.
+// texture names from the level's `LevelImageTable`, with the atlases' pivots; a level with a
+// background of its own gets it as `pozadi_graphics`, an opaque image of a texture decoded after the
+// atlases) and has the root build the level scene; the level scene's end releases it all again.
+// After a new GPU context it decodes the images once more and refills the same textures. One loader
+// object per level start.
 package pondwick.levels.assets {
   import pondwick.core.AppBase;
   import pondwick.core.DataSaverBin;
@@ -24,6 +26,8 @@ package pondwick.levels.assets {
     public var textures:Object = {};
     public var atlases:Object = {};
     public var childrenDict:Object;
+    // The level's full-screen background image, for a level whose table names one.
+    public var pozadi_graphics:Image;
     public var imageTable:LevelImageTable;
     // The codes of the group `createImages` made last.
     public var allObjArray:Array;
@@ -57,6 +61,7 @@ package pondwick.levels.assets {
         textures[name] = texture;
         atlases[name] = createTextureAtlas(texture, name + "_xml");
       }
+      if (imageTable.background != null) textures[imageTable.background] = createTexture(imageTable.background);
       super.loadQueueFinish();
       stateAssets = 0;
       report("loadQueueFinished", "");
@@ -88,6 +93,10 @@ package pondwick.levels.assets {
           childrenDict[code] = image;
         }
       }
+      if (imageTable.background != null) {
+        pozadi_graphics = new Image(textures[imageTable.background]);
+        pozadi_graphics.blendMode = "none";
+      }
     }
 
     // The texture name of an image code in one of the level's atlases; the empty name for a code its
@@ -117,6 +126,12 @@ package pondwick.levels.assets {
 
     public function endCollection():void {
       report("endCollection", "");
+      if (pozadi_graphics != null) pozadi_graphics.dispose();
+      pozadi_graphics = null;
+      if (imageTable.background != null) {
+        deleteAtlasAndTexture(null, textures[imageTable.background]);
+        textures[imageTable.background] = null;
+      }
       for each (var name:String in atlasNames) {
         deleteAtlasAndTexture(atlases[name], textures[name]);
         atlases[name] = null;
@@ -140,7 +155,7 @@ package pondwick.levels.assets {
 
     private function texturesContext3dCreated(arg:String = null):void {
       report("texturesContext3dCreated", loaderName + " texturesContext3dCreated loaded");
-      for each (var name:String in atlasNames) textureContext3dCreated(name, textures[name]);
+      for each (var name:String in decodedNames()) textureContext3dCreated(name, textures[name]);
       allLoadedContextCallback = null;
       AppBase.instance.resume();
     }
@@ -153,8 +168,13 @@ package pondwick.levels.assets {
 
     private function queueAtlases():void {
       resetLoaderQueue();
-      for each (var name:String in atlasNames) addImageToQueue(name);
+      for each (var name:String in decodedNames()) addImageToQueue(name);
       loadQueue();
+    }
+
+    // The images the loader decodes, in queue order: the atlases, then the background.
+    private function decodedNames():Array {
+      return imageTable.background == null ? atlasNames : atlasNames.concat([imageTable.background]);
     }
 
     // Builds the level's collection pack from its source folder: the level's animations (under its
@@ -163,11 +183,12 @@ package pondwick.levels.assets {
       var animations:PackedAnimations = PackedAnimations.instance;
       for each (var animation:String in imageTable.animations) animations.loadAnimToCollection(savePrefix + animation, true);
       for each (animation in imageTable.sharedAnimations) animations.loadAnimToCollection(animation, true);
+      if (imageTable.background != null) collectImageD(imageTable.background, imageTable.background + ".png");
       for each (var name:String in atlasNames) {
         collectImageD(name, imageTable.sourceFile(name) + ".png");
         collectTxtD(name + "_xml", imageTable.sourceFile(name) + ".xml");
       }
-      imagesToCollect = atlasNames.length;
+      imagesToCollect = decodedNames().length;
       collectAndSave(sceneId);
     }
   }

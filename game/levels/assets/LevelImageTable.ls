@@ -2,8 +2,9 @@
 // the images it creates, the further codes the atlas's texture-name table knows, the codes whose
 // texture name is not the code followed by "0000", and settings of particular images (display
 // properties set on them); the animations its collection step packs, the level's own (under its
-// folder) and the shared ones; the source files of atlases not named after themselves; and the
-// console lines of the loader's steps where the level's differ from the usual ones. A level without
+// folder) and the shared ones; the source files of atlases not named after themselves; the console
+// lines of the loader's steps where the level's differ from the usual ones; and the name of a
+// full-screen background drawn from a texture of its own, when the level has one. A level without
 // atlases has the empty table.
 package pondwick.levels.assets {
   public class LevelImageTable {
@@ -18,18 +19,20 @@ package pondwick.levels.assets {
     private var sourceFiles:Object;
     // A loader step's name to its console line, the empty text for none.
     private var consoleLines:Object;
+    public var background:String;
     // Per atlas: every code its texture-name table knows, to its texture name.
     private var textureNames:Array = [];
 
     public function LevelImageTable(groups:Array, extraKeys:Array, exceptions:Array, imageSettings:Object,
                                     animations:Array, sharedAnimations:Array, sourceFiles:Object = null,
-                                    consoleLines:Object = null) {
+                                    consoleLines:Object = null, background:String = null) {
       this.groups = groups;
       this.imageSettings = imageSettings;
       this.animations = animations;
       this.sharedAnimations = sharedAnimations;
       this.sourceFiles = sourceFiles || {};
       this.consoleLines = consoleLines || {};
+      this.background = background;
       for (var atlas:int = 0; atlas < groups.length; ++atlas) {
         var names:Object = {};
         for each (var code:String in groups[atlas].concat(extraKeys[atlas])) {
@@ -42,6 +45,7 @@ package pondwick.levels.assets {
     // The table of a level's image collection.
     public static function of(sceneId:String):LevelImageTable {
       if (sceneId == "01vstavani") return Level01Images.table;
+      if (sceneId == "02pimbel") return Level02Images.table;
       if (sceneId == "03tree") return Level03Images.table;
       if (sceneId == "04bazenak") return Level04Images.table;
       if (sceneId == "05frog") return Level05Images.table;

@@ -151,7 +151,15 @@ package pondwick.core {
       GlideMax.killTweensOf(current);
       channelsVolume[channel] = volume;
       if (pan) {
-        GlideMax.to(current, fadeTime, {soundTransform: {volume: volume, pan: pan}});
+        // The tween library moves a channel's volume only; the pan follows the same progress, so
+        // killing the channel's tweens stops both.
+        var fromPan:Number = current.soundTransform.pan;
+        var fade:GlideMax = null;
+        fade = GlideMax.to(current, fadeTime, {volume: volume, onUpdate: function():void {
+          var transform:SoundTransform = current.soundTransform;
+          transform.pan = fromPan + (pan - fromPan) * (fade == null ? 1 : fade.ratio);
+          current.soundTransform = transform;
+        }});
       } else {
         GlideMax.to(current, fadeTime, {volume: volume});
       }

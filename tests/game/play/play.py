@@ -14,6 +14,7 @@
 #                         plays its movie from a private copy of its folder (hard links) changed so
 # PLAY_DIR/NAME.expect    what must happen, one check a line, in order for the console lines:
 #     TEXT                          a console line (the lines in the order given, others between)
+#     absent TEXT                   no console line TEXT after the line matched before this check
 #     file PATH has TEXT            a file of the storage (Pondwick/level.sav) holds TEXT; "has once TEXT":
 #                                   exactly once (PATH may leave the storage folder: ../Achievements.txt)
 #     frame F region X Y W H mean R G B [within T]   the mean colour of a region of frame F (pixels)
@@ -148,6 +149,9 @@ def main(arguments):
                 held = open(found, encoding="utf-8").read() if os.path.exists(found) else None
                 if held is None or text not in held or (once and held.count(text) != 1):
                     failures += fail("%s holds %r, not %s%r" % (path, held, "once " if once else "", text))
+            elif words[0] == "absent":
+                if check[7:] in lines[at:]:
+                    failures += fail("a console line %r after the line before" % check[7:])
             elif words[0] == "frame" and words[2] == "region":
                 frame, x, y, width, height = map(int, [words[1]] + words[3:7])
                 want = list(map(float, words[8:11]))
