@@ -24,6 +24,30 @@ class Hooked {
   add(x) { return x + this.base; }
 }
 
+class Link {
+  constructor(value, shared) { this.value = value; this.next = null; this.shared = shared; }
+}
+
+class Eased {
+  constructor() { this.ease = function (t) { return t * t; }; }
+}
+
+class Tweened {
+  constructor() { this._x = 0; this.y = 0; }
+  get x() { return this._x; }
+  set x(value) { this._x = value; }
+}
+
+class Square {
+  constructor(side) { this.side = side; }
+  area() { return this.side * this.side; }
+}
+
+class Disc {
+  constructor(radius) { this.radius = radius; }
+  area() { return 3 * this.radius * this.radius; }
+}
+
 class Kernels {
   loop() { let sum = 0; for (let i = 0; i < rounds; i++) sum += i; return sum; }
   fileConst() { let sum = 0; for (let i = 0; i < rounds; i++) sum += SCALE; return sum; }
@@ -131,6 +155,51 @@ class Kernels {
     for (let i = 0; i < rounds; i++) sum += holder.hook(i);
     return sum;
   }
+  deadCycles() {
+    const shared = new Link(1, null);
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) {
+      const a = new Link(i, shared);
+      const b = new Link(2, shared);
+      a.next = b;
+      b.next = a;
+      sum += a.next.value + b.next.shared.value;
+    }
+    return sum;
+  }
+  closureFieldCall() {
+    const holder = new Eased();
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) sum += holder.ease(i * 0.001);
+    return Math.round(sum);
+  }
+  computedStore() {
+    const target = new Tweened();
+    const names = ["x", "y"];
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) {
+      target[names[i & 1]] = i * 0.5;
+      sum += target.x + target.y;
+    }
+    return sum;
+  }
+  interfaceCall() {
+    const shapes = [new Square(2), new Disc(1)];
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) sum += shapes[i & 1].area();
+    return sum;
+  }
+  isAsChecks() {
+    const shapes = [new Square(2), new Disc(1)];
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) {
+      const shape = shapes[i & 1];
+      if (shape instanceof Square) sum += shape.side;
+      const disc = shape instanceof Disc ? shape : null;
+      if (disc != null) sum += disc.radius;
+    }
+    return sum;
+  }
   numberRemainder() { let sum = 0; for (let i = 0; i < rounds; i++) sum += (i - 100) % 7; return sum; }
 }
 Kernels.step = 0.25;
@@ -148,6 +217,7 @@ const kernels = new Kernels();
 for (const name of ["loop", "fileConst", "fileVar", "mathConst", "ownStatic", "mathSqrt", "mathRounding", "mathMinMax",
                     "mathTrig", "newVec3", "newDefaults", "vectorIntExpr", "vectorNumberExpr", "intRemainder",
                     "numberRemainder", "bytesFloats", "vectorLength", "objectEquals", "runtimeName", "defaultArguments",
-                    "methodValue", "functionSlotCall"]) {
+                    "methodValue", "functionSlotCall", "deadCycles", "closureFieldCall", "computedStore",
+                    "interfaceCall", "isAsChecks"]) {
   time(name, () => kernels[name]());
 }

@@ -4,7 +4,9 @@
 // elements indexed by an int expression, the int remainder, ByteArray float words, a Vector's
 // length, equality of two objects, a plain object's properties by a name held in a variable, a
 // call that leaves out parameters with defaults, a method read as a value (its closure) and called,
-// and a call of the Function a typed class's variable holds. Each kernel runs ROUNDS iterations
+// a call of the Function a typed class's variable holds (a method's closure, and a function expression),
+// pairs of objects that die as a cycle, stores by a computed name (a setter and a variable), calls
+// through an interface and is/as checks. Each kernel runs ROUNDS iterations
 // (the count read into a local first); it is called once to warm up, then timed over a second
 // call, which prints its name, the nanoseconds per iteration (loop included: the `loop` kernel is
 // the loop alone) and a checksum. aot_paths_bench.js is its Node.js twin.
@@ -44,6 +46,47 @@ class Hooked {
   public var hook:Function;
   public function Hooked() { hook = add; }
   public function add(x:Number):Number { return x + base; }
+}
+
+// Two links that point at each other and at a live one die together each round: a cycle, which only
+// the collector's sweep frees.
+class Link {
+  public var value:Number;
+  public var next:Link;
+  public var shared:Link;
+  public function Link(value:Number, shared:Link) {
+    this.value = value;
+    this.shared = shared;
+  }
+}
+
+// A Function variable holding a function expression, as the tweening library's easing functions are.
+class Eased {
+  public var ease:Function = function (t:Number):Number { return t * t; };
+}
+
+// Properties set by a name computed at run time, as a tween sets its target's: a setter and a variable.
+class Tweened {
+  private var _x:Number = 0;
+  public var y:Number = 0;
+  public function get x():Number { return _x; }
+  public function set x(value:Number):void { _x = value; }
+}
+
+interface IArea {
+  function area():Number;
+}
+
+class Square implements IArea {
+  public var side:Number;
+  public function Square(side:Number) { this.side = side; }
+  public function area():Number { return side * side; }
+}
+
+class Disc implements IArea {
+  public var radius:Number;
+  public function Disc(radius:Number) { this.radius = radius; }
+  public function area():Number { return 3 * radius * radius; }
 }
 
 class Kernels {
@@ -244,6 +287,61 @@ class Kernels {
     return sum;
   }
 
+  public function deadCycles():Number {
+    var rounds:int = ROUNDS;
+    var shared:Link = new Link(1, null);
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) {
+      var a:Link = new Link(i, shared);
+      var b:Link = new Link(2, shared);
+      a.next = b;
+      b.next = a;
+      sum += a.next.value + b.next.shared.value;
+    }
+    return sum;
+  }
+
+  public function closureFieldCall():Number {
+    var rounds:int = ROUNDS;
+    var holder:Eased = new Eased();
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) sum += holder.ease(i * 0.001);
+    return Math.round(sum);
+  }
+
+  public function computedStore():Number {
+    var rounds:int = ROUNDS;
+    var target:Tweened = new Tweened();
+    var names:Vector.<String> = new <String>["x", "y"];
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) {
+      target[names[i & 1]] = i * 0.5;
+      sum += target.x + target.y;
+    }
+    return sum;
+  }
+
+  public function interfaceCall():Number {
+    var rounds:int = ROUNDS;
+    var shapes:Vector.<IArea> = new <IArea>[new Square(2), new Disc(1)];
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) sum += shapes[i & 1].area();
+    return sum;
+  }
+
+  public function isAsChecks():Number {
+    var rounds:int = ROUNDS;
+    var shapes:Vector.<IArea> = new <IArea>[new Square(2), new Disc(1)];
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) {
+      var shape:IArea = shapes[i & 1];
+      if (shape is Square) sum += (shape as Square).side;
+      var disc:Disc = shape as Disc;
+      if (disc != null) sum += disc.radius;
+    }
+    return sum;
+  }
+
   public function numberRemainder():Number {
     var rounds:int = ROUNDS;
     var sum:Number = 0;
@@ -285,3 +383,8 @@ time("runtimeName", kernels.runtimeName);
 time("defaultArguments", kernels.defaultArguments);
 time("methodValue", kernels.methodValue);
 time("functionSlotCall", kernels.functionSlotCall);
+time("deadCycles", kernels.deadCycles);
+time("closureFieldCall", kernels.closureFieldCall);
+time("computedStore", kernels.computedStore);
+time("interfaceCall", kernels.interfaceCall);
+time("isAsChecks", kernels.isAsChecks);

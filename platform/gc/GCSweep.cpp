@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/gc/DeadReferenceDrops.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/RCObject.h"
 #include "platform/os/Clocks.h"
@@ -143,12 +144,15 @@ void GC::finalizePass() {
     // block creation order, then the large objects', then the mark scan's of the kinds without
     // finalization, in address order. The sampler writes its deletion records in the order it hears of
     // them; nothing reads a meaning into that order.
+    DeadReferenceDrops::forgetQueued();
     forEachAllocator([](GCAlloc& allocator) {
         if (!allocator.finalizable()) return;
         allocator.setSwept(true);
         allocator.finalizeScan();
     });
     largeAllocator_->sweep();
+    // The counts the destructors dropped, before any dead block goes back.
+    DeadReferenceDrops::makeQueued();
     // No destructor runs past this point and an object observer may not allocate, so no block is made
     // while the other kinds are scanned.
     forEachAllocator([](GCAlloc& allocator) {

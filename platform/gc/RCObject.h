@@ -35,8 +35,10 @@ public:
     static constexpr uint32_t kInZctFlag = 1u << 31;
 
     // Born with a count of zero and listed, so that an object that never gets a heap reference is
-    // reaped; uncounted when its collector does not count.
-    RCObject();
+    // reaped; uncounted when its collector does not count. Inline: compiled code makes objects in place.
+    RCObject() : composite_(gc()->referenceCountingEnabled() ? 1 : 0) {
+        if (composite_ != 0) gc()->zeroRefTable().add(this, composite_);
+    }
 
     static void* operator new(std::size_t bytes, GC* gc, uint32_t flags = kDefaultFlags) {
         return GCObject::operator new(bytes, gc, flags);

@@ -34,6 +34,7 @@ set(LUMIO_SCRIPT_STRESS_TESTS
     array.methods             # slices, splices, sorts and concatenations
     bytes.amf3                # objects read back from their serialised bytes
     compiled.slot_templates   # objects constructed from their classes' prepared slot defaults
+    compiled.dying_cycles     # cycles that die in a sweep while they point at live objects
     date.parse_set            # dates parsed from texts
     describe.xml              # class descriptions as XML trees
     dictionary.keys           # objects as keys by identity, other keys as properties
@@ -55,6 +56,8 @@ set(LUMIO_SCRIPT_STRESS_COMPILED_TESTS
     compiled.constructor_stores    # instances made in place, their defaults left to the constructor
     compiled.object_vector_stores  # objects stored into Vector.<C> in place, proven and coerced
     compiled.slot_templates   # compiled constructions storing prepared slot defaults
+    compiled.dying_cycles     # compiled constructions of cycles that die in a sweep
+    compiled.made_in_place    # plain instances made in place by compiled construction
     compiled.typed_elements   # typed element reads and writes, boxing their numbers
     xml.methods)              # the XML natives called from compiled code
 

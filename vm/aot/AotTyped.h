@@ -25,6 +25,7 @@
 #include "vm/core/Namespace.h"
 #include "vm/core/NumericTypeTest.h"
 #include "vm/core/OwnTextAppend.h"
+#include "vm/core/PlainInstances.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/SlotFields.h"
 #include "vm/core/SlotTemplate.h"
@@ -243,8 +244,13 @@ inline void shareOwnText(Atom value) {
 [[nodiscard]] inline vexcore::ClassClosure* classClosureOf(Atom classObject) {
     return static_cast<vexcore::ClassClosure*>(vexcore::atomObject(classObject));
 }
+// A class whose table makes plain instances has its instance made in place.
 [[nodiscard]] inline Atom newInstance(vexcore::ClassClosure* classClosure) {
-    return classClosure->instanceTable()->createInstance()(classClosure)->toAtom();
+    const vexcore::ClassClosure::CreateInstanceProc create = classClosure->instanceTable()->createInstance();
+    if (create == &vexcore::ClassClosure::createPlainInstance) [[likely]] {
+        return vexcore::newPlainInstance(classClosure)->toAtom();
+    }
+    return create(classClosure)->toAtom();
 }
 // The slot initialiser of the constructor's class, which an initialiser's invoke entry runs before
 // the body: a direct call of the compiled constructor runs it first.

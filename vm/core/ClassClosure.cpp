@@ -3,6 +3,7 @@
 #include "platform/gc/GC.h"
 #include "vm/core/ClassClosureToplevel.h"
 #include "vm/core/ErrorClass.h"
+#include "vm/core/PlainInstances.h"
 #include "vm/core/ScopeChain.h"
 #include "vm/core/String.h"
 #include "vm/core/TextWriter.h"
@@ -94,10 +95,7 @@ void ClassClosure::setPrototype(Atom value) {
 
 // ---- Creation procedures -------------------------------------------------------------------------------
 
-ScriptObject* ClassClosure::createPlainInstance(ClassClosure* classObject) {
-    DispatchTable* instances = classObject->instanceTable();
-    return new (classObject->gc(), instances->traits()) ScriptObject(instances, classObject->prototypePtr());
-}
+ScriptObject* ClassClosure::createPlainInstance(ClassClosure* classObject) { return newPlainInstance(classObject); }
 
 ScriptObject* ClassClosure::createCorruptInstance(ClassClosure* classObject) {
     classObject->toplevel().typeErrorClass().throwError(ErrorId::CorruptBlock);

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "platform/gc/GC.h"
-#include "platform/gc/GCObjectObserver.h"
 #include "vm/core/AtomTable.h"
 #include "vm/core/AtomTableHolder.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/Multiname.h"
+#include "vm/core/PlainInstances.h"
 #include "vm/core/ScriptObjectToplevel.h"
 #include "vm/core/String.h"
 #include "vm/core/TextBuilder.h"
@@ -19,20 +19,11 @@ namespace vexcore {
 // ---- Life ------------------------------------------------------------------------------------------
 
 void* ScriptObject::operator new(std::size_t bytes, pelgc::GC* gc, const Traits* traits) {
-    const std::size_t size = std::max<std::size_t>(bytes, traits->totalSize());
-    return gc->alloc(size, RCObject::kDefaultFlags);
+    return instanceMemory(gc, traits, bytes);
 }
 
 void ScriptObject::operator delete(void* memory, pelgc::GC* gc, const Traits* /*traits*/) {
     RCObject::operator delete(memory, gc, RCObject::kDefaultFlags);
-}
-
-ScriptObject::ScriptObject(DispatchTable* vtable, ScriptObject* delegate) : vtable_(vtable) {
-    setDelegate(delegate);
-    // A profiler following objects learns the type of each new script object.
-    if (pelgc::GCObjectObserver* observer = gc()->objectObserver()) [[unlikely]] {
-        observer->onNewObject(this, reinterpret_cast<uintptr_t>(vtable));
-    }
 }
 
 ScriptObject::ScriptObject(DispatchTable* vtable, ScriptObject* delegate, int32_t capacity)
@@ -45,8 +36,8 @@ ScriptObject::~ScriptObject() {
     // already be gone.
     if (!gc()->isDestroying()) {
         const Traits* type = traits();
-        // 1. The declared slots lose their references and the slot area is cleared.
-        type->destroyInstance(this, sizeof(ScriptObject));
+        // 1. The declared slots lose their references.
+        type->destroyInstance(this);
         // 2. The dynamic table goes with its references.
         if (tableOffset() != 0) {
             if (hasHeapTable()) {

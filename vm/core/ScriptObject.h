@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/gc/GC.h"
 #include "platform/gc/GCMember.h"
+#include "platform/gc/GCObjectObserver.h"
 #include "platform/gc/RCObject.h"
 #include "vm/core/Atom.h"
 #include "vm/core/DispatchTable.h"
@@ -62,7 +64,14 @@ public:
     static void operator delete(void* memory, pelgc::GC* gc, const Traits* traits);
     static void operator delete(void* memory) { RCObject::operator delete(memory); }
 
-    ScriptObject(DispatchTable* vtable, ScriptObject* delegate);
+    // Inline: compiled code makes plain instances in place (PlainInstances.h).
+    ScriptObject(DispatchTable* vtable, ScriptObject* delegate) : vtable_(vtable) {
+        delegate_ = delegate;
+        // A profiler following objects learns the type of each new script object.
+        if (pelgc::GCObjectObserver* observer = gc()->objectObserver()) [[unlikely]] {
+            observer->onNewObject(this, reinterpret_cast<uintptr_t>(vtable));
+        }
+    }
     // With a non-zero capacity, a dynamic object's inline table is made at once.
     ScriptObject(DispatchTable* vtable, ScriptObject* delegate, int32_t capacity);
     // Gives back the declared slots' references, destroys the dynamic table and drops the delegate.

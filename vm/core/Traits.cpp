@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gc/DeadReferenceDrops.h"
 #include "platform/gc/GC.h"
 #include "vm/core/BlockByteReader.h"
 #include "vm/core/BlockErrorReporter.h"
@@ -510,11 +511,12 @@ TraitsMetadata* Traits::rebuildTraitsMetadata() {
 
 // ---- Instances -------------------------------------------------------------------------------------------
 
-void Traits::destroyInstance(void* object, uint32_t headerBytes) const {
+void Traits::destroyInstance(void* object) const {
     auto* bytes = static_cast<uint8_t*>(object);
     const uint32_t slotEnd = dynamicTableOffset_ != 0 ? dynamicTableOffset_ : totalSize_;
-    // 1. The reference slots drop their counted referents.
+    // The reference slots drop their counted referents (batched in a sweep).
     if (hasReferenceSlots()) {
+        const pelgc::GC* gc = pool_->gc();
         forEachReferenceSlotOffset(slotRefBits_, slotRefWords_.get(), instanceSize_, [&](uint32_t offset) {
             if (offset + 8 > slotEnd) return;
             Atom value;
@@ -522,12 +524,10 @@ void Traits::destroyInstance(void* object, uint32_t headerBytes) const {
             if (value < 8) return;
             const Atom tag = atomTag(value);
             if (tag == 0 || tag == kObjectTag || tag == kStringTag || tag == kNamespaceTag) {
-                pelgc::RCObject::decrementRef(static_cast<pelgc::RCObject*>(atomPointer(value)));
+                pelgc::DeadReferenceDrops::drop(*gc, static_cast<pelgc::RCObject*>(atomPointer(value)));
             }
         });
     }
-    // 2. The whole slot area is cleared at once.
-    if (slotEnd > headerBytes) std::memset(bytes + headerBytes, 0, slotEnd - headerBytes);
 }
 
 void Traits::traceSlots(pelgc::GC* gc, const void* object) const {

@@ -222,10 +222,10 @@ public:
 
     // ---- Instances -------------------------------------------------------------------------------------
 
-    // Releases the counted references held in the declared slots of an instance and zeroes its slot
-    // area; headerBytes is the size of the object header that stays untouched. The dynamic table (if
-    // any) belongs to the object, which destroys it.
-    void destroyInstance(void* object, uint32_t headerBytes) const;
+    // Releases the counted references held in the declared slots of a dying instance and leaves the
+    // slots as they are: a destructor runs only in a sweep or a reap, and the collector clears every item
+    // it frees. The dynamic table (if any) belongs to the object, which destroys it.
+    void destroyInstance(void* object) const;
     // Reports the collected pointers held in the declared slots of an instance.
     void traceSlots(pelgc::GC* gc, const void* object) const;
 

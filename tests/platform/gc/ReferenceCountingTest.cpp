@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/gc/DeadReferenceDrops.h"
 #include "platform/gc/GC.h"
 #include "platform/gc/GCObserver.h"
 #include "platform/gc/GCOwnerScope.h"
@@ -181,6 +182,61 @@ TEST_F(ReferenceCountingTest, AReapDuringConstructionKeepsTheObjectBeingBuilt) {
     EXPECT_EQ(builtDeaths, 1);
     gc().reap(false);
     EXPECT_EQ(deaths, 1);
+}
+
+// A counted object whose destructor drops the counts it holds as a script object's slots do: the
+// target's through the sweep's batched drops, its own child's through the member.
+struct DropsWhenDead : RCObject {
+    DropsWhenDead(Counted* target, int* deaths) : target(target), deaths(deaths) { target->incrementRef(); }
+    ~DropsWhenDead() override {
+        DeadReferenceDrops::drop(*gc(), target);
+        ++*deaths;
+    }
+    bool trace(GC* gc, std::size_t) override {
+        gc->traceObject(target);
+        self.trace(gc);
+        return false;
+    }
+    Counted* target;
+    GCMember<DropsWhenDead> self;
+    int* deaths;
+};
+
+// Garbage: holders of a dead counted child each, and targetHolders holders of the live target; every
+// holder and child holds itself, so that no reap frees it and the sweep finalizes it. The drops fill
+// several batches.
+[[gnu::noinline]] void makeDeadHolders(GC& gc, Counted* target, int holders, int targetHolders, int* holderDeaths,
+                                       int* childDeaths) {
+    for (int i = 0; i < holders; ++i) {
+        auto* child = new (&gc) Counted(childDeaths);
+        child->child = child;
+        auto* holder = new (&gc) DropsWhenDead(child, holderDeaths);
+        holder->self = holder;
+        if (i >= targetHolders) continue;
+        auto* second = new (&gc) DropsWhenDead(target, holderDeaths);
+        second->self = second;
+    }
+}
+
+TEST_F(ReferenceCountingTest, ASweepsDeadObjectsDropTheirCountsOfLiveAndDeadReferents) {
+    Counted* slots[1] = {};
+    GCRoot root(&gc(), slots, sizeof slots);
+    slots[0] = new (&gc()) Counted(&deaths);
+    slots[0]->incrementRef();  // the root is not a counted reference
+    // Below the sticky count of 254.
+    constexpr int kHolders = 700;
+    constexpr int kTargetHolders = 200;
+    makeDeadHolders(gc(), slots[0], kHolders, kTargetHolders, &holderDeaths, &deaths);
+    EXPECT_EQ(slots[0]->count(), 1u + kTargetHolders);
+    gc().collect(false);
+    EXPECT_EQ(holderDeaths, kHolders + kTargetHolders);
+    EXPECT_EQ(deaths, kHolders);
+    // Every live drop was made, none twice.
+    EXPECT_EQ(slots[0]->count(), 1u);
+    // Its last count dropped the ordinary way, it is listed and reaped.
+    pelgc::RCObject::decrementRef(slots[0]);
+    gc().reap(false);
+    EXPECT_EQ(deaths, kHolders + 1);
 }
 
 class UncountedReferenceTest : public testing::CollectingFixture {

@@ -198,9 +198,11 @@ TEST_F(TraitsTest, InstancesReleaseAndTraceOnlyReferenceSlots) {
     label->incrementRef();
     const Atom value = stringAtom(label);
     std::memcpy(object.data() + labelOffset, &value, 8);
-    pair->destroyInstance(object.data(), 16);
+    const std::vector<uint8_t> before = object;
+    pair->destroyInstance(object.data());
     EXPECT_EQ(label->count(), countBefore);
-    for (std::size_t i = 16; i < object.size(); ++i) EXPECT_EQ(object[i], 0) << i;
+    // The slots are the collector's to clear when it frees the item.
+    EXPECT_EQ(object, before);
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+
+#include "platform/gc/GC.h"
+#include "vm/core/ClassClosure.h"
+#include "vm/core/DispatchTable.h"
+#include "vm/core/ScriptObject.h"
+#include "vm/core/Traits.h"
+
+namespace vexcore {
+
+// Plain instances, made inline: the class objects whose creation procedure is
+// ClassClosure::createPlainInstance make theirs here, and compiled code's `new` of such a class makes
+// them in place, without the procedure's indirect call.
+
+// Memory for an instance of traits (at least bytes): zeroed, counted, finalized and exactly traced.
+[[nodiscard]] inline void* instanceMemory(pelgc::GC* gc, const Traits* traits, std::size_t bytes = sizeof(ScriptObject)) {
+    return gc->alloc(std::max<std::size_t>(bytes, traits->totalSize()), pelgc::RCObject::kDefaultFlags);
+}
+
+// A new instance of classObject's instance table with the class's prototype as its delegate; its slots
+// are zero (the caller stores their defaults).
+[[nodiscard]] inline ScriptObject* newPlainInstance(ClassClosure* classObject) {
+    DispatchTable* instances = classObject->instanceTable();
+    void* memory = instanceMemory(classObject->gc(), instances->traits());
+    return ::new (memory) ScriptObject(instances, classObject->prototypePtr());
+}
+
+}  // namespace vexcore
