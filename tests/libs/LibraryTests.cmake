@@ -201,6 +201,10 @@ endif()
 # PROGRAM compiled with the library (physics_programs PROGRAM), and given lsrun with the library's block
 # and PROGRAM's block on the interpreter.
 function(physics_oracle_tests name program timeout)
+  get_property(runner_blocks GLOBAL PROPERTY LUMIO_RUNNER_physics_programs_BLOCKS)
+  if(NOT ${program}_program IN_LIST runner_blocks)
+    message(FATAL_ERROR "physics_oracle_tests(${name}): ${program} is not given RUNNER physics_programs")
+  endif()
   get_target_property(block ${program}_program_block LUMIO_BLOCK_FILE)
   add_test(NAME physics.program.${name} COMMAND ${ARGN} $<TARGET_FILE:physics_programs> ${program})
   add_test(NAME physics.interp.${name} COMMAND ${ARGN} $<TARGET_FILE:lsrun> "${physics_block_file}" "${block}")
@@ -283,7 +287,8 @@ if(TARGET lsrun AND TARGET lsaotc AND box2d_FOUND)
   add_executable(physics_check_queries "${physics_queries_oracle}/check_queries.cpp")
   target_include_directories(physics_check_queries PRIVATE "${CMAKE_CURRENT_LIST_DIR}/physics/collide/oracle")
   target_link_libraries(physics_check_queries PRIVATE box2d::box2d)
-  lumio_script_program(physics_queries_oracle_program SOURCES "${physics_queries_oracle}/queries_oracle.ls" LIBRARIES physics)
+  lumio_script_program(physics_queries_oracle_program SOURCES "${physics_queries_oracle}/queries_oracle.ls" LIBRARIES physics
+                       RUNNER physics_programs)
   physics_oracle_tests(queries.oracle physics_queries_oracle_program 120 physics_check_queries)
 endif()
 
