@@ -261,10 +261,7 @@ case "${1:-}" in
   test)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
     build LUMIO_BUILD_TESTS=ON
-    # Twice as many tests as processors: many of them wait on servers, child programs and timeouts (a
-    # run's tests took 1,030 seconds one after another for 800 processor-seconds), and a wait leaves
-    # its processor to another test.
-    ctest --test-dir build --output-on-failure -j "$(($(nproc) * 2))" -LE long
+    ctest --test-dir build --output-on-failure -j "$(nproc)" -LE long
     ;;
   *)
     echo "usage: $0 run|test|sanitize [address|undefined|thread]" >&2
