@@ -6,7 +6,7 @@ package pondwick.levels {
 
   public class LevelScenes {
     public static var classes:Object = {"01vstavani": LevelScene01Vstavani,
-      "04bazenak": LevelScene04Bazenak};
+      "03tree": LevelScene03Tree, "04bazenak": LevelScene04Bazenak};
 
     // A new scene for the name; null for a name that is no level's.
     public static function named(name:String):LevelScene {

@@ -4,13 +4,17 @@
 // and each tick decodes the next frame of each of 100 players (or as many as asked) (key frames rebuild the part list,
 // update frames change the values they carry, a left-out x or y of an image going back to its key
 // frame's), composes the parts' matrices and alphas down their groups, and draws every image as a
-// solid-colour 16x16 quad, all of them from one vertex buffer refilled per tick, in one draw.
-// Usage: game_tree_quads COLLECTION.bsc ANIMATION TICKS [PLAYERS]   (prints: loop PLAYERS ms-per-tick quads;
-//        0 players: the clear and the finish alone)
+// solid-colour square quad (16x16 unless SIDE is given), all of them from one vertex buffer refilled per
+// tick, in one draw. ANIMATION may name several animations, comma-separated: the players take them in
+// turn (a level's stage, one player per animation it shows); SCREENS full-screen quads (a level's
+// background) are drawn under them, blended as the parts are.
+// Usage: game_tree_quads COLLECTION.bsc ANIMATION[,ANIMATION...] TICKS [PLAYERS [SIDE [SCREENS]]]
+//        (prints: loop PLAYERS ms-per-tick quads; 0 players: the clear and the finish alone)
 #include "bench/GlesLoopTarget.h"
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -25,7 +29,6 @@ namespace {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-constexpr float kSide = 16;
 
 std::string inflateRaw(const std::string& packed) {
     z_stream stream{};
@@ -166,18 +169,27 @@ GLuint compile(GLenum kind, const char* source) {
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: game_tree_quads COLLECTION.bsc ANIMATION TICKS [PLAYERS]\n");
+        std::fprintf(stderr, "usage: game_tree_quads COLLECTION.bsc ANIMATION[,ANIMATION...] TICKS [PLAYERS [SIDE [SCREENS]]]\n");
         return 2;
     }
     std::ifstream file(argv[1], std::ios::binary);
     const std::string block = inflateRaw(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
-    Animation animation;
-    if (!findAnimation(block, argv[2], animation) || animation.frames.empty()) {
-        std::fprintf(stderr, "no animation %s in %s\n", argv[2], argv[1]);
-        return 1;
+    std::vector<Animation> animations;
+    const std::string names = argv[2];
+    for (std::size_t from = 0; from <= names.size();) {
+        const std::size_t comma = std::min(names.find(',', from), names.size());
+        const std::string name = names.substr(from, comma - from);
+        Animation& animation = animations.emplace_back();
+        if (!findAnimation(block, name, animation) || animation.frames.empty()) {
+            std::fprintf(stderr, "no animation %s in %s\n", name.c_str(), argv[1]);
+            return 1;
+        }
+        from = comma + 1;
     }
     const int ticks = std::atoi(argv[3]);
     const int playerCount = argc > 4 ? std::atoi(argv[4]) : 100;
+    const float side = argc > 5 ? static_cast<float>(std::atof(argv[5])) : 16.0f;
+    const int screens = argc > 6 ? std::atoi(argv[6]) : 0;
     const bench::GlesLoopContext gles = bench::openGlesLoopContext();
     if (gles.context == nullptr) return 1;
     GLuint colour = 0;
@@ -197,10 +209,11 @@ int main(int argc, char** argv) {
 
     std::vector<std::vector<Part>> players(static_cast<std::size_t>(playerCount));
     std::vector<std::size_t> shown(players.size());
-    const std::size_t frames = animation.frames.size();
+    const auto animationOf = [&](int p) -> const Animation& { return animations[static_cast<std::size_t>(p) % animations.size()]; };
     for (int p = 0; p < playerCount; ++p) {
         // Each player starts at its own key frame, then plays on: as the script's players do.
-        shown[p] = static_cast<std::size_t>(p) % frames;
+        const Animation& animation = animationOf(p);
+        shown[p] = static_cast<std::size_t>(p) % animation.frames.size();
         std::size_t key = shown[p];
         while (block[animation.frames[key]] != 0) --key;
         for (std::size_t k = key; k <= shown[p]; ++k) decodeFrame(block, animation.frames[k], players[p]);
@@ -219,8 +232,14 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     for (int tick = 0; tick < ticks; ++tick) {
         vertices.clear();
+        for (int screen = 0; screen < screens; ++screen) {
+            for (const auto& corner : {std::array<float, 2>{0, 0}, {kWidth, 0}, {0, kHeight}, {kWidth, kHeight}}) {
+                vertices.push_back({corner[0], corner[1], 0xff806040u});
+            }
+        }
         for (int p = 0; p < playerCount; ++p) {
-            shown[p] = (shown[p] + 1) % frames;
+            const Animation& animation = animationOf(p);
+            shown[p] = (shown[p] + 1) % animation.frames.size();
             decodeFrame(block, animation.frames[shown[p]], players[p]);
             const std::vector<Part>& parts = players[p];
             const std::array<float, 6> origin{1, 0, 0, 1, 24.0f + static_cast<float>(p % 10) * 190, 40.0f + static_cast<float>(p / 10) * 104};
@@ -238,7 +257,7 @@ int main(int argc, char** argv) {
                 const float a = worldAlpha[i];
                 const auto channel = [&](int shift) { return static_cast<uint32_t>(static_cast<float>((part.colour >> shift) & 0xff) * a); };
                 const uint32_t rgba = channel(16) | (channel(8) << 8) | (channel(0) << 16) | (static_cast<uint32_t>(a * 255) << 24);
-                for (const auto& corner : {std::array<float, 2>{0, 0}, {kSide, 0}, {0, kSide}, {kSide, kSide}}) {
+                for (const auto& corner : {std::array<float, 2>{0, 0}, {side, 0}, {0, side}, {side, side}}) {
                     vertices.push_back({w[0] * corner[0] + w[2] * corner[1] + w[4], w[1] * corner[0] + w[3] * corner[1] + w[5], rgba});
                 }
             }

@@ -42,6 +42,7 @@ package pondwick.levels.assets {
     // The table of a level's image collection.
     public static function of(sceneId:String):LevelImageTable {
       if (sceneId == "01vstavani") return Level01Images.table;
+      if (sceneId == "03tree") return Level03Images.table;
       if (sceneId == "04bazenak") return Level04Images.table;
       return EMPTY;
     }

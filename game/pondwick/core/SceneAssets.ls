@@ -42,6 +42,8 @@ package pondwick.core {
       LEVEL_30, LEVEL_30, LEVEL_30, LEVEL_30];
     // The atlas images of the collections that hold them; the others have none yet.
     private static const ATLASES:Object = {"01vstavani": ["scena", "scena2", "scena3", "scena4", "scena5"],
+      // The hero's and the rival's atlases ahead of the scene's.
+      "03tree": ["pondo", "grob", "scena", "scena2", "scena3"],
       "04bazenak": ["pondo", "scena", "scena2"]};
 
     public var loaderName:String;
