@@ -34,6 +34,13 @@
 #   The program and its libraries are compiled at the test level, or with SHIPPING (benchmarks) at
 #   the level movies ship with. DEBUG keeps source files and lines in the block, so that stack traces
 #   name them.
+#   RUNNER runner: no executable of its own; the program is linked into the executable `runner` that
+#   lumio_script_runner makes, beside the other programs given that runner, and `runner NAME` runs it
+#   (one link and one compiled library for all, the runtime's headers compiled once for several).
+#
+# lumio_script_runner(RUNNER)
+#   The executable RUNNER of every program lumio_script_program gave it (call it after them), at the
+#   test level.
 
 define_property(TARGET PROPERTY LUMIO_AOT_SOURCE
   BRIEF_DOCS "The C++ translation of a script block"
@@ -377,7 +384,10 @@ function(lumio_compiled_level shipping level_out suffix_out)
 endfunction()
 
 function(lumio_script_program name)
-  cmake_parse_arguments(ARG "DEBUG;SHIPPING" "" "SOURCES;DEPS;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "DEBUG;SHIPPING" "RUNNER" "SOURCES;DEPS;LIBRARIES" ${ARGN})
+  if(ARG_RUNNER AND ARG_SHIPPING)
+    message(FATAL_ERROR "lumio_script_program(${name}): a runner's programs are built at the test level, not SHIPPING")
+  endif()
   lumio_compiled_level(${ARG_SHIPPING} level library_suffix)
   lumio_compiled_host()
   set(engine_blocks builtin lsrun)
@@ -398,14 +408,35 @@ function(lumio_script_program name)
   endif()
   lumio_script_block(${name}_program SOURCES ${ARG_SOURCES} DEPS ${engine_blocks} ${libraries} ${ARG_DEPS} ${debug})
   lumio_compiled_block(${name}_program DEPS ${libraries})
-  lumio_compiled_library(${name}_program_aot BLOCKS ${name}_program ${level})
-  set(table "${CMAKE_CURRENT_BINARY_DIR}/${name}_programs.cpp")
   list(JOIN libraries "," library_blocks)
   set(program_blocks "${name}_program")
   if(libraries)
     set(program_blocks "${library_blocks},${name}_program")
   endif()
+  if(ARG_RUNNER)
+    set_property(GLOBAL APPEND PROPERTY LUMIO_RUNNER_${ARG_RUNNER}_PROGRAMS "${name}=${program_blocks}")
+    set_property(GLOBAL APPEND PROPERTY LUMIO_RUNNER_${ARG_RUNNER}_BLOCKS ${name}_program)
+    set_property(GLOBAL APPEND PROPERTY LUMIO_RUNNER_${ARG_RUNNER}_LIBRARIES ${library_targets})
+    return()
+  endif()
+  lumio_compiled_library(${name}_program_aot BLOCKS ${name}_program ${level})
+  set(table "${CMAKE_CURRENT_BINARY_DIR}/${name}_programs.cpp")
   lumio_linked_programs("${table}" PROGRAMS "${name}=${program_blocks}")
   add_executable(${name} "${PROJECT_SOURCE_DIR}/tools/lsbuild/ProgramMain.cpp" "${table}")
   target_link_libraries(${name} PRIVATE ${name}_program_aot ${library_targets} lsbuild_host)
+endfunction()
+
+function(lumio_script_runner runner)
+  get_property(programs GLOBAL PROPERTY LUMIO_RUNNER_${runner}_PROGRAMS)
+  get_property(blocks GLOBAL PROPERTY LUMIO_RUNNER_${runner}_BLOCKS)
+  get_property(library_targets GLOBAL PROPERTY LUMIO_RUNNER_${runner}_LIBRARIES)
+  if(NOT programs)
+    message(FATAL_ERROR "lumio_script_runner(${runner}): no lumio_script_program names this runner")
+  endif()
+  list(REMOVE_DUPLICATES library_targets)
+  lumio_compiled_library(${runner}_aot BLOCKS ${blocks} TEST)
+  set(table "${CMAKE_CURRENT_BINARY_DIR}/${runner}_programs.cpp")
+  lumio_linked_programs("${table}" PROGRAMS ${programs})
+  add_executable(${runner} "${PROJECT_SOURCE_DIR}/tools/lsbuild/ProgramMain.cpp" "${table}")
+  target_link_libraries(${runner} PRIVATE ${runner}_aot ${library_targets} lsbuild_host)
 endfunction()

@@ -7,7 +7,8 @@
 # With LUMIO_TEST_RUNS=N in the environment the program runs N times (for output that must not change
 # from run to run), and every run must print the expected text.
 # With LUMIO_TEST_PRIVATE_DIRS=1 in the environment the run gets home, storage and temporary directories
-# of its own (HOME, XDG_DATA_HOME, TMPDIR), made empty and removed afterwards.
+# of its own (HOME, XDG_DATA_HOME, TMPDIR), made empty and removed afterwards; the GL driver's shader
+# cache stays the user's.
 # A plain shell runs it: the script and player tests are a thousand short runs, and a runner that
 # starts quickly keeps their time the programs' own.
 set -u
@@ -18,6 +19,10 @@ output=$(mktemp) || exit 2
 private=
 trap 'rm -f "$output"; if [ -n "$private" ]; then rm -rf "$private"; fi' EXIT
 if [ "${LUMIO_TEST_PRIVATE_DIRS:-0}" = 1 ]; then
+  # The GL driver's compiled shaders are no state of the program's: the run keeps the cache the other
+  # runs share, so that it does not compile the same shaders again (a tenth to a fifth of a short run).
+  MESA_SHADER_CACHE_DIR=${MESA_SHADER_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}}
+  export MESA_SHADER_CACHE_DIR
   private=$(mktemp -d) || exit 2
   mkdir "$private/home" "$private/data" "$private/tmp"
   HOME=$private/home XDG_DATA_HOME=$private/data TMPDIR=$private/tmp

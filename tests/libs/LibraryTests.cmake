@@ -137,10 +137,11 @@ lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/physics" PREFIX physics LIBRAR
 # interpreted movie of the same source prints.
 if(TARGET lsrun AND TARGET lsaotc)
   set(physics_program_source "${CMAKE_CURRENT_LIST_DIR}/physics/support/pair_hash.ls")
-  lumio_script_program(physics_pair_hash_program SOURCES "${physics_program_source}" LIBRARIES testsupport physics)
+  lumio_script_program(physics_pair_hash_program SOURCES "${physics_program_source}" LIBRARIES testsupport physics
+                       RUNNER physics_programs)
   add_test(NAME physics.program.support.pair_hash
            COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${CMAKE_CURRENT_LIST_DIR}/physics/support/pair_hash.out"
-                   $<TARGET_FILE:physics_pair_hash_program>)
+                   $<TARGET_FILE:physics_programs> physics_pair_hash_program)
   set_tests_properties(physics.program.support.pair_hash PROPERTIES TIMEOUT 60)
 endif()
 
@@ -149,11 +150,13 @@ endif()
 # block on the interpreter.
 if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON)
   set(physics_oracle "${CMAKE_CURRENT_LIST_DIR}/physics/geom/oracle")
-  lumio_script_program(physics_numeric_program SOURCES "${physics_oracle}/numeric.ls" LIBRARIES physics)
+  lumio_script_program(physics_numeric_program SOURCES "${physics_oracle}/numeric.ls" LIBRARIES physics
+                       RUNNER physics_programs)
   get_target_property(physics_block_file physics_block LUMIO_BLOCK_FILE)
   get_target_property(physics_numeric_block physics_numeric_program_program_block LUMIO_BLOCK_FILE)
   add_test(NAME physics.program.geom.numeric
-           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_oracle}/check_numeric.py" $<TARGET_FILE:physics_numeric_program>)
+           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_oracle}/check_numeric.py"
+                   $<TARGET_FILE:physics_programs> physics_numeric_program)
   add_test(NAME physics.interp.geom.numeric
            COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_oracle}/check_numeric.py" $<TARGET_FILE:lsrun>
                    "${physics_block_file}" "${physics_numeric_block}")
@@ -164,11 +167,12 @@ endif()
 # taken between the body's frame and the world's within 1e-12.
 if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON)
   set(physics_callbacks_oracle "${CMAKE_CURRENT_LIST_DIR}/physics/callbacks/oracle")
-  lumio_script_program(physics_transforms_program SOURCES "${physics_callbacks_oracle}/transforms.ls" LIBRARIES physics)
+  lumio_script_program(physics_transforms_program SOURCES "${physics_callbacks_oracle}/transforms.ls" LIBRARIES physics
+                       RUNNER physics_programs)
   get_target_property(physics_transforms_block physics_transforms_program_program_block LUMIO_BLOCK_FILE)
   add_test(NAME physics.program.callbacks.transforms
            COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_callbacks_oracle}/check_transforms.py"
-                   $<TARGET_FILE:physics_transforms_program>)
+                   $<TARGET_FILE:physics_programs> physics_transforms_program)
   add_test(NAME physics.interp.callbacks.transforms
            COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_callbacks_oracle}/check_transforms.py" $<TARGET_FILE:lsrun>
                    "${physics_block_file}" "${physics_transforms_block}")
@@ -182,11 +186,11 @@ if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON)
   set(physics_polygon_oracle "${CMAKE_CURRENT_LIST_DIR}/physics/polygons/oracle")
   lumio_script_program(physics_polygon_program
                        SOURCES "${physics_polygon_oracle}/polygons_fixture.ls" "${physics_polygon_oracle}/polygon_oracle.ls"
-                       LIBRARIES physics)
+                       LIBRARIES physics RUNNER physics_programs)
   get_target_property(physics_polygon_block physics_polygon_program_program_block LUMIO_BLOCK_FILE)
   add_test(NAME physics.program.polygons.shapely
            COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_polygon_oracle}/check_polygons.py"
-                   $<TARGET_FILE:physics_polygon_program>)
+                   $<TARGET_FILE:physics_programs> physics_polygon_program)
   add_test(NAME physics.interp.polygons.shapely
            COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_polygon_oracle}/check_polygons.py" $<TARGET_FILE:lsrun>
                    "${physics_block_file}" "${physics_polygon_block}")
@@ -194,11 +198,15 @@ if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON)
 endif()
 
 # The two runs of a physics oracle test NAME: the checker command (the arguments after TIMEOUT) given
-# PROGRAM, compiled with the library, and given lsrun with the library's block and PROGRAM's block on
-# the interpreter.
+# PROGRAM compiled with the library (physics_programs PROGRAM), and given lsrun with the library's block
+# and PROGRAM's block on the interpreter.
 function(physics_oracle_tests name program timeout)
+  get_property(runner_blocks GLOBAL PROPERTY LUMIO_RUNNER_physics_programs_BLOCKS)
+  if(NOT ${program}_program IN_LIST runner_blocks)
+    message(FATAL_ERROR "physics_oracle_tests(${name}): ${program} is not given RUNNER physics_programs")
+  endif()
   get_target_property(block ${program}_program_block LUMIO_BLOCK_FILE)
-  add_test(NAME physics.program.${name} COMMAND ${ARGN} $<TARGET_FILE:${program}>)
+  add_test(NAME physics.program.${name} COMMAND ${ARGN} $<TARGET_FILE:physics_programs> ${program})
   add_test(NAME physics.interp.${name} COMMAND ${ARGN} $<TARGET_FILE:lsrun> "${physics_block_file}" "${block}")
   set_tests_properties(physics.program.${name} physics.interp.${name} PROPERTIES TIMEOUT ${timeout})
 endfunction()
@@ -213,7 +221,8 @@ if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON AND box2d_FOUND)
   set(physics_shapes_oracle "${CMAKE_CURRENT_LIST_DIR}/physics/shapes/oracle")
   add_executable(physics_box2d_mass "${physics_shapes_oracle}/box2d_mass.cpp")
   target_link_libraries(physics_box2d_mass PRIVATE box2d::box2d)
-  lumio_script_program(physics_shapes_oracle_program SOURCES "${physics_shapes_oracle}/shapes_oracle.ls" LIBRARIES physics)
+  lumio_script_program(physics_shapes_oracle_program SOURCES "${physics_shapes_oracle}/shapes_oracle.ls" LIBRARIES physics
+                       RUNNER physics_programs)
   physics_oracle_tests(shapes.oracle physics_shapes_oracle_program 120
                        "${LUMIO_SYSTEM_PYTHON}" "${physics_shapes_oracle}/check_shapes.py" $<TARGET_FILE:physics_box2d_mass>)
 endif()
@@ -226,7 +235,8 @@ if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON AND box2d_FOUND)
   set(physics_collide_oracle "${CMAKE_CURRENT_LIST_DIR}/physics/collide/oracle")
   add_executable(physics_box2d_body_mass "${physics_collide_oracle}/box2d_body_mass.cpp")
   target_link_libraries(physics_box2d_body_mass PRIVATE box2d::box2d)
-  lumio_script_program(physics_bodies_oracle_program SOURCES "${physics_collide_oracle}/bodies_oracle.ls" LIBRARIES physics)
+  lumio_script_program(physics_bodies_oracle_program SOURCES "${physics_collide_oracle}/bodies_oracle.ls" LIBRARIES physics
+                       RUNNER physics_programs)
   physics_oracle_tests(collide.bodies_oracle physics_bodies_oracle_program 120
                        "${LUMIO_SYSTEM_PYTHON}" "${physics_collide_oracle}/check_bodies.py" $<TARGET_FILE:physics_box2d_body_mass>)
 
@@ -240,14 +250,14 @@ if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON AND box2d_FOUND)
   lumio_script_program(physics_contacts_oracle_program
                        SOURCES "${physics_collide_oracle}/contacts_poses.ls" "${physics_seeded_shapes}"
                                "${physics_collide_oracle}/contacts_oracle.ls"
-                       LIBRARIES physics)
+                       LIBRARIES physics RUNNER physics_programs)
   lumio_script_block(physics_contacts_oracle_interpreted
                      SOURCES "${physics_collide_oracle}/contacts_poses_interpreted.ls" "${physics_seeded_shapes}"
                              "${physics_collide_oracle}/contacts_oracle.ls"
                      DEPS builtin lsrun api physics)
   get_target_property(physics_contacts_oracle_block physics_contacts_oracle_interpreted_block LUMIO_BLOCK_FILE)
   add_test(NAME physics.program.collide.contacts_oracle
-           COMMAND physics_check_contacts 20000 $<TARGET_FILE:physics_contacts_oracle_program>)
+           COMMAND physics_check_contacts 20000 $<TARGET_FILE:physics_programs> physics_contacts_oracle_program)
   add_test(NAME physics.interp.collide.contacts_oracle
            COMMAND physics_check_contacts 10000 $<TARGET_FILE:lsrun> "${physics_block_file}" "${physics_contacts_oracle_block}")
   set_tests_properties(physics.program.collide.contacts_oracle physics.interp.collide.contacts_oracle PROPERTIES TIMEOUT 300)
@@ -258,11 +268,13 @@ if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON AND box2d_FOUND)
   add_executable(physics_check_geometry "${physics_collide_oracle}/check_geometry.cpp")
   target_link_libraries(physics_check_geometry PRIVATE box2d::box2d)
   lumio_script_program(physics_geometry_oracle_program
-                       SOURCES "${physics_seeded_shapes}" "${physics_collide_oracle}/geometry_oracle.ls" LIBRARIES physics)
+                       SOURCES "${physics_seeded_shapes}" "${physics_collide_oracle}/geometry_oracle.ls" LIBRARIES physics
+                                            RUNNER physics_programs)
   physics_oracle_tests(collide.geometry_oracle physics_geometry_oracle_program 120 physics_check_geometry)
 
   # The fluid overlap of seeded circle pairs against the lens formula and shapely (check_fluid.py).
-  lumio_script_program(physics_fluid_oracle_program SOURCES "${physics_collide_oracle}/fluid_oracle.ls" LIBRARIES physics)
+  lumio_script_program(physics_fluid_oracle_program SOURCES "${physics_collide_oracle}/fluid_oracle.ls" LIBRARIES physics
+                       RUNNER physics_programs)
   physics_oracle_tests(collide.fluid_oracle physics_fluid_oracle_program 120
                        "${LUMIO_SYSTEM_PYTHON}" "${physics_collide_oracle}/check_fluid.py")
 endif()
@@ -275,7 +287,8 @@ if(TARGET lsrun AND TARGET lsaotc AND box2d_FOUND)
   add_executable(physics_check_queries "${physics_queries_oracle}/check_queries.cpp")
   target_include_directories(physics_check_queries PRIVATE "${CMAKE_CURRENT_LIST_DIR}/physics/collide/oracle")
   target_link_libraries(physics_check_queries PRIVATE box2d::box2d)
-  lumio_script_program(physics_queries_oracle_program SOURCES "${physics_queries_oracle}/queries_oracle.ls" LIBRARIES physics)
+  lumio_script_program(physics_queries_oracle_program SOURCES "${physics_queries_oracle}/queries_oracle.ls" LIBRARIES physics
+                       RUNNER physics_programs)
   physics_oracle_tests(queries.oracle physics_queries_oracle_program 120 physics_check_queries)
 endif()
 
@@ -288,7 +301,8 @@ if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON AND box2d_FOUND)
   set(physics_step_oracle "${CMAKE_CURRENT_LIST_DIR}/physics/step/oracle")
   add_executable(physics_box2d_resting "${physics_step_oracle}/box2d_resting.cpp")
   target_link_libraries(physics_box2d_resting PRIVATE box2d::box2d)
-  lumio_script_program(physics_resting_heights_program SOURCES "${physics_step_oracle}/resting_heights.ls" LIBRARIES physics)
+  lumio_script_program(physics_resting_heights_program SOURCES "${physics_step_oracle}/resting_heights.ls" LIBRARIES physics
+                       RUNNER physics_programs)
   physics_oracle_tests(step.resting_oracle physics_resting_heights_program 120
                        "${LUMIO_SYSTEM_PYTHON}" "${physics_step_oracle}/check_resting.py" $<TARGET_FILE:physics_box2d_resting>)
 endif()
@@ -307,12 +321,19 @@ if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON AND box2d_FOUND AND ph
   add_executable(physics_chipmunk_scenes "${physics_scene_oracle}/chipmunk_scenes.cpp")
   target_include_directories(physics_chipmunk_scenes PRIVATE "${physics_chipmunk_include}")
   target_link_libraries(physics_chipmunk_scenes PRIVATE "${physics_chipmunk_library}" m)
-  lumio_script_program(physics_scenes_program SOURCES "${physics_scene_oracle}/scenes.ls" LIBRARIES physics)
+  lumio_script_program(physics_scenes_program SOURCES "${physics_scene_oracle}/scenes.ls" LIBRARIES physics
+                       RUNNER physics_programs)
   add_test(NAME physics.program.oracle.scenes
            COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_scene_oracle}/compare_scenes.py"
-                   $<TARGET_FILE:physics_scenes_program>)
+                   $<TARGET_FILE:physics_programs> physics_scenes_program)
   # With the solver in, the collapsing pyramids and stacks make the run take minutes (about 310
   # CPU-s with the library compiled at the test level): labelled long, which ./build.sh test leaves
   # out; `ctest -L long` runs it.
   set_tests_properties(physics.program.oracle.scenes PROPERTIES TIMEOUT 900 LABELS long)
+endif()
+
+# Every physics program above is linked into the one executable physics_programs, which runs the
+# program its first argument names: one link and one compiled library for all of them.
+if(TARGET lsrun AND TARGET lsaotc)
+  lumio_script_runner(physics_programs)
 endif()

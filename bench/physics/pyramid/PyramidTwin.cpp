@@ -1,7 +1,7 @@
 // The step benchmark's scenes in Box2D 2.4.1 and Chipmunk 7.0.3, through the adapters of the step's
-// oracle tests, as pyramid_bench.ls builds them with the library: a base-20 pyramid (210 boxes), a
-// rain of 1,000 boxes into a walled pit, a base-40 pyramid (820 boxes); sleeping off, 1/60 s with
-// 10 velocity and 10 position iterations, 600 steps each. Prints "<engine> <scene> <steps/s>
+// oracle tests, as pyramid_bench.ls builds them with the library: a stack of 10 boxes, a base-20
+// pyramid (210 boxes), a rain of 1,000 boxes into a walled pit, a base-40 pyramid (820 boxes);
+// sleeping off, 1/60 s with 10 velocity and 10 position iterations, 600 steps each. Prints "<engine> <scene> <steps/s>
 // <checksum>", the checksum being the sum of the dynamic bodies' final x and y.
 #include "tests/libs/physics/oracle/Box2DEngine.h"
 #include "tests/libs/physics/oracle/ChipmunkEngine.h"
@@ -14,10 +14,11 @@ namespace {
 
 constexpr int kSteps = 600;
 
-template <class Engine> std::vector<int> pyramid(Engine& e, int base) {
+// The boxes of a pile (oracle::stack or oracle::pyramid) on the ground.
+template <class Engine> std::vector<int> pile(Engine& e, oracle::Layout layout, int size) {
   oracle::ground(e, oracle::kFriction, 0);
   std::vector<int> ret;
-  for (const oracle::Pose& p : oracle::pyramid(base, e.skin(false))) {
+  for (const oracle::Pose& p : layout(size, e.skin(false))) {
     ret.push_back(e.box(true, p.x, p.y, oracle::kBox, oracle::kBox, 0, oracle::kFriction, 0));
   }
   return ret;
@@ -50,9 +51,10 @@ template <class Engine> void time(const char* engine, const char* scene, std::ve
 }
 
 template <class Engine> void run(const char* engine) {
-  time<Engine>(engine, "pyramid20", [](Engine& e) { return pyramid(e, 20); });
+  time<Engine>(engine, "stack10", [](Engine& e) { return pile(e, oracle::stack, 10); });
+  time<Engine>(engine, "pyramid20", [](Engine& e) { return pile(e, oracle::pyramid, 20); });
   time<Engine>(engine, "rain", [](Engine& e) { return rain(e); });
-  time<Engine>(engine, "pyramid40", [](Engine& e) { return pyramid(e, 40); });
+  time<Engine>(engine, "pyramid40", [](Engine& e) { return pile(e, oracle::pyramid, 40); });
 }
 
 }  // namespace

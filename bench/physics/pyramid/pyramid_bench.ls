@@ -1,6 +1,6 @@
 // The step's speed on stacked and falling boxes, as PyramidTwin.cpp times Box2D and Chipmunk on the
-// same scenes: a base-20 pyramid (210 boxes), a rain of 1,000 boxes into a walled pit, a base-40
-// pyramid (820 boxes); sleeping off (a sleep delay beyond the run), world drags 0, 1/60 s with 10
+// same scenes: a stack of 10 boxes, a base-20 pyramid (210 boxes), a rain of 1,000 boxes into a
+// walled pit, a base-40 pyramid (820 boxes); sleeping off (a sleep delay beyond the run), world drags 0, 1/60 s with 10
 // velocity and 10 position iterations, 600 steps each, on the real clock. Compiled ahead of time with
 // the physics library; prints "library <scene> <steps/s> <checksum>", the checksum being the sum of
 // the dynamic bodies' final x and y.
@@ -31,6 +31,13 @@ function space():Space {
   s.worldAngularDrag = 0;
   box(s, false, 0, 10, 4000, 10);
   return s;
+}
+
+// A column of count boxes of 20 px on the floor.
+function stack(s:Space, count:int):Array {
+  var ret:Array = [];
+  for (var i:int = 0; i < count; i++) ret.push(box(s, true, 0, -BOX - 2 * BOX * i, BOX, BOX));
+  return ret;
 }
 
 // Rows of base, base - 1, ... boxes of 20 px, 0.5 px apart sideways, each row centred on the one below.
@@ -68,6 +75,7 @@ function time(scene:String, build:Function):void {
 }
 
 Config.sleepDelay = int.MAX_VALUE - 1000;
+time("stack10", function(s:Space):Array { return stack(s, 10); });
 time("pyramid20", function(s:Space):Array { return pyramid(s, 20); });
 time("rain", rain);
 time("pyramid40", function(s:Space):Array { return pyramid(s, 40); });
