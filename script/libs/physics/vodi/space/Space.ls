@@ -7,6 +7,7 @@ package vodi.space {
   import vodi.callbacks.InteractionType;
   import vodi.callbacks.ListenerList;
   import vodi.constraint.ConstraintList;
+  import vodi.dynamics.ArbiterList;
   import vodi.geom.AABB;
   import vodi.geom.Ray;
   import vodi.geom.Vec2;
@@ -16,6 +17,7 @@ package vodi.space {
   import vodi.shape.Shape;
 
   import vpp_vodi.dynamics.VPP_InteractionFilter;
+  import vpp_vodi.dynamics.VPP_SpaceArbiterList;
   import vpp_vodi.dynamics.VPP_InteractionGroup;
   import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.shape.VPP_Shape;
@@ -29,6 +31,7 @@ package vodi.space {
 
   public final class Space {
     public var vpp_inner:VPP_Space = null;
+    private var wrap_arbiters:ArbiterList = null;
 
     public function Space(gravity:Vec2 = null, broadphase:Broadphase = null) {
       vpp_inner = new VPP_Space(gravity == null ? null : gravity.vpp_inner, broadphase);
@@ -235,9 +238,10 @@ package vodi.space {
       return refuseUnbuilt("Space.convexMultiCast");
     }
 
-    // The arbiters arrive with the narrow phase.
-    public function get arbiters():* {
-      return refuseUnbuilt("Space.arbiters");
+    // Every going-on interaction of the space, a read-only view made once.
+    public function get arbiters():ArbiterList {
+      if (wrap_arbiters == null) wrap_arbiters = new VPP_SpaceArbiterList(vpp_inner);
+      return wrap_arbiters;
     }
 
     public function toString():String {
