@@ -86,7 +86,7 @@ package {
         if (cb.arbiter != null) heard[3]++;
         return PreFlag.ACCEPT_ONCE;
       }).space = s;
-      for (var i:int = 0; i < 300; i++) s.step(1 / 60, 10, 10);
+      for (var i:int = 0; i < 600; i++) s.step(1 / 60, 10, 10);
       heard = [0, 0, 0, 0];
       clearSamples();
       startSampling();
