@@ -14,8 +14,10 @@ import subprocess
 import sys
 
 SCENES = ["rain500", "ramp200"]
-# The library's boxes tumbling down the ramp part from it and touch it again far more often than the
-# oracles' (both agree within 2 % of each other there).
+# The library's pile of boxes at the foot of the ramp does not come to rest with sleeping off (as its
+# pyramids fall where Box2D's stand, known_differences.txt), so its contacts keep parting and touching
+# again: far more BEGINs than the oracles', which agree within 2 % of each other there. With sleeping
+# on, the pile sleeps and the count over 300 steps comes to 13 % above Box2D's.
 OPEN_DIFFERENCES = {"ramp200"}
 COUNT_TOLERANCE = 0.05
 IMPULSE_TOLERANCE = 0.02
