@@ -4,7 +4,8 @@
 // sensor arbiters, and refuses every change without an error; a body's list shows only its going-on
 // arbiters while its lingering ones are still held; a collision's contact list shows the contacts
 // touching in the latest step and a contact handed to a second list is refused, its arbiter's chain
-// left whole. Views are made once. A fluid arbiter's centroid and impulses, the body's fluid
+// left whole. Views are made once. The impulses a box reports over circles dropped fast into it add
+// up to the momentum they lost to it. A fluid arbiter's centroid and impulses, the body's fluid
 // impulses, reference edges and vertices, contact positions, the crush of a stack's boxes and the
 // bodies a body reaches. Bodies turned about a point, aligned with their centre of mass, flown free,
 // given the velocities of a target, and their shapes moved, scaled and given one material.
@@ -92,6 +93,7 @@ package {
       spaceArbiters();
       bodyArbiters();
       contacts();
+      momentum();
       fluid();
       edgesAndVertices();
       crushAndReach();
@@ -201,6 +203,34 @@ package {
       }
       trace("contact impulses sum to the arbiter's:", Math.abs(sum - n.y) < 1e-9, "weight times step:",
             r(-n.y / (box.mass * 600 / 60), 2));
+    }
+
+    // Circles dropped fast into a box, several on one another: the box's summed impulses over the run
+    // are what the circles lost of their momentum besides what gravity gave them (the continuous pass
+    // once pushed bodies by impulses no contact reported). The world drags are off.
+    private function momentum():void {
+      space = new Space(Vec2.weak(0, 400));
+      space.worldLinearDrag = 0;
+      space.worldAngularDrag = 0;
+      var box:Array = [body("floor", BodyType.STATIC, 0, 400, new Polygon(Polygon.box(100, 20))),
+                       body("left", BodyType.STATIC, -50, 300, new Polygon(Polygon.box(20, 200))),
+                       body("right", BodyType.STATIC, 50, 300, new Polygon(Polygon.box(20, 200)))];
+      var balls:Array = [];
+      for (var i:int = 0; i < 40; i++) {
+        balls.push(body("ball", BodyType.DYNAMIC, -24 + (i % 5) * 12, -1200 + int(i / 5) * 14, new Circle(6)));
+      }
+      var taken:Number = 0;
+      for (i = 0; i < 240; i++) {
+        space.step(1 / 60);
+        for each (var b:Body in box) {
+          var v:Vec3 = b.totalImpulse();
+          taken += v.y;
+          v.dispose();
+        }
+      }
+      var lost:Number = 0;
+      for each (b in balls) lost += b.mass * (400 * 240 / 60 - b.velocity.y);
+      trace("a box's impulses over the momentum the circles lost to it:", r(taken / lost, 4));
     }
 
     // A ball moving sideways under water, denser than the ball, reports its buoyancy and drag
