@@ -5,7 +5,8 @@ package pondwick.levels {
   import pondwick.core.LevelStandIn;
 
   public class LevelScenes {
-    public static var classes:Object = {"01vstavani": LevelScene01Vstavani};
+    public static var classes:Object = {"01vstavani": LevelScene01Vstavani,
+      "04bazenak": LevelScene04Bazenak};
 
     // A new scene for the name; null for a name that is no level's.
     public static function named(name:String):LevelScene {

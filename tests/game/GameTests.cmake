@@ -77,6 +77,12 @@ pondwick_play_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/play/menu" PREFIX menu. STORA
 pondwick_play_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/play/level01" PREFIX level01. STORAGE com.pondwick.game
                     COMMAND $<TARGET_FILE:pondwick> ENVIRONMENT LUMIO_DEVICE_SCREEN=256x192)
 
+# Level 4 played by taps along its shortest road to level 5, with the three talks to the pool that earn
+# its achievement, a saved game at a stage the level does not know, and the pictures drawn again after
+# a loss of the GPU device, on a small device screen.
+pondwick_play_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/play/level04" PREFIX level04. STORAGE com.pondwick.game
+                    COMMAND $<TARGET_FILE:pondwick> ENVIRONMENT LUMIO_DEVICE_SCREEN=256x192)
+
 # The game program's start-up: the launch argument --console-echo traces the console, whose first
 # lines name the steps from Skylark's root to the autosaved level's scene, in order, and the run ends
 # with status 0. A device too old for the game shows the fatal text and never begins the application.

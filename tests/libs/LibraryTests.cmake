@@ -267,6 +267,18 @@ if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON AND box2d_FOUND)
                        "${LUMIO_SYSTEM_PYTHON}" "${physics_collide_oracle}/check_fluid.py")
 endif()
 
+# The space's queries on seeded worlds of 2,000 shapes, on both broad phases, against a brute-force
+# test of every shape and Box2D's b2DynamicTree::Query, b2World::RayCast and b2ShapeCast
+# (check_queries, a test-only program).
+if(TARGET lsrun AND TARGET lsaotc AND box2d_FOUND)
+  set(physics_queries_oracle "${CMAKE_CURRENT_LIST_DIR}/physics/queries/oracle")
+  add_executable(physics_check_queries "${physics_queries_oracle}/check_queries.cpp")
+  target_include_directories(physics_check_queries PRIVATE "${CMAKE_CURRENT_LIST_DIR}/physics/collide/oracle")
+  target_link_libraries(physics_check_queries PRIVATE box2d::box2d)
+  lumio_script_program(physics_queries_oracle_program SOURCES "${physics_queries_oracle}/queries_oracle.ls" LIBRARIES physics)
+  physics_oracle_tests(queries.oracle physics_queries_oracle_program 120 physics_check_queries)
+endif()
+
 # Resting contacts against another engine (check_resting.py with a test-only program, box2d_resting):
 # a box dropped on a floor and a stack of 10 boxes at three step sizes and iteration counts, the
 # dropped box's depth within the slop of the other's, our stack standing wherever the other's does

@@ -51,7 +51,7 @@ package pondwick.levels.assets {
     }
 
     override protected function loadQueueFinish():void {
-      Console.instance.write(sceneId + " loadQueueFinish", -1, -1);
+      report("loadQueueFinish", sceneId + " loadQueueFinish");
       for each (var name:String in atlasNames) {
         var texture:Texture = createTexture(name);
         textures[name] = texture;
@@ -59,11 +59,12 @@ package pondwick.levels.assets {
       }
       super.loadQueueFinish();
       stateAssets = 0;
+      report("loadQueueFinished", "");
     }
 
     // The application was paused for the load; it runs again once the level scene is built.
     private function startScene(arg:String = null):void {
-      Console.instance.write(sceneId + " startScene", -1, -1);
+      report("startScene", sceneId + " startScene");
       createImages();
       AppBase.instance.resume();
       AppBase.instance.sRoot.createScene(sceneId);
@@ -72,7 +73,7 @@ package pondwick.levels.assets {
     // The images of the table, group by group from their atlases, each under its code with its
     // texture's pivot and the table's settings.
     public function createImages():void {
-      Console.instance.write("createImages", -1, -1);
+      report("createImages", "createImages");
       for (var index:int = 0; index < atlasNames.length && index < imageTable.groups.length; ++index) {
         var atlas:TextureAtlas = atlases[atlasNames[index]];
         allObjArray = imageTable.groups[index];
@@ -115,6 +116,7 @@ package pondwick.levels.assets {
     }
 
     public function endCollection():void {
+      report("endCollection", "");
       for each (var name:String in atlasNames) {
         deleteAtlasAndTexture(atlases[name], textures[name]);
         atlases[name] = null;
@@ -137,10 +139,16 @@ package pondwick.levels.assets {
     }
 
     private function texturesContext3dCreated(arg:String = null):void {
-      Console.instance.write(loaderName + " texturesContext3dCreated loaded", -1, -1);
+      report("texturesContext3dCreated", loaderName + " texturesContext3dCreated loaded");
       for each (var name:String in atlasNames) textureContext3dCreated(name, textures[name]);
       allLoadedContextCallback = null;
       AppBase.instance.resume();
+    }
+
+    // The console line of a step, "" for none: the level's own where its table names one, else `usual`.
+    private function report(step:String, usual:String):void {
+      var line:String = imageTable.consoleLine(step, usual);
+      if (line != "") Console.instance.write(line, -1, -1);
     }
 
     private function queueAtlases():void {
@@ -156,8 +164,8 @@ package pondwick.levels.assets {
       for each (var animation:String in imageTable.animations) animations.loadAnimToCollection(savePrefix + animation, true);
       for each (animation in imageTable.sharedAnimations) animations.loadAnimToCollection(animation, true);
       for each (var name:String in atlasNames) {
-        collectImageD(name, name + ".png");
-        collectTxtD(name + "_xml", name + ".xml");
+        collectImageD(name, imageTable.sourceFile(name) + ".png");
+        collectTxtD(name + "_xml", imageTable.sourceFile(name) + ".xml");
       }
       imagesToCollect = atlasNames.length;
       collectAndSave(sceneId);

@@ -41,7 +41,8 @@ package pondwick.core {
       LEVEL_8, LEVEL_8, LEVEL_8,
       LEVEL_30, LEVEL_30, LEVEL_30, LEVEL_30];
     // The atlas images of the collections that hold them; the others have none yet.
-    private static const ATLASES:Object = {"01vstavani": ["scena", "scena2", "scena3", "scena4", "scena5"]};
+    private static const ATLASES:Object = {"01vstavani": ["scena", "scena2", "scena3", "scena4", "scena5"],
+      "04bazenak": ["pondo", "scena", "scena2"]};
 
     public var loaderName:String;
     public var soundCollections:Array;

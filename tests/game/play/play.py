@@ -18,6 +18,8 @@
 #                                   exactly once (PATH may leave the storage folder: ../Achievements.txt)
 #     frame F region X Y W H mean R G B [within T]   the mean colour of a region of frame F (pixels)
 #     exit N                        the program's exit status (0 unless given)
+#     allow TEXT                    a console line that may come or not (an "ERROR" line, say, of a next
+#                                   level whose packs are not there yet)
 # Any console line beginning "ERROR" that the expectations do not name fails the run. Prints each failed
 # check and the wall time.
 import os, re, shutil, subprocess, sys, tempfile, time
@@ -126,13 +128,16 @@ def main(arguments):
         print("wall time %.2f s" % (time.monotonic() - started))
         lines = done.stdout.splitlines()
         failures = 0
+        allowed = [check[6:] for check in expect if check.startswith("allow ")]
         for line in lines:
-            if line.startswith("ERROR") and line not in expect:
+            if line.startswith("ERROR") and line not in expect and line not in allowed:
                 failures += fail("an error line: " + line)
         at = 0
         status = 0
         for check in expect:
             words = check.split()
+            if words[0] == "allow":
+                continue
             if words[0] == "exit" and len(words) == 2:
                 status = int(words[1])
             elif words[0] == "file" and " has " in check:

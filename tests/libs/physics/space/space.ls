@@ -1,7 +1,8 @@
 // The space as script code makes and steps it: the defaults of a new space, the step's counters, the
 // refused time steps (zero, negative, NaN, infinite) and a step called from inside a step, each
-// leaving the space as it was; `clear` of a populated space; the queries still to come; the texts of
-// spaces and bodies; and every public enumeration's values with their ids and texts.
+// leaving the space as it was; `clear` of a populated space; a query after it, a null ray (the
+// null-object error) and the arbiter list still to come; the texts of spaces and bodies; and every
+// public enumeration's values with their ids and texts.
 package {
   import doubles.ReenteringPhase;
 

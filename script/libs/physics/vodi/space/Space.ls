@@ -1,26 +1,35 @@
 // The public physics world over a VPP_Space: its member lists (adding to them adds to the space),
 // the awake bodies and constraints, the step and its counters, gravity and the world drags, the world
-// body, the walks over every body, compound and constraint at any depth, and the interaction two
-// shapes would have. The shape, body, ray and convex queries and the arbiter list wait for the broad
-// phases' queries and the narrow phase: they raise the not-implemented error.
+// body, the walks over every body, compound and constraint at any depth, the interaction two shapes
+// would have, and the shape, body, ray and convex queries. The arbiter list raises the
+// not-implemented error until it is built.
 package vodi.space {
   import vodi.callbacks.InteractionType;
+  import vodi.dynamics.InteractionFilter;
   import vodi.callbacks.ListenerList;
   import vodi.constraint.ConstraintList;
   import vodi.dynamics.ArbiterList;
   import vodi.geom.AABB;
+  import vodi.geom.ConvexResult;
+  import vodi.geom.ConvexResultList;
   import vodi.geom.Ray;
+  import vodi.geom.RayResult;
+  import vodi.geom.RayResultList;
   import vodi.geom.Vec2;
   import vodi.phys.Body;
   import vodi.phys.BodyList;
   import vodi.phys.CompoundList;
   import vodi.shape.Shape;
+  import vodi.shape.ShapeIterator;
+  import vodi.shape.ShapeList;
 
   import vpp_vodi.dynamics.VPP_InteractionFilter;
   import vpp_vodi.dynamics.VPP_SpaceArbiterList;
   import vpp_vodi.dynamics.VPP_InteractionGroup;
+  import vpp_vodi.geom.VPP_AABB;
   import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.shape.VPP_Shape;
+  import vpp_vodi.space.VPP_ConvexCast;
   import vpp_vodi.space.VPP_Space;
   import vpp_vodi.util.VNPNode_VPP_Body;
   import vpp_vodi.util.VNPNode_VPP_Compound;
@@ -177,65 +186,102 @@ package vodi.space {
       return null;
     }
 
-    public function shapesInAABB(aabb:AABB, containment:Boolean = false, strict:Boolean = true, filter:* = null,
-                                 output:* = null):* {
-      return refuseUnbuilt("Space.shapesInAABB");
+    // The queries hand their region to the broad phase, which appends what it finds to `output` (a
+    // new list when null) and answers it. A weak point or position is disposed afterwards.
+    public function shapesInAABB(aabb:AABB, containment:Boolean = false, strict:Boolean = true, filter:InteractionFilter = null,
+                                 output:ShapeList = null):ShapeList {
+      return vpp_inner.bphase.shapesInAABB(boxOf(aabb), strict, containment, innerFilter(filter), output);
     }
 
-    public function shapesInCircle(position:Vec2, radius:Number, containment:Boolean = false, filter:* = null,
-                                   output:* = null):* {
-      return refuseUnbuilt("Space.shapesInCircle");
+    public function shapesInCircle(position:Vec2, radius:Number, containment:Boolean = false,
+                                   filter:InteractionFilter = null, output:ShapeList = null):ShapeList {
+      var found:ShapeList = vpp_inner.bphase.shapesInCircle(position.x, position.y, radius, containment, innerFilter(filter),
+                                                            output);
+      disposeWeak(position);
+      return found;
     }
 
-    public function shapesInShape(shape:Shape, containment:Boolean = false, filter:* = null, output:* = null):* {
-      return refuseUnbuilt("Space.shapesInShape");
+    public function shapesInShape(shape:Shape, containment:Boolean = false, filter:InteractionFilter = null,
+                                  output:ShapeList = null):ShapeList {
+      return vpp_inner.bphase.shapesInShape(shape.vpp_inner, containment, innerFilter(filter), output);
     }
 
-    public function shapesUnderPoint(point:Vec2, filter:* = null, output:* = null):* {
-      return refuseUnbuilt("Space.shapesUnderPoint");
+    public function shapesUnderPoint(point:Vec2, filter:InteractionFilter = null, output:ShapeList = null):ShapeList {
+      var found:ShapeList = vpp_inner.bphase.shapesUnderPoint(point.x, point.y, innerFilter(filter), output);
+      disposeWeak(point);
+      return found;
     }
 
-    public function bodiesInAABB(aabb:AABB, containment:Boolean = false, strict:Boolean = true, filter:* = null,
-                                 output:* = null):* {
-      return refuseUnbuilt("Space.bodiesInAABB");
+    public function bodiesInAABB(aabb:AABB, containment:Boolean = false, strict:Boolean = true, filter:InteractionFilter = null,
+                                 output:BodyList = null):BodyList {
+      return vpp_inner.bphase.bodiesInAABB(boxOf(aabb), strict, containment, innerFilter(filter), output);
     }
 
-    public function bodiesUnderPoint(point:Vec2, filter:* = null, output:* = null):* {
-      return refuseUnbuilt("Space.bodiesUnderPoint");
+    public function bodiesUnderPoint(point:Vec2, filter:InteractionFilter = null, output:BodyList = null):BodyList {
+      var found:BodyList = vpp_inner.bphase.bodiesUnderPoint(point.x, point.y, innerFilter(filter), output);
+      disposeWeak(point);
+      return found;
     }
 
-    public function bodiesInCircle(position:Vec2, radius:Number, containment:Boolean = false, filter:* = null,
-                                   output:* = null):* {
-      return refuseUnbuilt("Space.bodiesInCircle");
+    public function bodiesInCircle(position:Vec2, radius:Number, containment:Boolean = false,
+                                   filter:InteractionFilter = null, output:BodyList = null):BodyList {
+      var found:BodyList = vpp_inner.bphase.bodiesInCircle(position.x, position.y, radius, containment, innerFilter(filter),
+                                                           output);
+      disposeWeak(position);
+      return found;
     }
 
-    public function bodiesInShape(shape:Shape, containment:Boolean = false, filter:* = null, output:* = null):* {
-      return refuseUnbuilt("Space.bodiesInShape");
+    public function bodiesInShape(shape:Shape, containment:Boolean = false, filter:InteractionFilter = null,
+                                  output:BodyList = null):BodyList {
+      return vpp_inner.bphase.bodiesInShape(shape.vpp_inner, containment, innerFilter(filter), output);
     }
 
-    public function bodiesInBody(body:Body, filter:* = null, output:* = null):* {
-      return refuseUnbuilt("Space.bodiesInBody");
+    // The bodies touching any shape of the body, each once.
+    public function bodiesInBody(body:Body, filter:InteractionFilter = null, output:BodyList = null):BodyList {
+      if (output == null) output = new BodyList();
+      for (var it:ShapeIterator = body.shapes.iterator(); it.hasNext();) bodiesInShape(it.next(), false, filter, output);
+      return output;
     }
 
-    public function shapesInBody(body:Body, filter:* = null, output:* = null):* {
-      return refuseUnbuilt("Space.shapesInBody");
+    public function shapesInBody(body:Body, filter:InteractionFilter = null, output:ShapeList = null):ShapeList {
+      if (output == null) output = new ShapeList();
+      for (var it:ShapeIterator = body.shapes.iterator(); it.hasNext();) shapesInShape(it.next(), false, filter, output);
+      return output;
     }
 
-    public function rayCast(ray:Ray, inner:Boolean = false, filter:* = null):* {
-      return refuseUnbuilt("Space.rayCast");
+    public function rayCast(ray:Ray, inner:Boolean = false, filter:InteractionFilter = null):RayResult {
+      return vpp_inner.bphase.rayCast(ray.vpp_inner, inner, innerFilter(filter));
     }
 
-    public function rayMultiCast(ray:Ray, inner:Boolean = false, filter:* = null, output:* = null):* {
-      return refuseUnbuilt("Space.rayMultiCast");
+    public function rayMultiCast(ray:Ray, inner:Boolean = false, filter:InteractionFilter = null,
+                                 output:RayResultList = null):RayResultList {
+      return vpp_inner.bphase.rayMultiCast(ray.vpp_inner, inner, innerFilter(filter), output);
     }
 
-    public function convexCast(shape:Shape, deltaTime:Number, liveSweep:Boolean = false, filter:* = null):* {
-      return refuseUnbuilt("Space.convexCast");
+    // Where the shape, carried by its body's velocities for `deltaTime`, first touches another shape;
+    // `liveSweep` moves the other shapes with their bodies too.
+    public function convexCast(shape:Shape, deltaTime:Number, liveSweep:Boolean = false,
+                               filter:InteractionFilter = null):ConvexResult {
+      return VPP_ConvexCast.first(vpp_inner, shape.vpp_inner, deltaTime, filter, liveSweep);
     }
 
-    public function convexMultiCast(shape:Shape, deltaTime:Number, liveSweep:Boolean = false, filter:* = null,
-                                    output:* = null):* {
-      return refuseUnbuilt("Space.convexMultiCast");
+    public function convexMultiCast(shape:Shape, deltaTime:Number, liveSweep:Boolean = false,
+                                    filter:InteractionFilter = null, output:ConvexResultList = null):ConvexResultList {
+      return VPP_ConvexCast.all(vpp_inner, shape.vpp_inner, deltaTime, filter, liveSweep, output);
+    }
+
+    // The box's record, brought up to date when the box is a view of something else's bounds.
+    private static function boxOf(aabb:AABB):VPP_AABB {
+      if (aabb.vpp_inner._validate != null) aabb.vpp_inner._validate();
+      return aabb.vpp_inner;
+    }
+
+    private static function innerFilter(filter:InteractionFilter):VPP_InteractionFilter {
+      return filter == null ? null : filter.vpp_inner;
+    }
+
+    private static function disposeWeak(v:Vec2):void {
+      if (v.vpp_inner.weak) v.dispose();
     }
 
     // Every going-on interaction of the space, a read-only view made once.

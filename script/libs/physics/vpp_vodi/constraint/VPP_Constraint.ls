@@ -5,6 +5,10 @@
 //
 // Invariants: `component` and `cbSet` are present only while the constraint is active in a space.
 package vpp_vodi.constraint {
+  import vodi.callbacks.CbType;
+  import vodi.callbacks.CbTypeList;
+  import vodi.constraint.Constraint;
+
   import vpp_vodi.callbacks.VPP_CbSet;
   import vpp_vodi.callbacks.VPP_CbType;
   import vpp_vodi.phys.VPP_Compound;
@@ -12,14 +16,14 @@ package vpp_vodi.constraint {
   import vpp_vodi.space.VPP_Space;
   import vpp_vodi.util.VNPList_VPP_CbType;
   import vpp_vodi.util.VNPNode_VPP_CbType;
+  import vpp_vodi.util.VPP_CbTypeList;
   import vpp_vodi.util.VPP_Const;
   import vpp_vodi.util.VPP_ID;
 
   public class VPP_Constraint {
     public var id:int = 0;
     public var userData:* = null;
-    // The public constraint; held as Object until the public class exists.
-    public var outer:Object = null;
+    public var outer:Constraint = null;
     public var space:VPP_Space = null;
     public var compound:VPP_Compound = null;
     public var component:VPP_Component = null;
@@ -36,6 +40,7 @@ package vpp_vodi.constraint {
     public var __velocity:Boolean = false;
     public var pre_dt:Number = -1;
     public var cbTypes:VNPList_VPP_CbType = new VNPList_VPP_CbType();
+    public var wrap_cbTypes:CbTypeList = null;
     public var cbSet:VPP_CbSet = null;
 
     public function VPP_Constraint() {
@@ -104,6 +109,51 @@ package vpp_vodi.constraint {
       }
     }
 
+    // The public view of the callback types: adding inserts in id order (the list does not insert by
+    // itself), removing moves the constraint out of the type's list and to its new set in a space.
+    public function setupcbTypes():void {
+      wrap_cbTypes = VPP_CbTypeList.get(cbTypes, false);
+      wrap_cbTypes.vpp_inner.adder = wrap_cbTypes_adder;
+      wrap_cbTypes.vpp_inner.subber = wrap_cbTypes_subber;
+      wrap_cbTypes.vpp_inner.dontremove = true;
+    }
+
+    private function wrap_cbTypes_adder(cb:CbType):Boolean {
+      insert_cbtype(cb.vpp_inner);
+      return false;
+    }
+
+    private function wrap_cbTypes_subber(cb:CbType):void {
+      var t:VPP_CbType = cb.vpp_inner;
+      if (!cbTypes.has(t)) return;
+      if (space != null) {
+        dealloc_cbSet();
+        t.constraints.remove(this);
+      }
+      cbTypes.remove(t);
+      if (space != null) {
+        alloc_cbSet();
+        wake();
+      }
+    }
+
+    // The base settings onto a kind's copy, through its setters: the callback types, then the
+    // breaking, limits, spring, rigidity, ignoring and activity. User data, membership and the
+    // debug-drawing flag stay behind.
+    public function copyto(ret:Constraint):void {
+      for (var node:VNPNode_VPP_CbType = cbTypes.head; node != null; node = node.next) ret.cbTypes.add(node.elt.outer);
+      ret.removeOnBreak = removeOnBreak;
+      ret.breakUnderError = breakUnderError;
+      ret.breakUnderForce = breakUnderForce;
+      ret.maxError = maxError;
+      ret.maxForce = maxForce;
+      ret.damping = damping;
+      ret.frequency = frequency;
+      ret.stiff = stiff;
+      ret.ignore = ignore;
+      ret.active = active;
+    }
+
     public function wake():void {
       if (space != null) space.wake_constraint(this, false);
     }
@@ -136,5 +186,20 @@ package vpp_vodi.constraint {
 
     // Woken alone (not with an island): a kind that joins other bodies wakes them here.
     public function wake_connected():void {}
+
+    // A kind's checks before a step, its drawing, what it drops when it leaves for good, whether it
+    // joins the two bodies of these ids (with `ignore`, their shapes then never interact), and its
+    // copy (`dict` and `todo` map bodies to their copies when a compound is copied whole).
+    public function validate():void {}
+    public function draw(g:*):void {}
+    public function clear():void {}
+
+    public function pair_exists(id:int, di:int):Boolean {
+      return false;
+    }
+
+    public function copy(dict:Array, todo:Array):Constraint {
+      return null;
+    }
   }
 }

@@ -883,6 +883,39 @@ package vpp_vodi.geom {
       return true;
     }
 
+    // Whether the segment from (ax, ay) to (bx, by), or the point when the two ends are one, touches
+    // the shape, boundaries included: the query regions without area. A polygon clips the segment
+    // against each edge's half-plane; a circle measures its centre's distance to the nearest point.
+    public static function segmentTouches(s:VPP_Shape, ax:Number, ay:Number, bx:Number, by:Number):Boolean {
+      var dx:Number = bx - ax;
+      var dy:Number = by - ay;
+      if (s.polygon == null) {
+        var c:VPP_Circle = s.circle;
+        var len2:Number = dx * dx + dy * dy;
+        var t:Number = len2 == 0 ? 0 : ((c.worldCOMx - ax) * dx + (c.worldCOMy - ay) * dy) / len2;
+        t = t < 0 ? 0 : t > 1 ? 1 : t;
+        var ex:Number = ax + t * dx - c.worldCOMx;
+        var ey:Number = ay + t * dy - c.worldCOMy;
+        return ex * ex + ey * ey <= c.radius * c.radius;
+      }
+      var t0:Number = 0;
+      var t1:Number = 1;
+      for (var node:VNPNode_VPP_Edge = s.polygon.edges.head; node != null; node = node.next) {
+        var e:VPP_Edge = node.elt;
+        var room:Number = e.gprojection - (e.gnormx * ax + e.gnormy * ay);
+        var rate:Number = e.gnormx * dx + e.gnormy * dy;
+        if (rate == 0) {
+          if (room < 0) return false;
+        } else if (rate > 0) {
+          if (room / rate < t1) t1 = room / rate;
+        } else if (room / rate > t0) {
+          t0 = room / rate;
+        }
+        if (t0 > t1) return false;
+      }
+      return true;
+    }
+
     public static function bodyContains(b:VPP_Body, v:VPP_Vec2):Boolean {
       for (var node:VNPNode_VPP_Shape = b.shapes.head; node != null; node = node.next) {
         if (shapeContains(node.elt, v)) return true;

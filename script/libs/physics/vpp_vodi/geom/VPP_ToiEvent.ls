@@ -28,5 +28,19 @@ package vpp_vodi.geom {
     public var next:VPP_ToiEvent = null;
 
     public function VPP_ToiEvent() {}
+
+    // The head of the pool, unlinked, or a new event.
+    public static function take():VPP_ToiEvent {
+      var e:VPP_ToiEvent = vpp_pool;
+      if (e == null) return new VPP_ToiEvent();
+      vpp_pool = e.next;
+      e.next = null;
+      return e;
+    }
+
+    public static function release(e:VPP_ToiEvent):void {
+      e.next = vpp_pool;
+      vpp_pool = e;
+    }
   }
 }

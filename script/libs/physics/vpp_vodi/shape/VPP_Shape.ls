@@ -18,6 +18,7 @@ package vpp_vodi.shape {
   import vpp_vodi.phys.VPP_Material;
   import vpp_vodi.space.VPP_AABBNode;
   import vpp_vodi.space.VPP_CbSetManager;
+  import vpp_vodi.space.VPP_SweepData;
   import vpp_vodi.util.VNPList_VPP_AABBPair;
   import vpp_vodi.util.VPP_Flags;
 
@@ -63,6 +64,8 @@ package vpp_vodi.shape {
     // The shape's leaf while it is in a tree broad phase, and the pairs of that phase it is one of.
     public var node:VPP_AABBNode = null;
     public var pairs:VNPList_VPP_AABBPair = new VNPList_VPP_AABBPair();
+    // The shape's record while it is in a sweep-and-prune phase.
+    public var sweep:VPP_SweepData = null;
 
     public function VPP_Shape(type:int) {
       super();

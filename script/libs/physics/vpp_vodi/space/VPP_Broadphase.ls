@@ -3,8 +3,10 @@
 // The base keeps shapes' boxes up to date as their bodies move (`sync`), brings a query shape's
 // derived data up to date (`validateShape`) and reshapes one reusable rectangle and one reusable
 // circle to the region of each box or circle query; its queries answer null and its `broadphase` and
-// `clear` do nothing until a phase overrides them. Membership goes to the phase's own `__insert` and
-// `__remove`. Everything runs on the space's thread, inside its step or a script's query.
+// `clear` do nothing until a phase overrides them. Both phases decide their query candidates through
+// one `VPP_RegionQuery` and their ray hits through `rayHit` and `rayHits`. Membership goes to the
+// phase's own `__insert` and `__remove`. Everything runs on the space's thread, inside its step or a
+// script's query.
 package vpp_vodi.space {
   import vodi.geom.RayResult;
   import vodi.geom.RayResultList;
@@ -34,6 +36,8 @@ package vpp_vodi.space {
     // never join a space, so they are never found and never collide.
     public var aabbShape:Shape = null;
     public var circShape:Shape = null;
+    // The state of the point or region query running on this phase.
+    public var region:VPP_RegionQuery = new VPP_RegionQuery();
 
     public function VPP_Broadphase() {}
 
@@ -122,6 +126,21 @@ package vpp_vodi.space {
       var body:VPP_Body = new VPP_Body();
       body.type = VPP_Flags.id_BodyType_STATIC;
       return body;
+    }
+
+    // A ray's nearest hit with one shape closer than `best`, and its every hit into `output`; a
+    // polygon is tried only when the ray's line crosses its box.
+    public static function rayHit(ray:VPP_Ray, s:VPP_Shape, inner:Boolean, best:Number):RayResult {
+      if (s.polygon == null) return ray.circlesect(s.circle, inner, best);
+      return ray.aabbtest(s.aabb) ? ray.polysect(s.polygon, inner, best) : null;
+    }
+
+    public static function rayHits(ray:VPP_Ray, s:VPP_Shape, inner:Boolean, output:RayResultList):void {
+      if (s.polygon == null) {
+        ray.circlesect2(s.circle, inner, output);
+      } else if (ray.aabbtest(s.aabb)) {
+        ray.polysect2(s.polygon, inner, output);
+      }
     }
 
     // The queries and pair finding of a phase; the base finds nothing.

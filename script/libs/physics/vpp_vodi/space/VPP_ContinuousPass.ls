@@ -26,19 +26,6 @@ package vpp_vodi.space {
   public class VPP_ContinuousPass {
     public function VPP_ContinuousPass() {}
 
-    private static function take():VPP_ToiEvent {
-      var e:VPP_ToiEvent = VPP_ToiEvent.vpp_pool;
-      if (e == null) return new VPP_ToiEvent();
-      VPP_ToiEvent.vpp_pool = e.next;
-      e.next = null;
-      return e;
-    }
-
-    private static function release(e:VPP_ToiEvent):void {
-      e.next = VPP_ToiEvent.vpp_pool;
-      VPP_ToiEvent.vpp_pool = e;
-    }
-
     private static function bodyOf(s:VPP_Shape):VPP_Body {
       return s.body as VPP_Body;
     }
@@ -60,7 +47,7 @@ package vpp_vodi.space {
       var kind:int = VPP_NarrowPhase.kindOf(s1, s2, b1, b2);
       if (kind != VPP_Arbiter.COL && kind != VPP_Arbiter.SENSOR) return in_arb;
       if (!stat && !b1.bullet && !b2.bullet) return in_arb;
-      var e:VPP_ToiEvent = take();
+      var e:VPP_ToiEvent = VPP_ToiEvent.take();
       e.failed = e.slipped = false;
       var kin:Boolean = b1.type == VPP_Flags.id_BodyType_KINEMATIC || b2.type == VPP_Flags.id_BodyType_KINEMATIC;
       if (stat && !kin) {
@@ -85,7 +72,7 @@ package vpp_vodi.space {
         }
       }
       if (e.failed || (stat && e.toi < 0)) {
-        release(e);
+        VPP_ToiEvent.release(e);
         return in_arb;
       }
       space.toiEvents.add(e);
@@ -107,7 +94,7 @@ package vpp_vodi.space {
         impact(space, best, dt, wrap);
         t = best.toi;
       }
-      while (events.head != null) release(events.pop_unsafe());
+      while (events.head != null) VPP_ToiEvent.release(events.pop_unsafe());
       for (var k:VNPNode_VPP_Body = space.kinematics.head; k != null; k = k.next) {
         VPP_SweepMotion.advanceToSweepTime(k.elt, dt);
         k.elt.sweepTime = 0;
@@ -156,7 +143,7 @@ package vpp_vodi.space {
         }
         if (drop) {
           node = events.erase(pre);
-          release(e);
+          VPP_ToiEvent.release(e);
           continue;
         }
         if (e.toi >= 0 && (e.toi < bestTime || (!bestKinematic && e.kinematic))) {

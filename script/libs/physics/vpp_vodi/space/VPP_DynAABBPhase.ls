@@ -10,8 +10,15 @@
 // `syncs`, `moved` exactly while it is on `moves`. Every shape in the phase belongs to a body that has
 // a component.
 package vpp_vodi.space {
+  import vodi.geom.RayResult;
+  import vodi.geom.RayResultList;
+  import vodi.phys.BodyList;
+  import vodi.shape.ShapeList;
+
   import vpp_vodi.dynamics.VPP_Arbiter;
+  import vpp_vodi.dynamics.VPP_InteractionFilter;
   import vpp_vodi.geom.VPP_AABB;
+  import vpp_vodi.geom.VPP_Ray;
   import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.shape.VPP_Shape;
   import vpp_vodi.util.VNPList_VPP_AABBPair;
@@ -349,6 +356,213 @@ package vpp_vodi.space {
       }
       dtree.clear();
       stree.clear();
+    }
+
+    // ---- Queries ----
+
+    // Both trees, the static and sleeping one first, each depth first with a node's second child
+    // before its first, handing the leaves whose boxes meet the query's box to the query. In a box
+    // query a node whose box lies inside the query's box hands its whole subtree over without
+    // further tests.
+    private function walkTrees():void {
+      walkTree(stree.root);
+      walkTree(dtree.root);
+      region.finish();
+    }
+
+    // The box tests are written out (this loop is the queries' hot path); a node's `next` is left as
+    // it was when it is taken, every push writing it anew.
+    private function walkTree(root:VPP_AABBNode):void {
+      if (root == null) return;
+      var bounds:VPP_AABB = region.box;
+      var minx:Number = bounds.minx;
+      var miny:Number = bounds.miny;
+      var maxx:Number = bounds.maxx;
+      var maxy:Number = bounds.maxy;
+      var whole:Boolean = region.kind == VPP_RegionQuery.BOX;
+      var stack:VPP_AABBNode = root;
+      root.next = null;
+      while (stack != null) {
+        var cur:VPP_AABBNode = stack;
+        stack = cur.next;
+        var a:VPP_AABB = cur.aabb;
+        if (a.miny > maxy || miny > a.maxy || a.minx > maxx || minx > a.maxx) continue;
+        if (whole && a.minx >= minx && a.miny >= miny && a.maxx <= maxx && a.maxy <= maxy) {
+          handOver(cur, bounds);
+          continue;
+        }
+        if (cur.child1 == null) {
+          region.candidate(cur.shape);
+          continue;
+        }
+        cur.child1.next = stack;
+        cur.child2.next = cur.child1;
+        stack = cur.child2;
+      }
+    }
+
+    // Every leaf of the subtree; a shape out at NaN coordinates (an empty leaf box lies inside every
+    // box) is tested like any other candidate.
+    private function handOver(node:VPP_AABBNode, bounds:VPP_AABB):void {
+      if (node.child1 != null) {
+        handOver(node.child2, bounds);
+        handOver(node.child1, bounds);
+      } else if (VPP_RegionQuery.inside(node.shape.aabb, bounds)) {
+        region.candidateInside(node.shape);
+      } else {
+        region.candidate(node.shape);
+      }
+    }
+
+    override public function shapesUnderPoint(x:Number, y:Number, filter:VPP_InteractionFilter, output:ShapeList):ShapeList {
+      sync_broadphase();
+      if (output == null) output = new ShapeList();
+      region.beginPoint(x, y, filter, output, null);
+      walkTrees();
+      return output;
+    }
+
+    override public function bodiesUnderPoint(x:Number, y:Number, filter:VPP_InteractionFilter, output:BodyList):BodyList {
+      sync_broadphase();
+      if (output == null) output = new BodyList();
+      region.beginPoint(x, y, filter, null, output);
+      walkTrees();
+      return output;
+    }
+
+    override public function shapesInAABB(aabb:VPP_AABB, strict:Boolean, containment:Boolean, filter:VPP_InteractionFilter,
+                                          output:ShapeList):ShapeList {
+      sync_broadphase();
+      if (output == null) output = new ShapeList();
+      region.beginBox(this, aabb, strict, containment, filter, output, null);
+      walkTrees();
+      return output;
+    }
+
+    override public function bodiesInAABB(aabb:VPP_AABB, strict:Boolean, containment:Boolean, filter:VPP_InteractionFilter,
+                                          output:BodyList):BodyList {
+      sync_broadphase();
+      if (output == null) output = new BodyList();
+      region.beginBox(this, aabb, strict, containment, filter, null, output);
+      walkTrees();
+      return output;
+    }
+
+    override public function shapesInCircle(x:Number, y:Number, r:Number, containment:Boolean, filter:VPP_InteractionFilter,
+                                            output:ShapeList):ShapeList {
+      sync_broadphase();
+      if (output == null) output = new ShapeList();
+      region.beginCircle(this, x, y, r, containment, filter, output, null);
+      walkTrees();
+      return output;
+    }
+
+    override public function bodiesInCircle(x:Number, y:Number, r:Number, containment:Boolean, filter:VPP_InteractionFilter,
+                                            output:BodyList):BodyList {
+      sync_broadphase();
+      if (output == null) output = new BodyList();
+      region.beginCircle(this, x, y, r, containment, filter, null, output);
+      walkTrees();
+      return output;
+    }
+
+    override public function shapesInShape(shape:VPP_Shape, containment:Boolean, filter:VPP_InteractionFilter,
+                                           output:ShapeList):ShapeList {
+      sync_broadphase();
+      if (output == null) output = new ShapeList();
+      region.beginShape(this, shape, containment, filter, output, null);
+      walkTrees();
+      return output;
+    }
+
+    override public function bodiesInShape(shape:VPP_Shape, containment:Boolean, filter:VPP_InteractionFilter,
+                                           output:BodyList):BodyList {
+      sync_broadphase();
+      if (output == null) output = new BodyList();
+      region.beginShape(this, shape, containment, filter, null, output);
+      walkTrees();
+      return output;
+    }
+
+    // The node into the ray's open chain (linked through `next`, nearest entry first, after the nodes
+    // of equal entry) when the ray enters its box before `bound`; the chain's head is answered.
+    private static function open(chain:VPP_AABBNode, node:VPP_AABBNode, ray:VPP_Ray, bound:Number):VPP_AABBNode {
+      if (node == null || !ray.aabbtest(node.aabb)) return chain;
+      var t:Number = ray.aabbsect(node.aabb);
+      if (!(t >= 0 && t < bound)) return chain;
+      node.rayt = t;
+      if (chain == null || t < chain.rayt) {
+        node.next = chain;
+        return node;
+      }
+      var pre:VPP_AABBNode = chain;
+      while (pre.next != null && pre.next.rayt <= t) pre = pre.next;
+      node.next = pre.next;
+      pre.next = node;
+      return chain;
+    }
+
+    // The nearest hit, best first: the open node of nearest entry is explored next, and the walk ends
+    // when no open box can be entered before the best hit so far.
+    override public function rayCast(ray:VPP_Ray, inner:Boolean, filter:VPP_InteractionFilter):RayResult {
+      sync_broadphase();
+      ray.validate_dir();
+      var best:Number = ray.maxdist;
+      var result:RayResult = null;
+      var chain:VPP_AABBNode = open(open(null, dtree.root, ray, best), stree.root, ray, best);
+      while (chain != null) {
+        var cur:VPP_AABBNode = chain;
+        chain = cur.next;
+        cur.next = null;
+        if (cur.rayt >= best) break;
+        if (cur.child1 != null) {
+          chain = open(open(chain, cur.child1, ray, best), cur.child2, ray, best);
+          continue;
+        }
+        if (!VPP_RegionQuery.passes(filter, cur.shape)) continue;
+        var hit:RayResult = rayHit(ray, cur.shape, inner, best);
+        if (hit == null) continue;
+        if (result != null) result.vpp_inner.free();
+        result = hit;
+        best = hit.vpp_inner.toiDistance;
+      }
+      while (chain != null) {
+        cur = chain;
+        chain = cur.next;
+        cur.next = null;
+      }
+      return result;
+    }
+
+    // Every hit, over a stack of the nodes whose boxes the ray enters within its length (an
+    // unbounded ray: whose boxes its line crosses).
+    override public function rayMultiCast(ray:VPP_Ray, inner:Boolean, filter:VPP_InteractionFilter,
+                                          output:RayResultList):RayResultList {
+      sync_broadphase();
+      ray.validate_dir();
+      if (output == null) output = new RayResultList();
+      var stack:VPP_AABBNode = reached(reached(null, dtree.root, ray), stree.root, ray);
+      while (stack != null) {
+        var cur:VPP_AABBNode = stack;
+        stack = cur.next;
+        cur.next = null;
+        if (cur.child1 != null) {
+          stack = reached(reached(stack, cur.child1, ray), cur.child2, ray);
+        } else if (VPP_RegionQuery.passes(filter, cur.shape)) {
+          rayHits(ray, cur.shape, inner, output);
+        }
+      }
+      return output;
+    }
+
+    private static function reached(stack:VPP_AABBNode, node:VPP_AABBNode, ray:VPP_Ray):VPP_AABBNode {
+      if (node == null || !ray.aabbtest(node.aabb)) return stack;
+      if (ray.maxdist < VPP_Ray.UNBOUNDED) {
+        var t:Number = ray.aabbsect(node.aabb);
+        if (!(t >= 0 && t < ray.maxdist)) return stack;
+      }
+      node.next = stack;
+      return node;
     }
   }
 }

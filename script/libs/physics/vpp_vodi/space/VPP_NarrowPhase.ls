@@ -16,14 +16,19 @@ package vpp_vodi.space {
   import vpp_vodi.shape.VPP_Shape;
   import vpp_vodi.util.VNPList_VPP_Arbiter;
   import vpp_vodi.util.VNPNode_VPP_Arbiter;
+  import vpp_vodi.util.VNPNode_VPP_Constraint;
   import vpp_vodi.util.VPP_Flags;
 
   public class VPP_NarrowPhase {
     public function VPP_NarrowPhase() {}
 
-    // The kind of interaction of the pair (a VPP_Arbiter kind bit), 0 for none.
+    // The kind of interaction of the pair (a VPP_Arbiter kind bit), 0 for none: none either between
+    // two bodies that a constraint of the first one joins with `ignore` set.
     public static function kindOf(s1:VPP_Shape, s2:VPP_Shape, b1:VPP_Body, b2:VPP_Body):int {
       if (VPP_InteractionGroup.pair_ignored(s1, s2)) return 0;
+      for (var c:VNPNode_VPP_Constraint = b1.constraints.head; c != null; c = c.next) {
+        if (c.elt.ignore && c.elt.pair_exists(b1.id, b2.id)) return 0;
+      }
       if ((s1.sensorEnabled || s2.sensorEnabled) && s1.filter.shouldSense(s2.filter)) return VPP_Arbiter.SENSOR;
       if (b1.imass == 0 && b2.imass == 0 && b1.iinertia == 0 && b2.iinertia == 0) return 0;
       if ((s1.fluidEnabled || s2.fluidEnabled) && s1.filter.shouldFlow(s2.filter)) return VPP_Arbiter.FLUID;

@@ -116,13 +116,10 @@ package vpp_vodi.space {
     public var global_lin_drag:Number = 0.015;
     public var global_ang_drag:Number = 0.015;
 
-    // The tree phase unless the sweep is asked for; until the sweep phase exists the base phase
-    // stands for it (it keeps the boxes up to date and finds nothing).
+    // The tree phase unless the sweep is asked for.
     public function VPP_Space(gravity:VPP_Vec2, broadphase:Broadphase) {
       if (broadphase === Broadphase.SWEEP_AND_PRUNE) {
-        bphase = new VPP_Broadphase();
-        bphase.space = this;
-        bphase.is_sweep = true;
+        bphase = new VPP_SweepPhase(this);
       } else {
         bphase = new VPP_DynAABBPhase(this);
       }
