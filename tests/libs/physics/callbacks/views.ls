@@ -7,11 +7,13 @@
 // left whole. Views are made once. The impulses a box reports over circles dropped fast into it add
 // up to the momentum they lost to it. A fluid arbiter's centroid and impulses, the body's fluid
 // impulses, reference edges and vertices, contact positions, the crush of a stack's boxes and the
-// bodies a body reaches. Bodies turned about a point, aligned with their centre of mass, flown free,
+// bodies a body reaches through arbiters or constraints. Bodies turned about a point, aligned with their centre of mass, flown free,
 // given the velocities of a target, and their shapes moved, scaled and given one material.
 package {
   import lumio.display.Sprite;
   import lumio.utils.getQualifiedClassName;
+
+  import doubles.TestConstraint;
 
   import testsupport.attempt;
 
@@ -97,6 +99,7 @@ package {
       fluid();
       edgesAndVertices();
       crushAndReach();
+      joined();
       movement();
       shapeOperations();
     }
@@ -298,6 +301,21 @@ package {
             bodyNames(top.interactingBodies(InteractionType.COLLISION, 2, out)), "into the list given",
             top.interactingBodies(InteractionType.SENSOR, -1, out) === out);
       trace("a body with no arbiters:", vec3(new Body().normalImpulse()), new Body().rollingImpulse());
+    }
+
+    // Three bodies joined in a chain by constraints that exert nothing (their kind gives no impulse).
+    private function joined():void {
+      space = new Space(Vec2.weak(0, 0));
+      var a:Body = body("a", BodyType.DYNAMIC, 0, 0, new Circle(5));
+      var b:Body = body("b", BodyType.DYNAMIC, 100, 0, new Circle(5));
+      var c:Body = body("c", BodyType.DYNAMIC, 200, 0, new Circle(5));
+      new TestConstraint(a, b).space = space;
+      new TestConstraint(b, c).space = space;
+      trace("constraints: a", a.constraints.length, "b", b.constraints.length, "same view", a.constraints === a.constraints,
+            "| connected to a:", bodyNames(a.connectedBodies()), "| depth 1", bodyNames(a.connectedBodies(1)), "| to b",
+            bodyNames(b.connectedBodies()), "| through arbiters", bodyNames(a.interactingBodies()));
+      attempt("impulses of a constraint kind that gives none", function():* { return a.constraintsImpulse(); });
+      trace("a body without constraints:", vec3(new Body().constraintsImpulse()), bodyNames(new Body().connectedBodies()));
     }
 
     private function movement():void {

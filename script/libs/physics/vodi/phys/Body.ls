@@ -3,6 +3,7 @@
 // goes through the space, which moves the body between its lists.
 package vodi.phys {
   import vodi.callbacks.InteractionType;
+  import vodi.constraint.ConstraintList;
   import vodi.dynamics.ArbiterList;
   import vodi.dynamics.CollisionArbiter;
   import vodi.dynamics.FluidArbiter;
@@ -20,9 +21,11 @@ package vodi.phys {
   import vpp_vodi.phys.VPP_BodyGraph;
   import vpp_vodi.space.VPP_Space;
   import vpp_vodi.util.VNPNode_VPP_Arbiter;
+  import vpp_vodi.util.VNPNode_VPP_Constraint;
   import vpp_vodi.util.VNPNode_VPP_Shape;
   import vpp_vodi.util.VPP_ArbiterList;
   import vpp_vodi.util.VPP_Const;
+  import vpp_vodi.util.VPP_ConstraintList;
   import vpp_vodi.util.VPP_Flags;
   import vpp_vodi.util.assignView;
 
@@ -396,6 +399,12 @@ package vodi.phys {
       return vpp_inner.wrap_arbiters;
     }
 
+    // The constraints attached to the body, a read-only view made once.
+    public function get constraints():ConstraintList {
+      if (vpp_inner.wrap_constraints == null) vpp_inner.wrap_constraints = VPP_ConstraintList.get(vpp_inner.constraints, true);
+      return vpp_inner.wrap_constraints;
+    }
+
     // The impulses of the latest step on this body through its going-on arbiters of one kind (only
     // those with `body` when it is given), summed.
     public function normalImpulse(body:Body = null, freshOnly:Boolean = false):Vec3 {
@@ -422,9 +431,30 @@ package vodi.phys {
       return arbitersImpulse(FLUID, body, false);
     }
 
-    // Collision and fluid arbiters together; sensors move nothing.
+    // Collision and fluid arbiters together (sensors move nothing), and every active constraint
+    // whatever `body` and `freshOnly` say.
     public function totalImpulse(body:Body = null, freshOnly:Boolean = false):Vec3 {
-      return arbitersImpulse(TOTAL, body, freshOnly);
+      var ret:Vec3 = arbitersImpulse(TOTAL, body, freshOnly);
+      addConstraintsImpulse(ret, true);
+      return ret;
+    }
+
+    // The impulses of every constraint attached to the body, active or not.
+    public function constraintsImpulse():Vec3 {
+      var ret:Vec3 = Vec3.get(0, 0, 0);
+      addConstraintsImpulse(ret, false);
+      return ret;
+    }
+
+    private function addConstraintsImpulse(sum:Vec3, activeOnly:Boolean):void {
+      for (var node:VNPNode_VPP_Constraint = vpp_inner.constraints.head; node != null; node = node.next) {
+        if (activeOnly && !node.elt.active) continue;
+        var v:Vec3 = node.elt.outer.bodyImpulse(this);
+        sum.x += v.x;
+        sum.y += v.y;
+        sum.z += v.z;
+        v.dispose();
+      }
     }
 
     public function rollingImpulse(body:Body = null, freshOnly:Boolean = false):Number {
@@ -438,7 +468,7 @@ package vodi.phys {
     }
 
     // How hard the body is squeezed: the summed sizes of the linear impulses of its going-on arbiters
-    // less the size of their sum, over its mass and the space's latest step. 0 when every impulse
+    // and its constraints less the size of their sum, over its mass and the space's latest step. 0 when every impulse
     // points one way.
     public function crushFactor():Number {
       var ax:Number = 0;
@@ -455,6 +485,15 @@ package vodi.phys {
         ay += y;
         sum += Math.sqrt(x * x + y * y);
       }
+      for (var c:VNPNode_VPP_Constraint = vpp_inner.constraints.head; c != null; c = c.next) {
+        v = c.elt.outer.bodyImpulse(this);
+        x = v.x;
+        y = v.y;
+        v.dispose();
+        ax += x;
+        ay += y;
+        sum += Math.sqrt(x * x + y * y);
+      }
       vpp_inner.validate_mass();
       return (sum - Math.sqrt(ax * ax + ay * ay)) / (vpp_inner.cmass * space.vpp_inner.pre_dt);
     }
@@ -466,6 +505,12 @@ package vodi.phys {
                      type == InteractionType.COLLISION ? VPP_Arbiter.COL :
                      type == InteractionType.SENSOR ? VPP_Arbiter.SENSOR : VPP_Arbiter.FLUID;
       return VPP_BodyGraph.interacting(vpp_inner, mask, depth, output);
+    }
+
+    // The bodies reached through constraints, `depth` steps out at most (-1: no limit), added to
+    // `output` or a new list; never the body itself.
+    public function connectedBodies(depth:int = -1, output:BodyList = null):BodyList {
+      return VPP_BodyGraph.connected(vpp_inner, depth, output);
     }
 
     private static const NORMAL:int = 0;

@@ -36,7 +36,6 @@ package vodi.space {
   import vpp_vodi.util.VNPNode_VPP_Constraint;
   import vpp_vodi.util.VPP_Flags;
   import vpp_vodi.util.assignView;
-  import vpp_vodi.util.refuseUnbuilt;
 
   public final class Space {
     public var vpp_inner:VPP_Space = null;

@@ -8,6 +8,7 @@
 // exactly while `space` is, and then names this body.
 package vpp_vodi.phys {
   import vodi.Config;
+  import vodi.constraint.ConstraintList;
   import vodi.dynamics.ArbiterList;
   import vodi.phys.Body;
   import vodi.phys.BodyType;
@@ -43,6 +44,8 @@ package vpp_vodi.phys {
     public var compound:VPP_Compound = null;
     // The constraints that act on the body, listed by them while they are in its space.
     public var constraints:VNPList_VPP_Constraint = new VNPList_VPP_Constraint();
+    // The public view of `constraints`, made on first read.
+    public var wrap_constraints:ConstraintList = null;
 
     public var posx:Number = 0;
     public var posy:Number = 0;
