@@ -330,6 +330,22 @@ if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON AND box2d_FOUND AND ph
   # CPU-s with the library compiled at the test level): labelled long, which ./build.sh test leaves
   # out; `ctest -L long` runs it.
   set_tests_properties(physics.program.oracle.scenes PROPERTIES TIMEOUT 900 LABELS long)
+  # The interaction events of a rain of circles and a pour of boxes down a ramp, and the impulse the
+  # rain's box takes, against Box2D's contact listener and Chipmunk's begin and separate handlers
+  # (compare_counts.py runs the three programs on CountScenes.h's scenes).
+  foreach(engine IN ITEMS box2d chipmunk)
+    add_executable(physics_${engine}_counts "${physics_scene_oracle}/${engine}_counts.cpp")
+  endforeach()
+  target_link_libraries(physics_box2d_counts PRIVATE box2d::box2d)
+  target_include_directories(physics_chipmunk_counts PRIVATE "${physics_chipmunk_include}")
+  target_link_libraries(physics_chipmunk_counts PRIVATE "${physics_chipmunk_library}" m)
+  lumio_script_program(physics_counts_program SOURCES "${physics_scene_oracle}/counts.ls" LIBRARIES physics)
+  # Compiled only: the rain's settling pile makes an interpreted run take minutes.
+  add_test(NAME physics.program.oracle.counts
+           COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_scene_oracle}/compare_counts.py"
+                   $<TARGET_FILE:physics_box2d_counts> $<TARGET_FILE:physics_chipmunk_counts>
+                   $<TARGET_FILE:physics_counts_program>)
+  set_tests_properties(physics.program.oracle.counts PROPERTIES TIMEOUT 300)
 endif()
 
 # Every physics program above is linked into the one executable physics_programs, which runs the

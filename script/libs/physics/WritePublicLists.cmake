@@ -56,7 +56,7 @@ foreach(row IN LISTS rows)
   else()
     set(TURN "n - 1 - index")
   endif()
-  if("counted-empty" IN_LIST traits)
+  if("counted-empty" IN_LIST traits OR "counted" IN_LIST traits)
     set(EMPTY_TEST "vpp_gl() == 0")
   else()
     set(EMPTY_TEST "vpp_inner.inner.head == null")
@@ -66,6 +66,76 @@ foreach(row IN LISTS rows)
   else()
     set(DEEP_COPY "x")
   endif()
+  # "chain": the record is its own node, chained through its `next` from a sentinel record that
+  # carries the chain's length and flags; a record in a chain cannot join another one.
+  if("chain" IN_LIST traits)
+    set(LIST_TYPE "${NODE}")
+    set(NODE_TYPE "${NODE}")
+    set(LIST_IMPORTS "")
+    set(RECORD_IMPORTS "${ITEM_IMPORT}")
+    set(ADMIT "      if (item._inuse) throw new Error(\"Error: this ${ELEMENT} is already in a ${ELEMENT}List\");")
+  else()
+    set(LIST_TYPE "VNPList_${NODE}")
+    set(NODE_TYPE "VNPNode_${NODE}")
+    set(LIST_IMPORTS "  import vpp_vodi.util.VNPList_${NODE};\n  import vpp_vodi.util.VNPNode_${NODE};")
+    set(RECORD_IMPORTS "")
+    set(ADMIT "")
+  endif()
+  # "counted": the list shows only the entries whose record answers `shown()`; positions, the length
+  # and the ends count those alone, while `has` and `remove` see every entry.
+  if("counted" IN_LIST traits)
+    set(COUNT_LENGTH [=[
+        vpp_inner.user_length = 0;
+        for (var node:NODE_T = vpp_inner.inner.head; node != null; node = node.next) {
+          if (node.elt.shown()) vpp_inner.user_length++;
+        }]=])
+    set(AT_SEEK [=[
+      if (record.at_ite == null || index < record.at_index) {
+        record.at_index = 0;
+        record.at_ite = record.inner.head;
+        while (!record.at_ite.elt.shown()) record.at_ite = record.at_ite.next;
+      }
+      while (record.at_index != index) {
+        record.at_index++;
+        record.at_ite = record.at_ite.next;
+        while (!record.at_ite.elt.shown()) record.at_ite = record.at_ite.next;
+      }]=])
+    set(TAIL_NODE "record.inner.head == null ? null : record.inner.iterator_at(record.inner.length - 1)")
+    set(END_TAKE [=[
+      // The first or the last shown entry, and the node before it.
+      var prior:NODE_T = null;
+      for (var node:NODE_T = record.inner.head; node != null; node = node.next) {
+        if (node.elt.shown()) {
+          pre = prior;
+          r = node.elt;
+          if (!atTail) break;
+        }
+        prior = node;
+      }]=])
+  else()
+    set(COUNT_LENGTH "        vpp_inner.user_length = vpp_inner.inner.length;")
+    set(AT_SEEK [=[
+      if (record.at_ite != null && index >= record.at_index) {
+        while (record.at_index != index) {
+          record.at_index++;
+          record.at_ite = record.at_ite.next;
+        }
+      } else {
+        record.at_index = index;
+        record.at_ite = record.inner.iterator_at(index);
+      }]=])
+    set(TAIL_NODE "empty() ? null : record.inner.iterator_at(vpp_gl() - 1)")
+    set(END_TAKE [=[
+      if (!atTail) {
+        r = record.inner.head.elt;
+      } else {
+        if (record.at_ite != null && record.at_ite.next == null) record.at_ite = null;
+        pre = n == 1 ? null : record.inner.iterator_at(n - 2);
+        r = pre == null ? record.inner.head.elt : pre.next.elt;
+      }]=])
+  endif()
+  string(REPLACE "NODE_T" "${NODE_TYPE}" COUNT_LENGTH "${COUNT_LENGTH}")
+  string(REPLACE "NODE_T" "${NODE_TYPE}" END_TAKE "${END_TAKE}")
   set(PUBLIC_IMPORT "  import ${PACKAGE}.${ELEMENT}List;")
   string(REPLACE "." "/" package_dir "${PACKAGE}")
   foreach(kind IN ITEMS RECORD LIST ITERATOR)

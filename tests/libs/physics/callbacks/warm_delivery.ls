@@ -1,7 +1,8 @@
 // Delivering callbacks makes no object: with BEGIN, ONGOING and END listeners and a pre-listener on
 // every pair of bodies in a walled box of stacked boxes and bouncing balls (sleep kept off), the
 // steady steps take every callback record, callback set and public callback object from their pools
-// and reuse the callbacks' arbiter lists, while the handlers read their interactors and arbiters;
+// and reuse the callbacks' arbiter lists, while the handlers read their interactors and arbiters,
+// walk the arbiters' contact views and read the space's and a body's arbiter views;
 // counted by the sampler's new-object samples over 60 steps.
 package {
   import lumio.display.Sprite;
@@ -23,6 +24,8 @@ package {
   import vodi.callbacks.PreCallback;
   import vodi.callbacks.PreFlag;
   import vodi.callbacks.PreListener;
+  import vodi.dynamics.CollisionArbiter;
+  import vodi.dynamics.ContactIterator;
   import vodi.geom.Vec2;
   import vodi.phys.Body;
   import vodi.phys.BodyType;
@@ -33,6 +36,7 @@ package {
 
   public class warm_delivery extends Sprite {
     private var heard:Array = [0, 0, 0, 0];
+    private var touched:Number = 0;
 
     private static function scene():Space {
       var s:Space = new Space(Vec2.weak(0, 600));
@@ -56,9 +60,17 @@ package {
       return s;
     }
 
-    private function counting(index:int):Function {
+    // Each handler also walks its arbiters' contacts and reads their positions, and the space's and
+    // a body's arbiter views.
+    private function counting(index:int, s:Space):Function {
       return function(cb:InteractionCallback):void {
         if (cb.int1 != null && cb.arbiters.length > 0) heard[index]++;
+        for (var i:int = 0; i < cb.arbiters.length; i++) {
+          var col:CollisionArbiter = cb.arbiters.at(i).collisionArbiter;
+          if (col == null) continue;
+          for (var it:ContactIterator = col.contacts.iterator(); it.hasNext();) touched += it.next().position.x;
+        }
+        touched += s.arbiters.length + cb.int1.castBody.arbiters.length;
       };
     }
 
@@ -68,13 +80,13 @@ package {
       var s:Space = scene();
       var events:Array = [CbEvent.BEGIN, CbEvent.ONGOING, CbEvent.END];
       for (var e:int = 0; e < 3; e++) {
-        new InteractionListener(events[e], InteractionType.ANY, CbType.ANY_BODY, CbType.ANY_BODY, counting(e)).space = s;
+        new InteractionListener(events[e], InteractionType.ANY, CbType.ANY_BODY, CbType.ANY_BODY, counting(e, s)).space = s;
       }
       new PreListener(InteractionType.COLLISION, CbType.ANY_BODY, CbType.ANY_BODY, function(cb:PreCallback):PreFlag {
         if (cb.arbiter != null) heard[3]++;
         return PreFlag.ACCEPT_ONCE;
       }).space = s;
-      for (var i:int = 0; i < 300; i++) s.step(1 / 60, 10, 10);
+      for (var i:int = 0; i < 600; i++) s.step(1 / 60, 10, 10);
       heard = [0, 0, 0, 0];
       clearSamples();
       startSampling();

@@ -7,6 +7,8 @@
 
 #include <box2d/box2d.h>
 
+#include <unordered_map>
+
 namespace oracle {
 
 class Box2DEngine {
@@ -41,6 +43,19 @@ class Box2DEngine {
             v.y * kPixelsPerMetre, body->GetAngularVelocity()};
   }
 
+  // Counting for CountScenes.h: Box2D's contact listener hears every fixture pair's touch begin and
+  // end, and its solved impulses after each step.
+  void countContacts() { world_.SetContactListener(&counter_); }
+  long begins() const { return counter_.begins; }
+  long ends() const { return counter_.ends; }
+  // In the adapter's mass unit times px/s.
+  double impulseOn(int b) const { return counter_.impulse(bodies_[b]) * kPixelsPerMetre; }
+
+  void removeAll() {
+    for (b2Body* body : bodies_) world_.DestroyBody(body);
+    bodies_.clear();
+  }
+
   double mass(int b) const { return bodies_[b]->GetMass(); }
   double inertia(int b) const { return bodies_[b]->GetInertia() * kPixelsPerMetre * kPixelsPerMetre; }
 
@@ -66,8 +81,35 @@ class Box2DEngine {
     return static_cast<int>(bodies_.size()) - 1;
   }
 
+  // The y impulses summed per body, from PostSolve's normal and tangent impulses of each point.
+  struct Counter : b2ContactListener {
+    long begins = 0;
+    long ends = 0;
+    std::unordered_map<const b2Body*, double> impulses;
+
+    void BeginContact(b2Contact*) override { begins++; }
+    void EndContact(b2Contact*) override { ends++; }
+
+    void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override {
+      b2WorldManifold world;
+      contact->GetWorldManifold(&world);
+      b2Vec2 n = world.normal;
+      double y = 0;
+      for (int i = 0; i < impulse->count; i++) y += impulse->normalImpulses[i] * n.y + impulse->tangentImpulses[i] * -n.x;
+      // The normal points from fixture A to B: B takes +y, A -y.
+      impulses[contact->GetFixtureB()->GetBody()] += y;
+      impulses[contact->GetFixtureA()->GetBody()] -= y;
+    }
+
+    double impulse(const b2Body* body) const {
+      auto found = impulses.find(body);
+      return found == impulses.end() ? 0 : found->second;
+    }
+  };
+
   b2World world_;
   std::vector<b2Body*> bodies_;
+  Counter counter_;
 };
 
 }  // namespace oracle

@@ -63,6 +63,29 @@ class ChipmunkEngine {
             v.y * kPixelsPerMetre, cpBodyGetAngularVelocity(bodies_[b])};
   }
 
+  // Counting for CountScenes.h: the default collision handler's begin and separate hear every
+  // touching pair of shapes; removing a shape separates what it touches. Impulses are not summed.
+  void countContacts() {
+    cpCollisionHandler* handler = cpSpaceAddDefaultCollisionHandler(space_);
+    handler->beginFunc = [](cpArbiter*, cpSpace*, cpDataPointer data) -> cpBool {
+      static_cast<ChipmunkEngine*>(data)->begins_++;
+      return cpTrue;
+    };
+    handler->separateFunc = [](cpArbiter*, cpSpace*, cpDataPointer data) { static_cast<ChipmunkEngine*>(data)->ends_++; };
+    handler->userData = this;
+  }
+  long begins() const { return begins_; }
+  long ends() const { return ends_; }
+  double impulseOn(int) const { return 0; }
+
+  void removeAll() {
+    for (cpShape* s : shapes_) {
+      cpSpaceRemoveShape(space_, s);
+      cpShapeFree(s);
+    }
+    shapes_.clear();
+  }
+
   double mass(int b) const { return cpBodyGetMass(bodies_[b]); }
   double inertia(int b) const { return cpBodyGetMoment(bodies_[b]) * kPixelsPerMetre * kPixelsPerMetre; }
   double skin(bool) const { return 0; }
@@ -87,6 +110,8 @@ class ChipmunkEngine {
   cpSpace* space_;
   std::vector<cpBody*> bodies_;
   std::vector<cpShape*> shapes_;
+  long begins_ = 0;
+  long ends_ = 0;
 };
 
 }  // namespace oracle

@@ -55,7 +55,7 @@ package {
       for (var i:int = 0; i < 5; i++) s.step(1 / 60, 10, 10);
       pauseSampling();
       trace("first steps: objects made", madeTypes().length > 0);
-      for (i = 0; i < 300; i++) s.step(1 / 60, 10, 10);
+      for (i = 0; i < 600; i++) s.step(1 / 60, 10, 10);
       var touching:int = s.vpp_inner.c_arbiters_true.length + s.vpp_inner.c_arbiters_false.length;
       clearSamples();
       startSampling();

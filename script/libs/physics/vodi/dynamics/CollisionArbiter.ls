@@ -1,12 +1,17 @@
-// A collision between two shapes: its normal from `shape1` towards `shape2`, radius and mixed
-// coefficients (a value set here overrides the materials until the space releases the arbiter).
+// A collision between two shapes: its contacts, its normal from `shape1` towards `shape2`, radius,
+// reference edges and mixed coefficients (a value set here overrides the materials until the space
+// releases the arbiter).
 package vodi.dynamics {
   import vodi.geom.Vec2;
   import vodi.geom.Vec3;
   import vodi.phys.Body;
+  import vodi.shape.Edge;
+  import vodi.shape.Shape;
 
   import vpp_vodi.dynamics.VPP_ColArbiter;
   import vpp_vodi.dynamics.VPP_Contact;
+  import vpp_vodi.shape.VPP_Edge;
+  import vpp_vodi.util.VPP_ContactList;
 
   public final class CollisionArbiter extends Arbiter {
     public function CollisionArbiter() {
@@ -15,6 +20,43 @@ package vodi.dynamics {
 
     private function get col():VPP_ColArbiter {
       return vpp_inner.colarb;
+    }
+
+    // The contacts touching in the latest step, a read-only view over the arbiter's contact chain
+    // made once.
+    public function get contacts():ContactList {
+      if (col.wrap_contacts == null) col.wrap_contacts = VPP_ContactList.get(col.contacts, true);
+      return col.wrap_contacts;
+    }
+
+    // The reference edge of `shape1` (of `shape2`): the collision's first edge when it belongs to
+    // that polygon, else its second edge; none when the collision chose no first edge.
+    public function get referenceEdge1():Edge {
+      return referenceEdgeOf(shape1);
+    }
+
+    public function get referenceEdge2():Edge {
+      return referenceEdgeOf(shape2);
+    }
+
+    private function referenceEdgeOf(side:Shape):Edge {
+      var e:VPP_Edge = col.__ref_edge1;
+      if (e == null) return null;
+      if (side.isPolygon() && side.vpp_inner.polygon === e.polygon) return e.wrapper();
+      return col.__ref_edge2 == null ? null : col.__ref_edge2.wrapper();
+    }
+
+    // With exactly one reference edge, whether the contact lies at its first (second) vertex.
+    public function firstVertex():Boolean {
+      return oneEdge() && col.__ref_vertex == -1;
+    }
+
+    public function secondVertex():Boolean {
+      return oneEdge() && col.__ref_vertex == 1;
+    }
+
+    private function oneEdge():Boolean {
+      return (col.__ref_edge1 == null) != (col.__ref_edge2 == null);
     }
 
     // The internal normal points from the internal first shape to the second: in pair order it is

@@ -1,8 +1,9 @@
-// One contact point of a collision arbiter: where it is, how deep, its friction, whether this step
+// One contact point of a collision arbiter: where it is (`position`), how deep, its friction, whether this step
 // made it, and the impulses the solver applied through it. An impulse is (x, y) linear in world space
 // and z angular; asked for the arbiter's first internal body it is the impulse on that body, for any
 // other body the impulse on the second, and for no body the second's linear impulse alone.
 package vodi.dynamics {
+  import vodi.geom.Vec2;
   import vodi.geom.Vec3;
   import vodi.phys.Body;
 
@@ -28,6 +29,23 @@ package vodi.dynamics {
 
     public function get friction():Number {
       return vpp_inner.inner.friction;
+    }
+
+    // The world point, a read-only view made once and brought up to date on every read.
+    public function get position():Vec2 {
+      if (vpp_inner.wrap_position == null) {
+        var view:Vec2 = Vec2.get(0, 0);
+        view.vpp_inner._inuse = true;
+        view.vpp_inner._immutable = true;
+        view.vpp_inner._validate = position_validate;
+        vpp_inner.wrap_position = view;
+      }
+      return vpp_inner.wrap_position;
+    }
+
+    private function position_validate():void {
+      vpp_inner.wrap_position.vpp_inner.x = vpp_inner.px;
+      vpp_inner.wrap_position.vpp_inner.y = vpp_inner.py;
     }
 
     public function get penetration():Number {

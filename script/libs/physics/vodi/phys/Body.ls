@@ -2,8 +2,14 @@
 // lists), its placement and motion, its freedoms, its shapes and box. A change of type inside a space
 // goes through the space, which moves the body between its lists.
 package vodi.phys {
+  import vodi.callbacks.InteractionType;
+  import vodi.constraint.ConstraintList;
+  import vodi.dynamics.ArbiterList;
   import vodi.dynamics.CollisionArbiter;
+  import vodi.dynamics.FluidArbiter;
+  import vodi.dynamics.InteractionFilter;
   import vodi.geom.AABB;
+  import vodi.geom.Mat23;
   import vodi.geom.Vec2;
   import vodi.geom.Vec3;
   import vodi.shape.ShapeList;
@@ -12,8 +18,14 @@ package vodi.phys {
   import vpp_vodi.callbacks.VPP_CbType;
   import vpp_vodi.dynamics.VPP_Arbiter;
   import vpp_vodi.phys.VPP_Body;
+  import vpp_vodi.phys.VPP_BodyGraph;
   import vpp_vodi.space.VPP_Space;
   import vpp_vodi.util.VNPNode_VPP_Arbiter;
+  import vpp_vodi.util.VNPNode_VPP_Constraint;
+  import vpp_vodi.util.VNPNode_VPP_Shape;
+  import vpp_vodi.util.VPP_ArbiterList;
+  import vpp_vodi.util.VPP_Const;
+  import vpp_vodi.util.VPP_ConstraintList;
   import vpp_vodi.util.VPP_Flags;
   import vpp_vodi.util.assignView;
 
@@ -381,45 +393,161 @@ package vodi.phys {
       return this;
     }
 
-    // The impulses of the latest step through the body's active collision arbiters (only those with
-    // `body` when it is given), summed: on this body.
+    // The body's going-on interactions, a read-only view made once.
+    public function get arbiters():ArbiterList {
+      if (vpp_inner.wrap_arbiters == null) vpp_inner.wrap_arbiters = VPP_ArbiterList.get(vpp_inner.arbiters, true);
+      return vpp_inner.wrap_arbiters;
+    }
+
+    // The constraints attached to the body, a read-only view made once.
+    public function get constraints():ConstraintList {
+      if (vpp_inner.wrap_constraints == null) vpp_inner.wrap_constraints = VPP_ConstraintList.get(vpp_inner.constraints, true);
+      return vpp_inner.wrap_constraints;
+    }
+
+    // The impulses of the latest step on this body through its going-on arbiters of one kind (only
+    // those with `body` when it is given), summed.
     public function normalImpulse(body:Body = null, freshOnly:Boolean = false):Vec3 {
-      return contactsImpulse(0, body, freshOnly);
+      return arbitersImpulse(NORMAL, body, freshOnly);
     }
 
     public function tangentImpulse(body:Body = null, freshOnly:Boolean = false):Vec3 {
-      return contactsImpulse(1, body, freshOnly);
+      return arbitersImpulse(TANGENT, body, freshOnly);
     }
 
     public function totalContactsImpulse(body:Body = null, freshOnly:Boolean = false):Vec3 {
-      return contactsImpulse(2, body, freshOnly);
+      return arbitersImpulse(CONTACTS, body, freshOnly);
+    }
+
+    public function buoyancyImpulse(body:Body = null):Vec3 {
+      return arbitersImpulse(BUOYANCY, body, false);
+    }
+
+    public function dragImpulse(body:Body = null):Vec3 {
+      return arbitersImpulse(DRAG, body, false);
+    }
+
+    public function totalFluidImpulse(body:Body = null):Vec3 {
+      return arbitersImpulse(FLUID, body, false);
+    }
+
+    // Collision and fluid arbiters together (sensors move nothing), and every active constraint
+    // whatever `body` and `freshOnly` say.
+    public function totalImpulse(body:Body = null, freshOnly:Boolean = false):Vec3 {
+      var ret:Vec3 = arbitersImpulse(TOTAL, body, freshOnly);
+      addConstraintsImpulse(ret, true);
+      return ret;
+    }
+
+    // The impulses of every constraint attached to the body, active or not.
+    public function constraintsImpulse():Vec3 {
+      var ret:Vec3 = Vec3.get(0, 0, 0);
+      addConstraintsImpulse(ret, false);
+      return ret;
+    }
+
+    private function addConstraintsImpulse(sum:Vec3, activeOnly:Boolean):void {
+      for (var node:VNPNode_VPP_Constraint = vpp_inner.constraints.head; node != null; node = node.next) {
+        if (activeOnly && !node.elt.active) continue;
+        var v:Vec3 = node.elt.outer.bodyImpulse(this);
+        sum.x += v.x;
+        sum.y += v.y;
+        sum.z += v.z;
+        v.dispose();
+      }
     }
 
     public function rollingImpulse(body:Body = null, freshOnly:Boolean = false):Number {
       var sum:Number = 0;
       for (var node:VNPNode_VPP_Arbiter = vpp_inner.arbiters.head; node != null; node = node.next) {
         var arb:VPP_Arbiter = node.elt;
-        if (!concerns(arb, body)) continue;
+        if (!concerns(arb, VPP_Arbiter.COL, body)) continue;
         sum += (arb.wrapper() as CollisionArbiter).rollingImpulse(this, freshOnly);
       }
       return sum;
     }
 
-    private function concerns(arb:VPP_Arbiter, body:Body):Boolean {
-      if (!arb.active || arb.type != VPP_Arbiter.COL) return false;
+    // How hard the body is squeezed: the summed sizes of the linear impulses of its going-on arbiters
+    // and its constraints less the size of their sum, over its mass and the space's latest step. 0 when every impulse
+    // points one way.
+    public function crushFactor():Number {
+      var ax:Number = 0;
+      var ay:Number = 0;
+      var sum:Number = 0;
+      for (var node:VNPNode_VPP_Arbiter = vpp_inner.arbiters.head; node != null; node = node.next) {
+        var arb:VPP_Arbiter = node.elt;
+        if (!arb.active) continue;
+        var v:Vec3 = arb.wrapper().totalImpulse(this, false);
+        var x:Number = v.x;
+        var y:Number = v.y;
+        v.dispose();
+        ax += x;
+        ay += y;
+        sum += Math.sqrt(x * x + y * y);
+      }
+      for (var c:VNPNode_VPP_Constraint = vpp_inner.constraints.head; c != null; c = c.next) {
+        v = c.elt.outer.bodyImpulse(this);
+        x = v.x;
+        y = v.y;
+        v.dispose();
+        ax += x;
+        ay += y;
+        sum += Math.sqrt(x * x + y * y);
+      }
+      vpp_inner.validate_mass();
+      return (sum - Math.sqrt(ax * ax + ay * ay)) / (vpp_inner.cmass * space.vpp_inner.pre_dt);
+    }
+
+    // The bodies reached through arbiters of a kind (all kinds for null), `depth` steps out at most
+    // (-1: no limit), added to `output` or a new list; never the body itself.
+    public function interactingBodies(type:InteractionType = null, depth:int = -1, output:BodyList = null):BodyList {
+      var mask:int = type == null ? VPP_Arbiter.COL | VPP_Arbiter.SENSOR | VPP_Arbiter.FLUID :
+                     type == InteractionType.COLLISION ? VPP_Arbiter.COL :
+                     type == InteractionType.SENSOR ? VPP_Arbiter.SENSOR : VPP_Arbiter.FLUID;
+      return VPP_BodyGraph.interacting(vpp_inner, mask, depth, output);
+    }
+
+    // The bodies reached through constraints, `depth` steps out at most (-1: no limit), added to
+    // `output` or a new list; never the body itself.
+    public function connectedBodies(depth:int = -1, output:BodyList = null):BodyList {
+      return VPP_BodyGraph.connected(vpp_inner, depth, output);
+    }
+
+    private static const NORMAL:int = 0;
+    private static const TANGENT:int = 1;
+    private static const CONTACTS:int = 2;
+    private static const BUOYANCY:int = 3;
+    private static const DRAG:int = 4;
+    private static const FLUID:int = 5;
+    private static const TOTAL:int = 6;
+
+    // A going-on arbiter of one of the kinds, with `body` when it is given.
+    private function concerns(arb:VPP_Arbiter, kinds:int, body:Body):Boolean {
+      if (!arb.active || (arb.type & kinds) == 0) return false;
       return body == null || arb.b1 === body.vpp_inner || arb.b2 === body.vpp_inner;
     }
 
-    private function contactsImpulse(query:int, body:Body, freshOnly:Boolean):Vec3 {
+    private function arbitersImpulse(query:int, body:Body, freshOnly:Boolean):Vec3 {
+      var kinds:int = query <= CONTACTS ? VPP_Arbiter.COL : query <= FLUID ? VPP_Arbiter.FLUID :
+                      VPP_Arbiter.COL | VPP_Arbiter.FLUID;
       var x:Number = 0;
       var y:Number = 0;
       var z:Number = 0;
       for (var node:VNPNode_VPP_Arbiter = vpp_inner.arbiters.head; node != null; node = node.next) {
         var arb:VPP_Arbiter = node.elt;
-        if (!concerns(arb, body)) continue;
-        var col:CollisionArbiter = arb.wrapper() as CollisionArbiter;
-        var v:Vec3 = query == 0 ? col.normalImpulse(this, freshOnly) : query == 1 ? col.tangentImpulse(this, freshOnly) :
-                     col.totalImpulse(this, freshOnly);
+        if (!concerns(arb, kinds, body)) continue;
+        var v:Vec3;
+        if (query == TOTAL) {
+          v = arb.wrapper().totalImpulse(this, freshOnly);
+        } else if (query <= CONTACTS) {
+          var col:CollisionArbiter = arb.wrapper() as CollisionArbiter;
+          v = query == NORMAL ? col.normalImpulse(this, freshOnly) : query == TANGENT ? col.tangentImpulse(this, freshOnly) :
+              col.totalImpulse(this, freshOnly);
+        } else {
+          var fluid:FluidArbiter = arb.wrapper() as FluidArbiter;
+          v = query == BUOYANCY ? fluid.buoyancyImpulse(this) : query == DRAG ? fluid.dragImpulse(this) :
+              fluid.totalImpulse(this, false);
+        }
         x += v.x;
         y += v.y;
         z += v.z;
@@ -463,6 +591,140 @@ package vodi.phys {
         y -= vpp_inner.posy;
       }
       return Vec2.get(c * x + s * y, c * y - s * x, weak);
+    }
+
+    // Turns the body as a rigid whole about the world point `centre`: the origin moves on a circle
+    // about it and the rotation grows by `angle`; the velocities stay.
+    public function rotate(centre:Vec2, angle:Number):Body {
+      var wasWeak:Boolean = centre.vpp_inner.weak;
+      centre.vpp_inner.weak = false;
+      var d:Vec2 = position.sub(centre, false);
+      d.rotate(angle);
+      position = centre.add(d, true);
+      d.dispose();
+      rotation = vpp_inner.rot + angle;
+      centre.vpp_inner.weak = wasWeak;
+      if (wasWeak) centre.dispose();
+      return this;
+    }
+
+    // Moves the origin to the centre of mass, the shapes the other way: nothing moves in the world.
+    public function align():Body {
+      vpp_inner.immutable_midstep("Body::align()");
+      vpp_inner.validate_localCOM();
+      var d:Vec2 = Vec2.get(-vpp_inner.localCOMx, -vpp_inner.localCOMy);
+      translateShapes(d);
+      var w:Vec2 = localVectorToWorld(d, false);
+      position.subeq(w);
+      if (vpp_inner.pre_posx < VPP_Const.POSINF()) {
+        vpp_inner.pre_posx -= w.x;
+        vpp_inner.pre_posy -= w.y;
+      }
+      d.dispose();
+      w.dispose();
+      return this;
+    }
+
+    // A free flight over `deltaTime` at the body's velocities, without forces, contacts or waking;
+    // a small turn updates the axis to second order, a larger one from the rotation.
+    public function integrate(deltaTime:Number):Body {
+      vpp_inner.immutable_midstep("Body::space");
+      if (deltaTime == 0) return this;
+      var b:VPP_Body = vpp_inner;
+      b.sweepTime = 0;
+      b.sweep_angvel = b.angvel;
+      var delta:Number = deltaTime - b.sweepTime;
+      if (delta != 0) {
+        b.sweepTime = deltaTime;
+        b.posx += b.velx * delta;
+        b.posy += b.vely * delta;
+        if (b.angvel != 0) {
+          var dr:Number = b.sweep_angvel * delta;
+          b.rot += dr;
+          if (dr * dr > 0.0001) {
+            b.axisx = Math.sin(b.rot);
+            b.axisy = Math.cos(b.rot);
+          } else {
+            var d2:Number = dr * dr;
+            var p:Number = 1 - d2 / 2;
+            var m:Number = 1 - d2 * d2 / 8;
+            var ax:Number = b.axisx;
+            var ay:Number = b.axisy;
+            b.axisx = m * (p * ax + dr * ay);
+            b.axisy = m * (p * ay - dr * ax);
+          }
+        }
+      }
+      b.invalidate_placed();
+      b.zip_axis = true;
+      b.sweepTime = 0;
+      return this;
+    }
+
+    // The velocities that bring the body to the target position and rotation in `deltaTime`.
+    public function setVelocityFromTarget(targetPosition:Vec2, targetRotation:Number, deltaTime:Number):Body {
+      var d:Vec2 = targetPosition.sub(position, true);
+      d.muleq(1 / deltaTime);
+      velocity = d;
+      var w:Number = (targetRotation - vpp_inner.rot) * (1 / deltaTime);
+      if (w != vpp_inner.angvel) {
+        vpp_inner.angvel = w;
+        vpp_inner.wake();
+      }
+      if (targetPosition.vpp_inner.weak) targetPosition.dispose();
+      return this;
+    }
+
+    // One operation on every shape, in list order; the body itself does not move.
+    public function translateShapes(translation:Vec2):Body {
+      vpp_inner.immutable_midstep("Body::translateShapes()");
+      var wasWeak:Boolean = translation.vpp_inner.weak;
+      translation.vpp_inner.weak = false;
+      for (var node:VNPNode_VPP_Shape = vpp_inner.shapes.head; node != null; node = node.next) {
+        node.elt.outer.translate(translation);
+      }
+      translation.vpp_inner.weak = wasWeak;
+      if (wasWeak) translation.dispose();
+      return this;
+    }
+
+    public function rotateShapes(angle:Number):Body {
+      vpp_inner.immutable_midstep("Body::rotateShapes()");
+      for (var node:VNPNode_VPP_Shape = vpp_inner.shapes.head; node != null; node = node.next) node.elt.outer.rotate(angle);
+      return this;
+    }
+
+    public function scaleShapes(scaleX:Number, scaleY:Number):Body {
+      vpp_inner.immutable_midstep("Body::scaleShapes()");
+      for (var node:VNPNode_VPP_Shape = vpp_inner.shapes.head; node != null; node = node.next) node.elt.outer.scale(scaleX, scaleY);
+      return this;
+    }
+
+    public function transformShapes(matrix:Mat23):Body {
+      vpp_inner.immutable_midstep("Body::transformShapes()");
+      for (var node:VNPNode_VPP_Shape = vpp_inner.shapes.head; node != null; node = node.next) node.elt.outer.transform(matrix);
+      return this;
+    }
+
+    // The shapes share the one object given.
+    public function setShapeMaterials(material:Material):Body {
+      vpp_inner.immutable_midstep("Body::setShapeMaterials()");
+      for (var node:VNPNode_VPP_Shape = vpp_inner.shapes.head; node != null; node = node.next) node.elt.outer.material = material;
+      return this;
+    }
+
+    public function setShapeFluidProperties(fluidProperties:FluidProperties):Body {
+      vpp_inner.immutable_midstep("Body::setShapeFluidProperties()");
+      for (var node:VNPNode_VPP_Shape = vpp_inner.shapes.head; node != null; node = node.next) {
+        node.elt.outer.fluidProperties = fluidProperties;
+      }
+      return this;
+    }
+
+    public function setShapeFilters(filter:InteractionFilter):Body {
+      vpp_inner.immutable_midstep("Body::setShapeFilters()");
+      for (var node:VNPNode_VPP_Shape = vpp_inner.shapes.head; node != null; node = node.next) node.elt.outer.filter = filter;
+      return this;
     }
 
     // Whether one of the shapes holds the world point.

@@ -8,6 +8,7 @@ package vodi.space {
   import vodi.dynamics.InteractionFilter;
   import vodi.callbacks.ListenerList;
   import vodi.constraint.ConstraintList;
+  import vodi.dynamics.ArbiterList;
   import vodi.geom.AABB;
   import vodi.geom.ConvexResult;
   import vodi.geom.ConvexResultList;
@@ -23,6 +24,7 @@ package vodi.space {
   import vodi.shape.ShapeList;
 
   import vpp_vodi.dynamics.VPP_InteractionFilter;
+  import vpp_vodi.dynamics.VPP_SpaceArbiterList;
   import vpp_vodi.dynamics.VPP_InteractionGroup;
   import vpp_vodi.geom.VPP_AABB;
   import vpp_vodi.phys.VPP_Body;
@@ -34,10 +36,10 @@ package vodi.space {
   import vpp_vodi.util.VNPNode_VPP_Constraint;
   import vpp_vodi.util.VPP_Flags;
   import vpp_vodi.util.assignView;
-  import vpp_vodi.util.refuseUnbuilt;
 
   public final class Space {
     public var vpp_inner:VPP_Space = null;
+    private var wrap_arbiters:ArbiterList = null;
 
     public function Space(gravity:Vec2 = null, broadphase:Broadphase = null) {
       vpp_inner = new VPP_Space(gravity == null ? null : gravity.vpp_inner, broadphase);
@@ -281,9 +283,10 @@ package vodi.space {
       if (v.vpp_inner.weak) v.dispose();
     }
 
-    // The arbiters arrive with the narrow phase.
-    public function get arbiters():* {
-      return refuseUnbuilt("Space.arbiters");
+    // Every going-on interaction of the space, a read-only view made once.
+    public function get arbiters():ArbiterList {
+      if (wrap_arbiters == null) wrap_arbiters = new VPP_SpaceArbiterList(vpp_inner);
+      return wrap_arbiters;
     }
 
     public function toString():String {

@@ -54,6 +54,11 @@ package vpp_vodi.dynamics {
       this.type = type;
     }
 
+    // Counted by a public arbiter list: the interaction is going on.
+    public function shown():Boolean {
+      return active;
+    }
+
     public function wrapper():Arbiter {
       if (outer == null) {
         outer = type == COL ? new CollisionArbiter() : type == FLUID ? new FluidArbiter() : new Arbiter();

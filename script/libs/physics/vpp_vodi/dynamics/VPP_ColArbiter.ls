@@ -12,6 +12,7 @@
 // by the ratio of the step lengths. Released arbiters wait in a free list chained through `next`.
 package vpp_vodi.dynamics {
   import vodi.Config;
+  import vodi.dynamics.ContactList;
   import vodi.geom.Vec2;
 
   import vpp_vodi.geom.VPP_FastSqrt;
@@ -59,6 +60,8 @@ package vpp_vodi.dynamics {
     public var invalidated:Boolean = false;
     // The public normal, made on first read.
     public var wrap_normal:Vec2 = null;
+    // The public view of `contacts`, made on first read.
+    public var wrap_contacts:ContactList = null;
     // The continuous pass refreshed the arbiter: its next pre-step uses the continuous bias.
     public var continuous:Boolean = false;
     public var biasCoef:Number = 0;

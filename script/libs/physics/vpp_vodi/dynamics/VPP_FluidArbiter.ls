@@ -6,6 +6,7 @@
 // free list chained through `next`.
 package vpp_vodi.dynamics {
   import vodi.Config;
+  import vodi.geom.Vec2;
 
   import vpp_vodi.geom.VPP_FastSqrt;
   import vpp_vodi.phys.VPP_FluidProperties;
@@ -40,6 +41,8 @@ package vpp_vodi.dynamics {
     public var dampy:Number = 0;
     public var adamp:Number = 0;
     public var pre_dt:Number = -1;
+    // The public arbiter's centroid view, made on first read.
+    public var wrap_position:Vec2 = null;
     public var next:VPP_FluidArbiter = null;
 
     public function VPP_FluidArbiter() {

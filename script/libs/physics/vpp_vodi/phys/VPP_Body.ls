@@ -8,6 +8,8 @@
 // exactly while `space` is, and then names this body.
 package vpp_vodi.phys {
   import vodi.Config;
+  import vodi.constraint.ConstraintList;
+  import vodi.dynamics.ArbiterList;
   import vodi.phys.Body;
   import vodi.phys.BodyType;
   import vodi.geom.Vec2;
@@ -42,6 +44,8 @@ package vpp_vodi.phys {
     public var compound:VPP_Compound = null;
     // The constraints that act on the body, listed by them while they are in its space.
     public var constraints:VNPList_VPP_Constraint = new VNPList_VPP_Constraint();
+    // The public view of `constraints`, made on first read.
+    public var wrap_constraints:ConstraintList = null;
 
     public var posx:Number = 0;
     public var posy:Number = 0;
@@ -114,6 +118,8 @@ package vpp_vodi.phys {
     public var shapes:VNPList_VPP_Shape = null;
     // The arbiters of the body's shapes with other bodies' shapes, newest first.
     public var arbiters:VNPList_VPP_Arbiter = new VNPList_VPP_Arbiter();
+    // The public view of the going-on ones, made on first read.
+    public var wrap_arbiters:ArbiterList = null;
     public var wrap_shapes:ShapeList = null;
     public var space:VPP_BodySpace = null;
     // The public vectors of the position, velocity, force, kinematic and surface velocity, made on

@@ -3,8 +3,8 @@
 // (a body against a static or kinematic one whenever one of them is swept, two dynamic bodies only
 // when one is a bullet) and files the impact. `run` then takes the earliest impact again and again:
 // both bodies go back to that moment, the narrow phase and the arbiter's pre-step run there, four
-// velocity passes resolve the impact and the dynamic bodies stay frozen at that moment for the rest of
-// the step; the impacts of a body frozen meanwhile are swept again against it standing still. At the
+// velocity passes resolve the impact (warm started only by impulses the step's solver has not applied
+// already) and the dynamic bodies stay frozen at that moment for the rest of the step; the impacts of a body frozen meanwhile are swept again against it standing still. At the
 // end every body still swept moves to the end of the step.
 package vpp_vodi.space {
   import vodi.Config;
@@ -173,6 +173,10 @@ package vpp_vodi.space {
         VPP_SweepMotion.advanceToSweepTime(b2, best.toi * dt);
         VPP_SweepMotion.refreshSweptGeometry(s2);
       }
+      // An arbiter the step's solver already worked on has its impulses in the bodies' velocities:
+      // applying them again as a warm start would push the bodies by impulses no contact reports.
+      var solvedInStep:Boolean = best.arbiter != null && best.arbiter.active && best.arbiter.up_stamp == space.stamp &&
+                                 (best.arbiter.immState & VPP_Flags.id_ImmState_ACCEPT) != 0;
       var arb:VPP_Arbiter = space.narrowPhase(s1, s2, true, best.arbiter, true);
       if (arb == null) {
         if (best.arbiter != null && best.arbiter.pair != null) {
@@ -186,7 +190,7 @@ package vpp_vodi.space {
       if (!solved) return;
       if (!left) {
         var ca:VPP_ColArbiter = arb.colarb;
-        VPP_ContactSolver.warmStart(ca);
+        if (!solvedInStep) VPP_ContactSolver.warmStart(ca);
         for (var i:int = 0; i < 4; i++) VPP_ContactSolver.applyImpulseVel(ca);
         b1.sweep_angvel = b1.angvel % wrap;
         b2.sweep_angvel = b2.angvel % wrap;
