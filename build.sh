@@ -261,7 +261,9 @@ case "${1:-}" in
   test)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
     build LUMIO_BUILD_TESTS=ON
-    ctest --test-dir build --output-on-failure -j "$(nproc)" -LE long
+    # Mesa's software rasteriser draws on the thread that calls it: ctest already keeps every core
+    # busy with a test, and the rasteriser's own worker threads would only add CPU time.
+    LP_NUM_THREADS=0 ctest --test-dir build --output-on-failure -j "$(nproc)" -LE long
     ;;
   *)
     echo "usage: $0 run|test|sanitize [address|undefined|thread]" >&2
