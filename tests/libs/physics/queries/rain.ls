@@ -3,12 +3,14 @@
 // its step hands to the narrow phase (doubles.PairLog). Before every step a sweep-and-prune phase
 // holding the same shapes finds its pairs on the same boxes (doubles.PairRecorder): the two sets,
 // with their static marks, must be equal at every step, and so must the answers of box, circle,
-// point and ray queries asked of both every 15 steps.
+// point and ray queries asked of both every 15 steps. The steps are spread over frames, a few a frame,
+// so that no frame's script comes near the player's time limit on a slow machine.
 package {
   import doubles.PairLog;
   import doubles.PairRecorder;
 
   import lumio.display.Sprite;
+  import lumio.events.Event;
 
   import vodi.geom.AABB;
   import vodi.geom.Ray;
@@ -29,6 +31,16 @@ package {
 
   public class rain extends Sprite {
     private static const STEPS:int = 32;
+    private static const STEPS_A_FRAME:int = 4;
+
+    private var space:Space;
+    private var log:PairLog;
+    private var recorder:PairRecorder;
+    private var sweep:VPP_SweepPhase;
+    private var step:int = 0;
+    private var unequal:Array = [];
+    private var most:int = 0;
+    private var queryDiffer:int = 0;
 
     private static function ids(list:ShapeList):String {
       var all:Array = [];
@@ -74,9 +86,9 @@ package {
     }
 
     public function rain() {
-      var space:Space = PairLog.space(Broadphase.DYNAMIC_AABB_TREE);
+      space = PairLog.space(Broadphase.DYNAMIC_AABB_TREE);
       space.gravity = Vec2.weak(0, 600);
-      var log:PairLog = space.vpp_inner as PairLog;
+      log = space.vpp_inner as PairLog;
       var floor:Body = new Body(BodyType.STATIC);
       floor.shapes.add(new Polygon(Polygon.rect(-50, 400, 1100, 20)));
       floor.space = space;
@@ -86,16 +98,16 @@ package {
         b.rotation = i * 0.37;
         b.space = space;
       }
-      var recorder:PairRecorder = new PairRecorder();
-      var sweep:VPP_SweepPhase = new VPP_SweepPhase(recorder);
+      recorder = new PairRecorder();
+      sweep = new VPP_SweepPhase(recorder);
       space.visitBodies(function (body:Body):void {
         for (var k:int = 0; k < body.shapes.length; k++) sweep.insert(body.shapes.at(k).vpp_inner);
       });
+      addEventListener(Event.ENTER_FRAME, stepSome);
+    }
 
-      var unequal:Array = [];
-      var most:int = 0;
-      var queryDiffer:int = 0;
-      for (var step:int = 0; step < STEPS; step++) {
+    private function stepSome(event:Event):void {
+      for (var n:int = 0; n < STEPS_A_FRAME && step < STEPS; n++, step++) {
         space.vpp_inner.validation();
         recorder.discrete = [];
         sweep.broadphase(recorder, true);
@@ -107,6 +119,8 @@ package {
         if (tree.join(" ") != swept.join(" ")) unequal.push(step + " (" + tree.length + " against " + swept.length + ")");
         if (tree.length > most) most = tree.length;
       }
+      if (step < STEPS) return;
+      removeEventListener(Event.ENTER_FRAME, stepSome);
       trace("steps", STEPS, "with unequal pair sets:", unequal.length == 0 ? "none" : unequal.join(" "));
       trace("most pairs in a step over 900:", most > 900, "query answers that differ:", queryDiffer);
     }
