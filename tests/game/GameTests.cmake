@@ -115,8 +115,7 @@ if(TARGET game_framework_tests)
 endif()
 
 # Level 3 from a saved game at the level: the solution's finale to level 4, whose opening continues the
-# finale's music on channel 8, and the pull in vain back
-# to the puzzle stage, on a small device screen.
+# finale's music on channel 8, and the pull in vain back to the puzzle stage, on a small device screen.
 pondwick_play_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/play/level03" PREFIX level03. STORAGE com.pondwick.game
                     COMMAND $<TARGET_FILE:pondwick> ENVIRONMENT LUMIO_DEVICE_SCREEN=256x192)
 
