@@ -7,7 +7,7 @@
 // solid-colour square quad (16x16 unless SIDE is given), all of them from one vertex buffer refilled per
 // tick, in one draw. ANIMATION may name several animations, comma-separated: the players take them in
 // turn (a level's stage, one player per animation it shows); SCREENS full-screen quads (a level's
-// background) are drawn under them, blended as the parts are. With "textured" the quads sample the
+// background) are drawn under them, unblended, as the levels draw their opaque backgrounds. With "textured" the quads sample the
 // collection's pictures as the game's images do: its PNG records decoded with libpng and uploaded as
 // BGRA textures, each part its atlas region (the part's code followed by "0000", else the first
 // region of the first atlas: every placeholder region is a SIDE-pixel cell), each full-screen quad the
@@ -324,11 +324,19 @@ int main(int argc, char** argv) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const Pictures pictures = textured ? readPictures(block) : Pictures{};
-    // The runs of quads drawn with one texture: [first quad, texture].
-    std::vector<std::pair<std::size_t, GLuint>> draws;
+    // The runs of quads drawn with one texture and one blending: the full-screen quads unblended, the
+    // parts blended.
+    struct Draw {
+        std::size_t first;
+        GLuint texture;
+        bool blended;
+    };
+    std::vector<Draw> draws;
     std::vector<Vertex> vertices;
-    const auto sample = [&](const Region& region) {
-        if (draws.empty() || draws.back().second != region.texture) draws.emplace_back(vertices.size() / 4, region.texture);
+    const auto sample = [&](const Region& region, bool blended) {
+        if (draws.empty() || draws.back().texture != region.texture || draws.back().blended != blended) {
+            draws.push_back({vertices.size() / 4, region.texture, blended});
+        }
     };
 
     std::vector<std::vector<Part>> players(static_cast<std::size_t>(playerCount));
@@ -358,7 +366,7 @@ int main(int argc, char** argv) {
         vertices.clear();
         draws.clear();
         for (int screen = 0; screen < screens; ++screen) {
-            sample(pictures.screen);
+            sample(pictures.screen, false);
             const std::array<float, 4>& uv = pictures.screen.uv;
             for (const auto& corner : {std::array<float, 4>{0, 0, uv[0], uv[1]}, {kWidth, 0, uv[2], uv[1]}, {0, kHeight, uv[0], uv[3]},
                                        {kWidth, kHeight, uv[2], uv[3]}}) {
@@ -386,7 +394,7 @@ int main(int argc, char** argv) {
                 const auto channel = [&](int shift) { return static_cast<uint32_t>(static_cast<float>((part.colour >> shift) & 0xff) * a); };
                 const uint32_t rgba = channel(16) | (channel(8) << 8) | (channel(0) << 16) | (static_cast<uint32_t>(a * 255) << 24);
                 const Region& region = pictures.of(part.code);
-                sample(region);
+                sample(region, true);
                 const std::array<float, 4>& uv = region.uv;
                 for (const auto& corner : {std::array<float, 4>{0, 0, uv[0], uv[1]}, {side, 0, uv[2], uv[1]}, {0, side, uv[0], uv[3]},
                                            {side, side, uv[2], uv[3]}}) {
@@ -414,7 +422,9 @@ int main(int argc, char** argv) {
         for (std::size_t d = 0; d < draws.size(); ++d) {
             const std::size_t first = draws[d].first;
             const std::size_t end = d + 1 < draws.size() ? draws[d + 1].first : quads;
-            glBindTexture(GL_TEXTURE_2D, draws[d].second);
+            glBindTexture(GL_TEXTURE_2D, draws[d].texture);
+            if (draws[d].blended) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - first) * 6), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(first * 6 * sizeof(uint32_t)));
         }
