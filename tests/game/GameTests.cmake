@@ -114,8 +114,8 @@ if(TARGET game_framework_tests)
     TREEANIM_PIXELS_MOVIE="$<PATH:RELATIVE_PATH,${CMAKE_CURRENT_BINARY_DIR}/game/framework/treeanim_pixels.lmv,${PROJECT_BINARY_DIR}>")
 endif()
 
-# Level 3 from a saved game at the level: the solution's finale to level 4, and the pull in vain back
-# to the puzzle stage, on a small device screen.
+# Level 3 from a saved game at the level: the solution's finale to level 4, whose opening continues the
+# finale's music on channel 8, and the pull in vain back to the puzzle stage, on a small device screen.
 pondwick_play_tests(DIR "${CMAKE_CURRENT_LIST_DIR}/play/level03" PREFIX level03. STORAGE com.pondwick.game
                     COMMAND $<TARGET_FILE:pondwick> ENVIRONMENT LUMIO_DEVICE_SCREEN=256x192)
 

@@ -5,7 +5,8 @@
 # runs stopped at its last and at its first frame (each the best of five wall times: the clock is
 # virtual) over their frames. Beside it bench/game/quads decodes the same records and draws the same
 # quads (the parts of the animations the stage shows, 32-pixel cells under their matrices, over a
-# full-screen quad for each of the stage's full-screen pictures). Goal: at most 1.5x.
+# full-screen quad for each of the stage's full-screen pictures), sampling the same textures: the
+# collection's pictures, each part its atlas region, the background its own. Goal: at most 1.5x.
 # Usage: bench/game/levels/levels_bench.sh BUILD_DIR   (after `ninja -C BUILD_DIR pondwick game_tree_quads`)
 set -e
 build=${1:?usage: levels_bench.sh BUILD_DIR}
@@ -48,7 +49,7 @@ grep -v '^#' "$here/levels.table" | while IFS='|' read -r row slots taps from to
   ours=$(awk -v a="$first" -v b="$last" -v n=$((to - from)) 'BEGIN { printf "%.3f", (b - a) / n }')
   players=$(echo "$animations" | tr ',' '\n' | wc -l)
   set -- $("$build/bench/game/quads/game_tree_quads" "$build/game/pondwick_graphics_o/$collection.bsc" "$animations" \
-           $((to - from)) "$players" 32 "$screens")
+           $((to - from)) "$players" 32 "$screens" textured)
   ratio=$(awk -v o="$ours" -v q="$3" 'BEGIN { if (q > 0) printf "%.2fx", o / q; else print "-" }')
   printf '%-10s %12s %12s %10s\n' "$row" "$ours" "$3" "$ratio"
 done

@@ -7,11 +7,17 @@
 // solid-colour square quad (16x16 unless SIDE is given), all of them from one vertex buffer refilled per
 // tick, in one draw. ANIMATION may name several animations, comma-separated: the players take them in
 // turn (a level's stage, one player per animation it shows); SCREENS full-screen quads (a level's
-// background) are drawn under them, blended as the parts are.
-// Usage: game_tree_quads COLLECTION.bsc ANIMATION[,ANIMATION...] TICKS [PLAYERS [SIDE [SCREENS]]]
+// background) are drawn under them, unblended, as the levels draw their opaque backgrounds. With "textured" the quads sample the
+// collection's pictures as the game's images do: its PNG records decoded with libpng and uploaded as
+// BGRA textures, each part its atlas region (the part's code followed by "0000", else the first
+// region of the first atlas: every placeholder region is a SIDE-pixel cell), each full-screen quad the
+// background (the region "pozadi", else the largest picture) stretched over the screen, bilinearly
+// filtered; a change of texture starts a new draw.
+// Usage: game_tree_quads COLLECTION.bsc ANIMATION[,ANIMATION...] TICKS [PLAYERS [SIDE [SCREENS [textured]]]]
 //        (prints: loop PLAYERS ms-per-tick quads; 0 players: the clear and the finish alone)
 #include "bench/GlesLoopTarget.h"
 
+#include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -22,6 +28,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -94,6 +101,7 @@ struct Part {
     bool group;
     int parent;
     uint32_t colour;
+    std::string code;
     std::array<float, 6> m;  // a, b, c, d, tx, ty in the parent
     float keyX, keyY;
     float alpha;
@@ -118,7 +126,7 @@ void decodeFrame(const std::string& block, std::size_t at, std::vector<Part>& pa
             Part part{};
             part.group = op == 2;
             if (!part.group) {
-                in.text8();
+                part.code = in.text8();
                 part.colour = colourOf(images++);
             }
             for (float& v : part.m) v = in.f32();
@@ -156,7 +164,112 @@ void decodeFrame(const std::string& block, std::size_t at, std::vector<Part>& pa
 struct Vertex {
     float x, y;
     uint32_t colour;
+    float u, v;
 };
+
+// Where a quad samples: a texture and the corners of its region (u0, v0, u1, v1).
+struct Region {
+    GLuint texture = 0;
+    std::array<float, 4> uv{0, 0, 1, 1};
+};
+
+// The collection's pictures as textures and its atlases' regions by code; `screen` is the background.
+struct Pictures {
+    std::map<std::string, GLuint> textures;
+    std::map<std::string, std::array<int, 2>> sizes;
+    std::map<std::string, Region> regions;
+    Region firstRegion;
+    Region screen;
+    const Region& of(const std::string& code) const {
+        const auto found = regions.find(code);
+        return found == regions.end() ? firstRegion : found->second;
+    }
+};
+
+GLuint uploadPng(const std::string& png, std::array<int, 2>& size) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return 0;
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return 0;
+    for (std::size_t at = 0; at < pixels.size(); at += 4) {
+        for (std::size_t k = 0; k < 3; ++k) pixels[at + k] = static_cast<uint8_t>(pixels[at + k] * pixels[at + 3] / 255);
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    // OpenGL ES takes BGRA through the EXT_texture_format_BGRA8888 format, as the player uploads.
+    glTexImage2D(GL_TEXTURE_2D, 0, 0x80E1, static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height), 0, 0x80E1,
+                 GL_UNSIGNED_BYTE, pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    size = {static_cast<int>(image.width), static_cast<int>(image.height)};
+    return texture;
+}
+
+// The value of an attribute in an element's text, "" when it has none.
+std::string attributeOf(const std::string& element, const std::string& attribute) {
+    const std::size_t at = element.find(" " + attribute + "=\"");
+    if (at == std::string::npos) return "";
+    const std::size_t from = at + attribute.size() + 3;
+    return element.substr(from, element.find('"', from) - from);
+}
+
+// The SubTexture elements of an atlas text record over the texture of its picture.
+void readAtlas(const std::string& xml, const std::string& picture, Pictures& pictures) {
+    const auto texture = pictures.textures.find(picture);
+    if (texture == pictures.textures.end()) return;
+    const std::array<int, 2> size = pictures.sizes[picture];
+    for (std::size_t at = xml.find("<SubTexture"); at != std::string::npos; at = xml.find("<SubTexture", at + 1)) {
+        const std::string element = xml.substr(at, xml.find('>', at) - at);
+        const auto number = [&](const char* name) { return static_cast<float>(std::atof(attributeOf(element, name).c_str())); };
+        Region region{texture->second, {number("x") / size[0], number("y") / size[1], (number("x") + number("width")) / size[0],
+                                        (number("y") + number("height")) / size[1]}};
+        if (pictures.firstRegion.texture == 0) pictures.firstRegion = region;
+        std::string name = attributeOf(element, "name");
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, "0000") == 0) name.resize(name.size() - 4);
+        pictures.regions[name] = region;
+    }
+}
+
+// The collection's PNG records uploaded, then its atlas texts ("<picture>_xml") read over them.
+Pictures readPictures(const std::string& block) {
+    Pictures pictures;
+    std::vector<std::pair<std::string, std::string>> atlases;
+    Reader in{block, 0};
+    int largest = 0;
+    while (in.at < block.size()) {
+        const uint8_t tag = in.u8();
+        const std::string record = in.text8();
+        if (tag == 3) {
+            in.u8();
+            in.at += in.u16();
+        }
+        const auto length = static_cast<std::size_t>(in.i32());
+        const std::string bytes = block.substr(in.at, length);
+        in.at += length;
+        if (tag == 1) {
+            std::array<int, 2> size{};
+            const GLuint texture = uploadPng(bytes, size);
+            if (texture == 0) continue;
+            pictures.textures[record] = texture;
+            pictures.sizes[record] = size;
+            if (size[0] * size[1] > largest) {
+                largest = size[0] * size[1];
+                pictures.screen = {texture, {0, 0, 1, 1}};
+            }
+        } else if (tag == 2 && record.size() > 4 && record.compare(record.size() - 4, 4, "_xml") == 0) {
+            atlases.emplace_back(record.substr(0, record.size() - 4), bytes);
+        }
+    }
+    for (const auto& [picture, xml] : atlases) readAtlas(xml, picture, pictures);
+    const auto background = pictures.regions.find("pozadi");
+    if (background != pictures.regions.end()) pictures.screen = background->second;
+    return pictures;
+}
 
 GLuint compile(GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
@@ -169,7 +282,7 @@ GLuint compile(GLenum kind, const char* source) {
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: game_tree_quads COLLECTION.bsc ANIMATION[,ANIMATION...] TICKS [PLAYERS [SIDE [SCREENS]]]\n");
+        std::fprintf(stderr, "usage: game_tree_quads COLLECTION.bsc ANIMATION[,ANIMATION...] TICKS [PLAYERS [SIDE [SCREENS [textured]]]]\n");
         return 2;
     }
     std::ifstream file(argv[1], std::ios::binary);
@@ -190,6 +303,7 @@ int main(int argc, char** argv) {
     const int playerCount = argc > 4 ? std::atoi(argv[4]) : 100;
     const float side = argc > 5 ? static_cast<float>(std::atof(argv[5])) : 16.0f;
     const int screens = argc > 6 ? std::atoi(argv[6]) : 0;
+    const bool textured = argc > 7 && std::string(argv[7]) == "textured";
     const bench::GlesLoopContext gles = bench::openGlesLoopContext();
     if (gles.context == nullptr) return 1;
     GLuint colour = 0;
@@ -198,14 +312,32 @@ int main(int argc, char** argv) {
     const GLuint program = glCreateProgram();
     glAttachShader(program, compile(GL_VERTEX_SHADER,
                                     "#version 300 es\nlayout(location = 0) in vec2 p; layout(location = 1) in vec4 c; uniform vec2 s;"
-                                    "out vec4 vc; void main() { gl_Position = vec4(p * s + vec2(-1.0, 1.0), 0.0, 1.0); vc = c; }"));
-    glAttachShader(program, compile(GL_FRAGMENT_SHADER,
-                                    "#version 300 es\nprecision mediump float; in vec4 vc; out vec4 colour; void main() { colour = vc; }"));
+                                    "layout(location = 2) in vec2 t; out vec4 vc; out vec2 vt;"
+                                    "void main() { gl_Position = vec4(p * s + vec2(-1.0, 1.0), 0.0, 1.0); vc = c; vt = t; }"));
+    glAttachShader(program, compile(GL_FRAGMENT_SHADER, textured ? "#version 300 es\nprecision mediump float; uniform sampler2D image; in vec4 vc; in vec2 vt;"
+                                                                   "out vec4 colour; void main() { colour = texture(image, vt) * vc.a; }"
+                                                                 : "#version 300 es\nprecision mediump float; in vec4 vc; in vec2 vt; out vec4 colour;"
+                                                                   "void main() { colour = vc; }"));
     glLinkProgram(program);
     glUseProgram(program);
     glUniform2f(glGetUniformLocation(program, "s"), 2.0f / kWidth, -2.0f / kHeight);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const Pictures pictures = textured ? readPictures(block) : Pictures{};
+    // The runs of quads drawn with one texture and one blending: the full-screen quads unblended, the
+    // parts blended.
+    struct Draw {
+        std::size_t first;
+        GLuint texture;
+        bool blended;
+    };
+    std::vector<Draw> draws;
+    std::vector<Vertex> vertices;
+    const auto sample = [&](const Region& region, bool blended) {
+        if (draws.empty() || draws.back().texture != region.texture || draws.back().blended != blended) {
+            draws.push_back({vertices.size() / 4, region.texture, blended});
+        }
+    };
 
     std::vector<std::vector<Part>> players(static_cast<std::size_t>(playerCount));
     std::vector<std::size_t> shown(players.size());
@@ -218,7 +350,6 @@ int main(int argc, char** argv) {
         while (block[animation.frames[key]] != 0) --key;
         for (std::size_t k = key; k <= shown[p]; ++k) decodeFrame(block, animation.frames[k], players[p]);
     }
-    std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
     GLuint buffers[2];
     glGenBuffers(2, buffers);
@@ -226,15 +357,20 @@ int main(int argc, char** argv) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
     std::vector<std::array<float, 6>> world;
     std::vector<float> worldAlpha;
     std::size_t drawnParts = 0;
     const auto start = std::chrono::steady_clock::now();
     for (int tick = 0; tick < ticks; ++tick) {
         vertices.clear();
+        draws.clear();
         for (int screen = 0; screen < screens; ++screen) {
-            for (const auto& corner : {std::array<float, 2>{0, 0}, {kWidth, 0}, {0, kHeight}, {kWidth, kHeight}}) {
-                vertices.push_back({corner[0], corner[1], 0xff806040u});
+            sample(pictures.screen, false);
+            const std::array<float, 4>& uv = pictures.screen.uv;
+            for (const auto& corner : {std::array<float, 4>{0, 0, uv[0], uv[1]}, {kWidth, 0, uv[2], uv[1]}, {0, kHeight, uv[0], uv[3]},
+                                       {kWidth, kHeight, uv[2], uv[3]}}) {
+                vertices.push_back({corner[0], corner[1], 0xff806040u, corner[2], corner[3]});
             }
         }
         for (int p = 0; p < playerCount; ++p) {
@@ -257,8 +393,13 @@ int main(int argc, char** argv) {
                 const float a = worldAlpha[i];
                 const auto channel = [&](int shift) { return static_cast<uint32_t>(static_cast<float>((part.colour >> shift) & 0xff) * a); };
                 const uint32_t rgba = channel(16) | (channel(8) << 8) | (channel(0) << 16) | (static_cast<uint32_t>(a * 255) << 24);
-                for (const auto& corner : {std::array<float, 2>{0, 0}, {side, 0}, {0, side}, {side, side}}) {
-                    vertices.push_back({w[0] * corner[0] + w[2] * corner[1] + w[4], w[1] * corner[0] + w[3] * corner[1] + w[5], rgba});
+                const Region& region = pictures.of(part.code);
+                sample(region, true);
+                const std::array<float, 4>& uv = region.uv;
+                for (const auto& corner : {std::array<float, 4>{0, 0, uv[0], uv[1]}, {side, 0, uv[2], uv[1]}, {0, side, uv[0], uv[3]},
+                                           {side, side, uv[2], uv[3]}}) {
+                    vertices.push_back(
+                        {w[0] * corner[0] + w[2] * corner[1] + w[4], w[1] * corner[0] + w[3] * corner[1] + w[5], rgba, corner[2], corner[3]});
                 }
             }
         }
@@ -277,7 +418,16 @@ int main(int argc, char** argv) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STREAM_DRAW);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
         glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(8));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(12));
+        for (std::size_t d = 0; d < draws.size(); ++d) {
+            const std::size_t first = draws[d].first;
+            const std::size_t end = d + 1 < draws.size() ? draws[d + 1].first : quads;
+            glBindTexture(GL_TEXTURE_2D, draws[d].texture);
+            if (draws[d].blended) glEnable(GL_BLEND);
+            else glDisable(GL_BLEND);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - first) * 6), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(first * 6 * sizeof(uint32_t)));
+        }
         glFinish();
     }
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / ticks;

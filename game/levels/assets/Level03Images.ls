@@ -77,12 +77,15 @@ package pondwick.levels.assets {
       "s33_achi00", "s33_achi01", "s33_achi02", "s33_achi03", "s33_achi04", "s33_achi05", "s33_achi06", "s33_achi07",
       "s33_zisk"];
 
+    // The background covers the whole screen and is opaque: drawn without blending, it is written once
+    // instead of read and blended over the cleared screen.
+    private static const SETTINGS:Object = {"pozadi": {"blendMode": "none"}};
     private static var _table:LevelImageTable;
 
     public static function get table():LevelImageTable {
       if (_table == null) {
         _table = new LevelImageTable([GROUP_1, GROUP_2, GROUP_3, GROUP_4, GROUP_5], [[], [], EXTRA_3, [], []],
-                                     [SHARED_1, SHARED_2, SHARED_3, SHARED_4, {}], {}, ANIMATIONS, SHARED_ANIMATIONS,
+                                     [SHARED_1, SHARED_2, SHARED_3, SHARED_4, {}], SETTINGS, ANIMATIONS, SHARED_ANIMATIONS,
                                      SOURCE_FILES, CONSOLE_LINES);
       }
       return _table;
