@@ -7,7 +7,9 @@
 # sound collection "s02pimbel" with every sound the level plays ("02rozbeh1".."02rozbeh10" whole,
 # though the level's run-ups cycle through the first six).
 #   python3 game/packs/make_level02.py > game/packs/level02.json
-import json, os, re
+import json, os
+
+from level_manifest import tables, texture_names
 
 TABLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levels", "assets", "Level02Images.ls")
 CELL = 32
@@ -56,25 +58,6 @@ LONG_SOUNDS = {"02podklad2": 2000, "00pondwick_beh1": 1000, "00pondwick_beh2": 1
 COLOURS = {"pozadi": "6A9FD0", "pondo": "C87830", "grob": "50A050"}
 
 
-def tables():
-    """The string lists (const NAME:Array = [...]) and maps (const NAME:Object = {...}) of the tables."""
-    source = open(TABLES, encoding="utf-8").read()
-    lists = {name: re.findall(r'"([^"]*)"', body)
-             for name, body in re.findall(r"const (\w+):Array = \[(.*?)\];", source, re.S)}
-    maps = {name: dict(re.findall(r'"([^"]*)": "([^"]*)"', body))
-            for name, body in re.findall(r"const (\w+):Object = \{(.*?)\};", source, re.S)}
-    return lists, maps
-
-
-def texture_names(codes, shared):
-    names = []
-    for code in codes:
-        name = shared.get(code, code + "0000")
-        if name not in names:
-            names.append(name)
-    return names
-
-
 def atlas(image, names):
     cells = [{"name": name, "x": CELL * (k % COLUMNS), "y": CELL * (k // COLUMNS), "width": CELL, "height": CELL,
               "pivotX": CELL // 2, "pivotY": CELL // 2} for k, name in enumerate(names)]
@@ -90,7 +73,7 @@ def animation(name):
 
 
 def main():
-    lists, maps = tables()
+    lists, maps = tables(TABLES)
     hero = atlas("pondo", texture_names(lists["GROUP_1"] + lists["EXTRA_1"], maps["SHARED_1"]))
     rival = atlas("grob", texture_names(lists["GROUP_2"], {}))
     background = {"name": "pozadi", "width": 1920, "height": 1080, "color": COLOURS["pozadi"]}

@@ -9,7 +9,9 @@
 # collection "s03tree" with every sound the level plays (the finale's music 58 s, which the next level
 # hears out on its channel) and the hero's idle sounds.
 #   python3 game/packs/make_level03.py > game/packs/level03.json
-import json, os, re
+import json, os
+
+from level_manifest import tables, texture_names
 
 TABLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levels", "assets", "Level03Images.ls")
 CELL = 32
@@ -34,25 +36,6 @@ SOUNDS = (["03podklad", "03uvod", "03tresen", "03ke_stromu", "03finale", "03stro
           + ["03tahani_stromu%d" % n for n in range(1, 4)] + ["00postavani%d" % n for n in range(1, 21)])
 # The opening's sound starts 1865 ms in; the finale's music goes on into level 4.
 LONG_SOUNDS = {"03podklad": 2000, "03uvod": 3000, "03finale": 58000}
-
-
-def tables():
-    """The string lists (const NAME:Array = [...]) and maps (const NAME:Object = {...}) of the tables."""
-    source = open(TABLES, encoding="utf-8").read()
-    lists = {name: re.findall(r'"([^"]*)"', body)
-             for name, body in re.findall(r"const (\w+):Array = \[(.*?)\];", source, re.S)}
-    maps = {name: dict(re.findall(r'"([^"]*)": "([^"]*)"', body))
-            for name, body in re.findall(r"const (\w+):Object = \{(.*?)\};", source, re.S)}
-    return lists, maps
-
-
-def texture_names(codes, shared):
-    names = []
-    for code in codes:
-        name = shared.get(code, code + "0000")
-        if name not in names:
-            names.append(name)
-    return names
 
 
 def atlas(index, names):
@@ -108,7 +91,7 @@ def animation(name):
 
 
 def main():
-    lists, maps = tables()
+    lists, maps = tables(TABLES)
     groups = [lists["GROUP_%d" % n] for n in range(1, 6)]
     shared = [maps["SHARED_1"], maps["SHARED_2"], maps["SHARED_3"], maps["SHARED_4"], {}]
     images, atlases = zip(*[atlas(k, texture_names(groups[k], shared[k])) for k in range(5)])

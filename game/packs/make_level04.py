@@ -7,7 +7,9 @@
 # picture of its figure at its place, one frame past the last frame the level acts on; and the sound
 # collection "s04bazenak" with every sound the level plays.
 #   python3 game/packs/make_level04.py > game/packs/level04.json
-import json, os, re
+import json, os
+
+from level_manifest import tables, texture_names
 
 TABLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levels", "assets", "Level04Images.ls")
 CELL = 32
@@ -59,25 +61,6 @@ SOUNDS = (["04uvod_hudba", "04uvod_zvuky", "04podklad", "04bublina", "04komunika
 LONG_SOUNDS = {"04podklad": 2000, "04finale": 58000}
 
 
-def tables():
-    """The string lists (const NAME:Array = [...]) and maps (const NAME:Object = {...}) of the tables."""
-    source = open(TABLES, encoding="utf-8").read()
-    lists = {name: re.findall(r'"([^"]*)"', body)
-             for name, body in re.findall(r"const (\w+):Array = \[(.*?)\];", source, re.S)}
-    maps = {name: dict(re.findall(r'"([^"]*)": "([^"]*)"', body))
-            for name, body in re.findall(r"const (\w+):Object = \{(.*?)\};", source, re.S)}
-    return lists, maps
-
-
-def texture_names(codes, shared):
-    names = []
-    for code in codes:
-        name = shared.get(code, code + "0000")
-        if name not in names:
-            names.append(name)
-    return names
-
-
 def atlas(image, colour, names, background):
     columns = 16
     cells = [{"name": name, "x": CELL * (k % columns), "y": CELL * (k // columns), "width": CELL, "height": CELL,
@@ -107,7 +90,7 @@ def animation(name):
 
 
 def main():
-    lists, maps = tables()
+    lists, maps = tables(TABLES)
     codes = [lists["GROUP_1"] + lists["EXTRA_1"], lists["GROUP_2"], lists["GROUP_3"]]
     shared = [maps["SHARED_1"], maps["SHARED_2"], {}]
     images, atlases = zip(*[atlas(image, colour, texture_names(codes[k], shared[k]), "pozadi0000" if k == 1 else None)
