@@ -269,7 +269,7 @@ if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON AND box2d_FOUND)
   target_link_libraries(physics_check_geometry PRIVATE box2d::box2d)
   lumio_script_program(physics_geometry_oracle_program
                        SOURCES "${physics_seeded_shapes}" "${physics_collide_oracle}/geometry_oracle.ls" LIBRARIES physics
-                                            RUNNER physics_programs)
+                       RUNNER physics_programs)
   physics_oracle_tests(collide.geometry_oracle physics_geometry_oracle_program 120 physics_check_geometry)
 
   # The fluid overlap of seeded circle pairs against the lens formula and shapely (check_fluid.py).
@@ -339,12 +339,13 @@ if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON AND box2d_FOUND AND ph
   target_link_libraries(physics_box2d_counts PRIVATE box2d::box2d)
   target_include_directories(physics_chipmunk_counts PRIVATE "${physics_chipmunk_include}")
   target_link_libraries(physics_chipmunk_counts PRIVATE "${physics_chipmunk_library}" m)
-  lumio_script_program(physics_counts_program SOURCES "${physics_scene_oracle}/counts.ls" LIBRARIES physics)
+  lumio_script_program(physics_counts_program SOURCES "${physics_scene_oracle}/counts.ls" LIBRARIES physics
+                       RUNNER physics_programs)
   # Compiled only: the rain's settling pile makes an interpreted run take minutes.
   add_test(NAME physics.program.oracle.counts
            COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_scene_oracle}/compare_counts.py"
                    $<TARGET_FILE:physics_box2d_counts> $<TARGET_FILE:physics_chipmunk_counts>
-                   $<TARGET_FILE:physics_counts_program>)
+                   $<TARGET_FILE:physics_programs> physics_counts_program)
   set_tests_properties(physics.program.oracle.counts PROPERTIES TIMEOUT 300)
 endif()
 
