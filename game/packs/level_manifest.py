@@ -1,7 +1,8 @@
 # What the level manifests (make_levelNN.py) share: the string lists and maps of a loader's tables
 # (game/levels/assets/LevelNNImages.ls), the texture names of an image group, and an atlas of
 # 32x32 cells, one region per texture name pivoted at the cell's centre, the first atlas optionally
-# led by a full-screen background.
+# led by a full-screen background, and the manifest a level's collection and its sounds make.
+import json
 import re
 
 CELL = 32
@@ -39,3 +40,18 @@ def atlas(index, names, background):
     image = "scena" if index == 0 else "scena%d" % (index + 1)
     return ({"name": image, "width": width, "height": height, "color": COLOURS[index]},
             {"name": image + "_xml", "image": image, "regions": cells})
+
+
+def print_manifest(collection, images, atlases, animations, sounds, long_sounds):
+    """Prints the manifest of a level: its image collection, and the sound collection "s" + its name
+    with every sound in sounds, 200 ms long unless long_sounds gives its length."""
+    manifest = {
+        "graphicsFolder": "pondwick_graphics_o/",
+        "soundFolder": "pondwick_sound_data/",
+        "collections": [{"name": collection, "images": list(images), "atlases": list(atlases), "animations": animations}],
+        "soundCollections": [{"name": "s" + collection,
+                              "sounds": [{"name": name, "milliseconds": long_sounds.get(name, 200)} for name in sounds]}],
+        "animations": [],
+        "expansions": [],
+    }
+    print(json.dumps(manifest, indent=1))

@@ -7,9 +7,9 @@
 # on (the clock's trees place its hand "br"); and the sound collection "s01vstavani" with every sound
 # the level plays.
 #   python3 game/packs/make_level01.py > game/packs/level01.json
-import json, os
+import os
 
-from level_manifest import atlas, tables, texture_names
+from level_manifest import atlas, tables, texture_names, print_manifest
 
 TABLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levels", "assets", "Level01Images.ls")
 
@@ -81,16 +81,7 @@ def main():
     shared = [{}, maps["SHARED_2"], maps["SHARED_3"], {}, {}]
     images, atlases = zip(*[atlas(k, texture_names(groups[k], shared[k]), k == 0) for k in range(5)])
     animations = [animation(name) for name in lists["ANIMATIONS"] + lists["SHARED_ANIMATIONS"]]
-    manifest = {
-        "graphicsFolder": "pondwick_graphics_o/",
-        "soundFolder": "pondwick_sound_data/",
-        "collections": [{"name": "01vstavani", "images": list(images), "atlases": list(atlases), "animations": animations}],
-        "soundCollections": [{"name": "s01vstavani",
-                              "sounds": [{"name": name, "milliseconds": LONG_SOUNDS.get(name, 200)} for name in SOUNDS]}],
-        "animations": [],
-        "expansions": [],
-    }
-    print(json.dumps(manifest, indent=1))
+    print_manifest("01vstavani", images, atlases, animations, SOUNDS, LONG_SOUNDS)
 
 
 main()

@@ -7,9 +7,9 @@
 # sound collection "s02pimbel" with every sound the level plays ("02rozbeh1".."02rozbeh10" whole,
 # though the level's run-ups cycle through the first six).
 #   python3 game/packs/make_level02.py > game/packs/level02.json
-import json, os
+import os
 
-from level_manifest import tables, texture_names
+from level_manifest import tables, texture_names, print_manifest
 
 TABLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levels", "assets", "Level02Images.ls")
 CELL = 32
@@ -78,17 +78,7 @@ def main():
     rival = atlas("grob", texture_names(lists["GROUP_2"], {}))
     background = {"name": "pozadi", "width": 1920, "height": 1080, "color": COLOURS["pozadi"]}
     animations = [animation(name) for name in lists["ANIMATIONS"] + lists["SHARED_ANIMATIONS"]]
-    manifest = {
-        "graphicsFolder": "pondwick_graphics_o/",
-        "soundFolder": "pondwick_sound_data/",
-        "collections": [{"name": "02pimbel", "images": [background, hero[0], rival[0]], "atlases": [hero[1], rival[1]],
-                         "animations": animations}],
-        "soundCollections": [{"name": "s02pimbel",
-                              "sounds": [{"name": name, "milliseconds": LONG_SOUNDS.get(name, 200)} for name in SOUNDS]}],
-        "animations": [],
-        "expansions": [],
-    }
-    print(json.dumps(manifest, indent=1))
+    print_manifest("02pimbel", [background, hero[0], rival[0]], [hero[1], rival[1]], animations, SOUNDS, LONG_SOUNDS)
 
 
 main()

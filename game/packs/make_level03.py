@@ -9,9 +9,9 @@
 # collection "s03tree" with every sound the level plays (the finale's music 58 s, which the next level
 # hears out on its channel) and the hero's idle sounds.
 #   python3 game/packs/make_level03.py > game/packs/level03.json
-import json, os
+import os
 
-from level_manifest import tables, texture_names
+from level_manifest import tables, texture_names, print_manifest
 
 TABLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levels", "assets", "Level03Images.ls")
 CELL = 32
@@ -96,16 +96,7 @@ def main():
     shared = [maps["SHARED_1"], maps["SHARED_2"], maps["SHARED_3"], maps["SHARED_4"], {}]
     images, atlases = zip(*[atlas(k, texture_names(groups[k], shared[k])) for k in range(5)])
     animations = [animation(name) for name in lists["ANIMATIONS"] + lists["SHARED_ANIMATIONS"]]
-    manifest = {
-        "graphicsFolder": "pondwick_graphics_o/",
-        "soundFolder": "pondwick_sound_data/",
-        "collections": [{"name": "03tree", "images": list(images), "atlases": list(atlases), "animations": animations}],
-        "soundCollections": [{"name": "s03tree",
-                              "sounds": [{"name": name, "milliseconds": LONG_SOUNDS.get(name, 200)} for name in SOUNDS]}],
-        "animations": [],
-        "expansions": [],
-    }
-    print(json.dumps(manifest, indent=1))
+    print_manifest("03tree", images, atlases, animations, SOUNDS, LONG_SOUNDS)
 
 
 main()

@@ -7,9 +7,9 @@
 # picture of its figure at its place, one frame past the last frame the level acts on; and the sound
 # collection "s04bazenak" with every sound the level plays.
 #   python3 game/packs/make_level04.py > game/packs/level04.json
-import json, os
+import os
 
-from level_manifest import tables, texture_names
+from level_manifest import tables, texture_names, print_manifest
 
 TABLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levels", "assets", "Level04Images.ls")
 CELL = 32
@@ -96,16 +96,7 @@ def main():
     images, atlases = zip(*[atlas(image, colour, texture_names(codes[k], shared[k]), "pozadi0000" if k == 1 else None)
                             for k, (image, colour) in enumerate(ATLASES)])
     animations = [animation(name) for name in lists["ANIMATIONS"] + lists["SHARED_ANIMATIONS"]]
-    manifest = {
-        "graphicsFolder": "pondwick_graphics_o/",
-        "soundFolder": "pondwick_sound_data/",
-        "collections": [{"name": "04bazenak", "images": list(images), "atlases": list(atlases), "animations": animations}],
-        "soundCollections": [{"name": "s04bazenak",
-                              "sounds": [{"name": name, "milliseconds": LONG_SOUNDS.get(name, 200)} for name in SOUNDS]}],
-        "animations": [],
-        "expansions": [],
-    }
-    print(json.dumps(manifest, indent=1))
+    print_manifest("04bazenak", images, atlases, animations, SOUNDS, LONG_SOUNDS)
 
 
 main()

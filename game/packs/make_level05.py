@@ -6,9 +6,9 @@
 # actor, long enough for every frame the level acts on; and the sound collection "s05frog" with every
 # sound the level plays.
 #   python3 game/packs/make_level05.py > game/packs/level05.json
-import json, os
+import os
 
-from level_manifest import atlas, tables, texture_names
+from level_manifest import atlas, tables, texture_names, print_manifest
 
 TABLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "levels", "assets", "Level05Images.ls")
 
@@ -60,16 +60,7 @@ def main():
     shared = [maps["SHARED_1"], maps["SHARED_2"]]
     images, atlases = zip(*[atlas(k, texture_names(groups[k], shared[k]), k == 0) for k in range(2)])
     animations = [animation(name) for name in lists["ANIMATIONS"] + lists["SHARED_ANIMATIONS"]]
-    manifest = {
-        "graphicsFolder": "pondwick_graphics_o/",
-        "soundFolder": "pondwick_sound_data/",
-        "collections": [{"name": "05frog", "images": list(images), "atlases": list(atlases), "animations": animations}],
-        "soundCollections": [{"name": "s05frog",
-                              "sounds": [{"name": name, "milliseconds": LONG_SOUNDS.get(name, 200)} for name in SOUNDS]}],
-        "animations": [],
-        "expansions": [],
-    }
-    print(json.dumps(manifest, indent=1))
+    print_manifest("05frog", images, atlases, animations, SOUNDS, LONG_SOUNDS)
 
 
 main()
