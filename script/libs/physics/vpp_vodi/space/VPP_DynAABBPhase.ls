@@ -372,33 +372,37 @@ package vpp_vodi.space {
       region.finish();
     }
 
-    // The box tests are written out (this loop is the queries' hot path); a node's `next` is left as
-    // it was when it is taken, every push writing it anew.
+    // The box tests are written out (this loop is the queries' hot path). The walk goes on into a
+    // node's second child at once and leaves the first on a stack threaded through the nodes' `next`.
+    // Every walk leaves the links null, as the nodes come from the pool: a push then replaces no
+    // reference, and a pop clears the link of a node the walk is about to read anyway.
     private function walkTree(root:VPP_AABBNode):void {
-      if (root == null) return;
       var bounds:VPP_AABB = region.box;
       var minx:Number = bounds.minx;
       var miny:Number = bounds.miny;
       var maxx:Number = bounds.maxx;
       var maxy:Number = bounds.maxy;
       var whole:Boolean = region.kind == VPP_RegionQuery.BOX;
-      var stack:VPP_AABBNode = root;
-      root.next = null;
-      while (stack != null) {
-        var cur:VPP_AABBNode = stack;
-        stack = cur.next;
-        if (cur.miny > maxy || miny > cur.maxy || cur.minx > maxx || minx > cur.maxx) continue;
-        if (whole && cur.minx >= minx && cur.miny >= miny && cur.maxx <= maxx && cur.maxy <= maxy) {
-          handOver(cur, bounds);
-          continue;
+      var stack:VPP_AABBNode = null;
+      var cur:VPP_AABBNode = root;
+      while (cur != null) {
+        if (!(cur.miny > maxy || miny > cur.maxy || cur.minx > maxx || minx > cur.maxx)) {
+          if (whole && cur.minx >= minx && cur.miny >= miny && cur.maxx <= maxx && cur.maxy <= maxy) {
+            handOver(cur, bounds);
+          } else if (cur.child1 == null) {
+            region.candidate(cur.shape);
+          } else {
+            cur.child1.next = stack;
+            stack = cur.child1;
+            cur = cur.child2;
+            continue;
+          }
         }
-        if (cur.child1 == null) {
-          region.candidate(cur.shape);
-          continue;
+        cur = stack;
+        if (cur != null) {
+          stack = cur.next;
+          cur.next = null;
         }
-        cur.child1.next = stack;
-        cur.child2.next = cur.child1;
-        stack = cur.child2;
       }
     }
 
