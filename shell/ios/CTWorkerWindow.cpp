@@ -8,6 +8,8 @@ namespace ios {
 
 void CTWorkerWindow::show(lumio::View& view) {
     if (isClosed() || isClosing()) return;
+    // A display the view made through an earlier client may draw on that client's context: it goes first.
+    view.releaseDisplayContext();
     view.setViewClient(std::make_unique<CTWorkerViewClient>(view, *this, player().glContext()));
 }
 

@@ -155,7 +155,8 @@ TEST_F(HostWindowTest, AWorkersWindowKeepsTheSizeItIsGiven) {
 // A shown worker's window gives the view its client: the view is the window's size, a CPU display and
 // the client's own surfaces are bitmaps of the size asked for (none of no size), and an OpenGL ES display
 // comes only with the CPU engine and a platform player that has a context to share. A closed window
-// installs nothing. Drawing the stage then makes the view's display through the worker's client.
+// installs nothing. Drawing the stage then makes the view's display through the worker's client; showing
+// the window again replaces the display.
 TEST_F(HostWindowTest, AShownWorkersWindowDrawsItsViewOffScreen) {
     auto opened = host::EglDisplay::openHeadless();
     ASSERT_TRUE(opened.display) << opened.error;
@@ -211,6 +212,13 @@ TEST_F(HostWindowTest, AShownWorkersWindowDrawsItsViewOffScreen) {
         player.stage()->renderStages();
         ASSERT_NE(view.displayContext(), nullptr);
         EXPECT_EQ(view.displayContext()->surfaceRect(), (lumio::SRECT{0, 320, 0, 200}));
+        // Shown again at another size, the window's new client makes the view's display anew.
+        window->setSize(160, 120);
+        window->show(view);
+        EXPECT_EQ(view.displayContext(), nullptr);
+        player.stage()->renderStages();
+        ASSERT_NE(view.displayContext(), nullptr);
+        EXPECT_EQ(view.displayContext()->surfaceRect(), (lumio::SRECT{0, 160, 0, 120}));
 
         // A closed window leaves the view's client as it is.
         view.setViewClient(nullptr);
