@@ -5,9 +5,9 @@
 #include "player/view/GLViewDisplayContext.h"
 #include "player/view/View.h"
 #include "render/gpu/BitmapSurface.h"
-#include "render/gpu/gl/GLSurfaceConfig.h"
 #include "shell/ios/CTPlayerConfiguration.h"
 #include "shell/ios/CTWorkerWindow.h"
+#include "shell/ios/LayerSurfaceDescription.h"
 
 namespace ios {
 
@@ -54,11 +54,7 @@ bool CTWorkerViewClient::makeCurrent() { return context_ != nullptr && context_-
 
 bool CTWorkerViewClient::describeSurface(lumio::SurfaceDescription& description) {
     const lumio::SRECT rect = window_.viewRect();
-    description.width = rect.xmax - rect.xmin;
-    description.height = rect.ymax - rect.ymin;
-    description.hasWindowSurface = true;
-    description.redBits = description.greenBits = description.blueBits = description.alphaBits = 8;
-    description.retainedAllowed = true;
+    describeLayerSurface(description, rect.xmax - rect.xmin, rect.ymax - rect.ymin);
     return true;
 }
 
