@@ -26,7 +26,8 @@ public:
     [[nodiscard]] lumio::SRECT viewRect() const { return lumio::SRECT{0, width_, 0, height_}; }
     void setViewRect(const lumio::SRECT& rect) { setSize(rect.xmax - rect.xmin, rect.ymax - rect.ymin); }
     // Installs the worker's client in the view, unless the window is closed or closing; its OpenGL ES
-    // displays share the platform player's context.
+    // displays share the platform player's context. The client reads the window's size: the window
+    // outlives the view's use of it.
     void show(lumio::View& view);
 
 private:
