@@ -6,12 +6,16 @@
 // a bare base has none, and its accessors meet the null state.
 package vodi.util {
   import lumio.display.DisplayObject;
+  import lumio.display.Shape;
 
   import vodi.geom.AABB;
   import vodi.geom.Mat23;
   import vodi.geom.Vec2;
+  import vodi.phys.Body;
 
+  import vpp_vodi.util.VPP_BodyGraphic;
   import vpp_vodi.util.VPP_Debug;
+  import vpp_vodi.util.VPP_PoolReset;
 
   public class Debug {
     public var vpp_inner:VPP_Debug = null;
@@ -33,6 +37,16 @@ package vodi.util {
 
     public static function version():String {
       return "Vodi 2.0.15";
+    }
+
+    // A new Shape outlining the body's shapes in the body's own frame (VPP_BodyGraphic).
+    public static function createGraphic(body:Body):Shape {
+      return VPP_BodyGraphic.make(body);
+    }
+
+    // Empties the engine's object pools, so that what they held can be reclaimed (VPP_PoolReset).
+    public static function clearObjectPools():void {
+      VPP_PoolReset.emptyAll();
     }
 
     // The live matrix, made as the identity on first use; changing its entries changes the drawer's

@@ -55,8 +55,7 @@ package vodi.util {
       var cx:Number = d.mx;
       var cy:Number = d.my;
       d.map(end);
-      d.graphics.moveTo(sx, sy);
-      d.graphics.curveTo(cx, cy, d.mx, d.my);
+      d.curve(sx, sy, cx, cy, d.mx, d.my);
       VPP_Debug.consume(start);
       VPP_Debug.consume(control);
       VPP_Debug.consume(end);
