@@ -260,6 +260,11 @@ case "${1:-}" in
     ;;
   test)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
+    # The build and the tests are thousands of short processes whose memory is new: glibc's allocator
+    # asks for huge pages where the kernel gives them on request (a player's start took 6,000 page
+    # faults in place of 16,000 and a fifth less processor time, a compile a fortieth less), and keeps
+    # blocks of up to 32 MB in its heap rather than mapping and unmapping each one anew.
+    export GLIBC_TUNABLES=glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=67108864
     build LUMIO_BUILD_TESTS=ON
     # Mesa's software rasteriser draws on the thread that calls it: ctest already keeps every core
     # busy with a test, and the rasteriser's own worker threads would only add CPU time.

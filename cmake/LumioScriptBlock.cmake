@@ -220,18 +220,28 @@ function(lumio_compiled_library lib)
   endif()
   target_link_libraries(${lib} PUBLIC vm_aot ${ARG_DEPS})
   target_compile_options(${lib} PRIVATE ${optimize})
-  # The runtime headers every translated source starts with (lsaotc's sourceHead), precompiled once
-  # for a library of several chunks: a chunk spends most of a second on them otherwise. Every chunk
-  # includes them, so a change to one rebuilds the library whether or not they are precompiled; a
-  # library of one or two objects would spend more on the image than it saves.
+  # The runtime headers every translated source starts with (lsaotc's sourceHead), precompiled for a
+  # library of several chunks: a chunk spends most of a second on them otherwise. Every chunk includes
+  # them, so a change to one rebuilds the library whether or not they are precompiled; a library of
+  # one or two objects would spend more on the image than it saves. One image per level serves every
+  # such library (lumio_compiled_test_pch, lumio_compiled_pch): in a build for the tests six libraries
+  # made an image each, about 3.5 processor-seconds apiece, all from the same headers and options.
+  # Under LUMIO_FUZZ a library may get coverage options of its own, so it makes its own image.
   if(chunk_count GREATER 2)
-    target_precompile_headers(${lib} PRIVATE
+    set(runtime_headers
       <bit> <cstdint> <limits> <utility> "${PROJECT_SOURCE_DIR}/vm/aot/AotBlock.h"
       "${PROJECT_SOURCE_DIR}/vm/aot/AotOps.h" "${PROJECT_SOURCE_DIR}/vm/aot/AotActivation.h"
       "${PROJECT_SOURCE_DIR}/vm/aot/AotElements.h" "${PROJECT_SOURCE_DIR}/vm/aot/AotTyped.h"
       "${PROJECT_SOURCE_DIR}/vm/core/TryFrame.h" "${PROJECT_SOURCE_DIR}/vm/aot/AotConversions.h"
       "${PROJECT_SOURCE_DIR}/vm/aot/AotFrames.h" "${PROJECT_SOURCE_DIR}/vm/runtime/AotThunk.h"
       "${PROJECT_SOURCE_DIR}/vm/runtime/AotValue.h")
+    if(LUMIO_FUZZ)
+      target_precompile_headers(${lib} PRIVATE ${runtime_headers})
+    elseif(ARG_TEST)
+      _lumio_reuse_pch(${lib} lumio_compiled_test_pch HEADERS ${runtime_headers} LINK vm_aot OPTIONS ${optimize})
+    else()
+      _lumio_reuse_pch(${lib} lumio_compiled_pch HEADERS ${runtime_headers} LINK vm_aot OPTIONS ${optimize})
+    endif()
     target_compile_options(${lib} PRIVATE -Werror=invalid-pch)
   endif()
 endfunction()
