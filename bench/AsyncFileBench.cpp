@@ -1,7 +1,8 @@
 // An asynchronous FileStream's read of a 64 MiB file through its worker (read-ahead unlimited, the
 // reader taking the owed events and every buffered byte as the player's thread would) beside read(2)
 // in 64 KiB blocks on the same file (goal: within 1.2 times its time), and beside read(2) in the
-// worker's own 8 KiB read-ahead blocks, the floor of a worker that must report each block.
+// worker's own 8 KiB read-ahead blocks, the floor of a worker that reads and reports block by block
+// (the same goal).
 #include <fcntl.h>
 #include <unistd.h>
 
