@@ -444,6 +444,10 @@ public:
     // ends, draws them once if asked and forgets the request.
     void requestUpdateAfterEvent() { updateAfterEventRequested_ = true; }
     void renderRequestedUpdate();
+    // A frame-timing sample outside the frame loop (the application resigning): the stages are drawn
+    // once more when the render interval allows it, the drawing timed into the render-time average,
+    // and the time since the frame's start is one frame-duration sample.
+    void sampleFrameTiming();
     [[nodiscard]] bool updateAfterEventRequested() const { return updateAfterEventRequested_; }
 
     [[nodiscard]] int32_t doPlayDepth() const { return doPlayDepth_; }
@@ -698,6 +702,9 @@ private:
     [[nodiscard]] bool telemetryActive() const { return telemetry_ != nullptr && telemetry_->isActive(); }
     void reportPlaybackStart();
     void runRenderStep(bool frameWasDue);
+    // Draws the stages unless the render interval has not passed since the last drawing; answers how
+    // long the drawing took, none when it was left out.
+    [[nodiscard]] std::optional<int32_t> renderStagesWhenDue(int32_t now);
     void adaptRenderInterval();
     void updateStatistics(int32_t renderDuration, int32_t scriptDuration);
     void runAutoQualitySwitch();
