@@ -1,6 +1,8 @@
 // An asynchronous FileStream's read of a 64 MiB file through its worker (read-ahead unlimited, the
 // reader taking the owed events and every buffered byte as the player's thread would) beside read(2)
-// in 64 KiB blocks on the same file (goal: within 1.2 times its time).
+// in 64 KiB blocks on the same file (goal: within 1.2 times its time), and beside read(2) in the
+// worker's own 8 KiB read-ahead blocks, the floor of a worker that reads and reports block by block
+// (the same goal).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -63,7 +65,7 @@ void BM_AsyncFileStreamRead(benchmark::State& state) {
 BENCHMARK(BM_AsyncFileStreamRead)->Unit(benchmark::kMillisecond);
 
 void BM_ReadSystemCallBlocks(benchmark::State& state) {
-    std::vector<uint8_t> buffer(kAsyncBenchBlock);
+    std::vector<uint8_t> buffer(static_cast<std::size_t>(state.range(0)));
     (void)asyncBenchFilePath();
     for (auto _ : state) {
         const int descriptor = ::open(asyncBenchFilePath().c_str(), O_RDONLY);
@@ -75,6 +77,6 @@ void BM_ReadSystemCallBlocks(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * kAsyncBenchFileBytes);
 }
-BENCHMARK(BM_ReadSystemCallBlocks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSystemCallBlocks)->Arg(kAsyncBenchBlock)->Arg(lumio::AsyncFileWorker::kReadBlock)->Unit(benchmark::kMillisecond);
 
 }  // namespace

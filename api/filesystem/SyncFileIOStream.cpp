@@ -185,7 +185,10 @@ void SyncFileIOStream::write(const void* buffer, uint32_t count) {
             dirty_ = true;
         }
         const uint32_t taken = std::min(limit_ - cursor_, remaining);
-        std::memcpy(buffer_.data() + cursor_, in, taken);
+        // memmove, which the compiler leaves to the C library: a memcpy of this bounded length is
+        // expanded as a string instruction whose start-up costs more than the short texts most
+        // writes carry.
+        std::memmove(buffer_.data() + cursor_, in, taken);
         cursor_ += taken;
         in += taken;
         remaining -= taken;

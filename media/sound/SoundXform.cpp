@@ -1,6 +1,7 @@
 #include "media/sound/SoundXform.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace lumio::media {
 
@@ -8,10 +9,29 @@ namespace {
 
 int16_t saturatedSample(int64_t value) { return static_cast<int16_t>(std::clamp<int64_t>(value, -32768, 32767)); }
 
-// A stereo mix through the volume: a volume times a mix of full 32-bit factors passes 64 bits.
-int16_t mixedSample(int64_t volume, int64_t mix) {
-    const __int128 value = static_cast<__int128>(volume) * mix / 10000;
-    return static_cast<int16_t>(value < -32768 ? -32768 : value > 32767 ? 32767 : value);
+// A stereo mix through the volume in the integer type Wide, which holds every volume · mix the
+// transform can make: the product of full 32-bit factors passes 64 bits, while the usual
+// percentages stay within 32, where the division by a constant is a short multiply.
+template <typename Wide>
+void mixStereo(int16_t* samples, int32_t frames, const SoundXform& xform) {
+    const Wide volume = xform.volume;
+    for (int32_t i = 0; i < frames; ++i) {
+        const Wide left = samples[2 * i];
+        const Wide right = samples[2 * i + 1];
+        const Wide mixedLeft = volume * (xform.leftToLeft * left + xform.rightToLeft * right) / 10000;
+        const Wide mixedRight = volume * (xform.leftToRight * left + xform.rightToRight * right) / 10000;
+        samples[2 * i] = static_cast<int16_t>(std::clamp<Wide>(mixedLeft, -32768, 32767));
+        samples[2 * i + 1] = static_cast<int16_t>(std::clamp<Wide>(mixedRight, -32768, 32767));
+    }
+}
+
+// The largest |volume · mix| of the transform (and of the mix alone, with a volume of 0): a
+// full-scale sample on both sides.
+__int128 largestStereoProduct(const SoundXform& xform) {
+    const auto size = [](int32_t v) { return static_cast<__int128>(v < 0 ? -int64_t{v} : int64_t{v}); };
+    const __int128 largestMix = std::max(size(xform.leftToLeft) + size(xform.rightToLeft),
+                                         size(xform.leftToRight) + size(xform.rightToRight)) * 32768;
+    return std::max<__int128>(size(xform.volume), 1) * largestMix;
 }
 
 // Percent products of two transforms' values, kept within 32 bits.
@@ -36,11 +56,13 @@ void SoundXform::apply(int16_t* samples, int32_t frames, uint32_t format, const 
         for (int32_t i = 0; i < frames; ++i) samples[i] = saturatedSample(volume * samples[i] / 100);
         return;
     }
-    for (int32_t i = 0; i < frames; ++i) {
-        const int64_t left = samples[2 * i];
-        const int64_t right = samples[2 * i + 1];
-        samples[2 * i] = mixedSample(volume, xform.leftToLeft * left + xform.rightToLeft * right);
-        samples[2 * i + 1] = mixedSample(volume, xform.leftToRight * left + xform.rightToRight * right);
+    const __int128 largest = largestStereoProduct(xform);
+    if (largest <= INT32_MAX) {
+        mixStereo<int32_t>(samples, frames, xform);
+    } else if (largest <= INT64_MAX) {
+        mixStereo<int64_t>(samples, frames, xform);
+    } else {
+        mixStereo<__int128>(samples, frames, xform);
     }
 }
 

@@ -21,8 +21,8 @@ struct SoundXform {
     // p applied after q's source, in whole percentages (each division truncates toward zero).
     [[nodiscard]] static SoundXform concat(const SoundXform& p, const SoundXform& q);
     // Shapes frames of 16-bit samples in the format (bit 0 stereo); other depths and the identity stay
-    // as they are. Mixes are taken in 64 bits, a stereo mix through the volume in 128, and the
-    // results saturate: a volume of 1000 % clips.
+    // as they are. The results are those of mixes taken in 64 bits and a stereo mix through the volume
+    // in 128 (each in the narrowest type that holds it), and they saturate: a volume of 1000 % clips.
     static void apply(int16_t* samples, int32_t frames, uint32_t format, const SoundXform& xform);
 };
 

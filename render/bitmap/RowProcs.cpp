@@ -8,6 +8,23 @@ namespace lumio {
 
 namespace {
 
+// Copies a row of n bytes. Rows that do not overlap go through 64-byte vector moves: the C
+// library's memmove copies rows of a few kilobytes with a string instruction that runs at a
+// quarter of the vector loop's speed on some processors. Overlapping rows keep memmove.
+void copyRowBytes(void* destination, const void* source, size_t n) {
+    auto* d = static_cast<uint8_t*>(destination);
+    const auto* s = static_cast<const uint8_t*>(source);
+    const auto from = reinterpret_cast<uintptr_t>(s), to = reinterpret_cast<uintptr_t>(d);
+    if (to < from + n && from < to + n) {
+        std::memmove(d, s, n);
+        return;
+    }
+    constexpr size_t kBlock = 64;
+    size_t i = 0;
+    for (; i + kBlock <= n; i += kBlock) std::memcpy(d + i, s + i, kBlock);
+    std::memcpy(d + i, s + i, n - i);
+}
+
 uint32_t quantise5(uint32_t q) { return q < 31 ? q : 31; }
 
 // The three 8-bit colour channels of a 32-bit word, as (red, green, blue).
@@ -37,11 +54,11 @@ RowProc rowProcFor(uint32_t destinationFormat, uint32_t sourceFormat) {
 uint32_t rowDitherAt(int32_t y, int32_t x) { return kDither4x4[(y & 3) * 4 + (x & 3)]; }
 
 void rowCopy16(RowJob& job) {
-    if (job.count > 0) std::memmove(job.destination, job.source, static_cast<size_t>(job.count) * 2);
+    if (job.count > 0) copyRowBytes(job.destination, job.source, static_cast<size_t>(job.count) * 2);
 }
 
 void rowCopy32(RowJob& job) {
-    if (job.count > 0) std::memmove(job.destination, job.source, static_cast<size_t>(job.count) * 4);
+    if (job.count > 0) copyRowBytes(job.destination, job.source, static_cast<size_t>(job.count) * 4);
 }
 
 void rowExpand16To32(RowJob& job) {

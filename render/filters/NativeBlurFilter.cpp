@@ -1,6 +1,7 @@
 #include "render/filters/NativeBlurFilter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -8,11 +9,45 @@
 #include "base/workers/BackgroundThreadManager.h"
 #include "render/bitmap/LockedSurfaceWords.h"
 #include "render/filters/BoxBlur.h"
+#include "render/filters/FilterBands.h"
 #include "render/filters/FilterPixels.h"
 #include "render/filters/FilterRecordStream.h"
 #include "render/filters/LegacyFilterArguments.h"
 
 namespace lumio {
+
+namespace {
+
+// One half of the blur: lines of words blurred into the transposed buffer, in bands of lines that
+// the workers share (each line is blurred on its own).
+struct BlurHalf {
+    const uint8_t* source = nullptr;
+    ptrdiff_t sourceStep = 0;
+    uint8_t* destination = nullptr;
+    ptrdiff_t destinationStep = 0;
+    int32_t length = 0;
+    int32_t passes = 0;
+    double amount = 0.0;
+    std::atomic<bool> failed{false};
+};
+
+void blurLines(void* context, int32_t firstLine, int32_t endLine) {
+    auto& half = *static_cast<BlurHalf*>(context);
+    if (endLine > firstLine &&
+        !boxBlurArgbRows(half.source + firstLine * half.sourceStep, half.sourceStep,
+                         half.destination + static_cast<ptrdiff_t>(firstLine) * 4, half.destinationStep, half.length,
+                         endLine - firstLine, half.passes, half.amount)) {
+        half.failed.store(true, std::memory_order_relaxed);
+    }
+}
+
+// Blurs the lines [0, lines) of the half, on the host's workers when the area is large enough.
+bool blurHalf(const FilterHost& host, BlurHalf& half, int32_t lines) {
+    runFilterBands(host, 0, lines, int64_t{lines} * half.length, true, &blurLines, &half);
+    return !half.failed.load(std::memory_order_relaxed);
+}
+
+}  // namespace
 
 double clampBlurAmount(double value) {
     if (value < 0.0) return 0.0;
@@ -87,13 +122,27 @@ bool NativeBlurFilter::applyFilter(const FilterApply& call) const {
         // Rows into a transposed scratch buffer, then its rows (the source columns) back.
         std::unique_ptr<uint32_t[]> scratch(new (std::nothrow) uint32_t[blurred.size()]);
         if (!scratch) return false;
-        const auto* bytes = reinterpret_cast<uint8_t*>(blurred.data());
+        auto* bytes = reinterpret_cast<uint8_t*>(blurred.data());
         auto* scratchBytes = reinterpret_cast<uint8_t*>(scratch.get());
-        if (!boxBlurArgbRows(bytes, width * 4, scratchBytes, height * 4, width, height, quality_, bx) ||
-            !boxBlurArgbRows(scratchBytes, height * 4, reinterpret_cast<uint8_t*>(blurred.data()), width * 4, height,
-                             width, quality_, by)) {
-            return false;
-        }
+        const FilterHost& host = call.hostOrDefault();
+        BlurHalf rows;
+        rows.source = bytes;
+        rows.sourceStep = width * 4;
+        rows.destination = scratchBytes;
+        rows.destinationStep = height * 4;
+        rows.length = width;
+        rows.passes = quality_;
+        rows.amount = bx;
+        if (!blurHalf(host, rows, height)) return false;
+        BlurHalf columns;
+        columns.source = scratchBytes;
+        columns.sourceStep = height * 4;
+        columns.destination = bytes;
+        columns.destinationStep = width * 4;
+        columns.length = height;
+        columns.passes = quality_;
+        columns.amount = by;
+        if (!blurHalf(host, columns, width)) return false;
     }
     LockedSurfaceWords out(*call.target, target);
     if (!out.ready()) return false;

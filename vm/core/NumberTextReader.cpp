@@ -1,6 +1,7 @@
 #include "vm/core/NumberTextReader.h"
 
 #include <cassert>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -80,6 +81,7 @@ std::optional<double> NumberTextReader<Unit>::readDecimal(Text text, bool strict
         while (i < end && isDecimalDigit(unitAt(text, i))) ++i, ++count;
         stopAtZeroUnit(i);
     }
+    const int32_t mantissaEnd = i;
 
     // Exponent: 'e' or 'E', an optional sign, digits. "1e" and "1e+" read as 1; "1e-" is no number.
     int64_t exponent = 0;
@@ -120,6 +122,18 @@ std::optional<double> NumberTextReader<Unit>::readDecimal(Text text, bool strict
     // non-digit stops. Without the bounded switch the limit is the end of the text, so a loose
     // "1.5.3" reads as 15.3.
     int32_t limit = switches.numberParseBounded ? pos : end;
+    // 8-bit text whose number that reading would take as it stands (no second '.', an exponent with
+    // digits, no more digits than are kept) is the decimal the standard reader rounds: it reads the
+    // text in place. Anything it does not take whole goes the long way.
+    if constexpr (std::is_same_v<Unit, char>) {
+        const bool secondPoint = mantissaEnd < limit && unitAt(text, mantissaEnd) == '.';
+        if (!secondPoint && count <= DecimalToDouble::maxDigits) {
+            double value = 0;
+            const char* numberEnd = text.data() + i;
+            const auto read = std::from_chars(text.data() + firstDigit, numberEnd, value);
+            if (read.ec == std::errc() && read.ptr == numberEnd) return negative ? -value : value;
+        }
+    }
     DecimalToDouble digits;
     int64_t fractionDigits = 0;
     bool inFraction = false;

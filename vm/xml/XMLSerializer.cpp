@@ -8,6 +8,7 @@
 #include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 #include "vm/core/XmlNames.h"
+#include "vm/xml/SerializedText.h"
 #include "vm/xml/XMLContext.h"
 #include "vm/xml/XMLNamespaces.h"
 #include "vm/xml/XMLNode.h"
@@ -19,12 +20,13 @@ namespace {
 // The ancestor list starts with room for this many namespaces.
 constexpr uint32_t kAncestorCapacity = 128;
 
-// One top-level call: the text written so far (UTF-16, so that any text comes back unchanged) and the
+// One top-level call: the text written so far (any text comes back unchanged) and the
 // XML namespace with its reserved prefix, made on first use.
 class Serialization {
 public:
     explicit Serialization(XMLContext& context)
-        : context_(context), core_(context.core), settings_(context.settings), pretty_(context.settings.pretty()) {}
+        : context_(context), core_(context.core), settings_(context.settings), pretty_(context.settings.pretty()),
+          inScope_(context.core.gc(), 4) {}
 
     void serialize(const XMLNode* node, RCList<Namespace>& ancestors, int32_t indent, bool withChildren) {
         context_.stackCheck();
@@ -48,9 +50,9 @@ public:
     }
 
     [[nodiscard]] String* finish() const {
-        return String::createUTF16(&core_, text_.data(), static_cast<int32_t>(text_.size()));
+        return text_.finish(core_);
     }
-    void writeLineFeed() { text_.push_back(u'\n'); }
+    void writeLineFeed() { text_.appendAscii("\n"); }
 
 private:
     void serializeElement(const XMLNode* node, RCList<Namespace>& ancestors, int32_t indent, bool withChildren) {
@@ -58,10 +60,10 @@ private:
         //    element's declarations, from index g on.
         const uint32_t g = ancestors.length();
         if (hasDeclarationsInScope(node)) {
-            RCList<Namespace> inScope(core_.gc(), 4);
-            node->collectInScopeNamespaces(inScope);
-            for (uint32_t i = 0; i < inScope.length(); ++i) {
-                Namespace* ns = inScope.get(i);
+            inScope_.clear();
+            node->collectInScopeNamespaces(inScope_);
+            for (uint32_t i = 0; i < inScope_.length(); ++i) {
+                Namespace* ns = inScope_.get(i);
                 if (indexOfDeclaration(ancestors, ns) < 0) ancestors.add(ns);
             }
         }
@@ -183,7 +185,7 @@ private:
         String* uri = nameNs != nullptr && nameNs->uri() != nullptr ? nameNs->uri() : core_.constant(CoreString::kEmpty);
         if (uri->equals(core_.constant(CoreString::kXmlNamespaceUri))) return xmlNamespace();
         // An attribute without a namespace needs no prefix.
-        if (attribute && uri->isEmpty()) return XMLNamespaces::forUri(context_, uri);
+        if (attribute && uri->isEmpty()) return noNamespace();
         for (uint32_t i = 0; i < ancestors.length(); ++i) {
             Namespace* entry = ancestors.get(i);
             if (!String::equalsNullable(entry->uri(), uri)) continue;
@@ -193,7 +195,7 @@ private:
             if (XMLNamespaces::prefixOf(entry) != nullptr) return entry;
             break;
         }
-        Namespace* found = XMLNamespaces::forUri(context_, uri);
+        Namespace* found = uri->isEmpty() ? noNamespace() : XMLNamespaces::forUri(context_, uri);
         // An element of no namespace inside a default namespace takes that default back.
         if (!attribute && uri->isEmpty()) {
             const Namespace* inEffect = effectiveDefault(ancestors);
@@ -253,6 +255,12 @@ private:
         return xmlNamespace_;
     }
 
+    // The namespace of names without one (the empty prefix and URI), made once: most names have it.
+    Namespace* noNamespace() {
+        if (noNamespace_ == nullptr) noNamespace_ = XMLNamespaces::forUri(context_, core_.constant(CoreString::kEmpty));
+        return noNamespace_;
+    }
+
     void writeQualified(const String* prefix, const String* local) {
         if (prefix != nullptr && !prefix->isEmpty()) {
             writeString(prefix);
@@ -292,18 +300,18 @@ private:
     }
 
     void writeAscii(const char* text) {
-        for (; *text != 0; ++text) text_.push_back(static_cast<char16_t>(*text));
+        text_.appendAscii(text);
     }
     void writeSpaces(int32_t count) {
-        if (count > 0) text_.append(static_cast<std::size_t>(count), u' ');
+        if (count > 0) text_.appendRepeated(u' ', static_cast<std::size_t>(count));
     }
     void writeString(const String* text) {
         if (text == nullptr) return;
         if (text->is8Bit()) {
             const uint8_t* units = text->text8();
-            text_.append(units, units + text->length());
+            text_.appendLatin1(units, static_cast<std::size_t>(text->length()));
         } else {
-            text_.append(text->text16(), static_cast<std::size_t>(text->length()));
+            text_.appendUtf16(text->text16(), static_cast<std::size_t>(text->length()));
         }
     }
 
@@ -311,8 +319,11 @@ private:
     VmCore& core_;
     const XMLSettings& settings_;
     const bool pretty_;
-    std::u16string text_;
+    SerializedText text_;
     Namespace* xmlNamespace_ = nullptr;
+    Namespace* noNamespace_ = nullptr;
+    // The namespaces in scope of the element being started, one list reused by every element.
+    RCList<Namespace> inScope_;
 };
 
 String* serializeOne(XMLContext& context, const XMLNode* node, bool withChildren) {

@@ -264,6 +264,44 @@ TEST_F(SoundMixTest, SumsSaturateAndVolumesClip) {
     EXPECT_EQ(SoundXform::concat(half, half).volume, 25);
 }
 
+// The stereo transform picks the narrowest integer type its products fit: each transform of the
+// table, near the 32-bit and 64-bit limits and beyond, gives the 128-bit formula's samples.
+TEST(SoundXformTest, StereoMixesMatchTheWideFormulaAtEveryWidth) {
+    struct Case {
+        int32_t volume, leftToLeft, rightToLeft, leftToRight, rightToRight;
+    };
+    const Case cases[] = {
+        {100, 50, 0, 0, 81},                        // a pan: 32 bits
+        {-73, -100, 37, 12, -5},                    // negative factors: 32 bits
+        {0, INT32_MAX, INT32_MIN, 1, -1},           // no volume, a mix past 32 bits
+        {100, 327, 327, 0, 0},                      // just within 32 bits
+        {100, 328, 328, 0, 0},                      // just past: 64 bits
+        {INT32_MAX, 70000, -70000, 3, 4},           // 64 bits
+        {INT32_MIN, INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX},  // 128 bits
+    };
+    std::vector<int16_t> input = {0, 0, 1, -1, -1, 1, 32767, -32768, -32768, 32767, 32767, 32767, -32768, -32768};
+    uint32_t seed = 7;
+    for (int i = 0; i < 200; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        input.push_back(static_cast<int16_t>(seed >> 16));
+    }
+    for (const Case& c : cases) {
+        const SoundXform xform{c.volume, c.leftToLeft, c.rightToLeft, c.leftToRight, c.rightToRight};
+        std::vector<int16_t> samples = input;
+        SoundXform::apply(samples.data(), static_cast<int32_t>(samples.size() / 2), 0xF, xform);
+        for (size_t frame = 0; frame < input.size() / 2; ++frame) {
+            const __int128 left = input[2 * frame], right = input[2 * frame + 1];
+            const __int128 mixes[2] = {c.volume * (c.leftToLeft * left + c.rightToLeft * right) / 10000,
+                                       c.volume * (c.leftToRight * left + c.rightToRight * right) / 10000};
+            for (int side = 0; side < 2; ++side) {
+                const __int128 clamped = mixes[side] < -32768 ? -32768 : mixes[side] > 32767 ? 32767 : mixes[side];
+                ASSERT_EQ(samples[2 * frame + side], static_cast<int16_t>(clamped))
+                    << "volume " << c.volume << " leftToLeft " << c.leftToLeft << " frame " << frame << " side " << side;
+            }
+        }
+    }
+}
+
 TEST_F(SoundMixTest, LimitsPriorityAndSyncFlags) {
     PcmSound sound(0xF, 100000, constant1000);
     std::vector<std::shared_ptr<CSoundChannel>> kept;

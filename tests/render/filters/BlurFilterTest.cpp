@@ -123,6 +123,52 @@ TEST_F(BlurFilterWorkersTest, FilterMatchesTheReferenceInBothEdgeStrategies) {
     EXPECT_LT(inPlace, static_cast<int32_t>(cases.size()));
 }
 
+// A picture large enough to be cut into bands: every worker count blurs it as one thread does, in
+// place and with transparent margins, for odd sizes whose lines do not divide evenly.
+TEST_F(BlurFilterWorkersTest, BandsOnTheWorkersMatchOneThread) {
+    struct Case {
+        int32_t width, height, quality;
+        double blurX, blurY;
+    };
+    const Case cases[] = {{131, 97, 1, 4.0, 4.0}, {97, 131, 3, 9.5, 2.25}, {211, 67, 2, 1.0, 30.0}};
+    uint32_t seed = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        std::vector<uint32_t> words(static_cast<size_t>(c.width) * c.height);
+        for (uint32_t& word : words) {
+            seed = seed * 1664525u + 1013904223u;
+            const uint32_t a = seed >> 24, v = ((seed >> 8) & 0xff) * a / 255;
+            word = (a << 24) | (v << 16) | (((v * 3) & 0xff) * a / 255 << 8) | v / 2;
+        }
+        auto source = filtertest::surfaceOf(c.width, c.height, words);
+        NativeBlurFilter blur;
+        blur.setBlurX(c.blurX);
+        blur.setBlurY(c.blurY);
+        blur.setQuality(c.quality);
+        for (const bool grown : {false, true}) {
+            std::vector<std::vector<uint32_t>> outputs;
+            for (const FilterHost* host : hosts()) {
+                FilterApply call;
+                call.source = source.get();
+                call.sourceRect = {0, c.width, 0, c.height};
+                call.sourceBounds = {0, c.width, 0, c.height};
+                call.host = host;
+                if (grown) {
+                    ASSERT_TRUE(blur.computeBounds(call.sourceBounds, call.sourceRect, call.targetRect, 1, call.scale));
+                } else {
+                    call.targetRect = call.sourceRect;
+                }
+                auto target = filtertest::surfaceOf(call.targetRect.xmax - call.targetRect.xmin,
+                                                    call.targetRect.ymax - call.targetRect.ymin, {});
+                call.target = target.get();
+                ASSERT_TRUE(blur.applyFilter(call));
+                outputs.push_back(filtertest::wordsOf(*target));
+            }
+            for (size_t i = 1; i < outputs.size(); ++i) EXPECT_EQ(outputs[i], outputs[0]) << "host " << i << " grown " << grown;
+        }
+    }
+}
+
 TEST(BlurFilterTest, BoundsSettersAndMovieRecord) {
     struct Case {
         double blur;

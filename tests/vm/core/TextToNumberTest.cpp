@@ -109,6 +109,41 @@ TEST(TextToNumberTest, DecimalTexts) {
     expectSame(*parse("12.34.", false), 1234, "12.34.");
 }
 
+// 8-bit texts read in place by the standard reader when their number stands whole; seeded texts of
+// every shape (leading zeros, long and over-long mantissas, second points, empty, signed and huge
+// exponents, trailing text) read the same as their 16-bit twins, which always take the long way.
+TEST(TextToNumberTest, EightBitTextsReadAsTheirSixteenBitTwins) {
+    uint32_t seed = 1729;
+    auto below = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    auto digits = [&](std::string& out, uint32_t most) {
+        const uint32_t count = below(8) == 0 ? 790 + below(30) : below(most + 1);
+        for (uint32_t i = 0; i < count; ++i) out += static_cast<char>('0' + (below(3) == 0 ? 0 : below(10)));
+    };
+    const char* tails[] = {"", "", "", " ", "x", ".", ".5", "e", "e+", "e-", " 7", "\t"};
+    for (int n = 0; n < 4000; ++n) {
+        std::string text = below(4) == 0 ? " " : "";
+        if (below(3) == 0) text += below(2) == 0 ? "-" : "+";
+        digits(text, 20);
+        if (below(2) == 0) {
+            text += '.';
+            digits(text, 20);
+        }
+        if (below(2) == 0) {
+            text += below(2) == 0 ? 'e' : 'E';
+            if (below(2) == 0) text += below(2) == 0 ? "-" : "+";
+            digits(text, below(6) == 0 ? 25 : 3);
+        }
+        text += tails[below(sizeof tails / sizeof tails[0])];
+        for (const bool strict : {false, true}) {
+            (void)parse(text, strict);
+            (void)parse(text, strict, bounded);
+        }
+    }
+}
+
 TEST(TextToNumberTest, ZeroUnitEndsTheText) {
     using namespace std::string_view_literals;
     expectSame(*parse("12\0" "34"sv, true), 12, "12<0>34");

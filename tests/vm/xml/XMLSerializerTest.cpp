@@ -82,6 +82,32 @@ TEST_F(XMLSerializerTest, EscapingRoundTrips) {
     EXPECT_EQ(roundTrip("<a>\xF0\x9F\x98\x80</a>"), "<a>\xF0\x9F\x98\x80</a>");
 }
 
+// The text is kept in 8-bit units until a unit needs 16 bits: Latin-1 text stays 8-bit, and text
+// before and after the first wider unit (Latin-1 units above 127 among it) comes back unchanged.
+TEST_F(XMLSerializerTest, LatinOneAndWiderTextComeBackUnchanged) {
+    struct Case {
+        const char* text;
+        bool eightBit;
+    };
+    const Case cases[] = {
+        {"<a>\xC3\xA9t\xC3\xA9 \xC3\xBF</a>", true},
+        {"<a x=\"\xC3\xA9\"><b>\xC3\xA9</b><c>\xE2\x98\xBA</c><d>\xC3\xBF\xC3\x80</d><e/></a>", false},
+        {"<a><b>\xF0\x9F\x98\x80</b><d>\xC3\xA9</d><c x=\"\xC3\xA9\"/></a>", false},
+    };
+    for (const bool pretty : {false, true}) {
+        settings().prettyPrinting = pretty;
+        for (const Case& c : cases) {
+            const XMLNode* node = toXML(c.text);
+            String* made = XMLSerializer::toXMLString(context(), node);
+            EXPECT_EQ(made->is8Bit(), c.eightBit) << c.text;
+            EXPECT_TRUE(toXML(utf8(made))->equals(context(), toXML(c.text))) << c.text;
+            if (!pretty) {
+                EXPECT_EQ(utf8(made), c.text);
+            }
+        }
+    }
+}
+
 TEST_F(XMLSerializerTest, DeclarationsFollowTheAttributes) {
     EXPECT_EQ(roundTrip("<p:a xmlns:p='u' x='1'/>"), "<p:a x=\"1\" xmlns:p=\"u\"/>");
     EXPECT_EQ(roundTrip("<a xmlns='d' xmlns:p='u'><p:b p:y='2'/></a>"),
