@@ -57,8 +57,13 @@ package {
     }
 
     private static function polygon(c:VPP_BitmapCanvas, points:Array):VPP_BitmapCanvas {
-      for (var i:int = 0; i < points.length; i += 2) c.addVertex(points[i], points[i + 1]);
-      VPP_BitmapFill.polygon(c, INK);
+      var xs:Vector.<Number> = new Vector.<Number>();
+      var ys:Vector.<Number> = new Vector.<Number>();
+      for (var i:int = 0; i < points.length; i += 2) {
+        xs.push(points[i]);
+        ys.push(points[i + 1]);
+      }
+      VPP_BitmapFill.polygon(c, xs, ys, xs.length, INK);
       return c;
     }
 

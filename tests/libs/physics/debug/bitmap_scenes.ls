@@ -85,8 +85,13 @@ package {
     private static function polygon(points:Array):void {
       var col:int = colour();
       trace("poly", word(col), points.length / 2, points.join(" "));
-      for (var i:int = 0; i < points.length; i += 2) c.addVertex(points[i], points[i + 1]);
-      VPP_BitmapFill.polygon(c, col);
+      var xs:Vector.<Number> = new Vector.<Number>();
+      var ys:Vector.<Number> = new Vector.<Number>();
+      for (var i:int = 0; i < points.length; i += 2) {
+        xs.push(points[i]);
+        ys.push(points[i + 1]);
+      }
+      VPP_BitmapFill.polygon(c, xs, ys, xs.length, col);
     }
 
     // A star of `tips` points (a ring through every second tip when `crossing`), or a convex polygon.
@@ -168,11 +173,8 @@ package {
       VPP_BitmapCurve.curve(c, 0, 0, Infinity, 10, 20, 20, int(0xFFFF0000));
       VPP_BitmapFill.triangle(c, -1e300, 0, 1e300, 0, 0, 1e300, int(0xFFFF0000));
       VPP_BitmapFill.triangle(c, NaN, 0, 10, 0, 0, 10, int(0xFFFF0000));
-      c.addVertex(-Infinity, 3);
-      c.addVertex(Infinity, 9);
-      c.addVertex(NaN, NaN);
-      c.addVertex(0, 1e308);
-      VPP_BitmapFill.polygon(c, int(0xFFFF0000));
+      VPP_BitmapFill.polygon(c, Vector.<Number>([-Infinity, Infinity, NaN, 0]), Vector.<Number>([3, 9, NaN, 1e308]), 4,
+                             int(0xFFFF0000));
       c.deselect();
       c.flush();
       var red:int = 0;

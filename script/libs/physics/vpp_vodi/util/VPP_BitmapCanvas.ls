@@ -39,11 +39,8 @@ package vpp_vodi.util {
     public var bitmap:Bitmap;
     public var rect:Rectangle;
 
-    // The vertices of the polygon being filled (VPP_BitmapFill), in canvas coordinates, and the
-    // crossing columns of its current row: `vertexCount` of them are the polygon's, the rest stale.
-    public var vertexXs:Vector.<Number> = new Vector.<Number>();
-    public var vertexYs:Vector.<Number> = new Vector.<Number>();
-    public var vertexCount:int = 0;
+    // The crossing columns of the current row of a polygon fill (VPP_BitmapFill): as many as the row
+    // has are its own, the rest are stale.
     public var crossings:Vector.<int> = new Vector.<int>();
 
     private var domain:ApplicationDomain;
@@ -118,13 +115,6 @@ package vpp_vodi.util {
         domain.domainMemory = saved;
         saved = null;
       }
-    }
-
-    // One more vertex of the polygon to fill.
-    public function addVertex(x:Number, y:Number):void {
-      vertexXs[vertexCount] = x;
-      vertexYs[vertexCount] = y;
-      vertexCount++;
     }
 
     // R(v): v + 0.5 truncated toward zero, wrapped into the 32-bit range; NaN and the infinities give 0.

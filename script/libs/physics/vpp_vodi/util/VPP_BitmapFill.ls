@@ -90,23 +90,11 @@ package vpp_vodi.util {
       if (left <= right) canvas.span(row, left, right, col);
     }
 
-    // The polygon of the canvas's `vertexCount` vertices, filled under the even-odd rule: each row y
+    // The polygon of the first n vertices of xs and ys, filled under the even-odd rule: each row y
     // from R(least y) to R(greatest y), sampled at y itself, gets the spans between its crossings with
     // the edges taken in column order, pair by pair (an edge crosses the rows Y with
-    // min(p.y, q.y) < Y <= max(p.y, q.y), at column R of its x there). The vertex count is 0 again
-    // when it returns, also when it fails.
-    public static function polygon(canvas:VPP_BitmapCanvas, col:int):void {
-      try {
-        fillPolygon(canvas, col);
-      } finally {
-        canvas.vertexCount = 0;
-      }
-    }
-
-    private static function fillPolygon(canvas:VPP_BitmapCanvas, col:int):void {
-      var xs:Vector.<Number> = canvas.vertexXs;
-      var ys:Vector.<Number> = canvas.vertexYs;
-      var n:int = canvas.vertexCount;
+    // min(p.y, q.y) < Y <= max(p.y, q.y), at column R of its x there).
+    public static function polygon(canvas:VPP_BitmapCanvas, xs:Vector.<Number>, ys:Vector.<Number>, n:int, col:int):void {
       var w:int = canvas.width;
       var h:int = canvas.height;
       var minY:Number = Infinity;
