@@ -2,13 +2,14 @@
  * primitives in canvas pixels, each followed by the drawer's canvas as read back from its BitmapData,
  * and judges every scene in one of two ways:
  *   cairo LABEL  cairo, without anti-aliasing, draws the same outlines and fills; at least 98 % of the
- *                pixels drawn by either must be equal, and every other drawn pixel must have one of its
- *                colour within one pixel in the other picture.
+ *                pixels drawn by either must be equal, and every pixel drawn in one picture must have a
+ *                drawn pixel within one pixel in the other (where shapes overlap, which one shows at a
+ *                pixel is left to the equal count).
  *   exact LABEL  the rasterisers' walks, step by step in 64-bit integers (a line's Bresenham walk, a
  *                circle's midpoint walk, a triangle's rows and a polygon's even-odd rows), must give
  *                the canvas's colours exactly (an opaque canvas reads back with every alpha 0xFF).
- * A verdict line "LABEL: ..." replaces each scene; every line that is no part of a scene is printed as
- * it came. Scene lines (colours as hexadecimal words 0xAARRGGBB):
+ * A verdict line "LABEL: ..." replaces each judgement (a scene may be judged both ways); every line
+ * that is no part of a scene is printed as it came. Scene lines (colours as hexadecimal words 0xAARRGGBB):
  *   canvas W H BG          starts a scene on a W x H canvas of background BG
  *   line X0 Y0 X1 Y1 C     the line between two pixels, both included
  *   circle X Y R C         a circle outline; fcircle X Y R C a filled circle
@@ -286,11 +287,12 @@ static void cairo_scene(void) {
   cairo_surface_destroy(surface);
 }
 
-/* Whether picture `in` has colour c within one pixel of (x, y). */
-static int near(const uint32_t *in, int x, int y, uint32_t c) {
+/* Whether picture `in` has a drawn pixel (not the background) within one pixel of (x, y). */
+static int near(const uint32_t *in, int x, int y) {
   for (int j = y - 1; j <= y + 1; j++)
     for (int i = x - 1; i <= x + 1; i++)
-      if (i >= 0 && i < width && j >= 0 && j < height && (in[j * width + i] & 0xFFFFFF) == c) return 1;
+      if (i >= 0 && i < width && j >= 0 && j < height && (in[j * width + i] & 0xFFFFFF) != (background & 0xFFFFFF))
+        return 1;
   return 0;
 }
 
@@ -305,7 +307,7 @@ static void judge_cairo(const char *label) {
       if (ours == bg && theirs == bg) continue;
       drawn++;
       if (ours == theirs) { equal++; continue; }
-      if ((ours != bg && !near(oracle_words, x, y, ours)) || (theirs != bg && !near(canvas_words, x, y, theirs))) {
+      if ((ours != bg && !near(oracle_words, x, y)) || (theirs != bg && !near(canvas_words, x, y))) {
         if (!far++) { fx = x; fy = y; }
       }
     }
@@ -361,7 +363,6 @@ int main(void) {
       if (!has_pixels) printf("%s: no canvas read back\n", label);
       else if (kind[0] == 'c') judge_cairo(label);
       else judge_exact(label);
-      reset();
       continue;
     }
     static const char *kinds[] = {"line", "circle", "fcircle", "tri", "poly"};

@@ -107,14 +107,15 @@ package vpp_vodi.util {
 
     // A segment between two points in canvas coordinates: the line between their pixels. A segment
     // that reaches beyond +-GUARD is first cut to that square along its own direction, so that a
-    // far-off end keeps the line's course; a segment with a non-finite end draws nothing.
+    // far-off end keeps the line's course. An end at the engine's unbounded mark (+-1.79e308, a static
+    // body's previous position) or beyond, or NaN, has no place: such a segment draws nothing.
     public static function segment(canvas:VPP_BitmapCanvas, ax:Number, ay:Number, bx:Number, by:Number, col:int):void {
       var g:Number = VPP_BitmapCanvas.GUARD;
       if (ax >= -g && ax <= g && ay >= -g && ay <= g && bx >= -g && bx <= g && by >= -g && by <= g) {
         line(canvas, int(ax + 0.5), int(ay + 0.5), int(bx + 0.5), int(by + 0.5), col);
         return;
       }
-      if (!(isFinite(ax) && isFinite(ay) && isFinite(bx) && isFinite(by))) return;
+      if (!(placed(ax) && placed(ay) && placed(bx) && placed(by))) return;
       // The part of the segment inside the square, as the parameter range [t0, t1] from a to b.
       var t0:Number = 0;
       var t1:Number = 1;
@@ -138,6 +139,11 @@ package vpp_vodi.util {
       if (t0 > t1) return;
       line(canvas, VPP_BitmapCanvas.clip(ax + t0 * ddx), VPP_BitmapCanvas.clip(ay + t0 * ddy),
            VPP_BitmapCanvas.clip(ax + t1 * ddx), VPP_BitmapCanvas.clip(ay + t1 * ddy), col);
+    }
+
+    // Whether a coordinate lies strictly within the engine's unbounded marks.
+    private static function placed(v:Number):Boolean {
+      return v > -1.79e308 && v < 1.79e308;
     }
 
     // The outline of the rectangle with corners (x0, y0) and (x1, y1), always opaque: its left side
