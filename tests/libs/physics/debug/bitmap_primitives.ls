@@ -100,6 +100,15 @@ package {
           d.drawPolygon([new Vec2(1, 3), new Vec2(4, 5)], INK);
           d.transform = new Mat23(1, 0, 0, 1, 10, 0);
           d.drawFilledPolygon([new Vec2(0, 0.5), new Vec2(5, 0.5), new Vec2(5, 4.5), new Vec2(0, 4.5)], 0x80000000 | INK);
+        }],
+        ["a fill after one that failed at its third vertex: only its own vertices", 8, 5, null,
+         function(d:BitmapDebug):void {
+          try {
+            d.drawFilledPolygon([new Vec2(0, 0), new Vec2(7, 0), null], INK);
+          } catch (thrown:Error) {
+            trace("the failed fill:", thrown.errorID);
+          }
+          d.drawFilledPolygon([new Vec2(1, 1.5), new Vec2(4, 1.5), new Vec2(4, 3.5)], INK);
         }]];
       for each (var row:Array in cases) {
         var d:BitmapDebug = fresh(row[1], row[2], row[3]);
