@@ -147,6 +147,10 @@ package {
       d.drawLine(Vec2.get(0, 0), Vec2.get(5, 5), 0xFF0000);
       d.clear();
       trace("cleared: [" + readBack() + "]");
+      d.drawLine(Vec2.get(0, 0), Vec2.get(5, 5), 0xFF0000);
+      d.clear();
+      d.drawLine(Vec2.get(5, 5), Vec2.get(9, 5), 0xFF0000);
+      trace("a line from where the one before a clear ended:\n" + readBack());
     }
   }
 }

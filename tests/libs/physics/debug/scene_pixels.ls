@@ -4,7 +4,7 @@
 // circle; world vertices of a polygon; body and shape ids and whether the body sleeps, for the
 // colours), each arbiter (a sensor's
 // two centres of mass, a fluid's centroid, a collision's normal and contacts) and each primitive
-// call. Curves through non-finite points are drawn off the drawer's rectangle: the frame comes out
+// call, far-out ones included. Curves through non-finite points are drawn too: the frame comes out
 // all the same, and they leave no pixel in it.
 package {
   import lumio.display.Sprite;
@@ -120,6 +120,14 @@ package {
       scene(["polygon_primitive", 0x303030, 60, 5, 80, 5, 70, 25]);
       d.drawSpring(Vec2.weak(245, 30), Vec2.weak(245, 140), 0x905000, 4, 5);
       scene(["spring", 245, 30, 245, 140, 0x905000, 4, 5]);
+      // Far out: a line from a point beyond the renderer's range, a curve whose control point lies
+      // there, which shows as its two ends' tangents, and a triangle with a corner there.
+      d.drawLine(Vec2.weak(-3e12, 1e12), Vec2.weak(120, 60), 0x2080FF);
+      scene(["far_line", -3e12, 1e12, 120, 60, 0x2080FF]);
+      d.drawCurve(Vec2.weak(150, 150), Vec2.weak(1e11, -1e11), Vec2.weak(170, 150), 0xB000B0);
+      scene(["far_curve", 150, 150, 1e11, -1e11, 170, 150, 0xB000B0]);
+      d.drawFilledPolygon([Vec2.weak(200, 170), Vec2.weak(215, 170), Vec2.weak(2e12, -1e12)], 0x00C0C0);
+      scene(["far_fill", 200, 170, 215, 170, 2e12, -1e12, 0x00C0C0]);
       d.drawCurve(Vec2.weak(-40, -30), Vec2.weak(NaN, Infinity), Vec2.weak(-30, -40), 0xFF0000);
       d.drawCurve(Vec2.weak(-40, -30), Vec2.weak(-Infinity, 1e300), Vec2.weak(-50, -20), 0xFF0000);
       d.drawCurve(Vec2.weak(-1e300, NaN), Vec2.weak(3e9, -3e9), Vec2.weak(-20, -1e12), 0xFF0000);

@@ -212,6 +212,24 @@ def draw_scene(oracle, lines):
             oracle.polyline(channels(int(v[0])), thickness, verts + [verts[0]])
         elif kind == "spring":
             spring(oracle, thickness, v)
+        elif kind == "far_line":
+            oracle.polyline(channels(int(v[4])), thickness, [clipped(v[0], v[1], v[2], v[3]), (v[2], v[3])])
+        elif kind == "far_fill":
+            # The triangle cut off where its two sides toward the far corner leave cairo's range.
+            (x0, y0), (x1, y1), (fx, fy) = (v[0], v[1]), (v[2], v[3]), (v[4], v[5])
+            oracle.fill(channels(int(v[6])), [(x0, y0), (x1, y1), clipped(fx, fy, x1, y1), clipped(fx, fy, x0, y0)])
+        elif kind == "far_curve":
+            # Within the picture the curve is its ends' tangents toward the far control point: it
+            # bends from them by far less than a pixel there.
+            for x, y in ((v[0], v[1]), (v[4], v[5])):
+                oracle.polyline(channels(int(v[6])), thickness, [(x, y), clipped(v[2], v[3], x, y)])
+
+
+def clipped(x0, y0, x1, y1, reach=2000.0):
+    """The point of the segment from the far point (x0, y0) to (x1, y1) that lies `reach` from
+    (x1, y1), which cairo's fixed-point coordinates hold."""
+    length = math.hypot(x0 - x1, y0 - y1)
+    return x1 + (x0 - x1) * reach / length, y1 + (y0 - y1) * reach / length
 
 
 def spring(oracle, thickness, v):

@@ -1,6 +1,6 @@
 // A vector drawer's settings, background colour and viewing transform: the defaults, the values the
-// transform derives (identity test, length scale, world rectangle) after each kind of change, and
-// what the accessors refuse.
+// transform derives (identity test, length scale, world rectangle) after each kind of change, the
+// culling test of world boxes, and what the accessors refuse.
 package {
   import lumio.display.Shape;
   import lumio.display.Sprite;
@@ -12,6 +12,7 @@ package {
   import vodi.util.Debug;
   import vodi.util.ShapeDebug;
 
+  import vpp_vodi.geom.VPP_AABB;
   import vpp_vodi.util.VPP_Debug;
 
   public class settings extends Sprite {
@@ -58,6 +59,17 @@ package {
       live.setAs(1, 0, 0, 1, 0, 0);
       derived("live set to identity", g);
       attempt("set null", function ():* { g.transform = null; return g.transform; });
+
+      // The culling test of a world box against the drawer's rectangle: boxes that only touch it
+      // overlap; under a transform the box's mapped corners are bounded first.
+      var boxes:Array = [[-10, -10, 0, 0], [100.5, 0, 110, 10], [40, 20, 60, 30], [51, 0, 60, 10], [-5, 49, -1, 60]];
+      for each (var t:Mat23 in [new Mat23(), new Mat23(2, 0, 0, 2, 0, 0), new Mat23(0, -1, 1, 0, 50, 0)]) {
+        g.transform = t;
+        var verdicts:Array = [];
+        for each (var b:Array in boxes) verdicts.push(g.vpp_inner.cull(VPP_AABB.get(b[0], b[1], b[2], b[3])));
+        trace("cull under " + t + ":", verdicts.join(" "));
+      }
+      g.transform = new Mat23();
 
       // The background's channels.
       g.bgColour = 0x123456;

@@ -30,7 +30,7 @@ package vodi.util {
     }
 
     override public function clear():void {
-      vpp_inner_zn.graphics.clear();
+      vpp_inner_zn.clear();
     }
 
     override public function drawLine(start:Vec2, end:Vec2, colour:int):void {
@@ -55,7 +55,7 @@ package vodi.util {
       var cx:Number = d.mx;
       var cy:Number = d.my;
       d.map(end);
-      d.curve(sx, sy, cx, cy, d.mx, d.my);
+      d.path.curve(sx, sy, cx, cy, d.mx, d.my);
       VPP_Debug.consume(start);
       VPP_Debug.consume(control);
       VPP_Debug.consume(end);
@@ -63,33 +63,35 @@ package vodi.util {
 
     override public function drawCircle(position:Vec2, radius:Number, colour:int):void {
       vpp_inner_zn.fig_colour(colour);
-      circle(position, radius);
+      circle(position, radius, false);
     }
 
     override public function drawFilledCircle(position:Vec2, radius:Number, colour:int):void {
       vpp_inner_zn.begin_fill(colour);
-      circle(position, radius);
-      vpp_inner_zn.graphics.endFill();
+      circle(position, radius, true);
+      vpp_inner_zn.end_fill();
     }
 
-    private function circle(position:Vec2, radius:Number):void {
+    private function circle(position:Vec2, radius:Number, filled:Boolean):void {
       var d:VPP_ShapeDebug = vpp_inner_zn;
       d.map(position);
-      d.fig_circle(d.mx, d.my, d.xnull ? radius : d.xdet * radius);
+      d.path.circle(d.mx, d.my, d.xnull ? radius : d.xdet * radius, filled);
       VPP_Debug.consume(position);
     }
 
-    // The fill closes the triangle: there is no segment back to p0.
+    // The fill closes the triangle.
     override public function drawFilledTriangle(p0:Vec2, p1:Vec2, p2:Vec2, colour:int):void {
       var d:VPP_ShapeDebug = vpp_inner_zn;
-      d.begin_fill(colour);
       d.map(p0);
-      d.fig_move(d.mx, d.my);
+      d.poly_x[0] = d.mx;
+      d.poly_y[0] = d.my;
       d.map(p1);
-      d.fig_line(d.mx, d.my);
+      d.poly_x[1] = d.mx;
+      d.poly_y[1] = d.my;
       d.map(p2);
-      d.fig_line(d.mx, d.my);
-      d.graphics.endFill();
+      d.poly_x[2] = d.mx;
+      d.poly_y[2] = d.my;
+      d.fig_polygon(3, colour, true);
       VPP_Debug.consume(p0);
       VPP_Debug.consume(p1);
       VPP_Debug.consume(p2);

@@ -44,7 +44,7 @@ package vpp_vodi.util {
     public var bg_r:Number = 0;
     public var bg_g:Number = 0;
     public var bg_b:Number = 0;
-    // The drawer point of the last `map`.
+    // The drawer point of the last `map` or `t_map`.
     public var mx:Number = 0;
     public var my:Number = 0;
     // The vertices of the polygon being drawn, in drawer coordinates; only the count gathered by the
@@ -112,24 +112,26 @@ package vpp_vodi.util {
       var det:Number = m.a * m.d - m.b * m.c;
       xdet = VPP_FastSqrt.fastSqrt(det < 0 ? -det : det);
       xnull = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == 0 && m.ty == 0;
-      var inv:VPP_Mat23 = m.outer.inverse().vpp_inner;
-      var x:Number = inv.tx + (inv.a * 0 + inv.b * 0);
-      var y:Number = inv.ty + (inv.c * 0 + inv.d * 0);
-      iport.minx = iport.maxx = x;
-      iport.miny = iport.maxy = y;
-      widen(iport, inv, width, 0);
-      widen(iport, inv, width, height);
-      widen(iport, inv, 0, height);
+      bound_corners(iport, m.outer.inverse().vpp_inner, 0, 0, width, height);
     }
 
-    // Widens `box` to take in the image of (x, y) under `m`.
-    private static function widen(box:VPP_AABB, m:VPP_Mat23, x:Number, y:Number):void {
-      var u:Number = m.tx + (m.a * x + m.b * y);
-      var v:Number = m.ty + (m.c * x + m.d * y);
-      if (u < box.minx) box.minx = u;
-      if (u > box.maxx) box.maxx = u;
-      if (v < box.miny) box.miny = v;
-      if (v > box.maxy) box.maxy = v;
+    // Sets `box` to the bounding box of the corners (x0, y0), (x1, y0), (x1, y1), (x0, y1) under
+    // `m`, taken in that order: the first sets every side, each further one widens them.
+    private function bound_corners(box:VPP_AABB, m:VPP_Mat23, x0:Number, y0:Number, x1:Number, y1:Number):void {
+      t_map(x0, y0, m, false);
+      box.minx = box.maxx = mx;
+      box.miny = box.maxy = my;
+      widen(box, m, x1, y0);
+      widen(box, m, x1, y1);
+      widen(box, m, x0, y1);
+    }
+
+    private function widen(box:VPP_AABB, m:VPP_Mat23, x:Number, y:Number):void {
+      t_map(x, y, m, false);
+      if (mx < box.minx) box.minx = mx;
+      if (mx > box.maxx) box.maxx = mx;
+      if (my < box.miny) box.miny = my;
+      if (my > box.maxy) box.maxy = my;
     }
 
     // Whether a box in world coordinates overlaps the drawer's rectangle (closed intervals: boxes
@@ -138,12 +140,7 @@ package vpp_vodi.util {
       var box:VPP_AABB = aabb;
       if (!xnull) {
         box = tmpab;
-        var m:VPP_Mat23 = xform;
-        box.minx = box.maxx = m.tx + (m.a * aabb.minx + m.b * aabb.miny);
-        box.miny = box.maxy = m.ty + (m.c * aabb.minx + m.d * aabb.miny);
-        widen(box, m, aabb.maxx, aabb.miny);
-        widen(box, m, aabb.maxx, aabb.maxy);
-        widen(box, m, aabb.minx, aabb.maxy);
+        bound_corners(box, xform, aabb.minx, aabb.miny, aabb.maxx, aabb.maxy);
       }
       return viewport.miny <= box.maxy && box.miny <= viewport.maxy && viewport.minx <= box.maxx &&
              box.minx <= viewport.maxx;
@@ -171,30 +168,27 @@ package vpp_vodi.util {
       }
     }
 
+    // The image of the vector (x, y) under the linear part of `m`, left in (mx, my).
+    public function l_map(x:Number, y:Number, m:VPP_Mat23):void {
+      mx = m.a * x + m.b * y;
+      my = m.c * x + m.d * y;
+    }
+
     // The figure operations at world points, through `m` unless `xnull`.
     public function t_move(x:Number, y:Number, m:VPP_Mat23, xnull:Boolean):void {
-      if (xnull) {
-        fig_move(x, y);
-      } else {
-        fig_move(m.tx + (m.a * x + m.b * y), m.ty + (m.c * x + m.d * y));
-      }
+      t_map(x, y, m, xnull);
+      fig_move(mx, my);
     }
 
     public function t_line(x:Number, y:Number, m:VPP_Mat23, xnull:Boolean):void {
-      if (xnull) {
-        fig_line(x, y);
-      } else {
-        fig_line(m.tx + (m.a * x + m.b * y), m.ty + (m.c * x + m.d * y));
-      }
+      t_map(x, y, m, xnull);
+      fig_line(mx, my);
     }
 
     // A centre mark of the drawer's own size at a world point: its radius is never scaled.
     public function t_mark(x:Number, y:Number, radius:Number, m:VPP_Mat23, xnull:Boolean):void {
-      if (xnull) {
-        fig_mark(x, y, radius);
-      } else {
-        fig_mark(m.tx + (m.a * x + m.b * y), m.ty + (m.c * x + m.d * y), radius);
-      }
+      t_map(x, y, m, xnull);
+      fig_mark(mx, my, radius);
     }
 
     // `draw` of a public drawer: a space, compound, body or shape walked with the drawer's transform
@@ -228,12 +222,15 @@ package vpp_vodi.util {
       if (!bounded(box)) return;
       var w:Number = box.maxx - box.minx;
       var h:Number = box.maxy - box.miny;
-      var x0:Number = m.tx + (m.a * box.minx + m.b * box.miny);
-      var y0:Number = m.ty + (m.c * box.minx + m.d * box.miny);
-      var ux:Number = m.a * w + m.b * 0;
-      var uy:Number = m.c * w + m.d * 0;
-      var vx:Number = m.a * 0 + m.b * h;
-      var vy:Number = m.c * 0 + m.d * h;
+      t_map(box.minx, box.miny, m, false);
+      var x0:Number = mx;
+      var y0:Number = my;
+      l_map(w, 0, m);
+      var ux:Number = mx;
+      var uy:Number = my;
+      l_map(0, h, m);
+      var vx:Number = mx;
+      var vy:Number = my;
       fig_move(x0, y0);
       fig_line(x0 + ux, y0 + uy);
       fig_line((x0 + ux) + vx, (y0 + uy) + vy);

@@ -84,11 +84,12 @@ package vpp_vodi.util {
       d.fig_move(ax, ay);
       nx = NORMAL_LENGTH * n.x;
       ny = NORMAL_LENGTH * n.y;
-      if (xnull) {
-        d.fig_line(ax + nx, ay + ny);
-      } else {
-        d.fig_line(ax + (m.a * nx + m.b * ny), ay + (m.c * nx + m.d * ny));
+      if (!xnull) {
+        d.l_map(nx, ny, m);
+        nx = d.mx;
+        ny = d.my;
       }
+      d.fig_line(ax + nx, ay + ny);
     }
   }
 }
