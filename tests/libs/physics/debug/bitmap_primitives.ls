@@ -101,6 +101,20 @@ package {
           d.transform = new Mat23(1, 0, 0, 1, 10, 0);
           d.drawFilledPolygon([new Vec2(0, 0.5), new Vec2(5, 0.5), new Vec2(5, 4.5), new Vec2(0, 4.5)], 0x80000000 | INK);
         }],
+        ["far off and not finite: a line and a spring to far points kept on their course, nothing of the rest", 8, 4, null,
+         function(d:BitmapDebug):void {
+          d.drawLine(new Vec2(-1e15, 1), new Vec2(1e15, 1.2), INK);
+          d.drawLine(new Vec2(NaN, 2), new Vec2(5, 2), INK);
+          d.drawLine(new Vec2(2, 3), new Vec2(5, 1.79e308), INK);
+          d.drawCircle(new Vec2(NaN, 2), 1, INK);
+          d.drawFilledCircle(new Vec2(3, 2), Infinity, INK);
+          d.drawCircle(new Vec2(4, 1e300), 1e300, INK);
+          d.drawCurve(new Vec2(0, 0), new Vec2(Infinity, 3), new Vec2(7, 3), INK);
+          d.drawCurve(new Vec2(0, 0), new Vec2(1e300, -1e300), new Vec2(-1e300, 3), INK);
+          d.drawFilledTriangle(new Vec2(-1e300, 0), new Vec2(NaN, 3), new Vec2(7, 3), INK);
+          d.drawFilledPolygon([new Vec2(-Infinity, 0), new Vec2(Infinity, 3), new Vec2(NaN, 3)], INK);
+          d.drawSpring(new Vec2(0, 0), new Vec2(1e300, 3), INK);
+        }],
         ["a fill after one that failed at its third vertex: only its own vertices", 8, 5, null,
          function(d:BitmapDebug):void {
           try {

@@ -14,7 +14,6 @@ package vodi.util {
 
   import vpp_vodi.geom.VPP_AABB;
   import vpp_vodi.util.VPP_BitmapCanvas;
-  import vpp_vodi.util.VPP_BitmapCircle;
   import vpp_vodi.util.VPP_BitmapCurve;
   import vpp_vodi.util.VPP_BitmapDebug;
   import vpp_vodi.util.VPP_BitmapFill;
@@ -105,14 +104,7 @@ package vodi.util {
       d.canvas.select();
       try {
         d.map(position);
-        var x:int = VPP_BitmapCanvas.clip(d.mx);
-        var y:int = VPP_BitmapCanvas.clip(d.my);
-        var r:int = VPP_BitmapCanvas.clip(d.xnull ? radius : d.xdet * radius);
-        if (filled) {
-          VPP_BitmapCircle.filled(d.canvas, x, y, r, colour | 0xFF000000);
-        } else {
-          VPP_BitmapCircle.circle(d.canvas, x, y, r, colour | 0xFF000000);
-        }
+        d.circle(d.mx, d.my, d.xnull ? radius : d.xdet * radius, colour | 0xFF000000, filled);
       } finally {
         d.canvas.deselect();
       }

@@ -53,14 +53,27 @@ package vpp_vodi.util {
     override public function fig_circle(x:Number, y:Number, radius:Number):void {
       pen_x = x;
       pen_y = y;
-      VPP_BitmapCircle.circle(canvas, VPP_BitmapCanvas.clip(x), VPP_BitmapCanvas.clip(y), VPP_BitmapCanvas.clip(radius),
-                              colour);
+      circle(x, y, radius, colour, false);
     }
 
     override public function fig_mark(x:Number, y:Number, radius:Number):void {
       pen_x = x;
       pen_y = y;
-      VPP_BitmapCircle.circle(canvas, VPP_BitmapCanvas.clip(x), VPP_BitmapCanvas.clip(y), 1, colour);
+      circle(x, y, 1, colour, false);
+    }
+
+    // A circle around (x, y) of the rounded radius, in drawer coordinates; one whose centre or radius
+    // is not finite has no place and draws nothing.
+    public function circle(x:Number, y:Number, radius:Number, col:int, filled:Boolean):void {
+      if (!(isFinite(x) && isFinite(y) && isFinite(radius))) return;
+      var cx:int = VPP_BitmapCanvas.clip(x);
+      var cy:int = VPP_BitmapCanvas.clip(y);
+      var r:int = VPP_BitmapCanvas.clip(radius);
+      if (filled) {
+        VPP_BitmapCircle.filled(canvas, cx, cy, r, col);
+      } else {
+        VPP_BitmapCircle.circle(canvas, cx, cy, r, col);
+      }
     }
 
     override public function fig_rect(box:VPP_AABB):void {

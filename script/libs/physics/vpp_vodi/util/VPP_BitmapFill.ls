@@ -93,7 +93,8 @@ package vpp_vodi.util {
     // The polygon of the first n vertices of xs and ys, filled under the even-odd rule: each row y
     // from R(least y) to R(greatest y), sampled at y itself, gets the spans between its crossings with
     // the edges taken in column order, pair by pair (an edge crosses the rows Y with
-    // min(p.y, q.y) < Y <= max(p.y, q.y), at column R of its x there).
+    // min(p.y, q.y) < Y <= max(p.y, q.y), at column R of its x there). A polygon with a vertex that
+    // is not finite draws nothing.
     public static function polygon(canvas:VPP_BitmapCanvas, xs:Vector.<Number>, ys:Vector.<Number>, n:int, col:int):void {
       var w:int = canvas.width;
       var h:int = canvas.height;
@@ -102,6 +103,8 @@ package vpp_vodi.util {
       var i:int;
       for (i = 0; i < n; i++) {
         var vy:Number = ys[i];
+        // A vertex that is not finite has no place: its edges would cross rows at no column.
+        if (!(isFinite(xs[i]) && isFinite(vy))) return;
         if (vy < minY) minY = vy;
         if (vy > maxY) maxY = vy;
       }
