@@ -127,7 +127,7 @@ package vpp_vodi.util {
     public static function clip(v:Number):int {
       if (v > GUARD) return int(GUARD);
       if (v < -GUARD) return -int(GUARD);
-      return int(v + 0.5);
+      return round(v);
     }
 
     // One pixel, when it lies on the canvas.

@@ -112,7 +112,8 @@ package vpp_vodi.util {
     public static function segment(canvas:VPP_BitmapCanvas, ax:Number, ay:Number, bx:Number, by:Number, col:int):void {
       var g:Number = VPP_BitmapCanvas.GUARD;
       if (ax >= -g && ax <= g && ay >= -g && ay <= g && bx >= -g && bx <= g && by >= -g && by <= g) {
-        line(canvas, int(ax + 0.5), int(ay + 0.5), int(bx + 0.5), int(by + 0.5), col);
+        line(canvas, VPP_BitmapCanvas.round(ax), VPP_BitmapCanvas.round(ay), VPP_BitmapCanvas.round(bx),
+             VPP_BitmapCanvas.round(by), col);
         return;
       }
       if (!(placed(ax) && placed(ay) && placed(bx) && placed(by))) return;
