@@ -369,19 +369,30 @@ int main(void) {
     int found = -1;
     for (int k = 0; k < 5; k++) if (!strcmp(kind, kinds[k])) found = k;
     if (found < 0) { fputs(line, stdout); continue; }
+    /* A line that starts with a shape's word but does not parse as one is printed as it came. */
     uint32_t colour = 0;
-    int count = 0;
-    char *end = rest;
+    int count = 0, parsed = 1;
+    char *end = rest, *at;
     if (found == POLY) {
-      colour = (uint32_t)strtoul(rest, &end, 16);
-      int n = (int)strtol(end, &end, 10);
-      for (count = 0; count < 2 * n && count < 4096; count++) v[count] = strtod(end, &end);
+      colour = (uint32_t)strtoul(at = end, &end, 16);
+      parsed = end != at;
+      int n = (int)strtol(at = end, &end, 10);
+      parsed = parsed && end != at;
+      for (count = 0; parsed && count < 2 * n && count < 4096; count++) {
+        v[count] = strtod(at = end, &end);
+        parsed = end != at;
+      }
     } else {
       int numbers = found == LINE ? 4 : found == TRI ? 6 : 3;
-      for (count = 0; count < numbers; count++) v[count] = strtod(end, &end);
-      colour = (uint32_t)strtoul(end, &end, 16);
+      for (count = 0; parsed && count < numbers; count++) {
+        v[count] = strtod(at = end, &end);
+        parsed = end != at;
+      }
+      colour = (uint32_t)strtoul(at = end, &end, 16);
+      parsed = parsed && end != at;
     }
-    add_shape(found, colour, v, count);
+    if (parsed && end[strspn(end, " \n")] == 0) add_shape(found, colour, v, count);
+    else fputs(line, stdout);
   }
   free(line);
   return 0;
