@@ -317,7 +317,7 @@ package {
 
       // The walks skipped to the canvas give the canvas's pixels of the whole walk.
       begin(64, 48);
-      for (i = 0; i < 60; i++) line(between(-200, 264), between(-200, 248), between(-200, 264), between(-200, 248));
+      for (i = 0; i < 400; i++) line(between(-200, 264), between(-200, 248), between(-200, 264), between(-200, 248));
       for (i = 0; i < 12; i++) {
         var far:int = 1 << between(10, 24);
         line(between(-far, far), between(-far, far), between(-far, far), between(-far, far));
@@ -327,7 +327,7 @@ package {
       line(-16777216, -16777200, 16777216, 16777232);
       end("exact", "lines from far off");
       begin(64, 48);
-      for (i = 0; i < 30; i++) circle(between(-100, 164), between(-100, 148), between(0, 150), i % 2 == 0);
+      for (i = 0; i < 120; i++) circle(between(-100, 164), between(-100, 148), between(0, 150), i % 2 == 0);
       for (i = 0; i < 10; i++) {
         var radius:int = between(1000, 4000000);
         var angle:Number = random() * 2 * Math.PI;
