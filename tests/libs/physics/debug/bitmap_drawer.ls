@@ -197,9 +197,9 @@ package {
       }
       attempt("a null point", function():* { w.drawLine(null, new Vec2(1, 1), INK); });
 
-      // The program's domain memory: a level pack stays selected and unchanged through a thousand
-      // frames of a stepped world drawn with every mark, through the frame cycle, and through calls
-      // that fail half-way.
+      // The program's domain memory: a level pack stays selected and unchanged through a drawer's
+      // construction, a thousand frames of a stepped world drawn with every mark, the frame cycle and
+      // background changes, and through calls that fail half-way.
       var pack:ByteArray = new ByteArray();
       pack.endian = Endian.LITTLE_ENDIAN;
       for (var i:int = 0; i < 4096; i++) pack.writeByte(i * 7 + (i >> 8));
@@ -216,6 +216,7 @@ package {
       var big:BitmapDebug = new BitmapDebug(200, 150, BG);
       big.drawCollisionArbiters = big.drawBodyDetail = big.drawShapeDetail = true;
       for (var frame:int = 0; frame < 1000; frame++) {
+        if (frame % 250 == 0) big.bgColour = frame % 500 == 0 ? 0x224466 : BG;
         space.step(1 / 60);
         big.clear();
         big.prepare();
