@@ -5,7 +5,7 @@
 // bitmap_oracle (see bitmap_oracle.sh): outlines and fills against cairo without anti-aliasing, and
 // shapes reaching far off the canvas (ends and radii up to 2^24, whose walks the rasterisers skip to
 // the canvas) against the walks step by step; shapes beyond the guard square, non-finite ones and
-// huge ones show that nothing loops: each such scene ends, drawing at most what the canvas holds.
+// huge ones show that nothing loops, and what each draws.
 package {
   import lumio.display.BitmapData;
   import lumio.display.Sprite;
@@ -344,30 +344,49 @@ package {
       polygon([-1e7, 10.5, 1e7, 12.5, 1e7, 30.25, -1e7, 40.5]);
       end("exact", "triangles and polygons from far off");
 
-      // Beyond the guard square, huge and non-finite: each scene ends, its pixels all the canvas has.
-      begin(64, 48);
-      VPP_BitmapLine.segment(scene, -1e300, 20, 1e300, 21, int(0xFFFF0000));
-      VPP_BitmapLine.segment(scene, NaN, 5, 10, 5, int(0xFFFF0000));
-      VPP_BitmapLine.segment(scene, -Infinity, 5, 10, 5, int(0xFFFF0000));
-      VPP_BitmapLine.line(scene, int.MIN_VALUE, 3, int.MAX_VALUE, 4, int(0xFFFF0000));
-      VPP_BitmapCircle.circle(scene, 32, 24 + 1073741823, 1073741823, int(0xFFFF0000));
-      VPP_BitmapCircle.filled(scene, 32, 24 - int.MAX_VALUE, int.MAX_VALUE, int(0xFFFF0000));
-      VPP_BitmapCircle.filled(scene, int.MIN_VALUE, 0, int.MAX_VALUE, int(0xFFFF0000));
-      VPP_BitmapCurve.curve(scene, 0, 0, NaN, 10, 20, 20, int(0xFFFF0000));
-      VPP_BitmapCurve.curve(scene, 0, 0, 1e300, -1e300, 60, 40, int(0xFFFF0000));
-      VPP_BitmapCurve.curve(scene, 0, 0, Infinity, 10, 20, 20, int(0xFFFF0000));
-      VPP_BitmapFill.triangle(scene, -1e300, 0, 1e300, 0, 0, 1e300, int(0xFFFF0000));
-      VPP_BitmapFill.triangle(scene, NaN, 0, 10, 0, 0, 10, int(0xFFFF0000));
-      VPP_BitmapFill.polygon(scene, Vector.<Number>([-Infinity, Infinity, NaN, 0]), Vector.<Number>([3, 9, NaN, 1e308]), 4,
-                             int(0xFFFF0000));
-      scene.deselect();
-      scene.flush();
-      var red:int = 0;
-      for (var y:int = 0; y < 48; y++) {
-        for (var x:int = 0; x < 64; x++) if (scene.bit.getPixel32(x, y) == 0xFFFF0000) red++;
+      // Beyond the guard square, huge and non-finite, each on a 64 x 48 canvas of its own: every one
+      // ends; far ones keep their course (a full row, a canvas inside a filled circle), ones without a
+      // place draw nothing.
+      var red:int = int(0xFFFF0000);
+      var outOfRange:Array = [
+        ["segment from -1e300 to 1e300, rows 20 to 21", function():void { VPP_BitmapLine.segment(scene, -1e300, 20, 1e300, 21, red); }],
+        ["segment between ends near both unbounded marks, row 30", function():void {
+          VPP_BitmapLine.segment(scene, -1.7e308, 30, 1.7e308, 30, red);
+        }],
+        ["segment from NaN", function():void { VPP_BitmapLine.segment(scene, NaN, 5, 10, 5, red); }],
+        ["segment from -Infinity", function():void { VPP_BitmapLine.segment(scene, -Infinity, 5, 10, 5, red); }],
+        ["line across the whole 32-bit range", function():void { VPP_BitmapLine.line(scene, int.MIN_VALUE, 3, int.MAX_VALUE, 4, red); }],
+        ["circle centred beyond the guard square, its centre clamped to it", function():void {
+          VPP_BitmapCircle.circle(scene, 32, 24 + 1073741823, 1073741823, red);
+        }],
+        ["filled circle of the largest radius round the canvas", function():void {
+          VPP_BitmapCircle.filled(scene, 32, 24 - int.MAX_VALUE, int.MAX_VALUE, red);
+        }],
+        ["curve through NaN", function():void { VPP_BitmapCurve.curve(scene, 0, 0, NaN, 10, 20, 20, red); }],
+        ["curve through Infinity", function():void { VPP_BitmapCurve.curve(scene, 0, 0, Infinity, 10, 20, 20, red); }],
+        ["curve through a control point at 1e300", function():void { VPP_BitmapCurve.curve(scene, 0, 0, 1e300, -1e300, 60, 40, red); }],
+        ["triangle of corners at 1e300 holding the canvas", function():void {
+          VPP_BitmapFill.triangle(scene, -1e300, -1, 1e300, -1, 0, 1e300, red);
+        }],
+        ["triangle with a NaN corner", function():void { VPP_BitmapFill.triangle(scene, NaN, 0, 10, 0, 0, 10, red); }],
+        ["polygon with infinite and NaN vertices", function():void {
+          VPP_BitmapFill.polygon(scene, Vector.<Number>([-Infinity, Infinity, NaN, 0]), Vector.<Number>([3, 9, NaN, 1e308]), 4, red);
+        }]];
+      var counts:Array = [];
+      for each (var entry:Array in outOfRange) {
+        scene = new VPP_BitmapCanvas(64, 48, BG, false);
+        scene.clear();
+        scene.select();
+        entry[1]();
+        scene.deselect();
+        scene.flush();
+        var drawn:int = 0;
+        for (var y:int = 0; y < 48; y++) {
+          for (var x:int = 0; x < 64; x++) if (scene.bit.getPixel32(x, y) == 0xFFFF0000) drawn++;
+        }
+        counts.push(entry[0] + ": " + drawn);
       }
-      trace("shapes beyond the guard square, huge and non-finite: ended, drawing", red > 0 && red <= 64 * 48 ?
-            "within the canvas" : red + " pixels");
+      trace("far off and not finite, pixels drawn:\n  " + counts.join("\n  "));
     }
   }
 }

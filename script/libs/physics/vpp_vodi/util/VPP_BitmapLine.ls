@@ -16,6 +16,9 @@ package vpp_vodi.util {
     // The remainder and quotient of the last `divide`.
     private static var remainder:Number = 0;
     private static var quotient:Number = 0;
+    // The end that `moveOnto` moved.
+    private static var movedX:Number = 0;
+    private static var movedY:Number = 0;
 
     public function VPP_BitmapLine() {}
 
@@ -117,29 +120,45 @@ package vpp_vodi.util {
         return;
       }
       if (!(placed(ax) && placed(ay) && placed(bx) && placed(by))) return;
-      // The part of the segment inside the square, as the parameter range [t0, t1] from a to b.
-      var t0:Number = 0;
-      var t1:Number = 1;
-      var ddx:Number = bx - ax;
-      var ddy:Number = by - ay;
-      var bounds:Array = [-ddx, ax + g, ddx, g - ax, -ddy, ay + g, ddy, g - ay];
-      for (var i:int = 0; i < 8; i += 2) {
-        var p:Number = bounds[i];
-        var q:Number = bounds[i + 1];
-        if (p == 0) {
-          if (q < 0) return;
+      // Each end beyond the square is moved along the segment onto the side it lies beyond (at most
+      // two moves an end); a segment wholly beyond one side is dropped. The move is measured from
+      // the end that moves, so that ends at 1e300 still meet the square where the line does.
+      for (var moves:int = 0; moves < 4; ++moves) {
+        var beyondA:int = beyond(ax, ay, g);
+        var beyondB:int = beyond(bx, by, g);
+        if ((beyondA | beyondB) == 0) break;
+        if ((beyondA & beyondB) != 0) return;
+        if (beyondA != 0) {
+          moveOnto(ax, ay, bx, by, beyondA, g);
+          ax = movedX;
+          ay = movedY;
         } else {
-          var t:Number = q / p;
-          if (p < 0) {
-            if (t > t0) t0 = t;
-          } else if (t < t1) {
-            t1 = t;
-          }
+          moveOnto(bx, by, ax, ay, beyondB, g);
+          bx = movedX;
+          by = movedY;
         }
       }
-      if (t0 > t1) return;
-      line(canvas, VPP_BitmapCanvas.clip(ax + t0 * ddx), VPP_BitmapCanvas.clip(ay + t0 * ddy),
-           VPP_BitmapCanvas.clip(ax + t1 * ddx), VPP_BitmapCanvas.clip(ay + t1 * ddy), col);
+      line(canvas, VPP_BitmapCanvas.clip(ax), VPP_BitmapCanvas.clip(ay), VPP_BitmapCanvas.clip(bx),
+           VPP_BitmapCanvas.clip(by), col);
+    }
+
+    // The sides of the square [-g, g]^2 a point lies beyond: 1 left, 2 right, 4 above, 8 below.
+    private static function beyond(x:Number, y:Number, g:Number):int {
+      return (x < -g ? 1 : x > g ? 2 : 0) | (y < -g ? 4 : y > g ? 8 : 0);
+    }
+
+    // (px, py) moved toward (qx, qy) onto a side it lies beyond, into (movedX, movedY). Differences
+    // between the ends are taken by halves, which cannot overflow below the unbounded marks.
+    private static function moveOnto(px:Number, py:Number, qx:Number, qy:Number, sides:int, g:Number):void {
+      if ((sides & 3) != 0) {
+        var x:Number = (sides & 1) != 0 ? -g : g;
+        movedY = py + ((x - px) / (qx * 0.5 - px * 0.5)) * (qy * 0.5 - py * 0.5);
+        movedX = x;
+      } else {
+        var y:Number = (sides & 4) != 0 ? -g : g;
+        movedX = px + ((y - py) / (qy * 0.5 - py * 0.5)) * (qx * 0.5 - px * 0.5);
+        movedY = y;
+      }
     }
 
     // Whether a coordinate lies strictly within the engine's unbounded marks.
