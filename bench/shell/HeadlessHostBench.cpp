@@ -3,11 +3,10 @@
 // - an idle frame: one run-loop frame of the host (input, layer bound, background drawn) with no output,
 //   against the same clear without the host. Goal: an idle frame costs at most 0.1 ms more than the floor's
 //   clear.
-#include "platform/host/EglContext.h"
+#include "bench/shell/EglFloor.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/LayerStorage.h"
 
-#include "platform/gl/GLDispatch.h"
 #include <benchmark/benchmark.h>
 
 #include <utility>
@@ -15,31 +14,13 @@
 
 namespace {
 
-class DiscardingSink final : public host::FrameSink {
-public:
-    void writeFrame(uint64_t, int32_t, int32_t, std::span<const uint8_t> rgba) override {
-        benchmark::DoNotOptimize(rgba.data());
-    }
-};
-
-void clearLayer() {
-    lumio::gl().ClearColor(1, 1, 1, 1);
-    lumio::gl().Clear(GL_COLOR_BUFFER_BIT);
-    lumio::gl().Finish();
-}
+using lumio::bench::clearLayer;
 
 void BM_EglFloorContextAndReadback(benchmark::State& state) {
     auto opened = host::EglDisplay::openHeadless();
     if (!opened.display) return state.SkipWithError(opened.error.c_str());
-    DiscardingSink sink;
     for (auto _ : state) {
-        auto context = host::EglContext::createForEngine(*opened.display, 3);
-        if (!context || !context->makeCurrent()) return state.SkipWithError("no context");
-        auto layer = host::LayerStorage::create(1024, 768);
-        layer->bind();
-        clearLayer();
-        layer->present(0, {&sink});
-        layer.reset();
+        if (!lumio::bench::drawEglFloorFrame(*opened.display)) return state.SkipWithError("no context");
     }
 }
 BENCHMARK(BM_EglFloorContextAndReadback)->Unit(benchmark::kMillisecond);

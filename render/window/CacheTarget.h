@@ -179,6 +179,17 @@ private:
         MATRIX contentMatrix;
     };
     [[nodiscard]] UncachedDraw uncachedDraw(const CacheDrawRecord& record) const;
+    // Whether the scroll rectangle's clip in the parent is turned off the axes, so that the
+    // bounding box of it holds pixels outside it.
+    [[nodiscard]] bool scrollClipTurned() const;
+    // The fills of a draw through a quad, kept until the next draw: a clip (closed by
+    // closeClipFill once the content it clips is added) and the opaque background, which lies
+    // below the content added after it.
+    RColor& newClipFill();
+    RColor& newBackgroundFill(CacheNode& node, Rasterizer& raster);
+    // Adds the quad with those corners as the edges of fill, inside clip.
+    void addQuadFill(Rasterizer& raster, const SPOINT (&corners)[4], RColor& fill, RColor* clip);
+    void closeClipFill(CacheNode& node, Rasterizer& raster, const SPOINT (&corners)[4], RColor& clip);
     void drawThroughTarget(CacheNode& node, Rasterizer& parentRaster, const CacheDrawRecord& record);
     // Places the cache's texture; false when the renderer could not take the pixels.
     bool compositeOnGpu(IGPURenderInterface& gpu);

@@ -94,7 +94,8 @@ bool CacheTarget::surfaceNeedsRecreation(const BitmapSurface* s, int32_t width, 
 }
 
 uint32_t CacheTarget::wantedCacheFormat(const CacheNode& node) const {
-    if (!node.filters().empty() || (cacheReasons.reasons & kCacheOpaqueBackground) == 0) return 2;
+    // Around a turned scroll rectangle the cache's pixels outside it show what lies below.
+    if (!node.filters().empty() || (cacheReasons.reasons & kCacheOpaqueBackground) == 0 || scrollClipTurned()) return 2;
     DisplayContext* context = window() != nullptr ? window()->displayContext() : nullptr;
     const BitmapSurface* windowSurface = context != nullptr ? context->windowSurface() : nullptr;
     return windowSurface != nullptr && windowSurface->format() == 0 ? 0 : 1;
@@ -204,9 +205,10 @@ void CacheTarget::redrawDirty(CacheNode& node) {
     const uint8_t bgr[3] = {static_cast<uint8_t>(background), static_cast<uint8_t>(background >> 8),
                             static_cast<uint8_t>(background >> 16)};
     // A scroll rectangle the matrix turns cuts the content to its own quad, not to the cache's
-    // bounding box of it: the quad in the cache's pixels clips every pass.
+    // bounding box of it: the quad in the cache's pixels clips every pass, and the opaque background
+    // fills the quad alone over a cleared cache.
     SPOINT scrollQuad[4] = {};
-    const bool turnedScroll = hasScrollClip_ && !axisAlignedQuadRect(scrollClipCorners_);
+    const bool turnedScroll = scrollClipTurned();
     for (uint32_t k = 0; turnedScroll && k < 4; ++k) {
         const SPOINT corner = matrix.transformPoint(scrollRectPixels.cornerPoint(k));
         scrollQuad[k] = {saturatingAdd(corner.x, -static_cast<int64_t>(originX)),
@@ -223,22 +225,11 @@ void CacheTarget::redrawDirty(CacheNode& node) {
         // The stage's flags, as every rasteriser above this one has them: smoothing as the quality allows.
         if (window() != nullptr) r.setBitmapFlags(window()->rasterFlags());
         r.reset();
-        r.setBackground(bgr, !opaque);
-        RColor* clip = nullptr;
-        if (turnedScroll) {
-            clip = throughFills_.emplace_back(std::make_unique<RColor>()).get();
-            clip->setFillKind(FillKind::Clip);
-            clip->clipNext = RColor::clipListEnd();
-        }
+        r.setBackground(bgr, !opaque || turnedScroll);
+        RColor* clip = turnedScroll ? &newClipFill() : nullptr;
+        if (opaque && turnedScroll) addQuadFill(r, scrollQuad, newBackgroundFill(node, r), clip);
         node.drawContent(r, drawMatrix, cx, clip);
-        if (clip) {
-            // The clip lies above what it clips.
-            clip->order = node.takeFillOrder();
-            clip->prepare(&r);
-            auto& edges = *throughEdges_.emplace_back(std::make_unique<REdgeList>());
-            for (uint32_t k = 0; k < 4; ++k) edges.addLine(scrollQuad[k], scrollQuad[(k + 1) % 4], clip);
-            r.addShapeEdges(edges.head(), clip, RColor::clipListEnd());
-        }
+        if (clip) closeClipFill(node, r, scrollQuad, *clip);
         // The focus rectangle of a node drawn into this cache is part of its picture.
         if (window() != nullptr) (void)window()->drawFocusRect(*this);
         r.paintAll();
@@ -389,33 +380,41 @@ void CacheTarget::drawThroughTarget(CacheNode& node, Rasterizer& parentRaster, c
     // Without a cache bitmap the node is drawn straight into the parent.
     releaseSurfaces(false);
     const UncachedDraw draw = uncachedDraw(record);
-    const auto addArea = [&](RColor& fill, RColor* clip) {
-        auto& edges = *throughEdges_.emplace_back(std::make_unique<REdgeList>());
-        for (uint32_t k = 0; k < 4; ++k) edges.addLine(draw.corners[k], draw.corners[(k + 1) % 4], &fill);
-        parentRaster.addShapeEdges(edges.head(), &fill, clip);
-    };
-    RColor* clip = nullptr;
-    if (draw.clipped) {
-        clip = throughFills_.emplace_back(std::make_unique<RColor>()).get();
-        clip->setFillKind(FillKind::Clip);
-        clip->clipNext = RColor::clipListEnd();
-    }
-    if (draw.fillsBackground) {
-        RColor& background = *throughFills_.emplace_back(std::make_unique<RColor>());
-        const uint32_t c = cacheReasons.opaqueBackgroundColor;
-        background.setSolid(nullptr, static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c),
-                            255);
-        background.order = node.takeFillOrder();
-        background.prepare(&parentRaster);
-        addArea(background, clip);
-    }
+    RColor* clip = draw.clipped ? &newClipFill() : nullptr;
+    if (draw.fillsBackground) addQuadFill(parentRaster, draw.corners, newBackgroundFill(node, parentRaster), clip);
     node.drawContent(parentRaster, draw.contentMatrix, record.colorTransform, clip);
-    if (clip) {
-        // The clip lies above what it clips.
-        clip->order = node.takeFillOrder();
-        clip->prepare(&parentRaster);
-        addArea(*clip, RColor::clipListEnd());
-    }
+    if (clip) closeClipFill(node, parentRaster, draw.corners, *clip);
+}
+
+bool CacheTarget::scrollClipTurned() const { return hasScrollClip_ && !axisAlignedQuadRect(scrollClipCorners_); }
+
+RColor& CacheTarget::newClipFill() {
+    RColor& clip = *throughFills_.emplace_back(std::make_unique<RColor>());
+    clip.setFillKind(FillKind::Clip);
+    clip.clipNext = RColor::clipListEnd();
+    return clip;
+}
+
+RColor& CacheTarget::newBackgroundFill(CacheNode& node, Rasterizer& raster) {
+    RColor& background = *throughFills_.emplace_back(std::make_unique<RColor>());
+    const uint32_t c = cacheReasons.opaqueBackgroundColor;
+    background.setSolid(nullptr, static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c), 255);
+    background.order = node.takeFillOrder();
+    background.prepare(&raster);
+    return background;
+}
+
+void CacheTarget::addQuadFill(Rasterizer& raster, const SPOINT (&corners)[4], RColor& fill, RColor* clip) {
+    auto& edges = *throughEdges_.emplace_back(std::make_unique<REdgeList>());
+    for (uint32_t k = 0; k < 4; ++k) edges.addLine(corners[k], corners[(k + 1) % 4], &fill);
+    raster.addShapeEdges(edges.head(), &fill, clip);
+}
+
+void CacheTarget::closeClipFill(CacheNode& node, Rasterizer& raster, const SPOINT (&corners)[4], RColor& clip) {
+    // The clip lies above what it clips.
+    clip.order = node.takeFillOrder();
+    clip.prepare(&raster);
+    addQuadFill(raster, corners, clip, RColor::clipListEnd());
 }
 
 bool CacheTarget::placedByTranslationOnly() const {

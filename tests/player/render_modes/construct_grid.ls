@@ -59,6 +59,9 @@ package {
       ["scroll-rotated-cached", 48, function():DisplayObject { return cached(rotatedScroll()); }, "scroll-rotated"],
       ["scroll-rotated-in-cache", 48, function():DisplayObject { return cached(inSprite(rotatedScroll())); },
        "scroll-rotated"],
+      ["scroll-rotated-opaque", 48, opaqueRotatedScroll],
+      ["scroll-rotated-opaque-cached", 48, function():DisplayObject { return cached(opaqueRotatedScroll()); },
+       "scroll-rotated-opaque"],
       ["video-camera", 32, function():DisplayObject { return video; }]
     ];
 
@@ -371,6 +374,22 @@ package {
       s.graphics.beginFill(0xA04020);
       s.graphics.drawCircle(60, 50, 30);
       s.graphics.endFill();
+      return turnedScroll(s);
+    }
+
+    // A circle over an opaque background behind the same turned scroll rectangle: the background
+    // fills the turned rectangle, not its bounding box.
+    private static function opaqueRotatedScroll():DisplayObject {
+      const s:Sprite = new Sprite();
+      s.graphics.beginFill(0xA04020);
+      s.graphics.drawCircle(60, 50, 30);
+      s.graphics.endFill();
+      s.opaqueBackground = 0x40C060;
+      return turnedScroll(s);
+    }
+
+    // Shows part of the sprite's drawing through a scroll rectangle turned 30 degrees.
+    private static function turnedScroll(s:Sprite):Sprite {
       s.scrollRect = new Rectangle(20, 10, 90, 60);
       s.rotation = 30;
       s.x = 70;

@@ -1,6 +1,6 @@
 // The scene of render_modes_bench.sh: 2,000 moving objects on a 1920x1080 stage: vector shapes
-// (filled and stroked, half of them cached as bitmaps), text fields and bitmaps, each moved every frame.
-// It prints how many of them the CPU rasteriser drew for its eighth frame.
+// (filled and stroked), text fields and bitmaps, half of each kind cached as bitmaps, each moved every
+// frame. It prints how many of them the CPU rasteriser drew for its eighth frame.
 package {
   import lumio.display.Bitmap;
   import lumio.display.BitmapData;
@@ -8,6 +8,7 @@ package {
   import lumio.display.MovieClip;
   import lumio.display.Shape;
   import lumio.events.Event;
+  import lumio.geom.Rectangle;
   import lumio.profiler.rasterisedNodes;
   import lumio.text.TextField;
 
@@ -19,7 +20,7 @@ package {
 
     public function render_modes_bench() {
       const pixels:BitmapData = new BitmapData(24, 24, true, 0x00000000);
-      pixels.fillRect(new lumio.geom.Rectangle(2, 2, 20, 20), 0xC02080FF);
+      pixels.fillRect(new Rectangle(2, 2, 20, 20), 0xC02080FF);
       for (var i:int = 0; i < COUNT; ++i) {
         var object:DisplayObject;
         const kind:int = i % 10;
@@ -29,7 +30,6 @@ package {
           s.graphics.beginFill(0x102030 * (1 + i % 7));
           if (i % 2 == 0) s.graphics.drawCircle(0, 0, 8 + i % 12); else s.graphics.drawRoundRect(-10, -8, 20 + i % 9, 16, 6, 6);
           s.graphics.endFill();
-          s.cacheAsBitmap = kind < 3;
           object = s;
         } else if (kind < 8) {
           object = new Bitmap(pixels);
@@ -40,6 +40,8 @@ package {
           field.height = 20;
           object = field;
         }
+        // Every kind in alternate runs of ten.
+        object.cacheAsBitmap = int(i / 10) % 2 == 0;
         object.x = (i * 37) % 1900;
         object.y = (i * 53) % 1060;
         addChild(object);
