@@ -1,6 +1,7 @@
 #include "render/gpu/gl/GLWritableTextureSurface.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "render/gpu/gl/GLTelemetrySpan.h"
 #include "render/gpu/gl/OpenGLDisplayContext.h"
@@ -68,9 +69,10 @@ void GLWritableTextureSurface::noteUploaded(const SRECT& rect, const uint8_t* fi
     if (rect.isEmpty() || rect.xmax <= rect.xmin || rect.ymax <= rect.ymin) return;
     const size_t rowLength = static_cast<size_t>(rect.xmax - rect.xmin) * 4;
     bool blank = true;
+    // A row is blank when its first byte is 0 and every byte equals the one before it.
     for (int32_t row = rect.ymin; row < rect.ymax && blank; ++row) {
         const uint8_t* start = first + rowBytes * static_cast<size_t>(row - rect.ymin);
-        blank = std::all_of(start, start + rowLength, [](uint8_t byte) { return byte == 0; });
+        blank = start[0] == 0 && std::memcmp(start, start + 1, rowLength - 1) == 0;
     }
     if (!blank) {
         inked_ = inked_.isEmpty() ? rect
