@@ -1,7 +1,7 @@
 // The compiled side of menu_pack_fuzz: the input as the menu pack through the menu's handler from the
 // step after the file read. The script fuzz host has no GPU context and no bitmaps, so the sheets are
 // built into their pixel bytes as the game builds them, stand-in textures of the sheets' size
-// (MenuSheetTexture) take the place of the bitmaps and their upload (and of the menu's one-pixel
+// (StandInTexture) take the place of the bitmaps and their upload (and of the menu's one-pixel
 // texture for the names no description holds), and the atlases are cut by
 // descriptions naming every picture the layout asks for, one small region each (the movie's own
 // descriptions are symbols of the game movie, which this host does not load). Then the layout is
@@ -26,9 +26,9 @@ package fuzzentry {
       menu.menu1PngAtlasXml = MenuAtlasText;
       menu.achiAtlasXml = AchievementAtlasText;
       menu.readSheets(pack(input));
-      menu.texture1 = new MenuSheetTexture(PondwickMenuDemo.SHEET_EDGE);
-      menu.textureAchi = new MenuSheetTexture(PondwickMenuDemo.SHEET_EDGE);
-      menu.missingTexture = new MenuSheetTexture(1);
+      menu.texture1 = new StandInTexture(PondwickMenuDemo.SHEET_EDGE, PondwickMenuDemo.SHEET_EDGE);
+      menu.textureAchi = new StandInTexture(PondwickMenuDemo.SHEET_EDGE, PondwickMenuDemo.SHEET_EDGE);
+      menu.missingTexture = new StandInTexture(1, 1);
       menu.buildLayout();
       menu.tick();
       menu.removeInteraction();

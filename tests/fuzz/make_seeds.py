@@ -90,6 +90,17 @@ def tree_record(rate, frames):
     return struct.pack("<BB", rate, len(frames) - 1) + struct.pack("<%dH" % len(frames), *offsets) + data
 
 
+def level_record(tag, name, body, length=None):
+    """A record of a level collection: tag, name (length byte, then its bytes), length, body."""
+    return bytes([tag, len(name)]) + name + struct.pack("<i", len(body) if length is None else length) + body
+
+
+# A PNG file's signature and header chunk alone: the size the loader's stand-in decoder reads.
+def png_header(width, height):
+    body = b"IHDR" + struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + struct.pack(">I", 13) + body + struct.pack(">I", zlib.crc32(body))
+
+
 SEEDS = {
     "block_parser_fuzz": {
         # A compiled-block stub: the zero version word, then a 20-byte digest no linked block has.
@@ -178,6 +189,19 @@ SEEDS = {
         "same-names.xml": b'<A><SubTexture name="Ab" x="1" y="1" width="2" height="2" frameX="3" frameWidth="9"'
                           b' frameHeight="9"/><SubTexture name="ab"/><SubTexture name="Ab" width="1"/></A>',
         "no-regions.xml": b"<A><B><SubTexture name='deep'/></B>text</A>",
+    },
+    "level_collection_fuzz": {
+        # The choice byte alone (level 4, a new context asked for): an empty collection, whose first
+        # record is missing.
+        "empty.bin": b"\x13",
+        # Level 5's two pictures whole and its first atlas text cut inside its first element.
+        "text-cut.bin": b"\x04" + level_record(1, b"scena", png_header(60, 33)) + level_record(1, b"scena2", png_header(16, 5))
+                        + level_record(2, b"scena_xml", b'<TextureAtlas><SubTexture name="po'),
+        # Level 1's first record longer than the collection: the walk refuses it.
+        "past-end.bin": b"\x00" + level_record(1, b"scena", png_header(60, 33), 0x7FFFFFFF),
+        # Level 5 in raw pixels: a picture wider than any bitmap, and one whose pixels are too few.
+        "raw-sizes.bin": b"\x0c" + level_record(1, b"scena", struct.pack("<ii", 9000, 1), 12)
+                         + level_record(1, b"scena2", struct.pack("<ii", 4, 4) + bytes(8), 20),
     },
     "treeanim_record_fuzz": {
         # The entry's layout: rate, frame count, one uint16 offset a frame, the frame data. A key frame

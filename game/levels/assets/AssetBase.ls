@@ -57,10 +57,6 @@ package pondwick.levels.assets {
     public function AssetBase() {
       collectQueueObject = null;
       bitmapDatas = null;
-      loader = new Loader();
-      loaderContext = new LoaderContext(false, ApplicationDomain.currentDomain, null);
-      loaderContext.imageDecodingPolicy = "onDemand";
-      loaderContext.allowCodeImport = true;
       stateAssets = -1;
       resetLoaderQueue();
       resetBitmapDatas();
@@ -204,26 +200,68 @@ package pondwick.levels.assets {
           loadBuffer.clear();
           loadBuffer.position = 0;
           loadBuffer = copyData(memory, index + 4, currentQueueDataLength);
-          loader.contentLoaderInfo.addEventListener(Event.COMPLETE, imageLoadedHandler);
-          loader.contentLoaderInfo.addEventListener(IOErrorEvent.IO_ERROR, imageFailedHandler);
-          loader.loadBytes(loadBuffer, loaderContext);
+          decodeImageFile(loadBuffer);
           return;
         }
         var width:int = memory.readInt();
         var height:int = memory.readInt();
         var pixels:ByteArray = copyData(memory, index + 12, currentQueueDataLength - 12);
-        var bitmap:BitmapData = new BitmapData(width, height, true, 0xFFFFFFFF);
-        bitmapDatas[currentQueueName] = bitmap;
-        bitmap.setPixels(new Rectangle(0, 0, width, height), pixels);
+        bitmapDatas[currentQueueName] = bitmapOfPixels(width, height, pixels);
       } catch (error:Error) {
-        failLoad(error.message);
+        failLoad(currentQueueName, error.message);
         return;
       }
       imageDone();
     }
 
+    // Starts decoding an image file of the collection (its bytes stay untouched until then); the
+    // decode ends in imageDecoded with the bitmap, or in imageUndecodable. Here the loader decodes
+    // it; a host without bitmaps decodes in its own way.
+    protected function decodeImageFile(file:ByteArray):void {
+      makeLoader();
+      loader.contentLoaderInfo.addEventListener(Event.COMPLETE, imageLoadedHandler);
+      loader.contentLoaderInfo.addEventListener(IOErrorEvent.IO_ERROR, imageFailedHandler);
+      loader.loadBytes(file, loaderContext);
+    }
+
+    // The image loader, made when the first image is loaded: a host without the player's loading (the
+    // fuzz host) runs the rest of the loader without one.
+    private function makeLoader():void {
+      if (loader != null) return;
+      loader = new Loader();
+      loaderContext = new LoaderContext(false, ApplicationDomain.currentDomain, null);
+      loaderContext.imageDecodingPolicy = "onDemand";
+      loaderContext.allowCodeImport = true;
+    }
+
+    // The bitmap of a raw-pixel record (ARGB words, most significant byte first); a size the bitmaps
+    // refuse, or pixels too few for it, raise an error.
+    protected function bitmapOfPixels(width:int, height:int, pixels:ByteArray):Object {
+      var bitmap:BitmapData = new BitmapData(width, height, true, 0xFFFFFFFF);
+      bitmap.setPixels(new Rectangle(0, 0, width, height), pixels);
+      return bitmap;
+    }
+
+    // The decoded image of the queue's current record: into the bitmap table, and on to the next
+    // record 0.05 s later, or to the end of the queue.
+    protected function imageDecoded(bitmap:Object):void {
+      bitmapDatas[currentQueueName] = bitmap;
+      loadBuffer.clear();
+      loadBuffer.position = 0;
+      if (loaderQueue.length != 0) {
+        GlideMax.delayedCall(0.05, loadQueue);
+        return;
+      }
+      queueFinished();
+    }
+
+    protected function imageUndecodable():void {
+      failLoad(currentQueueName, "the image does not decode");
+    }
+
     protected function collectImageQueue():void {
       collectQueueObject = collectQueue.pop();
+      makeLoader();
       loader.contentLoaderInfo.addEventListener(Event.COMPLETE, imageBitmapDataLoadedHandler);
       loader.load(new URLRequest(String(collectQueueObject.file)), loaderContext);
     }
@@ -289,23 +327,19 @@ package pondwick.levels.assets {
       }
     }
 
+    // The decoded bitmap is kept as it is: unloading drops the loader's content, not its bitmap, so
+    // the table needs no copy of the picture.
     private function imageLoadedHandler(event:Event):void {
       removeDecodeListeners();
-      bitmapDatas[currentQueueName] = Bitmap(loader.content).bitmapData.clone();
-      loadBuffer.clear();
-      loadBuffer.position = 0;
+      var bitmap:BitmapData = Bitmap(loader.content).bitmapData;
       loader.unloadAndStop(true);
-      if (loaderQueue.length != 0) {
-        GlideMax.delayedCall(0.05, loadQueue);
-        return;
-      }
-      queueFinished();
+      imageDecoded(bitmap);
     }
 
     private function imageFailedHandler(event:IOErrorEvent):void {
       removeDecodeListeners();
       loader.unloadAndStop(true);
-      failLoad("the image does not decode");
+      imageUndecodable();
     }
 
     private function removeDecodeListeners():void {
@@ -330,9 +364,10 @@ package pondwick.levels.assets {
       }
     }
 
-    // Ends a load that cannot complete: the queue is dropped and the application reopens the menu.
-    private function failLoad(reason:String):void {
-      Console.instance.write("ERROR AssetBase loadQueue [" + currentQueueName + "] " + reason, -1, -1);
+    // Ends a load that cannot complete for the named record: the queue is dropped and the application
+    // reopens the menu.
+    protected function failLoad(record:String, reason:String):void {
+      Console.instance.write("ERROR AssetBase loadQueue [" + record + "] " + reason, -1, -1);
       resetLoaderQueue();
       allLoadedContextCallback = null;
       AppBase.instance.assetsFailed();

@@ -56,12 +56,23 @@ package pondwick.levels.assets {
 
     override protected function loadQueueFinish():void {
       report("loadQueueFinish", sceneId + " loadQueueFinish");
-      for each (var name:String in atlasNames) {
-        var texture:Texture = createTexture(name);
-        textures[name] = texture;
-        atlases[name] = createTextureAtlas(texture, name + "_xml");
+      // An atlas text that is missing, runs past the collection or is no XML ends the load like an
+      // image record that does not decode; what was made stays for the level's end to release.
+      var record:String;
+      try {
+        for each (var name:String in atlasNames) {
+          record = name;
+          var texture:Texture = createTexture(name);
+          textures[name] = texture;
+          record = name + "_xml";
+          atlases[name] = createTextureAtlas(texture, record);
+        }
+        record = imageTable.background;
+        if (record != null) textures[record] = createTexture(record);
+      } catch (error:Error) {
+        failLoad(record, error.message);
+        return;
       }
-      if (imageTable.background != null) textures[imageTable.background] = createTexture(imageTable.background);
       super.loadQueueFinish();
       stateAssets = 0;
       report("loadQueueFinished", "");
@@ -138,8 +149,13 @@ package pondwick.levels.assets {
         textures[name] = null;
       }
       resetBitmapDatas();
-      DataSaverBin.instance.end();
+      releaseCollection();
       stateAssets = -1;
+    }
+
+    // Releases the level collection: fast memory gives its block up and the store empties it.
+    protected function releaseCollection():void {
+      DataSaverBin.instance.end();
     }
 
     // Decodes the atlas images again and refills the textures. Only a loaded level has textures to

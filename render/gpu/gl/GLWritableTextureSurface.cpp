@@ -1,5 +1,8 @@
 #include "render/gpu/gl/GLWritableTextureSurface.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "render/gpu/gl/GLTelemetrySpan.h"
 #include "render/gpu/gl/OpenGLDisplayContext.h"
 
@@ -7,13 +10,20 @@ namespace lumio {
 
 GLWritableTextureSurface::GLWritableTextureSurface(OpenGLDisplayContext& owner, int32_t width, int32_t height,
                                                    int32_t flags)
-    : GLTextureSurface(owner, width, height, static_cast<uint32_t>(SurfaceFormat::Argb32), flags) {}
+    : GLTextureSurface(owner, width, height, static_cast<uint32_t>(SurfaceFormat::Argb32), flags),
+      inked_{0, width, 0, height} {}
 
 bool GLWritableTextureSurface::create() {
     if (!GLTextureSurface::create()) return false;
+    // A new texture holds whatever its storage held.
+    inked_ = SRECT{0, width(), 0, height()};
     if (cpuPixels() != nullptr) {
         // A texture made again after a context loss shows the pixels the surface kept.
-        if (textureName() != 0) uploadRect(SRECT{0, width(), 0, height()}, cpuPixels());
+        if (textureName() != 0) {
+            const SRECT whole{0, width(), 0, height()};
+            uploadRect(whole, cpuPixels());
+            noteUploaded(whole, cpuPixels(), static_cast<size_t>(width()) * 4);
+        }
         return true;
     }
     // Without CPU pixels of its own the surface paints into a full-size staging buffer.
@@ -43,13 +53,36 @@ void GLWritableTextureSurface::commit(uint32_t flags) {
     const SRECT& rect = lockRect();
     if (staging_ != nullptr) {
         uploadRect(rect, staging_.get());
+        noteUploaded(rect, staging_.get(), static_cast<size_t>(rect.xmax - rect.xmin) * 4);
         setBacking(nullptr, 0, pixelEnd());
     } else if (pixels() != nullptr) {
         // Whole rows of the locked rectangle, from the surface's own pixels.
         const SRECT rows{0, width(), rect.ymin, rect.ymax};
-        uploadRect(rows, pixels() + static_cast<ptrdiff_t>(rowBytes()) * rect.ymin);
+        const uint8_t* first = pixels() + static_cast<ptrdiff_t>(rowBytes()) * rect.ymin;
+        uploadRect(rows, first);
+        noteUploaded(rows, first, static_cast<size_t>(rowBytes()));
     }
     uploadedRows_ += static_cast<uint64_t>(rect.ymax - rect.ymin);
+}
+
+void GLWritableTextureSurface::noteUploaded(const SRECT& rect, const uint8_t* first, size_t rowBytes) {
+    if (rect.isEmpty() || rect.xmax <= rect.xmin || rect.ymax <= rect.ymin) return;
+    const size_t rowLength = static_cast<size_t>(rect.xmax - rect.xmin) * 4;
+    bool blank = true;
+    // A row is blank when its first byte is 0 and every byte equals the one before it.
+    for (int32_t row = rect.ymin; row < rect.ymax && blank; ++row) {
+        const uint8_t* start = first + rowBytes * static_cast<size_t>(row - rect.ymin);
+        blank = start[0] == 0 && std::memcmp(start, start + 1, rowLength - 1) == 0;
+    }
+    if (!blank) {
+        inked_ = inked_.isEmpty() ? rect
+                                  : SRECT{std::min(inked_.xmin, rect.xmin), std::max(inked_.xmax, rect.xmax),
+                                          std::min(inked_.ymin, rect.ymin), std::max(inked_.ymax, rect.ymax)};
+        return;
+    }
+    const bool covers = !inked_.isEmpty() && rect.xmin <= inked_.xmin && rect.xmax >= inked_.xmax &&
+                        rect.ymin <= inked_.ymin && rect.ymax >= inked_.ymax;
+    if (covers) inked_.setEmpty();
 }
 
 }  // namespace lumio

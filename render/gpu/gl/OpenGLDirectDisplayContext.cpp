@@ -71,6 +71,8 @@ void OpenGLDirectDisplayContext::drawUnderlay() {
 }
 
 void OpenGLDirectDisplayContext::drawStageTexture() {
+    // Blended over the planes, a stage texture of transparent black alone changes no pixel.
+    if (planesDrawn_ && stageTexture_->holdsNothing()) return;
     const SRECT content = view().contentRect();
     const SRECT shown = view().viewRect();
     setViewport(SRECT{0, width(), 0, height()}, 1.0f);

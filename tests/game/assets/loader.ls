@@ -10,8 +10,9 @@
 // which packs the level's animation files and five atlas images and texts written here into a
 // collection that loads and decodes again (pack_records.py, the wrapper, walks the saved file with
 // python3). Raw-pixel records come
-// back pixel for pixel. Last, the game itself opens level 1 from a pack lacking an atlas record: the
-// "ERROR" line, the menu's level selection, and level 1 opens again from a whole pack.
+// back pixel for pixel. Last, the game itself opens level 1 from a pack lacking an atlas record and
+// from one whose atlas text is no XML: each time the "ERROR" line, the menu's level selection, and
+// level 1 opens again from a whole pack.
 package {
   import lumio.display.BitmapData;
   import lumio.display.PNGEncoderOptions;
@@ -303,25 +304,42 @@ package {
       app.IS_PNG = 1;
     }
 
+    // Bad packs in turn, each opened by the game and then level 1 from a whole pack: one lacking the
+    // scena3 image, one whose scena3 atlas text is cut off inside its first element (no XML).
     private function badPackThroughTheGame():void {
-      trace("=== the game opens level 1 from a pack lacking scena3");
       var app:AppBase = AppBase.instance;
       var names:Array = ["scena", "scena2", "scena3", "scena4", "scena5"];
       // The level's sounds come from the bundle, as the packs are read from the home folder now.
       var sounds:String = "pondwick_sound_data/s01vstavani.bso";
       File.applicationDirectory.resolvePath(sounds).copyTo(File.userDirectory.resolvePath("collect/" + sounds), true);
-      new LevelAssets("AssetsCollect", "01vstavani", ["scena", "scena2", "scena4", "scena5"]).collect();
+      var wholeText:ByteArray = readSource("scena3.xml");
+      var cutText:ByteArray = new ByteArray();
+      cutText.writeBytes(wholeText, 0, 20);
+      var packs:Array = [["a pack lacking scena3", ["scena", "scena2", "scena4", "scena5"], wholeText],
+                         ["a pack whose scena3 atlas text is no XML", names, cutText]];
       var done:Function = await();
-      app.loadScene(1);
-      waitFrames(30, function():void {
-        trace("after the failed load: scene", app.sRoot.scene, "loader state", LevelAssets.instance.stateAssets);
-        new LevelAssets("AssetsCollect", "01vstavani", names).collect();
-        app.loadScene(1);
-        waitFor(function():Boolean { return app.sRoot.scene != null; }, function():void {
-          trace("level 1 open again: loader state", LevelAssets.instance.stateAssets);
+      var openNext:Function = function():void {
+        if (packs.length == 0) {
           done();
+          return;
+        }
+        var pack:Array = packs.shift();
+        trace("=== the game opens level 1 from " + pack[0]);
+        writeSource("scena3.xml", pack[2]);
+        new LevelAssets("AssetsCollect", "01vstavani", pack[1]).collect();
+        app.loadScene(1);
+        waitFrames(30, function():void {
+          trace("after the failed load: scene", app.sRoot.scene, "loader state", LevelAssets.instance.stateAssets);
+          writeSource("scena3.xml", wholeText);
+          new LevelAssets("AssetsCollect", "01vstavani", names).collect();
+          app.loadScene(1);
+          waitFor(function():Boolean { return app.sRoot.scene != null; }, function():void {
+            trace("level 1 open again: loader state", LevelAssets.instance.stateAssets);
+            openNext();
+          });
         });
-      });
+      };
+      openNext();
     }
 
     // The level's animation files as the editor saves them, each one empty key frame: the level's
@@ -346,9 +364,22 @@ package {
 
     private static function writeSource(name:String, bytes:ByteArray):void {
       var stream:FileStream = new FileStream();
-      stream.open(File.userDirectory.resolvePath("collect/assets_o/01_vstavani/_assets/" + name), FileMode.WRITE);
+      stream.open(sourceFile(name), FileMode.WRITE);
       stream.writeBytes(bytes);
       stream.close();
+    }
+
+    private static function readSource(name:String):ByteArray {
+      var stream:FileStream = new FileStream();
+      stream.open(sourceFile(name), FileMode.READ);
+      var bytes:ByteArray = new ByteArray();
+      stream.readBytes(bytes, 0, stream.bytesAvailable);
+      stream.close();
+      return bytes;
+    }
+
+    private static function sourceFile(name:String):File {
+      return File.userDirectory.resolvePath("collect/assets_o/01_vstavani/_assets/" + name);
     }
 
     private function frameNow():BitmapData {

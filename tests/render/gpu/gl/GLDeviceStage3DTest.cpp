@@ -1,5 +1,6 @@
 // The Stage3D plane with a stand-in 3D context that draws plain GL: the stage blends over the 3D
-// picture with premultiplied alpha, letterbox bands are cleared exactly, the back buffer reads into
+// picture with premultiplied alpha and is left out while it holds transparent black alone, letterbox
+// bands are cleared exactly, the back buffer reads into
 // a bitmap top row first, and anti-aliasing levels become sample counts.
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include "support/TestDevices.h"
 
 #include <cstring>
+#include <vector>
 
 namespace lumio::test {
 namespace {
@@ -99,6 +101,58 @@ TEST(GLStage3DPlane, StageBlendsOverThe3DPictureWithPremultipliedAlpha) {
     EXPECT_EQ(device.host.frames, 1) << "the display context's own present stands aside";
     plane.endFrame();
     EXPECT_FALSE(device.context->stage3DOwnsFrame());
+}
+
+// Paints every pixel of the rectangle of the stage with the word and uploads it.
+void paintStage(GLWritableTextureSurface& stage, const SRECT& rect, uint32_t word) {
+    ASSERT_TRUE(stage.lock(&rect));
+    for (int32_t y = rect.ymin; y < rect.ymax; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(stage.lockedBits() + static_cast<ptrdiff_t>(stage.rowBytes()) * y);
+        for (int32_t x = rect.xmin; x < rect.xmax; ++x) row[x] = word;
+    }
+    stage.unlock();
+}
+
+TEST(GLStage3DPlane, AStageOfTransparentBlackIsLeftOutOfTheFrame) {
+    DirectDevice device(32, 32);
+    LUMIO_REQUIRE_GL(device.host);
+    ASSERT_TRUE(device.context->initialize());
+    GLWritableTextureSurface& stage = *device.context->stageTexture();
+    // Uploads in turn: the rectangle, its word, and whether the stage holds nothing after it.
+    struct Upload {
+        SRECT rect;
+        uint32_t word;
+        bool nothing;
+        const char* what;
+    };
+    const Upload uploads[] = {
+        {{0, 32, 0, 32}, 0u, true, "the whole stage transparent"},
+        {{4, 8, 4, 8}, 0x80800000u, false, "a half-transparent red square"},
+        {{2, 10, 2, 10}, 0u, true, "a transparent square around the painted one"},
+        {{30, 32, 30, 32}, 0x01000000u, false, "a corner of alpha 1 alone"},
+        {{0, 32, 0, 16}, 0u, false, "a transparent half that misses the corner"},
+        {{31, 32, 0, 1}, 0x00000001u, false, "a pixel of colour without alpha as well"},
+        {{0, 32, 0, 32}, 0u, true, "the whole stage transparent again"},
+    };
+    for (const Upload& upload : uploads) {
+        paintStage(stage, upload.rect, upload.word);
+        EXPECT_EQ(stage.holdsNothing(), upload.nothing) << upload.what;
+    }
+
+    // Behind the surface's back its texture turns opaque white: a stage that holds nothing is not
+    // drawn over the 3D picture at all.
+    const std::vector<uint8_t> white(32 * 32 * 4, 0xff);
+    ASSERT_TRUE(stage.bindTexture(0, 0));
+    gl().TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 32, 32, stage.textureFormat(), GL_UNSIGNED_BYTE, white.data());
+    Stage3DDisplayPlane plane(*device.context, 0);
+    plane.setSize(32, 32);
+    StandIn3DContext context(plane, 32, 32);
+    plane.configure(1);
+    plane.beginFrame(context);
+    context.draw({0, 0, 1, 1}, {0, 0, 1, 1});
+    ASSERT_TRUE(plane.present());
+    EXPECT_EQ(device.host.pixel(4, 4), rgbaWord(0, 0, 255, 255));
+    plane.endFrame();
 }
 
 TEST(GLStage3DPlane, LetterboxBandsAreClearedExactly) {
