@@ -6,6 +6,7 @@
 // into a walled pit (the benchmark's rain, of fewer rows, dropped from lower). A space's first steps, which fill the pools, show what the samples catch.
 package {
   import lumio.display.Sprite;
+  import lumio.events.Event;
   import lumio.sampler.NewObjectSample;
   import lumio.sampler.Sample;
   import lumio.sampler.clearSamples;
@@ -71,34 +72,66 @@ package {
       }
     }
 
-    // SCENES: name, build function, gravity, steps before the sampled ones, steps sampled.
-    private static const SCENES:Array = [["bouncing", bouncing, 600, 600, 60], ["pyramid20", pyramid, 400, 30, 20],
-                                          ["rain", rain, 400, 90, 20]];
+    // SCENES: name, build function, gravity, steps before the sampled ones, steps sampled, steps a
+    // frame (so that no frame's script runs long).
+    private static const SCENES:Array = [["bouncing", bouncing, 600, 600, 60, 200], ["pyramid20", pyramid, 400, 30, 20, 10],
+                                          ["rain", rain, 400, 90, 20, 10]];
+    // The first steps and the last ones are sampled.
+    private static const FIRST_STEPS:int = 5;
+
+    private var delay:int;
+    private var scene:int = -1;
+    private var space:Space = null;
+    private var step:int = 0;
+    private var first:Boolean = false;
+    private var touching:int = 0;
 
     public function warm_step() {
-      var delay:int = Config.sleepDelay;
+      delay = Config.sleepDelay;
       Config.sleepDelay = 1000000;
-      for each (var scene:Array in SCENES) {
-        var s:Space = new Space(Vec2.weak(0, scene[2]));
-        scene[1](s);
-        clearSamples();
-        startSampling();
-        for (var i:int = 0; i < 5; i++) s.step(1 / 60, 10, 10);
-        pauseSampling();
-        var first:Boolean = madeTypes().length > 0;
-        for (i = 5; i < scene[3]; i++) s.step(1 / 60, 10, 10);
-        var touching:int = s.vpp_inner.c_arbiters_true.length + s.vpp_inner.c_arbiters_false.length;
-        clearSamples();
-        startSampling();
-        for (i = 0; i < scene[4]; i++) s.step(1 / 60, 10, 10);
-        pauseSampling();
-        var made:Array = madeTypes();
-        trace(scene[0]);
-        trace("first steps: objects made", first);
-        trace("steady steps: collisions", touching > 5, "objects made", made.length, made.slice(0, 5).join(" "));
-        stopSampling();
+      addEventListener(Event.ENTER_FRAME, stepSome);
+    }
+
+    // Some steps of the scene under way (the next scene's first ones once it is done), sampled only
+    // while they run.
+    private function stepSome(event:Event):void {
+      if (space == null && !nextScene()) return;
+      var row:Array = SCENES[scene];
+      var warm:int = row[3];
+      var end:int = warm + row[4];
+      for (var n:int = 0; n < row[5] && step < end; n++, step++) {
+        if (step == FIRST_STEPS) {
+          first = madeTypes().length > 0;
+        } else if (step == warm) {
+          touching = space.vpp_inner.c_arbiters_true.length + space.vpp_inner.c_arbiters_false.length;
+          clearSamples();
+        }
+        var sampled:Boolean = step < FIRST_STEPS || step >= warm;
+        if (sampled) startSampling();
+        space.step(1 / 60, 10, 10);
+        if (sampled) pauseSampling();
       }
-      Config.sleepDelay = delay;
+      if (step < end) return;
+      var made:Array = madeTypes();
+      trace(row[0]);
+      trace("first steps: objects made", first);
+      trace("steady steps: collisions", touching > 5, "objects made", made.length, made.slice(0, 5).join(" "));
+      stopSampling();
+      space = null;
+    }
+
+    // The next scene's space, or false (the listener gone) after the last one.
+    private function nextScene():Boolean {
+      if (++scene == SCENES.length) {
+        removeEventListener(Event.ENTER_FRAME, stepSome);
+        Config.sleepDelay = delay;
+        return false;
+      }
+      space = new Space(Vec2.weak(0, SCENES[scene][2]));
+      SCENES[scene][1](space);
+      step = 0;
+      clearSamples();
+      return true;
     }
 
     private static function madeTypes():Array {
