@@ -90,10 +90,15 @@ void CorePlayer::operator delete(void* memory) {
     if (pelgc::GCHeap* heap = pelgc::GCHeap::instance()) heap->playerInstanceReleased();
 }
 
-void CorePlayer::setVm(std::unique_ptr<PlayerVm> vm) { vm_ = std::move(vm); }
+void CorePlayer::setVm(std::unique_ptr<PlayerVm> vm) {
+    vm_ = std::move(vm);
+    // A VM that arrives while a suspension or a modal pause holds the player starts with its clock held.
+    if (vm_ != nullptr && scriptClockHolds_ > 0) vm_->setScriptTimeoutPaused(true);
+}
 
 void CorePlayer::setContent(std::unique_ptr<FrameContent> content) {
     if (content == nullptr) legacyRuntimeMaker = nullptr;
+    rootHoldsContent_ = content != nullptr;
     content_ = content != nullptr ? std::move(content) : std::make_unique<EmptyFrameContent>();
 }
 

@@ -285,6 +285,14 @@ public:
         (void)request;
         return false;
     }
+    // The host's entry for an unload of level 0, after the content reset: once the frame has ended the
+    // content goes (its display tree torn down, its levels released) with the VM its scripts ran on, and
+    // the stage stays empty until a root movie loads. A replacement asked for later in the same batch
+    // wins, as a release asked for after a replacement does. The base player keeps its content.
+    virtual void releaseRootMovie() {}
+    // Whether the root movie holds content: from the content's installation to the next reset. Only
+    // then does a load into level 0 reset the content first.
+    [[nodiscard]] bool rootHoldsContent() const { return rootHoldsContent_; }
 
     // ---- Requests of content (URLRequest.h) --------------------------------------------------------------
     // The components that share the frame's network step and hear of GPU context loss.
@@ -436,6 +444,10 @@ public:
     // ends, draws them once if asked and forgets the request.
     void requestUpdateAfterEvent() { updateAfterEventRequested_ = true; }
     void renderRequestedUpdate();
+    // A frame-timing sample outside the frame loop (the application resigning): the stages are drawn
+    // once more when the render interval allows it, the drawing timed into the render-time average,
+    // and the time since the frame's start is one frame-duration sample.
+    void sampleFrameTiming();
     [[nodiscard]] bool updateAfterEventRequested() const { return updateAfterEventRequested_; }
 
     [[nodiscard]] int32_t doPlayDepth() const { return doPlayDepth_; }
@@ -517,7 +529,8 @@ public:
     [[nodiscard]] bool isBitmapSizeAllowed(int32_t width, int32_t height) const;
     [[nodiscard]] int32_t maxBitmapWidth() const;
     [[nodiscard]] int32_t maxBitmapHeight() const { return maxBitmapWidth(); }
-    // Nesting pauses of modal work: the first begin stops the frame timer, the last end restarts it.
+    // Nesting pauses of modal work: the first begin stops the frame timer and the VM's script-timeout
+    // clock, the last end restarts both (the paused time does not count against the running script).
     void beginModalPause();
     void endModalPause();
     [[nodiscard]] int32_t modalPauseDepth() const { return modalPauseDepth_; }
@@ -689,6 +702,9 @@ private:
     [[nodiscard]] bool telemetryActive() const { return telemetry_ != nullptr && telemetry_->isActive(); }
     void reportPlaybackStart();
     void runRenderStep(bool frameWasDue);
+    // Draws the stages unless the render interval has not passed since the last drawing; answers how
+    // long the drawing took, none when it was left out.
+    [[nodiscard]] std::optional<int32_t> renderStagesWhenDue(int32_t now);
     void adaptRenderInterval();
     void updateStatistics(int32_t renderDuration, int32_t scriptDuration);
     void runAutoQualitySwitch();
@@ -837,7 +853,13 @@ private:
     bool throttled_ = false;
     int32_t frameRateCap_ = 0;
     bool resetting_ = false;
-    bool timeoutClockStopped_ = false;
+    bool rootHoldsContent_ = false;
+    // The script-timeout clock stands while a suspension or a modal pause holds it: each holder's flag,
+    // and how many hold it now.
+    bool suspensionHoldsClock_ = false;
+    bool modalPauseHoldsClock_ = false;
+    int32_t scriptClockHolds_ = 0;
+    void holdScriptTimeoutClock(bool& holder, bool hold);
     std::vector<std::unique_ptr<DeferredCall>> deferredCalls_;
     bool displayReleasePending_ = false;
     platform::ThreadList threads_;

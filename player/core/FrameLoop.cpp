@@ -186,18 +186,27 @@ void CorePlayer::renderRequestedUpdate() {
     content_->renderStages();
 }
 
+std::optional<int32_t> CorePlayer::renderStagesWhenDue(int32_t now) {
+    if (clockDifference(now, lastRenderTime_) < renderInterval_) return std::nullopt;
+    lastRenderTime_ = now;
+    content_->renderStages();
+    const int32_t renderDuration = clockDifference(getTime(), now);
+    renderTimeAverage_.add(renderDuration);
+    return renderDuration;
+}
+
+void CorePlayer::sampleFrameTiming() {
+    const int32_t now = getTime();
+    (void)renderStagesWhenDue(now);
+    frameDurationAverage_.add(clockDifference(now, frameStartTime_));
+}
+
 void CorePlayer::runRenderStep(bool frameWasDue) {
     const int32_t now = getTime();
     renderStartTime_ = now;
-    int32_t renderDuration = 0;
-    if (clockDifference(now, lastRenderTime_) < renderInterval_) {
-        ++skipsTotal_;
-    } else {
-        lastRenderTime_ = now;
-        content_->renderStages();
-        renderDuration = clockDifference(getTime(), now);
-        renderTimeAverage_.add(renderDuration);
-    }
+    const std::optional<int32_t> rendered = renderStagesWhenDue(now);
+    if (!rendered) ++skipsTotal_;
+    const int32_t renderDuration = rendered.value_or(0);
     const int32_t scriptDuration = clockDifference(renderStartTime_, frameStartTime_);
     scriptTimeAverage_.add(scriptDuration);
     if (globals_.isTracing(TraceCategory::playerStats)) updateStatistics(renderDuration, scriptDuration);

@@ -76,12 +76,15 @@ void CorePlayer::initJitter() {
 }
 
 void CorePlayer::beginModalPause() {
-    if (modalPauseDepth_++ == 0) stopFrameTimer();
+    if (modalPauseDepth_++ != 0) return;
+    holdScriptTimeoutClock(modalPauseHoldsClock_, true);
+    stopFrameTimer();
 }
 
 void CorePlayer::endModalPause() {
-    if (modalPauseDepth_ == 0) return;
-    if (--modalPauseDepth_ == 0) (void)startFrameTimer();
+    if (modalPauseDepth_ == 0 || --modalPauseDepth_ != 0) return;
+    (void)startFrameTimer();
+    holdScriptTimeoutClock(modalPauseHoldsClock_, false);
 }
 
 bool CorePlayer::isUserInitiatedContext(bool privilegedCaller) const {

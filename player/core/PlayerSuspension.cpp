@@ -10,15 +10,18 @@ namespace lumio {
 
 void CorePlayer::setSuspended(bool suspended) {
     suspended_.store(suspended, std::memory_order_release);
-    if (!vm_) return;
     // The time the player is held does not count against the running script.
-    if (suspended && !timeoutClockStopped_) {
-        vm_->setScriptTimeoutPaused(true);
-        timeoutClockStopped_ = true;
-    } else if (!suspended && timeoutClockStopped_) {
-        vm_->setScriptTimeoutPaused(false);
-        timeoutClockStopped_ = false;
-    }
+    holdScriptTimeoutClock(suspensionHoldsClock_, suspended);
+}
+
+void CorePlayer::holdScriptTimeoutClock(bool& holder, bool hold) {
+    if (holder == hold) return;
+    holder = hold;
+    scriptClockHolds_ += hold ? 1 : -1;
+    // Only the first hold stops the clock and only the last release restarts it, so that the VM adds
+    // the whole held time once.
+    const bool clockChanges = hold ? scriptClockHolds_ == 1 : scriptClockHolds_ == 0;
+    if (clockChanges && vm_ != nullptr) vm_->setScriptTimeoutPaused(hold);
 }
 
 void CorePlayer::deferCall(std::unique_ptr<DeferredCall> call) { deferredCalls_.push_back(std::move(call)); }
@@ -103,12 +106,16 @@ void CorePlayer::resetContent(bool clearSecurity) {
     rootMovieStarted_ = false;
     if (goesOn && stages_ != nullptr) stages_->layOutAfterReset();
     content_->unloadLevels();
+    rootHoldsContent_ = false;
     resetting_ = outerResetting;
 }
 
 void CorePlayer::unloadLevel(int32_t level) {
     if (level == 0) {
         resetContent(false);
+        // What the root movie showed, the levels unloaded before and the VM its scripts ran on go with
+        // the content, which the host lets go once the frame has ended.
+        releaseRootMovie();
     } else {
         content_->unloadLevel(level);
     }

@@ -58,7 +58,11 @@ void CorePlayer::dispatchURLRequest(const URLRequest& request) {
     if (request.url.empty()) {
         unloadLevel(request.level);
     } else if (request.level == 0) {
-        if (replaceRootMovie(request)) resetContent(false);
+        // The first load into level 0 of a batch empties the player; a later one finds the root movie
+        // empty and only names the movie the host loads, so that what the batch loaded into other
+        // levels meanwhile stays.
+        const bool rootHeldContent = rootHoldsContent_;
+        if (replaceRootMovie(request) && rootHeldContent) resetContent(false);
     } else {
         (void)content_->loadLevel(request.level, request);
     }

@@ -21,6 +21,7 @@
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyTargetPath.h"
 #include "player/legacy/LegacyTextFieldBinding.h"
+#include "player/legacy/LegacyTextVersion.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
@@ -156,7 +157,9 @@ bool LegacyRuntime::getClipProperty(SObject& node, int32_t index, ScriptAtom* ou
         }
         case kName: out->makeString(*this, node.name.c_str(), version); return true;
         case kDropTarget: out->makeString(*this, node.auxiliary().dropTargetName.c_str(), version); return true;
-        case kUrl: out->makeString(*this, movie.url().c_str(), version); return true;
+        // The host's URLs are UTF-8 whatever the content's version: movies before version 6 would read
+        // other texts in the system code page, which turns every character outside ASCII into others.
+        case kUrl: out->makeString(*this, movie.url().c_str(), kUtf8TextVersion); return true;
         case kHighQuality: {
             out->makeInt(player_.bestQuality() ? 2 : player_.highQuality() ? 1 : 0, *this);
             return true;

@@ -54,12 +54,15 @@ void ViewLayout::onResize() {
     stageHeight_ = (frame_.ymax - frame_.ymin) / kLayoutTwipsPerPixel;
 }
 
+static_assert(ViewLayout::kFullScreenSourceLayout == (kLayoutForcedRect | kScaleModeNoScale),
+              "a full-screen source rectangle is a forced rectangle laid out without scaling");
+
 void ViewLayout::updateViewLayout(int32_t reason) {
     onResize();
     if (view_.isFullScreen() && !fullScreenSource_.isEmpty()) {
         // In full screen a source rectangle takes the view's place: the movie's frame is laid out into
         // it unscaled and unaligned, its top left corner at the view's origin.
-        window_.setStageMatrix(frame_, fullScreenSource_, kViewLayoutShift, kLayoutForcedRect | kScaleModeNoScale);
+        window_.setStageMatrix(frame_, fullScreenSource_, kViewLayoutShift, kFullScreenSourceLayout);
     } else {
         const SRECT content = !zoomRect_.isEmpty() && scaleMode() != kNoScaleMode ? zoomRect_ : frame_;
         window_.setStageMatrix(content, viewBounds(), kViewLayoutShift, window_.flags);

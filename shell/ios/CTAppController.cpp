@@ -337,6 +337,9 @@ void CTAppController::applicationWillResignActive() {
         stopRedrawTimer();
         player->setApplicationActive(false);
         if (CTWindow* window = player->window()) window->didResignActive();
+        // The frame's timing is sampled before the player goes off screen (the stages drawn once more).
+        // A wait for the debugger blocks the player's thread, so no resignation arrives during one.
+        player->sampleFrameTiming();
         PlayerActivityListener::onOffscreen(*player);
         player->setActiveFlag(false);
     });

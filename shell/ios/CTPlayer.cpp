@@ -504,13 +504,22 @@ bool CTPlayer::replaceRootMovie(const lumio::URLRequest& request) {
     if (lumio::isLocalFileReadRefused(globals(), request.securityContext, url)) return false;
     const auto file = localFileOfUrl(url, CTAppDescriptor::activeDescriptor().bundlePath());
     if (!file || probeMovieFile(*file).failure) return false;
-    // Requests of one frame make one replacement, by the last of them: only the first posts the job.
+    postRootMovieChange(std::move(url));
+    return true;
+}
+
+void CTPlayer::releaseRootMovie() {
+    if (runLoop() != nullptr) postRootMovieChange({});
+}
+
+void CTPlayer::postRootMovieChange(std::string url) {
+    // Requests of one frame make one change, by the last of them: only the first posts the job.
     const bool posted = pendingRootUrl_.has_value();
     pendingRootUrl_ = std::move(url);
-    if (posted) return true;
+    if (posted) return;
     // The content that asked is still running its frame: it goes when the loop is back, and its VM
     // with it (the old movie's objects and listeners live there), so the new movie starts afresh.
-    loop->post([this] {
+    runLoop()->post([this] {
         if (!lumio::PlayerInstanceList::contains(*this) || isClosing()) return;
         const std::string url = std::move(*pendingRootUrl_);
         pendingRootUrl_.reset();
@@ -522,9 +531,8 @@ bool CTPlayer::replaceRootMovie(const lumio::URLRequest& request) {
             vmCore_ = nullptr;
             vmOwner_.reset();
         });
-        (void)loadMovie(url);
+        if (!url.empty()) (void)loadMovie(url);
     });
-    return true;
 }
 
 void CTPlayer::scheduleAsyncDelivery() {

@@ -204,6 +204,8 @@ public:
     // The movie loads like the first one (loadMovie), from the run loop once the frame has ended; a URL
     // that names no playable local file is refused.
     bool replaceRootMovie(const lumio::URLRequest& request) override;
+    // The same job without a movie to load: the stage stays empty until one is.
+    void releaseRootMovie() override;
     void scheduleAsyncDelivery() override;
     void startAsyncService() override;
     bool makeThreadGLContext() override { return beginUploadContext(); }
@@ -259,8 +261,12 @@ private:
     std::optional<lumio::MovieFailure> rootMovieFailure_;
     // The root movie's content while it is the player's.
     lumio::PlayerMovieContent* movieContent_ = nullptr;
-    // The URL of the movie that replaces the root one once the frame has ended, while that job is posted.
+    // The URL of the movie that replaces the root one once the frame has ended (empty: none, the root
+    // movie only goes), while that job is posted.
     std::optional<std::string> pendingRootUrl_;
+    // Posts the job that drops the running content for the movie at url (empty: for none), unless one is
+    // posted already: then only its URL changes, so that the batch's last request wins.
+    void postRootMovieChange(std::string url);
     // The stage over that content, dropped before it.
     std::unique_ptr<lumio::PlayerStage> stage_;
     // Native text editing on that stage, dropped after the host window whose client it serves.

@@ -5,6 +5,7 @@
 #include "shell/ios/CTResponder.h"
 #include "shell/ios/CTStageView.h"
 #include "shell/ios/CTStandaloneViewController.h"
+#include "shell/ios/LayerSurfaceDescription.h"
 #include "shell/ios/StageOrientationNames.h"
 #include "shell/ios/StageTextEditing.h"
 
@@ -115,11 +116,7 @@ bool CTStageViewClient::makeCurrent() { return layerContext_.context == nullptr 
 bool CTStageViewClient::describeSurface(lumio::SurfaceDescription& description) {
     lumio::SRECT view;
     getViewRect(view);
-    description.width = view.xmax;
-    description.height = view.ymax;
-    description.hasWindowSurface = true;
-    description.redBits = description.greenBits = description.blueBits = description.alphaBits = 8;
-    description.retainedAllowed = true;
+    describeLayerSurface(description, view.xmax, view.ymax);
     return true;
 }
 

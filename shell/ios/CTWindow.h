@@ -79,6 +79,9 @@ public:
     void setBounds(const lumio::WindowEdges& /*bounds*/) override {}
     void setMoveTracking(bool wanted) override { moveTracking_ = wanted; }
 
+protected:
+    [[nodiscard]] CTPlayer& player() const { return player_; }
+
 private:
     void closeDeferred();
     void finishClose();

@@ -101,6 +101,47 @@ TEST_F(URLRequestTest, LevelWindowsLoadAndUnloadInsteadOfNavigating) {
     EXPECT_FALSE(player.rootMovieStarted());
 }
 
+// One batch of requests for level 0: only a request that finds the root movie holding content resets it,
+// so a later load into level 0 keeps what the batch loaded into another level in between. Every request
+// reaches the host, which keeps the last; an unload asks it to let the root movie go.
+TEST_F(URLRequestTest, ABatchOfLevelZeroRequestsResetsTheContentOnce) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> requests;
+        std::vector<std::string> levelCalls;
+        std::vector<std::string> rootMovies;
+    };
+    const Case cases[] = {
+        {"two loads",
+         {{"a.lmv", "_level0"}, {"b.lmv", "_level1"}, {"c.lmv", "_level0"}},
+         {"unload levels", "load 1 b.lmv"},
+         {"a.lmv", "c.lmv"}},
+        {"unload then load", {{"", "_level0"}, {"c.lmv", "_level0"}}, {"unload levels"}, {"(released)", "c.lmv"}},
+        {"load then unload",
+         {{"a.lmv", "_level0"}, {"", "_level0"}},
+         {"unload levels", "unload levels"},
+         {"a.lmv", "(released)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestContent* content = nullptr;
+        TestPlayer& player = startedPlayer(30, &content);
+        EXPECT_TRUE(player.rootHoldsContent());
+        for (const auto& [url, window] : c.requests) ASSERT_TRUE(player.queueURLRequest(windowRequest(player, url, window)));
+        player.processURLRequests(false);
+        EXPECT_EQ(content->levelCalls, c.levelCalls);
+        EXPECT_EQ(player.record.rootMovies, c.rootMovies);
+        EXPECT_FALSE(player.rootHoldsContent());
+        // The host's new content holds the root movie again: its first load into level 0 resets it.
+        auto next = std::make_unique<TestContent>();
+        TestContent& installed = *next;
+        player.setContent(std::move(next));
+        ASSERT_TRUE(player.queueURLRequest(windowRequest(player, "d.lmv", "_level0")));
+        player.processURLRequests(false);
+        EXPECT_EQ(installed.levelCalls, (std::vector<std::string>{"unload levels"}));
+    }
+}
+
 // The frame's requests go out after its queued work: a load into level 0 comes after the old content's
 // queued actions of that frame, which ran once per frame; the host takes the movie, and the content
 // reset that follows drops the VM's queued frame work.

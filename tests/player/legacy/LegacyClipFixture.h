@@ -77,6 +77,8 @@ public:
 class LegacyClipFixture : public PlayerFixture {
 protected:
     static constexpr const char* kMovieUrl = "http://media.example/clips.lmv";
+    // The URL the next loadMovie gives its movie.
+    std::string movieUrl = kMovieUrl;
 
     // more adds to the first frame after the sprite is placed; scriptMovie selects the version-3 script VM.
     void loadMovie(uint8_t version, const std::function<void(MovieBuilder&)>& more = {}, bool scriptMovie = false) {
@@ -85,7 +87,7 @@ protected:
         vm_ = vm.get();
         player_->setVm(std::move(vm));
         player_->setStages(&stages_);
-        auto content = std::make_unique<PlayerMovieContent>(*player_, nullptr, kMovieUrl);
+        auto content = std::make_unique<PlayerMovieContent>(*player_, nullptr, movieUrl);
         content_ = content.get();
         player_->setContent(std::move(content));
         MovieBuilder movie(version, scriptMovie);

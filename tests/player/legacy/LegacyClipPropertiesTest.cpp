@@ -74,6 +74,17 @@ TEST_F(LegacyClipPropertiesTest, ReadsOfAPlacedClipByMovieVersion) {
     EXPECT_EQ(runtime().getClipNumber(*clipNode(), 26), 1.0);
 }
 
+// The host's URLs are UTF-8: a movie of any version reads its own URL as written, characters outside
+// ASCII included, though movies before version 6 read their other texts in the system code page.
+TEST_F(LegacyClipPropertiesTest, TheUrlReadsAsWrittenInMoviesOfEveryVersion) {
+    movieUrl = "file:///home/u/Stra\u00dfe/caf\u00e9 \u2603.lmv";
+    for (const uint8_t version : {uint8_t{5}, uint8_t{6}, uint8_t{10}}) {
+        SCOPED_TRACE(version);
+        loadMovie(version);
+        EXPECT_EQ(read(15), "'" + movieUrl + "'");
+    }
+}
+
 TEST_F(LegacyClipPropertiesTest, WritesAreCoercedAndAppliedThroughThePlayersSetter) {
     // What is written: a text, a number, or one of the special values.
     enum class Value { kText, kNumber, kNull, kUndefined, kFalse };

@@ -154,14 +154,31 @@ TEST_F(ContentResetTest, DeferredCallsRunOnResumeOnlyWhenTheDebuggerKeepsThem) {
     }
 }
 
-TEST_F(ContentResetTest, SuspensionStopsTheScriptTimeoutClockOnce) {
+// Suspensions and modal pauses both hold the script-timeout clock: it stops at the first hold and
+// restarts at the last release however the two overlap, and a VM made while the player is held starts
+// with its clock stopped.
+TEST_F(ContentResetTest, SuspensionsAndModalPausesStopTheScriptTimeoutClockOnce) {
     TestPlayer& player = makePlayer();
     player.setVm(std::make_unique<ClockVm>(log));
     player.setSuspended(true);
     player.setSuspended(true);
+    player.beginModalPause();
     player.setSuspended(false);
     player.setSuspended(false);
+    player.beginModalPause();
+    player.endModalPause();
+    EXPECT_EQ(log, (ResetLog{"clock stopped"}));
+    player.endModalPause();
+    player.endModalPause();
     EXPECT_EQ(log, (ResetLog{"clock stopped", "clock restarted"}));
+
+    log.clear();
+    player.beginModalPause();
+    player.setVm(std::make_unique<ClockVm>(log));
+    player.setSuspended(true);
+    player.endModalPause();
+    player.setSuspended(false);
+    EXPECT_EQ(log, (ResetLog{"clock stopped", "clock stopped", "clock restarted"}));
 }
 
 TEST_F(ContentResetTest, AResetEndsPlaybackAndLetsASuspendedPlayerGo) {

@@ -3,7 +3,12 @@
 #include "player/core/ApiClassTable.h"
 #include "player/core/ComponentFactory.h"
 #include "shell/ios/CTComponentFactory.h"
+#include "shell/ios/CTWorkerViewClient.h"
 #include "shell/ios/CTWorkerWindow.h"
+#include "platform/host/EglContext.h"
+#include "player/view/View.h"
+#include "player/view/ViewDisplayContext.h"
+#include "render/gpu/BitmapSurface.h"
 #include "api/events/EventDispatcherObject.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
@@ -145,6 +150,85 @@ TEST_F(HostWindowTest, AWorkersWindowKeepsTheSizeItIsGiven) {
     runFrame();
     EXPECT_TRUE(window->isClosed());
     EXPECT_EQ(closedCalls, 1);
+}
+
+// A shown worker's window gives the view its client: the view is the window's size, a CPU display and
+// the client's own surfaces are bitmaps of the size asked for (none of no size), and an OpenGL ES display
+// comes only with the CPU engine and a platform player that has a context to share. A closed window
+// installs nothing. Drawing the stage then makes the view's display through the worker's client; showing
+// the window again replaces the display.
+TEST_F(HostWindowTest, AShownWorkersWindowDrawsItsViewOffScreen) {
+    auto opened = host::EglDisplay::openHeadless();
+    ASSERT_TRUE(opened.display) << opened.error;
+    struct Case {
+        const char* renderMode;
+        bool sharedContext;
+        bool gpuDisplay;
+    };
+    for (const Case c : {Case{"cpu", true, true}, Case{"auto", true, true}, Case{"cpu", false, false},
+                         Case{"gpu", true, false}, Case{"direct", true, false}}) {
+        SCOPED_TRACE(std::string(c.renderMode) + (c.sharedContext ? " shared" : " alone"));
+        AppBundle bundle = CTAppDescriptor::activeDescriptor().bundle();
+        bundle.info.set("renderMode", std::string(c.renderMode));
+        CTAppDescriptor::installBundle(bundle);
+        PlayerGraphics graphics;
+        graphics.display = c.sharedContext ? opened.display.get() : nullptr;
+        players_.push_back(std::make_unique<CTPlayer>(globals_, gc(), nullptr, graphics));
+        CTPlayer& player = *players_.back();
+        player.setRunLoop(&loop_);
+        ASSERT_TRUE(player.loadMovie("app:/Main.lmv"));
+        lumio::View& view = player.stage()->view();
+        std::unique_ptr<lumio::PlatformWindow> made = player.componentFactory().createWorkerFactory()->createWindow(player, {});
+        auto* window = dynamic_cast<CTWorkerWindow*>(made.get());
+        ASSERT_NE(window, nullptr);
+        window->setSize(320, 200);
+        window->show(view);
+        auto* client = dynamic_cast<CTWorkerViewClient*>(&view.client());
+        ASSERT_NE(client, nullptr);
+        EXPECT_EQ(&client->view(), &view);
+        EXPECT_EQ(view.viewRect(), (lumio::SRECT{0, 320, 0, 200}));
+
+        std::unique_ptr<lumio::BitmapSurface> surface = client->createSurface(64, 32, 0, lumio::View::kClientSurfaceFlag);
+        ASSERT_NE(surface, nullptr);
+        EXPECT_EQ(surface->width(), 64);
+        EXPECT_EQ(surface->height(), 32);
+        EXPECT_EQ(client->createSurface(0, 32, 0, 0), nullptr);
+        int32_t width = 320;
+        int32_t height = 200;
+        std::unique_ptr<lumio::ViewDisplayContext> cpu = client->createDisplayContext(false, 1, width, height);
+        ASSERT_NE(cpu, nullptr);
+        EXPECT_FALSE(cpu->isGpu());
+        EXPECT_EQ(cpu->surfaceRect(), (lumio::SRECT{0, 320, 0, 200}));
+        cpu.reset();
+        std::unique_ptr<lumio::ViewDisplayContext> gpu = client->createDisplayContext(true, 3, width, height);
+        EXPECT_EQ(gpu != nullptr, c.gpuDisplay);
+        if (gpu != nullptr) {
+            EXPECT_TRUE(gpu->isGpu());
+            EXPECT_EQ(gpu->surfaceRect(), (lumio::SRECT{0, 320, 0, 200}));
+        }
+        gpu.reset();
+
+        // Drawing the stage makes the view's display through the worker's client, at the window's size.
+        player.stage()->renderStages();
+        ASSERT_NE(view.displayContext(), nullptr);
+        EXPECT_EQ(view.displayContext()->surfaceRect(), (lumio::SRECT{0, 320, 0, 200}));
+        // Shown again at another size, the window's new client makes the view's display anew.
+        window->setSize(160, 120);
+        window->show(view);
+        EXPECT_EQ(view.displayContext(), nullptr);
+        player.stage()->renderStages();
+        ASSERT_NE(view.displayContext(), nullptr);
+        EXPECT_EQ(view.displayContext()->surfaceRect(), (lumio::SRECT{0, 160, 0, 120}));
+
+        // A closed window leaves the view's client as it is.
+        view.setViewClient(nullptr);
+        window->close();
+        runFrame();
+        window->show(view);
+        EXPECT_EQ(dynamic_cast<CTWorkerViewClient*>(&view.client()), nullptr);
+        made.reset();
+        players_.pop_back();
+    }
 }
 
 // The edge relays move the opposite edge along with a moved one and keep the rest; edges past the

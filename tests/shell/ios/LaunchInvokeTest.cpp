@@ -392,6 +392,31 @@ TEST_F(AppControllerTest, StoppingToRunInTheBackgroundEndsTheBackgroundTask) {
     EXPECT_TRUE(player.paused());
 }
 
+// A resignation samples the frame's timing before the player goes off screen: what changed since the
+// last frame is drawn at once, and the frame-duration average (empty while the frame rate does not
+// adapt) holds the sample. A second resignation does nothing.
+TEST_F(AppControllerTest, AResignationDrawsTheStageAndSamplesTheFrameTiming) {
+    CTStageView& view = makeView();
+    CTAppController controller(view, loop_, &application_, {"lumio"});
+    ASSERT_TRUE(controller.enterVM());
+    runFrame();
+    CTPlayer& player = *view.existingPlayer();
+    lumio::RenderTarget& target = player.stage()->window().mainTarget();
+    target.active = true;
+    target.dirty().clear();
+    EXPECT_TRUE(player.frameDurationAverage().isEmpty());
+    target.invalidateAll();
+    ASSERT_GT(target.dirty().count(), 0);
+    controller.applicationWillResignActive();
+    EXPECT_EQ(target.dirty().count(), 0) << "drawn at the resignation";
+    EXPECT_FALSE(player.frameDurationAverage().isEmpty());
+    EXPECT_EQ(player.frameDurationAverage().average(), 0) << "the virtual clock stands still within a frame";
+    target.invalidateAll();
+    controller.applicationWillResignActive();
+    EXPECT_GT(target.dirty().count(), 0) << "already resigned";
+    views_.clear();
+}
+
 // Every activation, after a resignation or not, clears the icon's badge of an application that
 // declares push notifications; others keep theirs.
 TEST_F(AppControllerTest, ActivationClearsTheBadgeOfAnApplicationWithPushNotifications) {

@@ -50,7 +50,8 @@ struct PlatformRecord {
     std::vector<bool> cursorShows;
     // Each navigation handed to the host: "WINDOW URL".
     std::vector<std::string> navigations;
-    // The URL of each movie the host was asked to make the root movie.
+    // The URL of each movie the host was asked to make the root movie, and "(released)" for each ask to
+    // let the root movie go.
     std::vector<std::string> rootMovies;
 };
 
@@ -92,6 +93,10 @@ public:
         record.rootMovies.push_back(request.url);
         if (events != nullptr) events->push_back("root movie " + request.url);
         return true;
+    }
+    void releaseRootMovie() override {
+        record.rootMovies.emplace_back("(released)");
+        if (events != nullptr) events->push_back("root movie released");
     }
 
     PlatformRecord record;

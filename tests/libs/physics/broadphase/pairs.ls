@@ -156,7 +156,7 @@ package {
       var awake:int = 0;
       for (pair = space.phase.pairs; pair != null; pair = pair.next) {
         awake++;
-        if (!VPP_DynAABBPhase.overlaps(pair.n1.aabb, pair.n2.aabb)) parted++;
+        if (!VPP_DynAABBPhase.nodesOverlap(pair.n1, pair.n2)) parted++;
         if (resting(pair.n1.shape.body as VPP_Body) && resting(pair.n2.shape.body as VPP_Body)) restingAwake++;
       }
       var sleeping:int = 0;

@@ -19,7 +19,6 @@ package {
 
   import vpp_vodi.dynamics.VPP_Arbiter;
   import vpp_vodi.dynamics.VPP_SensorArbiter;
-  import vpp_vodi.geom.VPP_AABB;
   import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.shape.VPP_Shape;
   import vpp_vodi.space.VPP_AABBNode;
@@ -28,7 +27,7 @@ package {
   import vpp_vodi.util.VPP_Flags;
 
   public class phase extends Sprite {
-    private static function box(b:VPP_AABB):String {
+    private static function box(b:VPP_AABBNode):String {
       return "(" + b.minx + ", " + b.miny + ")-(" + b.maxx + ", " + b.maxy + ")";
     }
 
@@ -74,7 +73,7 @@ package {
       var still:VPP_Body = space.enter(PhaseSpace.body(VPP_Flags.id_BodyType_DYNAMIC, 0, 0, [rect]));
       trace("before the first synchronisation: in", tree(space, inner(rect)), "waiting", inner(rect).node.synced);
       space.phase.sync_broadphase();
-      trace("leaf of the box (0, 0)-(10, 5):", box(inner(rect).node.aabb), "in", tree(space, inner(rect)),
+      trace("leaf of the box (0, 0)-(10, 5):", box(inner(rect).node), "in", tree(space, inner(rect)),
             "validations", space.validations);
 
       var passing:VPP_Body = space.enter(PhaseSpace.body(VPP_Flags.id_BodyType_DYNAMIC, 50, 0, [new Circle(1)]));
@@ -116,7 +115,7 @@ package {
       space.retype(still, VPP_Flags.id_BodyType_STATIC);
       trace("moved on and made static while queued: syncs", chain(space.phase.syncs, false, [r]));
       space.phase.sync_broadphase();
-      trace("synchronised: leaf", box(r.node.aabb), "in", tree(space, r));
+      trace("synchronised: leaf", box(r.node), "in", tree(space, r));
       space.sleep(bodies[0], true);
       trace("a body falling asleep queues its leaf:", bodies[0].shapes.at(0).node.synced);
       space.phase.sync_broadphase();
@@ -133,7 +132,7 @@ package {
       bodies[1].invalidate_pos();
       space.syncAtValidation(c0);
       space.phase.sync_broadphase();
-      trace("queued by the validation: placed at", box(c0.node.aabb), "waiting", c0.node.synced, "moved", c0.node.moved);
+      trace("queued by the validation: placed at", box(c0.node), "waiting", c0.node.synced, "moved", c0.node.moved);
 
       // The order of `moves`: with it empty, the former syncs in their order; otherwise new leaves at
       // its head in the reverse order of processing, and a leaf already there stays once.
@@ -169,13 +168,13 @@ package {
       space.move(bodies[0], bodies[0].posx, bodies[0].posy + 100, 0);
       space.retype(bodies[0], VPP_Flags.id_BodyType_STATIC);
       space.phase.sync_broadphase();
-      trace("queued by a type change, placed in the stage: leaf", box(stale.node.aabb), "box still stale", stale.zip_aabb,
+      trace("queued by a type change, placed in the stage: leaf", box(stale.node), "box still stale", stale.zip_aabb,
             "in", tree(space, stale));
       space.continuous = false;
       // The next step's validation brings the box up to date and re-places the leaf.
       space.syncShapes(bodies[0]);
       space.phase.sync_broadphase();
-      trace("after the stage: leaf", box(stale.node.aabb));
+      trace("after the stage: leaf", box(stale.node));
 
       // Removing a shape with an awake and a sleeping pair.
       var x:VPP_Shape = c0;

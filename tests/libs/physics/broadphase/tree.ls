@@ -9,7 +9,6 @@ package {
   import lumio.display.Sprite;
   import lumio.utils.Dictionary;
 
-  import vpp_vodi.geom.VPP_AABB;
   import vpp_vodi.space.VPP_AABBNode;
   import vpp_vodi.space.VPP_AABBTree;
 
@@ -18,10 +17,10 @@ package {
 
     private function leaf(name:String, minx:Number, miny:Number, maxx:Number, maxy:Number):VPP_AABBNode {
       var n:VPP_AABBNode = VPP_AABBNode.take();
-      n.aabb.minx = minx;
-      n.aabb.miny = miny;
-      n.aabb.maxx = maxx;
-      n.aabb.maxy = maxy;
+      n.minx = minx;
+      n.miny = miny;
+      n.maxx = maxx;
+      n.maxy = maxy;
       names[n] = name;
       return n;
     }
@@ -32,7 +31,7 @@ package {
       return "(" + shown(n.child1) + " " + shown(n.child2) + ")" + n.height;
     }
 
-    private static function box(b:VPP_AABB):String {
+    private static function box(b:VPP_AABBNode):String {
       return "(" + b.minx + ", " + b.miny + ")-(" + b.maxx + ", " + b.maxy + ")";
     }
 
@@ -50,7 +49,7 @@ package {
       trace("one leaf:", shown(t.root), "parent", a.parent, "height", a.height, "nodes taken", before - pooled());
       var b:VPP_AABBNode = leaf("B", 2, 0, 3, 1);
       t.insertLeaf(b);
-      trace("two leaves:", shown(t.root), "box", box(t.root.aabb), "parents", a.parent === t.root, b.parent === t.root);
+      trace("two leaves:", shown(t.root), "box", box(t.root), "parents", a.parent === t.root, b.parent === t.root);
       // Equally far from A and B: both children cost the same.
       var c:VPP_AABBNode = leaf("C", 1, 0, 2, 1);
       t.insertLeaf(c);
@@ -71,19 +70,19 @@ package {
         var n:VPP_AABBNode = leaf(letters.charAt(i), 10 * i, 0, 10 * i + 1, 1);
         rowLeaves.push(n);
         row.insertLeaf(n);
-        trace("row of", i + 1 + ":", shown(row.root), box(row.root.aabb));
+        trace("row of", i + 1 + ":", shown(row.root), box(row.root));
       }
 
       before = pooled();
       row.removeLeaf(rowLeaves[3]);
-      trace("row without S:", shown(row.root), box(row.root.aabb), "nodes back", pooled() - before,
+      trace("row without S:", shown(row.root), box(row.root), "nodes back", pooled() - before,
             "S still names its released parent", rowLeaves[3].parent != null && rowLeaves[3].parent.height == -1);
       for each (var k:int in [0, 7, 1, 6, 2]) {
         row.removeLeaf(rowLeaves[k]);
-        trace("without", names[rowLeaves[k]] + ":", shown(row.root), box(row.root.aabb));
+        trace("without", names[rowLeaves[k]] + ":", shown(row.root), box(row.root));
       }
       row.removeLeaf(rowLeaves[4]);
-      trace("last two:", shown(row.root), "root parent", row.root.parent, "box", box(row.root.aabb));
+      trace("last two:", shown(row.root), "root parent", row.root.parent, "box", box(row.root));
       row.removeLeaf(rowLeaves[5]);
       trace("after the last:", shown(row.root));
     }

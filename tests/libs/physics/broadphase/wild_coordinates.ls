@@ -12,26 +12,24 @@ package {
   import vodi.shape.Circle;
   import vodi.shape.Polygon;
 
-  import vpp_vodi.geom.VPP_AABB;
   import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.shape.VPP_Shape;
   import vpp_vodi.space.VPP_AABBNode;
   import vpp_vodi.util.VPP_Flags;
 
   public class wild_coordinates extends Sprite {
-    private static function box(b:VPP_AABB):String {
+    private static function box(b:VPP_AABBNode):String {
       return "(" + b.minx + ", " + b.miny + ")-(" + b.maxx + ", " + b.maxy + ")";
     }
 
-    private static function overlaps(a:VPP_AABB, b:VPP_AABB):Boolean {
+    private static function overlaps(a:VPP_AABBNode, b:VPP_AABBNode):Boolean {
       return a.minx <= b.maxx && b.minx <= a.maxx && a.miny <= b.maxy && b.miny <= a.maxy;
     }
 
     // Whether every internal node's box is finite, and how many leaves the leaf's box overlaps.
     private static function finiteInside(n:VPP_AABBNode):Boolean {
       if (n == null || n.child1 == null) return true;
-      var b:VPP_AABB = n.aabb;
-      return isFinite(b.minx) && isFinite(b.miny) && isFinite(b.maxx) && isFinite(b.maxy) && finiteInside(n.child1) &&
+      return isFinite(n.minx) && isFinite(n.miny) && isFinite(n.maxx) && isFinite(n.maxy) && finiteInside(n.child1) &&
              finiteInside(n.child2);
     }
 
@@ -55,8 +53,8 @@ package {
         var touched:int = 0;
         for (i = 0; i < wild.shapes.length; i++) {
           var s:VPP_Shape = wild.shapes.at(i);
-          leaves.push(box(s.node.aabb));
-          for each (var o:VPP_Body in others) if (overlaps(s.node.aabb, o.shapes.at(0).node.aabb)) touched++;
+          leaves.push(box(s.node));
+          for each (var o:VPP_Body in others) if (overlaps(s.node, o.shapes.at(0).node)) touched++;
         }
         space.syncShapes(wild);
         trace("at", p[0] + ": leaves", leaves.join(" "), "overlapping leaves", touched, "inner boxes finite",
@@ -65,13 +63,13 @@ package {
       }
       space.move(wild, 40, 10, 0);
       space.phase.sync_broadphase();
-      trace("back at 40, 10: leaves", box(wild.shapes.at(0).node.aabb), box(wild.shapes.at(1).node.aabb), "invariants:",
+      trace("back at 40, 10: leaves", box(wild.shapes.at(0).node), box(wild.shapes.at(1).node), "invariants:",
             check.problem(space));
       for each (o in others) {
         space.move(o, NaN, NaN, NaN);
         space.phase.sync_broadphase();
       }
-      trace("every other body at NaN: roots", box(space.phase.dtree.root.aabb), box(space.phase.stree.root.aabb),
+      trace("every other body at NaN: roots", box(space.phase.dtree.root), box(space.phase.stree.root),
             "invariants:", check.problem(space));
       while (space.bodies.length > 0) space.leave(space.bodies[0]);
       trace("all left:", check.problem(space), "free nodes", check.freeNodes, "of", check.nodesMade);

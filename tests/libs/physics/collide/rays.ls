@@ -18,7 +18,6 @@ package {
   import vodi.shape.Polygon;
   import vodi.shape.Shape;
 
-  import vpp_vodi.geom.VPP_AABB;
   import vpp_vodi.geom.VPP_ConvexRayResult;
   import vpp_vodi.geom.VPP_Geom;
   import vpp_vodi.geom.VPP_Ray;
@@ -63,8 +62,10 @@ package {
                         ["(0, 0) along (1, 1)", ray(0, 0, 1, 1)], ["(0, 9) along (0, -1)", ray(0, 9, 0, -1)]];
       rays.push(["(0, 0) along (0, 0)", ray(0, 0, 0, 0)]);
       for each (var b:Array in boxes) {
-        var box:VPP_AABB = VPP_AABB.get(b[1], b[2], b[3], b[4]);
-        for each (var r:Array in rays) trace("box", b[0], "ray", r[0] + ": enters at", r[1].aabbsect(box), "line crosses", r[1].aabbtest(box));
+        for each (var r:Array in rays) {
+          trace("box", b[0], "ray", r[0] + ": enters at", r[1].aabbsect(b[1], b[2], b[3], b[4]), "line crosses",
+                r[1].aabbtest(b[1], b[2], b[3], b[4]));
+        }
       }
 
       var circle:VPP_Shape = posed(new Circle(2), 10, 0);

@@ -26,15 +26,16 @@ package doubles {
     public var height:int = 0;
 
     private var nodes:int = 0;
-    private var union:VPP_AABB = new VPP_AABB();
+    private var union:VPP_AABBNode = new VPP_AABBNode();
 
     public function PhaseCheck() {}
 
-    private static function box(b:VPP_AABB):String {
+    // A box, or a tree node's box.
+    private static function box(b:*):String {
       return "(" + b.minx + ", " + b.miny + ")-(" + b.maxx + ", " + b.maxy + ")";
     }
 
-    private static function sameBox(b:VPP_AABB, c:Array):Boolean {
+    private static function sameBox(b:VPP_AABBNode, c:Array):Boolean {
       return b.minx == c[0] && b.miny == c[1] && b.maxx == c[2] && b.maxy == c[3];
     }
 
@@ -66,9 +67,9 @@ package doubles {
       var c2:VPP_AABBNode = node.child2;
       var h:int = 1 + (c1.height > c2.height ? c1.height : c2.height);
       if (node.height != h) return "an internal node of " + name + " has height " + node.height + " for " + h;
-      var u:VPP_AABB = union;
-      VPP_AABBTree.union(c1.aabb, c2.aabb, u);
-      var b:VPP_AABB = node.aabb;
+      var u:VPP_AABBNode = union;
+      VPP_AABBTree.union(c1, c2, u);
+      var b:VPP_AABBNode = node;
       if (b.minx != u.minx || b.miny != u.miny || b.maxx != u.maxx || b.maxy != u.maxy) {
         return "an internal node of " + name + " has " + box(b) + " for " + box(u);
       }
@@ -118,14 +119,14 @@ package doubles {
           if (top !== (n.dyn ? dtree : stree)) return "shape " + s.id + " is not in the tree of dyn " + n.dyn;
           if (!n.synced) {
             if (n.dyn != PhaseSpace.dynamicState(s)) return "shape " + s.id + " is in a tree against its body's state";
-            if (!sameBox(n.aabb, space.expected[s])) {
-              return "shape " + s.id + " has leaf box " + box(n.aabb) + " for " + space.expected[s];
+            if (!sameBox(n, space.expected[s])) {
+              return "shape " + s.id + " has leaf box " + box(n) + " for " + space.expected[s];
             }
-            if (!VPP_DynAABBPhase.isEmpty(n.aabb)) {
+            if (!VPP_DynAABBPhase.isEmpty(n)) {
               if (!space.continuous) s.aabb_validate();
               var b:VPP_AABB = s.aabb;
-              if (!(b.minx >= n.aabb.minx && b.miny >= n.aabb.miny && b.maxx <= n.aabb.maxx && b.maxy <= n.aabb.maxy)) {
-                return "shape " + s.id + " at " + box(b) + " is outside its leaf " + box(n.aabb);
+              if (!(b.minx >= n.minx && b.miny >= n.miny && b.maxx <= n.maxx && b.maxy <= n.maxy)) {
+                return "shape " + s.id + " at " + box(b) + " is outside its leaf " + box(n);
               }
             }
           }

@@ -47,8 +47,7 @@ package {
       if (n == null) return out;
       if (n.height == -1) {
         var b:* = n.shape.aabb;
-        var holds:Boolean = n.aabb.minx <= b.minx && n.aabb.miny <= b.miny && n.aabb.maxx >= b.maxx &&
-                            n.aabb.maxy >= b.maxy;
+        var holds:Boolean = n.minx <= b.minx && n.miny <= b.miny && n.maxx >= b.maxx && n.maxy >= b.maxy;
         out.push((n.shape.body as VPP_Body).outer + (holds ? "" : "!"));
         return out;
       }
@@ -218,7 +217,7 @@ package {
       for (var i:int = 0; i < 3; i++) wild.step(1 / 60);
       var phase:VPP_DynAABBPhase = wild.vpp_inner.bphase as VPP_DynAABBPhase;
       trace("NaN body:", trees(wild) == "dynamic " + [left, nan + "!"].sort().join(",") + " static " + right,
-            "its leaf empty", VPP_DynAABBPhase.isEmpty(nan.shapes.at(0).vpp_inner.node.aabb), "others",
+            "its leaf empty", VPP_DynAABBPhase.isEmpty(nan.shapes.at(0).vpp_inner.node), "others",
             left.position.x, left.position.y, right.position.x, "pairs", phase.pairs);
     }
   }

@@ -43,25 +43,40 @@ package vpp_vodi.geom {
 
     // The separating axis search over the edges of `of` against the vertices of `other`, carrying on
     // from the best axis so far; false when an edge separates the two. A vertex scan stops once its
-    // edge cannot beat the best one.
+    // edge cannot beat the best one. The best axis and each edge's line are kept in locals while the
+    // loops run, and the best axis is stored back once.
     private static function bestAxis(of:VPP_Polygon, other:VPP_Polygon):Boolean {
+      var best:Number = bestDist;
+      var edge:VPP_Edge = bestEdge;
+      var owner:VPP_Polygon = bestOwner;
+      var separated:Boolean = false;
+      var first:VPP_Vec2 = other.gverts.next;
       for (var node:VNPNode_VPP_Edge = of.edges.head; node != null; node = node.next) {
         var a:VPP_Edge = node.elt;
+        var nx:Number = a.gnormx;
+        var ny:Number = a.gnormy;
+        var projection:Number = a.gprojection;
         var min:Number = 1e100;
-        for (var v:VPP_Vec2 = other.gverts.next; v != null; v = v.next) {
-          var k:Number = a.gnormx * v.x + a.gnormy * v.y;
+        for (var v:VPP_Vec2 = first; v != null; v = v.next) {
+          var k:Number = nx * v.x + ny * v.y;
           if (k < min) min = k;
-          if (min - a.gprojection <= bestDist) break;
+          if (min - projection <= best) break;
         }
-        var s:Number = min - a.gprojection;
-        if (s >= 0) return false;
-        if (s > bestDist) {
-          bestDist = s;
-          bestEdge = a;
-          bestOwner = of;
+        var s:Number = min - projection;
+        if (s >= 0) {
+          separated = true;
+          break;
+        }
+        if (s > best) {
+          best = s;
+          edge = a;
+          owner = of;
         }
       }
-      return true;
+      bestDist = best;
+      bestEdge = edge;
+      bestOwner = owner;
+      return !separated;
     }
 
     // A body's frame: the offset of (x, y) from its position turned back by its rotation.
@@ -165,17 +180,26 @@ package vpp_vodi.geom {
     private static function deepestFace(cx:Number, cy:Number, radius:Number, p:VPP_Polygon):Boolean {
       var max:Number = -1e100;
       var v:VPP_Vec2 = p.gverts.next;
+      var face:VPP_Edge = faceEdge;
+      var faceStart:VPP_Vec2 = faceFirst;
+      var apart:Boolean = false;
       for (var node:VNPNode_VPP_Edge = p.edges.head; node != null; node = node.next) {
         var e:VPP_Edge = node.elt;
         var sep:Number = e.gnormx * cx + e.gnormy * cy - e.gprojection - radius;
-        if (sep > 0) return false;
+        if (sep > 0) {
+          apart = true;
+          break;
+        }
         if (sep > max) {
           max = sep;
-          faceEdge = e;
-          faceFirst = v;
+          face = e;
+          faceStart = v;
         }
         v = v.next;
       }
+      faceEdge = face;
+      faceFirst = faceStart;
+      if (apart) return false;
       faceSep = max;
       faceSecond = faceFirst.next != null ? faceFirst.next : p.gverts.next;
       var nx:Number = faceEdge.gnormx;

@@ -94,35 +94,36 @@ package vpp_vodi.geom {
                           farx < originx ? originx : farx, fary < originy ? originy : fary);
     }
 
-    // Whether the ray's line, both ways from the origin, crosses the box: the cheap rejection before
-    // `aabbsect`.
-    public function aabbtest(a:VPP_AABB):Boolean {
-      var cx:Number = (a.minx + a.maxx) * 0.5;
-      var cy:Number = (a.miny + a.maxy) * 0.5;
-      var hx:Number = (a.maxx - a.minx) * 0.5;
-      var hy:Number = (a.maxy - a.miny) * 0.5;
+    // Whether the ray's line, both ways from the origin, crosses the box [minx, maxx] x [miny, maxy]:
+    // the cheap rejection before `aabbsect`. The boxes come as their coordinates, so that a tree
+    // node's box is tested from the node's own fields.
+    public function aabbtest(minx:Number, miny:Number, maxx:Number, maxy:Number):Boolean {
+      var cx:Number = (minx + maxx) * 0.5;
+      var cy:Number = (miny + maxy) * 0.5;
+      var hx:Number = (maxx - minx) * 0.5;
+      var hy:Number = (maxy - miny) * 0.5;
       return Math.abs(normalx * (originx - cx) + normaly * (originy - cy)) < hx * absnormalx + hy * absnormaly;
     }
 
     // The distance at which the ray enters the box: 0 from inside, -1 when it misses within `maxdist`.
     // It enters through the near side of the x slab or else of the y slab.
-    public function aabbsect(a:VPP_AABB):Number {
-      if (originx >= a.minx && originx <= a.maxx && originy >= a.miny && originy <= a.maxy) return 0;
-      if (dirx >= 0 && originx >= a.maxx || dirx <= 0 && originx <= a.minx) return -1;
-      if (diry >= 0 && originy >= a.maxy || diry <= 0 && originy <= a.miny) return -1;
+    public function aabbsect(minx:Number, miny:Number, maxx:Number, maxy:Number):Number {
+      if (originx >= minx && originx <= maxx && originy >= miny && originy <= maxy) return 0;
+      if (dirx >= 0 && originx >= maxx || dirx <= 0 && originx <= minx) return -1;
+      if (diry >= 0 && originy >= maxy || diry <= 0 && originy <= miny) return -1;
       var t:Number;
       if (dirx != 0) {
-        t = ((dirx > 0 ? a.minx : a.maxx) - originx) * idirx;
+        t = ((dirx > 0 ? minx : maxx) - originx) * idirx;
         if (t >= 0 && t <= maxdist) {
           var y:Number = originy + t * diry;
-          if (y >= a.miny && y <= a.maxy) return t;
+          if (y >= miny && y <= maxy) return t;
         }
       }
       if (diry == 0) return -1;
-      t = ((diry > 0 ? a.miny : a.maxy) - originy) * idiry;
+      t = ((diry > 0 ? miny : maxy) - originy) * idiry;
       if (t >= 0 && t <= maxdist) {
         var x:Number = originx + t * dirx;
-        if (x >= a.minx && x <= a.maxx) return t;
+        if (x >= minx && x <= maxx) return t;
       }
       return -1;
     }

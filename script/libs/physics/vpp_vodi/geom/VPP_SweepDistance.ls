@@ -170,26 +170,39 @@ package vpp_vodi.geom {
     // replaces the best one with a strictly larger separation, so on a tie the first polygon's edge
     // stays. True when an edge separated the two by more than the bound (bestSep is then its
     // separation).
+    // The best axis and each edge's normal are kept in locals while the loops run, and the best
+    // axis is stored back once.
     private static function searchAxes(of:VPP_Polygon, other:VPP_Polygon, upperBound:Number):Boolean {
+      var best:Number = bestSep;
+      var edge:VPP_Edge = bestEdge;
+      var owner:VPP_Polygon = bestOwner;
+      var separated:Boolean = false;
+      var first:VPP_Vec2 = other.gverts.next;
       for (var node:VNPNode_VPP_Edge = of.edges.head; node != null; node = node.next) {
         var e:VPP_Edge = node.elt;
+        var nx:Number = e.gnormx;
+        var ny:Number = e.gnormy;
         var min:Number = 1e100;
-        for (var v:VPP_Vec2 = other.gverts.next; v != null; v = v.next) {
-          var k:Number = e.gnormx * v.x + e.gnormy * v.y;
+        for (var v:VPP_Vec2 = first; v != null; v = v.next) {
+          var k:Number = nx * v.x + ny * v.y;
           if (k < min) min = k;
         }
         var s:Number = min - e.gprojection;
         if (s > upperBound) {
-          bestSep = s;
-          return true;
+          best = s;
+          separated = true;
+          break;
         }
-        if (s > bestSep) {
-          bestSep = s;
-          bestEdge = e;
-          bestOwner = of;
+        if (s > best) {
+          best = s;
+          edge = e;
+          owner = of;
         }
       }
-      return false;
+      bestSep = best;
+      bestEdge = edge;
+      bestOwner = owner;
+      return separated;
     }
 
     // The best axis's edge is the reference edge; the incident edge is the other polygon's edge that

@@ -1,16 +1,19 @@
 // A node of the tree phase's box trees: a leaf (one per shape, `child1` null) or an internal node
-// with both children, whose box is the union of theirs. Leaves also carry the phase's state: which
+// with both children, whose box is the union of theirs. The box is held in the node's own fields, so
+// that a tree walk reads it from the node it has already loaded. Leaves also carry the phase's state: which
 // tree holds them (`dyn`), and their places on the chains of leaves waiting to be synchronised
 // (`synced`, `snext`) and of moved leaves (`moved`, `mnext`). Released nodes wait in a free list
 // chained through `next`, which also links the stacks of tree walks.
 package vpp_vodi.space {
-  import vpp_vodi.geom.VPP_AABB;
   import vpp_vodi.shape.VPP_Shape;
 
   public class VPP_AABBNode {
     public static var vpp_pool:VPP_AABBNode = null;
 
-    public var aabb:VPP_AABB = null;
+    public var minx:Number = 0;
+    public var miny:Number = 0;
+    public var maxx:Number = 0;
+    public var maxy:Number = 0;
     // The shape of a leaf, whose `node` names the leaf; null in internal nodes.
     public var shape:VPP_Shape = null;
     // The leaf belongs in the tree of awake non-static shapes (true) or of static and sleeping ones.
@@ -32,8 +35,8 @@ package vpp_vodi.space {
 
     public function VPP_AABBNode() {}
 
-    // The head of the free list, unlinked, or a new node, with a box from the box pool whose
-    // coordinates are left for the caller to write, off both chains.
+    // The head of the free list, unlinked, or a new node, its box left for the caller to write, off
+    // both chains.
     public static function take():VPP_AABBNode {
       var ret:VPP_AABBNode = vpp_pool;
       if (ret == null) {
@@ -42,14 +45,6 @@ package vpp_vodi.space {
         vpp_pool = ret.next;
         ret.next = null;
       }
-      var box:VPP_AABB = VPP_AABB.vpp_pool;
-      if (box == null) {
-        box = new VPP_AABB();
-      } else {
-        VPP_AABB.vpp_pool = box.next;
-        box.next = null;
-      }
-      ret.aabb = box;
       ret.synced = false;
       ret.moved = false;
       ret.first_sync = false;
@@ -57,13 +52,10 @@ package vpp_vodi.space {
     }
 
     // Unlinked from everything and on top of the free list, without its shape (so that an internal
-    // node made from it later names none); its box goes back to the box pool and no longer belongs to
-    // it. `dyn` is left as it was.
+    // node made from it later names none). `dyn` and the box are left as they were.
     public function release():void {
       height = -1;
       shape = null;
-      aabb.release();
-      aabb = null;
       parent = null;
       child2 = null;
       child1 = null;

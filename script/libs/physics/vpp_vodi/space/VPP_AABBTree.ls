@@ -6,16 +6,14 @@
 // Invariants: an internal node's box is the union of its children's and its height one more than the
 // higher child's (leaves -1); every child's `parent` names its node; the root's `parent` is null.
 package vpp_vodi.space {
-  import vpp_vodi.geom.VPP_AABB;
-
   public class VPP_AABBTree {
     public var root:VPP_AABBNode = null;
 
     public function VPP_AABBTree() {}
 
-    // The union of a and b, field by field into `out`, which is neither of them; the first box's
-    // coordinate wins only when it is strictly beyond the second's.
-    public static function union(a:VPP_AABB, b:VPP_AABB, out:VPP_AABB):void {
+    // The union of the boxes of a and b, field by field into the box of `out`, which is neither of
+    // them; the first box's coordinate wins only when it is strictly beyond the second's.
+    public static function union(a:VPP_AABBNode, b:VPP_AABBNode, out:VPP_AABBNode):void {
       out.minx = a.minx < b.minx ? a.minx : b.minx;
       out.miny = a.miny < b.miny ? a.miny : b.miny;
       out.maxx = a.maxx > b.maxx ? a.maxx : b.maxx;
@@ -41,17 +39,16 @@ package vpp_vodi.space {
         leaf.parent = null;
         return;
       }
-      var box:VPP_AABB = leaf.aabb;
-      var minx:Number = box.minx;
-      var miny:Number = box.miny;
-      var maxx:Number = box.maxx;
-      var maxy:Number = box.maxy;
+      var minx:Number = leaf.minx;
+      var miny:Number = leaf.miny;
+      var maxx:Number = leaf.maxx;
+      var maxy:Number = leaf.maxy;
       var node:VPP_AABBNode = root;
       // Down while making the leaf a sibling of the node costs no less than going on into a child;
       // equal child costs go into the second child. The unions with the leaf and their perimeters are
       // written out: this descent is the hot loop of every re-placement.
       while (node.child1 != null) {
-        var b:VPP_AABB = node.aabb;
+        var b:VPP_AABBNode = node;
         var area:Number = 2 * ((b.maxx - b.minx) + (b.maxy - b.miny));
         var carea:Number = 2 * (((b.maxx > maxx ? b.maxx : maxx) - (b.minx < minx ? b.minx : minx)) +
                                 ((b.maxy > maxy ? b.maxy : maxy) - (b.miny < miny ? b.miny : miny)));
@@ -59,13 +56,13 @@ package vpp_vodi.space {
         // The growth of the node's own box, which any placement further down causes as well.
         var inheritance:Number = 2 * (carea - area);
         var child1:VPP_AABBNode = node.child1;
-        b = child1.aabb;
+        b = child1;
         var cost1:Number = 2 * (((maxx > b.maxx ? maxx : b.maxx) - (minx < b.minx ? minx : b.minx)) +
                                 ((maxy > b.maxy ? maxy : b.maxy) - (miny < b.miny ? miny : b.miny)));
         if (child1.child1 != null) cost1 -= 2 * ((b.maxx - b.minx) + (b.maxy - b.miny));
         cost1 += inheritance;
         var child2:VPP_AABBNode = node.child2;
-        b = child2.aabb;
+        b = child2;
         var cost2:Number = 2 * (((maxx > b.maxx ? maxx : b.maxx) - (minx < b.minx ? minx : b.minx)) +
                                 ((maxy > b.maxy ? maxy : b.maxy) - (miny < b.miny ? miny : b.miny)));
         if (child2.child1 != null) cost2 -= 2 * ((b.maxx - b.minx) + (b.maxy - b.miny));
@@ -77,7 +74,7 @@ package vpp_vodi.space {
       var oldParent:VPP_AABBNode = sibling.parent;
       var p:VPP_AABBNode = VPP_AABBNode.take();
       p.parent = oldParent;
-      union(box, sibling.aabb, p.aabb);
+      union(leaf, sibling, p);
       p.height = sibling.height + 1;
       replaceChild(oldParent, sibling, p);
       p.child1 = sibling;
@@ -123,13 +120,10 @@ package vpp_vodi.space {
         var c1:VPP_AABBNode = a.child1;
         var c2:VPP_AABBNode = a.child2;
         a.height = 1 + (c1.height > c2.height ? c1.height : c2.height);
-        var b1:VPP_AABB = c1.aabb;
-        var b2:VPP_AABB = c2.aabb;
-        var b:VPP_AABB = a.aabb;
-        b.minx = b1.minx < b2.minx ? b1.minx : b2.minx;
-        b.miny = b1.miny < b2.miny ? b1.miny : b2.miny;
-        b.maxx = b1.maxx > b2.maxx ? b1.maxx : b2.maxx;
-        b.maxy = b1.maxy > b2.maxy ? b1.maxy : b2.maxy;
+        a.minx = c1.minx < c2.minx ? c1.minx : c2.minx;
+        a.miny = c1.miny < c2.miny ? c1.miny : c2.miny;
+        a.maxx = c1.maxx > c2.maxx ? c1.maxx : c2.maxx;
+        a.maxy = c1.maxy > c2.maxy ? c1.maxy : c2.maxy;
         a = a.parent;
       }
     }
@@ -157,8 +151,8 @@ package vpp_vodi.space {
         a.child1 = given;
       }
       given.parent = a;
-      union(other.aabb, given.aabb, a.aabb);
-      union(a.aabb, kept.aabb, up.aabb);
+      union(other, given, a);
+      union(a, kept, up);
       a.height = 1 + (other.height > given.height ? other.height : given.height);
       up.height = 1 + (a.height > kept.height ? a.height : kept.height);
     }

@@ -65,10 +65,9 @@ package vpp_vodi.space {
       var dyn:Boolean = body.type != VPP_Flags.id_BodyType_STATIC && !body.component.sleeping;
       if (node.dyn == dyn) {
         var s:VPP_AABB = shape.aabb;
-        var n:VPP_AABB = node.aabb;
-        if (s.minx >= n.minx && s.miny >= n.miny && s.maxx <= n.maxx && s.maxy <= n.maxy) return;
+        if (s.minx >= node.minx && s.miny >= node.miny && s.maxx <= node.maxx && s.maxy <= node.maxy) return;
         // A shape out at NaN or infinite coordinates keeps the empty leaf it was given.
-        if (VPP_DynAABBPhase.isEmpty(n) && !VPP_DynAABBPhase.isFinite(s)) return;
+        if (VPP_DynAABBPhase.isEmpty(node) && !VPP_DynAABBPhase.isFinite(s)) return;
       }
       node.synced = true;
       node.snext = dynab.syncs;
@@ -132,13 +131,14 @@ package vpp_vodi.space {
     // polygon is tried only when the ray's line crosses its box.
     public static function rayHit(ray:VPP_Ray, s:VPP_Shape, inner:Boolean, best:Number):RayResult {
       if (s.polygon == null) return ray.circlesect(s.circle, inner, best);
-      return ray.aabbtest(s.aabb) ? ray.polysect(s.polygon, inner, best) : null;
+      var b:VPP_AABB = s.aabb;
+      return ray.aabbtest(b.minx, b.miny, b.maxx, b.maxy) ? ray.polysect(s.polygon, inner, best) : null;
     }
 
     public static function rayHits(ray:VPP_Ray, s:VPP_Shape, inner:Boolean, output:RayResultList):void {
       if (s.polygon == null) {
         ray.circlesect2(s.circle, inner, output);
-      } else if (ray.aabbtest(s.aabb)) {
+      } else if (ray.aabbtest(s.aabb.minx, s.aabb.miny, s.aabb.maxx, s.aabb.maxy)) {
         ray.polysect2(s.polygon, inner, output);
       }
     }

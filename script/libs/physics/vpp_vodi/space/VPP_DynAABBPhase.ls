@@ -51,8 +51,8 @@ package vpp_vodi.space {
 
     // The box of a leaf whose shape stands at NaN or infinite coordinates: inverted, so that it adds
     // nothing to any union and overlaps nothing.
-    public static function isEmpty(b:VPP_AABB):Boolean {
-      return b.minx > b.maxx;
+    public static function isEmpty(leaf:VPP_AABBNode):Boolean {
+      return leaf.minx > leaf.maxx;
     }
 
     // The shape gets a leaf that waits on `syncs` for its first placement; no tree is touched.
@@ -141,15 +141,14 @@ package vpp_vodi.space {
       var shape:VPP_Shape = node.shape;
       if (!space.continuousStage()) shape.aabb_validate();
       var s:VPP_AABB = shape.aabb;
-      var box:VPP_AABB = node.aabb;
       if (isFinite(s)) {
-        box.minx = s.minx - FATTEN;
-        box.miny = s.miny - FATTEN;
-        box.maxx = s.maxx + FATTEN;
-        box.maxy = s.maxy + FATTEN;
+        node.minx = s.minx - FATTEN;
+        node.miny = s.miny - FATTEN;
+        node.maxx = s.maxx + FATTEN;
+        node.maxy = s.maxy + FATTEN;
       } else {
-        box.minx = box.miny = VPP_Const.POSINF();
-        box.maxx = box.maxy = VPP_Const.NEGINF();
+        node.minx = node.miny = VPP_Const.POSINF();
+        node.maxx = node.maxy = VPP_Const.NEGINF();
       }
       var body:VPP_Body = shape.body as VPP_Body;
       node.dyn = body.type == VPP_Flags.id_BodyType_STATIC ? false : !body.component.sleeping;
@@ -196,6 +195,10 @@ package vpp_vodi.space {
       return a.miny <= b.maxy && b.miny <= a.maxy && a.minx <= b.maxx && b.minx <= a.maxx;
     }
 
+    public static function nodesOverlap(a:VPP_AABBNode, b:VPP_AABBNode):Boolean {
+      return a.miny <= b.maxy && b.miny <= a.maxy && a.minx <= b.maxx && b.minx <= a.maxx;
+    }
+
     // One step's pair finding: the waiting leaves re-placed, the re-placed and moved leaves of awake
     // bodies searched for new pairs (or sleeping ones to wake), then one walk over the awake pairs:
     // pairs whose widened boxes parted are released, pairs of two resting bodies go to sleep, and the
@@ -235,7 +238,6 @@ package vpp_vodi.space {
     // the tree nodes' `next`, paired with the node unless both shapes share a body or are static.
     private function query(node:VPP_AABBNode, tree:VPP_AABBTree):void {
       if (tree.root == null) return;
-      var box:VPP_AABB = node.aabb;
       var s1:VPP_Shape = node.shape;
       var b1:VPP_Body = s1.body as VPP_Body;
       var stack:VPP_AABBNode = tree.root;
@@ -246,7 +248,7 @@ package vpp_vodi.space {
         cur.next = null;
         if (cur === node) continue;
         if (cur.child1 != null) {
-          if (!overlaps(cur.aabb, box)) continue;
+          if (!nodesOverlap(cur, node)) continue;
           cur.child1.next = stack;
           cur.child2.next = cur.child1;
           stack = cur.child2;
@@ -256,7 +258,7 @@ package vpp_vodi.space {
         var b2:VPP_Body = s2.body as VPP_Body;
         if (b1 === b2) continue;
         if (b1.type == VPP_Flags.id_BodyType_STATIC && b2.type == VPP_Flags.id_BodyType_STATIC) continue;
-        if (!overlaps(cur.aabb, box)) continue;
+        if (!nodesOverlap(cur, node)) continue;
         pairUp(node, cur);
       }
     }
@@ -302,7 +304,7 @@ package vpp_vodi.space {
         var s2:VPP_Shape = p.n2.shape;
         var b1:VPP_Body = s1.body as VPP_Body;
         var b2:VPP_Body = s2.body as VPP_Body;
-        if (!p.first && !overlaps(p.n1.aabb, p.n2.aabb)) {
+        if (!p.first && !nodesOverlap(p.n1, p.n2)) {
           if (pre == null) pairs = following; else pre.next = following;
           s1.pairs.remove(p);
           s2.pairs.remove(p);
@@ -370,34 +372,37 @@ package vpp_vodi.space {
       region.finish();
     }
 
-    // The box tests are written out (this loop is the queries' hot path); a node's `next` is left as
-    // it was when it is taken, every push writing it anew.
+    // The box tests are written out (this loop is the queries' hot path). The walk goes on into a
+    // node's second child at once and leaves the first on a stack threaded through the nodes' `next`.
+    // Every walk leaves the links null, as the nodes come from the pool: a push then replaces no
+    // reference, and a pop clears the link of a node the walk is about to read anyway.
     private function walkTree(root:VPP_AABBNode):void {
-      if (root == null) return;
       var bounds:VPP_AABB = region.box;
       var minx:Number = bounds.minx;
       var miny:Number = bounds.miny;
       var maxx:Number = bounds.maxx;
       var maxy:Number = bounds.maxy;
       var whole:Boolean = region.kind == VPP_RegionQuery.BOX;
-      var stack:VPP_AABBNode = root;
-      root.next = null;
-      while (stack != null) {
-        var cur:VPP_AABBNode = stack;
-        stack = cur.next;
-        var a:VPP_AABB = cur.aabb;
-        if (a.miny > maxy || miny > a.maxy || a.minx > maxx || minx > a.maxx) continue;
-        if (whole && a.minx >= minx && a.miny >= miny && a.maxx <= maxx && a.maxy <= maxy) {
-          handOver(cur, bounds);
-          continue;
+      var stack:VPP_AABBNode = null;
+      var cur:VPP_AABBNode = root;
+      while (cur != null) {
+        if (!(cur.miny > maxy || miny > cur.maxy || cur.minx > maxx || minx > cur.maxx)) {
+          if (whole && cur.minx >= minx && cur.miny >= miny && cur.maxx <= maxx && cur.maxy <= maxy) {
+            handOver(cur, bounds);
+          } else if (cur.child1 == null) {
+            region.candidate(cur.shape);
+          } else {
+            cur.child1.next = stack;
+            stack = cur.child1;
+            cur = cur.child2;
+            continue;
+          }
         }
-        if (cur.child1 == null) {
-          region.candidate(cur.shape);
-          continue;
+        cur = stack;
+        if (cur != null) {
+          stack = cur.next;
+          cur.next = null;
         }
-        cur.child1.next = stack;
-        cur.child2.next = cur.child1;
-        stack = cur.child2;
       }
     }
 
@@ -487,8 +492,8 @@ package vpp_vodi.space {
     // The node into the ray's open chain (linked through `next`, nearest entry first, after the nodes
     // of equal entry) when the ray enters its box before `bound`; the chain's head is answered.
     private static function open(chain:VPP_AABBNode, node:VPP_AABBNode, ray:VPP_Ray, bound:Number):VPP_AABBNode {
-      if (node == null || !ray.aabbtest(node.aabb)) return chain;
-      var t:Number = ray.aabbsect(node.aabb);
+      if (node == null || !ray.aabbtest(node.minx, node.miny, node.maxx, node.maxy)) return chain;
+      var t:Number = ray.aabbsect(node.minx, node.miny, node.maxx, node.maxy);
       if (!(t >= 0 && t < bound)) return chain;
       node.rayt = t;
       if (chain == null || t < chain.rayt) {
@@ -556,9 +561,9 @@ package vpp_vodi.space {
     }
 
     private static function reached(stack:VPP_AABBNode, node:VPP_AABBNode, ray:VPP_Ray):VPP_AABBNode {
-      if (node == null || !ray.aabbtest(node.aabb)) return stack;
+      if (node == null || !ray.aabbtest(node.minx, node.miny, node.maxx, node.maxy)) return stack;
       if (ray.maxdist < VPP_Ray.UNBOUNDED) {
-        var t:Number = ray.aabbsect(node.aabb);
+        var t:Number = ray.aabbsect(node.minx, node.miny, node.maxx, node.maxy);
         if (!(t >= 0 && t < ray.maxdist)) return stack;
       }
       node.next = stack;

@@ -219,7 +219,7 @@ package vpp_vodi.space {
         var s:VPP_Shape = d.shape;
         d = ray.dirx < 0 ? d.prev : d.next;
         if (!VPP_RegionQuery.overlaps(s.aabb, reach) || !VPP_RegionQuery.passes(filter, s)) continue;
-        var t:Number = ray.aabbsect(s.aabb);
+        var t:Number = ray.aabbsect(s.aabb.minx, s.aabb.miny, s.aabb.maxx, s.aabb.maxy);
         if (!(t >= 0 && t < best)) continue;
         var hit:RayResult = rayHit(ray, s, inner, best);
         if (hit == null) continue;
@@ -244,7 +244,7 @@ package vpp_vodi.space {
         var s:VPP_Shape = d.shape;
         d = ray.dirx < 0 ? d.prev : d.next;
         if (!VPP_RegionQuery.overlaps(s.aabb, reach) || !VPP_RegionQuery.passes(filter, s)) continue;
-        if (ray.aabbsect(s.aabb) >= 0) rayHits(ray, s, inner, output);
+        if (ray.aabbsect(s.aabb.minx, s.aabb.miny, s.aabb.maxx, s.aabb.maxy) >= 0) rayHits(ray, s, inner, output);
       }
       reach.release();
       return output;

@@ -11,8 +11,11 @@ TOLERANCE = 1e-12
 
 
 def fast_inv_sqrt(a):
-    i = np.array([a], dtype=np.float32).view(np.int32)[0]
-    y = float(np.array([np.int32(0x5F3759DF) - (i >> 1)], dtype=np.int32).view(np.float32)[0])
+    """Past the largest float the cast gives infinity, and a negative value's bits wrap the
+    subtraction, as 32-bit integers do."""
+    with np.errstate(over="ignore"):
+        i = np.array([a], dtype=np.float32).view(np.int32)[0]
+        y = float(np.array([np.int32(0x5F3759DF) - (i >> 1)], dtype=np.int32).view(np.float32)[0])
     return y * ((y * ((a * -0.5) * y)) + 1.5)
 
 
@@ -90,7 +93,8 @@ def main():
             close(label + " transpose", L.T.ravel(), transposed, failures)
         else:
             failures.append(f"{label}: unexpected line {line!r}")
-    expected = {"isqrt": 100000, "mat23": 200, "matrix": 200, "matmn": 50}
+    # 100,000 seeded values and the 19 edges of the float range.
+    expected = {"isqrt": 100019, "mat23": 200, "matrix": 200, "matmn": 50}
     if counts != expected:
         failures.append(f"line counts {counts}, expected {expected}")
     for failure in failures[:20]:

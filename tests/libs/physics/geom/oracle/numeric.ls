@@ -37,6 +37,16 @@ package {
         var a:Number = (1 + uniform()) * Math.pow(2, Math.floor(uniform() * 253) - 126);
         trace("isqrt", a, VPP_FastSqrt.fastInvSqrt(a));
       }
+      // The float range's edges: zero, steps of the least float with their ties (2^-150 rounds to 0,
+      // 3 * 2^-150 up to 2 steps), a double below every float, the least normal float and the tie
+      // below it, mantissa ties at 1 (to even, down and up), the largest float, the least magnitude
+      // rounding to infinity and the double just below it, infinity, and negative values.
+      for each (var edge:Number in [0, 7.006492321624085e-46, 2.1019476964872256e-45, 1.401298464324817e-45, 5e-324, 1e-40,
+                                    1.1754942807573643e-38, 1.1754943508222875e-38, 1.0000000596046448, 1.0000001788139343,
+                                    3.4028234663852886e38, 3.4028235677973366e38, 3.4028235677973362e38, 1e39, 1e300,
+                                    Number.POSITIVE_INFINITY, -4, -1e-40, -3e38]) {
+        trace("isqrt", edge, VPP_FastSqrt.fastInvSqrt(edge));
+      }
       for (var k:int = 0; k < 200; k++) {
         var m:Mat23 = mat23();
         var n:Mat23 = mat23();
