@@ -15,12 +15,7 @@ void GC::trapSlot(void* slot) {
 }
 
 void GC::writeBarrierRC(const void* container, void* slot, RCObject* value) {
-    if (marking_) trapContainer(container);
-    auto*& field = *static_cast<RCObject**>(slot);
-    RCObject* old = field;
-    if (value != nullptr) value->incrementRef();
-    field = value;
-    if (old != nullptr) RCObject::decrementRef(old);
+    RCObject::storeCounted(this, container, slot, value);
 }
 
 void GC::writeBarrierRCNoContainer(void* slot, RCObject* value) {

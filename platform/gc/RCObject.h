@@ -72,6 +72,18 @@ public:
         if ((word & kCountMask) == 2) GC::headerOf(object)->gc->zeroRefTable().add(object, composite);
     }
 
+    // GC::writeBarrierRC's store, inline for the stores compiled code makes in its loops (list links,
+    // record fields): the new referent gains a count, the container turns grey again while marking,
+    // and the old referent loses its count after the store. Storing the referent the slot already
+    // holds changes nothing: no count moves and the container gains no edge the marker must see.
+    static void storeCounted(GC* gc, const void* container, void* slot, RCObject* value) {
+        RCObject* const old = *static_cast<RCObject**>(slot);
+        if (old == value) return;
+        if (value != nullptr) value->incrementRef();
+        gc->writeBarrier(container, slot, value);
+        if (old != nullptr) decrementRef(old);
+    }
+
     [[nodiscard]] uint32_t composite() const { return composite_; }
 
     // A number that names this object for its whole life, taken from its collector's counter the

@@ -286,6 +286,17 @@ Atom callStatic(MethodState& st, uint32_t method, Atom* base, int32_t argc) {
     return callee->invoke(argc, base);
 }
 
+MethodEnv* interfaceCallee(MethodState& st, uint32_t index, Atom receiver) {
+    InterpreterOps::nullCheck(st.env, receiver);
+    const BlockNameCaches caches = cachesOf(st);
+    if (!caches.isCachedName(index)) return nullptr;
+    if (MethodEnv* method = caches.cachedCallee(index, receiver)) return method;
+    Multiname scratch;
+    DispatchTable* vtable = BlockNameCaches::vtableOf(st.toplevel, receiver);
+    const Binding binding = caches.bindingOf(st.toplevel, index, vtable, scratch).binding;
+    return bindingKind(binding) == BindingKind::kMethod ? vtable->methodEnv(bindingIndex(binding)) : nullptr;
+}
+
 void constructSuper(MethodState& st, Atom* base, int32_t argc) {
     InterpreterOps::nullCheck(st.env, base[0]);
     aotConstructSuper(st.frame, argc + 1, base);

@@ -157,6 +157,11 @@ enum class CallKind : uint8_t { kProperty, kPropLex, kConstructProp };
 // base[0] the constructor, then the arguments.
 [[nodiscard]] Atom construct(MethodState& st, Atom* base, int32_t argc);
 [[nodiscard]] Atom callStatic(MethodState& st, uint32_t method, Atom* base, int32_t argc);
+// The method a call of an interface method (pool name index, complete) reaches on receiver: the
+// receiver class's binding of the name, found through the block's name caches; TypeError #1009 or
+// #1010 for null or undefined. Null when the caches do not keep the name or the binding is no
+// method: the caller then calls by name.
+[[nodiscard]] MethodEnv* interfaceCallee(MethodState& st, uint32_t name, Atom receiver);
 void constructSuper(MethodState& st, Atom* base, int32_t argc);
 [[nodiscard]] Atom applyType(MethodState& st, Atom* base, int32_t argc);
 

@@ -112,6 +112,12 @@ namespace vexcore::aot::typed {
 // False for 0, -0 and NaN.
 [[nodiscard]] inline bool numberToBoolean(double value) { return value == value && value != 0; }
 
+// Whether two values, each a script object of a class or interface type or null, are the same: such
+// objects equal only themselves, and every null form equals every other.
+[[nodiscard]] inline bool sameObject(Atom x, Atom y) {
+    return x == y || (vexcore::isNullOrUndefinedAtom(x) && vexcore::isNullOrUndefinedAtom(y));
+}
+
 // ---- Declared slots ---------------------------------------------------------------------------------------------
 // Properties the verifier bound to a slot of the receiver's class, read and written in the slot's own
 // storage (int and uint as 32 bits, Boolean as an int32 0 or 1, Number as a double: no write barrier).
@@ -177,12 +183,12 @@ inline void writeReferenceField(vexcore::ScriptObject* object, uint32_t offset, 
         object->setSlotAtom(slot, value);
         return;
     }
-    object->gc()->writeBarrierRC(object, field, stored);
+    pelgc::RCObject::storeCounted(object->gc(), object, field, stored);
 }
 // A class-typed slot's store of a value the translator proved of the slot's class or null.
 inline void writeProvenObjectField(vexcore::ScriptObject* object, uint32_t offset, Atom value) {
     pelgc::RCObject* stored = vexcore::isObjectAtom(value) ? vexcore::atomObject(value) : nullptr;
-    object->gc()->writeBarrierRC(object, reinterpret_cast<char*>(object) + offset, stored);
+    pelgc::RCObject::storeCounted(object->gc(), object, reinterpret_cast<char*>(object) + offset, stored);
 }
 // Slots of other types, as Atoms (the write coerces to the slot's type and runs the write barrier).
 [[nodiscard]] inline Atom readAtomSlot(vexcore::ScriptObject* object, uint32_t slot) { return object->getSlotAtom(slot); }
@@ -301,6 +307,13 @@ inline void memoryBackEdge(vexcore::VmCore& core, const vexcore::MethodEnv* env,
 [[nodiscard]] inline uintptr_t compiledCode(vexcore::MethodEnv* callee) {
     vexcore::MethodInfo* method = callee->method();
     return method->invokeEntry() == &vexcore::AotBridge::invokeWithAtomReceiver ? method->nativeEntry().handler : 0;
+}
+// The same for the callee of an interface call, which passes the interface method's paramCount
+// parameters: an implementation taking another count (which the block rules allow only for some
+// builtin interfaces) is called through its invoke entry.
+[[nodiscard]] inline uintptr_t interfaceCode(vexcore::MethodEnv* callee, int32_t paramCount) {
+    if (callee->method()->getSignature()->paramCount() != paramCount) return 0;
+    return compiledCode(callee);
 }
 // The same, tested first against the function the caller expects (one of its own block's, which
 // only that block binds, always in the compiled form).

@@ -1,7 +1,9 @@
 // The lengths of Arrays and Vectors read through typed receivers (an Array subclass that overrides
 // length and one that does not, sparse and cut arrays, every kind of Vector, fixed ones), and abstract
 // equality between objects: distinct and identical objects, XML, XMLList and QName values that are
-// equal by their contents, an object against a primitive, null and undefined.
+// equal by their contents, an object against a primitive, null and undefined; and equality of values
+// typed by a class or interface (compiled as a comparison of their words), nulls of every origin
+// included.
 dynamic class Counted extends Array {
   override public function get length():uint { return 99; }
 }
@@ -61,3 +63,15 @@ trace(q1 == q2, q1 == q3, q1 === q2);
 var d1:Object = new Date(2000, 0, 1);
 var d2:Object = new Date(2000, 0, 1);
 trace(d1 == d2, d1 == d1, [1] == [1], {} == {});
+
+interface Named {}
+class Tag implements Named { public var next:Tag; }
+function identities(p:Point, q:Point, r:Point, n1:Point, n2:Point, t:Tag, i:Named):String {
+  return [p === q, p === r, p !== r, p == q, p != r, n1 === n2, n1 == n2, n1 !== n2, p === n1, n1 === null,
+          null === n2, t === i, i !== t, t.next === null, t.next === t, i == t].join(" ");
+}
+var missing:Point = text as Point;
+var undefinedPoint:Point = undefined;
+var tag:Tag = new Tag();
+trace(identities(a, a, b, missing, undefinedPoint, tag, tag));
+trace(identities(b, a, b, null, missing, new Tag(), tag));

@@ -263,11 +263,11 @@ class MethodWriter {
   bool boundCall(const LaidOutInstruction& entry);
   // The call of `callee` (a MethodEnv* in scope) on the receiver in stack slot b and the arguments
   // above it up to slot d: its compiled function with native arguments when the call is direct
-  // (remembered: the extra arguments of the compiledCode test of a call that remembers its table;
-  // directPrelude: a statement run first on that path only), else its invoke entry; the result into
-  // slot b when keepsResult.
+  // (codeOf: the vm/aot/AotTyped.h function that answers the callee's compiled code; remembered: its
+  // extra arguments, such as those of a call that remembers its table; directPrelude: a statement run
+  // first on that path only), else its invoke entry; the result into slot b when keepsResult.
   void calleeCall(const BoundCall& call, int b, int d, bool keepsResult, const std::string& remembered,
-                  const std::string& directPrelude);
+                  const std::string& directPrelude, const std::string& codeOf = "compiledCode");
   // A constructprop the verifier bound to a class slot (BoundConstruct): the instance made from the
   // class's table and its constructor called as a bound call; false for any other.
   bool boundConstruct(const LaidOutInstruction& entry);

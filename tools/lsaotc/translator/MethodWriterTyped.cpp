@@ -529,9 +529,20 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
         }
         return true;
       }
+      const Opcode o = in.opcode;
+      if (current_->identityTest && fx == TypedForm::Atom && fy == TypedForm::Atom) {
+        const bool negated = o == Opcode::IfNe || o == Opcode::IfStrictNe;
+        const std::string test = std::string(negated ? "!" : "") + "vexcore::aot::typed::sameObject(" +
+                                 sv(t - 1, TypedForm::Atom) + ", " + sv(t, TypedForm::Atom) + ")";
+        if (o == Opcode::Equals || o == Opcode::StrictEquals) {
+          store(t - 1, "(" + test + ")", TypedForm::Boolean);
+        } else {
+          line("if (" + test + ") " + jump(in.offset, target()));
+        }
+        return true;
+      }
       const bool booleans = fx == TypedForm::Boolean && fy == TypedForm::Boolean;
       if (!booleans && (!isNumeric(fx) || !isNumeric(fy))) return false;
-      const Opcode o = in.opcode;
       const bool equality = o == Opcode::Equals || o == Opcode::StrictEquals || o == Opcode::IfEq || o == Opcode::IfNe ||
                             o == Opcode::IfStrictEq || o == Opcode::IfStrictNe;
       if (booleans && !equality) return false;
@@ -686,6 +697,19 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   // A builtin native with an inline path takes it, else (an override) the call below.
   if (call.nativeCall != NativeCall::None) nativeCall(b, keepsResult);
   const std::string receiver = convertText(sv(b, before(b)), before(b), TypedForm::Atom);
+  if (call.interfaceCall) {
+    // The receiver's method of the name, called as the interface declares it; a name the caches do
+    // not keep, or bound to no method, is called by name.
+    line("{ vexcore::MethodEnv* callee = vexcore::aot::interfaceCallee(st, " + num(in.operands[0]) + ", " + receiver + ");");
+    line("  if (callee != nullptr) [[likely]] {");
+    calleeCall(call, b, d, keepsResult, ", " + num(static_cast<std::uint32_t>(call.params.size())), "", "interfaceCode");
+    line("  } else {");
+    std::string unused;
+    const bool written = boxedInstruction(entry, unused);
+    line("  }");
+    line("}");
+    return written;
+  }
   // A receiver proven an object (of a class of the blocks, not null) has its own table.
   const bool provenObject = call.objectReceiver && isProvenObject(b) && !isNative(before(b));
   const std::string functionType = call.direct ? directFunctionType(call) : std::string();
@@ -754,7 +778,7 @@ void MethodWriter::nativeCall(int b, bool keepsResult) {
 }
 
 void MethodWriter::calleeCall(const BoundCall& call, int b, int d, bool keepsResult, const std::string& remembered,
-                              const std::string& directPrelude) {
+                              const std::string& directPrelude, const std::string& codeOf) {
   const int argc = static_cast<int>(call.argc);
   const auto value = [&](int i, TypedForm form) { return slotAs(i, before(i), form); };
   const std::string receiver = convertText(sv(b, before(b)), before(b), TypedForm::Atom);
@@ -809,7 +833,7 @@ void MethodWriter::calleeCall(const BoundCall& call, int b, int d, bool keepsRes
     // compiler then keeps the caller's values in registers across them.
     line(named ? "  if (const uintptr_t code = vexcore::aot::typed::compiledCode(callee, " + expected + remembered +
                      ")) [[likely]] {"
-               : "  if (const uintptr_t code = vexcore::aot::typed::compiledCode(callee" + remembered + ")) [[likely]] {");
+               : "  if (const uintptr_t code = vexcore::aot::typed::" + codeOf + "(callee" + remembered + ")) [[likely]] {");
     for (const std::string& conversion : conversions) line(conversion);
     const std::string byAddress = "reinterpret_cast<" + functionType + ">(code)(" + arguments + ", callee)";
     const std::string result = named ? "(__builtin_expect(code == " + expected + ", 1) ? " + *named + "_from(" + arguments +
@@ -951,7 +975,9 @@ bool MethodWriter::boxedInstruction(const LaidOutInstruction& entry, std::string
   for (int j = lowest; j < d; ++j) {
     if (isNative(before(j))) line(sv(j, TypedForm::Atom) + " = " + convertText(sv(j, before(j)), before(j), TypedForm::Atom) + ";");
   }
+  // (kill only writes its register: boxing the value it drops would make an object for nothing)
   for (const int i : registers) {
+    if (in.opcode == Opcode::Kill) break;
     if (isNative(B.local(i))) line(rv(i, TypedForm::Atom) + " = " + convertText(rv(i, B.local(i)), B.local(i), TypedForm::Atom) + ";");
   }
   // 2. The instruction.

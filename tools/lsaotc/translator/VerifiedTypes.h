@@ -106,6 +106,10 @@ struct BoundCall {
   // The receiver's declared class is a class of the blocks (or a script's global): a value of it
   // that is not null is a script object with its own dispatch table.
   bool objectReceiver = false;
+  // A callproperty of a method of the receiver's declared interface: the callee is the receiver
+  // class's binding of the instruction's name (dispatch index and calleeMethod unused), its signature
+  // the interface method's.
+  bool interfaceCall = false;
   StringCall stringCall = StringCall::None;
   MathCall mathCall = MathCall::None;
   NativeCall nativeCall = NativeCall::None;
@@ -165,6 +169,9 @@ struct VerifiedInstruction {
   // whose equality has rules of its own): the value's own null test. The operand-stack depth, from
   // the top, of that value; -1 for any other instruction.
   std::int8_t nullTestOperand = -1;
+  // An equality test (==, !=, ===, !==) of two values each of a class or interface type or null:
+  // such values are objects that equal only themselves, so the test compares their words.
+  bool identityTest = false;
   // A constructsuper in a constructor of a class whose base is Object (whose constructor does
   // nothing: it is called only while an observer records calls).
   bool constructsObjectBase = false;

@@ -219,6 +219,20 @@ using vexcore::BuiltinType;
     return opcode == vexcore::Opcode::Equals || opcode == vexcore::Opcode::IfEq || opcode == vexcore::Opcode::IfNe;
 }
 
+[[nodiscard]] bool isStrictEquality(vexcore::Opcode opcode) {
+    return opcode == vexcore::Opcode::StrictEquals || opcode == vexcore::Opcode::IfStrictEq ||
+           opcode == vexcore::Opcode::IfStrictNe;
+}
+
+// Whether an equality of values of these static types is the identity of their words: each a script
+// object of a class or interface of the blocks (never a Number, String, Namespace or XML value, whose
+// equalities have rules of their own) or null, and at least one of them an object type.
+[[nodiscard]] bool isIdentityEquality(vexcore::Opcode opcode, vexcore::Traits* x, vexcore::Traits* y) {
+    if (!isNullableEquality(opcode) && !isStrictEquality(opcode)) return false;
+    if (!isOrdinaryType(x) && !isOrdinaryType(y)) return false;
+    return (isOrdinaryType(x) || isNullType(x)) && (isOrdinaryType(y) || isNullType(y));
+}
+
 // The registers, then the live operand stack (the scope stack stays in Atoms).
 [[nodiscard]] FrameForms formsOf(const vexcore::VerifierState& state) {
     FrameForms forms;
@@ -272,9 +286,13 @@ void VerifiedTypesRecorder::writeInstructionStart(const vexcore::VerifierState& 
         instruction.constructsObjectBase = opcode == vexcore::Opcode::ConstructSuper && baseIsObject_;
         instruction.returnsProvenObject = opcode == vexcore::Opcode::ReturnValue && isOrdinaryType(returnType_) &&
                                           isOfOrdinaryType(startType(0), returnType_);
+        instruction.identityTest = false;
         if (isNullableEquality(opcode) && state.stackDepth >= 2) {
             if (isNullType(startType(0)) && isOrdinaryType(startType(1))) instruction.nullTestOperand = 1;
             if (isNullType(startType(1)) && isOrdinaryType(startType(0))) instruction.nullTestOperand = 0;
+        }
+        if (instruction.nullTestOperand < 0 && state.stackDepth >= 2) {
+            instruction.identityTest = isIdentityEquality(opcode, startType(1), startType(0));
         }
     }
     CodeWriter::writeInstructionStart(state, pc);
@@ -410,6 +428,19 @@ BoundCall VerifiedTypesRecorder::boundCallOf(vexcore::MethodInfo* method, uint32
 void VerifiedTypesRecorder::writeMethodCall(const vexcore::VerifierState& state, uint32_t pc, vexcore::Opcode opcode,
                                             vexcore::MethodInfo* method, uint32_t dispatchIndex, uint32_t argc,
                                             vexcore::Traits* resultType) {
+    const vexcore::Traits* interface = startType(static_cast<int32_t>(argc));
+    if (method_ != nullptr && (opcode == vexcore::Opcode::CallProperty || opcode == vexcore::Opcode::CallPropVoid) &&
+        method != nullptr && interface != nullptr && interface->isInterface() && isOrdinaryType(interface)) {
+        // The verifier bound the name to the interface's method: its signature is every
+        // implementation's, found on the receiver by name when the call runs.
+        BoundCall call = boundCallOf(method, 0, argc, false);
+        call.calleeMethod = -1;
+        call.objectReceiver = true;
+        call.interfaceCall = true;
+        VerifiedInstruction& instruction = method_->instructions[pc];
+        instruction.hasCall = true;
+        instruction.call = std::move(call);
+    }
     if (method_ != nullptr && opcode == vexcore::Opcode::CallMethod && method != nullptr &&
         dispatchesThroughOwnTable(startType(static_cast<int32_t>(argc)))) {
         const vexcore::Traits* receiver = startType(static_cast<int32_t>(argc));

@@ -893,13 +893,27 @@ ValueType MethodGenerator::emitConditional(const Node* expression) {
   if (const std::optional<bool> truth = constantTruth(expression->child(0))) {
     return emitExpression(expression->child(*truth ? 1 : 2));
   }
+  // A constant number arm beside an arm of type Number joins it as a Number (`x < e ? 0 : 1 / x`):
+  // as an int it would leave the joined value untyped, and compiled code would box every value the
+  // other arm gives. The other arm's type must be known first, so a constant first arm is emitted
+  // second, on the inverted condition (only one arm runs, after the condition, either way).
+  double constant = 0;
+  const bool constantFirst = ConstantFolder::numberOf(expression->child(1), constant) &&
+                             !ConstantFolder::numberOf(expression->child(2), constant);
+  const Node* early = expression->child(constantFirst ? 2 : 1);
+  const Node* late = expression->child(constantFirst ? 1 : 2);
   const CodeLabel otherwise = code().newLabel();
   const CodeLabel end = code().newLabel();
-  emitCondition(expression->child(0), otherwise, false);
-  const ValueType first = emitExpression(expression->child(1));
+  emitCondition(expression->child(0), otherwise, constantFirst);
+  const ValueType first = emitExpression(early);
   code().emitBranch(Opcode::Jump, end);
   bindLabel(otherwise);
-  const ValueType second = emitExpression(expression->child(2));
+  ValueType second = emitExpression(late);
+  ClassSymbol* const number = builtin("Number");
+  if (first.type == number && second.type != number && ConstantFolder::numberOf(late, constant)) {
+    code().emit(Opcode::ConvertD);
+    second = ValueType{number, false};
+  }
   bindLabel(end);
   ValueType result{nullptr, false, commonType(first, second)};
   if (first.type == second.type && first.isClassObject == second.isClassObject) {

@@ -33,3 +33,17 @@ function memory(n:int):int {
   si8(sum(total), 0);
   return total + li8(0);
 }
+// Identity tests of class-typed values (their words compared), and a chained store whose temporary
+// register is killed without boxing the value it held.
+function same(p:Point, q:Point, r:Point):Boolean { return p === q || p == r; }
+function chained(p:Point, n:Number):int {
+  var k:int = p.x = n + 1;
+  return k;
+}
+// A call of an interface method: the receiver's method of the name, called directly.
+interface Shape { function area(scale:Number):Number; }
+class Square implements Shape {
+  public var side:Number = 2;
+  public function area(scale:Number):Number { return side * side * scale; }
+}
+function measured(s:Shape):Number { return s.area(0.5); }
