@@ -21,13 +21,17 @@ namespace {
 // One half of the blur: lines of words blurred into the transposed buffer, in bands of lines that
 // the workers share (each line is blurred on its own).
 struct BlurHalf {
-    const uint8_t* source = nullptr;
-    ptrdiff_t sourceStep = 0;
-    uint8_t* destination = nullptr;
-    ptrdiff_t destinationStep = 0;
-    int32_t length = 0;
-    int32_t passes = 0;
-    double amount = 0.0;
+    BlurHalf(const uint8_t* source, ptrdiff_t sourceStep, uint8_t* destination, ptrdiff_t destinationStep,
+             int32_t length, int32_t passes, double amount)
+        : source(source), sourceStep(sourceStep), destination(destination), destinationStep(destinationStep),
+          length(length), passes(passes), amount(amount) {}
+    const uint8_t* source;
+    ptrdiff_t sourceStep;
+    uint8_t* destination;
+    ptrdiff_t destinationStep;
+    int32_t length;
+    int32_t passes;
+    double amount;
     std::atomic<bool> failed{false};
 };
 
@@ -125,23 +129,9 @@ bool NativeBlurFilter::applyFilter(const FilterApply& call) const {
         auto* bytes = reinterpret_cast<uint8_t*>(blurred.data());
         auto* scratchBytes = reinterpret_cast<uint8_t*>(scratch.get());
         const FilterHost& host = call.hostOrDefault();
-        BlurHalf rows;
-        rows.source = bytes;
-        rows.sourceStep = width * 4;
-        rows.destination = scratchBytes;
-        rows.destinationStep = height * 4;
-        rows.length = width;
-        rows.passes = quality_;
-        rows.amount = bx;
+        BlurHalf rows(bytes, width * 4, scratchBytes, height * 4, width, quality_, bx);
         if (!blurHalf(host, rows, height)) return false;
-        BlurHalf columns;
-        columns.source = scratchBytes;
-        columns.sourceStep = height * 4;
-        columns.destination = bytes;
-        columns.destinationStep = width * 4;
-        columns.length = height;
-        columns.passes = quality_;
-        columns.amount = by;
+        BlurHalf columns(scratchBytes, height * 4, bytes, width * 4, height, quality_, by);
         if (!blurHalf(host, columns, width)) return false;
     }
     LockedSurfaceWords out(*call.target, target);
