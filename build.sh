@@ -253,10 +253,10 @@ case "${1:-}" in
     # unless build/ already builds them.
     if [ "$(cache_value LUMIO_BUILD_TESTS)" = ON ]; then build; else build LUMIO_BUILD_TESTS=OFF; fi
     shift
-    # Until the game exists the main job is the demo: the player with the demo's code compiled in plays
-    # the movie beside it on the headless host, by default for ten seconds of its frames.
-    if (($# == 0)); then set -- --headless --frames 240; fi
-    exec build/shell/lumio_demo "$@"
+    # The main job is the game: in a window where a display is present, otherwise on the headless host for
+    # four seconds of its frames (the start-up and the menu). Arguments given replace those defaults.
+    if (($# == 0)) && [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then set -- --headless --frames 240; fi
+    exec build/game/pondwick "$@"
     ;;
   test)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
