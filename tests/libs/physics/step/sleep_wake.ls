@@ -1,8 +1,8 @@
 // Sleeping and waking in a space: a body at rest sleeps at exactly the stamp the sleep rule gives
 // (the first stamp more than `Config.sleepDelay` after the one it was last disturbed at), for several
 // delays; the linear and angular thresholds at their edges; what wakes a sleeping body (a new
-// velocity, force or position, a material change that matters, a shape added or removed, the
-// removal of a body tied to it) and what does not (an unchanged material value, a read); islands of
+// velocity, force, impulse or position, a material change that matters, a shape added or removed, the
+// removal of a body tied to it) and what does not (an unchanged material value, a read, a sleepable impulse); islands of
 // tied bodies that sleep and wake together; a removal inside a step waking from that step's stamp;
 // kinematic bodies kept awake one sweep after a wake; the world body, which never wakes.
 package {
@@ -102,6 +102,9 @@ package {
           partner.space = space;
           space.vpp_inner.addConstraint(new TieConstraint(sleeper.vpp_inner, partner.vpp_inner)); }],
         ["tied partner removed", function():void { partner.space = null; }],
+        ["sleepable impulse", function():void { sleeper.applyImpulse(Vec2.weak(0.05 * sleeper.mass, 0), null, true); }],
+        ["impulse", function():void { sleeper.applyImpulse(Vec2.weak(0.05 * sleeper.mass, 0)); }],
+        ["angular impulse", function():void { sleeper.applyAngularImpulse(0.001 * sleeper.inertia); }],
       ];
       for each (var d:Array in disturbances) {
         var at:int = sleepStamp(space, sleeper);
