@@ -37,22 +37,19 @@ void readPixelBytes(const NativeBitmapData& bitmap, const SRECT& clip, bool litt
 uint64_t writePixelBytes(NativeBitmapData& bitmap, const SRECT& clip, std::span<const uint8_t> bytes,
                          bool littleEndian) {
     const bool transparent = bitmap.isTransparent();
+    const auto colorAt = [&](uint64_t index) {
+        const uint8_t* in = bytes.data() + index * 4;
+        return littleEndian ? uint32_t{in[0]} | uint32_t{in[1]} << 8 | uint32_t{in[2]} << 16 | uint32_t{in[3]} << 24
+                            : uint32_t{in[3]} | uint32_t{in[2]} << 8 | uint32_t{in[1]} << 16 | uint32_t{in[0]} << 24;
+    };
     if (!transparent) {
         // An opaque bitmap only forces each word's alpha: no conversion call for every pixel (a
         // debug drawer's canvas is a whole screen of them every frame).
-        return forEachClippedPixel(bitmap, clip, bytes.size() / 4, [&](uint32_t& word, uint64_t index) {
-            const uint8_t* in = bytes.data() + index * 4;
-            const uint32_t color = littleEndian
-                                       ? uint32_t{in[0]} | uint32_t{in[1]} << 8 | uint32_t{in[2]} << 16 | uint32_t{in[3]} << 24
-                                       : uint32_t{in[3]} | uint32_t{in[2]} << 8 | uint32_t{in[1]} << 16 | uint32_t{in[0]} << 24;
-            word = color | kOpaqueAlphaBits;
-        });
+        return forEachClippedPixel(bitmap, clip, bytes.size() / 4,
+                                   [&](uint32_t& word, uint64_t index) { word = colorAt(index) | kOpaqueAlphaBits; });
     }
     return forEachClippedPixel(bitmap, clip, bytes.size() / 4, [&](uint32_t& word, uint64_t index) {
-        const uint8_t* in = bytes.data() + index * 4;
-        uint32_t color = 0;
-        for (int32_t b = 0; b < 4; ++b) color |= uint32_t{in[littleEndian ? b : 3 - b]} << (8 * b);
-        word = storedWordOf(color, transparent);
+        word = storedWordOf(colorAt(index), transparent);
     });
 }
 

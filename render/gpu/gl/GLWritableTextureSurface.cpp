@@ -1,8 +1,8 @@
 #include "render/gpu/gl/GLWritableTextureSurface.h"
 
-#include <algorithm>
 #include <cstring>
 
+#include "base/geom/RectOps.h"
 #include "render/gpu/gl/GLTelemetrySpan.h"
 #include "render/gpu/gl/OpenGLDisplayContext.h"
 
@@ -75,14 +75,10 @@ void GLWritableTextureSurface::noteUploaded(const SRECT& rect, const uint8_t* fi
         blank = start[0] == 0 && std::memcmp(start, start + 1, rowLength - 1) == 0;
     }
     if (!blank) {
-        inked_ = inked_.isEmpty() ? rect
-                                  : SRECT{std::min(inked_.xmin, rect.xmin), std::max(inked_.xmax, rect.xmax),
-                                          std::min(inked_.ymin, rect.ymin), std::max(inked_.ymax, rect.ymax)};
-        return;
+        inked_ = rectUnion(inked_, rect);
+    } else if (rectContainsRect(rect, inked_)) {
+        inked_.setEmpty();
     }
-    const bool covers = !inked_.isEmpty() && rect.xmin <= inked_.xmin && rect.xmax >= inked_.xmax &&
-                        rect.ymin <= inked_.ymin && rect.ymax >= inked_.ymax;
-    if (covers) inked_.setEmpty();
 }
 
 }  // namespace lumio
