@@ -139,6 +139,11 @@ constexpr KnownReason kAttachedMatra{"attached-matra",
                                      "the final order puts a Telugu or Kannada matra (an attached matra) right after "
                                      "the base cluster, before the below- and post-base forms, where HarfBuzz puts it "
                                      "after them and ligates it with them"};
+constexpr KnownReason kConjunctPartner{
+    "conjunct-partner",
+    "a Telugu or Kannada ssa or nya after a virama keeps its full form: the category table gives them no "
+    "below-base form, so that with ka and ja they form the akhand conjuncts (whose test wants plain consonant "
+    "classes); HarfBuzz forms those first and gives the letter its subscript after any other consonant"};
 constexpr KnownReason kOpen{"open", "not yet traced to the rule that decides it"};
 
 // The reason of the first rule that explains a difference.
@@ -154,6 +159,10 @@ const KnownReason& reasonFor(const SyllableScript& script, const std::u32string&
                    ((category & 7) == kVirama && i + 1 < text.size() && (indicCategory(text[i + 1]) & 7) == kConsonant);
     }
     if ((name == "telu" || name == "knda") && attachedMatra && conjunct) return kAttachedMatra;
+    for (size_t i = 1; i < text.size(); ++i) {
+        const bool partner = text[i] == 0x0C37 || text[i] == 0x0C1E || text[i] == 0x0CB7 || text[i] == 0x0C9E;
+        if (partner && (indicCategory(text[i - 1]) & 7) == kVirama) return kConjunctPartner;
+    }
     return kOpen;
 }
 
@@ -205,7 +214,7 @@ TEST(RandomSyllables, ShapeAsHarfBuzzDoesButForKnownDifferences) {
         out << "# Seeded random syllables (RandomSyllablesTest) whose glyphs differ from HarfBuzz's, each with the\n"
                "# tag of its reason. Rewritten by LUMIO_UPDATE_KNOWN_DIFFERENCES=1, which keeps the tags already\n"
                "# written.\n";
-        for (const KnownReason& reason : {kOrder, kAttachedMatra, kOpen}) {
+        for (const KnownReason& reason : {kOrder, kAttachedMatra, kConjunctPartner, kOpen}) {
             out << "# " << reason.tag << ": " << reason.why << "\n";
         }
         for (const auto& [syllable, tag] : differences) {
