@@ -45,7 +45,8 @@ public:
     [[nodiscard]] virtual bool drawsProjected(const SObject& node) const = 0;
     // Draws a 3D node, under its own context, through its projected cache with the 3D nodes below
     // it, inside the stencil levels and layers the renderer has open; false when it has none.
-    virtual bool drawProjectedOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer) = 0;
+    virtual bool drawProjectedOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer,
+                                    GpuContentDrawer& content) = 0;
 };
 
 // Draws a display tree through the GPU render interface in place of the rasteriser, for a stage

@@ -378,7 +378,7 @@ void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
     // A 3D node is projected inside the clips, masks and layers around it; a 2D cache is placed
     // outside every clip bracket.
     if (caches_ != nullptr && !RenderWalk::bypassesCaches(node) &&
-        (node.is3D() ? caches_->drawProjectedOnGpu(node, own, renderer_)
+        (node.is3D() ? caches_->drawProjectedOnGpu(node, own, renderer_, *this)
                      : bracketNesting_ == 0 && caches_->drawThroughCacheOnGpu(node, own, renderer_, *this))) {
         node.set(SObjectFlag::Drawn);
         return;

@@ -433,12 +433,13 @@ void MovieNodeCaches::drawProjectedTree(SObject& node, const ClipContext& own, R
     });
 }
 
-bool MovieNodeCaches::drawProjectedOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer) {
+bool MovieNodeCaches::drawProjectedOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer,
+                                         GpuContentDrawer& content) {
     auto found = projected_.find(&node);
     if (!node.is3D() || found == projected_.end()) return false;
-    if (found->second->drawOnGpu(renderer, own.colorTransform)) node.set(SObjectFlag::Drawn);
+    if (found->second->drawOnGpu(renderer, own.colorTransform, content)) node.set(SObjectFlag::Drawn);
     forEach3DBelow(node, own, [&](SObject& child, const ClipContext& context) {
-        (void)drawProjectedOnGpu(child, context, renderer);
+        (void)drawProjectedOnGpu(child, context, renderer, content);
     });
     return true;
 }

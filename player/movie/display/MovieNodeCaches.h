@@ -64,7 +64,8 @@ public:
     bool drawFilteredInsideOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer,
                                  GpuContentDrawer& content) override;
     [[nodiscard]] bool drawsProjected(const SObject& node) const override { return projectedOf(node) != nullptr; }
-    bool drawProjectedOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer) override;
+    bool drawProjectedOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer,
+                            GpuContentDrawer& content) override;
     [[nodiscard]] std::optional<SPOINT> scrollOffset(const SObject& node) const override;
     [[nodiscard]] std::optional<SRECT> projectedBounds(const SObject& node) const override;
     // The node's cache at a point of the main target (supersampled pixels), as the last bounds pass
