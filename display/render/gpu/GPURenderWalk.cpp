@@ -340,7 +340,12 @@ bool GPURenderWalk::drawsContentOnGpu(const SObject& node) {
 
 void GPURenderWalk::drawContentIntoPicture(SObject& node, const ClipContext& own, const SRECT& pixels) {
     // The picture's pixels are the area drawn, culling nothing of the content; the brackets and
-    // layers open in the frame stay outside it.
+    // layers open in the frame stay outside it. Masks outside the node are placed from the stage as
+    // it lies under the picture's drawing.
+    const ClipContext outerStage = origin_.stage;
+    origin_.stage = stageContextUnder(node, own.matrix, stageToDevice_, [this](const SObject& a) {
+        return caches_ != nullptr ? caches_->scrollOffset(a) : std::nullopt;
+    });
     const SRECT outerArea = area_;
     const SRECT outerWorldArea = worldArea_;
     const int32_t outerBrackets = bracketNesting_;
@@ -350,6 +355,7 @@ void GPURenderWalk::drawContentIntoPicture(SObject& node, const ClipContext& own
     bracketNesting_ = 0;
     layerNesting_ = 0;
     drawContent(node, own);
+    origin_.stage = outerStage;
     area_ = outerArea;
     worldArea_ = outerWorldArea;
     bracketNesting_ = outerBrackets;
@@ -370,7 +376,10 @@ void GPURenderWalk::drawContent(SObject& node, const ClipContext& own) {
 }
 
 void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
-    if (node.parent() == nullptr) origin_.stage = parent;
+    if (node.parent() == nullptr) {
+        origin_.stage = parent;
+        stageToDevice_ = parent.matrix;
+    }
     // Masks draw only as clips; hidden nodes not at all.
     if (!node.has(SObjectFlag::Visible) || node.has(SObjectFlag::IsMask)) return;
     ClipContext own = parent;

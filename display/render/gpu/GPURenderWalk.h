@@ -170,6 +170,8 @@ private:
     SRECT area_;        // target pixels
     SRECT worldArea_;   // the interface's world units, as the nodes' device bounds
     WalkOrigin origin_;
+    // The stage's matrix to the frame's target, as the walk met the root.
+    MATRIX stageToDevice_;
     int32_t bracketNesting_ = 0;  // clip brackets being drawn
     int32_t layerNesting_ = 0;    // blend layers begun
     // The innermost scroll rectangle along the axes as a stencil level (world units): the renderer's
