@@ -73,8 +73,8 @@ bool CacheTarget::drawCachedInsideOnGpu(CacheNode& node, IGPURenderInterface& gp
 }
 
 bool CacheTarget::updatePictureOnGpu(CacheNode& node, IGPURenderInterface& gpu, const GpuContentDraw& drawContent) {
-    if (!drawContent.intoPicture || !active || (cacheReasons.reasons & kCacheNeedsBitmap) == 0 || cacheWidth <= 0 ||
-        cacheHeight <= 0 || (player() && player()->aborting())) {
+    if (!drawContent.intoPicture || picturesRefused_ || !active || (cacheReasons.reasons & kCacheNeedsBitmap) == 0 ||
+        cacheWidth <= 0 || cacheHeight <= 0 || (player() && player()->aborting())) {
         releasePictures();
         return false;
     }
@@ -84,6 +84,7 @@ bool CacheTarget::updatePictureOnGpu(CacheNode& node, IGPURenderInterface& gpu, 
     const bool fresh = picture_ != nullptr && (!picture_->isValid() || picture_->width() != cacheWidth ||
                                                picture_->height() != cacheHeight);
     if (picture_ == nullptr || !picture_->allocate(cacheWidth, cacheHeight)) {
+        picturesRefused_ = true;
         releasePictures();
         return false;
     }
@@ -132,7 +133,9 @@ bool CacheTarget::updatePictureOnGpu(CacheNode& node, IGPURenderInterface& gpu, 
         dirty().clear();
         bookGpuTexture();
     } else {
-        // The rasteriser draws the cache instead, on surfaces made anew (and so drawn whole).
+        // The rasteriser draws the cache instead, on surfaces made anew (and so drawn whole), from
+        // now on: the renderer refused the picture (its size, a filter without a GPU pass).
+        picturesRefused_ = true;
         releasePictures();
     }
     updating = false;

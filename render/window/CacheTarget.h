@@ -248,6 +248,9 @@ private:
     std::unique_ptr<GPUPictureTexture> picture_;
     std::unique_ptr<GPUPictureTexture> filteredPicture_;
     bool filteredPictureValid_ = false;
+    // The renderer could not draw or filter the picture: the rasteriser draws the cache until the
+    // target is released whole.
+    bool picturesRefused_ = false;
     // The record of the GPU textures in the player's bitmap cache, at the bytes it was counted with.
     std::unique_ptr<CacheTextureItem> gpuTextureItem_;
     uint32_t countedTextureBytes_ = 0;
