@@ -148,16 +148,12 @@ GraphicsFault graphicsMoveTo(GraphicsCommandList& list, double x, double y) {
 }
 
 GraphicsFault graphicsLineTo(GraphicsCommandList& list, double x, double y) {
-    const bool ok = list.lineTo(graphicsPixelsToTwips(x), graphicsPixelsToTwips(y));
-    if (ok) list.releaseGpuCaches();
-    return recorded(ok);
+    return recorded(list.lineTo(graphicsPixelsToTwips(x), graphicsPixelsToTwips(y)));
 }
 
 GraphicsFault graphicsCurveTo(GraphicsCommandList& list, double cx, double cy, double ax, double ay) {
-    const bool ok = list.curveTo(graphicsPixelsToTwips(cx), graphicsPixelsToTwips(cy), graphicsPixelsToTwips(ax),
-                                 graphicsPixelsToTwips(ay));
-    if (ok) list.releaseGpuCaches();
-    return recorded(ok);
+    return recorded(list.curveTo(graphicsPixelsToTwips(cx), graphicsPixelsToTwips(cy), graphicsPixelsToTwips(ax),
+                                 graphicsPixelsToTwips(ay)));
 }
 
 GraphicsFault graphicsCubicCurveTo(GraphicsCommandList& list, double c1x, double c1y, double c2x, double c2y, double ax,

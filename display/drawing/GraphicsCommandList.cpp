@@ -81,6 +81,12 @@ void GraphicsCommandList::finishAppend() {
     invalidate();
 }
 
+void GraphicsCommandList::finishSegment() {
+    finishAppend();
+    // A segment changes what is drawn: the GPU paths built without it are built again.
+    releaseGpuCaches();
+}
+
 void GraphicsCommandList::invalidate() {
     if (notifyOwner_ && owner_ != nullptr) owner_->drawingChanged();
     if (contentVersion() < kSeparateEdgeBoundsVersion) state_.edgeBounds = state_.shapeBounds;
@@ -208,7 +214,7 @@ bool GraphicsCommandList::lineTo(int32_t x, int32_t y) {
     const SRECT box = controlBounds(curveFromLine(state_.pen, {x, y}));
     uniteSegmentBounds(box, box);
     state_.pen = {x, y};
-    finishAppend();
+    finishSegment();
     return true;
 }
 
@@ -222,7 +228,7 @@ bool GraphicsCommandList::curveTo(int32_t cx, int32_t cy, int32_t ax, int32_t ay
     const QuadCurve curve = makeCurve(state_.pen, {cx, cy}, {ax, ay});
     uniteSegmentBounds(tightBounds(curve), controlBounds(curve));
     state_.pen = {ax, ay};
-    finishAppend();
+    finishSegment();
     return true;
 }
 
@@ -240,7 +246,7 @@ bool GraphicsCommandList::cubicCurveTo(const SPOINT& c1, const SPOINT& c2, const
     growRect(stroked, strokeMargin(state_.lineWidth, state_.miterLimit));
     uniteRect(state_.shapeBounds, stroked);
     state_.pen = anchor;
-    finishAppend();
+    finishSegment();
     return true;
 }
 

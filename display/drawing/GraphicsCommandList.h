@@ -193,6 +193,8 @@ private:
                                       bool forStroke);
     // The common end of every append: count, owner notification, version rules.
     void finishAppend();
+    // The same for a segment (line or curve), which also drops the GPU caches built so far.
+    void finishSegment();
     [[nodiscard]] int32_t contentVersion() const { return owner_ ? owner_->contentVersion() : kNoTimelineVersion; }
     [[nodiscard]] uint32_t attach(std::shared_ptr<void> data);
     void uniteSegmentBounds(const SRECT& edgeBox, const SRECT& legacyBox);

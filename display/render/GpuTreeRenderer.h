@@ -11,11 +11,18 @@ class RenderSpans;
 class SObject;
 struct ClipContext;
 
-// Draws a node's content (its own and its children's) under a context, as the GPU draw pass does.
+// Draws a node's content (its own and its children's) under a context, as the GPU draw pass does:
+// in place, or into a cache's picture (the renderer's current target).
 class GpuContentDrawer {
 public:
     virtual ~GpuContentDrawer() = default;
     virtual void drawContent(SObject& node, const ClipContext& own) = 0;
+    // Whether the pass draws the node's content whole on the GPU, the caches below it aside, so that
+    // its cache's picture need not be rasterised.
+    [[nodiscard]] virtual bool drawsContentOnGpu(const SObject& node) = 0;
+    // The content drawn into a picture of so many target pixels: nothing of it is culled by the
+    // area the frame updates, and no clip, mask or layer of the frame reaches into it.
+    virtual void drawContentIntoPicture(SObject& node, const ClipContext& own, const SRECT& pixels) = 0;
 };
 
 // The stage's caches as the GPU draw pass meets them: a cached node's cache is brought up to date
@@ -32,12 +39,14 @@ public:
     // Off the cache path (in a clip bracket, under a mask or in a blend layer) places a filtered
     // node's cache, under its own context, inside the stencil levels and layers the renderer has
     // open; false when it has none or it could not be placed.
-    virtual bool drawFilteredInsideOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer) = 0;
+    virtual bool drawFilteredInsideOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer,
+                                         GpuContentDrawer& content) = 0;
     // Whether the node is a 3D node with a projected cache of its own.
     [[nodiscard]] virtual bool drawsProjected(const SObject& node) const = 0;
     // Draws a 3D node, under its own context, through its projected cache with the 3D nodes below
     // it, inside the stencil levels and layers the renderer has open; false when it has none.
-    virtual bool drawProjectedOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer) = 0;
+    virtual bool drawProjectedOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer,
+                                    GpuContentDrawer& content) = 0;
 };
 
 // Draws a display tree through the GPU render interface in place of the rasteriser, for a stage

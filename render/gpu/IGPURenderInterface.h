@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -95,6 +96,18 @@ public:
     virtual bool copyFrom(GPUTextureSource& source, const SRECT& dest, const SRECT& sourceRect) = 0;
 };
 
+// A texture the renderer draws into and then samples: a cache's picture drawn on the GPU. Its
+// texel rows run bottom row first, as every upside-down drawing of the renderer leaves them (and as
+// the filter effects read an object's image). It loses its storage when the renderer releases its
+// resources: isValid then answers false, and the owner allocates and draws it again.
+class GPUPictureTexture : public GPUTextureSource {
+public:
+    [[nodiscard]] virtual bool isValid() const = 0;
+    // Premultiplied storage of width x height (kept as it is when the size is the same); false for a
+    // bad size, one past the device's largest texture, or when GL gives no name.
+    virtual bool allocate(int32_t width, int32_t height) = 0;
+};
+
 // Something that keeps GL objects for the renderer and drops them when the renderer releases its
 // resources; renderer is null when the renderer itself goes away (the resource then forgets it).
 // Without mayIssueGLCalls the context cannot be made current: names are forgotten, not deleted.
@@ -173,6 +186,27 @@ public:
     virtual bool filterSurface(const std::vector<const BitmapFilter*>& /*filters*/, BitmapSurface& /*source*/,
                                const SRECT& /*sourceRect*/, BitmapSurface& /*destination*/,
                                const SRECT& /*destinationRect*/, int32_t /*reachX*/, int32_t /*reachY*/) {
+        return false;
+    }
+
+    // A picture texture without storage, registered so that it drops its storage with the
+    // renderer's; null when the renderer draws no pictures.
+    [[nodiscard]] virtual std::unique_ptr<GPUPictureTexture> createPictureTexture() { return nullptr; }
+    // Draws into a picture texture mid-frame: it becomes the current target (with clips, stencil
+    // levels and layers of its own, at the frame's render scale), is cleared to the ARGB colour, draw
+    // runs, and the target below is bound again. False, with draw not run, when the texture cannot
+    // be drawn into (no frame, no storage, a renderer that does not draw upside down).
+    virtual bool drawIntoPicture(GPUPictureTexture& /*picture*/, uint32_t /*argb*/,
+                                 const std::function<void()>& /*draw*/) {
+        return false;
+    }
+    // Runs a chain of bitmap filters over the sourceRect region of a picture (or any texture whose
+    // rows run bottom row first) into another picture, through a colour transform, as filterSurface
+    // does for surfaces: output pixel p takes source pixel p - reach. False when a filter has no GPU
+    // effect or nothing could be drawn (the caller filters on the CPU).
+    virtual bool filterPicture(const std::vector<const BitmapFilter*>& /*filters*/, GPUTextureSource& /*source*/,
+                               const SRECT& /*sourceRect*/, GPUPictureTexture& /*destination*/, int32_t /*reachX*/,
+                               int32_t /*reachY*/, const ColorTransform& /*transform*/) {
         return false;
     }
 

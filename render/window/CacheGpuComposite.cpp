@@ -1,5 +1,6 @@
-// The GPU frames' side of a cache target: the cache drawn as for the rasteriser, then placed from a
-// texture of its pixels; without a cache bitmap, the content drawn inside the scroll rectangle.
+// The GPU frames' side of a cache target: the cache's picture drawn on the GPU into a texture and
+// filtered there (or, where the GPU walk cannot draw its content, drawn as for the rasteriser and
+// uploaded), then placed; without a cache bitmap, the content drawn inside the scroll rectangle.
 #include <algorithm>
 
 #include "render/gpu/BitmapSurface.h"
@@ -10,6 +11,7 @@
 #include "render/window/CacheTarget.h"
 #include "render/window/CacheTexture.h"
 #include "render/window/DirtyRectList.h"
+#include "render/window/BitmapFilter.h"
 #include "render/window/DisplayList.h"
 #include "render/window/WindowPlayer.h"
 
@@ -34,7 +36,8 @@ SRECT cachePolygonPixels(const SPOINT (&corners)[4], int32_t scale) {
 void CacheTarget::drawCachedOnGpu(CacheNode& node, IGPURenderInterface& gpu, const CacheDrawRecord& record,
                                   const GpuContentDraw& drawContent) {
     const bool wasActive = active;
-    if (active) updateSurface(node);
+    const bool pictured = active && updatePictureOnGpu(node, gpu, drawContent);
+    if (active && !pictured) updateSurface(node);
     // Without a cache bitmap (none asked for, or it could not be made) the content is drawn directly.
     if (!active) {
         releaseSurfaces(false);
@@ -56,16 +59,141 @@ void CacheTarget::drawCachedOnGpu(CacheNode& node, IGPURenderInterface& gpu, con
     drawThroughOnGpu(gpu, record, drawContent);
 }
 
-bool CacheTarget::drawCachedInsideOnGpu(CacheNode& node, IGPURenderInterface& gpu) {
+bool CacheTarget::drawCachedInsideOnGpu(CacheNode& node, IGPURenderInterface& gpu, const GpuContentDraw& drawContent) {
     if (!active) return false;
+    const bool pictured = updatePictureOnGpu(node, gpu, drawContent);
     // A cache that could not be brought up to date (its surfaces given up on the way) holds no picture.
-    if (!updateSurface(node) || !active) return false;
+    if (!pictured && (!updateSurface(node) || !active)) return false;
     if (cacheWidth <= 0 || cacheHeight <= 0 || (player() && player()->aborting())) return true;
     updating = true;
     const bool placed = compositeOnGpu(gpu);
     updating = false;
     if (!placed) notePlacingFailedOnGpu();
     return placed;
+}
+
+bool CacheTarget::updatePictureOnGpu(CacheNode& node, IGPURenderInterface& gpu, const GpuContentDraw& drawContent) {
+    if (!drawContent.intoPicture || picturesRefused_ || !active || (cacheReasons.reasons & kCacheNeedsBitmap) == 0 ||
+        cacheWidth <= 0 || cacheHeight <= 0 || (player() && player()->aborting())) {
+        releasePictures();
+        return false;
+    }
+    if (picture_ == nullptr) picture_ = gpu.createPictureTexture();
+    // A picture that is new, of another size or lost with the renderer's resources is drawn whole,
+    // as is one whose content changed or scrolled (the GPU redraws it all rather than moving pixels).
+    const bool fresh = picture_ != nullptr && (!picture_->isValid() || picture_->width() != cacheWidth ||
+                                               picture_->height() != cacheHeight);
+    if (picture_ == nullptr || !picture_->allocate(cacheWidth, cacheHeight)) {
+        picturesRefused_ = true;
+        releasePictures();
+        return false;
+    }
+    updating = true;
+    // The rasteriser's surfaces go: from now on the picture is drawn here.
+    releaseRasterSurfaces();
+    bool drawn = true;
+    const bool redraw = fresh || !dirty().isEmpty() || scrollDeltaX != 0 || scrollDeltaY != 0;
+    if (redraw) {
+        const bool opaque = (cacheReasons.reasons & kCacheOpaqueBackground) != 0;
+        const bool turnedScroll = scrollClipTurned();
+        const uint32_t background = opaque && !turnedScroll ? 0xff000000u | cacheReasons.opaqueBackgroundColor : 0u;
+        const ColorTransform identity;
+        const ColorTransform& cx = node.filters().empty() ? cacheColorTransform : identity;
+        const MATRIX drawMatrix = contentMatrix();
+        const SRECT pixels{0, cacheWidth, 0, cacheHeight};
+        drawn = gpu.drawIntoPicture(*picture_, background, [&] {
+            // A scroll rectangle the matrix turns cuts the content to its own quad, which the opaque
+            // background fills alone, as the rasteriser's cache does.
+            SPOINT scrollQuad[4] = {};
+            for (uint32_t k = 0; turnedScroll && k < 4; ++k) {
+                const SPOINT corner = matrix.transformPoint(scrollRectPixels.cornerPoint(k));
+                scrollQuad[k] = {corner.x - originX, corner.y - originY};
+            }
+            if (turnedScroll) {
+                gpu.beginMask(pixels);
+                fillGpuQuad(gpu, scrollQuad, 0xffffffffu);
+                gpu.endMaskContent();
+                if (opaque) fillGpuQuad(gpu, scrollQuad, 0xff000000u | cacheReasons.opaqueBackgroundColor);
+            }
+            drawContent.intoPicture(drawMatrix, cx, pixels);
+            if (turnedScroll) gpu.popMask();
+        });
+        if (drawn) {
+            pixelsRedrawn += rectArea(pixels);
+            filteredPictureValid_ = false;
+        }
+    }
+    scrollDeltaX = scrollDeltaY = 0;
+    if (drawn && !node.filters().empty() && !filteredPictureValid_) drawn = filterPictureOnGpu(node, gpu);
+    if (node.filters().empty()) {
+        filteredPicture_.reset();
+        filteredPictureValid_ = false;
+    }
+    if (drawn) {
+        dirty().clear();
+        bookGpuTexture();
+    } else {
+        // The rasteriser draws the cache instead, on surfaces made anew (and so drawn whole), from
+        // now on: the renderer refused the picture (its size, a filter without a GPU pass).
+        picturesRefused_ = true;
+        releasePictures();
+    }
+    updating = false;
+    return drawn;
+}
+
+bool CacheTarget::filterPictureOnGpu(const CacheNode& node, IGPURenderInterface& gpu) {
+    // The rectangle the chain grows the cache into: the output's size, and how far its corner lies
+    // up and to the left of the cache's.
+    const SRECT sourceRect{0, cacheWidth, 0, cacheHeight};
+    SRECT grown = sourceRect;
+    if (!growByFilters(node.filters(), grown, 1, 1.0)) return false;
+    if (filteredPicture_ == nullptr) filteredPicture_ = gpu.createPictureTexture();
+    if (filteredPicture_ == nullptr || !filteredPicture_->allocate(grown.xmax - grown.xmin, grown.ymax - grown.ymin) ||
+        !gpu.filterPicture(node.filters(), *picture_, sourceRect, *filteredPicture_, -grown.xmin, -grown.ymin,
+                           cacheColorTransform)) {
+        return false;
+    }
+    pixelsFiltered += rectArea(SRECT{0, filteredPicture_->width(), 0, filteredPicture_->height()});
+    filteredPictureValid_ = true;
+    return true;
+}
+
+void CacheTarget::releasePictures() {
+    if (picture_ == nullptr && filteredPicture_ == nullptr) return;
+    picture_.reset();
+    filteredPicture_.reset();
+    filteredPictureValid_ = false;
+    if (gpuTexture_ == nullptr) gpuTextureItem_.reset();
+}
+
+void CacheTarget::releaseRasterSurfaces() {
+    if (surface() == nullptr && filterSurface_ == nullptr && gpuTexture_ == nullptr) return;
+    cacheItem_.reset();
+    filterItem_.reset();
+    releaseSurface();
+    filterSurface_.reset();
+    placedBitmap_.reset();
+    gpuTexture_.reset();
+    uploadedPixels_ = -1;
+    state &= ~kCacheStateFilterOutputValid;
+    // Made again by the rasteriser, the surfaces hold nothing: the allocation redraws them whole.
+    allocatedWidth = allocatedHeight = -1;
+}
+
+const GPUTextureSource* CacheTarget::placedTexture() const {
+    if (picture_ != nullptr) return filteredPicture_ != nullptr ? filteredPicture_.get() : picture_.get();
+    return gpuTexture_.get();
+}
+
+uint32_t CacheTarget::gpuTextureBytes() const {
+    uint64_t texels = 0;
+    for (const GPUTextureSource* texture :
+         {static_cast<const GPUTextureSource*>(gpuTexture_.get()), static_cast<const GPUTextureSource*>(picture_.get()),
+          static_cast<const GPUTextureSource*>(filteredPicture_.get())}) {
+        if (texture != nullptr) texels += static_cast<uint64_t>(texture->width()) * static_cast<uint64_t>(texture->height());
+    }
+    return static_cast<uint32_t>(std::min<uint64_t>(texels * 4, UINT32_MAX));
 }
 
 void CacheTarget::notePlacingFailedOnGpu() {
@@ -75,6 +203,12 @@ void CacheTarget::notePlacingFailedOnGpu() {
 }
 
 bool CacheTarget::compositeOnGpu(IGPURenderInterface& gpu) {
+    if (picture_ != nullptr) {
+        const bool filtered = filteredPicture_ != nullptr;
+        placeOnGpu(gpu, filtered ? *filteredPicture_ : *picture_,
+                   filtered ? SPOINT{filteredOriginX, filteredOriginY} : SPOINT{originX, originY}, true);
+        return true;
+    }
     BitmapSurface* source = filterSurface_ ? filterSurface_.get() : surface();
     if (source == nullptr) return true;
     if (gpuTexture_ == nullptr) gpuTexture_ = std::make_unique<CacheTexture>();
@@ -84,26 +218,36 @@ bool CacheTarget::compositeOnGpu(IGPURenderInterface& gpu) {
     if (!gpuTexture_->update(gpu, *source, drawn != uploadedPixels_)) return false;
     uploadedPixels_ = drawn;
     bookGpuTexture();
-    // Texel (u, v) lies at origin + factor · (u, v) in the drawing space of the cache, carried into
-    // the parent by cacheToParent (the identity unless a cacheAsBitmapMatrix draws the cache).
+    placeOnGpu(gpu, *gpuTexture_, placedOrigin(*source), false);
+    return true;
+}
+
+void CacheTarget::placeOnGpu(IGPURenderInterface& gpu, GPUTextureSource& texture, const SPOINT& origin,
+                             bool bottomRowFirst) {
+    // Texel (u, v) lies at origin + factor · (u, v) in the drawing space of the cache (its rows counted
+    // from the bottom when they run up), carried into the parent by cacheToParent (the identity
+    // unless a cacheAsBitmapMatrix draws the cache).
     const int32_t f = factor();
-    const SPOINT origin = placedOrigin(*source);
     const int32_t x = origin.x, y = origin.y;
-    const int64_t right = static_cast<int64_t>(x) + static_cast<int64_t>(source->width()) * f;
-    const int64_t bottom = static_cast<int64_t>(y) + static_cast<int64_t>(source->height()) * f;
+    const int64_t right = static_cast<int64_t>(x) + static_cast<int64_t>(texture.width()) * f;
+    const int64_t bottom = static_cast<int64_t>(y) + static_cast<int64_t>(texture.height()) * f;
     SRECT quad{x, static_cast<int32_t>(std::min<int64_t>(right, INT32_MAX)), y,
                static_cast<int32_t>(std::min<int64_t>(bottom, INT32_MAX))};
     const bool translated = placedByTranslationOnly();
     // Placed by a translation on whole pixels, texels copy one to one, cut to the visible rectangle
     // as the rasteriser's copy is; placed otherwise they are sampled smoothly.
     if (translated && !withCacheMatrix) quad = intersectionOf(quad, visibleRect);
-    if (!isValidRect(quad)) return true;
+    if (!isValidRect(quad)) return;
     GPUBitmapParams fill;
-    fill.textureSource = gpuTexture_.get();
+    fill.textureSource = &texture;
     fill.smooth = translated ? 0 : 1;
-    fill.translucent = (gpuTexture_->flags(gpu) & GPUTextureFlags::kTranslucent) != 0 ? 1 : 0;
+    fill.translucent = (texture.flags(gpu) & GPUTextureFlags::kTranslucent) != 0 ? 1 : 0;
     const float scale = static_cast<float>(f);
-    fill.setFloatMatrix({scale, 0.0f, 0.0f, scale, static_cast<float>(x), static_cast<float>(y)});
+    if (bottomRowFirst) {
+        fill.setFloatMatrix({scale, 0.0f, 0.0f, -scale, static_cast<float>(x), static_cast<float>(bottom)});
+    } else {
+        fill.setFloatMatrix({scale, 0.0f, 0.0f, scale, static_cast<float>(x), static_cast<float>(y)});
+    }
     GPURenderRecord draw;
     draw.matrix = cacheToParent;
     draw.colorTransform = compositeColorTransform;
@@ -111,29 +255,31 @@ bool CacheTarget::compositeOnGpu(IGPURenderInterface& gpu) {
         (void)gpu.drawQuad(static_cast<float>(quad.xmin), static_cast<float>(quad.ymin), static_cast<float>(quad.xmax),
                            static_cast<float>(quad.ymax));
     }
-    return true;
 }
 
 void CacheTarget::releaseGpuTexture() {
     gpuTextureItem_.reset();
     gpuTexture_.reset();
     uploadedPixels_ = -1;
+    picture_.reset();
+    filteredPicture_.reset();
+    filteredPictureValid_ = false;
 }
 
 void CacheTarget::bookGpuTexture() {
     BitmapCache* budget = player() ? player()->surfaceBudget() : nullptr;
     if (budget == nullptr) return;
-    const SPOINT size{gpuTexture_->width(), gpuTexture_->height()};
+    const uint32_t bytes = gpuTextureBytes();
     if (gpuTextureItem_ == nullptr) {
-        gpuTextureItem_ = std::make_unique<CacheTextureItem>(*budget, *this, *gpuTexture_);
-    } else if (size != countedTextureSize_) {
+        gpuTextureItem_ = std::make_unique<CacheTextureItem>(*budget, *this);
+    } else if (bytes != countedTextureBytes_) {
         // The budget counts an item at the size it had when inserted.
         gpuTextureItem_->remove();
     } else {
         gpuTextureItem_->touch();
         return;
     }
-    countedTextureSize_ = size;
+    countedTextureBytes_ = bytes;
     gpuTextureItem_->insert();
 }
 
@@ -146,7 +292,7 @@ void CacheTarget::drawThroughOnGpu(IGPURenderInterface& gpu, const CacheDrawReco
         gpu.endMaskContent();
     }
     if (draw.fillsBackground) fillGpuQuad(gpu, draw.corners, 0xff000000u | cacheReasons.opaqueBackgroundColor);
-    drawContent(draw.contentMatrix);
+    drawContent.inPlace(draw.contentMatrix);
     if (draw.clipped) gpu.popMask();
 }
 

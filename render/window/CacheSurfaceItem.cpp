@@ -5,7 +5,6 @@
 
 #include "render/gpu/BitmapSurface.h"
 #include "render/window/CacheTarget.h"
-#include "render/window/CacheTexture.h"
 
 namespace lumio {
 
@@ -30,13 +29,10 @@ bool CacheSurfaceItem::canPurge() const {
 
 void CacheSurfaceItem::purge() { target_.purgeSurface(surface_); }
 
-CacheTextureItem::CacheTextureItem(BitmapCache& cache, CacheTarget& target, const CacheTexture& texture)
-    : BitmapCacheItem(cache, kCacheKindCacheTexture), target_(target), texture_(texture) {}
+CacheTextureItem::CacheTextureItem(BitmapCache& cache, CacheTarget& target)
+    : BitmapCacheItem(cache, kCacheKindCacheTexture), target_(target) {}
 
-uint32_t CacheTextureItem::byteSize() const {
-    const size_t bytes = static_cast<size_t>(texture_.width()) * static_cast<size_t>(texture_.height()) * 4;
-    return static_cast<uint32_t>(std::min<size_t>(bytes, std::numeric_limits<uint32_t>::max()));
-}
+uint32_t CacheTextureItem::byteSize() const { return target_.gpuTextureBytes(); }
 
 bool CacheTextureItem::canPurge() const { return !target_.updating; }
 

@@ -6,7 +6,6 @@ namespace lumio {
 
 class BitmapSurface;
 class CacheTarget;
-class CacheTexture;
 
 // Bitmap cache kinds of a cache target's surfaces, and of the texture GPU frames place it from.
 inline constexpr int32_t kCacheKindFilterSurface = 5;
@@ -34,12 +33,13 @@ private:
     int32_t characterKind_;
 };
 
-// The bitmap cache record of the texture a cache target is placed from in GPU frames: four bytes a
-// texel. It refuses purging while the target is being updated; purging drops the texture, which the
-// next GPU frame uploads again.
+// The bitmap cache record of the textures a cache target is placed from in GPU frames (its uploaded
+// pixels, or its picture and filter output drawn on the GPU): four bytes a texel. It refuses purging
+// while the target is being updated; purging drops the textures, which the next GPU frame uploads or
+// draws again.
 class CacheTextureItem final : public BitmapCacheItem {
 public:
-    CacheTextureItem(BitmapCache& cache, CacheTarget& target, const CacheTexture& texture);
+    CacheTextureItem(BitmapCache& cache, CacheTarget& target);
 
     [[nodiscard]] uint32_t byteSize() const override;
     [[nodiscard]] bool canPurge() const override;
@@ -48,7 +48,6 @@ public:
 
 private:
     CacheTarget& target_;
-    const CacheTexture& texture_;
 };
 
 }  // namespace lumio

@@ -347,6 +347,7 @@ void CacheTarget::releaseSurfaces(bool deactivate) {
     placedBitmap_.reset();
     state &= ~kCacheStateFilterOutputValid;
     if (!deactivate) return;
+    picturesRefused_ = false;
     cacheWidth = cacheHeight = allocatedWidth = allocatedHeight = -1;
     setSurfaceKind(kUnknownSurfaceKind);
     previousCacheReasons = cacheReasons;

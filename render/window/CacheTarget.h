@@ -21,6 +21,8 @@ struct BlendStack;
 class CacheSurfaceItem;
 class CacheTextureItem;
 class CacheTexture;
+class GPUPictureTexture;
+class GPUTextureSource;
 class IGPURenderInterface;
 
 // State bits of a cache target.
@@ -90,22 +92,37 @@ public:
     // Whether the content is drawn into a bitmap of the cache's own (active, with a reason needing one).
     [[nodiscard]] bool holdsPicture() const { return active && (cacheReasons.reasons & kCacheNeedsBitmap) != 0; }
     [[nodiscard]] ColorTransform contentColorTransform(const CacheNode& node, const CacheDrawRecord& record) const;
-    // The same for a frame the GPU render interface draws: the cache is brought up to date as for the
-    // rasteriser, its pixels go into a texture kept with its surfaces, and that texture is placed as
-    // the rasteriser composites the surface. A target that is not active has drawContent draw the
-    // node's content under a matrix, inside its scroll rectangle over its opaque background.
-    using GpuContentDraw = std::function<void(const MATRIX& matrix)>;
+    // How a GPU frame draws a cached node's content: in place under a matrix (a target that is not
+    // active, inside its scroll rectangle over its opaque background), and, when the GPU draws the
+    // content whole, into the cache's picture under a matrix and colour transform, the picture being
+    // the renderer's current target of so many pixels (null when it cannot: the rasteriser draws the
+    // cache's pixels, which go into a texture).
+    struct GpuContentDraw {
+        std::function<void(const MATRIX& matrix)> inPlace;
+        std::function<void(const MATRIX& matrix, const ColorTransform& colorTransform, const SRECT& pixels)> intoPicture;
+    };
+    // The same for a frame the GPU render interface draws: the cache's picture is drawn on the GPU
+    // (or, without intoPicture, rasterised as for the rasteriser and uploaded), filtered there, and
+    // placed as the rasteriser composites the surface.
     void drawCachedOnGpu(CacheNode& node, IGPURenderInterface& gpu, const CacheDrawRecord& record,
                          const GpuContentDraw& drawContent);
     // The same off the cache path of a GPU frame: the cache is brought up to date and its texture
     // placed inside the clips and layers the renderer has open; false when the target holds no
     // picture or the renderer could not take it (the frame then draws the node's content, and the
-    // next frame is rasterised).
-    bool drawCachedInsideOnGpu(CacheNode& node, IGPURenderInterface& gpu);
+    // next frame is rasterised). Only intoPicture of drawContent is asked for.
+    bool drawCachedInsideOnGpu(CacheNode& node, IGPURenderInterface& gpu, const GpuContentDraw& drawContent);
     // Whether a GPU frame shows the node from its cache bitmap, never drawing its content itself.
     [[nodiscard]] bool placesBitmapOnGpu() const { return active && (state & kCacheStateGpuPlacingFailed) == 0; }
-    // The texture the GPU frames place the cache through; null until one placed it.
+    // The texture of the rasterised pixels the GPU frames place the cache through; null until one
+    // placed it, and while the cache's picture is drawn on the GPU.
     [[nodiscard]] const CacheTexture* gpuTexture() const { return gpuTexture_.get(); }
+    // The texture a GPU frame placed the cache from last: the uploaded pixels, the picture drawn on
+    // the GPU or its filter output; null when none is kept.
+    [[nodiscard]] const GPUTextureSource* placedTexture() const;
+    // Whether the cache's picture is drawn on the GPU (no surface is kept for it then).
+    [[nodiscard]] bool drawnOnGpu() const { return picture_ != nullptr; }
+    // The bytes of the textures GPU frames keep for the cache, four a texel.
+    [[nodiscard]] uint32_t gpuTextureBytes() const;
 
     // Geometry and state, public for the display list and the tests.
     CacheReasons cacheReasons;
@@ -137,8 +154,8 @@ public:
     [[nodiscard]] BitmapSurface* filterSurface() const { return filterSurface_.get(); }
     // Called by the budget when it drops one of the target's surfaces.
     void purgeSurface(const BitmapSurface* surface);
-    // Drops the texture GPU frames place the cache from (with its record in the budget); the next
-    // GPU frame uploads it again.
+    // Drops the textures GPU frames place the cache from (with their record in the budget); the next
+    // GPU frame uploads or draws them again.
     void releaseGpuTexture();
 
 private:
@@ -193,6 +210,18 @@ private:
     void drawThroughTarget(CacheNode& node, Rasterizer& parentRaster, const CacheDrawRecord& record);
     // Places the cache's texture; false when the renderer could not take the pixels.
     bool compositeOnGpu(IGPURenderInterface& gpu);
+    // Draws the cache's picture on the GPU where it changed (whole), and its filter output; false
+    // when the renderer could not (the rasteriser then draws the cache).
+    bool updatePictureOnGpu(CacheNode& node, IGPURenderInterface& gpu, const GpuContentDraw& drawContent);
+    // Runs the node's filters over the picture into the filtered picture; false when the GPU cannot.
+    bool filterPictureOnGpu(const CacheNode& node, IGPURenderInterface& gpu);
+    // Places a texture of the cache's pixels (or of its filter output) whose first texel lies at
+    // origin in the cache's drawing space; bottomRowFirst: its rows run up.
+    void placeOnGpu(IGPURenderInterface& gpu, GPUTextureSource& texture, const SPOINT& origin, bool bottomRowFirst);
+    // Drops the pictures drawn on the GPU, or the surfaces the rasteriser draws, when the other
+    // kind takes over the cache.
+    void releasePictures();
+    void releaseRasterSurfaces();
     // Counts the texture in the player's bitmap cache (again after its size changed) and marks it used.
     void bookGpuTexture();
     void drawThroughOnGpu(IGPURenderInterface& gpu, const CacheDrawRecord& record, const GpuContentDraw& drawContent);
@@ -214,9 +243,17 @@ private:
     std::unique_ptr<CacheSurfaceItem> filterItem_;
     // The picture as the GPU frames place it, and the pixels redrawn and filtered at its last upload.
     std::unique_ptr<CacheTexture> gpuTexture_;
-    // The texture's record in the player's bitmap cache, at the size it was counted with.
+    // The cache's content and filter output drawn on the GPU, in place of the surfaces and their
+    // texture, while the GPU walk draws the content whole.
+    std::unique_ptr<GPUPictureTexture> picture_;
+    std::unique_ptr<GPUPictureTexture> filteredPicture_;
+    bool filteredPictureValid_ = false;
+    // The renderer could not draw or filter the picture: the rasteriser draws the cache until the
+    // target is released whole.
+    bool picturesRefused_ = false;
+    // The record of the GPU textures in the player's bitmap cache, at the bytes it was counted with.
     std::unique_ptr<CacheTextureItem> gpuTextureItem_;
-    SPOINT countedTextureSize_;
+    uint32_t countedTextureBytes_ = 0;
     int64_t uploadedPixels_ = -1;
     // The placed surface's pixels as a bitmap fill takes them, converted at the pixel counts drawn
     // (redrawn plus refiltered) of placedPixels_; released with the surfaces.

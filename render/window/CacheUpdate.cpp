@@ -165,6 +165,9 @@ bool CacheTarget::allocateSurfaces(const CacheNode& node) {
 bool CacheTarget::updateSurface(CacheNode& node) {
     if (!active || (cacheReasons.reasons & kCacheNeedsBitmap) == 0 || cacheWidth <= 0 || cacheHeight <= 0) return false;
     updating = true;
+    // The rasteriser draws the cache from now on: a picture the GPU drew would be stale once it
+    // served again.
+    releasePictures();
     const bool redrawn = !dirty().isEmpty();
     bool drawn = allocateSurfaces(node);
     if (drawn) {

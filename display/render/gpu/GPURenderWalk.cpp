@@ -99,6 +99,18 @@ bool gpuWalkWide(const CharacterRecord& record) {
            (record.kind == CharacterKind::MorphShape && gpuWalkBeyond16Bits(record.shape.endBounds));
 }
 
+// Whether a node below root blends by a mode above layer: a cache's picture starts transparent,
+// and the GPU's blends of those modes take the pixels below as opaque (multiply over nothing would
+// draw black), where the rasteriser's blend over a transparent cache keeps the node's own colours.
+bool gpuWalkBlendsBelow(const SObject& root) {
+    for (const SObject* child = root.firstChild(); child != nullptr; child = child->nextSibling()) {
+        if (child->auxiliary().blendMode > static_cast<uint8_t>(BlendMode::Layer) || gpuWalkBlendsBelow(*child)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 GPUCharacterShapes::~GPUCharacterShapes() {
@@ -257,13 +269,17 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
         caches != nullptr && state != nullptr && state->hasFilters()) {
         return caches->drawsFromBitmap(root);
     }
-    if (NodeDrawing* drawing = root.graphics(); drawing != nullptr && drawing->commands().commandCount() != 0) {
-        const GPUPathList* paths = shapes.scriptPathsOf(*drawing);
-        if (paths == nullptr) return false;
-    }
     // Alpha, erase and shader blends take the layer below them.
     const uint8_t blend = root.auxiliary().blendMode;
     if (blend == 11 || blend == 12 || blend == 15) return false;
+    return canDrawContent(root, shapes, caches, enclosed, levels, stencilLevels);
+}
+
+bool GPURenderWalk::canDrawContent(const SObject& root, GPUCharacterShapes& shapes, const GpuCachedNodeDrawer* caches,
+                                   bool enclosed, int32_t levels, int32_t stencilLevels) {
+    if (NodeDrawing* drawing = root.graphics(); drawing != nullptr && drawing->commands().commandCount() != 0) {
+        if (shapes.scriptPathsOf(*drawing) == nullptr) return false;
+    }
     // A node with text content shows that content, not its character.
     const CharacterRecord* shown = root.textContent() == nullptr ? shownCharacterOf(root) : nullptr;
     if (const CharacterRecord* record = shown) {
@@ -317,6 +333,35 @@ void GPUMovieTreeRenderer::render(SObject& root, IGPURenderInterface& renderer, 
     walk.renderNode(root, stage);
 }
 
+bool GPURenderWalk::drawsContentOnGpu(const SObject& node) {
+    // The picture is a target of its own: its stencil starts with no level open.
+    return !gpuWalkBlendsBelow(node) && canDrawContent(node, shapes_, caches_, false, 0, renderer_.stencilLevels());
+}
+
+void GPURenderWalk::drawContentIntoPicture(SObject& node, const ClipContext& own, const SRECT& pixels) {
+    // The picture's pixels are the area drawn, culling nothing of the content; the brackets and
+    // layers open in the frame stay outside it. Masks outside the node are placed from the stage as
+    // it lies under the picture's drawing.
+    const ClipContext outerStage = origin_.stage;
+    origin_.stage = stageContextUnder(node, own.matrix, stageToDevice_, [this](const SObject& a) {
+        return caches_ != nullptr ? caches_->scrollOffset(a) : std::nullopt;
+    });
+    const SRECT outerArea = area_;
+    const SRECT outerWorldArea = worldArea_;
+    const int32_t outerBrackets = bracketNesting_;
+    const int32_t outerLayers = layerNesting_;
+    area_ = pixels;
+    worldArea_ = SRECT{INT32_MIN / 2, INT32_MAX / 2, INT32_MIN / 2, INT32_MAX / 2};
+    bracketNesting_ = 0;
+    layerNesting_ = 0;
+    drawContent(node, own);
+    origin_.stage = outerStage;
+    area_ = outerArea;
+    worldArea_ = outerWorldArea;
+    bracketNesting_ = outerBrackets;
+    layerNesting_ = outerLayers;
+}
+
 void GPURenderWalk::drawContent(SObject& node, const ClipContext& own) {
     // The cache's content is placed from the node's content context down, masks in it too. It may
     // draw into a target of its own: no scroll level of the walk outside is replaced there.
@@ -331,7 +376,10 @@ void GPURenderWalk::drawContent(SObject& node, const ClipContext& own) {
 }
 
 void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
-    if (node.parent() == nullptr) origin_.stage = parent;
+    if (node.parent() == nullptr) {
+        origin_.stage = parent;
+        stageToDevice_ = parent.matrix;
+    }
     // Masks draw only as clips; hidden nodes not at all.
     if (!node.has(SObjectFlag::Visible) || node.has(SObjectFlag::IsMask)) return;
     ClipContext own = parent;
@@ -339,7 +387,7 @@ void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
     // A 3D node is projected inside the clips, masks and layers around it; a 2D cache is placed
     // outside every clip bracket.
     if (caches_ != nullptr && !RenderWalk::bypassesCaches(node) &&
-        (node.is3D() ? caches_->drawProjectedOnGpu(node, own, renderer_)
+        (node.is3D() ? caches_->drawProjectedOnGpu(node, own, renderer_, *this)
                      : bracketNesting_ == 0 && caches_->drawThroughCacheOnGpu(node, own, renderer_, *this))) {
         node.set(SObjectFlag::Drawn);
         return;
@@ -378,7 +426,7 @@ void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
         }));
         renderer_.endMaskContent();
     }
-    if (filtered && caches_->drawFilteredInsideOnGpu(node, unmoved, renderer_)) {
+    if (filtered && caches_->drawFilteredInsideOnGpu(node, unmoved, renderer_, *this)) {
         node.set(SObjectFlag::Drawn);
     } else {
         renderScrolled(node, own, scroll);

@@ -123,11 +123,18 @@ public:
                                       int32_t stencilLevels = IGPURenderInterface::kMaxStencilLevels);
     // The content of a cached node drawn without a cache bitmap.
     void drawContent(SObject& node, const ClipContext& own) override;
+    bool drawsContentOnGpu(const SObject& node) override;
+    void drawContentIntoPicture(SObject& node, const ClipContext& own, const SRECT& pixels) override;
     // Each node's update (its content and everything below it) is timed as a span of spans (null:
     // not timed).
     void recordSpans(RenderSpans* spans) { spans_ = spans; }
 
 private:
+    // What canDraw asks of a node's own content and children once the node is not drawn from a
+    // cache bitmap, as a 3D node or through its filters.
+    [[nodiscard]] static bool canDrawContent(const SObject& root, GPUCharacterShapes& shapes,
+                                             const GpuCachedNodeDrawer* caches, bool enclosed, int32_t levels,
+                                             int32_t stencilLevels);
     void updateRenderObject(SObject& node, const ClipContext& own);
     // The node's content and children under its context, cut to its scroll rectangle when it has one.
     void renderScrolled(SObject& node, const ClipContext& own, const std::optional<ScrollRectClip>& scroll);
@@ -163,6 +170,8 @@ private:
     SRECT area_;        // target pixels
     SRECT worldArea_;   // the interface's world units, as the nodes' device bounds
     WalkOrigin origin_;
+    // The stage's matrix to the frame's target, as the walk met the root.
+    MATRIX stageToDevice_;
     int32_t bracketNesting_ = 0;  // clip brackets being drawn
     int32_t layerNesting_ = 0;    // blend layers begun
     // The innermost scroll rectangle along the axes as a stencil level (world units): the renderer's

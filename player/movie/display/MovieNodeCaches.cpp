@@ -433,12 +433,13 @@ void MovieNodeCaches::drawProjectedTree(SObject& node, const ClipContext& own, R
     });
 }
 
-bool MovieNodeCaches::drawProjectedOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer) {
+bool MovieNodeCaches::drawProjectedOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer,
+                                         GpuContentDrawer& content) {
     auto found = projected_.find(&node);
     if (!node.is3D() || found == projected_.end()) return false;
-    if (found->second->drawOnGpu(renderer, own.colorTransform)) node.set(SObjectFlag::Drawn);
+    if (found->second->drawOnGpu(renderer, own.colorTransform, content)) node.set(SObjectFlag::Drawn);
     forEach3DBelow(node, own, [&](SObject& child, const ClipContext& context) {
-        (void)drawProjectedOnGpu(child, context, renderer);
+        (void)drawProjectedOnGpu(child, context, renderer, content);
     });
     return true;
 }
@@ -522,10 +523,12 @@ bool MovieNodeCaches::drawFilteredInsideInto(RenderTarget* drawnInto, SObject& n
     return cache->cacheTarget()->drawCachedInside(*cache, raster, clip, layers);
 }
 
-bool MovieNodeCaches::drawFilteredInsideOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer) {
-    NodeCache* cache = node.is3D() ? nullptr : cacheDrawnInto(mainTarget_, node, own);
+bool MovieNodeCaches::drawFilteredInsideOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer,
+                                              GpuContentDrawer& content) {
+    NodeCache* cache = node.is3D() ? nullptr : cacheDrawnInto(gpuDrawnInto(), node, own);
     if (cache == nullptr || cache->filters().empty()) return false;
-    return cache->cacheTarget()->drawCachedInsideOnGpu(*cache, renderer);
+    CacheTarget& target = *cache->cacheTarget();
+    return target.drawCachedInsideOnGpu(*cache, renderer, gpuContentOf(node, target, own, content));
 }
 
 CacheTarget* MovieNodeCaches::stageLevelTargetOf(const SObject& node) const {
@@ -534,22 +537,48 @@ CacheTarget* MovieNodeCaches::stageLevelTargetOf(const SObject& node) const {
 }
 
 bool MovieNodeCaches::drawsFromBitmap(const SObject& node) const {
-    const CacheTarget* target = node.is3D() ? nullptr : stageLevelTargetOf(node);
-    return target != nullptr && target->placesBitmapOnGpu();
+    // A cache nested in the one whose picture is being drawn is placed into that picture.
+    const CacheTarget* target = node.is3D() ? nullptr : targetOf(node);
+    return target != nullptr && target->parentTarget == gpuDrawnInto() && target->placesBitmapOnGpu();
+}
+
+CacheTarget::GpuContentDraw MovieNodeCaches::gpuContentOf(SObject& node, CacheTarget& target, const ClipContext& own,
+                                                          GpuContentDrawer& content) {
+    CacheTarget::GpuContentDraw draw;
+    draw.inPlace = [&node, &content, colorTransform = own.colorTransform](const MATRIX& matrix) {
+        // The content's own context, as the rasteriser's cache walk starts it: no layers.
+        ClipContext context;
+        context.matrix = matrix;
+        context.colorTransform = colorTransform;
+        content.drawContent(node, context);
+    };
+    // The content is judged, and drawn, with the caches nested in it placed into its picture.
+    RenderTarget* const outer = gpuDrawnInto_;
+    gpuDrawnInto_ = &target;
+    const bool whole = target.holdsPicture() && content.drawsContentOnGpu(node);
+    gpuDrawnInto_ = outer;
+    if (whole) {
+        draw.intoPicture = [this, &node, &target, &content](const MATRIX& matrix, const ColorTransform& colorTransform,
+                                                             const SRECT& pixels) {
+            RenderTarget* const drawnInto = gpuDrawnInto_;
+            gpuDrawnInto_ = &target;
+            ClipContext context;
+            context.matrix = matrix;
+            context.colorTransform = colorTransform;
+            content.drawContentIntoPicture(node, context, pixels);
+            gpuDrawnInto_ = drawnInto;
+        };
+    }
+    return draw;
 }
 
 bool MovieNodeCaches::drawThroughCacheOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer,
                                             GpuContentDrawer& content) {
     if (node.is3D() || servedReasons(node) == 0) return false;
-    NodeCache* cache = cacheDrawnInto(mainTarget_, node, own);
+    NodeCache* cache = cacheDrawnInto(gpuDrawnInto(), node, own);
     if (cache == nullptr) return false;
-    cache->cacheTarget()->drawCachedOnGpu(*cache, renderer, drawRecordOf(own), [&](const MATRIX& matrix) {
-        // The content's own context, as the rasteriser's cache walk starts it: no layers.
-        ClipContext context;
-        context.matrix = matrix;
-        context.colorTransform = own.colorTransform;
-        content.drawContent(node, context);
-    });
+    CacheTarget& target = *cache->cacheTarget();
+    target.drawCachedOnGpu(*cache, renderer, drawRecordOf(own), gpuContentOf(node, target, own, content));
     return true;
 }
 

@@ -9,10 +9,10 @@
 #include "display/list/Node3DChain.h"
 #include "display/render/GpuTreeRenderer.h"
 #include "display/render/RenderWalk.h"
+#include "render/window/CacheTarget.h"
 
 namespace lumio {
 
-class CacheTarget;
 class DisplayList;
 class MovieNodeContent;
 class ProjectedNodeCache;
@@ -61,9 +61,11 @@ public:
     [[nodiscard]] bool drawsFromBitmap(const SObject& node) const override;
     bool drawThroughCacheOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer,
                                GpuContentDrawer& content) override;
-    bool drawFilteredInsideOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer) override;
+    bool drawFilteredInsideOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer,
+                                 GpuContentDrawer& content) override;
     [[nodiscard]] bool drawsProjected(const SObject& node) const override { return projectedOf(node) != nullptr; }
-    bool drawProjectedOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer) override;
+    bool drawProjectedOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer,
+                            GpuContentDrawer& content) override;
     [[nodiscard]] std::optional<SPOINT> scrollOffset(const SObject& node) const override;
     [[nodiscard]] std::optional<SRECT> projectedBounds(const SObject& node) const override;
     // The node's cache at a point of the main target (supersampled pixels), as the last bounds pass
@@ -110,6 +112,13 @@ private:
     // The node's target when it is drawn into the stage's own target (not nested in another cache).
     [[nodiscard]] CacheTarget* stageLevelTargetOf(const SObject& node) const;
     [[nodiscard]] const ProjectedNodeCache* projectedOf(const SObject& node) const;
+    // The target a GPU frame draws into now: the stage's, or the cache whose picture it draws.
+    [[nodiscard]] RenderTarget* gpuDrawnInto() const { return gpuDrawnInto_ != nullptr ? gpuDrawnInto_ : mainTarget_; }
+    // How the GPU frame draws the cached node's content, own being the node's own context: in place,
+    // and into the cache's picture when the pass draws the content whole (the caches nested in it
+    // are then drawn into that picture).
+    [[nodiscard]] CacheTarget::GpuContentDraw gpuContentOf(SObject& node, CacheTarget& target, const ClipContext& own,
+                                                           GpuContentDrawer& content);
     // The projected caches of a 3D node and of the 3D nodes below it, brought up to date and drawn.
     void visitProjected(SObject& node, const StageProjectionSpace& space, ProjectedCaches& projectedMet);
     void drawProjectedTree(SObject& node, const ClipContext& own, Rasterizer& raster, RColor* clip, BlendStack* layers);
@@ -123,6 +132,8 @@ private:
     SRECT stageFrame_;
     // The stage's own target at the last bounds pass.
     RenderTarget* mainTarget_ = nullptr;
+    // The cache whose picture a GPU frame draws now (null: the stage's target).
+    RenderTarget* gpuDrawnInto_ = nullptr;
     RenderSpans* spans_ = nullptr;
     std::unique_ptr<ClipProbe> clipProbe_;
     CarriedBounds carried_;

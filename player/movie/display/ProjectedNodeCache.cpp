@@ -13,7 +13,9 @@
 #include "display/list/SObject.h"
 #include "display/projection/Display3DRecord.h"
 #include "display/render/NodeBounds.h"
+#include "display/render/GpuTreeRenderer.h"
 #include "display/render/ProjectedCacheDraw.h"
+#include "display/walk/ClipContext.h"
 #include "display/walk/ScrollRectClip.h"
 #include "player/movie/display/MovieNodeContent.h"
 #include "player/movie/display/NodeSurfaceDraw.h"
@@ -86,10 +88,8 @@ ProjectedNodeCache::ProjectedNodeCache(SObject& node) : node_(node) {}
 
 ProjectedNodeCache::~ProjectedNodeCache() = default;
 
-void ProjectedNodeCache::drawFlat(MovieNodeContent& content, int32_t factor) {
-    pixels_.reset();
-    texture_.reset();
-    // The 3D nodes below are left out of the bounds and the drawing.
+template <typename Draw>
+void ProjectedNodeCache::withoutNodesBelow(Draw draw) {
     std::vector<SObject*> below;
     nearest3DDescendants(node_, below);
     std::vector<SObject*> hidden;
@@ -98,45 +98,95 @@ void ProjectedNodeCache::drawFlat(MovieNodeContent& content, int32_t factor) {
         n->clear(SObjectFlag::Visible);
         hidden.push_back(n);
     }
-    const SRECT local = boundsUnder(content, node_, MATRIX{});
-    localRect_.setEmpty();
-    std::unique_ptr<MemoryBitmapSurface> surface;
-    if (!local.isEmpty()) {
-        const int64_t xmin = pixelFloor(local.xmin), xmax = pixelCeil(local.xmax);
-        const int64_t ymin = pixelFloor(local.ymin), ymax = pixelCeil(local.ymax);
-        const int64_t wide = (xmax - xmin) / kTwipsPerCachePixel, high = (ymax - ymin) / kTwipsPerCachePixel;
-        // Only a rectangle that fits the cache is narrowed back to twips.
-        if (wide >= 1 && high >= 1 && wide <= kMaxProjectedCacheSide && high <= kMaxProjectedCacheSide &&
-            xmin >= INT32_MIN && xmax <= INT32_MAX && ymin >= INT32_MIN && ymax <= INT32_MAX) {
-            localRect_ = SRECT{static_cast<int32_t>(xmin), static_cast<int32_t>(xmax), static_cast<int32_t>(ymin),
-                               static_cast<int32_t>(ymax)};
-            surface = MemoryBitmapSurface::create(static_cast<int32_t>(wide), static_cast<int32_t>(high), 2);
-        }
-    }
-    const int32_t width = surface != nullptr ? surface->width() : 0, height = surface != nullptr ? surface->height() : 0;
-    if (surface != nullptr) {
-        // The content flat, its bounds' corner at the bitmap's; the colour transform is applied as
-        // the bitmap is projected.
-        SurfaceDrawSettings settings;
-        settings.matrix.tx = -localRect_.xmin;
-        settings.matrix.ty = -localRect_.ymin;
-        settings.clip = {0, width, 0, height};
-        settings.factor = factor;
-        uint64_t rasterised = 0;
-        settings.rasterisedNodes = &rasterised;
-        (void)drawIntoSurface(node_, *surface, settings);
-        content.noteRasterised(rasterised);
-        const NodeRenderingState* state = node_.renderingState();
-        if (state != nullptr && state->hasFilters()) {
-            surface = filterFlat(std::move(surface), state->filters->filters(), localRect_);
-        }
-        if (surface->lock()) {
-            pixels_ = BitmapStore::fromArgb(surface->width(), surface->height(),
-                                            reinterpret_cast<const uint32_t*>(surface->lockedBits()), true);
-            surface->unlock();
-        }
-    }
+    draw();
     for (SObject* n : hidden) n->set(SObjectFlag::Visible);
+}
+
+bool ProjectedNodeCache::flatDrawsOnGpu() const {
+    const NodeRenderingState* state = node_.renderingState();
+    return (state == nullptr || !state->hasFilters()) && !scrollRectShownArea(node_);
+}
+
+void ProjectedNodeCache::measureFlat(MovieNodeContent& content) {
+    localRect_.setEmpty();
+    flatWidth_ = flatHeight_ = 0;
+    // The 3D nodes below are left out of the bounds and the drawing.
+    SRECT local;
+    withoutNodesBelow([&] { local = boundsUnder(content, node_, MATRIX{}); });
+    if (local.isEmpty()) return;
+    const int64_t xmin = pixelFloor(local.xmin), xmax = pixelCeil(local.xmax);
+    const int64_t ymin = pixelFloor(local.ymin), ymax = pixelCeil(local.ymax);
+    const int64_t wide = (xmax - xmin) / kTwipsPerCachePixel, high = (ymax - ymin) / kTwipsPerCachePixel;
+    // Only a rectangle that fits the cache is narrowed back to twips.
+    if (wide >= 1 && high >= 1 && wide <= kMaxProjectedCacheSide && high <= kMaxProjectedCacheSide &&
+        xmin >= INT32_MIN && xmax <= INT32_MAX && ymin >= INT32_MIN && ymax <= INT32_MAX) {
+        localRect_ = SRECT{static_cast<int32_t>(xmin), static_cast<int32_t>(xmax), static_cast<int32_t>(ymin),
+                           static_cast<int32_t>(ymax)};
+        flatWidth_ = static_cast<int32_t>(wide);
+        flatHeight_ = static_cast<int32_t>(high);
+    }
+}
+
+bool ProjectedNodeCache::ensureFlatPixels() {
+    if (pixelsValid_) return pixels_ != nullptr;
+    pixelsValid_ = true;
+    pixels_.reset();
+    texture_.reset();
+    std::unique_ptr<MemoryBitmapSurface> surface =
+        flatWidth_ > 0 && content_ != nullptr ? MemoryBitmapSurface::create(flatWidth_, flatHeight_, 2) : nullptr;
+    if (surface == nullptr) return false;
+    // The content flat, its bounds' corner at the bitmap's; the colour transform is applied as the
+    // bitmap is projected.
+    SurfaceDrawSettings settings;
+    settings.matrix.tx = -localRect_.xmin;
+    settings.matrix.ty = -localRect_.ymin;
+    settings.clip = {0, flatWidth_, 0, flatHeight_};
+    settings.factor = space_.factor;
+    uint64_t rasterised = 0;
+    settings.rasterisedNodes = &rasterised;
+    withoutNodesBelow([&] { (void)drawIntoSurface(node_, *surface, settings); });
+    content_->noteRasterised(rasterised);
+    const NodeRenderingState* state = node_.renderingState();
+    if (state != nullptr && state->hasFilters()) {
+        surface = filterFlat(std::move(surface), state->filters->filters(), localRect_);
+        flatWidth_ = surface->width();
+        flatHeight_ = surface->height();
+    }
+    if (surface->lock()) {
+        pixels_ = BitmapStore::fromArgb(surface->width(), surface->height(),
+                                        reinterpret_cast<const uint32_t*>(surface->lockedBits()), true);
+        surface->unlock();
+    }
+    return pixels_ != nullptr;
+}
+
+bool ProjectedNodeCache::ensureFlatPicture(IGPURenderInterface& renderer, GpuContentDrawer& content) {
+    if (pictureValid_ && picture_ != nullptr && picture_->isValid()) return true;
+    pictureValid_ = false;
+    if (!flatDrawsOnGpu() || flatWidth_ <= 0 || !content.drawsContentOnGpu(node_)) {
+        picture_.reset();
+        return false;
+    }
+    if (picture_ == nullptr) picture_ = renderer.createPictureTexture();
+    const int32_t width = flatWidth_ + 2, height = flatHeight_ + 2;
+    if (picture_ == nullptr || !picture_->allocate(width, height)) {
+        picture_.reset();
+        return false;
+    }
+    // The content flat, its bounds' corner one texel in from the picture's (world units are texels
+    // times the renderer's scale); the colour transform is applied as the picture is projected.
+    const int32_t scale = std::max(renderer.renderScale(), 1);
+    ClipContext flat;
+    flat.matrix.setScaleFloat(static_cast<float>(scale) / kTwipsPerCachePixel,
+                              static_cast<float>(scale) / kTwipsPerCachePixel);
+    flat.matrix.tx = scale * (1 - localRect_.xmin / kTwipsPerCachePixel);
+    flat.matrix.ty = scale * (1 - localRect_.ymin / kTwipsPerCachePixel);
+    withoutNodesBelow([&] {
+        pictureValid_ = renderer.drawIntoPicture(
+            *picture_, 0, [&] { content.drawContentIntoPicture(node_, flat, SRECT{0, width, 0, height}); });
+    });
+    if (!pictureValid_) picture_.reset();
+    return pictureValid_;
 }
 
 bool ProjectedNodeCache::update(MovieNodeContent& content, const StageProjectionSpace& space) {
@@ -148,14 +198,19 @@ bool ProjectedNodeCache::update(MovieNodeContent& content, const StageProjection
     const bool changed = !flatValid_ || (node_.flags() & (bits(SObjectFlag::Dirty) | bits(SObjectFlag::ChildChanged) |
                                                           bits(SObjectFlag::PixelsChanged))) != 0;
     if (changed) {
-        drawFlat(content, space.factor);
+        // Measured now, drawn when a frame draws the node; filters grow the flat drawing by what they
+        // reach, known once they ran.
+        content_ = &content;
+        measureFlat(content);
+        pixelsValid_ = pictureValid_ = false;
         flatValid_ = true;
+        if (!flatDrawsOnGpu()) (void)ensureFlatPixels();
     }
-    if (pixels_ == nullptr) return false;
+    if (flatWidth_ <= 0) return false;
     (void)projectedChain(node_, space, projection_, record->concatenatedMatrix);
     SRECT device;
     const SRECT plane = planeRect();
-    const bool shows = record->projectBounds(&projection_, plane, device, true, {pixels_->width, pixels_->height, false});
+    const bool shows = record->projectBounds(&projection_, plane, device, true, {flatWidth_, flatHeight_, false});
     if (!shows || record->clippedCount < 3) return false;
     deviceBounds_ = device;
     return true;
@@ -164,7 +219,7 @@ bool ProjectedNodeCache::update(MovieNodeContent& content, const StageProjection
 bool ProjectedNodeCache::draw(Rasterizer& raster, const ColorTransform& colorTransform, RColor* clip,
                               BlendStack* layers) {
     const Display3DRecord* record = node_.display3D();
-    if (record == nullptr || pixels_ == nullptr || deviceBounds_.isEmpty()) return false;
+    if (record == nullptr || deviceBounds_.isEmpty() || !ensureFlatPixels()) return false;
     fill_ = std::make_unique<RColor>();
     edges_ = std::make_unique<REdgeList>();
     drawnTransform_ = colorTransform;
@@ -173,12 +228,17 @@ bool ProjectedNodeCache::draw(Rasterizer& raster, const ColorTransform& colorTra
     return drawProjectedCache(*record, pixels_, transform, raster, *fill_, *edges_, clip, layers);
 }
 
-bool ProjectedNodeCache::drawOnGpu(IGPURenderInterface& renderer, const ColorTransform& colorTransform) {
+bool ProjectedNodeCache::drawOnGpu(IGPURenderInterface& renderer, const ColorTransform& colorTransform,
+                                   GpuContentDrawer& content) {
     const Display3DRecord* record = node_.display3D();
-    if (record == nullptr || pixels_ == nullptr || deviceBounds_.isEmpty() || record->clippedCount < 3) return false;
-    if (texture_ == nullptr) texture_ = std::make_unique<GPUStoreTexture>(withTransparentBorder(*pixels_));
-    const auto width = static_cast<float>(texture_->width());
-    const auto height = static_cast<float>(texture_->height());
+    if (record == nullptr || deviceBounds_.isEmpty() || record->clippedCount < 3) return false;
+    // The flat picture drawn on the GPU (its rows running up), else a texture of the bitmap.
+    const bool drawnOnGpu = ensureFlatPicture(renderer, content);
+    if (!drawnOnGpu && !ensureFlatPixels()) return false;
+    if (!drawnOnGpu && texture_ == nullptr) texture_ = std::make_unique<GPUStoreTexture>(withTransparentBorder(*pixels_));
+    GPUTextureSource& source = drawnOnGpu ? static_cast<GPUTextureSource&>(*picture_) : *texture_;
+    const auto width = static_cast<float>(source.width());
+    const auto height = static_cast<float>(source.height());
     if (width <= 0.0f || height <= 0.0f) return false;
     // The mapping gives the texel (16.16) at a target pixel, the plane's corners on the corner texels'
     // centres, one texel inside the texture's border; the renderer's world units are target pixels
@@ -194,8 +254,12 @@ bool ProjectedNodeCache::drawOnGpu(IGPURenderInterface& renderer, const ColorTra
                                     (texel.z / kFixedOne + kCentreInBorder * q.z) / side};
     };
     const std::array<float, 3> u = row(m.rows[0], m.rows[2], width);
-    const std::array<float, 3> v = row(m.rows[1], m.rows[2], height);
+    std::array<float, 3> v = row(m.rows[1], m.rows[2], height);
     const std::array<float, 3> q{m.rows[2].x, m.rows[2].y, m.rows[2].z};
+    // Rows that run up take v from the other end: q - v over q is one less v over q.
+    if (drawnOnGpu) {
+        for (size_t k = 0; k < 3; ++k) v[k] = q[k] - v[k];
+    }
     std::array<float, 16> texture{};
     for (const auto& [axis, coefficients] : {std::pair{0, u}, std::pair{1, v}, std::pair{2, q}}) {
         texture[static_cast<size_t>(axis)] = coefficients[0] * perUnit;
@@ -215,7 +279,7 @@ bool ProjectedNodeCache::drawOnGpu(IGPURenderInterface& renderer, const ColorTra
     // Smoothed as the player's rasteriser samples projected pictures: when the stage draws with an
     // anti-aliasing factor above one, which is when its rasteriser flags allow smoothing.
     const bool smooth = renderer.renderScale() > 1;
-    return renderer.drawTexturedPolygon(*texture_, draw, record->clippedCount, points.data(), texture, smooth);
+    return renderer.drawTexturedPolygon(source, draw, record->clippedCount, points.data(), texture, smooth);
 }
 
 std::optional<MATRIX> ProjectedNodeCache::hitMatrixAt(const SPOINT& device) const {

@@ -12,7 +12,9 @@
 
 namespace lumio {
 
+class GPUPictureTexture;
 class GPUStoreTexture;
+class GpuContentDrawer;
 class IGPURenderInterface;
 class MovieNodeContent;
 class RColor;
@@ -25,7 +27,9 @@ struct BlendStack;
 // The cache a 3D display object is drawn through: its content drawn flat into a bitmap of its own,
 // one texel a local pixel (redrawn when the content changes), and that bitmap projected onto the
 // stage through the object's 3D matrix and its perspective. The projection (clipped polygon, texel
-// mapping, device bounds) is kept on the node's 3D record.
+// mapping, device bounds) is kept on the node's 3D record. A GPU frame draws the flat picture on the
+// GPU where the GPU walk draws the content whole and the node has no filters or scroll rectangle;
+// the bitmap is then rasterised only when the rasteriser draws the node.
 class ProjectedNodeCache {
 public:
     explicit ProjectedNodeCache(SObject& node);
@@ -42,16 +46,30 @@ public:
     bool draw(Rasterizer& raster, const ColorTransform& colorTransform, RColor* clip = nullptr,
               BlendStack* layers = nullptr);
     // The same through the GPU render interface, inside the stencil levels and layers it has open:
-    // the projected polygon filled from a texture of the bitmap, perspective-correct.
-    bool drawOnGpu(IGPURenderInterface& renderer, const ColorTransform& colorTransform);
+    // the projected polygon filled from a texture of the flat picture (drawn by content's GPU walk, or
+    // the bitmap's), perspective-correct.
+    bool drawOnGpu(IGPURenderInterface& renderer, const ColorTransform& colorTransform, GpuContentDrawer& content);
     // The matrix from the node's twips to device units under which the node's content lies at the
     // device point as the projection shows it there (exact at that point); none where the projected
     // picture does not cover the point.
     [[nodiscard]] std::optional<MATRIX> hitMatrixAt(const SPOINT& device) const;
 
 private:
-    // Draws the node's content, without the 3D nodes below it, into a new bitmap.
-    void drawFlat(MovieNodeContent& content, int32_t factor);
+    // Measures the node's content, without the 3D nodes below it: the local rectangle and the flat
+    // picture's size (none for empty or oversized content).
+    void measureFlat(MovieNodeContent& content);
+    // Draws the node's content, without the 3D nodes below it, into a new bitmap, when the bitmap no
+    // longer matches it; false when there is none.
+    bool ensureFlatPixels();
+    // The same on the GPU into the flat picture, inside a border of one transparent texel; false when
+    // the GPU walk cannot draw it.
+    bool ensureFlatPicture(IGPURenderInterface& renderer, GpuContentDrawer& content);
+    // Calls draw with the visible 3D nodes below hidden, as a flat drawing leaves them out.
+    template <typename Draw>
+    void withoutNodesBelow(Draw draw);
+    // Whether a GPU frame may draw the flat picture on the GPU: the filters and the scroll rectangle
+    // of a flat drawing are the rasteriser's.
+    [[nodiscard]] bool flatDrawsOnGpu() const;
     // Where the flat drawing lies on the node's plane: its local rectangle moved by the node's scroll
     // origin, as a scrolled node shows its content from (0, 0).
     [[nodiscard]] SRECT planeRect() const;
@@ -61,9 +79,14 @@ private:
     PerspectiveProjectionRecord projection_;
     // The content's local bounds in twips, grown to whole pixels, and their size in pixels.
     SRECT localRect_;
+    int32_t flatWidth_ = 0, flatHeight_ = 0;
     std::shared_ptr<const BitmapStore> pixels_;
-    // The flat drawing (pixels_, or none for empty or oversized content) matches the content.
+    // The measures match the content; the bitmap and the GPU picture were drawn since they were taken.
     bool flatValid_ = false;
+    bool pixelsValid_ = false;
+    bool pictureValid_ = false;
+    MovieNodeContent* content_ = nullptr;
+    std::unique_ptr<GPUPictureTexture> picture_;
     SRECT deviceBounds_;
     ColorTransform drawnTransform_;
     // The texture of pixels_ the GPU frames draw, made when first drawn after the bitmap changed.

@@ -75,6 +75,11 @@ void GLFramebuffer::setLevel(int32_t level) {
     if (wantedLevel_ != builtLevel_) dirty_ = true;
 }
 
+void GLFramebuffer::setDisplayModes(bool displayModes) {
+    if (displayModes != displayModes_) dirty_ = true;
+    displayModes_ = displayModes;
+}
+
 void GLFramebuffer::setCpuRender(bool cpuRender) {
     cpuRender_ = cpuRender;
     if (cpuRender != builtCpuRender_) dirty_ = true;
@@ -112,7 +117,8 @@ bool GLFramebuffer::build() {
         release();
         return false;
     }
-    const MultisampleMode mode = platform.caps().levelTables[displayTarget_ ? 1 : 0][cpuRender_ ? 0 : wantedLevel_];
+    const MultisampleMode mode =
+        platform.caps().levelTables[displayTarget_ || displayModes_ ? 1 : 0][cpuRender_ ? 0 : wantedLevel_];
     const int32_t factor = mode.supersampleFactor;
     if (!buildChain(mode.colourSamples, mode.coverageSamples, factor, mode.coverageSampleFlag)) {
         release();

@@ -36,6 +36,9 @@ public:
     void setOffscreenSize(int32_t width, int32_t height);
     void attachTexture(GLuint texture, int32_t width, int32_t height, bool forceTextureAttachment);
     void setLevel(int32_t level);
+    // A texture target that renders through the display target's anti-aliasing modes (which may
+    // multisample where the device's texture targets may not), resolved into its texture.
+    void setDisplayModes(bool displayModes);
     void setCpuRender(bool cpuRender);
     void setDepthStencil(bool depthStencil);
     void detachTexture();
@@ -96,6 +99,7 @@ private:
     OpenGLDisplayContext& owner_;
     bool dirty_ = true;
     bool displayTarget_ = false;
+    bool displayModes_ = false;
     bool forceTextureAttachment_ = false;
     GLuint targetTexture_ = 0;
     int32_t width_ = 0;

@@ -1,4 +1,5 @@
 #include "render/gpu/renderer/GLRenderInterface.h"
+#include "render/gpu/renderer/GLPictureTexture.h"
 #include "render/gpu/renderer/GLTexture.h"
 
 #include "base/geom/SaturatingConversion.h"
@@ -76,24 +77,54 @@ bool GLRenderInterface::isResourceRegistered(const GPURendererResource& resource
     return std::find(resources_.begin(), resources_.end(), &resource) != resources_.end();
 }
 
+std::unique_ptr<GPUPictureTexture> GLRenderInterface::createPictureTexture() {
+    auto picture = std::make_unique<GLPictureTexture>(*this);
+    registerResource(*picture);
+    return picture;
+}
+
+bool GLRenderInterface::drawIntoPicture(GPUPictureTexture& picture, uint32_t argb, const std::function<void()>& draw) {
+    auto* texture = dynamic_cast<GLPictureTexture*>(&picture);
+    // Only an upside-down drawing leaves the rows bottom first, as pictures keep them.
+    if (texture == nullptr || !texture->isValid() || targets_.empty() || !upsideDown_ || drawingMask_) return false;
+    return drawIntoTexture(texture->name(), texture->width(), texture->height(), [&] {
+        // The picture starts uncut (the target below may have left a scissor on) and over: its
+        // colour is cleared, its depth too; its stencil is cleared by the first level opened in it.
+        applyScissorTop();
+        targets_.back().enabledClears |= GLTargetState::kColourBit;
+        requestColourClear(nullptr, argb);
+        requestDepthClear(nullptr, false);
+        draw();
+    }, true);
+}
+
 bool GLRenderInterface::drawIntoTexture(GLuint texture, int32_t width, int32_t height,
-                                        const std::function<void()>& draw) {
+                                        const std::function<void()>& draw, bool picture) {
     if (texture == 0 || width < 1 || height < 1) return false;
     makeCurrent();
     // A target of its own: it never makes a texture, so resizing it drops only its framebuffer.
-    if (!textureDrawTarget_) {
-        textureDrawTarget_ = std::make_unique<GLTextureTarget>(device_, width, height);
+    if (picture && pictureDrawTargets_.size() <= picturesOpen_) pictureDrawTargets_.emplace_back();
+    std::unique_ptr<GLTextureTarget>& shared = picture ? pictureDrawTargets_[picturesOpen_] : textureDrawTarget_;
+    if (!shared) {
+        shared = std::make_unique<GLTextureTarget>(device_, width, height);
+        shared->setDisplayModes(picture);
     } else {
-        textureDrawTarget_->resize(width, height);
+        shared->resize(width, height);
     }
-    GLTextureTarget& target = *textureDrawTarget_;
+    GLTextureTarget& target = *shared;
     target.setAntialiasLevel(antialiasLevel_);
     target.attachTexture(texture);
     const bool pushed = pushTarget(target);
     if (pushed) {
+        if (picture) ++picturesOpen_;
         draw();
+        if (picture) --picturesOpen_;
         popTarget();
+        // Resolving a multisampled drawing binds framebuffers of its own, uncut by the scissor the
+        // target below set: that target is bound again after it.
+        device_.setScissor(nullptr);
         target.end();
+        if (!targets_.empty()) bindTopTarget();
     }
     target.attachTexture(0);
     return pushed;
@@ -453,6 +484,9 @@ void GLRenderInterface::releaseGL(bool current) {
         programs_.forgetNames();
         for (const std::unique_ptr<GLTextureTarget>& target : layerPool_) target->forgetGL();
         if (textureDrawTarget_) textureDrawTarget_->forgetGL();
+        for (const std::unique_ptr<GLTextureTarget>& target : pictureDrawTargets_) {
+            if (target) target->forgetGL();
+        }
     }
     programs_.clear();
     currentProgram_ = nullptr;
@@ -464,6 +498,7 @@ void GLRenderInterface::releaseGL(bool current) {
     unitQuadBuffer_ = 0;
     layerPool_.clear();
     textureDrawTarget_.reset();
+    pictureDrawTargets_.clear();
     if (filterPasses_) filterPasses_->releaseAll(current);
     clearAttributeCache();
 }

@@ -150,16 +150,24 @@ public:
     // size, and read back into the destination.
     bool filterSurface(const std::vector<const BitmapFilter*>& filters, BitmapSurface& source, const SRECT& sourceRect,
                        BitmapSurface& destination, const SRECT& destinationRect, int32_t reachX, int32_t reachY) override;
+    bool filterPicture(const std::vector<const BitmapFilter*>& filters, GPUTextureSource& source, const SRECT& sourceRect,
+                       GPUPictureTexture& destination, int32_t reachX, int32_t reachY,
+                       const ColorTransform& transform) override;
 
     // Resources.
     [[nodiscard]] std::unique_ptr<GPUBuffer> createBuffer(GPUBuffer::Kind kind) override;
     [[nodiscard]] std::unique_ptr<GPUTexture> createTexture() override;
+    [[nodiscard]] std::unique_ptr<GPUPictureTexture> createPictureTexture() override;
+    bool drawIntoPicture(GPUPictureTexture& picture, uint32_t argb, const std::function<void()>& draw) override;
     void registerResource(GPURendererResource& resource) override;
     void unregisterResource(GPURendererResource& resource) override;
     [[nodiscard]] bool isResourceRegistered(const GPURendererResource& resource) const override;
     // Draws into a texture of width x height through a target kept for it, the texture attached:
     // draw runs with the target current, its drawing coordinates as for any target.
-    bool drawIntoTexture(GLuint texture, int32_t width, int32_t height, const std::function<void()>& draw);
+    // A picture is drawn anti-aliased as the frame is (multisampled through the display target's
+    // modes where the device's texture targets cannot be).
+    bool drawIntoTexture(GLuint texture, int32_t width, int32_t height, const std::function<void()>& draw,
+                         bool picture = false);
     // For a texture fill: a colour clear of the rectangle (target drawing coordinates).
     void clearRect(const SRECT& rect, uint32_t argb);
     [[nodiscard]] bool formatNeedsSwap(int32_t formatIndex) const override;
@@ -238,6 +246,10 @@ private:
     [[nodiscard]] bool clipEmpty() const;
     std::unique_ptr<GLTextureTarget> takeLayerTarget(int32_t width, int32_t height);
 
+    // The GPU effects of a chain of filters, owned by owned; false when one has none.
+    bool filterEffectsOf(const std::vector<const BitmapFilter*>& filters,
+                         std::vector<std::unique_ptr<GPUFilterEffect>>& owned, std::vector<GPUFilterEffect*>& effects);
+
     // The single-quad and batched texture copies.
     bool drawTextureQuads(GPUTextureSource& source, const SRECT& dest, const SRECT& r, const GPURenderRecord* record,
                           uint8_t blendMode, bool batched);
@@ -282,6 +294,10 @@ private:
     std::vector<std::unique_ptr<GLTextureTarget>> activeLayers_;
     // The target drawIntoTexture draws through: it only ever draws into an attached texture.
     std::unique_ptr<GLTextureTarget> textureDrawTarget_;
+    // The ones pictures are drawn through, one for each picture being drawn (a cache's picture
+    // holds the pictures of the caches nested in it, drawn while it is).
+    std::vector<std::unique_ptr<GLTextureTarget>> pictureDrawTargets_;
+    size_t picturesOpen_ = 0;
     bool frameActive_ = false;
     bool upsideDown_ = true;
     bool multiRectMask_ = false;

@@ -23,6 +23,11 @@ void GLTextureTarget::setAntialiasLevel(int32_t level) {
     if (framebuffer_) framebuffer_->setLevel(level);
 }
 
+void GLTextureTarget::setDisplayModes(bool displayModes) {
+    displayModes_ = displayModes;
+    if (framebuffer_) framebuffer_->setDisplayModes(displayModes);
+}
+
 void GLTextureTarget::releaseGL() {
     framebuffer_.reset();
     if (texture_ != 0) gl().DeleteTextures(1, &texture_);
@@ -50,6 +55,7 @@ bool GLTextureTarget::begin(bool /*keep*/) {
         framebuffer_ = std::make_unique<GLFramebuffer>(device_);
         framebuffer_->setDepthStencil(true);
         framebuffer_->setLevel(level_);
+        framebuffer_->setDisplayModes(displayModes_);
     }
     framebuffer_->attachTexture(texture(), width_, height_, true);
     return framebuffer_->bind(nullptr, true);

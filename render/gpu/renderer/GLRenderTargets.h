@@ -24,6 +24,8 @@ public:
     // Resizes the texture (its contents are lost when the size changes).
     void resize(int32_t width, int32_t height);
     void setAntialiasLevel(int32_t level);
+    // Renders through the display target's anti-aliasing modes, as the frame it is placed into.
+    void setDisplayModes(bool displayModes);
     // Drops the GL objects; the next begin makes them again.
     void releaseGL();
     // As releaseGL, without a GL call (the context cannot be made current): the names are dropped.
@@ -54,6 +56,7 @@ private:
     int32_t width_;
     int32_t height_;
     int32_t level_ = 0;
+    bool displayModes_ = false;
 };
 
 }  // namespace lumio

@@ -11,6 +11,7 @@
 #include "render/gpu/renderer/GPUConvolutionEffect.h"
 #include "render/gpu/renderer/GPUDisplacementMapEffect.h"
 #include "render/gpu/renderer/GPUDropShadowEffect.h"
+#include "render/gpu/renderer/GLPictureTexture.h"
 #include "render/gpu/renderer/GLRenderTargets.h"
 #include "render/gpu/renderer/GlyphAtlas.h"
 #include "render/gpu/BitmapSurface.h"
@@ -80,6 +81,47 @@ bool GLRenderInterface::applyFilters(const std::vector<GPUFilterEffect*>& effect
     return true;
 }
 
+bool GLRenderInterface::filterEffectsOf(const std::vector<const BitmapFilter*>& filters,
+                                        std::vector<std::unique_ptr<GPUFilterEffect>>& owned,
+                                        std::vector<GPUFilterEffect*>& effects) {
+    for (const BitmapFilter* filter : filters) {
+        const auto* native = dynamic_cast<const NativeBitmapFilter*>(filter);
+        std::unique_ptr<GPUFilterEffect> effect = native != nullptr ? createFilterEffect(*native) : nullptr;
+        if (effect == nullptr) return false;
+        effects.push_back(effect.get());
+        owned.push_back(std::move(effect));
+    }
+    return true;
+}
+
+bool GLRenderInterface::filterPicture(const std::vector<const BitmapFilter*>& filters, GPUTextureSource& source,
+                                      const SRECT& sourceRect, GPUPictureTexture& destination, int32_t reachX,
+                                      int32_t reachY, const ColorTransform& transform) {
+    auto* output = dynamic_cast<GLPictureTexture*>(&destination);
+    if (output == nullptr || !output->isValid() || filters.empty() || targets_.empty() || !upsideDown_ ||
+        drawingMask_ || sourceRect.isEmpty()) {
+        return false;
+    }
+    std::vector<std::unique_ptr<GPUFilterEffect>> owned;
+    std::vector<GPUFilterEffect*> effects;
+    if (!filterEffectsOf(filters, owned, effects)) return false;
+    // The passes work in pixels, whatever the factor of the frame around them.
+    const int32_t frameScale = renderScale();
+    applyRenderScale(1);
+    bool drawn = false;
+    const bool entered = drawIntoTexture(output->name(), output->width(), output->height(), [&] {
+        applyScissorTop();
+        targets_.back().enabledClears |= GLTargetState::kColourBit;
+        requestColourClear(nullptr, 0);
+        GPURenderRecord record;
+        record.colorTransform = transform;
+        // The region lies the chain's reach in from the output's corner.
+        drawn = applyFilters(effects, source, sourceRect, 1.0f, 1.0f, reachX, reachY, &record, 1);
+    });
+    applyRenderScale(frameScale);
+    return entered && drawn;
+}
+
 bool GLRenderInterface::filterSurface(const std::vector<const BitmapFilter*>& filters, BitmapSurface& source,
                                       const SRECT& sourceRect, BitmapSurface& destination, const SRECT& destinationRect,
                                       int32_t reachX, int32_t reachY) {
@@ -93,13 +135,7 @@ bool GLRenderInterface::filterSurface(const std::vector<const BitmapFilter*>& fi
     if (maxTextureSize_ > 0 && std::max({sw, sh, dw, dh}) > maxTextureSize_) return false;
     std::vector<std::unique_ptr<GPUFilterEffect>> owned;
     std::vector<GPUFilterEffect*> effects;
-    for (const BitmapFilter* filter : filters) {
-        const auto* native = dynamic_cast<const NativeBitmapFilter*>(filter);
-        std::unique_ptr<GPUFilterEffect> effect = native != nullptr ? createFilterEffect(*native) : nullptr;
-        if (effect == nullptr) return false;
-        effects.push_back(effect.get());
-        owned.push_back(std::move(effect));
-    }
+    if (!filterEffectsOf(filters, owned, effects)) return false;
     // The region as RGBA texels, bottom row first as the effects read an object's image.
     std::vector<uint8_t> texels(static_cast<size_t>(sw) * static_cast<size_t>(sh) * 4);
     for (int32_t y = 0; y < sh; ++y) {

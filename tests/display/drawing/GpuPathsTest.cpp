@@ -200,6 +200,14 @@ TEST(GpuPathsTest, CachesAreKeptPerModeUntilTheGeometryChanges) {
     EXPECT_TRUE(list.gpuCached());
     ASSERT_FALSE(graphicsLineTo(list, 5, 5));
     EXPECT_FALSE(list.gpuCached());
+    // Every shape made of segments drops them as well: a square and a rounded one drawn after the paths
+    // were built are in the paths built next.
+    for (const auto& draw : {+[](GraphicsCommandList& l) { return graphicsDrawRect(l, 20, 20, 5, 5); },
+                             +[](GraphicsCommandList& l) { return graphicsDrawRoundRect(l, 40, 40, 10, 10, 6, 6); }}) {
+        ASSERT_NE(gpuPathsFor(list, 0, builder), nullptr);
+        ASSERT_FALSE(draw(list));
+        EXPECT_FALSE(list.gpuCached());
+    }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-// A cached sprite (a stroked circle and a label) moved every frame: a move by whole pixels places
-// its cache's picture again, and nothing is rasterised for the frame; a move by a fraction of a
-// pixel, a turn or a change of its drawing draws its content into the cache again. Each line names
-// the frame's change and what the rasteriser drew for it (lumio.profiler.rasterisedNodes, read on
-// the frame after).
+// A cached sprite (a stroked circle, and later a square added to its drawing) moved every frame: a
+// move by whole pixels places its cache's picture again; a move by a fraction of a pixel, a turn or
+// a change of its drawing draws its content into the cache again, on the GPU in "gpu" mode, so that
+// nothing is rasterised for any frame. Each line names the frame's change and what the rasteriser
+// drew for it (lumio.profiler.rasterisedNodes, read on the frame after); the last frame of the gpu
+// run must look like the cpu run's.
 package {
   import lumio.display.MovieClip;
   import lumio.display.Sprite;

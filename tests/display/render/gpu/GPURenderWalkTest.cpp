@@ -1381,8 +1381,9 @@ TEST(GPURenderWalk, ACacheNestedInACacheHasItsOwnTargetThereRedrawnOnlyWhenItsCo
 TEST(GPURenderWalk, FiltersNestedInACacheWhosePictureCannotBeMadeStillRun) {
     // The outer sprite is cached only now, and no surface can be made for its picture as the frame
     // draws it, after the bounds pass put the blurred sprite's cache in that picture: its content is
-    // drawn straight onto the stage, the blurred sprite blurred all the same. Each renderer's frame is
-    // compared with its frame of the tree with the outer sprite uncached.
+    // drawn straight onto the stage, the blurred sprite blurred all the same. A GPU frame needs no
+    // surface: it draws the picture on the GPU, the blurred sprite's inside it. Each renderer's frame
+    // is compared with its frame of the tree with the outer sprite uncached.
     test::GpuDevice device(kWalkStageSize, kWalkStageSize);
     const bool gpuUsable = device.host.usable() && device.context->initialize();
     if (gpuUsable) attachGLRenderInterface(*device.context);
@@ -1404,15 +1405,23 @@ TEST(GPURenderWalk, FiltersNestedInACacheWhosePictureCannotBeMadeStillRun) {
         outer->invalidate(bits(SObjectFlag::Dirty));
         stage.view.refusedSurfaces = 1;
         const std::vector<uint32_t> frame = frameOf(stage);
-        EXPECT_EQ(stage.view.refusedSurfaces, 0) << "the outer picture was asked for";
         const CacheTarget* outerTarget = stage.stageTree.caches().targetOf(*outer);
         ASSERT_NE(outerTarget, nullptr);
-        EXPECT_FALSE(outerTarget->holdsPicture());
-        EXPECT_EQ(frame, expected);
+        if (onGpu) {
+            EXPECT_EQ(stage.view.refusedSurfaces, 1) << "no surface was asked for";
+            EXPECT_TRUE(outerTarget->drawnOnGpu());
+            const test::ImageComparison c = test::compareImages(frame, expected, kWalkStageSize, kWalkStageSize);
+            EXPECT_LE(c.maxInteriorDiff, 4);
+            EXPECT_GE(c.psnr, 30.0);
+        } else {
+            EXPECT_EQ(stage.view.refusedSurfaces, 0) << "the outer picture was asked for";
+            EXPECT_FALSE(outerTarget->holdsPicture());
+            EXPECT_EQ(frame, expected);
+        }
     }
 }
 
-TEST(GPURenderWalk, ACacheThatChangesIsUploadedAgainAndItsTextureGoesWithIt) {
+TEST(GPURenderWalk, ACacheThatChangesIsDrawnAgainAndItsTextureGoesWithIt) {
     test::GpuDevice device(kWalkStageSize, kWalkStageSize);
     if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
     attachGLRenderInterface(*device.context);
@@ -1435,10 +1444,11 @@ TEST(GPURenderWalk, ACacheThatChangesIsUploadedAgainAndItsTextureGoesWithIt) {
     (void)stage.gpuWindowFrame(device, renderer);
     const CacheTarget* target = stage.stageTree.caches().targetOf(*sprite);
     ASSERT_NE(target, nullptr);
-    ASSERT_NE(target->gpuTexture(), nullptr);
-    const int64_t uploads = target->gpuTexture()->uploadCount();
+    EXPECT_TRUE(target->drawnOnGpu());
+    EXPECT_EQ(target->gpuTexture(), nullptr) << "nothing is rasterised to go up";
+    const int64_t redrawn = target->pixelsRedrawn;
     (void)stage.gpuWindowFrame(device, renderer, false);
-    EXPECT_EQ(target->gpuTexture()->uploadCount(), uploads) << "an unchanged cache is not uploaded again";
+    EXPECT_EQ(target->pixelsRedrawn, redrawn) << "an unchanged cache is not drawn again";
 
     struct Step {
         const char* name;
@@ -1450,9 +1460,9 @@ TEST(GPURenderWalk, ACacheThatChangesIsUploadedAgainAndItsTextureGoesWithIt) {
         moved->invalidate(bits(SObjectFlag::Dirty));
         sprite->renderingState()->scrollX = step.scrollX;
         sprite->invalidate(bits(SObjectFlag::Dirty));
-        const int64_t before = target->gpuTexture()->uploadCount();
+        const int64_t before = target->pixelsRedrawn;
         const std::vector<uint32_t> gpu = stage.gpuWindowFrame(device, renderer, false);
-        EXPECT_GT(target->gpuTexture()->uploadCount(), before);
+        EXPECT_GT(target->pixelsRedrawn, before);
         WalkStage reference(scene(step.childX, step.scrollX));
         const test::ImageComparison c =
             test::compareImages(gpu, test::surfaceArgb(reference.context.surface()), kWalkStageSize, kWalkStageSize);
@@ -1474,7 +1484,7 @@ TEST(GPURenderWalk, ACacheThatChangesIsUploadedAgainAndItsTextureGoesWithIt) {
 
 // The texture a GPU frame places a cache from is counted in the player's bitmap cache at four
 // bytes a texel, counted again when it changes size, given up when the budget purges it (the next
-// frame uploads it again and shows the same pixels) and taken off with the cache.
+// frame draws it again and shows the same pixels) and taken off with the cache.
 TEST(GPURenderWalk, ACacheTextureIsCountedInThePlayersBitmapCache) {
     test::GpuDevice device(kWalkStageSize, kWalkStageSize);
     if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
@@ -1488,8 +1498,8 @@ TEST(GPURenderWalk, ACacheTextureIsCountedInThePlayersBitmapCache) {
     const std::vector<uint32_t> placed = stage.gpuWindowFrame(device, renderer);
     const CacheTarget* target = stage.stageTree.caches().targetOf(*sprite);
     ASSERT_NE(target, nullptr);
-    ASSERT_NE(target->gpuTexture(), nullptr);
-    const auto texels = static_cast<uint32_t>(target->gpuTexture()->width() * target->gpuTexture()->height());
+    ASSERT_NE(target->placedTexture(), nullptr);
+    const auto texels = static_cast<uint32_t>(target->placedTexture()->width() * target->placedTexture()->height());
     EXPECT_GT(texels, 0u);
     EXPECT_EQ(budget.bytes(kCacheKindCacheTexture), texels * 4);
     EXPECT_EQ(budget.count(kCacheKindCacheTexture), 1u);
@@ -1498,14 +1508,14 @@ TEST(GPURenderWalk, ACacheTextureIsCountedInThePlayersBitmapCache) {
     sprite->firstChild()->matrix.setScaleFloat(1.5f, 1.0f);
     sprite->firstChild()->invalidate(bits(SObjectFlag::Dirty));
     (void)stage.gpuWindowFrame(device, renderer);
-    ASSERT_NE(target->gpuTexture(), nullptr);
-    const auto wider = static_cast<uint32_t>(target->gpuTexture()->width() * target->gpuTexture()->height());
+    ASSERT_NE(target->placedTexture(), nullptr);
+    const auto wider = static_cast<uint32_t>(target->placedTexture()->width() * target->placedTexture()->height());
     EXPECT_GT(wider, texels);
     EXPECT_EQ(budget.bytes(kCacheKindCacheTexture), wider * 4);
     EXPECT_EQ(budget.count(kCacheKindCacheTexture), 1u);
 
     (void)budget.purgeOlderThan(budget.clock() + 1);
-    EXPECT_EQ(target->gpuTexture(), nullptr);
+    EXPECT_EQ(target->placedTexture(), nullptr);
     EXPECT_EQ(budget.count(kCacheKindCacheTexture), 0u);
     sprite->firstChild()->matrix.setScaleFloat(1.0f, 1.0f);
     sprite->firstChild()->invalidate(bits(SObjectFlag::Dirty));
