@@ -16,11 +16,17 @@ size_t bucketArrayBytes(int32_t count) {
     return static_cast<size_t>(bytes);
 }
 
-// hash modulo count; a hash that fits in 32 bits takes the much faster 32-bit division.
-uint32_t bucketIndex(uint64_t hash, int32_t count) {
+// The reciprocal of a bucket count for bucketIndex: 2^64 / count, rounded up.
+uint64_t bucketReciprocal(int32_t count) { return UINT64_MAX / static_cast<uint32_t>(count) + 1; }
+
+// hash modulo count. A hash that fits in 32 bits takes the remainder from the count's reciprocal
+// (the fraction hash / count in 64 bits, times count): exact for every 32-bit hash and count, and
+// a few multiplications instead of a division.
+uint32_t bucketIndex(uint64_t hash, int32_t count, uint64_t reciprocal) {
     const auto buckets = static_cast<uint32_t>(count);
-    if (hash <= UINT32_MAX) return static_cast<uint32_t>(hash) % buckets;
-    return static_cast<uint32_t>(hash % buckets);
+    if (hash > UINT32_MAX) return static_cast<uint32_t>(hash % buckets);
+    const uint64_t fraction = reciprocal * hash;
+    return static_cast<uint32_t>((static_cast<unsigned __int128>(fraction) * buckets) >> 64);
 }
 
 }  // namespace
@@ -30,6 +36,7 @@ HashTable::HashTable(int32_t bucketCount) {
     const size_t bytes = bucketArrayBytes(bucketCount);
     buckets_ = static_cast<HashNode**>(pelgc::systemAlloc(bytes, pelgc::kSystemAllocZero));
     bucketCount_ = bucketCount;
+    bucketReciprocal_ = bucketReciprocal(bucketCount);
 }
 
 HashTable::~HashTable() {
@@ -39,7 +46,7 @@ HashTable::~HashTable() {
 }
 
 HashNode** HashTable::chainOf(uintptr_t key) const {
-    return &buckets_[bucketIndex(hash(key), bucketCount_)];
+    return &buckets_[bucketIndex(hash(key), bucketCount_, bucketReciprocal_)];
 }
 
 bool HashTable::insert(uintptr_t key, uintptr_t value) {
@@ -120,13 +127,14 @@ void HashTable::grow() {
     // Doubling past the int32 range is a size that cannot be represented.
     if (bucketCount_ > INT32_MAX / 2) pelgc::GCHeap::abortObjectTooLarge();
     const int32_t newCount = bucketCount_ * 2;
+    const uint64_t newReciprocal = bucketReciprocal(newCount);
     HashNode** grown = allocBuckets(newCount);
     if (grown == nullptr) return;
     std::memset(grown, 0, static_cast<size_t>(newCount) * sizeof(HashNode*));
     for (int32_t i = 0; i < bucketCount_; ++i) {
         while (HashNode* node = buckets_[i]) {
             buckets_[i] = node->next;
-            HashNode** chain = &grown[bucketIndex(hash(node->key), newCount)];
+            HashNode** chain = &grown[bucketIndex(hash(node->key), newCount, newReciprocal)];
             node->next = *chain;
             *chain = node;
         }
@@ -134,6 +142,7 @@ void HashTable::grow() {
     freeBuckets(buckets_);
     buckets_ = grown;
     bucketCount_ = newCount;
+    bucketReciprocal_ = newReciprocal;
 }
 
 HashNode* HashTable::allocNode() {

@@ -71,6 +71,8 @@ private:
     HashNode** buckets_ = nullptr;
     int32_t entryCount_ = 0;
     int32_t bucketCount_ = 0;
+    // 2^64 / bucketCount_ rounded up, for the bucket index without a division.
+    uint64_t bucketReciprocal_ = 0;
 };
 
 }  // namespace lumio

@@ -73,7 +73,13 @@ void AsyncFileWorker::signal() {
         sleeping_ = false;
         setBusy(true);
     }
-    condition_.notify_all();
+    wakeOwed_ = true;
+}
+
+AsyncFileWorker::SignallingLock::~SignallingLock() {
+    const bool owed = std::exchange(worker_.wakeOwed_, false);
+    lock_.unlock();
+    if (owed) worker_.condition_.notify_all();
 }
 
 void AsyncFileWorker::sleepUntilSignalled(std::unique_lock<std::mutex>& lock) {
@@ -91,12 +97,12 @@ void AsyncFileWorker::setBusy(bool busy) {
 // ---- The player's side ---------------------------------------------------------------------------------
 
 uint32_t AsyncFileWorker::available() {
-    const std::lock_guard<std::mutex> guard(mutex_);
+    const SignallingLock guard(*this);
     return static_cast<uint32_t>(std::min<std::size_t>(readBuffer_.size(), UINT32_MAX));
 }
 
 bool AsyncFileWorker::read(void* buffer, uint32_t count) {
-    const std::lock_guard<std::mutex> guard(mutex_);
+    const SignallingLock guard(*this);
     if (readBuffer_.size() < count) return false;
     const bool wasFull = readBuffer_.size() >= readAhead_;
     readBuffer_.take(static_cast<uint8_t*>(buffer), count);
@@ -107,7 +113,7 @@ bool AsyncFileWorker::read(void* buffer, uint32_t count) {
 
 void AsyncFileWorker::write(const void* buffer, uint32_t count) {
     if (count == 0) return;
-    const std::lock_guard<std::mutex> guard(mutex_);
+    const SignallingLock guard(*this);
     const auto* bytes = static_cast<const uint8_t*>(buffer);
     if (appending()) {
         queueBytes(bytes, count, 0);
@@ -135,12 +141,12 @@ void AsyncFileWorker::queueBytes(const uint8_t* bytes, uint32_t count, int64_t o
 }
 
 uint64_t AsyncFileWorker::position() {
-    const std::lock_guard<std::mutex> guard(mutex_);
+    const SignallingLock guard(*this);
     return position_;
 }
 
 void AsyncFileWorker::setPosition(uint64_t position) {
-    const std::lock_guard<std::mutex> guard(mutex_);
+    const SignallingLock guard(*this);
     if (position > position_ && position - position_ < readBuffer_.size()) {
         readBuffer_.drop(static_cast<std::size_t>(position - position_));
         progressPending_ = true;
@@ -156,7 +162,7 @@ void AsyncFileWorker::setPosition(uint64_t position) {
 }
 
 void AsyncFileWorker::truncate() {
-    const std::lock_guard<std::mutex> guard(mutex_);
+    const SignallingLock guard(*this);
     WriteChunk* last = writeQueue_.empty() ? nullptr : &writeQueue_.back();
     if (last != nullptr && last->offset + static_cast<int64_t>(last->data.size()) == static_cast<int64_t>(position_)) {
         last->truncateAfter = true;
@@ -169,43 +175,43 @@ void AsyncFileWorker::truncate() {
 }
 
 void AsyncFileWorker::setReadAhead(uint64_t readAhead) {
-    const std::lock_guard<std::mutex> guard(mutex_);
+    const SignallingLock guard(*this);
     readAhead_ = readAhead;
     signal();
 }
 
 void AsyncFileWorker::close() {
-    const std::lock_guard<std::mutex> guard(mutex_);
+    const SignallingLock guard(*this);
     closeRequested_ = true;
     signal();
 }
 
 int64_t AsyncFileWorker::fileSize() {
-    const std::lock_guard<std::mutex> guard(mutex_);
+    const SignallingLock guard(*this);
     return fileSize_;
 }
 
 void AsyncFileWorker::stopReporting() {
-    const std::lock_guard<std::mutex> guard(mutex_);
+    const SignallingLock guard(*this);
     reporting_ = false;
     signal();
 }
 
 void AsyncFileWorker::stopNow() {
-    const std::lock_guard<std::mutex> guard(mutex_);
+    const SignallingLock guard(*this);
     stopNow_ = true;
     signal();
 }
 
 bool AsyncFileWorker::owesEvents(bool closeListened, bool readListened) {
-    const std::lock_guard<std::mutex> guard(mutex_);
+    const SignallingLock guard(*this);
     if (notifyPosted_ || !writeQueue_.empty() || openPending_) return true;
     if (closeListened && (closeRequested_ || closePending_)) return true;
     return readListened && (flags_ & kFileRead) != 0 && !eofReached_ && readBuffer_.size() < readAhead_;
 }
 
 AsyncFileEvents AsyncFileWorker::takeEvents() {
-    const std::lock_guard<std::mutex> guard(mutex_);
+    const SignallingLock guard(*this);
     notifyPosted_ = false;
     AsyncFileEvents events;
     // An update stream reads ahead again once its writes have drained.
@@ -331,9 +337,9 @@ int32_t AsyncFileWorker::writeChunk(PlatformFile& file, std::unique_lock<std::mu
 int32_t AsyncFileWorker::readAheadBlock(PlatformFile& file, std::unique_lock<std::mutex>& lock) {
     const uint64_t start = position_ + readBuffer_.size();
     const std::size_t wanted = static_cast<std::size_t>(std::min<uint64_t>(kReadBlock, readAhead_ - readBuffer_.size()));
-    lock.unlock();
     // Read into a block the buffer can adopt as it is: the bytes are copied once, to the reader.
-    std::unique_ptr<uint8_t[]> block = std::make_unique_for_overwrite<uint8_t[]>(wanted);
+    std::unique_ptr<uint8_t[]> block = readBuffer_.spareBlock(wanted);
+    lock.unlock();
     int64_t placed = 0;
     std::size_t got = 0;
     // A start the file cannot seek to is its end. The file is moved only when it is not there already.
@@ -352,7 +358,7 @@ int32_t AsyncFileWorker::readAheadBlock(PlatformFile& file, std::unique_lock<std
     // The script may have moved or written meanwhile: only bytes that continue the buffer join it.
     const uint64_t bufferEnd = position_ + readBuffer_.size();
     if (bufferEnd == start) {
-        readBuffer_.adopt(std::move(block), got);
+        readBuffer_.adopt(std::move(block), got, wanted);
     } else if (bufferEnd > start && bufferEnd < start + got) {
         const auto skipped = static_cast<std::size_t>(bufferEnd - start);
         readBuffer_.append(block.get() + skipped, got - skipped);

@@ -42,8 +42,9 @@ struct AsyncFileEvents {
 class AsyncFileWorker {
 public:
     static constexpr uint64_t kUnlimitedReadAhead = UINT64_MAX;
-    // Bytes read ahead at a time; most bytes written per pass; most bytes a write run gathers.
-    static constexpr uint32_t kReadBlock = 8192;
+    // Bytes read ahead at a time (one system call of 64 KiB costs little more than one of 8 KiB, and
+    // each block is one report); most bytes written per pass; most bytes a write run gathers.
+    static constexpr uint32_t kReadBlock = 65536;
     static constexpr uint32_t kWritePass = 65536;
     static constexpr uint32_t kChunkJoinLimit = 8192;
 
@@ -110,11 +111,25 @@ private:
 
     enum class Work { Stop, Write, Read, Finish };
 
+    // The lock of the player's side: a signal given under it notifies the condition once the lock is
+    // released, so that the woken worker does not at once block again on the mutex still held.
+    class SignallingLock {
+    public:
+        explicit SignallingLock(AsyncFileWorker& worker) : worker_(worker), lock_(worker.mutex_) {}
+        ~SignallingLock();
+        SignallingLock(const SignallingLock&) = delete;
+        SignallingLock& operator=(const SignallingLock&) = delete;
+
+    private:
+        AsyncFileWorker& worker_;
+        std::unique_lock<std::mutex> lock_;
+    };
+
     // The thread's work, from the open to the close.
     void work();
     // Under the lock: calls notify unless a notification is still undelivered or reports stopped.
     void postNotify();
-    // Under the lock: wakes a sleeping worker, which is busy from here on.
+    // Under a SignallingLock: wakes a sleeping worker, which is busy from here on.
     void signal();
     // Under the lock, on the worker: sleeps, no longer busy, until the next signal.
     void sleepUntilSignalled(std::unique_lock<std::mutex>& lock);
@@ -163,6 +178,8 @@ private:
     bool eofReached_ = false;
     bool readAheadEnabled_ = false;
     bool notifyPosted_ = false;
+    // A signal was given under the SignallingLock held now.
+    bool wakeOwed_ = false;
     bool workerWaitingForDelivery_ = false;
     bool stopNow_ = false;
     bool progressPending_ = false;

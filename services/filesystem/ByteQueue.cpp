@@ -9,13 +9,33 @@ void ByteQueue::append(const uint8_t* bytes, std::size_t count) {
     if (count == 0) return;
     std::unique_ptr<uint8_t[]> block = std::make_unique_for_overwrite<uint8_t[]>(count);
     std::memcpy(block.get(), bytes, count);
-    adopt(std::move(block), count);
+    adopt(std::move(block), count, count);
 }
 
-void ByteQueue::adopt(std::unique_ptr<uint8_t[]> block, std::size_t count) {
+void ByteQueue::adopt(std::unique_ptr<uint8_t[]> block, std::size_t count, std::size_t capacity) {
     if (count == 0) return;
-    blocks_.push_back({std::move(block), count});
+    blocks_.push_back({std::move(block), count, capacity});
     size_ += count;
+}
+
+std::unique_ptr<uint8_t[]> ByteQueue::spareBlock(std::size_t capacity) {
+    if (!spares_.empty() && spareCapacity_ == capacity) {
+        std::unique_ptr<uint8_t[]> spare = std::move(spares_.back());
+        spares_.pop_back();
+        return spare;
+    }
+    return std::make_unique_for_overwrite<uint8_t[]>(capacity);
+}
+
+void ByteQueue::recycleHead() {
+    Block& head = blocks_.front();
+    if (head.capacity > spareCapacity_) {
+        // Larger blocks replace the smaller spares, which no later request of this size could use.
+        spares_.clear();
+        spareCapacity_ = head.capacity;
+    }
+    if (head.capacity == spareCapacity_ && spares_.size() < kSpareBlocks) spares_.push_back(std::move(head.bytes));
+    blocks_.pop_front();
 }
 
 void ByteQueue::take(uint8_t* out, std::size_t count) {
@@ -31,14 +51,14 @@ void ByteQueue::take(uint8_t* out, std::size_t count) {
         headOffset_ += part;
         count -= part;
         if (headOffset_ == head.size) {
-            blocks_.pop_front();
+            recycleHead();
             headOffset_ = 0;
         }
     }
 }
 
 void ByteQueue::clear() {
-    blocks_.clear();
+    while (!blocks_.empty()) recycleHead();
     headOffset_ = 0;
     size_ = 0;
 }

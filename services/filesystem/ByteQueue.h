@@ -4,19 +4,27 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <vector>
 
 namespace lumio {
 
 // Bytes in arrival order, kept as the blocks they arrived in: appending copies a block once (or adopts
-// it), taking copies out of as many blocks as it spans, and dropping frees whole blocks. Not synchronised.
+// it), taking copies out of as many blocks as it spans, and dropping frees whole blocks, except the few
+// adopted blocks of the largest size seen that it keeps for spareBlock, so that a steady reader and
+// writer reuse warm memory instead of faulting in fresh pages. Not synchronised.
 class ByteQueue {
 public:
+    // Spare blocks kept at most.
+    static constexpr std::size_t kSpareBlocks = 4;
+
     [[nodiscard]] std::size_t size() const { return size_; }
     [[nodiscard]] bool empty() const { return size_ == 0; }
 
     void append(const uint8_t* bytes, std::size_t count);
-    // Appends the first count bytes of block without copying them.
-    void adopt(std::unique_ptr<uint8_t[]> block, std::size_t count);
+    // Appends the first count bytes of block, which holds capacity bytes, without copying them.
+    void adopt(std::unique_ptr<uint8_t[]> block, std::size_t count, std::size_t capacity);
+    // A block of capacity bytes: a kept spare when the spares are that size, else a new one.
+    [[nodiscard]] std::unique_ptr<uint8_t[]> spareBlock(std::size_t capacity);
     // Copies the first count bytes (at most size()) into out and drops them.
     void take(uint8_t* out, std::size_t count);
     // Drops the first count bytes (at most size()).
@@ -27,8 +35,15 @@ private:
     struct Block {
         std::unique_ptr<uint8_t[]> bytes;
         std::size_t size;
+        std::size_t capacity;
     };
+    // Keeps an emptied head block as a spare when it is as large as the spares, else frees it.
+    void recycleHead();
+
     std::deque<Block> blocks_;
+    std::vector<std::unique_ptr<uint8_t[]>> spares_;
+    // The capacity of every kept spare.
+    std::size_t spareCapacity_ = 0;
     // Bytes of the first block already taken.
     std::size_t headOffset_ = 0;
     std::size_t size_ = 0;

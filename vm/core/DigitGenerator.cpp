@@ -29,6 +29,16 @@ bool mayBeTie(double value) {
 
 }  // namespace
 
+bool DigitGenerator::libraryDigitsMayDiffer(double value, int32_t digitCount) {
+    // A tie between two candidates means the exact value continues with 5 and then zeros, so its
+    // correctly rounded form with two more digits ends in "50". Anything else cannot be a tie.
+    if (!mayBeTie(value)) return false;
+    char wider[48];
+    auto widened = std::to_chars(wider, wider + sizeof wider, value, std::chars_format::scientific, digitCount + 1);
+    const char* widerExponent = std::find(wider, widened.ptr, 'e');
+    return widerExponent[-2] == '5' && widerExponent[-1] == '0';
+}
+
 DigitGenerator::DigitGenerator(double value) {
     assert(std::isfinite(value) && value >= 0);
     if (value >= std::numeric_limits<double>::min() && takeLibraryDigits(value)) return;
@@ -47,15 +57,7 @@ bool DigitGenerator::takeLibraryDigits(double value) {
         std::copy(static_cast<const char*>(text + 2), exponent, libraryDigits_ + 1);
         libraryCount_ += static_cast<int32_t>(exponent - text - 2);
     }
-    // A tie between two candidates means the exact value continues with 5 and then zeros, so its
-    // correctly rounded form with two more digits ends in "50". Anything else cannot be a tie.
-    if (mayBeTie(value)) {
-        char wider[48];
-        auto widened = std::to_chars(wider, wider + sizeof wider, value, std::chars_format::scientific,
-                                     libraryCount_ + 1);
-        const char* widerExponent = std::find(wider, widened.ptr, 'e');
-        if (widerExponent[-2] == '5' && widerExponent[-1] == '0') return false;
-    }
+    if (libraryDigitsMayDiffer(value, libraryCount_)) return false;
     int32_t exponentValue = 0;
     std::from_chars(exponent + (exponent[1] == '+' ? 2 : 1), shortest.ptr, exponentValue);
     k_ = exponentValue + 1;

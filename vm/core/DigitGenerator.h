@@ -24,6 +24,10 @@ public:
     // More than any double's shortest digits, the subnormals' exact ones included.
     static constexpr int32_t maxDigits = 32;
 
+    // Whether the standard library's shortest digits of a normal double v > 0, digitCount of them,
+    // can differ from this generator's: only where two candidates lie exactly as near.
+    [[nodiscard]] static bool libraryDigitsMayDiffer(double value, int32_t digitCount);
+
     // The decimal point position k.
     [[nodiscard]] int32_t pointPosition() const { return k_; }
     // Writes the digits still to come as '0'..'9' into out (room for maxDigits); returns their count.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 namespace vexcore {
@@ -10,6 +12,56 @@ namespace vexcore {
 DoubleFormatter::DoubleFormatter(double value)
     : negative_(value < 0), generator_(std::fabs(value)), k_(generator_.pointPosition()),
       count_(generator_.writeDigits(digits_)) {}
+
+NumericUtil::DoubleText DoubleFormatter::shortest(double value) {
+    // Subnormals take the exact digits, which the library's shortest ones are not.
+    if (std::fabs(value) < std::numeric_limits<double>::min()) return DoubleFormatter(value).format();
+    char text[NumericUtil::DoubleText::capacity];
+    char* end = std::to_chars(text, text + sizeof text, value).ptr;
+    const char* digits = text + (value < 0 ? 1 : 0);
+    char* exponent = std::find(text, end, 'e');
+    const char* point = std::find(digits, static_cast<const char*>(exponent), '.');
+    // The point position k (value = 0.ddd * 10^k) and the count of significant digits.
+    int32_t k = 0;
+    int32_t count = 0;
+    if (exponent != end) {
+        // d.ddde+nn or d.ddde-nn, the exponent of two digits at least.
+        int32_t power = 0;
+        std::from_chars(exponent + (exponent[1] == '+' ? 2 : 1), end, power);
+        k = power + 1;
+        count = static_cast<int32_t>(exponent - digits) - (point != exponent ? 1 : 0);
+    } else if (*digits != '0') {
+        // ddd or ddd.ddd: trailing zeros of a whole number are not significant.
+        k = static_cast<int32_t>(point - digits);
+        if (point == end) {
+            const char* last = end;
+            while (last[-1] == '0') --last;
+            count = static_cast<int32_t>(last - digits);
+        } else {
+            count = k + static_cast<int32_t>(end - point - 1);
+        }
+    } else {
+        // 0.000ddd
+        const char* first = point + 1;
+        while (*first == '0') ++first;
+        k = -static_cast<int32_t>(first - point - 1);
+        count = static_cast<int32_t>(end - first);
+    }
+    // The library lays out positional text where format() does, and exponential text in the same
+    // form but for a leading zero of a one-digit exponent.
+    // A whole number from 2^53 up comes with all its exact digits rather than the shortest ones.
+    const bool positional = k >= -5 && k <= 21;
+    const bool exactWhole = point == end && std::fabs(value) >= 9007199254740992.0;
+    if (positional != (exponent == end) || exactWhole ||
+        DigitGenerator::libraryDigitsMayDiffer(std::fabs(value), count)) {
+        return DoubleFormatter(value).format();
+    }
+    if (!positional && exponent[2] == '0') {
+        std::copy(exponent + 3, end, exponent + 2);
+        --end;
+    }
+    return NumericUtil::DoubleText(std::string_view(text, static_cast<size_t>(end - text)));
+}
 
 NumericUtil::DoubleText DoubleFormatter::format() {
     if (negative_) put('-');

@@ -16,6 +16,10 @@ public:
 
     [[nodiscard]] NumericUtil::DoubleText format();
 
+    // The shortest text of a finite, nonzero double: the standard library's own text where it is
+    // already the one format() lays out, which spares the digits' second pass; format() otherwise.
+    [[nodiscard]] static NumericUtil::DoubleText shortest(double value);
+
 private:
     void writeExponential();
     void writeSmall();

@@ -44,6 +44,25 @@ int32_t digitValue(uint32_t unit) {
 
 bool isPowerOfTwo(int32_t radix) { return (radix & (radix - 1)) == 0; }
 
+// The number of 8-bit text that from start to its end, trailing spaces aside, is one plain decimal:
+// digits with at most one '.' next to a digit, and an exponent with digits, no more digits than are
+// kept. Both readings of such a text agree with the standard reader, which rounds the same decimal,
+// so it is read in one pass; anything else gives nullopt and takes the scan.
+std::optional<double> readPlainDecimal(std::string_view text, int32_t start) {
+    const char* first = text.data() + start;
+    const char* end = text.data() + text.size();
+    const bool startsWithDigit = first < end && (isDecimalDigit(static_cast<uint8_t>(*first)) ||
+                                                 (*first == '.' && first + 1 < end && isDecimalDigit(static_cast<uint8_t>(first[1]))));
+    if (!startsWithDigit || end - first > DecimalToDouble::maxDigits) return std::nullopt;
+    double value = 0;
+    const auto read = std::from_chars(first, end, value);
+    if (read.ec != std::errc()) return std::nullopt;
+    for (const char* rest = read.ptr; rest < end; ++rest) {
+        if (!isSpace(static_cast<uint8_t>(*rest))) return std::nullopt;
+    }
+    return value;
+}
+
 }  // namespace
 
 template <typename Unit>
@@ -65,6 +84,9 @@ std::optional<double> NumberTextReader<Unit>::readDecimal(Text text, bool strict
     if (unitAt(text, i) == '-' || unitAt(text, i) == '+') {
         negative = unitAt(text, i) == '-';
         ++i;
+    }
+    if constexpr (std::is_same_v<Unit, char>) {
+        if (std::optional<double> value = readPlainDecimal(text, i)) return negative ? -*value : *value;
     }
     // A zero unit where a digit could stand ends the text.
     auto stopAtZeroUnit = [&](int32_t index) {

@@ -64,7 +64,7 @@ NumericUtil::DoubleText NumericUtil::doubleToText(DoubleToTextMode mode, int32_t
         return DoubleText(text.view());
     }
     switch (mode) {
-    case DoubleToTextMode::shortest: return DoubleFormatter(value).format();
+    case DoubleToTextMode::shortest: return DoubleFormatter::shortest(value);
     case DoubleToTextMode::fixed: return fixedNotation(value, count);
     case DoubleToTextMode::precision: return value == 0 ? zeroText(mode, count) : precisionNotation(value, count);
     case DoubleToTextMode::exponential: return value == 0 ? zeroText(mode, count) : exponentialNotation(value, count);

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include <emmintrin.h>
+
 namespace lumio {
 
 namespace {
@@ -16,25 +18,33 @@ constexpr int32_t kSparkPredictedBlock = 8;
 
 int32_t medianOf(int32_t a, int32_t b, int32_t c) { return std::max(std::min(a, b), std::min(std::max(a, b), c)); }
 
+// A row of the block's eight bytes, widened to 16-bit lanes.
+__m128i loadSparkRow(const uint8_t* p) {
+    return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
+}
+
 // One prediction kind over a block: a copy, or the average of two or four neighbours, plus the
-// residual when there is one. Each kind is a loop of its own so that it vectorises.
+// residual when there is one, clamped to 0..255; eight pixels of a row at a time. The residual adds
+// with 16-bit saturation, which the clamp then cannot tell from the exact sum.
 template <bool kHalfX, bool kHalfY, bool kResidual>
 void predictRows(const uint8_t* p, uint8_t* target, int32_t stride, const int16_t* residual, int32_t residualStride) {
     for (int32_t row = 0; row < kSparkPredictedBlock; ++row, p += stride, target += stride) {
-        for (int32_t column = 0; column < kSparkPredictedBlock; ++column) {
-            int32_t value;
-            if constexpr (kHalfX && kHalfY) {
-                value = (p[column] + p[column + 1] + p[column + stride] + p[column + stride + 1] + 2) >> 2;
-            } else if constexpr (kHalfX) {
-                value = (p[column] + p[column + 1] + 1) >> 1;
-            } else if constexpr (kHalfY) {
-                value = (p[column] + p[column + stride] + 1) >> 1;
-            } else {
-                value = p[column];
-            }
-            if constexpr (kResidual) value = std::clamp(value + residual[row * residualStride + column], 0, 255);
-            target[column] = static_cast<uint8_t>(value);
+        __m128i value;
+        if constexpr (kHalfX && kHalfY) {
+            const __m128i sum = _mm_add_epi16(_mm_add_epi16(loadSparkRow(p), loadSparkRow(p + 1)),
+                                              _mm_add_epi16(loadSparkRow(p + stride), loadSparkRow(p + stride + 1)));
+            value = _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(2)), 2);
+        } else if constexpr (kHalfX) {
+            value = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(loadSparkRow(p), loadSparkRow(p + 1)), _mm_set1_epi16(1)), 1);
+        } else if constexpr (kHalfY) {
+            value = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(loadSparkRow(p), loadSparkRow(p + stride)), _mm_set1_epi16(1)), 1);
+        } else {
+            value = loadSparkRow(p);
         }
+        if constexpr (kResidual) {
+            value = _mm_adds_epi16(value, _mm_loadu_si128(reinterpret_cast<const __m128i*>(residual + row * residualStride)));
+        }
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(target), _mm_packus_epi16(value, value));
     }
 }
 

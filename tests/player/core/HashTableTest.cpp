@@ -56,6 +56,41 @@ TEST(HashTableTest, MatchesTheStandardMapOnRandomOperations) {
     }
 }
 
+// A table whose hash is the key itself, so that a key chooses its bucket.
+class KeyIsHashTable : public HashTable {
+public:
+    using HashTable::HashTable;
+
+protected:
+    uint64_t hash(uintptr_t key) const override { return key; }
+};
+
+// Buckets are hash modulo the bucket count, for any count and any hash (32-bit hashes take the
+// reciprocal, wider ones the division): the walk, in bucket order, meets the keys by rising
+// remainder, and every key is found again.
+TEST(HashTableTest, BucketsAreTheHashModuloTheCount) {
+    std::mt19937_64 random(139);
+    for (const int32_t count : {1, 3, 7, 10, 641, 1000003}) {
+        SCOPED_TRACE(count);
+        KeyIsHashTable table(count);
+        std::vector<uintptr_t> keys = {0, 1, static_cast<uintptr_t>(count) - 1, static_cast<uintptr_t>(count),
+                                       UINT32_MAX, UINT32_MAX - 1, uintptr_t{1} << 32, (uintptr_t{1} << 32) + 5,
+                                       UINTPTR_MAX};
+        for (int i = 0; i < 40; ++i) keys.push_back(i % 2 == 0 ? random() & UINT32_MAX : random());
+        for (const uintptr_t key : keys) ASSERT_TRUE(table.insert(key, key));
+        std::vector<uintptr_t> walked;
+        table.forEach([](uintptr_t value, void* data) { static_cast<std::vector<uintptr_t>*>(data)->push_back(value); },
+                      &walked);
+        ASSERT_EQ(walked.size(), static_cast<size_t>(table.entryCount()));
+        const auto bucket = [&table](uintptr_t key) { return key % static_cast<uintptr_t>(table.bucketCount()); };
+        for (size_t i = 1; i < walked.size(); ++i) EXPECT_LE(bucket(walked[i - 1]), bucket(walked[i])) << walked[i];
+        for (const uintptr_t key : keys) {
+            uintptr_t value = 0;
+            EXPECT_TRUE(table.lookup(key, &value) && value == key) << key;
+        }
+    }
+}
+
 TEST(HashTableTest, DoublesWhenHalfFull) {
     HashTable table(8);
     std::vector<int32_t> sizes;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -45,6 +47,34 @@ TEST(ByteQueueTest, TakesAndDropsAcrossBlockEdgesInOrder) {
     queue.append(source.data(), 4);
     queue.clear();
     EXPECT_EQ(queue.size(), 0u);
+}
+
+// Emptied blocks of the spares' size come back from spareBlock (at most kSpareBlocks of them), their bytes
+// already taken; a request of another size, or with no spare left, gets a new block.
+TEST(ByteQueueTest, HandsBackEmptiedBlocksOfTheSpareSize) {
+    constexpr std::size_t kBlock = 64;
+    ByteQueue queue;
+    std::vector<const uint8_t*> adopted;
+    for (std::size_t i = 0; i < ByteQueue::kSpareBlocks + 1; ++i) {
+        std::unique_ptr<uint8_t[]> block = queue.spareBlock(kBlock);
+        std::fill_n(block.get(), kBlock, static_cast<uint8_t>(i));
+        adopted.push_back(block.get());
+        queue.adopt(std::move(block), kBlock / 2, kBlock);
+    }
+    std::vector<uint8_t> out(kBlock / 2);
+    queue.take(out.data(), out.size());
+    EXPECT_EQ(out, std::vector<uint8_t>(kBlock / 2, 0));
+    queue.clear();
+
+    std::unique_ptr<uint8_t[]> otherSize = queue.spareBlock(kBlock / 2);
+    std::vector<std::unique_ptr<uint8_t[]>> reused;
+    for (std::size_t i = 0; i < ByteQueue::kSpareBlocks; ++i) {
+        reused.push_back(queue.spareBlock(kBlock));
+        EXPECT_NE(std::find(adopted.begin(), adopted.end(), reused.back().get()), adopted.end()) << i;
+    }
+    const std::unique_ptr<uint8_t[]> fresh = queue.spareBlock(kBlock);
+    for (const auto& block : reused) EXPECT_NE(block.get(), fresh.get());
+    EXPECT_EQ(std::find(adopted.begin(), adopted.end(), otherSize.get()), adopted.end());
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "tests/vm/core/NumberTextFixtures.h"
+#include "vm/core/DoubleFormatter.h"
 #include "vm/core/NumericUtil.h"
 
 using vexcore::DoubleToTextMode;
@@ -192,6 +196,43 @@ TEST(NumberTextTest, ShortestMatchesReferenceTable) {
         }
     }
     EXPECT_EQ(mismatches, 0);
+}
+
+// The shortest text takes the standard library's own text where it already has the layout the digits
+// get: it must equal the text laid out from the generator's digits for every kind of double, around
+// the layout switches (1e21, 1e-6 and 1e-7), at one-digit exponents, for whole numbers above 2^31 and
+// for values with few fraction bits, where two shortest candidates can tie.
+TEST(NumberTextTest, ShortestLibraryTextEqualsTheGeneratorsLayout) {
+    std::vector<double> values = {1e21, 9.999999999999999e20, 1e-6, 9.999999999999999e-7, 1e-7, 1.5e-7,
+                                  123e-9, 1e22, 5e21, 3e9, 4294967296.0, 1e20, 1.2345678901234567e21,
+                                  9007199254740993.0, 0.5, 2.5, 1.25e-5, 5e-324, 2.2250738585072014e-308,
+                                  largest};
+    uint64_t state = 0x2545f4914f6cdd1du;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int i = 0; i < 4000; ++i) {
+        const double bits = std::bit_cast<double>(next());
+        if (std::isfinite(bits)) values.push_back(bits);
+        // Short decimals, sixteenths (few fraction bits) and wide whole numbers, at scales across
+        // the positional range and its edges.
+        const double scale = std::pow(10.0, static_cast<int>(next() % 34) - 12);
+        values.push_back(static_cast<double>(next() % 1000000) / 1000.0 * scale);
+        values.push_back(static_cast<double>(next() % 100000) / 16.0);
+        values.push_back(static_cast<double>(next() >> 11) * 1024.0);
+    }
+    for (const double value : values) {
+        for (const double signedValue : {value, -value}) {
+            if (signedValue == 0 || (signedValue == std::trunc(signedValue) && std::fabs(signedValue) < 2147483648.0)) {
+                continue;
+            }
+            ASSERT_EQ(shortest(signedValue), std::string(vexcore::DoubleFormatter(signedValue).format().view()))
+                << std::hexfloat << signedValue;
+        }
+    }
 }
 
 // The table holds only pairs where our layouts and the reference engine's must agree; the script
