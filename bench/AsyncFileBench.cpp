@@ -1,7 +1,8 @@
 // An asynchronous FileStream's read of a 64 MiB file through its worker (read-ahead unlimited, the
 // reader taking the owed events and every buffered byte as the player's thread would) beside read(2)
-// in 64 KiB blocks on the same file, the worker's own read-ahead block (goal: within 1.2 times its
-// time).
+// in 64 KiB blocks on the same file (goal: within 1.2 times its time), and beside read(2) in the
+// worker's own 8 KiB read-ahead blocks, the floor of a worker that reads and reports block by block
+// (the same goal).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -76,7 +77,6 @@ void BM_ReadSystemCallBlocks(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * kAsyncBenchFileBytes);
 }
-static_assert(kAsyncBenchBlock == lumio::AsyncFileWorker::kReadBlock);
-BENCHMARK(BM_ReadSystemCallBlocks)->Arg(kAsyncBenchBlock)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSystemCallBlocks)->Arg(kAsyncBenchBlock)->Arg(lumio::AsyncFileWorker::kReadBlock)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -42,9 +42,8 @@ struct AsyncFileEvents {
 class AsyncFileWorker {
 public:
     static constexpr uint64_t kUnlimitedReadAhead = UINT64_MAX;
-    // Bytes read ahead at a time (one system call of 64 KiB costs little more than one of 8 KiB, and
-    // each block is one report); most bytes written per pass; most bytes a write run gathers.
-    static constexpr uint32_t kReadBlock = 65536;
+    // Bytes read ahead at a time; most bytes written per pass; most bytes a write run gathers.
+    static constexpr uint32_t kReadBlock = 8192;
     static constexpr uint32_t kWritePass = 65536;
     static constexpr uint32_t kChunkJoinLimit = 8192;
 
