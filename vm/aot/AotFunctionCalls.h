@@ -24,20 +24,26 @@
 
 namespace vexcore::aot::typed {
 
+// A site's cache, a local of the caller: made on every entry of the method, so only the method is
+// set then (null, which no callee's method equals); the rest is written when a callee is prepared.
 struct FunctionCallSite {
     static constexpr int32_t kMaxWords = vexcore::PreparedCompiledCall::kMaxWords;
-    const vexcore::MethodInfo* method = nullptr;  // the prepared callee's method
-    vexcore::PreparedCompiledCall call;
+    FunctionCallSite() {}
+    const vexcore::MethodInfo* method = nullptr;  // the last callee's method, prepared or not
+    bool prepared;                                // whether that method takes the call prepared
+    union {
+        vexcore::PreparedCompiledCall call;  // made by prepareFunctionSite
+    };
     // The declared type of each parameter (null for `*`): an Object parameter coerces undefined, a
     // class-typed one checks the value's class.
-    vexcore::Traits* types[kMaxWords] = {};
-    // The current call's environment and receiver word.
-    vexcore::MethodEnv* env = nullptr;
+    vexcore::Traits* types[kMaxWords];
+    // The current call's environment.
+    vexcore::MethodEnv* env;
 };
 
-// Prepares site for the callee of method, called with argc arguments: false (the site left
-// unprepared) when the callee does not take them as a prepared call.
-[[nodiscard]] bool prepareFunctionSite(FunctionCallSite& site, vexcore::MethodEnv* env, int32_t argc);
+// Prepares site for env's method called with argc arguments (site.prepared false when it does not
+// take them as a prepared call, so that later calls of it go the general way at once).
+void prepareFunctionSite(FunctionCallSite& site, vexcore::MethodEnv* env, int32_t argc);
 
 // The callee of function called on thisArg with argc arguments, when it is a prepared callee of the
 // site (prepared here on a change of method): the environment is in site.env and the receiver in
@@ -59,7 +65,8 @@ struct FunctionCallSite {
     } else {
         return false;
     }
-    if (method != site.method && !prepareFunctionSite(site, env, argc)) return false;
+    if (method != site.method) [[unlikely]] prepareFunctionSite(site, env, argc);
+    if (!site.prepared) return false;
     site.env = env;
     return true;
 }

@@ -16,9 +16,12 @@
 
 namespace vexcore::aot::typed {
 
+// A site's cache, a local of the caller made on every entry of the method: only the tables are set
+// then (null, which no receiver's table equals); a callee is read only beside its table.
 struct InterfaceCallSite {
+    InterfaceCallSite() {}
     const vexcore::DispatchTable* tables[2] = {};
-    vexcore::MethodEnv* callees[2] = {};
+    vexcore::MethodEnv* callees[2];
     uint8_t older = 0;  // the entry the next lookup replaces
 };
 
