@@ -1,7 +1,8 @@
 // Outline plus coverage bitmap per glyph: our scalers against FreeType's FT_Load_Glyph and
 // FT_Render_Glyph on the same glyphs, at 12, 16 and 24 pixels: DejaVu Sans and Liberation Serif
 // (TrueType, hinted by the fonts' programs with FreeType's classic interpreter, and unhinted) and
-// FreeSans OTF (CFF, hinted with stem darkening). The goal is at most 1.5 times FreeType's time.
+// FreeSans OTF (CFF, hinted with stem darkening). The goals: at most 1.5 times FreeType's time for
+// CFF, at most FreeType's for unhinted TrueType ("ours-bitmap", the same work as FreeType's pair).
 // "ours" takes the outline and then the bitmap (the bitmap rasterises the outline the scaler kept
 // from the first call, so the glyph is loaded and hinted once); "ours-bitmap" takes the bitmap
 // alone, one run that builds the outline and its coverage, the same work as FreeType's load and

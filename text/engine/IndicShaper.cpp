@@ -70,11 +70,10 @@ void setIndicMask(fonts::ShapingBuffer& run, uint32_t position, uint32_t mask) {
     run.setFlags(position, withLigatureMask(run.flagsOf(position), mask));
 }
 
-// The syllable number of an entry (bits 8-15 of its flags): glyphs that substitutions make from a
-// syllable's characters keep it, so syllables stay apart after the basic features.
-constexpr int kIndicSyllableShift = 8;
+// The syllable number of an entry (kSyllableBits of its flags): glyphs that substitutions make from
+// a syllable's characters keep it, so syllables stay apart after the basic features.
 uint32_t indicSyllableOf(const fonts::ShapingBuffer& run, uint32_t position) {
-    return (run.flagsOf(position) >> kIndicSyllableShift) & 0xFF;
+    return (run.flagsOf(position) & kSyllableBits) >> kSyllableShift;
 }
 
 struct IndicSplitMatra {
@@ -128,9 +127,15 @@ bool indicAboveMatraTest(const FeatureMatch& match, uint32_t) {
 bool indicPostFormTest(const FeatureMatch& match, uint32_t) {
     return everyIndicGlyph(match, [](uint32_t c) { return isIndicPostForm(c) || (c & 0x37) == 0x14; });
 }
+// Every matched glyph starts a word: it leads a syllable that starts one (after the final order, so
+// a matra put ahead of the base behind a virama does not).
 bool indicWordStartTest(const FeatureMatch& match, uint32_t) {
     for (uint32_t i = 0; i < match.count; ++i) {
-        if (!(match.run.flagsOf(match.positions[i]) & kWordStartFlag)) return false;
+        const uint32_t position = match.positions[i];
+        if (!(match.run.flagsOf(position) & kWordStartFlag)) return false;
+        if (position > 0 && indicSyllableOf(match.run, position - 1) == indicSyllableOf(match.run, position)) {
+            return false;
+        }
     }
     return true;
 }
@@ -317,7 +322,9 @@ IndicPlace indicPlaceOf(uint32_t c, IndicPlace previous) {
             return position == kIndicBelowBase   ? kIndicBelowModifiers
                    : position == kIndicAboveBase ? kIndicAboveModifiers
                                                  : kIndicPostModifiers;
-        default: return previous;
+        // Any other glyph stays where it is: with the glyph before it, or after the base cluster
+        // when that glyph goes ahead of the base (the virama that ends a split Sinhala matra).
+        default: return previous == kIndicBeforeBase ? kIndicAfterCluster : previous;
     }
 }
 
@@ -446,8 +453,7 @@ void analyseIndic(fonts::FontAllocator& allocator, fonts::FontStatus* status, fo
         const bool wordStart = first == 0 || fonts::isWhiteSpace(codes[first - 1]);
         analyseIndicSyllable(run, first, end);
         for (uint32_t k = first; k < end; ++k) {
-            uint32_t flags =
-                (run.flagsOf(k) & ~(0xFFu << kIndicSyllableShift)) | ((syllable & 0xFF) << kIndicSyllableShift);
+            uint32_t flags = (run.flagsOf(k) & ~kSyllableBits) | ((syllable & 0xFF) << kSyllableShift);
             run.setFlags(k, wordStart ? flags | kWordStartFlag : flags & ~kWordStartFlag);
         }
         end = first;

@@ -48,8 +48,8 @@ class StreamWriter {
 public:
     explicit StreamWriter(LineGlyphStream& stream) : stream_(stream) {}
 
-    void op(uint8_t code) { fonts::append(stream_.opcodes, &code); }
-    void operand(uint64_t word) { fonts::append(stream_.operands, &word); }
+    void op(uint8_t code) { fonts::append(stream_.opcodes, code); }
+    void operand(uint64_t word) { fonts::append(stream_.operands, word); }
     void value(uint8_t code, int32_t v) {
         op(code);
         operand(static_cast<uint64_t>(static_cast<uint32_t>(v)));

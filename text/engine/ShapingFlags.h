@@ -19,6 +19,9 @@ constexpr uint32_t kKerningFlag = 1u << 8;
 // Bits 9-11: the glyph's typographic case class (GlyphFeatures.h), after any case conversion.
 constexpr int kCaseClassShift = 9;
 constexpr uint32_t kCaseClassBits = 7u << kCaseClassShift;
+// Bits 12-19: the number of the syllable an Indic shaper's entry belongs to (the low 8 bits).
+constexpr int kSyllableShift = 12;
+constexpr uint32_t kSyllableBits = 0xFFu << kSyllableShift;
 constexpr int kShapingClassShift = 20;
 constexpr uint32_t kShapingClassBits = 0xFFu << kShapingClassShift;
 

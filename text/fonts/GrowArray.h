@@ -32,10 +32,12 @@ void clearArray(GrowArray& array);
 [[nodiscard]] uint8_t* elementAt(GrowArray& array, uint32_t i);
 // Room for one more element: true at once below the capacity, else after growing by growStep.
 [[nodiscard]] bool growWhenFull(GrowArray& array);
-// Copies one element after the last (inline: the common case is a copy into room already there).
-inline void append(GrowArray& array, const void* element) {
+// Copies one element after the last; T is the array's element type, so the copy has a fixed size
+// (inline: the common case is a copy into room already there).
+template <typename T>
+inline void append(GrowArray& array, const T& element) {
     if (array.count >= array.capacity && !growWhenFull(array)) return;
-    std::memcpy(array.data + uint64_t{array.count} * array.elementSize, element, array.elementSize);
+    std::memcpy(array.data + uint64_t{array.count} * sizeof(T), &element, sizeof(T));
     ++array.count;
 }
 void insertAt(GrowArray& array, uint32_t i, const void* element);

@@ -2,7 +2,7 @@
 // into a 420 x 900 bitmap by compiled script through the text engine (engine_page.ls), against Pango
 // laying out the same paragraphs with the same font, size and width and cairo drawing them into an
 // image of that size, one run each; and the frame cost of unchanged lines: the composed page drawn
-// again, against cairo drawing the kept layouts again. Goal: the engine within 2x of Pango.
+// again, against cairo drawing the kept layouts again. Goal: the engine within 1.5x of Pango.
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
 

@@ -93,7 +93,7 @@ TEST(GrowArray, GrowsByStepsAndChecksIndexes) {
     FontStatus status = 0;
     GrowArray array;
     initArray(array, allocator, &status, sizeof(int32_t));
-    for (int32_t i = 0; i < 11; ++i) append(array, &i);
+    for (int32_t i = 0; i < 11; ++i) append(array, i);
     // The eleventh append grows the array to twenty elements.
     EXPECT_EQ(array.capacity, 20u);
     EXPECT_EQ(arrayCount(array), 11u);
@@ -121,7 +121,7 @@ TEST(GrowArray, GrowsByStepsAndChecksIndexes) {
     status = 0;
     setCount(array, 20);
     allocator.failFrom(0);
-    append(array, &inserted);
+    append(array, inserted);
     EXPECT_EQ(status, 6564609);
     EXPECT_EQ(array.count, 20u);
     releaseArray(array);

@@ -122,7 +122,7 @@ void Interpreter::addStems(GrowArray& stems) {
         stem.bottom = fixedAdd(sum, arg(i));
         stem.top = fixedAdd(stem.bottom, arg(i + 1));
         sum = stem.top;
-        append(stems, &stem);
+        append(stems, stem);
     }
 }
 

@@ -11,7 +11,6 @@ namespace lumio::fonts {
 
 namespace {
 
-constexpr int32_t kCoordinateLimit = 32767;
 constexpr float kFixedToPixel = 1.0f / 65536.0f;
 
 // floor and ceil through truncation: exact for the finite values the edge walk sees (well inside
@@ -25,8 +24,6 @@ float edgeCeil(float v) {
     const auto t = static_cast<float>(static_cast<int32_t>(v));
     return t < v ? t + 1.0f : t;
 }
-
-bool beyondLimit(int32_t v) { return v >= (kCoordinateLimit << 16) || v <= -(kCoordinateLimit << 16); }
 
 // A 16.16 coverage area as a byte: 1.0 gives 255.
 uint8_t coverageByte(float area) {
@@ -58,62 +55,6 @@ void CoverageRasterizer::beginRaster() {
     contourOpen_ = false;
     currentX_ = currentY_ = startX_ = startY_ = 0;
     signedArea = 0;
-}
-
-void CoverageRasterizer::closeContour() {
-    if (contourOpen_ && (currentX_ != startX_ || currentY_ != startY_)) lineTo(startX_, startY_);
-    contourOpen_ = false;
-}
-
-void CoverageRasterizer::lineTo(int32_t x, int32_t y) {
-    if (beyondLimit(x) || beyondLimit(y)) {
-        setFontStatus(status, kRasterCoordinateRange);
-        return;
-    }
-    includePoint(bounds_, x, y);
-    if (y != currentY_) {
-        const int32_t edge[4] = {currentX_, currentY_, x, y};
-        append(edges_, edge);
-    }
-    currentX_ = x;
-    currentY_ = y;
-}
-
-void CoverageRasterizer::move(const PathSegment& segment) {
-    closeContour();
-    if (beyondLimit(segment.x1) || beyondLimit(segment.y1)) {
-        setFontStatus(status, kRasterCoordinateRange);
-        return;
-    }
-    currentX_ = startX_ = segment.x1;
-    currentY_ = startY_ = segment.y1;
-    includePoint(bounds_, segment.x1, segment.y1);
-    contourOpen_ = true;
-}
-
-void CoverageRasterizer::line(const PathSegment& segment) {
-    contourOpen_ = true;
-    lineTo(segment.x1, segment.y1);
-}
-
-void CoverageRasterizer::quadratic(const PathSegment& segment) {
-    PathSegment cubicSegment = quadraticToCubic(segment);
-    cubicSegment.x0 = currentX_, cubicSegment.y0 = currentY_;
-    if (!flattenCurve(cubicSegment)) setFontStatus(status, kRasterQuadraticDepth);
-}
-
-void CoverageRasterizer::cubic(const PathSegment& segment) {
-    PathSegment from = segment;
-    from.x0 = currentX_, from.y0 = currentY_;
-    if (!flattenCurve(from)) setFontStatus(status, kRasterCubicDepth);
-}
-
-bool CoverageRasterizer::flattenCurve(const PathSegment& cubic) {
-    auto lineTo = [this](int32_t x, int32_t y) {
-        contourOpen_ = true;
-        this->lineTo(x, y);
-    };
-    return flattenCubicInto(lineTo, cubic);
 }
 
 void CoverageRasterizer::endRaster() {

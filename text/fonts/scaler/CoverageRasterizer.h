@@ -5,6 +5,7 @@
 #include "text/fonts/FixedPoint.h"
 #include "text/fonts/FontAllocator.h"
 #include "text/fonts/GrowArray.h"
+#include "text/fonts/scaler/CurveFlattening.h"
 #include "text/fonts/scaler/PathSink.h"
 
 namespace lumio::fonts {
@@ -72,6 +73,70 @@ private:
     FixedBounds bounds_{};
     PixelBounds pixels_{};
 };
+
+// The per-segment members are inline: the glyph outline emitters call them directly for every
+// segment of every bitmap.
+
+namespace raster_limits {
+constexpr int32_t kCoordinateLimit = 32767;
+inline bool beyondLimit(int32_t v) { return v >= (kCoordinateLimit << 16) || v <= -(kCoordinateLimit << 16); }
+}  // namespace raster_limits
+
+inline void CoverageRasterizer::closeContour() {
+    if (contourOpen_ && (currentX_ != startX_ || currentY_ != startY_)) lineTo(startX_, startY_);
+    contourOpen_ = false;
+}
+
+inline void CoverageRasterizer::lineTo(int32_t x, int32_t y) {
+    if (raster_limits::beyondLimit(x) || raster_limits::beyondLimit(y)) {
+        setFontStatus(status, kRasterCoordinateRange);
+        return;
+    }
+    includePoint(bounds_, x, y);
+    if (y != currentY_) {
+        const int32_t edge[4] = {currentX_, currentY_, x, y};
+        append(edges_, edge);
+    }
+    currentX_ = x;
+    currentY_ = y;
+}
+
+inline void CoverageRasterizer::move(const PathSegment& segment) {
+    closeContour();
+    if (raster_limits::beyondLimit(segment.x1) || raster_limits::beyondLimit(segment.y1)) {
+        setFontStatus(status, kRasterCoordinateRange);
+        return;
+    }
+    currentX_ = startX_ = segment.x1;
+    currentY_ = startY_ = segment.y1;
+    includePoint(bounds_, segment.x1, segment.y1);
+    contourOpen_ = true;
+}
+
+inline void CoverageRasterizer::line(const PathSegment& segment) {
+    contourOpen_ = true;
+    lineTo(segment.x1, segment.y1);
+}
+
+inline void CoverageRasterizer::quadratic(const PathSegment& segment) {
+    PathSegment cubicSegment = quadraticToCubic(segment);
+    cubicSegment.x0 = currentX_, cubicSegment.y0 = currentY_;
+    if (!flattenCurve(cubicSegment)) setFontStatus(status, kRasterQuadraticDepth);
+}
+
+inline void CoverageRasterizer::cubic(const PathSegment& segment) {
+    PathSegment from = segment;
+    from.x0 = currentX_, from.y0 = currentY_;
+    if (!flattenCurve(from)) setFontStatus(status, kRasterCubicDepth);
+}
+
+inline bool CoverageRasterizer::flattenCurve(const PathSegment& cubic) {
+    auto lineTo = [this](int32_t x, int32_t y) {
+        contourOpen_ = true;
+        this->lineTo(x, y);
+    };
+    return flattenCubicInto(lineTo, cubic);
+}
 
 // LCD filters over rows of three samples per pixel, in place; values outside a row count as 0.
 // Wide: (p[j-2] + 11 p[j-1] + 12 p[j] + 11 p[j+1] + p[j+2] + 18) / 36.

@@ -19,37 +19,49 @@ struct SmallCubic {
     int32_t x[4], y[4];
 };
 
+// The tests are written without branches (the values are 16-bit, so no difference overflows):
+// about half the pieces of a glyph's curves pass, which no branch predicts.
+
+// The steps v[0]..v[3] all go one way: none negative, or none positive.
 inline bool monotonic(const int32_t* v) {
-    return (v[0] <= v[1] && v[1] <= v[2] && v[2] <= v[3]) || (v[0] >= v[1] && v[1] >= v[2] && v[2] >= v[3]);
+    const int32_t d1 = v[1] - v[0], d2 = v[2] - v[1], d3 = v[3] - v[2];
+    return ((d1 | d2 | d3) >= 0) | ((-d1 | -d2 | -d3) >= 0);
 }
 
 inline bool axisFlat(const int32_t* v) {
-    int32_t span = std::abs(v[3] - v[0]);
-    return std::abs(span - 3 * std::abs(v[1] - v[0])) <= kFlatTolerance &&
-           std::abs(2 * span - 3 * std::abs(v[2] - v[0])) <= kFlatTolerance;
+    const int32_t span = std::abs(v[3] - v[0]);
+    return (std::abs(span - 3 * std::abs(v[1] - v[0])) <= kFlatTolerance) &
+           (std::abs(2 * span - 3 * std::abs(v[2] - v[0])) <= kFlatTolerance);
 }
 
 inline bool isFlat(const SmallCubic& c) { return monotonic(c.x) && monotonic(c.y) && axisFlat(c.x) && axisFlat(c.y); }
 
-// Splits v at t = 0.5 into left and right (midpoints of midpoints, arithmetic shifts).
+// Splits v at t = 0.5 into left and right (midpoints of midpoints, arithmetic shifts); right may
+// be v itself.
 template <typename T>
 void halve(const T* v, T* left, T* right) {
-    T ab = (v[0] + v[1]) >> 1, bc = (v[1] + v[2]) >> 1, cd = (v[2] + v[3]) >> 1;
-    T abc = (ab + bc) >> 1, bcd = (bc + cd) >> 1, mid = (abc + bcd) >> 1;
-    left[0] = v[0], left[1] = ab, left[2] = abc, left[3] = mid;
-    right[0] = mid, right[1] = bcd, right[2] = cd, right[3] = v[3];
+    const T v0 = v[0], v3 = v[3];
+    const T ab = (v0 + v[1]) >> 1, bc = (v[1] + v[2]) >> 1, cd = (v[2] + v3) >> 1;
+    const T abc = (ab + bc) >> 1, bcd = (bc + cd) >> 1, mid = (abc + bcd) >> 1;
+    left[0] = v0, left[1] = ab, left[2] = abc, left[3] = mid;
+    right[0] = mid, right[1] = bcd, right[2] = cd, right[3] = v3;
 }
 
 // The fast path: 16-bit values relative to the minimum corner in 1/256 pixel, subdivided
 // depth-first on an explicit stack; a piece at the last level counts as flat.
 template <typename LineTo>
 void flattenSmall(LineTo& lineTo, const PathSegment& c, int32_t minX, int32_t minY) {
-    const int32_t xs[4] = {c.x0, c.x1, c.x2, c.x3}, ys[4] = {c.y0, c.y1, c.y2, c.y3};
     SmallCubic stack[kFastLevels + 1];
     int levels[kFastLevels + 1];
+    const int32_t xs[4] = {c.x0, c.x1, c.x2, c.x3}, ys[4] = {c.y0, c.y1, c.y2, c.y3};
     for (int i = 0; i < 4; ++i) {
         stack[0].x[i] = (xs[i] - minX) >> 8;
         stack[0].y[i] = (ys[i] - minY) >> 8;
+    }
+    // Most curves of small glyphs are flat as they come: one line, without the stack.
+    if (isFlat(stack[0])) {
+        lineTo(c.x3, c.y3);
+        return;
     }
     levels[0] = 1;
     int top = 0;
@@ -62,13 +74,12 @@ void flattenSmall(LineTo& lineTo, const PathSegment& c, int32_t minX, int32_t mi
             --top;
             continue;
         }
-        SmallCubic left, right;
-        halve(piece.x, left.x, right.x);
-        halve(piece.y, left.y, right.y);
+        // The left half goes on top; the right half replaces the piece in place.
+        SmallCubic& left = stack[top + 1];
+        halve(piece.x, left.x, piece.x);
+        halve(piece.y, left.y, piece.y);
         const int level = levels[top] + 1;
-        stack[top] = right;
         levels[top] = level;
-        stack[top + 1] = left;
         levels[top + 1] = level;
         ++top;
     }
@@ -81,6 +92,9 @@ inline int32_t roundedThirdOf(int32_t v) {
     const auto third = static_cast<int32_t>((2 * magnitude + 3) / 6);
     return v < 0 ? -third : third;
 }
+
+template <typename LineTo>
+[[nodiscard]] bool flattenLarge(LineTo& lineTo, const PathSegment& c, int depth);
 
 }  // namespace flattening
 
@@ -98,6 +112,14 @@ template <typename LineTo>
         flattenSmall(lineTo, c, minX, minY);
         return true;
     }
+    return flattenLarge(lineTo, c, depth);
+}
+
+namespace flattening {
+
+// A curve spanning 127 pixels or more: halved until its pieces are small.
+template <typename LineTo>
+[[nodiscard]] bool flattenLarge(LineTo& lineTo, const PathSegment& c, int depth) {
     // Large curves are halved in 16.16 first, in 64-bit so that no midpoint overflows.
     const int64_t xs[4] = {c.x0, c.x1, c.x2, c.x3}, ys[4] = {c.y0, c.y1, c.y2, c.y3};
     int64_t lx[4], rx[4], ly[4], ry[4];
@@ -115,6 +137,8 @@ template <typename LineTo>
     if (!flattenCubicInto(lineTo, segmentOf(lx, ly), depth + 1)) return false;
     return flattenCubicInto(lineTo, segmentOf(rx, ry), depth + 1);
 }
+
+}  // namespace flattening
 
 // Sends lines approximating a cubic to the sink's line operation; false when the subdivision
 // depth limit is reached (as flattenCubicInto).

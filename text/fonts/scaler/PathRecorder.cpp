@@ -58,8 +58,8 @@ void PathRecorder::record(SegmentKind kind, const int32_t* points) {
     } else {
         overflowing_ = true;
         const int32_t kindValue = static_cast<int32_t>(kind);
-        append(overflow_, &kindValue);
-        for (int i = 0; i < 2 * PointCount; ++i) append(overflow_, &points[i]);
+        append(overflow_, kindValue);
+        for (int i = 0; i < 2 * PointCount; ++i) append(overflow_, points[i]);
     }
     switch (kind) {
     case SegmentKind::Move:

@@ -3,6 +3,8 @@
 
 #include "text/fonts/truetype/OutlineFinishing.h"
 
+#include "text/fonts/scaler/CoverageRasterizer.h"
+
 namespace lumio::fonts::truetype {
 
 namespace {
@@ -16,9 +18,10 @@ EmitPoint midpointOf(EmitPoint a, EmitPoint b) {
 }
 
 // One contour's segments, each starting at the sink's current point.
+template <class Sink>
 class ContourEmitter {
 public:
-    explicit ContourEmitter(PathSink& sink) : sink_(sink) {}
+    explicit ContourEmitter(Sink& sink) : sink_(sink) {}
 
     void moveTo(EmitPoint p) {
         PathSegment s;
@@ -47,14 +50,13 @@ public:
     }
 
 private:
-    PathSink& sink_;
+    Sink& sink_;
     EmitPoint current_{0, 0};
 };
 
-}  // namespace
-
-void emitGlyphOutline(const Zone& zone, PathSink& sink) {
-    ContourEmitter emit(sink);
+template <class Sink>
+void emitContours(const Zone& zone, Sink& sink) {
+    ContourEmitter<Sink> emit(sink);
     for (int32_t k = 0; k < zone.contourCount; ++k) {
         const int32_t first = zone.contourStarts[k], last = zone.contourEnds[k];
         if (last <= first) continue;
@@ -87,6 +89,17 @@ void emitGlyphOutline(const Zone& zone, PathSink& sink) {
             }
         }
         if (startOn && on(last)) emit.lineTo(point(first));
+    }
+}
+
+}  // namespace
+
+void emitGlyphOutline(const Zone& zone, PathSink& sink) {
+    // The rasteriser, the sink of every bitmap, takes the segments by direct calls.
+    if (auto* rasterizer = dynamic_cast<CoverageRasterizer*>(&sink)) {
+        emitContours(zone, *rasterizer);
+    } else {
+        emitContours(zone, sink);
     }
 }
 

@@ -88,10 +88,12 @@ int32_t finishGlyphOutline(Zone& zone, const FinishSettings& s, int32_t& request
                         s.yScaleUnrounded, factor, factor);
     }
     if (s.rxy == 0 && s.ryx == 0 && (s.rxx == 0x10000 || s.rxx == -0x10000) && (s.ryy == 0x10000 || s.ryy == -0x10000)) {
-        // Unrotated, possibly mirrored: only signs change.
-        for (int32_t i = 0; i < all && (s.rxx < 0 || s.ryy < 0); ++i) {
-            if (s.rxx < 0) zone.x[i] = -zone.x[i];
-            if (s.ryy < 0) zone.y[i] = -zone.y[i];
+        // Unrotated, possibly mirrored: only signs change, an axis at a time.
+        if (s.rxx < 0) {
+            for (int32_t i = 0; i < all; ++i) zone.x[i] = -zone.x[i];
+        }
+        if (s.ryy < 0) {
+            for (int32_t i = 0; i < all; ++i) zone.y[i] = -zone.y[i];
         }
     } else {
         for (int32_t i = 0; i < all; ++i) {
