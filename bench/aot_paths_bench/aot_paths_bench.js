@@ -100,6 +100,20 @@ class Kernels {
     for (let r = 0; r < rounds; r += 1024) for (let i = 0; i < 1024; i++) v[i + 1] = v[i] * 0.5 + 1;
     return v[1024];
   }
+  objectVectorExpr() {
+    const v = [];
+    for (let k = 0; k < 1025; k++) v.push(new Particle());
+    let sum = 0;
+    for (let r = 0; r < rounds; r += 1024) {
+      for (let i = 1; i <= 1024; i++) {
+        const p = v[i - 1];
+        v[i - 1] = v[i];
+        v[i] = p;
+        sum += p.speed;
+      }
+    }
+    return sum;
+  }
   intRemainder() {
     let sum = 0;
     for (let i = 0; i < rounds; i++) { const r = i % 7; sum = (sum + r) | 0; }
@@ -147,6 +161,13 @@ class Kernels {
     const holder = new Hooked();
     let sum = 0;
     for (let i = 0; i < rounds; i++) { const f = holder.add; sum += f.call(holder, i); }
+    return sum;
+  }
+  localClosureCall() {
+    const holder = new Hooked();
+    const f = holder.add.bind(holder);
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) sum += f(i);
     return sum;
   }
   functionSlotCall() {
@@ -215,9 +236,10 @@ function time(name, kernel) {
 
 const kernels = new Kernels();
 for (const name of ["loop", "fileConst", "fileVar", "mathConst", "ownStatic", "mathSqrt", "mathRounding", "mathMinMax",
-                    "mathTrig", "newVec3", "newDefaults", "vectorIntExpr", "vectorNumberExpr", "intRemainder",
+                    "mathTrig", "newVec3", "newDefaults", "vectorIntExpr", "vectorNumberExpr", "objectVectorExpr",
+                    "intRemainder",
                     "numberRemainder", "bytesFloats", "vectorLength", "objectEquals", "runtimeName", "defaultArguments",
-                    "methodValue", "functionSlotCall", "deadCycles", "closureFieldCall", "computedStore",
+                    "methodValue", "localClosureCall", "functionSlotCall", "deadCycles", "closureFieldCall", "computedStore",
                     "interfaceCall", "isAsChecks"]) {
   time(name, () => kernels[name]());
 }

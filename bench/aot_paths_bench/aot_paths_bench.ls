@@ -1,12 +1,13 @@
 // The operations that whole programs lean on and that compiled code once took a slow path for, one
 // loop each: names outside the method (a file-level constant and variable, Math.PI, a static of
 // the method's own class), Math functions, construction of small typed objects, typed Vector
-// elements indexed by an int expression, the int remainder, ByteArray float words, a Vector's
-// length, equality of two objects, a plain object's properties by a name held in a variable, a
-// call that leaves out parameters with defaults, a method read as a value (its closure) and called,
-// a call of the Function a typed class's variable holds (a method's closure, and a function expression),
-// pairs of objects that die as a cycle, stores by a computed name (a setter and a variable), calls
-// through an interface and is/as checks. Each kernel runs ROUNDS iterations
+// elements (of numbers and of objects) indexed by an int expression, the int remainder, ByteArray
+// float words, a Vector's length, equality of two objects, a plain object's properties by a name
+// held in a variable, a call that leaves out parameters with defaults, a method read as a value (its
+// closure) and called, a local holding a method's closure called in a loop, a call of the Function
+// a typed class's variable holds (a method's closure, and a function expression), pairs of objects
+// that die as a cycle, stores by a computed name (a setter and a variable), calls through an
+// interface and is/as checks. Each kernel runs ROUNDS iterations
 // (the count read into a local first); it is called once to warm up, then timed over a second
 // call, which prints its name, the nanoseconds per iteration (loop included: the `loop` kernel is
 // the loop alone) and a checksum. aot_paths_bench.js is its Node.js twin.
@@ -210,6 +211,22 @@ class Kernels {
     return v[1024];
   }
 
+  public function objectVectorExpr():Number {
+    var rounds:int = ROUNDS;
+    var v:Vector.<Particle> = new Vector.<Particle>(1025);
+    for (var k:int = 0; k < 1025; k++) v[k] = new Particle();
+    var sum:Number = 0;
+    for (var r:int = 0; r < rounds; r += 1024) {
+      for (var i:int = 1; i <= 1024; i++) {
+        var p:Particle = v[i - 1];
+        v[i - 1] = v[i];
+        v[i] = p;
+        sum += p.speed;
+      }
+    }
+    return sum;
+  }
+
   public function intRemainder():Number {
     var rounds:int = ROUNDS;
     var sum:int = 0;
@@ -276,6 +293,15 @@ class Kernels {
       var f:Function = holder.add;
       sum += f(i);
     }
+    return sum;
+  }
+
+  public function localClosureCall():Number {
+    var rounds:int = ROUNDS;
+    var holder:Hooked = new Hooked();
+    var f:Function = holder.add;
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) sum += f(i);
     return sum;
   }
 
@@ -374,6 +400,7 @@ time("newVec3", kernels.newVec3);
 time("newDefaults", kernels.newDefaults);
 time("vectorIntExpr", kernels.vectorIntExpr);
 time("vectorNumberExpr", kernels.vectorNumberExpr);
+time("objectVectorExpr", kernels.objectVectorExpr);
 time("intRemainder", kernels.intRemainder);
 time("numberRemainder", kernels.numberRemainder);
 time("bytesFloats", kernels.bytesFloats);
@@ -382,6 +409,7 @@ time("objectEquals", kernels.objectEquals);
 time("runtimeName", kernels.runtimeName);
 time("defaultArguments", kernels.defaultArguments);
 time("methodValue", kernels.methodValue);
+time("localClosureCall", kernels.localClosureCall);
 time("functionSlotCall", kernels.functionSlotCall);
 time("deadCycles", kernels.deadCycles);
 time("closureFieldCall", kernels.closureFieldCall);

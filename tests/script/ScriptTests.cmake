@@ -35,6 +35,7 @@ set(LUMIO_SCRIPT_STRESS_TESTS
     bytes.amf3                # objects read back from their serialised bytes
     compiled.slot_templates   # objects constructed from their classes' prepared slot defaults
     compiled.dying_cycles     # cycles that die in a sweep while they point at live objects
+    compiled.function_value_calls  # Function values called directly, their arguments converted in place
     date.parse_set            # dates parsed from texts
     describe.xml              # class descriptions as XML trees
     dictionary.keys           # objects as keys by identity, other keys as properties

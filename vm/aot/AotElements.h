@@ -4,7 +4,9 @@
 // in typed compiled code. An element of a Vector.<int>, Vector.<uint> or Vector.<Number> below the
 // length is read and written in place, in its native form; any other index (out of range, appending
 // at the length, a Number index) goes through the typed element entry points, under the vector's own
-// rules. The object is the non-null object boundObject gave, of the kind the verifier proved.
+// rules. A Number index that the translator also holds as an exact integer (i - 1 of ints) names its
+// entry through the integer. The object is the non-null object boundObject gave, of the kind the
+// verifier proved.
 //
 // The global memory of the running code's domain, by address: the body keeps a view of it (its base
 // and size, GlobalMemoryView) and tests each access against the view inline. An access past the
@@ -164,6 +166,26 @@ inline void vectorSetAt(MethodState& st, vexcore::ScriptObject* object, double i
     }
 }
 
+// The same by a Number index the translator also holds as an exact integer (i - 1 of ints): the
+// integer names an entry below the length with no test of the double; any other index is the
+// Number's (the double equals the integer).
+template <typename Vector>
+[[nodiscard]] inline typename Vector::Entry vectorGetExact(MethodState& st, vexcore::ScriptObject* object, int64_t index) {
+    const auto& list = static_cast<const Vector*>(object)->list();
+    if (static_cast<uint64_t>(index) < list.length()) [[likely]] return list.get(static_cast<uint32_t>(index));
+    return vectorGetAt<Vector>(st, object, static_cast<double>(index));
+}
+
+template <typename Vector>
+inline void vectorSetExact(MethodState& st, vexcore::ScriptObject* object, int64_t index, typename Vector::Entry value) {
+    auto* vector = static_cast<Vector*>(object);
+    if (static_cast<uint64_t>(index) < vector->list().length()) [[likely]] {
+        vector->setNumericEntry(static_cast<uint32_t>(index), value);
+        return;
+    }
+    vectorSetAt<Vector>(st, object, static_cast<double>(index), value);
+}
+
 // An element of a Vector of objects (Vector.<*> or Vector.<C>) below the length, in place (a word
 // never written reads as null); any other index by the generic read, under the vector's own rules.
 template <typename Index>
@@ -185,6 +207,15 @@ template <typename Index>
     const uint32_t entry = wholeIndex(index, list.length());
     if (entry < list.length()) [[likely]] return vexcore::ObjectVectorElements::box(nullptr, list.get(entry));
     return vexcore::aotGetPropertyDouble(st.frame, vexcore::objectAtom(object), index);
+}
+
+// The same by a Number index's exact integer.
+[[nodiscard]] inline Atom objectVectorGetExact(MethodState& st, vexcore::ScriptObject* object, int64_t index) {
+    const auto& list = static_cast<const vexcore::ObjectVectorObject*>(object)->list();
+    if (static_cast<uint64_t>(index) < list.length()) [[likely]] {
+        return vexcore::ObjectVectorElements::box(nullptr, list.get(static_cast<uint32_t>(index)));
+    }
+    return objectVectorGetAt(st, object, static_cast<double>(index));
 }
 
 // A store into a Vector of objects by an int or uint index below the length or at it (an append
@@ -216,6 +247,17 @@ inline void objectVectorSetAt(MethodState& st, vexcore::ScriptObject* object, do
         return;
     }
     vexcore::aotSetPropertyDouble(st.frame, vexcore::objectAtom(object), value, index);
+}
+
+// The same by a Number index's exact integer.
+template <bool kProven>
+inline void objectVectorSetExact(MethodState& st, vexcore::ScriptObject* object, int64_t index, Atom value) {
+    auto* vector = static_cast<vexcore::ObjectVectorObject*>(object);
+    if (static_cast<uint64_t>(index) < vector->list().length()) [[likely]] {
+        vector->storeAt(static_cast<uint32_t>(index), kProven ? value : vexcore::ObjectVectorElements::convert(*vector, value));
+        return;
+    }
+    objectVectorSetAt<kProven>(st, object, static_cast<double>(index), value);
 }
 
 // An Array's element: a negative int index names a property by its text, as a Number index does.

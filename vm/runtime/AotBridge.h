@@ -9,6 +9,7 @@
 #include "vm/runtime/OneArgumentEntry.h"
 #include "vm/core/Traits.h"
 #include "vm/format/AotValueKind.h"
+#include "vm/format/PreparedCallWords.h"
 
 namespace vexcore {
 
@@ -20,7 +21,7 @@ class MethodInfo;
 // code and the native kind of every word and of the result, so that a call converts the Atoms and
 // calls the code without looking anything up (AotBridge::prepareCall, PreparedInvocation).
 struct PreparedCompiledCall {
-    static constexpr int32_t kMaxWords = 4;
+    static constexpr int32_t kMaxWords = kPreparedCallWords;
     AotThunk thunk = nullptr;
     uintptr_t code = 0;
     int32_t wordCount = 0;  // the receiver and the parameters; 0: not prepared

@@ -33,6 +33,10 @@ void CodeWriter::writeConstruct(const VerifierState& state, uint32_t pc, Traits*
     if (next_ != nullptr) next_->writeConstruct(state, pc, classType, classSlot, argc);
 }
 
+void CodeWriter::writeSlotCall(const VerifierState& state, uint32_t pc, Opcode opcode, uint32_t slot, uint32_t argc) {
+    if (next_ != nullptr) next_->writeSlotCall(state, pc, opcode, slot, argc);
+}
+
 void CodeWriter::writeNip(const VerifierState& state, uint32_t pc, uint32_t argc) {
     if (next_ != nullptr) next_->writeNip(state, pc, argc);
 }

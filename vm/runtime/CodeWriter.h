@@ -50,6 +50,9 @@ public:
     // that holds the class of classType (reported before the instruction's writeOp2).
     virtual void writeConstruct(const VerifierState& state, uint32_t pc, Traits* classType, uint32_t classSlot,
                                 uint32_t argc);
+    // A callproperty or callpropvoid whose name the verifier bound to slot slot of the receiver's type:
+    // the call of the value the slot holds (reported before the instruction's writeOp2).
+    virtual void writeSlotCall(const VerifierState& state, uint32_t pc, Opcode opcode, uint32_t slot, uint32_t argc);
     // Drops the value under the top argc values.
     virtual void writeNip(const VerifierState& state, uint32_t pc, uint32_t argc);
     // The value must not be null (the first time an instruction needs it so).

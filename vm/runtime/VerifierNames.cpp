@@ -214,7 +214,10 @@ void Verifier::callProperty(const DecodedInstruction& instruction) {
     nullCheck(receiverIndex);
     if (tryEarlyCall(instruction, type, binding)) return;
     if (tryConversionCall(instruction, type, binding)) return;
-    // Late bound.
+    // Late bound: the value of a slot, or a property found by name.
+    if (isSlotBinding(binding) && parts == 0 && instruction.opcode != Opcode::CallPropLex) {
+        writer_->writeSlotCall(*state_, pc_, instruction.opcode, bindingIndex(binding), argc);
+    }
     writer_->writeOp2(*state_, pc_, instruction.opcode, instruction.operand1, argc, nullptr);
     state_->pop(static_cast<int32_t>(argc) + 1 + parts);
     if (instruction.opcode != Opcode::CallPropVoid) state_->push(nullptr, false);

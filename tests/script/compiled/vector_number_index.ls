@@ -42,3 +42,36 @@ attempt("write negative", function():* { numbers[zero - 1] = 1; return numbers.l
 var fixed:Vector.<Number> = new Vector.<Number>(2, true);
 attempt("fixed append", function():* { fixed[zero + 2] = 1; return fixed.length; });
 attempt("huge index", function():* { return ints[zero + 4294967296]; });
+
+// Vectors of objects written by Number indices, with values of the element class and of others, and
+// indices whose integer the double of a product no longer equals.
+class Item {
+  public var id:int;
+  public function Item(id:int) { this.id = id; }
+  public function toString():String { return "item" + id; }
+}
+var items:Vector.<Item> = new <Item>[new Item(1), new Item(2), new Item(3)];
+var anything:Vector.<*> = new <*>[1, "two", null];
+for (var k:int = 1; k <= 3; k++) {
+  items[k - 1] = new Item(k * 10);
+  anything[k - 1] = k % 2 == 0 ? "even" : items[k - 1];
+}
+trace("objects written", items, anything);
+var notItem:Object = {};
+attempt("object refused", function():* {
+  var loose:* = notItem;
+  items[zero + 1] = notItem as Item;
+  try {
+    items[zero + 2] = loose;
+  } catch (e:TypeError) {
+    return "refused " + e.errorID + " " + items;
+  }
+  return items;
+});
+attempt("object append", function():* { items[zero + 3] = new Item(4); return items; });
+attempt("object write past the end", function():* { items[zero + 9] = null; return items.length; });
+attempt("object write negative", function():* { anything[zero - 1] = 1; return anything.length; });
+var large:int = 134217729;
+attempt("inexact product read", function():* { return ints[large * large - large * large]; });
+attempt("inexact product out of range", function():* { return ints[large * large]; });
+attempt("inexact product write", function():* { numbers[large * large] = 1; return numbers.length; });

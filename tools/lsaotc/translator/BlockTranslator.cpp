@@ -169,6 +169,9 @@ std::string sourceHead(const BlockTranslatorOptions& options) {
   out += "#include \"vm/aot/AotBlock.h\"\n#include \"vm/aot/AotOps.h\"\n";
   out += "#include \"vm/aot/AotActivation.h\"\n#include \"vm/aot/AotNativeCalls.h\"\n";
   out += "#include \"vm/aot/AotElements.h\"\n";
+  out += "#include \"vm/aot/AotFunctionCalls.h\"\n";
+  out += "#include \"vm/aot/AotInterfaceCalls.h\"\n";
+  out += "#include \"vm/aot/AotNumberSums.h\"\n";
   out += "#include \"vm/aot/AotTyped.h\"\n";
   out += "#include \"vm/core/TryFrame.h\"\n#include \"vm/aot/AotConversions.h\"\n";
   out += "#include \"vm/aot/AotFrames.h\"\n#include \"vm/runtime/AotThunk.h\"\n";

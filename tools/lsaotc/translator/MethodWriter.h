@@ -230,6 +230,11 @@ class MethodWriter {
   // An element of an Array or a typed Vector by a numeric index (MethodWriterElements.cpp); false
   // when the access is not one the typed form takes.
   bool elementAccess(const LaidOutInstruction& entry);
+  // The call of an element entry point of vm/aot/AotElements.h (entry: its name for an int or uint
+  // index; with "At" for a Number index, with "Exact" for a Number index's exact integer) with the
+  // index in stack slot i: (st, object, index) and value (", " and the stored value, or "").
+  [[nodiscard]] std::string elementCall(int i, const std::string& entry, const std::string& templateArguments,
+                                        const std::string& object, const std::string& value);
   // Whether the instruction's name is a bare run-time name (an index or a key).
   [[nodiscard]] bool isElementName(const lsc::block::Instruction& in) const;
 
@@ -268,6 +273,13 @@ class MethodWriter {
   // first on that path only), else its invoke entry; the result into slot b when keepsResult.
   void calleeCall(const BoundCall& call, int b, int d, bool keepsResult, const std::string& remembered,
                   const std::string& directPrelude, const std::string& codeOf = "compiledCode");
+  // A call of a Function value (MethodWriterValueCalls.cpp): a callproperty or callpropvoid of the
+  // value of a slot the verifier bound (callsSlotValue), or a call instruction; the site's compiled
+  // callee called directly, else the simple form's call.
+  bool valueCall(const LaidOutInstruction& entry);
+  // Whether next, the instruction after entry, converts entry's untyped result in stack slot b to a
+  // Number (a convert_d or coerce_d that no branch reaches).
+  [[nodiscard]] bool convertsToNumber(const LaidOutInstruction& entry, const LaidOutInstruction& next, int b) const;
   // A constructprop the verifier bound to a class slot (BoundConstruct): the instance made from the
   // class's table and its constructor called as a bound call; false for any other.
   bool boundConstruct(const LaidOutInstruction& entry);
@@ -310,6 +322,9 @@ class MethodWriter {
   std::map<int, CountedMemoryLoop> countedLoops_;  // by the back edge's layout index
   std::map<int, std::size_t> countedLoopHeads_;    // by the first instruction's layout index: its code's start
   std::string countedLoopBody_;                    // the C++ of one iteration of the loop being written
+  // The code offsets of instructions that one before them made already (an add or a conversion of a
+  // result, valueCall): they write nothing.
+  std::set<std::uint32_t> madeAlready_;
 };
 
 

@@ -38,6 +38,24 @@ bool MethodWriter::isElementName(const lsc::block::Instruction& in) const {
          block_.pools.multinames[index].kind == lsc::block::ConstantKind::MultinameLate;
 }
 
+std::string MethodWriter::elementCall(int i, const std::string& entry, const std::string& templateArguments,
+                                      const std::string& object, const std::string& value) {
+  const TypedForm index = before(i);
+  const std::string templated = templateArguments.empty() ? "" : "<" + templateArguments + ">";
+  const auto call = [&](const char* form, const std::string& key) {
+    return "vexcore::aot::typed::" + entry + form + templated + "(st, " + object + ", " + key + value + ")";
+  };
+  if (index != TypedForm::Number) return call("", sv(i, index));
+  // A Number index (i - 1 is a Number to the verifier) names its entry in place when it is whole:
+  // through its exact integer where the translator keeps one, else by a test of the double.
+  const std::string number = call("At", sv(i, index));
+  const auto found = exact_.find(i);
+  if (found == exact_.end()) return number;
+  const std::string exact = call("Exact", found->second.value);
+  if (found->second.exact.empty()) return exact;
+  return "(" + found->second.exact + " ? " + exact + " : " + number + ")";
+}
+
 bool MethodWriter::elementAccess(const LaidOutInstruction& entry) {
   const lsc::block::Instruction& in = entry.instruction;
   const ElementKind kind = current_->element;
@@ -54,16 +72,12 @@ bool MethodWriter::elementAccess(const LaidOutInstruction& entry) {
            convertText("vexcore::aot::typed::arrayGet(" + object + ", " + key + ")", TypedForm::Atom, after(t - 1)) + ";");
       return true;
     }
-    // A Number index (i - 1 is a Number to the verifier) names its entry in place when it is whole.
-    const bool number = index == TypedForm::Number;
     if (kind == ElementKind::ObjectVector) {
-      const std::string read = number ? "objectVectorGetAt(st, " : "objectVectorGet(st, ";
       line(sv(t - 1, after(t - 1)) + " = " +
-           convertText("vexcore::aot::typed::" + read + object + ", " + key + ")", TypedForm::Atom, after(t - 1)) + ";");
+           convertText(elementCall(t, "objectVectorGet", "", object, ""), TypedForm::Atom, after(t - 1)) + ";");
       return true;
     }
-    const std::string element = std::string("vexcore::aot::typed::") + (number ? "vectorGetAt<" : "vectorGet<") +
-                                vectorClassOf(kind) + ">(st, " + object + ", " + key + ")";
+    const std::string element = elementCall(t, "vectorGet", vectorClassOf(kind), object, "");
     line(sv(t - 1, after(t - 1)) + " = " + convertText(element, entryFormOf(kind), after(t - 1)) + ";");
     return true;
   }
@@ -79,17 +93,15 @@ bool MethodWriter::elementAccess(const LaidOutInstruction& entry) {
   }
   if (kind == ElementKind::ObjectVector) {
     // The value is converted to the element type in place, unless it is proven of that type already.
-    const char* write = index == TypedForm::Number ? "objectVectorSetAt<" : "objectVectorSet<";
     line("{ vexcore::ScriptObject* const object = " + slotObject(t - 2) + ";");
-    line("  vexcore::aot::typed::" + std::string(write) + (current_->elementValueProven ? "true" : "false") +
-         ">(st, object, " + sv(t - 1, index) + ", " + slotAs(t, value, TypedForm::Atom) + "); }");
+    line("  " + elementCall(t - 1, "objectVectorSet", current_->elementValueProven ? "true" : "false", "object",
+                            ", " + slotAs(t, value, TypedForm::Atom)) + "; }");
     return true;
   }
   if (!isNative(value)) return false;
-  const char* write = index == TypedForm::Number ? "vectorSetAt<" : "vectorSet<";
   line("{ vexcore::ScriptObject* const object = " + slotObject(t - 2) + ";");
-  line("  vexcore::aot::typed::" + std::string(write) + vectorClassOf(kind) + ">(st, object, " + sv(t - 1, index) + ", " +
-       slotAs(t, value, entryFormOf(kind)) + "); }");
+  line("  " + elementCall(t - 1, "vectorSet", vectorClassOf(kind), "object", ", " + slotAs(t, value, entryFormOf(kind))) +
+       "; }");
   return true;
 }
 

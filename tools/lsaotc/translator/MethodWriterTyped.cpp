@@ -66,7 +66,6 @@ bool leavesNoResult(Opcode opcode) {
   }
 }
 
-bool isNumeric(TypedForm form) { return form == TypedForm::Int || form == TypedForm::Uint || form == TypedForm::Number; }
 bool isInteger(TypedForm form) { return form == TypedForm::Int || form == TypedForm::Uint; }
 
 // The C++ type in which a direct call passes a `*` argument (its Atom, code 0) or a String,
@@ -282,6 +281,7 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
     if (source != target) line(target + " = " + source + ";");
   };
 
+  if (madeAlready_.erase(in.offset) != 0) return true;
   switch (in.opcode) {
     case Opcode::Bkpt:
     case Opcode::Nop:
@@ -410,6 +410,17 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
     case Opcode::Add:
       if (addJoinsTexts()) {
         joinTexts(entry);
+        return true;
+      }
+      if (((isNumeric(before(t - 1)) && !isNative(before(t))) || (!isNative(before(t - 1)) && isNumeric(before(t)))) &&
+          &entry + 1 != layout_.instructions.data() + layout_.instructions.size() &&
+          convertsToNumber(entry, *(&entry + 1), t - 1)) {
+        // A Number and an untyped value, converted to a Number at once: that conversion is made here.
+        const bool numberFirst = isNumeric(before(t - 1));
+        const std::string sum = numberFirst ? "numberPlusAtom(st, " + value(t - 1, TypedForm::Number) + ", " + sv(t, TypedForm::Atom)
+                                            : "atomPlusNumber(st, " + sv(t - 1, TypedForm::Atom) + ", " + value(t, TypedForm::Number);
+        line(sv(t - 1, TypedForm::Number) + " = vexcore::aot::typed::" + sum + ");");
+        madeAlready_.insert((&entry + 1)->instruction.offset);
         return true;
       }
       [[fallthrough]];
@@ -632,8 +643,10 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
     }
     case Opcode::CallProperty:
     case Opcode::CallPropVoid:
+      if (current_->callsSlotValue && runtimeParts(block_, in) == 0) return valueCall(entry);
       if (!current_->hasCall || runtimeParts(block_, in) != 0) return false;
       return boundCall(entry);
+    case Opcode::Call: return valueCall(entry);
     case Opcode::ConstructProp:
       if (!current_->hasConstruct || runtimeParts(block_, in) != 0) return false;
       return boundConstruct(entry);
@@ -698,9 +711,10 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   if (call.nativeCall != NativeCall::None) nativeCall(b, keepsResult);
   const std::string receiver = convertText(sv(b, before(b)), before(b), TypedForm::Atom);
   if (call.interfaceCall) {
-    // The receiver's method of the name, called as the interface declares it; a name the caches do
-    // not keep, or bound to no method, is called by name.
-    line("{ vexcore::MethodEnv* callee = vexcore::aot::interfaceCallee(st, " + num(in.operands[0]) + ", " + receiver + ");");
+    // The receiver's method of the name (the site remembers it for the receiver's class), called as
+    // the interface declares it; a name the caches do not keep, or bound to no method, is called by name.
+    line("{ vexcore::MethodEnv* callee = vexcore::aot::typed::interfaceCallee(st, " + num(in.operands[0]) + ", " + receiver +
+         ", " + vars_.interfaceSite(in.offset) + ");");
     line("  if (callee != nullptr) [[likely]] {");
     calleeCall(call, b, d, keepsResult, ", " + num(static_cast<std::uint32_t>(call.params.size())), "", "interfaceCode");
     line("  } else {");

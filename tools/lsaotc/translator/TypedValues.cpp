@@ -31,6 +31,8 @@ std::string doubleLiteral(double value) {
   return "std::bit_cast<double>(uint64_t{" + std::to_string(bits) + "u})";
 }
 
+bool isNumeric(TypedForm form) { return form == TypedForm::Int || form == TypedForm::Uint || form == TypedForm::Number; }
+
 const char* cppTypeOf(TypedForm form) {
   switch (form) {
     case TypedForm::Atom: return "vexcore::Atom";
@@ -121,6 +123,11 @@ std::string TypedVariables::declared(std::string name, const char* cppType) {
   return name;
 }
 
+std::string TypedVariables::site(std::string name, const char* cppType) {
+  sites_.emplace(name, cppType);
+  return name;
+}
+
 std::string TypedVariables::exactValue(char place, int index) {
   return declared(place + ("l" + std::to_string(index)), "int64_t");
 }
@@ -145,6 +152,14 @@ std::string TypedVariables::knownCode(std::uint32_t offset) {
   return declared("c" + std::to_string(offset), "uintptr_t");
 }
 
+std::string TypedVariables::functionSite(std::uint32_t offset) {
+  return site("fc" + std::to_string(offset), "vexcore::aot::typed::FunctionCallSite");
+}
+
+std::string TypedVariables::interfaceSite(std::uint32_t offset) {
+  return site("ic" + std::to_string(offset), "vexcore::aot::typed::InterfaceCallSite");
+}
+
 std::string TypedVariables::local(int index, TypedForm form) {
   if (!isNative(form)) return "r[" + std::to_string(index) + "]";
   return named('r', index, form);
@@ -158,6 +173,7 @@ std::string TypedVariables::stack(int index, TypedForm form) {
 std::string TypedVariables::declarations() const {
   std::string text;
   for (const auto& [name, type] : natives_) text += "    " + type + " " + name + " = 0;\n";
+  for (const auto& [name, type] : sites_) text += "    " + type + " " + name + ";\n";
   return text;
 }
 

@@ -14,6 +14,8 @@
 namespace lsaotc {
 
 [[nodiscard]] bool isNative(TypedForm form);
+// An int, uint or Number.
+[[nodiscard]] bool isNumeric(TypedForm form);
 [[nodiscard]] const char* cppTypeOf(TypedForm form);
 // The typed form of a parameter's native form (Atom for the word, String and Namespace forms).
 [[nodiscard]] TypedForm typedFormOf(ValueForm form);
@@ -46,14 +48,20 @@ public:
   // With it, for a call whose callee the caller cannot name (another block's method), the compiled
   // code that table's slot held.
   [[nodiscard]] std::string knownCode(std::uint32_t offset);
-  // The declarations of every native variable named so far, and how many there are.
+  // The cache of the call of a Function value at code offset (vm/aot/AotFunctionCalls.h).
+  [[nodiscard]] std::string functionSite(std::uint32_t offset);
+  // The cache of the interface call at code offset (vm/aot/AotInterfaceCalls.h).
+  [[nodiscard]] std::string interfaceSite(std::uint32_t offset);
+  // The declarations of every native variable and call-site cache named so far, and how many there are.
   [[nodiscard]] std::string declarations() const;
-  [[nodiscard]] int count() const { return static_cast<int>(natives_.size()); }
+  [[nodiscard]] int count() const { return static_cast<int>(natives_.size() + sites_.size()); }
 
 private:
   std::string named(char place, int index, TypedForm form);
   std::string declared(std::string name, const char* cppType);
+  std::string site(std::string name, const char* cppType);
   std::map<std::string, std::string> natives_;  // name -> C++ type
+  std::map<std::string, std::string> sites_;    // the call sites' caches: name -> C++ type
 };
 
 }  // namespace lsaotc

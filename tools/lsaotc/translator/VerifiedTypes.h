@@ -150,6 +150,9 @@ struct VerifiedInstruction {
   bool hasAfter = false;  // false when the emit pass stopped at the instruction (a block start)
   bool hasSlot = false;
   BoundSlot slot;
+  // A callproperty or callpropvoid of the value a slot of the receiver holds (a Function variable):
+  // the slot is in `slot` (hasSlot stays false).
+  bool callsSlotValue = false;
   bool hasCall = false;
   BoundCall call;
   bool hasConstruct = false;

@@ -485,6 +485,19 @@ void VerifiedTypesRecorder::writeConstruct(const vexcore::VerifierState& state, 
     CodeWriter::writeConstruct(state, pc, classType, classSlot, argc);
 }
 
+void VerifiedTypesRecorder::writeSlotCall(const vexcore::VerifierState& state, uint32_t pc, vexcore::Opcode opcode,
+                                          uint32_t slot, uint32_t argc) {
+    if (method_ != nullptr) {
+        vexcore::Traits* receiver = startType(static_cast<int32_t>(argc));
+        if (const std::optional<BoundSlot> bound = boundSlotOf(receiver, slot, TypedForm::Atom, false, false)) {
+            VerifiedInstruction& instruction = method_->instructions[pc];
+            instruction.callsSlotValue = true;
+            instruction.slot = *bound;
+        }
+    }
+    CodeWriter::writeSlotCall(state, pc, opcode, slot, argc);
+}
+
 void VerifiedTypesRecorder::writeNullCheck(const vexcore::VerifierState& state, int32_t valueIndex) {
     if (method_ != nullptr && valueIndex >= state.stackBase()) {
         method_->instructions[state.pc].nullChecks.push_back(valueIndex - state.stackBase());

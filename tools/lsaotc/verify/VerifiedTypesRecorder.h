@@ -36,6 +36,8 @@ public:
                          vexcore::Traits* resultType) override;
     void writeConstruct(const vexcore::VerifierState& state, uint32_t pc, vexcore::Traits* classType, uint32_t classSlot,
                         uint32_t argc) override;
+    void writeSlotCall(const vexcore::VerifierState& state, uint32_t pc, vexcore::Opcode opcode, uint32_t slot,
+                       uint32_t argc) override;
     void writeNullCheck(const vexcore::VerifierState& state, int32_t valueIndex) override;
     void writeEpilogue(const vexcore::VerifierState& state) override;
     void cleanup() override;
