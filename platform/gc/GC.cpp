@@ -377,14 +377,7 @@ void* GC::allocBlockPages(std::size_t pages, PageKind kind, bool zero, bool mayF
     return run;
 }
 
-void GC::freeBlockPages(void* block, std::size_t pages) {
-    if (pages == 0) pages = heap_.allocationPages(block);
-    pageMap_.clear(block, pages);
-    policy_.pagesReturned(pages);
-    heap_.freePages(block);
-}
-
-void GC::freeAdjacentBlockPages(void* first, std::size_t pages) {
+void GC::freeBlockPages(void* first, std::size_t pages) {
     pageMap_.clear(first, pages);
     policy_.pagesReturned(pages);
     heap_.freeAdjacentRuns(first, pages);

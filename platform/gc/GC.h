@@ -328,13 +328,13 @@ public:
         }
     }
 
-    // Page runs for blocks: taken from the heap and recorded in the page map, or cleared and returned.
-    // A page count of 0 asks the heap for the run's size.
+    // Page runs for blocks: taken from the heap and recorded in the page map, or cleared from it and
+    // given back. The neighbouring runs (or the one large object) that together cover `pages` pages from
+    // `first` go back at once and unzeroed: a block freed and taken again tens of thousands of times a
+    // second would otherwise be zeroed each time, though most requests do not ask for zeroed pages and
+    // those that do zero only what they take.
     [[nodiscard]] void* allocBlockPages(std::size_t pages, PageKind kind, bool zero, bool mayFail);
-    void freeBlockPages(void* block, std::size_t pages);
-    // The same, unzeroed, for the pages of dead blocks: neighbouring runs (or one large object) that
-    // together cover `pages` pages from `first`, given back at once.
-    void freeAdjacentBlockPages(void* first, std::size_t pages);
+    void freeBlockPages(void* first, std::size_t pages);
 
     // Out-of-line bits arrays, carved from bits pages and kept per size class once returned.
     [[nodiscard]] uint8_t* takeBitsArray(uint32_t sizeClass, bool mayFail);

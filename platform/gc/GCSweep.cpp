@@ -186,12 +186,12 @@ std::size_t GC::releaseDeadBlocks() {
         } else if (stretchPages != 0 && page == stretch + stretchPages * kBlockBytes) {
             ++stretchPages;
         } else {
-            if (stretchPages != 0) freeAdjacentBlockPages(stretch, stretchPages);
+            if (stretchPages != 0) freeBlockPages(stretch, stretchPages);
             stretch = page;
             stretchPages = 1;
         }
     }
-    if (stretchPages != 0) freeAdjacentBlockPages(stretch, stretchPages);
+    if (stretchPages != 0) freeBlockPages(stretch, stretchPages);
     while (LargeObjectHeader* block = largeToRelease_) {
         largeToRelease_ = reinterpret_cast<LargeObjectHeader*>(block->common.next);
         pages += LargeObjectAllocator::pagesOf(block);
