@@ -18,6 +18,7 @@
 #include "platform/gc/PageMap.h"
 #include "platform/gc/ScratchStack.h"
 #include "platform/gc/SizeClasses.h"
+#include "platform/gc/SpareBlockPages.h"
 #include "platform/gc/WeakRefTable.h"
 #include "platform/gc/ZeroRefTable.h"
 #include "platform/os/SpinLock.h"
@@ -333,8 +334,15 @@ public:
     // `first` go back at once and unzeroed: a block freed and taken again tens of thousands of times a
     // second would otherwise be zeroed each time, though most requests do not ask for zeroed pages and
     // those that do zero only what they take.
+    // A one-page small block is made on a spare page when one is kept.
     [[nodiscard]] void* allocBlockPages(std::size_t pages, PageKind kind, bool zero, bool mayFail);
     void freeBlockPages(void* first, std::size_t pages);
+    // The page of a dead small block, kept as a spare when there is room (cleared from the page map
+    // and the policy's pages, as a page given back is); false when the caller must give it back.
+    [[nodiscard]] bool keepSparePage(void* page);
+    [[nodiscard]] const SpareBlockPages& sparePages() const { return spares_; }
+    // Gives every spare page back to the heap.
+    void releaseSparePages();
 
     // Out-of-line bits arrays, carved from bits pages and kept per size class once returned.
     [[nodiscard]] uint8_t* takeBitsArray(uint32_t sizeClass, bool mayFail);
@@ -454,6 +462,7 @@ private:
     PageMap pageMap_;
     GCAlloc* allocators_[GCAlloc::kKindCount][SizeClasses::kCount] = {};
     LargeObjectAllocator* largeAllocator_ = nullptr;
+    SpareBlockPages spares_;
 
     // Flips at the end of every sweep: a block whose parity equals it has been swept in this sweep.
     uint32_t markParity_ = 1;

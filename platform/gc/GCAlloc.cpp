@@ -332,7 +332,7 @@ void GCAlloc::releaseBlock(GCBlockHeader* block) {
 
 void GCAlloc::releaseDeadBlock(GCBlockHeader* block) {
     releaseBitsArray(block);
-    gc_.freeBlockPages(block, 1);
+    if (!gc_.keepSparePage(block)) gc_.freeBlockPages(block, 1);
 }
 
 void GCAlloc::releaseBitsArray(GCBlockHeader* block) {
