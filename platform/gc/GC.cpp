@@ -64,7 +64,10 @@ GC::GC(GCHeap& heap, const GCConfig& config)
         }
     }
     largeAllocator_ = new LargeObjectAllocator(*this);
-    for (uint32_t row = 0; row < 8; ++row) allocatorTable_[row] = allocators_[kKindForFlags[row]];
+    for (uint32_t row = 0; row < 8; ++row) {
+        std::copy(std::begin(allocators_[kKindForFlags[row]]), std::end(allocators_[kKindForFlags[row]]),
+                  allocatorTable_[row]);
+    }
     // 4. The first scratch-stack segment.
     scratch_.init();
     // 5. Known to the heap.
@@ -135,11 +138,7 @@ void GC::reportAllocation(const void* item, std::size_t size) {
     if (item != nullptr) objectObserver_->onObjectAllocated(item, size);
 }
 
-void* GC::allocExtra(std::size_t baseSize, std::size_t extraSize, uint32_t flags) {
-    const std::size_t total = baseSize + extraSize;
-    if (total < baseSize || total >= (std::size_t{1} << 32)) GCHeap::abortObjectTooLarge();
-    return alloc(total, flags);
-}
+void GC::abortAllocationTooLarge() { GCHeap::abortObjectTooLarge(); }
 
 void GC::free(void* object) {
     if (object == nullptr || findBeginning(object, false) != object) return;

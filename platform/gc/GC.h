@@ -90,8 +90,13 @@ public:
         if (objectObserver_ != nullptr) [[unlikely]] reportAllocation(item, size);
         return item;
     }
-    // alloc of base + extra bytes; a sum that wraps or reaches 2^32 aborts as too large.
-    [[nodiscard]] void* allocExtra(std::size_t baseSize, std::size_t extraSize, uint32_t flags = 0);
+    // alloc of base + extra bytes; a sum that wraps or reaches 2^32 aborts as too large. Inline, as
+    // alloc is: objects with slot tables of their class's size are made through it.
+    [[nodiscard]] void* allocExtra(std::size_t baseSize, std::size_t extraSize, uint32_t flags = 0) {
+        const std::size_t total = baseSize + extraSize;
+        if (total < baseSize || total >= (std::size_t{1} << 32)) [[unlikely]] abortAllocationTooLarge();
+        return alloc(total, flags);
+    }
     // Explicit free. Null, addresses that are not the start of a live object of this collector and
     // objects that are already free are left alone. During a collection the collector may take over
     // an object that marking still has queued.
@@ -372,6 +377,7 @@ private:
     friend class Marker;
 
     [[nodiscard]] void* allocLarge(std::size_t size, uint32_t flags);
+    [[noreturn]] static void abortAllocationTooLarge();
     void reportAllocation(const void* item, std::size_t size);
     // Run at the first entry and the last exit of an owner scope.
     void maintenance();
@@ -457,8 +463,9 @@ private:
     uint8_t* bitsCursor_ = nullptr;
     std::size_t bitsLeft_ = 0;
 
-    // One row per value of (flags & 0xE) >> 1, naming the kind's allocators by size class.
-    GCAlloc** allocatorTable_[8] = {};
+    // One row per value of (flags & 0xE) >> 1, naming the kind's allocators by size class: a copy of the
+    // kind's row of allocators_, so that the allocation path finds its allocator with one load.
+    GCAlloc* allocatorTable_[8][SizeClasses::kCount] = {};
     PageMap pageMap_;
     GCAlloc* allocators_[GCAlloc::kKindCount][SizeClasses::kCount] = {};
     LargeObjectAllocator* largeAllocator_ = nullptr;
