@@ -64,10 +64,7 @@ GC::GC(GCHeap& heap, const GCConfig& config)
         }
     }
     largeAllocator_ = new LargeObjectAllocator(*this);
-    for (uint32_t row = 0; row < 8; ++row) {
-        std::copy(std::begin(allocators_[kKindForFlags[row]]), std::end(allocators_[kKindForFlags[row]]),
-                  allocatorTable_[row]);
-    }
+    for (uint32_t row = 0; row < 8; ++row) allocatorTable_[row] = allocators_[kKindForFlags[row]];
     // 4. The first scratch-stack segment.
     scratch_.init();
     // 5. Known to the heap.

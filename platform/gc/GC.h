@@ -463,9 +463,8 @@ private:
     uint8_t* bitsCursor_ = nullptr;
     std::size_t bitsLeft_ = 0;
 
-    // One row per value of (flags & 0xE) >> 1, naming the kind's allocators by size class: a copy of the
-    // kind's row of allocators_, so that the allocation path finds its allocator with one load.
-    GCAlloc* allocatorTable_[8][SizeClasses::kCount] = {};
+    // One row per value of (flags & 0xE) >> 1, naming the kind's allocators by size class.
+    GCAlloc** allocatorTable_[8] = {};
     PageMap pageMap_;
     GCAlloc* allocators_[GCAlloc::kKindCount][SizeClasses::kCount] = {};
     LargeObjectAllocator* largeAllocator_ = nullptr;
