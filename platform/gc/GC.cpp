@@ -47,7 +47,8 @@ GC::GC(GCHeap& heap, const GCConfig& config)
       verifyAfterMark_(config.verifyMarking),
       marker_(*this),
       scratch_(*this),
-      pageMap_(heap) {
+      pageMap_(heap),
+      spares_(config.spareBlockPages) {
     // 1. Policy and clocks.
     policy_.init(config, heap.settings(), incremental_, greedy_ || stress_);
     creationTicks_ = platform::machAbsoluteTime();
@@ -94,6 +95,7 @@ GC::~GC() {
         }
         delete largeAllocator_;
         largeAllocator_ = nullptr;
+        releaseSparePages();
     }
     while (bitsPages_ != nullptr) {
         uint8_t* page = bitsPages_;
@@ -133,11 +135,7 @@ void GC::reportAllocation(const void* item, std::size_t size) {
     if (item != nullptr) objectObserver_->onObjectAllocated(item, size);
 }
 
-void* GC::allocExtra(std::size_t baseSize, std::size_t extraSize, uint32_t flags) {
-    const std::size_t total = baseSize + extraSize;
-    if (total < baseSize || total >= (std::size_t{1} << 32)) GCHeap::abortObjectTooLarge();
-    return alloc(total, flags);
-}
+void GC::abortAllocationTooLarge() { GCHeap::abortObjectTooLarge(); }
 
 void GC::free(void* object) {
     if (object == nullptr || findBeginning(object, false) != object) return;
@@ -266,12 +264,20 @@ void GC::memoryStatusChanged(MemoryStatus, MemoryStatus newStatus) {
     if (newStatus != MemoryStatus::freeMemoryRequest) return;
     // The owning thread collects directly with its stack scanned; any other thread only when it gets
     // the collector without waiting, and then without a stack scan.
+    // The spare block pages go back with what the collection frees.
     if (isOwnedByCurrentThread()) {
         collect(true, true);
+        releaseSparePages();
         return;
     }
     GCOwnerScope scope(this, true);
-    if (scope.entered()) collect(false, true);
+    if (!scope.entered()) return;
+    collect(false, true);
+    releaseSparePages();
+}
+
+void GC::releaseSparePages() {
+    spares_.releaseAll([this](void* page) { heap_.freeAdjacentRuns(page, 1); });
 }
 
 namespace {
@@ -362,6 +368,17 @@ void GC::removeObserver(GCObserver* observer) {
 }
 
 void* GC::allocBlockPages(std::size_t pages, PageKind kind, bool zero, bool mayFail) {
+    if (kind == PageKind::kSmallBlock && pages == 1) {
+        if (void* spare = spares_.take()) {
+            if (!pageMap_.markSmallBlock(spare, mayFail)) {
+                spares_.keep(spare);
+                return nullptr;
+            }
+            if (zero) std::memset(spare, 0, GCHeap::kPageSize);
+            policy_.pagesTaken(1);
+            return spare;
+        }
+    }
     uint32_t flags = GCHeap::kExpand;
     if (zero) flags |= GCHeap::kZero;
     if (mayFail) flags |= GCHeap::kCanFail;
@@ -377,17 +394,18 @@ void* GC::allocBlockPages(std::size_t pages, PageKind kind, bool zero, bool mayF
     return run;
 }
 
-void GC::freeBlockPages(void* block, std::size_t pages) {
-    if (pages == 0) pages = heap_.allocationPages(block);
-    pageMap_.clear(block, pages);
-    policy_.pagesReturned(pages);
-    heap_.freePages(block);
-}
-
-void GC::freeAdjacentBlockPages(void* first, std::size_t pages) {
+void GC::freeBlockPages(void* first, std::size_t pages) {
     pageMap_.clear(first, pages);
     policy_.pagesReturned(pages);
     heap_.freeAdjacentRuns(first, pages);
+}
+
+bool GC::keepSparePage(void* page) {
+    if (!spares_.hasRoom()) return false;
+    pageMap_.clear(page, 1);
+    policy_.pagesReturned(1);
+    spares_.keep(page);
+    return true;
 }
 
 void GC::queueBlockRelease(GCBlockHeader* block) {

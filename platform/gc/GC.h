@@ -18,6 +18,7 @@
 #include "platform/gc/PageMap.h"
 #include "platform/gc/ScratchStack.h"
 #include "platform/gc/SizeClasses.h"
+#include "platform/gc/SpareBlockPages.h"
 #include "platform/gc/WeakRefTable.h"
 #include "platform/gc/ZeroRefTable.h"
 #include "platform/os/SpinLock.h"
@@ -89,8 +90,13 @@ public:
         if (objectObserver_ != nullptr) [[unlikely]] reportAllocation(item, size);
         return item;
     }
-    // alloc of base + extra bytes; a sum that wraps or reaches 2^32 aborts as too large.
-    [[nodiscard]] void* allocExtra(std::size_t baseSize, std::size_t extraSize, uint32_t flags = 0);
+    // alloc of base + extra bytes; a sum that wraps or reaches 2^32 aborts as too large. Inline, as
+    // alloc is: objects with slot tables of their class's size are made through it.
+    [[nodiscard]] void* allocExtra(std::size_t baseSize, std::size_t extraSize, uint32_t flags = 0) {
+        const std::size_t total = baseSize + extraSize;
+        if (total < baseSize || total >= (std::size_t{1} << 32)) [[unlikely]] abortAllocationTooLarge();
+        return alloc(total, flags);
+    }
     // Explicit free. Null, addresses that are not the start of a live object of this collector and
     // objects that are already free are left alone. During a collection the collector may take over
     // an object that marking still has queued.
@@ -328,13 +334,20 @@ public:
         }
     }
 
-    // Page runs for blocks: taken from the heap and recorded in the page map, or cleared and returned.
-    // A page count of 0 asks the heap for the run's size.
+    // Page runs for blocks: taken from the heap and recorded in the page map, or cleared from it and
+    // given back. The neighbouring runs (or the one large object) that together cover `pages` pages from
+    // `first` go back at once and unzeroed: a block freed and taken again tens of thousands of times a
+    // second would otherwise be zeroed each time, though most requests do not ask for zeroed pages and
+    // those that do zero only what they take.
+    // A one-page small block is made on a spare page when one is kept.
     [[nodiscard]] void* allocBlockPages(std::size_t pages, PageKind kind, bool zero, bool mayFail);
-    void freeBlockPages(void* block, std::size_t pages);
-    // The same, unzeroed, for the pages of dead blocks: neighbouring runs (or one large object) that
-    // together cover `pages` pages from `first`, given back at once.
-    void freeAdjacentBlockPages(void* first, std::size_t pages);
+    void freeBlockPages(void* first, std::size_t pages);
+    // The page of a dead small block, kept as a spare when there is room (cleared from the page map
+    // and the policy's pages, as a page given back is); false when the caller must give it back.
+    [[nodiscard]] bool keepSparePage(void* page);
+    [[nodiscard]] const SpareBlockPages& sparePages() const { return spares_; }
+    // Gives every spare page back to the heap.
+    void releaseSparePages();
 
     // Out-of-line bits arrays, carved from bits pages and kept per size class once returned.
     [[nodiscard]] uint8_t* takeBitsArray(uint32_t sizeClass, bool mayFail);
@@ -364,6 +377,7 @@ private:
     friend class Marker;
 
     [[nodiscard]] void* allocLarge(std::size_t size, uint32_t flags);
+    [[noreturn]] static void abortAllocationTooLarge();
     void reportAllocation(const void* item, std::size_t size);
     // Run at the first entry and the last exit of an owner scope.
     void maintenance();
@@ -454,6 +468,7 @@ private:
     PageMap pageMap_;
     GCAlloc* allocators_[GCAlloc::kKindCount][SizeClasses::kCount] = {};
     LargeObjectAllocator* largeAllocator_ = nullptr;
+    SpareBlockPages spares_;
 
     // Flips at the end of every sweep: a block whose parity equals it has been swept in this sweep.
     uint32_t markParity_ = 1;

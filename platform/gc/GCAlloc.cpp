@@ -34,7 +34,7 @@ GCBlockHeader* blockOf(const void* item) { return reinterpret_cast<GCBlockHeader
 constexpr uint32_t kMostFixedWords = 8;
 
 template <typename Write>
-void withWordCount(uint32_t itemSize, Write&& write) {
+[[gnu::always_inline]] inline void withWordCount(uint32_t itemSize, Write&& write) {
     static_assert(kMostFixedWords == 8, "one case for each fixed word count");
     switch (itemSize / sizeof(uint64_t)) {
         case 1: write(std::integral_constant<uint32_t, 1>{}); return;
@@ -57,8 +57,9 @@ void clearAfterLink(char* item, uint32_t itemSize) {
     std::memset(item + sizeof(void*), 0, bytes);
 }
 
-// Clears a freed item but for its first word, which every caller then stores as the item's link.
-void clearFreedItem(void* item, uint32_t itemSize) {
+// Clears a freed item but for its first word, which every caller then stores as the item's link. Inline
+// in free and the lazy sweep, where a call would cost as much as the few stores of a small item.
+[[gnu::always_inline]] inline void clearFreedItem(void* item, uint32_t itemSize) {
     withWordCount(itemSize,
                   [&](auto words) { clearAfterLink<decltype(words)::value>(static_cast<char*>(item), itemSize); });
 }
@@ -332,7 +333,7 @@ void GCAlloc::releaseBlock(GCBlockHeader* block) {
 
 void GCAlloc::releaseDeadBlock(GCBlockHeader* block) {
     releaseBitsArray(block);
-    gc_.freeBlockPages(block, 1);
+    if (!gc_.keepSparePage(block)) gc_.freeBlockPages(block, 1);
 }
 
 void GCAlloc::releaseBitsArray(GCBlockHeader* block) {

@@ -33,6 +33,9 @@ struct GCConfig {
     bool stress = stressFromEnvironment();
     // After every final mark, check that nothing reachable was left unmarked (aborts when it was).
     bool verifyMarking = verifyFromEnvironment();
+    // Pages of dead small blocks the collector keeps for its next blocks (SpareBlockPages): 1 MB.
+    static constexpr uint32_t kDefaultSpareBlockPages = 256;
+    uint32_t spareBlockPages = kDefaultSpareBlockPages;
 };
 
 }  // namespace pelgc

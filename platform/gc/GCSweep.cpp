@@ -104,6 +104,8 @@ void GC::sweep() {
     // 4. Release: those blocks and large objects go back to the heap.
     const std::size_t pagesReleased = releaseDeadBlocks();
     if (heap_.settings().sweepEagerly) finishLazySweep();
+    // Spare pages no block took over the whole cycle go back before the heap's own decommit pass.
+    spares_.endSweep([this](void* page) { heap_.freeAdjacentRuns(page, 1); });
     heap_.decommitAfterSweep();
     // Only blocks that mix live and dead objects remain to be swept, lazily.
 
@@ -180,18 +182,19 @@ std::size_t GC::releaseDeadBlocks() {
         static_cast<GCAlloc*>(block->common.allocator)->releaseBitsArray(block);
         auto* page = reinterpret_cast<char*>(block);
         ++pages;
+        if (keepSparePage(page)) continue;
         if (stretchPages != 0 && page + kBlockBytes == stretch) {
             stretch = page;
             ++stretchPages;
         } else if (stretchPages != 0 && page == stretch + stretchPages * kBlockBytes) {
             ++stretchPages;
         } else {
-            if (stretchPages != 0) freeAdjacentBlockPages(stretch, stretchPages);
+            if (stretchPages != 0) freeBlockPages(stretch, stretchPages);
             stretch = page;
             stretchPages = 1;
         }
     }
-    if (stretchPages != 0) freeAdjacentBlockPages(stretch, stretchPages);
+    if (stretchPages != 0) freeBlockPages(stretch, stretchPages);
     while (LargeObjectHeader* block = largeToRelease_) {
         largeToRelease_ = reinterpret_cast<LargeObjectHeader*>(block->common.next);
         pages += LargeObjectAllocator::pagesOf(block);

@@ -139,7 +139,7 @@ void LargeObjectAllocator::releaseDead(LargeObjectHeader* block) {
     // Unzeroed, as dead small blocks go back: every object that must start zero (scanned, finalizable or
     // asking for it) is zeroed when it is made, and alloc writes every field of the header (the padding
     // between flags2 and the object keeps old bytes; nothing reads it).
-    gc_.freeAdjacentBlockPages(block, pagesOf(block));
+    gc_.freeBlockPages(block, pagesOf(block));
 }
 
 void LargeObjectAllocator::unlink(LargeObjectHeader* previous, LargeObjectHeader* block) {

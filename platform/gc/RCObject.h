@@ -40,8 +40,10 @@ public:
         if (composite_ != 0) gc()->zeroRefTable().add(this, composite_);
     }
 
+    // Inline, without GCObject's call: the object's size and flags are constants of the call site, so its
+    // allocation is GC::alloc's fast path alone.
     static void* operator new(std::size_t bytes, GC* gc, uint32_t flags = kDefaultFlags) {
-        return GCObject::operator new(bytes, gc, flags);
+        return gc->alloc(bytes, flags);
     }
     static void operator delete(void* memory, GC* gc, uint32_t flags) { GCObject::operator delete(memory, gc, flags); }
     static void operator delete(void* memory) { GCObject::operator delete(memory); }

@@ -27,11 +27,13 @@ protected:
     }
 
     // Starts the collector again over a fresh process-wide heap, for a test that must know which pages
-    // the heap hands out next whatever the earlier tests left in it.
-    void restartOnFreshHeap(const GCHeapSettings& heapSettings = GCHeapSettings{}) {
+    // the heap hands out next whatever the earlier tests left in it. A test of what the heap does with the
+    // pages of dead blocks keeps no spare pages, so that those pages go straight back to the heap.
+    void restartOnFreshHeap(const GCHeapSettings& heapSettings = GCHeapSettings{},
+                            uint32_t spareBlockPages = GCConfig::kDefaultSpareBlockPages) {
         gc_.reset();
         (void)GCHeap::destroy();
-        start(heapSettings);
+        start(heapSettings, spareBlockPages);
         freshHeap_ = true;
     }
 
@@ -49,10 +51,11 @@ protected:
 private:
     bool freshHeap_ = false;
 
-    void start(const GCHeapSettings& heapSettings) {
+    void start(const GCHeapSettings& heapSettings, uint32_t spareBlockPages = GCConfig::kDefaultSpareBlockPages) {
         GCHeap::initInstanceLock();
         heap_ = GCHeap::init(heapSettings);
         GCConfig settings = config();
+        settings.spareBlockPages = spareBlockPages;
         if (!collectsOnItsOwn()) {
             settings.initialPages = kQuietInitialPages;
             settings.stress = false;

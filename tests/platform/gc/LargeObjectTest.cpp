@@ -63,8 +63,8 @@ TEST_F(LargeObjectTest, ExplicitFreeReturnsThePagesAndTheBytes) {
 TEST_F(LargeObjectTest, ObjectsAreZeroOnDirtyPagesWhenTheyHoldPointersAskForItOrAreFinalizable) {
     // Pages of dead blocks filled with a pattern go back to the heap unzeroed; large objects made on them
     // read as zero when the marker scans them, when asked, and when the sweep would run their destructor.
-    // On a fresh heap the dead blocks are the first free pages that fit.
-    restartOnFreshHeap();
+    // On a fresh heap, with no spare pages kept, the dead blocks are the first free pages that fit.
+    restartOnFreshHeap(GCHeapSettings{}, 0);
     for (const uint32_t flags : {GC::kContainsPointers, GC::kZero, GC::kFinalize}) {
         constexpr std::size_t kItemSize = 16;
         const uint32_t perBlock = gc().allocatorFor(kItemSize, 0).itemsPerBlock();

@@ -192,9 +192,9 @@ TEST_F(MarkSweepTest, BlocksOfKindsWithoutFinalizationAreKeptByTheirOneLiveItem)
 TEST_F(MarkSweepTest, NeighbouringDeadBlocksGoBackAsOneDirtyRunWhoseReuseHandsOutZeroedItems) {
     // Sixty-four blocks, among them six neighbours: the items of the four between the first and last
     // neighbour die, and those four blocks are given back in one stretch, unzeroed. Blocks of another
-    // size class made from those pages hand out zeroed items. On a fresh heap the blocks are made from
-    // one free stretch and the dead ones are the first free pages that fit again.
-    restartOnFreshHeap();
+    // size class made from those pages hand out zeroed items. On a fresh heap, with no spare pages kept,
+    // the blocks are made from one free stretch and the dead ones are the first free pages that fit again.
+    restartOnFreshHeap(GCHeapSettings{}, 0);
     constexpr std::size_t kSize = 16;
     constexpr std::size_t kBlockBytes = GCHeap::kPageSize;
     const uint32_t perBlock = gc().allocatorFor(kSize, 0).itemsPerBlock();

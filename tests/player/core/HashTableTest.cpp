@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <unordered_map>
@@ -196,6 +197,47 @@ TEST(HashTableTest, WalksInBucketOrderAndForEachEntryStops) {
         },
         &visited);
     EXPECT_EQ(visited, 1);
+}
+
+// Hashes a key to itself, all 64 bits of it.
+class IdentityHashTable : public HashTable {
+public:
+    using HashTable::HashTable;
+
+protected:
+    uint64_t hash(uintptr_t key) const override { return key; }
+};
+
+TEST(HashTableTest, AWalkVisitsTheBucketsOfTheHashModuloTheCount) {
+    // Bucket counts of every shape, below the size that grows them, and hashes of 32 bits (near 0 and
+    // 2^32 too) and above: a walk visits the buckets in the order of hash % count, each chain from its
+    // last insert. Scripts see this order through forEach, so a faster bucket index must keep it.
+    std::mt19937_64 random(20270101);
+    for (const int32_t count : {3, 7, 64, 1000, 4099, 65521}) {
+        IdentityHashTable table(count);
+        std::vector<uintptr_t> inserted;
+        for (int32_t i = 0; i < count / 2 - 1; ++i) {
+            uintptr_t key = 0;
+            switch (i % 4) {
+                case 0: key = random() & 0xFFFFFFFFu; break;
+                case 1: key = 0xFFFFFFFFu - (random() & 0xFFFF); break;
+                case 2: key = random() & 0xFFFF; break;
+                default: key = random() | (uint64_t{1} << 40); break;
+            }
+            if (std::find(inserted.begin(), inserted.end(), key) != inserted.end()) continue;
+            ASSERT_TRUE(table.insert(key, key));
+            inserted.push_back(key);
+        }
+        ASSERT_EQ(table.bucketCount(), count);
+        std::vector<uintptr_t> expected(inserted.rbegin(), inserted.rend());
+        std::stable_sort(expected.begin(), expected.end(), [count](uintptr_t a, uintptr_t b) {
+            return a % static_cast<uint32_t>(count) < b % static_cast<uint32_t>(count);
+        });
+        std::vector<uintptr_t> walked;
+        table.forEach([](uintptr_t value, void* data) { static_cast<std::vector<uintptr_t>*>(data)->push_back(value); },
+                      &walked);
+        EXPECT_EQ(walked, expected) << count;
+    }
 }
 
 // Counts key comparisons, keeping the base hash.
