@@ -42,7 +42,9 @@
 // A frameless body (only inline operations: no call, no loop, a small frame) links no frame and
 // checks the stack only in Foo_bar, the entry reached by address (thunks, the method table, a call
 // through the code address): native code that calls it in a loop polls nowhere else. Foo_bar_from
-// leaves the check out, its compiled caller polling on its own entry and back edges.
+// leaves the check out, its compiled caller polling on its own entry and back edges. Its null tests
+// and the definitions it finds by name link its frame on their slow paths (MethodState's
+// linksFrameOnDemand), before they raise an error or run a script, so a stack trace names it.
 //
 // A method that leaves by a script exception does not pop its frame: the try frame that catches
 // the exception puts the core's frame list back. Its CallFrameRecord unlinks itself as it goes out
@@ -220,12 +222,18 @@ void aotSetDefaultXmlNamespaceLate(CallFrame* frame, Atom uri);
 // block environment and its method's pool, which compiled code keeps at hand; the cache answers
 // only when blockEnv was made for pool). Inline: a compiled body that reads a package variable
 // pays a few loads and compares for it, not a call.
-[[nodiscard, gnu::always_inline]] inline ScriptObject* aotFindDefinition(MethodEnv* env, BlockEnv* blockEnv, PoolObject* pool,
-                                                     uint32_t multinameIndex) {
+// The cached definition alone: null when the cache does not hold it yet.
+[[nodiscard, gnu::always_inline]] inline ScriptObject* aotCachedDefinition(BlockEnv* blockEnv, PoolObject* pool,
+                                                                           uint32_t multinameIndex) {
     BlockEnvDefinitionCache* cache = blockEnv->definitionCache();
     if (cache != nullptr && multinameIndex - 1 < cache->count() && blockEnv->pool() == pool) [[likely]] {
-        if (ScriptObject* definition = cache->get(multinameIndex - 1)) [[likely]] return definition;
+        return cache->get(multinameIndex - 1);
     }
+    return nullptr;
+}
+[[nodiscard, gnu::always_inline]] inline ScriptObject* aotFindDefinition(MethodEnv* env, BlockEnv* blockEnv, PoolObject* pool,
+                                                     uint32_t multinameIndex) {
+    if (ScriptObject* definition = aotCachedDefinition(blockEnv, pool, multinameIndex)) [[likely]] return definition;
     return aotResolveDefinitionCache(env, multinameIndex);
 }
 

@@ -112,6 +112,18 @@ Atom poolNamespace(MethodState& st, uint32_t index) { return namespaceAtom(st.po
 
 // ---- Names and properties -------------------------------------------------------------------------------------
 
+ScriptObject* resolveDefinition(MethodEnv* env, CallFrame* frame, uint32_t name) {
+    if (frame == nullptr) return aotResolveDefinitionCache(env, name);
+    // The frame linked while the definition's script may run (and raise an error), then the frame
+    // list as it was; an error unwinds to a try frame, which puts the list back itself.
+    VmCore& core = *env->core();
+    CallFrame* outer = core.innermostFrame();
+    frame->enterMethod(core, env);
+    ScriptObject* definition = aotResolveDefinitionCache(env, name);
+    core.setInnermostFrame(outer);
+    return definition;
+}
+
 Atom getProperty(MethodState& st, uint32_t index, Atom* base, int32_t parts) {
     const BlockNameCaches caches = cachesOf(st);
     Multiname name;

@@ -41,9 +41,10 @@ namespace vexcore::aot {
 // call, so it is made inline and keeps only what the operations read often; the rest is derived
 // from the environment where it is needed.
 struct MethodState {
-    MethodState(vexcore::MethodEnv* env, vexcore::VmCore& core, vexcore::CallFrame* frame, Atom* scopes, int32_t scopeRange)
+    MethodState(vexcore::MethodEnv* env, vexcore::VmCore& core, vexcore::CallFrame* frame, Atom* scopes, int32_t scopeRange,
+                bool linksFrameOnDemand = false)
         : env(env), frame(frame), core(&core), toplevel(env->interpreterToplevel()), pool(env->method()->pool()),
-          blockEnv(env->blockEnv()), scopes(scopes), scopeRange(scopeRange) {
+          blockEnv(env->blockEnv()), scopes(scopes), scopeRange(scopeRange), linksFrameOnDemand(linksFrameOnDemand) {
         resetScopes();
     }
 
@@ -59,6 +60,12 @@ struct MethodState {
     // Index of the lowest `with` scope, or -1.
     int32_t withBase = -1;
     Atom globalScope = vexcore::kNullObjectAtom;
+    // A small body that calls no script code runs with its frame unlinked (the caller's frame stays
+    // the innermost: entry and exit write nothing to the core). The few operations such a body may
+    // use link the frame on their slow paths only, before they raise an error or run code that reads
+    // the frame list (a stack trace, a script's initialisation), so that what they see is what a
+    // linked frame gives.
+    bool linksFrameOnDemand = false;
 
     // The count of scopes the method captured.
     [[nodiscard]] int32_t outerScopeCount() const {
@@ -142,9 +149,13 @@ void setSuper(MethodState& st, uint32_t name, Atom* base, int32_t parts);
 // base: the run-time parts (none for most names); the scope stack up to depth is searched.
 [[nodiscard]] Atom findProperty(MethodState& st, uint32_t name, Atom* base, int32_t parts, int32_t depth, bool strict);
 [[nodiscard]] Atom getLex(MethodState& st, uint32_t name, int32_t depth);
+// The resolution of findDef's slow path, with frame (when not null: a frame linked on demand) linked
+// while it runs, as the definition's script may run first.
+[[nodiscard]] ScriptObject* resolveDefinition(MethodEnv* env, CallFrame* frame, uint32_t name);
 // Always inline: generated code, built at -O1, would otherwise call it for every read.
 [[nodiscard, gnu::always_inline]] inline Atom findDef(MethodState& st, uint32_t name) {
-    return objectAtom(aotFindDefinition(st.env, st.blockEnv, st.pool, name));
+    if (ScriptObject* definition = aotCachedDefinition(st.blockEnv, st.pool, name)) [[likely]] return objectAtom(definition);
+    return objectAtom(resolveDefinition(st.env, st.linksFrameOnDemand ? st.frame : nullptr, name));
 }
 
 // ---- Calls (base: receiver or function, as the instruction has it) ----------------------------------------------

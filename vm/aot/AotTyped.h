@@ -122,9 +122,13 @@ namespace vexcore::aot::typed {
 // Properties the verifier bound to a slot of the receiver's class, read and written in the slot's own
 // storage (int and uint as 32 bits, Boolean as an int32 0 or 1, Number as a double: no write barrier).
 
-// The object of an early-bound access: TypeError #1009 for null, #1010 for undefined.
+// The object of an early-bound access: TypeError #1009 for null, #1010 for undefined (raised with the
+// frame linked, in a body that links it on demand).
 [[nodiscard]] inline vexcore::ScriptObject* boundObject(MethodState& st, Atom object) {
-    vexcore::InterpreterOps::nullCheck(st.env, object);
+    if (vexcore::isNullOrUndefinedAtom(object)) [[unlikely]] {
+        if (st.linksFrameOnDemand) st.frame->enterMethod(*st.core, st.env);
+        vexcore::InterpreterOps::throwNullReceiver(st.env, object);
+    }
     return vexcore::atomObject(object);
 }
 

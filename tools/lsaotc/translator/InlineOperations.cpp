@@ -16,16 +16,25 @@ constexpr std::string_view kInlineCalls[] = {
     "std::numeric_limits::quiet_NaN", "__builtin_unreachable",
     // Every exit unlinks the frame: without one, the exits leave that call out.
     "vexcore::aotExitMethod",
-    // Objects and scopes the verifier proved non-null.
-    "vexcore::atomObject", "vexcore::aot::pushObjectScope",
+    // Objects and scopes the verifier proved non-null, and tests and forms of class-typed values.
+    "vexcore::atomObject", "vexcore::aot::pushObjectScope", "vexcore::isNullOrUndefinedAtom",
+    "vexcore::aot::typed::sameObject", "vexcore::aot::typed::taggedObject", "vexcore::aot::typed::untaggedArgument",
     // Native slot storage.
     "vexcore::aot::typed::readIntField", "vexcore::aot::typed::readUintField", "vexcore::aot::typed::readNumberField",
     "vexcore::aot::typed::readBooleanField", "vexcore::aot::typed::writeIntField", "vexcore::aot::typed::writeUintField",
     "vexcore::aot::typed::writeNumberField", "vexcore::aot::typed::writeBooleanField",
+    // Reference slots: reads, and the stores that need no conversion (the collector's barrier alone).
+    "vexcore::aot::typed::readReferenceField", "vexcore::aot::typed::readAtomField",
+    "vexcore::aot::typed::writeProvenObjectField", "vexcore::aot::typed::writeAtomField",
     // Conversions between natives, and natives to Atoms that need no allocation.
     "vexcore::aot::typed::boxInt", "vexcore::aot::typed::boxUint", "vexcore::aot::typed::boxBoolean",
     "vexcore::aot::typed::isDoubleExact", "vexcore::aot::typed::numberToInt", "vexcore::aot::typed::numberToUint",
     "vexcore::aot::typed::numberToBoolean"};
+
+// Calls that may raise an error or run script code on a slow path, and link the body's frame there
+// first when it runs without one (vm/aot/AotOps.h, MethodState::linksFrameOnDemand): the null test
+// of a bound access, and the definition found by name (whose script may run first).
+constexpr std::string_view kFrameOnDemandCalls[] = {"vexcore::aot::typed::boundObject", "vexcore::aot::findDef"};
 
 // Calls that read and write the global memory through the body's view of it: repeated without a
 // back edge, they neither change the memory nor poll for interrupts.
@@ -103,6 +112,10 @@ template <typename Allowed>
 
 bool callsOnlyInlineOperations(std::string_view code) {
   return callsOnly(code, [](const std::string& name) { return isListed(kInlineCalls, name); });
+}
+
+bool callsOnlyFramelessOperations(std::string_view code) {
+  return callsOnly(code, [](const std::string& name) { return isListed(kInlineCalls, name) || isListed(kFrameOnDemandCalls, name); });
 }
 
 bool leavesMemoryViewCurrent(std::string_view code) {

@@ -1,13 +1,15 @@
 #pragma once
 
 // Which generated C++ needs no frame of its own. A method body whose every call is one of a few
-// inline operations (reading and writing native slot storage of proven objects, conversions between
-// natives, pushing a proven object as a scope) cannot throw, call script code or allocate: it runs
-// without linking a call frame (its caller's frame stands for it), which makes small accessors nearly
-// as cheap as the C++ they are. Called by address (from native code too, which may call it in a loop
-// and poll nowhere else), its entry still checks the stack limit and delivers a pending interrupt;
-// a compiled caller that names it skips that check, a pending interrupt waiting for the caller's
-// next poll.
+// inline operations (reading and writing slot storage of proven objects, conversions between natives,
+// pushing a proven object as a scope) cannot throw, call script code or allocate: it runs without
+// linking a call frame (its caller's frame stands for it), which makes small accessors nearly as cheap
+// as the C++ they are. A body may also use the operations that raise an error or run script code only
+// on a slow path (the null test of a bound access, a definition found by name): those link the body's
+// frame there first, so an error's stack trace and the code that runs see the frame list a linked
+// frame gives. Called by address (from native code too, which may call it in a loop and poll nowhere
+// else), its entry still checks the stack limit and delivers a pending interrupt; a compiled caller
+// that names it skips that check, a pending interrupt waiting for the caller's next poll.
 
 #include <string_view>
 
@@ -17,6 +19,10 @@ namespace lsaotc {
 // template arguments included) is a control keyword, a cast, or one of those inline operations, and no
 // computed function is called.
 [[nodiscard]] bool callsOnlyInlineOperations(std::string_view code);
+
+// The same, the operations that link the frame on demand allowed too: a body that may run without a
+// linked frame.
+[[nodiscard]] bool callsOnlyFramelessOperations(std::string_view code);
 
 // Whether the C++ text keeps a body's view of its global memory valid: every call in it is an inline
 // operation, an access to the memory through the view, or the back edge that marks the view to be

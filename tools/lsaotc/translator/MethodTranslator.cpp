@@ -20,6 +20,12 @@ namespace {
 // that every host keeps below its stack limit for the run-time's own C++ and the overflow error.
 constexpr int kFramelessFrameWords = 256;
 
+// The most bytecode a frameless body may have and still be inlined into every compiled caller that
+// names it (a field accessor, a vector helper, a test of two boxes): such a body calls nothing, so
+// inlined it is the caller's own loads, stores and arithmetic, without a call; larger bodies are left
+// to the C++ compiler's judgement, so that the generated code (and its build) stays about its size.
+constexpr std::size_t kInlinedBodyBytes = 160;
+
 // The enumerator's name in the text of compiled code.
 [[nodiscard]] const char* memoryAccessNameOf(vexcore::MemoryAccess access) {
   switch (access) {
@@ -494,6 +500,8 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   code_ += "    vexcore::Atom s[" + num(layout_.maxStack + 1) + "];\n";
   code_ += "    vexcore::Atom sc[" + num(std::max(layout_.maxScope, 1)) + "];\n";
   code_ += "    vexcore::aot::MethodState st(env, vm, &frame, sc, " + num(std::max(layout_.maxScope, 1)) + ");\n";
+  // Where a frameless body's state says that its frame is linked on demand (below).
+  const std::size_t stateEndAt = code_.size() - 3;
   // A typed body reads a parameter that arrives and starts as a native from that native, never from its
   // register; the register is then filled only for the call-stack record of an observed call.
   const FrameForms* lazyEntryForms =
@@ -679,7 +687,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   const int frameWords = localCount + layout_.maxStack + 1 + std::max(layout_.maxScope, 1) + vars_.count();
   const bool frameless = types_ != nullptr && !hasHandlers_ && !signature.takesRest &&
                          frameWords <= kFramelessFrameWords &&
-                         callsOnlyInlineOperations(std::string_view(code_).substr(bodyAt));
+                         callsOnlyFramelessOperations(std::string_view(code_).substr(bodyAt));
   // A frameless body with an entry of its own checks the stack there, not in the body (below).
   const bool bodyChecksStack = !frameless || !observedApart;
   if (frameless) {
@@ -696,6 +704,9 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   const char* frameDeclaration = frameless                          ? "    vexcore::CallFrame frame;\n"
                                  : recordsSourcePositions(layout_) ? "    vexcore::DebugCallFrame frame(vm, env);\n"
                                                                    : "    vexcore::CallFrame frame(vm, env);\n";
+  // The state of a frameless body links its frame on demand (inserted after the declarations, which
+  // come later in the text, and before the frame's entry, which comes earlier).
+  if (frameless) code_.insert(stateEndAt, ", true");
   code_.insert(frameEntryAt, std::string(bodyChecksStack ? "    vexcore::aotCheckStack(env, vm);\n" : "") + frameDeclaration);
   if (hasHandlers_) {
     code_ += "    } catch (const vexcore::ScriptExceptionUnwind&) {\n    }\n";
@@ -730,6 +741,8 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     out.callerEntryCode = fromCaller + "    (void)caller;\n    return " + name + "(" + arguments + ");\n}\n";
     return true;
   }
+  // A small frameless body is inlined, with its caller entry, wherever a compiled caller calls it by name.
+  const bool inlined = frameless && body_.code.size() <= kInlinedBodyBytes;
   // The body, the observed entry and the function itself, which picks one of them.
   const auto renamed = [&](const std::string& suffix, bool keepsInline) {
     std::string text = head;
@@ -761,10 +774,10 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   // frameless body calls nothing and has no loop, so it runs in bounded time on a frame of at most
   // kFramelessFrameWords, a pending interrupt waiting a few instructions for the caller's next poll.
   const std::string entryCheck = bodyChecksStack ? "" : "    vexcore::aotCheckStack(env, *env->core());\n";
-  out.code = renamed("_unobserved", true) + code_ + "}\n" + "[[gnu::noinline, gnu::cold]] " + renamed("_observed", false) +
+  out.code = (inlined ? "[[gnu::always_inline]] " : "") + renamed("_unobserved", true) + code_ + "}\n" + "[[gnu::noinline, gnu::cold]] " + renamed("_observed", false) +
              observed + "}\n" + entry + "    if (env->core()->callObserver() != nullptr) [[unlikely]] return " + name +
              "_observed(" + arguments + ");\n" + entryCheck + "    return " + name + "_unobserved(" + arguments + ");\n}\n";
-  out.callerEntryCode = fromCaller + "    if (vexcore::aotCallerObserved(env, caller)) [[unlikely]] return " + name +
+  out.callerEntryCode = (inlined ? "[[gnu::always_inline]] " : "") + fromCaller + "    if (vexcore::aotCallerObserved(env, caller)) [[unlikely]] return " + name +
                         "_observed(" + arguments + ");\n    return " + name + "_unobserved(" + arguments + ");\n}\n";
   return true;
 }

@@ -93,7 +93,8 @@ struct FunctionNames {
 };
 
 FunctionNames functionNamesOf(const std::string& source) {
-  static const std::regex definition(R"(^(?:inline |\[\[gnu::noinline, gnu::cold\]\] )?[\w:]+\*? (m\d+(?:_\w+)?)\(.*\) \{$)");
+  static const std::regex definition(
+      R"(^(?:\[\[gnu::always_inline\]\] )?(?:inline |\[\[gnu::noinline, gnu::cold\]\] )?[\w:]+\*? (m\d+(?:_\w+)?)\(.*\) \{$)");
   static const std::regex name(R"(\bm\d+(?:_observed|_unobserved|_from)?\b)");
   FunctionNames out;
   std::istringstream lines(source);

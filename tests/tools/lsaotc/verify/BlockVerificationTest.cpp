@@ -287,19 +287,27 @@ TEST(BlockVerificationTest, InlineAccessorsRunWithoutAFrame) {
   ASSERT_FALSE(area.empty()) << code;
   EXPECT_EQ(area.find("CallFrame frame(vm, env)"), std::string::npos) << area;
   EXPECT_EQ(area.find("aotCheckStack"), std::string::npos) << area;
-  EXPECT_EQ(area.rfind("inline double m", 0), 0u) << "callers may inline it\n" << area;
+  EXPECT_EQ(area.rfind("[[gnu::always_inline]] inline double m", 0), 0u) << "callers inline it\n" << area;
   EXPECT_EQ(area.find("aotExitMethod"), std::string::npos) << area;
   EXPECT_EQ(area.find("boundObject"), std::string::npos) << area;
   // An observed call links the record in an entry of its own, out of line, and runs the same body.
   EXPECT_EQ(area.find("CallFrameRecord"), std::string::npos) << area;
-  const std::string body = area.substr(std::string("inline double ").size(), area.find('(') - std::string("inline double ").size());
+  const std::size_t nameAt = area.find(" m", area.find("double")) + 1;
+  const std::string body = area.substr(nameAt, area.find('(') - nameAt);
   const std::string entry = body.substr(0, body.rfind("_unobserved"));
   const std::string observed = definitionHolding(code, "aotEnterObserved(&record");
   EXPECT_EQ(observed.rfind("[[gnu::noinline, gnu::cold]] double " + entry + "_observed(", 0), 0u) << code;
   EXPECT_NE(observed.find("return " + body + "("), std::string::npos) << "still on an observer's call stack\n" << observed;
   EXPECT_NE(definitionHolding(code, "return " + entry + "_observed(").find("inline double " + entry + "("), std::string::npos)
       << code;
-  for (const char* marker : {"boundObject(st, ", "compiledCode(callee", "backEdge(vm, env)"}) {
+  // A body whose null test may raise an error runs without its frame too: the test links it first.
+  const std::string tested = definitionHolding(code, "boundObject(st, ");
+  ASSERT_FALSE(tested.empty()) << code;
+  EXPECT_NE(tested.find("vexcore::CallFrame frame;\n"), std::string::npos) << tested;
+  EXPECT_NE(tested.find("vexcore::aot::MethodState st(env, vm, &frame, sc, 1, true);"), std::string::npos) << tested;
+  EXPECT_EQ(tested.find("aotExitMethod"), std::string::npos) << tested;
+  // A body that calls a method or loops keeps its frame.
+  for (const char* marker : {"compiledCode(callee", "backEdge(vm, env)"}) {
     const std::string framed = definitionHolding(code, marker);
     ASSERT_FALSE(framed.empty()) << marker << "\n" << code;
     EXPECT_NE(framed.find("vexcore::aotCheckStack(env, vm);\n    vexcore::CallFrame frame(vm, env);\n"), std::string::npos)
