@@ -207,7 +207,14 @@ sanitize() {
     sanitize_threads "$dir" "$jobs"
     return
   fi
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMIO_BUILD_BENCH=OFF "-DLUMIO_SANITIZE=$option"
+  # The address pass leaves out UBSan's alignment and null checks: they sit at nearly every memory
+  # access, and their records were most of a test program's 0.3 GB (a player library's objects 2.3
+  # times smaller without them), more than the disk holds over a hundred programs. ASan stops on a
+  # null access itself; `undefined` keeps both checks, and the fuzz targets run with them.
+  local leave_out=""
+  [ "$sanitizer" = address ] && leave_out="alignment;null"
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMIO_BUILD_BENCH=OFF "-DLUMIO_SANITIZE=$option" \
+    "-DLUMIO_SANITIZE_LEAVE_OUT=$leave_out"
   cmake --build "$dir" -j "$jobs"
   # Stack frames stay on the real stack: the collector scans it for pointers conservatively, and
   # would miss objects referenced only from frames moved to the heap. An allocation too large to
