@@ -256,7 +256,7 @@ sanitize_threads() {
 
 case "${1:-}" in
   sanitize)
-    install_missing
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
     sanitize "${2:-address}"
     ;;
   run)
