@@ -207,13 +207,25 @@ sanitize() {
     sanitize_threads "$dir" "$jobs"
     return
   fi
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMIO_BUILD_BENCH=OFF "-DLUMIO_SANITIZE=$option"
+  # The address pass leaves out UBSan's alignment and null checks: they sit at nearly every memory
+  # access, and their records were most of a test program's 0.3 GB (a player library's objects 2.3
+  # times smaller without them), more than the disk holds over a hundred programs. ASan stops on a
+  # null access itself; `undefined` keeps both checks, and the fuzz targets run with them.
+  local leave_out=""
+  [ "$sanitizer" = address ] && leave_out="alignment;null"
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMIO_BUILD_BENCH=OFF "-DLUMIO_SANITIZE=$option" \
+    "-DLUMIO_SANITIZE_LEAVE_OUT=$leave_out"
   cmake --build "$dir" -j "$jobs"
   # Stack frames stay on the real stack: the collector scans it for pointers conservatively, and
   # would miss objects referenced only from frames moved to the heap. An allocation too large to
   # make answers null, as the system allocator does, so that the out-of-memory paths run. Leaks
-  # inside the libraries we call are suppressed by name.
-  export ASAN_OPTIONS="exitcode=86:detect_leaks=1:detect_stack_use_after_return=0:strict_string_checks=1:allocator_may_return_null=1"
+  # inside the libraries we call are suppressed by name. The runtime's records of the dynamic TLS
+  # blocks that __tls_get_addr hands out are left off: GCC 12's now and then records one of Mesa's
+  # (the GL driver the players load) on the main thread as a range from 0x1fd5 to 0x18000030d7, and
+  # the leak check at exit crashes scanning it ("Tracer caught signal 11"; a third of the runs of a
+  # headless player on a busy machine). No block of ours is there: our thread-locals are in the
+  # programs' static TLS, which is still scanned.
+  export ASAN_OPTIONS="exitcode=86:detect_leaks=1:detect_stack_use_after_return=0:strict_string_checks=1:allocator_may_return_null=1:intercept_tls_get_addr=0"
   export LSAN_OPTIONS="suppressions=$PWD/tests/lsan_suppressions.txt"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
@@ -244,7 +256,7 @@ sanitize_threads() {
 
 case "${1:-}" in
   sanitize)
-    install_missing
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
     sanitize "${2:-address}"
     ;;
   run)

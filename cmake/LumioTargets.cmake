@@ -1,10 +1,21 @@
 # Shared target settings: warnings as errors for our own code, optional sanitizers,
 # and the helpers that every area's CMakeLists uses.
 
+# A sanitized program links most of the engine, and every check site of UBSan keeps a record of
+# its source position and types in writable data: a player test program took 0.5 GB, and the tree
+# outgrew the disk. Objects carry line tables only (-g1), enough for a report's symbolised frames,
+# compressed at the link; programs are linked at fixed addresses (-no-pie), so the pointers in
+# those records are written by the linker instead of being relocated at start from a table as
+# large as the records (a player test program 521 MB as a position-independent program, 324 MB).
 if(LUMIO_SANITIZE)
   string(REPLACE ";" "," _lumio_sanitizers "${LUMIO_SANITIZE}")
-  add_compile_options(-fsanitize=${_lumio_sanitizers} -fno-omit-frame-pointer -g)
-  add_link_options(-fsanitize=${_lumio_sanitizers})
+  add_compile_options(-fsanitize=${_lumio_sanitizers} -fno-omit-frame-pointer -g1)
+  if(LUMIO_SANITIZE_LEAVE_OUT)
+    string(REPLACE ";" "," _lumio_left_out "${LUMIO_SANITIZE_LEAVE_OUT}")
+    add_compile_options(-fno-sanitize=${_lumio_left_out})
+  endif()
+  add_link_options(-fsanitize=${_lumio_sanitizers} -Wl,--compress-debug-sections=zlib
+                   $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 
 # GCC collects its own heap while it compiles, at first once it passes a few megabytes: a tenth of

@@ -231,7 +231,9 @@ private:
 };
 
 TextFieldObject::TextFieldObject(DispatchTable* vtable, ScriptObject* delegate) : DisplayObjectObject(vtable, delegate) {
-    makeEngine(node(), &static_cast<lumio::PlayerVmCore&>(*core()).registeredFonts());
+    // Fonts registered by script are a player's; a core without one (lsrun's, the fuzz host's) has none.
+    auto* player = dynamic_cast<lumio::PlayerVmCore*>(core());
+    makeEngine(node(), player != nullptr ? &player->registeredFonts() : nullptr);
     engine().setImageHost(this);
 }
 

@@ -22,4 +22,9 @@ inline constexpr bool kAddressSanitizer = false;
 // so an instrumented build grows the stack instead of letting script recurse less.
 inline constexpr std::size_t kStackGrowthFactor = kAddressSanitizer ? 4 : 1;
 
+// How many times the plain build's real time a script gets in this build before it times out: the
+// address sanitizer's checks make the engine's code run some times slower, and a limit measured on the
+// clock would stop a script that runs within it in every other build.
+inline constexpr unsigned kTimeLimitGrowthFactor = kAddressSanitizer ? 4 : 1;
+
 }  // namespace platform

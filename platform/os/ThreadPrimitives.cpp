@@ -26,6 +26,10 @@ bool threadCreate(ThreadHandle& handle, const ThreadAttributes* attributes, Thre
 
 bool threadDetach(ThreadHandle handle) { return pthread_detach(handle) == 0; }
 
+bool threadJoin(ThreadHandle handle) { return pthread_join(handle, nullptr) == 0; }
+
+bool isCurrentThread(ThreadHandle handle) { return pthread_equal(handle, pthread_self()) != 0; }
+
 bool threadAttributesInit(ThreadAttributes& attributes) { return pthread_attr_init(&attributes) == 0; }
 
 bool threadAttributesSetStackSize(ThreadAttributes& attributes, size_t bytes) {

@@ -25,6 +25,10 @@ void threadLocalKeyDelete(ThreadLocalKey key);
 [[nodiscard]] bool threadCreate(ThreadHandle& handle, const ThreadAttributes* attributes, ThreadFunction function,
                                 void* argument);
 [[nodiscard]] bool threadDetach(ThreadHandle handle);
+// Waits until the thread has ended, its own ends (thread-local destructors) included.
+[[nodiscard]] bool threadJoin(ThreadHandle handle);
+// Whether the handle names the calling thread.
+[[nodiscard]] bool isCurrentThread(ThreadHandle handle);
 [[nodiscard]] bool threadAttributesInit(ThreadAttributes& attributes);
 [[nodiscard]] bool threadAttributesSetStackSize(ThreadAttributes& attributes, size_t bytes);
 

@@ -37,6 +37,7 @@ TSafeThread::~TSafeThread() {
     // A body that did not end in time still uses the record: wait for it, releasing it if it is suspended.
     if (CriticalSectionLock hold(lock_); bodyActive_) resume();
     (void)bodyEnded_.waitUntil([](bool ended) { return ended; });
+    releaseEndedThread();
     pthread_cond_destroy(&suspendCondition_);
     pthread_mutex_destroy(&suspendMutex_);
 }
@@ -51,6 +52,7 @@ bool TSafeThread::start(Entry entry, void* argument, int priority, const char* n
         if (stopRequested_) running_ = false;
         return false;
     }
+    releaseEndedThread();
     entry_ = entry;
     argument_ = argument;
     if (ownerList != nullptr) {
@@ -70,7 +72,6 @@ bool TSafeThread::start(Entry entry, void* argument, int priority, const char* n
     }
     hasHandle_ = true;
     if (priority == kPriorityTimeCritical) makeTimeCritical(handle_);
-    (void)threadDetach(handle_);
     running_ = true;
     bodyActive_ = true;
     return true;
@@ -106,6 +107,17 @@ void TSafeThread::runEntry() {
     Entry entry = entry_;
     void* argument = argument_;
     (void)pelgc::runInsideHeap([entry, argument] { entry(argument); });
+}
+
+void TSafeThread::releaseEndedThread() {
+    if (!hasHandle_) return;
+    hasHandle_ = false;
+    // A record destroyed by its own body's thread cannot wait for that thread: it ends on its own.
+    if (isCurrentThread(handle_)) {
+        (void)threadDetach(handle_);
+    } else {
+        (void)threadJoin(handle_);
+    }
 }
 
 void TSafeThread::takeOutOfOwnerList() {

@@ -22,13 +22,16 @@ public:
 
     explicit TSafeThread(int32_t kind);
     // Stops the thread (2 seconds), and if its body still runs, waits until it has ended, so the body
-    // never outlives its record.
+    // never outlives its record; then waits for the thread itself to end. A thread whose body has
+    // returned still runs its own ends (thread-local destructors, the system's release of its stack):
+    // a process that exits meanwhile runs its last checks (the leak checker's scan of every thread)
+    // beside a thread half gone.
     ~TSafeThread();
     TSafeThread(const TSafeThread&) = delete;
     TSafeThread& operator=(const TSafeThread&) = delete;
 
-    // Starts a detached thread running entry(argument); the owner list, when given, lists the thread while
-    // it runs. Answers false when the record's body still runs (one body per record; when a stop is pending
+    // Starts a thread running entry(argument), after waiting for the end of the record's previous thread;
+    // the owner list, when given, lists the thread while it runs. Answers false when the record's body still runs (one body per record; when a stop is pending
     // the record is then marked not running) or the system refused the thread. `reserved` is not used.
     [[nodiscard]] bool start(Entry entry, void* argument, int priority, const char* name, int reserved,
                              ThreadList* ownerList);
@@ -55,6 +58,8 @@ public:
 private:
     static void* body(void* record);
     void runEntry();
+    // Joins the record's last thread, whose body has ended (detaches it when called on that thread).
+    void releaseEndedThread();
     void takeOutOfOwnerList();
 
     int32_t kind_;

@@ -2,9 +2,13 @@
 
 #include "platform/gc/GC.h"
 #include "platform/os/ClockSource.h"
+#include "platform/os/SanitizerBuild.h"
 #include "vm/core/VmCore.h"
 #include "vm/sampler/Sampler.h"
 #include "vm/workers/WorkerContext.h"
+
+#include <algorithm>
+#include <cstdint>
 
 namespace lumio {
 
@@ -16,6 +20,12 @@ uint32_t nowMillis() { return static_cast<uint32_t>(platform::realMonotonicMicro
 
 // Whether the clock has passed a deadline, with the clock's wrap taken into account.
 bool isPast(uint32_t now, uint32_t deadline) { return static_cast<int32_t>(now - deadline) > 0; }
+
+// The limit as this build times it (longer under the address sanitizer), kept to the clock's range.
+uint32_t grownLimit(uint32_t limitMillis) {
+    const uint64_t grown = uint64_t{limitMillis} * platform::kTimeLimitGrowthFactor;
+    return static_cast<uint32_t>(std::min<uint64_t>(grown, std::max<uint64_t>(limitMillis, INT32_MAX)));
+}
 
 }  // namespace
 
@@ -66,7 +76,7 @@ bool ScriptTimeout::poll() {
 bool ScriptTimeout::armIfIdle(uint32_t limitMillis) {
     const std::lock_guard guard(lock_);
     if (armed_) return false;
-    deadline_ = nowMillis() + limitMillis;
+    deadline_ = nowMillis() + grownLimit(limitMillis);
     collectorAtArm_ = stressedCollectorMillis();
     armed_ = true;
     return true;
@@ -74,7 +84,7 @@ bool ScriptTimeout::armIfIdle(uint32_t limitMillis) {
 
 void ScriptTimeout::rearm(uint32_t limitMillis) {
     const std::lock_guard guard(lock_);
-    deadline_ = nowMillis() + limitMillis;
+    deadline_ = nowMillis() + grownLimit(limitMillis);
     collectorAtArm_ = stressedCollectorMillis();
     armed_ = true;
     paused_ = false;

@@ -24,7 +24,8 @@ namespace lumio {
 //
 // Under the collector's stress switch (a collection at every allocation, a check of ours) the clock
 // leaves out the time the core's collector spent in that work, so that a script is timed as it runs
-// without the check; a collector without the switch counts as the script's time.
+// without the check; a collector without the switch counts as the script's time. In a build with the
+// address sanitizer the deadline is kTimeLimitGrowthFactor times further (platform/os/SanitizerBuild.h).
 //
 // Every field below is shared by the watchdog and the core's thread and read or written under lock_.
 class ScriptTimeout {

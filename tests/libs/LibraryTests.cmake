@@ -122,8 +122,12 @@ if(LUMIO_SYSTEM_PYTHON)
   library_movie_check(tween paths_numpy bezier paths check_bezier.py)
   # A rectangle tinted half-way to red, drawn by the cpu renderer, against cairo (ImageMagick compare).
   library_movie_check(tween tint_pixels_cairo plugins tint_pixels check_tint_pixels.py)
-  # The painter's draw calls a frame against the glDrawElements calls of a trace of the same run.
-  library_movie_check(scenegraph draw_calls_apitrace display draw_calls count_draw_calls.py)
+  # The painter's draw calls a frame against the glDrawElements calls of a trace of the same run; not
+  # under AddressSanitizer, whose runtime must be the first library loaded and cannot follow the
+  # tracer's preloaded wrapper (as the GL device's trace counts in tests/CMakeLists.txt).
+  if(NOT LUMIO_SANITIZE MATCHES "address")
+    library_movie_check(scenegraph draw_calls_apitrace display draw_calls count_draw_calls.py)
+  endif()
   # Base filters leave the pictures as they were, pixel for pixel (numpy over the player's PNG files).
   library_movie_check(scenegraph filter_pixels filters pixels check_filter_pixels.py)
 endif()

@@ -12,8 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <string>
+
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -92,6 +95,42 @@ TEST_F(TSafeThreadTest, StopReturnsWhenTheBodyEnds) {
     EXPECT_FALSE(thread.isRunning());
     // A stop with nothing running answers true at once.
     EXPECT_TRUE(thread.stop(60'000));
+}
+
+// A body that returns at once, naming its system thread, whose end then takes a while: a thread-local
+// destructor runs after the body, as the system's own ends of a thread do.
+struct SlowThreadEnd {
+    ~SlowThreadEnd() { sleepMillis(200); }
+};
+
+struct EndingBody {
+    std::atomic<pid_t> systemThread{0};
+};
+
+void returnWithASlowEnd(void* argument) {
+    static thread_local SlowThreadEnd slowEnd;
+    (void)&slowEnd;
+    static_cast<EndingBody*>(argument)->systemThread = gettid();
+}
+
+bool threadExists(pid_t systemThread) {
+    return std::filesystem::exists("/proc/self/task/" + std::to_string(systemThread));
+}
+
+// No thread of a record outlives what replaces or destroys it: a process that exits after destroying
+// its records (the leak checker then scans every thread) has none of them still ending.
+TEST_F(TSafeThreadTest, ARecordsThreadHasEndedWhenItStartsAgainOrIsDestroyed) {
+    EndingBody first;
+    EndingBody second;
+    {
+        TSafeThread thread(0x68);
+        ASSERT_TRUE(thread.start(returnWithASlowEnd, &first, 0, "first", 0, nullptr));
+        ASSERT_TRUE(eventually([&] { return first.systemThread != 0 && !thread.isRunning(); }));
+        ASSERT_TRUE(thread.start(returnWithASlowEnd, &second, 0, "second", 0, nullptr));
+        EXPECT_FALSE(threadExists(first.systemThread));
+        ASSERT_TRUE(eventually([&] { return second.systemThread != 0 && !thread.isRunning(); }));
+    }
+    EXPECT_FALSE(threadExists(second.systemThread));
 }
 
 TEST_F(TSafeThreadTest, StartWhileAStopIsPendingCreatesNoThread) {

@@ -4,6 +4,7 @@
 
 #include "platform/gc/GC.h"
 #include "platform/os/ClockSource.h"
+#include "platform/os/SanitizerBuild.h"
 #include "platform/os/ThreadPrimitives.h"
 #include "tests/player/vm/PlayerVmFixture.h"
 #include "vm/core/VmCore.h"
@@ -29,6 +30,10 @@ protected:
         return interrupted;
     }
 };
+
+// A wait that passes a deadline the clock was armed with: the clock times this build's scripts
+// kTimeLimitGrowthFactor times longer (under the address sanitizer).
+void sleepPastTheLimit(uint32_t millis) { platform::sleepMillis(millis * platform::kTimeLimitGrowthFactor); }
 
 TEST_F(ScriptTimeoutTest, TheClockInterruptsOnlyWhenArmedUnpausedAndPastItsDeadline) {
     EXPECT_EQ(withCore([&](PlayerVmCore& core) {
@@ -59,7 +64,7 @@ TEST_F(ScriptTimeoutTest, APauseMovesTheDeadlineByThePausedTimeFromTheFirstPause
                   clock.resume();
                   // 600 ms passed, 600 ms were paused: the deadline is still 400 ms away.
                   EXPECT_FALSE(interrupts(core));
-                  platform::sleepMillis(600);
+                  sleepPastTheLimit(600);
                   EXPECT_TRUE(interrupts(core));
               }),
               "");
@@ -101,7 +106,7 @@ TEST_F(StressedScriptTimeoutTest, TheStressedCollectorsWorkIsNotTheScriptsTime) 
                   while (platform::realMonotonicMicros() - start < 600000) (void)gc().alloc(16);
                   EXPECT_GE(gc().stressWorkMillis() - workBefore, 400u);
                   EXPECT_FALSE(interrupts(core));
-                  platform::sleepMillis(600);
+                  sleepPastTheLimit(600);
                   EXPECT_TRUE(interrupts(core));
               }),
               "");
