@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace host {
 
@@ -102,15 +103,27 @@ void LayerStorage::clearWhite() {
     lumio::gl().Clear(GL_COLOR_BUFFER_BIT);
 }
 
+std::optional<LayerStorage::Placement> LayerStorage::place(int32_t left, int32_t top, int32_t width, int32_t height) const {
+    if (width <= 0 || height <= 0) return std::nullopt;
+    Placement placed;
+    placed.firstColumn = std::max(0, -left);
+    placed.columns = std::min(width, width_ - left) - placed.firstColumn;
+    placed.bottom = height_ - top - height;
+    placed.firstRow = std::max(0, -placed.bottom);
+    placed.rows = std::min(height, height_ - placed.bottom) - placed.firstRow;
+    if (placed.columns <= 0 || placed.rows <= 0) return std::nullopt;
+    return placed;
+}
+
 void LayerStorage::write(int32_t left, int32_t top, int32_t width, int32_t height, std::span<const uint8_t> rgba) {
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return;
-    // The part on the layer: its columns and rows (picture rows count from the bottom).
-    const int32_t firstColumn = std::max(0, -left);
-    const int32_t columns = std::min(width, width_ - left) - firstColumn;
-    const int32_t bottom = height_ - top - height;  // the layer row of the picture's first row
-    const int32_t firstRow = std::max(0, -bottom);
-    const int32_t rows = std::min(height, height_ - bottom) - firstRow;
-    if (columns <= 0 || rows <= 0) return;
+    const std::optional<Placement> placed = place(left, top, width, height);
+    if (!placed) return;
+    const int32_t firstColumn = placed->firstColumn;
+    const int32_t columns = placed->columns;
+    const int32_t bottom = placed->bottom;
+    const int32_t firstRow = placed->firstRow;
+    const int32_t rows = placed->rows;
     const auto rowStart = [&](int32_t row) {
         return rgba.data() + (static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(firstColumn)) * 4;
     };
@@ -136,6 +149,34 @@ void LayerStorage::write(int32_t left, int32_t top, int32_t width, int32_t heigh
     }
 }
 
+bool LayerStorage::copyFramebuffer(GLuint source, int32_t left, int32_t top, int32_t width, int32_t height,
+                                   bool topRowFirst) {
+    if (inMemory()) return false;
+    const std::optional<Placement> placed = place(left, top, width, height);
+    if (placed) {
+        // The blit copies texel for texel (same size, nearest); the scissor test would cut it, so it is
+        // off for the copy and back as it was after.
+        GLint scissored = 0;
+        lumio::gl().GetIntegerv(GL_SCISSOR_TEST, &scissored);
+        if (scissored != 0) lumio::gl().Disable(GL_SCISSOR_TEST);
+        lumio::gl().BindFramebuffer(GL_READ_FRAMEBUFFER, source);
+        lumio::gl().BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+        // The picture's rows that fit, counted from its bottom, and where they land; a source holding its
+        // top row first keeps them mirrored, and a destination given top to bottom turns them upright.
+        const int32_t fromX = placed->firstColumn;
+        const int32_t toX = left + fromX;
+        const int32_t toY = placed->bottom + placed->firstRow;
+        const int32_t rows = placed->rows;
+        const int32_t fromY = topRowFirst ? height - placed->firstRow - rows : placed->firstRow;
+        lumio::gl().BlitFramebuffer(fromX, fromY, fromX + placed->columns, fromY + rows, toX, topRowFirst ? toY + rows : toY,
+                                    toX + placed->columns, topRowFirst ? toY : toY + rows, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (scissored != 0) lumio::gl().Enable(GL_SCISSOR_TEST);
+    }
+    // The source stays bound for drawing and reading, as a read-back leaves it.
+    lumio::gl().BindFramebuffer(GL_FRAMEBUFFER, source);
+    return true;
+}
+
 void LayerStorage::blackOutside(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     left = std::clamp(left, 0, width_);
     right = std::clamp(right, left, width_);
@@ -158,9 +199,12 @@ void LayerStorage::blackOutside(int32_t left, int32_t top, int32_t right, int32_
 }
 
 void LayerStorage::present(uint64_t frame, std::initializer_list<FrameSink*> sinks) {
+    // The layer is read back only for a frame some sink takes.
+    const auto takes = [frame](const FrameSink* sink) { return sink != nullptr && sink->wantsFrame(frame); };
+    if (std::none_of(sinks.begin(), sinks.end(), takes)) return;
     if (!inMemory()) readBack();
     for (FrameSink* sink : sinks) {
-        if (sink != nullptr) sink->writeFrame(frame, width_, height_, pixels_);
+        if (takes(sink)) sink->writeFrame(frame, width_, height_, pixels_);
     }
 }
 

@@ -141,6 +141,90 @@ TEST_F(EglContextTest, PicturesArePlacedInTheLayerWithBlackOutside) {
     }
 }
 
+// A framebuffer's picture copied into the layer on the GPU lands where write() puts the same pixels,
+// for a source holding its bottom row first and one holding its top row first, and for pictures that
+// fit, are cut at each edge or fall off the 5 x 4 layer; a layer in memory refuses the copy.
+TEST_F(EglContextTest, FramebufferCopiesArePlacedAsWrittenPictures) {
+    class Capture final : public FrameSink {
+    public:
+        void writeFrame(uint64_t, int32_t, int32_t, std::span<const uint8_t> rgba) override { pixels.assign(rgba.begin(), rgba.end()); }
+        std::vector<uint8_t> pixels;
+    };
+    auto context = EglContext::createForEngine(*display_, 3);
+    ASSERT_TRUE(context && context->makeCurrent());
+    constexpr int32_t kWidth = 3;
+    constexpr int32_t kHeight = 2;
+    // Every pixel its own colour, in the order GL keeps the source's rows.
+    std::vector<uint8_t> stored;
+    for (int32_t i = 0; i < kWidth * kHeight; ++i) stored.insert(stored.end(), {uint8_t(40 * i), uint8_t(200 - 30 * i), uint8_t(7 * i), 255});
+    GLuint texture = 0;
+    GLuint source = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, stored.data());
+    glGenFramebuffers(1, &source);
+    glBindFramebuffer(GL_FRAMEBUFFER, source);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    // The same rows bottom first, as write() takes them, for a source holding its top row first.
+    std::vector<uint8_t> mirrored;
+    for (int32_t row = kHeight - 1; row >= 0; --row) {
+        mirrored.insert(mirrored.end(), stored.begin() + row * kWidth * 4, stored.begin() + (row + 1) * kWidth * 4);
+    }
+    struct Case {
+        int32_t left, top;
+    };
+    const std::array cases{Case{1, 1}, Case{-1, -1}, Case{3, 3}, Case{0, 2}, Case{6, 0}, Case{0, -5}};
+    for (const bool topRowFirst : {false, true}) {
+        for (const Case& c : cases) {
+            auto copied = LayerStorage::create(5, 4);
+            auto written = LayerStorage::create(5, 4);
+            ASSERT_TRUE(copied && written);
+            ASSERT_TRUE(copied->resize(5, 4));
+            ASSERT_TRUE(written->resize(5, 4));
+            // A scissor left on by the caller does not cut the copy.
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, 1, 1);
+            ASSERT_TRUE(copied->copyFramebuffer(source, c.left, c.top, kWidth, kHeight, topRowFirst));
+            EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+            glDisable(GL_SCISSOR_TEST);
+            written->write(c.left, c.top, kWidth, kHeight, topRowFirst ? mirrored : stored);
+            Capture fromCopy;
+            Capture fromWrite;
+            copied->present(0, {&fromCopy});
+            written->present(0, {&fromWrite});
+            EXPECT_EQ(fromCopy.pixels, fromWrite.pixels) << topRowFirst << " at " << c.left << "," << c.top;
+        }
+    }
+    auto memory = LayerStorage::createInMemory(5, 4);
+    EXPECT_FALSE(memory->copyFramebuffer(source, 0, 0, kWidth, kHeight, false));
+    glDeleteFramebuffers(1, &source);
+    glDeleteTextures(1, &texture);
+}
+
+// A frame no sink takes is not handed to any; a sink that takes it gets it, one that does not, not.
+TEST_F(EglContextTest, FramesNoSinkTakesAreNotPresented) {
+    class Choosy final : public FrameSink {
+    public:
+        explicit Choosy(uint64_t taken) : taken_(taken) {}
+        [[nodiscard]] bool wantsFrame(uint64_t frame) const override { return frame == taken_; }
+        void writeFrame(uint64_t frame, int32_t, int32_t, std::span<const uint8_t>) override { frames.push_back(frame); }
+        std::vector<uint64_t> frames;
+
+    private:
+        uint64_t taken_;
+    };
+    auto context = EglContext::createForEngine(*display_, 3);
+    ASSERT_TRUE(context && context->makeCurrent());
+    auto layer = LayerStorage::create(2, 2);
+    ASSERT_TRUE(layer);
+    Choosy second(2);
+    Choosy third(3);
+    for (uint64_t frame = 0; frame < 5; ++frame) layer->present(frame, {&second, nullptr, &third});
+    EXPECT_EQ(second.frames, std::vector<uint64_t>{2});
+    EXPECT_EQ(third.frames, std::vector<uint64_t>{3});
+}
+
 // A CPU-engine host has no context and its layer is in memory until asked for one; then it has one,
 // current, the layer on it.
 TEST_F(EglContextTest, TheCpuEngineHostOpensItsContextOnFirstNeed) {
