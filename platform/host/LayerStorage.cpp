@@ -3,6 +3,7 @@
 #include "platform/gl/GLDispatch.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 
@@ -42,6 +43,7 @@ bool LayerStorage::moveToFramebuffer() {
     // The made layer is left in memory (nothing of its own to delete).
     std::swap(framebuffer_, made->framebuffer_);
     std::swap(texture_, made->texture_);
+    topRowFirst_ = false;
     // The memory's rows count from the top, the texture's from the bottom.
     lumio::gl().BindTexture(GL_TEXTURE_2D, texture_);
     lumio::gl().PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -138,6 +140,14 @@ void LayerStorage::write(int32_t left, int32_t top, int32_t width, int32_t heigh
     }
     lumio::gl().BindTexture(GL_TEXTURE_2D, texture_);
     lumio::gl().PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (topRowFirst_) {
+        // The texture holds the layer's top row first: each picture row goes to its mirrored row.
+        for (int32_t row = firstRow; row < firstRow + rows; ++row) {
+            lumio::gl().TexSubImage2D(GL_TEXTURE_2D, 0, left + firstColumn, height_ - 1 - (bottom + row), columns, 1, GL_RGBA,
+                                      GL_UNSIGNED_BYTE, rowStart(row));
+        }
+        return;
+    }
     if (columns == width) {
         lumio::gl().TexSubImage2D(GL_TEXTURE_2D, 0, left + firstColumn, bottom + firstRow, columns, rows, GL_RGBA, GL_UNSIGNED_BYTE,
                         rowStart(firstRow));
@@ -152,6 +162,9 @@ void LayerStorage::write(int32_t left, int32_t top, int32_t width, int32_t heigh
 bool LayerStorage::copyFramebuffer(GLuint source, int32_t left, int32_t top, int32_t width, int32_t height,
                                    bool topRowFirst) {
     if (inMemory()) return false;
+    // A picture over the whole layer replaces every row: the layer takes the source's row order, so that
+    // the copy moves rows as they are.
+    if (left == 0 && top == 0 && width == width_ && height == height_) topRowFirst_ = topRowFirst;
     const std::optional<Placement> placed = place(left, top, width, height);
     if (placed) {
         // The blit copies texel for texel (same size, nearest); the scissor test would cut it, so it is
@@ -161,15 +174,18 @@ bool LayerStorage::copyFramebuffer(GLuint source, int32_t left, int32_t top, int
         if (scissored != 0) lumio::gl().Disable(GL_SCISSOR_TEST);
         lumio::gl().BindFramebuffer(GL_READ_FRAMEBUFFER, source);
         lumio::gl().BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
-        // The picture's rows that fit, counted from its bottom, and where they land; a source holding its
-        // top row first keeps them mirrored, and a destination given top to bottom turns them upright.
+        // The edges of the picture's rows that fit (counted from its bottom) in the source and on the
+        // layer, each in its own row order; the copy turns the rows over where the orders differ.
+        const int32_t firstRow = placed->firstRow;
+        const int32_t endRow = placed->firstRow + placed->rows;
+        const auto sourceEdge = [&](int32_t row) { return topRowFirst ? height - row : row; };
+        const auto layerEdge = [&](int32_t row) { return topRowFirst_ ? height_ - placed->bottom - row : placed->bottom + row; };
+        std::array<int32_t, 4> edges{sourceEdge(firstRow), sourceEdge(endRow), layerEdge(firstRow), layerEdge(endRow)};
+        if (edges[0] > edges[1]) edges = {edges[1], edges[0], edges[3], edges[2]};
         const int32_t fromX = placed->firstColumn;
         const int32_t toX = left + fromX;
-        const int32_t toY = placed->bottom + placed->firstRow;
-        const int32_t rows = placed->rows;
-        const int32_t fromY = topRowFirst ? height - placed->firstRow - rows : placed->firstRow;
-        lumio::gl().BlitFramebuffer(fromX, fromY, fromX + placed->columns, fromY + rows, toX, topRowFirst ? toY + rows : toY,
-                                    toX + placed->columns, topRowFirst ? toY : toY + rows, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        lumio::gl().BlitFramebuffer(fromX, edges[0], fromX + placed->columns, edges[1], toX, edges[2], toX + placed->columns,
+                                    edges[3], GL_COLOR_BUFFER_BIT, GL_NEAREST);
         if (scissored != 0) lumio::gl().Enable(GL_SCISSOR_TEST);
     }
     // The source stays bound for drawing and reading, as a read-back leaves it.
@@ -212,9 +228,13 @@ void LayerStorage::readBack() {
     const size_t rowBytes = static_cast<size_t>(width_) * 4;
     const size_t rows = static_cast<size_t>(height_);
     pixels_.resize(rowBytes * rows);
-    readRows_.resize(rowBytes * rows);
     lumio::gl().BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     lumio::gl().PixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (topRowFirst_) {
+        lumio::gl().ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+        return;
+    }
+    readRows_.resize(rowBytes * rows);
     lumio::gl().ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, readRows_.data());
     // The framebuffer's first row is the bottom one: the rows are copied whole into their upright places.
     for (size_t row = 0; row < rows; ++row) {

@@ -15,7 +15,8 @@ namespace host {
 
 // The backing store of the stage's layer on the headless host, shown by handing its pixels to a frame
 // sink. On OpenGL ES it is an RGBA colour texture behind a framebuffer, drawn into by the current context
-// and made, drawn and presented with the same context current. In memory (the CPU engine, which only
+// and made, drawn and presented with the same context current (after a copy over the whole layer from a
+// source holding its top row first, the texture holds the rows in that order too). In memory (the CPU engine, which only
 // shows finished pictures) it is the pixels themselves and needs no context at all.
 class LayerStorage {
 public:
@@ -84,6 +85,10 @@ private:
     std::vector<uint8_t> pixels_;
     // On OpenGL ES the framebuffer as read, bottom row first.
     std::vector<uint8_t> readRows_;
+    // The texture's row order: GL's own (its row 0 the layer's bottom row) unless the last copy over the
+    // whole layer came from a source holding its top row first, which the layer then keeps as it is (no
+    // turning over); writes and read-backs place rows by it.
+    bool topRowFirst_ = false;
     // Opaque black, as much as the largest bar blackOutside painted.
     std::vector<uint8_t> black_;
     uint64_t clears_ = 0;
