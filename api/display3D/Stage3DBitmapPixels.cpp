@@ -8,10 +8,14 @@ namespace vexcore {
 bool readStage3DBitmapPixels(Atom bitmap, Stage3DBitmapPixels& out) {
     BitmapDataObject* source = isObjectAtom(bitmap) ? BitmapDataObject::fromObject(atomObject(bitmap)) : nullptr;
     lumio::NativeBitmapData* native = source != nullptr ? source->native().get() : nullptr;
-    // A bitmap still sharing a decoded image gets its own pixels first.
-    if (native == nullptr || !native->refresh()) return false;
-    // The locked surface holds the premultiplied words already (alpha 255 in an opaque bitmap).
-    const lumio::BitmapPixels pixels = native->lockedPixels();
+    if (native == nullptr) return false;
+    // A bitmap still sharing a decoded image of its own words is read from it; another gets its own
+    // pixels first, whose locked surface holds the premultiplied words (alpha 255 in an opaque bitmap).
+    lumio::BitmapPixels pixels = native->sharedPixelsInPlace(out.sharedImage);
+    if (pixels.pixels == nullptr) {
+        if (!native->refresh()) return false;
+        pixels = native->lockedPixels();
+    }
     if (pixels.pixels == nullptr || pixels.width < 0 || pixels.height < 0 || pixels.strideBytes < 0) return false;
     out.rows = reinterpret_cast<const uint8_t*>(pixels.pixels);
     out.rowBytes = static_cast<uint32_t>(pixels.strideBytes);

@@ -57,7 +57,8 @@ struct HeadlessSettings {
 // with the stage's layer (for the CPU engine no context, and the layer in memory), frames presented to PNG files and sound written to a WAV file on that clock.
 // With a window it is also the windowed back end's frame loop: each frame waits for its time on the real
 // clock, the input script's lines of the frame pass through the window's event queue behind the user's
-// input, and the frame is read back once into the PNG files and then the window (the same pictures). The
+// input, and the frame is read back once into the PNG files and then the window (the same pictures);
+// headless, only the frames the PNG files take are read back. The
 // player's time stays the virtual clock, so that one input script gives the same run in both.
 class HeadlessHost {
 public:

@@ -3,7 +3,9 @@
 #include "platform/gl/GLDispatch.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <optional>
 
 namespace host {
 
@@ -41,6 +43,7 @@ bool LayerStorage::moveToFramebuffer() {
     // The made layer is left in memory (nothing of its own to delete).
     std::swap(framebuffer_, made->framebuffer_);
     std::swap(texture_, made->texture_);
+    topRowFirst_ = false;
     // The memory's rows count from the top, the texture's from the bottom.
     lumio::gl().BindTexture(GL_TEXTURE_2D, texture_);
     lumio::gl().PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -102,15 +105,27 @@ void LayerStorage::clearWhite() {
     lumio::gl().Clear(GL_COLOR_BUFFER_BIT);
 }
 
+std::optional<LayerStorage::Placement> LayerStorage::place(int32_t left, int32_t top, int32_t width, int32_t height) const {
+    if (width <= 0 || height <= 0) return std::nullopt;
+    Placement placed;
+    placed.firstColumn = std::max(0, -left);
+    placed.columns = std::min(width, width_ - left) - placed.firstColumn;
+    placed.bottom = height_ - top - height;
+    placed.firstRow = std::max(0, -placed.bottom);
+    placed.rows = std::min(height, height_ - placed.bottom) - placed.firstRow;
+    if (placed.columns <= 0 || placed.rows <= 0) return std::nullopt;
+    return placed;
+}
+
 void LayerStorage::write(int32_t left, int32_t top, int32_t width, int32_t height, std::span<const uint8_t> rgba) {
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return;
-    // The part on the layer: its columns and rows (picture rows count from the bottom).
-    const int32_t firstColumn = std::max(0, -left);
-    const int32_t columns = std::min(width, width_ - left) - firstColumn;
-    const int32_t bottom = height_ - top - height;  // the layer row of the picture's first row
-    const int32_t firstRow = std::max(0, -bottom);
-    const int32_t rows = std::min(height, height_ - bottom) - firstRow;
-    if (columns <= 0 || rows <= 0) return;
+    const std::optional<Placement> placed = place(left, top, width, height);
+    if (!placed) return;
+    const int32_t firstColumn = placed->firstColumn;
+    const int32_t columns = placed->columns;
+    const int32_t bottom = placed->bottom;
+    const int32_t firstRow = placed->firstRow;
+    const int32_t rows = placed->rows;
     const auto rowStart = [&](int32_t row) {
         return rgba.data() + (static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(firstColumn)) * 4;
     };
@@ -125,6 +140,14 @@ void LayerStorage::write(int32_t left, int32_t top, int32_t width, int32_t heigh
     }
     lumio::gl().BindTexture(GL_TEXTURE_2D, texture_);
     lumio::gl().PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (topRowFirst_) {
+        // The texture holds the layer's top row first: each picture row goes to its mirrored row.
+        for (int32_t row = firstRow; row < firstRow + rows; ++row) {
+            lumio::gl().TexSubImage2D(GL_TEXTURE_2D, 0, left + firstColumn, height_ - 1 - (bottom + row), columns, 1, GL_RGBA,
+                                      GL_UNSIGNED_BYTE, rowStart(row));
+        }
+        return;
+    }
     if (columns == width) {
         lumio::gl().TexSubImage2D(GL_TEXTURE_2D, 0, left + firstColumn, bottom + firstRow, columns, rows, GL_RGBA, GL_UNSIGNED_BYTE,
                         rowStart(firstRow));
@@ -134,6 +157,40 @@ void LayerStorage::write(int32_t left, int32_t top, int32_t width, int32_t heigh
         lumio::gl().TexSubImage2D(GL_TEXTURE_2D, 0, left + firstColumn, bottom + row, columns, 1, GL_RGBA, GL_UNSIGNED_BYTE,
                         rowStart(row));
     }
+}
+
+bool LayerStorage::copyFramebuffer(GLuint source, int32_t left, int32_t top, int32_t width, int32_t height,
+                                   bool topRowFirst) {
+    if (inMemory()) return false;
+    // A picture over the whole layer replaces every row: the layer takes the source's row order, so that
+    // the copy moves rows as they are.
+    if (left == 0 && top == 0 && width == width_ && height == height_) topRowFirst_ = topRowFirst;
+    const std::optional<Placement> placed = place(left, top, width, height);
+    if (placed) {
+        // The blit copies texel for texel (same size, nearest); the scissor test would cut it, so it is
+        // off for the copy and back as it was after.
+        GLint scissored = 0;
+        lumio::gl().GetIntegerv(GL_SCISSOR_TEST, &scissored);
+        if (scissored != 0) lumio::gl().Disable(GL_SCISSOR_TEST);
+        lumio::gl().BindFramebuffer(GL_READ_FRAMEBUFFER, source);
+        lumio::gl().BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+        // The edges of the picture's rows that fit (counted from its bottom) in the source and on the
+        // layer, each in its own row order; the copy turns the rows over where the orders differ.
+        const int32_t firstRow = placed->firstRow;
+        const int32_t endRow = placed->firstRow + placed->rows;
+        const auto sourceEdge = [&](int32_t row) { return topRowFirst ? height - row : row; };
+        const auto layerEdge = [&](int32_t row) { return topRowFirst_ ? height_ - placed->bottom - row : placed->bottom + row; };
+        std::array<int32_t, 4> edges{sourceEdge(firstRow), sourceEdge(endRow), layerEdge(firstRow), layerEdge(endRow)};
+        if (edges[0] > edges[1]) edges = {edges[1], edges[0], edges[3], edges[2]};
+        const int32_t fromX = placed->firstColumn;
+        const int32_t toX = left + fromX;
+        lumio::gl().BlitFramebuffer(fromX, edges[0], fromX + placed->columns, edges[1], toX, edges[2], toX + placed->columns,
+                                    edges[3], GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (scissored != 0) lumio::gl().Enable(GL_SCISSOR_TEST);
+    }
+    // The source stays bound for drawing and reading, as a read-back leaves it.
+    lumio::gl().BindFramebuffer(GL_FRAMEBUFFER, source);
+    return true;
 }
 
 void LayerStorage::blackOutside(int32_t left, int32_t top, int32_t right, int32_t bottom) {
@@ -158,9 +215,12 @@ void LayerStorage::blackOutside(int32_t left, int32_t top, int32_t right, int32_
 }
 
 void LayerStorage::present(uint64_t frame, std::initializer_list<FrameSink*> sinks) {
+    // The layer is read back only for a frame some sink takes.
+    const auto takes = [frame](const FrameSink* sink) { return sink != nullptr && sink->wantsFrame(frame); };
+    if (std::none_of(sinks.begin(), sinks.end(), takes)) return;
     if (!inMemory()) readBack();
     for (FrameSink* sink : sinks) {
-        if (sink != nullptr) sink->writeFrame(frame, width_, height_, pixels_);
+        if (takes(sink)) sink->writeFrame(frame, width_, height_, pixels_);
     }
 }
 
@@ -168,9 +228,13 @@ void LayerStorage::readBack() {
     const size_t rowBytes = static_cast<size_t>(width_) * 4;
     const size_t rows = static_cast<size_t>(height_);
     pixels_.resize(rowBytes * rows);
-    readRows_.resize(rowBytes * rows);
     lumio::gl().BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     lumio::gl().PixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (topRowFirst_) {
+        lumio::gl().ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+        return;
+    }
+    readRows_.resize(rowBytes * rows);
     lumio::gl().ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, readRows_.data());
     // The framebuffer's first row is the bottom one: the rows are copied whole into their upright places.
     for (size_t row = 0; row < rows; ++row) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -14,7 +15,8 @@ namespace host {
 
 // The backing store of the stage's layer on the headless host, shown by handing its pixels to a frame
 // sink. On OpenGL ES it is an RGBA colour texture behind a framebuffer, drawn into by the current context
-// and made, drawn and presented with the same context current. In memory (the CPU engine, which only
+// and made, drawn and presented with the same context current (after a copy over the whole layer from a
+// source holding its top row first, the texture holds the rows in that order too). In memory (the CPU engine, which only
 // shows finished pictures) it is the pixels themselves and needs no context at all.
 class LayerStorage {
 public:
@@ -39,9 +41,16 @@ public:
     // Replaces the layer's pixels with a picture of RGBA bytes, bottom row first, its top left corner at
     // (left, top) from the layer's top left (the part that fits).
     void write(int32_t left, int32_t top, int32_t width, int32_t height, std::span<const uint8_t> rgba);
+    // Replaces the layer's pixels with the colour of a framebuffer of the current context (RGBA8; its
+    // bottom row at GL row 0, or its top row with topRowFirst), copied on the GPU: the framebuffer's
+    // width x height picture placed as write() places one (the part that fits). The source is left
+    // bound. False for a layer in memory, which only takes pixels.
+    [[nodiscard]] bool copyFramebuffer(GLuint source, int32_t left, int32_t top, int32_t width, int32_t height,
+                                       bool topRowFirst);
     // Paints the layer opaque black outside the rectangle (from the top left, right and bottom excluded).
     void blackOutside(int32_t left, int32_t top, int32_t right, int32_t bottom);
-    // Reads the layer back once and hands it to each sink in turn (null ones left out), top row first.
+    // Reads the layer back once and hands it to each sink that takes the frame (null ones left out), top
+    // row first; a frame no sink takes is not read back.
     void present(uint64_t frame, std::initializer_list<FrameSink*> sinks);
 
     [[nodiscard]] int32_t width() const { return width_; }
@@ -52,6 +61,17 @@ public:
     [[nodiscard]] uint64_t clears() const { return clears_; }
 
 private:
+    // Where a width x height picture with its top left corner at (left, top) lands: its first column and
+    // row (rows counted from the bottom) on the layer, how many of each fit, and the layer row (from the
+    // bottom) of the picture's first row; nothing when no pixel fits.
+    struct Placement {
+        int32_t firstColumn = 0;
+        int32_t columns = 0;
+        int32_t bottom = 0;
+        int32_t firstRow = 0;
+        int32_t rows = 0;
+    };
+    [[nodiscard]] std::optional<Placement> place(int32_t left, int32_t top, int32_t width, int32_t height) const;
     LayerStorage(int32_t width, int32_t height, GLuint framebuffer, GLuint texture)
         : width_(width), height_(height), framebuffer_(framebuffer), texture_(texture) {}
     // Reads the framebuffer into pixels_, top row first.
@@ -65,6 +85,10 @@ private:
     std::vector<uint8_t> pixels_;
     // On OpenGL ES the framebuffer as read, bottom row first.
     std::vector<uint8_t> readRows_;
+    // The texture's row order: GL's own (its row 0 the layer's bottom row) unless the last copy over the
+    // whole layer came from a source holding its top row first, which the layer then keeps as it is (no
+    // turning over); writes and read-backs place rows by it.
+    bool topRowFirst_ = false;
     // Opaque black, as much as the largest bar blackOutside painted.
     std::vector<uint8_t> black_;
     uint64_t clears_ = 0;

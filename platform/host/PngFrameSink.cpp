@@ -104,9 +104,12 @@ std::filesystem::path PngFrameSink::pathOfFrame(uint64_t frame) const {
     return directory_ / name;
 }
 
+bool PngFrameSink::wantsFrame(uint64_t frame) const {
+    return at_.empty() ? frame % every_ == 0 : std::binary_search(at_.begin(), at_.end(), frame);
+}
+
 void PngFrameSink::writeFrame(uint64_t frame, int32_t width, int32_t height, std::span<const uint8_t> rgba) {
-    const bool wanted = at_.empty() ? frame % every_ == 0 : std::binary_search(at_.begin(), at_.end(), frame);
-    if (!wanted) return;
+    if (!wantsFrame(frame)) return;
     std::error_code ignored;
     std::filesystem::create_directories(directory_, ignored);
     Job job;

@@ -27,6 +27,8 @@ public:
     PngFrameSink& operator=(const PngFrameSink&) = delete;
     ~PngFrameSink() override;
 
+    // Every K-th frame, or the frames of the list.
+    [[nodiscard]] bool wantsFrame(uint64_t frame) const override;
     void writeFrame(uint64_t frame, int32_t width, int32_t height, std::span<const uint8_t> rgba) override;
 
     [[nodiscard]] std::filesystem::path pathOfFrame(uint64_t frame) const;

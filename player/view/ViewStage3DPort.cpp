@@ -182,9 +182,15 @@ bool ViewStage3DPort::presentFrame(FramebufferGL& backBuffer, int32_t /*stage*/)
     }
     OpenGLDisplayContext* gl = display();
     if (gl == nullptr || plane_ == nullptr || planeDisplay_ != gl || !gl->makeCurrent()) return false;
+    plane_->configure(1);
+    // A frame the window would show alone goes to the host as it is, without being drawn into the window.
+    if (plane_->presentStraight(*this, backBuffer.plainColourFramebuffer(), backBuffer.width(), backBuffer.height())) {
+        noteDisplayUse(*gl);
+        gl->markAllDirty();
+        return true;
+    }
     const GLuint frame = backBuffer.resolvedColorTexture();
     // The plane takes the window's frame: underlay, the back buffer, the stage texture over it.
-    plane_->configure(1);
     plane_->bindWindowTarget();
     plane_->beginFrame(*this);
     const auto covered = [](int32_t drawn, int32_t stored) {

@@ -18,7 +18,8 @@ class View;
 // The Stage3D slot of a view: its frame step serves the slot's Stage3D, whose contexts are OpenGL ES
 // back ends on the GL context of the view's display. A context draws into a framebuffer object of
 // its own; a present draws that frame into the display's Stage3D plane under the stage texture and
-// shows the window. A display without a GL device (the CPU display) offers no context.
+// shows the window, or, where the window would show that frame alone, hands it to the host as it is.
+// A display without a GL device (the CPU display) offers no context.
 class ViewStage3DPort final : public Stage3DViewPort, private Stage3DHost, private IStage3DContext {
 public:
     explicit ViewStage3DPort(View& view);

@@ -171,6 +171,27 @@ bool NativeBitmapData::refresh() {
     return surface_ != nullptr;
 }
 
+NativeBitmapData::SharedImageLock::~SharedImageLock() {
+    if (image_ != nullptr) image_->unlockBits();
+}
+
+BitmapPixels NativeBitmapData::sharedPixelsInPlace(SharedImageLock& lock) const {
+    if (sharedImage_ == nullptr || !sharedImage_->flags.transparent || lock.image_ != nullptr) return {};
+    SBitmapCore& image = *sharedImage_;
+    // The lock decodes the image, which settles its format.
+    image.lockBits(false);
+    lock.image_ = sharedImage_;
+    const bool words = image.format() == formatCode(SBitmapFormat::Argb32) && image.lockedBits() != nullptr &&
+                       image.rowBytes() >= 4 * image.width() && image.width() > 0 && image.height() > 0;
+    if (!words) {
+        image.unlockBits();
+        lock.image_.reset();
+        return {};
+    }
+    return BitmapPixels{image.width(), image.height(), image.rowBytes(), true,
+                        reinterpret_cast<const uint32_t*>(image.lockedBits())};
+}
+
 void NativeBitmapData::releaseSharedImage(bool purge) {
     if (sharedImage_ == nullptr) return;
     sharedImage_->unpin();

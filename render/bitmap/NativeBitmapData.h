@@ -76,6 +76,24 @@ public:
 
     // Makes the pixels the bitmap's own (from the shared image); false when it has no surface after.
     bool refresh();
+    // A shared decoded image held decoded and locked while its pixels are read in place; unlocked
+    // when the lock goes.
+    class SharedImageLock {
+    public:
+        SharedImageLock() = default;
+        ~SharedImageLock();
+        SharedImageLock(SharedImageLock&& other) noexcept = default;
+        SharedImageLock& operator=(SharedImageLock&&) = delete;
+
+    private:
+        friend class NativeBitmapData;
+        std::shared_ptr<SBitmapCore> image_;
+    };
+    // The pixels of a shared decoded image whose words already are what the bitmap's own would be
+    // (32-bit premultiplied, transparent), read in place for a reader done with them at once (a texture
+    // upload), with no surface made and no copy; `lock` holds the image until then. No pixels (null)
+    // for a bitmap without a shared image or one whose words differ: refresh() makes them its own.
+    [[nodiscard]] BitmapPixels sharedPixelsInPlace(SharedImageLock& lock) const;
     // The surface of the bitmap's own pixels, locked; null without.
     [[nodiscard]] BitmapSurface* surface() const { return surface_.get(); }
     // Row y (0 <= y < height) of the own pixels, stored words; null without a surface.

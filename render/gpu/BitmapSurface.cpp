@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "platform/os/SpinLock.h"
 
@@ -121,6 +121,8 @@ void BitmapSurface::clearRect(const SRECT* rect) {
 MemoryBitmapSurface::MemoryBitmapSurface(SurfaceOwner* owner, int32_t width, int32_t height, uint32_t format)
     : BitmapSurface(owner, width, height, format, kSurfaceFlagCpuMemory) {}
 
+void MemoryBitmapSurface::FreeStorage::operator()(uint8_t* bytes) const { std::free(bytes); }
+
 std::unique_ptr<MemoryBitmapSurface> MemoryBitmapSurface::create(int32_t width, int32_t height, uint32_t format,
                                                                  SurfaceOwner* owner) {
     if (width <= 0 || height <= 0 || format > 2) return nullptr;
@@ -128,7 +130,7 @@ std::unique_ptr<MemoryBitmapSurface> MemoryBitmapSurface::create(int32_t width, 
     const int64_t total = rowBytes * height;
     if (rowBytes > INT32_MAX || total > (int64_t{1} << 34)) return nullptr;
     std::unique_ptr<MemoryBitmapSurface> surface(new MemoryBitmapSurface(owner, width, height, format));
-    surface->storage_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(total)]());
+    surface->storage_.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(total), 1)));
     if (!surface->storage_) return nullptr;
     uint8_t* pixels = surface->storage_.get();
     surface->setBacking(pixels, static_cast<int32_t>(rowBytes), pixels + total);

@@ -127,7 +127,12 @@ public:
 
 private:
     MemoryBitmapSurface(SurfaceOwner* owner, int32_t width, int32_t height, uint32_t format);
-    std::unique_ptr<uint8_t[]> storage_;
+    struct FreeStorage {
+        void operator()(uint8_t* bytes) const;
+    };
+    // Zeroed memory from calloc: fresh pages come zeroed from the system, so a large surface is not
+    // zero-filled a second time before its first drawing (a surface is often overwritten at once).
+    std::unique_ptr<uint8_t, FreeStorage> storage_;
 };
 
 // A window onto a rectangle of another surface, which stays locked while the window exists.

@@ -145,16 +145,30 @@ std::unique_ptr<lumio::UploadWorkerContext> CTStageViewClient::createWorkerConte
 }
 
 void CTStageViewClient::showFrame(int32_t width, int32_t height, std::span<const uint8_t> rgba) {
+    (void)placeFrame([&](const lumio::SRECT& shown) {
+        layer_.write(shown.xmin, shown.ymin, width, height, rgba);
+        return true;
+    });
+}
+
+bool CTStageViewClient::showFramebuffer(GLuint framebuffer, int32_t width, int32_t height, bool topRowFirst) {
+    if (layer_.inMemory()) return false;
+    return placeFrame([&](const lumio::SRECT& shown) {
+        return layer_.copyFramebuffer(framebuffer, shown.xmin, shown.ymin, width, height, topRowFirst);
+    });
+}
+
+bool CTStageViewClient::placeFrame(const std::function<bool(const lumio::SRECT&)>& writeAt) {
     // A hidden stage view leaves the layer as it is (the launch image); showing it again has the stage
     // drawn in full.
-    if (stageView_ != nullptr && stageView_->isHidden()) return;
+    if (stageView_ != nullptr && stageView_->isHidden()) return true;
     lumio::SRECT shown = shownPixels();
     // Moved up above the soft keyboard, the view shows its frame that much higher; the rows it leaves
     // lie under the keyboard.
     const int32_t pan = textEditing_ != nullptr ? lumio::saturatingRound(textEditing_->panOffset()) : 0;
     shown.ymin -= pan;
     shown.ymax -= pan;
-    layer_.write(shown.xmin, shown.ymin, width, height, rgba);
+    if (!writeAt(shown)) return false;
     // A letterboxed stage has black bars beside it. Frames write only inside the shown rectangle, so
     // the bars are painted again only when that rectangle moves or the layer was cleared.
     if (stageView_ != nullptr && stageView_->fullScreenFrame()) {
@@ -164,6 +178,7 @@ void CTStageViewClient::showFrame(int32_t width, int32_t height, std::span<const
     } else {
         blackBars_.reset();
     }
+    return true;
 }
 
 lumio::classic::FieldTextInput* CTStageViewClient::fieldTextInput() {

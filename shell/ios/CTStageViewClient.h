@@ -74,6 +74,12 @@ private:
     [[nodiscard]] bool makeCurrent() override;
     [[nodiscard]] bool describeSurface(lumio::SurfaceDescription& description) override;
     void showFrame(int32_t width, int32_t height, std::span<const uint8_t> rgba) override;
+    // The layer copies the frame on the GPU (a layer in memory takes pixels only).
+    [[nodiscard]] bool showFramebuffer(GLuint framebuffer, int32_t width, int32_t height, bool topRowFirst) override;
+    // Places a frame in the layer: where the view shows it (letterboxed, panned above the soft keyboard),
+    // written there by writeAt, and the black bars beside it; a hidden view writes nothing. False when
+    // writeAt could not write.
+    [[nodiscard]] bool placeFrame(const std::function<bool(const lumio::SRECT&)>& writeAt);
     // An EGL context in the layer context's share group, with a pbuffer of its own.
     [[nodiscard]] std::unique_ptr<lumio::UploadWorkerContext> createWorkerContext() override;
 

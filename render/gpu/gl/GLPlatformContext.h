@@ -48,6 +48,12 @@ public:
     [[nodiscard]] virtual bool bindTarget(GLFramebuffer& /*framebuffer*/) { return false; }
     virtual void requestSamples(int32_t /*samples*/) {}
     [[nodiscard]] virtual bool present(uint32_t flags) = 0;
+    // Shows a frame drawn into another framebuffer of the context in place of the window's storage (8-bit
+    // RGBA, the storage's size, its top row at GL row 0), the window's storage left as it was; false
+    // when the platform cannot, and the frame must be drawn into the window's storage and presented.
+    [[nodiscard]] virtual bool presentFramebuffer(GLuint /*framebuffer*/, int32_t /*width*/, int32_t /*height*/) {
+        return false;
+    }
     [[nodiscard]] virtual bool storageSize(int32_t& width, int32_t& height) = 0;
     [[nodiscard]] virtual bool retainedBacking() const { return false; }
     // The framebuffer whose colour is the window's storage (name 0 when the window system's own).

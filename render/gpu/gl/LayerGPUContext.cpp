@@ -241,6 +241,11 @@ void LayerGPUContext::resolveMultisample() {
 }
 
 void LayerGPUContext::readBackAndShow() {
+    // An RGBA8 layer goes to a host that copies it on the GPU as it is; a 16-bit one is widened by the
+    // read-back, which the host's copy would not do alike.
+    if (storageFormat_ == GL_RGBA8 && host_.showFramebuffer(layerFramebuffer_, storageWidth_, storageHeight_, false)) {
+        return;
+    }
     GLDispatch& api = gl();
     // One buffer for the layer's life; rows go to the host as GL keeps them, bottom row first.
     readBack_.resize(static_cast<size_t>(storageWidth_) * 4 * static_cast<size_t>(storageHeight_));
@@ -257,6 +262,18 @@ void LayerGPUContext::poisonLayer() {
     api.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     api.ClearColor(1.0f, 0.0f, 1.0f, 1.0f);
     api.Clear(GL_COLOR_BUFFER_BIT);
+}
+
+bool LayerGPUContext::presentFramebuffer(GLuint framebuffer, int32_t width, int32_t height) {
+    // A frame of another size, or a layer whose 16-bit colour the frame would be narrowed to, is drawn
+    // into the layer and presented as usual.
+    if (colourRenderbuffer_ == 0 || samplesChangePending_ || storageFormat_ != GL_RGBA8 || width != storageWidth_ ||
+        height != storageHeight_) {
+        return false;
+    }
+    if (!host_.showFramebuffer(framebuffer, width, height, true)) return false;
+    ++presentedFrames_;
+    return true;
 }
 
 bool LayerGPUContext::present(uint32_t /*flags*/) {

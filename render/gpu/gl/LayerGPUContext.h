@@ -16,10 +16,10 @@ inline constexpr size_t kLayerConfigCount = 32;
 [[nodiscard]] const std::array<SurfaceConfig, kLayerConfigCount>& layerConfigurations();
 
 // The platform context of a host view: the view's layer is a colour renderbuffer (RGBA8 or RGB565,
-// as the chosen configuration says) behind a framebuffer of its own; present reads it back and
-// hands the frame to the host. A configuration without retained backing leaves the layer poisoned
-// after present, so a frame that draws only part of it shows the fault. Optional multisampling
-// renders into a multisampled renderbuffer resolved at present.
+// as the chosen configuration says) behind a framebuffer of its own; present hands the frame to the
+// host, which copies it on the GPU where it can, else reads it back. A configuration without retained
+// backing leaves the layer poisoned after present, so a frame that draws only part of it shows the
+// fault. Optional multisampling renders into a multisampled renderbuffer resolved at present.
 class LayerGPUContext final : public GLPlatformContext {
 public:
     // The colour a non-retained layer holds after present (opaque magenta).
@@ -40,6 +40,8 @@ public:
     [[nodiscard]] bool bindTarget(GLFramebuffer& framebuffer) override;
     void requestSamples(int32_t samples) override;
     [[nodiscard]] bool present(uint32_t flags) override;
+    // The host copies the frame on the GPU, when it can and no change of samples waits for a present.
+    [[nodiscard]] bool presentFramebuffer(GLuint framebuffer, int32_t width, int32_t height) override;
     [[nodiscard]] bool storageSize(int32_t& width, int32_t& height) override;
     [[nodiscard]] bool retainedBacking() const override { return retained_; }
     [[nodiscard]] GLuint windowFramebuffer() const override { return layerFramebuffer_; }
@@ -62,6 +64,7 @@ protected:
 private:
     [[nodiscard]] bool allocateMultisampleStorage();
     void resolveMultisample();
+    // Hands the layer's frame to the host: on the GPU where the host takes it so, else read back.
     void readBackAndShow();
     void poisonLayer();
     void attachToTarget(bool force);

@@ -30,6 +30,8 @@ public:
                                                                int32_t flags);
     void setSurfacesStale(bool stale) { surfacesStale_ = stale; }
 
+    // No video plane, and a stage texture of transparent black, which changes no pixel blended over.
+    [[nodiscard]] bool showsPlaneAlone() override { return videoPlaneCount() == 0 && stageTexture_->holdsNothing(); }
     void drawUnderlay() override;
     void drawStageTexture() override;
     // Draws a rectangle of the stage texture to a rectangle of the window (y down).

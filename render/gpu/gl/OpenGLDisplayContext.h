@@ -152,6 +152,9 @@ public:
     // Draws the attached planes into the frame the GPU render interface has begun, under what the
     // display list draws next; false when nothing was drawn (the kinds without one draw none).
     virtual bool compositePlanes() { return false; }
+    // Whether the window would show the Stage3D plane and nothing else: no video plane under it and no
+    // stage drawn over it (a kind that cannot tell says no).
+    [[nodiscard]] virtual bool showsPlaneAlone() { return false; }
     virtual void drawUnderlay() {}
     virtual void drawStageTexture() {}
 

@@ -121,6 +121,20 @@ bool Stage3DDisplayPlane::present() {
     return true;
 }
 
+bool Stage3DDisplayPlane::presentStraight(IStage3DContext& context, GLuint framebuffer, int32_t width, int32_t height) {
+    if (lost_ || displayContext_ == nullptr || framebuffer == 0) return false;
+    const SRECT& r = planeRect();
+    const bool wholeSurface = r.xmin == 0 && r.ymin == 0 && r.xmax == width && r.ymax == height &&
+                              surfaceWidth() == width && surfaceHeight() == height;
+    if (!wholeSurface || !displayContext_->showsPlaneAlone()) return false;
+    DisplayGPULock::Scope scope(displayContext_->lock(), this, GPULockReason::Present);
+    if (!displayContext_->platformContext()->presentFramebuffer(framebuffer, width, height)) return false;
+    context_ = &context;
+    setContentRect(SRECT{0, context.backBufferWidth(), 0, context.backBufferHeight()});
+    presentPending_ = true;
+    return true;
+}
+
 bool Stage3DDisplayPlane::drawBackBufferTexture(GLuint texture, float coveredWidth, float coveredHeight) {
     if (lost_ || context_ == nullptr || displayContext_ == nullptr || texture == 0) return false;
     const SRECT& r = planeRect();

@@ -52,6 +52,11 @@ public:
     // frame covers the texture's first `coveredWidth` and `coveredHeight` fractions (its storage may
     // be larger than the frame).
     [[nodiscard]] bool drawBackBufferTexture(GLuint texture, float coveredWidth = 1.0f, float coveredHeight = 1.0f);
+    // Presents a width x height back buffer straight from its framebuffer (8-bit RGBA, top row at GL row
+    // 0) when the window would show it alone, texel for texel: the plane covers the whole surface at the
+    // back buffer's size and the display draws nothing under or over it. The window's storage is not
+    // drawn. False, nothing done, otherwise: the frame is then drawn into the window and presented.
+    [[nodiscard]] bool presentStraight(IStage3DContext& context, GLuint framebuffer, int32_t width, int32_t height);
     [[nodiscard]] bool drawToBitmap(BitmapSurface& surface);
     void configure(int32_t backBufferValue);
     void bindWindowTarget();

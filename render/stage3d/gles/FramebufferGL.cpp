@@ -355,6 +355,14 @@ GLuint FramebufferGL::resolvedColorTexture() {
     return colorTexture_;
 }
 
+GLuint FramebufferGL::plainColourFramebuffer() const {
+    if (!isBackBufferRole_ || msaaOn_ || framebuffer_ == 0) return 0;
+    const GLTextureFormat format = glTextureFormatOf(allocated_.format, context_.device().apiMajor);
+    const bool rgba8 = (format.internalFormat == GL_RGBA || format.internalFormat == GL_RGBA8) && format.format == GL_RGBA &&
+                       format.type == GL_UNSIGNED_BYTE;
+    return rgba8 ? framebuffer_ : 0;
+}
+
 bool FramebufferGL::readPixels(uint8_t* destination, int32_t width, int32_t height, int32_t rowBytes, bool opaque) {
     const std::array<int32_t, 4> rect = readRect_;
     const std::array<int32_t, 2> offset = readOffset_;

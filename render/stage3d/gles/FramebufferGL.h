@@ -45,6 +45,9 @@ public:
     // The colour texture holding the frame (a multisampled target is resolved into it first), for a
     // host that draws the back buffer into its view; 0 before the target is made.
     [[nodiscard]] GLuint resolvedColorTexture();
+    // The back buffer's framebuffer when a host may copy the frame from it as it is: 8-bit RGBA colour
+    // and no samples to resolve; 0 otherwise (the frame is then drawn from resolvedColorTexture).
+    [[nodiscard]] GLuint plainColourFramebuffer() const;
     // Deletes every GL object (only when GL calls may be issued) and forgets the allocation.
     void releaseAll(bool mayIssueGLCalls);
 

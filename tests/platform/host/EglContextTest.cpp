@@ -141,6 +141,121 @@ TEST_F(EglContextTest, PicturesArePlacedInTheLayerWithBlackOutside) {
     }
 }
 
+// A framebuffer's picture copied into the layer on the GPU lands where write() puts the same pixels,
+// for a source holding its bottom row first and one holding its top row first, and for pictures that
+// fit, are cut at each edge or fall off the 5 x 4 layer; after a copy over the whole layer (which the
+// layer keeps in the source's row order) written pictures, copies and read-backs still land upright.
+// A layer in memory refuses the copy.
+TEST_F(EglContextTest, FramebufferCopiesArePlacedAsWrittenPictures) {
+    class Capture final : public FrameSink {
+    public:
+        void writeFrame(uint64_t, int32_t, int32_t, std::span<const uint8_t> rgba) override { pixels.assign(rgba.begin(), rgba.end()); }
+        std::vector<uint8_t> pixels;
+    };
+    auto context = EglContext::createForEngine(*display_, 3);
+    ASSERT_TRUE(context && context->makeCurrent());
+    // A source of every pixel its own colour: its framebuffer, its pixels in the order GL keeps its rows,
+    // and the same rows in the other order.
+    struct Source {
+        GLuint texture = 0;
+        GLuint framebuffer = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+        std::vector<uint8_t> stored;
+        std::vector<uint8_t> mirrored;
+    };
+    const auto makeSource = [](int32_t width, int32_t height, uint8_t seed) {
+        Source made{0, 0, width, height, {}, {}};
+        for (int32_t i = 0; i < width * height; ++i) {
+            made.stored.insert(made.stored.end(), {uint8_t(seed + 40 * i), uint8_t(200 - 30 * i), uint8_t(7 * i), 255});
+        }
+        for (int32_t row = height - 1; row >= 0; --row) {
+            made.mirrored.insert(made.mirrored.end(), made.stored.begin() + row * width * 4, made.stored.begin() + (row + 1) * width * 4);
+        }
+        glGenTextures(1, &made.texture);
+        glBindTexture(GL_TEXTURE_2D, made.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, made.stored.data());
+        glGenFramebuffers(1, &made.framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, made.framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, made.texture, 0);
+        return made;
+    };
+    const Source small = makeSource(3, 2, 0);
+    const Source whole = makeSource(5, 4, 9);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    // The same picture copied into one layer and written into another: both read back alike.
+    const auto place = [](LayerStorage& copied, LayerStorage& written, const Source& source, int32_t left, int32_t top,
+                          bool topRowFirst) {
+        ASSERT_TRUE(copied.copyFramebuffer(source.framebuffer, left, top, source.width, source.height, topRowFirst));
+        written.write(left, top, source.width, source.height, topRowFirst ? source.mirrored : source.stored);
+    };
+    const auto expectAlike = [](LayerStorage& copied, LayerStorage& written, const std::string& what) {
+        Capture fromCopy;
+        Capture fromWrite;
+        copied.present(0, {&fromCopy});
+        written.present(0, {&fromWrite});
+        EXPECT_EQ(fromCopy.pixels, fromWrite.pixels) << what;
+    };
+    struct Case {
+        int32_t left, top;
+    };
+    const std::array cases{Case{1, 1}, Case{-1, -1}, Case{3, 3}, Case{0, 2}, Case{6, 0}, Case{0, -5}};
+    for (const bool wholeFirst : {false, true}) {
+        for (const bool topRowFirst : {false, true}) {
+            for (const Case& c : cases) {
+                auto copied = LayerStorage::create(5, 4);
+                auto written = LayerStorage::create(5, 4);
+                ASSERT_TRUE(copied && written);
+                ASSERT_TRUE(copied->resize(5, 4));
+                ASSERT_TRUE(written->resize(5, 4));
+                if (wholeFirst) place(*copied, *written, whole, 0, 0, true);
+                // A scissor left on by the caller does not cut the copy.
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(0, 0, 1, 1);
+                place(*copied, *written, small, c.left, c.top, topRowFirst);
+                EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+                glDisable(GL_SCISSOR_TEST);
+                // A picture written over the copies lands upright too.
+                const std::vector<uint8_t> dot{1, 2, 3, 255, 4, 5, 6, 255};
+                copied->write(3, 1, 1, 2, dot);
+                written->write(3, 1, 1, 2, dot);
+                expectAlike(*copied, *written,
+                            std::to_string(wholeFirst) + std::to_string(topRowFirst) + " at " + std::to_string(c.left) + "," +
+                                std::to_string(c.top));
+            }
+        }
+    }
+    auto memory = LayerStorage::createInMemory(5, 4);
+    EXPECT_FALSE(memory->copyFramebuffer(small.framebuffer, 0, 0, small.width, small.height, false));
+    for (const Source* source : {&small, &whole}) {
+        glDeleteFramebuffers(1, &source->framebuffer);
+        glDeleteTextures(1, &source->texture);
+    }
+}
+
+// A frame no sink takes is not handed to any; a sink that takes it gets it, one that does not, not.
+TEST_F(EglContextTest, FramesNoSinkTakesAreNotPresented) {
+    class Choosy final : public FrameSink {
+    public:
+        explicit Choosy(uint64_t taken) : taken_(taken) {}
+        [[nodiscard]] bool wantsFrame(uint64_t frame) const override { return frame == taken_; }
+        void writeFrame(uint64_t frame, int32_t, int32_t, std::span<const uint8_t>) override { frames.push_back(frame); }
+        std::vector<uint64_t> frames;
+
+    private:
+        uint64_t taken_;
+    };
+    auto context = EglContext::createForEngine(*display_, 3);
+    ASSERT_TRUE(context && context->makeCurrent());
+    auto layer = LayerStorage::create(2, 2);
+    ASSERT_TRUE(layer);
+    Choosy second(2);
+    Choosy third(3);
+    for (uint64_t frame = 0; frame < 5; ++frame) layer->present(frame, {&second, nullptr, &third});
+    EXPECT_EQ(second.frames, std::vector<uint64_t>{2});
+    EXPECT_EQ(third.frames, std::vector<uint64_t>{3});
+}
+
 // A CPU-engine host has no context and its layer is in memory until asked for one; then it has one,
 // current, the layer on it.
 TEST_F(EglContextTest, TheCpuEngineHostOpensItsContextOnFirstNeed) {

@@ -89,6 +89,36 @@ TEST(NativeBitmapDataTest, SharedImageAnswersItsSizeThenBecomesOwnPixelsOnRefres
     image->unlockBits();
 }
 
+// A transparent shared image's words are the bitmap's own already: they are read in place, the image
+// locked while the lock lives and no surface made, and equal what refresh makes of them. An opaque
+// image's words get their alpha only on refresh, so they are not read in place (nothing stays locked).
+TEST(NativeBitmapDataTest, SharedImageIsReadInPlaceOnlyWhenItsWordsAreTheBitmapsOwn) {
+    std::shared_ptr<SBitmapCore> image = decodedImage(false, true, 0x80800000u, 0x00000000u);
+    NativeBitmapData bitmap(image);
+    {
+        NativeBitmapData::SharedImageLock lock;
+        const BitmapPixels pixels = bitmap.sharedPixelsInPlace(lock);
+        ASSERT_NE(pixels.pixels, nullptr);
+        EXPECT_EQ(pixels.width, 2);
+        EXPECT_EQ(pixels.height, 1);
+        EXPECT_EQ(pixels.strideBytes, 8);
+        EXPECT_EQ(image->lockCount(), 1);
+        EXPECT_FALSE(bitmap.hasSurface());
+        NativeBitmapData refreshed(image);
+        ASSERT_TRUE(refreshed.refresh());
+        EXPECT_EQ(bitmapWords(refreshed), (std::vector<uint32_t>(pixels.pixels, pixels.pixels + 2)));
+        // One lock holds one image.
+        EXPECT_EQ(bitmap.sharedPixelsInPlace(lock).pixels, nullptr);
+    }
+    EXPECT_EQ(image->lockCount(), 0);
+    EXPECT_TRUE(bitmap.hasSharedImage());
+    NativeBitmapData opaque(decodedImage(false, false, 0x00102030u, 0x00405060u));
+    NativeBitmapData::SharedImageLock lock;
+    EXPECT_EQ(opaque.sharedPixelsInPlace(lock).pixels, nullptr);
+    NativeBitmapData own(kNewestContent, 2, 1, true, 0);
+    EXPECT_EQ(own.sharedPixelsInPlace(lock).pixels, nullptr);
+}
+
 // A decoded GIF (or colour-mapped lossless image) is a store of colour-table indices: its bitmap shows
 // the table's colours, index by index, a transparent entry as 0.
 TEST(NativeBitmapDataTest, IndexedImageBecomesItsTableColoursOnRefresh) {

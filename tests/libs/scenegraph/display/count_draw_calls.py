@@ -3,8 +3,8 @@
 
 Usage: count_draw_calls.py PLAYER [PLAYER OPTIONS...] MOVIE
 
-Runs the player (on the GPU, ten frames at 64x64) under `apitrace trace --api egl`, reads the trace with `apitrace dump` and splits it into
-frames at each glReadPixels (the player reads every frame back). The player's own compositing draws into
+Runs the player (on the GPU, ten frames at 64x64, each written as a picture) under `apitrace trace --api egl`, reads the trace with
+`apitrace dump` and splits it into frames at each glReadPixels (the host reads back every frame a picture is written of). The player's own compositing draws into
 the framebuffers it already draws into before the movie has a context (the first frame); every other
 glDrawElements is the movie's Stage3D. The movie traces "frame N draws D" (painter.drawCount) for each
 frame it draws: the frames with Stage3D draws must give the same counts in the same order.
@@ -32,8 +32,8 @@ def stage3d_draws_per_frame(dump):
 
 
 def main():
-    command = sys.argv[1:-1] + ["--render", "direct", "--frames", "10", "--size", "64x64"] + sys.argv[-1:]
     with tempfile.TemporaryDirectory() as scratch:
+        command = sys.argv[1:-1] + ["--render", "direct", "--frames", "10", "--size", "64x64", "--png", scratch + "/frames"] + sys.argv[-1:]
         trace_file = scratch + "/run.trace"
         run = subprocess.run(["apitrace", "trace", "--api", "egl", "-o", trace_file] + command,
                              capture_output=True, text=True)
