@@ -31,4 +31,15 @@ inline void unbindTexture2D(int32_t unit) {
     gl().BindTexture(GL_TEXTURE_2D, 0);
 }
 
+// Gives a 2D texture empty RGBA storage of width x height, clamped on both axes (a repeating
+// texture of any size is incomplete on OpenGL ES 2), and leaves no texture bound to the active unit.
+inline void allocateClampedRGBATexture(GLuint texture, GLsizei width, GLsizei height) {
+    GLDispatch& api = gl();
+    api.BindTexture(GL_TEXTURE_2D, texture);
+    api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    api.BindTexture(GL_TEXTURE_2D, 0);
+}
+
 }  // namespace lumio

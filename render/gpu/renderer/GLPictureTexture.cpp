@@ -23,12 +23,7 @@ bool GLPictureTexture::allocate(int32_t width, int32_t height) {
     GLDispatch& api = gl();
     if (name_ == 0) api.GenTextures(1, &name_);
     if (name_ == 0) return false;
-    api.BindTexture(GL_TEXTURE_2D, name_);
-    api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    // Clamped on both axes: a repeating texture of any size is incomplete on OpenGL ES 2.
-    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    api.BindTexture(GL_TEXTURE_2D, 0);
+    allocateClampedRGBATexture(name_, width, height);
     filter_ = -1;
     width_ = width;
     height_ = height;

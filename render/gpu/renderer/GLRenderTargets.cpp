@@ -45,11 +45,7 @@ bool GLTextureTarget::begin(bool /*keep*/) {
     if (outside_ == 0 && texture_ == 0) {
         api.GenTextures(1, &texture_);
         if (texture_ == 0) return false;
-        api.BindTexture(GL_TEXTURE_2D, texture_);
-        api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        api.BindTexture(GL_TEXTURE_2D, 0);
+        allocateClampedRGBATexture(texture_, width_, height_);
     }
     if (!framebuffer_) {
         framebuffer_ = std::make_unique<GLFramebuffer>(device_);

@@ -57,8 +57,8 @@ TEST(HashTableTest, MatchesTheStandardMapOnRandomOperations) {
     }
 }
 
-// A table whose hash is the key itself, so that a key chooses its bucket.
-class KeyIsHashTable : public HashTable {
+// Hashes a key to itself, all 64 bits of it.
+class IdentityHashTable : public HashTable {
 public:
     using HashTable::HashTable;
 
@@ -73,7 +73,7 @@ TEST(HashTableTest, BucketsAreTheHashModuloTheCount) {
     std::mt19937_64 random(139);
     for (const int32_t count : {1, 3, 7, 10, 641, 1000003}) {
         SCOPED_TRACE(count);
-        KeyIsHashTable table(count);
+        IdentityHashTable table(count);
         std::vector<uintptr_t> keys = {0, 1, static_cast<uintptr_t>(count) - 1, static_cast<uintptr_t>(count),
                                        UINT32_MAX, UINT32_MAX - 1, uintptr_t{1} << 32, (uintptr_t{1} << 32) + 5,
                                        UINTPTR_MAX};
@@ -198,15 +198,6 @@ TEST(HashTableTest, WalksInBucketOrderAndForEachEntryStops) {
         &visited);
     EXPECT_EQ(visited, 1);
 }
-
-// Hashes a key to itself, all 64 bits of it.
-class IdentityHashTable : public HashTable {
-public:
-    using HashTable::HashTable;
-
-protected:
-    uint64_t hash(uintptr_t key) const override { return key; }
-};
 
 TEST(HashTableTest, AWalkVisitsTheBucketsOfTheHashModuloTheCount) {
     // Bucket counts of every shape, below the size that grows them, and hashes of 32 bits (near 0 and
