@@ -10,6 +10,7 @@
 # Usage: bench/game/treeanim/treeanim_bench.sh BUILD_DIR
 #        (after `ninja -C BUILD_DIR game_treeanim_bench game_treeanim_bench_collection game_tree_quads`)
 set -e
+. "$(dirname "$0")/../../best_wall_seconds.sh"
 build=${1:?usage: treeanim_bench.sh BUILD_DIR}
 here=$build/bench/game/treeanim
 short=30
@@ -18,12 +19,7 @@ long=330
 # The least wall time of three runs of FRAMES ticks of COUNT players.
 seconds() {
   echo "$2" > "$here/treeanim_bench.txt"
-  for run in 1 2 3; do
-    start=$(date +%s.%N)
-    "$here/game_treeanim_bench" --headless --render direct --size 1920x1080 --frames "$1" > "$here/last_run.txt"
-    end=$(date +%s.%N)
-    echo "$start $end" | awk '{ print $2 - $1 }'
-  done | sort -n | head -1
+  best_wall_seconds "$here/last_run.txt" "$here/game_treeanim_bench" --headless --render direct --size 1920x1080 --frames "$1"
 }
 
 # The milliseconds of a tick of COUNT players.

@@ -10,6 +10,7 @@
 # Usage: bench/physics/debugdraw/debugdraw_bench.sh BUILD_DIR
 #        (after `ninja -C BUILD_DIR physics_debugdraw_bench physics_debugdraw_cairo lumio`)
 set -e
+. "$(dirname "$0")/../../best_wall_seconds.sh"
 build=${1:?usage: debugdraw_bench.sh BUILD_DIR}
 here=$build/bench/physics/debugdraw
 n=100
@@ -23,12 +24,7 @@ seconds() {
   folder=$3
   shift 3
   echo "$mode" > "$folder/debugdraw_bench.txt"
-  for run in 1 2 3; do
-    start=$(date +%s.%N)
-    "$@" --headless --frames "$frames" > "$folder/last_run.txt"
-    end=$(date +%s.%N)
-    echo "$start $end" | awk '{ print $2 - $1 }'
-  done | sort -n | head -1
+  best_wall_seconds "$folder/last_run.txt" "$@" --headless --frames "$frames"
 }
 
 # Milliseconds a frame of drawing: (T(2N) - T(N)) / N drawn, less the same for the bare world.

@@ -8,6 +8,7 @@
 # Usage: bench/scenegraph/batch/batch_bench.sh BUILD_DIR
 #        (after `ninja -C BUILD_DIR scenegraph_batch_bench scenegraph_batch_loop`)
 set -e
+. "$(dirname "$0")/../../best_wall_seconds.sh"
 build=${1:?usage: batch_bench.sh BUILD_DIR}
 here=$build/bench/scenegraph/batch
 short=30
@@ -16,12 +17,7 @@ long=330
 # The least wall time of three runs of FRAMES frames of COUNT images in MODE.
 seconds() {
   echo "$2 $3" > "$here/batch_bench.txt"
-  for run in 1 2 3; do
-    start=$(date +%s.%N)
-    "$here/scenegraph_batch_bench" --headless --render direct --size 1920x1080 --frames "$1" > "$here/last_run.txt"
-    end=$(date +%s.%N)
-    echo "$start $end" | awk '{ print $2 - $1 }'
-  done | sort -n | head -1
+  best_wall_seconds "$here/last_run.txt" "$here/scenegraph_batch_bench" --headless --render direct --size 1920x1080 --frames "$1"
 }
 
 printf '%-7s %-7s %11s %10s %6s %10s %10s\n' images mode "frame (ms)" "less host" draws "loop (ms)" "less/loop"

@@ -9,6 +9,7 @@
 # Usage: bench/scenegraph/filter/filter_bench.sh BUILD_DIR
 #        (after `ninja -C BUILD_DIR scenegraph_filter_bench scenegraph_filter_loop`)
 set -e
+. "$(dirname "$0")/../../best_wall_seconds.sh"
 build=${1:?usage: filter_bench.sh BUILD_DIR}
 here=$build/bench/scenegraph/filter
 short=30
@@ -17,12 +18,7 @@ long=230
 # The least wall time of three runs of FRAMES frames in MODE.
 seconds() {
   echo "$2" > "$here/filter_bench.txt"
-  for run in 1 2 3; do
-    start=$(date +%s.%N)
-    "$here/scenegraph_filter_bench" --headless --render direct --size 1920x1080 --frames "$1" > "$here/last_run.txt"
-    end=$(date +%s.%N)
-    echo "$start $end" | awk '{ print $2 - $1 }'
-  done | sort -n | head -1
+  best_wall_seconds "$here/last_run.txt" "$here/scenegraph_filter_bench" --headless --render direct --size 1920x1080 --frames "$1"
 }
 
 # The loop's least frame of three runs, its draws a frame.

@@ -9,6 +9,7 @@
 # Usage: bench/scenegraph/frame/frame_bench.sh BUILD_DIR
 #        (after `ninja -C BUILD_DIR scenegraph_frame_bench scenegraph_batch_loop`)
 set -e
+. "$(dirname "$0")/../../best_wall_seconds.sh"
 build=${1:?usage: frame_bench.sh BUILD_DIR}
 here=$build/bench/scenegraph/frame
 count=500
@@ -18,13 +19,8 @@ long=330
 # The least wall time of three runs of FRAMES frames in MODE.
 seconds() {
   echo "$count $2" > "$here/frame_bench.txt"
-  for run in 1 2 3; do
-    start=$(date +%s.%N)
-    LUMIO_DEVICE_VERSION="LNX 33,1,2,7" "$here/scenegraph_frame_bench" --headless --render direct --size 1920x1080 \
-      --frames "$1" > "$here/last_run.txt"
-    end=$(date +%s.%N)
-    echo "$start $end" | awk '{ print $2 - $1 }'
-  done | sort -n | head -1
+  best_wall_seconds "$here/last_run.txt" env LUMIO_DEVICE_VERSION="LNX 33,1,2,7" "$here/scenegraph_frame_bench" \
+    --headless --render direct --size 1920x1080 --frames "$1"
 }
 
 frame() {
