@@ -1,5 +1,6 @@
 #include "media/video/spark/SparkCodeTables.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <mutex>
@@ -119,11 +120,30 @@ constexpr CoefficientIndex coefficientIndex() {
 
 constexpr CoefficientIndex kCoefficientIndex = coefficientIndex();
 
+constexpr std::array<SparkShortEvent, 1 << kSparkShortEventBits> shortEvents() {
+    std::array<SparkShortEvent, 1 << kSparkShortEventBits> events{};
+    for (int32_t row = 0; row < kSparkCoefficientEscape; ++row) {
+        const SparkCode& code = kCoefficients[row];
+        const int32_t length = code.length + 1;  // the sign bit follows the code
+        if (length > kSparkShortEventBits) continue;
+        for (int32_t sign = 0; sign < 2; ++sign) {
+            const int32_t first = (code.code << 1 | sign) << (kSparkShortEventBits - length);
+            for (int32_t entry = first; entry < first + (1 << (kSparkShortEventBits - length)); ++entry) {
+                events[entry] = {static_cast<int8_t>(sign != 0 ? -code.level : code.level), code.run, code.last,
+                                 static_cast<uint8_t>(length)};
+            }
+        }
+    }
+    return events;
+}
+
 std::mutex treesLock;
 std::unique_ptr<SparkDecodingTrees> sharedTrees;
 int32_t treeReferences = 0;
 
 }  // namespace
+
+constinit const std::array<SparkShortEvent, 1 << kSparkShortEventBits> kSparkShortEvents = shortEvents();
 
 const uint8_t kSparkZigzag[64] = {
     0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
@@ -162,28 +182,61 @@ int32_t sparkCoefficientCodeOf(int32_t last, int32_t run, int32_t magnitude) {
     return l != 0 ? kCoefficientIndex.last[run * 4 + magnitude] : kCoefficientIndex.notLast[run * 13 + magnitude];
 }
 
-SparkCodeTree::SparkCodeTree(const SparkCodeList& list) : entries_(256) {
+SparkCodeTree::SparkCodeTree(const SparkCodeList& list) {
+    int32_t longest = 0;
+    for (int32_t i = 0; i < list.count; ++i) longest = std::max<int32_t>(longest, list.codes[i].length);
+    rootBits_ = std::min(longest, kSparkRootBits);
+    restBits_ = longest - rootBits_;
+    entries_.resize(size_t{1} << rootBits_);
+    // Each code fills every entry whose bits it starts; a longer code first finds or makes the second
+    // table of its first bits.
     for (int32_t i = 0; i < list.count; ++i) {
         const SparkCode& code = list.codes[i];
-        int32_t table = 0;
-        int32_t left = code.length;
-        // Walk down one table per whole byte of the code, making the tables it passes through.
-        while (left > 8) {
-            left -= 8;
-            const uint32_t byte = (code.code >> left) & 0xFF;
-            Entry& link = entries_[table * 256 + byte];
+        if (code.length == 0) continue;
+        size_t table = 0;
+        int32_t tableBits = rootBits_;
+        int32_t bits = code.length;
+        uint32_t pattern = code.code;
+        if (code.length > rootBits_) {
+            bits = code.length - rootBits_;
+            Entry& link = entries_[code.code >> bits];
             if (link.next == 0) {
-                link.next = static_cast<uint16_t>(entries_.size() / 256);
-                entries_.resize(entries_.size() + 256);
+                link.next = static_cast<uint16_t>(entries_.size());
+                entries_.resize(entries_.size() + (size_t{1} << restBits_));
             }
-            table = entries_[table * 256 + byte].next;
+            table = entries_[code.code >> bits].next;
+            tableBits = restBits_;
+            pattern = code.code & ((1u << bits) - 1);
         }
-        // The last bits of the code fill every entry that starts with them.
-        const uint32_t first = (code.code & ((1u << left) - 1)) << (8 - left);
-        for (uint32_t byte = first; byte < first + (1u << (8 - left)); ++byte) {
-            Entry& leaf = entries_[table * 256 + byte];
-            leaf.value = static_cast<int16_t>(list.firstValue + i);
-            leaf.length = code.length;
+        const size_t first = table + (size_t{pattern} << (tableBits - bits));
+        for (size_t entry = first; entry < first + (size_t{1} << (tableBits - bits)); ++entry) {
+            entries_[entry].value = static_cast<int16_t>(list.firstValue + i);
+            entries_[entry].length = code.length;
+        }
+    }
+    // An entry with no code: the fewest of its bits that no code starts with.
+    auto anyCodeStarts = [&](uint32_t prefix, int32_t bits) {
+        for (int32_t i = 0; i < list.count; ++i) {
+            const SparkCode& code = list.codes[i];
+            if (code.length >= bits && (uint32_t{code.code} >> (code.length - bits)) == prefix) return true;
+        }
+        return false;
+    };
+    auto markUndecodable = [&](Entry& entry, uint32_t pattern, int32_t patternBits) {
+        int32_t bits = 1;
+        while (bits < patternBits && anyCodeStarts(pattern >> (patternBits - bits), bits)) ++bits;
+        entry.undecodable = static_cast<uint8_t>(bits);
+    };
+    for (uint32_t root = 0; root < (1u << rootBits_); ++root) {
+        Entry& entry = entries_[root];
+        if (entry.length != 0) continue;
+        if (entry.next == 0) {
+            markUndecodable(entry, root, rootBits_);
+            continue;
+        }
+        for (uint32_t rest = 0; rest < (1u << restBits_); ++rest) {
+            Entry& second = entries_[entry.next + rest];
+            if (second.length == 0) markUndecodable(second, root << restBits_ | rest, longest);
         }
     }
 }

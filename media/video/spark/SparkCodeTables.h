@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -54,23 +55,46 @@ int32_t sparkCoefficientCodeOf(int32_t last, int32_t run, int32_t magnitude);
 // The order coefficients are sent in: scan position to raster index (8 x row + column).
 extern const uint8_t kSparkZigzag[64];
 
-// A decoding tree over one code table: tables of 256 entries, each looked up with the next 8 bits;
-// an entry either ends a code (its value and whole length) or names the table for the next 8 bits.
+// A decoding table over one code table, looked up with the next 32 bits of the stream: the first
+// table takes up to kSparkRootBits bits and resolves every code no longer in one lookup; an entry
+// that starts a longer code names a second table for the bits after those.
+inline constexpr int32_t kSparkRootBits = 9;
+
 class SparkCodeTree {
 public:
     struct Entry {
         int16_t value = 0;
-        uint8_t length = 0;  // 0: no code ends here
-        uint16_t next = 0;   // table for the next 8 bits; 0: none (the first table is never a next one)
+        uint8_t length = 0;       // the code's whole length; 0: no code ends in this entry
+        uint8_t undecodable = 0;  // for no code: how many of the bits show that no code starts so
+        uint16_t next = 0;        // the second table's first entry; 0: none (the first table starts at 0)
     };
 
     explicit SparkCodeTree(const SparkCodeList& list);
 
-    [[nodiscard]] const Entry& entry(int32_t table, uint32_t byte) const { return entries_[table * 256 + byte]; }
+    // The entry of the code that starts the bits (the first in the most significant bit).
+    [[nodiscard]] const Entry& lookup(uint32_t bits) const {
+        const Entry& first = entries_[bits >> (32 - rootBits_)];
+        if (first.next == 0) return first;
+        return entries_[first.next + ((bits << rootBits_) >> (32 - restBits_))];
+    }
 
 private:
+    int32_t rootBits_ = 0;
+    int32_t restBits_ = 0;  // the longest code's bits after the first table's
     std::vector<Entry> entries_;
 };
+
+// Coefficient events whose code and sign bit together fit in the first kSparkShortEventBits bits,
+// decoded in one lookup of those bits; `length` (code and sign) is 0 where they start a longer code,
+// the escape or no code.
+struct SparkShortEvent {
+    int8_t level = 0;
+    uint8_t run = 0;
+    uint8_t last = 0;
+    uint8_t length = 0;
+};
+inline constexpr int32_t kSparkShortEventBits = 10;
+extern const std::array<SparkShortEvent, 1 << kSparkShortEventBits> kSparkShortEvents;
 
 // The decoding trees of the five tables, shared by every decoder of the process: the first acquire
 // builds them, the release that drops the last reference frees them.

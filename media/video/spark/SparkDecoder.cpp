@@ -214,17 +214,24 @@ VideoCodecStatus SparkDecoder::decodePredictedPicture(int32_t quantiser) {
     return VideoCodecStatus::kOk;
 }
 
-int32_t SparkDecoder::readCoefficients(int32_t first, int32_t quantiser, int32_t* coefficients) {
+int32_t SparkDecoder::readCoefficients(int32_t first, int32_t quantiser, int16_t* coefficients) {
+    // The reader and the table row in locals, so that they stay in registers between events.
+    SparkBitstream bits = bits_;
+    const int16_t* reconstruct = dequant_->row(quantiser);
     int32_t position = first;
     int32_t lastWritten = first - 1;
     SparkCoefficientEvent event;
-    while (readCoefficientEvent(bits_, trees_->coefficients, version_, event)) {
+    while (readCoefficientEvent(bits, trees_->coefficients, version_, event)) {
         position += event.run;
-        if (position > 63) return -1;
-        coefficients[kSparkZigzag[position]] = dequant_->reconstruct(quantiser, event.level);
+        if (position > 63) {
+            lastWritten = -1;
+            break;
+        }
+        coefficients[kSparkZigzag[position]] = reconstruct[event.level];
         lastWritten = position++;
         if (event.last) break;
     }
+    bits_ = bits;
     return lastWritten;
 }
 
@@ -240,8 +247,8 @@ void SparkDecoder::decodeIntraBlocks(const Macroblock& mb, int32_t codedBlocks, 
             fillBlock(target, stride, static_cast<uint8_t>(dc));
             continue;
         }
-        int32_t coefficients[64] = {};
-        coefficients[0] = static_cast<int32_t>(8 * dc);
+        int16_t coefficients[64] = {};
+        coefficients[0] = static_cast<int16_t>(8 * dc);
         readCoefficients(1, quantiser, coefficients);
         inverseDct8x8(coefficients, target, stride);
     }
@@ -256,14 +263,14 @@ void SparkDecoder::decodeInterMacroblock(const Macroblock& mb, int32_t type, int
         if ((codedBlocks & sparkCodedBlockBit(block)) == 0) continue;
         int16_t* residual = block < 4 ? residual_ + (block >> 1) * 128 + (block & 1) * 8 : residual_ + 256 + (block - 4) * 64;
         const int32_t stride = block < 4 ? 16 : 8;
-        int32_t coefficients[64] = {};
+        int16_t coefficients[64] = {};
         const int32_t last = readCoefficients(0, quantiser, coefficients);
         if (last == 0) {
             const int16_t value = static_cast<int16_t>(inverseDctOfDc(coefficients[0]));
             for (int32_t row = 0; row < 8; ++row) std::fill_n(residual + row * stride, 8, value);
         } else {
             // A block whose events ran past its end has no residual.
-            if (last < 0) std::fill_n(coefficients, 64, 0);
+            if (last < 0) std::fill_n(coefficients, 64, int16_t{0});
             inverseDct8x8(coefficients, residual, stride);
         }
     }

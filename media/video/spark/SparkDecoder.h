@@ -72,7 +72,7 @@ private:
     void decodeVectors(const Macroblock& mb, bool fourVectors);
     // Reads a block's coefficient events from scan position `first` into coefficients (cleared by
     // the caller); the last scan position written, or -1 when an event ran past the block's end.
-    int32_t readCoefficients(int32_t first, int32_t quantiser, int32_t* coefficients);
+    int32_t readCoefficients(int32_t first, int32_t quantiser, int16_t* coefficients);
     void extendBorders(const SparkPlanes& planes);
     [[nodiscard]] SparkPlanes planesAt(const SparkPlanes& planes, const Macroblock& mb) const;
 

@@ -330,9 +330,10 @@ bool SparkEncoder::codeIntraBlock(const uint8_t* source, int32_t sourceStride, u
         for (int32_t row = 0; row < 8; ++row) std::memset(target + row * targetStride, levels[0], 8);
         return false;
     }
-    coefficients[0] = 8 * levels[0];
-    for (int32_t i = 1; i < 64; ++i) coefficients[i] = dequant_->reconstruct(quantiser, levels[i]);
-    inverseDct8x8(coefficients, target, targetStride);
+    int16_t reconstructed[64];
+    reconstructed[0] = static_cast<int16_t>(8 * levels[0]);
+    for (int32_t i = 1; i < 64; ++i) reconstructed[i] = static_cast<int16_t>(dequant_->reconstruct(quantiser, levels[i]));
+    inverseDct8x8(reconstructed, target, targetStride);
     return true;
 }
 
@@ -349,9 +350,10 @@ bool SparkEncoder::codeInterBlock(const uint8_t* source, int32_t sourceStride, u
     }
     // An uncoded block is its prediction.
     if (!coded) return false;
-    for (int32_t i = 0; i < 64; ++i) coefficients[i] = dequant_->reconstruct(quantiser, levels[i]);
+    int16_t reconstructed[64];
+    for (int32_t i = 0; i < 64; ++i) reconstructed[i] = static_cast<int16_t>(dequant_->reconstruct(quantiser, levels[i]));
     int16_t residual[64];
-    inverseDct8x8(coefficients, residual, 8);
+    inverseDct8x8(reconstructed, residual, 8);
     for (int32_t row = 0; row < 8; ++row) {
         for (int32_t column = 0; column < 8; ++column) {
             uint8_t& pixel = target[row * targetStride + column];

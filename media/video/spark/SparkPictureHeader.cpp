@@ -19,8 +19,6 @@ constexpr FixedSize kFixedSizes[] = {{352, 288}, {176, 144}, {128, 96}, {320, 24
 constexpr uint32_t kFirstFixedSizeCode = 2;
 constexpr uint32_t kInvalidSizeCode = 7;
 
-constexpr int32_t kEscapeShortLevelBits = 7;
-constexpr int32_t kEscapeLongLevelBits = 11;
 
 }  // namespace
 
@@ -80,25 +78,6 @@ void writePictureHeader(SparkBitstream& bits, const SparkPictureHeader& header) 
     bits.writeBits(0, 1);
 }
 
-bool readCoefficientEvent(SparkBitstream& bits, const SparkCodeTree& tree, int32_t version,
-                          SparkCoefficientEvent& event) {
-    const int32_t value = bits.readCode(tree);
-    if (bits.failed()) return false;
-    if (value != kSparkCoefficientEscape) {
-        const SparkCode& code = sparkCoefficientCodes()[value];
-        event.last = code.last != 0;
-        event.run = code.run;
-        event.level = bits.readBit() != 0 ? -code.level : code.level;
-        return !bits.failed();
-    }
-    int32_t levelBits = 8;
-    if (version != 0) levelBits = bits.readBits(1) != 0 ? kEscapeLongLevelBits : kEscapeShortLevelBits;
-    event.last = bits.readBits(1) != 0;
-    event.run = static_cast<int32_t>(bits.readBits(6));
-    event.level = bits.readSignedBits(levelBits);
-    return !bits.failed();
-}
-
 void writeCoefficientEvent(SparkBitstream& bits, const SparkCoefficientEvent& event) {
     const int32_t magnitude = event.level < 0 ? -event.level : event.level;
     const int32_t row = sparkCoefficientCodeOf(event.last ? 1 : 0, event.run, magnitude);
@@ -112,7 +91,7 @@ void writeCoefficientEvent(SparkBitstream& bits, const SparkCoefficientEvent& ev
     bits.writeBits(longForm ? 1 : 0, 1);
     bits.writeBits(event.last ? 1 : 0, 1);
     bits.writeBits(static_cast<uint32_t>(event.run), 6);
-    const int32_t levelBits = longForm ? kEscapeLongLevelBits : kEscapeShortLevelBits;
+    const int32_t levelBits = longForm ? kSparkEscapeLongLevelBits : kSparkEscapeShortLevelBits;
     bits.writeBits(static_cast<uint32_t>(event.level) & ((1u << levelBits) - 1), levelBits);
 }
 

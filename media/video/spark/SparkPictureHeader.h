@@ -3,11 +3,10 @@
 #include <cstdint>
 
 #include "media/video/VideoCodecStatus.h"
+#include "media/video/spark/SparkBitstream.h"
+#include "media/video/spark/SparkCodeTables.h"
 
 namespace lumio {
-
-class SparkBitstream;
-class SparkCodeTree;
 
 enum class SparkPictureType : int32_t {
     kIntra = 0,
@@ -60,10 +59,39 @@ struct SparkCoefficientEvent {
     int32_t level = 0;
 };
 
+// The level bits of an escaped event: 8 in version 0; in version 1 a flag bit picks 7 or 11.
+inline constexpr int32_t kSparkEscapeVersion0LevelBits = 8;
+inline constexpr int32_t kSparkEscapeShortLevelBits = 7;
+inline constexpr int32_t kSparkEscapeLongLevelBits = 11;
+
 // Reads one event in the escape form of the picture version; false (the error in the stream) when it
-// could not be read.
-bool readCoefficientEvent(SparkBitstream& bits, const SparkCodeTree& tree, int32_t version,
-                          SparkCoefficientEvent& event);
+// could not be read. Inline, so that a decoder's loop over a block keeps the reader in registers; most
+// events are short, given whole by one lookup of the next bits.
+inline bool readCoefficientEvent(SparkBitstream& bits, const SparkCodeTree& tree, int32_t version,
+                                 SparkCoefficientEvent& event) {
+    const SparkShortEvent& known = kSparkShortEvents[bits.peek32() >> (32 - kSparkShortEventBits)];
+    if (known.length != 0 && known.length <= bits.bitsLeft() && !bits.failed()) {
+        bits.skipBits(known.length);
+        event = {known.last != 0, known.run, known.level};
+        return true;
+    }
+    const int32_t value = bits.readCode(tree);
+    if (bits.failed()) return false;
+    if (value != kSparkCoefficientEscape) {
+        const SparkCode& code = sparkCoefficientCodes()[value];
+        event.last = code.last != 0;
+        event.run = code.run;
+        event.level = bits.readBit() != 0 ? -code.level : code.level;
+        return !bits.failed();
+    }
+    int32_t levelBits = kSparkEscapeVersion0LevelBits;
+    if (version != 0) levelBits = bits.readBit() != 0 ? kSparkEscapeLongLevelBits : kSparkEscapeShortLevelBits;
+    event.last = bits.readBit() != 0;
+    event.run = static_cast<int32_t>(bits.readBits(6));
+    event.level = bits.readSignedBits(levelBits);
+    return !bits.failed();
+}
+
 // Writes an event with its table code where one exists, else as a version 1 escape.
 void writeCoefficientEvent(SparkBitstream& bits, const SparkCoefficientEvent& event);
 

@@ -23,6 +23,8 @@ struct SparkDequantTable {
     [[nodiscard]] int32_t reconstruct(int32_t quantiser, int32_t level) const {
         return values[quantiser - 1][level + 1024];
     }
+    // The reconstructions of one quantiser, indexed by the level (-1024..1023).
+    [[nodiscard]] const int16_t* row(int32_t quantiser) const { return values[quantiser - 1] + 1024; }
 };
 
 // The process-wide tables: the first acquire builds the table, each acquire counts a reference and

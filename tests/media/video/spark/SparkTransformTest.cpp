@@ -19,7 +19,7 @@ double basis(int32_t u, int32_t x) {
     return c * std::cos((2 * x + 1) * u * M_PI / 16.0);
 }
 
-double exactInverse(const int32_t* coefficients, int32_t y, int32_t x) {
+double exactInverse(const int16_t* coefficients, int32_t y, int32_t x) {
     double sum = 0;
     for (int32_t v = 0; v < 8; ++v) {
         for (int32_t u = 0; u < 8; ++u) sum += basis(v, y) * basis(u, x) * coefficients[v * 8 + u];
@@ -40,10 +40,10 @@ TEST(SparkTransformTest, InverseIsWithinOneOfTheExactTransform) {
     std::uniform_int_distribution<int> value(-300, 300);
     std::uniform_int_distribution<int> count(1, 64);
     for (int32_t trial = 0; trial < 2000; ++trial) {
-        int32_t coefficients[64] = {};
+        int16_t coefficients[64] = {};
         // Sparse and dense blocks alike.
         const int32_t filled = count(random);
-        for (int32_t i = 0; i < filled; ++i) coefficients[random() % 64] = value(random);
+        for (int32_t i = 0; i < filled; ++i) coefficients[random() % 64] = int16_t(value(random));
         int16_t residual[64];
         uint8_t pixels[64];
         inverseDct8x8(coefficients, residual, 8);
@@ -56,9 +56,49 @@ TEST(SparkTransformTest, InverseIsWithinOneOfTheExactTransform) {
     }
 }
 
+// The inverse keeps its values in 16 bits where a block allows and falls back on 64-bit arithmetic
+// where it does not; both must give the same residuals and pixels. Blocks of every kind: sparse and
+// dense within the decoder's 12 bits, and columns of every sign pattern at magnitudes around the
+// point where the values between the passes outgrow 16 bits, on either side of it.
+TEST(SparkTransformTest, InverseEqualsItsWideFormAtEveryRange) {
+    auto expectSame = [](const int16_t* coefficients, const char* kind, int32_t trial) {
+        int16_t wide[64];
+        int16_t residual[64];
+        uint8_t pixels[64];
+        inverseDct8x8Wide(coefficients, wide, 8);
+        inverseDct8x8(coefficients, residual, 8);
+        inverseDct8x8(coefficients, pixels, 8);
+        for (int32_t i = 0; i < 64; ++i) {
+            ASSERT_EQ(residual[i], wide[i]) << kind << " " << trial << " " << i;
+            ASSERT_EQ(pixels[i], std::clamp<int32_t>(wide[i], 0, 255)) << kind << " " << trial << " " << i;
+        }
+    };
+    std::mt19937 random(29);
+    for (const int32_t limit : {300, 2048, 32767}) {
+        std::uniform_int_distribution<int> value(-limit, limit);
+        for (int32_t trial = 0; trial < 1000; ++trial) {
+            int16_t coefficients[64] = {};
+            const int32_t filled = trial % 2 == 0 ? 64 : 1 + trial % 9;
+            for (int32_t i = 0; i < filled; ++i) coefficients[random() % 64] = int16_t(value(random));
+            expectSame(coefficients, "random", trial);
+        }
+    }
+    for (int32_t signs = 0; signs < 256; ++signs) {
+        for (const int32_t magnitude : {1000, 1090, 1094, 1096, 1097, 1100, 1200, 2047}) {
+            int16_t coefficients[64] = {};
+            for (int32_t v = 0; v < 8; ++v) {
+                const int16_t c = int16_t((signs >> v) & 1 ? -magnitude : magnitude);
+                coefficients[v * 8 + signs % 8] = c;
+                coefficients[v * 8 + 7] = c;
+            }
+            expectSame(coefficients, "column", signs * 10000 + magnitude);
+        }
+    }
+}
+
 TEST(SparkTransformTest, DcOnlyBlocks) {
-    for (const int32_t dc : {8, -8, 4, 2040, -2048, 2047}) {
-        int32_t coefficients[64] = {dc};
+    for (const int16_t dc : {8, -8, 4, 2040, -2048, 2047}) {
+        int16_t coefficients[64] = {dc};
         int16_t residual[64];
         inverseDct8x8(coefficients, residual, 8);
         for (int16_t r : residual) ASSERT_EQ(r, inverseDctOfDc(dc)) << dc;
