@@ -91,19 +91,18 @@ void bringUpLarger(WorkRow& upper, WorkRow& lower) {
     lower = {swap ? u.left : l.left, swap ? u.right : l.right};
 }
 
-// Reduces a row below the pivot row by (its entry / pivot) times the pivot row. Left entries of
-// columns up to J change too; they are never read again. Right terms whose pivot-row entry is 0.0
-// are skipped.
-template <int J>
-void reduceBelow(WorkRow& row, const WorkRow& pivotRow, float pivot) {
-    const float factor = row.left[J] / pivot;
+// Reduces a row below the pivot row by factor (its entry / pivot) times the pivot row. Left entries
+// of columns up to J change too; they are never read again. Right terms whose pivot-row entry is
+// 0.0 are skipped.
+void reduceBelow(WorkRow& row, const WorkRow& pivotRow, float factor) {
     row.left -= factor * pivotRow.left;
     const LaneMask nonZero = pivotRow.right != Lanes{};
     row.right = nonZero ? row.right - factor * pivotRow.right : row.right;
 }
 
 // One column of the forward elimination: the pivot brought up from the bottom, then the rows below
-// it reduced. False when the pivot is exactly zero.
+// it reduced, their factors (entry / pivot) taken in one vector division. False when the pivot is
+// exactly zero.
 template <int J>
 bool eliminateColumn(WorkRow (&rows)[4]) {
     if constexpr (J < 3) bringUpLarger<J>(rows[2], rows[3]);
@@ -111,20 +110,38 @@ bool eliminateColumn(WorkRow (&rows)[4]) {
     if constexpr (J < 1) bringUpLarger<J>(rows[0], rows[1]);
     const float pivot = rows[J].left[J];
     if (pivot == 0.0f) return false;
-    if constexpr (J < 1) reduceBelow<J>(rows[1], rows[J], pivot);
-    if constexpr (J < 2) reduceBelow<J>(rows[2], rows[J], pivot);
-    if constexpr (J < 3) reduceBelow<J>(rows[3], rows[J], pivot);
+    if constexpr (J < 3) {
+        // Lane i holds row J + 1 + i's entry (lanes past row 3 repeat it and go unused).
+        const Lanes entries{rows[std::min(J + 1, 3)].left[J], rows[std::min(J + 2, 3)].left[J], rows[3].left[J],
+                            rows[3].left[J]};
+        const Lanes factors = entries / pivot;
+        reduceBelow(rows[J + 1], rows[J], factors[0]);
+        if constexpr (J < 2) reduceBelow(rows[J + 2], rows[J], factors[1]);
+        if constexpr (J < 1) reduceBelow(rows[J + 3], rows[J], factors[2]);
+    }
     return true;
 }
 
-// One step of the back substitution: the pivot row divided by its pivot, then its column removed
-// from the rows above.
+// One step of the back substitution: the pivot row times the reciprocal of its pivot, then its
+// column removed from the rows above.
 template <int J>
-void substituteBack(WorkRow (&rows)[4]) {
-    rows[J].right *= 1.0f / rows[J].left[J];
+void substituteBack(WorkRow (&rows)[4], float reciprocal) {
+    rows[J].right *= reciprocal;
     if constexpr (J > 0) rows[0].right -= rows[J].right * rows[0].left[J];
     if constexpr (J > 1) rows[1].right -= rows[J].right * rows[1].left[J];
     if constexpr (J > 2) rows[2].right -= rows[J].right * rows[2].left[J];
+}
+
+// Turns four rows of four into four columns.
+void transpose(Lanes& a, Lanes& b, Lanes& c, Lanes& d) {
+    const Lanes ab0 = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+    const Lanes ab1 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+    const Lanes cd0 = __builtin_shufflevector(c, d, 0, 4, 1, 5);
+    const Lanes cd1 = __builtin_shufflevector(c, d, 2, 6, 3, 7);
+    a = __builtin_shufflevector(ab0, cd0, 0, 1, 4, 5);
+    b = __builtin_shufflevector(ab0, cd0, 2, 3, 6, 7);
+    c = __builtin_shufflevector(ab1, cd1, 0, 1, 4, 5);
+    d = __builtin_shufflevector(ab1, cd1, 2, 3, 6, 7);
 }
 
 }  // namespace
@@ -135,21 +152,24 @@ bool matrix3DInvert(Matrix3DRef m) {
     // back as columns makes m the inverse of itself.
     WorkRow rows[4];
     for (int i = 0; i < 4; ++i) {
-        rows[i].left = Lanes{m[i], m[4 + i], m[8 + i], m[12 + i]};
+        std::memcpy(&rows[i].left, m.data() + 4 * i, sizeof(Lanes));
         rows[i].right = Lanes{};
         rows[i].right[i] = 1.0f;
     }
+    transpose(rows[0].left, rows[1].left, rows[2].left, rows[3].left);
     if (!eliminateColumn<0>(rows) || !eliminateColumn<1>(rows) || !eliminateColumn<2>(rows) ||
         !eliminateColumn<3>(rows)) {
         return false;
     }
-    substituteBack<3>(rows);
-    substituteBack<2>(rows);
-    substituteBack<1>(rows);
-    substituteBack<0>(rows);
-    for (int i = 0; i < 4; ++i) {
-        for (int k = 0; k < 4; ++k) m[4 * k + i] = rows[i].right[k];
-    }
+    // The pivots stay where elimination left them: their reciprocals in one vector division.
+    const Lanes pivots{rows[0].left[0], rows[1].left[1], rows[2].left[2], rows[3].left[3]};
+    const Lanes reciprocals = 1.0f / pivots;
+    substituteBack<3>(rows, reciprocals[3]);
+    substituteBack<2>(rows, reciprocals[2]);
+    substituteBack<1>(rows, reciprocals[1]);
+    substituteBack<0>(rows, reciprocals[0]);
+    transpose(rows[0].right, rows[1].right, rows[2].right, rows[3].right);
+    for (int i = 0; i < 4; ++i) std::memcpy(m.data() + 4 * i, &rows[i].right, sizeof(Lanes));
     return true;
 }
 
