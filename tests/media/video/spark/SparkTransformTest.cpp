@@ -59,9 +59,10 @@ TEST(SparkTransformTest, InverseIsWithinOneOfTheExactTransform) {
 // The inverse keeps its values in 16 bits where a block allows and falls back on 64-bit arithmetic
 // where it does not; both must give the same residuals and pixels. Blocks of every kind: sparse and
 // dense within the decoder's 12 bits, and columns of every sign pattern at magnitudes around the
-// point where the values between the passes outgrow 16 bits, on either side of it.
+// point where the values between the passes outgrow 16 bits, on either side of it. Past 12 bits the
+// residuals themselves may outgrow 16 bits, so only they are compared there.
 TEST(SparkTransformTest, InverseEqualsItsWideFormAtEveryRange) {
-    auto expectSame = [](const int16_t* coefficients, const char* kind, int32_t trial) {
+    auto expectSame = [](const int16_t* coefficients, const char* kind, int32_t trial, bool pixelsToo = true) {
         int16_t wide[64];
         int16_t residual[64];
         uint8_t pixels[64];
@@ -70,7 +71,9 @@ TEST(SparkTransformTest, InverseEqualsItsWideFormAtEveryRange) {
         inverseDct8x8(coefficients, pixels, 8);
         for (int32_t i = 0; i < 64; ++i) {
             ASSERT_EQ(residual[i], wide[i]) << kind << " " << trial << " " << i;
-            ASSERT_EQ(pixels[i], std::clamp<int32_t>(wide[i], 0, 255)) << kind << " " << trial << " " << i;
+            if (pixelsToo) {
+                ASSERT_EQ(pixels[i], std::clamp<int32_t>(wide[i], 0, 255)) << kind << " " << trial << " " << i;
+            }
         }
     };
     std::mt19937 random(29);
@@ -80,7 +83,7 @@ TEST(SparkTransformTest, InverseEqualsItsWideFormAtEveryRange) {
             int16_t coefficients[64] = {};
             const int32_t filled = trial % 2 == 0 ? 64 : 1 + trial % 9;
             for (int32_t i = 0; i < filled; ++i) coefficients[random() % 64] = int16_t(value(random));
-            expectSame(coefficients, "random", trial);
+            expectSame(coefficients, "random", trial, limit <= 2048);
         }
     }
     for (int32_t signs = 0; signs < 256; ++signs) {
