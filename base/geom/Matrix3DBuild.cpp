@@ -100,25 +100,44 @@ void reduceBelow(WorkRow& row, const WorkRow& pivotRow, float factor) {
     row.right = nonZero ? row.right - factor * pivotRow.right : row.right;
 }
 
-// One column of the forward elimination: the pivot brought up from the bottom, then the rows below
-// it reduced, their factors (entry / pivot) taken in one vector division. False when the pivot is
-// exactly zero.
-template <int J>
+// One column of the forward elimination over the first kRows work rows: the pivot brought up from
+// the bottom, then the rows below it reduced, their factors (entry / pivot) taken in one vector
+// division. False when the pivot is exactly zero.
+template <int J, int kRows>
 bool eliminateColumn(WorkRow (&rows)[4]) {
-    if constexpr (J < 3) bringUpLarger<J>(rows[2], rows[3]);
+    if constexpr (J < 3 && kRows == 4) bringUpLarger<J>(rows[2], rows[3]);
     if constexpr (J < 2) bringUpLarger<J>(rows[1], rows[2]);
     if constexpr (J < 1) bringUpLarger<J>(rows[0], rows[1]);
     const float pivot = rows[J].left[J];
     if (pivot == 0.0f) return false;
-    if constexpr (J < 3) {
-        // Lane i holds row J + 1 + i's entry (lanes past row 3 repeat it and go unused).
-        const Lanes entries{rows[std::min(J + 1, 3)].left[J], rows[std::min(J + 2, 3)].left[J], rows[3].left[J],
-                            rows[3].left[J]};
+    if constexpr (J + 1 < kRows) {
+        // Lane i holds row J + 1 + i's entry (lanes past the last row repeat it and go unused).
+        const Lanes entries{rows[std::min(J + 1, kRows - 1)].left[J], rows[std::min(J + 2, kRows - 1)].left[J],
+                            rows[kRows - 1].left[J], rows[kRows - 1].left[J]};
         const Lanes factors = entries / pivot;
         reduceBelow(rows[J + 1], rows[J], factors[0]);
-        if constexpr (J < 2) reduceBelow(rows[J + 2], rows[J], factors[1]);
-        if constexpr (J < 1) reduceBelow(rows[J + 3], rows[J], factors[2]);
+        if constexpr (J + 2 < kRows) reduceBelow(rows[J + 2], rows[J], factors[1]);
+        if constexpr (J + 3 < kRows) reduceBelow(rows[J + 3], rows[J], factors[2]);
     }
+    return true;
+}
+
+// Whether every entry of the row is finite: x - x is 0 for those alone.
+bool isFinite(const WorkRow& row) {
+    const LaneMask finite = ((row.left - row.left) == Lanes{}) & ((row.right - row.right) == Lanes{});
+    return finite[0] != 0 && finite[1] != 0 && finite[2] != 0 && finite[3] != 0;
+}
+
+// The first three columns of the forward elimination for an affine matrix, whose last work row is
+// zero but for its last entry: that row is never the larger of two, and reducing it by a zero factor
+// times finite pivot rows leaves it as it was (+0 stays +0, its last entry and its identity row
+// stay), so the rows above are eliminated alone. False, with rows untouched, when a pivot is zero or
+// a pivot row is not finite: there the full elimination decides.
+bool eliminateAffineColumns(WorkRow (&rows)[4]) {
+    WorkRow upper[4] = {rows[0], rows[1], rows[2], rows[3]};
+    if (!eliminateColumn<0, 3>(upper) || !eliminateColumn<1, 3>(upper) || !eliminateColumn<2, 3>(upper)) return false;
+    if (!isFinite(upper[0]) || !isFinite(upper[1]) || !isFinite(upper[2])) return false;
+    for (int i = 0; i < 3; ++i) rows[i] = upper[i];
     return true;
 }
 
@@ -157,10 +176,12 @@ bool matrix3DInvert(Matrix3DRef m) {
         rows[i].right[i] = 1.0f;
     }
     transpose(rows[0].left, rows[1].left, rows[2].left, rows[3].left);
-    if (!eliminateColumn<0>(rows) || !eliminateColumn<1>(rows) || !eliminateColumn<2>(rows) ||
-        !eliminateColumn<3>(rows)) {
+    const bool affine = m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f;
+    if (!(affine && eliminateAffineColumns(rows)) &&
+        (!eliminateColumn<0, 4>(rows) || !eliminateColumn<1, 4>(rows) || !eliminateColumn<2, 4>(rows))) {
         return false;
     }
+    if (!eliminateColumn<3, 4>(rows)) return false;
     // The pivots stay where elimination left them: their reciprocals in one vector division.
     const Lanes pivots{rows[0].left[0], rows[1].left[1], rows[2].left[2], rows[3].left[3]};
     const Lanes reciprocals = 1.0f / pivots;

@@ -84,6 +84,16 @@ def tie_matrix():
     return [f32(v) for v in rng.choice([-2.0, -1.0, 0.0, 1.0, 2.0, 0.5], size=16)]
 
 
+def affine_matrix(ties):
+    # Zero (of either sign) in the projective column above its last entry, which the inversion
+    # eliminates past; with ties, entries of equal magnitude elsewhere.
+    m = tie_matrix() if ties else random_matrix()
+    for i in (3, 7, 11):
+        m[i] = f32(rng.choice([0.0, -0.0]))
+    m[15] = f32(rng.choice([1.0, -2.0, 0.5]))
+    return m
+
+
 def row(values):
     return "{" + ", ".join(bits(v) for v in values) + "}"
 
@@ -112,6 +122,7 @@ singular = [[f32(v) for v in values] for values in (
     [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 7, 8, 9, 0],      # nothing in the projective column
     [0, 0, 0, 0, 1, 2, 3, 4, 4, 3, 2, 1, 1, 1, 1, 1])]     # a zero row
 inverse_inputs = [random_matrix() for _ in range(12)] + [tie_matrix() for _ in range(24)] + singular
+inverse_inputs += [affine_matrix(ties=False) for _ in range(8)] + [affine_matrix(ties=True) for _ in range(16)]
 for m in inverse_inputs:
     inverse = invert(m)
     lines.append("    {%s,\n     %s, %s}," % (row(m), "true" if inverse else "false", row(inverse or m)))
