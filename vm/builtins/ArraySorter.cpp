@@ -1,6 +1,7 @@
 // The sorter's passes: read, quicksort over indices, unique check, and the two kinds of result.
 #include "vm/builtins/ArraySorter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -150,7 +151,40 @@ void ArraySorter::sortRegion() {
         quicksort(0, hi, [this](uint32_t i, uint32_t j) { return compareAt<&ArraySorter::compareWithFunction>(i, j); });
         return;
     }
+    if (comparison_ == Comparison::kString && keepTextPrefixes()) {
+        quicksort(0, hi, [this](uint32_t i, uint32_t j) { return compareByTextPrefix(i, j); });
+        return;
+    }
     quicksort(0, hi, [this](uint32_t i, uint32_t j) { return compare(i, j); });
+}
+
+bool ArraySorter::keepTextPrefixes() {
+    textPrefixes_.resize(scratch_->values.length());
+    for (uint32_t position = 0; position < sortedEnd_; ++position) {
+        const uint32_t index = index_[position];
+        const Atom value = scratch_->values.get(index);
+        if (!isStringAtom(value)) return false;
+        // The units from the first, 16 bits each, the first highest; missing units count as 0, which
+        // only makes a tie that the full comparison then decides.
+        const String* text = atomString(value);
+        const int32_t count = std::min(text->length(), 4);
+        uint64_t prefix = 0;
+        for (int32_t unit = 0; unit < 4; ++unit) {
+            prefix = (prefix << 16) | (unit < count ? text->codeUnitAt(unit) : 0u);
+        }
+        textPrefixes_[index] = prefix;
+    }
+    return true;
+}
+
+int32_t ArraySorter::compareByTextPrefix(uint32_t i, uint32_t j) {
+    // The descending sort compares the other way round.
+    const uint32_t a = index_[descending_ ? j : i];
+    const uint32_t b = index_[descending_ ? i : j];
+    const uint64_t x = textPrefixes_[a];
+    const uint64_t y = textPrefixes_[b];
+    if (x != y) return x < y ? -1 : 1;
+    return compareText(scratch_->values.get(a), scratch_->values.get(b), false);
 }
 
 template <typename Compare>

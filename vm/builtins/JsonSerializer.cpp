@@ -11,6 +11,7 @@
 #include "vm/core/PoolObject.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/String.h"
+#include "vm/core/StringTexts.h"
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/Traits.h"
 #include "vm/core/TryFrame.h"
@@ -29,17 +30,6 @@ constexpr uint32_t kDeclaredPropertyFlags = 1370;
 std::string utf8Of(const String* text) {
     StringUtf8Buffer buffer(text);
     return std::string(buffer.data(), static_cast<size_t>(buffer.length()));
-}
-
-// 8-bit text whose units are all below 128: its bytes are its UTF-8 form.
-bool isAsciiText(const String* text) {
-    if (!text->is8Bit()) return false;
-    if (text->isKnown7Bit()) return true;
-    for (const char c : text->latin1View()) {
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    }
-    text->markKnown7Bit();
-    return true;
 }
 
 bool hasTransientMetadata(const TypeDescription& member) {
