@@ -164,15 +164,14 @@ bool ArraySorter::keepTextPrefixes() {
         const uint32_t index = index_[position];
         const Atom value = scratch_->values.get(index);
         if (!isStringAtom(value)) return false;
-        // The units from the first, 16 bits each, the first highest; missing units count as 0, which
-        // only makes a tie that the full comparison then decides.
         const String* text = atomString(value);
-        const int32_t count = std::min(text->length(), 4);
-        uint64_t prefix = 0;
-        for (int32_t unit = 0; unit < 4; ++unit) {
-            prefix = (prefix << 16) | (unit < count ? text->codeUnitAt(unit) : 0u);
+        const int32_t count = std::min(text->length(), TextPrefix::kUnits);
+        uint64_t halves[2] = {0, 0};
+        for (int32_t unit = 0; unit < TextPrefix::kUnits; ++unit) {
+            uint64_t& half = halves[unit / 4];
+            half = (half << 16) | (unit < count ? text->codeUnitAt(unit) : 0u);
         }
-        textPrefixes_[index] = prefix;
+        textPrefixes_[index] = {halves[0], halves[1], text->length()};
     }
     return true;
 }
@@ -181,9 +180,13 @@ int32_t ArraySorter::compareByTextPrefix(uint32_t i, uint32_t j) {
     // The descending sort compares the other way round.
     const uint32_t a = index_[descending_ ? j : i];
     const uint32_t b = index_[descending_ ? i : j];
-    const uint64_t x = textPrefixes_[a];
-    const uint64_t y = textPrefixes_[b];
-    if (x != y) return x < y ? -1 : 1;
+    const TextPrefix& x = textPrefixes_[a];
+    const TextPrefix& y = textPrefixes_[b];
+    if (x.high != y.high) return x.high < y.high ? -1 : 1;
+    if (x.low != y.low) return x.low < y.low ? -1 : 1;
+    // Equal prefixes of two whole texts: the shorter one first (the longer one goes on with units
+    // of 0), else the same text. A longer text needs the full comparison.
+    if (x.length <= TextPrefix::kUnits && y.length <= TextPrefix::kUnits) return x.length == y.length ? 0 : (x.length < y.length ? -1 : 1);
     return compareText(scratch_->values.get(a), scratch_->values.get(b), false);
 }
 
