@@ -20,8 +20,11 @@ public:
     JsonOutput(const JsonOutput&) = delete;
     JsonOutput& operator=(const JsonOutput&) = delete;
 
+    // UTF-8 text: ASCII unless noteNonAscii says otherwise.
     void append(std::string_view text);
     void append(char c) { append(std::string_view(&c, 1)); }
+    // Some text appended since the last release has bytes of 128 or more.
+    void noteNonAscii() { ascii_ = false; }
     [[nodiscard]] int32_t total() const { return total_; }
 
     // The whole text as one String (decoded as UTF-8).
@@ -42,6 +45,8 @@ private:
     Chunk* first_ = nullptr;
     Chunk* last_ = nullptr;
     int32_t total_ = 0;
+    // No noteNonAscii since the last release: the text is its own 8-bit string.
+    bool ascii_ = true;
 };
 
 }  // namespace vexcore
