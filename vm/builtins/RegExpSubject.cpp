@@ -6,12 +6,15 @@
 
 namespace vexcore {
 
-RegExpSubject::RegExpSubject(String* subject) : string_(subject) {
-    if (subject == nullptr || !isAsciiText(subject)) copy_.emplace(subject);
+RegExpSubject::RegExpSubject(String* subject) : RegExpSubject(subject, nullptr) {}
+
+RegExpSubject::RegExpSubject(String* subject, StringUtf8Indexer* kept) : string_(subject) {
+    if (subject != nullptr && isAsciiText(subject)) return;
+    copy_ = kept != nullptr ? kept : &ownCopy_.emplace(subject);
 }
 
 std::string_view RegExpSubject::utf8() const {
-    if (copy_) return {copy_->data(), static_cast<std::size_t>(copy_->length())};
+    if (copy_ != nullptr) return {copy_->data(), static_cast<std::size_t>(copy_->length())};
     // The empty text as a literal, so that the library never sees a null address.
     return string_->isEmpty() ? std::string_view("", 0) : string_->latin1View();
 }
@@ -19,7 +22,7 @@ std::string_view RegExpSubject::utf8() const {
 int32_t RegExpSubject::length() const { return string_ != nullptr ? string_->length() : 0; }
 
 int32_t RegExpSubject::characterBytesAt(int32_t byteOffset) const {
-    if (!copy_) return 1;
+    if (copy_ == nullptr) return 1;
     return utf8SequenceLength(static_cast<uint8_t>(copy_->data()[byteOffset]));
 }
 
