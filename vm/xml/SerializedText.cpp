@@ -7,18 +7,17 @@
 
 namespace vexcore {
 
-void SerializedText::appendAscii(const char* text) {
-    for (; *text != 0; ++text) {
-        if (isWide_) {
-            wide_.push_back(static_cast<char16_t>(*text));
-        } else {
-            narrow_.push_back(*text);
-        }
+void SerializedText::appendAscii(std::string_view text) {
+    if (isWide_) {
+        wide_.append(text.begin(), text.end());
+    } else {
+        narrow_.append(text);
     }
 }
 
 void SerializedText::appendRepeated(char16_t unit, std::size_t count) {
     if (!isWide_ && unit > 0xFF) widen();
+    if (unit > 0x7F) all7Bit_ = false;
     if (isWide_) {
         wide_.append(count, unit);
     } else {
@@ -26,7 +25,8 @@ void SerializedText::appendRepeated(char16_t unit, std::size_t count) {
     }
 }
 
-void SerializedText::appendLatin1(const uint8_t* units, std::size_t count) {
+void SerializedText::appendLatin1(const uint8_t* units, std::size_t count, bool known7Bit) {
+    if (!known7Bit) all7Bit_ = false;
     if (isWide_) {
         wide_.append(units, units + count);
     } else {
@@ -35,7 +35,9 @@ void SerializedText::appendLatin1(const uint8_t* units, std::size_t count) {
 }
 
 void SerializedText::appendUtf16(const char16_t* units, std::size_t count) {
-    if (!isWide_ && std::any_of(units, units + count, [](char16_t unit) { return unit > 0xFF; })) widen();
+    const char16_t highest = count == 0 ? u'\0' : *std::max_element(units, units + count);
+    if (!isWide_ && highest > 0xFF) widen();
+    if (highest > 0x7F) all7Bit_ = false;
     if (isWide_) {
         wide_.append(units, count);
     } else {
@@ -58,7 +60,9 @@ String* SerializedText::finish(VmCore& core) const {
         const char16_t units[1] = {length == 1 ? static_cast<char16_t>(static_cast<uint8_t>(narrow_[0])) : u'\0'};
         return String::createUTF16(&core, units, length);
     }
-    const bool all7Bit = std::all_of(narrow_.begin(), narrow_.end(), [](char unit) { return (unit & 0x80) == 0; });
+    // Units of copies not known to be 7-bit are looked at once here.
+    const bool all7Bit =
+        all7Bit_ || std::all_of(narrow_.begin(), narrow_.end(), [](char unit) { return (unit & 0x80) == 0; });
     return String::createDynamic(core.gc(), narrow_.data(), length, 0, all7Bit, 0);
 }
 
