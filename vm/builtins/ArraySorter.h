@@ -73,9 +73,10 @@ private:
         int32_t length;
     };
     // For a text sort whose compared values are all strings: each value's prefix (textPrefixes_, by
-    // element index), so that most comparisons read no text; false, and nothing kept, when a value
-    // is of another type (its text may come from script code, which must then run at every
-    // comparison as before).
+    // position in the index array, moving with its entry), so that most comparisons read no text
+    // and the partition passes read the prefixes in order; false, and nothing kept, when a value is
+    // of another type (its text may come from script code, which must then run at every comparison
+    // as before).
     [[nodiscard]] bool keepTextPrefixes();
     // compareText of the values at positions i and j, decided by their prefixes where those can.
     [[nodiscard]] int32_t compareByTextPrefix(uint32_t i, uint32_t j);

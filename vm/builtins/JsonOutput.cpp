@@ -24,7 +24,7 @@ void JsonOutput::addChunk() {
     last_ = chunk;
 }
 
-void JsonOutput::append(std::string_view text) {
+void JsonOutput::appendAcrossChunks(std::string_view text) {
     constexpr int64_t kLimit = std::numeric_limits<int32_t>::max();
     if (static_cast<int64_t>(text.size()) >= kLimit || total_ + static_cast<int64_t>(text.size()) >= kLimit) {
         pelgc::GCHeap::abortObjectTooLarge();
