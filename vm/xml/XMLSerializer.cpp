@@ -29,7 +29,10 @@ public:
         : context_(context), core_(context.core), settings_(context.settings), pretty_(context.settings.pretty()),
           inScope_(context.core.gc(), 4) {}
 
-    void serialize(const XMLNode* node, RCList<Namespace>& ancestors, int32_t indent, bool withChildren) {
+    // parentScopeDeclared: every namespace in scope of node's parent is in ancestors already (the
+    // parent was written with these very ancestors and declared nothing new).
+    void serialize(const XMLNode* node, RCList<Namespace>& ancestors, int32_t indent, bool withChildren,
+                   bool parentScopeDeclared = false) {
         context_.stackCheck();
         if (pretty_) writeSpaces(indent);
         switch (node->kind()) {
@@ -46,7 +49,9 @@ public:
                 writeString(node->value());
                 writeAscii("?>");
                 return;
-            case XMLNodeKind::kElement: serializeElement(node, ancestors, indent, withChildren); return;
+            case XMLNodeKind::kElement:
+                serializeElement(node, ancestors, indent, withChildren, parentScopeDeclared);
+                return;
         }
     }
 
@@ -56,11 +61,14 @@ public:
     void writeLineFeed() { text_.appendAscii("\n"); }
 
 private:
-    void serializeElement(const XMLNode* node, RCList<Namespace>& ancestors, int32_t indent, bool withChildren) {
+    void serializeElement(const XMLNode* node, RCList<Namespace>& ancestors, int32_t indent, bool withChildren,
+                          bool parentScopeDeclared) {
         // 1. The namespaces in scope that the enclosing output has not declared become this
-        //    element's declarations, from index g on.
+        //    element's declarations, from index g on. An element that declares none itself has its
+        //    parent's namespaces in scope, which are all declared when parentScopeDeclared says so.
         const uint32_t g = ancestors.length();
-        if (hasDeclarationsInScope(node)) {
+        const bool scopeDeclared = parentScopeDeclared && node->numNamespaces() == 0;
+        if (!scopeDeclared && hasDeclarationsInScope(node)) {
             inScope_.clear();
             node->collectInScopeNamespaces(inScope_);
             for (uint32_t i = 0, count = inScope_.length(); i < count; ++i) {
@@ -132,7 +140,8 @@ private:
             const XMLNode* child = node->childAt(i);
             if (child == nullptr) continue;
             if (pretty_ && indentChildren) writeLineFeed();
-            serialize(child, *childAncestors, childIndent, true);
+            serialize(child, *childAncestors, childIndent, true,
+                      childAncestors == &ancestors && child->parent() == node);
             while (childAncestors->length() > childBase) (void)childAncestors->removeLast();
         }
         if (pretty_ && indentChildren) {
