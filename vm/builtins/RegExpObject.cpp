@@ -36,12 +36,14 @@ Toplevel& RegExpObject::scriptToplevel() const { return static_cast<Toplevel&>(t
 // ---- Matching --------------------------------------------------------------------------------------------
 
 StringUtf8Indexer* RegExpObject::keptCopyOf(String* subject) {
-    if (isAsciiText(subject)) return nullptr;
-    if (keptCopy_ == nullptr || keptSubject_.get() != subject || keptLength_ != subject->length()) {
-        keptCopy_ = std::make_unique<StringUtf8Indexer>(subject);
-        keptSubject_ = subject;
-        keptLength_ = subject->length();
+    // The same text as last time needs no look at its units.
+    if (keptCopy_ != nullptr && keptSubject_.get() == subject && keptLength_ == subject->length()) {
+        return keptCopy_.get();
     }
+    if (isAsciiText(subject)) return nullptr;
+    keptCopy_ = std::make_unique<StringUtf8Indexer>(subject);
+    keptSubject_ = subject;
+    keptLength_ = subject->length();
     return keptCopy_.get();
 }
 

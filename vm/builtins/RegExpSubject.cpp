@@ -9,8 +9,11 @@ namespace vexcore {
 RegExpSubject::RegExpSubject(String* subject) : RegExpSubject(subject, nullptr) {}
 
 RegExpSubject::RegExpSubject(String* subject, StringUtf8Indexer* kept) : string_(subject) {
-    if (subject != nullptr && isAsciiText(subject)) return;
-    copy_ = kept != nullptr ? kept : &ownCopy_.emplace(subject);
+    if (kept != nullptr) {
+        copy_ = kept;
+    } else if (subject == nullptr || !isAsciiText(subject)) {
+        copy_ = &ownCopy_.emplace(subject);
+    }
 }
 
 std::string_view RegExpSubject::utf8() const {

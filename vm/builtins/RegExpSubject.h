@@ -23,9 +23,8 @@ class RegExpSubject {
 public:
     // subject is not null (callers match a null value as the text "null").
     explicit RegExpSubject(String* subject);
-    // The same with the UTF-8 copy of a text that is not ASCII taken from kept, when given, which
-    // was made from this very string (and goes on caching positions for the next subject made with
-    // it).
+    // The same with the UTF-8 copy taken from kept, when given: the copy of this very string, which
+    // is not ASCII (it goes on caching positions for the next subject made with it).
     RegExpSubject(String* subject, StringUtf8Indexer* kept);
     RegExpSubject(const RegExpSubject&) = delete;
     RegExpSubject& operator=(const RegExpSubject&) = delete;
