@@ -84,3 +84,13 @@ for (r = 0; r < 200; r++) {
   while ((m = pair.exec(line)) != null) sum += (m[2] | 0);
 }
 console.log("regexp", now() - start, sum);
+
+// The same exec loop over a text that is not ASCII (each match maps its positions to UTF-16 units).
+var wide = line + "\u00e9";
+start = now();
+sum = 0;
+for (r = 0; r < 200; r++) {
+  pair.lastIndex = 0;
+  while ((m = pair.exec(wide)) != null) sum += (m[2] | 0);
+}
+console.log("regexpWide", now() - start, sum);

@@ -83,3 +83,13 @@ for (r = 0; r < 200; r++) {
   while ((m = pair.exec(line)) != null) sum += int(m[2]);
 }
 trace("regexp", now() - start, sum);
+
+// The same exec loop over a text that is not ASCII (each match maps its positions to UTF-16 units).
+var wide:String = line + "\u00e9";
+start = now();
+sum = 0;
+for (r = 0; r < 200; r++) {
+  pair.lastIndex = 0;
+  while ((m = pair.exec(wide)) != null) sum += int(m[2]);
+}
+trace("regexpWide", now() - start, sum);

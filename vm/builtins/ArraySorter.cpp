@@ -1,6 +1,7 @@
 // The sorter's passes: read, quicksort over indices, unique check, and the two kinds of result.
 #include "vm/builtins/ArraySorter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -132,7 +133,10 @@ void ArraySorter::moveOut(uint32_t position) {
     }
 }
 
-void ArraySorter::exchange(uint32_t i, uint32_t j) { std::swap(index_[i], index_[j]); }
+void ArraySorter::exchange(uint32_t i, uint32_t j) {
+    std::swap(index_[i], index_[j]);
+    if (!textPrefixes_.empty()) std::swap(textPrefixes_[i], textPrefixes_[j]);
+}
 
 Atom ArraySorter::valueAt(uint32_t position) const { return scratch_->values.get(index_[position]); }
 
@@ -150,7 +154,44 @@ void ArraySorter::sortRegion() {
         quicksort(0, hi, [this](uint32_t i, uint32_t j) { return compareAt<&ArraySorter::compareWithFunction>(i, j); });
         return;
     }
+    if (comparison_ == Comparison::kString && keepTextPrefixes()) {
+        quicksort(0, hi, [this](uint32_t i, uint32_t j) { return compareByTextPrefix(i, j); });
+        return;
+    }
     quicksort(0, hi, [this](uint32_t i, uint32_t j) { return compare(i, j); });
+}
+
+bool ArraySorter::keepTextPrefixes() {
+    for (uint32_t position = 0; position < sortedEnd_; ++position) {
+        if (!isStringAtom(scratch_->values.get(index_[position]))) return false;
+    }
+    textPrefixes_.resize(sortedEnd_);
+    for (uint32_t position = 0; position < sortedEnd_; ++position) {
+        const Atom value = scratch_->values.get(index_[position]);
+        const String* text = atomString(value);
+        const int32_t count = std::min(text->length(), TextPrefix::kUnits);
+        uint64_t halves[2] = {0, 0};
+        for (int32_t unit = 0; unit < TextPrefix::kUnits; ++unit) {
+            uint64_t& half = halves[unit / 4];
+            half = (half << 16) | (unit < count ? text->codeUnitAt(unit) : 0u);
+        }
+        textPrefixes_[position] = {halves[0], halves[1], text->length()};
+    }
+    return true;
+}
+
+int32_t ArraySorter::compareByTextPrefix(uint32_t i, uint32_t j) {
+    // The descending sort compares the other way round.
+    const uint32_t first = descending_ ? j : i;
+    const uint32_t second = descending_ ? i : j;
+    const TextPrefix& x = textPrefixes_[first];
+    const TextPrefix& y = textPrefixes_[second];
+    if (x.high != y.high) return x.high < y.high ? -1 : 1;
+    if (x.low != y.low) return x.low < y.low ? -1 : 1;
+    // Equal prefixes of two whole texts: the shorter one first (the longer one goes on with units
+    // of 0), else the same text. A longer text needs the full comparison.
+    if (x.length <= TextPrefix::kUnits && y.length <= TextPrefix::kUnits) return x.length == y.length ? 0 : (x.length < y.length ? -1 : 1);
+    return compareText(valueAt(first), valueAt(second), false);
 }
 
 template <typename Compare>

@@ -64,6 +64,22 @@ private:
     // Positions 0 .. sortedEnd_ - 1 sorted by the sort's comparison (a comparator's calls made straight
     // from the sort's loop).
     void sortRegion();
+    // A string value's first eight units, 16 bits each and the first highest (missing units count as
+    // 0), and its length: two texts of at most eight units compare as their prefixes and lengths do.
+    struct TextPrefix {
+        static constexpr int32_t kUnits = 8;
+        uint64_t high;
+        uint64_t low;
+        int32_t length;
+    };
+    // For a text sort whose compared values are all strings: each value's prefix (textPrefixes_, by
+    // position in the index array, moving with its entry), so that most comparisons read no text
+    // and the partition passes read the prefixes in order; false, and nothing kept, when a value is
+    // of another type (its text may come from script code, which must then run at every comparison
+    // as before).
+    [[nodiscard]] bool keepTextPrefixes();
+    // compareText of the values at positions i and j, decided by their prefixes where those can.
+    [[nodiscard]] int32_t compareByTextPrefix(uint32_t i, uint32_t j);
     void exchange(uint32_t i, uint32_t j);
     [[nodiscard]] Atom writeBack(uint32_t length);
 
@@ -111,6 +127,7 @@ private:
     bool comparatorResultToNumber_;
     std::vector<uint32_t> fieldOptions_;
     std::vector<uint32_t> index_;
+    std::vector<TextPrefix> textPrefixes_;
     uint32_t sortedEnd_ = 0;
     uint32_t presentEnd_ = 0;
     // Owned; deleted with the sorter.

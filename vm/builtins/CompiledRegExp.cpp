@@ -46,15 +46,21 @@ RegExpMatch CompiledRegExp::matchAt(RegExpSubject& subject, int32_t byteStart, R
                                           RegexPattern::kNoUtfCheck, scratch);
     if (pairs <= 0) return result;
 
-    // Byte offsets first; then the UTF-16 indexes, converted in rising order so the subject's
-    // position cache walks the text once.
+    // Byte offsets first; then the UTF-16 indexes: the same numbers for ASCII text, else converted
+    // in rising order so the subject's position cache walks the text once.
     result.captures.resize(static_cast<std::size_t>(pairs));
+    const bool oneToOne = subject.mapsOneToOne();
     std::vector<std::pair<int32_t, int32_t*>> conversions;
     for (int32_t group = 0; group < pairs; ++group) {
         if (!scratch.isSet(group)) continue;
         RegExpCapture& capture = result.captures[static_cast<std::size_t>(group)];
         capture.byteStart = static_cast<int32_t>(scratch.start(group));
         capture.byteEnd = static_cast<int32_t>(scratch.end(group));
+        if (oneToOne) {
+            capture.start = capture.byteStart;
+            capture.end = capture.byteEnd;
+            continue;
+        }
         conversions.emplace_back(capture.byteStart, &capture.start);
         conversions.emplace_back(capture.byteEnd, &capture.end);
     }

@@ -1,11 +1,13 @@
 #include "vm/builtins/JsonOutput.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
 
 #include "platform/gc/FixedMalloc.h"
 #include "platform/gc/GCHeap.h"
+#include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore {
@@ -22,7 +24,7 @@ void JsonOutput::addChunk() {
     last_ = chunk;
 }
 
-void JsonOutput::append(std::string_view text) {
+void JsonOutput::appendAcrossChunks(std::string_view text) {
     constexpr int64_t kLimit = std::numeric_limits<int32_t>::max();
     if (static_cast<int64_t>(text.size()) >= kLimit || total_ + static_cast<int64_t>(text.size()) >= kLimit) {
         pelgc::GCHeap::abortObjectTooLarge();
@@ -40,6 +42,15 @@ void JsonOutput::append(std::string_view text) {
 }
 
 String* JsonOutput::toString(VmCore& core) const {
+    // ASCII text: the chunks go straight into the string's buffer.
+    if (ascii_ && total_ > 1) {
+        String* text = String::createDynamic(core.gc(), nullptr, total_, 0, true, 0);
+        auto* at = static_cast<char*>(const_cast<void*>(text->textAddress()));
+        for (const Chunk* chunk = first_; chunk != nullptr; chunk = chunk->next) {
+            at = std::copy_n(chunk->text, chunk->used, at);
+        }
+        return text;
+    }
     std::unique_ptr<char[]> whole(new char[static_cast<size_t>(total_) + 1]);
     size_t at = 0;
     for (const Chunk* chunk = first_; chunk != nullptr; chunk = chunk->next) {
@@ -57,6 +68,7 @@ void JsonOutput::release() {
     }
     last_ = nullptr;
     total_ = 0;
+    ascii_ = true;
 }
 
 }  // namespace vexcore

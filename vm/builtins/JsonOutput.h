@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string_view>
 
 namespace vexcore {
@@ -20,8 +22,22 @@ public:
     JsonOutput(const JsonOutput&) = delete;
     JsonOutput& operator=(const JsonOutput&) = delete;
 
-    void append(std::string_view text);
+    // UTF-8 text: ASCII unless noteNonAscii says otherwise. Text that fits the last chunk is copied
+    // inline while the total is more than a chunk below the limit (so that it cannot reach it); the
+    // rest goes through the checked path.
+    void append(std::string_view text) {
+        if (last_ != nullptr && text.size() <= sizeof last_->text - static_cast<std::size_t>(last_->used) &&
+            total_ < kInlineTotalLimit) {
+            std::memcpy(last_->text + last_->used, text.data(), text.size());
+            last_->used += static_cast<int32_t>(text.size());
+            total_ += static_cast<int32_t>(text.size());
+            return;
+        }
+        appendAcrossChunks(text);
+    }
     void append(char c) { append(std::string_view(&c, 1)); }
+    // Some text appended since the last release has bytes of 128 or more.
+    void noteNonAscii() { ascii_ = false; }
     [[nodiscard]] int32_t total() const { return total_; }
 
     // The whole text as one String (decoded as UTF-8).
@@ -38,10 +54,17 @@ private:
     static_assert(sizeof(Chunk) == kChunkSize);
 
     void addChunk();
+    // append for text that does not fit the last chunk, with the length limit checked.
+    void appendAcrossChunks(std::string_view text);
+
+    // Below this total, adding at most a chunk's worth stays below 2^31 bytes.
+    static constexpr int32_t kInlineTotalLimit = std::numeric_limits<int32_t>::max() - static_cast<int32_t>(kChunkSize);
 
     Chunk* first_ = nullptr;
     Chunk* last_ = nullptr;
     int32_t total_ = 0;
+    // No noteNonAscii since the last release: the text is its own 8-bit string.
+    bool ascii_ = true;
 };
 
 }  // namespace vexcore

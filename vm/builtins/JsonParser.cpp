@@ -98,13 +98,14 @@ void JsonParser::readNumber() {
         if (pos_ < size_ && (bytes_[pos_] == '+' || bytes_[pos_] == '-')) ++pos_;
         digits();
     }
-    tokenValue_ = textOf(start, unitShift_, pos_, unitShift_);
+    // Numbers are ASCII: their bytes are their text.
+    number_ = NumericUtil::stringToNumber(std::string_view(bytes_ + start, pos_ - start));
     token_ = '0';
 }
 
 void JsonParser::readString() {
     VmCore& vm = *toplevel_.core();
-    String* value = vm.constant(CoreString::kEmpty);
+    String* value = nullptr;
     ++pos_;
     uint32_t runStart = pos_;
     uint32_t runShift = unitShift_;
@@ -152,9 +153,22 @@ void JsonParser::readString() {
         runStart = pos_;
         runShift = unitShift_;
     }
-    tokenValue_ = String::concat(value, textOf(runStart, runShift, pos_, unitShift_));
+    escapedPart_ = value;
+    runStart_ = static_cast<int32_t>(runStart - runShift);
+    runEnd_ = static_cast<int32_t>(pos_ - unitShift_);
     ++pos_;
     token_ = '"';
+}
+
+String* JsonParser::stringToken() {
+    String* run = text_->substring(runStart_, runEnd_);
+    return escapedPart_ != nullptr ? String::concat(escapedPart_, run) : run;
+}
+
+String* JsonParser::nameToken() {
+    VmCore& vm = *toplevel_.core();
+    if (escapedPart_ == nullptr) return vm.internSubstring(text_, runStart_, runEnd_);
+    return vm.internString(stringToken());
 }
 
 String* JsonParser::textOf(uint32_t start, uint32_t startShift, uint32_t end, uint32_t endShift) {
@@ -166,18 +180,8 @@ Atom JsonParser::parseValue() {
     vm.stackCheck(&toplevel_);
     Atom value = kUndefinedAtom;
     switch (token_) {
-        case '"': value = stringAtom(tokenValue_); break;
-        case '0': {
-            const String* text = tokenValue_;
-            const double number =
-                text->is8Bit()
-                    ? NumericUtil::stringToNumber(std::string_view(reinterpret_cast<const char*>(text->text8()),
-                                                                   static_cast<size_t>(text->length())))
-                    : NumericUtil::stringToNumber(
-                          std::u16string_view(text->text16(), static_cast<size_t>(text->length())));
-            value = vm.doubleToAtom(number);
-            break;
-        }
+        case '"': value = stringAtom(stringToken()); break;
+        case '0': value = vm.doubleToAtom(number_); break;
         case 't': value = kTrueAtom; break;
         case 'f': value = kFalseAtom; break;
         case 'n': value = kNullObjectAtom; break;
@@ -209,7 +213,6 @@ Atom JsonParser::parseArray() {
 }
 
 Atom JsonParser::parseObject() {
-    VmCore& vm = *toplevel_.core();
     ScriptObject* object = toplevel_.newObject();
     const Atom result = object->toAtom();
     nextToken();
@@ -218,15 +221,17 @@ Atom JsonParser::parseObject() {
         return result;
     }
     for (;;) {
-        const Atom key = parseValue();
-        if (!isStringAtom(key) || token_ != ':') syntaxError();
+        if (token_ != '"') syntaxError();
+        String* name = nameToken();
+        nextToken();
+        if (token_ != ':') syntaxError();
         nextToken();
         const Atom member = parseValue();
         uint32_t index = 0;
-        if (atomString(key)->parseIndex(index)) {
+        if (name->parseIndex(index)) {
             object->setUintProperty(index, member);
         } else {
-            object->setAtomProperty(stringAtom(vm.internString(atomString(key))), member);
+            object->setAtomProperty(stringAtom(name), member);
         }
         if (token_ == '}') break;
         if (token_ != ',') syntaxError();

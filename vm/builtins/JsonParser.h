@@ -11,7 +11,8 @@ class String;
 class Toplevel;
 
 // One JSON.parse: a single pass over a UTF-8 copy of the text that builds Objects, Arrays, strings,
-// numbers, booleans and null; string and number texts are substrings of the parsed text. Any syntax
+// numbers, booleans and null; strings are substrings of the parsed text (member names interned
+// straight from it), numbers are read from the bytes. Any syntax
 // error, trailing data included, throws SyntaxError #1132;
 // nesting deeper than the native stack allows throws the stack-overflow error.
 class JsonParser {
@@ -34,6 +35,9 @@ private:
     // The text of bytes [start, end) as a substring of the parsed text: startShift and endShift are
     // the counts of UTF-8 bytes beyond the UTF-16 units of the text before start and before end.
     [[nodiscard]] String* textOf(uint32_t start, uint32_t startShift, uint32_t end, uint32_t endShift);
+    // The string token just read, as a value and as an interned member name.
+    [[nodiscard]] String* stringToken();
+    [[nodiscard]] String* nameToken();
     [[noreturn]] void syntaxError() { syntaxError(toplevel_); }
     [[noreturn]] static void syntaxError(Toplevel& toplevel);
 
@@ -48,7 +52,13 @@ private:
     // more, so only they move it.
     uint32_t unitShift_ = 0;
     char token_ = 0;
-    String* tokenValue_ = nullptr;
+    // A string token: the text up to its last escape (null without one) and the units of the parsed
+    // text after it, [runStart_, runEnd_).
+    String* escapedPart_ = nullptr;
+    int32_t runStart_ = 0;
+    int32_t runEnd_ = 0;
+    // A number token's value.
+    double number_ = 0;
 };
 
 }  // namespace vexcore

@@ -1,5 +1,6 @@
 #include "vm/builtins/JsonSerializer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -11,6 +12,7 @@
 #include "vm/core/PoolObject.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/String.h"
+#include "vm/core/StringTexts.h"
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/Traits.h"
 #include "vm/core/TryFrame.h"
@@ -29,17 +31,6 @@ constexpr uint32_t kDeclaredPropertyFlags = 1370;
 std::string utf8Of(const String* text) {
     StringUtf8Buffer buffer(text);
     return std::string(buffer.data(), static_cast<size_t>(buffer.length()));
-}
-
-// 8-bit text whose units are all below 128: its bytes are its UTF-8 form.
-bool isAsciiText(const String* text) {
-    if (!text->is8Bit()) return false;
-    if (text->isKnown7Bit()) return true;
-    for (const char c : text->latin1View()) {
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    }
-    text->markKnown7Bit();
-    return true;
 }
 
 bool hasTransientMetadata(const TypeDescription& member) {
@@ -63,10 +54,12 @@ JsonSerializer::JsonSerializer(Toplevel& toplevel, Namespace* builtinNamespace, 
       propertyList_(propertyList),
       replacer_(replacer),
       gap_(gap != nullptr ? utf8Of(gap) : std::string()),
-      onPath_(AtomTableHolder::create(core_.gc(), 2)),
+      deepPath_(AtomTableHolder::create(core_.gc(), 2)),
       toJSONName_(core_.internStringLatin1("toJSON")) {}
 
 String* JsonSerializer::stringify(Atom value) {
+    // The indentation is written as it is.
+    if (!std::all_of(gap_.begin(), gap_.end(), [](char c) { return (c & 0x80) == 0; })) output_.noteNonAscii();
     // The value is read back from a holder object under the empty name.
     ScriptObject* holder = toplevel_.newObject();
     const Atom emptyName = stringAtom(core_.constant(CoreString::kEmpty));
@@ -200,6 +193,7 @@ void JsonSerializer::writeQuoted(const String* text) {
     } else {
         copy = utf8Of(text);
         bytes = copy;
+        output_.noteNonAscii();
     }
     output_.append('"');
     size_t runStart = 0;
@@ -247,10 +241,30 @@ JsonSerializer::Level JsonSerializer::openLevel() {
 
 void JsonSerializer::closeLevel() { indent_.resize(indent_.size() - gap_.size()); }
 
+bool JsonSerializer::enterPath(Atom object) {
+    if (std::find(shallowPath_.rbegin(), shallowPath_.rend(), object) != shallowPath_.rend()) return false;
+    if (pathDepth_ >= kShallowPath) {
+        if (deepPath_->contains(object)) return false;
+        deepPath_->put(object, kTrueAtom);
+    } else {
+        shallowPath_.push_back(object);
+    }
+    ++pathDepth_;
+    return true;
+}
+
+void JsonSerializer::leavePath(Atom object) {
+    --pathDepth_;
+    if (pathDepth_ >= kShallowPath) {
+        (void)deepPath_->remove(object);
+    } else {
+        shallowPath_.pop_back();
+    }
+}
+
 JsonSerializer::Outcome JsonSerializer::serializeArray(ScriptObject* object, uint32_t length) {
     const Atom atom = object->toAtom();
-    if (onPath_->contains(atom)) return Outcome::kCycle;
-    onPath_->put(atom, kTrueAtom);
+    if (!enterPath(atom)) return Outcome::kCycle;
     const Level level = openLevel();
     output_.append('[');
     for (uint32_t i = 0; i < length; ++i) {
@@ -266,7 +280,7 @@ JsonSerializer::Outcome JsonSerializer::serializeArray(ScriptObject* object, uin
     }
     if (length != 0) output_.append(level.close);
     output_.append(']');
-    (void)onPath_->remove(atom);
+    leavePath(atom);
     closeLevel();
     return Outcome::kWritten;
 }
@@ -280,8 +294,7 @@ JsonSerializer::Outcome JsonSerializer::serializeMember(ScriptObject* object, St
 
 JsonSerializer::Outcome JsonSerializer::serializeObject(ScriptObject* object) {
     const Atom atom = object->toAtom();
-    if (onPath_->contains(atom)) return Outcome::kCycle;
-    onPath_->put(atom, kTrueAtom);
+    if (!enterPath(atom)) return Outcome::kCycle;
     const Level level = openLevel();
     output_.append('{');
     bool wroteAny = false;
@@ -290,7 +303,7 @@ JsonSerializer::Outcome JsonSerializer::serializeObject(ScriptObject* object) {
     if (outcome != Outcome::kWritten) return outcome;
     if (wroteAny) output_.append(level.close);
     output_.append('}');
-    (void)onPath_->remove(atom);
+    leavePath(atom);
     closeLevel();
     return Outcome::kWritten;
 }

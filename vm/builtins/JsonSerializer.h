@@ -38,6 +38,11 @@ private:
     [[nodiscard]] Outcome serialize(Atom value, Atom key, Atom holder, std::string_view prefix, bool withKey);
     [[nodiscard]] Outcome serializeArray(ScriptObject* object, uint32_t length);
     [[nodiscard]] Outcome serializeObject(ScriptObject* object);
+    // Puts an object on the path of objects being written; false, and nothing changed, when it is on
+    // it already (a cycle).
+    [[nodiscard]] bool enterPath(Atom object);
+    // Takes the innermost object off the path.
+    void leavePath(Atom object);
     // Runs a script call; an exception is kept for the end and answers false.
     template <typename Call>
     [[nodiscard]] bool guarded(Call&& call);
@@ -74,8 +79,12 @@ private:
     ScriptObject* replacer_;
     std::string gap_;
     std::string indent_;
-    // The objects whose members are being written.
-    AtomTableHolder* onPath_;
+    // The objects whose members are being written: the outermost kShallowPath of them in shallowPath_,
+    // searched from the innermost (few objects nest deeper), the rest in deepPath_.
+    static constexpr std::size_t kShallowPath = 32;
+    std::vector<Atom> shallowPath_;
+    uint32_t pathDepth_ = 0;
+    AtomTableHolder* deepPath_;
     String* toJSONName_;
     ScriptException* pendingException_ = nullptr;
     JsonOutput output_;

@@ -10,6 +10,7 @@
 #include "vm/builtins/RegExpReplacer.h"
 #include "vm/builtins/RegExpSubject.h"
 #include "vm/core/String.h"
+#include "vm/core/StringTexts.h"
 #include "vm/core/TextWriter.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
@@ -34,9 +35,21 @@ Toplevel& RegExpObject::scriptToplevel() const { return static_cast<Toplevel&>(t
 
 // ---- Matching --------------------------------------------------------------------------------------------
 
+StringUtf8Indexer* RegExpObject::keptCopyOf(String* subject) {
+    // The same text as last time needs no look at its units.
+    if (keptCopy_ != nullptr && keptSubject_.get() == subject && keptLength_ == subject->length()) {
+        return keptCopy_.get();
+    }
+    if (isAsciiText(subject)) return nullptr;
+    keptCopy_ = std::make_unique<StringUtf8Indexer>(subject);
+    keptSubject_ = subject;
+    keptLength_ = subject->length();
+    return keptCopy_.get();
+}
+
 Atom RegExpObject::exec(String* subject) {
     if (subject == nullptr) subject = core()->constant(CoreString::kNull);
-    RegExpSubject text(subject);
+    RegExpSubject text(subject, keptCopyOf(subject));
     RegExpMatcher::ExecResult found = RegExpMatcher(*compiled(), text).exec(lastIndex_);
     lastIndex_ = found.lastIndex;
     if (!found.match.matched()) return kNullObjectAtom;
@@ -131,6 +144,7 @@ bool RegExpObject::trace(pelgc::GC* gc, std::size_t cursor) {
     if (cursor == 0) {
         source_.trace(gc);
         compiled_.trace(gc);
+        keptSubject_.trace(gc);
     }
     return ScriptObject::trace(gc, cursor);
 }

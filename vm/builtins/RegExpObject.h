@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "platform/gc/GCMember.h"
 #include "vm/builtins/CompiledRegExp.h"
 #include "vm/core/ScriptObject.h"
+#include "vm/runtime/StringUtf8Indexer.h"
 
 namespace vexcore {
 
@@ -76,10 +78,20 @@ public:
 private:
     [[nodiscard]] Toplevel& scriptToplevel() const;
 
+    // The UTF-8 copy of subject kept from the last exec of the same text when it is not ASCII, so
+    // that a loop of exec calls over it copies it once and maps positions in one pass; null for
+    // ASCII text, which is matched in its own storage.
+    [[nodiscard]] StringUtf8Indexer* keptCopyOf(String* subject);
+
     // Counted references.
     pelgc::GCMember<String> source_;
     pelgc::GCMember<CompiledRegExp> compiled_;
     int32_t lastIndex_ = 0;
+    // The last subject exec copied, its length then (a string grown in place is another text) and
+    // the copy.
+    pelgc::GCMember<String> keptSubject_;
+    int32_t keptLength_ = 0;
+    std::unique_ptr<StringUtf8Indexer> keptCopy_;
 };
 
 }  // namespace vexcore

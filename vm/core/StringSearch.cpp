@@ -4,6 +4,7 @@
 
 #include "vm/core/String.h"
 #include "vm/core/StringLimits.h"
+#include "vm/core/StringTexts.h"
 
 namespace vexcore {
 
@@ -100,6 +101,25 @@ bool String::equalsUTF16(const char16_t* units, int32_t n) const {
     return withUnits(this, [&](const auto* mine) { return sameUnits(mine, units, n); });
 }
 
+bool isAsciiText(const String* text) {
+    if (!text->is8Bit()) return false;
+    if (text->isKnown7Bit()) return true;
+    // Eight units at a time: any unit of 128 or more sets a top bit of its byte.
+    const uint8_t* units = text->text8();
+    const int32_t length = text->length();
+    int32_t i = 0;
+    uint64_t highBits = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, units + i, sizeof word);
+        highBits |= word;
+    }
+    for (; i < length; ++i) highBits |= units[i];
+    if ((highBits & 0x8080808080808080u) != 0) return false;
+    text->markKnown7Bit();
+    return true;
+}
+
 int32_t String::compareAt(const String* other, int32_t offset, int32_t limit) const {
     // The same string: 0; an offset at or past other's end: -1.
     if (this == other) return 0;
@@ -192,10 +212,12 @@ int32_t String::hashCode() const {
     return withUnits(this, [&](const auto* units) { return hashUnits(units, length_); });
 }
 
-uint32_t String::mixedHashCode() const {
-    // The units' hash spread over every bit (the finaliser of a well-known 32-bit mix), since tables
-    // take its low bits and hashCode() leaves them to the last units alone.
-    auto hash = static_cast<uint32_t>(hashCode());
+uint32_t String::mixedHashCode() const { return mixStringHash(hashCode()); }
+
+uint32_t mixStringHash(int32_t unitsHash) {
+    // The finaliser of a well-known 32-bit mix, since tables take the low bits and the units' hash
+    // leaves them to the last units alone.
+    auto hash = static_cast<uint32_t>(unitsHash);
     hash ^= hash >> 16;
     hash *= 0x85EBCA6Bu;
     hash ^= hash >> 13;

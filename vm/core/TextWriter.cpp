@@ -11,6 +11,7 @@
 #include "vm/core/ObjectModelHooks.h"
 #include "vm/core/OutputStream.h"
 #include "vm/core/String.h"
+#include "vm/core/StringTexts.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore {
@@ -114,18 +115,7 @@ TextWriter& TextWriter::writeString(const String* string) {
     if (string == nullptr) return writeCString("(null)");
     if (string->is8Bit()) {
         const std::string_view text = string->latin1View();
-        bool sevenBit = string->isKnown7Bit();
-        if (!sevenBit) {
-            sevenBit = true;
-            for (char c : text) {
-                if (static_cast<uint8_t>(c) >= 0x80) {
-                    sevenBit = false;
-                    break;
-                }
-            }
-            if (sevenBit) string->markKnown7Bit();
-        }
-        if (sevenBit) {
+        if (isAsciiText(string)) {
             write(text);
         } else {
             for (char c : text) writeCodePoint(static_cast<uint8_t>(c));

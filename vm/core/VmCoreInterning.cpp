@@ -15,6 +15,7 @@
 #include "platform/gc/SystemAlloc.h"
 #include "vm/core/NumericUtil.h"
 #include "vm/core/String.h"
+#include "vm/core/StringTexts.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore {
@@ -30,11 +31,15 @@ bool isLive(const void* entry) { return reinterpret_cast<uintptr_t>(entry) > kDe
 
 bool isMarked(const void* object) { return (pelgc::GC::objectBits(object) & pelgc::ObjectBits::kMarked) != 0; }
 
-// Lookup keys: a text given as Latin-1 bytes, UTF-16 units or a String; all hash a text alike.
+// Lookup keys: a text given as Latin-1 bytes, UTF-16 units or a String; all hash a text alike, as
+// String::tableHash does (well mixed, so that texts that end alike do not crowd one stretch of the
+// table).
 struct Latin1Key {
     const char* bytes;
     int32_t length;
-    [[nodiscard]] int32_t hash() const { return String::hashLatin1(reinterpret_cast<const uint8_t*>(bytes), length); }
+    [[nodiscard]] uint32_t hash() const {
+        return mixStringHash(String::hashLatin1(reinterpret_cast<const uint8_t*>(bytes), length));
+    }
     [[nodiscard]] bool matches(const String* s) const {
         return s->length() == length && s->equalsLatin1(bytes, length);
     }
@@ -43,13 +48,13 @@ struct Latin1Key {
 struct Utf16Key {
     const char16_t* units;
     int32_t length;
-    [[nodiscard]] int32_t hash() const { return String::hashUTF16(units, length); }
+    [[nodiscard]] uint32_t hash() const { return mixStringHash(String::hashUTF16(units, length)); }
     [[nodiscard]] bool matches(const String* s) const { return s->length() == length && s->equalsUTF16(units, length); }
 };
 
 struct StringKey {
     const String* string;
-    [[nodiscard]] int32_t hash() const { return string->hashCode(); }
+    [[nodiscard]] uint32_t hash() const { return string->tableHash(); }
     [[nodiscard]] bool matches(const String* s) const { return s == string || s->equals(string); }
 };
 
@@ -59,11 +64,13 @@ struct ProbeResult {
 };
 
 // The slot of the string equal to key, else the first deleted marker passed, else the empty slot
-// that ended the probe. The step sequence visits every slot within 2 * capacity probes.
+// that ended the probe. The step sequence visits every slot within 2 * capacity probes. An entry
+// whose kept hash differs is passed without reading its text.
 template <typename Key>
 ProbeResult probeStrings(void* const* slots, int32_t capacity, const Key& key) {
     const uint32_t mask = static_cast<uint32_t>(capacity - 1);
-    uint32_t slot = static_cast<uint32_t>(key.hash()) & mask & 0x7FFFFFFF;
+    const uint32_t hash = key.hash();
+    uint32_t slot = hash & mask & 0x7FFFFFFF;
     int64_t firstDeleted = -1;
     uint32_t step = kStringProbeFirstStep;
     for (int64_t probes = 0; probes < int64_t{2} * capacity; ++probes, slot = (slot + step++) & mask) {
@@ -71,7 +78,8 @@ ProbeResult probeStrings(void* const* slots, int32_t capacity, const Key& key) {
         if (entry == nullptr) return {firstDeleted >= 0 ? static_cast<uint32_t>(firstDeleted) : slot, false};
         if (isDeleted(entry)) {
             if (firstDeleted < 0) firstDeleted = slot;
-        } else if (key.matches(static_cast<const String*>(entry))) {
+        } else if (const auto* candidate = static_cast<const String*>(entry);
+                   candidate->tableHash() == hash && key.matches(candidate)) {
             return {slot, true};
         }
     }
@@ -111,7 +119,7 @@ void VmCore::rehashStringTable(int32_t newCapacity) {
     for (int32_t i = 0; i < table.capacity; ++i) {
         void* entry = table.slots[i];
         if (!isLive(entry)) continue;
-        const uint32_t start = static_cast<uint32_t>(static_cast<String*>(entry)->hashCode());
+        const uint32_t start = static_cast<String*>(entry)->tableHash();
         slots[firstEmptySlot(slots, newCapacity, start)] = entry;
     }
     pelgc::systemFree(table.slots);

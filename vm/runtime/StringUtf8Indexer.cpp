@@ -1,12 +1,16 @@
 #include "vm/runtime/StringUtf8Indexer.h"
 
 #include "vm/core/String.h"
+#include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/UnicodeUtils.h"
 
 namespace vexcore {
 
-StringUtf8Indexer::StringUtf8Indexer(const String* string)
-    : StringUtf8Buffer(string), ascii_(length() == (string != nullptr ? string->length() : 0)) {}
+StringUtf8Indexer::StringUtf8Indexer(const String* string) {
+    const StringUtf8Buffer utf8(string);
+    text_.assign(utf8.data(), static_cast<std::size_t>(utf8.length()));
+    ascii_ = length() == (string != nullptr ? string->length() : 0);
+}
 
 void StringUtf8Indexer::stepForward() {
     const int32_t sequence = utf8SequenceLength(static_cast<uint8_t>(data()[cachedOffset_]));

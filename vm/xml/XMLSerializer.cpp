@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "vm/core/RCList.h"
 #include "vm/core/String.h"
@@ -28,7 +29,10 @@ public:
         : context_(context), core_(context.core), settings_(context.settings), pretty_(context.settings.pretty()),
           inScope_(context.core.gc(), 4) {}
 
-    void serialize(const XMLNode* node, RCList<Namespace>& ancestors, int32_t indent, bool withChildren) {
+    // parentScopeDeclared: every namespace in scope of node's parent is in ancestors already (the
+    // parent was written with these very ancestors and declared nothing new).
+    void serialize(const XMLNode* node, RCList<Namespace>& ancestors, int32_t indent, bool withChildren,
+                   bool parentScopeDeclared = false) {
         context_.stackCheck();
         if (pretty_) writeSpaces(indent);
         switch (node->kind()) {
@@ -45,7 +49,9 @@ public:
                 writeString(node->value());
                 writeAscii("?>");
                 return;
-            case XMLNodeKind::kElement: serializeElement(node, ancestors, indent, withChildren); return;
+            case XMLNodeKind::kElement:
+                serializeElement(node, ancestors, indent, withChildren, parentScopeDeclared);
+                return;
         }
     }
 
@@ -55,14 +61,17 @@ public:
     void writeLineFeed() { text_.appendAscii("\n"); }
 
 private:
-    void serializeElement(const XMLNode* node, RCList<Namespace>& ancestors, int32_t indent, bool withChildren) {
+    void serializeElement(const XMLNode* node, RCList<Namespace>& ancestors, int32_t indent, bool withChildren,
+                          bool parentScopeDeclared) {
         // 1. The namespaces in scope that the enclosing output has not declared become this
-        //    element's declarations, from index g on.
+        //    element's declarations, from index g on. An element that declares none itself has its
+        //    parent's namespaces in scope, which are all declared when parentScopeDeclared says so.
         const uint32_t g = ancestors.length();
-        if (hasDeclarationsInScope(node)) {
+        const bool scopeDeclared = parentScopeDeclared && node->numNamespaces() == 0;
+        if (!scopeDeclared && hasDeclarationsInScope(node)) {
             inScope_.clear();
             node->collectInScopeNamespaces(inScope_);
-            for (uint32_t i = 0; i < inScope_.length(); ++i) {
+            for (uint32_t i = 0, count = inScope_.length(); i < count; ++i) {
                 Namespace* ns = inScope_.get(i);
                 if (indexOfDeclaration(ancestors, ns) < 0) ancestors.add(ns);
             }
@@ -85,7 +94,7 @@ private:
         }
 
         // 4. The new declarations end the start tag.
-        for (uint32_t i = g; i < ancestors.length(); ++i) {
+        for (uint32_t i = g, count = ancestors.length(); i < count; ++i) {
             const Namespace* ns = ancestors.get(i);
             if (XMLNamespaces::uriIsEmpty(ns) && !undeclaresDefault(ancestors, g, ns)) continue;
             writeAscii(" xmlns");
@@ -114,24 +123,25 @@ private:
         // Without new declarations here the children see the same namespaces, so they share the list.
         std::optional<RCList<Namespace>> ownAncestors;
         RCList<Namespace>* childAncestors = &ancestors;
-        if (g != ancestors.length()) {
-            childAncestors = &ownAncestors.emplace(core_.gc(), ancestors.length());
+        if (const uint32_t count = ancestors.length(); g != count) {
+            childAncestors = &ownAncestors.emplace(core_.gc(), count);
             for (uint32_t i = 0; i < g; ++i) {
                 Namespace* ns = ancestors.get(i);
                 bool redeclared = false;
-                for (uint32_t j = g; j < ancestors.length() && !redeclared; ++j) {
+                for (uint32_t j = g; j < count && !redeclared; ++j) {
                     redeclared = XMLNamespaces::samePrefix(ns, ancestors.get(j));
                 }
                 if (!redeclared) childAncestors->add(ns);
             }
-            for (uint32_t i = g; i < ancestors.length(); ++i) childAncestors->add(ancestors.get(i));
+            for (uint32_t i = g; i < count; ++i) childAncestors->add(ancestors.get(i));
         }
         const uint32_t childBase = childAncestors->length();
         for (uint32_t i = 0; i < childCount; ++i) {
             const XMLNode* child = node->childAt(i);
             if (child == nullptr) continue;
             if (pretty_ && indentChildren) writeLineFeed();
-            serialize(child, *childAncestors, childIndent, true);
+            serialize(child, *childAncestors, childIndent, true,
+                      childAncestors == &ancestors && child->parent() == node);
             while (childAncestors->length() > childBase) (void)childAncestors->removeLast();
         }
         if (pretty_ && indentChildren) {
@@ -152,7 +162,7 @@ private:
 
     // The entry of ancestors with ns's URI and prefix, or -1.
     static int32_t indexOfDeclaration(const RCList<Namespace>& ancestors, const Namespace* ns) {
-        for (uint32_t i = 0; i < ancestors.length(); ++i) {
+        for (uint32_t i = 0, entries = ancestors.length(); i < entries; ++i) {
             const Namespace* entry = ancestors.get(i);
             if (XMLNamespaces::sameUri(entry, ns) && XMLNamespaces::samePrefix(entry, ns)) return static_cast<int32_t>(i);
         }
@@ -186,7 +196,7 @@ private:
         if (uri->equals(core_.constant(CoreString::kXmlNamespaceUri))) return xmlNamespace();
         // An attribute without a namespace needs no prefix.
         if (attribute && uri->isEmpty()) return noNamespace();
-        for (uint32_t i = 0; i < ancestors.length(); ++i) {
+        for (uint32_t i = 0, entries = ancestors.length(); i < entries; ++i) {
             Namespace* entry = ancestors.get(i);
             if (!String::equalsNullable(entry->uri(), uri)) continue;
             if (attribute && XMLNamespaces::prefixOf(entry) != nullptr && XMLNamespaces::prefixOf(entry)->isEmpty()) {
@@ -233,14 +243,14 @@ private:
     }
 
     static bool isPrefixFree(const RCList<Namespace>& ancestors, const char16_t* units, int32_t count) {
-        for (uint32_t i = 0; i < ancestors.length(); ++i) {
+        for (uint32_t i = 0, entries = ancestors.length(); i < entries; ++i) {
             const String* prefix = XMLNamespaces::prefixOf(ancestors.get(i));
             if (prefix != nullptr && prefix->equalsUTF16(units, count)) return false;
         }
         return true;
     }
     static bool isPrefixFree(const RCList<Namespace>& ancestors, const String* wanted) {
-        for (uint32_t i = 0; i < ancestors.length(); ++i) {
+        for (uint32_t i = 0, entries = ancestors.length(); i < entries; ++i) {
             const String* prefix = XMLNamespaces::prefixOf(ancestors.get(i));
             if (prefix != nullptr && prefix->equals(wanted)) return false;
         }
@@ -268,7 +278,7 @@ private:
         }
         writeString(local);
     }
-    void writeDelimited(const char* open, const String* body, const char* close) {
+    void writeDelimited(std::string_view open, const String* body, std::string_view close) {
         writeAscii(open);
         writeString(body);
         writeAscii(close);
@@ -288,9 +298,13 @@ private:
     }
     static bool isWhitespace(char16_t unit) { return unit == 9 || unit == 10 || unit == 13 || unit == 32; }
     static bool hasUnitIn(const String* text, const char16_t* units, int32_t count) {
-        const int32_t length = text->length();
+        if (text->is8Bit()) return hasUnitIn(text->text8(), text->length(), units, count);
+        return hasUnitIn(text->text16(), text->length(), units, count);
+    }
+    template <typename Unit>
+    static bool hasUnitIn(const Unit* text, int32_t length, const char16_t* units, int32_t count) {
         for (int32_t i = 0; i < length; ++i) {
-            const char16_t unit = text->codeUnitAt(i);
+            const auto unit = static_cast<char16_t>(text[i]);
             if (unit > u'>') continue;
             for (int32_t j = 0; j < count; ++j) {
                 if (unit == units[j]) return true;
@@ -299,7 +313,7 @@ private:
         return false;
     }
 
-    void writeAscii(const char* text) {
+    void writeAscii(std::string_view text) {
         text_.appendAscii(text);
     }
     void writeSpaces(int32_t count) {
@@ -309,7 +323,7 @@ private:
         if (text == nullptr) return;
         if (text->is8Bit()) {
             const uint8_t* units = text->text8();
-            text_.appendLatin1(units, static_cast<std::size_t>(text->length()));
+            text_.appendLatin1(units, static_cast<std::size_t>(text->length()), text->isKnown7Bit());
         } else {
             text_.appendUtf16(text->text16(), static_cast<std::size_t>(text->length()));
         }

@@ -13,6 +13,19 @@ trace(show(["b", "B", "a", "C"].sort()), show(["b", "C", "a"].sort(Array.CASEINS
 trace(show(["b", "C", "a"].sort(Array.CASEINSENSITIVE | Array.DESCENDING)));
 // Texts compare by code units; a prefix sorts first.
 trace(show(["ab", "a", "", "\u00e9", "Z", "aB"].sort()));
+// Texts around eight units, units of 0, units above 0x7FFF and surrogates, ascending and
+// descending (the order Node.js gives); strings mixed with numbers compare as their texts.
+function units(t:String):String {
+  var codes:Array = [];
+  for (var i:int = 0; i < t.length; i++) codes.push(t.charCodeAt(i).toString(16));
+  return "<" + codes.join(".") + ">";
+}
+var edgeTexts:Array = ["abcdefgh", "abcdefghi", "abcdefgg", "abcdefgh\u0000", "abcdefgh\u0000a", "abcdefghij",
+  "abcdefghia", "a", "a\u0000", "a\u0000\u0000", "", "\u0000", "\uffff", "\u8000", "\u7fff", "\ud83d\ude00",
+  "\ud83d", "\u00e9t\u00e9", "abcdefgh\uffff", "abcdefghz", "zz", "abcdefgh"];
+trace(edgeTexts.concat().sort().map(function(t:String, ...rest):String { return units(t); }).join(" "));
+trace(edgeTexts.concat().sort(Array.DESCENDING).map(function(t:String, ...rest):String { return units(t); }).join(" "));
+trace(show(["b", 10, "a", 9, "10"].sort()));
 
 // UNIQUESORT: equal neighbours fail with 0 and leave the array alone.
 var twins:Array = [1, 1];

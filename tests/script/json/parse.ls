@@ -43,3 +43,10 @@ try {
 } catch (e:Error) {
   trace("deep", e.errorID);
 }
+
+// Names with escapes, index names, the empty name and names after wide characters (their positions
+// in the text are UTF-16 indexes); numbers after wide characters (the values Node.js reads).
+var named:Object = JSON.parse('{"\u00e9t\u00e9": "\ud83d\ude00", "a\\u0062": 1, "0": "zero", "007": 7, "": -0, ' +
+                              '"n": [1e400, 0.1e-2, -12.5E+1], "k\\"q": "x\\ty", "\u4e2d": {"b": "\u00e9\\n"}}');
+trace(named["\u00e9t\u00e9"].length, named.ab, named[0], named["007"], 1 / named[""], named.n.join(" "), named['k"q'],
+      named["\u4e2d"].b.length, named["\u4e2d"].b.charCodeAt(0));

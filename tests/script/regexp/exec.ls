@@ -78,3 +78,47 @@ trace("nesting 1000:", new RegExp(nested).test("a"), "nesting 1001:", new RegExp
 var callable:* = new RegExp("(\\d+)", "g");
 trace(show(callable("a12b34")), callable.lastIndex, show(callable("a12b34")), show(callable()));
 trace(show(callable(1234)));
+
+// One table of subjects through every pattern method: ASCII text (matched in its own storage), an
+// ASCII stretch of a wider text, Latin-1 text, text with surrogate pairs, the empty text; global
+// exec loops from lastIndex 0 and 3. Indexes are UTF-16 indexes throughout (Node.js gives the same
+// except where a surrogate pair is one character here and two units there, and for the lastIndex a
+// global match leaves, one past the start here when the last attempt began there).
+function unitCodes(t:String, ...rest):String {
+  var codes:Array = [];
+  for (var i:int = 0; i < t.length; i++) codes.push(t.charCodeAt(i).toString(16));
+  return codes.join(".");
+}
+var subjects:Array = ["foo boo xo", "f\u00e9o bo\u00e9o\u00ff", "\u4e2do\ud83d\ude00oo \ud83d\ude00bo",
+                      ("\u4e2dxo boo").substr(1), "", "oooo"];
+for (var s:int = 0; s < subjects.length; s++) {
+  var subjectText:String = subjects[s];
+  var steps:Array = [];
+  for each (var start:int in [0, 3]) {
+    var loop:RegExp = new RegExp("o+", "g");
+    loop.lastIndex = start;
+    var found:*;
+    while ((found = loop.exec(subjectText)) != null) steps.push(found.index + "-" + loop.lastIndex);
+    steps.push("end " + loop.lastIndex);
+  }
+  var others:RegExp = new RegExp("[^o ]", "g");
+  trace(s, steps.join(" "), "|", subjectText.match(others).map(unitCodes).join(","), others.lastIndex,
+        subjectText.search(new RegExp("b")), subjectText.split(new RegExp("o")).map(unitCodes).join(","),
+        unitCodes(subjectText.replace(new RegExp("o+|(?=b)", "g"), "[$&]")), subjectText.split(new RegExp("")).length);
+}
+
+// One global expression over two texts in turn, then lastIndex moved forward and back: each exec
+// matches its own subject from its own lastIndex.
+var turns:RegExp = new RegExp("[a-d]", "g");
+var left:String = "\u00e9a\u00e9b";
+var right:String = "\ud83d\ude00cd";
+var seen:Array = [];
+for (var turn:int = 0; turn < 4; turn++) {
+  var hit:* = turns.exec(turn % 2 == 0 ? left : right);
+  seen.push(hit == null ? "null:" + turns.lastIndex : hit[0] + "@" + hit.index + ":" + turns.lastIndex);
+}
+turns.lastIndex = 3;
+seen.push(turns.exec(left)[0] + ":" + turns.lastIndex);
+turns.lastIndex = 1;
+seen.push(turns.exec(left)[0] + ":" + turns.lastIndex);
+trace(seen.join(" "));
