@@ -4,6 +4,7 @@
 
 #include "tests/vm/core/MethodEnvTestSupport.h"
 #include "vm/core/BlockEnv.h"
+#include "vm/core/BlockEnvBindingCache.h"
 #include "vm/core/BlockEnvCallCache.h"
 #include "vm/core/BlockEnvDefinitionCache.h"
 #include "vm/core/BlockEnvScopeSearchCache.h"
@@ -25,6 +26,29 @@ TEST_F(InterpreterCachesTest, DefinitionSlotsAreDroppedWhenTheDefinitionsChange)
     // A block was parsed or entered into a domain since the slot was filled.
     ++generation;
     EXPECT_EQ(cache->get(2), nullptr);
+}
+
+TEST_F(InterpreterCachesTest, ANameRemembersTheBindingsOfItsLastTwoReceiverTraits) {
+    ASSERT_EQ(run({"class A {} class B {} class C {}\nvar a:A = new A(); var b:B = new B(); var c:C = new C();\n"}), "");
+    Traits* a = atomObject(global("a"))->traits();
+    Traits* b = atomObject(global("b"))->traits();
+    Traits* c = atomObject(global("c"))->traits();
+    BlockEnvBindingCache* cache = BlockEnvBindingCache::create(gc_.get(), 4);
+    EXPECT_EQ(cache->count(), 4U);
+    cache->remember(2, a, kNoBinding);
+    cache->remember(2, b, kNoBinding);
+    EXPECT_NE(cache->find(2, a), nullptr);
+    EXPECT_NE(cache->find(2, b), nullptr);
+    // Remembering the newer again moves nothing; a third traits pushes out the older, a.
+    cache->remember(2, b, kNoBinding);
+    cache->remember(2, c, kNoBinding);
+    EXPECT_EQ(cache->find(2, a), nullptr);
+    EXPECT_NE(cache->find(2, b), nullptr);
+    EXPECT_NE(cache->find(2, c), nullptr);
+    // The neighbouring names hold nothing, and null traits match no entry.
+    EXPECT_EQ(cache->find(1, c), nullptr);
+    EXPECT_EQ(cache->find(3, b), nullptr);
+    EXPECT_EQ(cache->find(3, nullptr), nullptr);
 }
 
 TEST_F(InterpreterCachesTest, RememberedCallsHoldOnlyTheBlocksOwnGlobalsAndClasses) {
