@@ -8,6 +8,7 @@
 #include "vm/core/BlockEnvBindingCache.h"
 #include "vm/core/BlockEnvCallCache.h"
 #include "vm/core/BlockEnvDefinitionCache.h"
+#include "vm/core/BlockEnvScopeSearchCache.h"
 #include "vm/core/DomainEnv.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/MethodInfo.h"
@@ -36,6 +37,7 @@ BlockEnv* BlockEnv::create(PoolObject* pool, DomainEnv* domainEnv, CodeContext* 
     // Made up front like the other two, though blocks that never run interpreted calls by name
     // never fill it: made on first use, every call by name would test it first.
     env->callCache_ = BlockEnvCallCache::create(gc, pool->multinameCount());
+    env->scopeSearchCache_ = BlockEnvScopeSearchCache::create(gc, pool->multinameCount());
     env->names_ = pool->storedMultinames();
     if (env->core_.throwHooks().debugger() != nullptr) (void)env->countingInvocations();
     return env;
@@ -84,6 +86,7 @@ bool BlockEnv::trace(pelgc::GC* gc, std::size_t cursor) {
         definitionCache_.trace(gc);
         bindingCache_.trace(gc);
         callCache_.trace(gc);
+        scopeSearchCache_.trace(gc);
         names_.trace(gc);
     }
     // The method environments (or their weak references), 250 per step.

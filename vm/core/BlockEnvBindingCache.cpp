@@ -6,7 +6,10 @@
 namespace vexcore {
 
 const BlockEnvBindingCache::Entry* BlockEnvBindingCache::remember(uint32_t index, Traits* traits, Binding binding) {
-    Entry& entry = entries()[index];
+    Entry* pair = entries() + 2 * std::size_t{index};
+    // The newer entry moves to the older place unless it is the traits being remembered again.
+    if (pair[0].traits != nullptr && pair[0].traits != traits) pair[1] = pair[0];
+    Entry& entry = pair[0];
     Traits* slotType = nullptr;
     uint32_t slotDescriptor = 0;
     if (isSlotBinding(binding)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/gc/GCMember.h"
@@ -26,33 +27,36 @@ struct BlockEnvBindingCacheEntry {
     }
 };
 
-// The last binding a block's code looked up for each of its pool's multinames: entry c remembers,
-// for multiname c + 1 (a name without run-time parts), the receiver traits it was looked up in and
-// the binding found there, with, for a slot, the slot's place and type so that the slot is reached
-// without the traits' bindings. A traits record's bindings never change once made (a regenerated
-// table is equal), so an entry answers for as long as the same traits come back; the traits it
-// names are kept alive by the entry.
+// The last two bindings a block's code looked up for each of its pool's multinames: entries 2c and
+// 2c + 1 remember, for multiname c + 1 (a name without run-time parts), the receiver traits it was
+// looked up in and the binding found there, with, for a slot, the slot's place and type so that the
+// slot is reached without the traits' bindings. Two, so that a name read on objects of two classes
+// (a `next` field of two kinds of list nodes, a method two subclasses override) finds both; the newer
+// is first, and a third traits pushes out the older. A traits record's bindings never change once
+// made (a regenerated table is equal), so an entry answers for as long as the same traits come back;
+// the traits it names are kept alive by the entry.
 class BlockEnvBindingCache final : public BlockEnvCacheEntries<BlockEnvBindingCache, BlockEnvBindingCacheEntry> {
 public:
     using Entry = BlockEnvBindingCacheEntry;
 
-    [[nodiscard]] static BlockEnvBindingCache* create(pelgc::GC* gc, uint32_t count) { return make(gc, count); }
+    [[nodiscard]] static BlockEnvBindingCache* create(pelgc::GC* gc, uint32_t count) { return make(gc, 2 * count); }
 
-    [[nodiscard]] uint32_t count() const { return entryCount(); }
-    // The entry remembered for index and traits; null when another traits (or none) was remembered.
+    // The number of multinames it remembers bindings for.
+    [[nodiscard]] uint32_t count() const { return entryCount() / 2; }
+    // The entry remembered for index and traits; null when other traits (or none) were remembered.
     [[nodiscard]] const Entry* find(uint32_t index, const Traits* traits) const {
-        const Entry& entry = entries()[index];
-        return entry.traits == traits && traits != nullptr ? &entry : nullptr;
+        return traits != nullptr ? findForObject(index, traits) : nullptr;
     }
-    // The same for the traits of an object, with one comparison and no null test. Nothing checks that
-    // they are not null: the fast paths that use it rest on an empty entry (null traits, descriptor 0,
-    // so no placed slot) sending a match of null traits on to the full lookup.
+    // The same for the traits of an object, with no null test. Nothing checks that they are not null:
+    // the fast paths that use it rest on an empty entry (null traits, descriptor 0, so no placed slot)
+    // sending a match of null traits on to the full lookup.
     [[nodiscard]] const Entry* findForObject(uint32_t index, const Traits* objectTraits) const {
-        const Entry& entry = entries()[index];
-        return entry.traits == objectTraits ? &entry : nullptr;
+        const Entry* pair = entries() + 2 * std::size_t{index};
+        if (pair[0].traits == objectTraits) return &pair[0];
+        return pair[1].traits == objectTraits ? &pair[1] : nullptr;
     }
-    // Remembers binding for index and traits (with the slot's place and type for a slot binding);
-    // answers the entry.
+    // Remembers binding for index and traits (with the slot's place and type for a slot binding) as
+    // the newer of the name's two entries; answers the entry.
     const Entry* remember(uint32_t index, Traits* traits, Binding binding);
 
 private:

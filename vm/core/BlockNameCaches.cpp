@@ -1,9 +1,56 @@
 #include "vm/core/BlockNameCaches.h"
 
+#include "vm/core/ScopeChain.h"
+#include "vm/core/ScopeTypeList.h"
 #include "vm/core/ScriptEnv.h"
 #include "vm/core/Traits.h"
 
 namespace vexcore {
+
+namespace {
+
+using ScopeSearchEntry = BlockEnvScopeSearchCache::Entry;
+
+// The traits the scope search reads for frame scope k of scopes[0 .. depth) under the captured chain
+// outer (MethodEnv::findInScopes): null for a scope it skips (null or undefined, or entry 0 when
+// nothing was captured: the global object), the type the chain declares for entry 0 when it
+// declares one, else the value's own traits.
+[[nodiscard]] Traits* frameScopeTraits(InterpreterToplevel* toplevel, const ScopeChain* outer, const Atom* scopes,
+                                       int32_t k) {
+    const Atom value = scopes[k];
+    if (isNullOrUndefinedAtom(value)) return nullptr;
+    if (k == 0) {
+        const int32_t outerSize = outer->size();
+        if (outerSize == 0) return nullptr;
+        const ScopeTypeList* types = outer->types();
+        if (Traits* declared = types->fullSize() > outerSize ? types->type(outerSize) : nullptr) return declared;
+    }
+    return isObjectAtom(value) ? atomObject(value)->traits() : toplevel->toTraits(value);
+}
+
+// Whether every captured scope but the global object holds a value, and the search reaches a global
+// object: a remembered search holds for the chain's values only then (the search skips a missing
+// scope, and answers without the domain's scripts when the global object is missing).
+[[nodiscard]] bool holdsEveryScope(const ScopeChain* outer, const Atom* scopes, int32_t depth) {
+    const int32_t outerSize = outer->size();
+    for (int32_t i = 1; i < outerSize; ++i) {
+        if (isNullOrUndefinedAtom(outer->scope(i))) return false;
+    }
+    const Atom global = outerSize > 0 ? outer->scope(0) : depth > 0 ? scopes[0] : kUndefinedAtom;
+    return !isNullOrUndefinedAtom(global);
+}
+
+// Whether a search under the chain may be remembered: no `with` scope and a declared type for every
+// captured scope it reads, so that the chain's types alone decide what it reads there.
+[[nodiscard]] bool hasRememberableTypes(const ScopeChain* outer) {
+    const ScopeTypeList* types = outer->types();
+    for (int32_t i = 1; i < outer->size(); ++i) {
+        if (types->isWith(i) || types->type(i) == nullptr) return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 BlockEnvBindingCache::Entry BlockNameCaches::lookUpBinding(InterpreterToplevel* toplevel, uint32_t index, DispatchTable* vtable,
                                                            Multiname& scratch) const {
@@ -44,10 +91,44 @@ Atom BlockNameCaches::constructProperty(InterpreterToplevel* toplevel, uint32_t 
     return atomObject(constructor)->construct(argc, args);
 }
 
+ScriptObject* BlockNameCaches::rememberedScopeSearch(InterpreterToplevel* toplevel, MethodEnv* env, uint32_t index,
+                                                    const Atom* scopes, int32_t depth, bool inWith) const {
+    if (inWith || index - 1 >= cachedCount_) return nullptr;
+    const ScopeSearchEntry& entry = scopeSearches_->slotFor(index);
+    const ScopeChain* outer = env->scope();
+    if (entry.index != index || entry.depth != depth || outer == nullptr || entry.outerTypes != outer->types()) {
+        return nullptr;
+    }
+    for (int32_t k = 0; k < depth; ++k) {
+        if (frameScopeTraits(toplevel, outer, scopes, k) != entry.frameTraits[k]) return nullptr;
+    }
+    if (!holdsEveryScope(outer, scopes, depth)) return nullptr;
+    return definitions_->get(index - 1);
+}
+
 Atom BlockNameCaches::searchScopes(MethodEnv* env, uint32_t index, bool strict, bool global, Atom* scopes,
                                    int32_t depth, Atom* withBase, Multiname& scratch) const {
-    const Atom found = env->findproperty(env->scope(), scopes, depth, nameOf(index, scratch), strict, withBase);
-    if (global) InterpreterOps::rememberGlobalDefinition(env, definitions_, index, scratch, found);
+    ScopeChain* outer = env->scope();
+    const bool rememberable = !global && withBase == nullptr && outer != nullptr &&
+                              depth <= ScopeSearchEntry::kFrameScopes && index - 1 < cachedCount_ &&
+                              InterpreterOps::isDefinableGlobalName(names_->at(index));
+    if (!rememberable) {
+        const Atom found = env->findproperty(outer, scopes, depth, nameOf(index, scratch), strict, withBase);
+        if (global) InterpreterOps::rememberGlobalDefinition(env, definitions_, index, scratch, found);
+        return found;
+    }
+    const Multiname* name = nameOf(index, scratch);
+    const Atom inScopes = env->findInScopes(outer, scopes, depth, name, nullptr);
+    if (inScopes != kNullObjectAtom) return inScopes;
+    const Atom found = env->findBeyondScopes(outer, scopes, depth, name, strict);
+    InterpreterOps::rememberGlobalDefinition(env, definitions_, index, scratch, found);
+    ScriptObject* definition = definitions_->get(index - 1);
+    if (definition != nullptr && definition->toAtom() == found && hasRememberableTypes(outer) &&
+        holdsEveryScope(outer, scopes, depth)) {
+        Traits* frameTraits[ScopeSearchEntry::kFrameScopes] = {};
+        for (int32_t k = 0; k < depth; ++k) frameTraits[k] = frameScopeTraits(env->interpreterToplevel(), outer, scopes, k);
+        scopeSearches_->remember(index, outer->types(), depth, frameTraits);
+    }
     return found;
 }
 

@@ -8,6 +8,7 @@
 #include "vm/core/BlockEnvBindingCache.h"
 #include "vm/core/BlockEnvCallCache.h"
 #include "vm/core/BlockEnvDefinitionCache.h"
+#include "vm/core/BlockEnvScopeSearchCache.h"
 #include "vm/core/DispatchTable.h"
 #include "vm/core/InterpreterOps.h"
 #include "vm/core/InterpreterToplevel.h"
@@ -120,6 +121,12 @@ public:
     [[nodiscard]] static bool searchesDefinitionsOnly(bool scriptLevel, int32_t depth, bool inWith) {
         return scriptLevel && depth == 1 && !inWith;
     }
+    // The global object remembered as defining name index when a search of the scope stack
+    // scopes[0 .. depth) and env's captured chain, none of them a `with` scope, found the name in no
+    // scope the last time it ran under the same types and traits (see BlockEnvScopeSearchCache);
+    // null otherwise. Any name index may be asked, as for rememberedGlobal.
+    [[nodiscard]] ScriptObject* rememberedScopeSearch(InterpreterToplevel* toplevel, MethodEnv* env, uint32_t index,
+                                                      const Atom* scopes, int32_t depth, bool inWith) const;
     // The global object remembered as defining name index when a scope search goes straight to the
     // domain's definitions (searchesDefinitionsOnly), null otherwise or when none is: the answer of
     // that search. The block remembers definitions for complete names a script can define only (the
@@ -229,6 +236,10 @@ public:
         if (ScriptObject* definition = rememberedGlobal(index, scriptLevel, depth, withBase != nullptr)) {
             return objectAtom(definition);
         }
+        if (ScriptObject* definition =
+                rememberedScopeSearch(env->interpreterToplevel(), env, index, scopes, depth, withBase != nullptr)) {
+            return objectAtom(definition);
+        }
         return findUnrememberedProperty(env, index, strict, scriptLevel, scopes, depth, withBase, scratch);
     }
     // The same search when rememberedGlobal was asked first and answered null (the interpreter tries
@@ -244,6 +255,7 @@ private:
     BlockNameCaches(BlockEnv* blockEnv, PoolObject* pool, bool applies)
         : names_(applies ? blockEnv->names() : pool->storedMultinames()), definitions_(blockEnv->definitionCache()),
           bindings_(blockEnv->bindingCache()), calls_(blockEnv->callCache()),
+          scopeSearches_(blockEnv->scopeSearchCache()),
           cachedCount_(applies ? bindings_->count() : 0) {}
 
     // The misses of bindingOf and findProperty: the full lookup, then remembered.
@@ -257,6 +269,7 @@ private:
     BlockEnvDefinitionCache* definitions_;
     BlockEnvBindingCache* bindings_;
     BlockEnvCallCache* calls_;
+    BlockEnvScopeSearchCache* scopeSearches_;
     // The names the binding cache keeps: its entry count where the caches apply, 0 where they do not
     // (so that one bound test answers both).
     uint32_t cachedCount_;

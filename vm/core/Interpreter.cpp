@@ -1393,6 +1393,11 @@ namespace {
             *++sp = objectAtom(definition);
             NEXT_INSTRUCTION();
         }
+        if (ScriptObject* definition = a->caches.rememberedScopeSearch(a->toplevel, a->env, index, a->scopeBase,
+                                                                       a->scopeDepth, a->withBase >= 0)) {
+            *++sp = objectAtom(definition);
+            NEXT_INSTRUCTION();
+        }
         a->instruction = operands;
         const Opcode opcode = runningOpcode(operands);
         Atom* withBase = a->withBase >= 0 ? a->scopeBase + a->withBase : nullptr;

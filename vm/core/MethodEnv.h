@@ -131,6 +131,13 @@ public:
     // object, or ReferenceError #1065 when strict. outer may be null (this environment's scope).
     [[nodiscard]] Atom findproperty(ScopeChain* outer, Atom* scopeBase, int32_t scopeDepth, const Multiname* name,
                                     bool strict, Atom* withBase);
+    // The two halves of findproperty (outer not null): the search of the frame's and the outer
+    // chain's scopes, answering the null object when none has name, then the global object and the
+    // domain's scripts, with findproperty's answer or error.
+    [[nodiscard]] Atom findInScopes(ScopeChain* outer, Atom* scopeBase, int32_t scopeDepth, const Multiname* name,
+                                    Atom* withBase);
+    [[nodiscard]] Atom findBeyondScopes(ScopeChain* outer, Atom* scopeBase, int32_t scopeDepth, const Multiname* name,
+                                        bool strict);
     // scopeValue when it or its delegate chain has name; otherwise the null object.
     [[nodiscard]] Atom searchWithScope(Atom scopeValue, const Multiname* name);
     // The global object of the script that defines name (run lazily), else global when it has the

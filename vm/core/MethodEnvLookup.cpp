@@ -36,8 +36,15 @@ namespace {
 
 Atom MethodEnv::findproperty(ScopeChain* outer, Atom* scopeBase, int32_t scopeDepth, const Multiname* name,
                              bool strict, Atom* withBase) {
-    InterpreterToplevel* top = interpreterToplevel();
     if (outer == nullptr) outer = scope_;
+    const Atom found = findInScopes(outer, scopeBase, scopeDepth, name, withBase);
+    if (found != kNullObjectAtom) return found;
+    return findBeyondScopes(outer, scopeBase, scopeDepth, name, strict);
+}
+
+Atom MethodEnv::findInScopes(ScopeChain* outer, Atom* scopeBase, int32_t scopeDepth, const Multiname* name,
+                             Atom* withBase) {
+    InterpreterToplevel* top = interpreterToplevel();
     Atom* entry = scopeBase + scopeDepth - 1;
     // 1. The frame's scopes down to the lowest `with` scope, each searched dynamically.
     if (withBase != nullptr) {
@@ -70,9 +77,15 @@ Atom MethodEnv::findproperty(ScopeChain* outer, Atom* scopeBase, int32_t scopeDe
         Traits* declared = outerTypes->type(i);
         if (binds(top, declared != nullptr ? declared : top->toTraits(value), name)) return value;
     }
+    return kNullObjectAtom;
+}
+
+Atom MethodEnv::findBeyondScopes(ScopeChain* outer, Atom* scopeBase, int32_t scopeDepth, const Multiname* name,
+                                 bool strict) {
     // 5. The global object, then the scripts of the domain.
+    InterpreterToplevel* top = interpreterToplevel();
     Atom global = kUndefinedAtom;
-    if (outerSize > 0) {
+    if (outer->size() > 0) {
         global = outer->scope(0);
     } else if (scopeDepth > 0) {
         global = scopeBase[0];

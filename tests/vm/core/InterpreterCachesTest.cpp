@@ -4,8 +4,10 @@
 
 #include "tests/vm/core/MethodEnvTestSupport.h"
 #include "vm/core/BlockEnv.h"
+#include "vm/core/BlockEnvBindingCache.h"
 #include "vm/core/BlockEnvCallCache.h"
 #include "vm/core/BlockEnvDefinitionCache.h"
+#include "vm/core/BlockEnvScopeSearchCache.h"
 #include "vm/core/PoolObject.h"
 
 namespace vexcore::testing {
@@ -24,6 +26,29 @@ TEST_F(InterpreterCachesTest, DefinitionSlotsAreDroppedWhenTheDefinitionsChange)
     // A block was parsed or entered into a domain since the slot was filled.
     ++generation;
     EXPECT_EQ(cache->get(2), nullptr);
+}
+
+TEST_F(InterpreterCachesTest, ANameRemembersTheBindingsOfItsLastTwoReceiverTraits) {
+    ASSERT_EQ(run({"class A {} class B {} class C {}\nvar a:A = new A(); var b:B = new B(); var c:C = new C();\n"}), "");
+    Traits* a = atomObject(global("a"))->traits();
+    Traits* b = atomObject(global("b"))->traits();
+    Traits* c = atomObject(global("c"))->traits();
+    BlockEnvBindingCache* cache = BlockEnvBindingCache::create(gc_.get(), 4);
+    EXPECT_EQ(cache->count(), 4U);
+    cache->remember(2, a, kNoBinding);
+    cache->remember(2, b, kNoBinding);
+    EXPECT_NE(cache->find(2, a), nullptr);
+    EXPECT_NE(cache->find(2, b), nullptr);
+    // Remembering the newer again moves nothing; a third traits pushes out the older, a.
+    cache->remember(2, b, kNoBinding);
+    cache->remember(2, c, kNoBinding);
+    EXPECT_EQ(cache->find(2, a), nullptr);
+    EXPECT_NE(cache->find(2, b), nullptr);
+    EXPECT_NE(cache->find(2, c), nullptr);
+    // The neighbouring names hold nothing, and null traits match no entry.
+    EXPECT_EQ(cache->find(1, c), nullptr);
+    EXPECT_EQ(cache->find(3, b), nullptr);
+    EXPECT_EQ(cache->find(3, nullptr), nullptr);
 }
 
 TEST_F(InterpreterCachesTest, RememberedCallsHoldOnlyTheBlocksOwnGlobalsAndClasses) {
@@ -176,6 +201,49 @@ TEST_F(InterpreterCachesTest, CallsByNameReachTheDefinitionOrTheScopeThatShadows
     EXPECT_EQ(globalText("named"), "8 104 1006 -4 8 / 10 105 1006 -5 10");
     EXPECT_EQ(globalText("shadowed"), "2 4 -3 8");
     EXPECT_EQ(globalText("seen"), "1,2 11,22 21,42 ");
+}
+
+TEST_F(InterpreterCachesTest, ScopeSearchesOfMethodsAnswerAsTheFullSearchUnderEveryShape) {
+    // One name, LIMIT, read by a class method (its search misses `this` and the class and ends among
+    // the definitions, so it is remembered), right after it by a method of the same class inside a
+    // with scope that has the name, by a subclass instance (which declares the name) through the first
+    // method, in a closure that does not capture the name, in a closure that captures a local of that
+    // name, and as a catch block's variable; each reader runs several times, interleaved, so every
+    // remembered search meets the other shapes between its uses.
+    ASSERT_EQ(run({"package {\n"
+                   "  public const LIMIT:int = 7;\n"
+                   "  public class Reader {\n"
+                   "    public function plain():int { return LIMIT; }\n"
+                   "    public function caught():int {\n"
+                   "      try { throw new Error(\"x\"); } catch (LIMIT:Error) { return LIMIT.message.length * 100; }\n"
+                   "      return 0;\n"
+                   "    }\n"
+                   "    public function shadowing():int {\n"
+                   "      var LIMIT:int = 3; var f:Function = function():int { return LIMIT; }; return f();\n"
+                   "    }\n"
+                   "    public function capturing():int {\n"
+                   "      var other:int = 1; var f:Function = function():int { return LIMIT + other; }; return f();\n"
+                   "    }\n"
+                   "    public function within():int { with ({LIMIT: 40}) { return LIMIT; } return 0; }\n"
+                   "  }\n"
+                   "  public class Later extends Reader { public var LIMIT:int = 50; }\n"
+                   "}\n"
+                   "var r:Reader = new Reader();\n"
+                   "var later:Reader = new Later();\n"
+                   "var seen:String = \"\";\n"
+                   "for (var i:int = 0; i < 3; i++) {\n"
+                   "  seen += r.plain() + \",\" + r.within() + \",\" + later.plain() + \",\" + r.capturing() + \",\" +\n"
+                   "          r.plain() + \",\" + r.shadowing() + \",\" + r.caught() + \",\" + r.plain() + \" \";\n"
+                   "}\n"}),
+              "");
+    EXPECT_EQ(globalText("seen"), "7,40,7,8,7,3,100,7 7,40,7,8,7,3,100,7 7,40,7,8,7,3,100,7 ");
+    // The class method's search is remembered, keyed by its name.
+    BlockEnv* block = lastScript_->blockEnv();
+    uint32_t remembered = 0;
+    for (uint32_t index = 1; index < block->pool()->multinameCount(); ++index) {
+        remembered += block->scopeSearchCache()->slotFor(index).index == index;
+    }
+    EXPECT_GE(remembered, 1U);
 }
 
 TEST_F(InterpreterCachesTest, ACallRemembersItsMethodForTheGlobalOrClassItWasCalledOn) {

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gc/GCMember.h"
+#include "vm/core/BlockEnvCacheEntries.h"
+
+namespace vexcore {
+
+class ScopeTypeList;
+class Traits;
+
+// One remembered scope search: the name it was for, the declared types of the captured chain it ran
+// under and the traits it read for each of the frame's scopes (null for a scope it skipped).
+struct BlockEnvScopeSearchEntry {
+    static constexpr int32_t kFrameScopes = 3;
+
+    // The pool name index; 0 while the entry is empty.
+    uint32_t index = 0;
+    int32_t depth = 0;
+    pelgc::GCMember<ScopeTypeList> outerTypes;
+    pelgc::GCMember<Traits> frameTraits[kFrameScopes];
+
+    void trace(pelgc::GC* gc) const {
+        outerTypes.trace(gc);
+        for (const pelgc::GCMember<Traits>& traits : frameTraits) traits.trace(gc);
+    }
+};
+
+// The scope searches of a block's methods that found their name in no scope and went on to the
+// domain's definitions: a method with captured scopes (a class's or a closure's) reading a
+// package-level constant, class or function searches its frame's scopes and its captured chain by
+// their traits first, which never finds such a name. Those steps read nothing but traits (the
+// frame's scopes by their own traits, the captured ones by the types the chain declares) and traits
+// never change their bindings, so the same types and traits miss again; the answer then is the
+// block's remembered definition of the name (BlockEnvDefinitionCache, which drops it when the
+// domain's definitions change). Searches through `with` scopes, or a captured chain with an
+// undeclared type, are never remembered.
+//
+// A small table of entries by the low bits of the name index: a method reads few such names, and
+// an entry costs five words whatever the pool's size. The types and traits an entry names are kept
+// alive by it, so no other list or traits can take their place at the same address.
+class BlockEnvScopeSearchCache final : public BlockEnvCacheEntries<BlockEnvScopeSearchCache, BlockEnvScopeSearchEntry> {
+public:
+    using Entry = BlockEnvScopeSearchEntry;
+    static constexpr uint32_t kMostEntries = 256;
+
+    // A table for a pool of multinameCount names: a power of two of at most kMostEntries entries.
+    [[nodiscard]] static BlockEnvScopeSearchCache* create(pelgc::GC* gc, uint32_t multinameCount);
+
+    // The entry that may hold name index (its index tells whether it does).
+    [[nodiscard]] const Entry& slotFor(uint32_t index) const { return entries()[index & (entryCount() - 1)]; }
+    // Remembers that the search for name index, under a captured chain of outerTypes with a frame of
+    // depth scopes read as frameTraits[0 .. depth), ended among the domain's definitions.
+    void remember(uint32_t index, ScopeTypeList* outerTypes, int32_t depth, Traits* const* frameTraits);
+
+private:
+    friend BlockEnvCacheEntries;
+    explicit BlockEnvScopeSearchCache(uint32_t count) : BlockEnvCacheEntries(count) {}
+};
+
+}  // namespace vexcore
