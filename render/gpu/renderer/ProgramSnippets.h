@@ -7,6 +7,7 @@
 namespace lumio {
 
 class ShaderSource;
+struct ColorTransform;
 
 // The fixed GLSL snippets the display programs are assembled from, and the assembly of every
 // program the renderer builds. The snippet texts are part of the renderer: every draw of a key gets
@@ -21,6 +22,10 @@ struct ProgramLocations {
     static constexpr int32_t kColor = 3;
     static constexpr int32_t kAngle = 4;
     static constexpr int32_t kJoinId = 5;
+    // The texture unit a batched quad samples.
+    static constexpr int32_t kTextureUnit = 3;
+    // The units one draw of batched textured quads samples from.
+    static constexpr int32_t kBatchTextureUnits = 8;
 };
 
 // The device options that change the texts beyond the key.
@@ -31,6 +36,9 @@ struct ProgramOptions {
     bool projectiveLookup = true;
 };
 
+// Whether only the alpha multiplier (at most 256) differs from the identity: the transform's
+// programs take the alpha-only snippet.
+[[nodiscard]] bool alphaOnlyTransform(const ColorTransform& transform);
 // Colour-transform snippet (fragment stage); the result is always premultiplied.
 void appendColorTransform(ShaderSource& source, bool hasTransform, bool alphaOnly, bool premultiplied);
 // Blend snippet (fragment stage) of a resolved blend mode.
@@ -45,6 +53,9 @@ void appendBlend(bool shaderBlending, ShaderSource& source, uint32_t blendMode);
 void assembleTextureCopyProgram(ShaderSource& source, const ProgramKey& key, const ProgramOptions& options);
 // The alpha-mask text program (kind 512).
 void assembleAlphaMaskProgram(ShaderSource& source, const ProgramKey& key, const ProgramOptions& options);
+// The batched textured quads program (kind 1024): world positions and texture coordinates per
+// vertex, each quad sampling one of the batch's texture units, as the plain bitmap fill samples one.
+void assembleTextureBatchProgram(ShaderSource& source, const ProgramKey& key, const ProgramOptions& options);
 // Any of the above by the key's kind; false for a refused key.
 [[nodiscard]] bool assembleProgram(ShaderSource& source, const ProgramKey& key, const ProgramOptions& options);
 
