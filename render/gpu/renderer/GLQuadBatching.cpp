@@ -1,5 +1,6 @@
 // Textured quads of the renderer gathered into batches: drawTexturedQuad takes a plain bitmap quad
-// into the batch, flushQuadBatch draws the batch by one call.
+// into the batch (drawing the batch first when the quad's texture or state differs), flushQuadBatch
+// draws the batch by one call.
 #include "render/gpu/GPURenderParams.h"
 #include "render/gpu/gl/GLShaderProgram.h"
 #include "render/gpu/renderer/GLRenderInterface.h"
@@ -27,19 +28,11 @@ bool GLRenderInterface::drawTexturedQuad(const GPURenderRecord& record, GPUBitma
         style.programFlags |= ProgramKey::kColorTransform;
         if (alphaOnlyTransform(ct)) style.programFlags |= ProgramKey::kAlphaOnlyTransform;
     }
-    const int32_t filter = fill.smooth != 0 ? 2 : 3;
-    // The texture is bound (and uploaded when it must be) where the plain draw binds it, on unit 0.
-    if (!source->bind(*this, 0, 0, filter)) return false;
-    int32_t unit = quadBatch_.empty() || !quadBatch_.style().sameAs(style) ? GLQuadBatch::kNoUnit
-                                                                          : quadBatch_.unitOf(*source);
-    const bool fits = !quadBatch_.empty() && quadBatch_.style().sameAs(style) && !quadBatch_.quadsFull() &&
-                      (unit != GLQuadBatch::kNoUnit ? quadBatch_.filterOf(unit) == filter : !quadBatch_.texturesFull());
-    if (!fits) {
-        flushQuadBatch();
-        quadBatch_.begin(style);
-        unit = GLQuadBatch::kNoUnit;
-    }
-    if (unit == GLQuadBatch::kNoUnit) unit = quadBatch_.addTexture(*source, filter);
+    style.texture = source;
+    style.filter = fill.smooth != 0 ? 2 : 3;
+    // The texture is bound (and uploaded when it must be) as the plain draw binds it.
+    if (!source->bind(*this, 0, 0, style.filter)) return false;
+    if (!quadBatch_.takes(style)) flushQuadBatch();
     // The corners in world units and their texture coordinates, as the plain fill program's vertex
     // stage computes them from the fill's own coordinates.
     const MATRIX::FloatLinear l = record.matrix.linearAsFloat();
@@ -57,7 +50,7 @@ bool GLRenderInterface::drawTexturedQuad(const GPURenderRecord& record, GPUBitma
         texels[at] = tm[0] * x + tm[4] * y + tm[12];
         texels[at + 1] = tm[1] * x + tm[5] * y + tm[13];
     }
-    quadBatch_.addQuad(corners, texels, unit);
+    quadBatch_.addQuad(style, corners, texels);
     return true;
 }
 
@@ -70,7 +63,7 @@ void GLRenderInterface::flushQuadBatch() {
     key.kindWord = ProgramKey::makeKindWord(ProgramKey::kTextureBatchKind, 0);
     key.flags = style.programFlags;
     key.blend = style.blend;
-    GLShaderProgram* program = quadBatch_.quadCount() > 0 && !targets_.empty() ? programFor(key) : nullptr;
+    GLShaderProgram* program = !targets_.empty() ? programFor(key) : nullptr;
     if (program != nullptr && prepareDraw()) {
         useProgram(program);
         setViewUniform();
@@ -79,18 +72,14 @@ void GLRenderInterface::flushQuadBatch() {
             setColorTransformUniforms(style.transform, (style.programFlags & ProgramKey::kAlphaOnlyTransform) != 0);
         }
         blend_.apply(style.blend);
-        // Every texture on its unit (each was bound and uploaded when its quads came).
-        for (int32_t unit = quadBatch_.textureCount() - 1; unit >= 0; --unit) {
-            (void)quadBatch_.textureAt(unit).bind(*this, unit, 0, quadBatch_.filterOf(unit));
-        }
+        // The texture was bound when its quads came; it is bound again for the draw.
+        (void)style.texture->bind(*this, 0, 0, style.filter);
         constexpr GLsizei kStride = GLQuadBatch::kVertexFloats * sizeof(float);
         const float* vertices = quadBatch_.vertices();
         setAttribute(ProgramLocations::kPosition, 2, GL_FLOAT, GL_FALSE, kStride, vertices);
         setAttribute(ProgramLocations::kTexCoord, 2, GL_FLOAT, GL_FALSE, kStride, vertices + 2);
-        setAttribute(ProgramLocations::kTextureUnit, 1, GL_FLOAT, GL_FALSE, kStride, vertices + 4);
         gl().DrawElements(GL_TRIANGLES, quadBatch_.indexCount(), GL_UNSIGNED_SHORT, quadBatch_.indices());
         disableAttribute(ProgramLocations::kTexCoord);
-        disableAttribute(ProgramLocations::kTextureUnit);
         // The vertices are the batch's, cleared next: the next draw sets its own pointer again.
         attributes_[ProgramLocations::kPosition].pointer = nullptr;
     }

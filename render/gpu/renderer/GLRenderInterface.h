@@ -117,11 +117,11 @@ public:
     bool drawLine(float x0, float y0, float x1, float y1, bool hairline) override;
     bool drawTextureAtMatrix(GPUTextureSource& source, const GPURenderRecord& record, float scale,
                              bool upsideDown) override;
-    // A plain bitmap fill's quad of one texture sampled by the fill's matrix (no mipmaps, repeat,
-    // projection or video planes), drawn with no blend or the normal one, is gathered with the quads
-    // before and after it that share its program, colour transform and depth (up to eight textures)
-    // and drawn with them by one call when anything else is asked of the renderer. Other quads draw
-    // as setupFill and drawQuad do.
+    // A plain bitmap fill's quad sampled by the fill's matrix (no mipmaps, repeat, projection or
+    // video planes), drawn with no blend or the normal one, is gathered with the quads before and
+    // after it that share its texture, filter, program, colour transform and depth, and drawn with
+    // them by one call when anything else is asked of the renderer. Other quads draw as setupFill and
+    // drawQuad do.
     bool drawTexturedQuad(const GPURenderRecord& record, GPUBitmapParams& fill, float x0, float y0, float x1,
                           float y1) override;
     bool drawTexturedPolygon(GPUTextureSource& source, const GPURenderRecord& record, int32_t count,

@@ -384,41 +384,18 @@ void assembleAlphaMaskProgram(ShaderSource& s, const ProgramKey& key, const Prog
 }
 
 void assembleTextureBatchProgram(ShaderSource& s, const ProgramKey& key, const ProgramOptions& options) {
-    // The sampler names and lookups are written for eight units.
-    static_assert(ProgramLocations::kBatchTextureUnits == 8);
-    static constexpr std::array<const char*, ProgramLocations::kBatchTextureUnits> kSamplers = {
-        "u_textures[0]", "u_textures[1]", "u_textures[2]", "u_textures[3]",
-        "u_textures[4]", "u_textures[5]", "u_textures[6]", "u_textures[7]"};
-    // The lookup of each unit: a quad's four vertices carry the same unit, so the interpolated value
-    // is that unit wherever the quad is sampled.
-    static constexpr const char* kLookups =
-        "if (v_unit < 0.5) cur_color = texture2D(u_textures[0], v_texCoord);\n"
-        "else if (v_unit < 1.5) cur_color = texture2D(u_textures[1], v_texCoord);\n"
-        "else if (v_unit < 2.5) cur_color = texture2D(u_textures[2], v_texCoord);\n"
-        "else if (v_unit < 3.5) cur_color = texture2D(u_textures[3], v_texCoord);\n"
-        "else if (v_unit < 4.5) cur_color = texture2D(u_textures[4], v_texCoord);\n"
-        "else if (v_unit < 5.5) cur_color = texture2D(u_textures[5], v_texCoord);\n"
-        "else if (v_unit < 6.5) cur_color = texture2D(u_textures[6], v_texCoord);\n"
-        "else cur_color = texture2D(u_textures[7], v_texCoord);\n";
     s.clear();
     s.addDeclarations(kVS,
                       "uniform vec4 u_viewTransform;\nuniform float u_screenDepth;\nattribute vec2 a_position;\n"
-                      "attribute vec2 a_texCoord;\nattribute float a_unit;\nvarying vec2 v_texCoord;\nvarying float "
-                      "v_unit;\n");
+                      "attribute vec2 a_texCoord;\nvarying vec2 v_texCoord;\n");
     s.bindAttribute(ProgramLocations::kPosition, "a_position");
     s.bindAttribute(ProgramLocations::kTexCoord, "a_texCoord");
-    s.bindAttribute(ProgramLocations::kTextureUnit, "a_unit");
     s.addBody(kVS,
-              "v_texCoord = a_texCoord;\nv_unit = a_unit;\ngl_Position = vec4(vec3(u_viewTransform.xy * a_position + "
+              "v_texCoord = a_texCoord;\ngl_Position = vec4(vec3(u_viewTransform.xy * a_position + "
               "u_viewTransform.zw,u_screenDepth),1.0);\n");
-    s.addDeclarations(kFS,
-                      "precision mediump float;\nvarying vec2 v_texCoord;\nvarying float v_unit;\nuniform sampler2D "
-                      "u_textures[8];\n");
-    for (int32_t unit = 0; unit < ProgramLocations::kBatchTextureUnits; ++unit) {
-        s.addSampler(unit, kSamplers[static_cast<size_t>(unit)], 0);
-    }
-    s.addBody(kFS, "vec4 cur_color;\n");
-    s.addBody(kFS, kLookups);
+    s.addDeclarations(kFS, "precision mediump float;\nvarying vec2 v_texCoord;\nuniform sampler2D u_texture;\n");
+    s.addSampler(0, "u_texture", 0);
+    s.addBody(kFS, "vec4 cur_color = texture2D(u_texture, v_texCoord);\n");
     if ((key.flags & ProgramKey::kSwapRedBlue) != 0) s.addBody(kFS, "cur_color = cur_color.zyxw;\n");
     appendColorTransform(s, (key.flags & ProgramKey::kColorTransform) != 0,
                          (key.flags & ProgramKey::kAlphaOnlyTransform) != 0, true);

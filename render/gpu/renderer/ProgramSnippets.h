@@ -22,10 +22,6 @@ struct ProgramLocations {
     static constexpr int32_t kColor = 3;
     static constexpr int32_t kAngle = 4;
     static constexpr int32_t kJoinId = 5;
-    // The texture unit a batched quad samples.
-    static constexpr int32_t kTextureUnit = 3;
-    // The units one draw of batched textured quads samples from.
-    static constexpr int32_t kBatchTextureUnits = 8;
 };
 
 // The device options that change the texts beyond the key.
@@ -54,7 +50,7 @@ void assembleTextureCopyProgram(ShaderSource& source, const ProgramKey& key, con
 // The alpha-mask text program (kind 512).
 void assembleAlphaMaskProgram(ShaderSource& source, const ProgramKey& key, const ProgramOptions& options);
 // The batched textured quads program (kind 1024): world positions and texture coordinates per
-// vertex, each quad sampling one of the batch's texture units, as the plain bitmap fill samples one.
+// vertex over one texture, sampled as the plain bitmap fill samples it.
 void assembleTextureBatchProgram(ShaderSource& source, const ProgramKey& key, const ProgramOptions& options);
 // Any of the above by the key's kind; false for a refused key.
 [[nodiscard]] bool assembleProgram(ShaderSource& source, const ProgramKey& key, const ProgramOptions& options);

@@ -1,6 +1,6 @@
 // Textured quads gathered into batches by the GL render interface: the same quads drawn one by one
 // (setupFill and drawQuad) and through drawTexturedQuad give the same pixels, in the same order
-// with the fills between them, with fewer draw calls; a texture let go of while its quads wait is
+// with the fills between them, with one draw call for each run of quads of one texture and state; a texture let go of while its quads wait is
 // drawn before it goes.
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace lumio::test {
 namespace {
 
 constexpr int32_t kBatchFrameSize = 64;
-constexpr int32_t kBatchTextureCount = 10;
+constexpr int32_t kBatchTextureCount = 3;
 
 // A 4 x 4 texture of two colours in 2 x 2 checks (premultiplied bytes red, green, blue, alpha),
 // the second half transparent, so that order, filters and blends all show.
@@ -48,23 +48,19 @@ struct BatchQuadCase {
     bool solidBefore;
 };
 
-// Quads 0 to 7 take the eight units of one batch; quad 8 brings a ninth texture; 9 and 10 change the
-// colour transform; 11 samples a texture of its batch by another filter; 12 follows a solid fill.
-constexpr std::array<BatchQuadCase, 14> kBatchQuads{{
+// Quads 0 to 3 share a texture and its filter; 4 and 5 another; 6 samples that one by another
+// filter; 7 has a colour transform; 8 follows a solid fill, and 9 shares its texture.
+constexpr std::array<BatchQuadCase, 10> kBatchQuads{{
     {0, 2, 2, 3, 0, false, 256, 0, false},
-    {1, 8, 4, 3, 0, false, 256, 0, false},
-    {2, 14, 6, 2.5f, 0.3f, true, 256, 0, false},
-    {3, 20, 2, 3, 0, false, 256, 0, false},
-    {4, 26, 10, 4, -0.5f, true, 256, 0, false},
-    {5, 4, 20, 3, 0, false, 256, 0, false},
-    {6, 10, 22, 5, 0, false, 256, 0, false},
-    {7, 16, 18, 3, 0.8f, true, 256, 0, false},
-    {8, 22, 24, 3, 0, false, 256, 0, false},
-    {0, 30, 30, 4, 0, false, 128, 0, false},
-    {1, 36, 32, 3, 0.2f, true, 200, 40, false},
-    {1, 40, 36, 3, 0, false, 200, 40, false},
-    {9, 44, 40, 4, 0, false, 256, 0, true},
-    {2, 48, 44, 3, 0, false, 256, 0, false},
+    {0, 8, 4, 3, 0, false, 256, 0, false},
+    {0, 14, 6, 2.5f, 0.3f, false, 256, 0, false},
+    {0, 20, 2, 3, 0, false, 256, 0, false},
+    {1, 26, 10, 4, -0.5f, true, 256, 0, false},
+    {1, 4, 20, 3, 0, true, 256, 0, false},
+    {1, 10, 22, 5, 0, false, 256, 0, false},
+    {1, 16, 18, 3, 0.8f, false, 200, 40, false},
+    {2, 44, 40, 4, 0, false, 256, 0, true},
+    {2, 48, 44, 3, 0.2f, false, 256, 0, false},
 }};
 
 GPURenderRecord placedQuadRecord(const BatchQuadCase& c) {
@@ -139,9 +135,8 @@ TEST(TexturedQuadBatch, BatchedQuadsDrawThePixelsOfTheirOwnDrawsInFewerCalls) {
             << " plain " << plain.pixels[at];
     }
     EXPECT_EQ(plain.calls, kBatchQuads.size() + 1) << "one call per quad and the solid fill";
-    // Quads 0-7 (eight units), 8 (a ninth texture), 9 and 10 (colour transforms), 11 (another
-    // filter), the solid fill, then 12 and 13 together.
-    EXPECT_EQ(batched.calls, 7u);
+    // Quads 0-3, 4-5, 6, 7, the solid fill, then 8-9.
+    EXPECT_EQ(batched.calls, 6u);
 }
 
 TEST(TexturedQuadBatch, ATextureLetGoOfWhileItsQuadWaitsIsDrawnFirst) {
