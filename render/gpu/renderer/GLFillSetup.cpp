@@ -62,6 +62,18 @@ void scaleToContent(Mat4& m, const GPUTextureSource& source, uint32_t flags) {
     }
 }
 
+// The bitmap's unit square: the fill matrix with its columns scaled by the texture size.
+GPUMatrix bitmapUnitSquare(const GPUBitmapParams& fill, const GPUTextureSource& source) {
+    GPUMatrix t = floatMatrixOf(fill.matrix);
+    const auto w = static_cast<float>(source.width());
+    const auto h = static_cast<float>(source.height());
+    t.a *= w;
+    t.b *= w;
+    t.c *= h;
+    t.d *= h;
+    return t;
+}
+
 bool transformPresent(const ColorTransform& ct) { return ct.flags != 0; }
 
 // The YUV-to-RGB matrix of a colour space, column major (columns Y, Cb, Cr).
@@ -97,15 +109,7 @@ std::optional<uint8_t> GLRenderInterface::fillBlend(const GPURenderRecord& recor
 }
 
 std::array<float, 16> GLRenderInterface::objectTextureMatrix(const GPUBitmapParams& fill, GPUTextureSource& source) const {
-    // The bitmap's unit square: the fill matrix with its columns scaled by the texture size.
-    const auto w = static_cast<float>(source.width());
-    const auto h = static_cast<float>(source.height());
-    GPUMatrix t = floatMatrixOf(fill.matrix);
-    t.a *= w;
-    t.b *= w;
-    t.c *= h;
-    t.d *= h;
-    const GPUMatrix inverse = invertAffine(t);
+    const GPUMatrix inverse = invertAffine(bitmapUnitSquare(fill, source));
     Mat4 textureMatrix = affineMat4(inverse.a, inverse.b, inverse.c, inverse.d, inverse.tx, inverse.ty);
     scaleToContent(textureMatrix, source, source.flags(*this));
     return textureMatrix;
@@ -306,8 +310,6 @@ bool GLRenderInterface::setupBitmap(GPURenderParams& fill, const MATRIX& model, 
                                     const ColorTransform& transform, bool alphaOnly) {
     auto& p = static_cast<GPUBitmapParams&>(fill);
     GPUTextureSource& source = *p.textureSource;
-    const auto w = static_cast<float>(source.width());
-    const auto h = static_cast<float>(source.height());
     const uint32_t f = source.flags(*this);
     if (hasTransform) setColorTransformUniforms(transform, alphaOnly);
     Mat4 textureMatrix = identityMat4();
@@ -339,14 +341,9 @@ bool GLRenderInterface::setupBitmap(GPURenderParams& fill, const MATRIX& model, 
         if (!worldSpace && p.textureMatrixCached != 0) {
             std::copy(p.matrix3D.begin(), p.matrix3D.end(), textureMatrix.begin());
         } else if (worldSpace) {
-            // The bitmap's unit square (the fill matrix with its columns scaled by the texture size)
-            // carried into the world.
-            GPUMatrix t = floatMatrixOf(p.matrix);
-            t.a *= w;
-            t.b *= w;
-            t.c *= h;
-            t.d *= h;
-            const GPUMatrix inverse = invertAffine(concatAffine(t, GPUMatrix::fromMATRIX(model)));
+            // The bitmap's unit square carried into the world.
+            const GPUMatrix inverse =
+                invertAffine(concatAffine(bitmapUnitSquare(p, source), GPUMatrix::fromMATRIX(model)));
             textureMatrix = affineMat4(inverse.a, inverse.b, inverse.c, inverse.d, inverse.tx, inverse.ty);
         } else {
             textureMatrix = objectTextureMatrix(p, source);
