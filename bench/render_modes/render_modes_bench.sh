@@ -4,7 +4,9 @@
 # 1920x1080 stage) played on the headless host (llvmpipe for GL) for FEW and FEW + MANY frames, each
 # the best of RUNS runs (default 3); a frame's time is the difference over MANY, so that start-up drops
 # out. The table's line "frame" gives both times, gpu's over cpu's and gpu's over a 16.7 ms frame
-# (goals: at most 1 each); a line for each mode gives the nodes the CPU rasteriser drew for a frame.
+# (goals: at most 1 each); a line for each mode gives the nodes the CPU rasteriser drew for a frame,
+# and, where apitrace is installed, one more gives the GL draw calls of a gpu frame (the calls it traced over
+# 30 frames more than FEW).
 # Then the start-up figures of player_startup_bench (gpu start-up against the EGL floor plus lsrun's).
 # Usage: bench/render_modes/render_modes_bench.sh BUILD_DIR [RUNS]
 #        (after `ninja -C BUILD_DIR render_modes_bench player_startup_bench`)
@@ -48,4 +50,18 @@ for mode in cpu gpu; do
     sed -n 's/^rasterised nodes a frame: //p')
   printf '%-10s %s nodes rasterised a frame\n' "$mode" "$rasterised"
 done
+if command -v apitrace > /dev/null; then
+  traced=30
+  trace_dir=$(mktemp -d)
+  # The draw calls traced over that many frames in gpu mode.
+  draw_calls() {
+    apitrace trace --api egl -o "$trace_dir/frames.trace" "$program" --headless --size 1920x1080 --frames "$1" \
+      --render gpu > /dev/null 2>&1
+    apitrace dump --color=never "$trace_dir/frames.trace" | grep -cE '^[0-9]+ glDraw'
+  }
+  short_calls=$(draw_calls "$few")
+  long_calls=$(draw_calls $((few + traced)))
+  rm -rf "$trace_dir"
+  printf '%-10s %s draw calls a frame\n' gpu $(((long_calls - short_calls) / traced))
+fi
 if [ -x "$build/bench/player_startup_bench" ]; then "$build/bench/player_startup_bench"; fi

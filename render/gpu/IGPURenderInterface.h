@@ -18,6 +18,7 @@ class BitmapSurface;
 class GPUGlyphQuads;
 class GPULineParams;
 class GlyphImageOwner;
+class GPUBitmapParams;
 class GPURenderParams;
 class IGPURenderInterface;
 
@@ -240,6 +241,11 @@ public:
     virtual bool drawTexturedPolygon(GPUTextureSource& source, const GPURenderRecord& record, int32_t count,
                                      const int32_t* points, const std::array<float, 16>& textureMatrix,
                                      bool smooth = true) = 0;
+    // A bitmap fill over the rectangle (x0, y0) to (x1, y1) of the record's coordinates: setupFill
+    // and drawQuad in one, which a renderer may draw together with the quads around it (in their
+    // order, to the same pixels).
+    virtual bool drawTexturedQuad(const GPURenderRecord& record, GPUBitmapParams& fill, float x0, float y0, float x1,
+                                  float y1);
 
     // Resources.
     [[nodiscard]] virtual std::unique_ptr<GPUBuffer> createBuffer(GPUBuffer::Kind kind) = 0;

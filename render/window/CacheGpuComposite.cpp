@@ -251,10 +251,8 @@ void CacheTarget::placeOnGpu(IGPURenderInterface& gpu, GPUTextureSource& texture
     GPURenderRecord draw;
     draw.matrix = cacheToParent;
     draw.colorTransform = compositeColorTransform;
-    if (gpu.setupFill(draw, nullptr, 0, fill, nullptr, 0, nullptr)) {
-        (void)gpu.drawQuad(static_cast<float>(quad.xmin), static_cast<float>(quad.ymin), static_cast<float>(quad.xmax),
-                           static_cast<float>(quad.ymax));
-    }
+    (void)gpu.drawTexturedQuad(draw, fill, static_cast<float>(quad.xmin), static_cast<float>(quad.ymin),
+                               static_cast<float>(quad.xmax), static_cast<float>(quad.ymax));
 }
 
 void CacheTarget::releaseGpuTexture() {

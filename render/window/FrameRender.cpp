@@ -151,6 +151,13 @@ bool DisplayList::renderRectsOnGpu(GpuRenderInterface& gpu, const SRECT* rects, 
     const int32_t stencilLevels = renderer->stencilLevels();
     if (!tree_->drawsOnGpu(stencilLevels)) return false;
     const uint32_t background = transparent ? 0 : 0xff000000u | (backgroundColor_ & 0xffffffu);
+    // The first frame that shows content on a target kept single-sampled is drawn whole on the
+    // multisampled storage made for it.
+    const SRECT whole{0, surface->width(), 0, surface->height()};
+    if (gpu.holdsSamples() && gpu.takeContentSamples(tree_->showsContent())) {
+        rects = &whole;
+        count = 1;
+    }
     // A refused frame is not drawn by the rasteriser either.
     if (!gpu.beginDrawing(*surface, rects, count, background, antialiasScale())) return true;
     // The frame's target holds fewer stencil levels than asked for (known once it is bound): the

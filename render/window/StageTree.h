@@ -34,6 +34,9 @@ public:
     // Whether this frame's draw pass can go to the GPU render interface (gpuDrawPass) in place of the
     // rasteriser, on a target whose stencil holds so many levels.
     [[nodiscard]] virtual bool drawsOnGpu(int32_t /*stencilLevels*/) { return false; }
+    // Whether a frame would draw anything over the background (false only when certain: no node
+    // has content of its own, a cache, filters, a mask, a blend mode or 3D).
+    [[nodiscard]] virtual bool showsContent() const { return true; }
     // The GPU draw pass: every visible node through the renderer, under the stage matrix, inside the
     // area (target pixels) of the frame the renderer has begun.
     virtual void gpuDrawPass(DisplayList& /*window*/, IGPURenderInterface& /*renderer*/, const MATRIX& /*stageMatrix*/,

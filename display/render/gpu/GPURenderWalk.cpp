@@ -606,8 +606,7 @@ bool GPURenderWalk::drawPicture(GPUBitmapTexture& texture, const BitmapRef& bitm
     GPURenderRecord draw;
     draw.matrix = placeBitmap(own.matrix, renderer_.renderScale(), static_cast<uint8_t>(bitmap.pixelSnapping)).matrix;
     draw.colorTransform = own.colorTransform;
-    if (!renderer_.setupFill(draw, nullptr, 0, fill, nullptr, 0, nullptr)) return false;
-    return renderer_.drawQuad(left, top, right, bottom);
+    return renderer_.drawTexturedQuad(draw, fill, left, top, right, bottom);
 }
 
 bool GPURenderWalk::drawText(SObject& node, NodeTextContent& text, const ClipContext& own) {
@@ -679,12 +678,8 @@ bool GPURenderWalk::drawThroughBitmap(SObject& node, const ClipContext& own) {
     const float x = static_cast<float>(left) * unit;
     const float y = static_cast<float>(top) * unit;
     fill.setFloatMatrix({unit, 0.0f, 0.0f, unit, x, y});
-    GPURenderRecord draw;
-    bool drawn = false;
-    if (renderer_.setupFill(draw, nullptr, 0, fill, nullptr, 0, nullptr)) {
-        drawn = renderer_.drawQuad(x, y, x + unit * static_cast<float>(width), y + unit * static_cast<float>(height));
-    }
-    return drawn;
+    return renderer_.drawTexturedQuad(GPURenderRecord{}, fill, x, y, x + unit * static_cast<float>(width),
+                                      y + unit * static_cast<float>(height));
 }
 
 }  // namespace lumio

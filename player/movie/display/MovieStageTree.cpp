@@ -1,6 +1,9 @@
 #include "player/movie/display/MovieStageTree.h"
 
+#include "display/list/NodeDrawing.h"
 #include "display/list/SObject.h"
+#include "player/movie/CharacterRecord.h"
+#include "player/movie/display/ShownCharacter.h"
 #include "display/render/GpuTreeRenderer.h"
 #include "display/render/RenderSpans.h"
 #include "display/render/RenderWalk.h"
@@ -11,6 +14,36 @@
 #include "render/window/DisplayList.h"
 
 namespace lumio {
+
+namespace {
+
+// Whether the node or one below it may draw: content of its own (a script drawing, text, a shown
+// character that is not a container), or how scripts asked it to be drawn (a cache, filters, 3D), a
+// mask or a blend mode. Hidden nodes count: the answer only has to be sure when it is no.
+bool nodeShowsContent(const SObject& node) {
+    if (node.needsBitmapCache() || node.renderingState() != nullptr || node.maskPartner() != nullptr ||
+        node.auxiliary().blendMode > SObjectAuxiliaryData::kNormalBlendMode || node.textContent() != nullptr) {
+        return true;
+    }
+    if (NodeDrawing* drawing = node.graphics(); drawing != nullptr && drawing->commands().commandCount() != 0) {
+        return true;
+    }
+    if (const CharacterRecord* shown = shownCharacterOf(node)) {
+        switch (shown->kind) {
+            case CharacterKind::Sprite:
+            case CharacterKind::Button:
+            case CharacterKind::LoadedMovieRoot:
+            case CharacterKind::TimelineRoot: break;
+            default: return true;
+        }
+    }
+    for (const SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
+        if (nodeShowsContent(*child)) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 MovieStageTree::MovieStageTree(SObject& root, MovieNodeContent& content)
     : root_(root), content_(content), caches_(content) {}
@@ -49,6 +82,8 @@ void MovieStageTree::gpuDrawPass(DisplayList& /*window*/, IGPURenderInterface& r
     stage.matrix = stageMatrix;
     gpuRenderer_->render(root_, renderer, stage, area, &caches_, content_, whileRecording(spans_));
 }
+
+bool MovieStageTree::showsContent() const { return nodeShowsContent(root_); }
 
 uint64_t MovieStageTree::rasterisedNodeCount() const { return content_.rasterisedNodeCount(); }
 

@@ -34,6 +34,7 @@ public:
     void drawPass(DisplayList& window, Rasterizer& raster, const MATRIX& stageMatrix, const SRECT* clipRegion,
                   bool gpuVector) override;
     [[nodiscard]] bool drawsOnGpu(int32_t stencilLevels) override;
+    [[nodiscard]] bool showsContent() const override;
     void gpuDrawPass(DisplayList& window, IGPURenderInterface& renderer, const MATRIX& stageMatrix,
                      const SRECT& area) override;
     // The renderer of the GPU draw pass (null: every frame is rasterised); it outlives the tree.

@@ -46,6 +46,14 @@ void GpuWindowRenderer::endGlyphFrame() {
     if (IGPURenderInterface* renderer = device_.gpuRenderer()) renderer->endGlyphFrame();
 }
 
+bool GpuWindowRenderer::holdsSamples() const { return device_.samplesHeld(); }
+
+bool GpuWindowRenderer::takeContentSamples(bool treeShowsContent) {
+    // Planes are composited under the tree: scaled, their edges want the samples too.
+    if (!treeShowsContent && device_.attachedPlaneCount() == 0) return false;
+    return device_.takeContentSamples();
+}
+
 bool GpuWindowRenderer::applyFilters(const std::vector<const BitmapFilter*>& filters, BitmapSurface& source,
                                      const SRECT& sourceRect, BitmapSurface& destination, const SRECT& destinationRect,
                                      int32_t reachX, int32_t reachY) {

@@ -37,6 +37,8 @@ public:
     void endDrawing(BitmapSurface& surface) override;
     [[nodiscard]] IGPURenderInterface* displayListRenderer() override;
     void endGlyphFrame() override;
+    [[nodiscard]] bool holdsSamples() const override;
+    bool takeContentSamples(bool treeShowsContent) override;
     bool applyFilters(const std::vector<const BitmapFilter*>& filters, BitmapSurface& source, const SRECT& sourceRect,
                       BitmapSurface& destination, const SRECT& destinationRect, int32_t reachX, int32_t reachY) override;
 

@@ -166,8 +166,9 @@ void OpenGLDisplayContext::selectWindowTarget(int32_t level) {
     activeConfigLevel_ = level;
 }
 
-bool OpenGLDisplayContext::selectOffscreenTarget(int32_t level) {
+bool OpenGLDisplayContext::selectOffscreenTarget(int32_t wanted) {
     if (offscreenFramebuffer_ == nullptr) offscreenFramebuffer_ = std::make_unique<GLFramebuffer>(*this);
+    const int32_t level = samplesHeld_ ? 0 : wanted;
     retainedBacking_ = configCopies_[4].retained;
     coverageMode_ = platform_->caps().levelTables[1][static_cast<size_t>(level)].coverageSampleFlag;
     offscreenFramebuffer_->setCpuRender(displayListRenderMode() == DisplayListRenderMode::Cpu);
@@ -189,6 +190,15 @@ bool OpenGLDisplayContext::setAntialiasLevel(int32_t factor, bool recreate) {
 bool OpenGLDisplayContext::followRenderScale(int32_t factor) {
     const int32_t before = antialiasLevel_;
     if (!setAntialiasLevel(factor, false) || antialiasLevel_ == before || !offscreenActive_) return true;
+    DisplayGPULock::Scope scope(lock_, this, GPULockReason::Surface);
+    dirty_ |= kDirtyAll;
+    return selectTargetForLevel();
+}
+
+bool OpenGLDisplayContext::takeContentSamples() {
+    if (!samplesHeld_) return false;
+    samplesHeld_ = false;
+    if (!offscreenActive_ || antialiasLevel_ == 0) return false;
     DisplayGPULock::Scope scope(lock_, this, GPULockReason::Surface);
     dirty_ |= kDirtyAll;
     return selectTargetForLevel();

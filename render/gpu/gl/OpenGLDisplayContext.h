@@ -88,6 +88,12 @@ public:
     // takes the new level in place (rebuilt at its next bind). A window target keeps the level it was
     // made with until the surface is made again, which would release the renderer drawing now.
     [[nodiscard]] bool followRenderScale(int32_t factor);
+    // An offscreen default target stays single-sampled while the frames draw nothing (background
+    // alone has no edges to smooth): its multisampled storage and resolve are made for the first
+    // frame that shows content, which calls this before it draws. True when the target changed then
+    // (the old storage's pixels went with it: that frame is drawn whole).
+    [[nodiscard]] bool takeContentSamples();
+    [[nodiscard]] bool samplesHeld() const { return samplesHeld_; }
     [[nodiscard]] bool bindDefaultTarget(bool resize, const SRECT* viewportRect, bool setViewport, bool discardHint);
     void bindFramebuffer(GLuint name);
     void forceFramebufferRebind() { dirty_ |= kDirtyFramebuffer; }
@@ -187,6 +193,8 @@ private:
     std::unique_ptr<GLFramebuffer> offscreenFramebuffer_;
     int32_t antialiasLevel_ = 0;
     int32_t activeConfigLevel_ = 0;
+    // No frame has shown content yet: an offscreen target is built at level 0 whatever the level.
+    bool samplesHeld_ = true;
     bool retainedBacking_ = false;
     bool coverageMode_ = false;
     GLProjection projection_{};

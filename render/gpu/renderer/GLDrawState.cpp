@@ -22,6 +22,7 @@ SRECT intersectClip(const SRECT& a, const SRECT& b) {
 }  // namespace
 
 void GLRenderInterface::resetState() {
+    flushQuadBatch();
     clearAttributeCache();
     // Other users of the context (the device's blit programs) may have bound their own program.
     currentProgram_ = nullptr;
@@ -38,6 +39,7 @@ bool GLRenderInterface::clipEmpty() const {
 }
 
 void GLRenderInterface::applyScissorTop() {
+    flushQuadBatch();
     if (targets_.empty()) return;
     const GLTargetState& t = targets_.back();
     if (t.clipRects.empty()) {
@@ -233,6 +235,7 @@ void GLRenderInterface::endDepthLayer() {
 }
 
 void GLRenderInterface::applyTargetState() {
+    flushQuadBatch();
     GLDispatch& api = gl();
     GLTargetState& t = targets_.back();
     // Colour and depth.
@@ -280,6 +283,7 @@ void GLRenderInterface::applyTargetState() {
 }
 
 void GLRenderInterface::requestColourClear(const SRECT* rect, uint32_t argb) {
+    flushQuadBatch();
     if (targets_.empty()) return;
     flushClears();
     GLTargetState& t = targets_.back();
@@ -301,6 +305,7 @@ void GLRenderInterface::requestColourClear(const SRECT* rect, uint32_t argb) {
 }
 
 void GLRenderInterface::requestDepthClear(const SRECT* rect, bool skip) {
+    flushQuadBatch();
     GLTargetState& t = targets_.back();
     if ((t.dirty & GLTargetState::kDepthBit) == 0) return;
     if (rect != nullptr) pushScissorClip(toTargetPixels(*rect));
@@ -319,6 +324,7 @@ void GLRenderInterface::requestDepthClear(const SRECT* rect, bool skip) {
 }
 
 void GLRenderInterface::requestStencilClear(const SRECT* rect, uint32_t mask) {
+    flushQuadBatch();
     GLTargetState& t = targets_.back();
     if ((t.dirty & GLTargetState::kStencilBit) == 0) return;
     if (clipEmpty() || (t.pendingClears & GLTargetState::kStencilBit) != 0) return;
@@ -330,6 +336,7 @@ void GLRenderInterface::requestStencilClear(const SRECT* rect, uint32_t mask) {
 }
 
 void GLRenderInterface::flushClears() {
+    flushQuadBatch();
     if (targets_.empty()) return;
     GLTargetState& t = targets_.back();
     uint32_t todo = t.dirty & t.pendingClears & t.enabledClears;

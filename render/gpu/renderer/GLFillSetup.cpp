@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace lumio {
 
@@ -50,14 +51,30 @@ GPUMatrix concatAffine(const GPUMatrix& first, const GPUMatrix& then) {
 
 GPUMatrix floatMatrixOf(const std::array<float, 6>& m) { return GPUMatrix{m[0], m[1], m[2], m[3], m[4], m[5]}; }
 
-bool transformPresent(const ColorTransform& ct) { return ct.flags != 0; }
-
-// Only the alpha multiplier (at most 256) differs from the identity.
-bool alphaOnlyTransform(const ColorTransform& ct) {
-    const auto& ch = ct.channels;
-    return static_cast<uint16_t>(ch.alpha.multiply) <= 256 && ch.red.multiply == 256 && ch.green.multiply == 256 &&
-           ch.blue.multiply == 256 && ch.alpha.add == 0 && ch.red.add == 0 && ch.green.add == 0 && ch.blue.add == 0;
+// A texture larger than its content scales the coordinates to the content.
+void scaleToContent(Mat4& m, const GPUTextureSource& source, uint32_t flags) {
+    if ((flags & GPUTextureFlags::kLargerThanContent) == 0) return;
+    const float sx = (static_cast<float>(source.contentWidth()) - 0.5f) / static_cast<float>(source.width());
+    const float sy = (static_cast<float>(source.contentHeight()) - 0.5f) / static_cast<float>(source.height());
+    for (int col = 0; col < 4; ++col) {
+        m[static_cast<size_t>(col * 4)] *= sx;
+        m[static_cast<size_t>(col * 4 + 1)] *= sy;
+    }
 }
+
+// The bitmap's unit square: the fill matrix with its columns scaled by the texture size.
+GPUMatrix bitmapUnitSquare(const GPUBitmapParams& fill, const GPUTextureSource& source) {
+    GPUMatrix t = floatMatrixOf(fill.matrix);
+    const auto w = static_cast<float>(source.width());
+    const auto h = static_cast<float>(source.height());
+    t.a *= w;
+    t.b *= w;
+    t.c *= h;
+    t.d *= h;
+    return t;
+}
+
+bool transformPresent(const ColorTransform& ct) { return ct.flags != 0; }
 
 // The YUV-to-RGB matrix of a colour space, column major (columns Y, Cb, Cr).
 std::array<float, 9> yuvToRgbMatrix(uint32_t flags) {
@@ -78,6 +95,25 @@ std::array<float, 9> yuvToRgbMatrix(uint32_t flags) {
 }
 
 }  // namespace
+
+std::optional<uint8_t> GLRenderInterface::fillBlend(const GPURenderRecord& record, const GPURenderParams& fill,
+                                                   uint8_t blendMode) {
+    const ColorTransform& ct = record.colorTransform;
+    const bool hasTransform = transformPresent(ct);
+    const bool needsBlend =
+        fill.translucent != 0 || (hasTransform && (ct.channels.alpha.multiply < 256 || ct.channels.alpha.add < 0));
+    uint8_t blend = resolveBlend(&record.blendStack, blendMode);
+    if (blend == 0) blend = needsBlend ? 1 : 0;
+    if (hasTransform && blend == 1 && ct.channels.alpha.multiply + ct.channels.alpha.add <= 0) return std::nullopt;
+    return blend;
+}
+
+std::array<float, 16> GLRenderInterface::objectTextureMatrix(const GPUBitmapParams& fill, GPUTextureSource& source) const {
+    const GPUMatrix inverse = invertAffine(bitmapUnitSquare(fill, source));
+    Mat4 textureMatrix = affineMat4(inverse.a, inverse.b, inverse.c, inverse.d, inverse.tx, inverse.ty);
+    scaleToContent(textureMatrix, source, source.flags(*this));
+    return textureMatrix;
+}
 
 GLShaderProgram* GLRenderInterface::programFor(const ProgramKey& key) {
     if (ProgramCache::Entry* entry = programs_.find(key)) return entry->program.get();
@@ -198,17 +234,16 @@ bool GLRenderInterface::setupFill(const GPURenderRecord& record, const GPUScale9
     uint8_t blend = 0;
     const ColorTransform& ct = record.colorTransform;
     bool hasTransform = transformPresent(ct);
+    flushQuadBatch();
     if (drawingMask_) {
         // Masks draw coverage with the renderer's own solid record.
         if (drawingMask_ && geometryKind >= 2) return false;
         fill = &maskFill_;
         hasTransform = false;
     } else {
-        const bool needsBlend =
-            fill->translucent != 0 || (hasTransform && (ct.channels.alpha.multiply < 256 || ct.channels.alpha.add < 0));
-        blend = resolveBlend(&record.blendStack, blendMode);
-        if (blend == 0) blend = needsBlend ? 1 : 0;
-        if (hasTransform && blend == 1 && ct.channels.alpha.multiply + ct.channels.alpha.add <= 0) return false;
+        const std::optional<uint8_t> resolved = fillBlend(record, *fill, blendMode);
+        if (!resolved) return false;
+        blend = *resolved;
     }
     // The program key.
     ProgramKey key;
@@ -275,25 +310,13 @@ bool GLRenderInterface::setupBitmap(GPURenderParams& fill, const MATRIX& model, 
                                     const ColorTransform& transform, bool alphaOnly) {
     auto& p = static_cast<GPUBitmapParams&>(fill);
     GPUTextureSource& source = *p.textureSource;
-    const auto w = static_cast<float>(source.width());
-    const auto h = static_cast<float>(source.height());
     const uint32_t f = source.flags(*this);
     if (hasTransform) setColorTransformUniforms(transform, alphaOnly);
-    // Larger-than-content textures scale the coordinates to the content.
-    auto scaleToContent = [&](Mat4& m) {
-        if ((f & GPUTextureFlags::kLargerThanContent) == 0) return;
-        const float sx = (static_cast<float>(source.contentWidth()) - 0.5f) / w;
-        const float sy = (static_cast<float>(source.contentHeight()) - 0.5f) / h;
-        for (int col = 0; col < 4; ++col) {
-            m[static_cast<size_t>(col * 4)] *= sx;
-            m[static_cast<size_t>(col * 4 + 1)] *= sy;
-        }
-    };
     Mat4 textureMatrix = identityMat4();
     int32_t levelShift = 0;
     if (p.matrixIs3D != 0 || p.uvtCoords != 0) {
         std::copy(p.matrix3D.begin(), p.matrix3D.end(), textureMatrix.begin());
-        scaleToContent(textureMatrix);
+        scaleToContent(textureMatrix, source, f);
     } else {
         if ((f & GPUTextureFlags::kMipmapped) != 0) {
             const MATRIX::FloatLinear ml = model.linearAsFloat();
@@ -317,23 +340,15 @@ bool GLRenderInterface::setupBitmap(GPURenderParams& fill, const MATRIX& model, 
         }
         if (!worldSpace && p.textureMatrixCached != 0) {
             std::copy(p.matrix3D.begin(), p.matrix3D.end(), textureMatrix.begin());
+        } else if (worldSpace) {
+            // The bitmap's unit square carried into the world.
+            const GPUMatrix inverse =
+                invertAffine(concatAffine(bitmapUnitSquare(p, source), GPUMatrix::fromMATRIX(model)));
+            textureMatrix = affineMat4(inverse.a, inverse.b, inverse.c, inverse.d, inverse.tx, inverse.ty);
         } else {
-            // The bitmap's unit square: the fill matrix with its columns scaled by the texture size.
-            GPUMatrix t = floatMatrixOf(p.matrix);
-            t.a *= w;
-            t.b *= w;
-            t.c *= h;
-            t.d *= h;
-            if (worldSpace) {
-                const GPUMatrix inverse = invertAffine(concatAffine(t, GPUMatrix::fromMATRIX(model)));
-                textureMatrix = affineMat4(inverse.a, inverse.b, inverse.c, inverse.d, inverse.tx, inverse.ty);
-            } else {
-                const GPUMatrix inverse = invertAffine(t);
-                textureMatrix = affineMat4(inverse.a, inverse.b, inverse.c, inverse.d, inverse.tx, inverse.ty);
-                scaleToContent(textureMatrix);
-                std::copy(textureMatrix.begin(), textureMatrix.end(), p.matrix3D.begin());
-                p.textureMatrixCached = 1;
-            }
+            textureMatrix = objectTextureMatrix(p, source);
+            std::copy(textureMatrix.begin(), textureMatrix.end(), p.matrix3D.begin());
+            p.textureMatrixCached = 1;
         }
     }
     currentProgram_->setUniformMatrix4fv("u_textureMatrix", textureMatrix.data(), 1);
@@ -384,6 +399,7 @@ bool GLRenderInterface::drawTextureBatch(GPUTextureSource& source, const SRECT& 
 bool GLRenderInterface::drawTextureQuads(GPUTextureSource& source, const SRECT& dest, const SRECT& r,
                                          const GPURenderRecord* record, uint8_t blendMode, bool batched) {
     if (targets_.empty()) return false;
+    flushQuadBatch();
     if (clipEmpty()) return true;
     bool hasTransform = false;
     bool alphaOnly = false;
@@ -444,6 +460,7 @@ bool GLRenderInterface::drawTextureQuads(GPUTextureSource& source, const SRECT& 
 
 bool GLRenderInterface::beginAlphaMaskDraw(const MATRIX& matrix, GPUTextureSource& source) {
     if (targets_.empty()) return false;
+    flushQuadBatch();
     if (clipEmpty()) return true;
     ProgramKey key;
     key.owner = this;

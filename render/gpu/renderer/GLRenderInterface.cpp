@@ -68,6 +68,7 @@ void GLRenderInterface::registerResource(GPURendererResource& resource) {
 }
 
 void GLRenderInterface::unregisterResource(GPURendererResource& resource) {
+    flushQuadBatch();
     // From the end: short-lived resources are the recent ones.
     const auto at = std::find(resources_.rbegin(), resources_.rend(), &resource);
     if (at != resources_.rend()) resources_.erase(std::next(at).base());
@@ -84,6 +85,7 @@ std::unique_ptr<GPUPictureTexture> GLRenderInterface::createPictureTexture() {
 }
 
 bool GLRenderInterface::drawIntoPicture(GPUPictureTexture& picture, uint32_t argb, const std::function<void()>& draw) {
+    flushQuadBatch();
     auto* texture = dynamic_cast<GLPictureTexture*>(&picture);
     // Only an upside-down drawing leaves the rows bottom first, as pictures keep them.
     if (texture == nullptr || !texture->isValid() || targets_.empty() || !upsideDown_ || drawingMask_) return false;
@@ -100,6 +102,7 @@ bool GLRenderInterface::drawIntoPicture(GPUPictureTexture& picture, uint32_t arg
 
 bool GLRenderInterface::drawIntoTexture(GLuint texture, int32_t width, int32_t height,
                                         const std::function<void()>& draw, bool picture) {
+    flushQuadBatch();
     if (texture == 0 || width < 1 || height < 1) return false;
     makeCurrent();
     // A target of its own: it never makes a texture, so resizing it drops only its framebuffer.
@@ -184,6 +187,7 @@ void GLRenderInterface::setRenderScale(int32_t scale) {
 }
 
 void GLRenderInterface::applyRenderScale(int32_t scale) {
+    flushQuadBatch();
     renderScale_ = std::max(scale, 1);
     const int32_t maxLevel = device_.platformContext() != nullptr ? capabilities().maxAntialiasLevel : 0;
     antialiasLevel_ = std::min(renderScale_ <= 1 ? 0 : renderScale_ == 2 ? 1 : 2, maxLevel);
@@ -212,6 +216,7 @@ SRECT GLRenderInterface::toTargetPixels(const SRECT& rect) const {
 }
 
 bool GLRenderInterface::pushTarget(GPURenderTarget& target) {
+    flushQuadBatch();
     GLTargetState state;
     state.target = &target;
     state.hasDepth = target.hasDepth();
@@ -257,6 +262,7 @@ void GLRenderInterface::bindTopTarget() {
 }
 
 GPURenderTarget* GLRenderInterface::popTarget() {
+    flushQuadBatch();
     if (targets_.empty()) return nullptr;
     // Only a pending colour clear survives: it tells the caller the target was never drawn into.
     targets_.back().pendingClears &= GLTargetState::kColourBit;
@@ -425,6 +431,8 @@ bool GLRenderInterface::beginLayer(const SRECT* clip) {
 
 void GLRenderInterface::endLayer(uint8_t blend, const ColorTransform& transform) {
     if (activeLayers_.empty() || targets_.size() < 2) return;
+    // Quads still gathered draw into the layer first: they run its clear.
+    flushQuadBatch();
     std::unique_ptr<GLTextureTarget> layer = std::move(activeLayers_.back());
     activeLayers_.pop_back();
     // A layer whose clear never ran was never drawn into: nothing to composite.
@@ -461,6 +469,7 @@ void GLRenderInterface::returnBufferName(GLuint name) {
 }
 
 void GLRenderInterface::prepareForLoss() {
+    flushQuadBatch();
     for (size_t i = resources_.size(); i-- > 0;) {
         if (i < resources_.size()) resources_[i]->prepareForLoss();
     }
@@ -472,6 +481,8 @@ void GLRenderInterface::releaseAll() {
 }
 
 void GLRenderInterface::releaseGL(bool current) {
+    // Quads not drawn yet go with the textures they sample.
+    quadBatch_.clear();
     // Registered resources, the last registered first; going away, the renderer forgets them.
     for (size_t i = resources_.size(); i-- > 0;) {
         if (i < resources_.size()) resources_[i]->dropGLObjects(destroying_ ? nullptr : this, current);

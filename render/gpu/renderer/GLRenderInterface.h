@@ -9,12 +9,14 @@
 #include "render/gpu/renderer/GLBlendState.h"
 #include "render/gpu/renderer/GLGradientRampCache.h"
 #include "render/gpu/renderer/GLPixelFormats.h"
+#include "render/gpu/renderer/GLQuadBatch.h"
 #include "render/gpu/renderer/ProgramCache.h"
 #include "render/gpu/renderer/ProgramSnippets.h"
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@ class GLTextureTarget;
 class GlyphAtlas;
 class GlyphImageOwner;
 class GPUFilterEffect;
+class GPUBitmapParams;
 class GPUFilterPasses;
 class NativeBitmapFilter;
 class OpenGLDisplayContext;
@@ -114,6 +117,13 @@ public:
     bool drawLine(float x0, float y0, float x1, float y1, bool hairline) override;
     bool drawTextureAtMatrix(GPUTextureSource& source, const GPURenderRecord& record, float scale,
                              bool upsideDown) override;
+    // A plain bitmap fill's quad sampled by the fill's matrix (no mipmaps, repeat, projection or
+    // video planes), drawn with no blend or the normal one, is gathered with the quads before and
+    // after it that share its texture, filter, program, colour transform and depth, and drawn with
+    // them by one call when anything else is asked of the renderer. Other quads draw as setupFill and
+    // drawQuad do.
+    bool drawTexturedQuad(const GPURenderRecord& record, GPUBitmapParams& fill, float x0, float y0, float x1,
+                          float y1) override;
     bool drawTexturedPolygon(GPUTextureSource& source, const GPURenderRecord& record, int32_t count,
                              const int32_t* points, const std::array<float, 16>& textureMatrix,
                              bool smooth = true) override;
@@ -267,6 +277,15 @@ private:
     void applyScissorTop();
 
     // Fills.
+    // The blend a fill draws with (0 for none) after its record's blend stack; none when its colour
+    // transform leaves nothing to draw.
+    [[nodiscard]] static std::optional<uint8_t> fillBlend(const GPURenderRecord& record, const GPURenderParams& fill,
+                                                          uint8_t blendMode);
+    // The texture matrix of a bitmap fill from the fill's own coordinates (column major).
+    [[nodiscard]] std::array<float, 16> objectTextureMatrix(const GPUBitmapParams& fill, GPUTextureSource& source) const;
+    // Draws the quads gathered by drawTexturedQuad; every call that draws otherwise, changes the
+    // draw state or targets, or lets go of a texture runs it first.
+    void flushQuadBatch();
     [[nodiscard]] GLShaderProgram* programFor(const ProgramKey& key);
     void useProgram(GLShaderProgram* program);
     void setViewUniform();
@@ -337,6 +356,8 @@ private:
         bool enabled = false;
     };
     std::array<AttributeCacheEntry, 6> attributes_{};
+    GLQuadBatch quadBatch_;
+    bool flushingQuads_ = false;
     std::vector<GLuint> freeBufferNames_;
     GLuint unitQuadBuffer_ = 0;
     ProgramTextHook programTextHook_;

@@ -17,6 +17,7 @@ struct ProgramKey {
     static constexpr uint32_t kGradientKind = 3;
     static constexpr uint32_t kTextureCopyKind = 256;
     static constexpr uint32_t kAlphaMaskTextKind = 512;
+    static constexpr uint32_t kTextureBatchKind = 1024;
     static constexpr uint32_t kSingleQuadVariant = 0;
     static constexpr uint32_t kBatchedQuadsVariant = 1;
 

@@ -1,6 +1,7 @@
 #include "render/gpu/renderer/ProgramSnippets.h"
 
 #include "base/geom/BlendMode.h"
+#include "base/geom/ColorTransform.h"
 #include "render/gpu/gl/ShaderSource.h"
 
 #include <array>
@@ -243,6 +244,12 @@ void appendGradientLookup(ShaderSource& s, uint8_t gradientType) {
 
 }  // namespace
 
+bool alphaOnlyTransform(const ColorTransform& ct) {
+    const auto& ch = ct.channels;
+    return static_cast<uint16_t>(ch.alpha.multiply) <= 256 && ch.red.multiply == 256 && ch.green.multiply == 256 &&
+           ch.blue.multiply == 256 && ch.alpha.add == 0 && ch.red.add == 0 && ch.green.add == 0 && ch.blue.add == 0;
+}
+
 void appendColorTransform(ShaderSource& source, bool hasTransform, bool alphaOnly, bool premultiplied) {
     if (hasTransform && alphaOnly) {
         source.addDeclarations(kFS, "uniform float u_alpha_scale;\n");
@@ -376,8 +383,29 @@ void assembleAlphaMaskProgram(ShaderSource& s, const ProgramKey& key, const Prog
     s.addBody(kFS, "gl_FragColor = cur_color;\n");
 }
 
+void assembleTextureBatchProgram(ShaderSource& s, const ProgramKey& key, const ProgramOptions& options) {
+    s.clear();
+    s.addDeclarations(kVS,
+                      "uniform vec4 u_viewTransform;\nuniform float u_screenDepth;\nattribute vec2 a_position;\n"
+                      "attribute vec2 a_texCoord;\nvarying vec2 v_texCoord;\n");
+    s.bindAttribute(ProgramLocations::kPosition, "a_position");
+    s.bindAttribute(ProgramLocations::kTexCoord, "a_texCoord");
+    s.addBody(kVS,
+              "v_texCoord = a_texCoord;\ngl_Position = vec4(vec3(u_viewTransform.xy * a_position + "
+              "u_viewTransform.zw,u_screenDepth),1.0);\n");
+    s.addDeclarations(kFS, "precision mediump float;\nvarying vec2 v_texCoord;\nuniform sampler2D u_texture;\n");
+    s.addSampler(0, "u_texture", 0);
+    s.addBody(kFS, "vec4 cur_color = texture2D(u_texture, v_texCoord);\n");
+    if ((key.flags & ProgramKey::kSwapRedBlue) != 0) s.addBody(kFS, "cur_color = cur_color.zyxw;\n");
+    appendColorTransform(s, (key.flags & ProgramKey::kColorTransform) != 0,
+                         (key.flags & ProgramKey::kAlphaOnlyTransform) != 0, true);
+    appendBlend(options.shaderBlending, s, key.blend);
+    s.addBody(kFS, "gl_FragColor = cur_color;\n");
+}
+
 bool assembleProgram(ShaderSource& source, const ProgramKey& key, const ProgramOptions& options) {
     switch (key.kind()) {
+        case ProgramKey::kTextureBatchKind: assembleTextureBatchProgram(source, key, options); return true;
         case ProgramKey::kTextureCopyKind: assembleTextureCopyProgram(source, key, options); return true;
         case ProgramKey::kAlphaMaskTextKind: assembleAlphaMaskProgram(source, key, options); return true;
         default: return assembleFillProgram(source, key, options);

@@ -7,6 +7,7 @@
 namespace lumio {
 
 class ShaderSource;
+struct ColorTransform;
 
 // The fixed GLSL snippets the display programs are assembled from, and the assembly of every
 // program the renderer builds. The snippet texts are part of the renderer: every draw of a key gets
@@ -31,6 +32,9 @@ struct ProgramOptions {
     bool projectiveLookup = true;
 };
 
+// Whether only the alpha multiplier (at most 256) differs from the identity: the transform's
+// programs take the alpha-only snippet.
+[[nodiscard]] bool alphaOnlyTransform(const ColorTransform& transform);
 // Colour-transform snippet (fragment stage); the result is always premultiplied.
 void appendColorTransform(ShaderSource& source, bool hasTransform, bool alphaOnly, bool premultiplied);
 // Blend snippet (fragment stage) of a resolved blend mode.
@@ -45,6 +49,9 @@ void appendBlend(bool shaderBlending, ShaderSource& source, uint32_t blendMode);
 void assembleTextureCopyProgram(ShaderSource& source, const ProgramKey& key, const ProgramOptions& options);
 // The alpha-mask text program (kind 512).
 void assembleAlphaMaskProgram(ShaderSource& source, const ProgramKey& key, const ProgramOptions& options);
+// The batched textured quads program (kind 1024): world positions and texture coordinates per
+// vertex over one texture, sampled as the plain bitmap fill samples it.
+void assembleTextureBatchProgram(ShaderSource& source, const ProgramKey& key, const ProgramOptions& options);
 // Any of the above by the key's kind; false for a refused key.
 [[nodiscard]] bool assembleProgram(ShaderSource& source, const ProgramKey& key, const ProgramOptions& options);
 

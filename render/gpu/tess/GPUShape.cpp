@@ -608,7 +608,8 @@ bool GPUShape::drawWithFill(IGPURenderInterface& renderer, const GPURenderRecord
                             scale9Mapping(bounds, record.matrix, *scale9, mapping);
         const MATRIX* strokeMapping = mapped ? &mapping : nullptr;
         if (2.0f * static_cast<float>(antialias) >= width) {
-            if (renderer.setupFill(record, scale9, 2, *line->fill, line, 0, strokeMapping)) {
+            // A mesh without segments (a style change before any line) draws nothing.
+            if (!mesh.lines.empty() && renderer.setupFill(record, scale9, 2, *line->fill, line, 0, strokeMapping)) {
                 renderer.drawLineList(positions_.data(), mesh.lines.data(), static_cast<int32_t>(mesh.lines.size()));
             }
         } else if (renderer.setupFill(record, scale9, 3, *line->fill, line, 0, strokeMapping)) {

@@ -138,6 +138,13 @@ TEST(GLGpuPresent, MultisampledDefaultTargetResolvesIntoTheLayer) {
     EXPECT_EQ(device.context->antialiasLevel(), 2);
     ASSERT_TRUE(device.context->offscreenActive());
     const GLFramebuffer& target = *device.context->offscreenFramebuffer();
+    // Until a frame shows content the target is single-sampled and resolves nothing; the first
+    // one that does takes the level's samples.
+    EXPECT_EQ(target.builtLevel(), 0);
+    EXPECT_TRUE(target.steps().empty());
+    ASSERT_TRUE(device.context->takeContentSamples());
+    EXPECT_FALSE(device.context->takeContentSamples()) << "taken once";
+    ASSERT_TRUE(device.context->bindDefaultTarget(false, nullptr, true, false));
     EXPECT_EQ(target.builtLevel(), 2);
     ASSERT_EQ(target.steps().size(), 1u);
     EXPECT_EQ(target.steps()[0].kind, ResolveStepKind::Blit);

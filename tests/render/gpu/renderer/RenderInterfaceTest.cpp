@@ -897,6 +897,16 @@ TEST(RenderInterfaceDevice, TheScreenTakesTheLevelOfTheWindowsFactor) {
         int32_t factor;
         int32_t level;
     };
+    // A frame of background alone leaves the screen single-sampled at any factor; the first frame
+    // with content takes the factor's level, and is to be drawn whole.
+    EXPECT_TRUE(window->holdsSamples());
+    window->beginGpuWork();
+    ASSERT_TRUE(window->beginDrawing(surface, &whole, 1, 0xff000000, 4));
+    window->endDrawing(surface);
+    EXPECT_FALSE(window->takeContentSamples(false));
+    EXPECT_EQ(device.context->offscreenFramebuffer()->builtLevel(), 0);
+    EXPECT_EQ(window->takeContentSamples(true), maxLevel > 0);
+    EXPECT_FALSE(window->holdsSamples());
     for (const FactorCase c : {FactorCase{4, 2}, FactorCase{2, 1}, FactorCase{1, 0}, FactorCase{16, 2}}) {
         SCOPED_TRACE(c.factor);
         window->beginGpuWork();

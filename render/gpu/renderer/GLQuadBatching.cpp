@@ -1,0 +1,90 @@
+// Textured quads of the renderer gathered into batches: drawTexturedQuad takes a plain bitmap quad
+// into the batch (drawing the batch first when the quad's texture or state differs), flushQuadBatch
+// draws the batch by one call.
+#include "render/gpu/GPURenderParams.h"
+#include "render/gpu/gl/GLShaderProgram.h"
+#include "render/gpu/renderer/GLRenderInterface.h"
+
+namespace lumio {
+
+bool GLRenderInterface::drawTexturedQuad(const GPURenderRecord& record, GPUBitmapParams& fill, float x0, float y0,
+                                         float x1, float y1) {
+    GPUTextureSource* source = fill.textureSource;
+    constexpr uint32_t kUnbatchedTextures =
+        GPUTextureFlags::kYuvOpaque | GPUTextureFlags::kYuvWithAlpha | GPUTextureFlags::kMipmapped;
+    const uint32_t textureFlags = source != nullptr ? source->flags(*this) : 0;
+    const bool plain = source != nullptr && !targets_.empty() && !drawingMask_ && !clipEmpty() && fill.matrixIs3D == 0 &&
+                       fill.uvtCoords == 0 && fill.repeat == 0 && (textureFlags & kUnbatchedTextures) == 0;
+    const std::optional<uint8_t> blend = plain ? fillBlend(record, fill, 0) : std::nullopt;
+    // Blends past normal read the target, which quads of the same call may not have reached yet.
+    if (!blend || *blend > 1) return IGPURenderInterface::drawTexturedQuad(record, fill, x0, y0, x1, y1);
+    const ColorTransform& ct = record.colorTransform;
+    GLQuadBatchStyle style;
+    style.blend = *blend;
+    style.screenDepth = targets_.back().screenDepth;
+    if ((textureFlags & GPUTextureFlags::kSwapRedBlue) != 0) style.programFlags |= ProgramKey::kSwapRedBlue;
+    if (ct.flags != 0) {
+        style.transform = ct;
+        style.programFlags |= ProgramKey::kColorTransform;
+        if (alphaOnlyTransform(ct)) style.programFlags |= ProgramKey::kAlphaOnlyTransform;
+    }
+    style.texture = source;
+    style.filter = fill.smooth != 0 ? 2 : 3;
+    // The texture is bound (and uploaded when it must be) as the plain draw binds it.
+    if (!source->bind(*this, 0, 0, style.filter)) return false;
+    if (!quadBatch_.takes(style)) flushQuadBatch();
+    // The corners in world units and their texture coordinates, as the plain fill program's vertex
+    // stage computes them from the fill's own coordinates.
+    const MATRIX::FloatLinear l = record.matrix.linearAsFloat();
+    const auto tx = static_cast<float>(record.matrix.tx);
+    const auto ty = static_cast<float>(record.matrix.ty);
+    const std::array<float, 16> tm = objectTextureMatrix(fill, *source);
+    const std::array<float, 8> local{x0, y0, x1, y0, x0, y1, x1, y1};
+    std::array<float, 8> corners{};
+    std::array<float, 8> texels{};
+    for (size_t at = 0; at < 8; at += 2) {
+        const float x = local[at];
+        const float y = local[at + 1];
+        corners[at] = x * l.a + y * l.c + tx;
+        corners[at + 1] = y * l.d + x * l.b + ty;
+        texels[at] = tm[0] * x + tm[4] * y + tm[12];
+        texels[at + 1] = tm[1] * x + tm[5] * y + tm[13];
+    }
+    quadBatch_.addQuad(style, corners, texels);
+    return true;
+}
+
+void GLRenderInterface::flushQuadBatch() {
+    if (flushingQuads_ || quadBatch_.empty()) return;
+    flushingQuads_ = true;
+    const GLQuadBatchStyle& style = quadBatch_.style();
+    ProgramKey key;
+    key.owner = this;
+    key.kindWord = ProgramKey::makeKindWord(ProgramKey::kTextureBatchKind, 0);
+    key.flags = style.programFlags;
+    key.blend = style.blend;
+    GLShaderProgram* program = !targets_.empty() ? programFor(key) : nullptr;
+    if (program != nullptr && prepareDraw()) {
+        useProgram(program);
+        setViewUniform();
+        currentProgram_->setUniform1f("u_screenDepth", style.screenDepth);
+        if ((style.programFlags & ProgramKey::kColorTransform) != 0) {
+            setColorTransformUniforms(style.transform, (style.programFlags & ProgramKey::kAlphaOnlyTransform) != 0);
+        }
+        blend_.apply(style.blend);
+        // The texture was bound when its quads came; it is bound again for the draw.
+        (void)style.texture->bind(*this, 0, 0, style.filter);
+        constexpr GLsizei kStride = GLQuadBatch::kVertexFloats * sizeof(float);
+        const float* vertices = quadBatch_.vertices();
+        setAttribute(ProgramLocations::kPosition, 2, GL_FLOAT, GL_FALSE, kStride, vertices);
+        setAttribute(ProgramLocations::kTexCoord, 2, GL_FLOAT, GL_FALSE, kStride, vertices + 2);
+        gl().DrawElements(GL_TRIANGLES, quadBatch_.indexCount(), GL_UNSIGNED_SHORT, quadBatch_.indices());
+        disableAttribute(ProgramLocations::kTexCoord);
+        // The vertices are the batch's, cleared next: the next draw sets its own pointer again.
+        attributes_[ProgramLocations::kPosition].pointer = nullptr;
+    }
+    quadBatch_.clear();
+    flushingQuads_ = false;
+}
+
+}  // namespace lumio
