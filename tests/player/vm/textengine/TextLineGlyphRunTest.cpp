@@ -1,5 +1,6 @@
-// A text line of device glyphs drawn into a bitmap charges the bitmap's pixels to its heap: once per
-// bitmap drawn, given back when a new composition drops the bitmap and when the line is collected.
+// A text line of device glyphs draws them through one glyph-run fill, each glyph's image composited
+// straight into the target, not into a bitmap of the line: nothing is charged to the heap, however
+// often it is drawn, moved or composed again, and hit tests still take the glyphs' outlines.
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,11 @@
 
 #include "display/drawing/DrawingData.h"
 #include "display/drawing/NodeTextContent.h"
-#include "platform/gc/GCRoot.h"
-#include "platform/gc/GCWeakRef.h"
 #include "player/vm/PlayerToplevel.h"
 #include "api/text/ProcessDeviceFonts.h"
 #include "api/text/engine/TextBlockObject.h"
 #include "api/text/engine/TextLineObject.h"
-#include "render/software/BitmapFill.h"
-#include "render/software/BitmapStore.h"
+#include "text/classic/GlyphRunFillSource.h"
 #include "render/software/RColor.h"
 #include "tests/player/vm/PlayerVmFixture.h"
 #include "vm/core/ClassClosure.h"
@@ -28,7 +26,7 @@
 namespace lumio::testing {
 namespace {
 
-class TextLineBitmapTest : public PlayerVmFixture {
+class TextLineGlyphRunTest : public PlayerVmFixture {
 protected:
     // A new object of the text engine's class, made by its script constructor with the arguments.
     static vexcore::ScriptObject* made(PlayerVmCore& core, const char* type, std::initializer_list<vexcore::Atom> arguments) {
@@ -54,25 +52,35 @@ protected:
         return dynamic_cast<vexcore::TextLineObject*>(vexcore::atomObject(result));
     }
 
-    // Draws the line's pixels as the render walk asks for them, twips to pixels moved by x pixels;
-    // the bytes of the bitmap shown.
-    static std::size_t drawn(vexcore::TextLineObject& line, int32_t x) {
+    // The line drawn as the render walk asks for it (twips to pixels moved by x pixels), or for a hit
+    // test: its fills by kind and the glyphs its glyph-run fill queued.
+    struct Drawn {
+        int32_t glyphRuns = 0, bitmaps = 0, solids = 0;
+        std::size_t glyphs = 0;
+    };
+    static Drawn drawn(vexcore::TextLineObject& line, int32_t x, bool hitTest = false) {
         TextContentRequest request;
         request.matrix.form = MATRIX::kFloatForm;
         request.matrix.setValues(x, 40, 0.05, 0, 0, 0.05);
+        request.hitTestOnly = hitTest;
         DrawingData out;
         EXPECT_TRUE(line.buildTextEdges(request, out));
+        Drawn found;
         for (RColor* fill = out.fillHead(); fill != nullptr; fill = fill->chainNext) {
-            if (fill->kind != FillKind::Bitmap) continue;
-            const BitmapStore& store = *fill->data<BitmapFill>().bitmap;
-            return static_cast<std::size_t>(store.width) * static_cast<std::size_t>(store.height) * 4;
+            if (fill->kind == FillKind::GlyphRun) {
+                ++found.glyphRuns;
+                found.glyphs += static_cast<classic::GlyphRunFillSource&>(fill->data<GlyphRunSource>()).fill().glyphCount();
+            } else if (fill->kind == FillKind::Bitmap) {
+                ++found.bitmaps;
+            } else {
+                ++found.solids;
+            }
         }
-        ADD_FAILURE() << "no bitmap drawn";
-        return 0;
+        return found;
     }
 };
 
-TEST_F(TextLineBitmapTest, PixelsAreChargedWhileTheLineHoldsTheirBitmap) {
+TEST_F(TextLineGlyphRunTest, DeviceGlyphsDrawThroughOneGlyphRunFill) {
     vexcore::ProcessDeviceFonts* fonts = vexcore::ProcessDeviceFonts::shared();
     if (fonts == nullptr || fonts->drawing() == nullptr) GTEST_SKIP() << "no device text rasteriser";
     EXPECT_EQ(withCore([&](PlayerVmCore& core) {
@@ -85,28 +93,21 @@ TEST_F(TextLineBitmapTest, PixelsAreChargedWhileTheLineHoldsTheirBitmap) {
                   vexcore::ScriptObject* block = made(core, "TextBlock", {element->toAtom()});
                   vexcore::TextLineObject* line = composed(core, block, "createTextLine", nullptr);
                   ASSERT_NE(line, nullptr);
-                  pelgc::GCWeakRef* refs[] = {heap.getWeakRef(line)};
-                  pelgc::GCRoot refsRoot(&heap, refs, sizeof(refs));
-
-                  const std::size_t first = drawn(*line, 0);
-                  ASSERT_GT(first, 0u);
-                  EXPECT_EQ(heap.externalMemory(pelgc::GC::kExternalOtherStorage), before + first);
-                  EXPECT_EQ(drawn(*line, 0), first);
-                  EXPECT_EQ(heap.externalMemory(pelgc::GC::kExternalOtherStorage), before + first) << "the bitmap kept";
-                  // Moved by a pixel: a new bitmap takes the old one's place and charge.
-                  const std::size_t moved = drawn(*line, 1);
-                  EXPECT_EQ(heap.externalMemory(pelgc::GC::kExternalOtherStorage), before + moved);
-
+                  // Ten glyphs with ink: the space has none.
+                  for (int32_t x : {0, 0, 1}) {
+                      const Drawn shown = drawn(*line, x);
+                      EXPECT_EQ(shown.glyphRuns, 1) << x;
+                      EXPECT_EQ(shown.bitmaps, 0) << x;
+                      EXPECT_EQ(shown.solids, 0) << x;
+                      EXPECT_EQ(shown.glyphs, 10u) << x;
+                  }
                   ASSERT_EQ(composed(core, block, "recreateTextLine", line), line);
-                  EXPECT_EQ(heap.externalMemory(pelgc::GC::kExternalOtherStorage), before) << "a composition drops it";
-                  EXPECT_EQ(drawn(*line, 0), first);
-                  EXPECT_EQ(heap.externalMemory(pelgc::GC::kExternalOtherStorage), before + first);
-
-                  // A collection without the stack scan takes the block and its line (which refer to each
-                  // other): only the stack holds them.
-                  heap.collect(false);
-                  EXPECT_TRUE(refs[0]->isNull());
-                  EXPECT_EQ(heap.externalMemory(pelgc::GC::kExternalOtherStorage), before) << "the collected line gives it back";
+                  EXPECT_EQ(drawn(*line, 0).glyphs, 10u) << "composed again";
+                  EXPECT_EQ(heap.externalMemory(pelgc::GC::kExternalOtherStorage), before);
+                  // A hit test takes the outlines of the face's installed file.
+                  const Drawn hit = drawn(*line, 0, true);
+                  EXPECT_EQ(hit.glyphRuns, 0);
+                  EXPECT_GT(hit.solids, 0);
               }),
               "");
 }
