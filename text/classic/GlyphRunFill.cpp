@@ -1,6 +1,7 @@
 #include "text/classic/GlyphRunFill.h"
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <numeric>
 
@@ -73,13 +74,10 @@ void GlyphRunScan::activateRow(int32_t y) {
     cursor_ = 0;
 }
 
-void GlyphRunScan::blendPixel(const PlacedGlyph& glyph, uint32_t coverage, RPixel& pixel) {
+void GlyphRunScan::blendGammaPixel(const PlacedGlyph& glyph, uint32_t coverage, RPixel& pixel) {
     const uint32_t alpha = glyph.colour >> 24, red = (glyph.colour >> 16) & 0xFF;
     const uint32_t green = (glyph.colour >> 8) & 0xFF, blue = glyph.colour & 0xFF;
-    if (!glyph.gamma) {
-        pixel = {blendGlyphLane(pixel.blue, blue, alpha, coverage), blendGlyphLane(pixel.green, green, alpha, coverage),
-                 blendGlyphLane(pixel.red, red, alpha, coverage), blendGlyphLane(pixel.alpha, alpha, alpha, coverage)};
-    } else if (pixel.alpha > 254) {
+    if (pixel.alpha > 254) {
         // Over an opaque pixel the colour is blended in the light-linear space.
         pixel.blue = blendGammaOpaqueLane(pixel.blue, blue, alpha, coverage);
         pixel.green = blendGammaOpaqueLane(pixel.green, green, alpha, coverage);
@@ -108,9 +106,39 @@ void GlyphRunScan::paintGreyGlyphSpan(int32_t y, int32_t x0, int32_t x1, RPixel*
         // The bitmap's rows run from the bottom.
         const int32_t row = top + bitmap.height - 1 - y;
         const int32_t from = std::max(x0, entry.left), to = std::min({x1, entry.right, entry.left + bitmap.width});
+        const uint8_t* coverages = bitmap.pixels.get() + static_cast<size_t>(row) * bitmap.width;
+        const PlacedGlyph& glyph = *entry.glyph;
+        if (glyph.gamma) {
+            for (int32_t x = from; x < to; ++x) {
+                const uint32_t coverage = coverages[x - entry.left];
+                if (coverage != 0) blendGammaPixel(glyph, coverage, line[x - x0]);
+            }
+            continue;
+        }
+        // The plain blend, its opaque colour at full coverage the colour itself.
+        const uint32_t alpha = glyph.colour >> 24, red = (glyph.colour >> 16) & 0xFF;
+        const uint32_t green = (glyph.colour >> 8) & 0xFF, blue = glyph.colour & 0xFF;
+        const RPixel solid{static_cast<uint16_t>(blue), static_cast<uint16_t>(green), static_cast<uint16_t>(red),
+                           static_cast<uint16_t>(alpha)};
         for (int32_t x = from; x < to; ++x) {
-            const uint32_t coverage = bitmap.at(x - entry.left, row);
-            if (coverage != 0) blendPixel(*entry.glyph, coverage, line[x - x0]);
+            // Glyph images are mostly clear: eight clear pixels are passed over at once.
+            if (x + 8 <= to) {
+                uint64_t eight = 0;
+                std::memcpy(&eight, coverages + (x - entry.left), sizeof(eight));
+                if (eight == 0) {
+                    x += 7;
+                    continue;
+                }
+            }
+            const uint32_t coverage = coverages[x - entry.left];
+            if (coverage == 0) continue;
+            RPixel& pixel = line[x - x0];
+            if (coverage == 255 && alpha == 255) {
+                pixel = solid;
+                continue;
+            }
+            pixel = {blendGlyphLane(pixel.blue, blue, alpha, coverage), blendGlyphLane(pixel.green, green, alpha, coverage),
+                     blendGlyphLane(pixel.red, red, alpha, coverage), blendGlyphLane(pixel.alpha, alpha, alpha, coverage)};
         }
     }
 }

@@ -106,7 +106,8 @@ private:
         const GlyphBitmap* bitmap;
     };
     void activateRow(int32_t y);
-    static void blendPixel(const PlacedGlyph& glyph, uint32_t coverage, RPixel& pixel);
+    // The gamma-correct blend of a glyph's coverage into a pixel.
+    static void blendGammaPixel(const PlacedGlyph& glyph, uint32_t coverage, RPixel& pixel);
 
     GlyphRunFill& fill_;
     std::vector<ActiveGlyph> active_;

@@ -72,6 +72,29 @@ lumio::EmbeddedFontOutlines* outlinesOf(const TextLineObject& line, const TextLi
     return fonts != nullptr ? fonts->outlinesOfFace(glyph.face) : nullptr;
 }
 
+// The boxes (device pixels) of the run's glyph images in groups whose columns meet or overlap: no
+// two boxes share a column.
+std::vector<lumio::SRECT> glyphGroupBoxes(const lumio::classic::GlyphRunFill& run) {
+    std::vector<lumio::SRECT> glyphs;
+    glyphs.reserve(run.glyphCount());
+    for (std::size_t i = 0; i < run.glyphCount(); ++i) {
+        const lumio::classic::PlacedGlyph& glyph = run.glyph(i);
+        glyphs.push_back({glyph.left, glyph.right, glyph.top, glyph.bottom});
+    }
+    std::sort(glyphs.begin(), glyphs.end(), [](const lumio::SRECT& a, const lumio::SRECT& b) { return a.xmin < b.xmin; });
+    std::vector<lumio::SRECT> groups;
+    for (const lumio::SRECT& box : glyphs) {
+        if (!groups.empty() && box.xmin <= groups.back().xmax) {
+            lumio::SRECT& group = groups.back();
+            group = {group.xmin, std::max(group.xmax, box.xmax), std::min(group.ymin, box.ymin),
+                     std::max(group.ymax, box.ymax)};
+        } else {
+            groups.push_back(box);
+        }
+    }
+    return groups;
+}
+
 class LineEdgeWalk {
 public:
     LineEdgeWalk(const lumio::TextContentRequest& request, lumio::DrawingData& out, int32_t rotation)
@@ -98,33 +121,29 @@ public:
     }
 
     // The run's glyph images, composited by one glyph-run fill above the fills before, over the
-    // device pixels their images cover; then its glyphs too large for a bitmap, from their outlines.
+    // device pixels their images cover (a box for each group of glyphs side by side: the gaps
+    // between words are not painted); then its glyphs too large for a bitmap, from their outlines.
     // False when the run holds neither.
     bool glyphImages(std::shared_ptr<lumio::classic::GlyphRunFill> run) {
         const lumio::classic::GlyphRunFill& queued = *run;
         bool drawn = false;
         if (run->glyphCount() > 0) {
-            int32_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
-            for (std::size_t i = 0; i < run->glyphCount(); ++i) {
-                const lumio::classic::PlacedGlyph& glyph = run->glyph(i);
-                left = std::min(left, glyph.left);
-                top = std::min(top, glyph.top);
-                right = std::max(right, glyph.right);
-                bottom = std::max(bottom, glyph.bottom);
-            }
+            std::vector<lumio::SRECT> boxes = glyphGroupBoxes(*run);
             lumio::RColor& fill = lumio::pushGlyphRunFill(request_, std::move(run), nextOrder_++, out_);
             fills_.clear();
             builder_.setFills(&fill, nullptr, lumio::EdgeRule::NonZero);
-            // The images' box in device units (pixels times the supersampling factor).
+            // Device units are pixels times the supersampling factor.
             const int64_t factor = std::max(request_.factor, 1);
             const auto unit = [factor](int32_t v) {
                 return static_cast<int32_t>(std::clamp<int64_t>(v * factor, -(int64_t{1} << 30), int64_t{1} << 30));
             };
-            const lumio::SPOINT corners[4] = {{unit(left), unit(top)},
-                                              {unit(right), unit(top)},
-                                              {unit(right), unit(bottom)},
-                                              {unit(left), unit(bottom)}};
-            for (int i = 0; i < 4; ++i) builder_.addCurve(lumio::curveFromLine(corners[i], corners[(i + 1) % 4]));
+            for (const lumio::SRECT& box : boxes) {
+                const lumio::SPOINT corners[4] = {{unit(box.xmin), unit(box.ymin)},
+                                                  {unit(box.xmax), unit(box.ymin)},
+                                                  {unit(box.xmax), unit(box.ymax)},
+                                                  {unit(box.xmin), unit(box.ymax)}};
+                for (int i = 0; i < 4; ++i) builder_.addCurve(lumio::curveFromLine(corners[i], corners[(i + 1) % 4]));
+            }
             drawn = true;
         }
         for (const lumio::classic::VectorGlyph& glyph : queued.vectorGlyphs()) {
