@@ -352,10 +352,11 @@ public:
         const double x = turn[0] * pen.x + turn[1] * pen.y, y = turn[2] * pen.x + turn[3] * pen.y;
         const auto height =
             static_cast<int32_t>(std::lround(static_cast<double>(glyph.size) * 20 / kComposerUnitsPerPixel));
-        // A glyph the renderer makes no bitmap of is queued from its outline.
-        return lumio::classic::placeGlyphOrOutline(rendererOf(quarterTurns), *source,
-                                                   static_cast<uint16_t>(glyph.glyph), colour, height,
-                                                   static_cast<float>(x), static_cast<float>(y), run);
+        // A glyph the renderer makes no bitmap of is queued from its outline; one without either
+        // (no contours) shows nothing.
+        (void)lumio::classic::placeGlyphOrOutline(rendererOf(quarterTurns), *source, static_cast<uint16_t>(glyph.glyph),
+                                                  colour, height, static_cast<float>(x), static_cast<float>(y), run);
+        return true;
     }
 
 private:
