@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "text/classic/FieldGlyphs.h"
 #include "text/classic/GlyphRunFill.h"
@@ -49,13 +51,9 @@ GlyphImageKey deviceGlyphBitmapKey(const text::PlacedDeviceCoverage& glyph) {
             glyph.turns};
 }
 
-// Queues one glyph's coverage on the fill in the shown glyph's colour, its bitmap from the bitmap
-// cache or made and kept there; false when it got no bitmap.
-bool queueDeviceCoverage(Varnel& context, const text::PlacedDeviceCoverage& coverage, const PlacedGlyph& shown,
+// Queues one glyph's coverage on the fill in the shown glyph's colour with its bitmap.
+void placeDeviceCoverage(const text::PlacedDeviceCoverage& coverage, const PlacedGlyph& shown, GlyphBitmapRef bitmap,
                          GlyphRunFill& fill) {
-    GlyphBitmapRef bitmap =
-        keptGlyphImage(context, deviceGlyphBitmapKey(coverage), [&coverage] { return deviceGlyphBitmap(coverage); });
-    if (!bitmap) return false;
     PlacedGlyph glyph = shown;
     glyph.glyphCode = coverage.glyph;
     glyph.fontHash = static_cast<uint32_t>(coverage.face.pathHash) ^ coverage.face.faceIndex;
@@ -66,7 +64,16 @@ bool queueDeviceCoverage(Varnel& context, const text::PlacedDeviceCoverage& cove
     glyph.bottom = coverage.top + bitmap->height;
     glyph.bitmap = std::move(bitmap);
     fill.appendGlyph(std::move(glyph), CSMEntry{});
-    return true;
+}
+
+// Queues one glyph's coverage as placeDeviceCoverage does, its bitmap from the bitmap cache or made
+// and kept there; the bitmap, or null when it got none.
+GlyphBitmapRef queueDeviceCoverage(Varnel& context, const text::PlacedDeviceCoverage& coverage, const PlacedGlyph& shown,
+                                   GlyphRunFill& fill) {
+    GlyphBitmapRef bitmap =
+        keptGlyphImage(context, deviceGlyphBitmapKey(coverage), [&coverage] { return deviceGlyphBitmap(coverage); });
+    if (bitmap) placeDeviceCoverage(coverage, shown, bitmap, fill);
+    return bitmap;
 }
 
 }  // namespace
@@ -86,8 +93,20 @@ bool drawDeviceGlyphs(Varnel& context, text::DeviceGlyphRasterizer& rasterizer, 
                       GlyphRunFill& fill) {
     const PlacedGlyph shown = shownGlyphImage(colour);
     bool whole = true;
+    // The glyphs of a run share their face and size: a glyph met again takes the bitmap found for
+    // the same coverage (the rasteriser's kept image) without asking the bitmap cache again.
+    std::vector<std::pair<const uint8_t*, GlyphBitmapRef>> met;
     rasterizer.placeGlyphs(face, size, glyphs, count, [&](const text::PlacedDeviceCoverage& coverage) {
-        whole = queueDeviceCoverage(context, coverage, shown, fill) && whole;
+        const auto seen = std::find_if(met.begin(), met.end(), [&](const auto& m) { return m.first == coverage.coverage; });
+        if (seen == met.end()) {
+            GlyphBitmapRef bitmap = queueDeviceCoverage(context, coverage, shown, fill);
+            if (!bitmap) whole = false;
+            met.emplace_back(coverage.coverage, std::move(bitmap));
+        } else if (seen->second) {
+            placeDeviceCoverage(coverage, shown, seen->second, fill);
+        } else {
+            whole = false;
+        }
     });
     return whole;
 }
