@@ -9,7 +9,6 @@
 #include <cmath>
 #include <string>
 
-#include "render/software/RPixel.h"
 #include "text/engine/TextRotation.h"
 
 namespace lumio::text {
@@ -146,11 +145,27 @@ const DeviceGlyphRasterizer::GlyphImage* DeviceGlyphRasterizer::glyphImage(FaceE
     return &image;
 }
 
+namespace {
+
+// Two 8-bit channels (bits 0-7 and 16-23) each times a factor over 255, rounded: the multiply and
+// divide of premultiplied blending, two channels at a time.
+uint32_t scaleDeviceChannels(uint32_t channels, uint32_t factor) {
+    uint32_t product = (channels & 0x00FF00FFu) * factor + 0x00800080u;
+    return ((product + (product >> 8 & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// A premultiplied ARGB word times a factor over 255.
+uint32_t scaleDevicePixel(uint32_t pixel, uint32_t factor) {
+    return scaleDeviceChannels(pixel, factor) | scaleDeviceChannels(pixel >> 8, factor) << 8;
+}
+
+}  // namespace
+
 void DeviceGlyphRasterizer::blend(DeviceTextSurface& surface, const uint8_t* coverage, int32_t width, int32_t rows,
                                   int32_t x, int32_t y, uint32_t argb) {
     // The colour premultiplied by its alpha; each pixel takes it times the glyph's coverage, over.
     const uint32_t alpha = argb >> 24;
-    const uint32_t color = scaleArgbWord((argb & 0x00FFFFFFu) | 0xFF000000u, alpha);
+    const uint32_t color = scaleDevicePixel((argb & 0x00FFFFFFu) | 0xFF000000u, alpha);
     const DeviceSurfaceClip& clip = surface.clip;
     const int32_t x0 = std::max({x, clip.left, 0}), x1 = std::min({x + width, clip.right, surface.width});
     const int32_t y0 = std::max({y, clip.top, 0}), y1 = std::min({y + rows, clip.bottom, surface.height});
@@ -165,9 +180,9 @@ void DeviceGlyphRasterizer::blend(DeviceTextSurface& surface, const uint8_t* cov
                 continue;
             }
             // A clear pixel below keeps nothing of itself.
-            const uint32_t source = scaleArgbWord(color, cover);
+            const uint32_t source = scaleDevicePixel(color, cover);
             const uint32_t below = out[column];
-            out[column] = below == 0 ? source : source + scaleArgbWord(below, 255 - (source >> 24));
+            out[column] = below == 0 ? source : source + scaleDevicePixel(below, 255 - (source >> 24));
         }
     }
 }
