@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstddef>
 
 #include "render/software/FillCompositing.h"
 #include "render/software/GlyphRunSource.h"
@@ -54,6 +55,21 @@ void prepareGlyphRunFill(RColor& fill) {
     fill.paintRun = glyphRunPaint;
     fill.compositeRun = glyphRunComposite;
     fill.pixelColor = glyphRunPixel;
+}
+
+bool compositesGlyphRunOverTarget(const RColor& record) {
+    return record.kind == FillKind::GlyphRun && record.mode == kModeSourceOver && !record.blendGroup &&
+           record.blendShader == nullptr && record.rasterizer != nullptr && record.rasterizer->target().format != 0 &&
+           record.data<GlyphRunSource>().compositesOverArgb();
+}
+
+void compositeGlyphRunOverTarget(RColor& record, const RasterTarget& target, int32_t x0, int32_t x1) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(target.rowPixels) + target.firstPixel + x0;
+    const auto* end = reinterpret_cast<const uint32_t*>(target.bitsEnd);
+    if (row >= end) return;
+    const auto n = static_cast<int32_t>(std::min<ptrdiff_t>(x1 - x0, end - row));
+    glyphRunSourceOf(record).compositeSpanOverArgb(target.pixelRow, x0, x0 + n, row,
+                                                    target.readsOpaque && target.format == 1);
 }
 
 void RColor::setGlyphRun(std::shared_ptr<GlyphRunSource> source) {

@@ -49,6 +49,16 @@ struct RPixelChunk {
            (static_cast<uint32_t>(p.green & 0xff) << 8) | (p.blue & 0xffu);
 }
 
+// A premultiplied 0xAARRGGBB word times a factor (0 to 255) over 255, rounded: two channels at a
+// time in one multiply each.
+[[nodiscard]] constexpr uint32_t scaleArgbWord(uint32_t argb, uint32_t factor) {
+    const auto twoChannels = [factor](uint32_t channels) {
+        const uint32_t product = (channels & 0x00FF00FFu) * factor + 0x00800080u;
+        return ((product + (product >> 8 & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    };
+    return twoChannels(argb) | twoChannels(argb >> 8) << 8;
+}
+
 // Source-over of a run, and of one colour over a run.
 void compositeOverRun(const RPixel* src, RPixel* dst, int32_t n);
 void compositeOverSolid(const RPixel& src, RPixel* dst, int32_t n);

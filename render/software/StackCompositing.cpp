@@ -5,6 +5,7 @@
 #include "render/software/BitmapFill.h"
 #include "render/software/BlendModes.h"
 #include "render/software/FillCompositing.h"
+#include "render/software/GlyphRunSource.h"
 #include "render/software/RBlendGroup.h"
 #include "render/software/Rasterizer.h"
 
@@ -38,11 +39,18 @@ bool sharesInstance(const RColor* fill, const RBlendGroup& group, int32_t level)
 
 void Rasterizer::compositeStack(int32_t x0, int32_t x1, RColor* const* visible, int32_t count) {
     RColor* bottom = visible[count - 1];
-    // Bitmaps alone over the target they read (overlapping text lines) are composited into the
-    // target row in place, from the bottom up.
-    if (readsTarget_ &&
-        std::all_of(visible, visible + count, [](const RColor* fill) { return compositesBitmapOverTarget(*fill); })) {
-        for (int32_t i = count - 1; i >= 0; --i) compositeBitmapOverTarget(*visible[i], target_, x0, x1);
+    // Bitmaps and glyph runs alone over the target they read (overlapping text) are composited into
+    // the target row in place, from the bottom up.
+    if (readsTarget_ && std::all_of(visible, visible + count, [](const RColor* fill) {
+            return compositesBitmapOverTarget(*fill) || compositesGlyphRunOverTarget(*fill);
+        })) {
+        for (int32_t i = count - 1; i >= 0; --i) {
+            if (visible[i]->kind == FillKind::GlyphRun) {
+                compositeGlyphRunOverTarget(*visible[i], target_, x0, x1);
+            } else {
+                compositeBitmapOverTarget(*visible[i], target_, x0, x1);
+            }
+        }
         return;
     }
     // Over an opaque solid bottom, the solid fills from the bottom up fold into one colour, found once

@@ -2,13 +2,13 @@
 #include "text/classic/DeviceGlyphRun.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
+#include <utility>
+#include <vector>
 
-#include "base/geom/ColorTransform.h"
 #include "text/classic/FieldGlyphs.h"
-#include "text/classic/GlyphGamma.h"
 #include "text/classic/GlyphRunFill.h"
+#include "text/classic/KeptGlyphImages.h"
 #include "text/classic/Varnel.h"
 
 namespace lumio::classic {
@@ -35,7 +35,7 @@ GlyphBitmapRef deviceGlyphBitmap(const text::PlacedDeviceCoverage& glyph) {
 // The bitmap cache key of a device glyph: the device mark, the face (its file's path hash, its
 // index there and synthetic style, each a word of its own), the glyph, the 26.6 pixel size and the
 // glyph's turns (device glyphs sit on whole pixels: no fraction of the position).
-std::array<uint32_t, 11> deviceGlyphBitmapKey(const text::PlacedDeviceCoverage& glyph) {
+GlyphImageKey deviceGlyphBitmapKey(const text::PlacedDeviceCoverage& glyph) {
     const auto size = static_cast<uint64_t>(glyph.size26);
     const text::DeviceFaceIdentity& face = glyph.face;
     return {kDeviceGlyphMark,
@@ -51,34 +51,9 @@ std::array<uint32_t, 11> deviceGlyphBitmapKey(const text::PlacedDeviceCoverage& 
             glyph.turns};
 }
 
-// Queues one glyph's coverage on the fill in the shown glyph's colour, its bitmap from the bitmap
-// cache or made and kept there; false when it got no bitmap.
-bool queueDeviceCoverage(Varnel& context, const text::PlacedDeviceCoverage& coverage, const PlacedGlyph& shown,
+// Queues one glyph's coverage on the fill in the shown glyph's colour with its bitmap.
+void placeDeviceCoverage(const text::PlacedDeviceCoverage& coverage, const PlacedGlyph& shown, GlyphBitmapRef bitmap,
                          GlyphRunFill& fill) {
-    GlyphCaches& caches = context.caches();
-    const std::array<uint32_t, 11> key = deviceGlyphBitmapKey(coverage);
-    GlyphBitmapRef bitmap;
-    {
-        platform::SpinLock::Guard guard(context.glyphLock());
-        if (caches.bitmaps) {
-            if (GlyphBitmap* hit = caches.bitmaps->lookup(key, true, caches.stamp).bitmap) bitmap = GlyphBitmapRef(hit);
-        }
-    }
-    if (!bitmap) {
-        // Made outside the lock; another player may have kept the same glyph meanwhile.
-        GlyphBitmapRef made = deviceGlyphBitmap(coverage);
-        if (!made) return false;
-        platform::SpinLock::Guard guard(context.glyphLock());
-        if (caches.bitmaps) {
-            const GlyphCache::Found found = caches.bitmaps->lookup(key, true, caches.stamp);
-            if (found.bitmap != nullptr) {
-                made = GlyphBitmapRef(found.bitmap);
-            } else {
-                (void)caches.bitmaps->insertBitmap(found.bucket, key, made, caches.stamp);
-            }
-        }
-        bitmap = std::move(made);
-    }
     PlacedGlyph glyph = shown;
     glyph.glyphCode = coverage.glyph;
     glyph.fontHash = static_cast<uint32_t>(coverage.face.pathHash) ^ coverage.face.faceIndex;
@@ -89,23 +64,23 @@ bool queueDeviceCoverage(Varnel& context, const text::PlacedDeviceCoverage& cove
     glyph.bottom = coverage.top + bitmap->height;
     glyph.bitmap = std::move(bitmap);
     fill.appendGlyph(std::move(glyph), CSMEntry{});
-    return true;
 }
 
-// A device glyph as shown: its colour premultiplied, ready, blended plainly.
-PlacedGlyph shownDeviceGlyph(uint32_t colour) {
-    PlacedGlyph shown;
-    shown.colour = argbScale(colour | 0xFF000000u, colour >> 24);
-    shown.ready = true;
-    shown.luminanceClass = static_cast<uint8_t>(glyphLuminanceClass(colour));
-    return shown;
+// Queues one glyph's coverage as placeDeviceCoverage does, its bitmap from the bitmap cache or made
+// and kept there; the bitmap, or null when it got none.
+GlyphBitmapRef queueDeviceCoverage(Varnel& context, const text::PlacedDeviceCoverage& coverage, const PlacedGlyph& shown,
+                                   GlyphRunFill& fill) {
+    GlyphBitmapRef bitmap =
+        keptGlyphImage(context, deviceGlyphBitmapKey(coverage), [&coverage] { return deviceGlyphBitmap(coverage); });
+    if (bitmap) placeDeviceCoverage(coverage, shown, bitmap, fill);
+    return bitmap;
 }
 
 }  // namespace
 
 bool drawDeviceGlyphRun(Varnel& context, text::DeviceGlyphRasterizer& rasterizer, const text::DeviceTextRun& run,
                         double x, double y, double scale, uint32_t colour, GlyphRunFill& fill) {
-    const PlacedGlyph shown = shownDeviceGlyph(colour);
+    const PlacedGlyph shown = shownGlyphImage(colour);
     bool whole = true;
     rasterizer.placeRun(run, x, y, scale, [&](const text::PlacedDeviceCoverage& coverage) {
         whole = queueDeviceCoverage(context, coverage, shown, fill) && whole;
@@ -116,10 +91,22 @@ bool drawDeviceGlyphRun(Varnel& context, text::DeviceGlyphRasterizer& rasterizer
 bool drawDeviceGlyphs(Varnel& context, text::DeviceGlyphRasterizer& rasterizer, const fonts::FontFace* face,
                       double size, const text::PlacedDeviceGlyph* glyphs, std::size_t count, uint32_t colour,
                       GlyphRunFill& fill) {
-    const PlacedGlyph shown = shownDeviceGlyph(colour);
+    const PlacedGlyph shown = shownGlyphImage(colour);
     bool whole = true;
+    // The glyphs of a run share their face and size: a glyph met again takes the bitmap found for
+    // the same coverage (the rasteriser's kept image) without asking the bitmap cache again.
+    std::vector<std::pair<const uint8_t*, GlyphBitmapRef>> met;
     rasterizer.placeGlyphs(face, size, glyphs, count, [&](const text::PlacedDeviceCoverage& coverage) {
-        whole = queueDeviceCoverage(context, coverage, shown, fill) && whole;
+        const auto seen = std::find_if(met.begin(), met.end(), [&](const auto& m) { return m.first == coverage.coverage; });
+        if (seen == met.end()) {
+            GlyphBitmapRef bitmap = queueDeviceCoverage(context, coverage, shown, fill);
+            if (!bitmap) whole = false;
+            met.emplace_back(coverage.coverage, std::move(bitmap));
+        } else if (seen->second) {
+            placeDeviceCoverage(coverage, shown, seen->second, fill);
+        } else {
+            whole = false;
+        }
     });
     return whole;
 }

@@ -53,14 +53,6 @@ int32_t glyphLuminanceClass(uint32_t argb) {
                                     std::begin(kClassLimits));
 }
 
-uint16_t blendGlyphLane(uint32_t d, uint32_t s, uint32_t alpha, uint32_t coverage) {
-    // Full coverage is the colour over the pixel (the blend's >> 8 would stop a step short of it:
-    // black glyphs would draw 1, and opaque ones over transparent pixels leave them at 254).
-    if (coverage >= 255) return static_cast<uint16_t>(d + s - div255(alpha * d));
-    const int32_t toward = static_cast<int32_t>(s) - static_cast<int32_t>((alpha * d) >> 8);
-    return static_cast<uint16_t>(static_cast<int32_t>(d) + ((static_cast<int32_t>(coverage) * toward) >> 8));
-}
-
 uint16_t blendGammaOpaqueLane(uint32_t d, uint32_t s, uint32_t alpha, uint32_t coverage) {
     const GammaTables& tables = gammaTables();
     const int32_t din = tables.in[d & 0xFF];

@@ -1,6 +1,7 @@
 #include "text/classic/GlyphRunFill.h"
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <numeric>
 
@@ -14,6 +15,7 @@ void GlyphRunFill::appendGlyph(PlacedGlyph glyph, const CSMEntry& style) {
     auto found = std::find(styles_.begin(), styles_.end(), style);
     if (found == styles_.end()) found = styles_.insert(styles_.end(), style);
     glyph.style = static_cast<int16_t>(found - styles_.begin());
+    if (glyph.gamma) gammaGlyphs_ = true;
     glyphs_.push_back(std::move(glyph));
 }
 
@@ -26,6 +28,7 @@ void GlyphRunFill::clear() {
     order_.clear();
     styles_.clear();
     vectorGlyphs_.clear();
+    gammaGlyphs_ = false;
     sorted_ = false;
 }
 
@@ -73,13 +76,10 @@ void GlyphRunScan::activateRow(int32_t y) {
     cursor_ = 0;
 }
 
-void GlyphRunScan::blendPixel(const PlacedGlyph& glyph, uint32_t coverage, RPixel& pixel) {
+void GlyphRunScan::blendGammaPixel(const PlacedGlyph& glyph, uint32_t coverage, RPixel& pixel) {
     const uint32_t alpha = glyph.colour >> 24, red = (glyph.colour >> 16) & 0xFF;
     const uint32_t green = (glyph.colour >> 8) & 0xFF, blue = glyph.colour & 0xFF;
-    if (!glyph.gamma) {
-        pixel = {blendGlyphLane(pixel.blue, blue, alpha, coverage), blendGlyphLane(pixel.green, green, alpha, coverage),
-                 blendGlyphLane(pixel.red, red, alpha, coverage), blendGlyphLane(pixel.alpha, alpha, alpha, coverage)};
-    } else if (pixel.alpha > 254) {
+    if (pixel.alpha > 254) {
         // Over an opaque pixel the colour is blended in the light-linear space.
         pixel.blue = blendGammaOpaqueLane(pixel.blue, blue, alpha, coverage);
         pixel.green = blendGammaOpaqueLane(pixel.green, green, alpha, coverage);
@@ -93,7 +93,8 @@ void GlyphRunScan::blendPixel(const PlacedGlyph& glyph, uint32_t coverage, RPixe
     }
 }
 
-void GlyphRunScan::paintGreyGlyphSpan(int32_t y, int32_t x0, int32_t x1, RPixel* line) {
+template <typename Visit>
+void GlyphRunScan::forEachGlyphRow(int32_t y, int32_t x0, int32_t x1, Visit visit) {
     if (x0 > kFarthestColumn) return;
     activateRow(y);
     // Spans of a row come left to right: the cursor carries over unless this one starts earlier.
@@ -108,11 +109,86 @@ void GlyphRunScan::paintGreyGlyphSpan(int32_t y, int32_t x0, int32_t x1, RPixel*
         // The bitmap's rows run from the bottom.
         const int32_t row = top + bitmap.height - 1 - y;
         const int32_t from = std::max(x0, entry.left), to = std::min({x1, entry.right, entry.left + bitmap.width});
-        for (int32_t x = from; x < to; ++x) {
-            const uint32_t coverage = bitmap.at(x - entry.left, row);
-            if (coverage != 0) blendPixel(*entry.glyph, coverage, line[x - x0]);
+        visit(*entry.glyph, bitmap.pixels.get() + static_cast<size_t>(row) * bitmap.width, entry.left, from, to);
+    }
+}
+
+namespace {
+
+// Visits each covered column of [from, to) of a glyph's row (coverage[0] is column left) with its
+// coverage: glyph images are mostly clear, so eight columns are tested at a time.
+template <typename Blend>
+void forEachCovered(const uint8_t* coverage, int32_t left, int32_t from, int32_t to, Blend blend) {
+    int32_t x = from;
+    for (; x + 8 <= to; x += 8) {
+        uint64_t eight = 0;
+        std::memcpy(&eight, coverage + (x - left), sizeof(eight));
+        if (eight == 0) continue;
+        for (int32_t i = 0; i < 8; ++i) {
+            if (const uint32_t c = coverage[x + i - left]; c != 0) blend(x + i, c);
         }
     }
+    for (; x < to; ++x) {
+        if (const uint32_t c = coverage[x - left]; c != 0) blend(x, c);
+    }
+}
+
+// A glyph's colour lanes for the plain blend.
+struct PlainColour {
+    explicit PlainColour(uint32_t colour)
+        : alpha(colour >> 24), red((colour >> 16) & 0xFF), green((colour >> 8) & 0xFF), blue(colour & 0xFF) {}
+    // A pixel's lanes under a coverage; an opaque colour at full coverage is the colour itself.
+    [[nodiscard]] inline RPixel over(const RPixel& pixel, uint32_t coverage) const {
+        if (coverage == 255 && alpha == 255) {
+            return {static_cast<uint16_t>(blue), static_cast<uint16_t>(green), static_cast<uint16_t>(red), 255};
+        }
+        return {blendGlyphLane(pixel.blue, blue, alpha, coverage), blendGlyphLane(pixel.green, green, alpha, coverage),
+                blendGlyphLane(pixel.red, red, alpha, coverage), blendGlyphLane(pixel.alpha, alpha, alpha, coverage)};
+    }
+    uint32_t alpha, red, green, blue;
+};
+
+}  // namespace
+
+void GlyphRunScan::paintGreyGlyphSpan(int32_t y, int32_t x0, int32_t x1, RPixel* line) {
+    forEachGlyphRow(y, x0, x1, [&](const PlacedGlyph& glyph, const uint8_t* coverage, int32_t left, int32_t from,
+                                   int32_t to) {
+        if (glyph.gamma) {
+            forEachCovered(coverage, left, from, to,
+                           [&](int32_t x, uint32_t c) { blendGammaPixel(glyph, c, line[x - x0]); });
+            return;
+        }
+        const PlainColour colour(glyph.colour);
+        forEachCovered(coverage, left, from, to,
+                       [&](int32_t x, uint32_t c) { line[x - x0] = colour.over(line[x - x0], c); });
+    });
+}
+
+void GlyphRunScan::paintPlainGlyphSpanOverArgb(int32_t y, int32_t x0, int32_t x1, uint32_t* row, bool opaqueBelow) {
+    const uint32_t alphaBelow = opaqueBelow ? 0xFF000000u : 0;
+    forEachGlyphRow(y, x0, x1, [&](const PlacedGlyph& glyph, const uint8_t* coverage, int32_t left, int32_t from,
+                                   int32_t to) {
+        // The premultiplied colour times the coverage, over what lies below: exact at coverage 0
+        // (the word stays) and 255 (the colour over it), so a block of eight is blended without a
+        // test for each.
+        const uint32_t colour = glyph.colour;
+        const auto blend = [&](uint32_t& word, uint32_t c) {
+            const uint32_t source = scaleArgbWord(colour, c);
+            word = source + scaleArgbWord(word | alphaBelow, 255 - (source >> 24));
+        };
+        int32_t x = from;
+        for (; x + 8 <= to; x += 8) {
+            const uint8_t* eight = coverage + (x - left);
+            uint64_t block = 0;
+            std::memcpy(&block, eight, sizeof(block));
+            if (block == 0) continue;
+            uint32_t* words = row + (x - x0);
+            for (int32_t i = 0; i < 8; ++i) blend(words[i], eight[i]);
+        }
+        for (; x < to; ++x) {
+            if (const uint32_t c = coverage[x - left]; c != 0) blend(row[x - x0], c);
+        }
+    });
 }
 
 }  // namespace lumio::classic

@@ -75,6 +75,8 @@ public:
     [[nodiscard]] const PlacedGlyph& glyph(size_t index) const { return glyphs_[index]; }
     [[nodiscard]] const std::vector<CSMEntry>& styles() const { return styles_; }
     [[nodiscard]] const std::vector<VectorGlyph>& vectorGlyphs() const { return vectorGlyphs_; }
+    // Whether a queued glyph takes the gamma-correct blend.
+    [[nodiscard]] bool hasGammaGlyphs() const { return gammaGlyphs_; }
 
 private:
     friend class GlyphRunScan;
@@ -84,6 +86,7 @@ private:
     std::vector<uint32_t> order_;  // glyph indices by top row once sorted
     std::vector<CSMEntry> styles_;
     std::vector<VectorGlyph> vectorGlyphs_;
+    bool gammaGlyphs_ = false;
     bool sorted_ = false;
 };
 
@@ -98,6 +101,9 @@ public:
     // Composites the coverage of every glyph crossing [x0, x1) of row y into `line` (line[0] is
     // column x0).
     void paintGreyGlyphSpan(int32_t y, int32_t x0, int32_t x1, RPixel* line);
+    // The same onto premultiplied 0xAARRGGBB words (row[0] is column x0), for glyphs of the plain
+    // blend only; with opaqueBelow the words read as opaque.
+    void paintPlainGlyphSpanOverArgb(int32_t y, int32_t x0, int32_t x1, uint32_t* row, bool opaqueBelow);
 
 private:
     struct ActiveGlyph {
@@ -106,7 +112,12 @@ private:
         const GlyphBitmap* bitmap;
     };
     void activateRow(int32_t y);
-    static void blendPixel(const PlacedGlyph& glyph, uint32_t coverage, RPixel& pixel);
+    // Visits the row of each glyph crossing [x0, x1) of row y: the glyph, its coverage row (index 0
+    // is column left), left, and the columns [from, to) to composite.
+    template <typename Visit>
+    void forEachGlyphRow(int32_t y, int32_t x0, int32_t x1, Visit visit);
+    // The gamma-correct blend of a glyph's coverage into a pixel.
+    static void blendGammaPixel(const PlacedGlyph& glyph, uint32_t coverage, RPixel& pixel);
 
     GlyphRunFill& fill_;
     std::vector<ActiveGlyph> active_;

@@ -20,6 +20,10 @@ public:
     [[nodiscard]] std::shared_ptr<GlyphRunSource> copyForWorker() override {
         return std::make_shared<GlyphRunFillSource>(fill_);
     }
+    [[nodiscard]] bool compositesOverArgb() const override { return !fill_->hasGammaGlyphs(); }
+    void compositeSpanOverArgb(int32_t y, int32_t x0, int32_t x1, uint32_t* row, bool opaqueBelow) override {
+        scan_.paintPlainGlyphSpanOverArgb(y, x0, x1, row, opaqueBelow);
+    }
 
     [[nodiscard]] GlyphRunFill& fill() const { return *fill_; }
 

@@ -43,6 +43,7 @@
 #include "text/fonts/unicode/Locale.h"
 #include "vm/builtins/TypedVectorObject.h"
 #include "vm/core/ClassClosure.h"
+#include "vm/core/CompatibilityFlags.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/TryFrame.h"
@@ -53,6 +54,10 @@
 namespace vexcore {
 
 namespace {
+
+// The compatibility bit of content whose lines' embedded glyphs take the glyph images a platform
+// makes of their face, not the anti-aliased renderer's (every version from the second).
+constexpr uint16_t kPlatformLineGlyphImages = 0x0002;
 
 using lumio::text::composerFixed;
 using lumio::text::kComposerUnitsPerPixel;
@@ -905,6 +910,9 @@ void initLine(Toplevel& toplevel, TextBlockObject& block, TextLineObject& line, 
     line.hasTabs = fitted.hasTabs;
     std::copy(info, info + TextLineObject::kBaselineInfoSize, line.baselineInfo);
     line.rotation = block.lineRotation;
+    // The creating content's version chooses its embedded glyphs' images.
+    const CompatibilityFlags* compatibility = toplevel.core()->currentCompatibilityFlags();
+    line.renderingSwitch = compatibility != nullptr && (compatibility->flags & kPlatformLineGlyphImages) == 0;
     line.logicalBounds = logicalLineBox(line.textWidth, info[TextLineObject::kAscentSlot],
                                         info[TextLineObject::kDescentSlot], line.rotation);
     line.recomposed = recreated;

@@ -1,12 +1,13 @@
 // How a composed text line draws on its node: each glyph at its pen, turned with the line, in its
-// element's colour. Embedded faces give their outlines; device faces draw into a bitmap of device
-// pixels through the device glyph rasteriser as text fields do (their images turned a quarter at a
-// time with the matrix, the line and their own turns), or give their installed file's outlines where
-// a bitmap cannot show them (a skewed, mirrored or freely turned matrix, hit tests, clip shapes).
-// Through the GPU, a line of embedded faces places its glyphs anti-aliased and draws them through the
-// renderer's glyph atlas, and glyphs too large for a bitmap from their outlines; a line of device
-// faces under a matrix that turns by quarters places its glyphs where the device rasteriser draws
-// them and draws them so.
+// element's colour. Glyph images are queued on one glyph-run fill, which composites their coverage
+// straight into the target where the rasteriser paints the line, and drawn through the GPU's glyph
+// atlas from the same images. Device faces take the device rasteriser's images (turned a quarter at
+// a time with the matrix, the line and their own turns), or give their installed file's outlines
+// where images cannot show them (a skewed, mirrored or freely turned matrix, hit tests, clip shapes,
+// lines mixing them with embedded faces). Embedded faces take glyph images by the line's rendering
+// switch: the anti-aliased renderer's when it is set, else those the engine's glyph scaler makes of
+// the face, as a platform makes them of its fonts; glyphs above 100 pixels an em, and every glyph of
+// a hit test or clip shape, give their outlines.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -18,25 +19,27 @@
 
 #include "display/drawing/DrawingEdges.h"
 #include "display/drawing/EdgeBuilder.h"
-#include "platform/gc/GC.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameContent.h"
 #include "player/movie/fonts/EmbeddedFontOutlines.h"
 #include "player/movie/fonts/EmbeddedGlyphFont.h"
+#include "player/movie/fonts/ScaledGlyphImages.h"
 #include "player/movie/shapes/GpuTextDrawing.h"
 #include "player/movie/shapes/StaticTextEdges.h"
 #include "player/movie/shapes/TextFieldEdges.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "api/text/ProcessDeviceFonts.h"
+#include "api/text/engine/TextBlockObject.h"
 #include "api/text/engine/TextLineObject.h"
 #include "text/classic/DeviceGlyphRun.h"
+#include "text/classic/GlyphRunFill.h"
 #include "text/classic/GpuGlyphRun.h"
 #include "text/classic/Varnel.h"
 #include "text/engine/DeviceGlyphRasterizer.h"
-#include "text/engine/DeviceTextInk.h"
 #include "text/engine/LineFitting.h"
 #include "text/engine/TextRotation.h"
+
 
 namespace vexcore {
 
@@ -59,6 +62,37 @@ LinePenTwips linePenTwips(const TextLineObject::DrawnGlyph& glyph, int32_t rotat
     const lumio::text::RotatedPoint at = lumio::text::rotateOffset(0, 0, rotation, glyph.x, glyph.y);
     return {static_cast<double>(at.x) * 20 / kComposerUnitsPerPixel,
             -static_cast<double>(at.y) * 20 / kComposerUnitsPerPixel};
+}
+
+// The outlines a glyph is drawn from: its embedded font's, or its device face's installed file's;
+// null when it has none.
+lumio::EmbeddedFontOutlines* outlinesOf(const TextLineObject& line, const TextLineObject::DrawnGlyph& glyph,
+                                        ProcessDeviceFonts* fonts) {
+    if (const ParagraphEmbeddedFont* embedded = line.embeddedFontOf(glyph.face)) return embedded->outlines.get();
+    return fonts != nullptr ? fonts->outlinesOfFace(glyph.face) : nullptr;
+}
+
+// The boxes (device pixels) of the run's glyph images in groups whose columns meet or overlap: no
+// two boxes share a column.
+std::vector<lumio::SRECT> glyphGroupBoxes(const lumio::classic::GlyphRunFill& run) {
+    std::vector<lumio::SRECT> glyphs;
+    glyphs.reserve(run.glyphCount());
+    for (std::size_t i = 0; i < run.glyphCount(); ++i) {
+        const lumio::classic::PlacedGlyph& glyph = run.glyph(i);
+        glyphs.push_back({glyph.left, glyph.right, glyph.top, glyph.bottom});
+    }
+    std::sort(glyphs.begin(), glyphs.end(), [](const lumio::SRECT& a, const lumio::SRECT& b) { return a.xmin < b.xmin; });
+    std::vector<lumio::SRECT> groups;
+    for (const lumio::SRECT& box : glyphs) {
+        if (!groups.empty() && box.xmin <= groups.back().xmax) {
+            lumio::SRECT& group = groups.back();
+            group = {group.xmin, std::max(group.xmax, box.xmax), std::min(group.ymin, box.ymin),
+                     std::max(group.ymax, box.ymax)};
+        } else {
+            groups.push_back(box);
+        }
+    }
+    return groups;
 }
 
 class LineEdgeWalk {
@@ -86,14 +120,43 @@ public:
         return font.drawGlyph(glyph.glyph, device, builder_);
     }
 
-    // Shows the inked parts of a bitmap of device pixels above the fills before it; all of it under
-    // a colour transform with offsets, which give its transparent pixels colour.
-    void bitmap(const lumio::DeviceTextBitmap& drawn, const std::vector<lumio::text::SurfaceRect>& inked) {
-        if ((request_.colorTransform.flags & lumio::ColorTransform::kOffsetBit) != 0) {
-            lumio::pushDeviceTextBitmap(request_, drawn, nextOrder_++, builder_, out_);
-        } else {
-            lumio::pushDeviceTextBitmapParts(request_, drawn, inked, nextOrder_++, builder_, out_);
+    // The run's glyph images, composited by one glyph-run fill above the fills before, over the
+    // device pixels their images cover (a box for each group of glyphs side by side: the gaps
+    // between words are not painted); then its glyphs too large for a bitmap, from their outlines.
+    // False when the run holds neither.
+    bool glyphImages(std::shared_ptr<lumio::classic::GlyphRunFill> run) {
+        const lumio::classic::GlyphRunFill& queued = *run;
+        bool drawn = false;
+        if (run->glyphCount() > 0) {
+            std::vector<lumio::SRECT> boxes = glyphGroupBoxes(*run);
+            lumio::RColor& fill = lumio::pushGlyphRunFill(request_, std::move(run), nextOrder_++, out_);
+            fills_.clear();
+            builder_.setFills(&fill, nullptr, lumio::EdgeRule::NonZero);
+            // Device units are pixels times the supersampling factor.
+            const int64_t factor = std::max(request_.factor, 1);
+            const auto unit = [factor](int32_t v) {
+                return static_cast<int32_t>(std::clamp<int64_t>(v * factor, -(int64_t{1} << 30), int64_t{1} << 30));
+            };
+            for (const lumio::SRECT& box : boxes) {
+                const lumio::SPOINT corners[4] = {{unit(box.xmin), unit(box.ymin)},
+                                                  {unit(box.xmax), unit(box.ymin)},
+                                                  {unit(box.xmax), unit(box.ymax)},
+                                                  {unit(box.xmin), unit(box.ymax)}};
+                for (int i = 0; i < 4; ++i) builder_.addCurve(lumio::curveFromLine(corners[i], corners[(i + 1) % 4]));
+            }
+            drawn = true;
         }
+        for (const lumio::classic::VectorGlyph& glyph : queued.vectorGlyphs()) {
+            // Its colour already took the colour transform.
+            lumio::TextContentRequest untinted = request_;
+            untinted.colorTransform = lumio::ColorTransform{};
+            builder_.setFills(lumio::pushTextColorFill(untinted, glyph.colour, nextOrder_++, out_), nullptr,
+                              lumio::EdgeRule::NonZero);
+            fills_.clear();
+            lumio::addVectorGlyphEdges(glyph, request_.factor, builder_);
+            drawn = true;
+        }
+        return drawn;
     }
 
 private:
@@ -113,49 +176,6 @@ private:
     std::unordered_map<uint32_t, lumio::RColor*> fills_;
     uint32_t nextOrder_ = 0;
 };
-
-}  // namespace
-
-// The bitmap a line's device glyphs were drawn into, and the matrix and device pixels they were drawn
-// for.
-struct TextLineObject::DeviceSurface {
-    struct Key {
-        double a, b, c, d;
-        int32_t tx, ty;
-        int32_t factor;
-        lumio::DeviceTextArea area;
-        bool operator==(const Key&) const = default;
-    };
-    // The bitmap's pixels are charged to the line's heap while the line holds them (charge), so that
-    // lines dropped by script are collected (and their bitmaps recycled) as their pixels add up, not
-    // only as their collected memory does.
-    DeviceSurface(pelgc::GC& heap, const Key& key, lumio::DeviceTextBitmap bitmap,
-                  std::vector<lumio::text::SurfaceRect> inked)
-        : key(key), bitmap(std::move(bitmap)), inked(std::move(inked)), heap_(heap) {}
-    ~DeviceSurface() { heap_.removeExternalMemory(charged_, pelgc::GC::kExternalOtherStorage); }
-    DeviceSurface(const DeviceSurface&) = delete;
-    DeviceSurface& operator=(const DeviceSurface&) = delete;
-    [[nodiscard]] std::size_t pixelBytes() const {
-        return static_cast<std::size_t>(key.area.width) * static_cast<std::size_t>(key.area.height) * sizeof(uint32_t);
-    }
-    // Charges bytes of the pixels to the heap. The charge may run collection work (finalizers, or
-    // the out-of-memory jump that skips destructors): never under the device font drawing lock.
-    void charge(std::size_t bytes) {
-        charged_ += bytes;
-        heap_.addExternalMemory(bytes, pelgc::GC::kExternalOtherStorage);
-    }
-    Key key;
-    lumio::DeviceTextBitmap bitmap;
-    std::vector<lumio::text::SurfaceRect> inked;
-
-private:
-    pelgc::GC& heap_;
-    std::size_t charged_ = 0;
-};
-
-void TextLineObject::DeviceSurfaceRelease::operator()(DeviceSurface* surface) const { delete surface; }
-
-namespace {
 
 // A matrix that scales by positive factors and turns by quarters only: its rotation code (as a
 // line's) and its scales along the turned text and across it; none for a skewed or mirrored one. A
@@ -236,62 +256,6 @@ void forEachLineDeviceRun(const TextLineObject& line, const lumio::MATRIX& m, in
     }
 }
 
-// The node's twips a line's device glyphs may ink under such a matrix: its ink box, 20 twips wider on
-// each side for pens rounded to whole pixels. Glyphs take their size from one of the matrix's scales
-// (glyphHeightScale); along a node axis the matrix scales less than that, each glyph reaches as much
-// further from its pen, so the box grows there by its extent for each time over.
-lumio::SRECT deviceInkBox(const TextLineObject& line, const QuarterTurnedScale& turned) {
-    const lumio::SRECT& ink = line.inkBounds;
-    if (ink.isEmpty()) return ink;
-    double heightScale = 0;
-    for (const TextLineObject::DrawnGlyph& glyph : line.glyphs) {
-        heightScale = std::max(heightScale, glyphHeightScale(turned, line, glyph));
-    }
-    constexpr double kRoomTwips = 20;
-    const auto grown = [&](int32_t low, int32_t high, double axisScale, int32_t& from, int32_t& to) {
-        const double extent = static_cast<double>(high) - low;
-        const double more = heightScale > axisScale ? (heightScale / axisScale - 1) * extent : 0;
-        from = static_cast<int32_t>(std::max(low - more - kRoomTwips, -1e9));
-        to = static_cast<int32_t>(std::min(high + more + kRoomTwips, 1e9));
-    };
-    lumio::SRECT box;
-    grown(ink.xmin, ink.xmax, turned.along, box.xmin, box.xmax);
-    grown(ink.ymin, ink.ymax, turned.across, box.ymin, box.ymax);
-    return box;
-}
-
-// The line's device glyphs in one bitmap over the device pixels of their ink box (deviceInkBox),
-// drawn again only when the line's matrix or the pixels drawn changed; false when the box covers no
-// pixel. A new bitmap's bytes, still to be charged to the heap, go to uncharged.
-bool drawLineBitmap(TextLineObject& line, lumio::text::DeviceGlyphRasterizer& rasterizer,
-                    const lumio::TextContentRequest& request, LineEdgeWalk& walk, std::size_t& uncharged) {
-    const std::optional<QuarterTurnedScale> turned = quarterTurnedScale(request.matrix);
-    if (!turned) return false;
-    const std::optional<lumio::DeviceTextArea> area = lumio::deviceTextAreaOf(request, deviceInkBox(line, *turned));
-    if (!area) return false;
-    lumio::MATRIX matrix = request.matrix;
-    const TextLineObject::DeviceSurface::Key key{matrix.getA(), matrix.getB(), matrix.getC(), matrix.getD(), matrix.tx, matrix.ty,
-                             request.factor, *area};
-    if (line.deviceSurface != nullptr && line.deviceSurface->key == key) {
-        walk.bitmap(line.deviceSurface->bitmap, line.deviceSurface->inked);
-        return true;
-    }
-    lumio::DeviceTextBitmap drawn = lumio::deviceTextBitmapOn(*area);
-    // Only where glyphs were drawn is searched for ink.
-    std::vector<lumio::text::SurfaceRect> glyphBoxes;
-    forEachLineDeviceRun(line, matrix, request.factor,
-                         [&](const TextLineObject::DrawnGlyph& first, double size,
-                             const std::vector<lumio::text::PlacedDeviceGlyph>& run) {
-                             rasterizer.drawGlyphs(first.face, size, run.data(), run.size(), drawn.surface,
-                                                   first.colour, &glyphBoxes);
-                         });
-    std::vector<lumio::text::SurfaceRect> inked = lumio::text::inkedParts(drawn.surface, glyphBoxes);
-    walk.bitmap(drawn, inked);
-    line.deviceSurface.reset(new TextLineObject::DeviceSurface(*line.gc(), key, std::move(drawn), std::move(inked)));
-    uncharged = line.deviceSurface->pixelBytes();
-    return true;
-}
-
 }  // namespace
 
 const ParagraphEmbeddedFont* TextLineObject::embeddedFontOf(const lumio::fonts::FontFace* face) const {
@@ -303,18 +267,18 @@ const ParagraphEmbeddedFont* TextLineObject::embeddedFontOf(const lumio::fonts::
 
 namespace {
 
-// Whether the rasteriser draws the line's glyphs into the line's bitmap (with the faces' fallbacks
-// and synthetic styles, unhinted, cut by the bitmap, each glyph turned with the matrix, the line and
-// by its own turns): a line of device faces only under a matrix that scales and turns by quarters.
-bool drawsDeviceLineBitmap(const TextLineObject& line, const lumio::MATRIX& matrix, ProcessDeviceFonts* fonts) {
+// Whether the line's glyphs take the device rasteriser's images (with the faces' fallbacks and
+// synthetic styles, unhinted, each glyph turned with the matrix, the line and by its own turns): a
+// line of device faces only under a matrix that scales and turns by quarters.
+bool drawsDeviceGlyphImages(const TextLineObject& line, const lumio::MATRIX& matrix, ProcessDeviceFonts* fonts) {
     return fonts != nullptr && fonts->drawing() != nullptr && quarterTurnedScale(matrix) &&
            std::none_of(line.glyphs.begin(), line.glyphs.end(), [&line](const TextLineObject::DrawnGlyph& glyph) {
                return line.embeddedFontOf(glyph.face) != nullptr;
            });
 }
 
-// Whether such a line's glyphs are all of an em the glyph bitmaps hold (none for a matrix that does
-// not turn by quarters).
+// Whether such a line's glyphs are all of an em the GPU's glyph bitmaps hold (none for a matrix that
+// does not turn by quarters).
 bool deviceGlyphsFitTheAtlas(const TextLineObject& line, const lumio::MATRIX& matrix) {
     const std::optional<QuarterTurnedScale> turned = quarterTurnedScale(matrix);
     return turned && std::all_of(line.glyphs.begin(), line.glyphs.end(), [&](const TextLineObject::DrawnGlyph& glyph) {
@@ -322,61 +286,15 @@ bool deviceGlyphsFitTheAtlas(const TextLineObject& line, const lumio::MATRIX& ma
            });
 }
 
-}  // namespace
-
-bool TextLineObject::buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) {
-    if (glyphs.empty()) return false;
-    ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
-    if (lumio::drawsDeviceTextPixels(request) && drawsDeviceLineBitmap(*this, request.matrix, fonts)) {
-        std::size_t uncharged = 0;
-        bool drawn = false;
-        {
-            // Drawing is serialised with the text fields': the rasteriser keeps glyph images.
-            const std::unique_lock<std::mutex> hold = holdDeviceFontDrawing(fonts);
-            LineEdgeWalk walk(request, out, rotation);
-            drawn = drawLineBitmap(*this, fonts->drawing()->rasterizer, request, walk, uncharged);
-        }
-        // The bitmap is replaced only on the line's player thread, this one: it is still the one drawn.
-        if (uncharged != 0) deviceSurface->charge(uncharged);
-        return drawn;
-    }
-    // Each set of outlines keeps a path buffer: drawing is serialised as above.
-    const std::unique_lock<std::mutex> hold = holdDeviceFontDrawing(fonts);
-    LineEdgeWalk walk(request, out, rotation);
-    // Embedded faces draw their own outlines; device faces (under a skewed, mirrored or freely turned
-    // matrix, or for clips and hit tests) the outlines of their installed files.
-    bool drawn = false;
-    for (const DrawnGlyph& glyph : glyphs) {
-        const ParagraphEmbeddedFont* embedded = embeddedFontOf(glyph.face);
-        lumio::EmbeddedFontOutlines* outlines = embedded != nullptr ? embedded->outlines.get()
-                                                : fonts != nullptr   ? fonts->outlinesOfFace(glyph.face)
-                                                                     : nullptr;
-        if (outlines != nullptr && walk.outline(*outlines, glyph)) drawn = true;
-    }
-    return drawn;
-}
-
-bool TextLineObject::drawsTextOnGpu(const lumio::MATRIX& matrix) {
-    if (glyphs.empty()) return false;
-    ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
-    // A line the rasteriser draws into a bitmap goes through the glyph atlas as it does, or to it.
-    if (drawsDeviceLineBitmap(*this, matrix, fonts)) return deviceGlyphsFitTheAtlas(*this, matrix);
-    // Any other line is placed glyph by glyph from its faces' outlines (device faces' from their
-    // installed files), as the rasteriser's edges of it are.
-    return fonts != nullptr ||
-           std::all_of(glyphs.begin(), glyphs.end(), [this](const DrawnGlyph& glyph) { return embeddedFontOf(glyph.face); });
-}
-
-namespace {
-
-// The line's device glyphs queued on a glyph-run fill where drawLineBitmap draws them into the line's
-// bitmap, in their colours under the colour transform; false when a glyph got no bitmap.
+// The line's device glyphs queued on a glyph-run fill as the device rasteriser draws them, in their
+// colours under the colour transform; false when a glyph got no image (larger than a glyph bitmap
+// holds).
 bool queueLineDeviceGlyphs(const TextLineObject& line, lumio::text::DeviceGlyphRasterizer& rasterizer,
-                           const lumio::GpuTextRequest& request, lumio::classic::GlyphRunFill& fill) {
+                           const lumio::MATRIX& matrix, int32_t factor, const lumio::ColorTransform& transform,
+                           lumio::classic::GlyphRunFill& fill) {
     lumio::classic::Varnel& context = lumio::classic::Varnel::instance();
-    const lumio::ColorTransform& transform = request.colorTransform;
     bool whole = true;
-    forEachLineDeviceRun(line, request.matrix, request.factor,
+    forEachLineDeviceRun(line, matrix, factor,
                          [&](const TextLineObject::DrawnGlyph& first, double size,
                              const std::vector<lumio::text::PlacedDeviceGlyph>& run) {
                              const uint32_t colour =
@@ -388,70 +306,192 @@ bool queueLineDeviceGlyphs(const TextLineObject& line, lumio::text::DeviceGlyphR
     return whole;
 }
 
-}  // namespace
-
-std::optional<bool> TextLineObject::drawTextOnGpu(const lumio::GpuTextRequest& request) {
-    ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
-    // The outlines keep one path buffer each: drawing is serialised as the edges' is.
-    const std::unique_lock<std::mutex> hold = holdDeviceFontDrawing(fonts);
-    if (drawsDeviceLineBitmap(*this, request.matrix, fonts)) {
-        // A glyph the bitmaps cannot hold leaves the line to the rasteriser.
-        if (!deviceGlyphsFitTheAtlas(*this, request.matrix)) return std::nullopt;
-        lumio::classic::GlyphRunFill run(lumio::classic::Varnel::instance().glyphLock(), nullptr);
-        if (!queueLineDeviceGlyphs(*this, fonts->drawing()->rasterizer, request, run)) return std::nullopt;
-        return lumio::classic::drawGlyphRunFillOnGpu(run, request.renderer);
+// The glyph images of a line's faces other than the device rasteriser's, placed under the node's
+// matrix to device units at a supersampling factor, in their colours under a colour transform: the
+// glyph scaler's images of embedded faces (a platform's, for a line whose rendering switch is clear),
+// and the anti-aliased renderer's (grid fit subpixel) of embedded faces of a line whose switch is set
+// and of device faces' installed outlines. A glyph over 100 pixels an em is left to its outline.
+class LineGlyphImages {
+public:
+    LineGlyphImages(const TextLineObject& line, const lumio::MATRIX& matrix, int32_t factor,
+                    const lumio::ColorTransform& transform, uint16_t contentVersion)
+        : line_(line), matrix_(matrix), factor_(std::max(factor, 1)), transform_(transform) {
+        text_.settings.renderer = lumio::classic::kTextRendererAdvanced;
+        text_.gridFit = lumio::classic::kGridFitSubpixel;
+        text_.contentVersion = text_.movieVersion = contentVersion;
     }
-    lumio::classic::GlyphTextSettings text;
-    text.settings.renderer = lumio::classic::kTextRendererAdvanced;
-    text.gridFit = lumio::classic::kGridFitSubpixel;
-    lumio::CorePlayer* player = static_cast<lumio::PlayerVmCore&>(*core()).owner().player();
-    text.contentVersion = text.movieVersion =
-        static_cast<uint16_t>(player != nullptr ? player->content().contentVersion() : kTextLineGlyphVersion);
-    lumio::classic::Varnel& context = lumio::classic::Varnel::instance();
+
+    // Queues a glyph drawn from outlines (its embedded font's, or with its name, none, a device face's
+    // installed file's) on the run as an image; false when it is to be drawn from its outline. With
+    // outlinesTooLarge the outline of a glyph too large for an image is queued on the run instead.
+    bool queue(const TextLineObject::DrawnGlyph& glyph, lumio::EmbeddedFontOutlines& outlines,
+               const ParagraphEmbeddedFont* embedded, bool outlinesTooLarge, lumio::classic::GlyphRunFill& run) {
+        const lumio::ScaledGlyphForm form = formOf(glyph);
+        const uint32_t colour = transform_.flags != 0 ? transform_.applyToColor(glyph.colour) : glyph.colour;
+        const LinePenTwips pen = linePenTwips(glyph, line_.rotation & 3);
+        if (!lumio::scaledGlyphImageFits(form)) {
+            if (outlinesTooLarge) queueOutline(outlines, glyph, form, pen, colour, run);
+            return outlinesTooLarge;
+        }
+        if (embedded != nullptr && !line_.renderingSwitch) {
+            const lumio::SPOINT origin = matrix_.transformPoint({0, 0});
+            const double x = (origin.x + pen.x * matrix_.getA() + pen.y * matrix_.getC()) / factor_;
+            const double y = (origin.y + pen.x * matrix_.getB() + pen.y * matrix_.getD()) / factor_;
+            return lumio::queueScaledGlyph(lumio::classic::Varnel::instance(), outlines, form,
+                                           static_cast<uint16_t>(glyph.glyph), x, y, colour, run);
+        }
+        std::unique_ptr<lumio::EmbeddedGlyphFont>& source = sources_[glyph.face];
+        if (!source) {
+            source = std::make_unique<lumio::EmbeddedGlyphFont>(outlines, embedded != nullptr ? embedded->name.name
+                                                                                            : std::string());
+        }
+        // The pen in the node's frame, turned back into the glyph's (quarter turns are their own
+        // transposes' inverses).
+        const int32_t quarterTurns = lumio::text::combineRotation(line_.rotation & 3, glyph.rotation);
+        const int* turn = lumio::text::kQuarterTurnsYDown[quarterTurns];
+        const double x = turn[0] * pen.x + turn[1] * pen.y, y = turn[2] * pen.x + turn[3] * pen.y;
+        const auto height =
+            static_cast<int32_t>(std::lround(static_cast<double>(glyph.size) * 20 / kComposerUnitsPerPixel));
+        // A glyph the renderer makes no bitmap of is queued from its outline; one without either
+        // (no contours) shows nothing.
+        (void)lumio::classic::placeGlyphOrOutline(rendererOf(quarterTurns), *source, static_cast<uint16_t>(glyph.glyph),
+                                                  colour, height, static_cast<float>(x), static_cast<float>(y), run);
+        return true;
+    }
+
+private:
+    // The glyph's em (y up) to device pixels: its size, its turns with the line, the node's matrix.
+    [[nodiscard]] lumio::ScaledGlyphForm formOf(const TextLineObject::DrawnGlyph& glyph) const {
+        const double s = static_cast<double>(glyph.size) / kComposerUnitsPerPixel;
+        const int* t = lumio::text::kQuarterTurnsYDown[lumio::text::combineRotation(line_.rotation & 3, glyph.rotation)];
+        // Twips to pixels of the target.
+        const double k = 20.0 / factor_;
+        const double a = matrix_.getA() * k, b = matrix_.getB() * k, c = matrix_.getC() * k, d = matrix_.getD() * k;
+        return {s * (a * t[0] + c * t[1]), s * (b * t[0] + d * t[1]), -s * (a * t[2] + c * t[3]),
+                -s * (b * t[2] + d * t[3])};
+    }
+
+    // Queues the glyph's outline (a 1024-unit em, y up) under its form at its pen.
+    void queueOutline(lumio::EmbeddedFontOutlines& outlines, const TextLineObject::DrawnGlyph& glyph,
+                      const lumio::ScaledGlyphForm& form, const LinePenTwips& pen, uint32_t colour,
+                      lumio::classic::GlyphRunFill& run) const {
+        lumio::classic::VectorGlyph vector;
+        if (!outlines.glyphOutline(glyph.glyph, vector.outline) || vector.outline.emSize <= 0) return;
+        const double unit = 1.0 / vector.outline.emSize;
+        const lumio::SPOINT origin = matrix_.transformPoint({0, 0});
+        vector.colour = colour;
+        vector.a = form.a * unit;
+        vector.b = form.b * unit;
+        vector.c = form.c * unit;
+        vector.d = form.d * unit;
+        vector.tx = (origin.x + pen.x * matrix_.getA() + pen.y * matrix_.getC()) / factor_;
+        vector.ty = (origin.y + pen.x * matrix_.getB() + pen.y * matrix_.getD()) / factor_;
+        run.appendVectorGlyph(std::move(vector));
+    }
+
     // Glyphs are placed in the frame of their turn (the line's and their own), turned into the
     // node's: one renderer for each turn met.
-    std::optional<lumio::classic::SVarnelRenderer> renderers[4];
-    const auto rendererOf = [&](int32_t quarterTurns) -> lumio::classic::SVarnelRenderer& {
-        std::optional<lumio::classic::SVarnelRenderer>& renderer = renderers[quarterTurns];
+    lumio::classic::SVarnelRenderer& rendererOf(int32_t quarterTurns) {
+        std::optional<lumio::classic::SVarnelRenderer>& renderer = renderers_[quarterTurns];
         if (renderer) return *renderer;
         const int* turn = lumio::text::kQuarterTurnsYDown[quarterTurns];
         lumio::MATRIX local;
         local.form = lumio::MATRIX::kFloatForm;
         local.setValues(0, 0, turn[0], turn[1], turn[2], turn[3]);
-        lumio::MATRIX node = request.matrix;
+        lumio::MATRIX node = matrix_;
         lumio::MATRIX m;
         lumio::MATRIX::concat(local, node, m);
         const lumio::SPOINT origin = m.transformPoint({0, 0});
-        return renderer.emplace(context, m.getA(), m.getB(), m.getC(), m.getD(), origin.x, origin.y, request.factor,
-                                text);
-    };
-    lumio::classic::GlyphRunFill run(context.glyphLock(), nullptr);
-    std::unordered_map<const lumio::fonts::FontFace*, std::unique_ptr<lumio::EmbeddedGlyphFont>> sources;
+        return renderer.emplace(lumio::classic::Varnel::instance(), m.getA(), m.getB(), m.getC(), m.getD(), origin.x,
+                                origin.y, static_cast<int32_t>(factor_), text_);
+    }
+
+    const TextLineObject& line_;
+    lumio::MATRIX matrix_;
+    double factor_;
+    const lumio::ColorTransform& transform_;
+    lumio::classic::GlyphTextSettings text_;
+    std::optional<lumio::classic::SVarnelRenderer> renderers_[4];
+    std::unordered_map<const lumio::fonts::FontFace*, std::unique_ptr<lumio::EmbeddedGlyphFont>> sources_;
+};
+
+// The content version the line's glyph images are made for.
+uint16_t glyphContentVersion(TextLineObject& line) {
+    lumio::CorePlayer* player = static_cast<lumio::PlayerVmCore&>(*line.core()).owner().player();
+    return static_cast<uint16_t>(player != nullptr ? player->content().contentVersion() : kTextLineGlyphVersion);
+}
+
+}  // namespace
+
+bool TextLineObject::buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) {
+    if (glyphs.empty()) return false;
+    ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
+    // Drawing is serialised with the text fields': the rasteriser keeps glyph images, and each set
+    // of outlines a path buffer.
+    const std::unique_lock<std::mutex> hold = holdDeviceFontDrawing(fonts);
+    LineEdgeWalk walk(request, out, rotation);
+    const bool paints = lumio::drawsDeviceTextPixels(request);
+    if (paints && drawsDeviceGlyphImages(*this, request.matrix, fonts)) {
+        auto run = std::make_shared<lumio::classic::GlyphRunFill>(lumio::classic::Varnel::instance().glyphLock(), nullptr);
+        // A glyph larger than a glyph bitmap holds leaves the line to its faces' outlines.
+        if (queueLineDeviceGlyphs(*this, fonts->drawing()->rasterizer, request.matrix, request.factor,
+                                  request.colorTransform, *run)) {
+            return walk.glyphImages(std::move(run));
+        }
+    }
+    // Embedded faces take glyph images when the rasteriser paints; the rest, and every glyph of a hit
+    // test, clip shape or drawing read back, draw their outlines (device faces those of their installed
+    // files).
+    auto run = std::make_shared<lumio::classic::GlyphRunFill>(lumio::classic::Varnel::instance().glyphLock(), nullptr);
+    std::optional<LineGlyphImages> images;
+    // A drawing read back takes outlines.
+    if (paints && request.rasterizer != nullptr && !request.fillsOnly && request.capture == nullptr) images.emplace(*this, request.matrix, request.factor, request.colorTransform, glyphContentVersion(*this));
+    std::vector<const DrawnGlyph*> outlined;
     for (const DrawnGlyph& glyph : glyphs) {
         const ParagraphEmbeddedFont* embedded = embeddedFontOf(glyph.face);
-        lumio::EmbeddedFontOutlines* outlines = embedded != nullptr ? embedded->outlines.get()
-                                                : fonts != nullptr   ? fonts->outlinesOfFace(glyph.face)
-                                                                     : nullptr;
-        if (outlines == nullptr) continue;
-        std::unique_ptr<lumio::EmbeddedGlyphFont>& source = sources[glyph.face];
-        if (!source) {
-            source = std::make_unique<lumio::EmbeddedGlyphFont>(*outlines,
-                                                                embedded != nullptr ? embedded->name.name : std::string());
+        if (images && embedded != nullptr && images->queue(glyph, *embedded->outlines, embedded, false, *run)) continue;
+        outlined.push_back(&glyph);
+    }
+    bool drawn = walk.glyphImages(std::move(run));
+    for (const DrawnGlyph* glyph : outlined) {
+        lumio::EmbeddedFontOutlines* outlines = outlinesOf(*this, *glyph, fonts);
+        if (outlines != nullptr && walk.outline(*outlines, *glyph)) drawn = true;
+    }
+    return drawn;
+}
+
+bool TextLineObject::drawsTextOnGpu(const lumio::MATRIX& matrix) {
+    if (glyphs.empty()) return false;
+    ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
+    // A line of the device rasteriser's images goes through the glyph atlas when the atlas holds
+    // them, or to the rasteriser.
+    if (drawsDeviceGlyphImages(*this, matrix, fonts)) return deviceGlyphsFitTheAtlas(*this, matrix);
+    // Any other line is placed glyph by glyph from its faces' outlines (device faces' from their
+    // installed files).
+    return fonts != nullptr ||
+           std::all_of(glyphs.begin(), glyphs.end(), [this](const DrawnGlyph& glyph) { return embeddedFontOf(glyph.face); });
+}
+
+std::optional<bool> TextLineObject::drawTextOnGpu(const lumio::GpuTextRequest& request) {
+    ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
+    // The outlines keep one path buffer each: drawing is serialised as the edges' is.
+    const std::unique_lock<std::mutex> hold = holdDeviceFontDrawing(fonts);
+    lumio::classic::GlyphRunFill run(lumio::classic::Varnel::instance().glyphLock(), nullptr);
+    if (drawsDeviceGlyphImages(*this, request.matrix, fonts)) {
+        // A glyph the bitmaps cannot hold leaves the line to the rasteriser.
+        if (!deviceGlyphsFitTheAtlas(*this, request.matrix) ||
+            !queueLineDeviceGlyphs(*this, fonts->drawing()->rasterizer, request.matrix, request.factor,
+                                   request.colorTransform, run)) {
+            return std::nullopt;
         }
-        uint32_t colour = glyph.colour;
-        if (request.colorTransform.flags != 0) colour = request.colorTransform.applyToColor(colour);
-        // The pen in the node's frame, turned back into the glyph's (quarter turns are their own
-        // transposes' inverses).
-        const int32_t quarterTurns = lumio::text::combineRotation(rotation & 3, glyph.rotation);
-        const int* turn = lumio::text::kQuarterTurnsYDown[quarterTurns];
-        const LinePenTwips pen = linePenTwips(glyph, rotation & 3);
-        const double x = turn[0] * pen.x + turn[1] * pen.y, y = turn[2] * pen.x + turn[3] * pen.y;
-        const auto height =
-            static_cast<int32_t>(std::lround(static_cast<double>(glyph.size) * 20 / kComposerUnitsPerPixel));
-        // A glyph too large for a bitmap is drawn from its outline.
-        (void)lumio::classic::placeGlyphOrOutline(rendererOf(quarterTurns), *source,
-                                                  static_cast<uint16_t>(glyph.glyph), colour, height,
-                                                  static_cast<float>(x), static_cast<float>(y), run);
+        return lumio::classic::drawGlyphRunFillOnGpu(run, request.renderer);
+    }
+    // Every glyph as an image, device faces' from their installed outlines through the anti-aliased
+    // renderer; a glyph too large for one from its outline.
+    LineGlyphImages images(*this, request.matrix, request.factor, request.colorTransform, glyphContentVersion(*this));
+    for (const DrawnGlyph& glyph : glyphs) {
+        lumio::EmbeddedFontOutlines* outlines = outlinesOf(*this, glyph, fonts);
+        if (outlines != nullptr) (void)images.queue(glyph, *outlines, embeddedFontOf(glyph.face), true, run);
     }
     return lumio::classic::drawGlyphRunFillOnGpu(run, request.renderer);
 }

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include <mutex>
 
 #include "api_glue.h"
 #include "base/geom/SPOINT.h"
@@ -16,7 +15,6 @@
 #include "api/display/DisplayNativeErrors.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
-#include "api/text/ProcessDeviceFonts.h"
 #include "api/text/engine/TextBlockObject.h"
 #include "api/text/engine/TextEngineNatives.h"
 #include "api/text/engine/TextLineDump.h"
@@ -98,11 +96,6 @@ TextLineObject::~TextLineObject() {
 }
 
 void TextLineObject::attachToNode() {
-    {
-        // The surface is read under the drawing lock.
-        const std::unique_lock<std::mutex> hold = holdDeviceFontDrawing(ProcessDeviceFonts::shared());
-        deviceSurface.reset();
-    }
     lumio::SObject* n = node();
     if (n == nullptr) return;
     n->setTextContent(this);

@@ -127,29 +127,23 @@ public:
     // is the logical box.
     [[nodiscard]] lumio::SRECT localBounds() override { return inkBounds; }
     [[nodiscard]] lumio::SRECT outlineBounds() override { return logicalBounds; }
-    // The line's glyphs in their colours: embedded faces as outlines, device faces into a bitmap of
-    // device pixels (turned with the matrix and the line) when the matrix scales and turns by quarters
-    // only, else as their installed file's outlines.
+    // The line's glyphs in their colours. Painting, a line of device faces under a matrix that
+    // scales and turns by quarters only takes the device rasteriser's glyph images (turned with the
+    // matrix and the line), composited straight into the target by one glyph-run fill; embedded
+    // faces take glyph images by the rendering switch (see renderingSwitch) onto such a fill, those
+    // over 100 pixels an em their outlines; the other glyphs, and every glyph of a hit test or clip
+    // shape, are drawn from outlines (device faces' from their installed files).
     bool buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) override;
-    // A line the rasteriser draws into a bitmap (a line of device faces under such a matrix) draws
-    // through the GPU when its glyphs fit the glyph bitmaps; any other when the process has device
-    // fonts or the line shows only embedded faces. A device face without an installed file shows
-    // nothing on either renderer.
+    // A line of the device rasteriser's images draws through the GPU when its glyphs fit the glyph
+    // bitmaps; any other when the process has device fonts or the line shows only embedded faces. A
+    // device face without an installed file shows nothing on either renderer.
     [[nodiscard]] bool drawsTextOnGpu(const lumio::MATRIX& matrix) override;
-    // Through the glyph atlas: a line of device faces under such a matrix as the rasteriser draws it
-    // into its bitmap; any other the glyphs of its faces' outlines (device faces' from their
-    // installed files) placed and rendered anti-aliased (grid fit subpixel), each turned with the
-    // line and by its own turns, those too large for a bitmap filled from their outlines.
+    // Through the glyph atlas, from the images the rasteriser composites: a line of device faces
+    // under such a matrix as the device rasteriser draws it; any other with its embedded glyphs'
+    // images by the rendering switch and its device glyphs placed from their installed outlines and
+    // rendered anti-aliased (grid fit subpixel), each turned with the line and by its own turns,
+    // those too large for a bitmap filled from their outlines.
     std::optional<bool> drawTextOnGpu(const lumio::GpuTextRequest& request) override;
-
-    // The bitmap the line's device glyphs were last drawn into, with the matrix and pixels it was
-    // drawn for: while they stay the same the line shows it again without drawing its glyphs. A new
-    // composition drops it.
-    struct DeviceSurface;
-    struct DeviceSurfaceRelease {
-        void operator()(DeviceSurface* surface) const;
-    };
-    std::unique_ptr<DeviceSurface, DeviceSurfaceRelease> deviceSurface;
 
     pelgc::GCMember<TextBlockObject> textBlock;
     pelgc::GCMember<TextLineObject> nextLine;
@@ -167,6 +161,11 @@ public:
     double unjustifiedTextWidth = 0;
     double textWidth = 0;
     bool hasTabs = false;
+    // Which images the line's embedded glyphs take: set, the anti-aliased renderer's; clear, those
+    // the engine's glyph scaler makes of the face, as the device rasteriser makes those of installed
+    // faces. Set at creation when the creating content's compatibility record lacks the platform
+    // glyph images switch (content of the earliest versions).
+    bool renderingSwitch = false;
     // The block's line rotation code when the line was made.
     int32_t rotation = 0;
     int32_t baselineInfo[kBaselineInfoSize] = {};

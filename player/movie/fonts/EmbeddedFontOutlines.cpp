@@ -55,6 +55,7 @@ std::unique_ptr<EmbeddedFontOutlines> EmbeddedFontOutlines::open(fonts::FontAllo
     outlines->scaler_->setOutlineMode(&status, kQuadraticOutlines);
     if (status != 0) return nullptr;
     outlines->path_ = std::make_unique<fonts::GlyphPath>();
+    outlines->coverage_ = std::make_unique<fonts::GlyphBitmapResult>();
     // A collection's faces share the file: the index tells their glyph images apart (a file's only
     // face keeps the file's hash).
     constexpr uint32_t kFaceIndexMix = 0x9E3779B1;
@@ -64,6 +65,7 @@ std::unique_ptr<EmbeddedFontOutlines> EmbeddedFontOutlines::open(fonts::FontAllo
 
 EmbeddedFontOutlines::~EmbeddedFontOutlines() {
     if (path_) allocator_.release(path_->data);
+    if (coverage_) allocator_.release(coverage_->pixels);
     if (scaler_ != nullptr) fonts::GlyphScaler::destroy(scaler_);
     if (face_ != nullptr) fonts::destroyFace(face_);
     if (source_ != nullptr) source_->release();
@@ -140,6 +142,13 @@ bool EmbeddedFontOutlines::drawGlyph(uint32_t glyph, const MATRIX& matrix, EdgeB
         }
     } visitor(matrix, builder);
     return walkOutline(glyph, -kOutlineScale, visitor);
+}
+
+const fonts::GlyphBitmapResult* EmbeddedFontOutlines::glyphCoverage(uint32_t glyph,
+                                                                   const fonts::GlyphTransform& transform) {
+    fonts::FontStatus status = 0;
+    scaler_->glyphBitmap(&status, glyph, transform, *coverage_);
+    return status == 0 ? coverage_.get() : nullptr;
 }
 
 bool EmbeddedFontOutlines::glyphOutline(uint32_t glyph, classic::GlyphOutline& out) {

@@ -13,7 +13,9 @@ class FontAllocator;
 class GlyphScaler;
 class MemoryFontSource;
 struct FontFace;
+struct GlyphBitmapResult;
 struct GlyphPath;
+struct GlyphTransform;
 }  // namespace fonts
 
 class EdgeBuilder;
@@ -56,6 +58,10 @@ public:
     // The glyph's outline in a 1024-unit em, y up, as the anti-aliased renderer reads it. False on an
     // engine error or for a glyph without contours.
     bool glyphOutline(uint32_t glyph, classic::GlyphOutline& out);
+    // The glyph's coverage (unhinted grey, rows top to bottom) under a transform from its em (y up)
+    // to device pixels (y down) with its origin, as the engine's glyph scaler makes it; valid until
+    // the next call. Null on an engine error.
+    [[nodiscard]] const fonts::GlyphBitmapResult* glyphCoverage(uint32_t glyph, const fonts::GlyphTransform& transform);
     // The hash of the font file and face index, which keys the glyph images the anti-aliased
     // renderer makes of the face.
     [[nodiscard]] uint32_t dataHash() const { return dataHash_; }
@@ -73,6 +79,7 @@ private:
     fonts::FontFace* face_ = nullptr;
     fonts::GlyphScaler* scaler_ = nullptr;
     std::unique_ptr<fonts::GlyphPath> path_;
+    std::unique_ptr<fonts::GlyphBitmapResult> coverage_;
     uint32_t dataHash_ = 0;
 };
 

@@ -76,10 +76,7 @@ public:
 
     // A glyph-run fill above the fills before, over a rectangle of the node (twips).
     void glyphRun(std::shared_ptr<classic::GlyphRunFill> glyphs, const SRECT& rect) {
-        RColor& fill = out_.pushFill();
-        fill.setGlyphRun(std::make_shared<classic::GlyphRunFillSource>(std::move(glyphs)));
-        fill.order = nextOrder_++;
-        fill.prepare(request_.rasterizer);
+        RColor& fill = pushGlyphRunFill(request_, std::move(glyphs), nextOrder_++, out_);
         fills_.clear();
         builder_.setFills(&fill, nullptr, EdgeRule::NonZero);
         addRectangleEdges(rect);
@@ -105,31 +102,7 @@ public:
         untinted.colorTransform = ColorTransform{};
         builder_.setFills(pushTextColorFill(untinted, glyph.colour, nextOrder_++, out_), nullptr, EdgeRule::NonZero);
         startLayer();
-        // Outline units to device units: the glyph's matrix to device pixels at the supersampling factor.
-        const double f = std::max(request_.factor, 1);
-        const auto device = [&](float x, float y) {
-            return FloatPoint{static_cast<float>((glyph.a * x + glyph.c * y + glyph.tx) * f),
-                              static_cast<float>((glyph.b * x + glyph.d * y + glyph.ty) * f)};
-        };
-        FloatPoint start{}, pen{};
-        const auto closeContour = [&] {
-            if (pen.x != start.x || pen.y != start.y) builder_.addCurve(curveFromFloatLine(pen, start));
-        };
-        for (const classic::OutlinePoint& point : glyph.outline.points) {
-            const FloatPoint to = device(point.x, point.y);
-            switch (point.command) {
-                case classic::OutlineCommand::MoveTo:
-                    closeContour();
-                    start = to;
-                    break;
-                case classic::OutlineCommand::LineTo: builder_.addCurve(curveFromFloatLine(pen, to)); break;
-                case classic::OutlineCommand::QuadTo:
-                    builder_.addCurve(makeCurveFromFloats(pen, device(point.cx, point.cy), to));
-                    break;
-            }
-            pen = to;
-        }
-        closeContour();
+        addVectorGlyphEdges(glyph, request_.factor, builder_);
     }
 
     // false when the font's data is damaged (the movie was asked to stop).
@@ -428,6 +401,43 @@ private:
 
 }  // namespace
 
+RColor& pushGlyphRunFill(const TextContentRequest& request, std::shared_ptr<classic::GlyphRunFill> glyphs,
+                         uint32_t order, DrawingData& out) {
+    RColor& fill = out.pushFill();
+    fill.setGlyphRun(std::make_shared<classic::GlyphRunFillSource>(std::move(glyphs)));
+    fill.order = order;
+    if (request.rasterizer != nullptr) fill.prepare(request.rasterizer);
+    return fill;
+}
+
+void addVectorGlyphEdges(const classic::VectorGlyph& glyph, int32_t factor, EdgeBuilder& builder) {
+    // Outline units to device units: the glyph's matrix to device pixels at the supersampling factor.
+    const double f = std::max(factor, 1);
+    const auto device = [&](float x, float y) {
+        return FloatPoint{static_cast<float>((glyph.a * x + glyph.c * y + glyph.tx) * f),
+                          static_cast<float>((glyph.b * x + glyph.d * y + glyph.ty) * f)};
+    };
+    FloatPoint start{}, pen{};
+    const auto closeContour = [&] {
+        if (pen.x != start.x || pen.y != start.y) builder.addCurve(curveFromFloatLine(pen, start));
+    };
+    for (const classic::OutlinePoint& point : glyph.outline.points) {
+        const FloatPoint to = device(point.x, point.y);
+        switch (point.command) {
+            case classic::OutlineCommand::MoveTo:
+                closeContour();
+                start = to;
+                break;
+            case classic::OutlineCommand::LineTo: builder.addCurve(curveFromFloatLine(pen, to)); break;
+            case classic::OutlineCommand::QuadTo:
+                builder.addCurve(makeCurveFromFloats(pen, device(point.cx, point.cy), to));
+                break;
+        }
+        pen = to;
+    }
+    closeContour();
+}
+
 bool drawsDeviceTextUpright(const MATRIX& m) { return m.getB() == 0 && m.getC() == 0 && m.getA() > 0 && m.getD() > 0; }
 
 bool drawsDeviceTextPixels(const TextContentRequest& request) {
@@ -438,6 +448,14 @@ bool drawsDeviceTextBitmap(const TextContentRequest& request) {
     return drawsDeviceTextPixels(request) && drawsDeviceTextUpright(request.matrix);
 }
 
+namespace {
+
+// The device pixels of a device text bitmap: left, top, width and height.
+struct DeviceTextArea {
+    int32_t left, top, width, height;
+};
+
+// None when the rectangle covers no pixel.
 std::optional<DeviceTextArea> deviceTextAreaOf(const TextContentRequest& request, const SRECT& rect) {
     // The largest side of a device text bitmap, in device pixels.
     constexpr int32_t kLargestSide = 4096;
@@ -460,6 +478,7 @@ std::optional<DeviceTextArea> deviceTextAreaOf(const TextContentRequest& request
     return DeviceTextArea{left, top, width, height};
 }
 
+// A transparent bitmap over such an area.
 DeviceTextBitmap deviceTextBitmapOn(const DeviceTextArea& area) {
     // The bitmap's own buffer, recycled from text drawn before, is drawn into in place.
     WritableArgbBitmap bitmap = recycledClearArgb(area.width, area.height);
@@ -467,6 +486,8 @@ DeviceTextBitmap deviceTextBitmapOn(const DeviceTextArea& area) {
         std::move(bitmap.store),
         text::DeviceTextSurface{bitmap.pixels, area.width, area.height, area.width, area.left, area.top, {}}};
 }
+
+}  // namespace
 
 std::optional<DeviceTextBitmap> deviceTextBitmapOver(const TextContentRequest& request, const SRECT& rect) {
     const std::optional<DeviceTextArea> area = deviceTextAreaOf(request, rect);
@@ -476,14 +497,6 @@ std::optional<DeviceTextBitmap> deviceTextBitmapOver(const TextContentRequest& r
 
 void pushDeviceTextBitmap(const TextContentRequest& request, const DeviceTextBitmap& bitmap, uint32_t order,
                           EdgeBuilder& builder, DrawingData& out) {
-    const text::SurfaceRect whole{bitmap.surface.left, bitmap.surface.top, bitmap.surface.width,
-                                  bitmap.surface.height};
-    pushDeviceTextBitmapParts(request, bitmap, std::span(&whole, 1), order, builder, out);
-}
-
-void pushDeviceTextBitmapParts(const TextContentRequest& request, const DeviceTextBitmap& bitmap,
-                               std::span<const text::SurfaceRect> parts, uint32_t order, EdgeBuilder& builder,
-                               DrawingData& out) {
     const double factor = std::max(request.factor, 1);
     const int32_t left = bitmap.surface.left, top = bitmap.surface.top;
     // Bitmap pixels to node twips (the fill's recorded matrix): through device units (pixels times
@@ -516,12 +529,10 @@ void pushDeviceTextBitmapParts(const TextContentRequest& request, const DeviceTe
     const auto corner = [&](int32_t x, int32_t y) {
         return SPOINT{static_cast<int32_t>(std::lround(x * factor)), static_cast<int32_t>(std::lround(y * factor))};
     };
-    for (const text::SurfaceRect& part : parts) {
-        const SPOINT corners[4] = {corner(part.left, part.top), corner(part.left + part.width, part.top),
-                                   corner(part.left + part.width, part.top + part.height),
-                                   corner(part.left, part.top + part.height)};
-        for (int i = 0; i < 4; ++i) builder.addCurve(curveFromLine(corners[i], corners[(i + 1) % 4]));
-    }
+    const SPOINT corners[4] = {corner(left, top), corner(left + bitmap.surface.width, top),
+                               corner(left + bitmap.surface.width, top + bitmap.surface.height),
+                               corner(left, top + bitmap.surface.height)};
+    for (int i = 0; i < 4; ++i) builder.addCurve(curveFromLine(corners[i], corners[(i + 1) % 4]));
 }
 
 bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, const TextContentRequest& request,

@@ -3,13 +3,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <span>
 
 #include "display/drawing/DrawingData.h"
 #include "display/drawing/NodeTextContent.h"
 #include "text/classic/FieldGlyphs.h"
 #include "text/engine/DeviceGlyphRasterizer.h"
-#include "text/engine/DeviceTextInk.h"
 
 namespace lumio {
 
@@ -17,10 +15,13 @@ struct BitmapStore;
 class EdgeBuilder;
 class EmbeddedFontOutlines;
 class MovieFieldFont;
+class RColor;
 
 namespace classic {
 class DeviceTextFonts;
+class GlyphRunFill;
 class RichEdit;
+struct VectorGlyph;
 struct ECharFormat;
 }  // namespace classic
 
@@ -74,28 +75,22 @@ struct DeviceTextBitmap {
 // Whether device text can be drawn into a bitmap of device pixels: an upright matrix that does not
 // mirror, for drawing (not hit tests or clip shapes).
 [[nodiscard]] bool drawsDeviceTextBitmap(const TextContentRequest& request);
-// The device pixels a rectangle of the node (twips) covers where the request's rasteriser paints,
-// at most 4096 pixels on a side: left, top, width and height.
-struct DeviceTextArea {
-    int32_t left, top, width, height;
-    bool operator==(const DeviceTextArea&) const = default;
-};
-// None when the rectangle covers no pixel.
-[[nodiscard]] std::optional<DeviceTextArea> deviceTextAreaOf(const TextContentRequest& request, const SRECT& rect);
-// A transparent bitmap over such an area.
-[[nodiscard]] DeviceTextBitmap deviceTextBitmapOn(const DeviceTextArea& area);
-// A transparent bitmap over the area a rectangle of the node covers; none when it covers no pixel.
+// A transparent bitmap over the device pixels a rectangle of the node (twips) covers where the
+// request's rasteriser paints, at most 4096 pixels on a side; none when it covers no pixel.
 [[nodiscard]] std::optional<DeviceTextBitmap> deviceTextBitmapOver(const TextContentRequest& request,
                                                                    const SRECT& rect);
 // Shows a device text bitmap through one bitmap fill at order, above the fills before it, as the
 // edges of its rectangle into the builder.
 void pushDeviceTextBitmap(const TextContentRequest& request, const DeviceTextBitmap& bitmap, uint32_t order,
                           EdgeBuilder& builder, DrawingData& out);
-// The same, showing only the given parts of the bitmap (rectangles of its pixel space, within it):
-// the rest is left unpainted.
-void pushDeviceTextBitmapParts(const TextContentRequest& request, const DeviceTextBitmap& bitmap,
-                               std::span<const text::SurfaceRect> parts, uint32_t order, EdgeBuilder& builder,
-                               DrawingData& out);
+
+// A glyph-run fill of queued glyph images at order among the text's fills, prepared for the
+// request's rasteriser; it paints inside the edges given to it.
+RColor& pushGlyphRunFill(const TextContentRequest& request, std::shared_ptr<classic::GlyphRunFill> glyphs,
+                         uint32_t order, DrawingData& out);
+// Adds the edges of a glyph drawn from its outline (one too large for a glyph bitmap) under its
+// matrix to device pixels, at the supersampling factor.
+void addVectorGlyphEdges(const classic::VectorGlyph& glyph, int32_t factor, EdgeBuilder& builder);
 
 bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, const TextContentRequest& request,
                          DrawingData& out);

@@ -1,9 +1,9 @@
 // Lines in a device face (Liberation Serif) drawn into bitmaps over noise, each compared only with
 // drawings of the same run (the glyphs' own pixels are the rasteriser's): a line leaves ink, and
-// drawn again from the bitmap it kept it paints the same pixels, at fractional placements, scales,
-// sizes, turned by quarters, translucent and under colour transforms; a turned line paints the
-// upright line's pixels turned. That the inked parts paint the pixels of
-// the whole bitmap is compared pixel for pixel over the drawing data (DeviceTextPartsTest).
+// drawn again it paints the same pixels, at fractional placements, scales, sizes, turned by quarters,
+// translucent and under colour transforms; a turned line paints the upright line's pixels turned.
+// That a line's glyph-run fill paints the pixels of its glyphs drawn into a device bitmap is compared
+// pixel for pixel over the drawing data (DeviceTextGlyphRunTest).
 package {
   import lumio.display.BitmapData;
   import lumio.display.MovieClip;
@@ -43,15 +43,13 @@ package {
         var line:TextLine = lineOf(row[1], row[2], row[3], row[4]);
         var matrix:Matrix = turnedMatrix(row[7], row[8], row[5], row[6], row[9]);
         var first:String = hashOf(drawn(line, matrix));
-        // The second drawing shows the bitmap the line kept.
         var again:String = hashOf(drawn(line, matrix));
         var result:String = row[0] + ": " + (first != undrawn ? "inked" : "blank") + ", " +
                             (again == first ? "drawn again alike" : "drawn again otherwise");
         if (row[8] != 0) result += ", " + againstUprightTurned(line, row[7], row[8], row[5], row[6], matrix);
         trace(result);
       }
-      // Under a colour transform with offsets the whole bitmap is shown, with multipliers only
-      // its inked parts.
+      // Under colour transforms: with offsets and with multipliers only.
       var holder:Sprite = new Sprite();
       var tinted:TextLine = lineOf(kText, 16, 0x000000, 1);
       holder.addChild(tinted);

@@ -27,6 +27,7 @@ def installed(family):
 # By the first word of a case's name: the font file and the synthetic slant hb-view gives it (a
 # device family without an italic face is slanted by 410/2048 of the height).
 fonts = {"embedded": ("/usr/share/fonts/opentype/freefont/FreeSans.otf", 0),
+         "scaled": ("/usr/share/fonts/opentype/freefont/FreeSans.otf", 0),
          "device": (installed("Liberation Serif"), 0),
          "slanted": (installed("DejaVu Math TeX Gyre"), 410 / 2048)}
 # Device glyphs, upright or turned, are bitmaps of the same rasteriser as hb-view's; the others are
@@ -82,7 +83,7 @@ while i < len(lines):
     # hb-view advances by whole pixels of its size. Device text, upright or turned, starts each glyph
     # on a whole pixel too; embedded faces place glyphs exactly, so their oracle is drawn 8 times
     # larger and averaged down.
-    kind = "outline" if case.startswith("embedded") else "bitmap"
+    kind = "outline" if case.startswith(("embedded", "scaled")) else "bitmap"
     scale = 1 if kind == "bitmap" else 8
     font, slant = fonts[case.split("-")[0]]
     foreground = colour + "%02X" % round(alpha * 255)

@@ -1,5 +1,6 @@
-// A device text bitmap shown only through its inked parts paints the same pixels as the whole
-// bitmap shown, and the whole bitmap lies on the device pixels it was drawn for, compared pixel by
+// Device glyphs queued as images on a glyph-run fill (as text lines draw them) paint the pixels of
+// the same glyphs drawn into a device text bitmap and shown whole (as text fields draw them), to a
+// step of rounding, and the whole bitmap lies on the device pixels it was drawn for, compared pixel by
 // pixel within one run (so no rasteriser's glyph pixels are pinned).
 #include <gtest/gtest.h>
 
@@ -11,9 +12,11 @@
 #include "player/movie/shapes/TextFieldEdges.h"
 #include "render/software/BitmapFill.h"
 #include "render/software/RBlendGroup.h"
+#include "text/classic/DeviceGlyphRun.h"
+#include "text/classic/GlyphRunFill.h"
+#include "text/classic/Varnel.h"
 #include "text/engine/DeviceFontProvider.h"
 #include "text/engine/DeviceGlyphRasterizer.h"
-#include "text/engine/DeviceTextInk.h"
 #include "text/fonts/FontFace.h"
 #include "tests/render/software/support/RasterTestSupport.h"
 #include "tests/text/fonts/FontTestSupport.h"
@@ -35,7 +38,7 @@ struct Case {
     bool overlay;     // the drawing blended with overlay
 };
 
-class DeviceTextParts : public ::testing::Test {
+class DeviceTextGlyphRun : public ::testing::Test {
 protected:
     void SetUp() override {
         fonts::FontStatus status = 0;
@@ -51,9 +54,9 @@ protected:
         if (provider_ != nullptr) provider_->release();
     }
 
-    // The case's line drawn into its device bitmap, then shown whole or through its inked parts
-    // onto a white canvas; the bitmap is kept in `drawn`.
-    std::vector<uint32_t> painted(const Case& c, bool parts, text::DeviceTextSurface* drawn = nullptr,
+    // The case's line drawn into its device bitmap and shown whole, or queued on a glyph-run fill
+    // over the bitmap's pixels, onto a white canvas; the bitmap is kept in `drawn`.
+    std::vector<uint32_t> painted(const Case& c, bool glyphRun, text::DeviceTextSurface* drawn = nullptr,
                                   std::vector<uint32_t>* drawnPixels = nullptr) {
         test::WhiteCanvas canvas(kCanvasWidth, kCanvasHeight, c.factor);
         TextContentRequest request;
@@ -87,9 +90,18 @@ protected:
         }
         DrawingData data;
         EdgeBuilder builder(&data.edges(), 10);
-        if (parts) {
-            const std::vector<text::SurfaceRect> inked = text::inkedParts(bitmap->surface);
-            pushDeviceTextBitmapParts(request, *bitmap, inked, 1, builder, data);
+        if (glyphRun) {
+            auto run = std::make_shared<classic::GlyphRunFill>(classic::Varnel::instance().glyphLock(), nullptr);
+            EXPECT_TRUE(classic::drawDeviceGlyphs(classic::Varnel::instance(), *rasterizer_, face_, c.size * c.scale,
+                                                  glyphs.data(), glyphs.size(), c.argb, *run))
+                << c.name;
+            builder.setFills(&pushGlyphRunFill(request, std::move(run), 1, data), nullptr, EdgeRule::NonZero);
+            const text::DeviceTextSurface& at = bitmap->surface;
+            const auto corner = [&](int32_t x, int32_t y) { return SPOINT{x * c.factor, y * c.factor}; };
+            const SPOINT corners[4] = {corner(at.left, at.top), corner(at.left + at.width, at.top),
+                                       corner(at.left + at.width, at.top + at.height),
+                                       corner(at.left, at.top + at.height)};
+            for (int i = 0; i < 4; ++i) builder.addCurve(curveFromLine(corners[i], corners[(i + 1) % 4]));
         } else {
             pushDeviceTextBitmap(request, *bitmap, 1, builder, data);
         }
@@ -109,7 +121,7 @@ protected:
     std::unique_ptr<text::DeviceGlyphRasterizer> rasterizer_;
 };
 
-TEST_F(DeviceTextParts, PaintTheSamePixelsAsTheWholeBitmap) {
+TEST_F(DeviceTextGlyphRun, PaintsThePixelsOfTheWholeBitmap) {
     const Case cases[] = {
         {"16 px at whole pixels", "Wavy fjords, gypsy jQ", 16, 4, 20, 1, 1, 0xFF000000, false},
         {"16 px at a third of a pixel", "Wavy fjords, gypsy jQ", 16, 4.33, 20.33, 1, 4, 0xFF000000, false},
@@ -128,11 +140,19 @@ TEST_F(DeviceTextParts, PaintTheSamePixelsAsTheWholeBitmap) {
         text::DeviceTextSurface drawn;
         std::vector<uint32_t> drawnPixels;
         const std::vector<uint32_t> whole = painted(c, false, &drawn, &drawnPixels);
-        const std::vector<uint32_t> parts = painted(c, true);
-        ASSERT_EQ(whole.size(), parts.size()) << c.name;
+        const std::vector<uint32_t> run = painted(c, true);
+        ASSERT_EQ(whole.size(), run.size()) << c.name;
+        // The bitmap rounds each glyph's blend to 8 bits before it is shown, the run blends each
+        // glyph into the target: where translucent glyphs overlap, the roundings add up to 3 levels.
         int32_t differing = 0, inked = 0;
         for (std::size_t i = 0; i < whole.size(); ++i) {
-            if (whole[i] != parts[i]) ++differing;
+            for (int32_t shift : {0, 8, 16, 24}) {
+                const auto channel = [shift](uint32_t p) { return static_cast<int32_t>((p >> shift) & 255); };
+                if (std::abs(channel(whole[i]) - channel(run[i])) > 3) {
+                    ++differing;
+                    break;
+                }
+            }
             if (whole[i] != 0xFFFFFFFF) ++inked;
         }
         EXPECT_EQ(differing, 0) << c.name;
@@ -161,7 +181,7 @@ TEST_F(DeviceTextParts, PaintTheSamePixelsAsTheWholeBitmap) {
 // The fill's recorded matrix takes the bitmap's pixels back to the node's twips, so that the node's
 // matrix places them on the device units they cover, under matrices upright, turned by each quarter
 // and scaled unevenly.
-TEST_F(DeviceTextParts, RecordsTheMapFromBitmapPixelsToNodeTwips) {
+TEST_F(DeviceTextGlyphRun, RecordsTheMapFromBitmapPixelsToNodeTwips) {
     struct Turned {
         const char* name;
         double a, b, c, d;
