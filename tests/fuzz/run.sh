@@ -15,6 +15,10 @@
 # more than it frees as the kept heap grows, so libFuzzer would run the whole-heap leak check after
 # nearly every input; their leaks are looked for once, when the process ends, and such a report is
 # counted as a leak in the target's line.
+# The targets run libFuzzer's plain schedule (-entropic=0): the entropic one updates a frequency for
+# every feature an input reaches, and over the engine's instrumented libraries (tens of thousands of
+# edges an input in the targets that run a VM or a player) that took most of their time
+# (vore_assembly_fuzz: 16 inputs a second against 777, as much coverage or more in the same time).
 # The exit status is 0 when no target found anything. Never part of CI.
 set -euo pipefail
 if [[ $# -lt 1 || ! $1 =~ ^[0-9]+$ ]]; then
@@ -57,7 +61,7 @@ fuzz_one() {
             cp -f "$seed" "$run/corpus/"
         fi
     done
-    (cd "$run" && "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
+    (cd "$run" && "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 -entropic=0 \
         -detect_leaks="$([[ $leak_check == input ]] && echo 1 || echo 0)" -print_final_stats=1 -artifact_prefix="$run/" corpus >log.txt 2>&1) || true
 }
 export -f fuzz_one
