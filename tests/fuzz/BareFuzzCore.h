@@ -26,9 +26,11 @@ public:
 // reachable, so the leak checker sees it.
 template <typename Work>
 void runOnBareFuzzCore(Work&& work) {
-    static BareFuzzCore* core = new BareFuzzCore(&uncollectingFuzzCollector());
+    // The collector first: the core is allocated from its heap.
+    static pelgc::GC& gc = uncollectingFuzzCollector();
+    static BareFuzzCore* core = new BareFuzzCore(&gc);
     work(*core);
-    collectBetweenInputs(uncollectingFuzzCollector());
+    collectBetweenInputs(gc);
 }
 
 }  // namespace vexcore
