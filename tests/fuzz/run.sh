@@ -62,7 +62,8 @@ fuzz_one() {
         fi
     done
     (cd "$run" && "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 -entropic=0 \
-        -detect_leaks="$([[ $leak_check == input ]] && echo 1 || echo 0)" -print_final_stats=1 -artifact_prefix="$run/" corpus >log.txt 2>&1) || true
+        -detect_leaks="$([[ $leak_check == input ]] && echo 1 || echo 0)" -print_final_stats=1 \
+        -artifact_prefix="$run/" corpus >log.txt 2>&1) || true
 }
 export -f fuzz_one
 export build list seconds source_dir
@@ -74,7 +75,8 @@ printf '%-28s %12s %9s %8s %6s %6s %9s  %s\n' target inputs inputs/s crashes lea
 for target in "${targets[@]}"; do
     run="$build/fuzz-runs/$target"
     inputs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$run/log.txt" | grep -o '[0-9]*$' || echo "?")
-    took=$(grep -o 'Done [0-9]* runs in [0-9]* second' "$run/log.txt" | grep -o '[0-9]* second' | grep -o '[0-9]*' || echo 0)
+    took=$(grep -o 'Done [0-9]* runs in [0-9]* second' "$run/log.txt" | grep -o '[0-9]* second' | grep -o '[0-9]*' ||
+        echo 0)
     rate="?"
     if [[ $inputs =~ ^[0-9]+$ ]] && ((took > 0)); then rate=$((inputs / took)); fi
     count() { find "$run" -maxdepth 1 -name "$1-*" | wc -l; }
