@@ -2,11 +2,7 @@
 // a stack overflow throws, so a runaway input ends its work instead of the process.
 #pragma once
 
-#include <memory>
-
-#include "platform/gc/GC.h"
-#include "platform/gc/GCHeap.h"
-#include "platform/gc/GCHeapSettings.h"
+#include "tests/fuzz/FuzzCollector.h"
 #include "vm/core/CoreThrowHooks.h"
 #include "vm/core/ScriptThrower.h"
 #include "vm/core/VmCore.h"
@@ -23,19 +19,18 @@ public:
     ScriptThrower thrower;
 };
 
-// Runs one input's work on a new bare core over a new collector, both gone when it returns. No full
-// collection runs during one input, but references are counted and objects whose count drops to zero
-// are reaped, as in a running engine.
+// Runs one input's work on the process's bare core over the uncollecting collector, made at the first
+// input: making a core and its collector took most of an input's time. No collection runs during one
+// input, but references are counted and objects whose count drops to zero are reaped, as in a running
+// engine; between inputs a collection frees what they left. The core is never torn down: it stays
+// reachable, so the leak checker sees it.
 template <typename Work>
 void runOnBareFuzzCore(Work&& work) {
-    pelgc::GCHeap::initInstanceLock();
-    pelgc::GCHeap* heap = pelgc::GCHeap::init(pelgc::GCHeapSettings{});
-    pelgc::GCConfig config;
-    config.initialPages = 500000;
-    config.stress = false;
-    auto gc = std::make_unique<pelgc::GC>(*heap, config);
-    auto core = std::make_unique<BareFuzzCore>(gc.get());
+    // The collector first: the core is allocated from its heap.
+    static pelgc::GC& gc = uncollectingFuzzCollector();
+    static BareFuzzCore* core = new BareFuzzCore(&gc);
     work(*core);
+    collectBetweenInputs(gc);
 }
 
 }  // namespace vexcore

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
@@ -42,13 +43,30 @@ int visitName(const NameRecord& record, void* context) {
     return 1;
 }
 
-void exerciseFace(FontFace& face) {
+// The character codes looked up in a face read from the file's bytes: every code below 0x100, then
+// each 16-bit big-endian value the file holds (at every offset) and its two neighbours. A character
+// map's segment and range bounds are such values, so the lookups meet every bound from both sides,
+// as looking up all 65,536 codes did at about ten times the cost; a file too long for that to be
+// fewer lookups has every code looked up.
+void lookUpCodes(FontFace& face, std::span<const uint8_t> file, uint32_t (&glyphs)[32]) {
     FontStatus status = 0;
-    uint32_t glyphs[32] = {};
-    for (uint32_t code = 0; code < 0x10000; ++code) {
+    const bool everyCode = file.size() * 3 > 0x10000;
+    for (uint32_t code = 0; code < (everyCode ? 0x10000u : 0x100u); ++code) {
         uint16_t glyph = glyphForCode(&status, face, code);
         if (code >= 0x41 && code < 0x41 + 32) glyphs[code - 0x41] = glyph;
     }
+    for (size_t at = 0; !everyCode && at + 1 < file.size(); ++at) {
+        const uint32_t value = uint32_t{file[at]} << 8 | file[at + 1];
+        for (const uint32_t code : {value - 1, value, value + 1}) {
+            if (code < 0x10000) (void)glyphForCode(&status, face, code);
+        }
+    }
+}
+
+void exerciseFace(FontFace& face, std::span<const uint8_t> file) {
+    FontStatus status = 0;
+    uint32_t glyphs[32] = {};
+    lookUpCodes(face, file, glyphs);
     (void)variationGlyph(face, &status, 0x41, 0xFE00);
     (void)symbolCode(&status, face, 0x41);
     for (uint32_t glyph = 0; glyph < 256; ++glyph) {
@@ -111,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FaceOptions options{index % 2 == 0, true};
         FontFace* face = createFace(allocator, &faceStatus, source, index, &options);
         if (!face) continue;
-        exerciseFace(*face);
+        exerciseFace(*face, {data, size});
         destroyFace(face);
     }
     source->release();

@@ -48,8 +48,9 @@ private:
 std::u16string units(const lumio::LumioString16& text) { return std::u16string(text.getBuffer(), text.length()); }
 
 // Reads every node of the tree, walking it without recursion. Answers whether the markup can read
-// back as it is: attribute names are written as they are after decoding, so a name holding white
-// space, '=', '>' or '&' reads back otherwise.
+// back as it is: names are written as they are after decoding, so an attribute name holding white
+// space, '=', '>' or '&' reads back otherwise, and so does an element name ending in '/' (a tag's
+// name runs to "/>", so "<r/ >" names "r/", written "<r/>": an empty "r").
 bool readEveryNode(lumio::LegacyXmlNode& root) {
     bool namesReadBack = true;
     std::vector<lumio::LegacyXmlNode*> pending{&root};
@@ -57,6 +58,9 @@ bool readEveryNode(lumio::LegacyXmlNode& root) {
         lumio::LegacyXmlNode* node = pending.back();
         pending.pop_back();
         (void)node->getNodeValue();
+        if (const std::optional<lumio::LumioString16> name = node->getNodeName()) {
+            if (name->length() > 0 && name->getBuffer()[name->length() - 1] == u'/') namesReadBack = false;
+        }
         if (const std::optional<lumio::LumioString16> prefix = node->prefix()) {
             (void)node->localName();
             (void)node->namespaceURI();

@@ -11,6 +11,7 @@
 
 #include "media/netstream/LocalNetStream.h"
 #include "media/netstream/NetStreamClient.h"
+#include "tests/fuzz/SparkTablesHeld.h"
 
 using namespace lumio;
 
@@ -42,6 +43,7 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size < 2 || size > 1 << 20) return 0;
+    holdSparkTables();
     Target target;
     Client client;
     LocalNetStream stream(client, (data[1] & 1) != 0);

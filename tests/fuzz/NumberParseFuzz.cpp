@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -21,20 +22,38 @@ std::unique_ptr<NumberFormatterCore> fuzzedNumberCore(const char* id, NumberForm
         NumberFormatterCore::create(static_cast<int32_t>(kind), record.get(), &status));
 }
 
+// The number and currency formatters of each locale, made at the first input that asks for it and
+// kept for the process: making them took most of an input's time. Each input sets the attribute it
+// fuzzes before it parses.
+struct LocaleFormatters {
+    std::unique_ptr<NumberFormatterCore> numbers;
+    std::unique_ptr<NumberFormatterCore> money;
+};
+
+LocaleFormatters& formattersFor(std::size_t locale) {
+    static const char* const ids[] = {"en-US", "fr-FR", "ar-EG", "de-CH"};
+    static LocaleFormatters* formatters = new LocaleFormatters[std::size(ids)];
+    LocaleFormatters& made = formatters[locale];
+    if (made.numbers == nullptr) {
+        made.numbers = fuzzedNumberCore(ids[locale], NumberFormatterKind::Number);
+        made.money = fuzzedNumberCore(ids[locale], NumberFormatterKind::Currency);
+        if (made.numbers == nullptr || made.money == nullptr) std::abort();
+    }
+    return made;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size < 1 || size > 2049) return 0;
-    static const char* const locales[] = {"en-US", "fr-FR", "ar-EG", "de-CH"};
     const uint8_t choice = data[0];
     std::u16string text((size - 1) / 2, u'\0');
     for (std::size_t index = 0; index < text.size(); ++index) {
         text[index] = static_cast<char16_t>(data[1 + 2 * index] | (data[2 + 2 * index] << 8));
     }
-    const char* locale = locales[choice & 3];
-    auto numbers = fuzzedNumberCore(locale, NumberFormatterKind::Number);
-    auto money = fuzzedNumberCore(locale, NumberFormatterKind::Currency);
-    if (numbers == nullptr || money == nullptr) std::abort();
+    LocaleFormatters& formatters = formattersFor(choice & 3);
+    NumberFormatterCore* numbers = formatters.numbers.get();
+    NumberFormatterCore* money = formatters.money.get();
     GlobalizationStatus status = status::NoError;
     numbers->setIntAttribute(static_cast<int32_t>(NumberIntAttribute::NegativeNumberFormat), (choice >> 2) % 5, &status);
     for (const auto mode : {NumberParseMode::Whole, NumberParseMode::First, NumberParseMode::Unsigned}) {

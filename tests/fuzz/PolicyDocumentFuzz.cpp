@@ -1,7 +1,8 @@
 // Fuzz entry for cross-domain policy documents: the first byte picks where the policy came from (its
 // scheme or socket, whether it is the master), the text up to the first line feed is its meta-policy
-// header (also tried as a URL the policy may cover), the rest is the document. Every prefix of the
-// document also goes through the partial-response root check.
+// header (also tried as a URL the policy may cover), the rest is the document. Prefixes of the
+// document also go through the partial-response root check.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -31,6 +32,15 @@ std::unique_ptr<lumio::PolicyFile> fuzzedPolicy(uint8_t selector) {
     }
 }
 
+// The partial-response root check runs on every prefix up to kShortPrefixes units long, then on
+// kLongCuts prefixes evenly spaced over the rest of the document.
+constexpr std::size_t kShortPrefixes = 48;
+constexpr std::size_t kLongCuts = 8;
+
+std::size_t longCutStep(std::string_view document) {
+    return std::max<std::size_t>(1, (document.size() - std::min(document.size(), kShortPrefixes)) / kLongCuts);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -50,7 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             (void)policy->matches(lumio::PolicyRuleKind::kAccess, "a.lan", true, nullptr, 0);
         }
         (void)policy->coversURL(header);
-        for (std::size_t end = 0; end <= document.size() && end < 512; ++end) {
+        // Every short prefix, where the root element's start is cut, then a few cuts across the rest:
+        // each check reads its prefix from the start, so checking every prefix took the square of the
+        // document's length.
+        for (std::size_t end = 0; end <= document.size(); end += end < kShortPrefixes ? 1 : longCutStep(document)) {
             (void)lumio::PolicyFile::checkRootElement(core,
                                                       core.newStringUTF8(document.data(), static_cast<int32_t>(end)));
         }

@@ -10,6 +10,7 @@
 
 #include "media/video/VideoCodecInstance.h"
 #include "tests/fuzz/FuzzChecks.h"
+#include "tests/fuzz/SparkTablesHeld.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ void checkPicture(const VideoCodecInstance& instance) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    holdSparkTables();
     std::unique_ptr<VideoCodecInstance> instance;
     size_t at = 0;
     while (at + 2 <= size) {

@@ -14,6 +14,7 @@
 #include "media/video/filters/MediaSample.h"
 #include "media/video/filters/SorensonDecoderFilter.h"
 #include "tests/fuzz/FuzzChecks.h"
+#include "tests/fuzz/SparkTablesHeld.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ void readFrame(YuvFrame& frame) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    holdSparkTables();
     FuzzContext context;
     SorensonDecoderFilter* filter = SorensonDecoderFilter::create(nullptr);
     MediaFormat in;

@@ -10,6 +10,15 @@
 # keeps what it finds in build-fuzz/fuzz-runs/TARGET/corpus, so a later run goes on from there. A
 # fault leaves its input as build-fuzz/fuzz-runs/TARGET/crash-*, leak-*, oom-* or timeout-*
 # (replay it with `build-fuzz/tests/fuzz/TARGET FILE`) and the full report in .../log.txt.
+# Leaks are looked for after every input, except in the targets that keep a player, a VM or a heap
+# across inputs (their leak-check column in fuzz_targets.txt says "exit"): there an input allocates
+# more than it frees as the kept heap grows, so libFuzzer would run the whole-heap leak check after
+# nearly every input; their leaks are looked for once, when the process ends, and such a report is
+# counted as a leak in the target's line.
+# The targets run libFuzzer's plain schedule (-entropic=0): the entropic one updates a frequency for
+# every feature an input reaches, and over the engine's instrumented libraries (tens of thousands of
+# edges an input in the targets that run a VM or a player) that took most of their time
+# (vore_assembly_fuzz: 16 inputs a second against 777, as much coverage or more in the same time).
 # The exit status is 0 when no target found anything. Never part of CI.
 set -euo pipefail
 if [[ $# -lt 1 || ! $1 =~ ^[0-9]+$ ]]; then
@@ -32,7 +41,7 @@ else
 fi
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
-# Leaks are looked for after every input; an undefined-behaviour report ends the run like a crash.
+# LeakSanitizer runs at exit in every target; an undefined-behaviour report ends the run like a crash.
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1:detect_stack_use_after_return=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
@@ -42,30 +51,39 @@ fuzz_one() {
     mkdir -p "$run/corpus"
     rm -f "$run"/crash-* "$run"/leak-* "$run"/oom-* "$run"/timeout-*
     cp -n "$source_dir/tests/fuzz/corpus/$target"/* "$run/corpus/" 2>/dev/null || true
-    local seed
-    for seed in $(grep "^$target " "$list" | cut -d' ' -f2-); do
+    local row leak_check seed
+    row=$(grep "^$target " "$list")
+    leak_check=$(cut -d' ' -f2 <<<"$row")
+    for seed in $(cut -d' ' -f3- <<<"$row"); do
         if [[ -d $seed ]]; then
             cp -f "$seed"/* "$run/corpus/"
         else
             cp -f "$seed" "$run/corpus/"
         fi
     done
-    (cd "$run" && "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
-        -print_final_stats=1 -artifact_prefix="$run/" corpus >log.txt 2>&1) || true
+    (cd "$run" && "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 -entropic=0 \
+        -detect_leaks="$([[ $leak_check == input ]] && echo 1 || echo 0)" -print_final_stats=1 \
+        -artifact_prefix="$run/" corpus >log.txt 2>&1) || true
 }
 export -f fuzz_one
 export build list seconds source_dir
 printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'fuzz_one {}'
 
-# One line per target: inputs run, faults by kind, and the verdict.
+# One line per target: inputs run, inputs a second, faults by kind, and the verdict.
 found=0
-printf '%-22s %12s %8s %6s %6s %9s  %s\n' target inputs crashes leaks ooms timeouts result
+printf '%-28s %12s %9s %8s %6s %6s %9s  %s\n' target inputs inputs/s crashes leaks ooms timeouts result
 for target in "${targets[@]}"; do
     run="$build/fuzz-runs/$target"
     inputs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$run/log.txt" | grep -o '[0-9]*$' || echo "?")
+    took=$(grep -o 'Done [0-9]* runs in [0-9]* second' "$run/log.txt" | grep -o '[0-9]* second' | grep -o '[0-9]*' ||
+        echo 0)
+    rate="?"
+    if [[ $inputs =~ ^[0-9]+$ ]] && ((took > 0)); then rate=$((inputs / took)); fi
     count() { find "$run" -maxdepth 1 -name "$1-*" | wc -l; }
     crashes=$(count crash)
+    # A leak found after an input leaves its input; one found at exit, only its report.
     leaks=$(count leak)
+    if ((leaks == 0)); then leaks=$(grep -c 'ERROR: LeakSanitizer' "$run/log.txt" || true); fi
     ooms=$(count oom)
     timeouts=$(count timeout)
     result=clean
@@ -73,6 +91,6 @@ for target in "${targets[@]}"; do
         result="FOUND: see $run/log.txt"
         found=1
     fi
-    printf '%-22s %12s %8s %6s %6s %9s  %s\n' "$target" "$inputs" "$crashes" "$leaks" "$ooms" "$timeouts" "$result"
+    printf '%-28s %12s %9s %8s %6s %6s %9s  %s\n' "$target" "$inputs" "$rate" "$crashes" "$leaks" "$ooms" "$timeouts" "$result"
 done
 exit "$found"
