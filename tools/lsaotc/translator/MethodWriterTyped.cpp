@@ -228,7 +228,14 @@ std::string MethodWriter::slotAs(int i, TypedForm from, TypedForm to) {
 
 bool MethodWriter::isProvenObject(int i) const {
   const std::vector<std::int32_t>& checks = current_->nullChecks;
-  return trustsNullProofs_ && std::find(checks.begin(), checks.end(), i) == checks.end();
+  return trustsNullProofs_ &&
+         (std::find(checks.begin(), checks.end(), i) == checks.end() || provenRegisters_.holdsProven(i));
+}
+
+int unchangedStackSlots(const LaidOutInstruction& entry, int depthAfter) {
+  const Opcode opcode = entry.instruction.opcode;
+  if (!fallsThrough(opcode)) return 0;
+  return opcode == Opcode::Swap ? entry.stackDepth - 2 : depthAfter - (leavesNoResult(opcode) ? 0 : 1);
 }
 
 std::string MethodWriter::slotObject(int i) {
@@ -238,13 +245,9 @@ std::string MethodWriter::slotObject(int i) {
 }
 
 void MethodWriter::settleExact(const LaidOutInstruction& entry) {
-  const Opcode opcode = entry.instruction.opcode;
   const FrameForms& A = current_->after;
   // The slots below `unchanged` hold what they held before the instruction.
-  int unchanged = 0;
-  if (fallsThrough(opcode)) {
-    unchanged = opcode == Opcode::Swap ? entry.stackDepth - 2 : A.stackDepth - (leavesNoResult(opcode) ? 0 : 1);
-  }
+  const int unchanged = unchangedStackSlots(entry, A.stackDepth);
   for (auto it = exact_.begin(); it != exact_.end();) {
     const bool kept = it->first < unchanged && it->first < A.stackDepth && after(it->first) == TypedForm::Number;
     it = kept ? std::next(it) : exact_.erase(it);
