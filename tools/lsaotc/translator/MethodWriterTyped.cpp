@@ -240,7 +240,7 @@ int unchangedStackSlots(const LaidOutInstruction& entry, int depthAfter) {
 
 std::string MethodWriter::slotObject(int i) {
   const std::string atom = slotAs(i, before(i), TypedForm::Atom);
-  if (isProvenObject(i)) return "vexcore::atomObject(" + atom + ")";
+  if (isProvenObject(i)) return "vexcore::aot::typed::provenObject(" + atom + ")";
   return "vexcore::aot::typed::boundObject(st, " + atom + ")";
 }
 
@@ -622,7 +622,7 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       if (slot.hasOffset && slot.form == TypedForm::Atom) {
         const std::string stored = value(t, TypedForm::Atom);
         if (slot.storesProvenObject) {
-          line("  vexcore::aot::typed::writeProvenObjectField(object, " + num(slot.offset) + ", " + stored + "); }");
+          line("  vexcore::aot::typed::writeProvenObjectField(st, object, " + num(slot.offset) + ", " + stored + "); }");
         } else if (slot.storage == 0) {
           line("  vexcore::aot::typed::writeAtomField(object, " + num(slot.offset) + ", " + (slot.typed ? "true" : "false") +
                ", " + stored + "); }");
