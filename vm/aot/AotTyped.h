@@ -122,6 +122,16 @@ namespace vexcore::aot::typed {
 // Properties the verifier bound to a slot of the receiver's class, read and written in the slot's own
 // storage (int and uint as 32 bits, Boolean as an int32 0 or 1, Number as a double: no write barrier).
 
+// The object of an early-bound access on a value the verifier proved an object: every value that
+// has bound slots (an instance of a class, an Array or Vector, a scope or class object) is an object
+// Atom, its pointer plus kObjectTag. The tag is taken off by subtracting it rather than masking the
+// low bits, so that after a read of a reference field (the aligned pointer plus the same tag) the
+// C++ compiler sees the two cancel: a walk down a list of nodes loads each link straight from the
+// last, without two more operations between the loads.
+[[nodiscard]] inline vexcore::ScriptObject* provenObject(Atom object) {
+    return reinterpret_cast<vexcore::ScriptObject*>(static_cast<uintptr_t>(object - vexcore::kObjectTag));
+}
+
 // The object of an early-bound access: TypeError #1009 for null, #1010 for undefined (raised with the
 // frame linked, in a body that links it on demand).
 [[nodiscard]] inline vexcore::ScriptObject* boundObject(MethodState& st, Atom object) {
@@ -129,7 +139,7 @@ namespace vexcore::aot::typed {
         if (st.linksFrameOnDemand) st.frame->enterMethod(*st.core, st.env);
         vexcore::InterpreterOps::throwNullReceiver(st.env, object);
     }
-    return vexcore::atomObject(object);
+    return provenObject(object);
 }
 
 // The storage of a slot at a byte offset from the object's start (the offset TraitsBindings gives
@@ -166,9 +176,9 @@ inline void writeBooleanField(vexcore::ScriptObject* object, uint32_t offset, bo
 [[nodiscard]] inline Atom readAtomField(const vexcore::ScriptObject* object, uint32_t offset) {
     return readField<Atom>(object, offset);
 }
+// The tag is added (the pointer's low bits are clear) so that provenObject's subtraction cancels it.
 [[nodiscard]] inline Atom readReferenceField(const vexcore::ScriptObject* object, uint32_t offset, uint32_t storage) {
-    return vexcore::readPointerSlotField(reinterpret_cast<const char*>(object) + offset,
-                                         static_cast<vexcore::SlotStorage>(storage));
+    return readField<Atom>(object, offset) + vexcore::slotPointerTag(static_cast<vexcore::SlotStorage>(storage));
 }
 inline void writeAtomField(vexcore::ScriptObject* object, uint32_t offset, bool typed, Atom value) {
     vexcore::writeAtomSlotField(object->gc(), object, reinterpret_cast<char*>(object) + offset, typed, value);
@@ -189,10 +199,13 @@ inline void writeReferenceField(vexcore::ScriptObject* object, uint32_t offset, 
     }
     pelgc::RCObject::storeCounted(object->gc(), object, field, stored);
 }
-// A class-typed slot's store of a value the translator proved of the slot's class or null.
-inline void writeProvenObjectField(vexcore::ScriptObject* object, uint32_t offset, Atom value) {
+// A class-typed slot's store of a value the translator proved of the slot's class or null. The
+// collector is the running core's (every object compiled code reaches lives in its heap), so the
+// store reads no page header: the container's and the old referent's lines are all it touches
+// beyond the new referent's count.
+inline void writeProvenObjectField(MethodState& st, vexcore::ScriptObject* object, uint32_t offset, Atom value) {
     pelgc::RCObject* stored = vexcore::isObjectAtom(value) ? vexcore::atomObject(value) : nullptr;
-    pelgc::RCObject::storeCounted(object->gc(), object, reinterpret_cast<char*>(object) + offset, stored);
+    pelgc::RCObject::storeCounted(st.core->gc(), object, reinterpret_cast<char*>(object) + offset, stored);
 }
 // Slots of other types, as Atoms (the write coerces to the slot's type and runs the write barrier).
 [[nodiscard]] inline Atom readAtomSlot(vexcore::ScriptObject* object, uint32_t slot) { return object->getSlotAtom(slot); }
@@ -276,8 +289,8 @@ inline void initializeInstanceSlots(vexcore::MethodEnv* constructor, Atom instan
 }
 
 // The Atom of a class-typed value that travels as its untagged pointer (0: null): a parameter, or
-// the result of a direct call.
-[[nodiscard]] inline Atom taggedObject(uint64_t word) { return word | vexcore::kObjectTag; }
+// the result of a direct call. Added, as a field read adds it, so that provenObject cancels it.
+[[nodiscard]] inline Atom taggedObject(uint64_t word) { return word + vexcore::kObjectTag; }
 static_assert(vexcore::kNullObjectAtom == vexcore::kObjectTag, "a null pointer tags as null");
 
 // The native form of a String, Namespace or class-typed argument the verifier proved of the

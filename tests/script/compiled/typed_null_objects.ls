@@ -1,7 +1,9 @@
 // Slot accesses on objects that may be null, in every way the verifier tracks them: parameters,
 // locals set to null or joined from a null path, fields, call results, failed casts, untyped values
-// coerced to a class, a variable that becomes null inside a loop, scopes. Compiled code drops the
-// null test only where the verifier proved an object; the errors must match the interpreter's.
+// coerced to a class, a variable that becomes null inside a loop, scopes; a register tested once and
+// read again on paths that did and did not test it (a branch, a handler). Compiled code drops the
+// null test only where the verifier, or an earlier test of the same register, proved an object; the
+// errors must match the interpreter's.
 
 class Node {
   public var value:Number = 1;
@@ -45,6 +47,27 @@ function afterAccess(n:Node):Number {
   n = n.next;
   return first + n.value;
 }
+function testedTwice(n:Node):Number { return n.value + n.count + n.value; }
+function testedOnOnePath(n:Node, flag:Boolean):Number {
+  var v:Number = 0;
+  if (flag) v = n.value;
+  return v + n.count;
+}
+function testedOnBothPaths(n:Node, flag:Boolean):Number {
+  var v:Number = n.value;
+  if (flag) v += 1; else v -= 1;
+  return v + n.count;
+}
+function testedThenCleared(n:Node, flag:Boolean):Number {
+  var v:Number = n.value;
+  if (flag) n = null;
+  return v + n.count;
+}
+function testedInTry(n:Node):Number {
+  var v:Number = 0;
+  try { v = n.value; } catch (e:TypeError) { v = -1; }
+  return v + n.count;
+}
 function withScope(n:Node):Number {
   with (n) { return value; }
   return 0;
@@ -65,5 +88,14 @@ attempt("untyped", function():* { return fromAny(new Node(8)); });
 attempt("untyped undefined", function():* { return fromAny(undefined); });
 attempt("loop", function():* { return inLoop(); });
 attempt("after access", function():* { return afterAccess(new Node(1)); });
+attempt("tested twice", function():* { return testedTwice(new Node(2)); });
+attempt("null tested twice", function():* { return testedTwice(null); });
+attempt("one path", function():* { return testedOnOnePath(new Node(2), true); });
+attempt("null one path untested", function():* { return testedOnOnePath(null, false); });
+attempt("both paths", function():* { return testedOnBothPaths(new Node(2), false); });
+attempt("cleared on one path", function():* { return testedThenCleared(new Node(2), false); });
+attempt("null cleared on one path", function():* { return testedThenCleared(new Node(2), true); });
+attempt("in try", function():* { return testedInTry(new Node(2)); });
+attempt("null after catch", function():* { return testedInTry(null); });
 attempt("scope", function():* { return withScope(new Node(5)); });
 attempt("null scope", function():* { return withScope(null); });

@@ -82,18 +82,43 @@ struct TranslatedFunctions {
 };
 
 // The part of the output each method's function goes to: bodies in block order, a part holding about
-// as much bytecode as another.
+// as much bytecode as another, and a class's methods (its constructor, static initializer, methods
+// and accessors, which come together in block order) in one part, so that they call one another by
+// name (statics and final methods, the helpers of its loops) and the C++ compiler may inline them. A
+// part starts only where the class changes or before a body of no class.
 std::vector<int> partsOfMethods(const lsc::block::Block& block, const std::vector<bool>& compiledMethods, int parts) {
-  std::vector<int> partOf(block.methods.size(), 0);
+  const std::size_t methodCount = block.methods.size();
+  std::vector<int> partOf(methodCount, 0);
+  std::vector<int> classOf(methodCount, -1);
+  const auto claim = [&](std::uint32_t method, int index) {
+    if (method < methodCount) classOf[method] = index;
+  };
+  for (std::size_t c = 0; c < block.classes.size() && c < block.instances.size(); ++c) {
+    const int index = static_cast<int>(c);
+    claim(block.instances[c].initializer, index);
+    claim(block.classes[c].initializer, index);
+    for (const std::vector<lsc::block::Trait>* traits : {&block.instances[c].traits, &block.classes[c].traits}) {
+      for (const lsc::block::Trait& trait : *traits) {
+        if (trait.isMethodLike()) claim(trait.method, index);
+      }
+    }
+  }
   std::size_t total = 0;
   for (const lsc::block::MethodBody& body : block.bodies) {
-    if (body.method < partOf.size() && compiledMethods[body.method]) total += body.code.size();
+    if (body.method < methodCount && compiledMethods[body.method]) total += body.code.size();
   }
   std::size_t before = 0;
+  int part = 0;
+  int previousClass = -1;
   for (const lsc::block::MethodBody& body : block.bodies) {
-    if (body.method >= partOf.size() || !compiledMethods[body.method]) continue;
-    partOf[body.method] = static_cast<int>(std::min<std::size_t>(before * static_cast<std::size_t>(parts) / std::max<std::size_t>(total, 1),
-                                                                 static_cast<std::size_t>(parts - 1)));
+    if (body.method >= methodCount || !compiledMethods[body.method]) continue;
+    const int owner = classOf[body.method];
+    if (owner < 0 || owner != previousClass) {
+      part = static_cast<int>(std::min<std::size_t>(before * static_cast<std::size_t>(parts) / std::max<std::size_t>(total, 1),
+                                                    static_cast<std::size_t>(parts - 1)));
+    }
+    previousClass = owner;
+    partOf[body.method] = part;
     before += body.code.size();
   }
   return partOf;

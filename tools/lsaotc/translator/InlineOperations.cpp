@@ -17,7 +17,7 @@ constexpr std::string_view kInlineCalls[] = {
     // Every exit unlinks the frame: without one, the exits leave that call out.
     "vexcore::aotExitMethod",
     // Objects and scopes the verifier proved non-null, and tests and forms of class-typed values.
-    "vexcore::atomObject", "vexcore::aot::pushObjectScope", "vexcore::isNullOrUndefinedAtom",
+    "vexcore::atomObject", "vexcore::aot::typed::provenObject", "vexcore::aot::pushObjectScope", "vexcore::isNullOrUndefinedAtom",
     "vexcore::aot::typed::sameObject", "vexcore::aot::typed::taggedObject", "vexcore::aot::typed::untaggedArgument",
     // Native slot storage.
     "vexcore::aot::typed::readIntField", "vexcore::aot::typed::readUintField", "vexcore::aot::typed::readNumberField",

@@ -633,11 +633,16 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   // The body.
   const std::size_t bodyAt = code_.size();
   trustsNullProofs_ = types_ != nullptr && !hasDebugRecords(layout_);
-  if (trustsNullProofs_) ownTexts_ = findOwnTextAppends(layout_, *types_);  // typed, no debug records
+  if (trustsNullProofs_) {  // typed, no debug records
+    ownTexts_ = findOwnTextAppends(layout_, *types_);
+    provenRegisters_ = ProvenRegisters(layout_, body_);
+  }
   const FrameForms* previous = nullptr;  // the frame after the last instruction, when it falls through
+  int fallsInto = -1;                    // the layout index the last instruction falls through to
   for (const LaidOutInstruction& entry : layout_.instructions) {
     if (!entry.reached) continue;
     const int index = static_cast<int>(&entry - layout_.instructions.data());
+    if (trustsNullProofs_) provenRegisters_.enter(entry, fallsInto == index);
     if (types_ != nullptr) {
       current_ = &types_->instructions.at(entry.instruction.offset);
       const std::size_t joinAt = code_.size();
@@ -679,6 +684,10 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     markMemoryChanges(instructionAt, isGlobalMemoryAccess(entry.instruction.opcode) ? code_.size() : instructionAt);
     shareReadOwnText(index, entry);
     settleExact(entry);
+    if (trustsNullProofs_) {
+      provenRegisters_.leave(entry, current_->nullChecks, unchangedStackSlots(entry, current_->after.stackDepth));
+    }
+    fallsInto = fallsThrough(entry.instruction.opcode) ? index + 1 : -1;
     previous = fallsThrough(entry.instruction.opcode) ? &current_->after : nullptr;
   }
   code_ += "    __builtin_unreachable();\n";

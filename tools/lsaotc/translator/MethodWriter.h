@@ -16,6 +16,7 @@
 #include "tools/lsaotc/translator/MethodTranslator.h"
 #include "tools/lsaotc/translator/NumberText.h"
 #include "tools/lsaotc/translator/OwnTexts.h"
+#include "tools/lsaotc/translator/ProvenRegisters.h"
 #include "tools/lsaotc/translator/StackLayout.h"
 #include "tools/lsaotc/translator/TypedValues.h"
 #include "tools/lsaotc/translator/VerifiedTypes.h"
@@ -53,6 +54,10 @@ struct MemoryAccessKind {
 [[nodiscard]] inline bool isGlobalMemoryAccess(vexcore::Opcode opcode) {
   return globalMemoryAccessOf(opcode).has_value();
 }
+
+// The operand-stack slots below which an instruction that falls through leaves every value as it
+// was; depthAfter: the depth after it.
+[[nodiscard]] int unchangedStackSlots(const LaidOutInstruction& entry, int depthAfter);
 
 // The text of one method's function, built instruction by instruction.
 class MethodWriter {
@@ -207,8 +212,9 @@ class MethodWriter {
 
   // ---- Null tests ----
   // The verifier records where an instruction needs an object it does not know to be non-null (the
-  // receiver, `new` results, scopes and values already tested are known). Its proofs hold unless a
-  // debugger may set registers (a body with debug records: trustsNullProofs_ is false).
+  // receiver, `new` results, scopes and values already tested are known); a copy of a register that
+  // was tested before needs none either (ProvenRegisters.h). These proofs hold unless a debugger may
+  // set registers (a body with debug records: trustsNullProofs_ is false).
 
   // Whether stack slot i, used as an object by the current instruction, is proven non-null.
   [[nodiscard]] bool isProvenObject(int i) const;
@@ -318,6 +324,7 @@ class MethodWriter {
   std::map<int, std::vector<std::string>> pendingTexts_;  // by operand-stack slot: TextPart expressions
   OwnTextAppends ownTexts_;  // of a typed body
   bool trustsNullProofs_ = false;  // typed, and no debug records
+  ProvenRegisters provenRegisters_;  // of a body that trusts its null proofs
   bool keepsMemoryView_ = false;   // typed, and accesses the global memory
   std::map<int, CountedMemoryLoop> countedLoops_;  // by the back edge's layout index
   std::map<int, std::size_t> countedLoopHeads_;    // by the first instruction's layout index: its code's start

@@ -228,23 +228,26 @@ std::string MethodWriter::slotAs(int i, TypedForm from, TypedForm to) {
 
 bool MethodWriter::isProvenObject(int i) const {
   const std::vector<std::int32_t>& checks = current_->nullChecks;
-  return trustsNullProofs_ && std::find(checks.begin(), checks.end(), i) == checks.end();
+  return trustsNullProofs_ &&
+         (std::find(checks.begin(), checks.end(), i) == checks.end() || provenRegisters_.holdsProven(i));
+}
+
+int unchangedStackSlots(const LaidOutInstruction& entry, int depthAfter) {
+  const Opcode opcode = entry.instruction.opcode;
+  if (!fallsThrough(opcode)) return 0;
+  return opcode == Opcode::Swap ? entry.stackDepth - 2 : depthAfter - (leavesNoResult(opcode) ? 0 : 1);
 }
 
 std::string MethodWriter::slotObject(int i) {
   const std::string atom = slotAs(i, before(i), TypedForm::Atom);
-  if (isProvenObject(i)) return "vexcore::atomObject(" + atom + ")";
+  if (isProvenObject(i)) return "vexcore::aot::typed::provenObject(" + atom + ")";
   return "vexcore::aot::typed::boundObject(st, " + atom + ")";
 }
 
 void MethodWriter::settleExact(const LaidOutInstruction& entry) {
-  const Opcode opcode = entry.instruction.opcode;
   const FrameForms& A = current_->after;
   // The slots below `unchanged` hold what they held before the instruction.
-  int unchanged = 0;
-  if (fallsThrough(opcode)) {
-    unchanged = opcode == Opcode::Swap ? entry.stackDepth - 2 : A.stackDepth - (leavesNoResult(opcode) ? 0 : 1);
-  }
+  const int unchanged = unchangedStackSlots(entry, A.stackDepth);
   for (auto it = exact_.begin(); it != exact_.end();) {
     const bool kept = it->first < unchanged && it->first < A.stackDepth && after(it->first) == TypedForm::Number;
     it = kept ? std::next(it) : exact_.erase(it);
@@ -619,7 +622,7 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       if (slot.hasOffset && slot.form == TypedForm::Atom) {
         const std::string stored = value(t, TypedForm::Atom);
         if (slot.storesProvenObject) {
-          line("  vexcore::aot::typed::writeProvenObjectField(object, " + num(slot.offset) + ", " + stored + "); }");
+          line("  vexcore::aot::typed::writeProvenObjectField(st, object, " + num(slot.offset) + ", " + stored + "); }");
         } else if (slot.storage == 0) {
           line("  vexcore::aot::typed::writeAtomField(object, " + num(slot.offset) + ", " + (slot.typed ? "true" : "false") +
                ", " + stored + "); }");

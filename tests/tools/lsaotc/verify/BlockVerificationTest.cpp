@@ -283,7 +283,7 @@ TEST(BlockVerificationTest, InlineAccessorsRunWithoutAFrame) {
       "var p:P = new P();\n"
       "p.area(); p.other(p); p.twice(); p.sum(2);\n");
   const std::string& code = both.typed.source;
-  const std::string area = definitionHolding(code, "readIntField(vexcore::atomObject(");
+  const std::string area = definitionHolding(code, "readIntField(vexcore::aot::typed::provenObject(");
   ASSERT_FALSE(area.empty()) << code;
   EXPECT_EQ(area.find("CallFrame frame(vm, env)"), std::string::npos) << area;
   EXPECT_EQ(area.find("aotCheckStack"), std::string::npos) << area;
@@ -342,7 +342,7 @@ TEST(BlockVerificationTest, OnlyASmallFrameRunsWithoutAFrame) {
     for (int i = 0; i < c.locals; ++i) source += "    var v" + std::to_string(i) + ":int = n;\n";
     source += "    return v0 + v" + std::to_string(c.locals - 1) + ";\n  }\n}\nnew P().wide();\n";
     const std::string code = translateBothWays(source).typed.source;
-    const std::string wide = definitionHolding(code, "readIntField(vexcore::atomObject(");
+    const std::string wide = definitionHolding(code, "readIntField(vexcore::aot::typed::provenObject(");
     ASSERT_FALSE(wide.empty()) << code;
     EXPECT_EQ(wide.find("CallFrame frame(vm, env)") == std::string::npos, c.frameless) << c.locals << "\n" << wide;
     EXPECT_EQ(wide.find("aotCheckStack") == std::string::npos, c.frameless) << c.locals << "\n" << wide;
@@ -374,7 +374,8 @@ TEST(BlockVerificationTest, OnlyNamedCalleesHaveACallersEntry) {
 }
 
 // Where the verifier proved an object (a `new` result kept in a local) a slot access has no null
-// test; each use of a parameter that may be null has one.
+// test; a parameter that may be null is tested at its first use only, its later copies being of a
+// register already tested.
 TEST(BlockVerificationTest, ProvenObjectsNeedNoNullTest) {
   const BlockTranslation typed = translateBothWays(
       "class P { public var x:Number = 1; }\n"
@@ -384,7 +385,7 @@ TEST(BlockVerificationTest, ProvenObjectsNeedNoNullTest) {
   ASSERT_FALSE(f.empty()) << typed.source;
   std::size_t tests = 0;
   for (std::size_t at = f.find("boundObject("); at != std::string::npos; at = f.find("boundObject(", at + 1)) ++tests;
-  EXPECT_EQ(tests, 2u) << f;
+  EXPECT_EQ(tests, 1u) << f;
 }
 
 // A getter or setter of the receiver's declared class is called through its dispatch slot like a

@@ -4,20 +4,22 @@
 // order of the arbiter's contacts; it lives and is reused with its VPP_Contact.
 package vpp_vodi.dynamics {
   public class VPP_IContact {
+    // What a velocity iteration reads, declared first and together (number slots are laid out in
+    // the order of their declarations), then the arms in body coordinates of the position iterations.
     public var r1x:Number = 0;
     public var r1y:Number = 0;
     public var r2x:Number = 0;
     public var r2y:Number = 0;
-    public var lr1x:Number = 0;
-    public var lr1y:Number = 0;
-    public var lr2x:Number = 0;
-    public var lr2y:Number = 0;
     public var nMass:Number = 0;
     public var tMass:Number = 0;
     public var bounce:Number = 0;
     public var friction:Number = 0;
     public var jnAcc:Number = 0;
     public var jtAcc:Number = 0;
+    public var lr1x:Number = 0;
+    public var lr1y:Number = 0;
+    public var lr2x:Number = 0;
+    public var lr2y:Number = 0;
     public var next:VPP_IContact = null;
     public var _inuse:Boolean = false;
     public var length:int = 0;

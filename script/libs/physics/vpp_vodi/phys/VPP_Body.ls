@@ -47,21 +47,28 @@ package vpp_vodi.phys {
     // The public view of `constraints`, made on first read.
     public var wrap_constraints:ConstraintList = null;
 
+    // What the solver reads of a body at every contact, declared first and together: number slots
+    // are laid out in the order of their declarations, so these share one or two cache lines. The
+    // velocity, the inverse mass and inertia (the velocity iterations); the position, the sine and
+    // cosine of `rot`, the inverse mass and inertia of the position iterations, and `rot`.
+    public var velx:Number = 0;
+    public var vely:Number = 0;
+    public var angvel:Number = 0;
+    public var imass:Number = 0;
+    public var iinertia:Number = 0;
     public var posx:Number = 0;
     public var posy:Number = 0;
-    public var rot:Number = 0;
-    // The sine and cosine of `rot`.
     public var axisx:Number = 0;
     public var axisy:Number = 1;
+    public var smass:Number = 0;
+    public var sinertia:Number = 0;
+    public var rot:Number = 0;
     public var zip_axis:Boolean = false;
     // The placement at the previous step, kept by the space and read by the sleep test.
     public var pre_posx:Number = VPP_Const.POSINF();
     public var pre_posy:Number = VPP_Const.POSINF();
     public var pre_rot:Number = VPP_Const.POSINF();
 
-    public var velx:Number = 0;
-    public var vely:Number = 0;
-    public var angvel:Number = 0;
     public var forcex:Number = 0;
     public var forcey:Number = 0;
     public var torque:Number = 0;
@@ -73,18 +80,15 @@ package vpp_vodi.phys {
 
     // `cmass` and `cinertia` come from the shapes or are set (mode FIXED); `mass` and `inertia` are
     // the effective values, 1.79e308 standing for infinity when the body cannot move or turn; the
-    // inverses are 0 then.
+    // inverses (`imass`, `iinertia`, and `smass`, `sinertia` of the position iterations, above) are 0
+    // then.
     public var massMode:int = VPP_Flags.id_MassMode_DEFAULT;
     public var cmass:Number = 0;
     public var mass:Number = 0;
-    public var imass:Number = 0;
-    public var smass:Number = 0;
     public var zip_mass:Boolean = false;
     public var inertiaMode:int = VPP_Flags.id_InertiaMode_DEFAULT;
     public var cinertia:Number = 0;
     public var inertia:Number = 0;
-    public var iinertia:Number = 0;
-    public var sinertia:Number = 0;
     public var zip_inertia:Boolean = false;
     public var gravMassMode:int = VPP_Flags.id_GravMassMode_DEFAULT;
     public var gravMass:Number = 0;

@@ -1,0 +1,45 @@
+#pragma once
+
+// Registers whose value is known not to be null, as the translator walks a typed body in code order.
+// The verifier proves a value non-null on the operand stack only: `c.jnAcc - c.jtAcc` reads the
+// register c twice and tests each copy. Once an instruction has tested (or used as an object) a
+// copy that get_local read from a register, the register itself holds a non-null value until an
+// instruction writes it, so later copies of it need no test. The proof flows along the code: a
+// forward branch's target keeps the registers proven on every path into it (the jumps, seen before
+// the target in code order, and the fall-through); a loop head or a handler's target keeps none.
+// Not for bodies with debug records: a debugger may set registers.
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "tools/lsaotc/translator/StackLayout.h"
+#include "tools/lsc/block/Block.h"
+
+namespace lsaotc {
+
+class ProvenRegisters {
+ public:
+  ProvenRegisters() = default;
+  ProvenRegisters(const StackLayout& layout, const lsc::block::MethodBody& body);
+
+  // Before the instruction's code; fallsIn: the instruction before it in code order is reached and
+  // falls through to it.
+  void enter(const LaidOutInstruction& entry, bool fallsIn);
+  // Whether operand-stack slot i holds a copy of a register proven non-null.
+  [[nodiscard]] bool holdsProven(int i) const;
+  // After the instruction's code: the slots it tested (checked, by operand-stack index) prove the
+  // registers they were read from; the registers it writes lose their proof; its branch targets
+  // take the proofs that hold here. unchanged: the operand-stack slots below it hold what they held
+  // before the instruction.
+  void leave(const LaidOutInstruction& entry, const std::vector<std::int32_t>& checked, int unchanged);
+
+ private:
+  std::set<int> proven_;              // registers
+  std::map<int, int> slotRegister_;   // operand-stack slot: the register it is a copy of
+  std::map<std::uint32_t, std::set<int>> atTarget_;  // forward targets: the proofs every jump seen carries
+  std::set<std::uint32_t> entryUnknown_;              // loop heads and handler targets
+};
+
+}  // namespace lsaotc
