@@ -33,6 +33,8 @@ HeadlessHost::CreateResult HeadlessHost::finishCreate(std::unique_ptr<HeadlessHo
         host->pictures_ = std::make_unique<PngFrameSink>(*host->settings_.pngDirectory, host->settings_.pngEvery,
                                                          host->settings_.pngAt);
     }
+    // Headless without pictures, nothing ever shows the layer.
+    host->layer_->setShown(host->pictures_ != nullptr || host->settings_.window != nullptr);
     // The sound plays on the clock whether or not it is written, so that positions advance alike.
     std::unique_ptr<platform::AudioSink> wav;
     if (host->settings_.wavFile) {
