@@ -35,7 +35,7 @@ run() {
        "cp slots/* 'data/com.pondwick.game/Local Store/Pondwick/' &&" \
        "LUMIO_FRAME_TIMES='$scratch/times' HOME='$scratch/home' XDG_DATA_HOME='$scratch/data' TMPDIR='$scratch/tmp'" \
        "'$game' --headless --size 1920x1080 --frames $2 --input taps.in > /dev/null &&" \
-       "awk -v from=$1 '\$1 >= from { sum += \$2; n += 1 } END { printf \"%.3f\\n\", sum / n }' '$scratch/times'"
+       "awk -v from=$1 '\$1 >= from { sum += \$2; n += 1 } END { printf \"%.3f\", sum / n }' '$scratch/times'"
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "-" }'; }
