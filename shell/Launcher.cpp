@@ -574,6 +574,9 @@ int launch(const LaunchProgram& program, std::span<const std::string_view> argum
     settings.pngEvery = static_cast<uint64_t>(options.pngEvery);
     settings.pngAt = options.pngAt;
     settings.wavFile = options.wavFile;
+    if (const char* frameTimes = std::getenv("LUMIO_FRAME_TIMES"); frameTimes != nullptr && *frameTimes != '\0') {
+        settings.frameTimesFile = std::filesystem::path(frameTimes);
+    }
     settings.renderingEngineType = ios::CTPlayerConfiguration::renderingEngineType();
     settings.input = std::move(input);
     if (options.inputScript == "-") settings.inputStream = &std::cin;

@@ -2,8 +2,11 @@
 
 #include "platform/os/WavFileWriter.h"
 
+#include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <optional>
+#include <vector>
 
 namespace host {
 
@@ -33,6 +36,8 @@ HeadlessHost::CreateResult HeadlessHost::finishCreate(std::unique_ptr<HeadlessHo
         host->pictures_ = std::make_unique<PngFrameSink>(*host->settings_.pngDirectory, host->settings_.pngEvery,
                                                          host->settings_.pngAt);
     }
+    // Headless without pictures, nothing ever shows the layer.
+    host->layer_->setShown(host->pictures_ != nullptr || host->settings_.window != nullptr);
     // The sound plays on the clock whether or not it is written, so that positions advance alike.
     std::unique_ptr<platform::AudioSink> wav;
     if (host->settings_.wavFile) {
@@ -72,7 +77,19 @@ void HeadlessHost::run(HeadlessApplication& application) {
         }
         application.applyInput(event, loop_);
     };
+    // The real time of each frame, when asked for: taken however the frame's step ends.
+    std::vector<FrameTime> frameMillis;
+    struct FrameTimer {
+        std::vector<FrameTime>* times;
+        uint64_t frame;
+        std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+        ~FrameTimer() {
+            if (times == nullptr) return;
+            times->push_back({frame, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()});
+        }
+    };
     loop_.run(settings_.frames, [&](uint64_t frame) {
+        const FrameTimer timer{settings_.frameTimesFile ? &frameMillis : nullptr, frame};
         if (window != nullptr) window->waitForFrame(frame, settings_.framesPerSecond);
         if (stream && stream->error().empty()) {
             stream->readThrough(static_cast<int64_t>(frame), settings_.input);
@@ -109,6 +126,20 @@ void HeadlessHost::run(HeadlessApplication& application) {
     // The sound of the whole run is written (the writer keeps the file complete after every block).
     if (wavFile_ && !wavFile_->commit()) wavError_ = "cannot write " + wavFile_->path().string();
     wavFile_.reset();
+    if (settings_.frameTimesFile) writeFrameTimes(frameMillis);
+}
+
+void HeadlessHost::writeFrameTimes(const std::vector<FrameTime>& frameMillis) {
+    const std::filesystem::path& path = *settings_.frameTimesFile;
+    auto staged = platform::StagedFile::create(path);
+    bool written = staged.file.has_value();
+    if (written) {
+        std::ofstream out(staged.file->temporaryPath());
+        for (const FrameTime& time : frameMillis) out << time.frame << ' ' << time.millis << '\n';
+        out.close();
+        written = out.good() && staged.file->commit();
+    }
+    if (!written) frameTimesError_ = "cannot write " + path.string();
 }
 
 const EglContext* HeadlessHost::openContext() {
@@ -135,6 +166,7 @@ bool HeadlessHost::makeCurrent() const { return context_ == nullptr || context_-
 
 std::optional<std::string> HeadlessHost::outputError() const {
     if (wavError_) return wavError_;
+    if (frameTimesError_) return frameTimesError_;
     return pictures_ ? pictures_->firstError() : std::nullopt;
 }
 

@@ -51,6 +51,9 @@ struct HeadlessSettings {
     std::istream* inputStream = nullptr;
     // The windowed back end's window (null: headless). Frames are drawn as headless and shown in it.
     std::unique_ptr<HostWindow> window;
+    // Where the real time each frame took is written when the run is over (the benchmarks' measure,
+    // as the player's own clock is virtual): one line a frame, its number and milliseconds.
+    std::optional<std::filesystem::path> frameTimesFile;
 };
 
 // The headless back end: a virtual clock behind every engine clock, the main run loop, an EGL context
@@ -97,6 +100,13 @@ private:
     [[nodiscard]] bool openContext(std::unique_ptr<EglDisplay> display);
     // Makes the host's context current, if it has one.
     [[nodiscard]] bool makeCurrent() const;
+    // A frame's number and the real milliseconds its step took.
+    struct FrameTime {
+        uint64_t frame;
+        double millis;
+    };
+    // Writes the frames' real times into the settings' file, or notes that it cannot be written.
+    void writeFrameTimes(const std::vector<FrameTime>& frameMillis);
     HeadlessSettings settings_;
     VirtualClock clock_;
     RunLoop loop_;
@@ -109,6 +119,7 @@ private:
     std::unique_ptr<FrameAudioWriter> sound_;
     std::optional<platform::StagedFile> wavFile_;  // the sound file until the run is over
     std::optional<std::string> wavError_;
+    std::optional<std::string> frameTimesError_;
 };
 
 struct HeadlessHost::CreateResult {

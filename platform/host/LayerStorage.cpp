@@ -118,7 +118,7 @@ std::optional<LayerStorage::Placement> LayerStorage::place(int32_t left, int32_t
 }
 
 void LayerStorage::write(int32_t left, int32_t top, int32_t width, int32_t height, std::span<const uint8_t> rgba) {
-    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return;
+    if (!shown_ || width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return;
     const std::optional<Placement> placed = place(left, top, width, height);
     if (!placed) return;
     const int32_t firstColumn = placed->firstColumn;
@@ -162,6 +162,12 @@ void LayerStorage::write(int32_t left, int32_t top, int32_t width, int32_t heigh
 bool LayerStorage::copyFramebuffer(GLuint source, int32_t left, int32_t top, int32_t width, int32_t height,
                                    bool topRowFirst) {
     if (inMemory()) return false;
+    if (!shown_) {
+        // The frame still goes to the GPU as a shown one does, drawn while the next one is made.
+        lumio::gl().Flush();
+        lumio::gl().BindFramebuffer(GL_FRAMEBUFFER, source);
+        return true;
+    }
     // A picture over the whole layer replaces every row: the layer takes the source's row order, so that
     // the copy moves rows as they are.
     if (left == 0 && top == 0 && width == width_ && height == height_) topRowFirst_ = topRowFirst;

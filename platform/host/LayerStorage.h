@@ -47,6 +47,12 @@ public:
     // bound. False for a layer in memory, which only takes pixels.
     [[nodiscard]] bool copyFramebuffer(GLuint source, int32_t left, int32_t top, int32_t width, int32_t height,
                                        bool topRowFirst);
+    // Whether anything shows the layer's pixels (a sink that takes frames, a window); true until told
+    // otherwise. A layer nobody shows takes no copies and no pictures (a copy only hands the source's
+    // drawing to the GPU): a full-frame copy is a frame-sized memory copy, on a software rasteriser
+    // after waiting for the frame to be drawn, every frame.
+    void setShown(bool shown) { shown_ = shown; }
+    [[nodiscard]] bool shown() const { return shown_; }
     // Paints the layer opaque black outside the rectangle (from the top left, right and bottom excluded).
     void blackOutside(int32_t left, int32_t top, int32_t right, int32_t bottom);
     // Reads the layer back once and hands it to each sink that takes the frame (null ones left out), top
@@ -89,6 +95,7 @@ private:
     // whole layer came from a source holding its top row first, which the layer then keeps as it is (no
     // turning over); writes and read-backs place rows by it.
     bool topRowFirst_ = false;
+    bool shown_ = true;
     // Opaque black, as much as the largest bar blackOutside painted.
     std::vector<uint8_t> black_;
     uint64_t clears_ = 0;

@@ -86,6 +86,17 @@ void zeroFreedPages(void* address, size_t bytes) {
     }
 }
 
+void prefaultPages(void* address, size_t bytes) {
+    const uintptr_t page = systemPageSize();
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(address) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(address) + bytes) & ~(page - 1);
+    if (end <= start) return;
+    void* first = reinterpret_cast<void*>(start);
+    // Both are requests: a kernel without them answers EINVAL and the pages fault in as they are written.
+    (void)madvise(first, end - start, MADV_HUGEPAGE);
+    (void)madvise(first, end - start, MADV_POPULATE_WRITE);
+}
+
 size_t systemPageSize() {
     static const size_t pageSize = static_cast<size_t>(sysconf(_SC_PAGESIZE));
     return pageSize;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "render/bitmap/ImageDecodeHost.h"
+#include "platform/os/VirtualMemory.h"
 #include "render/bitmap/SBitmapCore.h"
 
 namespace lumio {
@@ -241,6 +242,9 @@ bool PngDecoder::decode() {
         store_->lockBits(true);
         pixels = store_->lockedBits();
         stride = store_->rowBytes();
+        // Every row is written (zeros where the data runs short), so the store's pages are faulted in
+        // at once rather than one by one as the rows reach them.
+        platform::prefaultPages(pixels, static_cast<size_t>(stride) * static_cast<size_t>(height_));
     }
     // Step 5: pass by pass, each row inflated, unfiltered and written.
     PngInflater inflater;
@@ -297,13 +301,19 @@ bool PngDecoder::inflateAndWritePass(z_stream& z, uint8_t* pixels, int32_t strid
     const int32_t left = bitDepth_ < 8 ? 1 : channels * bitDepth_ / 8;
     // Two rows with their filter bytes: the one being decoded and the one above (zeros above the first).
     std::vector<uint8_t> rows(2 * (static_cast<size_t>(rowBytes) + 1), 0);
-    std::vector<uint32_t> argb(static_cast<size_t>(pixelsInRow));
+    // 8-bit RGBA rows of a whole-row pass without gamma or a transparent colour go straight into the
+    // image; every other kind through the straight ARGB row.
+    const bool direct = colorType_ == 6 && bitDepth_ == 8 && p.columnStep == 1 && p.rowStep == 1 && !gammaFilled_ &&
+                        transparentColor_ == 0;
+    std::vector<uint32_t> argb(direct ? 0 : static_cast<size_t>(pixelsInRow));
     uint8_t* current = rows.data();
     uint8_t* previous = rows.data() + rowBytes + 1;
     for (int32_t y = 0; y < rowCount; ++y) {
         if (!inflateImageBytes(z, current, static_cast<uint32_t>(rowBytes) + 1)) return false;
         unfilterRow(current[0], current + 1, previous + 1, rowBytes, left);
-        if (pixels != nullptr) {
+        if (pixels != nullptr && direct) {
+            writeRgba8Row(current + 1, pixelsInRow, reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * stride));
+        } else if (pixels != nullptr) {
             convertRow(current + 1, pixelsInRow, argb.data());
             writeRow(argb.data(), pixelsInRow, y, pixels, stride);
         }
@@ -387,6 +397,21 @@ void PngDecoder::convertRow(const uint8_t* row, int32_t pixelsInRow, uint32_t* o
             }
             break;
         }
+    }
+}
+
+void PngDecoder::writeRgba8Row(const uint8_t* row, int32_t pixelsInRow, uint32_t* out) {
+    // finishPixel's premultiplication without its gamma and colour key: opaque pixels keep their
+    // channels, the others are scaled by their alpha (so a clear pixel is 0).
+    for (int32_t x = 0; x < pixelsInRow; ++x, row += 4) {
+        const uint32_t a = row[3];
+        uint32_t r = row[0], g = row[1], b = row[2];
+        if (a != 255) {
+            r = (r * a) >> 8;
+            g = (g * a) >> 8;
+            b = (b * a) >> 8;
+        }
+        out[x] = (a << 24) | (r << 16) | (g << 8) | b;
     }
 }
 

@@ -44,6 +44,8 @@ private:
     static void unfilterRow(uint8_t filter, uint8_t* row, const uint8_t* previous, int32_t rowBytes, int32_t left);
     // One unfiltered row of the current pass as straight Argb32 words.
     void convertRow(const uint8_t* row, int32_t pixelsInRow, uint32_t* out) const;
+    // An 8-bit RGBA row of a whole-row pass without gamma or colour key straight into its image row.
+    static void writeRgba8Row(const uint8_t* row, int32_t pixelsInRow, uint32_t* out);
     // Writes the pass row's pixels to their places in the image (the Adam7 pass decides where).
     void writeRow(const uint32_t* argb, int32_t pixelsInRow, int32_t y, uint8_t* pixels, int32_t stride);
     [[nodiscard]] uint32_t finishPixel(uint32_t argb, uint32_t key) const {

@@ -227,6 +227,19 @@ TEST_F(EglContextTest, FramebufferCopiesArePlacedAsWrittenPictures) {
     }
     auto memory = LayerStorage::createInMemory(5, 4);
     EXPECT_FALSE(memory->copyFramebuffer(small.framebuffer, 0, 0, small.width, small.height, false));
+    // A layer nobody shows takes neither copies nor pictures (it stays white) and leaves the source
+    // bound, as a copy does.
+    auto unshown = LayerStorage::create(5, 4);
+    ASSERT_TRUE(unshown && unshown->resize(5, 4));
+    unshown->setShown(false);
+    ASSERT_TRUE(unshown->copyFramebuffer(whole.framebuffer, 0, 0, whole.width, whole.height, false));
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), whole.framebuffer);
+    unshown->write(0, 0, small.width, small.height, small.stored);
+    Capture untouched;
+    unshown->present(0, {&untouched});
+    EXPECT_EQ(untouched.pixels, std::vector<uint8_t>(5 * 4 * 4, 0xff));
     for (const Source* source : {&small, &whole}) {
         glDeleteFramebuffers(1, &source->framebuffer);
         glDeleteTextures(1, &source->texture);

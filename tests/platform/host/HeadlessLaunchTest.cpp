@@ -228,6 +228,29 @@ TEST(HeadlessLaunchTest, AnEmptyMovieRunsItsFramesAndEnds) {
     EXPECT_EQ(std::distance(fs::directory_iterator(pictures), fs::directory_iterator()), 4);
 }
 
+// LUMIO_FRAME_TIMES names a file that gets the real milliseconds of every frame the run made, one
+// line a frame in order; one that cannot be written is reported once the run is over.
+TEST(HeadlessLaunchTest, FrameTimesFromTheEnvironment) {
+    shelltest::ScratchDirectory scratch;
+    const fs::path dir = scratch.path();
+    write(dir / "m.lmv", shelltest::minimalMovie());
+    const std::string run = "--headless --frames 5 --size 8x6 '" + (dir / "m.lmv").string() + "'";
+    const Outcome timed = runLumio("LUMIO_FRAME_TIMES='" + (dir / "times.txt").string() + "'", run);
+    EXPECT_EQ(timed.status, 0) << timed.errors;
+    std::ifstream times(dir / "times.txt");
+    std::vector<uint64_t> frames;
+    uint64_t frame = 0;
+    double millis = -1;
+    while (times >> frame >> millis) {
+        frames.push_back(frame);
+        EXPECT_GE(millis, 0.0);
+    }
+    EXPECT_EQ(frames, (std::vector<uint64_t>{0, 1, 2, 3, 4}));
+    const Outcome unwritable = runLumio("LUMIO_FRAME_TIMES='" + (dir / "none" / "times.txt").string() + "'", run);
+    EXPECT_NE(unwritable.errors.find("cannot write " + (dir / "none" / "times.txt").string()), std::string::npos)
+        << unwritable.errors;
+}
+
 // The launch image shows until the stage has loaded, also when the root movie draws on its first
 // tick: frame 0 is the bundle's landscape image (made by ImageMagick: red and blue over yellow) for
 // landscape content, stretched over the screen as ImageMagick samples it, and frames 1 and 2 the
