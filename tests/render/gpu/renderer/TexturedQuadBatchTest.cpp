@@ -1,7 +1,8 @@
 // Textured quads gathered into batches by the GL render interface: the same quads drawn one by one
 // (setupFill and drawQuad) and through drawTexturedQuad give the same pixels, in the same order
-// with the fills between them, with one draw call for each run of quads of one texture and state; a texture let go of while its quads wait is
-// drawn before it goes.
+// with the fills between them, with one draw call for each run of quads of one texture and state;
+// a texture let go of while its quads wait is drawn before it goes, and quads gathered inside a
+// layer are composited with it.
 #include <gtest/gtest.h>
 
 #include "render/gpu/GPURenderParams.h"
@@ -139,6 +140,15 @@ TEST(TexturedQuadBatch, BatchedQuadsDrawThePixelsOfTheirOwnDrawsInFewerCalls) {
     EXPECT_EQ(batched.calls, 6u);
 }
 
+// The whole 4 x 4 texture drawn through drawTexturedQuad at the frame's corner, four times its size.
+bool drawQuadFourTimesItsSize(GLRenderInterface& renderer, GPUTexture* texture) {
+    GPUBitmapParams fill;
+    fill.textureSource = texture;
+    GPURenderRecord record;
+    record.matrix.setScale(4 << 16, 4 << 16);
+    return renderer.drawTexturedQuad(record, fill, 0, 0, 4, 4);
+}
+
 TEST(TexturedQuadBatch, ATextureLetGoOfWhileItsQuadWaitsIsDrawnFirst) {
     RendererDevice d(kBatchFrameSize, kBatchFrameSize);
     LUMIO_REQUIRE_RENDERER(d);
@@ -147,11 +157,7 @@ TEST(TexturedQuadBatch, ATextureLetGoOfWhileItsQuadWaitsIsDrawnFirst) {
     ASSERT_NE(texture, nullptr);
     const SRECT whole{0, kBatchFrameSize, 0, kBatchFrameSize};
     ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
-    GPUBitmapParams fill;
-    fill.textureSource = texture.get();
-    GPURenderRecord record;
-    record.matrix.setScale(4 << 16, 4 << 16);
-    ASSERT_TRUE(r.drawTexturedQuad(record, fill, 0, 0, 4, 4));
+    ASSERT_TRUE(drawQuadFourTimesItsSize(r, texture.get()));
     texture.reset();
     r.endTarget();
     const std::vector<uint32_t> px = d.readBack();
@@ -169,11 +175,7 @@ TEST(TexturedQuadBatch, QuadsGatheredInALayerAreCompositedWithIt) {
     // The layer's only content is a gathered quad: the layer is drawn into when it ends, not left
     // out as a layer nothing was drawn into.
     ASSERT_TRUE(r.beginLayer(nullptr));
-    GPUBitmapParams fill;
-    fill.textureSource = texture.get();
-    GPURenderRecord record;
-    record.matrix.setScale(4 << 16, 4 << 16);
-    ASSERT_TRUE(r.drawTexturedQuad(record, fill, 0, 0, 4, 4));
+    ASSERT_TRUE(drawQuadFourTimesItsSize(r, texture.get()));
     ColorTransform half;
     half.channels.alpha.multiply = 128;
     half.flags = ColorTransform::kMultiplierBit;
