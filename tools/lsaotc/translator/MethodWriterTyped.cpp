@@ -724,17 +724,21 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
     line("}");
     return written;
   }
-  // A receiver proven an object (of a class of the blocks, not null) has its own table.
-  const bool provenObject = call.objectReceiver && isProvenObject(b) && !isNative(before(b));
+  // A receiver proven an object (of a class of the blocks, not null) has its own table; one that may
+  // also be null has it after the null test.
+  const bool classReceiver = call.objectReceiver && !isNative(before(b));
+  const bool provenObject = classReceiver && isProvenObject(b);
   const std::string functionType = call.direct ? directFunctionType(call) : std::string();
   const std::optional<std::string> named =
       call.direct ? namedCallee(call, functionType) : std::optional<std::string>();
   // A call that a subclass may override remembers the last table that held the named function, or
   // (a callee of another block) the compiled code that table's slot held (vm/aot/AotTyped.h): in a
   // loop over receivers of one class the test is one compare.
-  const bool remembersTable = provenObject && call.direct && !call.exactCallee;
+  const bool remembersTable = classReceiver && call.direct && !call.exactCallee;
   if (remembersTable) {
-    line("{ const vexcore::DispatchTable* const table = vexcore::aot::typed::objectTable(" + receiver + ");");
+    line("{ const vexcore::DispatchTable* const table = " +
+         (provenObject ? "vexcore::aot::typed::objectTable(" + receiver + ");"
+                       : "vexcore::aot::typed::receiverTable(st, " + receiver + ");"));
     line("  vexcore::MethodEnv* callee = table->methodEnv(" + num(call.dispatchIndex) + ");");
   } else {
     line("{ vexcore::MethodEnv* callee = vexcore::aot::typed::" +
