@@ -654,8 +654,7 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       // Object's constructor on a receiver proven an object does nothing unless an observer records
       // the call (vexcore::aotConstructSuper).
       if (!current_->constructsObjectBase || in.operands[0] != 0 || !isProvenObject(t) || isNative(before(t))) return false;
-      line("if (vm.executionObserver() != nullptr) [[unlikely]] " +
-           onCopy(t, d, "vexcore::aot::constructSuper(st, passed, 0);"));
+      line("vexcore::aot::constructObjectBase(st, " + sv(t, TypedForm::Atom) + ");");
       return true;
     }
     case Opcode::ReturnValue:
