@@ -6,9 +6,12 @@ const ROUNDS = 4000000;
 const rounds = ROUNDS;
 const SCALE = 1.25;
 let offset = 0.5;
+const PACKAGE_STEP = 3;
+const PACKAGE_SCALE = 0.75;
 
 class Vec3 {
   constructor(x, y, z) { this.x = x; this.y = y; this.z = z; }
+  dot(o) { return this.x * o.x + this.y * o.y + this.z * o.z; }
 }
 
 class Particle {
@@ -36,6 +39,17 @@ class Tweened {
   constructor() { this._x = 0; this.y = 0; }
   get x() { return this._x; }
   set x(value) { this._x = value; }
+}
+
+class Counter {
+  constructor() { this.count = 0; }
+  step() { return this.count += 1; }
+}
+class DoubleCounter extends Counter {
+  step() { return this.count += 2; }
+}
+class CounterHolder {
+  constructor() { this.counter = new DoubleCounter(); }
 }
 
 class Square {
@@ -221,6 +235,32 @@ class Kernels {
     }
     return sum;
   }
+  packageConst() { let sum = 0; for (let i = 0; i < rounds; i++) sum += PACKAGE_STEP * PACKAGE_SCALE; return sum; }
+  vectorPush() {
+    const v = [];
+    const p = new Particle();
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) {
+      v.push(p);
+      if (v.length == 1024) {
+        sum += v.length;
+        v.length = 0;
+      }
+    }
+    return sum + v.length;
+  }
+  fieldOverrideCall() {
+    const holder = new CounterHolder();
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) sum += holder.counter.step();
+    return sum;
+  }
+  smallMethod() {
+    const v = new Vec3(1, 2, 3);
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) sum += v.dot(v);
+    return sum;
+  }
   numberRemainder() { let sum = 0; for (let i = 0; i < rounds; i++) sum += (i - 100) % 7; return sum; }
 }
 Kernels.step = 0.25;
@@ -240,6 +280,6 @@ for (const name of ["loop", "fileConst", "fileVar", "mathConst", "ownStatic", "m
                     "intRemainder",
                     "numberRemainder", "bytesFloats", "vectorLength", "objectEquals", "runtimeName", "defaultArguments",
                     "methodValue", "localClosureCall", "functionSlotCall", "deadCycles", "closureFieldCall", "computedStore",
-                    "interfaceCall", "isAsChecks"]) {
+                    "interfaceCall", "isAsChecks", "packageConst", "vectorPush", "fieldOverrideCall", "smallMethod"]) {
   time(name, () => kernels[name]());
 }

@@ -7,10 +7,16 @@
 // closure) and called, a local holding a method's closure called in a loop, a call of the Function
 // a typed class's variable holds (a method's closure, and a function expression), pairs of objects
 // that die as a cycle, stores by a computed name (a setter and a variable), calls through an
-// interface and is/as checks. Each kernel runs ROUNDS iterations
+// interface and is/as checks, a package's constants, a push of objects onto a Vector.<C>, a method a
+// subclass overrides called on a field that may be null, and calls of a small method that only
+// reads its receiver's fields. Each kernel runs ROUNDS iterations
 // (the count read into a local first); it is called once to warm up, then timed over a second
 // call, which prints its name, the nanoseconds per iteration (loop included: the `loop` kernel is
 // the loop alone) and a checksum. aot_paths_bench.js is its Node.js twin.
+package {
+  public const PACKAGE_STEP:int = 3;
+  public const PACKAGE_SCALE:Number = 0.75;
+}
 import lumio.utils.ByteArray;
 import lumio.utils.Endian;
 
@@ -27,6 +33,7 @@ class Vec3 {
     this.y = y;
     this.z = z;
   }
+  public function dot(o:Vec3):Number { return x * o.x + y * o.y + z * o.z; }
 }
 
 class Particle {
@@ -72,6 +79,18 @@ class Tweened {
   public var y:Number = 0;
   public function get x():Number { return _x; }
   public function set x(value:Number):void { _x = value; }
+}
+
+// A base whose method a subclass overrides, held in a field that may be null.
+class Counter {
+  public var count:Number = 0;
+  public function step():Number { return count += 1; }
+}
+class DoubleCounter extends Counter {
+  override public function step():Number { return count += 2; }
+}
+class CounterHolder {
+  public var counter:Counter = new DoubleCounter();
 }
 
 interface IArea {
@@ -368,6 +387,44 @@ class Kernels {
     return sum;
   }
 
+  public function packageConst():Number {
+    var rounds:int = ROUNDS;
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) sum += PACKAGE_STEP * PACKAGE_SCALE;
+    return sum;
+  }
+
+  public function vectorPush():Number {
+    var rounds:int = ROUNDS;
+    var v:Vector.<Particle> = new Vector.<Particle>();
+    var p:Particle = new Particle();
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) {
+      v.push(p);
+      if (v.length == 1024) {
+        sum += v.length;
+        v.length = 0;
+      }
+    }
+    return sum + v.length;
+  }
+
+  public function fieldOverrideCall():Number {
+    var rounds:int = ROUNDS;
+    var holder:CounterHolder = new CounterHolder();
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) sum += holder.counter.step();
+    return sum;
+  }
+
+  public function smallMethod():Number {
+    var rounds:int = ROUNDS;
+    var v:Vec3 = new Vec3(1, 2, 3);
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) sum += v.dot(v);
+    return sum;
+  }
+
   public function numberRemainder():Number {
     var rounds:int = ROUNDS;
     var sum:Number = 0;
@@ -416,3 +473,7 @@ time("closureFieldCall", kernels.closureFieldCall);
 time("computedStore", kernels.computedStore);
 time("interfaceCall", kernels.interfaceCall);
 time("isAsChecks", kernels.isAsChecks);
+time("packageConst", kernels.packageConst);
+time("vectorPush", kernels.vectorPush);
+time("fieldOverrideCall", kernels.fieldOverrideCall);
+time("smallMethod", kernels.smallMethod);

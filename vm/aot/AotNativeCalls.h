@@ -3,7 +3,8 @@
 // The inline paths of compiled calls to the builtin natives of InlineNativeCalls.def: no boxing of
 // the receiver, the argument or the result, and no call where the work is a few loads: ByteArray's
 // words are read or written in place while they lie inside the length, lengths read where they are
-// kept. A receiver whose class binds the call's slot to anything else (a subclass's override) gets
+// kept, a value pushed onto a Vector of objects appended without the general push's gap and
+// conversion when it is already of the element class. A receiver whose class binds the call's slot to anything else (a subclass's override) gets
 // null from nativeReceiver and the ordinary call.
 
 #include <bit>
@@ -64,6 +65,10 @@ inline void bytesSetPosition(vexcore::ScriptObject* receiver, uint32_t position)
 template <typename Vector>
 [[nodiscard]] inline uint32_t vectorLength(vexcore::ScriptObject* receiver) {
     return static_cast<const Vector*>(receiver)->list().length();
+}
+
+[[nodiscard]] inline uint32_t objectVectorPush(vexcore::ScriptObject* receiver, vexcore::Atom value) {
+    return static_cast<vexcore::ObjectVectorObject*>(receiver)->pushOne(value);
 }
 
 }  // namespace vexcore::aot::typed

@@ -35,7 +35,7 @@ namespace vexcore::aot {
 namespace {
 
 // The block's name caches as the running method sees them.
-[[nodiscard]] BlockNameCaches cachesOf(const MethodState& st) { return BlockNameCaches(st.blockEnv, st.pool); }
+[[nodiscard]] BlockNameCaches cachesOf(const MethodState& st) { return BlockNameCaches(st.blockEnv(), st.pool()); }
 
 // Pool name index, completed from the run-time parts that lie on the stack at base[1 .. parts].
 void loadName(MethodState& st, uint32_t index, Multiname& name, Atom* base, int32_t parts) {
@@ -70,8 +70,8 @@ void loadName(MethodState& st, uint32_t index, Multiname& name, Atom* base, int3
 [[nodiscard]] int32_t withCount(const MethodState& st, int32_t depth) { return st.withBase >= 0 ? depth - st.withBase : 0; }
 
 [[nodiscard]] Traits* typeNamed(MethodState& st, uint32_t typeName) {
-    if (Traits* known = st.pool->knownTypeName(typeName)) [[likely]] return known;
-    return st.pool->resolveTypeName(typeName, st.toplevel->reporter());
+    if (Traits* known = st.pool()->knownTypeName(typeName)) [[likely]] return known;
+    return st.pool()->resolveTypeName(typeName, st.toplevel()->reporter());
 }
 
 }  // namespace
@@ -105,10 +105,10 @@ void initializeDeclaredSlots(MethodEnv* constructor, Atom instance) {
 
 // ---- Constants ------------------------------------------------------------------------------------------------
 
-Atom poolInt(MethodState& st, uint32_t index) { return VmCore::intToAtom(st.pool->getInt(index)); }
-Atom poolUint(MethodState& st, uint32_t index) { return VmCore::uintToAtom(st.pool->getUint(index)); }
-Atom poolDouble(MethodState& st, uint32_t index) { return st.pool->getDouble(index); }
-Atom poolNamespace(MethodState& st, uint32_t index) { return namespaceAtom(st.pool->getNamespace(index)); }
+Atom poolInt(MethodState& st, uint32_t index) { return VmCore::intToAtom(st.pool()->getInt(index)); }
+Atom poolUint(MethodState& st, uint32_t index) { return VmCore::uintToAtom(st.pool()->getUint(index)); }
+Atom poolDouble(MethodState& st, uint32_t index) { return st.pool()->getDouble(index); }
+Atom poolNamespace(MethodState& st, uint32_t index) { return namespaceAtom(st.pool()->getNamespace(index)); }
 
 // ---- Names and properties -------------------------------------------------------------------------------------
 
@@ -127,7 +127,7 @@ ScriptObject* resolveDefinition(MethodEnv* env, CallFrame* frame, uint32_t name)
 Atom getProperty(MethodState& st, uint32_t index, Atom* base, int32_t parts) {
     const BlockNameCaches caches = cachesOf(st);
     Multiname name;
-    if (caches.isCachedName(index)) return caches.getProperty(st.toplevel, index, base[0], name);
+    if (caches.isCachedName(index)) return caches.getProperty(st.toplevel(), index, base[0], name);
     (void)caches.nameOf(index, name);
     // Array indexes and object keys go to the object itself.
     if (parts == 1 && isBareRuntimeName(name) && isObjectAtom(base[0])) {
@@ -145,7 +145,7 @@ void setProperty(MethodState& st, uint32_t index, Atom* base, int32_t parts) {
     Multiname name;
     const Atom value = base[parts + 1];
     if (caches.isCachedName(index)) {
-        caches.setProperty(st.toplevel, index, base[0], value, name);
+        caches.setProperty(st.toplevel(), index, base[0], value, name);
         return;
     }
     (void)caches.nameOf(index, name);
@@ -229,7 +229,7 @@ Atom getLex(MethodState& st, uint32_t index, int32_t depth) {
     if (caches.isCachedName(index)) {
         const Atom object =
             caches.findProperty(st.env, index, true, st.isScriptLevel(), st.scopes, depth, withScopes(st), name);
-        return caches.getProperty(st.toplevel, index, object, name);
+        return caches.getProperty(st.toplevel(), index, object, name);
     }
     (void)caches.nameOf(index, name);
     const Atom object = aotFindPropertyStrict(nullptr, &name, st.env, st.withBase, depth, st.scopes);
@@ -256,8 +256,8 @@ Atom callProperty(MethodState& st, uint32_t index, Atom* base, int32_t parts, in
     if (kind != CallKind::kPropLex) {
         const BlockNameCaches caches = cachesOf(st);
         if (caches.isCachedName(index)) {
-            return kind == CallKind::kProperty ? caches.callProperty(st.toplevel, index, argc, base, name)
-                                               : caches.constructProperty(st.toplevel, index, argc, base, name);
+            return kind == CallKind::kProperty ? caches.callProperty(st.toplevel(), index, argc, base, name)
+                                               : caches.constructProperty(st.toplevel(), index, argc, base, name);
         }
     }
     completeCallName(st, index, name, base, parts, argc);
@@ -293,7 +293,7 @@ Atom construct(MethodState& st, Atom* base, int32_t argc) {
 
 Atom callStatic(MethodState& st, uint32_t method, Atom* base, int32_t argc) {
     MethodEnv* callee = st.env->blockEnv()->methodEnv(method);
-    if (callee == nullptr) st.toplevel->throwVerifyError(ErrorId::CorruptBlock);
+    if (callee == nullptr) st.toplevel()->throwVerifyError(ErrorId::CorruptBlock);
     InterpreterOps::nullCheck(st.env, base[0]);
     return callee->invoke(argc, base);
 }
@@ -304,8 +304,8 @@ MethodEnv* interfaceCallee(MethodState& st, uint32_t index, Atom receiver) {
     if (!caches.isCachedName(index)) return nullptr;
     if (MethodEnv* method = caches.cachedCallee(index, receiver)) return method;
     Multiname scratch;
-    DispatchTable* vtable = BlockNameCaches::vtableOf(st.toplevel, receiver);
-    const Binding binding = caches.bindingOf(st.toplevel, index, vtable, scratch).binding;
+    DispatchTable* vtable = BlockNameCaches::vtableOf(st.toplevel(), receiver);
+    const Binding binding = caches.bindingOf(st.toplevel(), index, vtable, scratch).binding;
     return bindingKind(binding) == BindingKind::kMethod ? vtable->methodEnv(bindingIndex(binding)) : nullptr;
 }
 
@@ -355,9 +355,9 @@ void setSlot(MethodState& st, Atom object, uint32_t slot, Atom value) {
     atomObject(object)->setSlotAtom(slot - 1, value);
 }
 
-Atom getGlobalSlot(MethodState& st, uint32_t slot) { return getSlot(st, st.globalScope, slot); }
+Atom getGlobalSlot(MethodState& st, uint32_t slot) { return getSlot(st, st.globalObject(), slot); }
 
-void setGlobalSlot(MethodState& st, uint32_t slot, Atom value) { setSlot(st, st.globalScope, slot, value); }
+void setGlobalSlot(MethodState& st, uint32_t slot, Atom value) { setSlot(st, st.globalObject(), slot, value); }
 
 // ---- for-in -----------------------------------------------------------------------------------------------------
 
@@ -396,17 +396,17 @@ Atom asTypeGeneral(MethodState& st, uint32_t typeName, Atom value) {
     return st.core->istype(value, typeNamed(st, typeName)) ? value : kNullObjectAtom;
 }
 Atom asTypeLate(MethodState& st, Atom value, Atom type) {
-    return st.core->istype(value, st.toplevel->toClassInstanceTraits(type)) ? value : kNullObjectAtom;
+    return st.core->istype(value, st.toplevel()->toClassInstanceTraits(type)) ? value : kNullObjectAtom;
 }
 Atom isTypeGeneral(MethodState& st, uint32_t typeName, Atom value) {
     return atomFromBool(st.core->istype(value, typeNamed(st, typeName)));
 }
 Atom isTypeLate(MethodState& st, Atom value, Atom type) {
-    return atomFromBool(st.core->istype(value, st.toplevel->toClassInstanceTraits(type)));
+    return atomFromBool(st.core->istype(value, st.toplevel()->toClassInstanceTraits(type)));
 }
 Atom typeOf(MethodState& st, Atom value) { return stringAtom(st.core->typeOf(value)); }
-Atom instanceOf(MethodState& st, Atom value, Atom type) { return st.toplevel->instanceOf(value, type); }
-Atom in(MethodState& st, Atom name, Atom object) { return st.toplevel->inOperator(name, object); }
+Atom instanceOf(MethodState& st, Atom value, Atom type) { return st.toplevel()->instanceOf(value, type); }
+Atom in(MethodState& st, Atom name, Atom object) { return st.toplevel()->inOperator(name, object); }
 
 // ---- Arithmetic and comparison ----------------------------------------------------------------------------------
 
@@ -455,7 +455,7 @@ void store(MethodState& st, MemoryAccess access, Atom value, Atom address) {
 void throwValue(MethodState& st, Atom value) { aotThrow(st.frame, value); }
 
 void setDefaultXmlNamespace(MethodState& st, uint32_t uriIndex) {
-    aotSetDefaultXmlNamespace(st.frame, st.pool->getString(uriIndex));
+    aotSetDefaultXmlNamespace(st.frame, st.pool()->getString(uriIndex));
 }
 
 void setDefaultXmlNamespaceLate(MethodState& st, Atom uri) { aotSetDefaultXmlNamespaceLate(st.frame, uri); }

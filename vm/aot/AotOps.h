@@ -41,24 +41,24 @@ namespace vexcore::aot {
 // call, so it is made inline and keeps only what the operations read often; the rest is derived
 // from the environment where it is needed.
 struct MethodState {
+    // Only what the body's entry has at hand is stored: what hangs off the environment (its toplevel,
+    // pool, block environment, captured global) is read where it is used, so that the entry of a small
+    // body is a few stores and no chain of loads.
     MethodState(vexcore::MethodEnv* env, vexcore::VmCore& core, vexcore::CallFrame* frame, Atom* scopes, int32_t scopeRange,
                 bool linksFrameOnDemand = false)
-        : env(env), frame(frame), core(&core), toplevel(env->interpreterToplevel()), pool(env->method()->pool()),
-          blockEnv(env->blockEnv()), scopes(scopes), scopeRange(scopeRange), linksFrameOnDemand(linksFrameOnDemand) {
+        : env(env), frame(frame), core(&core), scopes(scopes), scopeRange(scopeRange), linksFrameOnDemand(linksFrameOnDemand) {
         resetScopes();
     }
 
     vexcore::MethodEnv* env;
     vexcore::CallFrame* frame;
     vexcore::VmCore* core;
-    vexcore::InterpreterToplevel* toplevel;
-    vexcore::PoolObject* pool;
-    // The block environment whose name caches the method's property accesses use.
-    vexcore::BlockEnv* blockEnv;
     Atom* scopes;
     int32_t scopeRange;
     // Index of the lowest `with` scope, or -1.
     int32_t withBase = -1;
+    // The scope the body pushed first at depth 0 (null before): its global object when it captured
+    // no scopes.
     Atom globalScope = vexcore::kNullObjectAtom;
     // A small body that calls no script code runs with its frame unlinked (the caller's frame stays
     // the innermost: entry and exit write nothing to the core). The few operations such a body may
@@ -67,20 +67,26 @@ struct MethodState {
     // linked frame gives.
     bool linksFrameOnDemand = false;
 
+    [[nodiscard]] vexcore::InterpreterToplevel* toplevel() const { return env->interpreterToplevel(); }
+    [[nodiscard]] vexcore::PoolObject* pool() const { return env->method()->pool(); }
+    // The block environment whose name caches the method's property accesses use.
+    [[nodiscard]] vexcore::BlockEnv* blockEnv() const { return env->blockEnv(); }
     // The count of scopes the method captured.
     [[nodiscard]] int32_t outerScopeCount() const {
         const vexcore::ScopeChain* outer = env->scope();
         return outer != nullptr ? outer->size() : 0;
     }
+    // The global object: the outermost captured scope, else the one the body pushed at depth 0.
+    [[nodiscard]] Atom globalObject() const { return outerScopeCount() > 0 ? env->scope()->scope(0) : globalScope; }
     // A script-level method (no captured scopes): with only its global object on the scope stack,
     // names are looked up among the domain's definitions at once.
     [[nodiscard]] bool isScriptLevel() const { return env->scope() != nullptr && env->scope()->size() == 0; }
 
-    // Empty scopes (method entry, and a handler's entry); the global scope is the captured one, if any.
+    // Empty scopes (method entry, and a handler's entry).
     void resetScopes() {
         for (int32_t i = 0; i < scopeRange; ++i) scopes[i] = vexcore::kNullObjectAtom;
         withBase = -1;
-        globalScope = outerScopeCount() > 0 ? env->scope()->scope(0) : vexcore::kNullObjectAtom;
+        globalScope = vexcore::kNullObjectAtom;
     }
 };
 
@@ -122,7 +128,7 @@ inline void pushScope(MethodState& st, int32_t depth, Atom value, bool isWith) {
 inline void popScope(MethodState& st, int32_t newDepth) {
     st.scopes[newDepth] = vexcore::kNullObjectAtom;
     if (st.withBase >= newDepth) st.withBase = -1;
-    if (newDepth == 0 && st.outerScopeCount() == 0) st.globalScope = vexcore::kNullObjectAtom;
+    if (newDepth == 0) st.globalScope = vexcore::kNullObjectAtom;
 }
 // Inline: a read of a static of an enclosing class goes through it on every access.
 [[nodiscard]] inline Atom outerScope(MethodState& st, uint32_t index) {
@@ -131,7 +137,7 @@ inline void popScope(MethodState& st, int32_t newDepth) {
 
 // ---- Constants ------------------------------------------------------------------------------------------------
 
-[[nodiscard]] inline Atom poolString(MethodState& st, uint32_t index) { return stringAtom(st.pool->getString(index)); }
+[[nodiscard]] inline Atom poolString(MethodState& st, uint32_t index) { return stringAtom(st.pool()->getString(index)); }
 [[nodiscard]] Atom poolInt(MethodState& st, uint32_t index);
 [[nodiscard]] Atom poolUint(MethodState& st, uint32_t index);
 [[nodiscard]] Atom poolDouble(MethodState& st, uint32_t index);
@@ -154,7 +160,7 @@ void setSuper(MethodState& st, uint32_t name, Atom* base, int32_t parts);
 [[nodiscard]] ScriptObject* resolveDefinition(MethodEnv* env, CallFrame* frame, uint32_t name);
 // Always inline: generated code, built at -O1, would otherwise call it for every read.
 [[nodiscard, gnu::always_inline]] inline Atom findDef(MethodState& st, uint32_t name) {
-    if (ScriptObject* definition = aotCachedDefinition(st.blockEnv, st.pool, name)) [[likely]] return objectAtom(definition);
+    if (ScriptObject* definition = aotCachedDefinition(st.blockEnv(), st.pool(), name)) [[likely]] return objectAtom(definition);
     return objectAtom(resolveDefinition(st.env, st.linksFrameOnDemand ? st.frame : nullptr, name));
 }
 
@@ -174,6 +180,20 @@ enum class CallKind : uint8_t { kProperty, kPropLex, kConstructProp };
 // method: the caller then calls by name.
 [[nodiscard]] MethodEnv* interfaceCallee(MethodState& st, uint32_t name, Atom receiver);
 void constructSuper(MethodState& st, Atom* base, int32_t argc);
+// Object's constructor called by a subclass's constructor on its receiver, which the verifier proved
+// an object: nothing unless an observer records calls (vexcore::aotConstructSuper). A body that
+// links its frame on demand links it around that call only, so that the observer sees it.
+inline void constructObjectBase(MethodState& st, Atom receiver) {
+    if (st.core->executionObserver() == nullptr) [[likely]] return;
+    Atom passed[1] = {receiver};
+    if (!st.linksFrameOnDemand) {
+        constructSuper(st, passed, 0);
+        return;
+    }
+    st.frame->enterMethod(*st.core, st.env);
+    constructSuper(st, passed, 0);
+    aotExitMethod(st.frame, *st.core);
+}
 [[nodiscard]] Atom applyType(MethodState& st, Atom* base, int32_t argc);
 
 // ---- Creation --------------------------------------------------------------------------------------------------
@@ -217,7 +237,7 @@ void checkFilter(MethodState& st, Atom value);
 // inline: such a type holds script objects only, tested by their traits alone. The rest (and the
 // name's first resolution) go through the out-of-line forms.
 [[nodiscard]] inline vexcore::Traits* knownOrdinaryType(MethodState& st, uint32_t typeName) {
-    vexcore::Traits* type = st.pool->knownTypeName(typeName);
+    vexcore::Traits* type = st.pool()->knownTypeName(typeName);
     return type != nullptr && type->builtinTypeCode() == vexcore::Traits::kOrdinaryBuiltinType ? type : nullptr;
 }
 [[nodiscard]] inline bool isOfOrdinaryType(Atom value, vexcore::Traits* type) {

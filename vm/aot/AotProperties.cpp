@@ -286,11 +286,13 @@ bool aotHasNext2(CallFrame* frame, Atom* object, int32_t* index) { return aotFra
 
 // ---- Method environments by dispatch slot -------------------------------------------------------------------
 
-MethodEnv* aotMethodEnvOf(CallFrame* frame, int32_t slot, Atom receiver) {
+DispatchTable* aotDispatchTableOf(CallFrame* frame, Atom receiver) {
     // An object's own table without the toplevel, which only primitives need.
-    DispatchTable* vtable = isObjectAtom(receiver) ? atomObject(receiver)->vtable()
-                                                   : aotFrameEnv(frame)->toplevel()->toVTable(receiver);
-    return vtable->methodEnv(static_cast<uint32_t>(slot));
+    return isObjectAtom(receiver) ? atomObject(receiver)->vtable() : aotFrameEnv(frame)->toplevel()->toVTable(receiver);
+}
+
+MethodEnv* aotMethodEnvOf(CallFrame* frame, int32_t slot, Atom receiver) {
+    return aotDispatchTableOf(frame, receiver)->methodEnv(static_cast<uint32_t>(slot));
 }
 
 MethodEnv* aotResolveInterfaceMethod(void* /*ignored*/, MethodInfo* method, ScriptObject* receiver) {

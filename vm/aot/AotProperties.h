@@ -17,6 +17,7 @@
 namespace vexcore {
 
 class CallFrame;
+class DispatchTable;
 class MethodEnv;
 class MethodInfo;
 class Multiname;
@@ -124,6 +125,8 @@ void aotConstructSuper(CallFrame* frame, int32_t count, Atom* args);
 // The environment at slot of the receiver's dispatch table (primitives: their class's instance
 // table); TypeError #1009 / #1010 for null and undefined.
 [[nodiscard]] MethodEnv* aotMethodEnvOf(CallFrame* frame, int32_t slot, Atom receiver);
+// The dispatch table aotMethodEnvOf reads the slot from (the same TypeError for null and undefined).
+[[nodiscard]] DispatchTable* aotDispatchTableOf(CallFrame* frame, Atom receiver);
 // The slot of the builtin String, Number or Namespace instance table (primitive receivers).
 [[nodiscard]] MethodEnv* aotStringMethodEnv(CallFrame* frame, int32_t slot);
 [[nodiscard]] MethodEnv* aotNumberMethodEnv(CallFrame* frame, int32_t slot);

@@ -253,6 +253,12 @@ inline void shareOwnText(Atom value) {
     const uintptr_t pointer = static_cast<uintptr_t>(receiver - vexcore::kObjectTag);
     return reinterpret_cast<const vexcore::ScriptObject*>(pointer)->vtable();
 }
+// The dispatch table of a receiver the verifier proved null or an object of a class of the blocks,
+// as dispatchTarget reads it (TypeError #1009 / #1010 for null and undefined).
+[[nodiscard]] inline const vexcore::DispatchTable* receiverTable(MethodState& st, Atom receiver) {
+    if (vexcore::isObjectAtom(receiver)) [[likely]] return vexcore::atomObject(receiver)->vtable();
+    return vexcore::aotDispatchTableOf(st.frame, receiver);
+}
 // The environment at a dispatch slot of such a receiver's own table.
 [[nodiscard]] inline vexcore::MethodEnv* objectDispatchTarget(uint32_t slot, Atom receiver) {
     return objectTable(receiver)->methodEnv(slot);

@@ -121,14 +121,26 @@ void TypedVectorObject<Elements>::setUintProperty(uint32_t index, Atom value) {
 template <typename Elements>
 uint32_t TypedVectorObject<Elements>::push(const Atom* values, uint32_t count) {
     checkNotFixed();
+    // 1. Each value converts, then is stored by index at the old length plus its position (an
+    //    append): a value that cannot convert throws with only the values before it appended.
     const uint32_t start = list_.length();
-    openGap(start, count);
-    for (uint32_t i = 0; i < count; ++i) {
-        const Entry entry = Elements::convert(*this, values[i]);
-        // A conversion that ran script code may have shortened the vector meanwhile.
-        if (start + i >= list_.length()) throwOutOfRange(start + i, list_.length());
-        list_.set(start + i, entry);
-    }
+    for (uint32_t i = 0; i < count; ++i) storeAt(start + i, Elements::convert(*this, values[i]));
+    // 2. The length becomes the old length plus the count (a conversion that ran script code may
+    //    have changed it meanwhile).
+    if (list_.length() != start + count) setLength(start + count);
+    return list_.length();
+}
+
+template <typename Elements>
+uint32_t TypedVectorObject<Elements>::pushOne(Atom value)
+    requires std::is_same_v<Elements, ObjectVectorElements>
+{
+    const Traits* element = vectorClass() != nullptr ? vectorClass()->elementType() : nullptr;
+    const bool kept = value == kNullObjectAtom ||
+                      (element != nullptr && isObjectAtom(value) &&
+                       Traits::isSubtypeOf(atomObject(value)->traits(), const_cast<Traits*>(element)));
+    if (!kept || isFixed()) return push(&value, 1);
+    list_.add(value);
     return list_.length();
 }
 

@@ -96,6 +96,10 @@ public:
     // ---- Natives ---------------------------------------------------------------------------------------
 
     uint32_t push(const Atom* values, uint32_t count);
+    // push of one value, appended in place when it needs no conversion (null, or an object of the
+    // element class or a subclass) and the vector is not fixed; any other value as push takes it.
+    uint32_t pushOne(Atom value)
+        requires std::is_same_v<Elements, ObjectVectorElements>;
     uint32_t unshift(const Atom* values, uint32_t count);
     Entry pop();
     Entry shift();

@@ -49,8 +49,8 @@ ScriptObject::~ScriptObject() {
             }
         }
     }
-    // 3. The delegate loses this object's reference.
-    delegate_ = nullptr;
+    // 3. The delegate loses this object's reference when the field goes (GCMember's destructor: a dead
+    //    object's field needs no write barrier).
 }
 
 void ScriptObject::setDelegate(ScriptObject* delegate) {

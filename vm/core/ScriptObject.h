@@ -64,9 +64,9 @@ public:
     static void operator delete(void* memory, pelgc::GC* gc, const Traits* traits);
     static void operator delete(void* memory) { RCObject::operator delete(memory); }
 
-    // Inline: compiled code makes plain instances in place (PlainInstances.h).
-    ScriptObject(DispatchTable* vtable, ScriptObject* delegate) : vtable_(vtable) {
-        delegate_ = delegate;
+    // Inline: compiled code makes plain instances in place (PlainInstances.h). The delegate is a
+    // field of a new object, counted without the write barrier (GCMember's initialising form).
+    ScriptObject(DispatchTable* vtable, ScriptObject* delegate) : vtable_(vtable), delegate_(delegate) {
         // A profiler following objects learns the type of each new script object.
         if (pelgc::GCObjectObserver* observer = gc()->objectObserver()) [[unlikely]] {
             observer->onNewObject(this, reinterpret_cast<uintptr_t>(vtable));

@@ -1,5 +1,8 @@
 // Traits::fixedConstantValue: the constants whose value compiled code may take as it is.
 
+#include <cmath>
+#include <optional>
+
 #include "vm/core/BlockByteReader.h"
 #include "vm/core/InstructionDecoder.h"
 #include "vm/core/MethodInfo.h"
@@ -25,12 +28,57 @@ namespace {
     }
 }
 
-// Whether a method's body may store into a slot or property of the given name: an initproperty of
-// the name, any slot write, or a body that does not decode whole.
-[[nodiscard]] bool mayStore(PoolObject* pool, MethodInfo* method, const String* name) {
+// A number or Boolean literal: its value, and whether it is a Boolean.
+struct Literal {
+    double value = 0;
+    bool boolean = false;
+    [[nodiscard]] bool operator==(const Literal& other) const {
+        // -0 and 0 are different Numbers to keep.
+        return boolean == other.boolean && value == other.value && std::signbit(value) == std::signbit(other.value);
+    }
+};
+
+// The literal of a constant the pool holds (isNumberOrBooleanConstant).
+[[nodiscard]] Literal constantLiteral(const PoolObject* pool, uint8_t kind, uint32_t index) {
+    switch (static_cast<ConstantKind>(kind)) {
+        case ConstantKind::Int: return {static_cast<double>(pool->getInt(index))};
+        case ConstantKind::Uint: return {static_cast<double>(pool->getUint(index))};
+        case ConstantKind::Double: return {numericAtomValue(pool->getDouble(index))};
+        case ConstantKind::True: return {1, true};
+        default: return {0, true};
+    }
+}
+
+// The literal a push instruction leaves; none for any other instruction.
+[[nodiscard]] std::optional<Literal> pushedLiteral(const PoolObject* pool, const DecodedInstruction& instruction) {
+    const uint32_t index = instruction.operand1;
+    switch (instruction.opcode) {
+        case Opcode::PushByte: return Literal{static_cast<double>(static_cast<int8_t>(instruction.firstByte))};
+        case Opcode::PushShort: return Literal{static_cast<double>(static_cast<int16_t>(index))};
+        case Opcode::PushTrue: return Literal{1, true};
+        case Opcode::PushFalse: return Literal{0, true};
+        case Opcode::PushInt:
+            if (index < pool->intCount()) return constantLiteral(pool, static_cast<uint8_t>(ConstantKind::Int), index);
+            return std::nullopt;
+        case Opcode::PushUint:
+            if (index < pool->uintCount()) return constantLiteral(pool, static_cast<uint8_t>(ConstantKind::Uint), index);
+            return std::nullopt;
+        case Opcode::PushDouble:
+            if (index < pool->doubleCount()) return constantLiteral(pool, static_cast<uint8_t>(ConstantKind::Double), index);
+            return std::nullopt;
+        default: return std::nullopt;
+    }
+}
+
+// Whether a method's body may store into a slot or property of the given name another value than
+// the constant's own: any slot write, an initproperty of the name (or of a name known only at run
+// time) unless the instruction before pushes that very literal (the compiler initialises a
+// constant so even where its trait holds the value), or a body that does not decode whole.
+[[nodiscard]] bool mayStore(PoolObject* pool, MethodInfo* method, const String* name, const Literal& own) {
     if (method == nullptr || !method->hasBody()) return false;
     const InstructionDecoder decoder({pool->blockBytes() + method->codePos(), method->codeLength()});
     DecodedInstruction instruction;
+    std::optional<Literal> pushed;
     for (uint32_t offset = 0; offset < method->codeLength(); offset = instruction.nextOffset()) {
         if (decoder.decode(offset, instruction) != DecodeStatus::kOk) return true;
         switch (instruction.opcode) {
@@ -40,11 +88,13 @@ namespace {
                 if (instruction.operand1 >= pool->multinameCount()) return true;
                 Multiname stored;
                 pool->parseMultiname(stored, instruction.operand1);
-                if (stored.name() == nullptr || stored.name() == name) return true;
+                if (stored.name() == nullptr) return true;
+                if (stored.name() == name && pushed != own) return true;
                 break;
             }
             default: break;
         }
+        pushed = pushedLiteral(pool, instruction);
     }
     return false;
 }
@@ -69,7 +119,7 @@ std::optional<Atom> Traits::fixedConstantValue(uint32_t slotIndex) {
             if (!isSlotBinding(binding) || bindingIndex(binding) != slotIndex) continue;
             if (bindingKind(binding) != BindingKind::kConst || entry.valueIndex == 0 ||
                 !isNumberOrBooleanConstant(pool, entry.valueKind, entry.valueIndex) ||
-                mayStore(pool, declarer->init(), name.name())) {
+                mayStore(pool, declarer->init(), name.name(), constantLiteral(pool, entry.valueKind, entry.valueIndex))) {
                 return std::nullopt;
             }
             return pool->getDefaultValue(nullptr, entry.valueIndex, entry.valueKind, bindings->slotType(slotIndex));

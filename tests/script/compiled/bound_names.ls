@@ -2,8 +2,27 @@
 // variables, statics of the method's own class and of another, and the builtin Math constants. A
 // variable is read through its slot, so a write anywhere is seen at the next read; a constant keeps
 // the value its declaration gives: one of a literal value has it from the start, one of a computed
-// value read before its initialiser runs sees the type's default.
-trace("early", readLimit(), readScale(), readName(), readComputed());
+// value read before its initialiser runs sees the type's default. Constants of a package, which
+// the compiler also initialises in the script's code with the same literal, are bound the same way.
+package {
+  public const PACKAGE_BYTE:int = -5;
+  public const PACKAGE_SHORT:int = 1000;
+  public const PACKAGE_INT:int = 100000;
+  public const PACKAGE_UINT:uint = 4000000000;
+  public const PACKAGE_NUMBER:Number = 2.5;
+  public const PACKAGE_NEGATIVE_ZERO:Number = -0;
+  public const PACKAGE_FLAG:Boolean = true;
+  public const PACKAGE_COMPUTED:int = PACKAGE_BYTE * 2;
+
+  public class PackageReader {
+    public function read():String {
+      var sum:Number = 0;
+      for (var i:int = 0; i < 3; i++) sum += PACKAGE_BYTE + PACKAGE_SHORT + PACKAGE_INT + PACKAGE_NUMBER;
+      return sum + " " + PACKAGE_UINT + " " + (1 / PACKAGE_NEGATIVE_ZERO) + " " + PACKAGE_FLAG + " " + PACKAGE_COMPUTED;
+    }
+  }
+}
+trace("early", readLimit(), readScale(), readName(), readComputed(), new PackageReader().read());
 
 const LIMIT:int = 7;
 const SCALE:Number = 0.5;

@@ -3,7 +3,10 @@
 // (TypeError #1034 for one of another class, text for Vector.<String>); stores below the length,
 // at it (an append, refused by a fixed vector), beyond it, at negative and fractional indexes, and
 // through a Vector.<*> that holds a Vector.<C>. Elements read back go on to calls that take and
-// return class-typed values.
+// return class-typed values. A push of one value is appended in place when the value needs no
+// conversion (null, the element class or a subclass); any other value, a fixed vector and a push of
+// several values take the general push, where a value that cannot convert throws before anything of
+// its own is appended.
 class Vec2 {
   public var x:Number;
   public var y:Number;
@@ -101,3 +104,45 @@ for (var r:int = 0; r < 50; r++) {
   }
 }
 trace("loop", sum);
+
+function pushProven(v:Vector.<Vec2>, value:Vec2):uint { return v.push(value); }
+function pushLoose(v:Vector.<Vec2>, value:*):uint { return v.push(value); }
+function pushObject(v:Vector.<Object>, value:*):uint { return v.push(value); }
+function pushAny(v:Vector.<*>, value:*):uint { return v.push(value); }
+function attemptPush(label:String, v:Vector.<Vec2>, value:*):void {
+  try {
+    trace(label, pushLoose(v, value), v.length);
+  } catch (e:Error) {
+    trace(label, e.errorID, v.length);
+  }
+}
+var pushed:Vector.<Vec2> = new Vector.<Vec2>();
+trace("push", pushProven(pushed, new Vec2(1, 1)), pushProven(pushed, new Vec3(2, 2, 2)), pushProven(pushed, null),
+      pushLoose(pushed, undefined), pushLoose(pushed, new Vec3(3, 3, 3)), pushed.push(new Vec2(4, 4), null));
+attemptPush("push other class", pushed, new Other());
+attemptPush("push text", pushed, "p");
+try {
+  pushed.push(new Vec2(5, 5), new Other(), new Vec2(6, 6));
+} catch (e:TypeError) {
+  trace("push of several, the second refused", e.errorID, pushed.length);
+}
+trace("pushed", pushed.length, pushed.join(" "));
+var fixedPushed:Vector.<Vec2> = new Vector.<Vec2>(1, true);
+try {
+  pushProven(fixedPushed, new Vec2(0, 0));
+} catch (e:RangeError) {
+  trace("push fixed", e.errorID, fixedPushed.length);
+}
+var objects:Vector.<Object> = new Vector.<Object>();
+trace("push objects", pushObject(objects, new Other()), pushObject(objects, 3), pushObject(objects, undefined),
+      objects.join(" "));
+var anything:Vector.<*> = new Vector.<*>();
+trace("push anything", pushAny(anything, new Vec2(1, 2)), pushAny(anything, undefined), anything[1]);
+var many:Vector.<Vec2> = new Vector.<Vec2>();
+var pushedSum:Number = 0;
+for (var p:int = 0; p < 3000; p++) {
+  pushProven(many, (p % 3) == 0 ? null : (p & 1) == 0 ? new Vec2(p, 1) : new Vec3(p, 2, 3));
+  if ((p % 500) == 499) many.length = many.length >> 1;
+}
+for each (var point:Vec2 in many) if (point != null) pushedSum += point.x + point.y;
+trace("many pushed", many.length, pushedSum);

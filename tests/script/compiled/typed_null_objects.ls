@@ -4,6 +4,9 @@
 // read again on paths that did and did not test it (a branch, a handler). Compiled code drops the
 // null test only where the verifier, or an earlier test of the same register, proved an object; the
 // errors must match the interpreter's.
+// Calls of methods a subclass may override, on receivers that may be null: compiled code remembers
+// the receiver's table after the null test, so a site whose receivers change class, and then turn
+// null (or undefined, through an untyped value), must still reach each class's method or the error.
 
 class Node {
   public var value:Number = 1;
@@ -30,6 +33,18 @@ function joined(flag:Boolean):Number {
 }
 function fromField(n:Node):Number { return n.next.value; }
 function fromCall(n:Node):Number { return n.nothing().value; }
+
+class Shape {
+  public function area():Number { return 1; }
+}
+class Wide extends Shape {
+  override public function area():Number { return 20; }
+}
+class Holder {
+  public var shape:Shape;
+}
+function areaOfField(h:Holder):Number { return h.shape.area(); }
+function areaOfAny(a:*):Number { var s:Shape = a; return s.area(); }
 function fromCast(o:Object):Number { return (o as Node).value; }
 function fromAny(a:*):Number { var n:Node = a; return n.value; }
 function inLoop():Number {
@@ -99,3 +114,17 @@ attempt("in try", function():* { return testedInTry(new Node(2)); });
 attempt("null after catch", function():* { return testedInTry(null); });
 attempt("scope", function():* { return withScope(new Node(5)); });
 attempt("null scope", function():* { return withScope(null); });
+
+var holder:Holder = new Holder();
+var areas:Array = [];
+for (var k:int = 0; k < 7; k++) {
+  holder.shape = k == 6 ? null : (k % 3) == 0 ? new Shape() : new Wide();
+  try {
+    areas.push(areaOfField(holder));
+  } catch (e:TypeError) {
+    areas.push(e.errorID + " " + e.message);
+  }
+}
+trace("overridden calls", areas.join(", "));
+attempt("overridden untyped", function():* { return areaOfAny(new Wide()) + areaOfAny(new Shape()); });
+attempt("overridden untyped undefined", function():* { return areaOfAny(undefined); });

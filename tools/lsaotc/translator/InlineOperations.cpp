@@ -33,8 +33,10 @@ constexpr std::string_view kInlineCalls[] = {
 
 // Calls that may raise an error or run script code on a slow path, and link the body's frame there
 // first when it runs without one (vm/aot/AotOps.h, MethodState::linksFrameOnDemand): the null test
-// of a bound access, and the definition found by name (whose script may run first).
-constexpr std::string_view kFrameOnDemandCalls[] = {"vexcore::aot::typed::boundObject", "vexcore::aot::findDef"};
+// of a bound access, the definition found by name (whose script may run first), and Object's
+// constructor, which only an observer of calls sees.
+constexpr std::string_view kFrameOnDemandCalls[] = {"vexcore::aot::typed::boundObject", "vexcore::aot::findDef",
+                                                    "vexcore::aot::constructObjectBase"};
 
 // Calls that read and write the global memory through the body's view of it: repeated without a
 // back edge, they neither change the memory nor poll for interrupts.

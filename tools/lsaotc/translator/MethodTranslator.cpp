@@ -142,7 +142,7 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
            (in.opcode == Opcode::PushWith ? "true" : "false") + ");");
       break;
     case Opcode::PopScope: line("vexcore::aot::popScope(st, " + num(c - 1) + ");"); break;
-    case Opcode::GetGlobalScope: line(s(d) + " = st.globalScope;"); break;
+    case Opcode::GetGlobalScope: line(s(d) + " = st.globalObject();"); break;
     case Opcode::GetScopeObject: line(s(d) + " = sc[" + op(0) + "];"); break;
     case Opcode::GetOuterScope: line(s(d) + " = vexcore::aot::outerScope(st, " + op(0) + ");"); break;
 

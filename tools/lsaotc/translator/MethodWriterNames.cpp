@@ -15,7 +15,7 @@ std::string MethodWriter::boundScopeObject(const lsc::block::Instruction& in) co
   switch (scope.opcode) {
     case Opcode::GetScopeObject: return "sc[" + num(scope.operand) + "]";
     case Opcode::GetOuterScope: return "vexcore::aot::outerScope(st, " + num(scope.operand) + ")";
-    case Opcode::GetGlobalScope: return "st.globalScope";
+    case Opcode::GetGlobalScope: return "st.globalObject()";
     default: return "vexcore::aot::findDef(st, " + num(in.operands[0]) + ")";
   }
 }

@@ -657,8 +657,7 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       // Object's constructor on a receiver proven an object does nothing unless an observer records
       // the call (vexcore::aotConstructSuper).
       if (!current_->constructsObjectBase || in.operands[0] != 0 || !isProvenObject(t) || isNative(before(t))) return false;
-      line("if (vm.executionObserver() != nullptr) [[unlikely]] " +
-           onCopy(t, d, "vexcore::aot::constructSuper(st, passed, 0);"));
+      line("vexcore::aot::constructObjectBase(st, " + sv(t, TypedForm::Atom) + ");");
       return true;
     }
     case Opcode::ReturnValue:
@@ -727,17 +726,21 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
     line("}");
     return written;
   }
-  // A receiver proven an object (of a class of the blocks, not null) has its own table.
-  const bool provenObject = call.objectReceiver && isProvenObject(b) && !isNative(before(b));
+  // A receiver proven an object (of a class of the blocks, not null) has its own table; one that may
+  // also be null has it after the null test.
+  const bool classReceiver = call.objectReceiver && !isNative(before(b));
+  const bool provenObject = classReceiver && isProvenObject(b);
   const std::string functionType = call.direct ? directFunctionType(call) : std::string();
   const std::optional<std::string> named =
       call.direct ? namedCallee(call, functionType) : std::optional<std::string>();
   // A call that a subclass may override remembers the last table that held the named function, or
   // (a callee of another block) the compiled code that table's slot held (vm/aot/AotTyped.h): in a
   // loop over receivers of one class the test is one compare.
-  const bool remembersTable = provenObject && call.direct && !call.exactCallee;
+  const bool remembersTable = classReceiver && call.direct && !call.exactCallee;
   if (remembersTable) {
-    line("{ const vexcore::DispatchTable* const table = vexcore::aot::typed::objectTable(" + receiver + ");");
+    line("{ const vexcore::DispatchTable* const table = " +
+         (provenObject ? "vexcore::aot::typed::objectTable(" + receiver + ");"
+                       : "vexcore::aot::typed::receiverTable(st, " + receiver + ");"));
     line("  vexcore::MethodEnv* callee = table->methodEnv(" + num(call.dispatchIndex) + ");");
   } else {
     line("{ vexcore::MethodEnv* callee = vexcore::aot::typed::" +

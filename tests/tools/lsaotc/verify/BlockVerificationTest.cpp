@@ -415,9 +415,12 @@ TEST(BlockVerificationTest, AccessorsAreCalledThroughTheirDispatchSlots) {
   const std::string getter = nameOf(definitionHolding(code, "readIntField("));
   const std::string setter = nameOf(definitionHolding(code, "writeIntField("));
   ASSERT_FALSE(getter.empty() || setter.empty()) << code;
-  const std::string bump = definitionHolding(code, "compiledCode(callee, reinterpret_cast<uintptr_t>(&" + getter + "))");
+  // On a receiver that may be null, the table is read after the null test, and the call remembers
+  // the last table that held the getter.
+  const std::string bump = definitionHolding(code, "receiverTable(st, ");
   ASSERT_FALSE(bump.empty()) << code;
-  EXPECT_NE(bump.find("dispatchTarget(st, "), std::string::npos) << bump;
+  EXPECT_NE(bump.find("compiledCode(callee, reinterpret_cast<uintptr_t>(&" + getter + "), table, k"), std::string::npos)
+      << bump;
   EXPECT_EQ(bump.find("getProperty("), std::string::npos) << bump;
   EXPECT_EQ(bump.find("setProperty("), std::string::npos) << bump;
   EXPECT_NE(bump.find("int32_t const a0 = "), std::string::npos) << bump;
