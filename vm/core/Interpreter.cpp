@@ -1440,9 +1440,9 @@ namespace {
             *sp = getNamedProperty(index, *sp);
             NEXT_INSTRUCTION();
         }
-        (void)nameOf(index);
-        // Fast paths for a run-time name alone: array indexes and object keys.
-        if (InterpreterOps::mayUseKeyDirectly(a->name, sp[-1])) {
+        // Fast paths for a run-time name alone: array indexes and object keys (the name is copied
+        // only for the general path).
+        if (InterpreterOps::mayUseKeyDirectly(a->caches.names()->at(index), sp[-1])) {
             const Atom key = sp[0];
             if (InterpreterOps::isElementIndex(key)) {
                 --sp;
@@ -1455,6 +1455,7 @@ namespace {
                 NEXT_INSTRUCTION();
             }
         }
+        (void)nameOf(index);
         sp = InterpreterOps::completeName(a->env, a->name, sp);
         *sp = a->toplevel->getproperty(*sp, &a->name, a->toplevel->toVTable(*sp));
         NEXT_INSTRUCTION();
@@ -1484,8 +1485,9 @@ namespace {
             a->caches.setProperty(a->toplevel, index, object, value, a->name);
             NEXT_INSTRUCTION();
         }
-        (void)nameOf(index);
-        if (opcode == Opcode::SetProperty && InterpreterOps::mayUseKeyDirectly(a->name, sp[-1])) {
+        const bool keyedWrite = opcode == Opcode::SetProperty &&
+                                InterpreterOps::mayUseKeyDirectly(a->caches.names()->at(index), sp[-1]);
+        if (keyedWrite) {
             const Atom key = sp[0];
             if (InterpreterOps::isElementIndex(key)) {
                 atomObject(sp[-1])->setUintProperty(InterpreterOps::elementIndex(key), value);
@@ -1498,6 +1500,7 @@ namespace {
                 NEXT_INSTRUCTION();
             }
         }
+        (void)nameOf(index);
         sp = InterpreterOps::completeName(a->env, a->name, sp);
         const Atom object = *sp--;
         if (opcode == Opcode::SetProperty) {

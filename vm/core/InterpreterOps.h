@@ -48,8 +48,12 @@ public:
     // The caller guarantees isElementIndex(key).
     [[nodiscard]] static uint32_t elementIndex(Atom key) { return static_cast<uint32_t>(atomIntegerValue(key)); }
     // Element and object-key accesses skip the name: an object receiver and a name that is all run time.
-    [[nodiscard]] static bool mayUseKeyDirectly(const Multiname& name, Atom object) {
-        return isObjectAtom(object) && name.isRuntimeName() && !name.isRuntimeNamespace();
+    // Name: a Multiname or a StoredMultiname (read by its flags alone, so the interpreter asks its
+    // pool's stored name before copying it anywhere).
+    template <typename Name>
+    [[nodiscard]] static bool mayUseKeyDirectly(const Name& name, Atom object) {
+        constexpr int32_t kRuntimeParts = Multiname::kRuntimeName | Multiname::kRuntimeNamespace;
+        return isObjectAtom(object) && (name.flags() & kRuntimeParts) == Multiname::kRuntimeName;
     }
     // A Dictionary receiver keyed by an object: the key goes to the object as it is, never as a name.
     [[nodiscard]] static bool isObjectKeyAccess(VmCore& core, Atom key, Atom object) {
