@@ -138,8 +138,14 @@ TEST(TreeAnimPixelsTest, PartsDrawWhereCairoDrawsTheTreesTheWriterWorkedOut) {
     shelltest::ScratchDirectory scratch;
     const fs::path movie = buildPath(TREEANIM_PIXELS_MOVIE);
     int status = -1;
+    // The run gets a home and data directory of its own, so that it leaves no storage in the user's.
+    fs::create_directories(scratch.path() / "home");
+    fs::create_directories(scratch.path() / "data");
+    const std::string privateDirs = "MESA_SHADER_CACHE_DIR=\"${MESA_SHADER_CACHE_DIR:-$HOME/.cache}\" HOME='" +
+                                    (scratch.path() / "home").string() + "' XDG_DATA_HOME='" +
+                                    (scratch.path() / "data").string() + "' ";
     const std::string output = shelltest::commandOutput(
-        "'" + buildPath(LUMIO_COMMAND).string() + "' --headless --interpret --render direct --frames " + std::to_string(kFrames) +
+        privateDirs + "'" + buildPath(LUMIO_COMMAND).string() + "' --headless --interpret --render direct --frames " + std::to_string(kFrames) +
             " --size 128x128 --png '" + scratch.path().string() + "' '" + movie.string() + "' 2>&1",
         &status);
     ASSERT_EQ(status, 0) << output;
