@@ -6,6 +6,7 @@
 #include "render/gpu/gl/DisplayGPULock.h"
 #include "platform/gl/GLDispatch.h"
 #include "render/gpu/gl/GPUResource.h"
+#include "render/gpu/renderer/GLBackdropCopy.h"
 #include "render/gpu/renderer/GLBlendState.h"
 #include "render/gpu/renderer/GLGradientRampCache.h"
 #include "render/gpu/renderer/GLPixelFormats.h"
@@ -262,7 +263,13 @@ private:
 
     // The single-quad and batched texture copies.
     bool drawTextureQuads(GPUTextureSource& source, const SRECT& dest, const SRECT& r, const GPURenderRecord* record,
-                          uint8_t blendMode, bool batched);
+                          uint8_t blendMode, uint32_t variant);
+    // Whether a layer of the blend mode is composited by its program over a copy of the pixels
+    // below it (the separable modes, multiply to hard light) rather than by GL's blend functions.
+    [[nodiscard]] static bool blendReadsBackdrop(uint8_t blend);
+    // Composites a layer by such a mode over the rectangle (unmirrored target pixels) of the
+    // current target; false when the copy or the program could not be made.
+    bool drawLayerOverBackdrop(GLTextureTarget& layer, const SRECT& rect, const GPURenderRecord& record, uint8_t blend);
 
     // Draw state.
     void applyTargetState();
@@ -363,6 +370,7 @@ private:
     ProgramTextHook programTextHook_;
     std::unique_ptr<GlyphAtlas> glyphAtlas_;
     std::unique_ptr<GPUFilterPasses> filterPasses_;
+    GLBackdropCopy backdrop_;
     std::vector<GPURendererResource*> resources_;
     const GPUPlayerState* player_ = nullptr;
     bool destroying_ = false;

@@ -49,11 +49,15 @@ package {
       ["cached", 48, cachedShape],
       ["cache-nested-filter", 64, nestedCacheWithFilter],
       ["cache-mask-blend", 64, cacheWithMaskAndBlend],
+      ["cache-blends", 3, function():DisplayObject { return cached(blendGrid()); }],
+      ["stage-blends", 3, blendGrid],
       ["filter-masked", 64, filterUnderMask],
       ["blur-edges", 20, blurredEdges],
       ["shadow-edges", 4, shadowedEdges],
       ["layer-3d", 64, turnedInLayer],
       ["mask-3d", 64, turnedUnderMask],
+      ["filter-3d", 64, function():DisplayObject { return turned(filteredCard()); }],
+      ["scroll-3d", 64, function():DisplayObject { return turned(scrolledCard()); }],
       ["text-device", 96, deviceText],
       ["scroll-rotated", 48, rotatedScroll],
       ["scroll-rotated-cached", 48, function():DisplayObject { return cached(rotatedScroll()); }, "scroll-rotated"],
@@ -273,6 +277,39 @@ package {
       return holder;
     }
 
+    // One cell per blend mode the rasteriser composites (alpha and erase paint nothing there): a
+    // translucent red square, a translucent layer group holding a blue square with a green bar, and
+    // over both, half over what lies below and half over nothing, a square of the mode with a bar of
+    // another colour and alpha. In a cache the half over nothing blends over transparent pixels.
+    private static function blendGrid():DisplayObject {
+      const modes:Array = [BlendMode.MULTIPLY, BlendMode.SCREEN, BlendMode.LIGHTEN, BlendMode.DARKEN,
+                           BlendMode.DIFFERENCE, BlendMode.ADD, BlendMode.SUBTRACT, BlendMode.INVERT,
+                           BlendMode.ALPHA, BlendMode.ERASE, BlendMode.OVERLAY, BlendMode.HARDLIGHT];
+      const holder:Sprite = new Sprite();
+      for (var i:int = 0; i < modes.length; ++i) {
+        const cell:Sprite = new Sprite();
+        cell.x = 4 + (i % 4) * 49;
+        cell.y = 4 + int(i / 4) * 48;
+        const below:Sprite = box(0xD04030, 0, 0, 26, 34);
+        below.alpha = 0.85;
+        cell.addChild(below);
+        const group:Sprite = new Sprite();
+        group.blendMode = BlendMode.LAYER;
+        group.alpha = 0.9;
+        group.addChild(box(0x3050C0, 4, 16, 20, 24));
+        group.addChild(box(0x40C060, 0, 26, 30, 6));
+        cell.addChild(group);
+        const blended:Sprite = box(0x60A0E0, 12, 8, 30, 30);
+        blended.graphics.beginFill(0xF0E020, 0.6);
+        blended.graphics.drawRect(4, 10, 22, 8);
+        blended.graphics.endFill();
+        blended.blendMode = modes[i];
+        cell.addChild(blended);
+        holder.addChild(cell);
+      }
+      return holder;
+    }
+
     // A blurred square under a mask.
     private static function filterUnderMask():DisplayObject {
       const holder:Sprite = new Sprite();
@@ -345,6 +382,42 @@ package {
       holder.addChild(mask);
       holder.mask = mask;
       return holder;
+    }
+
+    // A card turned about y and x on the stage.
+    private static function turned(card:Sprite):DisplayObject {
+      card.x = 90;
+      card.y = 70;
+      card.rotationY = 30;
+      card.rotationX = -15;
+      return card;
+    }
+
+    // A card with a stroked circle, blurred and shadowed: the filters run over its flat picture,
+    // which they grow.
+    private static function filteredCard():Sprite {
+      const card:Sprite = new Sprite();
+      card.graphics.beginFill(0x30A050);
+      card.graphics.drawRect(-45, -30, 90, 60);
+      card.graphics.endFill();
+      card.graphics.lineStyle(3, 0xC02040);
+      card.graphics.drawCircle(0, 0, 20);
+      card.filters = [new BlurFilter(2, 2, 1), new DropShadowFilter(5, 45, 0x000000, 0.8, 3, 3)];
+      return card;
+    }
+
+    // A card whose scroll rectangle shows part of a larger drawing: the flat picture holds what
+    // the rectangle shows.
+    private static function scrolledCard():Sprite {
+      const card:Sprite = new Sprite();
+      card.graphics.beginFill(0x4080D0);
+      card.graphics.drawRect(-80, -60, 160, 120);
+      card.graphics.endFill();
+      card.graphics.beginFill(0xE0A020);
+      card.graphics.drawCircle(0, 0, 30);
+      card.graphics.endFill();
+      card.scrollRect = new Rectangle(-30, -45, 90, 70);
+      return card;
     }
 
     // Text in the device's own sans font at three sizes.
