@@ -59,6 +59,9 @@ package {
       ["filter-3d", 64, function():DisplayObject { return turned(filteredCard()); }],
       ["scroll-3d", 64, function():DisplayObject { return turned(scrolledCard()); }],
       ["text-device", 96, deviceText],
+      ["text-device-turned", 96, function():DisplayObject { return deviceText(12); }],
+      ["text-device-advanced", 2, function():DisplayObject { return advancedDevice(0); }],
+      ["text-device-advanced-turned", 2, function():DisplayObject { return advancedDevice(12); }],
       ["scroll-rotated", 48, rotatedScroll],
       ["scroll-rotated-cached", 48, function():DisplayObject { return cached(rotatedScroll()); }, "scroll-rotated"],
       ["scroll-rotated-in-cache", 48, function():DisplayObject { return cached(inSprite(rotatedScroll())); },
@@ -77,12 +80,19 @@ package {
     // it, the first frame takes it off the stage until its scene.
     public var griddedMorph:MovieClip;
 
+    // The movie's field of three lines in the device's sans font, of the advanced renderer (its
+    // text settings): its glyphs are the anti-aliased pipeline's images of the face's outlines.
+    public var advancedField:TextField;
+
     public function construct_grid() {
       addEventListener(Event.ENTER_FRAME, step);
     }
 
     private function step(e:Event):void {
-      if (frame == 0) removeChild(griddedMorph);
+      if (frame == 0) {
+        removeChild(griddedMorph);
+        removeChild(advancedField);
+      }
       if (pending != null && frame % 4 == 1) {
         if (pendingTwin != null) trace(["twin", pending, pendingTwin].join(" "));
         trace(["scene", pending, pendingState, pendingTolerance, "rasterised", rasterisedNodes()].join(" "));
@@ -420,9 +430,18 @@ package {
       return card;
     }
 
+    // The movie's advanced device-font field, turned by that many degrees.
+    private function advancedDevice(turn:Number):DisplayObject {
+      advancedField.x = 4;
+      advancedField.y = 4;
+      advancedField.rotation = turn;
+      return advancedField;
+    }
+
     // Text in the device's own sans font at three sizes.
-    private static function deviceText():DisplayObject {
+    private static function deviceText(turn:Number = 0):DisplayObject {
       const holder:Sprite = new Sprite();
+      holder.rotation = turn;
       const sizes:Array = [10, 16, 28];
       var y:int = 4;
       for (var i:int = 0; i < sizes.length; ++i) {
