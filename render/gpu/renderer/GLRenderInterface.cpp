@@ -492,6 +492,14 @@ bool GLRenderInterface::drawLayerOverBackdrop(GLTextureTarget& layer, const SREC
     return drawn;
 }
 
+std::unique_ptr<GPUTextureSource> GLRenderInterface::copyIntoAtlas(GPUPictureTexture& picture) {
+    flushQuadBatch();
+    const auto* texture = dynamic_cast<const GLPictureTexture*>(&picture);
+    if (texture == nullptr || targets_.empty()) return nullptr;
+    makeCurrent();
+    return pictureAtlas_.place(*texture);
+}
+
 GLuint GLRenderInterface::takeBufferName() {
     if (!freeBufferNames_.empty()) {
         const GLuint name = freeBufferNames_.back();
@@ -551,6 +559,7 @@ void GLRenderInterface::releaseGL(bool current) {
     pictureDrawTargets_.clear();
     if (filterPasses_) filterPasses_->releaseAll(current);
     backdrop_.release(current);
+    pictureAtlas_.release(current);
     clearAttributeCache();
 }
 

@@ -9,6 +9,7 @@
 #include "render/gpu/renderer/GLBackdropCopy.h"
 #include "render/gpu/renderer/GLBlendState.h"
 #include "render/gpu/renderer/GLGradientRampCache.h"
+#include "render/gpu/renderer/GLPictureAtlas.h"
 #include "render/gpu/renderer/GLPixelFormats.h"
 #include "render/gpu/renderer/GLQuadBatch.h"
 #include "render/gpu/renderer/ProgramCache.h"
@@ -118,7 +119,8 @@ public:
     bool drawLine(float x0, float y0, float x1, float y1, bool hairline) override;
     bool drawTextureAtMatrix(GPUTextureSource& source, const GPURenderRecord& record, float scale,
                              bool upsideDown) override;
-    // A plain bitmap fill's quad sampled by the fill's matrix (no mipmaps, repeat, projection or
+    // A quad of a picture's copy in a shared atlas page samples the page. A plain bitmap fill's quad
+    // sampled by the fill's matrix (no mipmaps, repeat, projection or
     // video planes), drawn with no blend or the normal one, is gathered with the quads before and
     // after it that share its texture, filter, program, colour transform and depth, and drawn with
     // them by one call when anything else is asked of the renderer. Other quads draw as setupFill and
@@ -170,6 +172,7 @@ public:
     [[nodiscard]] std::unique_ptr<GPUTexture> createTexture() override;
     [[nodiscard]] std::unique_ptr<GPUPictureTexture> createPictureTexture() override;
     bool drawIntoPicture(GPUPictureTexture& picture, uint32_t argb, const std::function<void()>& draw) override;
+    [[nodiscard]] std::unique_ptr<GPUTextureSource> copyIntoAtlas(GPUPictureTexture& picture) override;
     void registerResource(GPURendererResource& resource) override;
     void unregisterResource(GPURendererResource& resource) override;
     [[nodiscard]] bool isResourceRegistered(const GPURendererResource& resource) const override;
@@ -371,6 +374,7 @@ private:
     std::unique_ptr<GlyphAtlas> glyphAtlas_;
     std::unique_ptr<GPUFilterPasses> filterPasses_;
     GLBackdropCopy backdrop_;
+    GLPictureAtlas pictureAtlas_;
     std::vector<GPURendererResource*> resources_;
     const GPUPlayerState* player_ = nullptr;
     bool destroying_ = false;
