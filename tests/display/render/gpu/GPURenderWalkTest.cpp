@@ -1483,8 +1483,9 @@ TEST(GPURenderWalk, ACacheThatChangesIsDrawnAgainAndItsTextureGoesWithIt) {
 }
 
 // The texture a GPU frame places a cache from is counted in the player's bitmap cache at four
-// bytes a texel, counted again when it changes size, given up when the budget purges it (the next
-// frame draws it again and shows the same pixels) and taken off with the cache.
+// bytes a texel, with its copy in the renderer's shared atlas pages (a small picture has one),
+// counted again when it changes size, given up when the budget purges it (the next frame draws it
+// again and shows the same pixels) and taken off with the cache.
 TEST(GPURenderWalk, ACacheTextureIsCountedInThePlayersBitmapCache) {
     test::GpuDevice device(kWalkStageSize, kWalkStageSize);
     if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
@@ -1501,7 +1502,7 @@ TEST(GPURenderWalk, ACacheTextureIsCountedInThePlayersBitmapCache) {
     ASSERT_NE(target->placedTexture(), nullptr);
     const auto texels = static_cast<uint32_t>(target->placedTexture()->width() * target->placedTexture()->height());
     EXPECT_GT(texels, 0u);
-    EXPECT_EQ(budget.bytes(kCacheKindCacheTexture), texels * 4);
+    EXPECT_EQ(budget.bytes(kCacheKindCacheTexture), 2 * texels * 4) << "the picture and its copy";
     EXPECT_EQ(budget.count(kCacheKindCacheTexture), 1u);
 
     // A wider shape inside makes a wider cache and texture, counted at their new size.
@@ -1511,7 +1512,7 @@ TEST(GPURenderWalk, ACacheTextureIsCountedInThePlayersBitmapCache) {
     ASSERT_NE(target->placedTexture(), nullptr);
     const auto wider = static_cast<uint32_t>(target->placedTexture()->width() * target->placedTexture()->height());
     EXPECT_GT(wider, texels);
-    EXPECT_EQ(budget.bytes(kCacheKindCacheTexture), wider * 4);
+    EXPECT_EQ(budget.bytes(kCacheKindCacheTexture), 2 * wider * 4);
     EXPECT_EQ(budget.count(kCacheKindCacheTexture), 1u);
 
     (void)budget.purgeOlderThan(budget.clock() + 1);
