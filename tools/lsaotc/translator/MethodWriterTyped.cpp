@@ -621,7 +621,9 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       line("{ vexcore::ScriptObject* const object = " + slotObject(t - 1) + ";");
       if (slot.hasOffset && slot.form == TypedForm::Atom) {
         const std::string stored = value(t, TypedForm::Atom);
-        if (slot.storesProvenObject) {
+        if (slot.storesNull) {
+          line("  vexcore::aot::typed::clearProvenObjectField(st, object, " + num(slot.offset) + "); }");
+        } else if (slot.storesProvenObject) {
           line("  vexcore::aot::typed::writeProvenObjectField(st, object, " + num(slot.offset) + ", " + stored + "); }");
         } else if (slot.storage == 0) {
           line("  vexcore::aot::typed::writeAtomField(object, " + num(slot.offset) + ", " + (slot.typed ? "true" : "false") +

@@ -45,6 +45,8 @@ struct BoundSlot {
   // A store into a class-typed slot of a value proven of its class or null: the untagged pointer is
   // stored without a check.
   bool storesProvenObject = false;
+  // Such a store of null (the verifier's type of the value is the null type).
+  bool storesNull = false;
   // A read of a native-form constant that no code can change (vexcore::Traits::fixedConstantValue):
   // its value, exact in a double, which compiled code takes as a literal.
   bool fixed = false;

@@ -383,6 +383,7 @@ void VerifiedTypesRecorder::writeOp1(const vexcore::VerifierState& state, uint32
                                  isOfOrdinaryType(startType(0), bindings->slotType(operand));
         instruction.slot = boundSlotOf(objectType, operand, formOf(type), stores, provenStore)
                                .value_or(BoundSlot{operand, formOf(type), false, 0, 0, false});
+        instruction.slot.storesNull = instruction.slot.storesProvenObject && isNullType(startType(0));
         if (stores && bindings != nullptr && operand < bindings->slotCount()) {
             // A number or Boolean into a native slot converts without running code; an untyped slot
             // takes any value as it is, a class-typed one a value proven of its class.
