@@ -320,6 +320,8 @@ public:
     void removeObserver(GCObserver* observer);
     template <typename Visit>
     void forEachObserver(Visit&& visit);
+    // Whether an observer watches the objects a reap destroys.
+    [[nodiscard]] bool reapedObjectsWatched() const { return reapedObjectWatchers_ != 0; }
 
     // The allocators.
     [[nodiscard]] GCAlloc& allocator(GCAlloc::Kind kind, uint32_t sizeClass) { return *allocators_[kind][sizeClass]; }
@@ -483,6 +485,7 @@ private:
     platform::SpinLock rootLock_;
     GCRoot* roots_ = nullptr;
     GCObserver* observers_ = nullptr;
+    uint32_t reapedObjectWatchers_ = 0;
     GCObjectObserver* objectObserver_ = nullptr;
 };
 

@@ -109,18 +109,30 @@ TEST_F(ReferenceCountingTest, OwnerScopeMaintenanceReaps) {
 }
 
 struct ReapObserver : GCObserver {
-    using GCObserver::GCObserver;
+    ReapObserver(GC* gc, ReapedObjects reapedObjects) : GCObserver(gc, reapedObjects) {}
     void prereap() override { calls += "<"; }
     void prereapObject(void*) override { calls += "o"; }
     void postreap() override { calls += ">"; }
     std::string calls;
 };
 
+// Every observer hears the reap's start and end; only one that watches reaped objects hears of each,
+// and only while it is linked.
 TEST_F(ReferenceCountingTest, ObserversBracketEveryReap) {
-    ReapObserver observer(&gc());
+    ReapObserver phases(&gc(), GCObserver::ReapedObjects::kUnwatched);
+    {
+        ReapObserver watcher(&gc(), GCObserver::ReapedObjects::kWatched);
+        (void)new (&gc()) Counted(&deaths);
+        (void)new (&gc()) Counted(&deaths);
+        gc().reap(false);
+        EXPECT_EQ(watcher.calls, "<oo>");
+        EXPECT_TRUE(gc().reapedObjectsWatched());
+    }
+    EXPECT_FALSE(gc().reapedObjectsWatched());
     (void)new (&gc()) Counted(&deaths);
     gc().reap(false);
-    EXPECT_EQ(observer.calls, "<o>");
+    EXPECT_EQ(phases.calls, "<><>");
+    EXPECT_EQ(deaths, 3);
 }
 
 TEST_F(ReferenceCountingTest, CyclesAreLeftToTheCollector) {
