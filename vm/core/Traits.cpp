@@ -366,6 +366,9 @@ void Traits::resolveOne(BlockErrorReporter* toplevel) {
         dynamicTableOffset_ = alignTo8(totalSize_);
         totalSize_ = dynamicTableOffset_ + kInlineDynamicTableSize;
     }
+    if (totalSize_ != 0 && totalSize_ <= pelgc::SizeClasses::kLargestSize) {
+        instanceSizeClass_ = static_cast<uint8_t>(pelgc::SizeClasses::classFor(totalSize_));
+    }
     // 5. Signatures.
     for (uint32_t i = 0; i < bindings->methodCount(); ++i) {
         if (MethodInfo* method = bindings->method(i)) (void)method->resolveSignature(toplevel);

@@ -143,6 +143,10 @@ public:
     [[nodiscard]] uint32_t dynamicTableOffset() const { return dynamicTableOffset_; }
     // Bytes of an instance: native part, own slot area, dynamic table.
     [[nodiscard]] uint32_t totalSize() const { return totalSize_; }
+    // The collector's size class of totalSize bytes once the type is resolved, so that making an
+    // instance does not look it up; kNoSizeClass before, and for instances too large for the classes.
+    static constexpr uint8_t kNoSizeClass = 0xFF;
+    [[nodiscard]] uint8_t instanceSizeClass() const { return instanceSizeClass_; }
     // Which 4-byte words of the slot area (from instanceSize) start counted references.
     [[nodiscard]] bool hasReferenceSlots() const;
     [[nodiscard]] bool isReferenceSlotWord(uint32_t word) const;
@@ -306,6 +310,7 @@ private:
     TraitsKind kind_;
     uint8_t bindingCapacityLog2_ = 0;
     uint8_t displayOffset_ = 0;
+    uint8_t instanceSizeClass_ = kNoSizeClass;
     uint16_t flags_ = 0;
 };
 
