@@ -263,6 +263,11 @@ private:
     // The misses of bindingOf and findProperty: the full lookup, then remembered.
     BlockEnvBindingCache::Entry lookUpBinding(InterpreterToplevel* toplevel, uint32_t index, DispatchTable* vtable,
                                               Multiname& scratch) const;
+    // The topmost base class of the instance traits that has the same binding of name, when the
+    // binding holds for every class extending it (see BlockEnvBindingCacheEntry::declarer); null when
+    // it does not (a name of a namespace set, an accessor, traits of another kind).
+    [[nodiscard]] static Traits* inheritedDeclarer(InterpreterToplevel* toplevel, Traits* traits, const Multiname* name,
+                                                   Binding binding);
     // global: the search may end among the domain's definitions, whose answer is remembered.
     Atom searchScopes(MethodEnv* env, uint32_t index, bool strict, bool global, Atom* scopes, int32_t depth,
                       Atom* withBase, Multiname& scratch) const;
