@@ -32,6 +32,7 @@ set(LUMIO_SCRIPT_AOT_EXCLUDED)
 set(LUMIO_SCRIPT_STRESS_AREAS workers)
 set(LUMIO_SCRIPT_STRESS_TESTS
     array.methods             # slices, splices, sorts and concatenations
+    basics.frame_numbers      # Numbers kept in frame boxes while the frames allocate and collect
     bytes.amf3                # objects read back from their serialised bytes
     compiled.slot_templates   # objects constructed from their classes' prepared slot defaults
     compiled.dying_cycles     # cycles that die in a sweep while they point at live objects

@@ -19,13 +19,20 @@ constexpr int32_t kConcatInArgumentOrder = 504525;
 
 // ---- Element kinds ---------------------------------------------------------------------------------------
 
-int32_t IntVectorElements::convert(VectorBaseObject& vector, Atom value) { return vector.core()->atomToInt32(value); }
+// (An int atom converts in place: the element writes of int loops take it.)
+int32_t IntVectorElements::convert(VectorBaseObject& vector, Atom value) {
+    return isIntegerAtom(value) ? static_cast<int32_t>(atomIntegerValue(value)) : vector.core()->atomToInt32(value);
+}
 Atom IntVectorElements::box(VmCore*, int32_t entry) { return VmCore::intToAtom(entry); }
 
-uint32_t UIntVectorElements::convert(VectorBaseObject& vector, Atom value) { return vector.core()->toUInt32(value); }
+uint32_t UIntVectorElements::convert(VectorBaseObject& vector, Atom value) {
+    return isIntegerAtom(value) ? static_cast<uint32_t>(atomIntegerValue(value)) : vector.core()->toUInt32(value);
+}
 Atom UIntVectorElements::box(VmCore*, uint32_t entry) { return VmCore::uintToAtom(entry); }
 
-double DoubleVectorElements::convert(VectorBaseObject& vector, Atom value) { return vector.core()->atomToNumber(value); }
+double DoubleVectorElements::convert(VectorBaseObject& vector, Atom value) {
+    return isNumericAtom(value) ? numericAtomValue(value) : vector.core()->atomToNumber(value);
+}
 Atom DoubleVectorElements::box(VmCore* core, double entry) { return core->doubleToAtom(entry); }
 
 Atom ObjectVectorElements::convert(VectorBaseObject& vector, Atom value) {
@@ -106,7 +113,23 @@ void TypedVectorObject<Elements>::setLength(uint32_t length) {
 
 template <typename Elements>
 Atom TypedVectorObject<Elements>::getUintProperty(uint32_t index) {
-    return Elements::box(core(), checkedEntryAt(index));
+    // Only a double is boxed through the core (into a new cell); the other kinds need none.
+    if constexpr (std::is_same_v<Elements, DoubleVectorElements>) {
+        return Elements::box(core(), checkedEntryAt(index));
+    } else {
+        return Elements::box(nullptr, checkedEntryAt(index));
+    }
+}
+
+template <typename Elements>
+bool TypedVectorObject<Elements>::getUintNumber(uint32_t index, double& value) {
+    if constexpr (std::is_same_v<Elements, DoubleVectorElements>) {
+        if (index >= list_.length()) return false;
+        value = list_.get(index);
+        return true;
+    } else {
+        return false;
+    }
 }
 
 template <typename Elements>

@@ -23,6 +23,11 @@ namespace vexcore {
     return (a & b & kAtomTagMask) == kIntegerTag && ((a | b) & 1) == 0;
 }
 [[nodiscard]] inline bool bothDoubleAtoms(Atom a, Atom b) { return atomTag(a) == kDoubleTag && atomTag(b) == kDoubleTag; }
+// Two numbers that take the double operations: not two ints (whose results the int rules give, or
+// the general rules where they leave the int atom range).
+[[nodiscard]] inline bool numbersOtherThanTwoInts(Atom a, Atom b) {
+    return !bothIntegerAtoms(a, b) && isNumericAtom(a) && isNumericAtom(b);
+}
 
 // ToInt32 and ToUint32, with int atoms inline (their low 32 bits).
 [[nodiscard]] inline int32_t int32OfAtom(VmCore& core, Atom atom) {
@@ -55,8 +60,8 @@ namespace vexcore {
 [[nodiscard]] inline Atom addAtoms(MethodEnv* env, VmCore& core, Atom lhs, Atom rhs) {
     if (Atom sum; addIntegerAtoms(lhs, rhs, sum)) return sum;
     // Two ints whose sum leaves the int atom range take the general rules.
+    if (numbersOtherThanTwoInts(lhs, rhs)) return core.doubleToAtom(numericAtomValue(lhs) + numericAtomValue(rhs));
     if (!bothIntegerAtoms(lhs, rhs)) {
-        if (isNumericAtom(lhs) && isNumericAtom(rhs)) return core.doubleToAtom(numericAtomValue(lhs) + numericAtomValue(rhs));
         if (Atom joined; (isStringAtom(lhs) || isStringAtom(rhs)) && joinStringAtoms(core, lhs, rhs, joined)) return joined;
     }
     return InterpreterOps::add(env, lhs, rhs);
@@ -74,7 +79,7 @@ namespace vexcore {
 [[nodiscard]] inline Atom subtractAtoms(VmCore& core, Atom lhs, Atom rhs) {
     if (Atom difference; subtractIntegerAtoms(lhs, rhs, difference)) return difference;
     // Two ints whose difference leaves the int atom range take the general rules.
-    if (!bothIntegerAtoms(lhs, rhs) && isNumericAtom(lhs) && isNumericAtom(rhs)) {
+    if (numbersOtherThanTwoInts(lhs, rhs)) {
         return core.doubleToAtom(numericAtomValue(lhs) - numericAtomValue(rhs));
     }
     return InterpreterOps::subtract(core, lhs, rhs);
@@ -93,7 +98,7 @@ namespace vexcore {
 [[nodiscard]] inline Atom multiplyAtoms(VmCore& core, Atom lhs, Atom rhs) {
     if (int64_t product; multiplyIntegerAtoms(lhs, rhs, product)) return integerAtom(product);
     // Two ints whose product leaves the int atom range (or is -0) take the general rules.
-    if (!bothIntegerAtoms(lhs, rhs) && isNumericAtom(lhs) && isNumericAtom(rhs)) {
+    if (numbersOtherThanTwoInts(lhs, rhs)) {
         return core.doubleToAtom(numericAtomValue(lhs) * numericAtomValue(rhs));
     }
     return InterpreterOps::multiply(core, lhs, rhs);

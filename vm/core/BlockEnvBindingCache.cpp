@@ -5,7 +5,18 @@
 
 namespace vexcore {
 
-const BlockEnvBindingCache::Entry* BlockEnvBindingCache::remember(uint32_t index, Traits* traits, Binding binding) {
+const BlockEnvBindingCache::Entry* BlockEnvBindingCache::findInherited(uint32_t index, Traits* traits) const {
+    const Entry* pair = entries() + 2 * std::size_t{index};
+    for (const Entry* entry = pair; entry != pair + 2; ++entry) {
+        if (Traits* declarer = entry->declarer; declarer != nullptr && Traits::isSubtypeOf(traits, declarer)) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+const BlockEnvBindingCache::Entry* BlockEnvBindingCache::remember(uint32_t index, Traits* traits, Binding binding,
+                                                                   Traits* declarer) {
     Entry* pair = entries() + 2 * std::size_t{index};
     // The newer entry moves to the older place unless it is the traits being remembered again.
     if (pair[0].traits != nullptr && pair[0].traits != traits) pair[1] = pair[0];
@@ -22,6 +33,7 @@ const BlockEnvBindingCache::Entry* BlockEnvBindingCache::remember(uint32_t index
     entry.slotType = slotType;
     entry.binding = binding;
     entry.slotDescriptor = slotDescriptor;
+    entry.declarer = declarer;
     return &entry;
 }
 

@@ -20,10 +20,15 @@ struct BlockEnvBindingCacheEntry {
     Binding binding = kNoBinding;
     // 0 for other bindings.
     uint32_t slotDescriptor = 0;
+    // The base class the binding holds in for every class that extends it (a method or slot of a name
+    // of one namespace: a subclass may override the method, keeping its dispatch index, but declares
+    // no other binding of that name); null when the binding is for these traits only.
+    pelgc::GCMember<Traits> declarer;
 
     void trace(pelgc::GC* gc) const {
         traits.trace(gc);
         slotType.trace(gc);
+        declarer.trace(gc);
     }
 };
 
@@ -34,7 +39,8 @@ struct BlockEnvBindingCacheEntry {
 // (a `next` field of two kinds of list nodes, a method two subclasses override) finds both; the newer
 // is first, and a third traits pushes out the older. A traits record's bindings never change once
 // made (a regenerated table is equal), so an entry answers for as long as the same traits come back;
-// the traits it names are kept alive by the entry.
+// the traits it names are kept alive by the entry. A name read on objects of more classes (a method
+// that many subclasses of one base override) finds the binding an entry holds for their common base.
 class BlockEnvBindingCache final : public BlockEnvCacheEntries<BlockEnvBindingCache, BlockEnvBindingCacheEntry> {
 public:
     using Entry = BlockEnvBindingCacheEntry;
@@ -55,9 +61,13 @@ public:
         if (pair[0].traits == objectTraits) return &pair[0];
         return pair[1].traits == objectTraits ? &pair[1] : nullptr;
     }
-    // Remembers binding for index and traits (with the slot's place and type for a slot binding) as
-    // the newer of the name's two entries; answers the entry.
-    const Entry* remember(uint32_t index, Traits* traits, Binding binding);
+    // The entry remembered for index whose binding holds for traits as a class extending its declarer;
+    // null when neither does.
+    [[nodiscard]] const Entry* findInherited(uint32_t index, Traits* traits) const;
+    // Remembers binding for index and traits (with the slot's place and type for a slot binding, and
+    // the base class it holds in, see Entry::declarer) as the newer of the name's two entries; answers
+    // the entry.
+    const Entry* remember(uint32_t index, Traits* traits, Binding binding, Traits* declarer = nullptr);
 
 private:
     friend BlockEnvCacheEntries;

@@ -8,13 +8,16 @@
 namespace vexcore {
 
 BlockEnvScopeSearchCache* BlockEnvScopeSearchCache::create(pelgc::GC* gc, uint32_t multinameCount) {
-    const uint32_t count = multinameCount >= kMostEntries ? kMostEntries : std::bit_ceil(multinameCount | 1u);
-    return make(gc, count);
+    const uint32_t pairs = multinameCount >= kMostPairs ? kMostPairs : std::bit_ceil(multinameCount | 1u);
+    return make(gc, 2 * pairs);
 }
 
 void BlockEnvScopeSearchCache::remember(uint32_t index, ScopeTypeList* outerTypes, int32_t depth,
                                         Traits* const* frameTraits) {
-    Entry& entry = entries()[index & (entryCount() - 1)];
+    Entry* pair = entries() + 2 * (index & (entryCount() / 2 - 1));
+    // The newer entry moves to the older place.
+    if (pair[0].index != 0) pair[1] = pair[0];
+    Entry& entry = pair[0];
     entry.index = index;
     entry.depth = depth;
     entry.outerTypes = outerTypes;

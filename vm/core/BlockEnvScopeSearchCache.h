@@ -37,19 +37,22 @@ struct BlockEnvScopeSearchEntry {
 // domain's definitions change). Searches through `with` scopes, or a captured chain with an
 // undeclared type, are never remembered.
 //
-// A small table of entries by the low bits of the name index: a method reads few such names, and
-// an entry costs five words whatever the pool's size. The types and traits an entry names are kept
-// alive by it, so no other list or traits can take their place at the same address.
+// A small table of pairs of entries by the low bits of the name index: a method reads few such
+// names, and an entry costs five words whatever the pool's size. Two entries to a pair, so that one
+// name read from the methods of two classes (a package constant their methods share), or two names of
+// the same low bits, keep both searches; the newer is first, and a third pushes out the older. The
+// types and traits an entry names are kept alive by it, so no other list or traits can take their
+// place at the same address.
 class BlockEnvScopeSearchCache final : public BlockEnvCacheEntries<BlockEnvScopeSearchCache, BlockEnvScopeSearchEntry> {
 public:
     using Entry = BlockEnvScopeSearchEntry;
-    static constexpr uint32_t kMostEntries = 256;
+    static constexpr uint32_t kMostPairs = 256;
 
-    // A table for a pool of multinameCount names: a power of two of at most kMostEntries entries.
+    // A table for a pool of multinameCount names: a power of two of at most kMostPairs pairs.
     [[nodiscard]] static BlockEnvScopeSearchCache* create(pelgc::GC* gc, uint32_t multinameCount);
 
-    // The entry that may hold name index (its index tells whether it does).
-    [[nodiscard]] const Entry& slotFor(uint32_t index) const { return entries()[index & (entryCount() - 1)]; }
+    // The two entries that may hold name index (their indexes tell whether they do).
+    [[nodiscard]] const Entry* pairFor(uint32_t index) const { return entries() + 2 * (index & (entryCount() / 2 - 1)); }
     // Remembers that the search for name index, under a captured chain of outerTypes with a frame of
     // depth scopes read as frameTraits[0 .. depth), ended among the domain's definitions.
     void remember(uint32_t index, ScopeTypeList* outerTypes, int32_t depth, Traits* const* frameTraits);

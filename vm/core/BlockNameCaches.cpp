@@ -55,9 +55,31 @@ using ScopeSearchEntry = BlockEnvScopeSearchCache::Entry;
 BlockEnvBindingCache::Entry BlockNameCaches::lookUpBinding(InterpreterToplevel* toplevel, uint32_t index, DispatchTable* vtable,
                                                            Multiname& scratch) const {
     Traits* traits = vtable->traits();
-    const Binding binding = toplevel->getBinding(traits, nameOf(index, scratch));
-    if (traits == nullptr) return BlockEnvBindingCache::Entry{nullptr, nullptr, binding, 0};
-    return *bindings_->remember(index - 1, traits, binding);
+    // A subclass of the class a remembered binding holds in has the same binding.
+    if (traits != nullptr) {
+        if (const BlockEnvBindingCache::Entry* inherited = bindings_->findInherited(index - 1, traits)) {
+            return *bindings_->remember(index - 1, traits, inherited->binding, inherited->declarer);
+        }
+    }
+    const Multiname* name = nameOf(index, scratch);
+    const Binding binding = toplevel->getBinding(traits, name);
+    if (traits == nullptr) return BlockEnvBindingCache::Entry{nullptr, nullptr, binding, 0, nullptr};
+    return *bindings_->remember(index - 1, traits, binding, inheritedDeclarer(toplevel, traits, name, binding));
+}
+
+Traits* BlockNameCaches::inheritedDeclarer(InterpreterToplevel* toplevel, Traits* traits, const Multiname* name,
+                                           Binding binding) {
+    const BindingKind kind = bindingKind(binding);
+    if (name->hasNamespaceSet() || traits->kind() != TraitsKind::kInstance ||
+        (kind != BindingKind::kMethod && kind != BindingKind::kVar && kind != BindingKind::kConst)) {
+        return nullptr;
+    }
+    Traits* declarer = traits;
+    while (Traits* base = declarer->base()) {
+        if (toplevel->getBinding(base, name) != binding) break;
+        declarer = base;
+    }
+    return declarer;
 }
 
 void BlockNameCaches::rememberCallee(uint32_t index, Atom receiver, MethodEnv* callee) const {
@@ -93,17 +115,20 @@ Atom BlockNameCaches::constructProperty(InterpreterToplevel* toplevel, uint32_t 
 
 ScriptObject* BlockNameCaches::rememberedScopeSearch(InterpreterToplevel* toplevel, MethodEnv* env, uint32_t index,
                                                     const Atom* scopes, int32_t depth, bool inWith) const {
-    if (inWith || index - 1 >= cachedCount_) return nullptr;
-    const ScopeSearchEntry& entry = scopeSearches_->slotFor(index);
     const ScopeChain* outer = env->scope();
-    if (entry.index != index || entry.depth != depth || outer == nullptr || entry.outerTypes != outer->types()) {
-        return nullptr;
+    if (inWith || index - 1 >= cachedCount_ || outer == nullptr) return nullptr;
+    const ScopeSearchEntry* pair = scopeSearches_->pairFor(index);
+    for (const ScopeSearchEntry* entry = pair; entry != pair + 2; ++entry) {
+        if (entry->index != index || entry->depth != depth || entry->outerTypes != outer->types()) continue;
+        bool sameTraits = true;
+        for (int32_t k = 0; k < depth && sameTraits; ++k) {
+            sameTraits = frameScopeTraits(toplevel, outer, scopes, k) == entry->frameTraits[k];
+        }
+        if (!sameTraits) continue;
+        if (!holdsEveryScope(outer, scopes, depth)) return nullptr;
+        return definitions_->get(index - 1);
     }
-    for (int32_t k = 0; k < depth; ++k) {
-        if (frameScopeTraits(toplevel, outer, scopes, k) != entry.frameTraits[k]) return nullptr;
-    }
-    if (!holdsEveryScope(outer, scopes, depth)) return nullptr;
-    return definitions_->get(index - 1);
+    return nullptr;
 }
 
 Atom BlockNameCaches::searchScopes(MethodEnv* env, uint32_t index, bool strict, bool global, Atom* scopes,

@@ -74,12 +74,14 @@ public:
     // answers for a cached name). Any name index may be asked: only complete names are ever
     // remembered, and only slot bindings carry a placed descriptor. Small enough to be inlined into
     // the interpreter's loop.
-    [[gnu::always_inline]] bool readCachedSlot(uint32_t index, Atom object, Atom& value) const {
+    // (numberBox: see readPlacedSlot.)
+    template <typename NumberBox>
+    [[gnu::always_inline]] bool readCachedSlot(uint32_t index, Atom object, Atom& value, NumberBox&& numberBox) const {
         if (index - 1 >= cachedCount_ || !isObjectAtom(object)) return false;
         ScriptObject* holder = atomObject(object);
         const BlockEnvBindingCache::Entry* entry = bindings_->findForObject(index - 1, holder->vtable()->traits());
         if (entry == nullptr || !isSlotPlaced(entry->slotDescriptor)) return false;
-        value = readPlacedSlot(holder, entry->slotDescriptor);
+        value = readPlacedSlot(holder, entry->slotDescriptor, numberBox);
         return true;
     }
     // Name index on object set to value when the cache holds it as a placed variable slot of the
@@ -261,6 +263,11 @@ private:
     // The misses of bindingOf and findProperty: the full lookup, then remembered.
     BlockEnvBindingCache::Entry lookUpBinding(InterpreterToplevel* toplevel, uint32_t index, DispatchTable* vtable,
                                               Multiname& scratch) const;
+    // The topmost base class of the instance traits that has the same binding of name, when the
+    // binding holds for every class extending it (see BlockEnvBindingCacheEntry::declarer); null when
+    // it does not (a name of a namespace set, an accessor, traits of another kind).
+    [[nodiscard]] static Traits* inheritedDeclarer(InterpreterToplevel* toplevel, Traits* traits, const Multiname* name,
+                                                   Binding binding);
     // global: the search may end among the domain's definitions, whose answer is remembered.
     Atom searchScopes(MethodEnv* env, uint32_t index, bool strict, bool global, Atom* scopes, int32_t depth,
                       Atom* withBase, Multiname& scratch) const;

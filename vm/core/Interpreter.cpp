@@ -25,6 +25,7 @@
 #include "vm/core/DispatchTable.h"
 #include "vm/core/ExceptionHandlerTable.h"
 #include "vm/core/ExecutionObserver.h"
+#include "vm/core/FrameNumberBoxes.h"
 #include "vm/core/FunctionObject.h"
 #include "vm/core/GlobalMemoryOps.h"
 #include "vm/core/InterpreterOps.h"
@@ -32,6 +33,7 @@
 #include "vm/core/InterpreterTrace.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/MethodInfo.h"
+#include "vm/core/NumericTypeTest.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/ResolvedSignature.h"
@@ -261,6 +263,12 @@ struct Activation : ActivationMethod {
             for (int32_t k = copied + 1; k <= paramCount; ++k) words[k] = described->defaultValue(k);
         }
         for (int32_t i = paramCount + 1; i < localCount; ++i) words[i] = kUndefinedAtom;
+        // The Number boxes after the operand stack start cleared: they are scanned conservatively like
+        // the rest of the frame, and words an earlier frame left there would keep its objects alive.
+        const int32_t plainWords = localCount + described->scopeRange() + described->maxStack();
+        if (const int32_t boxWords = described->frameSize() - plainWords; boxWords > 0) [[unlikely]] {
+            std::memset(words + plainWords, 0, sizeof(Atom) * static_cast<std::size_t>(boxWords));
+        }
         if ((method->flags() & (MethodInfo::kNeedRest | MethodInfo::kNeedArguments)) != 0) [[unlikely]] {
             words[paramCount + 1] = objectAtom(method->hasFlag(MethodInfo::kNeedRest) ? env->makeRestArray(argv, argc)
                                                                                         : env->makeArgumentsObject(argv, argc));
@@ -537,6 +545,16 @@ private:
     return pushed.call;
 }
 
+// An element of object by index, a Vector.<Number>'s element in box (a frame box, see
+// FrameNumberBoxes) unless a whole int32. Out of the loop, so that the double it reads through
+// memory takes no word of the loop's own frame (which is scanned conservatively while it runs).
+[[gnu::noinline]] Atom elementInBox(ScriptObject* object, uint32_t index, Atom* box) {
+    double value;
+    if (!object->getUintNumber(index, value)) return object->getUintProperty(index);
+    if (int32_t whole; isInt32WholeNumber(value, whole)) return integerAtom(whole);
+    return FrameNumberBoxes::boxed(box, value);
+}
+
 // Runs from code offset start with the given stack top until the method returns.
 Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp);
 
@@ -806,6 +824,57 @@ namespace {
     auto skipCoerceToInt = [&] {
         if (skipNoOps && *p == static_cast<uint8_t>(Opcode::CoerceI)) ++p;
     };
+    // Numbers in boxes of the frame (see FrameNumberBoxes): the box of the stack slot a result
+    // lands in, when the method keeps the result of the instruction whose operands start at operands
+    // there (null otherwise), and the result itself, a new double in that box or else in a new cell.
+    auto numberBoxFor = [&](Atom* slot, const uint8_t* operands) -> Atom* {
+        const uint8_t* boxes = a->method->frameNumberBoxes();
+        if (boxes == nullptr ||
+            !FrameNumberBoxes::keepsResult(boxes, static_cast<uint32_t>(operands - 1 - a->codeStart))) {
+            return nullptr;
+        }
+        return slot + a->signature->maxStack();
+    };
+    // A double in box, or in a new cell when box is null.
+    auto doubleIn = [&](double value, Atom* box) {
+        return box != nullptr ? FrameNumberBoxes::boxed(box, value) : core.allocDouble(value);
+    };
+    auto numberResult = [&](double value, Atom* slot, const uint8_t* operands) {
+        if (int32_t whole; isInt32WholeNumber(value, whole)) return integerAtom(whole);
+        return doubleIn(value, numberBoxFor(slot, operands));
+    };
+    // The value a method returns, out of its frame: a double in one of the frame's boxes is copied into
+    // the box of the caller's slot for it when the caller keeps the call's result there (a call run
+    // in this loop, see FrameNumberBoxes), else into a new cell. (call: the nested call returning,
+    // null for the run's own activation.)
+    auto returnedValue = [&](Atom value, NestedCall* call) {
+        if (!isDoubleAtom(value)) return value;
+        const auto cell = reinterpret_cast<uintptr_t>(atomPointer(value));
+        const auto frame = reinterpret_cast<uintptr_t>(a->registers);
+        if (cell - frame >= sizeof(Atom) * static_cast<uintptr_t>(a->signature->frameSize())) return value;
+        Atom* box = nullptr;
+        if (call != nullptr) {
+            const Activation* caller = call->caller;
+            const uint8_t* boxes = caller->method->frameNumberBoxes();
+            if (boxes != nullptr &&
+                FrameNumberBoxes::keepsResult(boxes, static_cast<uint32_t>(caller->instruction - 1 - caller->codeStart))) {
+                box = call->result + caller->signature->maxStack();
+            }
+        }
+        return doubleIn(atomDouble(value), box);
+    };
+    // A register write: a double into a register that keeps its own box is copied into the box, so
+    // that the register never shares a box with another value.
+    auto storeRegister = [&](uint32_t index, Atom value) {
+        if (isDoubleAtom(value)) [[unlikely]] {
+            const uint8_t* boxes = a->method->frameNumberBoxes();
+            if (boxes != nullptr && FrameNumberBoxes::keepsRegister(boxes, index)) {
+                value = FrameNumberBoxes::boxed(a->stackBase + 2 * a->signature->maxStack() + index, atomDouble(value));
+            }
+        }
+        a->registers[index] = value;
+    };
+
     // The value a return gives, coerced to the return type.
     auto resultOf = [&](Atom value) {
         if (!a->signature->resultPassesUnchanged(value)) {
@@ -1308,8 +1377,8 @@ namespace {
     INSTRUCTION(ReturnVoid)
     INSTRUCTION(ReturnValue) {
         const Opcode opcode = runningOpcode(p);
-        const Atom value = resultOf(opcode == Opcode::ReturnValue ? *sp : kUndefinedAtom);
         NestedCall* call = nested.innermost();
+        const Atom value = returnedValue(resultOf(opcode == Opcode::ReturnValue ? *sp : kUndefinedAtom), call);
         if (call == nullptr) {
             // The run's own activation, the only one the trace shows (no call runs nested under it).
             if (a->verbose) {
@@ -1431,8 +1500,9 @@ namespace {
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(GetProperty) {
+        const uint8_t* const operands = p;
         const uint32_t index = readU30(p);
-        if (Atom value; a->caches.readCachedSlot(index, *sp, value)) {
+        if (Atom value; a->caches.readCachedSlot(index, *sp, value, [&] { return numberBoxFor(sp, operands); })) {
             *sp = value;
             NEXT_INSTRUCTION();
         }
@@ -1446,7 +1516,10 @@ namespace {
             const Atom key = sp[0];
             if (InterpreterOps::isElementIndex(key)) {
                 --sp;
-                *sp = atomObject(*sp)->getUintProperty(InterpreterOps::elementIndex(key));
+                ScriptObject* holder = atomObject(*sp);
+                const uint32_t element = InterpreterOps::elementIndex(key);
+                Atom* box = numberBoxFor(sp, operands);
+                *sp = box != nullptr ? elementInBox(holder, element, box) : holder->getUintProperty(element);
                 NEXT_INSTRUCTION();
             }
             if (InterpreterOps::isObjectKeyAccess(core, key, sp[-1])) {
@@ -1535,9 +1608,11 @@ namespace {
     INSTRUCTION(GetLocal)
         *++sp = a->registers[readU30(p)];
         NEXT_INSTRUCTION();
-    INSTRUCTION(SetLocal)
-        a->registers[readU30(p)] = *sp--;
+    INSTRUCTION(SetLocal) {
+        const uint32_t index = readU30(p);
+        storeRegister(index, *sp--);
         NEXT_INSTRUCTION();
+    }
     // One code per register, so that each ends in its own dispatch jump (shared code would share it).
 #define LOCAL_INSTRUCTIONS(index)    \
     INSTRUCTION(GetLocal##index)     \
@@ -1546,7 +1621,7 @@ namespace {
         PUSH_NEXT_LOCAL();           \
         NEXT_INSTRUCTION();          \
     INSTRUCTION(SetLocal##index)     \
-        a->registers[index] = *sp--; \
+        storeRegister(index, *sp--); \
         NEXT_INSTRUCTION();
     LOCAL_INSTRUCTIONS(0)
     LOCAL_INSTRUCTIONS(1)
@@ -1620,7 +1695,12 @@ namespace {
         a->env->checkfilter(*sp);
         NEXT_INSTRUCTION();
     INSTRUCTION(Coerce) {
-        Traits* type = a->pool->resolveTypeName(readU30(p), a->toplevel->reporter());
+        // The type as the pool remembers it once resolved; an object of exactly that class passes as
+        // it is (the common coercion of a value read from an array or vector).
+        const uint32_t index = readU30(p);
+        Traits* type = a->pool->knownTypeName(index);
+        if (type == nullptr) type = a->pool->resolveTypeName(index, a->toplevel->reporter());
+        if (isObjectAtom(*sp) && type != nullptr && atomObject(*sp)->traits() == type) NEXT_INSTRUCTION();
         *sp = InterpreterOps::coerce(a->env, *sp, type);
         NEXT_INSTRUCTION();
     }
@@ -1663,7 +1743,7 @@ namespace {
 
     // ---- Arithmetic ----
     INSTRUCTION(Negate)
-        *sp = negateAtom(core, *sp);
+        *sp = isDoubleAtom(*sp) ? numberResult(-atomDouble(*sp), sp, p) : negateAtom(core, *sp);
         NEXT_INSTRUCTION();
     INSTRUCTION(NegateI)
         *sp = negateInt32(core, *sp);
@@ -1725,11 +1805,19 @@ namespace {
             *sp = sum;
             NEXT_INSTRUCTION();
         }
+        if (numbersOtherThanTwoInts(*sp, rhs)) {
+            *sp = numberResult(numericAtomValue(*sp) + numericAtomValue(rhs), sp, p);
+            NEXT_INSTRUCTION();
+        }
         *sp = addAtoms(a->env, core, *sp, rhs);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(Subtract) {
         const Atom rhs = *sp--;
+        if (numbersOtherThanTwoInts(*sp, rhs)) {
+            *sp = numberResult(numericAtomValue(*sp) - numericAtomValue(rhs), sp, p);
+            NEXT_INSTRUCTION();
+        }
         *sp = subtractAtoms(core, *sp, rhs);
         NEXT_INSTRUCTION();
     }
@@ -1751,11 +1839,19 @@ namespace {
             *sp = integerAtom(product);
             NEXT_INSTRUCTION();
         }
+        if (numbersOtherThanTwoInts(*sp, rhs)) {
+            *sp = numberResult(numericAtomValue(*sp) * numericAtomValue(rhs), sp, p);
+            NEXT_INSTRUCTION();
+        }
         *sp = multiplyAtoms(core, *sp, rhs);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(Divide) {
         const Atom rhs = *sp--;
+        if (isNumericAtom(*sp) && isNumericAtom(rhs)) {
+            *sp = numberResult(numericAtomValue(*sp) / numericAtomValue(rhs), sp, p);
+            NEXT_INSTRUCTION();
+        }
         *sp = InterpreterOps::divide(core, *sp, rhs);
         NEXT_INSTRUCTION();
     }

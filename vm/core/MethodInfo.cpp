@@ -8,6 +8,7 @@
 #include "vm/core/BlockLoader.h"
 #include "vm/core/BlockNativeTables.h"
 #include "vm/core/CompiledBlockRecord.h"
+#include "vm/core/FrameNumberBoxes.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/ResolvedSignature.h"
@@ -81,6 +82,17 @@ MethodInfo::BodyFrame MethodInfo::readBodyFrame(BlockErrorReporter* toplevel) co
 }
 
 void MethodInfo::setExceptionTable(void* table) { exceptionTable_ = table; }
+
+void MethodInfo::setFrameNumberBoxes(uint8_t* facts) {
+    frameNumberBoxes_ = facts;
+    ResolvedSignature* signature = getSignature();
+    signature->setFrameBoxWords(frameBoxWords(signature));
+}
+
+int32_t MethodInfo::frameBoxWords(const ResolvedSignature* signature) const {
+    if (frameNumberBoxes_.get() == nullptr) return 0;
+    return FrameNumberBoxes::frameWords(signature->maxStack(), signature->localCount());
+}
 
 void MethodInfo::setOsrThreshold(int32_t threshold) { native_.adjustment = threshold; }
 
@@ -244,6 +256,7 @@ ResolvedSignature* MethodInfo::buildSignature(BlockErrorReporter* toplevel) {
         signature->localCount_ = frame.localCount;
         signature->scopeRange_ = frame.scopeRange;
         signature->codePos_ = codePos_;
+        signature->frameBoxWords_ = frameBoxWords(signature);
     }
     signature->paramCount_ = paramCount;
     signature->argumentAreaSize_ = 8 * paramCount + 8;
@@ -379,6 +392,7 @@ bool MethodInfo::trace(pelgc::GC* gc, std::size_t) {
     pool_.trace(gc);
     displayName_.trace(gc);
     exceptionTable_.trace(gc);
+    frameNumberBoxes_.trace(gc);
     return false;
 }
 

@@ -121,6 +121,13 @@ public:
     // For a bytecode method: the exception handler table the verifier built (null until then).
     [[nodiscard]] void* exceptionTable() const { return isNative() ? nullptr : exceptionTable_.get(); }
     void setExceptionTable(void* table);
+    // For an interpreted method: where it keeps Numbers in boxes of its frame (FrameNumberBoxes; null
+    // when nowhere). Set once, as the method is prepared, before its first frame is made; the frame
+    // of its signature then has room for the boxes.
+    [[nodiscard]] const uint8_t* frameNumberBoxes() const {
+        return static_cast<const uint8_t*>(frameNumberBoxes_.get());
+    }
+    void setFrameNumberBoxes(uint8_t* facts);
     [[nodiscard]] int32_t osrThreshold() const { return static_cast<int32_t>(native_.adjustment); }
     void setOsrThreshold(int32_t threshold);
 
@@ -209,6 +216,8 @@ private:
     MethodInfo(int32_t methodId, PoolObject* pool, uint32_t descriptionPos, uint32_t flags);
     [[nodiscard]] ResolvedSignature* buildSignature(BlockErrorReporter* toplevel);
     void rememberSignature(ResolvedSignature* signature);
+    // The words signature's frame gives the Number boxes (none without the facts).
+    [[nodiscard]] int32_t frameBoxWords(const ResolvedSignature* signature) const;
 
     ImplementationEntry implementation_ = nullptr;
     InvokeEntry invoke_ = nullptr;
@@ -229,6 +238,7 @@ private:
     EntryThunk entryThunk_ = nullptr;
     NativeEntry native_;
     pelgc::GCMember<void> exceptionTable_;
+    pelgc::GCMember<void> frameNumberBoxes_;
     pelgc::GCMember<String> displayName_;
     uint32_t flags_;
     uint8_t extraFlags_ = 0;

@@ -5,6 +5,7 @@
 
 #include "vm/core/Atom.h"
 #include "vm/core/Binding.h"
+#include "vm/core/FrameNumberBoxes.h"
 #include "vm/core/NumericTypeTest.h"
 #include "vm/core/ScriptObject.h"
 
@@ -14,7 +15,10 @@ namespace vexcore {
 // Binding.h) with the common storages inline: Atom, int and whole Number values read, numbers
 // written into int, uint and Number slots. Every other case goes through the object's own
 // accessors, which also coerce and run the write barrier.
-[[nodiscard]] inline Atom readPlacedSlot(ScriptObject* object, uint32_t descriptor) {
+// numberBox: where a Number slot's value that is not a whole int32 is put (a frame box, see
+// FrameNumberBoxes), called only then; null from it: a new cell of the heap.
+template <typename NumberBox>
+[[nodiscard]] inline Atom readPlacedSlot(ScriptObject* object, uint32_t descriptor, NumberBox&& numberBox) {
     const char* field = reinterpret_cast<const char*>(object) + slotDescriptorOffset(descriptor);
     switch (slotDescriptorStorage(descriptor)) {
         case SlotStorage::kAtom: {
@@ -31,11 +35,15 @@ namespace vexcore {
             double value;
             std::memcpy(&value, field, sizeof value);
             if (int32_t whole; isInt32WholeNumber(value, whole)) return integerAtom(whole);
+            if (Atom* box = numberBox()) return FrameNumberBoxes::boxed(box, value);
             break;
         }
         default: break;
     }
     return object->getSlotAtomAt(descriptor);
+}
+[[nodiscard]] inline Atom readPlacedSlot(ScriptObject* object, uint32_t descriptor) {
+    return readPlacedSlot(object, descriptor, [] { return static_cast<Atom*>(nullptr); });
 }
 
 inline void writePlacedSlot(ScriptObject* object, uint32_t descriptor, Traits* slotType, Atom value) {

@@ -20,9 +20,7 @@ bool ResolvedSignature::laterArgumentPassesUnchanged(int32_t index, Atom value) 
 
 void ResolvedSignature::prepareCalls() {
     requiredCount_ = paramCount_ - optionalCount_;
-    // Three sizes of up to 2^30 each may not fit an int32: such a frame is -1, which resolving refuses.
-    const int64_t frame = int64_t{localCount_} + scopeRange_ + maxStack_;
-    frameSize_ = frame <= INT32_MAX ? static_cast<int32_t>(frame) : -1;
+    computeFrameSize();
     returnCheck_ = declaredTypeCheck(returnType_);
     const int32_t declared = static_cast<int32_t>(paramTypes_.size()) - 1;
     for (int32_t i = 1; i <= declared && i <= kPreparedParams; ++i) {
@@ -41,6 +39,17 @@ void ResolvedSignature::prepareCalls() {
         mostArgumentsPassingUnchanged_ < requiredCount_
             ? 0
             : static_cast<uint32_t>(mostArgumentsPassingUnchanged_) - static_cast<uint32_t>(requiredCount_) + 1;
+}
+
+void ResolvedSignature::setFrameBoxWords(int32_t words) {
+    frameBoxWords_ = words;
+    computeFrameSize();
+}
+
+void ResolvedSignature::computeFrameSize() {
+    // Sizes of up to 2^30 each may not fit an int32: such a frame is -1, which resolving refuses.
+    const int64_t frame = int64_t{localCount_} + scopeRange_ + maxStack_ + frameBoxWords_;
+    frameSize_ = frame <= INT32_MAX ? static_cast<int32_t>(frame) : -1;
 }
 
 bool ResolvedSignature::trace(pelgc::GC* gc, std::size_t) {

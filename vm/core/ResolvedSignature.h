@@ -32,8 +32,11 @@ public:
     [[nodiscard]] int32_t maxStack() const { return maxStack_; }
     [[nodiscard]] int32_t localCount() const { return localCount_; }
     [[nodiscard]] int32_t scopeRange() const { return scopeRange_; }
-    // localCount + scopeRange + maxStack; -1 when that does not fit an int32.
+    // The interpreter's frame words: localCount + scopeRange + maxStack, and the words of the Number
+    // boxes after them (FrameNumberBoxes) when the method keeps any; -1 when that does not fit an int32.
     [[nodiscard]] int32_t frameSize() const { return frameSize_; }
+    // Gives the frame words for Number boxes after the operand stack (see MethodInfo::frameNumberBoxes).
+    void setFrameBoxWords(int32_t words);
     // Block offset of the first code byte; 0 without a body.
     [[nodiscard]] uint32_t codePos() const { return codePos_; }
     [[nodiscard]] bool isNative() const { return native_; }
@@ -112,6 +115,8 @@ private:
     // Sets the checks from the return and parameter types and what calls read of the counts, once
     // they are all set.
     void prepareCalls();
+    // frameSize from the sizes and the boxes' words.
+    void computeFrameSize();
 
     // Fields that hold collected pointers are members: the signature may be marked before it is filled.
     pelgc::GCMember<Traits> returnType_;
@@ -122,6 +127,7 @@ private:
     int32_t maxStack_ = 0;
     int32_t localCount_ = 0;
     int32_t scopeRange_ = 0;
+    int32_t frameBoxWords_ = 0;
     bool native_ = false;
     bool acceptsExtra_ = false;
     int32_t mostArgumentsPassingUnchanged_ = 0;

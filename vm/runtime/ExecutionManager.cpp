@@ -18,6 +18,7 @@
 #include "vm/runtime/ActivationInitializers.h"
 #include "vm/runtime/AotBridge.h"
 #include "vm/runtime/CodeWriter.h"
+#include "vm/runtime/FrameNumberBoxFinder.h"
 #include "vm/runtime/Invokers.h"
 #include "vm/runtime/Toplevel.h"
 #include "vm/runtime/Verifier.h"
@@ -108,12 +109,14 @@ void ExecutionManager::prepareMethod(MethodInfo* method, Toplevel* toplevel, Blo
         method->setInvokeEntry(&Invokers::invokeSlotInitialiser);
         return;
     }
-    // 3. Verify; a failure marks the method and passes the VerifyError on.
+    // 3. Verify; a failure marks the method and passes the VerifyError on. The verifier's walk also
+    // finds where the interpreter may keep Numbers in boxes of the method's frame.
     CodeWriter plainWriter;
     CodeWriter& writer = settings.verifierWriter != nullptr ? *settings.verifierWriter : plainWriter;
+    FrameNumberBoxFinder boxFinder(method, writer);
     VerifierEnvironment& environment = toplevel->verifierEnvironment();
     (void)catchScriptException(
-        core_, [&] { Verifier::verifyMethod(method, environment, writer); },
+        core_, [&] { Verifier::verifyMethod(method, environment, boxFinder); },
         [&](ScriptException* exception) { core_.throwException(exception); }, TryFrame::kCleanupAndRethrow);
     // 4.-5. The interpreter.
     if (InterpreterTrace::isVerbose(core_, VmCore::kVerboseExecPolicy, method)) {

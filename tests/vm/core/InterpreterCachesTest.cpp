@@ -171,6 +171,41 @@ TEST_F(InterpreterCachesTest, OnePropertySiteServesObjectsOfDifferentTypes) {
     EXPECT_EQ(globalText("voidCalls"), "3");
 }
 
+TEST_F(InterpreterCachesTest, ABindingOfABaseClassServesEveryClassThatExtendsIt) {
+    // One call, one read and one write site each see objects of four subclasses of one base in turn
+    // (more than a name remembers traits for), an unrelated class with a method and a field of the same
+    // names between them, and a subclass whose override of a getter adds a setter: the method each
+    // overrides (or inherits), the base's field, and the accessors each class declares answer every
+    // time (D4's setter, which the accessor site runs, stores twice its value into the field).
+    ASSERT_EQ(run({"class Base { public var x:int = 1; public function f():int { return 10; }\n"
+                   "             public function get g():int { return x; } }\n"
+                   "class D1 extends Base { override public function f():int { return 11; } }\n"
+                   "class D2 extends Base { }\n"
+                   "class D3 extends D1 { override public function f():int { return 13; } }\n"
+                   "class D4 extends Base { override public function f():int { return 14; }\n"
+                   "                        override public function get g():int { return -x; }\n"
+                   "                        public function set g(v:int):void { x = v * 2; } }\n"
+                   "class Other { public var x:String = \"o\"; public function f():String { return \"of\"; } }\n"
+                   "function call(o:*):String { return String(o.f()); }\n"
+                   "function bump(o:*):String { o.x = o.x + 1; return String(o.x); }\n"
+                   "function accessor(o:*):String {\n"
+                   "  try { o.g = 5; } catch (e:ReferenceError) { return \"R\" + e.errorID; }\n"
+                   "  return String(o.g);\n"
+                   "}\n"
+                   "var objects:Array = [new D1(), new D2(), new D3(), new D4(), new Other(), new Base()];\n"
+                   "var calls:String = \"\"; var fields:String = \"\"; var accessors:String = \"\";\n"
+                   "for (var round:int = 0; round < 2; round++) {\n"
+                   "  for each (var o:* in objects) {\n"
+                   "    calls += call(o) + \",\"; fields += bump(o) + \",\";\n"
+                   "    if (o is Base) accessors += accessor(o) + \",\";\n"
+                   "  }\n"
+                   "}\n"}),
+              "");
+    EXPECT_EQ(globalText("calls"), "11,10,13,14,of,10,11,10,13,14,of,10,");
+    EXPECT_EQ(globalText("fields"), "2,2,2,2,o1,2,3,3,3,11,o11,3,");
+    EXPECT_EQ(globalText("accessors"), "R1074,R1074,R1074,-10,R1074,R1074,R1074,R1074,-10,R1074,");
+}
+
 TEST_F(InterpreterCachesTest, CallsByNameReachTheDefinitionOrTheScopeThatShadowsIt) {
     // A package function (not script-level, so its search goes through its captured scopes) calls
     // package-level functions and variables by name, and inside a with scope that shadows one.
@@ -241,7 +276,8 @@ TEST_F(InterpreterCachesTest, ScopeSearchesOfMethodsAnswerAsTheFullSearchUnderEv
     BlockEnv* block = lastScript_->blockEnv();
     uint32_t remembered = 0;
     for (uint32_t index = 1; index < block->pool()->multinameCount(); ++index) {
-        remembered += block->scopeSearchCache()->slotFor(index).index == index;
+        const BlockEnvScopeSearchCache::Entry* pair = block->scopeSearchCache()->pairFor(index);
+        remembered += pair[0].index == index || pair[1].index == index;
     }
     EXPECT_GE(remembered, 1U);
 }

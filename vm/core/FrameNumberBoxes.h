@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "vm/core/Atom.h"
+
+namespace vexcore {
+
+// Where an interpreted method may keep a Number in a box of its own frame instead of a cell of the
+// heap: the facts its preparation finds (FrameNumberBoxFinder), one bit per code offset and one per
+// register, kept in one pointer-free cell of the heap:
+//
+//   u32 the byte offset of the register bits, then the code offset bits, then the register bits.
+//
+// A code offset's bit is set at an instruction whose pushed value every reader reads as a number only
+// (an operand of arithmetic, a comparison, a branch or a conversion, a value stored into a declared
+// Number, int, uint or Boolean slot, or one copied into a register whose bit is set) and never keeps;
+// a register's bit is set when every value read from it is read so. A double such an instruction
+// makes lives in the box of the stack slot it lands in, and a double stored into such a register is
+// copied into the register's box, so no reader ever sees the box change under a value it holds.
+//
+// The boxes follow the operand stack in the frame: one word per stack slot (the box of slot k lies
+// maxStack words above it), then one per register.
+class FrameNumberBoxes {
+public:
+    // The bytes of the facts of a method with codeLength code bytes and localCount registers.
+    [[nodiscard]] static std::size_t byteCount(uint32_t codeLength, uint32_t localCount) {
+        return kHeaderBytes + (codeLength + 7) / 8 + (localCount + 7) / 8;
+    }
+    // Clears facts (byteCount bytes) to no bit set, with its register bits placed.
+    static void initialise(uint8_t* facts, uint32_t codeLength, uint32_t localCount) {
+        std::memset(facts, 0, byteCount(codeLength, localCount));
+        const auto registerOffset = static_cast<uint32_t>(kHeaderBytes + (codeLength + 7) / 8);
+        std::memcpy(facts, &registerOffset, sizeof registerOffset);
+    }
+    static void keepResultAt(uint8_t* facts, uint32_t pc) { setBit(facts + kHeaderBytes, pc); }
+    static void keepRegister(uint8_t* facts, uint32_t reg) { setBit(facts + registerOffset(facts), reg); }
+
+    // Whether the double the instruction at code offset pc pushes may live in its slot's box.
+    [[nodiscard]] static bool keepsResult(const uint8_t* facts, uint32_t pc) { return bit(facts + kHeaderBytes, pc); }
+    // Whether a double stored into register reg is copied into the register's box.
+    [[nodiscard]] static bool keepsRegister(const uint8_t* facts, uint32_t reg) {
+        return bit(facts + registerOffset(facts), reg);
+    }
+
+    // The frame words the boxes take after the operand stack.
+    [[nodiscard]] static int32_t frameWords(int32_t maxStack, int32_t localCount) { return maxStack + localCount; }
+
+    // value in box (a frame word), as a double atom.
+    [[nodiscard]] static Atom boxed(Atom* box, double value) {
+        std::memcpy(box, &value, sizeof value);
+        return pointerAtom(box, kDoubleTag);
+    }
+
+private:
+    static constexpr std::size_t kHeaderBytes = sizeof(uint32_t);
+
+    [[nodiscard]] static uint32_t registerOffset(const uint8_t* facts) {
+        uint32_t offset;
+        std::memcpy(&offset, facts, sizeof offset);
+        return offset;
+    }
+    static void setBit(uint8_t* bits, uint32_t index) { bits[index / 8] |= static_cast<uint8_t>(1u << (index % 8)); }
+    [[nodiscard]] static bool bit(const uint8_t* bits, uint32_t index) { return (bits[index / 8] >> (index % 8)) & 1u; }
+};
+
+}  // namespace vexcore
