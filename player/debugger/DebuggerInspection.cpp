@@ -293,6 +293,9 @@ void PlayerScriptDebugger::getMember(ByteOutputBuffer& reply, vexcore::Atom id, 
                 (void)frame->arguments(arguments);
                 (void)frame->locals(locals);
                 value = reg <= arguments.size() ? arguments[reg - 1] : locals[reg - 1 - arguments.size()];
+                // A Number register of interpreted code may hold its double in a box of the frame
+                // itself: the value handed on gets a box of its own, which outlives the frame.
+                if (vexcore::isDoubleAtom(value)) value = core_.doubleToAtom(vexcore::atomDouble(value));
             } else {
                 value = readDefinition(name, flags);
             }
