@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "text/classic/GlyphGamma.h"
+#include "text/classic/PlainGlyphBlend.h"
 
 namespace lumio::classic {
 
@@ -168,26 +169,7 @@ void GlyphRunScan::paintPlainGlyphSpanOverArgb(int32_t y, int32_t x0, int32_t x1
     const uint32_t alphaBelow = opaqueBelow ? 0xFF000000u : 0;
     forEachGlyphRow(y, x0, x1, [&](const PlacedGlyph& glyph, const uint8_t* coverage, int32_t left, int32_t from,
                                    int32_t to) {
-        // The premultiplied colour times the coverage, over what lies below: exact at coverage 0
-        // (the word stays) and 255 (the colour over it), so a block of eight is blended without a
-        // test for each.
-        const uint32_t colour = glyph.colour;
-        const auto blend = [&](uint32_t& word, uint32_t c) {
-            const uint32_t source = scaleArgbWord(colour, c);
-            word = source + scaleArgbWord(word | alphaBelow, 255 - (source >> 24));
-        };
-        int32_t x = from;
-        for (; x + 8 <= to; x += 8) {
-            const uint8_t* eight = coverage + (x - left);
-            uint64_t block = 0;
-            std::memcpy(&block, eight, sizeof(block));
-            if (block == 0) continue;
-            uint32_t* words = row + (x - x0);
-            for (int32_t i = 0; i < 8; ++i) blend(words[i], eight[i]);
-        }
-        for (; x < to; ++x) {
-            if (const uint32_t c = coverage[x - left]; c != 0) blend(row[x - x0], c);
-        }
+        blendPlainGlyphRow(coverage + (from - left), row + (from - x0), to - from, glyph.colour, alphaBelow);
     });
 }
 
