@@ -34,6 +34,7 @@ void GlyphRunFill::clear() {
 }
 
 void GlyphRunFill::sortForPainting() {
+    if (sorted_) return;
     order_.resize(glyphs_.size());
     std::iota(order_.begin(), order_.end(), 0u);
     std::stable_sort(order_.begin(), order_.end(),

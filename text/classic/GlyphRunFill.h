@@ -68,7 +68,7 @@ public:
     }
     // Releases every glyph's bitmap (under the glyph lock) and empties the lists.
     void clear();
-    // Orders the glyphs by top row for painting.
+    // Orders the glyphs by top row for painting, once: a sorted list is painted again as it is.
     void sortForPainting();
 
     [[nodiscard]] size_t glyphCount() const { return glyphs_.size(); }

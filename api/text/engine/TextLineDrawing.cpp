@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -415,6 +416,20 @@ private:
     std::unordered_map<const lumio::fonts::FontFace*, std::unique_ptr<lumio::EmbeddedGlyphFont>> sources_;
 };
 
+// Whether the device glyph images a line kept are those it would queue now: placed for the same
+// composition, under the same matrix, supersampling and colour transform, by the same rasteriser.
+bool keptGlyphImagesServe(const TextLineObject::KeptGlyphImages& kept, const TextLineObject& line,
+                          const lumio::TextContentRequest& request, const lumio::text::DeviceGlyphRasterizer& rasterizer) {
+    const lumio::MATRIX& m = request.matrix;
+    const lumio::ColorTransform& t = request.colorTransform;
+    const bool sameColours = kept.colorTransform.flags == t.flags &&
+                             (t.flags == 0 || std::equal(std::begin(t.words), std::end(t.words), kept.colorTransform.words));
+    return kept.composition == line.composition && kept.rasterizer == &rasterizer && kept.factor == request.factor &&
+           kept.matrix.tx == m.tx && kept.matrix.ty == m.ty && kept.matrix.getA() == m.getA() &&
+           kept.matrix.getB() == m.getB() && kept.matrix.getC() == m.getC() && kept.matrix.getD() == m.getD() &&
+           sameColours;
+}
+
 // The content version the line's glyph images are made for.
 uint16_t glyphContentVersion(TextLineObject& line) {
     lumio::CorePlayer* player = static_cast<lumio::PlayerVmCore&>(*line.core()).owner().player();
@@ -432,12 +447,20 @@ bool TextLineObject::buildTextEdges(const lumio::TextContentRequest& request, lu
     LineEdgeWalk walk(request, out, rotation);
     const bool paints = lumio::drawsDeviceTextPixels(request);
     if (paints && drawsDeviceGlyphImages(*this, request.matrix, fonts)) {
+        lumio::text::DeviceGlyphRasterizer& rasterizer = fonts->drawing()->rasterizer;
+        if (keptGlyphImages && keptGlyphImagesServe(*keptGlyphImages, *this, request, rasterizer)) {
+            return walk.glyphImages(keptGlyphImages->run);
+        }
         auto run = std::make_shared<lumio::classic::GlyphRunFill>(lumio::classic::Varnel::instance().glyphLock(), nullptr);
         // A glyph larger than a glyph bitmap holds leaves the line to its faces' outlines.
-        if (queueLineDeviceGlyphs(*this, fonts->drawing()->rasterizer, request.matrix, request.factor,
-                                  request.colorTransform, *run)) {
+        if (queueLineDeviceGlyphs(*this, rasterizer, request.matrix, request.factor, request.colorTransform, *run)) {
+            // Sorted once here, the kept run is only read by the paints that share it.
+            run->sortForPainting();
+            keptGlyphImages = KeptGlyphImages{composition, request.matrix, request.factor, request.colorTransform,
+                                              &rasterizer, run};
             return walk.glyphImages(std::move(run));
         }
+        keptGlyphImages.reset();
     }
     // Embedded faces take glyph images when the rasteriser paints; the rest, and every glyph of a hit
     // test, clip shape or drawing read back, draw their outlines (device faces those of their installed
