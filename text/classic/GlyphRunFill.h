@@ -61,6 +61,8 @@ public:
 
     // Queues a glyph with its style row (shared with equal rows). After a paint the list starts anew.
     void appendGlyph(PlacedGlyph glyph, const CSMEntry& style);
+    // Makes room for a number of glyphs queued from here on.
+    void reserve(size_t glyphs) { glyphs_.reserve(glyphs_.size() + glyphs); }
     // Queues a glyph drawn from its outline.
     void appendVectorGlyph(VectorGlyph glyph) {
         glyph.placedBefore = glyphs_.size();

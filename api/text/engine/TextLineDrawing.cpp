@@ -281,6 +281,7 @@ bool queueLineDeviceGlyphs(const TextLineObject& line, lumio::text::DeviceGlyphR
                            const lumio::MATRIX& matrix, int32_t factor, const lumio::ColorTransform& transform,
                            lumio::classic::GlyphRunFill& fill) {
     lumio::classic::Varnel& context = lumio::classic::Varnel::instance();
+    fill.reserve(line.glyphs.size());
     bool whole = true;
     forEachLineDeviceRun(line, matrix, factor,
                          [&](const TextLineObject::DrawnGlyph& first, double size,
