@@ -117,16 +117,24 @@ TEST_F(TextLineGlyphRunTest, DeviceGlyphsDrawThroughOneGlyphRunFill) {
                   vexcore::ScriptObject* block = made(core, "TextBlock", {element->toAtom()});
                   vexcore::TextLineObject* line = composed(core, block, "createTextLine", nullptr);
                   ASSERT_NE(line, nullptr);
-                  // Ten glyphs with ink: the space has none.
-                  for (int32_t x : {0, 0, 1}) {
-                      const Drawn shown = drawn(*line, x);
+                  // Ten glyphs with ink: the space has none. Drawn again where it was, the line paints
+                  // the run it queued before; moved, or composed again, it queues a new one.
+                  std::vector<const classic::GlyphRunFill*> runs;
+                  DrawingData drawings[4];  // each keeps its run while later ones are queued
+                  for (int32_t i = 0; i < 3; ++i) {
+                      const int32_t x = i == 2 ? 1 : 0;
+                      const Drawn shown = drawn(*line, x, false, nullptr, &runs, &drawings[i]);
                       EXPECT_EQ(shown.glyphRuns, 1) << x;
                       EXPECT_EQ(shown.bitmaps, 0) << x;
                       EXPECT_EQ(shown.solids, 0) << x;
                       EXPECT_EQ(shown.glyphs, 10u) << x;
                   }
+                  ASSERT_EQ(runs.size(), 3u);
+                  EXPECT_EQ(runs[1], runs[0]);
+                  EXPECT_NE(runs[2], runs[1]);
                   ASSERT_EQ(composed(core, block, "recreateTextLine", line), line);
-                  EXPECT_EQ(drawn(*line, 0).glyphs, 10u) << "composed again";
+                  EXPECT_EQ(drawn(*line, 1, false, nullptr, &runs, &drawings[3]).glyphs, 10u) << "composed again";
+                  EXPECT_NE(runs.back(), runs[2]) << "composed again";
                   EXPECT_EQ(heap.externalMemory(pelgc::GC::kExternalOtherStorage), before);
                   // A hit test takes the outlines of the face's installed file.
                   const Drawn hit = drawn(*line, 0, true);
