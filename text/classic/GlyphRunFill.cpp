@@ -45,35 +45,36 @@ void GlyphRunFill::sortForPainting() {
 void GlyphRunScan::activateRow(int32_t y) {
     if (y == row_) return;
     if (y < row_) {
-        windowStart_ = windowEnd_ = -32767;
-        firstCandidate_ = 0;
+        // Rows above the last start the walk again.
+        active_.clear();
+        nextToStart_ = 0;
+        windowEnd_ = -32767;
     }
     row_ = y;
-    if (y >= windowStart_ && y < windowEnd_) return;
-    // Rebuild the active list: pass over the glyphs that ended above this row, take every glyph
-    // that has started, rendering the ones without a bitmap, and stop at the first below it.
+    if (y < windowEnd_) return;
+    // The list grows by the glyphs that have started by this row (rendering the ones without a
+    // bitmap), merged in by their columns, and loses those that ended above it.
     const std::vector<uint32_t>& order = fill_.order_;
-    while (firstCandidate_ < order.size() && fill_.glyphs_[order[firstCandidate_]].bottom < y) ++firstCandidate_;
-    active_.clear();
-    windowEnd_ = 0x7fff;
-    for (size_t k = firstCandidate_; k < order.size(); ++k) {
-        PlacedGlyph& glyph = fill_.glyphs_[order[k]];
-        if (glyph.top > y) {
-            windowEnd_ = glyph.top;
-            break;
-        }
+    if (!active_.empty()) active_.pop_back();  // the end mark
+    std::erase_if(active_, [y](const ActiveGlyph& entry) { return entry.glyph->bottom < y; });
+    const size_t kept = active_.size();
+    for (; nextToStart_ < order.size(); ++nextToStart_) {
+        PlacedGlyph& glyph = fill_.glyphs_[order[nextToStart_]];
+        if (glyph.top > y) break;
         // Glyphs queued ready carry their bitmaps: only those rendered here take the lock.
         std::unique_lock guard(fill_.lock_, std::defer_lock);
         if (!glyph.ready && fill_.renderer_) {
             guard.lock();
             if (!glyph.bitmap) fill_.renderer_->renderPlacedGlyph(glyph);
         }
-        if (glyph.bitmap) active_.push_back({glyph.left, glyph.right, &glyph, glyph.bitmap.get()});
+        if (glyph.bitmap && glyph.bottom >= y) active_.push_back({glyph.left, glyph.right, &glyph, glyph.bitmap.get()});
     }
-    windowStart_ = firstCandidate_ < order.size() ? fill_.glyphs_[order[firstCandidate_]].top : y;
-    std::sort(active_.begin(), active_.end(), [](const ActiveGlyph& a, const ActiveGlyph& b) {
+    windowEnd_ = nextToStart_ < order.size() ? fill_.glyphs_[order[nextToStart_]].top : 0x7fff;
+    const auto byColumns = [](const ActiveGlyph& a, const ActiveGlyph& b) {
         return a.left != b.left ? a.left < b.left : a.right < b.right;
-    });
+    };
+    std::sort(active_.begin() + static_cast<std::ptrdiff_t>(kept), active_.end(), byColumns);
+    std::inplace_merge(active_.begin(), active_.begin() + static_cast<std::ptrdiff_t>(kept), active_.end(), byColumns);
     active_.push_back({0x7fff, 0x7fff, nullptr, nullptr});
     cursor_ = 0;
 }

@@ -124,8 +124,10 @@ private:
     GlyphRunFill& fill_;
     std::vector<ActiveGlyph> active_;
     int32_t row_ = 0x7fff;
-    int32_t windowStart_ = -32767, windowEnd_ = -32767;
-    size_t firstCandidate_ = 0;
+    // The list holds while rows stay above windowEnd_, the top of the next glyph to start
+    // (order_[nextToStart_]).
+    int32_t windowEnd_ = -32767;
+    size_t nextToStart_ = 0;
     size_t cursor_ = 0;
     int32_t lastSpanStart_ = 0;
 };
