@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <utility>
-#include <vector>
 
 #include "text/classic/FieldGlyphs.h"
 #include "text/classic/GlyphRunFill.h"
@@ -66,12 +66,18 @@ void placeDeviceCoverage(const text::PlacedDeviceCoverage& coverage, const Place
     fill.appendGlyph(std::move(glyph), CSMEntry{});
 }
 
-// Queues one glyph's coverage as placeDeviceCoverage does, its bitmap from the bitmap cache or made
-// and kept there; the bitmap, or null when it got none.
+// Queues one glyph's coverage as placeDeviceCoverage does, its bitmap the one the rasteriser keeps
+// attached to its image, else from the bitmap cache or made and kept there (and attached); the
+// bitmap, or null when it got none.
 GlyphBitmapRef queueDeviceCoverage(Varnel& context, const text::PlacedDeviceCoverage& coverage, const PlacedGlyph& shown,
                                    GlyphRunFill& fill) {
-    GlyphBitmapRef bitmap =
-        keptGlyphImage(context, deviceGlyphBitmapKey(coverage), [&coverage] { return deviceGlyphBitmap(coverage); });
+    GlyphBitmapRef bitmap;
+    if (coverage.attachment != nullptr && *coverage.attachment) {
+        bitmap = *static_cast<const GlyphBitmapRef*>(coverage.attachment->get());
+    } else {
+        bitmap = keptGlyphImage(context, deviceGlyphBitmapKey(coverage), [&coverage] { return deviceGlyphBitmap(coverage); });
+        if (bitmap && coverage.attachment != nullptr) *coverage.attachment = std::make_shared<const GlyphBitmapRef>(bitmap);
+    }
     if (bitmap) placeDeviceCoverage(coverage, shown, bitmap, fill);
     return bitmap;
 }
@@ -93,20 +99,8 @@ bool drawDeviceGlyphs(Varnel& context, text::DeviceGlyphRasterizer& rasterizer, 
                       GlyphRunFill& fill) {
     const PlacedGlyph shown = shownGlyphImage(colour);
     bool whole = true;
-    // The glyphs of a run share their face and size: a glyph met again takes the bitmap found for
-    // the same coverage (the rasteriser's kept image) without asking the bitmap cache again.
-    std::vector<std::pair<const uint8_t*, GlyphBitmapRef>> met;
     rasterizer.placeGlyphs(face, size, glyphs, count, [&](const text::PlacedDeviceCoverage& coverage) {
-        const auto seen = std::find_if(met.begin(), met.end(), [&](const auto& m) { return m.first == coverage.coverage; });
-        if (seen == met.end()) {
-            GlyphBitmapRef bitmap = queueDeviceCoverage(context, coverage, shown, fill);
-            if (!bitmap) whole = false;
-            met.emplace_back(coverage.coverage, std::move(bitmap));
-        } else if (seen->second) {
-            placeDeviceCoverage(coverage, shown, seen->second, fill);
-        } else {
-            whole = false;
-        }
+        whole = queueDeviceCoverage(context, coverage, shown, fill) && whole;
     });
     return whole;
 }

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "text/classic/GlyphGamma.h"
+#include "text/classic/PlainGlyphBlend.h"
 
 namespace lumio::classic {
 
@@ -33,6 +34,7 @@ void GlyphRunFill::clear() {
 }
 
 void GlyphRunFill::sortForPainting() {
+    if (sorted_) return;
     order_.resize(glyphs_.size());
     std::iota(order_.begin(), order_.end(), 0u);
     std::stable_sort(order_.begin(), order_.end(),
@@ -43,35 +45,36 @@ void GlyphRunFill::sortForPainting() {
 void GlyphRunScan::activateRow(int32_t y) {
     if (y == row_) return;
     if (y < row_) {
-        windowStart_ = windowEnd_ = -32767;
-        firstCandidate_ = 0;
+        // Rows above the last start the walk again.
+        active_.clear();
+        nextToStart_ = 0;
+        windowEnd_ = -32767;
     }
     row_ = y;
-    if (y >= windowStart_ && y < windowEnd_) return;
-    // Rebuild the active list: pass over the glyphs that ended above this row, take every glyph
-    // that has started, rendering the ones without a bitmap, and stop at the first below it.
+    if (y < windowEnd_) return;
+    // The list grows by the glyphs that have started by this row (rendering the ones without a
+    // bitmap), merged in by their columns, and loses those that ended above it.
     const std::vector<uint32_t>& order = fill_.order_;
-    while (firstCandidate_ < order.size() && fill_.glyphs_[order[firstCandidate_]].bottom < y) ++firstCandidate_;
-    active_.clear();
-    windowEnd_ = 0x7fff;
-    for (size_t k = firstCandidate_; k < order.size(); ++k) {
-        PlacedGlyph& glyph = fill_.glyphs_[order[k]];
-        if (glyph.top > y) {
-            windowEnd_ = glyph.top;
-            break;
-        }
+    if (!active_.empty()) active_.pop_back();  // the end mark
+    std::erase_if(active_, [y](const ActiveGlyph& entry) { return entry.glyph->bottom < y; });
+    const size_t kept = active_.size();
+    for (; nextToStart_ < order.size(); ++nextToStart_) {
+        PlacedGlyph& glyph = fill_.glyphs_[order[nextToStart_]];
+        if (glyph.top > y) break;
         // Glyphs queued ready carry their bitmaps: only those rendered here take the lock.
         std::unique_lock guard(fill_.lock_, std::defer_lock);
         if (!glyph.ready && fill_.renderer_) {
             guard.lock();
             if (!glyph.bitmap) fill_.renderer_->renderPlacedGlyph(glyph);
         }
-        if (glyph.bitmap) active_.push_back({glyph.left, glyph.right, &glyph, glyph.bitmap.get()});
+        if (glyph.bitmap && glyph.bottom >= y) active_.push_back({glyph.left, glyph.right, &glyph, glyph.bitmap.get()});
     }
-    windowStart_ = firstCandidate_ < order.size() ? fill_.glyphs_[order[firstCandidate_]].top : y;
-    std::sort(active_.begin(), active_.end(), [](const ActiveGlyph& a, const ActiveGlyph& b) {
+    windowEnd_ = nextToStart_ < order.size() ? fill_.glyphs_[order[nextToStart_]].top : 0x7fff;
+    const auto byColumns = [](const ActiveGlyph& a, const ActiveGlyph& b) {
         return a.left != b.left ? a.left < b.left : a.right < b.right;
-    });
+    };
+    std::sort(active_.begin() + static_cast<std::ptrdiff_t>(kept), active_.end(), byColumns);
+    std::inplace_merge(active_.begin(), active_.begin() + static_cast<std::ptrdiff_t>(kept), active_.end(), byColumns);
     active_.push_back({0x7fff, 0x7fff, nullptr, nullptr});
     cursor_ = 0;
 }
@@ -168,26 +171,7 @@ void GlyphRunScan::paintPlainGlyphSpanOverArgb(int32_t y, int32_t x0, int32_t x1
     const uint32_t alphaBelow = opaqueBelow ? 0xFF000000u : 0;
     forEachGlyphRow(y, x0, x1, [&](const PlacedGlyph& glyph, const uint8_t* coverage, int32_t left, int32_t from,
                                    int32_t to) {
-        // The premultiplied colour times the coverage, over what lies below: exact at coverage 0
-        // (the word stays) and 255 (the colour over it), so a block of eight is blended without a
-        // test for each.
-        const uint32_t colour = glyph.colour;
-        const auto blend = [&](uint32_t& word, uint32_t c) {
-            const uint32_t source = scaleArgbWord(colour, c);
-            word = source + scaleArgbWord(word | alphaBelow, 255 - (source >> 24));
-        };
-        int32_t x = from;
-        for (; x + 8 <= to; x += 8) {
-            const uint8_t* eight = coverage + (x - left);
-            uint64_t block = 0;
-            std::memcpy(&block, eight, sizeof(block));
-            if (block == 0) continue;
-            uint32_t* words = row + (x - x0);
-            for (int32_t i = 0; i < 8; ++i) blend(words[i], eight[i]);
-        }
-        for (; x < to; ++x) {
-            if (const uint32_t c = coverage[x - left]; c != 0) blend(row[x - x0], c);
-        }
+        blendPlainGlyphRow(coverage + (from - left), row + (from - x0), to - from, glyph.colour, alphaBelow);
     });
 }
 

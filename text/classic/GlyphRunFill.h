@@ -61,6 +61,8 @@ public:
 
     // Queues a glyph with its style row (shared with equal rows). After a paint the list starts anew.
     void appendGlyph(PlacedGlyph glyph, const CSMEntry& style);
+    // Makes room for a number of glyphs queued from here on.
+    void reserve(size_t glyphs) { glyphs_.reserve(glyphs_.size() + glyphs); }
     // Queues a glyph drawn from its outline.
     void appendVectorGlyph(VectorGlyph glyph) {
         glyph.placedBefore = glyphs_.size();
@@ -68,7 +70,7 @@ public:
     }
     // Releases every glyph's bitmap (under the glyph lock) and empties the lists.
     void clear();
-    // Orders the glyphs by top row for painting.
+    // Orders the glyphs by top row for painting, once: a sorted list is painted again as it is.
     void sortForPainting();
 
     [[nodiscard]] size_t glyphCount() const { return glyphs_.size(); }
@@ -122,8 +124,10 @@ private:
     GlyphRunFill& fill_;
     std::vector<ActiveGlyph> active_;
     int32_t row_ = 0x7fff;
-    int32_t windowStart_ = -32767, windowEnd_ = -32767;
-    size_t firstCandidate_ = 0;
+    // The list holds while rows stay above windowEnd_, the top of the next glyph to start
+    // (order_[nextToStart_]).
+    int32_t windowEnd_ = -32767;
+    size_t nextToStart_ = 0;
     size_t cursor_ = 0;
     int32_t lastSpanStart_ = 0;
 };

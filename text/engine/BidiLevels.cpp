@@ -410,6 +410,16 @@ bool resolveBidiLevels(fonts::FontAllocator& allocator, fonts::FontStatus* statu
                        int* outParagraphLevel) {
     if (outParagraphLevel) *outParagraphLevel = paragraphLevel == 1 ? 1 : 0;
     if (count <= 0) return true;
+    // A left-to-right text of no right-to-left, Arabic-number, embedding or isolate class resolves to
+    // level 0 throughout: nothing raises a level, and its paragraphs start at 0 when they choose.
+    const auto raisesNoLevel = [](uint8_t c) {
+        return c != kBidiAL && c != kBidiAN && c != kBidiR && c != kBidiLRE && c != kBidiLRO && c != kBidiRLE &&
+               c != kBidiRLO && c != kBidiPDF && c != kBidiFSI && c != kBidiLRI && c != kBidiRLI && c != kBidiPDI;
+    };
+    if (paragraphLevel != 1 && std::all_of(classes, classes + count, raisesNoLevel)) {
+        std::memset(levels, 0, static_cast<size_t>(count));
+        return true;
+    }
     auto* block = static_cast<uint8_t*>(allocator.allocate(kScratchBytesPerPosition * static_cast<size_t>(count)));
     if (!block) {
         std::memset(levels, 0, static_cast<size_t>(count));

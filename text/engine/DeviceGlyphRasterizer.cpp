@@ -100,12 +100,12 @@ DeviceGlyphRasterizer::GlyphImage DeviceGlyphRasterizer::turnedImage(const Glyph
     return image;
 }
 
-const DeviceGlyphRasterizer::GlyphImage* DeviceGlyphRasterizer::glyphImage(FaceEntry& entry, int64_t size,
+DeviceGlyphRasterizer::GlyphImage* DeviceGlyphRasterizer::glyphImage(FaceEntry& entry, int64_t size,
                                                                            uint16_t glyph, uint8_t turns) {
     const uint64_t key = static_cast<uint64_t>(size) << 18 | static_cast<uint64_t>(turns & 3) << 16 | glyph;
     if (auto found = entry.glyphs.find(key); found != entry.glyphs.end()) return &found->second;
     if ((turns & 3) != 0) {
-        const GlyphImage* upright = glyphImage(entry, size, glyph);
+        GlyphImage* upright = glyphImage(entry, size, glyph);
         if (upright == nullptr) return nullptr;
         GlyphImage turned = turnedImage(*upright, turns);
         if (entry.glyphs.size() >= kGlyphImageLimit) entry.glyphs.clear();
@@ -207,11 +207,11 @@ void DeviceGlyphRasterizer::placeRun(const DeviceTextRun& run, double x, double 
         if (entry == nullptr) continue;
         for (uint32_t i = 0; i < batch.glyphCount; ++i) {
             const DeviceGlyph& glyph = run.glyphs()[batch.firstGlyph + i];
-            const GlyphImage* image = glyphImage(*entry, size26, glyph.id);
+            GlyphImage* image = glyphImage(*entry, size26, glyph.id);
             if (image == nullptr || image->coverage.empty()) continue;
             const auto penX = static_cast<int32_t>(std::lround(x + (batch.start + glyph.x) * scale));
             visit(PlacedDeviceCoverage{entry->identity, glyph.id, size26, 0, penX + image->left, baseline - image->top,
-                                       image->width, image->rows, image->coverage.data()});
+                                       image->width, image->rows, image->coverage.data(), &image->attachment});
         }
     }
 }
@@ -249,12 +249,12 @@ void DeviceGlyphRasterizer::placeGlyphs(const fonts::FontFace* face, double size
     for (std::size_t i = 0; i < count; ++i) {
         const double x = glyphs[i].x, y = glyphs[i].y;
         if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1e9 || std::fabs(y) > 1e9) continue;
-        const GlyphImage* image = glyphImage(*entry, size26, glyphs[i].id, glyphs[i].turns);
+        GlyphImage* image = glyphImage(*entry, size26, glyphs[i].id, glyphs[i].turns);
         if (image == nullptr || image->coverage.empty()) continue;
         visit(PlacedDeviceCoverage{entry->identity, glyphs[i].id, size26, static_cast<uint8_t>(glyphs[i].turns & 3),
                                    static_cast<int32_t>(std::lround(x)) + image->left,
                                    static_cast<int32_t>(std::lround(y)) - image->top, image->width, image->rows,
-                                   image->coverage.data()});
+                                   image->coverage.data(), &image->attachment});
     }
 }
 

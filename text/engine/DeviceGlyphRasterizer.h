@@ -65,6 +65,9 @@ struct PlacedDeviceCoverage {
     int32_t left = 0, top = 0;
     int32_t width = 0, rows = 0;
     const uint8_t* coverage = nullptr;
+    // What the visitor keeps with this image (its own copy of it, say): held by the rasteriser until
+    // it drops the image; empty until the visitor sets it.
+    std::shared_ptr<const void>* attachment = nullptr;
 };
 
 // Draws device text runs into bitmaps with FreeType, from the installed font file of each face
@@ -107,6 +110,7 @@ private:
         int32_t left = 0, top = 0;  // of the coverage, from the glyph origin (top upwards)
         int32_t width = 0, rows = 0;
         std::vector<uint8_t> coverage;
+        std::shared_ptr<const void> attachment;  // see PlacedDeviceCoverage
     };
     struct FaceEntry {
         FT_FaceRec_* face = nullptr;
@@ -127,7 +131,7 @@ private:
     [[nodiscard]] static int64_t imageSize(double size);
     // The glyph's image at a size, turned by a rotation code: the upright image's pixels turned
     // about the origin, which is a pixel corner (the coverage of the turned outline).
-    [[nodiscard]] const GlyphImage* glyphImage(FaceEntry& entry, int64_t size, uint16_t glyph, uint8_t turns = 0);
+    [[nodiscard]] GlyphImage* glyphImage(FaceEntry& entry, int64_t size, uint16_t glyph, uint8_t turns = 0);
     [[nodiscard]] static GlyphImage turnedImage(const GlyphImage& upright, uint8_t turns);
     // Composites coverage rows (top to bottom) with their top-left pixel at (x, y) of the surface,
     // inside the surface's clip.

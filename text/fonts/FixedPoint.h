@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -61,10 +62,12 @@ struct FixedBounds {
 [[nodiscard]] FixedBounds emptyBounds();
 // Inline: the recorder and the rasteriser call it for every point they receive.
 inline void includePoint(FixedBounds& bounds, int32_t x, int32_t y) {
-    if (x < bounds.xMin) bounds.xMin = x;
-    if (y < bounds.yMin) bounds.yMin = y;
-    if (x > bounds.xMax) bounds.xMax = x;
-    if (y > bounds.yMax) bounds.yMax = y;
+    // Stores of the lesser and greater, which compile to conditional moves: whether a point of a
+    // contour widens the bounds goes either way, point after point.
+    bounds.xMin = std::min(bounds.xMin, x);
+    bounds.yMin = std::min(bounds.yMin, y);
+    bounds.xMax = std::max(bounds.xMax, x);
+    bounds.yMax = std::max(bounds.yMax, y);
 }
 
 // area += x0 * (y1 - y0) - (x1 - x0) * y0, in 64-bit.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -72,27 +73,15 @@ lumio::EmbeddedFontOutlines* outlinesOf(const TextLineObject& line, const TextLi
     return fonts != nullptr ? fonts->outlinesOfFace(glyph.face) : nullptr;
 }
 
-// The boxes (device pixels) of the run's glyph images in groups whose columns meet or overlap: no
-// two boxes share a column.
-std::vector<lumio::SRECT> glyphGroupBoxes(const lumio::classic::GlyphRunFill& run) {
-    std::vector<lumio::SRECT> glyphs;
-    glyphs.reserve(run.glyphCount());
+// The box (device pixels) of the run's glyph images.
+lumio::SRECT glyphImagesBox(const lumio::classic::GlyphRunFill& run) {
+    lumio::SRECT box{INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN};
     for (std::size_t i = 0; i < run.glyphCount(); ++i) {
         const lumio::classic::PlacedGlyph& glyph = run.glyph(i);
-        glyphs.push_back({glyph.left, glyph.right, glyph.top, glyph.bottom});
+        box = {std::min(box.xmin, glyph.left), std::max(box.xmax, glyph.right), std::min(box.ymin, glyph.top),
+               std::max(box.ymax, glyph.bottom)};
     }
-    std::sort(glyphs.begin(), glyphs.end(), [](const lumio::SRECT& a, const lumio::SRECT& b) { return a.xmin < b.xmin; });
-    std::vector<lumio::SRECT> groups;
-    for (const lumio::SRECT& box : glyphs) {
-        if (!groups.empty() && box.xmin <= groups.back().xmax) {
-            lumio::SRECT& group = groups.back();
-            group = {group.xmin, std::max(group.xmax, box.xmax), std::min(group.ymin, box.ymin),
-                     std::max(group.ymax, box.ymax)};
-        } else {
-            groups.push_back(box);
-        }
-    }
-    return groups;
+    return box;
 }
 
 class LineEdgeWalk {
@@ -120,15 +109,16 @@ public:
         return font.drawGlyph(glyph.glyph, device, builder_);
     }
 
-    // The run's glyph images, composited by one glyph-run fill above the fills before, over the
-    // device pixels their images cover (a box for each group of glyphs side by side: the gaps
-    // between words are not painted); then its glyphs too large for a bitmap, from their outlines.
+    // The run's glyph images, composited by one glyph-run fill above the fills before, over the box
+    // of device pixels their images cover (the fill passes over the columns between words, which no
+    // image covers, without touching them: one box paints fewer spans than a box per word); then its
+    // glyphs too large for a bitmap, from their outlines.
     // False when the run holds neither.
     bool glyphImages(std::shared_ptr<lumio::classic::GlyphRunFill> run) {
         const lumio::classic::GlyphRunFill& queued = *run;
         bool drawn = false;
         if (run->glyphCount() > 0) {
-            std::vector<lumio::SRECT> boxes = glyphGroupBoxes(*run);
+            const lumio::SRECT box = glyphImagesBox(*run);
             lumio::RColor& fill = lumio::pushGlyphRunFill(request_, std::move(run), nextOrder_++, out_);
             fills_.clear();
             builder_.setFills(&fill, nullptr, lumio::EdgeRule::NonZero);
@@ -137,13 +127,11 @@ public:
             const auto unit = [factor](int32_t v) {
                 return static_cast<int32_t>(std::clamp<int64_t>(v * factor, -(int64_t{1} << 30), int64_t{1} << 30));
             };
-            for (const lumio::SRECT& box : boxes) {
-                const lumio::SPOINT corners[4] = {{unit(box.xmin), unit(box.ymin)},
-                                                  {unit(box.xmax), unit(box.ymin)},
-                                                  {unit(box.xmax), unit(box.ymax)},
-                                                  {unit(box.xmin), unit(box.ymax)}};
-                for (int i = 0; i < 4; ++i) builder_.addCurve(lumio::curveFromLine(corners[i], corners[(i + 1) % 4]));
-            }
+            const lumio::SPOINT corners[4] = {{unit(box.xmin), unit(box.ymin)},
+                                              {unit(box.xmax), unit(box.ymin)},
+                                              {unit(box.xmax), unit(box.ymax)},
+                                              {unit(box.xmin), unit(box.ymax)}};
+            for (int i = 0; i < 4; ++i) builder_.addCurve(lumio::curveFromLine(corners[i], corners[(i + 1) % 4]));
             drawn = true;
         }
         for (const lumio::classic::VectorGlyph& glyph : queued.vectorGlyphs()) {
@@ -293,6 +281,7 @@ bool queueLineDeviceGlyphs(const TextLineObject& line, lumio::text::DeviceGlyphR
                            const lumio::MATRIX& matrix, int32_t factor, const lumio::ColorTransform& transform,
                            lumio::classic::GlyphRunFill& fill) {
     lumio::classic::Varnel& context = lumio::classic::Varnel::instance();
+    fill.reserve(line.glyphs.size());
     bool whole = true;
     forEachLineDeviceRun(line, matrix, factor,
                          [&](const TextLineObject::DrawnGlyph& first, double size,
@@ -415,6 +404,20 @@ private:
     std::unordered_map<const lumio::fonts::FontFace*, std::unique_ptr<lumio::EmbeddedGlyphFont>> sources_;
 };
 
+// Whether the device glyph images a line kept are those it would queue now: placed for the same
+// composition, under the same matrix, supersampling and colour transform, by the same rasteriser.
+bool keptGlyphImagesServe(const TextLineObject::KeptGlyphImages& kept, const TextLineObject& line,
+                          const lumio::TextContentRequest& request, const lumio::text::DeviceGlyphRasterizer& rasterizer) {
+    const lumio::MATRIX& m = request.matrix;
+    const lumio::ColorTransform& t = request.colorTransform;
+    const bool sameColours = kept.colorTransform.flags == t.flags &&
+                             (t.flags == 0 || std::equal(std::begin(t.words), std::end(t.words), kept.colorTransform.words));
+    return kept.composition == line.composition && kept.rasterizer == &rasterizer && kept.factor == request.factor &&
+           kept.matrix.tx == m.tx && kept.matrix.ty == m.ty && kept.matrix.getA() == m.getA() &&
+           kept.matrix.getB() == m.getB() && kept.matrix.getC() == m.getC() && kept.matrix.getD() == m.getD() &&
+           sameColours;
+}
+
 // The content version the line's glyph images are made for.
 uint16_t glyphContentVersion(TextLineObject& line) {
     lumio::CorePlayer* player = static_cast<lumio::PlayerVmCore&>(*line.core()).owner().player();
@@ -432,12 +435,20 @@ bool TextLineObject::buildTextEdges(const lumio::TextContentRequest& request, lu
     LineEdgeWalk walk(request, out, rotation);
     const bool paints = lumio::drawsDeviceTextPixels(request);
     if (paints && drawsDeviceGlyphImages(*this, request.matrix, fonts)) {
+        lumio::text::DeviceGlyphRasterizer& rasterizer = fonts->drawing()->rasterizer;
+        if (keptGlyphImages && keptGlyphImagesServe(*keptGlyphImages, *this, request, rasterizer)) {
+            return walk.glyphImages(keptGlyphImages->run);
+        }
         auto run = std::make_shared<lumio::classic::GlyphRunFill>(lumio::classic::Varnel::instance().glyphLock(), nullptr);
         // A glyph larger than a glyph bitmap holds leaves the line to its faces' outlines.
-        if (queueLineDeviceGlyphs(*this, fonts->drawing()->rasterizer, request.matrix, request.factor,
-                                  request.colorTransform, *run)) {
+        if (queueLineDeviceGlyphs(*this, rasterizer, request.matrix, request.factor, request.colorTransform, *run)) {
+            // Sorted once here, the kept run is only read by the paints that share it.
+            run->sortForPainting();
+            keptGlyphImages = KeptGlyphImages{composition, request.matrix, request.factor, request.colorTransform,
+                                              &rasterizer, run};
             return walk.glyphImages(std::move(run));
         }
+        keptGlyphImages.reset();
     }
     // Embedded faces take glyph images when the rasteriser paints; the rest, and every glyph of a hit
     // test, clip shape or drawing read back, draw their outlines (device faces those of their installed

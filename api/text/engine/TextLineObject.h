@@ -16,6 +16,9 @@
 
 namespace lumio {
 class EmbeddedFontOutlines;
+namespace classic {
+class GlyphRunFill;
+}  // namespace classic
 namespace fonts {
 struct FontFace;
 }  // namespace fonts
@@ -191,6 +194,18 @@ public:
     // The embedded fonts the glyphs may be drawn with (shared with the block that composed them);
     // glyphs of any other face are in device faces.
     std::vector<ParagraphEmbeddedFont> embeddedFonts;
+    // The device rasteriser's glyph images the line last queued for painting, sorted for it, with
+    // what they were placed under: the composition, the node's matrix, the supersampling factor, the
+    // colour transform and the rasteriser. A line painted again unchanged paints the same run.
+    struct KeptGlyphImages {
+        uint32_t composition = 0;
+        lumio::MATRIX matrix;
+        int32_t factor = 0;
+        lumio::ColorTransform colorTransform;
+        const void* rasterizer = nullptr;
+        std::shared_ptr<lumio::classic::GlyphRunFill> run;
+    };
+    std::optional<KeptGlyphImages> keptGlyphImages;
     // The embedded font of a face, or none.
     [[nodiscard]] const ParagraphEmbeddedFont* embeddedFontOf(const lumio::fonts::FontFace* face) const;
     // The Vector.<TextLineMirrorRegion> over the line's mirrored text; none without such text.

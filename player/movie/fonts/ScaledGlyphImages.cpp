@@ -36,10 +36,11 @@ QuarterPen quarterPen(double v) {
 }
 
 // The scaler's coverage as a glyph bitmap (rows bottom first, as glyph bitmaps keep them), its first
-// two metric words the image's left column and top row from the pen's whole pixel; null when the
-// glyph covers nothing or its image is too large.
+// two metric words the image's left column and top row from the pen's whole pixel; for a glyph that
+// covers nothing (a space) a bitmap of no pixels, kept as any other, so that the scaler is asked for
+// it once; null when its image is too large.
 classic::GlyphBitmapRef scaledBitmap(const fonts::GlyphBitmapResult& coverage) {
-    if (coverage.width <= 0 || coverage.height <= 0) return {};
+    if (coverage.width <= 0 || coverage.height <= 0) return classic::GlyphBitmap::create(0, 0);
     if (coverage.width > classic::kLargestGlyphSide || coverage.height > classic::kLargestGlyphSide) return {};
     classic::GlyphBitmapRef bitmap =
         classic::GlyphBitmap::create(static_cast<uint16_t>(coverage.width), static_cast<uint16_t>(coverage.height));
@@ -83,15 +84,13 @@ bool queueScaledGlyph(classic::Varnel& context, EmbeddedFontOutlines& font, cons
                                      0,
                                      0,
                                      0};
-    // A glyph that covers nothing (a space) is no failure.
-    bool empty = false;
     classic::GlyphBitmapRef bitmap = classic::keptGlyphImage(context, key, [&] {
         const fonts::GlyphBitmapResult* coverage = font.glyphCoverage(glyph, transform);
-        if (coverage == nullptr) return classic::GlyphBitmapRef{};
-        empty = coverage->width <= 0 || coverage->height <= 0;
-        return scaledBitmap(*coverage);
+        return coverage != nullptr ? scaledBitmap(*coverage) : classic::GlyphBitmapRef{};
     });
-    if (!bitmap) return empty;
+    if (!bitmap) return false;
+    // A glyph that covers nothing (a space) is no failure.
+    if (bitmap->width == 0 || bitmap->height == 0) return true;
     classic::PlacedGlyph placed = classic::shownGlyphImage(colour);
     placed.glyphCode = glyph;
     placed.fontHash = font.dataHash();

@@ -26,8 +26,9 @@ struct ScaledGlyphForm {
 // (0xAARRGGBB, not premultiplied) blended plainly: the glyph images a platform would make of the
 // face, as the device rasteriser makes those of installed faces. The image is made once and kept in
 // the process's bitmap cache by the face's data hash, the glyph, the form and the pen's quarter
-// pixel. False when the glyph got no image (the scaler failed, or it is larger than a glyph bitmap
-// holds); a glyph that covers nothing queues nothing. The caller holds the face's drawing.
+// pixel; so is the mark of a glyph that covers nothing, which queues nothing. False when the glyph
+// got no image (the scaler failed, or it is larger than a glyph bitmap holds). The caller holds the
+// face's drawing.
 bool queueScaledGlyph(classic::Varnel& context, EmbeddedFontOutlines& font, const ScaledGlyphForm& form,
                       uint16_t glyph, double x, double y, uint32_t colour, classic::GlyphRunFill& fill);
 

@@ -8,10 +8,13 @@
 #include "display/drawing/DrawingData.h"
 #include "player/movie/fonts/EmbeddedFontOutlines.h"
 #include "player/movie/fonts/FontData.h"
+#include "player/movie/fonts/ScaledGlyphImages.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/software/Rasterizer.h"
 #include "tests/player/movie/MovieFixtures.h"
 #include "text/classic/GlyphOutline.h"
+#include "text/classic/GlyphRunFill.h"
+#include "text/classic/Varnel.h"
 #include "text/fonts/FontAllocator.h"
 #include "text/fonts/FontFace.h"
 
@@ -68,6 +71,33 @@ TEST(EmbeddedFontOutlinesTest, TheMoviesEmbeddedFontGivesGlyphsAndMissesWhatItLa
 
 // A collection's faces open by their index: each maps codes through its own character map (its
 // regional forms) and keys its glyph images apart from the other faces'.
+TEST(EmbeddedFontOutlinesTest, AScaledGlyphThatCoversNothingIsKeptAsNothingToDraw) {
+    const std::vector<uint8_t> bytes = outlineFontBytes();
+    ASSERT_FALSE(bytes.empty());
+    OutlineMallocAllocator allocator;
+    auto outlines = EmbeddedFontOutlines::open(allocator, bytes.data(), bytes.size());
+    ASSERT_NE(outlines, nullptr);
+    const uint32_t space = outlines->glyphIndex(' ');
+    ASSERT_NE(space, EmbeddedFontOutlines::kMissingGlyph);
+    classic::Varnel& context = classic::Varnel::instance();
+    classic::GlyphCache& cache = *context.caches().bitmaps;
+    platform::SpinLock lock;
+    classic::GlyphRunFill fill(lock, nullptr);
+    // A size no other test draws, so that the space is new to the process's cache.
+    const ScaledGlyphForm form{17.25, 0, 0, -17.25};
+    const uint32_t entries = cache.entryCount();
+    EXPECT_TRUE(queueScaledGlyph(context, *outlines, form, static_cast<uint16_t>(space), 3.0, 20.0, 0xFF000000u, fill));
+    // Kept as an entry that draws nothing: queued again it is found there, and still queues nothing.
+    EXPECT_EQ(cache.entryCount(), entries + 1);
+    EXPECT_TRUE(queueScaledGlyph(context, *outlines, form, static_cast<uint16_t>(space), 3.0, 20.0, 0xFF000000u, fill));
+    EXPECT_EQ(cache.entryCount(), entries + 1);
+    EXPECT_EQ(fill.glyphCount(), 0u);
+    // A glyph with ink beside it is queued with its image.
+    EXPECT_TRUE(queueScaledGlyph(context, *outlines, form, static_cast<uint16_t>(outlines->glyphIndex('A')), 3.0, 20.0,
+                                 0xFF000000u, fill));
+    EXPECT_EQ(fill.glyphCount(), 1u);
+}
+
 TEST(EmbeddedFontOutlinesTest, ACollectionsFaceOpensByItsIndex) {
     std::ifstream in("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

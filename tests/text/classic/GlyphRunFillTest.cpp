@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "render/software/REdgeList.h"
 #include "text/classic/GlyphRunFill.h"
 #include "text/classic/GlyphRunFillSource.h"
+#include "text/classic/PlainGlyphBlend.h"
 
 namespace lumio::classic {
 namespace {
@@ -131,6 +133,51 @@ TEST(GlyphRunFill, WorkersPaintTheSameRowsAsOneThread) {
     EXPECT_EQ(paintAll(1, rendersOne), alone);
     EXPECT_EQ(paintAll(15, rendersMany), alone);
     EXPECT_EQ(rendersMany, 40);  // each glyph rendered once, whichever worker reached it first
+}
+
+// The plain blend of one word as the scalar formula gives it.
+uint32_t plainBlendOfWord(uint32_t word, uint32_t colour, uint32_t coverage, uint32_t alphaBelow) {
+    const uint32_t source = scaleArgbWord(colour, coverage);
+    return source + scaleArgbWord(word | alphaBelow, 255 - (source >> 24));
+}
+
+TEST(GlyphRunFill, VectorRowBlendGivesTheScalarFormulasBytes) {
+    // Seeded rows of every length up to 21 (whole blocks of eight and each remainder), coverage
+    // mostly clear or full as glyph images are, premultiplied colours and targets, read opaque or not.
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    const auto premultiplied = [&next](uint32_t alpha) {
+        const auto channel = [&](int shift) { return (next() % (alpha + 1)) << shift; };
+        return alpha << 24 | channel(16) | channel(8) | channel(0);
+    };
+    for (int trial = 0; trial < 3000; ++trial) {
+        const auto count = static_cast<int32_t>(trial % 22);
+        const uint32_t alphaBelow = trial % 3 == 0 ? 0xFF000000u : 0;
+        const uint32_t colour = premultiplied(trial % 5 == 0 ? next() % 256 : 255);
+        std::vector<uint8_t> coverage(static_cast<size_t>(count));
+        std::vector<uint32_t> words(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i) {
+            const uint32_t kind = next() % 4;
+            coverage[i] = static_cast<uint8_t>(kind == 0 ? 0 : kind == 1 ? 255 : next() % 256);
+            words[i] = premultiplied(next() % 2 == 0 ? 255 : next() % 256);
+        }
+        if (trial % 7 == 0) std::fill_n(coverage.begin(), std::min<int32_t>(count, 8), 0);  // a clear block
+        std::vector<uint32_t> expected = words;
+        int32_t x = 0;
+        for (; x + 8 <= count; x += 8) {
+            if (std::any_of(coverage.begin() + x, coverage.begin() + x + 8, [](uint8_t c) { return c != 0; })) {
+                for (int32_t i = x; i < x + 8; ++i) expected[i] = plainBlendOfWord(words[i], colour, coverage[i], alphaBelow);
+            }
+        }
+        for (; x < count; ++x) {
+            if (coverage[x] != 0) expected[x] = plainBlendOfWord(words[x], colour, coverage[x], alphaBelow);
+        }
+        blendPlainGlyphRow(coverage.data(), words.data(), count, colour, alphaBelow);
+        ASSERT_EQ(words, expected) << "trial " << trial;
+    }
 }
 
 // Glyphs of varied coverage spread over a canvas, some overlapping and some crossing its edges.

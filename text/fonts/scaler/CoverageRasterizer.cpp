@@ -93,8 +93,8 @@ void CoverageRasterizer::accumulateEdge(float* rows, int32_t stride, const int32
     const int32_t endRow = std::min(static_cast<int32_t>(edgeCeil(y1)), rowCount);
     if (x0 == x1) {
         // A vertical edge stays in one column: the same split as below, worked out once.
-        const float leftFloor = edgeFloor(std::max(x0, 0.0f));
-        const int32_t leftIndex = static_cast<int32_t>(leftFloor);
+        const int32_t leftIndex = static_cast<int32_t>(std::max(x0, 0.0f));
+        const auto leftFloor = static_cast<float>(leftIndex);
         const float mean = 0.5f * (x0 + x0) - leftFloor;
         float* cells = rows + static_cast<size_t>(firstRow) * stride + leftIndex;
         for (int32_t row = firstRow; row < endRow; ++row, cells += stride) {
@@ -117,15 +117,19 @@ void CoverageRasterizer::accumulateEdge(float* rows, int32_t stride, const int32
         float* cells = rows + static_cast<size_t>(row) * stride;
         const float left = std::max(std::min(x, xNext), 0.0f);
         const float right = std::max(x, xNext);
-        const float leftFloor = edgeFloor(left);
-        const int32_t leftIndex = static_cast<int32_t>(leftFloor);
-        const float rightCeil = edgeCeil(right);
-        if (rightCeil <= leftFloor + 1.0f) {
+        // left is at least 0, where truncation is the floor. The edge stays in the column when the
+        // ceiling of right is at most leftFloor + 1, a whole number: when right itself is.
+        const int32_t leftIndex = static_cast<int32_t>(left);
+        const auto leftFloor = static_cast<float>(leftIndex);
+        if (right <= leftFloor + 1.0f) {
             // Inside one pixel column: the part left of the edge's mean x stays in it.
             const float mean = 0.5f * (x + xNext) - leftFloor;
             cells[leftIndex] += d - d * mean;
             cells[leftIndex + 1] += d * mean;
         } else {
+            // right is above 0 too: its ceiling from its truncation.
+            const int32_t rightWhole = static_cast<int32_t>(right);
+            const float rightCeil = static_cast<float>(rightWhole) + static_cast<float>(static_cast<float>(rightWhole) < right);
             const int32_t rightIndex = static_cast<int32_t>(rightCeil);
             const float inverse = 1.0f / (right - left);
             const float leftFraction = left - leftFloor;

@@ -83,9 +83,11 @@ int32_t readGlyphMetrics(const GlyphSource& source, GlyphElement& element) {
 namespace {
 
 // Reads one axis of coordinates: short (one byte, sign from the same-or-positive bit), repeated,
-// or a 16-bit delta; the running sum wraps in 16 bits.
-bool readGlyphCoordinates(const uint8_t*& p, const uint8_t* end, const uint8_t* flags, int32_t* out, uint32_t count,
-                          uint8_t shortBit, uint8_t sameBit) {
+// or a 16-bit delta; the running sum wraps in 16 bits. The cursor moves in a local: through the
+// reference, each store to out might change it, and it would go through memory at every point.
+bool readGlyphCoordinates(const uint8_t*& cursor, const uint8_t* end, const uint8_t* flags, int32_t* out,
+                          uint32_t count, uint8_t shortBit, uint8_t sameBit) {
+    const uint8_t* p = cursor;
     uint16_t sum = 0;
     for (uint32_t i = 0; i < count; ++i) {
         const uint8_t f = flags[i];
@@ -100,6 +102,7 @@ bool readGlyphCoordinates(const uint8_t*& p, const uint8_t* end, const uint8_t* 
         }
         out[i] = static_cast<int16_t>(sum);
     }
+    cursor = p;
     return true;
 }
 

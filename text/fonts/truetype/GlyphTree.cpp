@@ -35,9 +35,11 @@ void continueZone(Zone& child, const Zone& parent) {
 }
 
 GlyphElement* takeFreeElement(GlyphWork& work) {
+    // Copied from one fresh element: a plain copy, where a new one would be built and then copied.
+    static const GlyphElement kFreshElement{};
     for (uint32_t i = 0; i < work.elementCount; ++i) {
         if (!work.elements[i].inUse) {
-            work.elements[i] = GlyphElement{};
+            work.elements[i] = kFreshElement;
             work.elements[i].inUse = true;
             return &work.elements[i];
         }
