@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "vm/core/ClassClosure.h"
 
 namespace vexcore {
@@ -27,7 +29,11 @@ public:
     // The creation procedure of RegExp and its subclasses: the expression of the empty source.
     static ScriptObject* createRegExpInstance(ClassClosure* classObject);
 
+    // The dispatch index of exec in the instance tables of RegExp and its subclasses, found on first use.
+    [[nodiscard]] uint32_t execIndex();
+
 private:
+    int64_t execIndex_ = -1;
     // A RegExp of a class's instance table and prototype.
     [[nodiscard]] static RegExpObject* newInstance(ClassClosure* classObject, String* source, String* flags);
 };

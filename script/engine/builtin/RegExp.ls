@@ -1,5 +1,5 @@
-// RegExp: compilation and matching are native; the script half adds test and the prototype
-// functions.
+// RegExp: compilation and matching are native (test too: without an override of exec it finds the
+// match without exec's array); the script half adds the prototype functions.
 package {
   [native(cls="RegExpClass", instance="RegExpObject", methods="auto", create="class")]
   public dynamic class RegExp {
@@ -18,7 +18,7 @@ package {
 
     LS3 native function exec(s:String = ""):*;
 
-    LS3 function test(s:String = ""):Boolean { return LS3::exec(s) != null; }
+    LS3 native function test(s:String = ""):Boolean;
 
     RegExp.prototype.toString = function():String {
       var r:RegExp = this;
