@@ -75,12 +75,12 @@ Lanes spread(Lanes v) {
     return __builtin_shufflevector(v, v, J, J, J, J);
 }
 
-// Lanes a, b, c and d of four registers in one: each step of the inversion moves its values between
-// registers so (building a register from single floats goes through memory and waits there).
-template <int A, int B, int C, int D>
-Lanes gather(Lanes a, Lanes b, Lanes c, Lanes d) {
-    return __builtin_shufflevector(__builtin_shufflevector(a, b, A, B + 4, A, B + 4),
-                                   __builtin_shufflevector(c, d, C, D + 4, C, D + 4), 0, 1, 4, 5);
+// Lane J of four registers in one: the elimination moves values between registers so (a register
+// built from single floats goes through memory and waits there).
+template <int J>
+Lanes laneOfEach(Lanes a, Lanes b, Lanes c, Lanes d) {
+    return __builtin_shufflevector(__builtin_shufflevector(a, b, J, J + 4, J, J + 4),
+                                   __builtin_shufflevector(c, d, J, J + 4, J, J + 4), 0, 1, 4, 5);
 }
 
 // One work row of the inversion: four floats of the matrix and four of the identity, each half in
@@ -126,9 +126,9 @@ bool eliminateColumn(WorkRow (&rows)[4]) {
     if (pivot == 0.0f) return false;
     if constexpr (J + 1 < kRows) {
         // Lane i holds row J + 1 + i's entry (lanes past the last row repeat it and go unused).
-        const Lanes entries = gather<J, J, J, J>(rows[std::min(J + 1, kRows - 1)].left,
-                                                 rows[std::min(J + 2, kRows - 1)].left, rows[kRows - 1].left,
-                                                 rows[kRows - 1].left);
+        const Lanes entries = laneOfEach<J>(rows[std::min(J + 1, kRows - 1)].left,
+                                            rows[std::min(J + 2, kRows - 1)].left, rows[kRows - 1].left,
+                                            rows[kRows - 1].left);
         const Lanes factors = entries / pivot;
         reduceBelow(rows[J + 1], rows[J], spread<0>(factors));
         if constexpr (J + 2 < kRows) reduceBelow(rows[J + 2], rows[J], spread<1>(factors));
@@ -157,9 +157,11 @@ bool eliminateAffineColumns(WorkRow (&rows)[4]) {
 }
 
 // One step of the back substitution: the pivot row times the reciprocal of its pivot, then its
-// column removed from the rows above.
+// column removed from the rows above. The pivots stay where elimination left them; each reciprocal is
+// its own division, so that the steps after the last pivot's elimination need not wait for all four.
 template <int J>
-void substituteBack(WorkRow (&rows)[4], float reciprocal) {
+void substituteBack(WorkRow (&rows)[4]) {
+    const Lanes reciprocal = 1.0f / spread<J>(rows[J].left);
     rows[J].right *= reciprocal;
     if constexpr (J > 0) rows[0].right -= rows[J].right * spread<J>(rows[0].left);
     if constexpr (J > 1) rows[1].right -= rows[J].right * spread<J>(rows[1].left);
@@ -197,13 +199,10 @@ bool matrix3DInvert(Matrix3DRef m) {
         return false;
     }
     if (!eliminateColumn<3, 4>(rows)) return false;
-    // The pivots stay where elimination left them: their reciprocals in one vector division.
-    const Lanes pivots = gather<0, 1, 2, 3>(rows[0].left, rows[1].left, rows[2].left, rows[3].left);
-    const Lanes reciprocals = 1.0f / pivots;
-    substituteBack<3>(rows, reciprocals[3]);
-    substituteBack<2>(rows, reciprocals[2]);
-    substituteBack<1>(rows, reciprocals[1]);
-    substituteBack<0>(rows, reciprocals[0]);
+    substituteBack<3>(rows);
+    substituteBack<2>(rows);
+    substituteBack<1>(rows);
+    substituteBack<0>(rows);
     transpose(rows[0].right, rows[1].right, rows[2].right, rows[3].right);
     for (int i = 0; i < 4; ++i) std::memcpy(m.data() + 4 * i, &rows[i].right, sizeof(Lanes));
     return true;
