@@ -339,9 +339,8 @@ private:
         return false;
     }
 
-    void writeAscii(std::string_view text) {
-        text_.appendAscii(text);
-    }
+    // Inline, as the text it is given is mostly a constant.
+    [[gnu::always_inline]] void writeAscii(std::string_view text) { text_.appendAscii(text); }
     void writeSpaces(int32_t count) {
         if (count > 0) text_.appendRepeated(u' ', static_cast<std::size_t>(count));
     }
