@@ -90,18 +90,22 @@ LUMIO_STRETCH_CLONES void stretchCorrelate(const double* a, int32_t n, const dou
 
 // estimate[o] = the float sum of a[k] * b[o + k] over k < n, for every o < offsets; b holds offsets + n - 1
 // values. The splice search's first pass: eight floats to a register, so twice the offsets a step of
-// stretchCorrelate's.
+// stretchCorrelate's. Each offset's sum is its own, so the last group of offsets is moved back to end
+// with the last offset (the offsets it repeats get the same sums again) rather than summed one by one.
 using StretchFloats = float __attribute__((vector_size(32)));
 struct [[gnu::packed, gnu::may_alias]] StretchFloatLanes {
     StretchFloats v;
 };
 static_assert(alignof(StretchFloatLanes) == 1 && sizeof(StretchFloatLanes) == sizeof(StretchFloats));
-constexpr int32_t kEstimateGroup = 64;
+constexpr int32_t kFloatLanes = 8;
+constexpr int32_t kEstimateGroup = 8 * kFloatLanes;
 
 LUMIO_STRETCH_CLONES void stretchEstimate(const float* a, int32_t n, const float* b, int32_t offsets,
                                           float* estimate) {
     int32_t o = 0;
-    for (; o + kEstimateGroup <= offsets; o += kEstimateGroup) {
+    // Groups of eight registers.
+    while (offsets >= kEstimateGroup && o < offsets) {
+        o = std::min(o, offsets - kEstimateGroup);
         StretchFloats s0{}, s1{}, s2{}, s3{}, s4{}, s5{}, s6{}, s7{};
         for (int32_t k = 0; k < n; ++k) {
             const float ak = a[k];
@@ -124,6 +128,15 @@ LUMIO_STRETCH_CLONES void stretchEstimate(const float* a, int32_t n, const float
         sums[5].v = s5;
         sums[6].v = s6;
         sums[7].v = s7;
+        o += kEstimateGroup;
+    }
+    // Fewer offsets than a group: one register at a time.
+    while (offsets >= kFloatLanes && o < offsets) {
+        o = std::min(o, offsets - kFloatLanes);
+        StretchFloats sum{};
+        for (int32_t k = 0; k < n; ++k) sum += a[k] * reinterpret_cast<const StretchFloatLanes*>(b + o + k)->v;
+        reinterpret_cast<StretchFloatLanes*>(estimate + o)->v = sum;
+        o += kFloatLanes;
     }
     for (; o < offsets; ++o) {
         float sum = 0;
