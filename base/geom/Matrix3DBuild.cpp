@@ -137,10 +137,15 @@ bool eliminateColumn(WorkRow (&rows)[4]) {
     return true;
 }
 
-// Whether every entry of the row is finite: x - x is 0 for those alone.
-bool isFinite(const WorkRow& row) {
-    const LaneMask finite = ((row.left - row.left) == Lanes{}) & ((row.right - row.right) == Lanes{});
-    return finite[0] != 0 && finite[1] != 0 && finite[2] != 0 && finite[3] != 0;
+// Whether every entry of the first three rows is finite: x - x is 0 for those alone. (One sum
+// gathers them: a sum of zeros is zero, and an infinity or NaN anywhere makes it NaN.)
+bool areFinite(const WorkRow (&rows)[4]) {
+    const Lanes zeros = (rows[0].left - rows[0].left) + (rows[0].right - rows[0].right) +
+                        (rows[1].left - rows[1].left) + (rows[1].right - rows[1].right) +
+                        (rows[2].left - rows[2].left) + (rows[2].right - rows[2].right);
+    const LaneMask finite = zeros == Lanes{};
+    const LaneMask pair = finite & __builtin_shufflevector(finite, finite, 2, 3, 0, 1);
+    return (pair & __builtin_shufflevector(pair, pair, 1, 0, 3, 2))[0] != 0;
 }
 
 // The first three columns of the forward elimination for an affine matrix, whose last work row is
@@ -151,7 +156,7 @@ bool isFinite(const WorkRow& row) {
 bool eliminateAffineColumns(WorkRow (&rows)[4]) {
     WorkRow upper[4] = {rows[0], rows[1], rows[2], rows[3]};
     if (!eliminateColumn<0, 3>(upper) || !eliminateColumn<1, 3>(upper) || !eliminateColumn<2, 3>(upper)) return false;
-    if (!isFinite(upper[0]) || !isFinite(upper[1]) || !isFinite(upper[2])) return false;
+    if (!areFinite(upper)) return false;
     for (int i = 0; i < 3; ++i) rows[i] = upper[i];
     return true;
 }
