@@ -33,9 +33,11 @@ public:
     [[nodiscard]] uint32_t execIndex();
 
 private:
-    int64_t execIndex_ = -1;
     // A RegExp of a class's instance table and prototype.
     [[nodiscard]] static RegExpObject* newInstance(ClassClosure* classObject, String* source, String* flags);
+
+    // execIndex() once found, else -1.
+    int64_t execIndex_ = -1;
 };
 
 }  // namespace vexcore
