@@ -69,6 +69,20 @@ void matrix3DTranspose(Matrix3DRef m) {
 
 namespace {
 
+// Lane J of a register in every lane.
+template <int J>
+Lanes spread(Lanes v) {
+    return __builtin_shufflevector(v, v, J, J, J, J);
+}
+
+// Lane J of four registers in one: the elimination moves values between registers so (a register
+// built from single floats goes through memory and waits there).
+template <int J>
+Lanes laneOfEach(Lanes a, Lanes b, Lanes c, Lanes d) {
+    return __builtin_shufflevector(__builtin_shufflevector(a, b, J, J + 4, J, J + 4),
+                                   __builtin_shufflevector(c, d, J, J + 4, J, J + 4), 0, 1, 4, 5);
+}
+
 // One work row of the inversion: four floats of the matrix and four of the identity, each half in
 // one vector register.
 struct WorkRow {
@@ -94,7 +108,7 @@ void bringUpLarger(WorkRow& upper, WorkRow& lower) {
 // Reduces a row below the pivot row by factor (its entry / pivot) times the pivot row. Left entries
 // of columns up to J change too; they are never read again. Right terms whose pivot-row entry is
 // 0.0 are skipped.
-void reduceBelow(WorkRow& row, const WorkRow& pivotRow, float factor) {
+void reduceBelow(WorkRow& row, const WorkRow& pivotRow, Lanes factor) {
     row.left -= factor * pivotRow.left;
     const LaneMask nonZero = pivotRow.right != Lanes{};
     row.right = nonZero ? row.right - factor * pivotRow.right : row.right;
@@ -112,20 +126,26 @@ bool eliminateColumn(WorkRow (&rows)[4]) {
     if (pivot == 0.0f) return false;
     if constexpr (J + 1 < kRows) {
         // Lane i holds row J + 1 + i's entry (lanes past the last row repeat it and go unused).
-        const Lanes entries{rows[std::min(J + 1, kRows - 1)].left[J], rows[std::min(J + 2, kRows - 1)].left[J],
-                            rows[kRows - 1].left[J], rows[kRows - 1].left[J]};
+        const Lanes entries = laneOfEach<J>(rows[std::min(J + 1, kRows - 1)].left,
+                                            rows[std::min(J + 2, kRows - 1)].left, rows[kRows - 1].left,
+                                            rows[kRows - 1].left);
         const Lanes factors = entries / pivot;
-        reduceBelow(rows[J + 1], rows[J], factors[0]);
-        if constexpr (J + 2 < kRows) reduceBelow(rows[J + 2], rows[J], factors[1]);
-        if constexpr (J + 3 < kRows) reduceBelow(rows[J + 3], rows[J], factors[2]);
+        reduceBelow(rows[J + 1], rows[J], spread<0>(factors));
+        if constexpr (J + 2 < kRows) reduceBelow(rows[J + 2], rows[J], spread<1>(factors));
+        if constexpr (J + 3 < kRows) reduceBelow(rows[J + 3], rows[J], spread<2>(factors));
     }
     return true;
 }
 
-// Whether every entry of the row is finite: x - x is 0 for those alone.
-bool isFinite(const WorkRow& row) {
-    const LaneMask finite = ((row.left - row.left) == Lanes{}) & ((row.right - row.right) == Lanes{});
-    return finite[0] != 0 && finite[1] != 0 && finite[2] != 0 && finite[3] != 0;
+// Whether every entry of the first three rows is finite: x - x is 0 for those alone. (One sum
+// gathers them: a sum of zeros is zero, and an infinity or NaN anywhere makes it NaN.)
+bool areFinite(const WorkRow (&rows)[4]) {
+    const Lanes zeros = (rows[0].left - rows[0].left) + (rows[0].right - rows[0].right) +
+                        (rows[1].left - rows[1].left) + (rows[1].right - rows[1].right) +
+                        (rows[2].left - rows[2].left) + (rows[2].right - rows[2].right);
+    const LaneMask finite = zeros == Lanes{};
+    const LaneMask pair = finite & __builtin_shufflevector(finite, finite, 2, 3, 0, 1);
+    return (pair & __builtin_shufflevector(pair, pair, 1, 0, 3, 2))[0] != 0;
 }
 
 // The first three columns of the forward elimination for an affine matrix, whose last work row is
@@ -136,19 +156,21 @@ bool isFinite(const WorkRow& row) {
 bool eliminateAffineColumns(WorkRow (&rows)[4]) {
     WorkRow upper[4] = {rows[0], rows[1], rows[2], rows[3]};
     if (!eliminateColumn<0, 3>(upper) || !eliminateColumn<1, 3>(upper) || !eliminateColumn<2, 3>(upper)) return false;
-    if (!isFinite(upper[0]) || !isFinite(upper[1]) || !isFinite(upper[2])) return false;
+    if (!areFinite(upper)) return false;
     for (int i = 0; i < 3; ++i) rows[i] = upper[i];
     return true;
 }
 
 // One step of the back substitution: the pivot row times the reciprocal of its pivot, then its
-// column removed from the rows above.
+// column removed from the rows above. The pivots stay where elimination left them; each reciprocal is
+// its own division, so that the steps after the last pivot's elimination need not wait for all four.
 template <int J>
-void substituteBack(WorkRow (&rows)[4], float reciprocal) {
+void substituteBack(WorkRow (&rows)[4]) {
+    const Lanes reciprocal = 1.0f / spread<J>(rows[J].left);
     rows[J].right *= reciprocal;
-    if constexpr (J > 0) rows[0].right -= rows[J].right * rows[0].left[J];
-    if constexpr (J > 1) rows[1].right -= rows[J].right * rows[1].left[J];
-    if constexpr (J > 2) rows[2].right -= rows[J].right * rows[2].left[J];
+    if constexpr (J > 0) rows[0].right -= rows[J].right * spread<J>(rows[0].left);
+    if constexpr (J > 1) rows[1].right -= rows[J].right * spread<J>(rows[1].left);
+    if constexpr (J > 2) rows[2].right -= rows[J].right * spread<J>(rows[2].left);
 }
 
 // Turns four rows of four into four columns.
@@ -170,11 +192,11 @@ bool matrix3DInvert(Matrix3DRef m) {
     // of the identity: solving for the rows inverts the transpose, and writing the right halves
     // back as columns makes m the inverse of itself.
     WorkRow rows[4];
-    for (int i = 0; i < 4; ++i) {
-        std::memcpy(&rows[i].left, m.data() + 4 * i, sizeof(Lanes));
-        rows[i].right = Lanes{};
-        rows[i].right[i] = 1.0f;
-    }
+    for (int i = 0; i < 4; ++i) std::memcpy(&rows[i].left, m.data() + 4 * i, sizeof(Lanes));
+    rows[0].right = Lanes{1.0f, 0.0f, 0.0f, 0.0f};
+    rows[1].right = Lanes{0.0f, 1.0f, 0.0f, 0.0f};
+    rows[2].right = Lanes{0.0f, 0.0f, 1.0f, 0.0f};
+    rows[3].right = Lanes{0.0f, 0.0f, 0.0f, 1.0f};
     transpose(rows[0].left, rows[1].left, rows[2].left, rows[3].left);
     const bool affine = m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f;
     if (!(affine && eliminateAffineColumns(rows)) &&
@@ -182,13 +204,10 @@ bool matrix3DInvert(Matrix3DRef m) {
         return false;
     }
     if (!eliminateColumn<3, 4>(rows)) return false;
-    // The pivots stay where elimination left them: their reciprocals in one vector division.
-    const Lanes pivots{rows[0].left[0], rows[1].left[1], rows[2].left[2], rows[3].left[3]};
-    const Lanes reciprocals = 1.0f / pivots;
-    substituteBack<3>(rows, reciprocals[3]);
-    substituteBack<2>(rows, reciprocals[2]);
-    substituteBack<1>(rows, reciprocals[1]);
-    substituteBack<0>(rows, reciprocals[0]);
+    substituteBack<3>(rows);
+    substituteBack<2>(rows);
+    substituteBack<1>(rows);
+    substituteBack<0>(rows);
     transpose(rows[0].right, rows[1].right, rows[2].right, rows[3].right);
     for (int i = 0; i < 4; ++i) std::memcpy(m.data() + 4 * i, &rows[i].right, sizeof(Lanes));
     return true;

@@ -88,6 +88,81 @@ LUMIO_STRETCH_CLONES void stretchCorrelate(const double* a, int32_t n, const dou
     }
 }
 
+// estimate[o] = the float sum of a[k] * b[o + k] over k < n, for every o < offsets; b holds offsets + n - 1
+// values. The splice search's first pass: eight floats to a register, so twice the offsets a step of
+// stretchCorrelate's. Each offset's sum is its own, so the last group of offsets is moved back to end
+// with the last offset (the offsets it repeats get the same sums again) rather than summed one by one.
+using StretchFloats = float __attribute__((vector_size(32)));
+struct [[gnu::packed, gnu::may_alias]] StretchFloatLanes {
+    StretchFloats v;
+};
+static_assert(alignof(StretchFloatLanes) == 1 && sizeof(StretchFloatLanes) == sizeof(StretchFloats));
+constexpr int32_t kFloatLanes = 8;
+constexpr int32_t kEstimateGroup = 8 * kFloatLanes;
+
+LUMIO_STRETCH_CLONES void stretchEstimate(const float* a, int32_t n, const float* b, int32_t offsets,
+                                          float* estimate) {
+    int32_t o = 0;
+    // Groups of eight registers.
+    while (offsets >= kEstimateGroup && o < offsets) {
+        o = std::min(o, offsets - kEstimateGroup);
+        StretchFloats s0{}, s1{}, s2{}, s3{}, s4{}, s5{}, s6{}, s7{};
+        for (int32_t k = 0; k < n; ++k) {
+            const float ak = a[k];
+            const auto* lanes = reinterpret_cast<const StretchFloatLanes*>(b + o + k);
+            s0 += ak * lanes[0].v;
+            s1 += ak * lanes[1].v;
+            s2 += ak * lanes[2].v;
+            s3 += ak * lanes[3].v;
+            s4 += ak * lanes[4].v;
+            s5 += ak * lanes[5].v;
+            s6 += ak * lanes[6].v;
+            s7 += ak * lanes[7].v;
+        }
+        auto* sums = reinterpret_cast<StretchFloatLanes*>(estimate + o);
+        sums[0].v = s0;
+        sums[1].v = s1;
+        sums[2].v = s2;
+        sums[3].v = s3;
+        sums[4].v = s4;
+        sums[5].v = s5;
+        sums[6].v = s6;
+        sums[7].v = s7;
+        o += kEstimateGroup;
+    }
+    // Fewer offsets than a group: one register at a time.
+    while (offsets >= kFloatLanes && o < offsets) {
+        o = std::min(o, offsets - kFloatLanes);
+        StretchFloats sum{};
+        for (int32_t k = 0; k < n; ++k) sum += a[k] * reinterpret_cast<const StretchFloatLanes*>(b + o + k)->v;
+        reinterpret_cast<StretchFloatLanes*>(estimate + o)->v = sum;
+        o += kFloatLanes;
+    }
+    for (; o < offsets; ++o) {
+        float sum = 0;
+        for (int32_t k = 0; k < n; ++k) sum += a[k] * b[o + k];
+        estimate[o] = sum;
+    }
+}
+
+// The most a float estimate of a sum of n products of a and b and that sum in double (both as
+// stretchCorrelate and stretchEstimate add them) can each be off from the sum's exact value, from the
+// two vectors' squared lengths: the rounding of n + 1 steps (a's conversion to float, the products
+// and the additions) relative to the sum of the products' magnitudes, which is at most the product of
+// the lengths; doubled against the rounding of the lengths themselves, and with room for products
+// below float's normal range.
+double estimateErrorBound(int32_t n, double aSquares, double bSquares) {
+    const auto gamma = [](double steps, double unit) { return steps * unit / (1 - steps * unit); };
+    const double relative = gamma(n + 1.0, 0x1p-24) + gamma(n + 1.0, 0x1p-53);
+    return 2 * relative * std::sqrt(aSquares) * std::sqrt(bSquares) + n * 0x1p-140;
+}
+
+double sumOfSquares(const double* values, int32_t n) {
+    double sum = 0;
+    for (int32_t k = 0; k < n; ++k) sum += values[k] * values[k];
+    return sum;
+}
+
 // The raised-cosine weights (cos(pi k / length) + 1) / 2 of the fading-out side, k = 0, 1, ...: the
 // cosine by a rotation each step instead of a call per sample (off by far less than a sample's
 // rounding over a block).
@@ -129,7 +204,12 @@ int32_t TimeStretcher::blockLengthFor(int32_t sampleRate) {
     }
 }
 
-TimeStretcher::TimeStretcher(int32_t sampleRate, double speed) : inBuf_(kMaxInBlock), match_(kMaxInBlock) {
+TimeStretcher::TimeStretcher(int32_t sampleRate, double speed)
+    : inBuf_(kMaxInBlock),
+      match_(kMaxInBlock),
+      carryFloats_(kMaxInBlock),
+      inFloats_(kMaxInBlock),
+      estimates_(kMaxInBlock) {
     configure(sampleRate, speed);
 }
 
@@ -258,7 +338,7 @@ int32_t TimeStretcher::shorten(int32_t hint) {
         // than the rest of the block (left by a change of speed) is matched over what there is.
         const int32_t offsets = lastOffset + 1;
         const int32_t whole = std::clamp(inLen_ - carry_ + 1, 0, offsets);
-        stretchCorrelate(out, carry_, in, whole, match_.data());
+        matchWholeCarry(whole);
         for (int32_t o = whole; o < offsets; ++o)
             match_[static_cast<size_t>(o)] = stretchDotProduct(out, in + o, inLen_ - o);
         double best = -std::numeric_limits<double>::infinity();
@@ -280,6 +360,42 @@ int32_t TimeStretcher::shorten(int32_t hint) {
     std::copy(in + offset + fade, in + inLen_, out + fade);
     carry_ = inLen_ - offset - outLen_;
     return offset;
+}
+
+void TimeStretcher::matchWholeCarry(int32_t offsets) {
+    const double* carry = outBuf_.data();
+    const double* in = inBuf_.data();
+    const int32_t n = carry_;
+    if (offsets == 0) return;
+    // Silence on either side: every match is zero, and the first offset is the best.
+    const double carrySquares = sumOfSquares(carry, n);
+    const double inSquares = sumOfSquares(in, inLen_);
+    if (carrySquares == 0 || inSquares == 0) {
+        std::fill_n(match_.begin(), offsets, 0.0);
+        return;
+    }
+    // Estimates in float first. The offsets whose estimate lies within twice the error bound of the
+    // largest estimate are the only ones whose exact match can be the largest (or equal it): each
+    // exact match is within the bound of its estimate. Those are summed in double through the lanes,
+    // a group of offsets from each (which keeps every value: each offset's sum adds in the same order
+    // on every path); the others are marked as no match.
+    for (int32_t k = 0; k < n; ++k) carryFloats_[static_cast<size_t>(k)] = static_cast<float>(carry[k]);
+    for (int32_t k = 0; k < inLen_; ++k) inFloats_[static_cast<size_t>(k)] = static_cast<float>(in[k]);
+    stretchEstimate(carryFloats_.data(), n, inFloats_.data(), offsets, estimates_.data());
+    const float largest = *std::max_element(estimates_.begin(), estimates_.begin() + offsets);
+    const double threshold = largest - 2 * estimateErrorBound(n, carrySquares, inSquares);
+    for (int32_t o = 0; o < offsets;) {
+        if (estimates_[static_cast<size_t>(o)] < threshold) {
+            match_[static_cast<size_t>(o)] = -std::numeric_limits<double>::infinity();
+            ++o;
+            continue;
+        }
+        // A whole group where there is room for one, moved back from the end if need be.
+        const int32_t count = std::min(kOffsetGroup, offsets);
+        const int32_t start = std::min(o, offsets - count);
+        stretchCorrelate(carry, n, in + start, count, match_.data() + start);
+        o = start + count;
+    }
 }
 
 void TimeStretcher::lengthen() {

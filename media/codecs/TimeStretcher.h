@@ -51,6 +51,10 @@ private:
     // Stretches one block of inLen_ samples into outLen_ samples; answers the splice offset it used.
     int32_t stretchBlock(const int16_t* block, int16_t* output, int32_t hint);
     int32_t shorten(int32_t hint);
+    // match_[o] for the first offsets offsets, at each of which the whole carry lies in the block: the
+    // carry's sum of products with the block from o, in double, where it may be the largest; no match
+    // (minus infinity) where it cannot be, as a float estimate first shows.
+    void matchWholeCarry(int32_t offsets);
     void lengthen();
     // The lag in [from, to) whose autocorrelation over sumEnd - lag products is largest (from when the
     // range is empty); sumEnd is inLen_ for the whole block.
@@ -67,8 +71,12 @@ private:
     int32_t carry_ = 0;
     std::vector<double> inBuf_;
     std::vector<double> outBuf_;
-    // The splice search's match at each offset.
+    // The splice search's match at each offset, and the float copies of the carry and the block and
+    // the estimates its first pass works with.
     std::vector<double> match_;
+    std::vector<float> carryFloats_;
+    std::vector<float> inFloats_;
+    std::vector<float> estimates_;
     std::vector<int16_t> pending_;
     double speed_ = 1;
     int32_t pendingCount_ = 0;

@@ -55,7 +55,8 @@ JsonSerializer::JsonSerializer(Toplevel& toplevel, Namespace* builtinNamespace, 
       replacer_(replacer),
       gap_(gap != nullptr ? utf8Of(gap) : std::string()),
       deepPath_(AtomTableHolder::create(core_.gc(), 2)),
-      toJSONName_(core_.internStringLatin1("toJSON")) {}
+      toJSONName_(core_.internStringLatin1("toJSON")),
+      toJSONNames_{Multiname(builtinNamespace_, toJSONName_), toplevel_.publicName(toJSONName_)} {}
 
 String* JsonSerializer::stringify(Atom value) {
     // The indentation is written as it is.
@@ -129,13 +130,30 @@ JsonSerializer::Outcome JsonSerializer::serialize(Atom value, Atom key, Atom hol
 }
 
 Atom JsonSerializer::findToJSON(Atom value) {
-    const Multiname names[2] = {Multiname(builtinNamespace_, toJSONName_), toplevel_.publicName(toJSONName_)};
     DispatchTable* vtable = toplevel_.toVTable(value);
-    for (const Multiname& name : names) {
+    const ToJSONBindings& found = toJSONBindingsOf(vtable->traits());
+    for (int i = 0; i < 2; ++i) {
+        const Multiname& name = toJSONNames_[i];
         if (name.getNamespace(0) == nullptr) continue;
-        if (toplevel_.hasPropertyByBinding(value, &name, vtable)) return toplevel_.getproperty(value, &name, vtable);
+        // The dynamic properties of the value and its prototypes are looked at every time: script
+        // code run on the way (toJSON, the replacer, getters) may have added or removed one.
+        if (toplevel_.hasPropertyWithBinding(value, &name, found.bindings[i])) {
+            return toplevel_.getproperty(value, &name, vtable);
+        }
     }
     return kUndefinedAtom;
+}
+
+const JsonSerializer::ToJSONBindings& JsonSerializer::toJSONBindingsOf(Traits* traits) {
+    for (const ToJSONBindings& known : toJSONBindings_) {
+        if (known.traits == traits) return known;
+    }
+    ToJSONBindings bindings{traits, {kNoBinding, kNoBinding}};
+    for (int i = 0; i < 2; ++i) {
+        if (toJSONNames_[i].getNamespace(0) != nullptr) bindings.bindings[i] = toplevel_.getBinding(traits, &toJSONNames_[i]);
+    }
+    toJSONBindings_.push_back(bindings);
+    return toJSONBindings_.back();
 }
 
 bool JsonSerializer::isFunction(Atom value) const {

@@ -8,6 +8,8 @@
 
 #include "vm/builtins/JsonOutput.h"
 #include "vm/core/Atom.h"
+#include "vm/core/Binding.h"
+#include "vm/core/Multiname.h"
 
 namespace vexcore {
 
@@ -48,6 +50,12 @@ private:
     [[nodiscard]] bool guarded(Call&& call);
     // toJSON of value under the builtin namespace, then the public one; undefined when it has none.
     [[nodiscard]] Atom findToJSON(Atom value);
+    // The bindings of the two toJSON names in traits, looked up once per type and call.
+    struct ToJSONBindings {
+        const Traits* traits;
+        Binding bindings[2];
+    };
+    [[nodiscard]] const ToJSONBindings& toJSONBindingsOf(Traits* traits);
     [[nodiscard]] bool isFunction(Atom value) const;
     [[nodiscard]] bool isArrayLike(ScriptObject* object);
     [[nodiscard]] String* keyText(Atom key);
@@ -86,6 +94,11 @@ private:
     uint32_t pathDepth_ = 0;
     AtomTableHolder* deepPath_;
     String* toJSONName_;
+    // toJSON under the builtin namespace and under the public namespace of the caller's version
+    // (the call stack is the caller's again whenever a value is looked at), made once per call.
+    Multiname toJSONNames_[2];
+    // The types met so far (a document holds few) with their toJSON bindings.
+    std::vector<ToJSONBindings> toJSONBindings_;
     ScriptException* pendingException_ = nullptr;
     JsonOutput output_;
     // UTF-8 names, keyed by the type (types live as long as the block that defines them).

@@ -4,6 +4,8 @@
 #include "vm/builtins/RegExpObject.h"
 #include "vm/core/ClassClosureToplevel.h"
 #include "vm/core/DispatchTable.h"
+#include "vm/core/Traits.h"
+#include "vm/core/TraitsBindings.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
 
@@ -34,6 +36,15 @@ RegExpObject* RegExpClass::newRegExp(String* source, String* flags) { return new
 ScriptObject* RegExpClass::createRegExpInstance(ClassClosure* classObject) {
     String* empty = classObject->core()->constant(CoreString::kEmpty);
     return newInstance(classObject, empty, empty);
+}
+
+uint32_t RegExpClass::execIndex() {
+    if (execIndex_ < 0) {
+        // RegExp declares exec once, in the builtin namespace.
+        const TraitsBindings* bindings = instanceTable()->traits()->getTraitsBindings();
+        execIndex_ = bindingIndex(bindings->findByName(core()->internStringLatin1("exec")).binding);
+    }
+    return static_cast<uint32_t>(execIndex_);
 }
 
 Atom RegExpClass::construct(int32_t argc, Atom* argv) {

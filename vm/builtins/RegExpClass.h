@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "vm/core/ClassClosure.h"
 
 namespace vexcore {
@@ -27,9 +29,15 @@ public:
     // The creation procedure of RegExp and its subclasses: the expression of the empty source.
     static ScriptObject* createRegExpInstance(ClassClosure* classObject);
 
+    // The dispatch index of exec in the instance tables of RegExp and its subclasses, found on first use.
+    [[nodiscard]] uint32_t execIndex();
+
 private:
     // A RegExp of a class's instance table and prototype.
     [[nodiscard]] static RegExpObject* newInstance(ClassClosure* classObject, String* source, String* flags);
+
+    // execIndex() once found, else -1.
+    int64_t execIndex_ = -1;
 };
 
 }  // namespace vexcore

@@ -1,5 +1,5 @@
-// The natives of RegExp: the flag getters, lastIndex and exec. The script half adds test,
-// toString and the prototype functions.
+// The natives of RegExp: the flag getters, lastIndex, exec and test's match. The script half adds
+// test, toString and the prototype functions.
 #include "builtin_glue.h"
 #include "vm/builtins/RegExpObject.h"
 #include "vm/core/MethodEnv.h"
@@ -17,5 +17,6 @@ int32_t RegExp_get_lastIndex(MethodEnv*, RegExpObject* self) { return self->last
 void RegExp_set_lastIndex(MethodEnv*, RegExpObject* self, int32_t index) { self->setLastIndex(index); }
 
 Atom RegExp_LS3_exec(MethodEnv*, RegExpObject* self, String* subject) { return self->exec(subject); }
+bool RegExp__test(MethodEnv*, RegExpObject* self, String* subject) { return self->test(subject); }
 
 }  // namespace vexcore

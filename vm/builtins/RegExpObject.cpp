@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "vm/builtins/ArrayClass.h"
 #include "vm/builtins/ArrayObject.h"
+#include "vm/builtins/RegExpClass.h"
 #include "vm/builtins/RegExpMatch.h"
 #include "vm/builtins/RegExpMatcher.h"
 #include "vm/builtins/RegExpReplacer.h"
 #include "vm/builtins/RegExpSubject.h"
+#include "vm/core/BuiltinClassIds.h"
+#include "vm/core/DispatchTable.h"
+#include "vm/core/MethodEnv.h"
 #include "vm/core/String.h"
 #include "vm/core/StringTexts.h"
 #include "vm/core/TextWriter.h"
@@ -47,13 +52,30 @@ StringUtf8Indexer* RegExpObject::keptCopyOf(String* subject) {
     return keptCopy_.get();
 }
 
-Atom RegExpObject::exec(String* subject) {
-    if (subject == nullptr) subject = core()->constant(CoreString::kNull);
+RegExpMatch RegExpObject::findNext(String* subject) {
     RegExpSubject text(subject, keptCopyOf(subject));
     RegExpMatcher::ExecResult found = RegExpMatcher(*compiled(), text).exec(lastIndex_);
     lastIndex_ = found.lastIndex;
-    if (!found.match.matched()) return kNullObjectAtom;
-    return matchArray(scriptToplevel(), subject, found.match)->toAtom();
+    return std::move(found.match);
+}
+
+Atom RegExpObject::exec(String* subject) {
+    if (subject == nullptr) subject = core()->constant(CoreString::kNull);
+    const RegExpMatch match = findNext(subject);
+    if (!match.matched()) return kNullObjectAtom;
+    return matchArray(scriptToplevel(), subject, match)->toAtom();
+}
+
+bool RegExpObject::test(String* subject) {
+    auto& regexpClass = *static_cast<RegExpClass*>(scriptToplevel().builtinClass(BuiltinClassId::RegExp));
+    const uint32_t exec = regexpClass.execIndex();
+    MethodEnv* ownExec = vtable()->methodEnv(exec);
+    if (ownExec->method() != regexpClass.instanceTable()->methodEnv(exec)->method()) {
+        Atom argv[2] = {toAtom(), subject != nullptr ? stringAtom(subject) : kNullObjectAtom};
+        return !isNullOrUndefinedAtom(ownExec->invoke(1, argv));
+    }
+    if (subject == nullptr) subject = core()->constant(CoreString::kNull);
+    return findNext(subject).matched();
 }
 
 Atom RegExpObject::call(int32_t argc, Atom* argv) {

@@ -44,6 +44,10 @@ public:
     // it after the match (to 0 after none); any other starts at 0 and leaves lastIndex alone. A null
     // subject is matched as the text "null".
     [[nodiscard]] Atom exec(String* subject);
+    // Whether exec finds a match. Unless the object's class overrides exec, the match is looked for
+    // as exec looks for it (lastIndex moved alike) without making the match array; an override is
+    // called and its result compared with null.
+    [[nodiscard]] bool test(String* subject);
     // Calling the object as a function: exec of the first argument's text ("" without one).
     Atom call(int32_t argc, Atom* argv) override;
 
@@ -82,6 +86,8 @@ private:
     // that a loop of exec calls over it copies it once and maps positions in one pass; null for
     // ASCII text, which is matched in its own storage.
     [[nodiscard]] StringUtf8Indexer* keptCopyOf(String* subject);
+    // The next match of subject (see exec), lastIndex moved.
+    [[nodiscard]] RegExpMatch findNext(String* subject);
 
     // Counted references.
     pelgc::GCMember<String> source_;

@@ -337,7 +337,10 @@ String* String::append(const String* other) {
 
 String* String::concat(String* left, String* right) {
     if (left == nullptr || left->isEmpty()) return right;
-    return left->append(right);
+    if (right == nullptr || right->isEmpty()) return left;
+    // Left is not empty: no shared one-unit string can be the result.
+    const Piece piece{right->textAddress(), right->length_, right->width(), right};
+    return left->appendPieces(&piece, 1);
 }
 
 String* String::substring(int32_t start, int32_t end) {

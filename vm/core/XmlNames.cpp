@@ -115,9 +115,63 @@ static_assert(sortedAndDisjoint(kLetterRanges) && sortedAndDisjoint(kCombiningCh
 
 bool isXmlWhitespace(char16_t unit) { return unit == 9 || unit == 10 || unit == 13 || unit == 32; }
 
-String* makeString(StringContext* core, const std::u16string& units) {
-    return String::createUTF16(core, units.data(), static_cast<int32_t>(units.size()));
+// The entities of element text and of attribute values; empty for a unit written as it is.
+std::string_view elementEntity(char16_t unit) {
+    switch (unit) {
+        case 0: return "&#x0;";
+        case u'&': return "&amp;";
+        case u'<': return "&lt;";
+        case u'>': return "&gt;";
+        default: return {};
+    }
 }
+
+// Nothing is trimmed from attribute values, and '>' stays as it is.
+std::string_view attributeEntity(char16_t unit) {
+    switch (unit) {
+        case 0: return "&#x0;";
+        case 9: return "&#x9;";
+        case 10: return "&#xA;";
+        case 13: return "&#xD;";
+        case u'"': return "&quot;";
+        case u'&': return "&amp;";
+        case u'<': return "&lt;";
+        default: return {};
+    }
+}
+
+// Units [begin, end) of text as runs and the entities entityOf gives.
+void escapeRange(const String* text, int32_t begin, int32_t end, std::string_view (*entityOf)(char16_t),
+                 XmlNames::EscapedPieces& pieces) {
+    int32_t run = begin;
+    for (int32_t i = begin; i < end; ++i) {
+        const std::string_view entity = entityOf(text->codeUnitAt(i));
+        if (entity.empty()) continue;
+        if (run < i) pieces.units(run, i);
+        pieces.entity(entity);
+        run = i + 1;
+    }
+    if (run < end) pieces.units(run, end);
+}
+
+// The escaped pieces joined into one text.
+class JoinedPieces final : public XmlNames::EscapedPieces {
+public:
+    explicit JoinedPieces(const String* text) : text_(text) {
+        if (text != nullptr) out_.reserve(static_cast<std::size_t>(text->length()));
+    }
+    void units(int32_t start, int32_t end) override {
+        for (int32_t i = start; i < end; ++i) out_.push_back(text_->codeUnitAt(i));
+    }
+    void entity(std::string_view text) override { out_.append(text.begin(), text.end()); }
+    [[nodiscard]] String* toString(StringContext* core) const {
+        return String::createUTF16(core, out_.data(), static_cast<int32_t>(out_.size()));
+    }
+
+private:
+    const String* text_;
+    std::u16string out_;
+};
 
 }  // namespace
 
@@ -143,6 +197,18 @@ bool XmlNames::isName(const String* text) {
 }
 
 String* XmlNames::escapeElementValue(StringContext* core, const String* text, bool trim) {
+    JoinedPieces joined(text);
+    escapeElementValue(text, trim, joined);
+    return joined.toString(core);
+}
+
+String* XmlNames::escapeAttributeValue(StringContext* core, const String* text) {
+    JoinedPieces joined(text);
+    escapeAttributeValue(text, joined);
+    return joined.toString(core);
+}
+
+void XmlNames::escapeElementValue(const String* text, bool trim, EscapedPieces& pieces) {
     int32_t begin = 0;
     int32_t end = text != nullptr ? text->length() : 0;
     // Trimming drops tab, line feed, carriage return and space at both ends.
@@ -150,40 +216,11 @@ String* XmlNames::escapeElementValue(StringContext* core, const String* text, bo
         while (begin < end && isXmlWhitespace(text->codeUnitAt(begin))) ++begin;
         while (end > begin && isXmlWhitespace(text->codeUnitAt(end - 1))) --end;
     }
-    std::u16string out;
-    out.reserve(static_cast<std::size_t>(end - begin));
-    for (int32_t i = begin; i < end; ++i) {
-        const char16_t unit = text->codeUnitAt(i);
-        switch (unit) {
-            case 0: out += u"&#x0;"; break;
-            case u'&': out += u"&amp;"; break;
-            case u'<': out += u"&lt;"; break;
-            case u'>': out += u"&gt;"; break;
-            default: out.push_back(unit); break;
-        }
-    }
-    return makeString(core, out);
+    escapeRange(text, begin, end, elementEntity, pieces);
 }
 
-String* XmlNames::escapeAttributeValue(StringContext* core, const String* text) {
-    const int32_t length = text != nullptr ? text->length() : 0;
-    std::u16string out;
-    out.reserve(static_cast<std::size_t>(length));
-    // Nothing is trimmed, and '>' stays as it is.
-    for (int32_t i = 0; i < length; ++i) {
-        const char16_t unit = text->codeUnitAt(i);
-        switch (unit) {
-            case 0: out += u"&#x0;"; break;
-            case 9: out += u"&#x9;"; break;
-            case 10: out += u"&#xA;"; break;
-            case 13: out += u"&#xD;"; break;
-            case u'"': out += u"&quot;"; break;
-            case u'&': out += u"&amp;"; break;
-            case u'<': out += u"&lt;"; break;
-            default: out.push_back(unit); break;
-        }
-    }
-    return makeString(core, out);
+void XmlNames::escapeAttributeValue(const String* text, EscapedPieces& pieces) {
+    escapeRange(text, 0, text != nullptr ? text->length() : 0, attributeEntity, pieces);
 }
 
 }  // namespace vexcore

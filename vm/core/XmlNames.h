@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string_view>
+
 namespace vexcore {
 
 class String;
@@ -26,6 +29,19 @@ public:
     // Text for an attribute value: NUL, tab, line feed and carriage return as character references,
     // '"', '&' and '<' as entities; nothing trimmed. Null reads as empty.
     [[nodiscard]] static String* escapeAttributeValue(StringContext* core, const String* text);
+
+    // The escaped text in pieces, in order, for writers that copy it straight to their output: runs
+    // of the text's own units and the entity texts between them.
+    class EscapedPieces {
+    public:
+        virtual void units(int32_t start, int32_t end) = 0;
+        virtual void entity(std::string_view text) = 0;
+
+    protected:
+        ~EscapedPieces() = default;
+    };
+    static void escapeElementValue(const String* text, bool trim, EscapedPieces& pieces);
+    static void escapeAttributeValue(const String* text, EscapedPieces& pieces);
 };
 
 }  // namespace vexcore

@@ -372,7 +372,10 @@ void Toplevel::setproperty(Atom object, const Multiname* name, Atom value, Dispa
 }
 
 bool Toplevel::hasPropertyByBinding(Atom object, const Multiname* name, DispatchTable* vtable) {
-    const Binding binding = getBinding(vtable->traits(), name);
+    return hasPropertyWithBinding(object, name, getBinding(vtable->traits(), name));
+}
+
+bool Toplevel::hasPropertyWithBinding(Atom object, const Multiname* name, Binding binding) {
     if (bindingKind(binding) == BindingKind::kInert) return false;
     if (binding != kNoBinding) return true;
     if (!isPlainPublicName(name)) return false;

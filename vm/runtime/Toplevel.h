@@ -162,6 +162,9 @@ public:
     // #1006 when function is no object.
     Atom callFunctionAtom(Atom function, Atom receiver, int32_t argc, const Atom* args);
     [[nodiscard]] bool hasPropertyByBinding(Atom object, const Multiname* name, DispatchTable* vtable);
+    // The same with name's binding in the object's traits already known (getBinding's answer, which
+    // stays the same for given traits and name), for callers that look one name up on many values.
+    [[nodiscard]] bool hasPropertyWithBinding(Atom object, const Multiname* name, Binding binding);
 
     // ---- Values and their classes ----------------------------------------------------------------------
 

@@ -18,7 +18,8 @@ class VmCore;
 // buffer of its own, written inline by the appends that stay 8-bit.
 class SerializedText {
 public:
-    void appendAscii(std::string_view text) {
+    // Inline where the text is a constant, so that its copy is a few moves.
+    [[gnu::always_inline]] void appendAscii(std::string_view text) {
         if (isWide_) {
             wide_.append(text.begin(), text.end());
             return;

@@ -136,8 +136,13 @@ private:
             for (uint32_t i = g; i < count; ++i) childAncestors->add(ancestors.get(i));
         }
         const uint32_t childBase = childAncestors->length();
+        const XMLNode* next = node->childAt(0);
         for (uint32_t i = 0; i < childCount; ++i) {
-            const XMLNode* child = node->childAt(i);
+            const XMLNode* child = next;
+            // The next sibling is fetched into the cache while this child is written: nodes are read
+            // in document order, and each first read of one would otherwise wait for memory.
+            next = i + 1 < childCount ? node->childAt(i + 1) : nullptr;
+            if (next != nullptr) __builtin_prefetch(next);
             if (child == nullptr) continue;
             if (pretty_ && indentChildren) writeLineFeed();
             serialize(child, *childAncestors, childIndent, true,
@@ -284,18 +289,39 @@ private:
         writeAscii(close);
     }
     // Text that needs no escaping (the common case) is copied as it is; the rest goes through the
-    // shared escaping.
+    // shared escaping, straight into the output.
     void writeElementText(const String* text) {
         if (text == nullptr) return;
         const bool clean = !hasUnitIn(text, u"\0&<>", 4) &&
                            !(pretty_ && text->length() > 0 &&
                              (isWhitespace(text->codeUnitAt(0)) || isWhitespace(text->codeUnitAt(text->length() - 1))));
-        writeString(clean ? text : XmlNames::escapeElementValue(&core_, text, pretty_));
+        if (clean) {
+            writeString(text);
+            return;
+        }
+        EscapedOutput output(*this, text);
+        XmlNames::escapeElementValue(text, pretty_, output);
     }
     void writeAttributeText(const String* text) {
         if (text == nullptr) return;
-        writeString(hasUnitIn(text, u"\0\t\n\r\"&<", 7) ? XmlNames::escapeAttributeValue(&core_, text) : text);
+        if (!hasUnitIn(text, u"\0\t\n\r\"&<", 7)) {
+            writeString(text);
+            return;
+        }
+        EscapedOutput output(*this, text);
+        XmlNames::escapeAttributeValue(text, output);
     }
+    // The escaped pieces of one text, written as they come.
+    class EscapedOutput final : public XmlNames::EscapedPieces {
+    public:
+        EscapedOutput(Serialization& serialization, const String* text) : serialization_(serialization), text_(text) {}
+        void units(int32_t start, int32_t end) override { serialization_.writeUnits(text_, start, end); }
+        void entity(std::string_view text) override { serialization_.writeAscii(text); }
+
+    private:
+        Serialization& serialization_;
+        const String* text_;
+    };
     static bool isWhitespace(char16_t unit) { return unit == 9 || unit == 10 || unit == 13 || unit == 32; }
     static bool hasUnitIn(const String* text, const char16_t* units, int32_t count) {
         if (text->is8Bit()) return hasUnitIn(text->text8(), text->length(), units, count);
@@ -313,19 +339,21 @@ private:
         return false;
     }
 
-    void writeAscii(std::string_view text) {
-        text_.appendAscii(text);
-    }
+    // Inline, as the text it is given is mostly a constant.
+    [[gnu::always_inline]] void writeAscii(std::string_view text) { text_.appendAscii(text); }
     void writeSpaces(int32_t count) {
         if (count > 0) text_.appendRepeated(u' ', static_cast<std::size_t>(count));
     }
     void writeString(const String* text) {
-        if (text == nullptr) return;
+        if (text != nullptr) writeUnits(text, 0, text->length());
+    }
+    // Units [start, end) of text.
+    void writeUnits(const String* text, int32_t start, int32_t end) {
+        const auto count = static_cast<std::size_t>(end - start);
         if (text->is8Bit()) {
-            const uint8_t* units = text->text8();
-            text_.appendLatin1(units, static_cast<std::size_t>(text->length()), text->isKnown7Bit());
+            text_.appendLatin1(text->text8() + start, count, text->isKnown7Bit());
         } else {
-            text_.appendUtf16(text->text16(), static_cast<std::size_t>(text->length()));
+            text_.appendUtf16(text->text16() + start, count);
         }
     }
 

@@ -1,5 +1,5 @@
-// RegExp: compilation and matching are native; the script half adds test and the prototype
-// functions.
+// RegExp: compilation and matching are native; the script half adds test (whose native half finds the
+// match without exec's array unless a subclass overrides exec) and the prototype functions.
 package {
   [native(cls="RegExpClass", instance="RegExpObject", methods="auto", create="class")]
   public dynamic class RegExp {
@@ -18,7 +18,9 @@ package {
 
     LS3 native function exec(s:String = ""):*;
 
-    LS3 function test(s:String = ""):Boolean { return LS3::exec(s) != null; }
+    LS3 function test(s:String = ""):Boolean { return _test(s); }
+    // Whether exec of s answers something other than null or undefined.
+    private native function _test(s:String):Boolean;
 
     RegExp.prototype.toString = function():String {
       var r:RegExp = this;

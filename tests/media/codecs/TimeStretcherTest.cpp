@@ -1,10 +1,12 @@
 // The time stretcher: exact output per input block at each rate and speed, pending input, the
-// capacity check, speed 1 as a pass-through, the clamp, and sox's tones through it (mono, and stereo
+// capacity check, speed 1 as a pass-through, the splice search's first best match, the clamp, and sox's tones through it (mono, and stereo
 // through mid and side) keeping their pitch within 1 % by numpy's FFT.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,58 @@ TEST(TimeStretcherTest, SpeedOnePassesTheSignalUnchanged) {
     EXPECT_EQ(stream.process(input.data(), 10000, 2, 44100, 0, output), 10000);
     EXPECT_EQ(output, std::vector<int16_t>(input.begin(), input.end()));
     EXPECT_FALSE(stream.active());
+}
+
+// At speed 2 the first block only fills the carry (its second half); the second block is spliced at
+// the offset where the carry's products with it, summed in double from the first, are largest, the
+// first of equal ones winning. Signals with many exact ties and near ties, silence on either side and
+// noise, against that sum worked out here for every offset.
+TEST(TimeStretcherTest, TheSpliceIsAtTheFirstBestMatch) {
+    constexpr int32_t kRate = 8000;
+    const int32_t out = TimeStretcher::blockLengthFor(kRate);
+    const int32_t in = 2 * out;
+    struct Case {
+        const char* name;
+        int16_t (*sample)(int32_t i, uint32_t noise);
+    };
+    const Case cases[] = {
+        {"sine", [](int32_t i, uint32_t) { return static_cast<int16_t>(9000 * std::sin(i * 0.071)); }},
+        {"square of period 40", [](int32_t i, uint32_t) { return static_cast<int16_t>(i % 40 < 20 ? 7000 : -7000); }},
+        {"constant", [](int32_t, uint32_t) { return int16_t{3}; }},
+        {"silent second block", [](int32_t i, uint32_t) { return static_cast<int16_t>(i < 540 ? i * 11 : 0); }},
+        {"silent first block", [](int32_t i, uint32_t) { return static_cast<int16_t>(i < 540 ? 0 : i % 97); }},
+        {"one click", [](int32_t i, uint32_t) { return static_cast<int16_t>(i == 700 ? 30000 : 0); }},
+        {"noise", [](int32_t, uint32_t noise) { return static_cast<int16_t>(noise % 65536 - 32768); }},
+        {"quiet noise", [](int32_t, uint32_t noise) { return static_cast<int16_t>(noise % 3 - 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int16_t> signal(static_cast<size_t>(2 * in));
+        uint32_t noise = 12345;
+        for (int32_t i = 0; i < 2 * in; ++i) {
+            noise = noise * 1103515245u + 12345u;
+            signal[static_cast<size_t>(i)] = c.sample(i, noise >> 8);
+        }
+        int32_t expected = 0;
+        double best = -std::numeric_limits<double>::infinity();
+        for (int32_t o = 0; o < in - out; ++o) {
+            double sum = 0;
+            for (int32_t k = 0; k < out; ++k) sum += double(signal[size_t(out + k)]) * signal[size_t(in + o + k)];
+            if (sum > best) {
+                best = sum;
+                expected = o;
+            }
+        }
+        TimeStretcher stretcher(kRate, 2.0);
+        std::vector<int16_t> room(static_cast<size_t>(out));
+        int32_t capacity = out;
+        int32_t splice = -1;
+        ASSERT_TRUE(stretcher.process(signal.data(), in, room.data(), capacity, false, splice));
+        capacity = out;
+        splice = -1;
+        ASSERT_TRUE(stretcher.process(signal.data() + in, in, room.data(), capacity, false, splice));
+        EXPECT_EQ(splice, expected);
+    }
 }
 
 TEST(TimeStretcherTest, SamplesAreClampedToTheSymmetricRange) {

@@ -67,6 +67,17 @@ trace("index names", JSON.stringify(indexed), JSON.stringify([, 1]));
 
 // toJSON in the LS3 namespace wins over a public one; toJSON sees the key.
 trace("LS3 toJSON", JSON.stringify({k: new Both()}), JSON.stringify([new Both()]));
+// toJSON is looked for on each value itself: on every object of a class, on one object of a class
+// whose others have none, and on a prototype, where a replacer adds one on the way that applies to
+// the values after it.
+trace("each instance", JSON.stringify([new Both(), {}, new Both()]));
+trace("own toJSON", JSON.stringify([{}, {toJSON: function(k:*):* { return "own " + k; }}, {}]));
+trace("toJSON added on the way", JSON.stringify([{}, {b: 2}, [3]], function(k:String, v:*):* {
+  if (k == "0") Object.prototype.toJSON = function(k:*):* { return "late " + k; };
+  return v;
+}));
+delete Object.prototype.toJSON;
+trace("toJSON removed", JSON.stringify([{}, [3]]));
 
 // The reviver is called with the holder as this; returning undefined at the root gives undefined.
 var holders:Array = [];

@@ -82,6 +82,17 @@ trace(RegExp.prototype.test.call(words), RegExp.prototype.test.call(words, 5));
 class Pattern extends RegExp {}
 var sub:Pattern = new Pattern();
 trace("subclass:", sub is RegExp, "[" + sub.source + "]", sub.test("anything"));
+// test asks a subclass's own exec, and compares its answer with null (undefined counts as null).
+class Asking extends RegExp {
+  public var asked:Array = [];
+  override LS3 function exec(s:String = ""):* {
+    asked.push(s);
+    return s == "yes" ? [] : (s == "no" ? null : undefined);
+  }
+}
+var asking:Asking = new Asking();
+trace("overridden exec:", asking.test("yes"), asking.test("no"), asking.test("other"), asking.test(null),
+      RegExp.prototype.test.call(asking, "yes"), asking.asked.join(","));
 
 // Literals make RegExp objects too, a new one each time they are evaluated.
 var literal:RegExp = /a(b)+/gi;

@@ -63,6 +63,11 @@ TEST_F(XMLSerializerTest, Escaping) {
     // An attribute alone is its escaped value without name or quotes.
     EXPECT_EQ(xmlString(a->attributeAt(0)), "&quot;&amp;&lt;>&#x9;");
     EXPECT_EQ(utf8(XMLSerializer::toString(context(), a->attributeAt(0))), "\"&<>\t");
+    // 16-bit text escapes between runs of its own units alike, trimmed when printed pretty.
+    XMLNode* wide = toXML("<a y='\xE2\x98\xBA&amp;'> \xE2\x98\xBA&amp;\xC3\xA9&lt;x </a>");
+    EXPECT_EQ(xmlString(wide), "<a y=\"\xE2\x98\xBA&amp;\"> \xE2\x98\xBA&amp;\xC3\xA9&lt;x </a>");
+    settings().prettyPrinting = true;
+    EXPECT_EQ(xmlString(wide), "<a y=\"\xE2\x98\xBA&amp;\">\xE2\x98\xBA&amp;\xC3\xA9&lt;x</a>");
 }
 
 TEST_F(XMLSerializerTest, EscapingRoundTrips) {
