@@ -6,9 +6,10 @@
 set(LUMIO_PHYSICS_PILE_ROWS "${PROJECT_SOURCE_DIR}/tests/libs/physics/oracle/sunkRowY.ls")
 function(lumio_physics_bench name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "PILES" "TWIN" "LINK;INCLUDES")
+  # The program runs its last source.
   set(sources ${name}_bench.ls)
   if(arg_PILES)
-    list(APPEND sources "${LUMIO_PHYSICS_PILE_ROWS}")
+    list(PREPEND sources "${LUMIO_PHYSICS_PILE_ROWS}")
   endif()
   lumio_script_program(physics_${name}_bench SOURCES ${sources} LIBRARIES physics SHIPPING)
   add_executable(physics_${name}_twin ${arg_TWIN})
