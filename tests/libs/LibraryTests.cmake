@@ -325,7 +325,8 @@ if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON AND box2d_FOUND AND ph
   add_executable(physics_chipmunk_scenes "${physics_scene_oracle}/chipmunk_scenes.cpp")
   target_include_directories(physics_chipmunk_scenes PRIVATE "${physics_chipmunk_include}")
   target_link_libraries(physics_chipmunk_scenes PRIVATE "${physics_chipmunk_library}" m)
-  lumio_script_program(physics_scenes_program SOURCES "${physics_scene_oracle}/scenes.ls" LIBRARIES physics
+  # The piles' row heights first: a program runs its last source.
+  lumio_script_program(physics_scenes_program SOURCES "${physics_scene_oracle}/sunkRowY.ls" "${physics_scene_oracle}/scenes.ls" LIBRARIES physics
                        RUNNER physics_programs)
   add_test(NAME physics.program.oracle.scenes
            COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_scene_oracle}/compare_scenes.py"

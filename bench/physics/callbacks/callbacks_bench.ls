@@ -1,6 +1,7 @@
 // Steps of the physics engine with and without interaction listeners, under gravity 600 px/s² at
 // 1/60 s with 10 velocity and 10 position iterations, sleep kept off: a pyramid of 210 boxes of 40 px
-// with a base of 20 on a static floor, and a rain of 500 circles of radius 6 falling into an open box.
+// with a base of 20 on a static floor (its rows sunk into one another by the slop, sunkRowY), and a
+// rain of 500 circles of radius 6 falling into an open box.
 // Each scene is stepped 300 times with nothing listening, then built again and stepped 300 times with
 // a BEGIN, an ONGOING and an END listener on every pair of bodies, each handler counting its calls.
 // Compiled ahead of time with the physics library at the shipping level. Prints per scene its name,
@@ -34,7 +35,7 @@ function pyramid(s:Space):void {
   for (var row:int = 0; row < 20; row++) {
     var count:int = 20 - row;
     for (var k:int = 0; k < count; k++) {
-      var b:Body = new Body(BodyType.DYNAMIC, Vec2.weak((k - (count - 1) / 2) * 42, 370 - 40 * row));
+      var b:Body = new Body(BodyType.DYNAMIC, Vec2.weak((k - (count - 1) / 2) * 42, sunkRowY(390, 20, row)));
       b.shapes.add(new Polygon(Polygon.box(40, 40)));
       b.space = s;
     }

@@ -1,10 +1,10 @@
-// A base-40 pyramid (820 boxes of 20 px on a floor, as bench/physics/pyramid builds it) stepped a few
-// times so that its contacts are made, then drawn every frame by the bitmap debug drawer with its
-// collision arbiters into a 1024x768 canvas under a scale and a translation: clear, draw, flush. The
-// mode comes from debugdraw_bench.txt beside the movie (debugdraw_bench.sh writes it): "draw" draws
-// every frame, "bare" builds and steps the same world and draws nothing, "figures" prints the figures
-// of one walk as whole-pixel primitives (doubles.PixelFigures, the physics tests' printer) for the cairo
-// twin. Prints a checksum of the canvas every 100 frames.
+// A base-40 pyramid (820 boxes of 20 px on a floor, its rows sunk by the slop, as bench/physics/pyramid
+// builds it) stepped a few times so that its contacts are made, then drawn every frame by the bitmap
+// debug drawer with its collision arbiters into a 1024x768 canvas under a scale and a translation:
+// clear, draw, flush. The mode comes from debugdraw_bench.txt beside the movie (debugdraw_bench.sh
+// writes it): "draw" draws every frame, "bare" builds and steps the same world and draws nothing,
+// "figures" prints the figures of one walk as whole-pixel primitives (doubles.PixelFigures, the
+// physics tests' printer) for the cairo twin. Prints a checksum of the canvas every 100 frames.
 package {
   import lumio.display.Bitmap;
   import lumio.display.BitmapData;
@@ -57,7 +57,7 @@ package {
       var pitch:Number = 2 * BOX + 0.5;
       for (var row:int = 0; row < 40; row++) {
         var n:int = 40 - row;
-        for (var i:int = 0; i < n; i++) box(true, (i - (n - 1) / 2) * pitch, -BOX - 2 * BOX * row, BOX, BOX);
+        for (var i:int = 0; i < n; i++) box(true, (i - (n - 1) / 2) * pitch, sunkRowY(0, BOX, row), BOX, BOX);
       }
       for (var step:int = 0; step < 5; step++) space.step(1 / 60, 10, 10);
       if (mode == "figures") {

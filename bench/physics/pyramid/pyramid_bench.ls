@@ -46,18 +46,12 @@ function ground(s:Space):void {
   box(s, false, 0, 10, 4000, 10);
 }
 
-// The height of a pile's row of 20 px boxes: each row sunk into the one below by the slop, the
-// library's resting depth, as PyramidTwin.cpp sets the other engines' rows within their skins (faces
-// that only meet are no contact yet).
-function rowY(row:int):Number {
-  return -BOX + Config.collisionSlop - (2 * BOX - Config.collisionSlop) * row;
-}
-
-// A column of count boxes of 20 px on the floor.
+// A column of count boxes of 20 px on the floor, each row sunk into the one below by the slop
+// (sunkRowY), as PyramidTwin.cpp sets the other engines' rows within their skins.
 function stack(s:Space, count:int):Array {
   ground(s);
   var ret:Array = [];
-  for (var i:int = 0; i < count; i++) ret.push(box(s, true, 0, rowY(i), BOX, BOX));
+  for (var i:int = 0; i < count; i++) ret.push(box(s, true, 0, sunkRowY(0, BOX, i), BOX, BOX));
   return ret;
 }
 
@@ -68,7 +62,7 @@ function pyramid(s:Space, base:int):Array {
   var pitch:Number = 2 * BOX + 0.5;
   for (var row:int = 0; row < base; row++) {
     var n:int = base - row;
-    for (var i:int = 0; i < n; i++) ret.push(box(s, true, (i - (n - 1) / 2) * pitch, rowY(row), BOX, BOX));
+    for (var i:int = 0; i < n; i++) ret.push(box(s, true, (i - (n - 1) / 2) * pitch, sunkRowY(0, BOX, row), BOX, BOX));
   }
   return ret;
 }
@@ -87,7 +81,7 @@ function rain(s:Space):Array {
 }
 
 // A pit 420 px wide between walls 300 px high; 43 blocks of 30 x 20 px in rows of 9, 8, ... 3 and a
-// last one on top, 2 px apart sideways; a hero ball of radius 12 running in from the left at 300 px/s.
+// last one on top, 2 px apart sideways, the rows sunk by the slop as the piles'; a hero ball of radius 12 running in from the left at 300 px/s.
 function pit(s:Space):Array {
   ground(s);
   box(s, false, -220, -150, 10, 150);
@@ -95,7 +89,7 @@ function pit(s:Space):Array {
   var ret:Array = [];
   for (var row:int = 0; row < 8; row++) {
     var n:int = row < 7 ? 9 - row : 1;
-    for (var i:int = 0; i < n; i++) ret.push(box(s, true, 60 + (i - (n - 1) / 2) * 32, -10 - 20 * row, 15, 10));
+    for (var i:int = 0; i < n; i++) ret.push(box(s, true, 60 + (i - (n - 1) / 2) * 32, sunkRowY(0, 10, row), 15, 10));
   }
   var hero:Body = ball(s, -180, -12, 12, material(FRICTION, 0));
   hero.velocity = Vec2.weak(300, 0);

@@ -153,6 +153,9 @@ package doubles {
     // Moves of bodies wake nothing here: the tests put bodies to sleep and wake them by hand.
     public function wakeBody(b:VPP_Body):void {}
 
+    // The tests synchronise a moved body's shapes themselves, static ones too.
+    public function staticMoved(b:VPP_Body):void {}
+
     public function stepStamp():int {
       return 0;
     }

@@ -39,6 +39,9 @@ package doubles {
       if (b is TestBody) (b as TestBody).log.push("wake");
     }
 
+    // Nothing to place: this space has no broad phase.
+    public function staticMoved(b:VPP_Body):void {}
+
     public function stepStamp():int {
       return now;
     }

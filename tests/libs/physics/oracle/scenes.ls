@@ -143,8 +143,7 @@ package {
       var pitch:Number = 2 * BOX + 0.5;
       for (var row:int = 0; row < widths.length; row++) {
         var n:int = widths[row];
-        var y:Number = -BOX + Config.collisionSlop - (2 * BOX - Config.collisionSlop) * row;
-        for (var i:int = 0; i < n; i++) top = box(s, true, (i - (n - 1) / 2) * pitch, y, BOX, BOX, 0, FRICTION, 0);
+        for (var i:int = 0; i < n; i++) top = box(s, true, (i - (n - 1) / 2) * pitch, sunkRowY(0, BOX, row), BOX, BOX, 0, FRICTION, 0);
       }
       var x0:Number = top.position.x;
       var y0:Number = top.position.y;

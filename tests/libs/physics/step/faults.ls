@@ -3,7 +3,9 @@
 // body stays where it is and no NaN reaches it or the bodies that hit it, while a normal box resting
 // on it keeps falling onto it and stopping. A listener that arrives while an interaction runs gives the
 // pair its callback set at once, so the end is heard and frees the set; one that began with the
-// listener present makes its set and frees it again once it ends.
+// listener present makes its set and frees it again once it ends. A static body moved or turned while
+// in a space is met where it is now (the space places it again), not where it entered, and a body
+// asleep on it wakes.
 package {
   import lumio.display.Sprite;
 
@@ -42,6 +44,48 @@ package {
     public function faults() {
       massless();
       unsetEnds();
+      movedStatic();
+    }
+
+    // A ball dropped at x from y = -200 onto the static body for 2 s: where it ends (a ball that
+    // misses falls about 800 px).
+    private static function dropBall(s:Space, x:Number):Body {
+      var ball:Body = new Body(BodyType.DYNAMIC, Vec2.weak(x, -200));
+      ball.shapes.add(new Circle(5));
+      ball.space = s;
+      return ball;
+    }
+
+    private function movedStatic():void {
+      var cases:Array = [
+        ["turned upright (100 x 20 to 20 x 100)", function(b:Body):void { b.rotation = Math.PI / 2; }, [0, 30]],
+        ["moved 200 px right", function(b:Body):void { b.position = Vec2.weak(200, 0); }, [0, 200]]];
+      for each (var c:Array in cases) {
+        for each (var before:Boolean in [true, false]) {
+          var s:Space = new Space(Vec2.weak(0, 400));
+          var wall:Body = new Body(BodyType.STATIC);
+          wall.shapes.add(new Polygon(Polygon.box(100, 20)));
+          if (before) c[1](wall);
+          wall.space = s;
+          if (!before) c[1](wall);
+          var balls:Array = [dropBall(s, c[2][0]), dropBall(s, c[2][1])];
+          for (var i:int = 0; i < 120; i++) s.step(1 / 60);
+          trace(c[0], before ? "before entering:" : "inside the space:", "balls at x", c[2][0], "and", c[2][1], "end at y",
+                Math.round(balls[0].position.y), Math.round(balls[1].position.y));
+        }
+      }
+      s = new Space(Vec2.weak(0, 400));
+      var floor:Body = new Body(BodyType.STATIC, Vec2.weak(0, 10));
+      floor.shapes.add(new Polygon(Polygon.box(400, 20)));
+      floor.space = s;
+      var box:Body = dynamicBox(s, 0, -20);
+      for (i = 0; i < 600 && !box.isSleeping; i++) s.step(1 / 60);
+      var slept:Boolean = box.isSleeping;
+      floor.position = Vec2.weak(0, 110);
+      var woke:Boolean = !box.isSleeping;
+      for (i = 0; i < 120; i++) s.step(1 / 60);
+      trace("a box asleep on a floor moved 100 px down: slept", slept, "woke", woke, "rests on it again",
+            Math.abs(box.position.y - 80) < 1 && Math.abs(box.velocity.y) < 1);
     }
 
     private function massless():void {

@@ -452,9 +452,11 @@ package vpp_vodi.phys {
       return pose;
     }
 
-    // A move: every shape's world data is stale, and the world centre; the body wakes.
+    // A move: every shape's world data is stale, and the world centre; the body wakes. A static body
+    // in a space is placed there again: the space placed it once, when it entered.
     public function invalidate_pos():void {
       invalidate_placed();
+      if (type == VPP_Flags.id_BodyType_STATIC && space != null) space.staticMoved(this);
       wake();
     }
 

@@ -267,6 +267,18 @@ package vpp_vodi.space {
       body.sweepFrozen = true;
     }
 
+    // A static body moved or turned inside the space: its box and polygon axes computed again, its
+    // shapes' broad-phase entries re-placed before the next step's pair finding (static bodies are
+    // not validated by the step), and the bodies it touches woken, since the ground under them moved.
+    public function staticMoved(body:VPP_Body):void {
+      static_validation(body);
+      for (var node:VNPNode_VPP_Shape = body.shapes.head; node != null; node = node.next) bphase.sync(node.elt);
+      for (var arb:VNPNode_VPP_Arbiter = body.arbiters.head; arb != null; arb = arb.next) {
+        var other:VPP_Body = arb.elt.b1 == body ? arb.elt.b2 : arb.elt.b1;
+        if (other.type == VPP_Flags.id_BodyType_DYNAMIC) non_inlined_wake(other, false);
+      }
+    }
+
     // The solver's phases (VPP_SpaceSolver).
     private function prestep(dt:Number):void {
       VPP_SpaceSolver.prestep(this, dt);
