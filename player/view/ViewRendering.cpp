@@ -100,6 +100,9 @@ void View::present() {
     displayContext_->openFrame(ViewDisplayContext::kFrameForPresent);
     layoutStageVideoPlanes();
     displayContext_->present();
+    // The frame is over: the glyph atlas's pages drawn in it take new glyphs again, and glyphs
+    // nothing keeps go (the pages packed again, small ones merged).
+    if (GpuRenderInterface* gpu = displayList_.gpuRenderInterface()) gpu->endGlyphFrame();
     displayContext_->closeFrame();
     displayList_.clearCompositorDirty();
 }

@@ -71,14 +71,14 @@ public:
     GPUCharacterShapes::Entry entry;
 };
 
-// A bitmap character's texture, as its resource cache keeps it.
+// A bitmap character's hold on the texture of its pixels, as its resource cache keeps it.
 class GPUCharacterTexture final : public CachedResourceObject {
 public:
-    explicit GPUCharacterTexture(std::shared_ptr<const BitmapRef> shown) : texture(std::move(shown)) {}
+    explicit GPUCharacterTexture(std::shared_ptr<GPUBitmapTexture> shown) : texture(std::move(shown)) {}
     [[nodiscard]] uint32_t size() const override {
-        return static_cast<uint32_t>(texture.width()) * static_cast<uint32_t>(texture.height()) * 4u;
+        return static_cast<uint32_t>(texture->width()) * static_cast<uint32_t>(texture->height()) * 4u;
     }
-    GPUBitmapTexture texture;
+    std::shared_ptr<GPUBitmapTexture> texture;
 };
 
 // The key of a bitmap character's texture in its resource cache.
@@ -169,13 +169,13 @@ GPUBitmapTexture* GPUCharacterShapes::textureOf(const CharacterRecord& record) {
     if (shown == nullptr) return nullptr;
     CharacterResourceCache& resources = record.gpuData().resources;
     if (CachedResourceObject* kept = resources.find(this, kGpuWalkTextureKey)) {
-        GPUBitmapTexture& texture = static_cast<GPUCharacterTexture&>(*kept).texture;
-        if (texture.shows(*shown)) return &texture;
+        GPUBitmapTexture& texture = *static_cast<GPUCharacterTexture&>(*kept).texture;
+        if (texture.shows(shown->bitmap())) return &texture;
         // A bitmap object given another bitmap gets a texture of that one.
         resources.clear(this);
     }
-    auto made = std::make_unique<GPUCharacterTexture>(shown);
-    GPUBitmapTexture* texture = &made->texture;
+    auto made = std::make_unique<GPUCharacterTexture>(bitmapTextures_.textureOf(shown->sharedBitmap()));
+    GPUBitmapTexture* texture = made->texture.get();
     return resources.store(this, kGpuWalkTextureKey, std::move(made)) ? texture : nullptr;
 }
 
@@ -201,6 +201,7 @@ void GPUCharacterShapes::beginPass() {
     dropUnowned();
     pathBuilder_.beginPass();
     videoPictures_.beginPass();
+    bitmapTextures_.dropUnheld();
 }
 
 void GPUCharacterShapes::dropUnowned() {

@@ -12,6 +12,7 @@
 #include "player/movie/shapes/MorphStyleReader.h"
 #include "display/render/gpu/NodePictureTextures.h"
 #include "display/render/gpu/PaintedNodeTextures.h"
+#include "display/render/gpu/SharedBitmapTextures.h"
 #include "player/movie/shapes/ShapeStyleReader.h"
 
 #include <memory>
@@ -28,7 +29,8 @@ struct CharacterRecord;
 
 // The GPU shapes of a movie's shape and morph shape characters, read from their tag bytes on first
 // use, and the textures of its bitmap characters; every node showing a character draws the same
-// shapes and texture. Each is kept on its character's record (its meshes and resource cache) and
+// shapes and texture, and characters showing the same pixels (script Bitmaps of one BitmapData)
+// the same texture. Each is kept on its character's record (its meshes and resource cache) and
 // owned here; what a record leaves behind when its movie goes is dropped when the next walk starts.
 // A character whose records are damaged keeps its empty result and draws nothing.
 class GPUCharacterShapes final : public ShapeDefinitionSource, public GPUShapeInterface, public GpuResourceManager {
@@ -77,6 +79,7 @@ private:
     std::vector<GpuCacheEntry*> resources_;
     GPUShapePathBuilder pathBuilder_;
     NodePictureTextures videoPictures_;
+    SharedBitmapTextures bitmapTextures_;
     const CharacterRecord* tessellating_ = nullptr;  // the character being read
     bool missingBitmap_ = false;
     // The records' drop count at the last sweep for unowned leftovers.

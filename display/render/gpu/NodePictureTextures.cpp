@@ -24,8 +24,8 @@ GPUBitmapTexture& NodePictureTextures::textureOf(const SObject& node, std::share
     std::unique_ptr<Shown>& slot = shown_[&node];
     if (!slot) slot = std::make_unique<Shown>();
     slot->pass = pass_;
-    if (slot->texture == nullptr || !slot->texture->shows(*picture)) {
-        slot->texture = std::make_unique<GPUBitmapTexture>(std::move(picture));
+    if (slot->texture == nullptr || !slot->texture->shows(picture->bitmap())) {
+        slot->texture = std::make_unique<GPUBitmapTexture>(picture->sharedBitmap());
     }
     return *slot->texture;
 }

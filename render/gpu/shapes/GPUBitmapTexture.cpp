@@ -1,11 +1,9 @@
 #include "render/gpu/shapes/GPUBitmapTexture.h"
 
-#include "render/bitmap/BitmapRef.h"
-
 namespace lumio {
 
-GPUBitmapTexture::GPUBitmapTexture(std::shared_ptr<const BitmapRef> shown)
-    : shown_(std::move(shown)), bitmap_(shown_->bitmap()) {
+GPUBitmapTexture::GPUBitmapTexture(std::shared_ptr<NativeBitmapData> shown)
+    : shown_(std::move(shown)), bitmap_(*shown_) {
     bitmap_.addListener(this);
 }
 

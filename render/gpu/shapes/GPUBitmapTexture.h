@@ -8,20 +8,19 @@
 
 namespace lumio {
 
-class BitmapRef;
-
-// A shown bitmap's pixels as a texture of the renderer that samples it: made and uploaded on the
-// first bind, made again when that renderer lost its storage or another renderer binds it, and
-// uploaded again on the bind after the pixels changed. It keeps the bitmap it shows alive.
+// A bitmap's pixels as a texture of the renderer that samples it: made and uploaded on the first
+// bind, made again when that renderer lost its storage or another renderer binds it, and uploaded
+// again on the bind after the pixels changed. It keeps the bitmap it shows alive. It belongs to the
+// pixels, not to a display object: every node showing them may draw the one texture.
 class GPUBitmapTexture final : public GPUTextureSource, private BitmapListener {
 public:
-    explicit GPUBitmapTexture(std::shared_ptr<const BitmapRef> shown);
+    explicit GPUBitmapTexture(std::shared_ptr<NativeBitmapData> shown);
     ~GPUBitmapTexture() override;
     GPUBitmapTexture(const GPUBitmapTexture&) = delete;
     GPUBitmapTexture& operator=(const GPUBitmapTexture&) = delete;
 
-    // Whether this is the texture of that bitmap.
-    [[nodiscard]] bool shows(const BitmapRef& shown) const { return shown_.get() == &shown; }
+    // Whether this is the texture of those pixels.
+    [[nodiscard]] bool shows(const NativeBitmapData& shown) const { return shown_.get() == &shown; }
 
     bool bind(IGPURenderInterface& renderer, int32_t unit, int32_t levelShift, int32_t filter) override;
     void unbind(IGPURenderInterface& renderer, int32_t unit) override;
@@ -37,7 +36,7 @@ private:
     bool ensureUploaded(IGPURenderInterface& renderer);
     void bitmapChanged(const SRECT& rect) override;
 
-    std::shared_ptr<const BitmapRef> shown_;
+    std::shared_ptr<NativeBitmapData> shown_;
     NativeBitmapData& bitmap_;
     GPUPixelTexture texture_;
     bool changed_ = false;  // the pixels changed since the last upload

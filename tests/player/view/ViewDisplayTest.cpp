@@ -54,11 +54,23 @@ namespace {
 
 using ViewLog = std::vector<std::string>;
 
+// The GPU render calls of a GPU display context: the end of a glyph frame goes to the log.
+class DisplayTestGpu final : public GpuRenderInterface {
+public:
+    explicit DisplayTestGpu(ViewLog& log) : log_(log) {}
+    bool beginDrawing(BitmapSurface&, const SRECT*, int32_t, uint32_t, int32_t) override { return true; }
+    void endDrawing(BitmapSurface&) override {}
+    void endGlyphFrame() override { log_.push_back("end glyph frame"); }
+
+private:
+    ViewLog& log_;
+};
+
 // A display context whose window surface is memory and whose calls go to the log.
 class DisplayTestContext final : public ViewDisplayContext, private DisplayContext {
 public:
     DisplayTestContext(ViewLog& log, bool gpu, int32_t width, int32_t height)
-        : log_(log), gpu_(gpu), surface_(MemoryBitmapSurface::create(width, height, 2)) {}
+        : log_(log), gpu_(gpu), surface_(MemoryBitmapSurface::create(width, height, 2)), gpuCalls_(log) {}
     ~DisplayTestContext() override { log_.push_back("display destroyed"); }
 
     [[nodiscard]] DisplayContext& windowContext() override { return *this; }
@@ -101,10 +113,12 @@ public:
 
 private:
     [[nodiscard]] BitmapSurface* windowSurface() override { return surface_.get(); }
+    [[nodiscard]] GpuRenderInterface* renderInterface() override { return gpu_ ? &gpuCalls_ : nullptr; }
 
     ViewLog& log_;
     bool gpu_;
     std::unique_ptr<MemoryBitmapSurface> surface_;
+    DisplayTestGpu gpuCalls_;
 };
 
 // The shell's side: a drawable of the size given, GPU contexts refused unless allowed.
@@ -305,6 +319,28 @@ TEST_F(ViewDisplayTest, TheRenderingPassDrawsTheDirtyRectanglesAndPresentsOnce) 
     v.window.invalidateRect(SRECT{f * 4, f * 10, f * 2, f * 6});
     v.view.render();
     EXPECT_EQ(log, (ViewLog{"render event", "draw 2,12,0,8", "begin frame 4", "present", "end frame"}));
+}
+
+// On a GPU display the frame presented ends the glyph frame (the glyph atlas's pages drawn in it
+// take new glyphs again), once a pass however many rectangles it drew.
+TEST_F(ViewDisplayTest, AGpuPassEndsItsGlyphFrameOnceWhenItPresents) {
+    TestPlayer& player = makePlayer();
+    ViewUnderTest v(player, log);
+    v.stage.scripts = true;
+    v.client->gpuAvailable = true;
+    v.view.setRenderMode(2);
+    v.view.render();
+    ASSERT_NE(v.client->lastDisplay, nullptr);
+    ASSERT_TRUE(v.client->lastDisplay->isGpu());
+    const auto present = std::find(log.begin(), log.end(), "present");
+    ASSERT_NE(present, log.end());
+    EXPECT_EQ(ViewLog(present, log.end()), (ViewLog{"present", "end glyph frame", "end frame"}));
+    log.clear();
+    const int32_t f = v.window.antialiasScale();
+    v.window.invalidateRect(SRECT{0, f * 4, 0, f * 4});
+    v.window.invalidateRect(SRECT{f * 30, f * 36, f * 20, f * 26});
+    v.view.render();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "end glyph frame"), 1) << ::testing::PrintToString(log);
 }
 
 TEST_F(ViewDisplayTest, APassWhoseDisplayCannotBeMadeAsksTheClientOnce) {

@@ -2212,5 +2212,90 @@ TEST(GPURenderWalk, ABitmapObjectIsUploadedAgainWhenItsPixelsChange) {
     }
 }
 
+// Bitmap objects showing one BitmapData (script Bitmaps of it) draw one texture of its pixels: side
+// by side they go up as one does, again as one after the pixels change, and are drawn by one call;
+// one given another BitmapData shows that one's pixels while the other keeps the shared texture.
+TEST(GPURenderWalk, BitmapObjectsOfOneBitmapShareItsTexture) {
+    test::RendererDevice device(kWalkStageSize, kWalkStageSize);
+    LUMIO_REQUIRE_RENDERER(device);
+    constexpr int32_t kWidth = 24, kHeight = 16;
+    constexpr uint32_t kFirst = 0xff2060c0u, kThen = 0xffc04020u, kOther = 0xff20a040u;
+    // The stage pixel in the middle of picture n (pictures 30 pixels apart).
+    const auto middleOf = [](int32_t n) { return static_cast<size_t>(23 * kWalkStageSize + 22 + 30 * n); };
+    const auto paint = [](NativeBitmapData& pixels, uint32_t colour) {
+        for (int32_t y = 0; y < kHeight; ++y) {
+            for (int32_t x = 0; x < kWidth; ++x) pixels.setPixel32(x, y, colour);
+        }
+    };
+    struct Frame {
+        uint64_t uploads = 0;
+        uint64_t draws = 0;
+    };
+    // Runs of one picture, the first warming the renderer up, and of two.
+    const int32_t counts[] = {1, 1, 2};
+    Frame frames[3][2];  // [run][first frame, frame after the pixels changed]
+    for (size_t run = 0; run < 3; ++run) {
+        const int32_t pictures = counts[run];
+        SCOPED_TRACE(pictures);
+        auto pixels = std::make_shared<NativeBitmapData>(10, kWidth, kHeight, false, 0u);
+        paint(*pixels, kFirst);
+        std::vector<std::unique_ptr<CharacterRecord>> records;
+        WalkStage stage(WalkScene{"bitmap objects of one bitmap over a shape", {{3, 1}}});
+        std::vector<SObject*> nodes;
+        for (int32_t n = 0; n < pictures; ++n) {
+            auto& record = records.emplace_back(std::make_unique<CharacterRecord>());
+            record->kind = CharacterKind::BitmapObject;
+            record->bitmap = std::make_shared<BitmapRef>(pixels, nullptr);
+            record->bounds = {0, kWidth * 20, 0, kHeight * 20};
+            SObject* picture = stage.tree.node("picture", false);
+            picture->setCharacter(record.get(), static_cast<int32_t>(record->kind));
+            picture->set(SObjectFlag::Visible);
+            picture->depth = 2 + n;
+            picture->matrix.tx = 200 + 600 * n;
+            picture->matrix.ty = 300;
+            ChildList::insertByDepth(*stage.root, *picture);
+            nodes.push_back(picture);
+        }
+        GPUCharacterShapes shapes;
+        const auto frame = [&](uint32_t colour) {
+            for (SObject* node : nodes) node->invalidate(bits(SObjectFlag::Dirty));
+            stage.window.invalidateAll();
+            stage.window.requestCalc();
+            stage.window.render();
+            const uint64_t uploads = textureUploads();
+            const uint64_t draws = gl().calls(GLCall::DrawElements) + gl().calls(GLCall::DrawArrays);
+            const std::vector<uint32_t> gpu = stage.gpuFrame(device, shapes);
+            const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
+            for (int32_t n = 0; n < pictures; ++n) EXPECT_EQ(gpu[middleOf(n)], colour) << "picture " << n;
+            const test::ImageComparison c = test::compareImages(gpu, cpu, kWalkStageSize, kWalkStageSize);
+            EXPECT_LE(c.maxInteriorDiff, 4);
+            EXPECT_GE(c.psnr, 20.0);
+            return Frame{textureUploads() - uploads,
+                         gl().calls(GLCall::DrawElements) + gl().calls(GLCall::DrawArrays) - draws};
+        };
+        frames[run][0] = frame(kFirst);
+        paint(*pixels, kThen);
+        frames[run][1] = frame(kThen);
+        if (pictures == 2) {
+            auto other = std::make_shared<NativeBitmapData>(10, kWidth, kHeight, false, 0u);
+            paint(*other, kOther);
+            records[1]->bitmap = std::make_shared<BitmapRef>(other, nullptr);
+            nodes[1]->invalidate(bits(SObjectFlag::Dirty));
+            stage.window.invalidateAll();
+            stage.window.requestCalc();
+            stage.window.render();
+            const std::vector<uint32_t> gpu = stage.gpuFrame(device, shapes);
+            EXPECT_EQ(gpu[middleOf(0)], kThen) << "the other picture keeps the shared texture";
+            EXPECT_EQ(gpu[middleOf(1)], kOther) << "a picture given another bitmap shows it";
+        }
+    }
+    for (int32_t at = 0; at < 2; ++at) {
+        SCOPED_TRACE(at == 0 ? "first frame" : "after the pixels changed");
+        EXPECT_GE(frames[1][at].uploads, 1u);
+        EXPECT_EQ(frames[2][at].uploads, frames[1][at].uploads) << "two pictures go up as one";
+        EXPECT_EQ(frames[2][at].draws, frames[1][at].draws) << "two pictures are drawn by one call";
+    }
+}
+
 }  // namespace
 }  // namespace lumio::testing
