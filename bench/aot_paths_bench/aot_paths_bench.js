@@ -12,6 +12,17 @@ const PACKAGE_SCALE = 0.75;
 class Vec3 {
   constructor(x, y, z) { this.x = x; this.y = y; this.z = z; }
   dot(o) { return this.x * o.x + this.y * o.y + this.z * o.z; }
+  minus(o) { return new Vec3(this.x - o.x, this.y - o.y, this.z - o.z); }
+}
+
+class Holder {
+  constructor() { this.node = null; }
+}
+
+function packageFunctionConst() {
+  let sum = 0;
+  for (let i = 0; i < rounds; i++) sum += PACKAGE_STEP * PACKAGE_SCALE;
+  return sum;
 }
 
 class Particle {
@@ -262,6 +273,36 @@ class Kernels {
     return sum;
   }
   numberRemainder() { let sum = 0; for (let i = 0; i < rounds; i++) sum += (i - 100) % 7; return sum; }
+  vectorNumberSum() {
+    const v = new Float64Array(1024);
+    for (let k = 0; k < 1024; k++) v[k] = k * 0.5;
+    let sum = 0;
+    for (let r = 0; r < rounds; r += 1024) for (let i = 0; i < 1024; i++) sum += v[i];
+    return sum;
+  }
+  nodeMoves() {
+    let from = new Holder();
+    let to = new Holder();
+    from.node = new Link(1, null);
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) {
+      const moving = from.node;
+      from.node = null;
+      to.node = moving;
+      sum += moving.value;
+      const swap = from;
+      from = to;
+      to = swap;
+    }
+    return sum;
+  }
+  returnedTemporary() {
+    const a = new Vec3(3, 2, 1);
+    const b = new Vec3(1, 1, 1);
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) sum += a.minus(b).dot(a);
+    return sum;
+  }
 }
 Kernels.step = 0.25;
 Kernels.LIMIT = 1000;
@@ -283,3 +324,5 @@ for (const name of ["loop", "fileConst", "fileVar", "mathConst", "ownStatic", "m
                     "interfaceCall", "isAsChecks", "packageConst", "vectorPush", "fieldOverrideCall", "smallMethod"]) {
   time(name, () => kernels[name]());
 }
+time("packageFunctionConst", packageFunctionConst);
+for (const name of ["vectorNumberSum", "nodeMoves", "returnedTemporary"]) time(name, () => kernels[name]());

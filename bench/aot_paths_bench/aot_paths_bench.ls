@@ -7,15 +7,25 @@
 // closure) and called, a local holding a method's closure called in a loop, a call of the Function
 // a typed class's variable holds (a method's closure, and a function expression), pairs of objects
 // that die as a cycle, stores by a computed name (a setter and a variable), calls through an
-// interface and is/as checks, a package's constants, a push of objects onto a Vector.<C>, a method a
-// subclass overrides called on a field that may be null, and calls of a small method that only
-// reads its receiver's fields. Each kernel runs ROUNDS iterations
+// interface and is/as checks, a package's constants (read in a method and in a package-level
+// function), a push of objects onto a Vector.<C>, a method a subclass overrides called on a field
+// that may be null, calls of a small method that only reads its receiver's fields, a Number sum over
+// a Vector.<Number>, a node moved from one holder's field to another's, and a vector a method
+// returns that the caller reads once and drops. Each kernel runs ROUNDS iterations
 // (the count read into a local first); it is called once to warm up, then timed over a second
 // call, which prints its name, the nanoseconds per iteration (loop included: the `loop` kernel is
 // the loop alone) and a checksum. aot_paths_bench.js is its Node.js twin.
 package {
   public const PACKAGE_STEP:int = 3;
   public const PACKAGE_SCALE:Number = 0.75;
+  public const PACKAGE_ROUNDS:int = 4000000;
+
+  // A package-level function reading its package's constants, the loop's bound among them.
+  public function packageFunctionConst():Number {
+    var sum:Number = 0;
+    for (var i:int = 0; i < PACKAGE_ROUNDS; i++) sum += PACKAGE_STEP * PACKAGE_SCALE;
+    return sum;
+  }
 }
 import lumio.utils.ByteArray;
 import lumio.utils.Endian;
@@ -34,6 +44,12 @@ class Vec3 {
     this.z = z;
   }
   public function dot(o:Vec3):Number { return x * o.x + y * o.y + z * o.z; }
+  public function minus(o:Vec3):Vec3 { return new Vec3(x - o.x, y - o.y, z - o.z); }
+}
+
+// A holder of one node, which a loop moves to another holder and back.
+class Holder {
+  public var node:Link;
 }
 
 class Particle {
@@ -425,6 +441,44 @@ class Kernels {
     return sum;
   }
 
+  public function vectorNumberSum():Number {
+    var rounds:int = ROUNDS;
+    var v:Vector.<Number> = new Vector.<Number>(1024);
+    for (var k:int = 0; k < 1024; k++) v[k] = k * 0.5;
+    var sum:Number = 0;
+    for (var r:int = 0; r < rounds; r += 1024) {
+      for (var i:int = 0; i < 1024; i++) sum += v[i];
+    }
+    return sum;
+  }
+
+  public function nodeMoves():Number {
+    var rounds:int = ROUNDS;
+    var from:Holder = new Holder();
+    var to:Holder = new Holder();
+    from.node = new Link(1, null);
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) {
+      var moving:Link = from.node;
+      from.node = null;
+      to.node = moving;
+      sum += moving.value;
+      var swap:Holder = from;
+      from = to;
+      to = swap;
+    }
+    return sum;
+  }
+
+  public function returnedTemporary():Number {
+    var rounds:int = ROUNDS;
+    var a:Vec3 = new Vec3(3, 2, 1);
+    var b:Vec3 = new Vec3(1, 1, 1);
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) sum += a.minus(b).dot(a);
+    return sum;
+  }
+
   public function numberRemainder():Number {
     var rounds:int = ROUNDS;
     var sum:Number = 0;
@@ -477,3 +531,7 @@ time("packageConst", kernels.packageConst);
 time("vectorPush", kernels.vectorPush);
 time("fieldOverrideCall", kernels.fieldOverrideCall);
 time("smallMethod", kernels.smallMethod);
+time("packageFunctionConst", packageFunctionConst);
+time("vectorNumberSum", kernels.vectorNumberSum);
+time("nodeMoves", kernels.nodeMoves);
+time("returnedTemporary", kernels.returnedTemporary);

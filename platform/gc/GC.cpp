@@ -355,6 +355,7 @@ void GC::addObserver(GCObserver* observer) {
     observer->next_ = observers_;
     if (observers_ != nullptr) observers_->prev_ = observer;
     observers_ = observer;
+    if (observer->watchesReapedObjects()) ++reapedObjectWatchers_;
 }
 
 void GC::removeObserver(GCObserver* observer) {
@@ -365,6 +366,7 @@ void GC::removeObserver(GCObserver* observer) {
     }
     if (observer->next_ != nullptr) observer->next_->prev_ = observer->prev_;
     observer->next_ = observer->prev_ = nullptr;
+    if (observer->watchesReapedObjects()) --reapedObjectWatchers_;
 }
 
 void* GC::allocBlockPages(std::size_t pages, PageKind kind, bool zero, bool mayFail) {

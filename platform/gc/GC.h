@@ -77,16 +77,17 @@ public:
     // size bytes of collected memory; null only with kCanFail. Requests up to the largest size class
     // come from its allocator of the kind the flags ask for; larger ones get pages of their own.
     [[nodiscard]] void* alloc(std::size_t size, uint32_t flags = 0) {
-        void* item;
-        if (size <= SizeClasses::kLargestSize) {
-            const uint32_t sizeClass = SizeClasses::classFor(size != 0 ? size : 1);
-            // The charge is made here, from the class's size, so that it does not wait on the
-            // allocator's fields.
-            if ((policy_.budget() -= static_cast<int32_t>(SizeClasses::kSizes[sizeClass])) < 0) collectionWork(flags);
-            item = allocatorTable_[(flags & 0xE) >> 1][sizeClass]->alloc(flags);
-        } else {
-            item = allocLarge(size, flags);
-        }
+        if (size <= SizeClasses::kLargestSize) return allocOfClass(size, SizeClasses::classFor(size != 0 ? size : 1), flags);
+        void* item = allocLarge(size, flags);
+        if (objectObserver_ != nullptr) [[unlikely]] reportAllocation(item, size);
+        return item;
+    }
+    // alloc of size bytes (at most the largest class's) whose size class the caller already knows.
+    [[nodiscard]] void* allocOfClass(std::size_t size, uint32_t sizeClass, uint32_t flags) {
+        // The charge is made here, from the class's size, so that it does not wait on the allocator's
+        // fields.
+        if ((policy_.budget() -= static_cast<int32_t>(SizeClasses::kSizes[sizeClass])) < 0) collectionWork(flags);
+        void* item = allocatorTable_[(flags & 0xE) >> 1][sizeClass]->alloc(flags);
         if (objectObserver_ != nullptr) [[unlikely]] reportAllocation(item, size);
         return item;
     }
@@ -320,6 +321,8 @@ public:
     void removeObserver(GCObserver* observer);
     template <typename Visit>
     void forEachObserver(Visit&& visit);
+    // Whether an observer watches the objects a reap destroys.
+    [[nodiscard]] bool reapedObjectsWatched() const { return reapedObjectWatchers_ != 0; }
 
     // The allocators.
     [[nodiscard]] GCAlloc& allocator(GCAlloc::Kind kind, uint32_t sizeClass) { return *allocators_[kind][sizeClass]; }
@@ -483,6 +486,7 @@ private:
     platform::SpinLock rootLock_;
     GCRoot* roots_ = nullptr;
     GCObserver* observers_ = nullptr;
+    uint32_t reapedObjectWatchers_ = 0;
     GCObjectObserver* objectObserver_ = nullptr;
 };
 

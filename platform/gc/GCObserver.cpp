@@ -4,7 +4,7 @@
 
 namespace pelgc {
 
-GCObserver::GCObserver(GC* gc) : gc_(gc) {
+GCObserver::GCObserver(GC* gc, ReapedObjects reapedObjects) : gc_(gc), reapedObjects_(reapedObjects) {
     if (gc_ != nullptr) gc_->addObserver(this);
 }
 

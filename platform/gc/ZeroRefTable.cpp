@@ -157,7 +157,11 @@ void ZeroRefTable::reap(bool scanStack) {
             continue;
         }
         word &= kUnlisted;
-        gc_->forEachObserver([object](GCObserver& observer) { observer.prereapObject(object); });
+        if (gc_->reapedObjectsWatched()) [[unlikely]] {
+            gc_->forEachObserver([object](GCObserver& observer) {
+                if (observer.watchesReapedObjects()) observer.prereapObject(object);
+            });
+        }
         GCPageHeader* header = GC::headerOf(object);
         freedBytes += header->itemSize;
         ++freedObjects;

@@ -47,8 +47,19 @@ public:
         }
         addSlow(object, word);
     }
-    // Forgets the entry of a listed object (its count rose again, or it is being freed).
-    void removeListed(uint32_t word) { entry(word >> kIndexShift & (kMaxEntries - 1)) = nullptr; }
+    // Forgets the entry of a listed object (its count rose again, or it is being freed). The newest
+    // entry, that of an object moved from one holder to another (its count falls to zero and rises
+    // again at once), is taken off the top, so that such moves neither grow the table nor bring reaps
+    // nearer; an older one becomes a null entry. Not in sweep mode, whose limit sits at the top.
+    void removeListed(uint32_t word) {
+        const uint32_t index = word >> kIndexShift & (kMaxEntries - 1);
+        if (index + 1 == count_ && push_ != segmentStart_ && !sweepMode_) {
+            --push_;
+            --count_;
+            return;
+        }
+        entry(index) = nullptr;
+    }
     // Forgets an object that is being freed, wherever the table holds it. Only a listed or pinned
     // object can be held; the reap frees the others, already unlisted, without a call.
     void forget(void* object, uint32_t& word) {

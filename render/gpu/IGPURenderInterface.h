@@ -77,6 +77,12 @@ public:
     [[nodiscard]] virtual uint32_t flags(const IGPURenderInterface& renderer) const = 0;
     [[nodiscard]] virtual int32_t contentWidth() const { return width(); }
     [[nodiscard]] virtual int32_t contentHeight() const { return height(); }
+    // The page of a shared atlas this texture's texels were copied into, and where they lie there
+    // (page texels); null for a texture of its own, and for a copy whose page is gone.
+    [[nodiscard]] virtual GPUTextureSource* pageOf(SRECT& texels) {
+        (void)texels;
+        return nullptr;
+    }
 };
 
 // A texture the renderer makes for a bitmap: GL storage of a pixel format, filled by uploads or
@@ -200,6 +206,12 @@ public:
     virtual bool drawIntoPicture(GPUPictureTexture& /*picture*/, uint32_t /*argb*/,
                                  const std::function<void()>& /*draw*/) {
         return false;
+    }
+    // A copy of the picture in a page of textures shared by small pictures, placed as the picture
+    // is and drawn with the quads of the same page by one call; null when the renderer keeps none
+    // (a large picture, full pages). The copy shows the picture as it is now.
+    [[nodiscard]] virtual std::unique_ptr<GPUTextureSource> copyIntoAtlas(GPUPictureTexture& /*picture*/) {
+        return nullptr;
     }
     // Runs a chain of bitmap filters over the sourceRect region of a picture (or any texture whose
     // rows run bottom row first) into another picture, through a colour transform, as filterSurface

@@ -124,10 +124,17 @@ bool CacheTarget::updatePictureOnGpu(CacheNode& node, IGPURenderInterface& gpu, 
         }
     }
     scrollDeltaX = scrollDeltaY = 0;
-    if (drawn && !node.filters().empty() && !filteredPictureValid_) drawn = filterPictureOnGpu(node, gpu);
+    const bool refilter = drawn && !node.filters().empty() && !filteredPictureValid_;
+    if (refilter) drawn = filterPictureOnGpu(node, gpu);
     if (node.filters().empty()) {
         filteredPicture_.reset();
         filteredPictureValid_ = false;
+    }
+    // The copy in the atlas follows the placed picture (a lost page is copied into again).
+    SRECT onPage;
+    if (drawn && (redraw || refilter || atlasCopy_ == nullptr || atlasCopy_->pageOf(onPage) == nullptr)) {
+        atlasCopy_.reset();
+        atlasCopy_ = gpu.copyIntoAtlas(filteredPicture_ != nullptr ? *filteredPicture_ : *picture_);
     }
     if (drawn) {
         dirty().clear();
@@ -161,6 +168,7 @@ bool CacheTarget::filterPictureOnGpu(const CacheNode& node, IGPURenderInterface&
 
 void CacheTarget::releasePictures() {
     if (picture_ == nullptr && filteredPicture_ == nullptr) return;
+    atlasCopy_.reset();
     picture_.reset();
     filteredPicture_.reset();
     filteredPictureValid_ = false;
@@ -190,7 +198,8 @@ uint32_t CacheTarget::gpuTextureBytes() const {
     uint64_t texels = 0;
     for (const GPUTextureSource* texture :
          {static_cast<const GPUTextureSource*>(gpuTexture_.get()), static_cast<const GPUTextureSource*>(picture_.get()),
-          static_cast<const GPUTextureSource*>(filteredPicture_.get())}) {
+          static_cast<const GPUTextureSource*>(filteredPicture_.get()),
+          static_cast<const GPUTextureSource*>(atlasCopy_.get())}) {
         if (texture != nullptr) texels += static_cast<uint64_t>(texture->width()) * static_cast<uint64_t>(texture->height());
     }
     return static_cast<uint32_t>(std::min<uint64_t>(texels * 4, UINT32_MAX));
@@ -205,8 +214,15 @@ void CacheTarget::notePlacingFailedOnGpu() {
 bool CacheTarget::compositeOnGpu(IGPURenderInterface& gpu) {
     if (picture_ != nullptr) {
         const bool filtered = filteredPicture_ != nullptr;
-        placeOnGpu(gpu, filtered ? *filteredPicture_ : *picture_,
-                   filtered ? SPOINT{filteredOriginX, filteredOriginY} : SPOINT{originX, originY}, true);
+        // Texels copied one to one come from the atlas copy; sampled smoothly, from the picture (its
+        // edges clamp where the copy's would meet its neighbours).
+        SRECT onPage;
+        const bool fromAtlas = atlasCopy_ != nullptr && placedByTranslationOnly() && !withCacheMatrix &&
+                               atlasCopy_->pageOf(onPage) != nullptr;
+        GPUTextureSource& placed = fromAtlas     ? *atlasCopy_
+                                   : filtered    ? static_cast<GPUTextureSource&>(*filteredPicture_)
+                                                 : static_cast<GPUTextureSource&>(*picture_);
+        placeOnGpu(gpu, placed, filtered ? SPOINT{filteredOriginX, filteredOriginY} : SPOINT{originX, originY}, true);
         return true;
     }
     BitmapSurface* source = filterSurface_ ? filterSurface_.get() : surface();
@@ -259,6 +275,7 @@ void CacheTarget::releaseGpuTexture() {
     gpuTextureItem_.reset();
     gpuTexture_.reset();
     uploadedPixels_ = -1;
+    atlasCopy_.reset();
     picture_.reset();
     filteredPicture_.reset();
     filteredPictureValid_ = false;

@@ -247,6 +247,10 @@ private:
     // texture, while the GPU walk draws the content whole.
     std::unique_ptr<GPUPictureTexture> picture_;
     std::unique_ptr<GPUPictureTexture> filteredPicture_;
+    // The placed picture's copy in the renderer's shared atlas pages (none for a large picture),
+    // placed instead of the picture where texels copy one to one, with the copies of other caches
+    // beside it by one call.
+    std::unique_ptr<GPUTextureSource> atlasCopy_;
     bool filteredPictureValid_ = false;
     // The renderer could not draw or filter the picture: the rasteriser draws the cache until the
     // target is released whole.

@@ -330,9 +330,9 @@ if(TARGET lsrun AND TARGET lsaotc AND LUMIO_SYSTEM_PYTHON AND box2d_FOUND AND ph
   add_test(NAME physics.program.oracle.scenes
            COMMAND "${LUMIO_SYSTEM_PYTHON}" "${physics_scene_oracle}/compare_scenes.py"
                    $<TARGET_FILE:physics_programs> physics_scenes_program)
-  # With the solver in, the collapsing pyramids and stacks make the run take minutes (about 310
-  # CPU-s with the library compiled at the test level): labelled long, which ./build.sh test leaves
-  # out; `ctest -L long` runs it.
+  # With the solver in, the piles make the run take minutes (about 200 CPU-s with the library
+  # compiled at the test level): labelled long, which ./build.sh test leaves out; `ctest -L long`
+  # runs it.
   set_tests_properties(physics.program.oracle.scenes PROPERTIES TIMEOUT 900 LABELS long)
   # The interaction events of a rain of circles and a pour of boxes down a ramp, and the impulse the
   # rain's box takes, against Box2D's contact listener and Chipmunk's begin and separate handlers

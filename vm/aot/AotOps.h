@@ -164,6 +164,13 @@ void setSuper(MethodState& st, uint32_t name, Atom* base, int32_t parts);
     return objectAtom(resolveDefinition(st.env, st.linksFrameOnDemand ? st.frame : nullptr, name));
 }
 
+// Whether a script-level method (no captured scopes, only its global object on the scope stack) finds
+// global definition name on its script's own global object: the domain's definition, which the
+// block keeps once found, is that object.
+[[nodiscard, gnu::always_inline]] inline bool definedByOwnGlobal(MethodState& st, uint32_t name) {
+    return st.isScriptLevel() && findDef(st, name) == st.globalObject();
+}
+
 // ---- Calls (base: receiver or function, as the instruction has it) ----------------------------------------------
 
 enum class CallKind : uint8_t { kProperty, kPropLex, kConstructProp };

@@ -207,6 +207,11 @@ inline void writeProvenObjectField(MethodState& st, vexcore::ScriptObject* objec
     pelgc::RCObject* stored = vexcore::isObjectAtom(value) ? vexcore::atomObject(value) : nullptr;
     pelgc::RCObject::storeCounted(st.core->gc(), object, reinterpret_cast<char*>(object) + offset, stored);
 }
+// The same store of null (a list's link cut, a record's reference dropped), inline: the old referent,
+// if any, loses its count after the store; no referent gains one.
+[[gnu::always_inline]] inline void clearProvenObjectField(MethodState& st, vexcore::ScriptObject* object, uint32_t offset) {
+    pelgc::RCObject::storeCounted(st.core->gc(), object, reinterpret_cast<char*>(object) + offset, nullptr);
+}
 // Slots of other types, as Atoms (the write coerces to the slot's type and runs the write barrier).
 [[nodiscard]] inline Atom readAtomSlot(vexcore::ScriptObject* object, uint32_t slot) { return object->getSlotAtom(slot); }
 inline void writeAtomSlot(vexcore::ScriptObject* object, uint32_t slot, Atom value) { object->setSlotAtom(slot, value); }

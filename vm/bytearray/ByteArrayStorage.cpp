@@ -29,11 +29,14 @@ uint32_t ByteArrayStorage::capacity() const {
     return capacity_;
 }
 
-uint32_t ByteArrayStorage::length() const {
-    std::lock_guard<platform::SpinLock> guard(lengthLock_);
-    if ((length_ ^ byteArrayCookie32()) != lengthCheck_) fatalCorruptionStop();
-    return length_;
+uint32_t ByteArrayStorage::checkedLength(uint32_t cookie) const {
+    const uint64_t word = lengthWord_.load(std::memory_order_acquire);
+    const auto length = static_cast<uint32_t>(word);
+    if ((length ^ cookie) != static_cast<uint32_t>(word >> 32)) fatalCorruptionStop();
+    return length;
 }
+
+uint32_t ByteArrayStorage::length() const { return checkedLength(byteArrayCookie32()); }
 
 bool ByteArrayStorage::isCopyOnWrite() const {
     if ((static_cast<uint32_t>(copyOnWrite_) ^ byteArrayCookie32()) != copyOnWriteCheck_) fatalCorruptionStop();
@@ -42,12 +45,7 @@ bool ByteArrayStorage::isCopyOnWrite() const {
 
 uint8_t* ByteArrayStorage::wordAt(uint32_t at, bool forWrite) const {
     const uint32_t cookie = byteArrayCookie32();
-    uint32_t length = 0;
-    {
-        std::lock_guard<platform::SpinLock> guard(lengthLock_);
-        if ((length_ ^ cookie) != lengthCheck_) fatalCorruptionStop();
-        length = length_;
-    }
+    const uint32_t length = checkedLength(cookie);
     if (length < 4 || at > length - 4) return nullptr;
     if (forWrite) {
         if ((static_cast<uint32_t>(copyOnWrite_) ^ cookie) != copyOnWriteCheck_) fatalCorruptionStop();
@@ -58,9 +56,7 @@ uint8_t* ByteArrayStorage::wordAt(uint32_t at, bool forWrite) const {
 }
 
 void ByteArrayStorage::setLength(uint32_t length) {
-    std::lock_guard<platform::SpinLock> guard(lengthLock_);
-    length_ = length;
-    lengthCheck_ = length ^ byteArrayCookie32();
+    lengthWord_.store(uint64_t{length ^ byteArrayCookie32()} << 32 | length, std::memory_order_release);
 }
 
 void ByteArrayStorage::install(const Bytes& bytes) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -11,8 +12,10 @@ namespace vexcore {
 
 // The bytes of one or more ByteArrays, shared by reference (between workers too). Each field sits
 // beside a check word made with the process cookie and is verified on every read; a mismatch
-// stops the process (fatalCorruptionStop). The length is read and written under a spin lock,
-// because one worker may resize a shared storage while others read its length.
+// stops the process (fatalCorruptionStop). The length and its check word are one atomic word, read
+// and written whole, because one worker may resize a shared storage while others read its length:
+// a reader always sees a length with its own check, and (acquire against release) the bytes
+// installed before it, without taking a lock.
 //
 // The storage also knows every domain using its bytes, through whichever of the ByteArrays over it
 // (in whichever worker) each subscribed: a resize through any of them tells them all.
@@ -40,8 +43,8 @@ public:
     [[nodiscard]] bool isCopyOnWrite() const;
     [[nodiscard]] Bytes bytes() const { return Bytes{data(), capacity(), length(), isCopyOnWrite()}; }
     // The address of the 4 bytes at `at` when they lie within the length (and, for a write, in
-    // private bytes), else null: the word reads and writes of a stream, with one lock and one
-    // cookie read for the fields they check.
+    // private bytes), else null: the word reads and writes of a stream, with one cookie read for
+    // the fields they check.
     [[nodiscard]] uint8_t* wordAt(uint32_t at, bool forWrite) const;
 
     // The length within the current capacity (the caller has made room).
@@ -59,15 +62,17 @@ private:
     [[nodiscard]] static uint32_t pointerCheck(const uint8_t* data);
     [[nodiscard]] static uint32_t pointerCheck(const uint8_t* data, uint32_t cookie);
 
+    // The length of lengthWord_ after checking it against its half of the word.
+    [[nodiscard]] uint32_t checkedLength(uint32_t cookie) const;
+
     uint8_t* data_ = nullptr;
-    uint32_t capacity_ = 0;
-    uint32_t length_ = 0;
-    int32_t copyOnWrite_ = 0;  // 0 or all ones
     uint32_t dataCheck_ = 0;
+    uint32_t capacity_ = 0;
+    // The length in the low half, its check (length ^ cookie) in the high half.
+    std::atomic<uint64_t> lengthWord_{0};
+    int32_t copyOnWrite_ = 0;  // 0 or all ones
     uint32_t capacityCheck_ = 0;
-    uint32_t lengthCheck_ = 0;
     uint32_t copyOnWriteCheck_ = 0;
-    mutable platform::SpinLock lengthLock_;
     std::vector<DomainMemorySubscriber*> subscribers_;
     mutable platform::SpinLock subscribersLock_;
 };

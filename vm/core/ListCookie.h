@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace vexcore {
@@ -8,11 +9,20 @@ namespace vexcore {
 // stops the process, since the length guards would be worthless.
 [[nodiscard]] uint32_t drawListCookie();
 
+// The cookie once drawn, 0 before. A plain load on every list access: a function-local static's
+// guard would put a call on that path, and a loop that reads a list then keeps its Number
+// accumulators in memory across the call instead of in registers.
+inline std::atomic<uint32_t> drawnListCookie{0};
+
+// Draws the cookie exactly once (on the first call from any thread), publishes it and returns it.
+[[nodiscard, gnu::cold]] uint32_t drawListCookieOnce();
+
 // The one 32-bit value per process that every list's length guard is XORed with. Drawn on first use
 // and never changed, so it differs between runs and no list can predict it.
 [[nodiscard]] inline uint32_t listCookie() {
-    static const uint32_t cookie = drawListCookie();
-    return cookie;
+    const uint32_t cookie = drawnListCookie.load(std::memory_order_relaxed);
+    if (cookie != 0) [[likely]] return cookie;
+    return drawListCookieOnce();
 }
 
 // A list found its length and its guard copy in disagreement (the header or the storage was

@@ -15,9 +15,14 @@ namespace vexcore {
 // ClassClosure::createPlainInstance make theirs here, and compiled code's `new` of such a class makes
 // them in place, without the procedure's indirect call.
 
-// Memory for an instance of traits (at least bytes): zeroed, counted, finalized and exactly traced.
+// Memory for an instance of traits (at least bytes): zeroed, counted, finalized and exactly traced. An
+// instance of the type's own size comes from the size class the type keeps.
 [[nodiscard]] inline void* instanceMemory(pelgc::GC* gc, const Traits* traits, std::size_t bytes = sizeof(ScriptObject)) {
-    return gc->alloc(std::max<std::size_t>(bytes, traits->totalSize()), pelgc::RCObject::kDefaultFlags);
+    const uint32_t total = traits->totalSize();
+    if (bytes <= total && traits->instanceSizeClass() != Traits::kNoSizeClass) [[likely]] {
+        return gc->allocOfClass(total, traits->instanceSizeClass(), pelgc::RCObject::kDefaultFlags);
+    }
+    return gc->alloc(std::max<std::size_t>(bytes, total), pelgc::RCObject::kDefaultFlags);
 }
 
 // A new instance of classObject's instance table with the class's prototype as its delegate; its slots

@@ -366,6 +366,9 @@ void Traits::resolveOne(BlockErrorReporter* toplevel) {
         dynamicTableOffset_ = alignTo8(totalSize_);
         totalSize_ = dynamicTableOffset_ + kInlineDynamicTableSize;
     }
+    if (totalSize_ != 0 && totalSize_ <= pelgc::SizeClasses::kLargestSize) {
+        instanceSizeClass_ = static_cast<uint8_t>(pelgc::SizeClasses::classFor(totalSize_));
+    }
     // 5. Signatures.
     for (uint32_t i = 0; i < bindings->methodCount(); ++i) {
         if (MethodInfo* method = bindings->method(i)) (void)method->resolveSignature(toplevel);
@@ -430,11 +433,6 @@ void Traits::buildSlotRefMap(TraitsBindings* bindings) {
     map[1] |= 2;
     for (const uint32_t word : words) map[1 + (word + 2) / 64] |= uint64_t{1} << ((word + 2) % 64);
     slotRefWords_ = map;
-}
-
-bool Traits::hasReferenceSlots() const {
-    if (slotRefWords_ == nullptr) return (slotRefBits_ & 2) != 0;
-    return (slotRefWords_[1] & 2) != 0;
 }
 
 bool Traits::isReferenceSlotWord(uint32_t word) const {
@@ -511,23 +509,21 @@ TraitsMetadata* Traits::rebuildTraitsMetadata() {
 
 // ---- Instances -------------------------------------------------------------------------------------------
 
-void Traits::destroyInstance(void* object) const {
+void Traits::dropReferenceSlots(void* object) const {
     auto* bytes = static_cast<uint8_t*>(object);
     const uint32_t slotEnd = dynamicTableOffset_ != 0 ? dynamicTableOffset_ : totalSize_;
     // The reference slots drop their counted referents (batched in a sweep).
-    if (hasReferenceSlots()) {
-        const pelgc::GC* gc = pool_->gc();
-        forEachReferenceSlotOffset(slotRefBits_, slotRefWords_.get(), instanceSize_, [&](uint32_t offset) {
-            if (offset + 8 > slotEnd) return;
-            Atom value;
-            std::memcpy(&value, bytes + offset, 8);
-            if (value < 8) return;
-            const Atom tag = atomTag(value);
-            if (tag == 0 || tag == kObjectTag || tag == kStringTag || tag == kNamespaceTag) {
-                pelgc::DeadReferenceDrops::drop(*gc, static_cast<pelgc::RCObject*>(atomPointer(value)));
-            }
-        });
-    }
+    const pelgc::GC* gc = pool_->gc();
+    forEachReferenceSlotOffset(slotRefBits_, slotRefWords_.get(), instanceSize_, [&](uint32_t offset) {
+        if (offset + 8 > slotEnd) return;
+        Atom value;
+        std::memcpy(&value, bytes + offset, 8);
+        if (value < 8) return;
+        const Atom tag = atomTag(value);
+        if (tag == 0 || tag == kObjectTag || tag == kStringTag || tag == kNamespaceTag) {
+            pelgc::DeadReferenceDrops::drop(*gc, static_cast<pelgc::RCObject*>(atomPointer(value)));
+        }
+    });
 }
 
 void Traits::traceSlots(pelgc::GC* gc, const void* object) const {

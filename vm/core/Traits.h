@@ -143,8 +143,14 @@ public:
     [[nodiscard]] uint32_t dynamicTableOffset() const { return dynamicTableOffset_; }
     // Bytes of an instance: native part, own slot area, dynamic table.
     [[nodiscard]] uint32_t totalSize() const { return totalSize_; }
+    // The collector's size class of totalSize bytes once the type is resolved, so that making an
+    // instance does not look it up; kNoSizeClass before, and for instances too large for the classes.
+    static constexpr uint8_t kNoSizeClass = 0xFF;
+    [[nodiscard]] uint8_t instanceSizeClass() const { return instanceSizeClass_; }
     // Which 4-byte words of the slot area (from instanceSize) start counted references.
-    [[nodiscard]] bool hasReferenceSlots() const;
+    [[nodiscard]] bool hasReferenceSlots() const {
+        return ((slotRefWords_ == nullptr ? slotRefBits_ : slotRefWords_[1]) & 2) != 0;
+    }
     [[nodiscard]] bool isReferenceSlotWord(uint32_t word) const;
 
     // ---- Type graph -------------------------------------------------------------------------------------
@@ -225,7 +231,10 @@ public:
     // Releases the counted references held in the declared slots of a dying instance and leaves the
     // slots as they are: a destructor runs only in a sweep or a reap, and the collector clears every item
     // it frees. The dynamic table (if any) belongs to the object, which destroys it.
-    void destroyInstance(void* object) const;
+    // Inline: most short-lived instances hold numbers only, and their death then costs no call.
+    void destroyInstance(void* object) const {
+        if (hasReferenceSlots()) dropReferenceSlots(object);
+    }
     // Reports the collected pointers held in the declared slots of an instance.
     void traceSlots(pelgc::GC* gc, const void* object) const;
 
@@ -245,6 +254,9 @@ public:
     ~Traits() override;
 
 private:
+    // destroyInstance's work for a type with reference slots.
+    void dropReferenceSlots(void* object) const;
+
     friend class TraitsBindings;
     friend class TraitsBindingsBuilder;
     friend class TraitsMetadata;
@@ -306,6 +318,7 @@ private:
     TraitsKind kind_;
     uint8_t bindingCapacityLog2_ = 0;
     uint8_t displayOffset_ = 0;
+    uint8_t instanceSizeClass_ = kNoSizeClass;
     uint16_t flags_ = 0;
 };
 

@@ -46,11 +46,18 @@ function ground(s:Space):void {
   box(s, false, 0, 10, 4000, 10);
 }
 
+// The height of a pile's row of 20 px boxes: each row sunk into the one below by the slop, the
+// library's resting depth, as PyramidTwin.cpp sets the other engines' rows within their skins (faces
+// that only meet are no contact yet).
+function rowY(row:int):Number {
+  return -BOX + Config.collisionSlop - (2 * BOX - Config.collisionSlop) * row;
+}
+
 // A column of count boxes of 20 px on the floor.
 function stack(s:Space, count:int):Array {
   ground(s);
   var ret:Array = [];
-  for (var i:int = 0; i < count; i++) ret.push(box(s, true, 0, -BOX - 2 * BOX * i, BOX, BOX));
+  for (var i:int = 0; i < count; i++) ret.push(box(s, true, 0, rowY(i), BOX, BOX));
   return ret;
 }
 
@@ -61,7 +68,7 @@ function pyramid(s:Space, base:int):Array {
   var pitch:Number = 2 * BOX + 0.5;
   for (var row:int = 0; row < base; row++) {
     var n:int = base - row;
-    for (var i:int = 0; i < n; i++) ret.push(box(s, true, (i - (n - 1) / 2) * pitch, -BOX - 2 * BOX * row, BOX, BOX));
+    for (var i:int = 0; i < n; i++) ret.push(box(s, true, (i - (n - 1) / 2) * pitch, rowY(row), BOX, BOX));
   }
   return ret;
 }

@@ -99,16 +99,11 @@ bool gpuWalkWide(const CharacterRecord& record) {
            (record.kind == CharacterKind::MorphShape && gpuWalkBeyond16Bits(record.shape.endBounds));
 }
 
-// Whether a node below root blends by a mode above layer: a cache's picture starts transparent,
-// and the GPU's blends of those modes take the pixels below as opaque (multiply over nothing would
-// draw black), where the rasteriser's blend over a transparent cache keeps the node's own colours.
-bool gpuWalkBlendsBelow(const SObject& root) {
-    for (const SObject* child = root.firstChild(); child != nullptr; child = child->nextSibling()) {
-        if (child->auxiliary().blendMode > static_cast<uint8_t>(BlendMode::Layer) || gpuWalkBlendsBelow(*child)) {
-            return true;
-        }
-    }
-    return false;
+// Whether the node blends by the alpha or erase mode: the rasteriser paints no fill nested in such
+// a group (its frames are not drawn over a GPU companion), so neither does the walk.
+bool gpuWalkSkipsBlend(const SObject& node) {
+    const uint8_t blend = node.auxiliary().blendMode;
+    return blend == static_cast<uint8_t>(BlendMode::Alpha) || blend == static_cast<uint8_t>(BlendMode::Erase);
 }
 
 }  // namespace
@@ -269,9 +264,9 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
         caches != nullptr && state != nullptr && state->hasFilters()) {
         return caches->drawsFromBitmap(root);
     }
-    // Alpha, erase and shader blends take the layer below them.
-    const uint8_t blend = root.auxiliary().blendMode;
-    if (blend == 11 || blend == 12 || blend == 15) return false;
+    // Alpha and erase groups draw nothing; a shader blend runs the node's shader on the CPU.
+    if (gpuWalkSkipsBlend(root)) return true;
+    if (root.auxiliary().blendMode == static_cast<uint8_t>(BlendMode::Shader)) return false;
     return canDrawContent(root, shapes, caches, enclosed, levels, stencilLevels);
 }
 
@@ -335,7 +330,7 @@ void GPUMovieTreeRenderer::render(SObject& root, IGPURenderInterface& renderer, 
 
 bool GPURenderWalk::drawsContentOnGpu(const SObject& node) {
     // The picture is a target of its own: its stencil starts with no level open.
-    return !gpuWalkBlendsBelow(node) && canDrawContent(node, shapes_, caches_, false, 0, renderer_.stencilLevels());
+    return canDrawContent(node, shapes_, caches_, false, 0, renderer_.stencilLevels());
 }
 
 void GPURenderWalk::drawContentIntoPicture(SObject& node, const ClipContext& own, const SRECT& pixels) {
@@ -380,8 +375,8 @@ void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
         origin_.stage = parent;
         stageToDevice_ = parent.matrix;
     }
-    // Masks draw only as clips; hidden nodes not at all.
-    if (!node.has(SObjectFlag::Visible) || node.has(SObjectFlag::IsMask)) return;
+    // Masks draw only as clips; hidden nodes and alpha and erase groups not at all.
+    if (!node.has(SObjectFlag::Visible) || node.has(SObjectFlag::IsMask) || gpuWalkSkipsBlend(node)) return;
     ClipContext own = parent;
     own.applyNode(node);
     // A 3D node is projected inside the clips, masks and layers around it; a 2D cache is placed

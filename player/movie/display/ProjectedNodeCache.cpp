@@ -35,15 +35,23 @@ namespace {
 constexpr int32_t kMaxProjectedCacheSide = 4096;
 constexpr int32_t kTwipsPerCachePixel = 20;
 
+// The rectangle (pixels, the unfiltered drawing's at the origin) the node's filters grow a flat
+// drawing of that size into; none when they cannot say or it is larger than a projected cache.
+std::optional<SRECT> filteredFlatPixels(const std::vector<const BitmapFilter*>& filters, int32_t width,
+                                        int32_t height) {
+    SRECT pixels{0, width, 0, height};
+    if (!growByFilters(filters, pixels, 1, 1.0) || pixels.xmax - pixels.xmin > kMaxProjectedCacheSide ||
+        pixels.ymax - pixels.ymin > kMaxProjectedCacheSide) {
+        return std::nullopt;
+    }
+    return pixels;
+}
+
 // The flat drawing run through the node's filters: each filter writes a new bitmap grown by its
 // reach, and the local rectangle (twips) grows with it. The drawing as it is when a filter refuses.
 std::unique_ptr<MemoryBitmapSurface> filterFlat(std::unique_ptr<MemoryBitmapSurface> source,
                                                 const std::vector<const BitmapFilter*>& filters, SRECT& local) {
-    SRECT pixels{0, source->width(), 0, source->height()};
-    if (!growByFilters(filters, pixels, 1, 1.0) || pixels.xmax - pixels.xmin > kMaxProjectedCacheSide ||
-        pixels.ymax - pixels.ymin > kMaxProjectedCacheSide) {
-        return source;
-    }
+    if (!filteredFlatPixels(filters, source->width(), source->height())) return source;
     for (const BitmapFilter* filter : filters) {
         const SRECT sourceRect{0, source->width(), 0, source->height()};
         SRECT grown;
@@ -102,14 +110,16 @@ void ProjectedNodeCache::withoutNodesBelow(Draw draw) {
     for (SObject* n : hidden) n->set(SObjectFlag::Visible);
 }
 
-bool ProjectedNodeCache::flatDrawsOnGpu() const {
+const std::vector<const BitmapFilter*>* ProjectedNodeCache::flatFilters() const {
     const NodeRenderingState* state = node_.renderingState();
-    return (state == nullptr || !state->hasFilters()) && !scrollRectShownArea(node_);
+    return state != nullptr && state->hasFilters() ? &state->filters->filters() : nullptr;
 }
 
 void ProjectedNodeCache::measureFlat(MovieNodeContent& content) {
     localRect_.setEmpty();
-    flatWidth_ = flatHeight_ = 0;
+    contentRect_.setEmpty();
+    flatWidth_ = flatHeight_ = contentWidth_ = contentHeight_ = 0;
+    filtered_ = false;
     // The 3D nodes below are left out of the bounds and the drawing.
     SRECT local;
     withoutNodesBelow([&] { local = boundsUnder(content, node_, MATRIX{}); });
@@ -120,11 +130,28 @@ void ProjectedNodeCache::measureFlat(MovieNodeContent& content) {
     // Only a rectangle that fits the cache is narrowed back to twips.
     if (wide >= 1 && high >= 1 && wide <= kMaxProjectedCacheSide && high <= kMaxProjectedCacheSide &&
         xmin >= INT32_MIN && xmax <= INT32_MAX && ymin >= INT32_MIN && ymax <= INT32_MAX) {
-        localRect_ = SRECT{static_cast<int32_t>(xmin), static_cast<int32_t>(xmax), static_cast<int32_t>(ymin),
-                           static_cast<int32_t>(ymax)};
-        flatWidth_ = static_cast<int32_t>(wide);
-        flatHeight_ = static_cast<int32_t>(high);
+        contentRect_ = SRECT{static_cast<int32_t>(xmin), static_cast<int32_t>(xmax), static_cast<int32_t>(ymin),
+                             static_cast<int32_t>(ymax)};
+        contentWidth_ = static_cast<int32_t>(wide);
+        contentHeight_ = static_cast<int32_t>(high);
     }
+    localRect_ = contentRect_;
+    flatWidth_ = contentWidth_;
+    flatHeight_ = contentHeight_;
+    // Filters grow the flat drawing by what they reach (the rasteriser's filters, one after another,
+    // grow it by the same), its corner moving up and left with it.
+    const std::vector<const BitmapFilter*>* filters = flatFilters();
+    const std::optional<SRECT> grown =
+        filters != nullptr && contentWidth_ > 0 ? filteredFlatPixels(*filters, contentWidth_, contentHeight_)
+                                                : std::nullopt;
+    if (!grown) return;
+    filtered_ = true;
+    localRect_ = SRECT{contentRect_.xmin + grown->xmin * kTwipsPerCachePixel,
+                       contentRect_.xmin + grown->xmax * kTwipsPerCachePixel,
+                       contentRect_.ymin + grown->ymin * kTwipsPerCachePixel,
+                       contentRect_.ymin + grown->ymax * kTwipsPerCachePixel};
+    flatWidth_ = grown->xmax - grown->xmin;
+    flatHeight_ = grown->ymax - grown->ymin;
 }
 
 bool ProjectedNodeCache::ensureFlatPixels() {
@@ -133,22 +160,24 @@ bool ProjectedNodeCache::ensureFlatPixels() {
     pixels_.reset();
     texture_.reset();
     std::unique_ptr<MemoryBitmapSurface> surface =
-        flatWidth_ > 0 && content_ != nullptr ? MemoryBitmapSurface::create(flatWidth_, flatHeight_, 2) : nullptr;
+        contentWidth_ > 0 && content_ != nullptr ? MemoryBitmapSurface::create(contentWidth_, contentHeight_, 2)
+                                                 : nullptr;
     if (surface == nullptr) return false;
     // The content flat, its bounds' corner at the bitmap's; the colour transform is applied as the
     // bitmap is projected.
     SurfaceDrawSettings settings;
-    settings.matrix.tx = -localRect_.xmin;
-    settings.matrix.ty = -localRect_.ymin;
-    settings.clip = {0, flatWidth_, 0, flatHeight_};
+    settings.matrix.tx = -contentRect_.xmin;
+    settings.matrix.ty = -contentRect_.ymin;
+    settings.clip = {0, contentWidth_, 0, contentHeight_};
     settings.factor = space_.factor;
     uint64_t rasterised = 0;
     settings.rasterisedNodes = &rasterised;
     withoutNodesBelow([&] { (void)drawIntoSurface(node_, *surface, settings); });
     content_->noteRasterised(rasterised);
-    const NodeRenderingState* state = node_.renderingState();
-    if (state != nullptr && state->hasFilters()) {
-        surface = filterFlat(std::move(surface), state->filters->filters(), localRect_);
+    if (filtered_) {
+        // As measured, unless a filter refused on the way.
+        localRect_ = contentRect_;
+        surface = filterFlat(std::move(surface), *flatFilters(), localRect_);
         flatWidth_ = surface->width();
         flatHeight_ = surface->height();
     }
@@ -163,30 +192,58 @@ bool ProjectedNodeCache::ensureFlatPixels() {
 bool ProjectedNodeCache::ensureFlatPicture(IGPURenderInterface& renderer, GpuContentDrawer& content) {
     if (pictureValid_ && picture_ != nullptr && picture_->isValid()) return true;
     pictureValid_ = false;
-    if (!flatDrawsOnGpu() || flatWidth_ <= 0 || !content.drawsContentOnGpu(node_)) {
-        picture_.reset();
+    if (contentWidth_ <= 0 || !content.drawsContentOnGpu(node_)) {
+        releasePictures();
         return false;
     }
-    if (picture_ == nullptr) picture_ = renderer.createPictureTexture();
+    // A filtered node's content is drawn into a picture of its own size, then filtered into the
+    // flat picture; an unfiltered one straight into it.
     const int32_t width = flatWidth_ + 2, height = flatHeight_ + 2;
-    if (picture_ == nullptr || !picture_->allocate(width, height)) {
-        picture_.reset();
+    if (picture_ == nullptr) picture_ = renderer.createPictureTexture();
+    if (filtered_ && unfiltered_ == nullptr) unfiltered_ = renderer.createPictureTexture();
+    GPUPictureTexture* drawnInto = filtered_ ? unfiltered_.get() : picture_.get();
+    if (picture_ == nullptr || drawnInto == nullptr || !picture_->allocate(width, height) ||
+        (filtered_ && !unfiltered_->allocate(contentWidth_, contentHeight_))) {
+        releasePictures();
         return false;
     }
-    // The content flat, its bounds' corner one texel in from the picture's (world units are texels
-    // times the renderer's scale); the colour transform is applied as the picture is projected.
+    // The content flat, its bounds' corner one texel in from the picture's when drawn straight into
+    // it (world units are texels times the renderer's scale); the colour transform is applied as
+    // the picture is projected.
     const int32_t scale = std::max(renderer.renderScale(), 1);
+    const int32_t border = filtered_ ? 0 : 1;
     ClipContext flat;
     flat.matrix.setScaleFloat(static_cast<float>(scale) / kTwipsPerCachePixel,
                               static_cast<float>(scale) / kTwipsPerCachePixel);
-    flat.matrix.tx = scale * (1 - localRect_.xmin / kTwipsPerCachePixel);
-    flat.matrix.ty = scale * (1 - localRect_.ymin / kTwipsPerCachePixel);
+    flat.matrix.tx = scale * (border - contentRect_.xmin / kTwipsPerCachePixel);
+    flat.matrix.ty = scale * (border - contentRect_.ymin / kTwipsPerCachePixel);
+    const SRECT drawnPixels{0, contentWidth_ + 2 * border, 0, contentHeight_ + 2 * border};
+    // A scrolled node's content reaches past its rectangle: it is cut to the flat drawing (target
+    // pixels), as the rasteriser's bitmap of it cuts it, so that the border stays transparent.
+    const SRECT inside{border, border + contentWidth_, border, border + contentHeight_};
+    const bool scrolled = scrollRectShownArea(node_).has_value();
     withoutNodesBelow([&] {
-        pictureValid_ = renderer.drawIntoPicture(
-            *picture_, 0, [&] { content.drawContentIntoPicture(node_, flat, SRECT{0, width, 0, height}); });
+        pictureValid_ = renderer.drawIntoPicture(*drawnInto, 0, [&] {
+            if (scrolled) renderer.pushClipRect(inside);
+            content.drawContentIntoPicture(node_, flat, drawnPixels);
+            if (scrolled) renderer.popClip();
+        });
     });
-    if (!pictureValid_) picture_.reset();
+    // The filters' output lies one texel in from the flat picture's corner, the content the reach
+    // of the filters in from there.
+    if (pictureValid_ && filtered_) {
+        const int32_t reachX = (contentRect_.xmin - localRect_.xmin) / kTwipsPerCachePixel + 1;
+        const int32_t reachY = (contentRect_.ymin - localRect_.ymin) / kTwipsPerCachePixel + 1;
+        pictureValid_ = renderer.filterPicture(*flatFilters(), *unfiltered_, SRECT{0, contentWidth_, 0, contentHeight_},
+                                               *picture_, reachX, reachY, ColorTransform{});
+    }
+    if (!pictureValid_) releasePictures();
     return pictureValid_;
+}
+
+void ProjectedNodeCache::releasePictures() {
+    picture_.reset();
+    unfiltered_.reset();
 }
 
 bool ProjectedNodeCache::update(MovieNodeContent& content, const StageProjectionSpace& space) {
@@ -204,7 +261,6 @@ bool ProjectedNodeCache::update(MovieNodeContent& content, const StageProjection
         measureFlat(content);
         pixelsValid_ = pictureValid_ = false;
         flatValid_ = true;
-        if (!flatDrawsOnGpu()) (void)ensureFlatPixels();
     }
     if (flatWidth_ <= 0) return false;
     (void)projectedChain(node_, space, projection_, record->concatenatedMatrix);

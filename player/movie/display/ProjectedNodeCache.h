@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "base/geom/ColorTransform.h"
 #include "base/geom/MATRIX.h"
@@ -21,6 +22,7 @@ class RColor;
 class REdgeList;
 class Rasterizer;
 class SObject;
+class BitmapFilter;
 struct BitmapStore;
 struct BlendStack;
 
@@ -28,8 +30,9 @@ struct BlendStack;
 // one texel a local pixel (redrawn when the content changes), and that bitmap projected onto the
 // stage through the object's 3D matrix and its perspective. The projection (clipped polygon, texel
 // mapping, device bounds) is kept on the node's 3D record. A GPU frame draws the flat picture on the
-// GPU where the GPU walk draws the content whole and the node has no filters or scroll rectangle;
-// the bitmap is then rasterised only when the rasteriser draws the node.
+// GPU where the GPU walk draws the content whole, cut to the flat drawing (a scrolled node's content
+// reaches past it) and run through the node's filters by the GPU's passes; the bitmap is then
+// rasterised only when the rasteriser draws the node (or a filter has no GPU pass).
 class ProjectedNodeCache {
 public:
     explicit ProjectedNodeCache(SObject& node);
@@ -67,9 +70,9 @@ private:
     // Calls draw with the visible 3D nodes below hidden, as a flat drawing leaves them out.
     template <typename Draw>
     void withoutNodesBelow(Draw draw);
-    // Whether a GPU frame may draw the flat picture on the GPU: the filters and the scroll rectangle
-    // of a flat drawing are the rasteriser's.
-    [[nodiscard]] bool flatDrawsOnGpu() const;
+    // The node's filters; null without.
+    [[nodiscard]] const std::vector<const BitmapFilter*>* flatFilters() const;
+    void releasePictures();
     // Where the flat drawing lies on the node's plane: its local rectangle moved by the node's scroll
     // origin, as a scrolled node shows its content from (0, 0).
     [[nodiscard]] SRECT planeRect() const;
@@ -77,9 +80,13 @@ private:
     SObject& node_;
     StageProjectionSpace space_;
     PerspectiveProjectionRecord projection_;
-    // The content's local bounds in twips, grown to whole pixels, and their size in pixels.
+    // The content's local bounds in twips, grown to whole pixels, and their size in pixels; the flat
+    // drawing's, those grown by what the filters reach (filtered_: the filters run over it).
+    SRECT contentRect_;
+    int32_t contentWidth_ = 0, contentHeight_ = 0;
     SRECT localRect_;
     int32_t flatWidth_ = 0, flatHeight_ = 0;
+    bool filtered_ = false;
     std::shared_ptr<const BitmapStore> pixels_;
     // The measures match the content; the bitmap and the GPU picture were drawn since they were taken.
     bool flatValid_ = false;
@@ -87,6 +94,8 @@ private:
     bool pictureValid_ = false;
     MovieNodeContent* content_ = nullptr;
     std::unique_ptr<GPUPictureTexture> picture_;
+    // A filtered node's content before the GPU's filter passes.
+    std::unique_ptr<GPUPictureTexture> unfiltered_;
     SRECT deviceBounds_;
     ColorTransform drawnTransform_;
     // The texture of pixels_ the GPU frames draw, made when first drawn after the bitmap changed.

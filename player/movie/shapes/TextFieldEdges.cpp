@@ -285,13 +285,15 @@ bool queueAdvancedGlyphs(classic::RichEdit& field, TextFieldOutlines& outlines, 
     return placeFieldGlyphs(field, text, m, factor, colorTransform, glyphs, shown, sourceOf, damaged, run);
 }
 
-// Places and renders a field's device glyphs anti-aliased from their faces' installed outlines (for
-// what the device rasteriser does not draw into a bitmap: turned text, or text without it), as
-// queueAdvancedGlyphs places embedded ones; a glyph its face lacks is left out, as the edges leave it.
-void queueDeviceOutlineGlyphs(classic::RichEdit& field, TextFieldOutlines& outlines,
-                              const classic::GlyphTextSettings& text, const GpuTextRequest& request,
-                              const std::vector<classic::FieldGlyph>& glyphs, const ShownGlyphColor& shown,
-                              classic::GlyphRunFill& run) {
+// Places and renders a field's device glyphs anti-aliased from their faces' installed outlines (a
+// field asking for advanced anti-aliasing, and on the GPU what the device rasteriser does not draw
+// into a bitmap: turned text, or text without it), as queueAdvancedGlyphs places embedded ones; a
+// glyph its face lacks is left out, as the edges leave it. Always true: installed faces hold no
+// movie data that could be damaged.
+bool queueDeviceOutlineGlyphs(classic::RichEdit& field, TextFieldOutlines& outlines,
+                              const classic::GlyphTextSettings& text, const MATRIX& m, int32_t factor,
+                              const ColorTransform& colorTransform, const std::vector<classic::FieldGlyph>& glyphs,
+                              const ShownGlyphColor& shown, classic::GlyphRunFill& run) {
     std::unordered_map<EmbeddedFontOutlines*, std::unique_ptr<EmbeddedGlyphFont>> sources;
     // Each format's face is resolved once for the whole drawing.
     std::unordered_map<uint16_t, EmbeddedFontOutlines*> faces;
@@ -308,19 +310,49 @@ void queueDeviceOutlineGlyphs(classic::RichEdit& field, TextFieldOutlines& outli
         source = made.get();
         return true;
     };
-    (void)placeFieldGlyphs(field, text, request.matrix, request.factor, request.colorTransform, glyphs, shown,
-                           sourceOf, [](const classic::ECharFormat&) { return false; }, run);
+    return placeFieldGlyphs(field, text, m, factor, colorTransform, glyphs, shown, sourceOf,
+                            [](const classic::ECharFormat&) { return false; }, run);
 }
 
-// The field's embedded glyphs placed and rendered anti-aliased, composited by one glyph-run fill
-// over the frame, and above it those too large for a bitmap filled from their outlines (`drawn` set
-// when a glyph was queued); false when a font's data is damaged (the movie was asked to stop).
+// Whether every format of a device-font field has its face's outlines at hand.
+bool deviceOutlinesForEveryFormat(const classic::RichEdit& field, TextFieldOutlines& outlines) {
+    const classic::FormatTable<classic::ECharFormat>& formats = field.charFormats();
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        if (outlines.outlinesFor(formats[i]) == nullptr) return false;
+    }
+    return true;
+}
+
+// The settings of the anti-aliased glyph pipeline when the field asks for advanced anti-aliasing
+// and its glyphs can take it: embedded, or of installed faces whose outlines are at hand for every
+// format (the pipeline renders outlines, not the device rasteriser's coverage).
+std::optional<classic::GlyphTextSettings> askedAdvancedText(classic::RichEdit& field, TextFieldOutlines& outlines,
+                                                            int32_t factor) {
+    if (!classic::fieldUsesEmbeddedFonts(field) && !deviceOutlinesForEveryFormat(field, outlines)) return std::nullopt;
+    return outlines.advancedText(factor, false);
+}
+
+// Queues the field's glyphs through the anti-aliased glyph pipeline: embedded glyphs from the
+// movie's fonts, device glyphs from their faces' outlines; false as queueAdvancedGlyphs.
+bool queueFieldAdvancedGlyphs(classic::RichEdit& field, TextFieldOutlines& outlines,
+                              const classic::GlyphTextSettings& text, const MATRIX& m, int32_t factor,
+                              const ColorTransform& colorTransform, const std::vector<classic::FieldGlyph>& glyphs,
+                              const ShownGlyphColor& shown, classic::GlyphRunFill& run) {
+    return classic::fieldUsesEmbeddedFonts(field)
+               ? queueAdvancedGlyphs(field, outlines, text, m, factor, colorTransform, glyphs, shown, run)
+               : queueDeviceOutlineGlyphs(field, outlines, text, m, factor, colorTransform, glyphs, shown, run);
+}
+
+// The field's glyphs placed and rendered anti-aliased (embedded or from their faces' outlines),
+// composited by one glyph-run fill over the frame, and above it those too large for a bitmap filled
+// from their outlines (`drawn` set when a glyph was queued); false when a font's data is damaged
+// (the movie was asked to stop).
 bool drawAdvancedGlyphs(classic::RichEdit& field, TextFieldOutlines& outlines, const classic::GlyphTextSettings& text,
                         const TextContentRequest& request, const std::vector<classic::FieldGlyph>& glyphs,
                         const ShownGlyphColor& shown, TextFieldEdgeWalk& walk, bool& drawn) {
     auto run = std::make_shared<classic::GlyphRunFill>(classic::Varnel::instance().glyphLock(), nullptr);
-    if (!queueAdvancedGlyphs(field, outlines, text, request.matrix, request.factor, request.colorTransform, glyphs,
-                             shown, *run)) {
+    if (!queueFieldAdvancedGlyphs(field, outlines, text, request.matrix, request.factor, request.colorTransform,
+                                  glyphs, shown, *run)) {
         return false;
     }
     if (run->glyphCount() == 0 && run->vectorGlyphs().empty()) return true;
@@ -553,16 +585,18 @@ bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, 
     const ShownGlyphColor shownColor = parts.shownColor();
     const std::vector<classic::FieldGlyph>& glyphs = parts.glyphs;
     const bool embedded = classic::fieldUsesEmbeddedFonts(field);
+    const bool paints = request.rasterizer != nullptr && !request.hitTestOnly && !request.fillsOnly &&
+                        request.clipFill == nullptr && request.capture == nullptr;
+    // A field asking for advanced anti-aliasing paints its glyphs through the glyph pipeline, in
+    // device fonts too.
+    const std::optional<classic::GlyphTextSettings> advanced =
+        paints ? askedAdvancedText(field, outlines, request.factor) : std::nullopt;
+    if (advanced) {
+        return drawAdvancedGlyphs(field, outlines, *advanced, request, glyphs, shownColor, walk, drawn) && drawn;
+    }
     DeviceTextDrawing* deviceText = embedded ? nullptr : outlines.deviceTextDrawing();
     if (deviceText != nullptr && drawsDeviceTextBitmap(request)) {
         return drawDeviceTextBitmap(field, *deviceText, request, glyphs, shownColor, walk) || drawn;
-    }
-    const bool paints = request.rasterizer != nullptr && !request.hitTestOnly && !request.fillsOnly &&
-                        request.clipFill == nullptr && request.capture == nullptr;
-    const std::optional<classic::GlyphTextSettings> advanced =
-        embedded && paints ? outlines.advancedText(request.factor, false) : std::nullopt;
-    if (advanced) {
-        return drawAdvancedGlyphs(field, outlines, *advanced, request, glyphs, shownColor, walk, drawn) && drawn;
     }
     for (const classic::FieldGlyph& glyph : glyphs) {
         const classic::ECharFormat& format = field.charFormats()[glyph.charFormat];
@@ -578,15 +612,6 @@ bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, 
 }
 
 namespace {
-
-// Whether every format of a device-font field has its face's outlines at hand.
-bool deviceOutlinesForEveryFormat(const classic::RichEdit& field, TextFieldOutlines& outlines) {
-    const classic::FormatTable<classic::ECharFormat>& formats = field.charFormats();
-    for (std::size_t i = 0; i < formats.size(); ++i) {
-        if (outlines.outlinesFor(formats[i]) == nullptr) return false;
-    }
-    return true;
-}
 
 // Whether a device-font field the device rasteriser draws (upright, with the rasteriser at hand) has
 // no em past the largest the glyph bitmaps hold, so its glyphs go through the atlas.
@@ -623,6 +648,8 @@ private:
 
 bool drawsTextFieldOnGpu(const classic::RichEdit& field, TextFieldOutlines& outlines, const MATRIX& matrix) {
     if (classic::fieldUsesEmbeddedFonts(field)) return true;
+    // A field asking for advanced anti-aliasing takes its glyphs from the faces' outlines.
+    if (outlines.advancedText(0, false)) return deviceOutlinesForEveryFormat(field, outlines);
     // Upright with the device rasteriser at hand, the rasteriser draws the field into its bitmap (with
     // its fallback faces, synthetic styles and hinting, cut by the frame): the GPU takes it through the
     // atlas or leaves it to the rasteriser. Other device-font fields place their glyphs from the
@@ -655,6 +682,15 @@ std::optional<bool> drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlin
             shown = glyphRunRect(field);
         }
         if (outlines.advancedText(request.factor, false)) layering = classic::GlyphRunLayering::OutlinesAbove;
+    } else if (const std::optional<classic::GlyphTextSettings> asked =
+                   askedAdvancedText(field, outlines, request.factor)) {
+        // Asking for advanced anti-aliasing, the glyphs are the pipeline's images of the faces'
+        // outlines, as the rasteriser paints them: one glyph-run fill over the frame, the outline
+        // glyphs above it.
+        (void)queueDeviceOutlineGlyphs(field, outlines, *asked, request.matrix, request.factor, request.colorTransform,
+                                       parts.glyphs, parts.shownColor(), run);
+        shown = glyphRunRect(field);
+        layering = classic::GlyphRunLayering::OutlinesAbove;
     } else {
         DeviceTextDrawing* device = outlines.deviceTextDrawing();
         if (drawsDeviceTextUpright(request.matrix) && device != nullptr) {
@@ -669,7 +705,8 @@ std::optional<bool> drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlin
             // As the rasteriser's edges of them, they are not cut by the frame.
             if (!deviceOutlinesForEveryFormat(field, outlines)) return std::nullopt;
             if (const std::optional<classic::GlyphTextSettings> text = outlines.advancedText(request.factor, true)) {
-                queueDeviceOutlineGlyphs(field, outlines, *text, request, parts.glyphs, parts.shownColor(), run);
+                (void)queueDeviceOutlineGlyphs(field, outlines, *text, request.matrix, request.factor,
+                                               request.colorTransform, parts.glyphs, parts.shownColor(), run);
             }
             uncut = true;
         }

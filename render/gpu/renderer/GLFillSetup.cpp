@@ -386,18 +386,20 @@ bool GLRenderInterface::setupGradient(GPURenderParams& fill, const ColorTransfor
 
 bool GLRenderInterface::drawTexture(GPUTextureSource& source, const SRECT& dest, const SRECT& r,
                                     const GPURenderRecord* record, uint8_t blendMode) {
-    return drawTextureQuads(source, dest, r, record, blendMode, false);
+    return drawTextureQuads(source, dest, r, record, blendMode, ProgramKey::kSingleQuadVariant);
 }
 
 bool GLRenderInterface::drawTextureBatch(GPUTextureSource& source, const SRECT& r, const GPURenderRecord* record,
                                          uint8_t blendMode) {
-    return drawTextureQuads(source, r, r, record, blendMode, true);
+    return drawTextureQuads(source, r, r, record, blendMode, ProgramKey::kBatchedQuadsVariant);
 }
 
 // One texture copy: a single quad from r of the source to dest, or the batched quads (whose
-// texture matrix also scales a texture larger than its content down to the content).
+// texture matrix also scales a texture larger than its content down to the content), or a single
+// quad blended with the backdrop's copy, which replaces what lies below it.
 bool GLRenderInterface::drawTextureQuads(GPUTextureSource& source, const SRECT& dest, const SRECT& r,
-                                         const GPURenderRecord* record, uint8_t blendMode, bool batched) {
+                                         const GPURenderRecord* record, uint8_t blendMode, uint32_t variant) {
+    const bool batched = variant == ProgramKey::kBatchedQuadsVariant;
     if (targets_.empty()) return false;
     flushQuadBatch();
     if (clipEmpty()) return true;
@@ -411,8 +413,7 @@ bool GLRenderInterface::drawTextureQuads(GPUTextureSource& source, const SRECT& 
     }
     ProgramKey key;
     key.owner = this;
-    key.kindWord = ProgramKey::makeKindWord(ProgramKey::kTextureCopyKind, batched ? ProgramKey::kBatchedQuadsVariant
-                                                                                  : ProgramKey::kSingleQuadVariant);
+    key.kindWord = ProgramKey::makeKindWord(ProgramKey::kTextureCopyKind, variant);
     key.flags = hasTransform ? (alphaOnly ? ProgramKey::kColorTransform | ProgramKey::kAlphaOnlyTransform
                                           : ProgramKey::kColorTransform)
                              : 0;
@@ -453,7 +454,14 @@ bool GLRenderInterface::drawTextureQuads(GPUTextureSource& source, const SRECT& 
     currentProgram_->setUniform4fv("u_modelTransform", model.data(), 1);
     currentProgram_->setUniform4fv("u_modelOffset", offset.data(), 1);
     currentProgram_->setUniform1f("u_screenDepth", targets_.back().screenDepth);
-    blend_.apply(blend);
+    if (variant == ProgramKey::kBackdropBlendVariant) {
+        const std::array<float, 2> scale = backdrop_.pixelScale();
+        currentProgram_->setUniform2fv("u_backdropScale", scale.data(), 1);
+        backdrop_.bind(1);
+        blend_.apply(0);
+    } else {
+        blend_.apply(blend);
+    }
     if (hasTransform) setColorTransformUniforms(record->colorTransform, alphaOnly);
     return source.bind(*this, 0, 0, 1);
 }

@@ -9,6 +9,22 @@ namespace lumio {
 
 bool GLRenderInterface::drawTexturedQuad(const GPURenderRecord& record, GPUBitmapParams& fill, float x0, float y0,
                                          float x1, float y1) {
+    // A copy in an atlas page samples the page: texel (u, v) of the copy is the page's texel at the
+    // copy's corner plus (u, v), so the fill's matrix moves back by the corner.
+    SRECT onPage;
+    if (GPUTextureSource* page = fill.textureSource != nullptr && fill.matrixIs3D == 0
+                                     ? fill.textureSource->pageOf(onPage)
+                                     : nullptr) {
+        GPUBitmapParams pageFill = fill;
+        std::array<float, 6>& m = pageFill.matrix;
+        const auto u = static_cast<float>(onPage.xmin);
+        const auto v = static_cast<float>(onPage.ymin);
+        m[4] -= m[0] * u + m[2] * v;
+        m[5] -= m[1] * u + m[3] * v;
+        pageFill.textureSource = page;
+        pageFill.textureMatrixCached = 0;
+        return drawTexturedQuad(record, pageFill, x0, y0, x1, y1);
+    }
     GPUTextureSource* source = fill.textureSource;
     constexpr uint32_t kUnbatchedTextures =
         GPUTextureFlags::kYuvOpaque | GPUTextureFlags::kYuvWithAlpha | GPUTextureFlags::kMipmapped;

@@ -2,9 +2,11 @@
 #include "render/gpu/renderer/GLPictureTexture.h"
 #include "render/gpu/renderer/GLTexture.h"
 
+#include "base/geom/BlendMode.h"
 #include "base/geom/SaturatingConversion.h"
 #include "render/gpu/gl/GLCapabilities.h"
 #include "render/gpu/gl/GLShaderProgram.h"
+#include "render/gpu/gl/GLTextureBinding.h"
 #include "render/gpu/gl/OpenGLDisplayContext.h"
 #include "render/gpu/renderer/GLRenderTargets.h"
 #include "render/gpu/renderer/GPUFilterEffect.h"
@@ -447,10 +449,55 @@ void GLRenderInterface::endLayer(uint8_t blend, const ColorTransform& transform)
             const SRECT unmirrored{rect.xmin, rect.xmax, h - rect.ymax, h - rect.ymin};
             GPURenderRecord record;
             record.colorTransform = transform;
-            if (drawTexture(*layer, unmirrored, unmirrored, &record, blend)) drawUnitQuad();
+            if (blendReadsBackdrop(blend)) {
+                (void)drawLayerOverBackdrop(*layer, unmirrored, record, blend);
+            } else if (drawTexture(*layer, unmirrored, unmirrored, &record, blend)) {
+                drawUnitQuad();
+            }
         }
     }
     layerPool_.push_back(std::move(layer));
+}
+
+bool GLRenderInterface::blendReadsBackdrop(uint8_t blend) {
+    return blend >= static_cast<uint8_t>(BlendMode::Multiply) && blend < static_cast<uint8_t>(BlendMode::Shader);
+}
+
+bool GLRenderInterface::drawLayerOverBackdrop(GLTextureTarget& layer, const SRECT& rect, const GPURenderRecord& record,
+                                              uint8_t blend) {
+    // The destination's pending clears run before its pixels are copied.
+    if (!prepareDraw()) return false;
+    // The framebuffer pixels the composite can write: the viewport, cut by the scissor box.
+    GLDispatch& api = gl();
+    std::array<GLint, 4> box{};
+    api.GetIntegerv(GL_VIEWPORT, box.data());
+    if (device_.scissor() != nullptr) {
+        std::array<GLint, 4> scissor{};
+        api.GetIntegerv(GL_SCISSOR_BOX, scissor.data());
+        const GLint x0 = std::max(box[0], scissor[0]);
+        const GLint y0 = std::max(box[1], scissor[1]);
+        const GLint x1 = std::min(box[0] + box[2], scissor[0] + scissor[2]);
+        const GLint y1 = std::min(box[1] + box[3], scissor[1] + scissor[3]);
+        box = {x0, y0, x1 - x0, y1 - y0};
+    }
+    if (box[2] <= 0 || box[3] <= 0) return true;
+    const bool blit = capabilities().framebufferBlit != ExtensionPrefix::None;
+    if (!backdrop_.copy(box, blit)) return false;
+    // The layer's texture through the copy program's blend variant, written over the destination
+    // unblended: the program's result is the blended pixel.
+    const bool drawn = drawTextureQuads(layer, rect, rect, &record, blend, ProgramKey::kBackdropBlendVariant) &&
+                       drawUnitQuad();
+    unbindTexture2D(1);
+    api.ActiveTexture(GL_TEXTURE0);
+    return drawn;
+}
+
+std::unique_ptr<GPUTextureSource> GLRenderInterface::copyIntoAtlas(GPUPictureTexture& picture) {
+    flushQuadBatch();
+    const auto* texture = dynamic_cast<const GLPictureTexture*>(&picture);
+    if (texture == nullptr || targets_.empty()) return nullptr;
+    makeCurrent();
+    return pictureAtlas_.place(*texture);
 }
 
 GLuint GLRenderInterface::takeBufferName() {
@@ -511,6 +558,8 @@ void GLRenderInterface::releaseGL(bool current) {
     textureDrawTarget_.reset();
     pictureDrawTargets_.clear();
     if (filterPasses_) filterPasses_->releaseAll(current);
+    backdrop_.release(current);
+    pictureAtlas_.release(current);
     clearAttributeCache();
 }
 

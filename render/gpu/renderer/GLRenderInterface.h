@@ -6,8 +6,10 @@
 #include "render/gpu/gl/DisplayGPULock.h"
 #include "platform/gl/GLDispatch.h"
 #include "render/gpu/gl/GPUResource.h"
+#include "render/gpu/renderer/GLBackdropCopy.h"
 #include "render/gpu/renderer/GLBlendState.h"
 #include "render/gpu/renderer/GLGradientRampCache.h"
+#include "render/gpu/renderer/GLPictureAtlas.h"
 #include "render/gpu/renderer/GLPixelFormats.h"
 #include "render/gpu/renderer/GLQuadBatch.h"
 #include "render/gpu/renderer/ProgramCache.h"
@@ -117,7 +119,8 @@ public:
     bool drawLine(float x0, float y0, float x1, float y1, bool hairline) override;
     bool drawTextureAtMatrix(GPUTextureSource& source, const GPURenderRecord& record, float scale,
                              bool upsideDown) override;
-    // A plain bitmap fill's quad sampled by the fill's matrix (no mipmaps, repeat, projection or
+    // A quad of a picture's copy in a shared atlas page samples the page. A plain bitmap fill's quad
+    // sampled by the fill's matrix (no mipmaps, repeat, projection or
     // video planes), drawn with no blend or the normal one, is gathered with the quads before and
     // after it that share its texture, filter, program, colour transform and depth, and drawn with
     // them by one call when anything else is asked of the renderer. Other quads draw as setupFill and
@@ -169,6 +172,7 @@ public:
     [[nodiscard]] std::unique_ptr<GPUTexture> createTexture() override;
     [[nodiscard]] std::unique_ptr<GPUPictureTexture> createPictureTexture() override;
     bool drawIntoPicture(GPUPictureTexture& picture, uint32_t argb, const std::function<void()>& draw) override;
+    [[nodiscard]] std::unique_ptr<GPUTextureSource> copyIntoAtlas(GPUPictureTexture& picture) override;
     void registerResource(GPURendererResource& resource) override;
     void unregisterResource(GPURendererResource& resource) override;
     [[nodiscard]] bool isResourceRegistered(const GPURendererResource& resource) const override;
@@ -262,7 +266,13 @@ private:
 
     // The single-quad and batched texture copies.
     bool drawTextureQuads(GPUTextureSource& source, const SRECT& dest, const SRECT& r, const GPURenderRecord* record,
-                          uint8_t blendMode, bool batched);
+                          uint8_t blendMode, uint32_t variant);
+    // Whether a layer of the blend mode is composited by its program over a copy of the pixels
+    // below it (the separable modes, multiply to hard light) rather than by GL's blend functions.
+    [[nodiscard]] static bool blendReadsBackdrop(uint8_t blend);
+    // Composites a layer by such a mode over the rectangle (unmirrored target pixels) of the
+    // current target; false when the copy or the program could not be made.
+    bool drawLayerOverBackdrop(GLTextureTarget& layer, const SRECT& rect, const GPURenderRecord& record, uint8_t blend);
 
     // Draw state.
     void applyTargetState();
@@ -363,6 +373,8 @@ private:
     ProgramTextHook programTextHook_;
     std::unique_ptr<GlyphAtlas> glyphAtlas_;
     std::unique_ptr<GPUFilterPasses> filterPasses_;
+    GLBackdropCopy backdrop_;
+    GLPictureAtlas pictureAtlas_;
     std::vector<GPURendererResource*> resources_;
     const GPUPlayerState* player_ = nullptr;
     bool destroying_ = false;

@@ -20,6 +20,8 @@ struct ProgramKey {
     static constexpr uint32_t kTextureBatchKind = 1024;
     static constexpr uint32_t kSingleQuadVariant = 0;
     static constexpr uint32_t kBatchedQuadsVariant = 1;
+    // A layer's texture blended by its mode with the copy of the pixels below it.
+    static constexpr uint32_t kBackdropBlendVariant = 2;
 
     // Flag bits.
     static constexpr uint16_t kColorTransform = 0x0001;

@@ -5,6 +5,7 @@
 #include "render/gpu/gl/ShaderSource.h"
 
 #include <array>
+#include <string>
 
 namespace lumio {
 
@@ -59,6 +60,19 @@ constexpr std::array<const char*, static_cast<size_t>(BlendMode::Shader)> kShade
     "gl_LastFragColor.a * ( cur_color.a - cur_color) );\nbvec4 selk = lessThanEqual ( cur_color, vec4(cur_color.a*0.5) "
     ");\ncur_color = mix ( k1,k0,vec4(selk) );\n",
 };
+
+// A blend body of the table reading the destination from the copy below the layer instead of the
+// extension's target colour.
+std::string backdropBlendBody(uint32_t blendMode) {
+    std::string body = "vec4 dst_color = texture2D(u_backdrop, gl_FragCoord.xy * u_backdropScale);\n";
+    if (blendMode >= kShaderBlendBodies.size() || kShaderBlendBodies[blendMode] == nullptr) return body;
+    const std::string fetched = "gl_LastFragColor";
+    std::string text = kShaderBlendBodies[blendMode];
+    for (size_t at = text.find(fetched); at != std::string::npos; at = text.find(fetched, at)) {
+        text.replace(at, fetched.size(), "dst_color");
+    }
+    return body + text;
+}
 
 constexpr const char* kTangentLines =
     "vec2 model_tang = vec2(a_normal.y, -a_normal.x);\nvec2 world_tang = model_tang.xy * u_modelTransform.xw\n"
@@ -351,7 +365,16 @@ void assembleTextureCopyProgram(ShaderSource& s, const ProgramKey& key, const Pr
     s.addBody(kFS, "vec4 cur_color = texture2D(u_texture, v_texCoord );\n");
     appendColorTransform(s, (key.flags & ProgramKey::kColorTransform) != 0,
                          (key.flags & ProgramKey::kAlphaOnlyTransform) != 0, true);
-    appendBlend(options.shaderBlending, s, key.blend);
+    if ((key.kindWord & 0xFFFF) == ProgramKey::kBackdropBlendVariant) {
+        // Framebuffer pixels reach past what a medium-precision scale holds.
+        s.addDeclarations(kFS,
+                          "uniform sampler2D u_backdrop;\n#ifdef GL_FRAGMENT_PRECISION_HIGH\nuniform highp vec2 "
+                          "u_backdropScale;\n#else\nuniform vec2 u_backdropScale;\n#endif\n");
+        s.addSampler(1, "u_backdrop", 0);
+        s.addBody(kFS, backdropBlendBody(key.blend).c_str());
+    } else {
+        appendBlend(options.shaderBlending, s, key.blend);
+    }
     s.addBody(kFS, "gl_FragColor = cur_color;\n");
 }
 

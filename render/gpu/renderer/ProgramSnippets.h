@@ -45,7 +45,9 @@ void appendBlend(bool shaderBlending, ShaderSource& source, uint32_t blendMode);
 // undefined), four-component texture coordinates taken from world positions, or a join stroke
 // under scale-9 (neither would compile).
 [[nodiscard]] bool assembleFillProgram(ShaderSource& source, const ProgramKey& key, const ProgramOptions& options);
-// The texture-copy programs (kind 256; variant 0 single quad, 1 batched quads).
+// The texture-copy programs (kind 256; variant 0 single quad, 1 batched quads, 2 a single quad
+// blended by the key's mode with the destination's copy on sampler unit 1, u_backdrop, read at the
+// fragment's framebuffer pixel times u_backdropScale; the result replaces the destination).
 void assembleTextureCopyProgram(ShaderSource& source, const ProgramKey& key, const ProgramOptions& options);
 // The alpha-mask text program (kind 512).
 void assembleAlphaMaskProgram(ShaderSource& source, const ProgramKey& key, const ProgramOptions& options);

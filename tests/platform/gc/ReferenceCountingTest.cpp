@@ -81,16 +81,39 @@ TEST_F(ReferenceCountingTest, AnObjectMadeStickyWhileListedSurvivesTheReap) {
 
 TEST_F(ReferenceCountingTest, IncrementLeavesANullEntryThatTheReapSkips) {
     Counted* volatile object = new (&gc()) Counted(&deaths);
+    (void)new (&gc()) Counted(&deaths);  // listed after it: the object's entry is not the newest
     const uint32_t listed = gc().zeroRefTable().count();
     object->incrementRef();
     EXPECT_FALSE(object->inZct());
     EXPECT_EQ(gc().zeroRefTable().count(), listed);
     gc().reap(false);
-    EXPECT_EQ(deaths, 0);
+    EXPECT_EQ(deaths, 1);
     pelgc::RCObject::decrementRef(object);
     EXPECT_TRUE(object->inZct());
     gc().reap(false);
+    EXPECT_EQ(deaths, 2);
+}
+
+// An object whose count falls to zero and rises again at once (moved from one holder to another) has
+// the newest entry, which leaves the table; listing and unlisting it again and again does not grow
+// the table, and the objects listed before it keep their entries and are reaped.
+TEST_F(ReferenceCountingTest, TheNewestEntryLeavesTheTableWhenItsCountRises) {
+    (void)new (&gc()) Counted(&deaths);
+    Counted* volatile moved = new (&gc()) Counted(&deaths);
+    const uint32_t listed = gc().zeroRefTable().count();
+    for (int i = 0; i < 2000; ++i) {
+        moved->incrementRef();
+        EXPECT_FALSE(moved->inZct());
+        pelgc::RCObject::decrementRef(moved);
+        EXPECT_TRUE(moved->inZct());
+    }
+    moved->incrementRef();
+    EXPECT_EQ(gc().zeroRefTable().count(), listed - 1);
+    gc().reap(false);
     EXPECT_EQ(deaths, 1);
+    pelgc::RCObject::decrementRef(moved);
+    gc().reap(false);
+    EXPECT_EQ(deaths, 2);
 }
 
 TEST_F(ReferenceCountingTest, AFullTableReapsItself) {
@@ -109,18 +132,30 @@ TEST_F(ReferenceCountingTest, OwnerScopeMaintenanceReaps) {
 }
 
 struct ReapObserver : GCObserver {
-    using GCObserver::GCObserver;
+    ReapObserver(GC* gc, ReapedObjects reapedObjects) : GCObserver(gc, reapedObjects) {}
     void prereap() override { calls += "<"; }
     void prereapObject(void*) override { calls += "o"; }
     void postreap() override { calls += ">"; }
     std::string calls;
 };
 
+// Every observer hears the reap's start and end; only one that watches reaped objects hears of each,
+// and only while it is linked.
 TEST_F(ReferenceCountingTest, ObserversBracketEveryReap) {
-    ReapObserver observer(&gc());
+    ReapObserver phases(&gc(), GCObserver::ReapedObjects::kUnwatched);
+    {
+        ReapObserver watcher(&gc(), GCObserver::ReapedObjects::kWatched);
+        (void)new (&gc()) Counted(&deaths);
+        (void)new (&gc()) Counted(&deaths);
+        gc().reap(false);
+        EXPECT_EQ(watcher.calls, "<oo>");
+        EXPECT_TRUE(gc().reapedObjectsWatched());
+    }
+    EXPECT_FALSE(gc().reapedObjectsWatched());
     (void)new (&gc()) Counted(&deaths);
     gc().reap(false);
-    EXPECT_EQ(observer.calls, "<o>");
+    EXPECT_EQ(phases.calls, "<><>");
+    EXPECT_EQ(deaths, 3);
 }
 
 TEST_F(ReferenceCountingTest, CyclesAreLeftToTheCollector) {

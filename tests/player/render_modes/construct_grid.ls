@@ -49,12 +49,19 @@ package {
       ["cached", 48, cachedShape],
       ["cache-nested-filter", 64, nestedCacheWithFilter],
       ["cache-mask-blend", 64, cacheWithMaskAndBlend],
+      ["cache-blends", 3, function():DisplayObject { return cached(blendGrid()); }],
+      ["stage-blends", 3, blendGrid],
       ["filter-masked", 64, filterUnderMask],
       ["blur-edges", 20, blurredEdges],
       ["shadow-edges", 4, shadowedEdges],
       ["layer-3d", 64, turnedInLayer],
       ["mask-3d", 64, turnedUnderMask],
+      ["filter-3d", 64, function():DisplayObject { return turned(filteredCard()); }],
+      ["scroll-3d", 64, function():DisplayObject { return turned(scrolledCard()); }],
       ["text-device", 96, deviceText],
+      ["text-device-turned", 96, function():DisplayObject { return deviceText(12); }],
+      ["text-device-advanced", 2, function():DisplayObject { return advancedDevice(0); }],
+      ["text-device-advanced-turned", 2, function():DisplayObject { return advancedDevice(12); }],
       ["scroll-rotated", 48, rotatedScroll],
       ["scroll-rotated-cached", 48, function():DisplayObject { return cached(rotatedScroll()); }, "scroll-rotated"],
       ["scroll-rotated-in-cache", 48, function():DisplayObject { return cached(inSprite(rotatedScroll())); },
@@ -73,12 +80,19 @@ package {
     // it, the first frame takes it off the stage until its scene.
     public var griddedMorph:MovieClip;
 
+    // The movie's field of three lines in the device's sans font, of the advanced renderer (its
+    // text settings): its glyphs are the anti-aliased pipeline's images of the face's outlines.
+    public var advancedField:TextField;
+
     public function construct_grid() {
       addEventListener(Event.ENTER_FRAME, step);
     }
 
     private function step(e:Event):void {
-      if (frame == 0) removeChild(griddedMorph);
+      if (frame == 0) {
+        removeChild(griddedMorph);
+        removeChild(advancedField);
+      }
       if (pending != null && frame % 4 == 1) {
         if (pendingTwin != null) trace(["twin", pending, pendingTwin].join(" "));
         trace(["scene", pending, pendingState, pendingTolerance, "rasterised", rasterisedNodes()].join(" "));
@@ -273,6 +287,39 @@ package {
       return holder;
     }
 
+    // One cell per blend mode the rasteriser composites (alpha and erase paint nothing there): a
+    // translucent red square, a translucent layer group holding a blue square with a green bar, and
+    // over both, half over what lies below and half over nothing, a square of the mode with a bar of
+    // another colour and alpha. In a cache the half over nothing blends over transparent pixels.
+    private static function blendGrid():DisplayObject {
+      const modes:Array = [BlendMode.MULTIPLY, BlendMode.SCREEN, BlendMode.LIGHTEN, BlendMode.DARKEN,
+                           BlendMode.DIFFERENCE, BlendMode.ADD, BlendMode.SUBTRACT, BlendMode.INVERT,
+                           BlendMode.ALPHA, BlendMode.ERASE, BlendMode.OVERLAY, BlendMode.HARDLIGHT];
+      const holder:Sprite = new Sprite();
+      for (var i:int = 0; i < modes.length; ++i) {
+        const cell:Sprite = new Sprite();
+        cell.x = 4 + (i % 4) * 49;
+        cell.y = 4 + int(i / 4) * 48;
+        const below:Sprite = box(0xD04030, 0, 0, 26, 34);
+        below.alpha = 0.85;
+        cell.addChild(below);
+        const group:Sprite = new Sprite();
+        group.blendMode = BlendMode.LAYER;
+        group.alpha = 0.9;
+        group.addChild(box(0x3050C0, 4, 16, 20, 24));
+        group.addChild(box(0x40C060, 0, 26, 30, 6));
+        cell.addChild(group);
+        const blended:Sprite = box(0x60A0E0, 12, 8, 30, 30);
+        blended.graphics.beginFill(0xF0E020, 0.6);
+        blended.graphics.drawRect(4, 10, 22, 8);
+        blended.graphics.endFill();
+        blended.blendMode = modes[i];
+        cell.addChild(blended);
+        holder.addChild(cell);
+      }
+      return holder;
+    }
+
     // A blurred square under a mask.
     private static function filterUnderMask():DisplayObject {
       const holder:Sprite = new Sprite();
@@ -347,9 +394,54 @@ package {
       return holder;
     }
 
+    // A card turned about y and x on the stage.
+    private static function turned(card:Sprite):DisplayObject {
+      card.x = 90;
+      card.y = 70;
+      card.rotationY = 30;
+      card.rotationX = -15;
+      return card;
+    }
+
+    // A card with a stroked circle, blurred and shadowed: the filters run over its flat picture,
+    // which they grow.
+    private static function filteredCard():Sprite {
+      const card:Sprite = new Sprite();
+      card.graphics.beginFill(0x30A050);
+      card.graphics.drawRect(-45, -30, 90, 60);
+      card.graphics.endFill();
+      card.graphics.lineStyle(3, 0xC02040);
+      card.graphics.drawCircle(0, 0, 20);
+      card.filters = [new BlurFilter(2, 2, 1), new DropShadowFilter(5, 45, 0x000000, 0.8, 3, 3)];
+      return card;
+    }
+
+    // A card whose scroll rectangle shows part of a larger drawing: the flat picture holds what
+    // the rectangle shows.
+    private static function scrolledCard():Sprite {
+      const card:Sprite = new Sprite();
+      card.graphics.beginFill(0x4080D0);
+      card.graphics.drawRect(-80, -60, 160, 120);
+      card.graphics.endFill();
+      card.graphics.beginFill(0xE0A020);
+      card.graphics.drawCircle(0, 0, 30);
+      card.graphics.endFill();
+      card.scrollRect = new Rectangle(-30, -45, 90, 70);
+      return card;
+    }
+
+    // The movie's advanced device-font field, turned by that many degrees.
+    private function advancedDevice(turn:Number):DisplayObject {
+      advancedField.x = 4;
+      advancedField.y = 4;
+      advancedField.rotation = turn;
+      return advancedField;
+    }
+
     // Text in the device's own sans font at three sizes.
-    private static function deviceText():DisplayObject {
+    private static function deviceText(turn:Number = 0):DisplayObject {
       const holder:Sprite = new Sprite();
+      holder.rotation = turn;
       const sizes:Array = [10, 16, 28];
       var y:int = 4;
       for (var i:int = 0; i < sizes.length; ++i) {

@@ -14,6 +14,25 @@ package {
   public const PACKAGE_FLAG:Boolean = true;
   public const PACKAGE_COMPUTED:int = PACKAGE_BYTE * 2;
 
+  public var packageCounter:int = 1;
+
+  // A package-level function reads the constants and the variable where only its script's global
+  // object is in scope, inside a catch block (a scope of its own) and from a closure.
+  public function packageTotals():String {
+    var sum:Number = 0;
+    for (var i:int = 0; i < 3; i++) sum += PACKAGE_BYTE + PACKAGE_INT + PACKAGE_NUMBER + packageCounter;
+    var caught:Number = 0;
+    try {
+      throw new Error("inner");
+    } catch (e:Error) {
+      caught = PACKAGE_SHORT + packageCounter;
+    }
+    var later:Function = function ():Number { return PACKAGE_NUMBER * packageCounter; };
+    packageCounter += 10;
+    return sum + " " + caught + " " + later() + " " + PACKAGE_FLAG + " " + (1 / PACKAGE_NEGATIVE_ZERO) + " " +
+           PACKAGE_UINT + " " + packageCounter;
+  }
+
   public class PackageReader {
     public function read():String {
       var sum:Number = 0;
@@ -23,6 +42,8 @@ package {
   }
 }
 trace("early", readLimit(), readScale(), readName(), readComputed(), new PackageReader().read());
+trace("package function", packageTotals());
+trace("package function again", packageTotals());
 
 const LIMIT:int = 7;
 const SCALE:Number = 0.5;

@@ -1,7 +1,9 @@
 // Class- and interface-typed fields written by compiled code: a value proven of the field's type (of
 // the class, of a subclass, of a class implementing the interface, null, a `new` result) is stored in
 // place, any other value through the checked store (TypeError #1034 for one of another class). A
-// list built and cut in a loop keeps every node it still links (also run under collector stress).
+// list built and cut in a loop keeps every node it still links, and so does a list whose nodes are
+// unlinked by stores of null, which drop the references the cut nodes held (also run under collector
+// stress).
 interface Named {
   function get name():String;
 }
@@ -63,3 +65,18 @@ for (var p:Node = first; p != null; p = p.next) {
   sum += p.value;
 }
 trace("list", count, sum, first.name, first.tag == first);
+
+for (p = first; p != null && p.next != null; p = p.next) {
+  var dropped:Node = p.next;
+  p.next = dropped.next;
+  dropped.next = null;
+  dropped.tag = null;
+}
+dropped = null;
+count = 0;
+sum = 0;
+for (p = first; p != null; p = p.next) {
+  count++;
+  sum += p.value;
+}
+trace("cut", count, sum, first.next.name, first.next.tag == first.next);

@@ -1,9 +1,10 @@
 // The lengths of Arrays and Vectors read through typed receivers (an Array subclass that overrides
 // length and one that does not, sparse and cut arrays, every kind of Vector, fixed ones), and abstract
 // equality between objects: distinct and identical objects, XML, XMLList and QName values that are
-// equal by their contents, an object against a primitive, null and undefined; and equality of values
+// equal by their contents, an object against a primitive, null and undefined; equality of values
 // typed by a class or interface (compiled as a comparison of their words), nulls of every origin
-// included.
+// included; and tests against null of values of builtin types (compiled as the value's own null
+// test) beside values typed Object or untyped, which may be an XMLList with rules of its own.
 dynamic class Counted extends Array {
   override public function get length():uint { return 99; }
 }
@@ -75,3 +76,11 @@ var undefinedPoint:Point = undefined;
 var tag:Tag = new Tag();
 trace(identities(a, a, b, missing, undefinedPoint, tag, tag));
 trace(identities(b, a, b, null, missing, new Tag(), tag));
+
+function nullTests(f:Function, list:Array, s:String, v:Vector.<int>, c:Class, x:XML, l:XMLList, o:Object, u:*):String {
+  return [f == null, list == null, s == null, v == null, c == null, x == null, l == null, o == null, u == null,
+          null != f, null != s, x != null, l != null, o != null, u != null].join(" ");
+}
+trace(nullTests(trace, [], "", new <int>[], Point, <a/>, new XMLList(), new XMLList(), new XMLList()));
+trace(nullTests(null, null, null, null, null, null, null, null, undefined));
+trace(nullTests(function ():void {}, [0], "x", new <int>[1], Tag, <a>b</a>, new XMLList("<a/>"), new XMLList("<b/>"), 0));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "tools/lsaotc/translator/ActivationInitWriter.h"
@@ -79,6 +80,7 @@ struct TranslatedFunctions {
   std::map<std::string, NativeSignature> thunks;
   std::vector<std::string> declarations;  // by part
   std::vector<std::string> definitions;   // by part
+  std::vector<std::string> linkedDeclarations;  // by part: the other parts' linked entries it calls
 };
 
 // The part of the output each method's function goes to: bodies in block order, a part holding about
@@ -125,8 +127,8 @@ std::vector<int> partsOfMethods(const lsc::block::Block& block, const std::vecto
 }
 
 // Translates every body of the block, given which methods' functions the output defines (calls may
-// name those of the caller's own part); a body that does not translate is cleared from
-// compiledMethods.
+// name those of the caller's own part, and those of other parts through their linked entries); a
+// body that does not translate is cleared from compiledMethods.
 TranslatedFunctions translateFunctions(const lsc::block::Block& block, const std::vector<std::uint8_t>& bytes,
                                        const BlockTranslatorOptions& options, const std::vector<int>& partOf,
                                        std::vector<bool>& compiledMethods, BlockTranslation& result) {
@@ -136,12 +138,23 @@ TranslatedFunctions translateFunctions(const lsc::block::Block& block, const std
   out.thunkOf.resize(methodCount);
   out.declarations.resize(static_cast<std::size_t>(options.parts));
   out.definitions.resize(static_cast<std::size_t>(options.parts));
-  // By part, the methods whose functions that part defines.
-  std::vector<std::vector<bool>> nameable(static_cast<std::size_t>(options.parts), std::vector<bool>(methodCount, false));
-  for (std::size_t i = 0; i < methodCount; ++i) nameable[static_cast<std::size_t>(partOf[i])][i] = compiledMethods[i];
+  out.linkedDeclarations.resize(static_cast<std::size_t>(options.parts));
+  // By part, how its functions may name each method's function: those it defines, and those of the
+  // other parts.
+  std::vector<std::vector<NameableMethod>> nameable(static_cast<std::size_t>(options.parts),
+                                                    std::vector<NameableMethod>(methodCount, NameableMethod::kNo));
+  for (std::size_t part = 0; part < nameable.size(); ++part) {
+    for (std::size_t i = 0; i < methodCount; ++i) {
+      if (!compiledMethods[i]) continue;
+      nameable[part][i] = static_cast<std::size_t>(partOf[i]) == part ? NameableMethod::kOwnPart : NameableMethod::kOtherPart;
+    }
+  }
   // The functions in block order with their method indices, and the methods a compiled caller names.
   std::vector<std::pair<std::uint32_t, TranslatedMethod>> translated;
   std::vector<bool> named(methodCount, false);
+  std::vector<bool> linked(methodCount, false);
+  // By part, the methods of other parts that its functions call through their linked entries.
+  std::vector<std::set<std::uint32_t>> linkedBy(static_cast<std::size_t>(options.parts));
   for (const lsc::block::MethodBody& body : block.bodies) {
     if (body.method >= methodCount || !compiledMethods[body.method]) continue;
     const auto part = static_cast<std::size_t>(partOf[body.method]);
@@ -161,7 +174,7 @@ TranslatedFunctions translateFunctions(const lsc::block::Block& block, const std
     if (!method) {
       result.skipped.push_back("method " + num(body.method) + ": " + failure);
       compiledMethods[body.method] = false;
-      nameable[part][body.method] = false;
+      for (std::vector<NameableMethod>& names : nameable) names[body.method] = NameableMethod::kNo;
       continue;
     }
     out.functionOf[body.method] = method->functionName;
@@ -171,10 +184,17 @@ TranslatedFunctions translateFunctions(const lsc::block::Block& block, const std
     ++result.compiledMethods;
     if (method->typed) ++result.typedMethods;
     for (const std::uint32_t callee : method->namedCallees) named[callee] = true;
+    for (const std::uint32_t callee : method->linkedCallees) {
+      linked[callee] = true;
+      linkedBy[part].insert(callee);
+    }
     translated.emplace_back(body.method, std::move(*method));
   }
-  // Each function, then its callers' entry where a caller (always of the same part) names it.
+  // Each function, then its callers' entry where a caller of the same part names it, and its linked
+  // entry where a caller of another part does.
+  std::vector<const LinkedEntryText*> linkedEntryOf(methodCount, nullptr);
   for (const auto& [index, method] : translated) {
+    linkedEntryOf[index] = &method.linkedEntry;
     const auto part = static_cast<std::size_t>(partOf[index]);
     out.declarations[part] += method.declaration;
     out.definitions[part] += method.code;
@@ -182,7 +202,13 @@ TranslatedFunctions translateFunctions(const lsc::block::Block& block, const std
       out.declarations[part] += method.callerEntryDeclaration;
       out.definitions[part] += method.callerEntryCode;
     }
+    if (linked[index]) out.definitions[part] += linkedDefinition(method.linkedEntry);
     out.definitions[part] += "\n";
+  }
+  for (std::size_t part = 0; part < linkedBy.size(); ++part) {
+    std::vector<std::string> declarations;
+    for (const std::uint32_t callee : linkedBy[part]) declarations.push_back(linkedEntryOf[callee]->declaration);
+    out.linkedDeclarations[part] = linkedDeclarations(declarations);
   }
   return out;
 }
@@ -213,7 +239,9 @@ std::string partSource(const BlockTranslatorOptions& options, const TranslatedFu
                        const std::vector<int>& partOf, int part) {
   const std::string ns = "aot_" + options.name;
   std::string out = sourceHead(options);
-  out += "\nnamespace " + ns + " {\nnamespace {\n\n";
+  out += "\nnamespace " + ns + " {\n\n";
+  out += functions.linkedDeclarations[static_cast<std::size_t>(part)];
+  out += "namespace {\n\n";
   out += "#pragma GCC diagnostic ignored \"-Wunused-label\"\n\n";
   out += functions.declarations[static_cast<std::size_t>(part)] + "\n";
   out += functions.definitions[static_cast<std::size_t>(part)];
@@ -264,6 +292,7 @@ BlockTranslation translateBlock(const lsc::block::Block& block, const std::vecto
   out += sourceHead(options);
   out += "\nnamespace " + ns + " {\n";
   for (int part = 1; part < parts; ++part) out += "void " + fillFunctionName(part) + "(uintptr_t* table);\n";
+  out += functions.linkedDeclarations[0];
   out += "namespace {\n\n";
   out += "#pragma GCC diagnostic ignored \"-Wunused-label\"\n\n";
   out += functions.declarations[0] + "\n";

@@ -730,6 +730,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     head.insert(0, "inline ");
   }
   out.namedCallees.assign(namedCallees_.begin(), namedCallees_.end());
+  out.linkedCallees.assign(linkedCallees_.begin(), linkedCallees_.end());
   // The entry compiled callers of the same part call by name (the block emits it only for a method
   // such a caller names): they pass the core they run on (the callee's too), so that the observer
   // test reads no more of the callee's environment.
@@ -745,6 +746,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   if (signature.takesRest) arguments += "rest, restCount, ";
   arguments += "env";
   out.callerEntryDeclaration = fromCaller.substr(0, fromCaller.size() - 3) + ";\n";
+  out.linkedEntry = linkedEntryText(fromCaller, name, arguments);
   if (!observedApart) {
     out.code = head + code_ + "}\n";
     out.callerEntryCode = fromCaller + "    (void)caller;\n    return " + name + "(" + arguments + ");\n}\n";
@@ -793,7 +795,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
 
 std::optional<TranslatedMethod> translateMethod(const lsc::block::Block& block, const lsc::block::MethodBody& body,
                                                 const std::vector<std::uint32_t>& typePositions,
-                                                const VerifiedMethod* types, const std::vector<bool>& compiledMethods,
+                                                const VerifiedMethod* types, const std::vector<NameableMethod>& nameable,
                                                 std::string& failure) {
   const std::optional<StackLayout> layout = layOut(block, body, failure);
   if (!layout) return std::nullopt;
@@ -809,14 +811,14 @@ std::optional<TranslatedMethod> translateMethod(const lsc::block::Block& block, 
     types = &*atomRegisters;
   }
   {
-    MethodWriter typed(block, body, *layout, typePositions, types, compiledMethods);
+    MethodWriter typed(block, body, *layout, typePositions, types, nameable);
     if (types != nullptr && typed.typesMatchLayout() && typed.write(out, failure)) {
       out.typed = true;
       return out;
     }
   }
   failure.clear();
-  MethodWriter writer(block, body, *layout, typePositions, nullptr, compiledMethods);
+  MethodWriter writer(block, body, *layout, typePositions, nullptr, nameable);
   if (!writer.write(out, failure)) return std::nullopt;
   return out;
 }

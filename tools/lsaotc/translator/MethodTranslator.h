@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/lsaotc/translator/LinkedCalls.h"
 #include "tools/lsaotc/translator/NativeSignature.h"
 #include "tools/lsaotc/translator/VerifiedTypes.h"
 #include "tools/lsc/block/Block.h"
@@ -36,6 +37,10 @@ struct TranslatedMethod {
   std::string callerEntryDeclaration;
   std::string callerEntryCode;
   std::vector<std::uint32_t> namedCallees;  // the methods whose caller entries the function calls
+  // The entry of external linkage that compiled callers in other parts call (tools/lsaotc/translator/
+  // LinkedCalls.h), and the methods of other parts whose linked entries the function calls.
+  LinkedEntryText linkedEntry;
+  std::vector<std::uint32_t> linkedCallees;
   bool typed = false;  // natives where the verifier proved their types
 };
 
@@ -43,13 +48,13 @@ struct TranslatedMethod {
 [[nodiscard]] inline std::string methodFunctionName(std::uint32_t methodIndex) { return "m" + std::to_string(methodIndex); }
 
 // typePositions: for each handler of the body, the block offset of its type-name field. types: what
-// the verifier proved of the body's values (null: the simple form). compiledMethods: by method index,
-// whether the source this function goes to defines that method's function (calls to it may name it).
+// the verifier proved of the body's values (null: the simple form). nameable: by method index,
+// whether and how calls to that method's function may name it.
 [[nodiscard]] std::optional<TranslatedMethod> translateMethod(const lsc::block::Block& block,
                                                               const lsc::block::MethodBody& body,
                                                               const std::vector<std::uint32_t>& typePositions,
                                                               const VerifiedMethod* types,
-                                                              const std::vector<bool>& compiledMethods,
+                                                              const std::vector<NameableMethod>& nameable,
                                                               std::string& failure);
 
 }  // namespace lsaotc

@@ -63,12 +63,12 @@ struct MemoryAccessKind {
 class MethodWriter {
  public:
   // types: what the verifier proved of the body's values (null: the simple form, every value an Atom).
-  // compiledMethods: by method index, whether the body's own source defines that method's function.
+  // nameable: by method index, whether and how the body's calls may name that method's function.
   MethodWriter(const lsc::block::Block& block, const lsc::block::MethodBody& body, const StackLayout& layout,
                const std::vector<std::uint32_t>& typePositions, const VerifiedMethod* types,
-               const std::vector<bool>& compiledMethods)
+               const std::vector<NameableMethod>& nameable)
       : block_(block), body_(body), layout_(layout), typePositions_(typePositions),
-        hasHandlers_(!body.handlers.empty()), types_(types), compiledMethods_(compiledMethods) {}
+        hasHandlers_(!body.handlers.empty()), types_(types), nameable_(nameable) {}
 
   // False (with the reason) for an instruction the simple form does not translate.
   bool write(TranslatedMethod& out, std::string& failure);
@@ -313,8 +313,9 @@ class MethodWriter {
   bool returnsUndefinedAsIs_ = false;  // a return without a value gives undefined as it is
   std::string code_;
   const VerifiedMethod* types_;
-  const std::vector<bool>& compiledMethods_;
+  const std::vector<NameableMethod>& nameable_;
   std::set<std::uint32_t> namedCallees_;  // the methods whose caller entries the body calls
+  std::set<std::uint32_t> linkedCallees_;  // those of other parts, called through their linked entries
   const VerifiedInstruction* current_ = nullptr;
   TypedVariables vars_;
   std::map<int, ExactInteger> exact_;        // by operand-stack slot

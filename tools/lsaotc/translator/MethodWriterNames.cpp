@@ -49,13 +49,31 @@ std::string MethodWriter::fixedLiteral(const BoundSlot& slot) {
 bool MethodWriter::boundLex(const LaidOutInstruction& entry) {
   // A getlex of a getter (a call) or of a name the verifier left to run time takes the generic path.
   if (!current_->hasScope || !current_->hasSlot || current_->hasCall) return false;
-  // The script's own global object as the scope: script-level code looks a name up among the
-  // domain's definitions first, where another block's definition of the same name may come first,
-  // so the generic path decides.
   const BoundScope& scope = current_->scope;
-  if (scope.opcode == Opcode::GetGlobalScope || (scope.opcode != Opcode::FindDef && scope.operand == 0)) return false;
   const BoundSlot& slot = current_->slot;
   const int d = entry.stackDepth;
+  if (scope.opcode == Opcode::GetGlobalScope || (scope.opcode != Opcode::FindDef && scope.operand == 0)) {
+    // The script's own global object as the scope: script-level code with only that object on its
+    // scope stack looks a name up among the domain's definitions, where another block's definition
+    // of the same name may come first. The domain's definition (cached per block) decides: when it
+    // is the script's own global object, the slot is read there (a fixed constant is its literal).
+    // Any other code searches its scopes first, and any other answer takes the generic path.
+    // Once found so in a call, it stays so, and a loop's reads test a local.
+    if (entry.scopeDepth != 1) return false;
+    const std::uint32_t nameIndex = entry.instruction.operands[0];
+    const std::string name = num(nameIndex);
+    const std::string own = vars_.ownDefinition(nameIndex);
+    line("if (" + own + " || (" + own + " = vexcore::aot::definedByOwnGlobal(st, " + name + "))) [[likely]] {");
+    line("  " + sv(d, after(d)) + " = " +
+         convertText(slotRead("vexcore::atomObject(st.globalObject())", slot), slotReadForm(slot), after(d)) + ";");
+    line("} else {");
+    line("  " + sv(d, TypedForm::Atom) + " = vexcore::aot::getLex(st, " + name + ", " + num(entry.scopeDepth) + ");");
+    if (isNative(after(d))) {
+      line("  " + sv(d, after(d)) + " = " + convertText(sv(d, TypedForm::Atom), TypedForm::Atom, after(d)) + ";");
+    }
+    line("}");
+    return true;
+  }
   // A scope object is never null: the slot is read on it at once.
   const std::string read = slotRead("vexcore::atomObject(" + boundScopeObject(entry.instruction) + ")", slot);
   line(sv(d, after(d)) + " = " + convertText(read, slotReadForm(slot), after(d)) + ";");

@@ -621,7 +621,9 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       line("{ vexcore::ScriptObject* const object = " + slotObject(t - 1) + ";");
       if (slot.hasOffset && slot.form == TypedForm::Atom) {
         const std::string stored = value(t, TypedForm::Atom);
-        if (slot.storesProvenObject) {
+        if (slot.storesNull) {
+          line("  vexcore::aot::typed::clearProvenObjectField(st, object, " + num(slot.offset) + "); }");
+        } else if (slot.storesProvenObject) {
           line("  vexcore::aot::typed::writeProvenObjectField(st, object, " + num(slot.offset) + ", " + stored + "); }");
         } else if (slot.storage == 0) {
           line("  vexcore::aot::typed::writeAtomField(object, " + num(slot.offset) + ", " + (slot.typed ? "true" : "false") +
@@ -687,7 +689,9 @@ std::string MethodWriter::directFunctionType(const BoundCall& call) {
 std::optional<std::string> MethodWriter::namedCallee(const BoundCall& call, const std::string& functionType) const {
   if (call.calleeMethod < 0) return std::nullopt;
   const auto method = static_cast<std::size_t>(call.calleeMethod);
-  if (method >= compiledMethods_.size() || !compiledMethods_[method]) return std::nullopt;
+  if (method >= nameable_.size() || nameable_[method] == NameableMethod::kNo) return std::nullopt;
+  // A function of another part is named only where the call reaches exactly it (its linked entry).
+  if (nameable_[method] == NameableMethod::kOtherPart && !call.exactCallee) return std::nullopt;
   if (nativeSignatureOf(block_, static_cast<std::uint32_t>(method)).functionPointerType() != functionType) return std::nullopt;
   return methodFunctionName(static_cast<std::uint32_t>(method));
 }
@@ -843,9 +847,13 @@ void MethodWriter::calleeCall(const BoundCall& call, int b, int d, bool keepsRes
     };
     if (!directPrelude.empty()) conversions.insert(conversions.begin(), "    " + directPrelude);
     if (named && call.exactCallee) {
-      // Nothing overrides the block's own function at the slot: it is called by name at once.
+      // Nothing overrides the block's own function at the slot: it is called by name at once, in
+      // another part through its linked entry.
       for (const std::string& conversion : conversions) line(conversion);
-      writeResult("  ", *named + "_from(" + arguments + ", callee, vm)");
+      const auto method = static_cast<std::uint32_t>(call.calleeMethod);
+      const bool linked = nameable_[method] == NameableMethod::kOtherPart;
+      if (linked) linkedCallees_.insert(method);
+      writeResult("  ", (linked ? linkedEntryName(method) : *named + "_from") + "(" + arguments + ", callee, vm)");
       return;
     }
     const std::string expected = named ? "reinterpret_cast<uintptr_t>(&" + *named + ")" : "";

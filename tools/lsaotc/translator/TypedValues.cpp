@@ -148,6 +148,10 @@ std::string TypedVariables::knownTable(std::uint32_t offset) {
   return declared("k" + std::to_string(offset), "const vexcore::DispatchTable*");
 }
 
+std::string TypedVariables::ownDefinition(std::uint32_t name) {
+  return declared("g" + std::to_string(name), "bool");
+}
+
 std::string TypedVariables::knownCode(std::uint32_t offset) {
   return declared("c" + std::to_string(offset), "uintptr_t");
 }

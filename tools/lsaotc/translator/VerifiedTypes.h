@@ -45,6 +45,8 @@ struct BoundSlot {
   // A store into a class-typed slot of a value proven of its class or null: the untagged pointer is
   // stored without a check.
   bool storesProvenObject = false;
+  // Such a store of null (the verifier's type of the value is the null type).
+  bool storesNull = false;
   // A read of a native-form constant that no code can change (vexcore::Traits::fixedConstantValue):
   // its value, exact in a double, which compiled code takes as a literal.
   bool fixed = false;
@@ -168,8 +170,9 @@ struct VerifiedInstruction {
   // A coerce to a class or interface of a value the verifier already knows to be of that type or
   // null: nothing to do.
   bool coerceKeepsValue = false;
-  // An equality test (==, !=) of null with a value of a class or interface type (never an XMLList,
-  // whose equality has rules of its own): the value's own null test. The operand-stack depth, from
+  // An equality test (==, !=) of null with a value of a type whose values are never an XMLList (whose
+  // equality has rules of its own; every type but Object, XMLList and the untyped): the value's own
+  // null test. The operand-stack depth, from
   // the top, of that value; -1 for any other instruction.
   std::int8_t nullTestOperand = -1;
   // An equality test (==, !=, ===, !==) of two values each of a class or interface type or null:

@@ -215,6 +215,16 @@ using vexcore::BuiltinType;
     return isNullType(value) || (isOrdinaryType(value) && vexcore::Traits::isSubtypeOf(value, type));
 }
 
+// Whether a value of static type `type` equals null exactly when it is null or undefined: any type
+// whose values are never an XMLList (an empty or one-item list has equality rules of its own), so
+// every type but Object, XMLList and the untyped.
+[[nodiscard]] bool equalsNullByWord(const vexcore::Traits* type) {
+    if (type == nullptr) return false;
+    const BuiltinType builtin = type->builtinType();
+    return isOrdinaryType(type) || (builtin != BuiltinType::kNone && builtin != BuiltinType::kObject &&
+                                    builtin != BuiltinType::kXMLList && builtin != BuiltinType::kNull);
+}
+
 [[nodiscard]] bool isNullableEquality(vexcore::Opcode opcode) {
     return opcode == vexcore::Opcode::Equals || opcode == vexcore::Opcode::IfEq || opcode == vexcore::Opcode::IfNe;
 }
@@ -288,8 +298,8 @@ void VerifiedTypesRecorder::writeInstructionStart(const vexcore::VerifierState& 
                                           isOfOrdinaryType(startType(0), returnType_);
         instruction.identityTest = false;
         if (isNullableEquality(opcode) && state.stackDepth >= 2) {
-            if (isNullType(startType(0)) && isOrdinaryType(startType(1))) instruction.nullTestOperand = 1;
-            if (isNullType(startType(1)) && isOrdinaryType(startType(0))) instruction.nullTestOperand = 0;
+            if (isNullType(startType(0)) && equalsNullByWord(startType(1))) instruction.nullTestOperand = 1;
+            if (isNullType(startType(1)) && equalsNullByWord(startType(0))) instruction.nullTestOperand = 0;
         }
         if (instruction.nullTestOperand < 0 && state.stackDepth >= 2) {
             instruction.identityTest = isIdentityEquality(opcode, startType(1), startType(0));
@@ -373,6 +383,7 @@ void VerifiedTypesRecorder::writeOp1(const vexcore::VerifierState& state, uint32
                                  isOfOrdinaryType(startType(0), bindings->slotType(operand));
         instruction.slot = boundSlotOf(objectType, operand, formOf(type), stores, provenStore)
                                .value_or(BoundSlot{operand, formOf(type), false, 0, 0, false});
+        instruction.slot.storesNull = instruction.slot.storesProvenObject && isNullType(startType(0));
         if (stores && bindings != nullptr && operand < bindings->slotCount()) {
             // A number or Boolean into a native slot converts without running code; an untyped slot
             // takes any value as it is, a class-typed one a value proven of its class.

@@ -1483,8 +1483,9 @@ TEST(GPURenderWalk, ACacheThatChangesIsDrawnAgainAndItsTextureGoesWithIt) {
 }
 
 // The texture a GPU frame places a cache from is counted in the player's bitmap cache at four
-// bytes a texel, counted again when it changes size, given up when the budget purges it (the next
-// frame draws it again and shows the same pixels) and taken off with the cache.
+// bytes a texel, with its copy in the renderer's shared atlas pages (a small picture has one),
+// counted again when it changes size, given up when the budget purges it (the next frame draws it
+// again and shows the same pixels) and taken off with the cache.
 TEST(GPURenderWalk, ACacheTextureIsCountedInThePlayersBitmapCache) {
     test::GpuDevice device(kWalkStageSize, kWalkStageSize);
     if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
@@ -1501,7 +1502,7 @@ TEST(GPURenderWalk, ACacheTextureIsCountedInThePlayersBitmapCache) {
     ASSERT_NE(target->placedTexture(), nullptr);
     const auto texels = static_cast<uint32_t>(target->placedTexture()->width() * target->placedTexture()->height());
     EXPECT_GT(texels, 0u);
-    EXPECT_EQ(budget.bytes(kCacheKindCacheTexture), texels * 4);
+    EXPECT_EQ(budget.bytes(kCacheKindCacheTexture), 2 * texels * 4) << "the picture and its copy";
     EXPECT_EQ(budget.count(kCacheKindCacheTexture), 1u);
 
     // A wider shape inside makes a wider cache and texture, counted at their new size.
@@ -1511,7 +1512,7 @@ TEST(GPURenderWalk, ACacheTextureIsCountedInThePlayersBitmapCache) {
     ASSERT_NE(target->placedTexture(), nullptr);
     const auto wider = static_cast<uint32_t>(target->placedTexture()->width() * target->placedTexture()->height());
     EXPECT_GT(wider, texels);
-    EXPECT_EQ(budget.bytes(kCacheKindCacheTexture), wider * 4);
+    EXPECT_EQ(budget.bytes(kCacheKindCacheTexture), 2 * wider * 4);
     EXPECT_EQ(budget.count(kCacheKindCacheTexture), 1u);
 
     (void)budget.purgeOlderThan(budget.clock() + 1);
@@ -1795,8 +1796,8 @@ TEST(GPURenderWalk, ACacheTheFrameCouldNotPlaceHasItsContentCheckedAndRepainted)
     test::GpuDevice device(kWalkStageSize, kWalkStageSize);
     if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
     attachGLRenderInterface(*device.context);
-    // A sprite holding stroked textured triangles and an erasing shape (which the walk cannot draw:
-    // it takes the layer below) asks for a cache bitmap the GPU frame cannot place: no surface can be
+    // A sprite holding stroked textured triangles and a shape of the shader blend (which the walk
+    // cannot draw: the node's shader runs on the CPU) asks for a cache bitmap the GPU frame cannot place: no surface can be
     // made for it (the rasteriser then draws it uncached), or its surface cannot be read into a
     // texture (nor drawn into by the rasteriser).
     struct Case {
@@ -1805,10 +1806,10 @@ TEST(GPURenderWalk, ACacheTheFrameCouldNotPlaceHasItsContentCheckedAndRepainted)
     };
     for (const Case& c : {Case{"no cache surface", true}, Case{"an unreadable cache surface", false}}) {
         SCOPED_TRACE(c.name);
-        WalkStage stage(WalkScene{"stroked textured triangles and an erasing shape in a sprite",
+        WalkStage stage(WalkScene{"stroked textured triangles and a shader-blended shape in a sprite",
                                   {{.id = 0, .depth = 1, .x = 100, .y = 100},
                                    {.id = 0, .depth = 1, .parent = 0, .drawing = kWalkStrokedTexturedSquare},
-                                   {.id = 5, .depth = 2, .blend = 12, .parent = 0}}});
+                                   {.id = 5, .depth = 2, .blend = 15, .parent = 0}}});
         SObject* sprite = stage.root->firstChild();
         const std::vector<uint32_t> uncached = test::surfaceArgb(stage.context.surface());
         applyWalkCache(*sprite, {.id = 0, .depth = 1, .cache = kCacheReasonCacheAsBitmap}, stage.player);
@@ -1821,7 +1822,7 @@ TEST(GPURenderWalk, ACacheTheFrameCouldNotPlaceHasItsContentCheckedAndRepainted)
         ASSERT_NE(target, nullptr);
         EXPECT_NE(target->state & kCacheStateGpuPlacingFailed, 0u);
 
-        // The next frame finds the erasing shape and is rasterised, repainting the sprite's area unasked.
+        // The next frame finds the shader-blended shape and is rasterised, repainting the sprite's area unasked.
         BitmapSurface& surface = stage.context.surface();
         const SRECT whole{0, kWalkStageSize, 0, kWalkStageSize};
         ASSERT_TRUE(surface.lock(&whole));
@@ -1874,7 +1875,10 @@ TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
          {{.id = 0, .depth = 1, .grid = {100, 300, 100, 300}, .scaleX = 2.0f},
           {.id = 0, .depth = 1, .parent = 0, .drawing = kWalkStrokedTexturedSquare}},
          true},
-        {"an erase blend", {{1, 1}, {5, 2, 0, 0, 0, -1, false, 12}}, false},
+        {"an erase blend, which draws nothing", {{1, 1}, {5, 2, 0, 0, 0, -1, false, 12}}, true},
+        {"an alpha blend inside a layer, which draws nothing",
+         {{.id = 0, .depth = 1, .blend = 2}, {.id = 5, .depth = 1, .blend = 11, .parent = 0}}, true},
+        {"a shader blend", {{1, 1}, {5, 2, 0, 0, 0, -1, false, 15}}, false},
         {"filled shapes in a stretched sprite with a scaling grid",
          {{.id = 0, .depth = 1, .grid = {100, 300, 100, 300}, .scaleX = 2.0f}, {.id = 1, .depth = 1, .parent = 0},
           {.id = 5, .depth = 2, .parent = 0}}, true},
@@ -1909,7 +1913,7 @@ TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
 }
 
 TEST(GPURenderWalk, AGpuFrameLeftToTheRasteriserTintsABlendGroupOnce) {
-    // A tinted layer group holding a blurred cache, beside an erase blend the GPU walk cannot draw:
+    // A tinted layer group holding a blurred cache, beside a shader blend the GPU walk cannot draw:
     // the GPU window's frame is rasterised (into the window's surface, cleared first), the group's
     // tint applied once as the group composites, not baked into the blurred cache as well.
     test::GpuDevice device(kWalkStageSize, kWalkStageSize);
@@ -1919,7 +1923,7 @@ TEST(GPURenderWalk, AGpuFrameLeftToTheRasteriserTintsABlendGroupOnce) {
                                                {.id = 0, .depth = 2, .tinted = true, .blend = 2},
                                                {.id = 5, .depth = 1, .parent = 1, .cache = kCacheReasonFilters,
                                                 .blurred = true},
-                                               {.id = 1, .depth = 3, .x = 600, .y = 600, .blend = 12}}});
+                                               {.id = 1, .depth = 3, .x = 600, .y = 600, .blend = 15}}});
     BitmapSurface& surface = stage.context.surface();
     const std::vector<uint32_t> cpu = test::surfaceArgb(surface);
     const SRECT whole{0, kWalkStageSize, 0, kWalkStageSize};

@@ -180,7 +180,10 @@ template <class Engine> void gas(const Settings& s) {
   };
   for (int i = 0; i < 100; i++) {
     int b = e.circle(true, -162 + 36 * (i % 10), -162 + 36 * (i / 10), 5, 0, 1);
-    e.setVelocity(b, 400 * next() - 200, 400 * next() - 200);
+    // Drawn one after the other: the order in which a call's arguments are evaluated is unspecified.
+    double vx = 400 * next() - 200;
+    double vy = 400 * next() - 200;
+    e.setVelocity(b, vx, vy);
     balls.push_back(b);
   }
   auto energy = [&]() {

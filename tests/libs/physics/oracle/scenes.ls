@@ -2,7 +2,10 @@
 // (OracleScenes.h holds the same scenes for them; the sizes, seeds and settings here must stay equal
 // to those) for compare_scenes.py: free fall, drops at three elasticities, the critical ramp angle,
 // resting gaps, stacks and pyramids after 10 s, and a frictionless gas's kinetic energy. Sleeping is
-// off (a delay beyond every run) and the world drags are 0.
+// off (a delay beyond every run) and the world drags are 0. A box set on the ramp and the piles' boxes
+// start at the library's resting depth, overlapping by the slop, as the other engines' start within
+// their contact skins: two faces that only meet are no contact yet, and a pile set up touching would
+// get its contacts one row per step while the rows above fall.
 package {
   import vodi.Config;
   import vodi.geom.Vec2;
@@ -103,7 +106,8 @@ package {
       var nx:Number = Math.sin(a);
       var ny:Number = -Math.cos(a);
       box(s, false, 0, 0, 400, 10, a, FRICTION, 0);
-      var b:Body = box(s, true, nx * (10 + BOX), ny * (10 + BOX), BOX, BOX, a, FRICTION, 0);
+      var reach:Number = 10 + BOX - Config.collisionSlop;
+      var b:Body = box(s, true, nx * reach, ny * reach, BOX, BOX, a, FRICTION, 0);
       var x0:Number = b.position.x;
       var y0:Number = b.position.y;
       run(s, steps(3));
@@ -131,7 +135,7 @@ package {
     }
 
     // Rows of `widths[row]` boxes from the ground up, 0.5 px apart sideways, each row centred on the
-    // one below.
+    // one below and sunk into it by the slop.
     private function pile(name:String, widths:Array):void {
       var s:Space = space(GRAVITY);
       ground(s, FRICTION, 0);
@@ -139,7 +143,8 @@ package {
       var pitch:Number = 2 * BOX + 0.5;
       for (var row:int = 0; row < widths.length; row++) {
         var n:int = widths[row];
-        for (var i:int = 0; i < n; i++) top = box(s, true, (i - (n - 1) / 2) * pitch, -BOX - 2 * BOX * row, BOX, BOX, 0, FRICTION, 0);
+        var y:Number = -BOX + Config.collisionSlop - (2 * BOX - Config.collisionSlop) * row;
+        for (var i:int = 0; i < n; i++) top = box(s, true, (i - (n - 1) / 2) * pitch, y, BOX, BOX, 0, FRICTION, 0);
       }
       var x0:Number = top.position.x;
       var y0:Number = top.position.y;

@@ -5,7 +5,11 @@
 // walled box never has more kinetic energy than it started with. Its energy can still rise a little
 // from one step to the next where circles are pressed together: the warm start applies the last
 // step's impulses again and ten iterations of the contacts one after the other do not always take
-// all of it back; the steps where it rose by more than a millionth are counted.
+// all of it back; the steps where it rose by more than a millionth are counted. A ball that a bouncing
+// neighbour drives back into a wall it is leaving gains the pair energy: each contact's bounce target
+// is fixed from its approach speed before the step, so the wall contact (leaving, no bounce) stops the
+// ball while the neighbour still leaves at the full target; Box2D 2.4.1 gives the same two balls 0.909,
+// 1.153 and 1.345 times their energy at 1, 2 and 12 iterations.
 package {
   import lumio.display.Sprite;
 
@@ -105,6 +109,20 @@ package {
         energy = now;
       }
       trace("boxed gas: never above its start", highest <= start, "still moving", energy > 0, "steps that gained", grew);
+
+      // A ball leaving a wall it overlaps by 0.25 px, hit by a neighbour: one step of 0.04 s.
+      for each (var iterations:int in [1, 2, 12]) {
+        var walled:Space = still();
+        var side:Body = new Body(BodyType.STATIC, Vec2.weak(-210, 0));
+        side.shapes.add(new Polygon(Polygon.box(20, 440), bouncy));
+        side.space = walled;
+        var pair:Array = [ball(walled, -195.25, -79.59, 5, 166.6, -169.93, bouncy),
+                          ball(walled, -186.93, -83.59, 5, -21.96, 53.68, bouncy)];
+        var k0:Number = kinetic(pair);
+        walled.step(0.04, iterations, iterations);
+        trace("ball driven into a wall,", iterations, "iterations: energy x" + (kinetic(pair) / k0).toFixed(3),
+              "wall ball's x velocity", round9(pair[0].velocity.x), "neighbour's", pair[1].velocity.x.toFixed(2));
+      }
     }
 
     // The total momentum and the sum of the momenta's sizes.

@@ -3,9 +3,12 @@
 // slop (0.2 px) and then stays put, and a stack of 10 boxes of 40 px stands: every box rests on the one
 // below it (overlapping it by less than 5 px), level, and no box drifts sideways by a pixel in 10 s.
 // The overlaps are printed; the heights are compared with another engine's by oracle/check_resting.py.
+// Faces that only meet are no contact yet: a column set up touching finds its contacts one box a step,
+// from the floor up, while the boxes above fall freely; one sunk by the slop has them all at once.
 package {
   import lumio.display.Sprite;
 
+  import vodi.Config;
   import vodi.geom.Vec2;
   import vodi.phys.Body;
   import vodi.phys.BodyType;
@@ -72,6 +75,18 @@ package {
         }
         trace(label, "stack stands", stands, "level", level, "top box drift", fixed(Math.abs(stack[9].position.x)),
               "deepest overlap", fixed(deepest), "top box sinks", fixed(stack[9].position.y - 10));
+      }
+
+      // A column of 4 boxes at rest, touching or sunk by the slop: its arbiters after each of 5 steps.
+      for each (var sunk:Number in [0, Config.collisionSlop]) {
+        var c:Space = world();
+        for (k = 0; k < 4; k++) box(c, 0, 370 + sunk - (40 - sunk) * k);
+        var counts:Array = [];
+        for (i = 0; i < 5; i++) {
+          c.step(1 / 60, 10, 10);
+          counts.push(c.arbiters.length);
+        }
+        trace("column sunk by", fixed(sunk), "arbiters after each step:", counts.join(" "));
       }
     }
   }

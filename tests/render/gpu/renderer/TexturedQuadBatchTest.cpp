@@ -2,7 +2,8 @@
 // (setupFill and drawQuad) and through drawTexturedQuad give the same pixels, in the same order
 // with the fills between them, with one draw call for each run of quads of one texture and state;
 // a texture let go of while its quads wait is drawn before it goes, and quads gathered inside a
-// layer are composited with it.
+// layer are composited with it; small pictures copied into the shared atlas pages are placed as
+// the pictures themselves are, by one call for a page.
 #include <gtest/gtest.h>
 
 #include "render/gpu/GPURenderParams.h"
@@ -185,6 +186,68 @@ TEST(TexturedQuadBatch, QuadsGatheredInALayerAreCompositedWithIt) {
     const uint32_t shown = px[static_cast<size_t>(2 * kBatchFrameSize + 2)];
     EXPECT_NE(shown, 0xff000000u) << "the layer was composited";
     EXPECT_NEAR(static_cast<int32_t>((shown >> 16) & 0xff), 0x28 / 2, 1) << std::hex << shown;
+}
+
+// Pictures of several sizes, each cleared to a colour of its own with a square of another in its
+// corner, placed side by side from their own textures or from their copies in the atlas.
+TEST(TexturedQuadBatch, PicturesCopiedIntoTheAtlasArePlacedAsThemselvesByOneCall) {
+    RendererDevice d(kBatchFrameSize, kBatchFrameSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    GLRenderInterface& r = *d.renderer;
+    const SRECT whole{0, kBatchFrameSize, 0, kBatchFrameSize};
+    struct PictureCase {
+        int32_t width, height;
+        uint32_t argb;
+    };
+    constexpr std::array<PictureCase, 4> kPictures{{{5, 4, 0xff2080c0}, {7, 6, 0x80c04020}, {3, 3, 0xff40c040},
+                                                    {GLPictureAtlas::kLargestSide + 1, 2, 0xffc0c040}}};
+    std::vector<std::unique_ptr<GPUPictureTexture>> pictures;
+    std::vector<std::unique_ptr<GPUTextureSource>> copies;
+    ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    for (const PictureCase& c : kPictures) {
+        pictures.push_back(r.createPictureTexture());
+        ASSERT_TRUE(pictures.back()->allocate(c.width, c.height));
+        ASSERT_TRUE(r.drawIntoPicture(*pictures.back(), c.argb, [&] { (void)r.fillRect({0, 2, 0, 2}, 0xffffffff); }));
+        copies.push_back(r.copyIntoAtlas(*pictures.back()));
+    }
+    r.endTarget();
+    EXPECT_EQ(copies.back(), nullptr) << "a picture past the largest side keeps to its own texture";
+    copies.pop_back();
+    // Each placed at its own place, texels one to one, from the pictures or from their copies.
+    const auto place = [&](const std::vector<GPUTextureSource*>& sources) {
+        BatchDrawnFrame frame;
+        if (!r.beginTargetClear(*d.target, &whole, 1, 0xff000000)) return frame;
+        const uint64_t before = batchDrawCalls();
+        for (size_t i = 0; i < sources.size(); ++i) {
+            GPUBitmapParams fill;
+            fill.textureSource = sources[i];
+            fill.translucent = 1;
+            const auto x = static_cast<float>(4 + 12 * i);
+            fill.setFloatMatrix({1.0f, 0.0f, 0.0f, 1.0f, x, 8.0f});
+            EXPECT_TRUE(r.drawTexturedQuad(GPURenderRecord{}, fill, x, 8.0f, x + static_cast<float>(sources[i]->width()),
+                                           8.0f + static_cast<float>(sources[i]->height())));
+        }
+        r.endTarget();
+        frame.calls = batchDrawCalls() - before;
+        frame.pixels = d.readBack();
+        return frame;
+    };
+    std::vector<GPUTextureSource*> own;
+    std::vector<GPUTextureSource*> copied;
+    for (size_t i = 0; i < copies.size(); ++i) {
+        ASSERT_NE(copies[i], nullptr);
+        own.push_back(pictures[i].get());
+        copied.push_back(copies[i].get());
+    }
+    const BatchDrawnFrame fromPictures = place(own);
+    const BatchDrawnFrame fromAtlas = place(copied);
+    EXPECT_EQ(fromAtlas.pixels, fromPictures.pixels);
+    EXPECT_EQ(fromPictures.calls, copies.size());
+    EXPECT_EQ(fromAtlas.calls, 1u);
+    // The pages go with the renderer's resources: the copies answer that they have none.
+    r.releaseAll();
+    SRECT onPage;
+    for (const std::unique_ptr<GPUTextureSource>& copy : copies) EXPECT_EQ(copy->pageOf(onPage), nullptr);
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ struct FunctionNames {
 FunctionNames functionNamesOf(const std::string& source) {
   static const std::regex definition(
       R"(^(?:\[\[gnu::always_inline\]\] )?(?:inline |\[\[gnu::noinline, gnu::cold\]\] )?[\w:]+\*? (m\d+(?:_\w+)?)\(.*\) \{$)");
-  static const std::regex name(R"(\bm\d+(?:_observed|_unobserved|_from)?\b)");
+  static const std::regex name(R"(\bm\d+(?:_observed|_unobserved|_from|_linked)?\b)");
   FunctionNames out;
   std::istringstream lines(source);
   for (std::string line; std::getline(lines, line);) {
@@ -114,7 +114,8 @@ FunctionNames functionNamesOf(const std::string& source) {
 
 // A block written as several sources: every function of the one-source translation is defined once,
 // in one part (the entry callers call by name only in a part whose own callers name it); a part names
-// only the functions it defines itself; and every compiled method's entry of the method table is
+// only the functions it defines itself, and the linked entries of other parts' methods, each defined
+// once beside its method's function; and every compiled method's entry of the method table is
 // written once, by the first source's table or by its part's fill function, which the first source
 // calls when the block is first used.
 TEST(TranslationGoldenTest, BlockInPartsDefinesEachFunctionOnceAndNamesOnlyItsOwn) {
@@ -130,11 +131,25 @@ TEST(TranslationGoldenTest, BlockInPartsDefinesEachFunctionOnceAndNamesOnlyItsOw
   std::vector<std::string> sources = {split.source};
   sources.insert(sources.end(), split.partSources.begin(), split.partSources.end());
   std::multiset<std::string> defined;
+  std::vector<FunctionNames> partNames;
+  for (const std::string& source : sources) partNames.push_back(functionNamesOf(source));
+  const auto isLinked = [](const std::string& name) { return name.ends_with("_linked"); };
+  std::size_t linkedCalls = 0;
   for (std::size_t part = 0; part < sources.size(); ++part) {
-    const FunctionNames names = functionNamesOf(sources[part]);
+    const FunctionNames& names = partNames[part];
     EXPECT_FALSE(names.defined.empty()) << "part " << part << " defines no function";
     for (const std::string& name : names.named) {
-      EXPECT_EQ(names.defined.count(name), 1u) << "part " << part << " names " << name << ", defined elsewhere";
+      if (!isLinked(name)) {
+        EXPECT_EQ(names.defined.count(name), 1u) << "part " << part << " names " << name << ", defined elsewhere";
+        continue;
+      }
+      // A linked entry is called from another part than the one defining it and its method.
+      ++linkedCalls;
+      const std::string method = name.substr(0, name.size() - std::string_view("_linked").size());
+      EXPECT_EQ(names.defined.count(method), 0u) << "part " << part << " calls its own " << name;
+      std::size_t owners = 0;
+      for (const FunctionNames& other : partNames) owners += other.defined.count(name) * other.defined.count(method);
+      EXPECT_EQ(owners, 1u) << name;
     }
     for (const std::string& name : names.defined) {
       if (name.ends_with("_from")) {
@@ -143,8 +158,9 @@ TEST(TranslationGoldenTest, BlockInPartsDefinesEachFunctionOnceAndNamesOnlyItsOw
     }
     defined.insert(names.defined.begin(), names.defined.end());
   }
-  const auto withoutCallerEntries = [](std::multiset<std::string> names) {
-    std::erase_if(names, [](const std::string& name) { return name.ends_with("_from"); });
+  EXPECT_GT(linkedCalls, 0u) << "no call crosses the parts";
+  const auto withoutCallerEntries = [&](std::multiset<std::string> names) {
+    std::erase_if(names, [&](const std::string& name) { return name.ends_with("_from") || isLinked(name); });
     return names;
   };
   const std::multiset<std::string> wholeDefined = functionNamesOf(whole.source).defined;

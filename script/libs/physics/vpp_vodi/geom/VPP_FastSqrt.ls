@@ -10,15 +10,17 @@ package vpp_vodi.geom {
 
     public function VPP_FastSqrt() {}
 
+    // The float goes into the scratch's first word and the estimate's bits into its second, so that
+    // each word is read back from where the last read left the position.
     public static function fastInvSqrt(a:Number):Number {
-      scratch.position = 0;
-      scratch.writeFloat(a);
-      scratch.position = 0;
-      var i:int = scratch.readInt();
-      scratch.position = 0;
-      scratch.writeInt(0x5F3759DF - (i >> 1));
-      scratch.position = 0;
-      var y:Number = scratch.readFloat();
+      var bits:ByteArray = scratch;
+      bits.position = 0;
+      bits.writeFloat(a);
+      bits.position = 0;
+      var i:int = bits.readInt();
+      bits.writeInt(0x5F3759DF - (i >> 1));
+      bits.position = 4;
+      var y:Number = bits.readFloat();
       return y * (y * (a * -0.5 * y) + 1.5);
     }
 

@@ -501,8 +501,12 @@ package vpp_vodi.space {
         return node;
       }
       var pre:VPP_AABBNode = chain;
-      while (pre.next != null && pre.next.rayt <= t) pre = pre.next;
-      node.next = pre.next;
+      var after:VPP_AABBNode = pre.next;
+      while (after != null && after.rayt <= t) {
+        pre = after;
+        after = after.next;
+      }
+      node.next = after;
       pre.next = node;
       return chain;
     }

@@ -1,0 +1,46 @@
+#pragma once
+
+// Calls between the parts of a block's output. Each part is a C++ source of its own whose functions
+// have internal linkage. A compiled caller calls a method of another part by name when the call
+// reaches exactly that method (a static or final method, a constructor): through the method's linked
+// entry, a function of external linkage that the callee's part defines beside its caller entry and
+// that the caller's part declares. The call is then one direct call instead of a load of the callee's
+// code from its method environment and a call through that address.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lsaotc {
+
+// By method index, whether a compiled caller may call the method's function by name, and how.
+enum class NameableMethod : std::uint8_t {
+  kNo,         // not compiled: its calls go through the method environment
+  kOwnPart,    // defined in the caller's part: its caller entry
+  kOtherPart,  // defined in another part: its linked entry, for a call that reaches exactly it
+};
+
+// The C++ name of a method's linked entry.
+[[nodiscard]] std::string linkedEntryName(std::uint32_t methodIndex);
+
+// A method's linked entry: the declaration other parts see, and the definition in the method's own
+// part, which passes its arguments to the caller entry.
+struct LinkedEntryText {
+  std::string declaration;
+  std::string code;
+};
+
+// From the caller entry's head ("inline R NAME_from(PARAMETERS) {\n"), the method's function name and
+// the caller entry's arguments without the caller's core.
+[[nodiscard]] LinkedEntryText linkedEntryText(const std::string& callerEntryHead, const std::string& name,
+                                              const std::string& arguments);
+
+// The text a part puts inside the block's namespace (outside its own unnamed one): the declarations of
+// the linked entries its functions call.
+[[nodiscard]] std::string linkedDeclarations(const std::vector<std::string>& declarations);
+
+// A linked entry's definition, placed after the caller entry in the unnamed namespace of its part: it
+// leaves that namespace for the entry and opens it again.
+[[nodiscard]] std::string linkedDefinition(const LinkedEntryText& entry);
+
+}  // namespace lsaotc
