@@ -66,6 +66,21 @@ int32_t pngChannels(uint8_t colorType) {
     }
 }
 
+// Four pixels in vector lanes.
+using PixelLanes = uint32_t __attribute__((vector_size(16)));
+
+// Four RGBA pixels as their bytes lie in a row (each lane red in its low byte) to premultiplied ARGB
+// words, with writeRgba8Row's arithmetic: red and blue are scaled together in one product each lane
+// (neither reaches the other's byte), then swap places.
+inline PixelLanes premultipliedArgbLanes(PixelLanes rgba) {
+    const PixelLanes alpha = rgba >> 24;
+    // A comparison's true lane is all ones: 255 becomes 256.
+    const PixelLanes scale = alpha - static_cast<PixelLanes>(alpha == 255);
+    const PixelLanes redBlue = (((rgba & 0x00FF00FFu) * scale) >> 8) & 0x00FF00FFu;
+    const PixelLanes green = (((rgba >> 8) & 0xFFu) * scale) & 0xFF00u;
+    return (alpha << 24) | (redBlue << 16) | (redBlue >> 16) | green;
+}
+
 // Chunks the walk reads; the stream zlib inflates into the image buffer.
 struct PngInflater {
     z_stream stream{};
@@ -251,6 +266,9 @@ bool PngDecoder::decode() {
     position_ = firstChunk_;
     bool ok = inflateInit(&inflater.stream) == Z_OK;
     inflater.started = ok;
+    // Every chunk's CRC already guards the image data: the stream's own check value would only cost a
+    // second pass over all the inflated bytes.
+    if (ok) ok = inflateValidate(&inflater.stream, 0) == Z_OK;
     for (pass_ = interlace_ == 0 ? 0 : 1; ok && pass_ <= (interlace_ == 0 ? 0 : 7); ++pass_) {
         if (passSize() != 0) ok = inflateAndWritePass(inflater.stream, pixels, stride);
     }
@@ -402,15 +420,18 @@ void PngDecoder::convertRow(const uint8_t* row, int32_t pixelsInRow, uint32_t* o
 
 void PngDecoder::writeRgba8Row(const uint8_t* row, int32_t pixelsInRow, uint32_t* out) {
     // finishPixel's premultiplication without its gamma and colour key: opaque pixels keep their
-    // channels, the others are scaled by their alpha (so a clear pixel is 0).
-    for (int32_t x = 0; x < pixelsInRow; ++x, row += 4) {
+    // channels (a scale of 256 is exact), the others are scaled by their alpha (so a clear pixel is 0).
+    int32_t x = 0;
+    for (; x + 4 <= pixelsInRow; x += 4, row += 16) {
+        PixelLanes rgba;
+        std::memcpy(&rgba, row, sizeof rgba);
+        const PixelLanes out4 = premultipliedArgbLanes(rgba);
+        std::memcpy(out + x, &out4, sizeof out4);
+    }
+    for (; x < pixelsInRow; ++x, row += 4) {
         const uint32_t a = row[3];
-        uint32_t r = row[0], g = row[1], b = row[2];
-        if (a != 255) {
-            r = (r * a) >> 8;
-            g = (g * a) >> 8;
-            b = (b * a) >> 8;
-        }
+        const uint32_t scale = a == 255 ? 256 : a;
+        const uint32_t r = (row[0] * scale) >> 8, g = (row[1] * scale) >> 8, b = (row[2] * scale) >> 8;
         out[x] = (a << 24) | (r << 16) | (g << 8) | b;
     }
 }

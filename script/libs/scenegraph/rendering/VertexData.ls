@@ -165,9 +165,14 @@ package skylark.rendering {
       }
     }
 
-    // Cuts the bytes to exactly the vertices in use, in fresh storage.
+    // Cuts the bytes to exactly the vertices in use, in fresh storage; bytes that already hold exactly
+    // those vertices stay where they are (a quad trims its four vertices each time it is laid out).
     public function trim():void {
       var numBytes:int = _numVertices * _vertexSize;
+      if (_rawData.length == numBytes) {
+        _rawData.position = numBytes;
+        return;
+      }
       if (numBytes > 0) sBytes.writeBytes(_rawData, 0, numBytes);
       _rawData.clear();
       _rawData.length = numBytes;

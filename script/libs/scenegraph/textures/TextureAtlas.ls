@@ -35,31 +35,45 @@ package skylark.textures {
 
     // Every direct SubTexture child, in document order; sizes in pixels of the atlas texture become
     // points. A frame counts only with a positive width and height; a later name replaces an earlier.
+    // Each child's attributes are read in one walk over them (a lookup per attribute would build a list
+    // for each); one that is absent, or in a namespace, counts as the empty text, as its lookup gives.
     protected function parseAtlasXml(atlasXml:XML):void {
       var scale:Number = _atlasTexture.scale;
       var region:Rectangle = new Rectangle();
       var frame:Rectangle = new Rectangle();
 
       for each (var subTexture:XML in atlasXml.SubTexture) {
-        var name:String = StringUtil.clean(subTexture.@name);
-        var x:Number = parseFloat(subTexture.@x) / scale;
-        var y:Number = parseFloat(subTexture.@y) / scale;
-        var width:Number = parseFloat(subTexture.@width) / scale;
-        var height:Number = parseFloat(subTexture.@height) / scale;
-        var frameX:Number = parseFloat(subTexture.@frameX) / scale;
-        var frameY:Number = parseFloat(subTexture.@frameY) / scale;
-        var frameWidth:Number = parseFloat(subTexture.@frameWidth) / scale;
-        var frameHeight:Number = parseFloat(subTexture.@frameHeight) / scale;
-        var rotated:Boolean = parseBool(subTexture.@rotated);
+        var name:String = "", x:String = "", y:String = "", width:String = "", height:String = "";
+        var frameX:String = "", frameY:String = "", frameWidth:String = "", frameHeight:String = "";
+        var rotated:String = "", pivotX:String = "", pivotY:String = "";
+        for each (var attribute:XML in subTexture.attributes()) {
+          if (attribute.name().uri != "") continue;
+          var value:String = attribute.toString();
+          switch (String(attribute.localName())) {
+            case "name": name = StringUtil.clean(value); break;
+            case "x": x = value; break;
+            case "y": y = value; break;
+            case "width": width = value; break;
+            case "height": height = value; break;
+            case "frameX": frameX = value; break;
+            case "frameY": frameY = value; break;
+            case "frameWidth": frameWidth = value; break;
+            case "frameHeight": frameHeight = value; break;
+            case "rotated": rotated = value; break;
+            case "pivotX": pivotX = value; break;
+            case "pivotY": pivotY = value; break;
+          }
+        }
+        subTexturePivotsX[name] = parseFloat(pivotX) / scale;
+        subTexturePivotsY[name] = parseFloat(pivotY) / scale;
 
-        subTexturePivotsX[name] = parseFloat(subTexture.@pivotX) / scale;
-        subTexturePivotsY[name] = parseFloat(subTexture.@pivotY) / scale;
+        region.setTo(parseFloat(x) / scale, parseFloat(y) / scale, parseFloat(width) / scale, parseFloat(height) / scale);
+        var frameW:Number = parseFloat(frameWidth) / scale;
+        var frameH:Number = parseFloat(frameHeight) / scale;
+        frame.setTo(parseFloat(frameX) / scale, parseFloat(frameY) / scale, frameW, frameH);
 
-        region.setTo(x, y, width, height);
-        frame.setTo(frameX, frameY, frameWidth, frameHeight);
-
-        if (frameWidth > 0 && frameHeight > 0) addRegion(name, region, frame, rotated);
-        else addRegion(name, region, null, rotated);
+        if (frameW > 0 && frameH > 0) addRegion(name, region, frame, parseBool(rotated));
+        else addRegion(name, region, null, parseBool(rotated));
       }
     }
 

@@ -1,8 +1,9 @@
 // Atlases on an atlas texture of scale 2 (pixel sizes in the XML become points): regions, turned
 // regions and where their corners lie in the atlas, frames and the warning for a frame that does
-// not enclose its texture, pivots, malformed and missing numbers (NaN), a later region of a name
-// replacing the earlier, names kept as written, only direct children read, names in case-insensitive order
-// and prefix queries, regions added, replaced and removed, and sub-textures nested in sub-textures.
+// not enclose its texture, pivots, malformed and missing numbers (NaN), attributes in a namespace
+// left out, a later region of a name replacing the earlier, names kept as written, only direct
+// children read, names in case-insensitive order and prefix queries, regions added, replaced and
+// removed, and sub-textures nested in sub-textures.
 // The XML is fixtures/atlas.xml, a binary asset of atlas.json (and a seed of the atlas fuzz target).
 package {
   import lumio.display.Sprite;
@@ -46,7 +47,7 @@ package {
     }
 
     private static function showRegions(atlas:TextureAtlas):void {
-      for each (var name:String in ["walk_02", "walk_01", "walk_10", "b", "A", "c", "d", "  spaced  ", "nested", "unknown"]) {
+      for each (var name:String in ["walk_02", "walk_01", "walk_10", "b", "A", "c", "d", "  spaced  ", "ns", "other", "nested", "unknown"]) {
         var texture:Texture = atlas.getTexture(name);
         trace(name, texture ? "size " + texture.width + "x" + texture.height + " native " + texture.nativeWidth +
                               "x" + texture.nativeHeight : "no texture",
