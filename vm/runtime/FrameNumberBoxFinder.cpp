@@ -204,9 +204,14 @@ void FrameNumberBoxFinder::writeOpcodeVerified(const VerifierState& state, uint3
         case Opcode::SetLocal0:
         case Opcode::SetLocal1:
         case Opcode::SetLocal2:
-        case Opcode::SetLocal3:
-            apply(pc, 1, 0, Taking::kIntoRegister, localRegister(instruction, Opcode::SetLocal0));
+        case Opcode::SetLocal3: {
+            const uint32_t reg = localRegister(instruction, Opcode::SetLocal0);
+            // A double stored into a kept register overwrites its box: a value read from the register
+            // earlier and still on the stack (y + (y = 2.5)) would change under its reader.
+            if (reg < registers_.size() && readStillOnStack(reg)) registers_[reg] = kEscapes;
+            apply(pc, 1, 0, Taking::kIntoRegister, reg);
             break;
+        }
         case Opcode::Dup: apply(pc, 1, 2, Taking::kKeeping, 0); break;
         case Opcode::Swap: apply(pc, 2, 2, Taking::kKeeping, 0); break;
         case Opcode::ConvertD:
@@ -298,6 +303,14 @@ void FrameNumberBoxFinder::writeEpilogue(const VerifierState& state) {
         method_->setFrameNumberBoxes(facts);
     }
     CodeWriter::writeEpilogue(state);
+}
+
+bool FrameNumberBoxFinder::readStillOnStack(uint32_t reg) const {
+    // The value being stored (the top) may itself be the register's own read: x = x stores it back.
+    for (std::size_t i = 0; i + 1 < stack_.size(); ++i) {
+        if (stack_[i].kind == Source::kRegister && stack_[i].index == reg) return true;
+    }
+    return false;
 }
 
 void FrameNumberBoxFinder::escape(const Source& source) {

@@ -46,6 +46,8 @@ private:
     enum class Taking : uint8_t { kAsNumber, kKeeping, kPassingOn, kIntoRegister };
 
     void escape(const Source& source);
+    // Whether a value read from register reg lies on the stack under its top.
+    [[nodiscard]] bool readStillOnStack(uint32_t reg) const;
     // Every value on the stack escapes; the stack then holds depth values of unknown source.
     void forgetStack(int32_t depth);
     // The instruction at pc popped pops values and pushed pushes (taking the popped ones so).

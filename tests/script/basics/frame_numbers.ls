@@ -65,6 +65,18 @@ package {
     return a + " " + b + " " + c + " " + (1 / z);
   }
 
+  public function reassigned(x:Number, n:int):String {
+    // A register written while a value read from it earlier is still being used keeps that value.
+    var y:Number = x * 1.5;
+    var z:Number = y + (y = 2.5);
+    var a:Number = x * 1.5;
+    var b:Number = a - (a = x * 3.25) * 2;
+    var s:Number = 0.5;
+    var t:Number = 0;
+    for (var i:int = 0; i < n; i++) t = s * (s = s * 1.25 + 0.1);
+    return z + " " + (b + a) + " " + (t + s);
+  }
+
   public function escapes(x:Number):String {
     var list:Array = [];
     var o:Object = {};
@@ -141,6 +153,7 @@ trace(a.x, a.v, b.x, b.v, distance(a, b));
 trace(series(200));
 trace(nested(20));
 trace(registers(2.5));
+trace(reassigned(3, 3));
 trace(escapes(1.75));
 trace(vectors(6));
 trace(edges(1.25, 7, 4294967295));
