@@ -51,6 +51,34 @@ constexpr int32_t kOffsetGroup = 32;
 #define LUMIO_STRETCH_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
 #endif
 
+// One group of eight registers of lanes: out[j] = the sum of a[k] * b[j + k] over k < n for each of the
+// group's offsets j, adding in the order of k. Inlined into every clone of its callers.
+template <class Lanes, class Value>
+[[gnu::always_inline]] inline void sumLaneGroup(const Value* a, int32_t n, const Value* b, Value* out) {
+    decltype(Lanes::v) s0{}, s1{}, s2{}, s3{}, s4{}, s5{}, s6{}, s7{};
+    for (int32_t k = 0; k < n; ++k) {
+        const Value ak = a[k];
+        const auto* lanes = reinterpret_cast<const Lanes*>(b + k);
+        s0 += ak * lanes[0].v;
+        s1 += ak * lanes[1].v;
+        s2 += ak * lanes[2].v;
+        s3 += ak * lanes[3].v;
+        s4 += ak * lanes[4].v;
+        s5 += ak * lanes[5].v;
+        s6 += ak * lanes[6].v;
+        s7 += ak * lanes[7].v;
+    }
+    auto* sums = reinterpret_cast<Lanes*>(out);
+    sums[0].v = s0;
+    sums[1].v = s1;
+    sums[2].v = s2;
+    sums[3].v = s3;
+    sums[4].v = s4;
+    sums[5].v = s5;
+    sums[6].v = s6;
+    sums[7].v = s7;
+}
+
 // match[o] = sum of a[k] * b[o + k] over k < n, for every o < offsets; b holds offsets + n - 1
 // values. Each sum adds its products in the order of k, as the plain loop of the tail does, so every
 // offset gets the same value whichever path computes it.
@@ -58,28 +86,7 @@ LUMIO_STRETCH_CLONES void stretchCorrelate(const double* a, int32_t n, const dou
                                            double* match) {
     int32_t o = 0;
     for (; o + kOffsetGroup <= offsets; o += kOffsetGroup) {
-        StretchVector s0{}, s1{}, s2{}, s3{}, s4{}, s5{}, s6{}, s7{};
-        for (int32_t k = 0; k < n; ++k) {
-            const double ak = a[k];
-            const auto* lanes = reinterpret_cast<const StretchLanes*>(b + o + k);
-            s0 += ak * lanes[0].v;
-            s1 += ak * lanes[1].v;
-            s2 += ak * lanes[2].v;
-            s3 += ak * lanes[3].v;
-            s4 += ak * lanes[4].v;
-            s5 += ak * lanes[5].v;
-            s6 += ak * lanes[6].v;
-            s7 += ak * lanes[7].v;
-        }
-        auto* sums = reinterpret_cast<StretchLanes*>(match + o);
-        sums[0].v = s0;
-        sums[1].v = s1;
-        sums[2].v = s2;
-        sums[3].v = s3;
-        sums[4].v = s4;
-        sums[5].v = s5;
-        sums[6].v = s6;
-        sums[7].v = s7;
+        sumLaneGroup<StretchLanes>(a, n, b + o, match + o);
     }
     for (; o < offsets; ++o) {
         double sum = 0;
@@ -106,28 +113,7 @@ LUMIO_STRETCH_CLONES void stretchEstimate(const float* a, int32_t n, const float
     // Groups of eight registers.
     while (offsets >= kEstimateGroup && o < offsets) {
         o = std::min(o, offsets - kEstimateGroup);
-        StretchFloats s0{}, s1{}, s2{}, s3{}, s4{}, s5{}, s6{}, s7{};
-        for (int32_t k = 0; k < n; ++k) {
-            const float ak = a[k];
-            const auto* lanes = reinterpret_cast<const StretchFloatLanes*>(b + o + k);
-            s0 += ak * lanes[0].v;
-            s1 += ak * lanes[1].v;
-            s2 += ak * lanes[2].v;
-            s3 += ak * lanes[3].v;
-            s4 += ak * lanes[4].v;
-            s5 += ak * lanes[5].v;
-            s6 += ak * lanes[6].v;
-            s7 += ak * lanes[7].v;
-        }
-        auto* sums = reinterpret_cast<StretchFloatLanes*>(estimate + o);
-        sums[0].v = s0;
-        sums[1].v = s1;
-        sums[2].v = s2;
-        sums[3].v = s3;
-        sums[4].v = s4;
-        sums[5].v = s5;
-        sums[6].v = s6;
-        sums[7].v = s7;
+        sumLaneGroup<StretchFloatLanes>(a, n, b + o, estimate + o);
         o += kEstimateGroup;
     }
     // Fewer offsets than a group: one register at a time.

@@ -63,26 +63,8 @@ bool readsOperandsAsNumbers(Opcode opcode) {
     }
 }
 
-// The branches that decide on their operands without keeping them.
-bool branchesOnOperands(Opcode opcode) {
-    switch (opcode) {
-        case Opcode::IfNlt:
-        case Opcode::IfNle:
-        case Opcode::IfNgt:
-        case Opcode::IfNge:
-        case Opcode::IfTrue:
-        case Opcode::IfFalse:
-        case Opcode::IfEq:
-        case Opcode::IfNe:
-        case Opcode::IfLt:
-        case Opcode::IfLe:
-        case Opcode::IfGt:
-        case Opcode::IfGe:
-        case Opcode::IfStrictEq:
-        case Opcode::IfStrictNe: return true;
-        default: return false;
-    }
-}
+// The branches that decide on their operands without keeping them: the conditional ones.
+bool branchesOnOperands(Opcode opcode) { return opcodeInfo(opcode).flow == ControlFlow::Branch; }
 
 // The instructions that push nothing, whatever they pop (any other pushes one value, except dup and
 // swap, which push two and are never taken for such).
