@@ -24,11 +24,13 @@ public:
             wide_.append(text.begin(), text.end());
             return;
         }
-        std::memcpy(narrowRoom(text.size()), text.data(), text.size());
+        if (!text.empty()) std::memcpy(narrowRoom(text.size()), text.data(), text.size());
     }
     void appendRepeated(char16_t unit, std::size_t count);
     // known7Bit: every unit is below 128, which the caller knows from the string it copies.
     void appendLatin1(const uint8_t* units, std::size_t count, bool known7Bit) {
+        // An empty string may have no units at all, and memcpy takes no null pointer even for nothing.
+        if (count == 0) return;
         if (!known7Bit) all7Bit_ = false;
         if (isWide_) {
             wide_.append(units, units + count);
