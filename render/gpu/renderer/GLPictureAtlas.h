@@ -14,8 +14,8 @@ class GLPictureTexture;
 
 // Shared pages that small pictures (caches placed every frame) are copied into, so that the quads
 // placing pictures of one page, one after another, are drawn by one call instead of one a texture.
-// A picture is copied into its page each time it is drawn; a page whose copies are all let go takes
-// new ones from its empty state. Pages go with the renderer's resources: a copy made before then
+// A picture is copied into its page when its contents are drawn anew (its owner keeps the copy
+// until then); a page whose copies are all let go takes new ones from its empty state. Pages go with the renderer's resources: a copy made before then
 // answers not valid, and its owner copies the picture again (or places the picture itself).
 class GLPictureAtlas {
 public:
