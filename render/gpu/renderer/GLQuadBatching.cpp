@@ -48,6 +48,7 @@ bool GLRenderInterface::drawTexturedQuad(const GPURenderRecord& record, GPUBitma
     style.filter = fill.smooth != 0 ? 2 : 3;
     // The texture is bound (and uploaded when it must be) as the plain draw binds it.
     if (!source->bind(*this, 0, 0, style.filter)) return false;
+    flushSolidBatch();
     if (!quadBatch_.takes(style)) flushQuadBatch();
     // The corners in world units and their texture coordinates, as the plain fill program's vertex
     // stage computes them from the fill's own coordinates.

@@ -426,8 +426,25 @@ void assembleTextureBatchProgram(ShaderSource& s, const ProgramKey& key, const P
     s.addBody(kFS, "gl_FragColor = cur_color;\n");
 }
 
+void assembleSolidBatchProgram(ShaderSource& s, const ProgramKey& key, const ProgramOptions& options) {
+    s.clear();
+    s.addDeclarations(kVS,
+                      "uniform vec4 u_viewTransform;\nuniform float u_screenDepth;\nattribute vec2 a_position;\n"
+                      "attribute vec4 a_color;\nvarying vec4 v_color;\n");
+    s.bindAttribute(ProgramLocations::kPosition, "a_position");
+    s.bindAttribute(ProgramLocations::kColor, "a_color");
+    s.addBody(kVS,
+              "v_color = vec4(a_color.rgb * a_color.a, a_color.a);\ngl_Position = vec4(vec3(u_viewTransform.xy * "
+              "a_position + u_viewTransform.zw,u_screenDepth),1.0);\n");
+    s.addDeclarations(kFS, "precision mediump float;\nvarying vec4 v_color;\n");
+    s.addBody(kFS, "vec4 cur_color = v_color;\n");
+    appendBlend(options.shaderBlending, s, key.blend);
+    s.addBody(kFS, "gl_FragColor = cur_color;\n");
+}
+
 bool assembleProgram(ShaderSource& source, const ProgramKey& key, const ProgramOptions& options) {
     switch (key.kind()) {
+        case ProgramKey::kSolidBatchKind: assembleSolidBatchProgram(source, key, options); return true;
         case ProgramKey::kTextureBatchKind: assembleTextureBatchProgram(source, key, options); return true;
         case ProgramKey::kTextureCopyKind: assembleTextureCopyProgram(source, key, options); return true;
         case ProgramKey::kAlphaMaskTextKind: assembleAlphaMaskProgram(source, key, options); return true;
