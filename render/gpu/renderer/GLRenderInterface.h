@@ -304,6 +304,9 @@ private:
     // targets, or lets go of a texture runs flushBatches first.
     void flushQuadBatch();
     void flushSolidBatch();
+    // The program of a batch's kind, flags and blend made current with its view, depth and blend,
+    // after the target's pending clears; false when there is none to draw into or by.
+    bool beginBatchDraw(uint32_t kind, uint16_t flags, uint8_t blend, float screenDepth);
     void flushBatches() {
         flushQuadBatch();
         flushSolidBatch();

@@ -2,7 +2,6 @@
 // mesh's vertices into world units on the CPU and takes its triangles into the batch (drawing the
 // batch first when the depth or blend differs), flushSolidBatch draws the batch by one call.
 #include "render/gpu/GPURenderParams.h"
-#include "render/gpu/gl/GLShaderProgram.h"
 #include "render/gpu/renderer/GLRenderInterface.h"
 
 #include <algorithm>
@@ -72,16 +71,7 @@ bool GLRenderInterface::drawSolidTriangles(const GPURenderRecord& record, const 
 void GLRenderInterface::flushSolidBatch() {
     if (flushingSolids_ || solidBatch_.empty()) return;
     flushingSolids_ = true;
-    ProgramKey key;
-    key.owner = this;
-    key.kindWord = ProgramKey::makeKindWord(ProgramKey::kSolidBatchKind, 0);
-    key.blend = solidBatch_.blend();
-    GLShaderProgram* program = !targets_.empty() ? programFor(key) : nullptr;
-    if (program != nullptr && prepareDraw()) {
-        useProgram(program);
-        setViewUniform();
-        currentProgram_->setUniform1f("u_screenDepth", solidBatch_.screenDepth());
-        blend_.apply(solidBatch_.blend());
+    if (beginBatchDraw(ProgramKey::kSolidBatchKind, 0, solidBatch_.blend(), solidBatch_.screenDepth())) {
         constexpr GLsizei kStride = sizeof(GLSolidBatch::Vertex);
         const GLSolidBatch::Vertex* vertices = solidBatch_.vertices();
         setAttribute(ProgramLocations::kPosition, 2, GL_FLOAT, GL_FALSE, kStride, &vertices->x);
