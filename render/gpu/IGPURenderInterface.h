@@ -39,6 +39,17 @@ struct GPUScale9Record {
     MATRIX composite;
 };
 
+// Solid-colour triangles of a shape in its own units: the positions (x, y pairs) their indices
+// name and, for a stroke, the offset normals each vertex is pushed along, through the draw matrix's
+// inverse transpose, to half the stroke's width (world units).
+struct GPUSolidTriangles {
+    const float* positions = nullptr;
+    const float* normals = nullptr;
+    const uint16_t* indices = nullptr;
+    int32_t indexCount = 0;
+    float halfWidth = 0.0f;
+};
+
 // The matrix a stroke's width scales by: the draw's, or under a grid, for a stroke that scales in
 // both directions (scale mode 0), the grid's composite and root matrices alone: the slices' stretch
 // plays no part in it, as in the rasteriser.
@@ -253,6 +264,13 @@ public:
     virtual bool drawTexturedPolygon(GPUTextureSource& source, const GPURenderRecord& record, int32_t count,
                                      const int32_t* points, const std::array<float, 16>& textureMatrix,
                                      bool smooth = true) = 0;
+    // Solid-colour triangles under the record's matrix (no scaling grid) and colour transform, which
+    // a renderer may draw together with the solid triangles around them (in their order, to the same
+    // pixels). False when it does not take them: the caller sets the fill up and draws them itself.
+    virtual bool drawSolidTriangles(const GPURenderRecord& /*record*/, const GPURenderParams& /*fill*/,
+                                    const GPUSolidTriangles& /*triangles*/) {
+        return false;
+    }
     // A bitmap fill over the rectangle (x0, y0) to (x1, y1) of the record's coordinates: setupFill
     // and drawQuad in one, which a renderer may draw together with the quads around it (in their
     // order, to the same pixels).

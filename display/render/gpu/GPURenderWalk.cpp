@@ -106,6 +106,14 @@ bool gpuWalkSkipsBlend(const SObject& node) {
     return blend == static_cast<uint8_t>(BlendMode::Alpha) || blend == static_cast<uint8_t>(BlendMode::Erase);
 }
 
+// The mode a node's group layer is composited by. A shader blend has no program to run (the
+// shader runtime compiles none), so its group composites by plain source-over, as the rasteriser
+// blends a level of that mode without a shader job: the layer mode.
+uint8_t gpuWalkLayerBlend(const SObject& node) {
+    const uint8_t blend = node.auxiliary().blendMode;
+    return blend == static_cast<uint8_t>(BlendMode::Shader) ? static_cast<uint8_t>(BlendMode::Layer) : blend;
+}
+
 }  // namespace
 
 GPUCharacterShapes::~GPUCharacterShapes() {
@@ -265,9 +273,8 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
         caches != nullptr && state != nullptr && state->hasFilters()) {
         return caches->drawsFromBitmap(root);
     }
-    // Alpha and erase groups draw nothing; a shader blend runs the node's shader on the CPU.
+    // Alpha and erase groups draw nothing.
     if (gpuWalkSkipsBlend(root)) return true;
-    if (root.auxiliary().blendMode == static_cast<uint8_t>(BlendMode::Shader)) return false;
     return canDrawContent(root, shapes, caches, enclosed, levels, stencilLevels);
 }
 
@@ -403,7 +410,7 @@ void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
     placeWalkedContent(
         node, parent, walkedScrollOffset(scroll, cacheOffset),
         [this](SObject& n, const MATRIX& m) { return content_.transformedBounds(n, m); }, own, scale9);
-    const uint8_t blend = node.auxiliary().blendMode;
+    const uint8_t blend = gpuWalkLayerBlend(node);
     const bool layered = blend > SObjectAuxiliaryData::kNormalBlendMode && renderer_.beginLayer(nullptr);
     // A group with children takes the colour transform as the rasteriser's walk does.
     ColorTransform layerTransform;

@@ -22,7 +22,7 @@ SRECT intersectClip(const SRECT& a, const SRECT& b) {
 }  // namespace
 
 void GLRenderInterface::resetState() {
-    flushQuadBatch();
+    flushBatches();
     clearAttributeCache();
     // Other users of the context (the device's blit programs) may have bound their own program.
     currentProgram_ = nullptr;
@@ -39,7 +39,7 @@ bool GLRenderInterface::clipEmpty() const {
 }
 
 void GLRenderInterface::applyScissorTop() {
-    flushQuadBatch();
+    flushBatches();
     if (targets_.empty()) return;
     const GLTargetState& t = targets_.back();
     if (t.clipRects.empty()) {
@@ -221,6 +221,8 @@ void GLRenderInterface::pushStencilClipRect(const SRECT& rect, const MATRIX* mat
 
 void GLRenderInterface::beginDepthLayer() {
     if (targets_.empty()) return;
+    // Gathered draws are drawn before the layer's depth clear and tests reach them.
+    flushBatches();
     GLTargetState& t = targets_.back();
     t.enabledClears |= GLTargetState::kDepthBit;
     t.screenDepth -= t.depthStep;
@@ -235,7 +237,7 @@ void GLRenderInterface::endDepthLayer() {
 }
 
 void GLRenderInterface::applyTargetState() {
-    flushQuadBatch();
+    flushBatches();
     GLDispatch& api = gl();
     GLTargetState& t = targets_.back();
     // Colour and depth.
@@ -283,7 +285,7 @@ void GLRenderInterface::applyTargetState() {
 }
 
 void GLRenderInterface::requestColourClear(const SRECT* rect, uint32_t argb) {
-    flushQuadBatch();
+    flushBatches();
     if (targets_.empty()) return;
     flushClears();
     GLTargetState& t = targets_.back();
@@ -305,7 +307,7 @@ void GLRenderInterface::requestColourClear(const SRECT* rect, uint32_t argb) {
 }
 
 void GLRenderInterface::requestDepthClear(const SRECT* rect, bool skip) {
-    flushQuadBatch();
+    flushBatches();
     GLTargetState& t = targets_.back();
     if ((t.dirty & GLTargetState::kDepthBit) == 0) return;
     if (rect != nullptr) pushScissorClip(toTargetPixels(*rect));
@@ -324,7 +326,7 @@ void GLRenderInterface::requestDepthClear(const SRECT* rect, bool skip) {
 }
 
 void GLRenderInterface::requestStencilClear(const SRECT* rect, uint32_t mask) {
-    flushQuadBatch();
+    flushBatches();
     GLTargetState& t = targets_.back();
     if ((t.dirty & GLTargetState::kStencilBit) == 0) return;
     if (clipEmpty() || (t.pendingClears & GLTargetState::kStencilBit) != 0) return;
@@ -336,7 +338,7 @@ void GLRenderInterface::requestStencilClear(const SRECT* rect, uint32_t mask) {
 }
 
 void GLRenderInterface::flushClears() {
-    flushQuadBatch();
+    flushBatches();
     if (targets_.empty()) return;
     GLTargetState& t = targets_.back();
     uint32_t todo = t.dirty & t.pendingClears & t.enabledClears;

@@ -234,7 +234,7 @@ bool GLRenderInterface::setupFill(const GPURenderRecord& record, const GPUScale9
     uint8_t blend = 0;
     const ColorTransform& ct = record.colorTransform;
     bool hasTransform = transformPresent(ct);
-    flushQuadBatch();
+    flushBatches();
     if (drawingMask_) {
         // Masks draw coverage with the renderer's own solid record.
         if (drawingMask_ && geometryKind >= 2) return false;
@@ -401,7 +401,7 @@ bool GLRenderInterface::drawTextureQuads(GPUTextureSource& source, const SRECT& 
                                          const GPURenderRecord* record, uint8_t blendMode, uint32_t variant) {
     const bool batched = variant == ProgramKey::kBatchedQuadsVariant;
     if (targets_.empty()) return false;
-    flushQuadBatch();
+    flushBatches();
     if (clipEmpty()) return true;
     bool hasTransform = false;
     bool alphaOnly = false;
@@ -468,7 +468,7 @@ bool GLRenderInterface::drawTextureQuads(GPUTextureSource& source, const SRECT& 
 
 bool GLRenderInterface::beginAlphaMaskDraw(const MATRIX& matrix, GPUTextureSource& source) {
     if (targets_.empty()) return false;
-    flushQuadBatch();
+    flushBatches();
     if (clipEmpty()) return true;
     ProgramKey key;
     key.owner = this;

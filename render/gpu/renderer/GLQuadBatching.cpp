@@ -48,6 +48,7 @@ bool GLRenderInterface::drawTexturedQuad(const GPURenderRecord& record, GPUBitma
     style.filter = fill.smooth != 0 ? 2 : 3;
     // The texture is bound (and uploaded when it must be) as the plain draw binds it.
     if (!source->bind(*this, 0, 0, style.filter)) return false;
+    flushSolidBatch();
     if (!quadBatch_.takes(style)) flushQuadBatch();
     // The corners in world units and their texture coordinates, as the plain fill program's vertex
     // stage computes them from the fill's own coordinates.
@@ -70,24 +71,29 @@ bool GLRenderInterface::drawTexturedQuad(const GPURenderRecord& record, GPUBitma
     return true;
 }
 
+bool GLRenderInterface::beginBatchDraw(uint32_t kind, uint16_t flags, uint8_t blend, float screenDepth) {
+    ProgramKey key;
+    key.owner = this;
+    key.kindWord = ProgramKey::makeKindWord(kind, 0);
+    key.flags = flags;
+    key.blend = blend;
+    GLShaderProgram* program = !targets_.empty() ? programFor(key) : nullptr;
+    if (program == nullptr || !prepareDraw()) return false;
+    useProgram(program);
+    setViewUniform();
+    currentProgram_->setUniform1f("u_screenDepth", screenDepth);
+    blend_.apply(blend);
+    return true;
+}
+
 void GLRenderInterface::flushQuadBatch() {
     if (flushingQuads_ || quadBatch_.empty()) return;
     flushingQuads_ = true;
     const GLQuadBatchStyle& style = quadBatch_.style();
-    ProgramKey key;
-    key.owner = this;
-    key.kindWord = ProgramKey::makeKindWord(ProgramKey::kTextureBatchKind, 0);
-    key.flags = style.programFlags;
-    key.blend = style.blend;
-    GLShaderProgram* program = !targets_.empty() ? programFor(key) : nullptr;
-    if (program != nullptr && prepareDraw()) {
-        useProgram(program);
-        setViewUniform();
-        currentProgram_->setUniform1f("u_screenDepth", style.screenDepth);
+    if (beginBatchDraw(ProgramKey::kTextureBatchKind, style.programFlags, style.blend, style.screenDepth)) {
         if ((style.programFlags & ProgramKey::kColorTransform) != 0) {
             setColorTransformUniforms(style.transform, (style.programFlags & ProgramKey::kAlphaOnlyTransform) != 0);
         }
-        blend_.apply(style.blend);
         // The texture was bound when its quads came; it is bound again for the draw.
         (void)style.texture->bind(*this, 0, 0, style.filter);
         constexpr GLsizei kStride = GLQuadBatch::kVertexFloats * sizeof(float);

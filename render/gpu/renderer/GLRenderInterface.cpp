@@ -70,7 +70,7 @@ void GLRenderInterface::registerResource(GPURendererResource& resource) {
 }
 
 void GLRenderInterface::unregisterResource(GPURendererResource& resource) {
-    flushQuadBatch();
+    flushBatches();
     // From the end: short-lived resources are the recent ones.
     const auto at = std::find(resources_.rbegin(), resources_.rend(), &resource);
     if (at != resources_.rend()) resources_.erase(std::next(at).base());
@@ -87,7 +87,7 @@ std::unique_ptr<GPUPictureTexture> GLRenderInterface::createPictureTexture() {
 }
 
 bool GLRenderInterface::drawIntoPicture(GPUPictureTexture& picture, uint32_t argb, const std::function<void()>& draw) {
-    flushQuadBatch();
+    flushBatches();
     auto* texture = dynamic_cast<GLPictureTexture*>(&picture);
     // Only an upside-down drawing leaves the rows bottom first, as pictures keep them.
     if (texture == nullptr || !texture->isValid() || targets_.empty() || !upsideDown_ || drawingMask_) return false;
@@ -104,7 +104,7 @@ bool GLRenderInterface::drawIntoPicture(GPUPictureTexture& picture, uint32_t arg
 
 bool GLRenderInterface::drawIntoTexture(GLuint texture, int32_t width, int32_t height,
                                         const std::function<void()>& draw, bool picture) {
-    flushQuadBatch();
+    flushBatches();
     if (texture == 0 || width < 1 || height < 1) return false;
     makeCurrent();
     // A target of its own: it never makes a texture, so resizing it drops only its framebuffer.
@@ -189,7 +189,7 @@ void GLRenderInterface::setRenderScale(int32_t scale) {
 }
 
 void GLRenderInterface::applyRenderScale(int32_t scale) {
-    flushQuadBatch();
+    flushBatches();
     renderScale_ = std::max(scale, 1);
     const int32_t maxLevel = device_.platformContext() != nullptr ? capabilities().maxAntialiasLevel : 0;
     antialiasLevel_ = std::min(renderScale_ <= 1 ? 0 : renderScale_ == 2 ? 1 : 2, maxLevel);
@@ -218,7 +218,7 @@ SRECT GLRenderInterface::toTargetPixels(const SRECT& rect) const {
 }
 
 bool GLRenderInterface::pushTarget(GPURenderTarget& target) {
-    flushQuadBatch();
+    flushBatches();
     GLTargetState state;
     state.target = &target;
     state.hasDepth = target.hasDepth();
@@ -264,7 +264,7 @@ void GLRenderInterface::bindTopTarget() {
 }
 
 GPURenderTarget* GLRenderInterface::popTarget() {
-    flushQuadBatch();
+    flushBatches();
     if (targets_.empty()) return nullptr;
     // Only a pending colour clear survives: it tells the caller the target was never drawn into.
     targets_.back().pendingClears &= GLTargetState::kColourBit;
@@ -434,7 +434,7 @@ bool GLRenderInterface::beginLayer(const SRECT* clip) {
 void GLRenderInterface::endLayer(uint8_t blend, const ColorTransform& transform) {
     if (activeLayers_.empty() || targets_.size() < 2) return;
     // Quads still gathered draw into the layer first: they run its clear.
-    flushQuadBatch();
+    flushBatches();
     std::unique_ptr<GLTextureTarget> layer = std::move(activeLayers_.back());
     activeLayers_.pop_back();
     // A layer whose clear never ran was never drawn into: nothing to composite.
@@ -493,7 +493,7 @@ bool GLRenderInterface::drawLayerOverBackdrop(GLTextureTarget& layer, const SREC
 }
 
 std::unique_ptr<GPUTextureSource> GLRenderInterface::copyIntoAtlas(GPUPictureTexture& picture) {
-    flushQuadBatch();
+    flushBatches();
     const auto* texture = dynamic_cast<const GLPictureTexture*>(&picture);
     if (texture == nullptr || targets_.empty()) return nullptr;
     makeCurrent();
@@ -516,7 +516,7 @@ void GLRenderInterface::returnBufferName(GLuint name) {
 }
 
 void GLRenderInterface::prepareForLoss() {
-    flushQuadBatch();
+    flushBatches();
     for (size_t i = resources_.size(); i-- > 0;) {
         if (i < resources_.size()) resources_[i]->prepareForLoss();
     }

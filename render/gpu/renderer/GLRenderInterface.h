@@ -12,6 +12,7 @@
 #include "render/gpu/renderer/GLPictureAtlas.h"
 #include "render/gpu/renderer/GLPixelFormats.h"
 #include "render/gpu/renderer/GLQuadBatch.h"
+#include "render/gpu/renderer/GLSolidBatch.h"
 #include "render/gpu/renderer/ProgramCache.h"
 #include "render/gpu/renderer/ProgramSnippets.h"
 
@@ -127,6 +128,11 @@ public:
     // drawQuad do.
     bool drawTexturedQuad(const GPURenderRecord& record, GPUBitmapParams& fill, float x0, float y0, float x1,
                           float y1) override;
+    // Solid triangles with no blend or the normal one, outside masks and depth layers, are carried
+    // into world units and gathered with the solid triangles before and after them at the same
+    // depth and blend, and drawn with them by one call when anything else is asked of the renderer.
+    bool drawSolidTriangles(const GPURenderRecord& record, const GPURenderParams& fill,
+                            const GPUSolidTriangles& triangles) override;
     bool drawTexturedPolygon(GPUTextureSource& source, const GPURenderRecord& record, int32_t count,
                              const int32_t* points, const std::array<float, 16>& textureMatrix,
                              bool smooth = true) override;
@@ -293,9 +299,18 @@ private:
                                                           uint8_t blendMode);
     // The texture matrix of a bitmap fill from the fill's own coordinates (column major).
     [[nodiscard]] std::array<float, 16> objectTextureMatrix(const GPUBitmapParams& fill, GPUTextureSource& source) const;
-    // Draws the quads gathered by drawTexturedQuad; every call that draws otherwise, changes the
-    // draw state or targets, or lets go of a texture runs it first.
+    // Draws the quads gathered by drawTexturedQuad, and the triangles gathered by drawSolidTriangles
+    // (at most one of them holds any); every call that draws otherwise, changes the draw state or
+    // targets, or lets go of a texture runs flushBatches first.
     void flushQuadBatch();
+    void flushSolidBatch();
+    // The program of a batch's kind, flags and blend made current with its view, depth and blend,
+    // after the target's pending clears; false when there is none to draw into or by.
+    bool beginBatchDraw(uint32_t kind, uint16_t flags, uint8_t blend, float screenDepth);
+    void flushBatches() {
+        flushQuadBatch();
+        flushSolidBatch();
+    }
     [[nodiscard]] GLShaderProgram* programFor(const ProgramKey& key);
     void useProgram(GLShaderProgram* program);
     void setViewUniform();
@@ -368,6 +383,11 @@ private:
     std::array<AttributeCacheEntry, 6> attributes_{};
     GLQuadBatch quadBatch_;
     bool flushingQuads_ = false;
+    GLSolidBatch solidBatch_;
+    bool flushingSolids_ = false;
+    // Where each vertex of the mesh being taken lands in the solid batch, from its lowest index.
+    static constexpr uint16_t kUnmapped = 0xffff;
+    std::vector<uint16_t> solidRemap_;
     std::vector<GLuint> freeBufferNames_;
     GLuint unitQuadBuffer_ = 0;
     ProgramTextHook programTextHook_;

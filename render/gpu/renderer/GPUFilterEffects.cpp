@@ -46,7 +46,7 @@ void GLRenderInterface::endGlyphFrame() {
 bool GLRenderInterface::applyFilters(const std::vector<GPUFilterEffect*>& effects, GPUTextureSource& source,
                                      const SRECT& sourceRect, float scaleX, float scaleY, int32_t x, int32_t y,
                                      const GPURenderRecord* record, uint8_t blend) {
-    flushQuadBatch();
+    flushBatches();
     if (targets_.empty() || effects.empty()) return false;
     // Each effect reads the previous one's output; the position is that of the output's row-0
     // corner relative to the source region's.
@@ -98,7 +98,7 @@ bool GLRenderInterface::filterEffectsOf(const std::vector<const BitmapFilter*>& 
 bool GLRenderInterface::filterPicture(const std::vector<const BitmapFilter*>& filters, GPUTextureSource& source,
                                       const SRECT& sourceRect, GPUPictureTexture& destination, int32_t reachX,
                                       int32_t reachY, const ColorTransform& transform) {
-    flushQuadBatch();
+    flushBatches();
     auto* output = dynamic_cast<GLPictureTexture*>(&destination);
     if (output == nullptr || !output->isValid() || filters.empty() || targets_.empty() || !upsideDown_ ||
         drawingMask_ || sourceRect.isEmpty()) {
@@ -127,7 +127,7 @@ bool GLRenderInterface::filterPicture(const std::vector<const BitmapFilter*>& fi
 bool GLRenderInterface::filterSurface(const std::vector<const BitmapFilter*>& filters, BitmapSurface& source,
                                       const SRECT& sourceRect, BitmapSurface& destination, const SRECT& destinationRect,
                                       int32_t reachX, int32_t reachY) {
-    flushQuadBatch();
+    flushBatches();
     const int32_t sw = sourceRect.xmax - sourceRect.xmin, sh = sourceRect.ymax - sourceRect.ymin;
     const int32_t dw = destinationRect.xmax - destinationRect.xmin, dh = destinationRect.ymax - destinationRect.ymin;
     if (filters.empty() || sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || source.format() != 2 || destination.format() != 2 ||

@@ -18,6 +18,7 @@ struct ProgramKey {
     static constexpr uint32_t kTextureCopyKind = 256;
     static constexpr uint32_t kAlphaMaskTextKind = 512;
     static constexpr uint32_t kTextureBatchKind = 1024;
+    static constexpr uint32_t kSolidBatchKind = 2048;
     static constexpr uint32_t kSingleQuadVariant = 0;
     static constexpr uint32_t kBatchedQuadsVariant = 1;
     // A layer's texture blended by its mode with the copy of the pixels below it.

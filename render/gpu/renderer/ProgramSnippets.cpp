@@ -256,6 +256,19 @@ void appendGradientLookup(ShaderSource& s, uint8_t gradientType) {
     }
 }
 
+// The vertex stage of a batch program: world positions, placed at the batch's depth, and one more
+// attribute (declared with its varying) that the pass line hands on.
+void appendBatchVertexStage(ShaderSource& s, const char* declarations, int32_t location, const char* attribute,
+                            const char* passLine) {
+    s.addDeclarations(kVS, "uniform vec4 u_viewTransform;\nuniform float u_screenDepth;\nattribute vec2 a_position;\n");
+    s.addDeclarations(kVS, declarations);
+    s.bindAttribute(ProgramLocations::kPosition, "a_position");
+    s.bindAttribute(location, attribute);
+    s.addBody(kVS, passLine);
+    s.addBody(kVS,
+              "gl_Position = vec4(vec3(u_viewTransform.xy * a_position + u_viewTransform.zw,u_screenDepth),1.0);\n");
+}
+
 }  // namespace
 
 bool alphaOnlyTransform(const ColorTransform& ct) {
@@ -408,14 +421,8 @@ void assembleAlphaMaskProgram(ShaderSource& s, const ProgramKey& key, const Prog
 
 void assembleTextureBatchProgram(ShaderSource& s, const ProgramKey& key, const ProgramOptions& options) {
     s.clear();
-    s.addDeclarations(kVS,
-                      "uniform vec4 u_viewTransform;\nuniform float u_screenDepth;\nattribute vec2 a_position;\n"
-                      "attribute vec2 a_texCoord;\nvarying vec2 v_texCoord;\n");
-    s.bindAttribute(ProgramLocations::kPosition, "a_position");
-    s.bindAttribute(ProgramLocations::kTexCoord, "a_texCoord");
-    s.addBody(kVS,
-              "v_texCoord = a_texCoord;\ngl_Position = vec4(vec3(u_viewTransform.xy * a_position + "
-              "u_viewTransform.zw,u_screenDepth),1.0);\n");
+    appendBatchVertexStage(s, "attribute vec2 a_texCoord;\nvarying vec2 v_texCoord;\n", ProgramLocations::kTexCoord,
+                           "a_texCoord", "v_texCoord = a_texCoord;\n");
     s.addDeclarations(kFS, "precision mediump float;\nvarying vec2 v_texCoord;\nuniform sampler2D u_texture;\n");
     s.addSampler(0, "u_texture", 0);
     s.addBody(kFS, "vec4 cur_color = texture2D(u_texture, v_texCoord);\n");
@@ -426,8 +433,19 @@ void assembleTextureBatchProgram(ShaderSource& s, const ProgramKey& key, const P
     s.addBody(kFS, "gl_FragColor = cur_color;\n");
 }
 
+void assembleSolidBatchProgram(ShaderSource& s, const ProgramKey& key, const ProgramOptions& options) {
+    s.clear();
+    appendBatchVertexStage(s, "attribute vec4 a_color;\nvarying vec4 v_color;\n", ProgramLocations::kColor, "a_color",
+                           "v_color = vec4(a_color.rgb * a_color.a, a_color.a);\n");
+    s.addDeclarations(kFS, "precision mediump float;\nvarying vec4 v_color;\n");
+    s.addBody(kFS, "vec4 cur_color = v_color;\n");
+    appendBlend(options.shaderBlending, s, key.blend);
+    s.addBody(kFS, "gl_FragColor = cur_color;\n");
+}
+
 bool assembleProgram(ShaderSource& source, const ProgramKey& key, const ProgramOptions& options) {
     switch (key.kind()) {
+        case ProgramKey::kSolidBatchKind: assembleSolidBatchProgram(source, key, options); return true;
         case ProgramKey::kTextureBatchKind: assembleTextureBatchProgram(source, key, options); return true;
         case ProgramKey::kTextureCopyKind: assembleTextureCopyProgram(source, key, options); return true;
         case ProgramKey::kAlphaMaskTextKind: assembleAlphaMaskProgram(source, key, options); return true;

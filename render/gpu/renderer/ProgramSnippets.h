@@ -54,6 +54,9 @@ void assembleAlphaMaskProgram(ShaderSource& source, const ProgramKey& key, const
 // The batched textured quads program (kind 1024): world positions and texture coordinates per
 // vertex over one texture, sampled as the plain bitmap fill samples it.
 void assembleTextureBatchProgram(ShaderSource& source, const ProgramKey& key, const ProgramOptions& options);
+// The batched solid triangles program (kind 2048): world positions and colours (not premultiplied)
+// per vertex.
+void assembleSolidBatchProgram(ShaderSource& source, const ProgramKey& key, const ProgramOptions& options);
 // Any of the above by the key's kind; false for a refused key.
 [[nodiscard]] bool assembleProgram(ShaderSource& source, const ProgramKey& key, const ProgramOptions& options);
 

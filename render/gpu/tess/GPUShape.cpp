@@ -561,6 +561,21 @@ bool GPUShape::refreshBuffers(IGPURenderInterface& renderer) {
     return true;
 }
 
+bool GPUShape::drawGatheredStroke(IGPURenderInterface& renderer, const GPURenderRecord& record,
+                                  const GPUStrokeMesh& mesh, const GPULineParams& line, float half) {
+    const GPUSolidTriangles body{positions_.data(), normals_.data(), mesh.triangles.data(),
+                                 static_cast<int32_t>(mesh.triangles.size()), half};
+    if (!renderer.drawSolidTriangles(record, *line.fill, body)) return false;
+    buildDeviceStrokeParts(mesh, line, record.matrix, nullptr, half, deviceParts_);
+    if (!deviceParts_.triangles.empty()) {
+        (void)renderer.drawSolidTriangles(record, *line.fill,
+                                          {deviceParts_.positions.data(), deviceParts_.normals.data(),
+                                           deviceParts_.triangles.data(),
+                                           static_cast<int32_t>(deviceParts_.triangles.size()), half});
+    }
+    return true;
+}
+
 bool GPUShape::drawWithFill(IGPURenderInterface& renderer, const GPURenderRecord& record, const GPUScale9Record* scale9,
                             GPURenderParams* overrideFill) {
     if (minTolerance_ < 1) return false;
@@ -572,6 +587,11 @@ bool GPUShape::drawWithFill(IGPURenderInterface& renderer, const GPURenderRecord
         GPURenderParams* fill = overrideFill;
         if (fill == nullptr && static_cast<size_t>(mesh.style) < fills_.size()) fill = fills_[mesh.style].get();
         if (fill == nullptr || mesh.triangles.empty()) continue;
+        if (scale9 == nullptr &&
+            renderer.drawSolidTriangles(record, *fill, {positions_.data(), nullptr, mesh.triangles.data(),
+                                                        static_cast<int32_t>(mesh.triangles.size()), 0.0f})) {
+            continue;
+        }
         MATRIX mapping;
         float bounds[4];
         const bool mapped = scale9 != nullptr && extentBounds(mesh.extent, 0.0f, bounds) &&
@@ -602,6 +622,10 @@ bool GPUShape::drawWithFill(IGPURenderInterface& renderer, const GPURenderRecord
         const float width =
             line->width *
             strokeWidthFactor(line->scaleMode, strokeWidthMatrix(record.matrix, scale9, line->scaleMode), antialias);
+        // A stroke the renderer gathers with the solid draws around it goes as its triangles at every
+        // width, the thinnest a device pixel wide.
+        const float half = std::max(width * 0.5f, static_cast<float>(antialias) * 0.5f);
+        if (scale9 == nullptr && !layered && drawGatheredStroke(renderer, record, mesh, *line, half)) continue;
         MATRIX mapping;
         float bounds[4];
         const bool mapped = scale9 != nullptr && extentBounds(mesh.lineExtent, line->width * 0.5f, bounds) &&
@@ -615,7 +639,6 @@ bool GPUShape::drawWithFill(IGPURenderInterface& renderer, const GPURenderRecord
         } else if (renderer.setupFill(record, scale9, 3, *line->fill, line, 0, strokeMapping)) {
             renderer.drawTriangles(positions_.data(), normals_.data(), mesh.triangles.data(),
                                    static_cast<int32_t>(mesh.triangles.size()));
-            const float half = std::max(width * 0.5f, static_cast<float>(antialias) * 0.5f);
             buildDeviceStrokeParts(mesh, *line, record.matrix, scale9, half, deviceParts_);
             if (!deviceParts_.triangles.empty()) {
                 renderer.drawTriangles(deviceParts_.positions.data(), deviceParts_.normals.data(),

@@ -123,6 +123,10 @@ private:
     };
     void buildDeviceStrokeParts(const GPUStrokeMesh& mesh, const GPULineParams& line, const MATRIX& matrix,
                                 const GPUScale9Record* scale9, float half, DeviceStrokeParts& out) const;
+    // Hands the stroke's triangles and device parts, pushed out to half a width, to the renderer's
+    // gathered solid draws; false when the renderer does not take them.
+    bool drawGatheredStroke(IGPURenderInterface& renderer, const GPURenderRecord& record, const GPUStrokeMesh& mesh,
+                            const GPULineParams& line, float half);
     uint16_t addVertex(float x, float y, float nx, float ny);
     // Makes the buffer objects of the vertex list and of the fills' triangles when the shape was
     // flattened since, or they lost their storage; false when GL ran out of memory (the draw is

@@ -69,7 +69,9 @@ package {
       ["scroll-rotated-opaque", 48, opaqueRotatedScroll],
       ["scroll-rotated-opaque-cached", 48, function():DisplayObject { return cached(opaqueRotatedScroll()); },
        "scroll-rotated-opaque"],
-      ["video-camera", 32, function():DisplayObject { return video; }]
+      ["video-camera", 32, function():DisplayObject { return video; }],
+      ["layer-group", 3, function():DisplayObject { return translucentGroup(BlendMode.LAYER); }],
+      ["shader-blend", 3, function():DisplayObject { return translucentGroup(BlendMode.SHADER); }, "layer-group"]
     ];
 
     // Made at once, so that the camera's frames arrive before its scene shows.
@@ -357,6 +359,21 @@ package {
         shadowed.filters = [new DropShadowFilter(distances[i], 30 + 45 * i, 0x000000, 0.75, blurs[i], blurs[i], 1, 1)];
         holder.addChild(shadowed);
       }
+      return holder;
+    }
+
+    // Two overlapping squares in a translucent group of the blend mode over a third: a group
+    // composites its children first, so where they overlap only the upper one shows through. A
+    // shader blend has no program to run (the shader runtime makes none) and composites as a layer.
+    private static function translucentGroup(mode:String):DisplayObject {
+      const holder:Sprite = new Sprite();
+      holder.addChild(box(0x202020, 10, 40, 180, 40));
+      const group:Sprite = new Sprite();
+      group.addChild(box(0xE04020, 30, 20, 70, 70));
+      group.addChild(box(0x2060E0, 70, 50, 70, 70));
+      group.blendMode = mode;
+      group.alpha = 0.6;
+      holder.addChild(group);
       return holder;
     }
 

@@ -1796,8 +1796,8 @@ TEST(GPURenderWalk, ACacheTheFrameCouldNotPlaceHasItsContentCheckedAndRepainted)
     test::GpuDevice device(kWalkStageSize, kWalkStageSize);
     if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
     attachGLRenderInterface(*device.context);
-    // A sprite holding stroked textured triangles and a shape of the shader blend (which the walk
-    // cannot draw: the node's shader runs on the CPU) asks for a cache bitmap the GPU frame cannot place: no surface can be
+    // A sprite holding stroked textured triangles and a shape filled by a bitmap the movie lacks
+    // (which the walk cannot draw) asks for a cache bitmap the GPU frame cannot place: no surface can be
     // made for it (the rasteriser then draws it uncached), or its surface cannot be read into a
     // texture (nor drawn into by the rasteriser).
     struct Case {
@@ -1806,10 +1806,11 @@ TEST(GPURenderWalk, ACacheTheFrameCouldNotPlaceHasItsContentCheckedAndRepainted)
     };
     for (const Case& c : {Case{"no cache surface", true}, Case{"an unreadable cache surface", false}}) {
         SCOPED_TRACE(c.name);
-        WalkStage stage(WalkScene{"stroked textured triangles and a shader-blended shape in a sprite",
+        WalkStage stage(WalkScene{"stroked textured triangles and a shape of a missing bitmap in a sprite",
                                   {{.id = 0, .depth = 1, .x = 100, .y = 100},
                                    {.id = 0, .depth = 1, .parent = 0, .drawing = kWalkStrokedTexturedSquare},
-                                   {.id = 5, .depth = 2, .blend = 15, .parent = 0}}});
+                                   {.id = 4, .depth = 2, .parent = 0}},
+                                  MOVIE_WALK_BITMAPS});
         SObject* sprite = stage.root->firstChild();
         const std::vector<uint32_t> uncached = test::surfaceArgb(stage.context.surface());
         applyWalkCache(*sprite, {.id = 0, .depth = 1, .cache = kCacheReasonCacheAsBitmap}, stage.player);
@@ -1822,7 +1823,7 @@ TEST(GPURenderWalk, ACacheTheFrameCouldNotPlaceHasItsContentCheckedAndRepainted)
         ASSERT_NE(target, nullptr);
         EXPECT_NE(target->state & kCacheStateGpuPlacingFailed, 0u);
 
-        // The next frame finds the shader-blended shape and is rasterised, repainting the sprite's area unasked.
+        // The next frame finds the shape of the missing bitmap and is rasterised, repainting the sprite's area unasked.
         BitmapSurface& surface = stage.context.surface();
         const SRECT whole{0, kWalkStageSize, 0, kWalkStageSize};
         ASSERT_TRUE(surface.lock(&whole));
@@ -1878,7 +1879,7 @@ TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
         {"an erase blend, which draws nothing", {{1, 1}, {5, 2, 0, 0, 0, -1, false, 12}}, true},
         {"an alpha blend inside a layer, which draws nothing",
          {{.id = 0, .depth = 1, .blend = 2}, {.id = 5, .depth = 1, .blend = 11, .parent = 0}}, true},
-        {"a shader blend", {{1, 1}, {5, 2, 0, 0, 0, -1, false, 15}}, false},
+        {"a shader blend, composited as a layer", {{1, 1}, {5, 2, 0, 0, 0, -1, false, 15}}, true},
         {"filled shapes in a stretched sprite with a scaling grid",
          {{.id = 0, .depth = 1, .grid = {100, 300, 100, 300}, .scaleX = 2.0f}, {.id = 1, .depth = 1, .parent = 0},
           {.id = 5, .depth = 2, .parent = 0}}, true},
@@ -1913,17 +1914,19 @@ TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
 }
 
 TEST(GPURenderWalk, AGpuFrameLeftToTheRasteriserTintsABlendGroupOnce) {
-    // A tinted layer group holding a blurred cache, beside a shader blend the GPU walk cannot draw:
+    // A tinted layer group holding a blurred cache, beside a shape of a missing bitmap the GPU walk
+    // cannot draw:
     // the GPU window's frame is rasterised (into the window's surface, cleared first), the group's
     // tint applied once as the group composites, not baked into the blurred cache as well.
     test::GpuDevice device(kWalkStageSize, kWalkStageSize);
     if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
     attachGLRenderInterface(*device.context);
-    WalkStage stage(WalkScene{"tinted group", {{3, 1},
-                                               {.id = 0, .depth = 2, .tinted = true, .blend = 2},
-                                               {.id = 5, .depth = 1, .parent = 1, .cache = kCacheReasonFilters,
-                                                .blurred = true},
-                                               {.id = 1, .depth = 3, .x = 600, .y = 600, .blend = 15}}});
+    WalkStage stage(WalkScene{"tinted group",
+                              {{3, 1},
+                               {.id = 0, .depth = 2, .tinted = true, .blend = 2},
+                               {.id = 3, .depth = 1, .parent = 1, .cache = kCacheReasonFilters, .blurred = true},
+                               {.id = 4, .depth = 3, .x = 600, .y = 600}},
+                              MOVIE_WALK_BITMAPS});
     BitmapSurface& surface = stage.context.surface();
     const std::vector<uint32_t> cpu = test::surfaceArgb(surface);
     const SRECT whole{0, kWalkStageSize, 0, kWalkStageSize};

@@ -242,6 +242,8 @@ std::vector<ProgramKey> everyRendererKey() {
         }
         keys.push_back(assemblyKey(512, 0, 0, 0, blend));
     }
+    // The gathered solid triangles draw with no blend or the normal one.
+    for (uint8_t blend = 0; blend <= 1; ++blend) keys.push_back(assemblyKey(ProgramKey::kSolidBatchKind, 0, 0, 0, blend));
     return keys;
 }
 
@@ -296,6 +298,7 @@ TEST(ProgramAssemblyBuild, AttributesAndSamplersBindWhereTheRendererFeedsThem) {
         {assemblyKey(2, ProgramKey::kScale9 | ProgramKey::kProjectiveCoords | ProgramKey::kUvtAttribute),
          {{"a_position", 0}, {"a_uvt", 2}}},
         {assemblyKey(512), {{"a_position", 0}, {"a_texCoord", 2}, {"a_color", 3}}},
+        {assemblyKey(ProgramKey::kSolidBatchKind), {{"a_position", 0}, {"a_color", 3}}},
     };
     for (const Case& c : cases) {
         ShaderSource source;

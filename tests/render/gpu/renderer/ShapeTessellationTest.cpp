@@ -6,6 +6,7 @@
 #include "../../software/support/RasterTestSupport.h"
 #include "../gl/support/GLCallCounts.h"
 #include "../gl/support/GLTestDrawing.h"
+#include "base/geom/BlendMode.h"
 #include "display/drawing/GraphicsCalls.h"
 #include "render/gpu/GPURenderParams.h"
 #include "render/gpu/gl/GLCapabilities.h"
@@ -660,37 +661,90 @@ TEST(ShapeTessellationPixels, AMiterPastItsLimitIsCutAtTheLimit) {
     EXPECT_EQ(at(52, 32), 0xff000000u);
 }
 
-TEST(ShapeTessellationPixels, ThinStrokesDrawAsLines) {
+TEST(ShapeTessellationPixels, ThinStrokesLightOnePixelRow) {
+    // A one-pixel stroke of a plain colour goes as its triangles, gathered with the solid draws
+    // around it; under a blend that reads the target it is drawn alone, as a line.
     constexpr int32_t kSize = 32;
+    struct Case {
+        const char* name;
+        uint8_t blend;
+        uint64_t lineWidths;
+    };
+    for (const Case& c : {Case{"gathered", 0, 0}, Case{"under add", static_cast<uint8_t>(BlendMode::Add), 1}}) {
+        SCOPED_TRACE(c.name);
+        RendererDevice d(kSize, kSize);
+        LUMIO_REQUIRE_RENDERER(d);
+        GPUShapeBuilder builder;
+        builder.begin(0, 1);
+        builder.setLine(1);
+        builder.moveTo(2, 16);
+        builder.lineTo(30, 16);
+        auto shape = builder.finish();
+        auto line = std::make_shared<GPULineParams>();
+        line->setWidth(1);
+        auto white = std::make_unique<GPURenderParams>();
+        white->setColor(0xffffffff);
+        line->setFill(std::move(white));
+        shape->setLineRecord(1, line);
+        GLRenderInterface& r = *d.renderer;
+        const SRECT whole{0, kSize, 0, kSize};
+        ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+        GPURenderRecord record;
+        if (c.blend != 0) {
+            record.blendStack.count = 1;
+            record.blendStack.modes[0] = c.blend;
+        }
+        gl().resetCounts();
+        EXPECT_TRUE(shape->draw(r, record, nullptr));
+        r.endTarget();
+        EXPECT_EQ(gl().calls(GLCall::LineWidth), c.lineWidths);
+        const auto px = d.readBack();
+        int32_t lit = 0;
+        for (int32_t x = 4; x < 28; ++x) {
+            if (px[static_cast<size_t>(15 * kSize + x)] == 0xffffffffu ||
+                px[static_cast<size_t>(16 * kSize + x)] == 0xffffffffu)
+                ++lit;
+        }
+        EXPECT_EQ(lit, 24) << "one pixel row lit along the whole line";
+    }
+}
+
+TEST(ShapeTessellationPixels, SolidFillsAndStrokesOfShapesInARowDrawByOneCallInTheirOrder) {
+    // Three overlapping stroked squares, each filled in its own colour: their fills and strokes go
+    // by one call, and each square covers the one before it.
+    constexpr int32_t kSize = 48;
     RendererDevice d(kSize, kSize);
     LUMIO_REQUIRE_RENDERER(d);
-    GPUShapeBuilder builder;
-    builder.begin(0, 1);
-    builder.setLine(1);
-    builder.moveTo(2, 16);
-    builder.lineTo(30, 16);
-    auto shape = builder.finish();
-    auto line = std::make_shared<GPULineParams>();
-    line->setWidth(1);
-    auto white = std::make_unique<GPURenderParams>();
-    white->setColor(0xffffffff);
-    line->setFill(std::move(white));
-    shape->setLineRecord(1, line);
+    const std::array<uint32_t, 3> colours{0xffff0000, 0xff00ff00, 0xff0000ff};
+    std::vector<std::unique_ptr<GPUShape>> shapes;
+    for (int32_t i = 0; i < 3; ++i) {
+        const int32_t at = 4 + 10 * i;
+        auto shape = polygonShape({{{at, at}, {at + 20, at}, {at + 20, at + 20}, {at, at + 20}}}, true, 1);
+        auto fill = std::make_shared<GPURenderParams>();
+        fill->setColor(colours[static_cast<size_t>(i)]);
+        shape->setFillRecord(1, fill);
+        auto line = std::make_shared<GPULineParams>();
+        line->setWidth(2);
+        auto grey = std::make_unique<GPURenderParams>();
+        grey->setColor(0xff808080);
+        line->setFill(std::move(grey));
+        shape->setLineRecord(1, line);
+        shapes.push_back(std::move(shape));
+    }
     GLRenderInterface& r = *d.renderer;
     const SRECT whole{0, kSize, 0, kSize};
     ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
     gl().resetCounts();
-    EXPECT_TRUE(shape->draw(r, GPURenderRecord{}, nullptr));
-    EXPECT_EQ(gl().calls(GLCall::LineWidth), 1u) << "a hairline";
+    for (const auto& shape : shapes) EXPECT_TRUE(shape->draw(r, GPURenderRecord{}, nullptr));
     r.endTarget();
+    EXPECT_EQ(gl().calls(GLCall::DrawElements), 1u);
     const auto px = d.readBack();
-    int32_t lit = 0;
-    for (int32_t x = 4; x < 28; ++x) {
-        if (px[static_cast<size_t>(15 * kSize + x)] == 0xffffffffu ||
-            px[static_cast<size_t>(16 * kSize + x)] == 0xffffffffu)
-            ++lit;
-    }
-    EXPECT_EQ(lit, 24) << "one pixel row lit along the whole line";
+    auto at = [&](int32_t x, int32_t y) { return px[static_cast<size_t>(y * kSize + x)]; };
+    EXPECT_EQ(at(8, 8), 0xffff0000u) << "the first square where nothing covers it";
+    EXPECT_EQ(at(18, 18), 0xff00ff00u) << "the second over the first";
+    EXPECT_EQ(at(30, 30), 0xff0000ffu) << "the third over the second";
+    EXPECT_EQ(at(24, 14), 0xff808080u) << "the first square's stroke, under no later fill";
+    EXPECT_EQ(at(24, 18), 0xff00ff00u) << "the first square's stroke under the second's fill";
 }
 
 TEST(ShapeTessellationPixels, ACachedShapeDrawsFromItsBuffersWithoutUploads) {
