@@ -224,8 +224,9 @@ uint32_t applyLookups(FontAllocator* allocator, FontStatus* status, ShapingBuffe
         const LookupGlyphDigest digest = prepared.digest(context.end - context.first);
         uint32_t position = context.first;
         while (position < context.end && position < run->glyphCount()) {
-            if (header.subtableCount == 0 || isSkipped(context, position) ||
-                !digest.mayCover(run->glyphAt(position))) {
+            // The digest's test is a bit read; the skip test may read the glyph's class.
+            if (header.subtableCount == 0 || !digest.mayCover(run->glyphAt(position)) ||
+                isSkipped(context, position)) {
                 ++position;
                 continue;
             }
