@@ -1,12 +1,26 @@
 #include "text/fonts/FaceLayout.h"
 
+#include <new>
+
 #include "text/fonts/FontTag.h"
+#include "text/fonts/layout/PreparedLookupCache.h"
 
 namespace lumio::fonts {
 
 namespace {
 
 constexpr FontStatus kBadRequest = fontCode(7, FontComponent::FontFaces, FailureKind::InvalidArgument);
+
+// The face's own prepared lookups, made at their first use; null when they cannot be made, and
+// the lookups are then prepared for each run.
+PreparedLookupCache* facePreparedLookups(FontFace& face) {
+    if (!face.preparedLookups) {
+        if (void* memory = face.allocator->allocate(sizeof(PreparedLookupCache))) {
+            face.preparedLookups = new (memory) PreparedLookupCache(*face.allocator);
+        }
+    }
+    return face.preparedLookups;
+}
 
 bool makerToolCheck(void* face) { return builtByMakerTool(*static_cast<FontFace*>(face)); }
 
@@ -69,7 +83,7 @@ uint32_t applyLayout(FontFace& face, FontStatus* status, uint32_t tableTag, uint
     const bool gsub = tableTag == fontTag("GSUB");
     return applyLookups(face.allocator, status, &run, tableTag, selection.table(), face.tables.gdef,
                         face.firstClassRange, selection.list(), range, filter, gsub ? makerToolCheck : nullptr,
-                        gsub ? &face : nullptr, cache);
+                        gsub ? &face : nullptr, cache ? cache : facePreparedLookups(face));
 }
 
 int32_t ligatureCarets(FontStatus* status, const FontFace& face, uint32_t glyph, int32_t* outCarets, uint32_t capacity) {
