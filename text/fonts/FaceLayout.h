@@ -19,6 +19,8 @@ namespace lumio::fonts {
                                    uint32_t language, const uint32_t* features, uint32_t count, ShapingBuffer& run,
                                    ApplyRange range, const LayoutFilterObject* filter,
                                    PreparedLookupCache* cache = nullptr);
+// Releases what layout keeps on the face between calls.
+void releaseFaceLayoutCache(FontFace& face);
 [[nodiscard]] int32_t ligatureCarets(FontStatus* status, const FontFace& face, uint32_t glyph, int32_t* outCarets,
                                      uint32_t capacity);
 

@@ -3,11 +3,11 @@
 #include <initializer_list>
 
 #include "text/fonts/FaceBaselines.h"
+#include "text/fonts/FaceLayout.h"
 #include "text/fonts/FixedPoint.h"
 #include "text/fonts/FontTag.h"
 #include "text/fonts/MemoryFontSource.h"
 #include "text/fonts/layout/GlyphClasses.h"
-#include "text/fonts/layout/PreparedLookupCache.h"
 
 namespace lumio::fonts {
 
@@ -140,12 +140,8 @@ void chooseCharacterMaps(FontFace& face, FontStatus* status) {
 }
 
 void releaseTables(FontFace& face) {
-    // The prepared lookups name the tables by their readers.
-    if (face.preparedLookups) {
-        face.preparedLookups->~PreparedLookupCache();
-        face.allocator->release(face.preparedLookups);
-        face.preparedLookups = nullptr;
-    }
+    // What layout keeps names the tables by their readers.
+    releaseFaceLayoutCache(face);
 #define LUMIO_RELEASE_FACE_TABLE(member, tag) releaseTable(face.tables.member);
     LUMIO_FONT_FACE_TABLES(LUMIO_RELEASE_FACE_TABLE)
 #undef LUMIO_RELEASE_FACE_TABLE
