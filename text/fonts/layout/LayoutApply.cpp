@@ -64,17 +64,17 @@ public:
     // digest serves every later run, and it is kept with the lookup; else one costing less than the
     // coverage searches it may save at the positions (a read a record against a search of several
     // reads per subtable).
-    [[nodiscard]] LookupGlyphDigest digest(uint32_t positions) {
+    [[nodiscard]] LookupGlyphDigests digest(uint32_t positions) {
         if (kept_ && keptHasDigest_) return keptDigest_;
         constexpr uint64_t kKeptReads = 16384;
         constexpr uint64_t kReadsPerSearch = 4;
-        LookupGlyphDigest digest;
+        LookupGlyphDigests digest;
         const PreparedSubtable* prepared = subtables();
         if (!prepared) {
             digest.addAll();
             return digest;
         }
-        uint64_t budget = kept_ ? kKeptReads : uint64_t{positions} * header_.subtableCount * kReadsPerSearch;
+        const uint64_t budget = kept_ ? kKeptReads : uint64_t{positions} * header_.subtableCount * kReadsPerSearch;
         digest.addSubtables(*context_.table, prepared, header_.subtableCount, budget);
         if (kept_) context_.cache->keepDigest(context_.table, lookup_, digest);
         return digest;
@@ -116,7 +116,7 @@ private:
     bool kept_ = false;
     const PreparedSubtable* keptSubtables_ = nullptr;
     bool keptHasDigest_ = false;
-    LookupGlyphDigest keptDigest_;
+    LookupGlyphDigests keptDigest_;
     PreparedSubtable inline_[kInline];
     PreparedSubtable* heap_ = nullptr;
 };
@@ -221,7 +221,7 @@ uint32_t applyLookups(FontAllocator* allocator, FontStatus* status, ShapingBuffe
             if (markCandidates == 0) continue;
         }
         PreparedLookup prepared(context, lookup, header);
-        const LookupGlyphDigest digest = prepared.digest(context.end - context.first);
+        const LookupGlyphDigests digest = prepared.digest(context.end - context.first);
         uint32_t position = context.first;
         while (position < context.end && position < run->glyphCount()) {
             // The digest's test is a bit read; the skip test may read the glyph's class.

@@ -64,12 +64,12 @@ const CachedLookup* PreparedLookupCache::keep(const SfntTable* table, uint32_t l
         std::memcpy(copy, subtables, sizeof(PreparedSubtable) * subtableCount);
     }
     CachedLookup& entry = slots_[slotOf(table, lookup)];
-    entry = {table, lookup, subtableCount, copy, false, LookupGlyphDigest{}};
+    entry = {table, lookup, subtableCount, copy, false, LookupGlyphDigests{}};
     ++count_;
     return &entry;
 }
 
-void PreparedLookupCache::keepDigest(const SfntTable* table, uint32_t lookup, const LookupGlyphDigest& digest) {
+void PreparedLookupCache::keepDigest(const SfntTable* table, uint32_t lookup, const LookupGlyphDigests& digest) {
     if (count_ == 0) return;
     CachedLookup& entry = slots_[slotOf(table, lookup)];
     if (!entry.table) return;

@@ -16,7 +16,7 @@ struct CachedLookup {
     uint32_t subtableCount;
     PreparedSubtable* subtables;
     bool hasDigest;
-    LookupGlyphDigest digest;
+    LookupGlyphDigests digest;
 };
 
 // Lookups prepared once for many runs shaped with the same faces (the runs of one paragraph): each
@@ -38,7 +38,7 @@ public:
     const CachedLookup* keep(const SfntTable* table, uint32_t lookup, const PreparedSubtable* subtables,
                              uint32_t subtableCount);
     // Keeps the digest of a kept lookup (nothing when it is not kept).
-    void keepDigest(const SfntTable* table, uint32_t lookup, const LookupGlyphDigest& digest);
+    void keepDigest(const SfntTable* table, uint32_t lookup, const LookupGlyphDigests& digest);
 
 private:
     [[nodiscard]] uint32_t slotOf(const SfntTable* table, uint32_t lookup) const;
