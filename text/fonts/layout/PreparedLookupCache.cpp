@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "text/fonts/layout/GlyphClasses.h"
+
 namespace lumio::fonts {
 
 namespace {
@@ -21,6 +23,7 @@ PreparedLookupCache::~PreparedLookupCache() {
         if (slots_[i].table && slots_[i].subtables) allocator_.release(slots_[i].subtables);
     }
     if (slots_) allocator_.release(slots_);
+    if (classes_) allocator_.release(classes_);
 }
 
 uint32_t PreparedLookupCache::slotOf(const SfntTable* table, uint32_t lookup) const {
@@ -75,6 +78,26 @@ void PreparedLookupCache::keepDigest(const SfntTable* table, uint32_t lookup, co
     if (!entry.table) return;
     entry.hasDigest = true;
     entry.digest = digest;
+}
+
+uint16_t PreparedLookupCache::classOf(SfntTable& table, FontStatus* status, uint32_t glyph, uint32_t classDef) {
+    if (!classes_) {
+        classes_ = static_cast<KeptClass*>(allocator_.allocate(kClassSlots * sizeof(KeptClass)));
+        if (classes_) std::memset(static_cast<void*>(classes_), 0, kClassSlots * sizeof(KeptClass));
+    }
+    const uint32_t slot = ((classDef * 0x9E3779B1u) ^ (glyph * 0x85EBCA6Bu)) >> 23;
+    if (classes_) {
+        const KeptClass& kept = classes_[slot];
+        if (kept.table == &table && kept.classDef == classDef && kept.glyph == glyph) return kept.value;
+    }
+    FontStatus own = 0;
+    const uint16_t value = fonts::classOf(table, &own, glyph, classDef);
+    if (own != 0) {
+        setFontStatus(status, own);
+    } else if (classes_) {
+        classes_[slot] = {&table, classDef, glyph, value};
+    }
+    return value;
 }
 
 }  // namespace lumio::fonts
