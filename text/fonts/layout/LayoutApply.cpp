@@ -1,5 +1,7 @@
 #include "text/fonts/layout/LayoutApply.h"
 
+#include <algorithm>
+
 #include "text/fonts/FontTag.h"
 #include "text/fonts/layout/LayoutCodes.h"
 #include "text/fonts/layout/LookupGlyphDigest.h"
@@ -222,11 +224,15 @@ uint32_t applyLookups(FontAllocator* allocator, FontStatus* status, ShapingBuffe
         }
         PreparedLookup prepared(context, lookup, header);
         const LookupGlyphDigests digest = prepared.digest(context.end - context.first);
+        if (header.subtableCount == 0) continue;
         uint32_t position = context.first;
         while (position < context.end && position < run->glyphCount()) {
-            // The digest's test is a bit read; the skip test may read the glyph's class.
-            if (header.subtableCount == 0 || !digest.mayCover(run->glyphAt(position)) ||
-                isSkipped(context, position)) {
+            // Positions whose glyph the digest refuses are passed in a loop of their own, a bit
+            // read each; the skip test may read the glyph's class.
+            const uint32_t limit = std::min(context.end, run->glyphCount());
+            while (position < limit && !digest.mayCover(run->glyphAt(position))) ++position;
+            if (position == limit) break;
+            if (isSkipped(context, position)) {
                 ++position;
                 continue;
             }
