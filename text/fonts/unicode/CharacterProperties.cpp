@@ -260,7 +260,23 @@ bool isWhiteSpace(int32_t cp) { return inSpans(kWhiteSpace, std::size(kWhiteSpac
 bool isIgnorable(int32_t cp) { return inSpans(kIgnorable, std::size(kIgnorable), cp); }
 bool isVariationSelector(int32_t cp) { return inSpans(kVariationSelectors, std::size(kVariationSelectors), cp); }
 
+namespace {
+
+// A bit for each block of 32 code points of the first plane that holds a character with a mirror,
+// made when compiled: the characters of most text are in none, and their search is not needed.
+constexpr std::array<uint64_t, 0x10000 / 32 / 64> kMirroredBlocks = [] {
+    std::array<uint64_t, 0x10000 / 32 / 64> blocks{};
+    for (const auto& pair : kMirrors) {
+        if (pair[0] < 0x10000) blocks[pair[0] / 32 / 64] |= uint64_t{1} << (pair[0] / 32 % 64);
+    }
+    return blocks;
+}();
+
+}  // namespace
+
 int32_t mirror(int32_t cp) {
+    const auto code = static_cast<uint32_t>(cp);
+    if (code < 0x10000 && !((kMirroredBlocks[code / 32 / 64] >> (code / 32 % 64)) & 1)) return cp;
     int64_t mirrored = pairValue(kMirrors, std::size(kMirrors), cp);
     return mirrored < 0 ? cp : static_cast<int32_t>(mirrored);
 }
