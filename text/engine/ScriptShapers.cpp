@@ -253,6 +253,21 @@ void prepareControls(fonts::FontAllocator& allocator, fonts::FontStatus* status,
                      uint32_t zwjMask, uint32_t zwnjMask) {
     const uint32_t count = run.glyphCount();
     if (count == 0) return;
+    const bool mirrored = (run.bidiLevelOf(0) & 1) != 0;
+    // Without controls and separators only the mirroring is left to do: the atoms and breaks serve
+    // them alone.
+    bool plain = true;
+    for (uint32_t i = 0; i < count && plain; ++i) {
+        const auto cp = static_cast<int32_t>(run.glyphAt(i));
+        plain = !isSeparatorCharacter(cp) && !isControlCharacter(cp);
+    }
+    if (plain) {
+        if (!mirrored) return;
+        for (uint32_t i = 0; i < count; ++i) {
+            run.setGlyphAt(i, static_cast<uint32_t>(fonts::mirror(static_cast<int32_t>(run.glyphAt(i)))));
+        }
+        return;
+    }
     // Atoms and break classes of the characters as they stand, before any entry merges.
     auto* codes = static_cast<int32_t*>(allocator.allocate(sizeof(int32_t) * count + 2 * (count + 1)));
     if (!codes) {
@@ -264,7 +279,6 @@ void prepareControls(fonts::FontAllocator& allocator, fonts::FontStatus* status,
     for (uint32_t i = 0; i < count; ++i) codes[i] = static_cast<int32_t>(run.glyphAt(i));
     markAtoms(codes, static_cast<int32_t>(count), atomStart);
     findBreakOpportunities(codes, static_cast<int32_t>(count), breaks);
-    const bool mirrored = (run.bidiLevelOf(0) & 1) != 0;
     uint32_t position = 0;  // the entry of character i, behind i by the merges so far
     for (uint32_t i = 0; i < count; ++i, ++position) {
         const int32_t cp = codes[i];

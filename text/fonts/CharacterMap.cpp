@@ -43,6 +43,33 @@ Window windowFor(const CmapSubtable& subtable, uint32_t code, uint32_t rangeCoun
     return {subtable.values[2], int64_t{rangeCount} - 1};
 }
 
+// Reads of a map's search arrays: directly from the table's bytes when the arrays lie wholly
+// inside it (no bounds test per read), else through the table's checked reads. The answers are
+// the same either way.
+class SearchReads {
+public:
+    // The arrays are the `size` bytes from `first`.
+    SearchReads(SfntTable& table, FontStatus* status, uint64_t first, uint64_t size) : table_(table), status_(status) {
+        const uint8_t* arrays = table.loadedBytes(first, size);
+        bytes_ = arrays ? arrays - first : nullptr;
+    }
+    [[nodiscard]] uint16_t u16(uint64_t offset) const {
+        if (!bytes_) return table_.readU16(status_, offset);
+        const uint8_t* p = bytes_ + offset;
+        return static_cast<uint16_t>((p[0] << 8) | p[1]);
+    }
+    [[nodiscard]] uint32_t u32(uint64_t offset) const {
+        if (!bytes_) return table_.readU32(status_, offset);
+        const uint8_t* p = bytes_ + offset;
+        return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+    }
+
+private:
+    SfntTable& table_;
+    FontStatus* status_;
+    const uint8_t* bytes_ = nullptr;  // the table's first byte, when the arrays are inside it
+};
+
 uint16_t lookupFormat0(const CmapSubtable& subtable, FontStatus* status, uint32_t code) {
     return code > 255 ? 0 : subtable.reader->readU8(status, 6 + uint64_t{code});
 }
@@ -72,14 +99,15 @@ uint16_t lookupFormat4(const CmapSubtable& subtable, FontStatus* status, uint32_
     const uint64_t deltas = starts + 2 * uint64_t{segments};
     const uint64_t rangeOffsets = deltas + 2 * uint64_t{segments};
     Window window = windowFor(subtable, code, segments);
+    const SearchReads read(t, status, ends, rangeOffsets + 2 * uint64_t{segments} - ends);
     int64_t i = firstEndingAtOrAfter(window.low, window.high, code,
-                                     [&](int64_t k) { return uint32_t{t.readU16(status, ends + 2 * k)}; });
+                                     [&](int64_t k) { return uint32_t{read.u16(ends + 2 * k)}; });
     if (i < 0 || failed(status)) return 0;
-    uint16_t start = t.readU16(status, starts + 2 * i);
+    uint16_t start = read.u16(starts + 2 * i);
     if (code < start) return 0;
-    uint16_t delta = t.readU16(status, deltas + 2 * i);
+    uint16_t delta = read.u16(deltas + 2 * i);
     uint64_t rangeOffsetAt = rangeOffsets + 2 * i;
-    uint16_t rangeOffset = t.readU16(status, rangeOffsetAt);
+    uint16_t rangeOffset = read.u16(rangeOffsetAt);
     if (failed(status)) return 0;
     if (rangeOffset == 0) return static_cast<uint16_t>(code + delta);
     uint16_t glyph = t.readU16(status, rangeOffsetAt + rangeOffset + 2 * uint64_t{code - start});
@@ -96,12 +124,12 @@ uint16_t lookupFormat6(const CmapSubtable& subtable, FontStatus* status, uint32_
 // Groups of 12 bytes (start, end, start glyph) from `groups`.
 uint16_t lookupGroups(const CmapSubtable& subtable, FontStatus* status, uint32_t code, uint64_t groups,
                       Window window) {
-    SfntTable& t = *subtable.reader;
+    const SearchReads read(*subtable.reader, status, groups, window.high >= 0 ? 12 * uint64_t(window.high + 1) : 0);
     int64_t i = firstEndingAtOrAfter(window.low, window.high, code,
-                                     [&](int64_t k) { return t.readU32(status, groups + 12 * k + 4); });
+                                     [&](int64_t k) { return read.u32(groups + 12 * k + 4); });
     if (i < 0 || failed(status)) return 0;
-    uint32_t start = t.readU32(status, groups + 12 * i);
-    uint32_t startGlyph = t.readU32(status, groups + 12 * i + 8);
+    uint32_t start = read.u32(groups + 12 * i);
+    uint32_t startGlyph = read.u32(groups + 12 * i + 8);
     if (code < start || failed(status)) return 0;
     return static_cast<uint16_t>(startGlyph + (code - start));
 }

@@ -1,12 +1,61 @@
 #include "text/fonts/FaceLayout.h"
 
+#include <new>
+
 #include "text/fonts/FontTag.h"
+#include "text/fonts/layout/PreparedLookupCache.h"
 
 namespace lumio::fonts {
 
 namespace {
 
 constexpr FontStatus kBadRequest = fontCode(7, FontComponent::FontFaces, FailureKind::InvalidArgument);
+
+}  // namespace
+
+// The feature sets of the latest requests, replaced in turn, and the prepared lookups of runs
+// shaped without a cache of their own.
+struct FaceLayoutCache {
+    static constexpr uint32_t kFeatureSets = 8;
+
+    // A feature set made whole (without a failure), with what it was made for.
+    struct KeptFeatureSet {
+        const SfntTable* table = nullptr;
+        uint32_t script = 0, language = 0;
+        bool vertical = false;
+        LayoutFeatureSet* set = nullptr;
+    };
+
+    explicit FaceLayoutCache(FontAllocator& allocator) : lookups(allocator) {}
+    ~FaceLayoutCache() {
+        for (KeptFeatureSet& kept : featureSets) releaseFeatureSet(kept.set);
+    }
+    FaceLayoutCache(const FaceLayoutCache&) = delete;
+    FaceLayoutCache& operator=(const FaceLayoutCache&) = delete;
+
+    PreparedLookupCache lookups;
+    KeptFeatureSet featureSets[kFeatureSets];
+    uint32_t nextFeatureSet = 0;
+};
+
+namespace {
+
+// The face's cache, made at its first use; null when it cannot be made (everything is then made
+// for each call).
+FaceLayoutCache* layoutCacheOf(FontFace& face) {
+    if (!face.layoutCache) {
+        if (void* memory = face.allocator->allocate(sizeof(FaceLayoutCache))) {
+            face.layoutCache = new (memory) FaceLayoutCache(*face.allocator);
+        }
+    }
+    return face.layoutCache;
+}
+
+// The face's prepared lookups, for runs shaped without a cache of their own.
+PreparedLookupCache* ownLookups(FontFace& face) {
+    FaceLayoutCache* cache = layoutCacheOf(face);
+    return cache ? &cache->lookups : nullptr;
+}
 
 bool makerToolCheck(void* face) { return builtByMakerTool(*static_cast<FontFace*>(face)); }
 
@@ -27,12 +76,13 @@ public:
         if (gsub && face.glyphLocations) {
             for (uint32_t i = 0; i < count; ++i) vertical = vertical || features[i] == fontTag("vert");
         }
-        set_ = createFeatureSet(allocator_, status, table_, script, language, vertical);
+        set_ = keptFeatureSet(face, script, language, vertical, status);
+        if (!set_) set_ = ownSet_ = createFeatureSet(allocator_, status, table_, script, language, vertical);
         if (set_) list_ = createLookupList(allocator_, status, *table_, set_, features, count);
     }
     ~LayoutSelection() {
         releaseLookupList(list_);
-        releaseFeatureSet(set_);
+        releaseFeatureSet(ownSet_);
     }
     LayoutSelection(const LayoutSelection&) = delete;
     LayoutSelection& operator=(const LayoutSelection&) = delete;
@@ -42,13 +92,48 @@ public:
     [[nodiscard]] FontAllocator* allocator() const { return allocator_; }
 
 private:
+    // The face's kept set for the request, made and kept when missing; null when the cell holds a
+    // failure already (a set made then may stop short, so it is made for this call alone) or the
+    // set cannot be made whole.
+    const LayoutFeatureSet* keptFeatureSet(FontFace& face, uint32_t script, uint32_t language, bool vertical,
+                                           FontStatus* status) {
+        FaceLayoutCache* cache = failed(status) ? nullptr : layoutCacheOf(face);
+        if (!cache) return nullptr;
+        for (const FaceLayoutCache::KeptFeatureSet& kept : cache->featureSets) {
+            if (kept.set && kept.table == table_ && kept.script == script && kept.language == language &&
+                kept.vertical == vertical) {
+                return kept.set;
+            }
+        }
+        FontStatus own = 0;
+        LayoutFeatureSet* set = createFeatureSet(allocator_, &own, table_, script, language, vertical);
+        if (own != 0) {
+            // Made again with the caller's cell, which then records the failure as it always did.
+            releaseFeatureSet(set);
+            return nullptr;
+        }
+        FaceLayoutCache::KeptFeatureSet& slot = cache->featureSets[cache->nextFeatureSet];
+        cache->nextFeatureSet = (cache->nextFeatureSet + 1) % FaceLayoutCache::kFeatureSets;
+        releaseFeatureSet(slot.set);
+        slot = {table_, script, language, vertical, set};
+        return set;
+    }
+
     SfntTable* table_ = nullptr;
     FontAllocator* allocator_ = nullptr;
-    LayoutFeatureSet* set_ = nullptr;
+    const LayoutFeatureSet* set_ = nullptr;
+    LayoutFeatureSet* ownSet_ = nullptr;
     LayoutLookupList* list_ = nullptr;
 };
 
 }  // namespace
+
+void releaseFaceLayoutCache(FontFace& face) {
+    if (!face.layoutCache) return;
+    face.layoutCache->~FaceLayoutCache();
+    face.allocator->release(face.layoutCache);
+    face.layoutCache = nullptr;
+}
 
 bool layoutHasScript(FontStatus* status, const FontFace& face, bool isGsub, uint32_t script, uint32_t) {
     SfntTable* table = isGsub ? face.tables.gsub : face.tables.gpos;
@@ -69,7 +154,7 @@ uint32_t applyLayout(FontFace& face, FontStatus* status, uint32_t tableTag, uint
     const bool gsub = tableTag == fontTag("GSUB");
     return applyLookups(face.allocator, status, &run, tableTag, selection.table(), face.tables.gdef,
                         face.firstClassRange, selection.list(), range, filter, gsub ? makerToolCheck : nullptr,
-                        gsub ? &face : nullptr, cache);
+                        gsub ? &face : nullptr, cache ? cache : ownLookups(face));
 }
 
 int32_t ligatureCarets(FontStatus* status, const FontFace& face, uint32_t glyph, int32_t* outCarets, uint32_t capacity) {

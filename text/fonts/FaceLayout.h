@@ -14,11 +14,13 @@ namespace lumio::fonts {
 [[nodiscard]] bool layoutHasLookups(FontFace& face, FontStatus* status, uint32_t tableTag, uint32_t script,
                                     uint32_t language, const uint32_t* features, uint32_t count);
 // Applies the lookups to run positions [range.first, range.end); returns the new end. A cache keeps
-// the prepared lookups for later runs in the same face.
+// the prepared lookups for later runs in the same face; without one the face keeps its own.
 [[nodiscard]] uint32_t applyLayout(FontFace& face, FontStatus* status, uint32_t tableTag, uint32_t script,
                                    uint32_t language, const uint32_t* features, uint32_t count, ShapingBuffer& run,
                                    ApplyRange range, const LayoutFilterObject* filter,
                                    PreparedLookupCache* cache = nullptr);
+// Releases what layout keeps on the face between calls.
+void releaseFaceLayoutCache(FontFace& face);
 [[nodiscard]] int32_t ligatureCarets(FontStatus* status, const FontFace& face, uint32_t glyph, int32_t* outCarets,
                                      uint32_t capacity);
 

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "text/fonts/FaceBaselines.h"
+#include "text/fonts/FaceLayout.h"
 #include "text/fonts/FixedPoint.h"
 #include "text/fonts/FontTag.h"
 #include "text/fonts/MemoryFontSource.h"
@@ -139,6 +140,8 @@ void chooseCharacterMaps(FontFace& face, FontStatus* status) {
 }
 
 void releaseTables(FontFace& face) {
+    // What layout keeps names the tables by their readers.
+    releaseFaceLayoutCache(face);
 #define LUMIO_RELEASE_FACE_TABLE(member, tag) releaseTable(face.tables.member);
     LUMIO_FONT_FACE_TABLES(LUMIO_RELEASE_FACE_TABLE)
 #undef LUMIO_RELEASE_FACE_TABLE

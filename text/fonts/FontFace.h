@@ -11,6 +11,7 @@
 namespace lumio::fonts {
 
 struct FirstClassRange;
+struct FaceLayoutCache;
 class ShapingBuffer;
 
 // The table readers a face opens, in one list: each becomes a member of FontFace::Tables.
@@ -60,6 +61,10 @@ struct FontFace {
     KernTable* kernTable;
     GlyphLocations* glyphLocations;
     FirstClassRange* firstClassRange;
+    // What layout keeps between calls (its feature sets and prepared lookups), from the first call
+    // until the tables are released (null until then). A face is used by one thread at a time, as
+    // the loading of its tables on first use already asks.
+    FaceLayoutCache* layoutCache;
     struct Tables {
 #define LUMIO_FACE_TABLE_MEMBER(member, tag) SfntTable* member;
         LUMIO_FONT_FACE_TABLES(LUMIO_FACE_TABLE_MEMBER)

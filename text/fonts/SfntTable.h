@@ -91,6 +91,11 @@ public:
     [[nodiscard]] int32_t readS32(FontStatus* status, uint64_t offset) {
         return static_cast<int32_t>(readU32(status, offset));
     }
+    // The loaded bytes at offset when `size` of them lie inside the table, else null, recording
+    // nothing: a search over many records checks their bounds once and reads them directly.
+    [[nodiscard]] const uint8_t* loadedBytes(uint64_t offset, uint64_t size) const {
+        return data_ && offset <= length_ && size <= length_ - offset ? data_ + offset : nullptr;
+    }
     void acquireSpan(FontStatus* status, TableSpan& span);
     void releaseSpan(TableSpan& span);
     // Forgets the loaded bytes of a source-backed table.

@@ -216,6 +216,8 @@ TEST(ScriptShapers, ShapeAsHarfBuzzDoes) {
             continue;
         }
         EXPECT_EQ(ours(*opened->face, c.text), expected) << c.font;
+        // The face keeps the feature sets and lookups of a run shaped without a cache.
+        EXPECT_EQ(ours(*opened->face, c.text), expected) << c.font << " from the face's kept layout";
         // Lookups prepared and kept by a first run, then taken from the cache by a second.
         fonts::PreparedLookupCache cache(allocator);
         EXPECT_EQ(ours(*opened->face, c.text, &cache), expected) << c.font << " filling the cache";

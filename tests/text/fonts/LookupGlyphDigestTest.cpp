@@ -130,5 +130,30 @@ TEST(LookupGlyphDigest, ReadsCoveragesWithinTheBudget) {
     table->release();
 }
 
+// The digests by glyph and by group of 32 glyphs together: a glyph alike to a named one in only
+// one of them (512 ids apart, or in the same group) is refused; one alike in both may start.
+TEST(LookupGlyphDigest, DigestsByGlyphAndGroupTellApartGlyphsOneAloneConfuses) {
+    TestAllocator allocator;
+    // Four bytes of padding: a coverage at 0 counts as unread.
+    const std::vector<uint8_t> bytes =
+        Bytes().u32(0).append(glyphList({3, 700})).append(ranges({{40, 45, 0}})).data();
+    FontStatus status = 0;
+    SfntTable* table = SfntTable::createMemoryTable(allocator, &status, bytes.data(), bytes.size());
+    ASSERT_NE(table, nullptr);
+    const PreparedSubtable subtables[] = {{0, 4, 0, 0xFFFF, 1, 1, SubtableHandler::Single},
+                                          {0, 12, 0, 0xFFFF, 1, 2, SubtableHandler::Single}};
+    LookupGlyphDigests digests;
+    digests.addSubtables(*table, subtables, 2, 100);
+    const std::pair<uint32_t, bool> cases[] = {
+        {3, true},     {700, true},    {40, true},  {45, true},
+        {515, false},  {1212, false},  {552, false},  // 512 apart: alike by glyph, not by group
+        {7, false},    {701, false},   {46, false},   // the same group, not the same glyph
+        {16387, true}, {16424, true},                 // 16384 apart: alike in both
+    };
+    for (const auto& [glyph, named] : cases) EXPECT_EQ(digests.mayCover(glyph), named) << glyph;
+    EXPECT_EQ(status, 0);
+    table->release();
+}
+
 }  // namespace
 }  // namespace lumio::fonts

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "tests/text/fonts/FontBytes.h"
 #include "tests/text/fonts/FontTestSupport.h"
+#include "text/fonts/layout/GlyphClasses.h"
 #include "text/fonts/layout/PreparedLookupCache.h"
 
 namespace lumio::fonts {
@@ -60,6 +64,36 @@ TEST(PreparedLookupCache, KeepsNothingWhenItCannotGrow) {
         }
         EXPECT_EQ(allocator.live(), 0) << failing;
     }
+}
+
+// Classes come out as classOf reads them, each glyph's again from what the cache kept; a class
+// definition that runs past the table's end is reported at every use, as without the cache.
+TEST(PreparedLookupCache, KeepsClassesReadWhole) {
+    TestAllocator allocator;
+    // A format-2 class definition at 0: glyphs 10-20 class 3, 30-30 class 1; at 20, a format-2
+    // definition of two ranges whose second lies past the end.
+    const std::vector<uint8_t> bytes =
+        testing::Bytes().u16(2).u16(2).u16(10).u16(20).u16(3).u16(30).u16(30).u16(1).u32(0).u16(2).u16(2)
+            .u16(5).u16(5).u16(2).data();
+    FontStatus status = 0;
+    SfntTable* table = SfntTable::createMemoryTable(allocator, &status, bytes.data(), bytes.size());
+    ASSERT_NE(table, nullptr);
+    {
+        PreparedLookupCache cache(allocator);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (uint32_t glyph : {9u, 10u, 15u, 20u, 21u, 30u, 31u}) {
+                FontStatus expectedStatus = 0, cachedStatus = 0;
+                const uint16_t expected = classOf(*table, &expectedStatus, glyph, 0);
+                EXPECT_EQ(cache.classOf(*table, &cachedStatus, glyph, 0), expected) << glyph << " pass " << pass;
+                EXPECT_EQ(cachedStatus, 0);
+            }
+            FontStatus damaged = 0;
+            (void)cache.classOf(*table, &damaged, 7, 20);
+            EXPECT_NE(damaged, 0) << "pass " << pass;
+        }
+    }
+    table->release();
+    EXPECT_EQ(allocator.live(), 0);
 }
 
 }  // namespace

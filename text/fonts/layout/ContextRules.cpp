@@ -22,7 +22,7 @@ bool matchesValue(LookupContext& context, const Matcher& matcher, uint32_t posit
         case MatchBy::Glyph:
             return glyph == value;
         case MatchBy::Class:
-            return classOf(*context.table, context.status, glyph, matcher.classDef) == value;
+            return classInTable(context, glyph, matcher.classDef) == value;
         case MatchBy::Coverage:
             return coverageIndex(*context.table, context.status, glyph, context.subtable + value) != kNotCovered;
     }
@@ -207,7 +207,7 @@ SubtableResult applyContextRules(LookupContext& context, uint16_t format, bool c
     const Matcher input{MatchBy::Class, classDefAt(chained ? 6 : 4)};
     const Matcher backtrack = chained ? Matcher{MatchBy::Class, classDefAt(4)} : input;
     const Matcher lookahead = chained ? Matcher{MatchBy::Class, classDefAt(8)} : input;
-    uint16_t inputClass = classOf(t, status, context.run->glyphAt(context.position), input.classDef);
+    uint16_t inputClass = classInTable(context, context.run->glyphAt(context.position), input.classDef);
     if (inputClass >= t.readU16(status, subtable + setCountField) || failed(status)) return {};
     uint16_t ruleSet = t.readU16(status, subtable + setCountField + 2 + 2 * uint64_t{inputClass});
     if (ruleSet == 0 || failed(status)) return {};

@@ -1,5 +1,7 @@
 #include "text/fonts/layout/LayoutApply.h"
 
+#include <algorithm>
+
 #include "text/fonts/FontTag.h"
 #include "text/fonts/layout/LayoutCodes.h"
 #include "text/fonts/layout/LookupGlyphDigest.h"
@@ -64,17 +66,17 @@ public:
     // digest serves every later run, and it is kept with the lookup; else one costing less than the
     // coverage searches it may save at the positions (a read a record against a search of several
     // reads per subtable).
-    [[nodiscard]] LookupGlyphDigest digest(uint32_t positions) {
+    [[nodiscard]] LookupGlyphDigests digest(uint32_t positions) {
         if (kept_ && keptHasDigest_) return keptDigest_;
         constexpr uint64_t kKeptReads = 16384;
         constexpr uint64_t kReadsPerSearch = 4;
-        LookupGlyphDigest digest;
+        LookupGlyphDigests digest;
         const PreparedSubtable* prepared = subtables();
         if (!prepared) {
             digest.addAll();
             return digest;
         }
-        uint64_t budget = kept_ ? kKeptReads : uint64_t{positions} * header_.subtableCount * kReadsPerSearch;
+        const uint64_t budget = kept_ ? kKeptReads : uint64_t{positions} * header_.subtableCount * kReadsPerSearch;
         digest.addSubtables(*context_.table, prepared, header_.subtableCount, budget);
         if (kept_) context_.cache->keepDigest(context_.table, lookup_, digest);
         return digest;
@@ -116,7 +118,7 @@ private:
     bool kept_ = false;
     const PreparedSubtable* keptSubtables_ = nullptr;
     bool keptHasDigest_ = false;
-    LookupGlyphDigest keptDigest_;
+    LookupGlyphDigests keptDigest_;
     PreparedSubtable inline_[kInline];
     PreparedSubtable* heap_ = nullptr;
 };
@@ -221,11 +223,16 @@ uint32_t applyLookups(FontAllocator* allocator, FontStatus* status, ShapingBuffe
             if (markCandidates == 0) continue;
         }
         PreparedLookup prepared(context, lookup, header);
-        const LookupGlyphDigest digest = prepared.digest(context.end - context.first);
+        const LookupGlyphDigests digest = prepared.digest(context.end - context.first);
+        if (header.subtableCount == 0) continue;
         uint32_t position = context.first;
         while (position < context.end && position < run->glyphCount()) {
-            if (header.subtableCount == 0 || isSkipped(context, position) ||
-                !digest.mayCover(run->glyphAt(position))) {
+            // Positions whose glyph the digest refuses are passed in a loop of their own, a bit
+            // read each; the skip test may read the glyph's class.
+            const uint32_t limit = std::min(context.end, run->glyphCount());
+            while (position < limit && !digest.mayCover(run->glyphAt(position))) ++position;
+            if (position == limit) break;
+            if (isSkipped(context, position)) {
                 ++position;
                 continue;
             }

@@ -1,6 +1,7 @@
 #include "text/fonts/layout/LookupContext.h"
 
 #include "text/fonts/layout/LayoutCodes.h"
+#include "text/fonts/layout/PreparedLookupCache.h"
 
 namespace lumio::fonts {
 
@@ -20,6 +21,11 @@ uint16_t glyphClass(const LookupContext& context, uint32_t glyph) {
         memo->classes[slot] = value;
     }
     return value;
+}
+
+uint16_t classInTable(const LookupContext& context, uint32_t glyph, uint32_t classDef) {
+    if (!context.cache || failed(context.status)) return classOf(*context.table, context.status, glyph, classDef);
+    return context.cache->classOf(*context.table, context.status, glyph, classDef);
 }
 
 namespace {

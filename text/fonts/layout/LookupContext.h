@@ -81,6 +81,9 @@ struct SubtableResult {
 };
 
 [[nodiscard]] uint16_t glyphClass(const LookupContext& context, uint32_t glyph);
+// The class of a glyph in a class definition of the context's table, through the context's cache
+// when it has one.
+[[nodiscard]] uint16_t classInTable(const LookupContext& context, uint32_t glyph, uint32_t classDef);
 // Whether the lookup flags hide the glyph at position from matching.
 [[nodiscard]] bool isSkipped(const LookupContext& context, uint32_t position);
 // The caller's filter on positions; true when there is none.

@@ -60,12 +60,12 @@ void LookupGlyphDigest::addCoverage(SfntTable& table, uint32_t coverageOffset, u
         const uint64_t record = coverage + 4 + recordSize * i;
         const uint16_t first = table.readU16(&own, record);
         if (format == 1) {
-            const uint32_t bit = first & (kBits - 1);
+            const uint32_t bit = (uint32_t{first} >> shift_) & (kBits - 1);
             bits_[bit >> 6] |= uint64_t{1} << (bit & 63);
             continue;
         }
         const uint16_t last = table.readU16(&own, record + 2);
-        if (first <= last) addRange(first, last);
+        if (first <= last) addRange(uint32_t{first} >> shift_, uint32_t{last} >> shift_);
     }
     if (own != 0) addAll();
 }

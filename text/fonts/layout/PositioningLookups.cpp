@@ -118,9 +118,10 @@ SubtableResult applyPairAdjustment(LookupContext& context, uint16_t format) {
             if (t.readU16(status, pair) == secondGlyph) record = pair + 2;
         }
     } else {
-        uint16_t class1 = classOf(t, status, context.run->glyphAt(context.position),
-                                  static_cast<uint32_t>(subtable + t.readU16(status, subtable + 8)));
-        uint16_t class2 = classOf(t, status, secondGlyph, static_cast<uint32_t>(subtable + t.readU16(status, subtable + 10)));
+        uint16_t class1 = classInTable(context, context.run->glyphAt(context.position),
+                                       static_cast<uint32_t>(subtable + t.readU16(status, subtable + 8)));
+        uint16_t class2 =
+            classInTable(context, secondGlyph, static_cast<uint32_t>(subtable + t.readU16(status, subtable + 10)));
         uint16_t class1Count = t.readU16(status, subtable + 12);
         uint16_t class2Count = t.readU16(status, subtable + 14);
         // A class outside its count names no record: nothing applies.

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "text/fonts/layout/GlyphClasses.h"
+
 namespace lumio::fonts {
 
 namespace {
@@ -21,6 +23,7 @@ PreparedLookupCache::~PreparedLookupCache() {
         if (slots_[i].table && slots_[i].subtables) allocator_.release(slots_[i].subtables);
     }
     if (slots_) allocator_.release(slots_);
+    if (classes_) allocator_.release(classes_);
 }
 
 uint32_t PreparedLookupCache::slotOf(const SfntTable* table, uint32_t lookup) const {
@@ -64,17 +67,37 @@ const CachedLookup* PreparedLookupCache::keep(const SfntTable* table, uint32_t l
         std::memcpy(copy, subtables, sizeof(PreparedSubtable) * subtableCount);
     }
     CachedLookup& entry = slots_[slotOf(table, lookup)];
-    entry = {table, lookup, subtableCount, copy, false, LookupGlyphDigest{}};
+    entry = {table, lookup, subtableCount, copy, false, LookupGlyphDigests{}};
     ++count_;
     return &entry;
 }
 
-void PreparedLookupCache::keepDigest(const SfntTable* table, uint32_t lookup, const LookupGlyphDigest& digest) {
+void PreparedLookupCache::keepDigest(const SfntTable* table, uint32_t lookup, const LookupGlyphDigests& digest) {
     if (count_ == 0) return;
     CachedLookup& entry = slots_[slotOf(table, lookup)];
     if (!entry.table) return;
     entry.hasDigest = true;
     entry.digest = digest;
+}
+
+uint16_t PreparedLookupCache::classOf(SfntTable& table, FontStatus* status, uint32_t glyph, uint32_t classDef) {
+    if (!classes_) {
+        classes_ = static_cast<KeptClass*>(allocator_.allocate(kClassSlots * sizeof(KeptClass)));
+        if (classes_) std::memset(static_cast<void*>(classes_), 0, kClassSlots * sizeof(KeptClass));
+    }
+    const uint32_t slot = ((classDef * 0x9E3779B1u) ^ (glyph * 0x85EBCA6Bu)) >> 23;
+    if (classes_) {
+        const KeptClass& kept = classes_[slot];
+        if (kept.table == &table && kept.classDef == classDef && kept.glyph == glyph) return kept.value;
+    }
+    FontStatus own = 0;
+    const uint16_t value = fonts::classOf(table, &own, glyph, classDef);
+    if (own != 0) {
+        setFontStatus(status, own);
+    } else if (classes_) {
+        classes_[slot] = {&table, classDef, glyph, value};
+    }
+    return value;
 }
 
 }  // namespace lumio::fonts

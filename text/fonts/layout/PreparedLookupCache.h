@@ -16,7 +16,7 @@ struct CachedLookup {
     uint32_t subtableCount;
     PreparedSubtable* subtables;
     bool hasDigest;
-    LookupGlyphDigest digest;
+    LookupGlyphDigests digest;
 };
 
 // Lookups prepared once for many runs shaped with the same faces (the runs of one paragraph): each
@@ -38,9 +38,22 @@ public:
     const CachedLookup* keep(const SfntTable* table, uint32_t lookup, const PreparedSubtable* subtables,
                              uint32_t subtableCount);
     // Keeps the digest of a kept lookup (nothing when it is not kept).
-    void keepDigest(const SfntTable* table, uint32_t lookup, const LookupGlyphDigest& digest);
+    void keepDigest(const SfntTable* table, uint32_t lookup, const LookupGlyphDigests& digest);
+    // The class of a glyph in the class definition at `classDef` of the table, as classOf reads
+    // it, kept once read whole (a damaged definition is read, and reported, at each use). The
+    // status must not hold a failure: classOf then answers 0 without reading.
+    [[nodiscard]] uint16_t classOf(SfntTable& table, FontStatus* status, uint32_t glyph, uint32_t classDef);
 
 private:
+    // A class read whole; an empty slot has no table.
+    struct KeptClass {
+        const SfntTable* table;
+        uint32_t classDef;
+        uint32_t glyph;
+        uint16_t value;
+    };
+    static constexpr uint32_t kClassSlots = 512;
+
     [[nodiscard]] uint32_t slotOf(const SfntTable* table, uint32_t lookup) const;
     bool grow();
 
@@ -48,6 +61,7 @@ private:
     CachedLookup* slots_ = nullptr;  // open addressing; a free slot has no table
     uint32_t capacity_ = 0;          // a power of two
     uint32_t count_ = 0;
+    KeptClass* classes_ = nullptr;  // kClassSlots by a hash of the definition and glyph, made at first use
 };
 
 }  // namespace lumio::fonts

@@ -1,5 +1,6 @@
 #include "text/fonts/unicode/CharacterProperties.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 
@@ -45,6 +46,22 @@ constexpr int kHangulLVT = 9;
 constexpr int kLineBreakH2 = 21;
 constexpr int kLineBreakH3 = 22;
 
+// The values of a property's code points in ascending order, from its ranges.
+class RangeWalk {
+public:
+    constexpr explicit RangeWalk(const RangeTable& ranges) : ranges_(ranges) {}
+    // The value of cp, which is not below the code point asked before.
+    constexpr uint16_t valueAt(uint32_t cp) {
+        while (entry_ + 1 < ranges_.count && (ranges_.entries[entry_ + 1] & kCodePointMask) <= cp) ++entry_;
+        const bool held = ranges_.count > 0 && (ranges_.entries[entry_] & kCodePointMask) <= cp;
+        return held ? static_cast<uint16_t>(ranges_.entries[entry_] >> 21) : 0;
+    }
+
+private:
+    const RangeTable& ranges_;
+    uint32_t entry_ = 0;
+};
+
 // A property's ranges with the values of the code points below 256 one per code point, made when
 // compiled: Latin text, most of what is composed, is looked up without a search.
 struct PropertyTable {
@@ -54,12 +71,8 @@ struct PropertyTable {
 
 constexpr PropertyTable withLatin1Values(const RangeTable& ranges) {
     PropertyTable table{ranges, {}};
-    uint32_t entry = 0;
-    for (uint32_t cp = 0; cp < 256; ++cp) {
-        while (entry + 1 < ranges.count && (ranges.entries[entry + 1] & kCodePointMask) <= cp) ++entry;
-        const bool held = ranges.count > 0 && (ranges.entries[entry] & kCodePointMask) <= cp;
-        table.latin1[cp] = held ? static_cast<uint16_t>(ranges.entries[entry] >> 21) : 0;
-    }
+    RangeWalk walk(ranges);
+    for (uint32_t cp = 0; cp < table.latin1.size(); ++cp) table.latin1[cp] = walk.valueAt(cp);
     return table;
 }
 
@@ -71,8 +84,57 @@ constexpr PropertyTable kEastAsianWidths = withLatin1Values(kEastAsianWidthRange
 constexpr PropertyTable kJoiningTypes = withLatin1Values(kJoiningRanges);
 constexpr PropertyTable kScripts = withLatin1Values(kScriptRanges);
 
-uint32_t lookup(const PropertyTable& table, int32_t cp) {
-    if (static_cast<uint32_t>(cp) < table.latin1.size()) return table.latin1[static_cast<uint32_t>(cp)];
+// The values of a property's Basic Multilingual Plane in two stages, so that a code point costs two
+// reads instead of a search of the ranges: the block of 128 code points holding it names a row of
+// 128 values. Blocks with the same values share one row (most blocks hold one value throughout);
+// a row is found again by a hash of its values, then compared whole.
+class PlaneValues {
+public:
+    explicit PlaneValues(const RangeTable& ranges) {
+        RangeWalk walk(ranges);
+        for (uint32_t block = 0; block < kBlocks; ++block) {
+            uint16_t* values = rows_.data() + rowCount_ * kBlockSize;
+            uint64_t hash = 0xCBF29CE484222325;
+            for (uint32_t k = 0; k < kBlockSize; ++k) {
+                values[k] = walk.valueAt(block * kBlockSize + k);
+                hash = (hash ^ values[k]) * 0x100000001B3;
+            }
+            uint32_t row = 0;
+            while (row < rowCount_ && (rowHashes_[row] != hash ||
+                                       !std::equal(values, values + kBlockSize, rows_.data() + row * kBlockSize))) {
+                ++row;
+            }
+            if (row == rowCount_) rowHashes_[rowCount_++] = hash;
+            rowOf_[block] = static_cast<uint16_t>(row);
+        }
+    }
+
+    // cp below 0x10000.
+    [[nodiscard]] uint32_t valueOf(uint32_t cp) const {
+        return rows_[rowOf_[cp / kBlockSize] * kBlockSize + cp % kBlockSize];
+    }
+
+private:
+    static constexpr uint32_t kPlaneSize = 0x10000;
+    static constexpr uint32_t kBlockSize = 128;
+    static constexpr uint32_t kBlocks = kPlaneSize / kBlockSize;
+    std::array<uint16_t, kBlocks> rowOf_{};
+    std::array<uint64_t, kBlocks> rowHashes_{};
+    uint32_t rowCount_ = 0;
+    // Room for every block's own row; only the rows in use are ever touched.
+    std::array<uint16_t, kPlaneSize> rows_{};
+};
+
+// The value of cp in one property: Latin-1 from the compiled values, the rest of the first plane
+// from the two-stage values made at the first such look-up, the other planes by a search.
+template <const PropertyTable& table>
+uint32_t lookup(int32_t cp) {
+    const auto code = static_cast<uint32_t>(cp);
+    if (code < table.latin1.size()) return table.latin1[code];
+    if (code < 0x10000) {
+        static const PlaneValues plane(table.ranges);
+        return plane.valueOf(code);
+    }
     const RangeTable& ranges = table.ranges;
     return rangeValue(ranges.entries, ranges.countBelow128, ranges.countBelow256, ranges.count, cp);
 }
@@ -165,7 +227,7 @@ uint32_t maskedFind(const uint32_t* entries, uint32_t n, uint32_t mask, uint32_t
 }
 
 int generalCategory(int32_t cp) {
-    int value = static_cast<int>(lookup(kGeneralCategories, cp));
+    int value = static_cast<int>(lookup<kGeneralCategories>(cp));
     if (value == kAlternatingUpperFirst) return cp % 2 == 0 ? kLu : kLl;
     if (value == kAlternatingLowerFirst) return cp % 2 == 0 ? kLl : kLu;
     return value;
@@ -175,19 +237,19 @@ bool isNonspacingMark(int32_t cp) { return generalCategory(cp) == kMn; }
 
 int graphemeClass(int32_t cp) {
     if (isHangulSyllable(cp)) return isLvSyllable(cp) ? kHangulLV : kHangulLVT;
-    return static_cast<int>(lookup(kGraphemeClasses, cp));
+    return static_cast<int>(lookup<kGraphemeClasses>(cp));
 }
 
 int lineBreakClass(int32_t cp) {
     if (isHangulSyllable(cp)) return isLvSyllable(cp) ? kLineBreakH2 : kLineBreakH3;
-    return static_cast<int>(lookup(kBreakClasses, cp) & 0x3F);
+    return static_cast<int>(lookup<kBreakClasses>(cp) & 0x3F);
 }
 
-int wordBreakClass(int32_t cp) { return static_cast<int>(lookup(kBreakClasses, cp) >> 6); }
-int bidiClass(int32_t cp) { return static_cast<int>(lookup(kBidiClasses, cp)); }
-int eastAsianWidth(int32_t cp) { return static_cast<int>(lookup(kEastAsianWidths, cp)); }
-int joiningType(int32_t cp) { return static_cast<int>(lookup(kJoiningTypes, cp)); }
-int script(int32_t cp) { return static_cast<int>(lookup(kScripts, cp)); }
+int wordBreakClass(int32_t cp) { return static_cast<int>(lookup<kBreakClasses>(cp) >> 6); }
+int bidiClass(int32_t cp) { return static_cast<int>(lookup<kBidiClasses>(cp)); }
+int eastAsianWidth(int32_t cp) { return static_cast<int>(lookup<kEastAsianWidths>(cp)); }
+int joiningType(int32_t cp) { return static_cast<int>(lookup<kJoiningTypes>(cp)); }
+int script(int32_t cp) { return static_cast<int>(lookup<kScripts>(cp)); }
 
 const char* scriptCodeName(int code) {
     if (code < 1 || code > static_cast<int>(std::size(kScriptCodes))) return nullptr;
@@ -198,7 +260,23 @@ bool isWhiteSpace(int32_t cp) { return inSpans(kWhiteSpace, std::size(kWhiteSpac
 bool isIgnorable(int32_t cp) { return inSpans(kIgnorable, std::size(kIgnorable), cp); }
 bool isVariationSelector(int32_t cp) { return inSpans(kVariationSelectors, std::size(kVariationSelectors), cp); }
 
+namespace {
+
+// A bit for each block of 32 code points of the first plane that holds a character with a mirror,
+// made when compiled: the characters of most text are in none, and their search is not needed.
+constexpr std::array<uint64_t, 0x10000 / 32 / 64> kMirroredBlocks = [] {
+    std::array<uint64_t, 0x10000 / 32 / 64> blocks{};
+    for (const auto& pair : kMirrors) {
+        if (pair[0] < 0x10000) blocks[pair[0] / 32 / 64] |= uint64_t{1} << (pair[0] / 32 % 64);
+    }
+    return blocks;
+}();
+
+}  // namespace
+
 int32_t mirror(int32_t cp) {
+    const auto code = static_cast<uint32_t>(cp);
+    if (code < 0x10000 && !((kMirroredBlocks[code / 32 / 64] >> (code / 32 % 64)) & 1)) return cp;
     int64_t mirrored = pairValue(kMirrors, std::size(kMirrors), cp);
     return mirrored < 0 ? cp : static_cast<int32_t>(mirrored);
 }
