@@ -92,8 +92,7 @@ void prefaultPages(void* address, size_t bytes) {
     const uintptr_t end = (reinterpret_cast<uintptr_t>(address) + bytes) & ~(page - 1);
     if (end <= start) return;
     void* first = reinterpret_cast<void*>(start);
-    // Both are requests: a kernel without them answers EINVAL and the pages fault in as they are written.
-    (void)madvise(first, end - start, MADV_HUGEPAGE);
+    // A request: a kernel without it answers EINVAL and the pages fault in as they are written.
     (void)madvise(first, end - start, MADV_POPULATE_WRITE);
 }
 

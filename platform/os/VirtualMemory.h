@@ -26,10 +26,12 @@ void zeroPagesUncached(void* address, size_t bytes);
 // of it for lines mostly not written again soon.
 inline constexpr size_t kUncachedZeroBytes = 64 * 1024;
 void zeroFreedPages(void* address, size_t bytes);
-// Faults in at once the whole pages inside a range that is about to be written from end to end, on
-// huge pages where the system gives them on request: fresh memory otherwise takes a fault for every
-// page as the writes reach it, several times the cost of the writes themselves. Pages already present
-// keep their bytes; a system without the requests leaves the range as it was.
+// Faults in at once the whole pages inside a range that is about to be written from end to end: fresh
+// memory otherwise takes a fault for every page as the writes reach it, several times the cost of the
+// writes themselves. The pages are ordinary ones: asking for huge pages has the kernel compact memory
+// on the spot when it is fragmented (a page cache filling most of it), a stall of tens of milliseconds
+// for a few megabytes. Pages already present keep their bytes; a system without the request leaves
+// the range as it was.
 void prefaultPages(void* address, size_t bytes);
 // Resident private pages of the process (in units of the system page size).
 [[nodiscard]] size_t processPrivatePages();
