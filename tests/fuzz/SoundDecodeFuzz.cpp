@@ -62,9 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(made != nullptr);
     SoundDecompressor& decompressor = *made;
     decompressor.attach(&definition, true, (choices() & 1) != 0);
-    // Pulls of up to a thousand frames: enough to cross packets and blocks of every kind, few enough
-    // that 64 steps cost milliseconds.
-    constexpr uint32_t kLongestPull = 1024;
+    // Pulls of up to 256 frames and skips of up to 2,048: enough to cross packets and blocks of every
+    // kind, few enough that 64 steps cost about a millisecond.
+    constexpr uint32_t kLongestPull = 256;
     std::vector<int16_t> destination(kLongestPull * 2 + 16);
     for (int32_t step = 0; step < 64; ++step) {
         switch (choices() % 7) {
