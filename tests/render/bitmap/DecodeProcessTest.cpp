@@ -265,6 +265,15 @@ TEST(DecodeProcess, AKeptViewMapsTheSameRoomOnceAndFollowsANewOne) {
     EXPECT_EQ(kept.map(-1, kBytes), nullptr);
 }
 
+// Whether a JPEG XR image decodes, header first, into exactly the expected pixels.
+bool decodesTo(const std::vector<uint8_t>& data, bitmaptest::FakeHost& host, const bitmaptest::ArgbPicture& expected) {
+    SBitmapCore store;
+    JxrImage image(data.data(), static_cast<int32_t>(data.size()), &store, &host);
+    bool separateAlpha = false;
+    const bool decoded = image.readHeader(separateAlpha) && image.decode();
+    return decoded && bitmaptest::storeWords(store) == expected.pixels;
+}
+
 // jxrlib dies of a memory fault on a damaged bitstream: that decode fails, the good images before and
 // after it decode in full, and the one after gets a new process.
 TEST(DecodeProcess, JpegXrImagesShareAProcessAndACrashingImageFailsAlone) {
@@ -272,13 +281,7 @@ TEST(DecodeProcess, JpegXrImagesShareAProcessAndACrashingImageFailsAlone) {
     const std::vector<uint8_t> damaged = bitmaptest::readFile(bitmaptest::fixturePath("jxr_crash_significant_run.jxr"));
     const bitmaptest::ArgbPicture expected = bitmaptest::readArgbFixture("jxr_bgr24");
     bitmaptest::FakeHost host;
-    const auto decodeOne = [&](const std::vector<uint8_t>& data) {
-        SBitmapCore store;
-        JxrImage image(data.data(), static_cast<int32_t>(data.size()), &store, &host);
-        bool separateAlpha = false;
-        const bool decoded = image.readHeader(separateAlpha) && image.decode();
-        return decoded && bitmaptest::storeWords(store) == expected.pixels;
-    };
+    const auto decodeOne = [&](const std::vector<uint8_t>& data) { return decodesTo(data, host, expected); };
     ASSERT_TRUE(decodeOne(good));
     const pid_t first = jxrDecodeProcesses().process(0).processId();
     ASSERT_GT(first, 0);
@@ -305,13 +308,7 @@ TEST(DecodeProcess, AJpegXrImageTheLibraryRefusesFailsAndItsProcessServesTheNext
         {"only the file's signature", std::vector<uint8_t>(good.begin(), good.begin() + 8)},
     };
     bitmaptest::FakeHost host;
-    const auto decodeOne = [&](const std::vector<uint8_t>& data) {
-        SBitmapCore store;
-        JxrImage image(data.data(), static_cast<int32_t>(data.size()), &store, &host);
-        bool separateAlpha = false;
-        const bool decoded = image.readHeader(separateAlpha) && image.decode();
-        return decoded && bitmaptest::storeWords(store) == expected.pixels;
-    };
+    const auto decodeOne = [&](const std::vector<uint8_t>& data) { return decodesTo(data, host, expected); };
     for (const RefusedCase& c : refused) {
         ASSERT_TRUE(decodeOne(good)) << c.name;
         const pid_t serving = jxrDecodeProcesses().process(0).processId();
