@@ -157,37 +157,41 @@ package pondwick.core {
     // Splits the pack into the two sheets' pixels (sheetPixels1, sheetPixels2: ARGB words, most
     // significant byte first, a whole sheet each); the pack is used up. A pack shorter than two sheets
     // fills the whole rows it holds; the rest of the sheets stays opaque white. Bytes after the two
-    // sheets are ignored.
-    public function readSheets(targetBA:ByteArray):void {
+    // sheets are ignored. The sheets are edge pixels square: the menu's are SHEET_EDGE, and smaller ones
+    // (the fuzz entry's) go through the same steps in less memory.
+    public function readSheets(targetBA:ByteArray, edge:int = 2048):void {
       note("loadMenuUIBAhandler 1");
       var length:uint = targetBA.length;
-      sheetPixels1 = sheetPart(targetBA, 0);
-      sheetPixels2 = sheetPart(targetBA, SHEET_BYTES);
+      var sheetBytes:uint = edge * edge * 4;
+      sheetPixels1 = sheetPart(targetBA, 0, edge);
+      sheetPixels2 = sheetPart(targetBA, sheetBytes, edge);
       targetBA.clear();
       targetBA = null;
       note("loadMenuUIBAhandler 2");
       note("loadMenuUIBAhandler 3");
-      if (length < SHEET_BYTES * 2) {
-        note("loadMenuUIBAhandler 3.5:Error: menu.bin holds " + length + " bytes, not " + SHEET_BYTES * 2);
+      if (length < sheetBytes * 2) {
+        note("loadMenuUIBAhandler 3.5:Error: menu.bin holds " + length + " bytes, not " + sheetBytes * 2);
       }
     }
 
-    // The sheet that starts at offset: the whole rows of the pack from there, then opaque white.
-    private static function sheetPart(pack:ByteArray, offset:uint):ByteArray {
+    // The sheet of edge pixels square that starts at offset: the whole rows of the pack from there, then
+    // opaque white.
+    private static function sheetPart(pack:ByteArray, offset:uint, edge:int):ByteArray {
+      var sheetBytes:uint = edge * edge * 4;
       var sheet:ByteArray = new ByteArray();
-      var held:uint = pack.length > offset ? Math.min(pack.length - offset, SHEET_BYTES) : 0;
-      held -= held % (SHEET_EDGE * 4);
+      var held:uint = pack.length > offset ? Math.min(pack.length - offset, sheetBytes) : 0;
+      held -= held % (edge * 4);
       if (held > 0) sheet.writeBytes(pack, offset, held);
       // White words, doubled until they reach half of what is missing, then written until it is filled.
       var white:ByteArray = new ByteArray();
       white.writeUnsignedInt(0xFFFFFFFF);
-      while (white.length * 2 <= SHEET_BYTES - held) {
+      while (white.length * 2 <= sheetBytes - held) {
         var doubled:ByteArray = new ByteArray();
         doubled.writeBytes(white);
         doubled.writeBytes(white);
         white = doubled;
       }
-      while (sheet.length < SHEET_BYTES) sheet.writeBytes(white, 0, Math.min(white.length, SHEET_BYTES - sheet.length));
+      while (sheet.length < sheetBytes) sheet.writeBytes(white, 0, Math.min(white.length, sheetBytes - sheet.length));
       sheet.position = 0;
       return sheet;
     }

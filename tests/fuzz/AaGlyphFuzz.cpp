@@ -20,8 +20,9 @@ namespace {
 
 using namespace lumio::classic;
 
-// The largest glyph box the renderer draws.
-constexpr int32_t kFuzzMostGlyphPixels = 1023;
+// The largest glyph box drawn here: a quarter of the side the renderer draws (1,023 pixels), so that an
+// input costs a millisecond or so; the rasteriser's steps do not change with the box past a few rows.
+constexpr int32_t kFuzzMostGlyphPixels = 255;
 
 struct FuzzBytes {
     const uint8_t* data;

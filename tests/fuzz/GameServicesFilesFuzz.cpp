@@ -37,9 +37,21 @@ void checkKeyFileName(const std::string& key) {
 }
 
 void checkAchievementsFile(const std::string& bytes) {
-    static const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("game_services_files_fuzz." + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
+    // In memory where the machine has a memory file system: an input writes the file twice, and on a
+    // disk those writes were nine tenths of an input's time. The folder goes when the process ends.
+    struct Folder {
+        std::filesystem::path path =
+            (std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                       : std::filesystem::temp_directory_path()) /
+            ("game_services_files_fuzz." + std::to_string(getpid()));
+        Folder() { std::filesystem::create_directories(path); }
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Folder kept;
+    const std::filesystem::path& folder = kept.path;
     const std::filesystem::path file = folder / std::string(host::GamePlayerAccount::kAchievementsFileName);
     { std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size())); }
     host::GamePlayerAccount account;

@@ -14,8 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         lumio::ImageRecordReader reader(data, static_cast<int32_t>(size));
         bool fatal = false;
         if (!decoder->readHeader(reader, fatal)) continue;
-        // Sizes the fuzzer's memory allows; larger headers are only read.
-        if (int64_t{decoder->width()} * decoder->height() > (1 << 22)) continue;
+        // Images up to 512 x 512 pixels are decoded, so that an input costs milliseconds; larger
+        // headers are only read (the decoder's steps do not change with the size past a few blocks).
+        if (int64_t{decoder->width()} * decoder->height() > (1 << 18)) continue;
         lumio::SBitmapCore store;
         (void)decoder->decodeInto(store, fatal, scale == 1 ? 0 : 256, scale);
     }

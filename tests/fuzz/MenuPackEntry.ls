@@ -6,6 +6,8 @@
 // descriptions naming every picture the layout asks for, one small region each (the movie's own
 // descriptions are symbols of the game movie, which this host does not load). Then the layout is
 // built and the menu runs one tick.
+// The sheets are split at 16 pixels square rather than the menu's 2,048: the same steps on a
+// sixteen-thousandth of the bytes, not the tens of megabytes of the menu's sheets an input.
 // The pack: the input itself when shorter than four bytes; otherwise its first four bytes (little
 // endian) give the pack's length, up to two sheets and a kilobyte more, and the rest of the input
 // fills it over and over, so that short, whole and long packs are all reached.
@@ -18,6 +20,9 @@ package fuzzentry {
   import pondwick.core.SRoot;
 
   public class MenuPackEntry {
+    private static const SHEET_EDGE:int = 16;
+    private static const SHEET_BYTES:int = SHEET_EDGE * SHEET_EDGE * 4;
+
     public static function run(input:ByteArray):ByteArray {
       var menu:PondwickMenuDemo = new PondwickMenuDemo();
       var root:SRoot = new SRoot();
@@ -25,7 +30,7 @@ package fuzzentry {
       menu.sRoot = root;
       menu.menu1PngAtlasXml = MenuAtlasText;
       menu.achiAtlasXml = AchievementAtlasText;
-      menu.readSheets(pack(input));
+      menu.readSheets(pack(input), SHEET_EDGE);
       menu.texture1 = new StandInTexture(PondwickMenuDemo.SHEET_EDGE, PondwickMenuDemo.SHEET_EDGE);
       menu.textureAchi = new StandInTexture(PondwickMenuDemo.SHEET_EDGE, PondwickMenuDemo.SHEET_EDGE);
       menu.missingTexture = new StandInTexture(1, 1);
@@ -35,7 +40,7 @@ package fuzzentry {
       // Each sheet is whole whatever the pack's length: its first and last pixels.
       var answer:ByteArray = new ByteArray();
       for each (var sheet:ByteArray in [menu.sheetPixels1, menu.sheetPixels2]) {
-        if (sheet.length != PondwickMenuDemo.SHEET_BYTES) throw new Error("a sheet of " + sheet.length + " bytes");
+        if (sheet.length != SHEET_BYTES) throw new Error("a sheet of " + sheet.length + " bytes");
         answer.writeUnsignedInt(sheet[0] << 24 | sheet[1] << 16 | sheet[2] << 8 | sheet[3]);
         answer.writeUnsignedInt(sheet[sheet.length - 1]);
       }
@@ -47,7 +52,7 @@ package fuzzentry {
       if (input.length < 4) return input;
       input.endian = Endian.LITTLE_ENDIAN;
       input.position = 0;
-      var length:uint = input.readUnsignedInt() % (2 * PondwickMenuDemo.SHEET_BYTES + 1025);
+      var length:uint = input.readUnsignedInt() % (2 * SHEET_BYTES + 1025);
       var fill:ByteArray = new ByteArray();
       input.readBytes(fill, 0, input.bytesAvailable);
       var bytes:ByteArray = new ByteArray();

@@ -62,17 +62,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(made != nullptr);
     SoundDecompressor& decompressor = *made;
     decompressor.attach(&definition, true, (choices() & 1) != 0);
-    std::vector<int16_t> destination(4096 * 2 + 16);
+    // Pulls of up to 256 frames and skips of up to 2,048: enough to cross packets and blocks of every
+    // kind, few enough that 64 steps cost about a millisecond.
+    constexpr uint32_t kLongestPull = 256;
+    std::vector<int16_t> destination(kLongestPull * 2 + 16);
     for (int32_t step = 0; step < 64; ++step) {
         switch (choices() % 7) {
             case 0:
             case 1: {
-                const auto frames = static_cast<int32_t>(choices() % 4096);
+                const auto frames = static_cast<int32_t>(choices() % kLongestPull);
                 const int32_t got = decompressor.decompress(destination.data(), frames);
                 require(got >= 0 && got <= frames);
                 break;
             }
-            case 2: (void)decompressor.decompress(nullptr, static_cast<int32_t>(choices() % 30000)); break;
+            case 2: (void)decompressor.decompress(nullptr, static_cast<int32_t>(choices() % (8 * kLongestPull))); break;
             case 3: {
                 // Moved (and grown to the whole data): the old block goes at once.
                 auto moved = std::make_unique<std::vector<uint8_t>>(input);
@@ -83,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             case 4: definition.complete = (choices() & 1) != 0; break;
             case 5: {
-                const auto frames = static_cast<int32_t>(choices() % 4096);
+                const auto frames = static_cast<int32_t>(choices() % kLongestPull);
                 const int32_t got = decompressor.decompressLost(destination.data(), frames);
                 require(got >= 0 && got <= frames);
                 break;

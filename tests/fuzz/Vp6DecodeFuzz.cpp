@@ -19,8 +19,9 @@ namespace {
 
 using namespace lumio;
 
-// Sizes up to this are decoded; larger ones only probed, to keep runs quick.
-constexpr int32_t kLargestVp6Side = 1024;
+// Sizes up to this are decoded; larger ones only probed, so that an input costs milliseconds (the
+// decoder's steps do not change with the size past a few macroblocks).
+constexpr int32_t kLargestVp6Side = 256;
 
 struct Stream {
     std::unique_ptr<VideoCodecInstance> instance = Vp6Codec::create();

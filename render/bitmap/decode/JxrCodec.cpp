@@ -279,10 +279,7 @@ bool JxrCodec::decodeInto(uint32_t* pixels, size_t rowWords) {
         const int32_t rows = std::min(16, height - y0);
         PKRect rect{0, y0, width, rows};
         // A decoding error inside the image ends it with what was written so far.
-        if (decoder->Copy(decoder, &rect, strip.data(), static_cast<U32>(sourceStride)) < 0) {
-            metDecodeError_ = true;
-            break;
-        }
+        if (decoder->Copy(decoder, &rect, strip.data(), static_cast<U32>(sourceStride)) < 0) break;
         for (int32_t r = 0; r < rows; ++r) {
             const uint8_t* in = strip.data() + sourceStride * r;
             uint32_t* out = pixels + static_cast<size_t>(y0 + r) * rowWords;
@@ -351,7 +348,6 @@ bool JxrCodec::decodeSamples(uint8_t* out, size_t rowBytes) {
             std::memcpy(out + rowBytes * static_cast<size_t>(y0 + r), strip.data() + sourceStride * r, widthBytes);
         }
     }
-    metDecodeError_ = !decoded;
     release();
     return decoded;
 }

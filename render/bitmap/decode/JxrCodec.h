@@ -42,18 +42,16 @@ public:
     // Decodes the opened image's samples in its own pixel format, unconverted, into rows of rowBytes
     // bytes (at least width x bytesPerPixel). False when the library reports an error.
     [[nodiscard]] bool decodeSamples(uint8_t* out, size_t rowBytes);
-    // Whether jxrlib reported an error inside the image while decoding (it may leak on those paths).
-    [[nodiscard]] bool metDecodeError() const { return metDecodeError_; }
+    // Releases jxrlib's decoder and stream, as the destructor does.
+    void release();
 
 private:
-    void release();
 
     const uint8_t* data_;
     int32_t length_;
     void* decoder_ = nullptr;
     void* stream_ = nullptr;
     JxrImageInfo info_;
-    bool metDecodeError_ = false;
 };
 
 }  // namespace lumio

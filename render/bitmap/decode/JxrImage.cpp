@@ -1,5 +1,7 @@
 #include "render/bitmap/decode/JxrImage.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstring>
 #include <span>
@@ -35,9 +37,11 @@ struct JxrAnswerMessage {
     int16_t pixelFormat = -1;
     uint8_t bytesPerPixel = 0;
     uint8_t decoded = 0;
-    // The process met a decoding error inside the image and exits after this answer.
+    // The process has leaked past its allowance and exits after this answer.
     uint8_t retiring = 0;
-    uint8_t unused = 0;  // keeps the message free of padding, every byte sent defined
+    // jxrlib did not open the image (or its pixel format is not one we convert): the request fails, and
+    // the process serves on unless it also says it is retiring.
+    uint8_t refused = 0;
 };
 
 namespace {
@@ -57,9 +61,13 @@ constexpr int32_t kJxrHeaderTimeLimitMs = 5000;
 constexpr int32_t kJxrDecodeMarginMs = 10000;
 // The pixel memory a decode request may ask for: a side of at most 2^15 rounded to whole macroblocks.
 constexpr int32_t kJxrLargestSide = 1 << 15;
-// jxrlib leaks on some error paths inside an image, so a process that met one is retired after its
-// answer; clean decodes leak nothing, and this many requests are a backstop. Each new process is a
-// fork of the player and costs it copy-on-write faults, so the backstop is far off.
+// A process serves on after an image jxrlib refused or stopped decoding with an error: those are the
+// library's own error returns, after which everything it made for the image is released with the codec
+// (it keeps nothing from one image to the next, and the pixel memory is cleared before every decode).
+// What those error paths leak stays in the process, which retires once its heap has grown this much
+// over its start. A crash, a hang or a malformed answer still ends the process. The request count is
+// a backstop: each new process is a fork of the player and costs it copy-on-write faults, so it is far off.
+constexpr size_t kJxrLeakAllowanceBytes = size_t{32} << 20;
 constexpr int32_t kJxrRequestsPerProcess = 1024;
 
 size_t jxrPixelBytes(int32_t rowWords, int32_t rows) {
@@ -96,10 +104,24 @@ DecodeSharedMemory* jxrPixelMemoryFor(int32_t slot, size_t neededBytes, DecodeSh
     return fitsKept ? &kept.memory : &ownMemory;
 }
 
+// The bytes the process's heap holds, for its leak allowance.
+size_t jxrProcessHeapBytes() {
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
+
+// Whether the process's heap has grown past its leak allowance since its first request.
+bool jxrProcessLeakedPastAllowance() {
+    static const size_t atStart = jxrProcessHeapBytes();
+    return jxrProcessHeapBytes() > atStart + kJxrLeakAllowanceBytes;
+}
+
 // The decode process's side of one request: open the image from the input memory and answer its
-// header; for a decode request, decode it into the pixel memory first. Any refusal is a failure, after
-// which the process is not used again.
+// header; for a decode request, decode it into the pixel memory first. An image jxrlib does not open,
+// or whose pixels we do not convert, is answered as refused and the process serves on; a malformed
+// request is a failure, after which the process is not used again.
 DecodeRequestOutcome serveJxrRequest(DecodeChildSide& parent) {
+    (void)jxrProcessLeakedPastAllowance();
     JxrRequestMessage request;
     int descriptors[2] = {-1, -1};
     size_t count = 0;
@@ -131,9 +153,10 @@ DecodeRequestOutcome serveJxrRequest(DecodeChildSide& parent) {
     }
     JxrCodec codec(input.data(), static_cast<int32_t>(request.inputLength));
     JxrImageInfo info;
-    if (!codec.open(info)) return DecodeRequestOutcome::Failed;
     JxrAnswerMessage answer;
-    if (wantsSamples) {
+    if (!codec.open(info)) {
+        answer.refused = 1;
+    } else if (wantsSamples) {
         // Samples of at most 4 bytes a pixel, in rows of rowWords pixels; an image larger than the
         // room, or one that fails inside, is answered as not decoded.
         answer.pixelFormat = static_cast<int16_t>(codec.pixelFormatCode());
@@ -160,11 +183,14 @@ DecodeRequestOutcome serveJxrRequest(DecodeChildSide& parent) {
             return DecodeRequestOutcome::Failed;
         }
     }
-    answer.width = info.width;
-    answer.height = info.height;
-    answer.alpha = info.alpha ? 1 : 0;
-    answer.separateAlpha = info.separateAlpha ? 1 : 0;
-    answer.retiring = codec.metDecodeError() ? 1 : 0;
+    if (answer.refused == 0) {
+        answer.width = info.width;
+        answer.height = info.height;
+        answer.alpha = info.alpha ? 1 : 0;
+        answer.separateAlpha = info.separateAlpha ? 1 : 0;
+    }
+    codec.release();
+    answer.retiring = jxrProcessLeakedPastAllowance() ? 1 : 0;
     if (!parent.send(&answer, sizeof answer)) return DecodeRequestOutcome::Failed;
     return answer.retiring == 1 ? DecodeRequestOutcome::ServedLast : DecodeRequestOutcome::Served;
 }
@@ -174,7 +200,8 @@ DecodeRequestOutcome serveJxrRequest(DecodeChildSide& parent) {
 bool jxrRequestAndAnswer(DecodeChild& child, const JxrRequestMessage& request, std::span<const int> descriptors,
                          int32_t timeLimitMs, JxrAnswerMessage& answer) {
     if (!child.sendWithDescriptors(&request, sizeof request, descriptors) ||
-        !child.receive(&answer, sizeof answer, timeLimitMs) || answer.tag != kJxrAnswerTag || answer.retiring > 1) {
+        !child.receive(&answer, sizeof answer, timeLimitMs) || answer.tag != kJxrAnswerTag || answer.retiring > 1 ||
+        answer.refused > 1) {
         return false;
     }
     if (answer.retiring == 1) child.retireAfterThisRequest();
@@ -263,7 +290,10 @@ bool JxrImage::readHeader(bool& hasSeparateAlpha) {
     request.inputLength = static_cast<uint32_t>(length_);
     const int descriptors[1] = {input_.descriptor()};
     JxrAnswerMessage header;
-    if (!jxrExchange(request, descriptors, kJxrHeaderTimeLimitMs, header) || !acceptHeader(header)) return false;
+    if (!jxrExchange(request, descriptors, kJxrHeaderTimeLimitMs, header) || header.refused != 0 ||
+        !acceptHeader(header)) {
+        return false;
+    }
     hasSeparateAlpha = info_.separateAlpha;
     return true;
 }
@@ -311,6 +341,7 @@ bool JxrImage::openAndDecode() {
     request.inputLength = static_cast<uint32_t>(length_);
     const int32_t timeLimitMs = kJxrDecodeMarginMs + static_cast<int32_t>(kJxrKeptPixelBytes / 4 / 1000);
     bool decodedHere = false;
+    bool refused = false;
     const bool exchanged = jxrDecodeProcesses().run([&](DecodeChild& child, int32_t slot) {
         const uint8_t* decoded = nullptr;
         DecodeSharedMemory unused;
@@ -319,10 +350,10 @@ bool JxrImage::openAndDecode() {
         request.pixelMemoryBytes = memory->size();
         const int descriptors[2] = {input_.descriptor(), memory->descriptor()};
         JxrAnswerMessage answer;
-        if (!jxrRequestAndAnswer(child, request, descriptors, timeLimitMs, answer) || answer.decoded > 1 ||
-            !acceptHeader(answer)) {
-            return false;
-        }
+        if (!jxrRequestAndAnswer(child, request, descriptors, timeLimitMs, answer) || answer.decoded > 1) return false;
+        refused = answer.refused == 1;
+        if (refused) return true;
+        if (!acceptHeader(answer)) return false;
         // An image larger than the kept memory is decoded by a request of its own below; the store is
         // allocated only once the client has accepted the size.
         if (answer.decoded == 0) return true;
@@ -331,7 +362,7 @@ bool JxrImage::openAndDecode() {
         decodedHere = true;
         return true;
     });
-    return exchanged && (decodedHere || decode());
+    return exchanged && !refused && (decodedHere || decode());
 }
 
 bool JxrImage::decode() {
@@ -359,10 +390,9 @@ bool JxrImage::decode() {
         const int descriptors[2] = {input_.descriptor(), memory->descriptor()};
         // The process's answer that it decoded, for the image whose header was read, is what counts.
         JxrAnswerMessage done;
-        if (!jxrRequestAndAnswer(child, request, descriptors, timeLimitMs, done) || done.width != info_.width ||
-            done.height != info_.height) {
-            return false;
-        }
+        if (!jxrRequestAndAnswer(child, request, descriptors, timeLimitMs, done)) return false;
+        // The header opened before: a refusal now is the process's own, and fails it.
+        if (done.refused != 0 || done.width != info_.width || done.height != info_.height) return false;
         copyIntoStore(decoded);
         return true;
     });

@@ -37,7 +37,8 @@ struct JxrSamples {
 // the same copy and pixel memory sized for the header, and copies the decoded pixels into the store.
 // decode without readHeader does both in one exchange: the process opens the image and decodes it into
 // memory kept for it, and the store is allocated once the header and the client accept the size.
-// A process that crashes, hangs or answers out of turn is a failed decode (and a replaced process).
+// A process that crashes, hangs or answers out of turn is a failed decode (and a replaced process); an
+// image the process refuses is a failed decode too, and the process serves the next one.
 class JxrImage {
 public:
     JxrImage(const uint8_t* data, int32_t length, SBitmapCore* store, ImageDecodeHost* client);

@@ -127,8 +127,10 @@ bool ZudReader::readHeader() {
         pos_ = 3;
     }
     if (target_ == ZudTarget::etc2 && version_ < kZudFirstEtc2Version) return false;
-    // The length field counts the bytes after the header, all of which must be there.
-    headerLength_ = readLength();
+    // The length field counts the bytes after the header, all of which must be there. It is four bytes in
+    // the second layout whatever the version, three in the first; only the lengths inside the data
+    // follow the version.
+    headerLength_ = readBigEndian(secondLayout ? 4 : 3);
     if (length_ < headerLength_ + (secondLayout ? 12 : 6)) return false;
     formatByte_ = readByte();
     const int32_t code = formatCode();

@@ -2,7 +2,8 @@
 // crashes, hangs, is refused or is answered short fails alone, and the next request is served by a new
 // child; a child is retired after its quota of requests and replaced when it died between requests;
 // memory passed with a request is sealed the way each side needs. Then the JPEG XR images decoded
-// through it: one process for many images, a crashing image failing alone.
+// through it: one process for many images, a crashing image failing alone, an image the library
+// refuses failing without ending its process.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
+#include <string>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -263,6 +265,15 @@ TEST(DecodeProcess, AKeptViewMapsTheSameRoomOnceAndFollowsANewOne) {
     EXPECT_EQ(kept.map(-1, kBytes), nullptr);
 }
 
+// Whether a JPEG XR image decodes, header first, into exactly the expected pixels.
+bool decodesTo(const std::vector<uint8_t>& data, bitmaptest::FakeHost& host, const bitmaptest::ArgbPicture& expected) {
+    SBitmapCore store;
+    JxrImage image(data.data(), static_cast<int32_t>(data.size()), &store, &host);
+    bool separateAlpha = false;
+    const bool decoded = image.readHeader(separateAlpha) && image.decode();
+    return decoded && bitmaptest::storeWords(store) == expected.pixels;
+}
+
 // jxrlib dies of a memory fault on a damaged bitstream: that decode fails, the good images before and
 // after it decode in full, and the one after gets a new process.
 TEST(DecodeProcess, JpegXrImagesShareAProcessAndACrashingImageFailsAlone) {
@@ -270,13 +281,7 @@ TEST(DecodeProcess, JpegXrImagesShareAProcessAndACrashingImageFailsAlone) {
     const std::vector<uint8_t> damaged = bitmaptest::readFile(bitmaptest::fixturePath("jxr_crash_significant_run.jxr"));
     const bitmaptest::ArgbPicture expected = bitmaptest::readArgbFixture("jxr_bgr24");
     bitmaptest::FakeHost host;
-    const auto decodeOne = [&](const std::vector<uint8_t>& data) {
-        SBitmapCore store;
-        JxrImage image(data.data(), static_cast<int32_t>(data.size()), &store, &host);
-        bool separateAlpha = false;
-        const bool decoded = image.readHeader(separateAlpha) && image.decode();
-        return decoded && bitmaptest::storeWords(store) == expected.pixels;
-    };
+    const auto decodeOne = [&](const std::vector<uint8_t>& data) { return decodesTo(data, host, expected); };
     ASSERT_TRUE(decodeOne(good));
     const pid_t first = jxrDecodeProcesses().process(0).processId();
     ASSERT_GT(first, 0);
@@ -286,6 +291,41 @@ TEST(DecodeProcess, JpegXrImagesShareAProcessAndACrashingImageFailsAlone) {
     EXPECT_TRUE(decodeOne(good));
     EXPECT_GT(jxrDecodeProcesses().process(0).processId(), 0);
     EXPECT_NE(jxrDecodeProcesses().process(0).processId(), first);
+}
+
+// An image jxrlib does not open is refused without harm to the process that tried it: the decode
+// fails, and that same process decodes the next image in full.
+TEST(DecodeProcess, AJpegXrImageTheLibraryRefusesFailsAndItsProcessServesTheNext) {
+    const std::vector<uint8_t> good = bitmaptest::readFile(bitmaptest::fixturePath("jxr_bgr24.jxr"));
+    const bitmaptest::ArgbPicture expected = bitmaptest::readArgbFixture("jxr_bgr24");
+    const std::string text = "a text file, not an image of any kind";
+    struct RefusedCase {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const RefusedCase refused[] = {
+        {"not an image", std::vector<uint8_t>(text.begin(), text.end())},
+        {"only the file's signature", std::vector<uint8_t>(good.begin(), good.begin() + 8)},
+    };
+    bitmaptest::FakeHost host;
+    const auto decodeOne = [&](const std::vector<uint8_t>& data) { return decodesTo(data, host, expected); };
+    for (const RefusedCase& c : refused) {
+        ASSERT_TRUE(decodeOne(good)) << c.name;
+        const pid_t serving = jxrDecodeProcesses().process(0).processId();
+        ASSERT_GT(serving, 0) << c.name;
+        const int32_t started = jxrDecodeProcesses().process(0).processesStarted();
+        // Through both requests: the header alone, and the header and pixels in one exchange.
+        SBitmapCore store;
+        JxrImage headerFirst(c.bytes.data(), static_cast<int32_t>(c.bytes.size()), &store, &host);
+        bool separateAlpha = false;
+        EXPECT_FALSE(headerFirst.readHeader(separateAlpha)) << c.name;
+        JxrImage decodedAtOnce(c.bytes.data(), static_cast<int32_t>(c.bytes.size()), &store, &host);
+        EXPECT_FALSE(decodedAtOnce.decode()) << c.name;
+        EXPECT_EQ(jxrDecodeProcesses().process(0).processId(), serving) << c.name;
+        EXPECT_TRUE(decodeOne(good)) << c.name;
+        EXPECT_EQ(jxrDecodeProcesses().process(0).processId(), serving) << c.name << ": the same process decoded it";
+        EXPECT_EQ(jxrDecodeProcesses().process(0).processesStarted(), started) << c.name;
+    }
 }
 
 }  // namespace

@@ -350,10 +350,9 @@ bool writeZud(const PackRequest& request, PackedFile& out) {
     file.assign({'Z', 'U', 'D'});
     const uint64_t shapeBytes = 4;
     if (request.secondLayout) {
+        // The second layout's header length is four bytes in every version.
         file.insert(file.end(), {0, 0, 0, 0xff, version});
-        const int32_t lengthBytes = version == 0 ? 3 : 4;
-        const uint64_t total = 3 + 5 + lengthBytes + shapeBytes + writer.body.size();
-        putBigEndian(file, total - 12, lengthBytes);
+        putBigEndian(file, shapeBytes + writer.body.size(), 4);
     } else {
         putBigEndian(file, shapeBytes + writer.body.size(), 3);
     }

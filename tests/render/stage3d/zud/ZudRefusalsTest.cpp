@@ -94,6 +94,35 @@ TEST(ZudRefusalsTest, EachRefusal) {
     EXPECT_FALSE(parses(stream, ZudTarget::dxt));
 }
 
+// The second layout's header length is four bytes whatever the version (only the lengths inside the
+// data are three bytes in version 0), so its shape starts at byte 12 in every version; the packer
+// writes it so too.
+TEST(ZudRefusalsTest, TheSecondLayoutsHeaderLengthIsFourBytesInEveryVersion) {
+    for (const uint8_t version : {0, 1, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << "version " << int{version});
+        // "ZUD", the layout mark at byte 6, the version, the length of the four shape bytes, then the
+        // shape: plain pixels (format 0), 4 x 8, one level.
+        const std::vector<uint8_t> header = {'Z', 'U', 'D', 0, 0, 0, 0xff, version, 0, 0, 0, 4, 0, 2, 3, 1};
+        ZudReaderOwner owner;
+        ZudReader reader(owner, header.data(), header.size(), true);
+        ASSERT_TRUE(reader.readHeaderFor(ZudTarget::dxt));
+        EXPECT_EQ(reader.version(), version);
+        EXPECT_EQ(reader.formatCode(), 0);
+        EXPECT_EQ(reader.log2Width(), 2);
+        EXPECT_EQ(reader.log2Height(), 3);
+        EXPECT_EQ(reader.levelCount(), 1);
+        const std::vector<uint8_t> bytes = packed(3, version);
+        ASSERT_GT(bytes.size(), kLevels);
+        EXPECT_EQ(bytes[kFormat], 3);
+        EXPECT_EQ(bytes[kLog2Width], 3);
+        EXPECT_EQ(bytes[kLog2Height], 3);
+        EXPECT_EQ(bytes[kLevels], 2);
+        const uint32_t length = uint32_t{bytes[8]} << 24 | uint32_t{bytes[9]} << 16 | uint32_t{bytes[10]} << 8 | bytes[11];
+        EXPECT_EQ(length, bytes.size() - 12) << "the bytes after the header";
+        EXPECT_TRUE(parses(bytes, ZudTarget::dxt));
+    }
+}
+
 // The second header layout needs an LMV version ceiling of 30, versions above 2 one above 45; the
 // first layout has no ceiling.
 TEST(ZudRefusalsTest, VersionCeilingGates) {
