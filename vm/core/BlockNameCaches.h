@@ -228,6 +228,10 @@ public:
     // method refuses (TypeError #1064), a value that is no object too (TypeError #1007).
     [[nodiscard]] Atom constructProperty(InterpreterToplevel* toplevel, uint32_t index, int32_t argc, Atom* args,
                                          Multiname& scratch) const;
+    // The object such a new constructs, read as a read of the name reads it (TypeError #1007 when it
+    // is no object); null when the name is bound to a method (constructProperty answers for it).
+    [[nodiscard]] ScriptObject* constructorOf(InterpreterToplevel* toplevel, uint32_t index, Atom receiver,
+                                              Multiname& scratch) const;
 
     // The scope search for name index over scopes[0 .. depth) (withBase: the lowest `with` scope, or
     // null), then env's captured scopes and the global definitions. A script-level method (no
