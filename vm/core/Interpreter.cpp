@@ -1552,7 +1552,8 @@ namespace {
         if (isCachedName(index)) {
             const Atom object = findName(index, true);
             ++sp;
-            if (Atom value; a->caches.readCachedSlot(index, object, value, [&] { return numberBoxFor(sp, operands); })) {
+            const auto box = [&] { return numberBoxFor(sp, operands); };
+            if (Atom value; a->caches.readCachedSlot(index, object, value, box)) {
                 *sp = value;
                 NEXT_INSTRUCTION();
             }

@@ -63,7 +63,8 @@ trace("identity", sum.same(sum), sum.same(new Point(0, 0)), sum.same(null));
 var nothing:* = undefined;
 trace("undefined", describe(nothing), nameOf(nothing));
 trace("interface", nameOf(new Point(0, 0)), nameOf(new Labelled(0, 0, "named")), nameOf(null));
-trace("results", describe(pick(0, sum, null)), describe(pick(1, sum, new Labelled(7, 8, "b"))), describe(pick(2, sum, sum)));
+trace("results", describe(pick(0, sum, null)), describe(pick(1, sum, new Labelled(7, 8, "b"))),
+      describe(pick(2, sum, sum)));
 trace("widened", describe(widened(0)), describe(widened(1)), describe(widened(2)));
 
 var wrong:* = "a string";
