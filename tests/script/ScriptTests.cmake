@@ -34,6 +34,7 @@ set(LUMIO_SCRIPT_STRESS_TESTS
     array.methods             # slices, splices, sorts and concatenations
     basics.frame_numbers      # Numbers kept in frame boxes while the frames allocate and collect
     bytes.amf3                # objects read back from their serialised bytes
+    classes.constructions_in_loop  # instances made while their constructors run in the caller's frames
     compiled.slot_templates   # objects constructed from their classes' prepared slot defaults
     compiled.dying_cycles     # cycles that die in a sweep while they point at live objects
     compiled.function_value_calls  # Function values called directly, their arguments converted in place

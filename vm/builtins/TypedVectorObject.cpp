@@ -123,12 +123,13 @@ Atom TypedVectorObject<Elements>::getUintProperty(uint32_t index) {
 
 template <typename Elements>
 bool TypedVectorObject<Elements>::getUintNumber(uint32_t index, double& value) {
-    if constexpr (std::is_same_v<Elements, DoubleVectorElements>) {
+    if constexpr (std::is_same_v<Elements, ObjectVectorElements>) {
+        return false;
+    } else {
+        // (Every int and uint is a double exactly.)
         if (index >= list_.length()) return false;
         value = list_.get(index);
         return true;
-    } else {
-        return false;
     }
 }
 

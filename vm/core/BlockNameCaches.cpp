@@ -102,15 +102,22 @@ void BlockNameCaches::rememberCallee(uint32_t index, Atom receiver, MethodEnv* c
 
 Atom BlockNameCaches::constructProperty(InterpreterToplevel* toplevel, uint32_t index, int32_t argc, Atom* args,
                                         Multiname& scratch) const {
-    DispatchTable* vtable = vtableOf(toplevel, args[0]);
-    if (bindingKind(bindingOf(toplevel, index, vtable, scratch).binding) == BindingKind::kMethod) {
-        return toplevel->constructprop(nameOf(index, scratch), argc, args, vtable);
+    ScriptObject* constructor = constructorOf(toplevel, index, args[0], scratch);
+    if (constructor == nullptr) {
+        return toplevel->constructprop(nameOf(index, scratch), argc, args, vtableOf(toplevel, args[0]));
     }
+    args[0] = constructor->toAtom();
+    return constructor->construct(argc, args);
+}
+
+ScriptObject* BlockNameCaches::constructorOf(InterpreterToplevel* toplevel, uint32_t index, Atom receiver,
+                                             Multiname& scratch) const {
+    DispatchTable* vtable = vtableOf(toplevel, receiver);
+    if (bindingKind(bindingOf(toplevel, index, vtable, scratch).binding) == BindingKind::kMethod) return nullptr;
     // Any other binding names the constructor as a read of the name does.
-    const Atom constructor = getProperty(toplevel, index, args[0], scratch);
+    const Atom constructor = getProperty(toplevel, index, receiver, scratch);
     if (!isObjectAtom(constructor)) toplevel->throwTypeError(ErrorId::ConstructOfNonFunction);
-    args[0] = constructor;
-    return atomObject(constructor)->construct(argc, args);
+    return atomObject(constructor);
 }
 
 ScriptObject* BlockNameCaches::rememberedScopeSearch(InterpreterToplevel* toplevel, MethodEnv* env, uint32_t index,

@@ -152,11 +152,16 @@ public:
         return definition;
     }
 
-    // The value of name index on object; a slot is read at once, a method read as a value is its
-    // closure, and an object's dynamic property comes without a second lookup of the name's binding.
+    // The value of name index on object; a slot is read at once, a getter called at once, a method
+    // read as a value is its closure, and an object's dynamic property comes without a second lookup
+    // of the name's binding.
     [[nodiscard]] Atom getProperty(InterpreterToplevel* toplevel, uint32_t index, Atom object, Multiname& scratch) const {
         DispatchTable* vtable = vtableOf(toplevel, object);
         const BlockEnvBindingCache::Entry found = bindingOf(toplevel, index, vtable, scratch);
+        if (hasGetter(found.binding)) {
+            Atom argv[1] = {object};
+            return vtable->methodEnv(getterIndex(found.binding))->invoke(0, argv);
+        }
         if (isObjectAtom(object)) {
             ScriptObject* holder = atomObject(object);
             if (isSlotBinding(found.binding)) {
@@ -176,12 +181,17 @@ public:
         return toplevel->getproperty(object, nameOf(index, scratch), vtable);
     }
 
-    // Name index on object set to value; a variable slot is written at once, and an object's dynamic
-    // property without a second lookup of the name's binding.
+    // Name index on object set to value; a variable slot is written at once, a setter called at once,
+    // and an object's dynamic property without a second lookup of the name's binding.
     [[gnu::always_inline]] void setProperty(InterpreterToplevel* toplevel, uint32_t index, Atom object, Atom value,
                                             Multiname& scratch) const {
         DispatchTable* vtable = vtableOf(toplevel, object);
         const BlockEnvBindingCache::Entry found = bindingOf(toplevel, index, vtable, scratch);
+        if (hasSetter(found.binding)) {
+            Atom argv[2] = {object, value};
+            (void)vtable->methodEnv(setterIndex(found.binding))->invoke(1, argv);
+            return;
+        }
         if (isObjectAtom(object)) {
             ScriptObject* holder = atomObject(object);
             if (bindingKind(found.binding) == BindingKind::kVar) {
@@ -228,6 +238,10 @@ public:
     // method refuses (TypeError #1064), a value that is no object too (TypeError #1007).
     [[nodiscard]] Atom constructProperty(InterpreterToplevel* toplevel, uint32_t index, int32_t argc, Atom* args,
                                          Multiname& scratch) const;
+    // The object such a new constructs, read as a read of the name reads it (TypeError #1007 when it
+    // is no object); null when the name is bound to a method (constructProperty answers for it).
+    [[nodiscard]] ScriptObject* constructorOf(InterpreterToplevel* toplevel, uint32_t index, Atom receiver,
+                                              Multiname& scratch) const;
 
     // The scope search for name index over scopes[0 .. depth) (withBase: the lowest `with` scope, or
     // null), then env's captured scopes and the global definitions. A script-level method (no

@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <typeinfo>
 #include <utility>
 
 #include "platform/gc/GC.h"
@@ -40,6 +41,7 @@
 #include "vm/core/ScopeChain.h"
 #include "vm/core/ScriptException.h"
 #include "vm/core/ScriptObject.h"
+#include "vm/core/SlotTemplate.h"
 #include "vm/core/StoredMultinameArray.h"
 #include "vm/core/String.h"
 #include "vm/core/Traits.h"
@@ -335,6 +337,9 @@ struct NestedCall {
     const uint8_t* resume;
     Atom* result;
     Atom* resumeTop;
+    // Where a constructor run here returns its value, which the new drops: the new's result is the
+    // instance, left in the caller's slot (resumeTop) as the call's receiver.
+    Atom discardedResult;
 };
 
 // A call just pushed on the nested-call stack, and where its call-stack record is to be made (null
@@ -500,14 +505,18 @@ private:
 };
 
 // Whether a call of callee with argc arguments may run inside the caller's loop: a plain interpreted
-// method without handlers, from the same core, while no trace is written, with an argument count its
-// signature takes and no argument for a parameter whose type always coerces. Its declared arguments
-// must also be of their types already (the invoker's checks and coercions would change nothing),
-// which is checked as they are copied into the callee's frame. Any other call goes through the
-// callee's invoker.
-[[gnu::always_inline]] inline ResolvedSignature* signatureForNestedCall(VmCore& core, MethodEnv* callee, int32_t argc) {
+// method (constructs: an interpreted initialiser, for a new) without handlers, from the same core,
+// while no trace is written, with an argument count its signature takes and no argument for a
+// parameter whose type always coerces. Its declared arguments must also be of their types already
+// (the invoker's checks and coercions would change nothing), which is checked as they are copied
+// into the callee's frame. Any other call goes through the callee's invoker.
+[[gnu::always_inline]] inline ResolvedSignature* signatureForNestedCall(VmCore& core, MethodEnv* callee, int32_t argc,
+                                                                        bool constructs) {
     MethodInfo* method = callee->method();
-    if (!method->hasExtraFlag(MethodInfo::kInterpretedInCallersLoop)) return nullptr;
+    if (constructs ? !method->hasFlag(MethodInfo::kConstructedInCallersLoop)
+                   : !method->hasExtraFlag(MethodInfo::kInterpretedInCallersLoop)) {
+        return nullptr;
+    }
     if ((core.verboseFlags() & VmCore::kVerboseInterp) != 0) return nullptr;
     if (method->pool()->core() != &core) return nullptr;
     // (The flag marks a body with at least one handler: the bodies that have a handler table.)
@@ -521,9 +530,10 @@ private:
 // where it resumes); null when the call goes through its invoker. Inlined into the loop, which saves
 // the call's register saves (the other instructions' counts were measured unchanged by it).
 [[gnu::always_inline]] inline NestedCall* enterNestedCall(NestedCallStack& nested, Activation* caller,
-                                                          MethodEnv* callee, int32_t argc, Atom* args) {
+                                                          MethodEnv* callee, int32_t argc, Atom* args,
+                                                          bool constructs = false) {
     VmCore& core = caller->core;
-    ResolvedSignature* signature = signatureForNestedCall(core, callee, argc);
+    ResolvedSignature* signature = signatureForNestedCall(core, callee, argc, constructs);
     if (signature == nullptr) return nullptr;
     // Read once, before the push that places the call-stack record: the registers' fill after it may
     // allocate (a rest array, an arguments object), but nothing sets the observer while the collector
@@ -545,8 +555,30 @@ private:
     return pushed.call;
 }
 
-// An element of object by index, a Vector.<Number>'s element in box (a frame box, see
-// FrameNumberBoxes) unless a whole int32. Out of the loop, so that the double it reads through
+// The class object a new of constructor makes its instance with and runs the constructor of, as
+// ClassClosure::construct does, when the interpreter may do both itself: a class object of a script
+// class (no class of its own answers its construct) with an instance table; null otherwise.
+inline ClassClosure* scriptClassOf(ScriptObject* constructor) {
+    if (typeid(*constructor) != typeid(ClassClosure)) return nullptr;
+    auto* scriptClass = static_cast<ClassClosure*>(constructor);
+    return scriptClass->instanceTable() != nullptr ? scriptClass : nullptr;
+}
+
+// Whether the class of constructor has recorded its instances' initial slot values (or found it has
+// none), so that its slot step stores them without a lookup that could throw; the first instance
+// takes the invoker, whose slot step records them.
+inline bool hasRecordedSlotValues(MethodEnv* constructor) {
+    const Traits* traits = constructor->method()->declaringTraits();
+    return (traits->flags() & Traits::kNoSlotDefaults) != 0 || traits->slotTemplate() != nullptr;
+}
+
+// The slot step of the invoker of such a constructor, for an instance.
+inline void storeRecordedSlotValues(MethodEnv* constructor, ScriptObject* instance) {
+    if (const SlotTemplate* values = constructor->method()->declaringTraits()->slotTemplate()) values->apply(instance);
+}
+
+// An element of object by index, a numeric vector's element read in one call and put in box (a
+// frame box, see FrameNumberBoxes) unless a whole int32. Out of the loop, so that the double it reads through
 // memory takes no word of the loop's own frame (which is scanned conservatively while it runs).
 [[gnu::noinline]] Atom elementInBox(ScriptObject* object, uint32_t index, Atom* box) {
     double value;
@@ -1341,7 +1373,35 @@ namespace {
             // A complete name: the binding from the cache; a method is called at once, and the
             // constructor of a new is read through the binding.
             if (opcode == Opcode::ConstructProp) {
-                result = a->caches.constructProperty(a->toplevel, nameIndex, argc, args, a->name);
+                // A script class makes its instance here and its interpreted constructor runs in this
+                // loop, the new's result the instance (see NestedCall::discardedResult).
+                ScriptObject* constructor = a->caches.constructorOf(a->toplevel, nameIndex, args[0], a->name);
+                if (ClassClosure* scriptClass = constructor != nullptr ? scriptClassOf(constructor) : nullptr) {
+                    DispatchTable* instances = scriptClass->instanceTable();
+                    ScriptObject* instance = instances->createInstance()(scriptClass);
+                    args[0] = instance->toAtom();
+                    if (MethodEnv* init = instances->init()) {
+                        if (NestedCall* call = hasRecordedSlotValues(init)
+                                                   ? enterNestedCall(nested, a, init, argc, args, true)
+                                                   : nullptr) {
+                            storeRecordedSlotValues(init, instance);
+                            call->resume = p;
+                            call->result = &call->discardedResult;
+                            call->resumeTop = args;
+                            a = &call->activation;
+                            p = a->codeStart + a->openReceiverScope();
+                            sp = a->stackBase - 1;
+                            NEXT_INSTRUCTION();
+                        }
+                        (void)init->invoke(argc, args);
+                    }
+                    result = instance->toAtom();
+                } else if (constructor != nullptr) {
+                    args[0] = constructor->toAtom();
+                    result = constructor->construct(argc, args);
+                } else {
+                    result = a->caches.constructProperty(a->toplevel, nameIndex, argc, args, a->name);
+                }
             } else {
                 if (callee == nullptr) {
                     result = a->caches.callPropertyUnlessMethod(a->toplevel, nameIndex, argc, args, a->name, callee);
@@ -1485,11 +1545,19 @@ namespace {
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(GetLex) {
-        // The verifier admits names without run-time parts only.
+        // The verifier admits names without run-time parts only. A placed slot of the object found
+        // (a package or file constant or variable, a static) is read at once, as getproperty reads one.
+        const uint8_t* const operands = p;
         const uint32_t index = readU30(p);
         if (isCachedName(index)) {
             const Atom object = findName(index, true);
-            *++sp = getNamedProperty(index, object);
+            ++sp;
+            const auto box = [&] { return numberBoxFor(sp, operands); };
+            if (Atom value; a->caches.readCachedSlot(index, object, value, box)) {
+                *sp = value;
+                NEXT_INSTRUCTION();
+            }
+            *sp = getNamedProperty(index, object);
             NEXT_INSTRUCTION();
         }
         (void)nameOf(index);

@@ -95,6 +95,12 @@ bool InterpreterOps::equals(VmCore& core, Atom a, Atom b) {
     if (isNumericAtom(a) && isNumericAtom(b)) return numericAtomValue(a) == numericAtomValue(b);
     // Any two other objects are equal only when they are one object.
     if (isObjectAtom(a) && isObjectAtom(b) && !comparesByContents(a) && !comparesByContents(b)) return a == b;
+    // null and undefined equal each other, and no such object (the test of a reference against null).
+    const bool aAbsent = isNullOrUndefinedAtom(a);
+    const bool bAbsent = isNullOrUndefinedAtom(b);
+    if (aAbsent && bAbsent) return true;
+    if (aAbsent && isObjectAtom(b) && !comparesByContents(b)) return false;
+    if (bAbsent && isObjectAtom(a) && !comparesByContents(a)) return false;
     return core.equals(a, b) == kTrueAtom;
 }
 

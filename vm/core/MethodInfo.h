@@ -43,6 +43,10 @@ public:
     static constexpr uint32_t kSignatureResolved = 0x200000;
     static constexpr uint32_t kStaticInit = 0x400000;
     static constexpr uint32_t kTypedArguments = 0x800000;
+    // An initialiser whose invoke entry is the interpreter's (slot step, then the body): a new of its
+    // class may run it inside the caller's dispatch loop, the slot step done there; any other entry
+    // set clears it.
+    static constexpr uint32_t kConstructedInCallersLoop = 0x1000000;
     static constexpr uint32_t kInterpreted = 0x2000000;
     static constexpr uint32_t kVerifyFailed = 0x4000000;
     static constexpr uint32_t kAllParamsUntyped = 0x40000000;
@@ -114,6 +118,7 @@ public:
     void setInvokeEntry(InvokeEntry entry) {
         invoke_ = entry;
         extraFlags_ &= static_cast<uint8_t>(~kInterpretedInCallersLoop);
+        flags_ &= ~kConstructedInCallersLoop;
     }
     [[nodiscard]] const NativeEntry& nativeEntry() const { return native_; }
     // Marks the method native and compiled with its code address (the parser's binding step).

@@ -8,12 +8,13 @@
 #include "vm/core/FrameNumberBoxes.h"
 #include "vm/core/NumericTypeTest.h"
 #include "vm/core/ScriptObject.h"
+#include "vm/core/SlotFields.h"
 
 namespace vexcore {
 
 // The cached property reads and writes of placed slots (a descriptor of the object's traits, see
-// Binding.h) with the common storages inline: Atom, int and whole Number values read, numbers
-// written into int, uint and Number slots. Every other case goes through the object's own
+// Binding.h) with the common storages inline: Atom, reference, int, Boolean and whole Number values
+// read, numbers written into int, uint and Number slots. Every other case goes through the object's own
 // accessors, which also coerce and run the write barrier.
 // numberBox: where a Number slot's value that is not a whole int32 is put (a frame box, see
 // FrameNumberBoxes), called only then; null from it: a new cell of the heap.
@@ -26,10 +27,18 @@ template <typename NumberBox>
             std::memcpy(&value, field, sizeof value);
             return value;
         }
+        case SlotStorage::kString:
+        case SlotStorage::kNamespace:
+        case SlotStorage::kObject: return readPointerSlotField(field, slotDescriptorStorage(descriptor));
         case SlotStorage::kInt: {
             int32_t value;
             std::memcpy(&value, field, sizeof value);
             return integerAtom(value);
+        }
+        case SlotStorage::kBoolean: {
+            int32_t value;
+            std::memcpy(&value, field, sizeof value);
+            return atomFromBool(value != 0);
         }
         case SlotStorage::kNumber: {
             double value;

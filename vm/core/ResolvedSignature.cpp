@@ -14,27 +14,28 @@ TypeCheck declaredTypeCheck(const Traits* type) {
 
 }  // namespace
 
+const Traits* ResolvedSignature::classCheckOf(const Traits* type) {
+    if (type == nullptr || declaredTypeCheck(type) != TypeCheck::kCoerce) return nullptr;
+    return type->builtinType() == BuiltinType::kVoid ? nullptr : type;
+}
+
 bool ResolvedSignature::laterArgumentPassesUnchanged(int32_t index, Atom value) const {
-    return passesTypeCheck(value, declaredTypeCheck(paramType(index)));
+    const Traits* type = paramType(index);
+    return passesTypeCheck(value, declaredTypeCheck(type)) || passesClassCheck(value, classCheckOf(type));
 }
 
 void ResolvedSignature::prepareCalls() {
     requiredCount_ = paramCount_ - optionalCount_;
     computeFrameSize();
     returnCheck_ = declaredTypeCheck(returnType_);
+    returnClass_ = classCheckOf(returnType_);
     const int32_t declared = static_cast<int32_t>(paramTypes_.size()) - 1;
     for (int32_t i = 1; i <= declared && i <= kPreparedParams; ++i) {
         paramChecks_[static_cast<std::size_t>(i - 1)] = declaredTypeCheck(paramType(i));
+        paramClasses_[static_cast<std::size_t>(i - 1)] = classCheckOf(paramType(i));
     }
+    // (Every parameter type has values that pass: void, which has none, is no parameter type.)
     mostArgumentsPassingUnchanged_ = acceptsExtra_ ? INT32_MAX : paramCount_;
-    for (int32_t i = 1; i <= declared; ++i) {
-        const TypeCheck check =
-            i <= kPreparedParams ? paramChecks_[static_cast<std::size_t>(i - 1)] : declaredTypeCheck(paramType(i));
-        if (check == TypeCheck::kCoerce) {
-            mostArgumentsPassingUnchanged_ = i - 1;
-            break;
-        }
-    }
     argumentCountsPassingUnchanged_ =
         mostArgumentsPassingUnchanged_ < requiredCount_
             ? 0

@@ -8,6 +8,7 @@
 #include "platform/gc/GCObject.h"
 #include "platform/gc/GCVectorMember.h"
 #include "vm/core/Atom.h"
+#include "vm/core/ScriptObject.h"
 #include "vm/core/TypeCheck.h"
 
 namespace vexcore {
@@ -50,9 +51,10 @@ public:
     [[nodiscard]] int32_t declaredArgumentCount(int32_t argc) const { return argc < paramCount_ ? argc : paramCount_; }
 
     // Whether value passes as argument index (1 .. paramCount) with no coercion: it has no declared
-    // type, or its coercion to the declared Number, int, uint, Boolean or String would keep it.
+    // type, or its coercion to the declared Number, int, uint, Boolean or String would keep it, or
+    // the declared type is a class (see passesClassCheck) and the value null or an object of exactly it.
     [[nodiscard]] bool argumentPassesUnchanged(int32_t index, Atom value) const {
-        if (index <= kPreparedParams) return passesTypeCheck(value, paramChecks_[static_cast<std::size_t>(index - 1)]);
+        if (index <= kPreparedParams) return preparedArgumentPasses(index, value);
         return laterArgumentPassesUnchanged(index, value);
     }
     // The index of the first of args[1 .. count] (count at most paramCount) that does not pass
@@ -70,16 +72,27 @@ public:
         return firstArgumentNotPassing(args, count, [args, into](int32_t index) { into[index] = args[index]; }) > count;
     }
     // The largest argument count a call may pass with every declared argument able to pass
-    // unchanged: at most paramCount unless the method takes extra arguments, and below the first
-    // parameter whose type always coerces (Object, Array, a class: any type other than Number, int,
-    // uint, Boolean and String), whose check never passes.
+    // unchanged: paramCount unless the method takes extra arguments.
     [[nodiscard]] int32_t mostArgumentsPassingUnchanged() const { return mostArgumentsPassingUnchanged_; }
     // Whether argc is from requiredCount to mostArgumentsPassingUnchanged: one comparison.
     [[nodiscard]] bool takesArgumentCountUnchanged(int32_t argc) const {
         return static_cast<uint32_t>(argc - requiredCount_) < argumentCountsPassingUnchanged_;
     }
     // Whether value is returned with no coercion to the return type.
-    [[nodiscard]] bool resultPassesUnchanged(Atom value) const { return passesTypeCheck(value, returnCheck_); }
+    [[nodiscard]] bool resultPassesUnchanged(Atom value) const {
+        return passesTypeCheck(value, returnCheck_) || passesClassCheck(value, returnClass_);
+    }
+
+    // Whether value passes unchanged as a value of type, a class whose coercion keeps null and
+    // every object of the class (any type with no check of its own but void; null: no such class): it
+    // is null or an object of exactly that class. (Objects of its subclasses take the coercion.)
+    [[nodiscard]] static bool passesClassCheck(Atom value, const Traits* type) {
+        if (type == nullptr) return false;
+        return value == kNullObjectAtom || (isObjectAtom(value) && atomObject(value)->traits() == type);
+    }
+    // The class of passesClassCheck for a declared type (null for none, void and the types with a
+    // check of their own).
+    [[nodiscard]] static const Traits* classCheckOf(const Traits* type);
 
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 
@@ -90,13 +103,17 @@ private:
     // Parameters whose checks are kept beside the signature; later ones read their types.
     static constexpr int32_t kPreparedParams = 8;
     [[nodiscard]] bool laterArgumentPassesUnchanged(int32_t index, Atom value) const;
+    [[nodiscard]] bool preparedArgumentPasses(int32_t index, Atom value) const {
+        const auto k = static_cast<std::size_t>(index - 1);
+        return passesTypeCheck(value, paramChecks_[k]) || passesClassCheck(value, paramClasses_[k]);
+    }
     // The index of the first of args[1 .. count] that does not pass unchanged (count + 1: none);
     // passed(index) runs for each one before it.
     template <typename Passed>
     [[nodiscard]] int32_t firstArgumentNotPassing(const Atom* args, int32_t count, Passed passed) const {
         for (int32_t index = 1; index <= count; ++index) {
             if (index > kPreparedParams) [[unlikely]] return firstLaterArgumentNotPassing(args, count, passed);
-            if (!passesTypeCheck(args[index], paramChecks_[static_cast<std::size_t>(index - 1)])) return index;
+            if (!preparedArgumentPasses(index, args[index])) return index;
             passed(index);
         }
         return count + 1;
@@ -138,6 +155,9 @@ private:
     uint32_t argumentCountsPassingUnchanged_ = 0;
     TypeCheck returnCheck_ = TypeCheck::kNone;
     std::array<TypeCheck, kPreparedParams> paramChecks_{};
+    // The classes of passesClassCheck (kept alive by returnType_ and paramTypes_).
+    const Traits* returnClass_ = nullptr;
+    std::array<const Traits*, kPreparedParams> paramClasses_{};
     pelgc::GCVectorMember<Traits*> paramTypes_;
     // Not counted: the block's constants stay alive with the pool.
     pelgc::GCVectorMember<Atom> defaults_;

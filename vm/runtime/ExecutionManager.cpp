@@ -163,7 +163,11 @@ void ExecutionManager::installInterpreter(MethodInfo* method) {
     method->setImplementationEntry(nullptr);
     method->setInvokeEntry(Invokers::interpreterInvoker(method));
     method->setFlag(MethodInfo::kInterpreted);
-    if (!method->isInitMethodOf()) method->setExtraFlag(MethodInfo::kInterpretedInCallersLoop);
+    if (method->isInitMethodOf()) {
+        method->setFlag(MethodInfo::kConstructedInCallersLoop);
+    } else {
+        method->setExtraFlag(MethodInfo::kInterpretedInCallersLoop);
+    }
     const uint8_t* code = method->pool()->blockBytes() + method->codePos();
     if (method->codeLength() >= 2 && code[0] == static_cast<uint8_t>(Opcode::GetLocal0) &&
         code[1] == static_cast<uint8_t>(Opcode::PushScope)) {

@@ -108,7 +108,8 @@ bool pushesNothing(Opcode opcode) {
 }
 
 // The instructions that may make a double in a frame box (see the interpreter): arithmetic, reads of
-// declared Number slots and Vector.<Number> elements, and calls of interpreted methods.
+// declared Number slots (of an object or a name in scope) and Vector.<Number> elements, and calls of
+// interpreted methods.
 bool makesNumbers(Opcode opcode) {
     switch (opcode) {
         case Opcode::Add:
@@ -117,6 +118,7 @@ bool makesNumbers(Opcode opcode) {
         case Opcode::Divide:
         case Opcode::Negate:
         case Opcode::GetProperty:
+        case Opcode::GetLex:
         case Opcode::CallStatic:
         case Opcode::CallProperty: return true;
         default: return false;

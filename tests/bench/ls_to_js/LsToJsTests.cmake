@@ -7,7 +7,8 @@ find_program(LUMIO_NODE node)
 find_program(LUMIO_PYTHON_FOR_LS_TO_JS python3 PATHS /usr/bin NO_DEFAULT_PATH)
 if(LUMIO_NODE AND LUMIO_PYTHON_FOR_LS_TO_JS)
   set(ls_to_js_programs
-      basics/arithmetic basics/frame_numbers classes/declared_properties classes/fields_before_super classes/inheritance
+      basics/arithmetic basics/frame_numbers classes/constructions_in_loop classes/declared_properties
+      classes/fields_before_super classes/inheritance
       classes/library_idioms classes/statics classes/typed_slots closures/constructor_closures
       closures/initialvalues compiled/typed_arithmetic forin/enumerate interfaces/shapes lsc/catch_closure
       reference/node_arrays switch/cases xml/description_attributes)

@@ -445,9 +445,12 @@ const char* const kNestedFramesPrelude =
     "var calls:int = 0;\n"
     "function failingOnFourth(a:int, b:int):int { if (++calls == 4) thrower(2); return held(1, 2).length - 4 + a - b; }\n"
     // Repeated calls through their invokers: an argument the int parameter converts, and an
-    // Array parameter (always coerced) whose last call's coercion fails before its frame exists.
+    // argument of an interface type (always coerced: no object's own class is an interface) whose
+    // last call's coercion fails before its frame exists.
     "function truncated(x:int, depth:int):int { return depth == 0 ? x : truncated(x + 0.5, depth - 1); }\n"
-    "function wantsArray(a:Array, depth:int):int {\n"
+    "interface Counted { function get length():uint; }\n"
+    "class CountedList implements Counted { public function get length():uint { return 2; } }\n"
+    "function wantsArray(a:Counted, depth:int):int {\n"
     "  if (depth == 0) return a.length;\n"
     "  var next:* = depth == 1 ? {} : a;\n"
     "  return wantsArray(next, depth - 1);\n"
@@ -541,9 +544,9 @@ TEST_F(CollectingFramesTest, ObservedNestedFramesLinkTheirRecordsAndGiveUpCoerce
         // wantsArray's two later calls go through its invoker; its third fails there, before its
         // frame is linked. The TypeError's construction takes three records above the last
         // wantsArray at 4, and its trace shows wantsArray's three frames.
-        {"repeated calls whose Array argument is coerced, the last failing",
+        {"repeated calls whose interface argument is coerced, the last failing",
          "var out:String;\n"
-         "try { wantsArray([1, 2], 3); } catch (e:TypeError) { out = e.errorID + \" \" + framesOf(e); }\n",
+         "try { wantsArray(new CountedList(), 3); } catch (e:TypeError) { out = e.errorID + \" \" + framesOf(e); }\n",
          "1034 \tat global/file0::wantsArray(),\tat global/file0::wantsArray(),\tat global/file0::wantsArray(),"
          "\tat global$init()",
          true, 2, 2, 7},

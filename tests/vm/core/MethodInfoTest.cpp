@@ -62,7 +62,7 @@ TEST_F(MethodInfoTest, SignatureHoldsTypesDefaultsAndFrame) {
     EXPECT_TRUE(method->hasFlag(MethodInfo::kSignatureResolved));
 }
 
-TEST_F(MethodInfoTest, MostArgumentsPassingUnchangedStopsBeforeTheFirstCoercedParameter) {
+TEST_F(MethodInfoTest, MostArgumentsPassingUnchangedAreTheDeclaredOnesUnlessExtraOnesAreTaken) {
     BlockModel model;
     const uint32_t intName = model.name("int");
     const uint32_t numberName = model.name("Number");
@@ -75,7 +75,8 @@ TEST_F(MethodInfoTest, MostArgumentsPassingUnchangedStopsBeforeTheFirstCoercedPa
     nineIntsThenAClass.push_back(model.name("Foo"));
     nineIntsThenAClass.push_back(intName);
     // Each row also lists argument counts taken unchanged (from the required count to the most) and
-    // counts refused (too few, too many, or past a coerced parameter).
+    // counts refused (too few, or too many): every declared type has values that pass unchanged (an
+    // Object or class parameter takes null and objects of exactly its class so).
     const struct {
         const char* name;
         uint32_t method;
@@ -86,23 +87,23 @@ TEST_F(MethodInfoTest, MostArgumentsPassingUnchangedStopsBeforeTheFirstCoercedPa
         {"int and Number only", model.method({intName, numberName, intName}), 3, {3}, {2, 4}},
         {"Boolean and String with numbers", model.method({booleanName, stringName, intName}), 3, {3}, {2, 4}},
         {"an optional int", model.method({intName, numberName}, 0, "", 0, oneIntOptional), 2, {1, 2}, {0, 3}},
-        {"a coerced type first", model.method({objectName, intName}), 0, {}, {0, 1, 2, 3}},
-        {"a coerced type optional after an int",
+        {"an Object first", model.method({objectName, intName}), 2, {2}, {0, 1, 3}},
+        {"an optional Object after an int",
          model.method({intName, objectName}, 0, "", 0, oneOptional),
-         1,
-         {1},
-         {0, 2}},
+         2,
+         {1, 2},
+         {0, 3}},
         {"rest after numbers",
          model.method({intName, numberName}, 0, "", lb::method_flags::kNeedRest),
          INT32_MAX,
          {2, 3, 1000, INT32_MAX},
          {0, 1}},
-        {"rest after a coerced type",
+        {"rest after an Object",
          model.method({intName, objectName}, 0, "", lb::method_flags::kNeedRest),
-         1,
-         {},
-         {1, 2, 3}},
-        {"a class type at parameter 10", model.method(nineIntsThenAClass), 9, {}, {8, 9, 10, 11, 12}},
+         INT32_MAX,
+         {2, 3, 1000},
+         {0, 1}},
+        {"a class type at parameter 10", model.method(nineIntsThenAClass), 11, {11}, {9, 10, 12}},
     };
     model.addClass("Foo", "Object");
     const uint32_t loose = model.method({0, 0});
