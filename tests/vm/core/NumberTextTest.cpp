@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/vm/core/NumberTextFixtures.h"
@@ -233,6 +235,98 @@ TEST(NumberTextTest, ShortestLibraryTextEqualsTheGeneratorsLayout) {
                 << std::hexfloat << signedValue;
         }
     }
+}
+
+// The significant digits of a number's text: without the sign, the point, the exponent and the
+// zeros at either end.
+std::string significantDigits(std::string_view text) {
+    std::string digits;
+    for (const char c : text.substr(0, text.find('e'))) {
+        if (c >= '0' && c <= '9') digits += c;
+    }
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) return "0";
+    digits.erase(0, first);
+    digits.erase(digits.find_last_not_of('0') + 1);
+    return digits;
+}
+
+// The decimal text one unit of its last digit higher ("0.125" -> "0.126", "9.99" -> "10.00").
+std::string nextUp(std::string text) {
+    for (std::size_t i = text.size(); i-- > 0;) {
+        if (text[i] == '.') continue;
+        if (text[i] != '9') {
+            ++text[i];
+            return text;
+        }
+        text[i] = '0';
+    }
+    return "1" + text;
+}
+
+// The shortest digits of a positive value with at most 25 fraction bits, worked out from its exact
+// expansion (the library's fixed text with 25 places is exact for such values): the library's own
+// shortest digits, except where the expansion has one digit more than they do, ending in 5, which
+// puts the value halfway between two candidates; there the upper one is taken when it reads back as
+// the value, the lower one otherwise.
+std::string shortestDigitsOfFewFractionBits(double value) {
+    char exact[400];
+    const std::string_view exactText(exact, std::to_chars(exact, exact + sizeof exact, value, std::chars_format::fixed, 25).ptr);
+    char library[64];
+    const std::string_view libraryText(library, std::to_chars(library, library + sizeof library, value).ptr);
+    const std::string exactDigits = significantDigits(exactText);
+    const std::string libraryDigits = significantDigits(libraryText);
+    if (exactDigits.size() != libraryDigits.size() + 1) return libraryDigits;
+    // The exact text cut after as many significant digits as the library's, and one unit above it.
+    const std::size_t firstDigit = exactText.find_first_not_of("0.");
+    std::size_t cut = firstDigit;
+    for (std::size_t taken = 0; taken < libraryDigits.size(); ++cut) {
+        if (exactText[cut] != '.') ++taken;
+    }
+    const std::string lower(exactText.substr(0, cut));
+    const std::string upper = nextUp(lower);
+    double upperValue = 0;
+    std::from_chars(upper.data(), upper.data() + upper.size(), upperValue);
+    return significantDigits(upperValue == value ? upper : lower);
+}
+
+// Values with at most 25 fraction bits, whose exact expansions are short enough for two shortest
+// candidates to tie: odd numerators at each such scale around the steps where the expansion gains a
+// digit and at random, and the halves, quarters and eighths scripts print. The digits must be those
+// worked out from the exact expansion, whichever path made the text, and the text reads back.
+TEST(NumberTextTest, ShortestOfFewFractionBitsRoundsTiesUpFromTheExactExpansion) {
+    std::vector<double> values = {0.5, 2.5, 0.125, 0.375, 1.75, 100.5, 1234.25, 0.1015625, 3.0517578125e-5,
+                                  9007199254740991.0 / 2, 4503599627370497.0 / 4};
+    uint64_t state = 0x9e3779b97f4a7c15u;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int32_t bits = 1; bits <= 25; ++bits) {
+        const double scale = std::ldexp(1.0, -bits);
+        for (uint64_t step = 1; step <= 1000000000000000ull; step *= 10) {
+            for (const uint64_t near : {step - 1, step + 1, 5 * step - 1, 5 * step + 1, 3 * step + 1}) {
+                if ((near & 1) != 0 && near < (uint64_t{1} << 53)) values.push_back(static_cast<double>(near) * scale);
+            }
+        }
+        for (int i = 0; i < 400; ++i) values.push_back(static_cast<double>((next() >> (11 + next() % 40)) | 1) * scale);
+    }
+    int ties = 0;
+    for (const double value : values) {
+        const std::string expected = shortestDigitsOfFewFractionBits(value);
+        char library[64];
+        ties += expected != significantDigits({library, std::to_chars(library, library + sizeof library, value).ptr});
+        for (const double signedValue : {value, -value}) {
+            const std::string ours = shortest(signedValue);
+            ASSERT_EQ(significantDigits(ours), expected) << std::hexfloat << signedValue << " " << ours;
+            const auto readBack = NumericUtil::stringToDouble(ours, true);
+            ASSERT_TRUE(readBack && *readBack == signedValue) << ours;
+        }
+    }
+    // The rows hold ties where the library's digits differ from ours.
+    EXPECT_GT(ties, 10);
 }
 
 // The table holds only pairs where our layouts and the reference engine's must agree; the script
