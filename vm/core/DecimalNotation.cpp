@@ -1,8 +1,11 @@
 #include "vm/core/DecimalNotation.h"
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 #include "vm/core/ExactDecimal.h"
@@ -44,10 +47,37 @@ ExactDecimal signedExpansion(double value, NotationText& text) {
     return ExactDecimal(std::fabs(value));
 }
 
+// Whether the exact magnitude of a finite value lies halfway between two texts of count places:
+// with |value| = f * 2^e, f odd, that is value * 2 * 10^count an odd integer, f * 5^count * 2^(e + 1
+// + count), so e = -(count + 1) exactly.
+bool fixedIsHalfway(double value, int32_t count) {
+    const uint64_t bits = std::bit_cast<uint64_t>(value) & ~(uint64_t{1} << 63);
+    if (bits == 0) return false;
+    const auto biased = static_cast<int32_t>(bits >> 52);
+    const uint64_t stored = bits & ((uint64_t{1} << 52) - 1);
+    // Subnormals have no hidden bit and the exponent of the smallest normals.
+    const uint64_t mantissa = biased == 0 ? stored : stored | (uint64_t{1} << 52);
+    const int32_t e = (biased == 0 ? 1 : biased) - 1075 + std::countr_zero(mantissa);
+    return e == -(count + 1);
+}
+
+// The same text as the exact expansion gives, from the standard library's fixed conversion, which
+// rounds the same exact value to the nearest text of count places and differs only halfway, where
+// it goes to the even digit and toFixed away from zero. The sign is the value's own (the library's
+// "-0.00" of -0 is "0.00" here).
+NumericUtil::DoubleText libraryFixedNotation(double value, int32_t count) {
+    char text[NumericUtil::DoubleText::capacity];
+    char* start = text;
+    if (value < 0) *start++ = '-';
+    const char* end = std::to_chars(start, text + sizeof text, std::fabs(value), std::chars_format::fixed, count).ptr;
+    return NumericUtil::DoubleText(std::string_view(text, static_cast<std::size_t>(end - text)));
+}
+
 }  // namespace
 
 NumericUtil::DoubleText fixedNotation(double value, int32_t count) {
     assert(std::isfinite(value) && count >= 0 && count <= 20);
+    if (!fixedIsHalfway(value, count)) return libraryFixedNotation(value, count);
     NotationText text;
     const ExactDecimal exact = signedExpansion(value, text);
     // The digits up to count places after the point.

@@ -329,6 +329,52 @@ TEST(NumberTextTest, ShortestOfFewFractionBitsRoundsTiesUpFromTheExactExpansion)
     EXPECT_GT(ties, 10);
 }
 
+// toFixed worked out from the exact expansion (the library's fixed text with 1100 places is exact for
+// every double): cut after count places and rounded up when the next digit is 5 or more, so that a
+// value exactly halfway goes away from zero; the sign is the value's (none for -0).
+std::string fixedFromTheExactExpansion(double value, int count) {
+    std::vector<char> exact(1500);
+    char* end = std::to_chars(exact.data(), exact.data() + exact.size(), std::fabs(value), std::chars_format::fixed, 1100).ptr;
+    const std::string text(exact.data(), end);
+    const std::size_t point = text.find('.');
+    std::string kept = text.substr(0, count == 0 ? point : point + 1 + static_cast<std::size_t>(count));
+    if (text[point + 1 + static_cast<std::size_t>(count)] >= '5') kept = nextUp(kept);
+    return (value < 0 ? "-" : "") + kept;
+}
+
+// toFixed takes the standard library's fixed text except exactly halfway: every count for values
+// across the whole range, values halfway at some count (odd multiples of 2^-1 to 2^-21) and their
+// neighbours, and the decimals scripts print.
+TEST(NumberTextTest, FixedEqualsTheRoundedExactExpansion) {
+    std::vector<double> values = {1.005, 8.345, 0.125, 2.5, 1e21, 123.456, 0.1, 9.995, 5e-324, largest, 1e-7};
+    uint64_t state = 0xd1b54a32d192ed03u;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int32_t bits = 1; bits <= 21; ++bits) {
+        for (int i = 0; i < 12; ++i) {
+            const double halfway = static_cast<double>((next() >> (11 + next() % 45)) | 1) * std::ldexp(1.0, -bits);
+            values.insert(values.end(), {halfway, std::nextafter(halfway, 0.0), std::nextafter(halfway, 1e300)});
+        }
+    }
+    for (int i = 0; i < 300; ++i) {
+        const double bits = std::bit_cast<double>(next());
+        if (std::isfinite(bits)) values.push_back(bits);
+        values.push_back(static_cast<double>(next() % 10000000) / 1000.0);
+    }
+    for (const double value : values) {
+        for (const double signedValue : {value, -value}) {
+            for (int count = 0; count <= 20; ++count) {
+                ASSERT_EQ(fixed(signedValue, count), fixedFromTheExactExpansion(signedValue, count))
+                    << std::hexfloat << signedValue << " " << count;
+            }
+        }
+    }
+}
+
 // The table holds only pairs where our layouts and the reference engine's must agree; the script
 // leaves out, by design differences: toFixed at 1e21 and above (the engine switches to its
 // exponential form) and toPrecision of values whose rounded form lies below 1e-6 (ours stays
