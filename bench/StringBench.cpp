@@ -61,7 +61,7 @@ void BM_StringConcat(benchmark::State& state) {
     pelgc::GCOwnerScope owner(rt.gc);
     String* piece = rt.core->newStringLatin1("piece-", 6);
     for (auto _ : state) {
-        vexcore::OwnText text(*rt.core);
+        vexcore::OwnText text(*rt.core, rt.core->emptyString());
         for (int i = 0; i < 1000; ++i) text.append(piece);
         benchmark::DoNotOptimize(text.share());
     }

@@ -292,7 +292,7 @@ template <typename Elements>
 String* TypedVectorObject<Elements>::join(String* separator) {
     VmCore* vm = core();
     String* glue = separator != nullptr ? separator : vm->constant(CoreString::kNull);
-    OwnText text(*vm);
+    OwnText text(*vm, vm->constant(CoreString::kEmpty));
     for (uint32_t i = 0; i < list_.length(); ++i) {
         if (i != 0) text.append(glue);
         text.append(vm->atomToString(Elements::box(vm, checkedEntryAt(i))));
@@ -305,7 +305,7 @@ String* TypedVectorObject<Elements>::toLocaleText() {
     VmCore* vm = core();
     Toplevel& top = vectorToplevel();
     String* comma = vm->newConstantStringLatin1(",");
-    OwnText text(*vm);
+    OwnText text(*vm, vm->constant(CoreString::kEmpty));
     for (uint32_t i = 0; i < list_.length(); ++i) {
         if (i != 0) text.append(comma);
         const Atom element = Elements::box(vm, checkedEntryAt(i));

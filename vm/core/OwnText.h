@@ -21,7 +21,8 @@ class VmCore;
 
 class OwnText {
 public:
-    explicit OwnText(VmCore& core);
+    // The text starts as start, a string like any other: it is never grown in place.
+    OwnText(VmCore& core, String* start);
     OwnText(const OwnText&) = delete;
     OwnText& operator=(const OwnText&) = delete;
 
@@ -37,6 +38,8 @@ public:
         }
         appendBeyondRoom(piece);
     }
+    // Appends count copies of a string's text in one step (a run of separators).
+    void appendRepeated(const String* piece, uint32_t count);
     // The text so far, from now on a string like any other: it is never grown in place again, so it
     // may be kept, returned or appended to elsewhere (later appends here make a new string).
     [[nodiscard]] String* share();

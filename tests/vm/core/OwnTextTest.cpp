@@ -35,7 +35,7 @@ TEST_F(CoreTest, OwnTextGivesTheTextOfTheJoinedPieces) {
         {"Latin-1 above 127", {u"\u00e9", u"\u00ff", u"z"}},
     };
     for (const Row& row : rows) {
-        OwnText text(core());
+        OwnText text(core(), core().emptyString());
         String* expected = core().emptyString();
         for (const std::u16string& piece : row.pieces) {
             String* string = piece == u"<null>" ? nullptr
@@ -59,7 +59,7 @@ TEST_F(CoreTest, OwnTextGivesTheTextOfTheJoinedPieces) {
 TEST_F(CoreTest, OwnTextNeverChangesAStringItDidNotMakeOrHasShared) {
     String* roomy = String::createDynamic(&gc(), "first", 5, 0, false, 64);
     String* second = latin1("-second");
-    OwnText text(core());
+    OwnText text(core(), core().emptyString());
     text.append(roomy);
     text.append(second);
     text.append(second);
@@ -75,6 +75,36 @@ TEST_F(CoreTest, OwnTextNeverChangesAStringItDidNotMakeOrHasShared) {
     // The shared text appended to elsewhere is an ordinary string.
     EXPECT_EQ(unitsOf(core().concatStrings(shared, second)), u"first-second-second-second");
     EXPECT_EQ(unitsOf(later), u"first-second-second-second");
+}
+
+// Repeated pieces (a join's run of separators) give the text of as many appends, before and after
+// other appends, in either width, and a run long enough to take several copy blocks.
+TEST_F(CoreTest, OwnTextRepeatsAPieceAsManyAppendsWould) {
+    struct Row {
+        const char16_t* before;
+        const char16_t* piece;
+        uint32_t count;
+        const char16_t* after;
+    };
+    const Row rows[] = {
+        {u"", u",", 0, u"x"},       {u"", u"", 5, u"x"},          {u"a", u",", 1, u"b"},
+        {u"a", u", ", 7, u"b"},     {u"\u0416", u";", 3, u"z"},   {u"a", u"\u0416-", 4, u""},
+        {u"head", u"ab", 70001, u"tail"}, {u"", u"|", 33, u""},
+    };
+    for (const Row& row : rows) {
+        String* piece = String::createUTF16(&core(), row.piece);
+        OwnText text(core(), core().emptyString());
+        String* expected = core().emptyString();
+        text.append(String::createUTF16(&core(), row.before));
+        expected = core().concatStrings(expected, String::createUTF16(&core(), row.before));
+        text.appendRepeated(piece, row.count);
+        for (uint32_t i = 0; i < row.count; ++i) expected = core().concatStrings(expected, piece);
+        text.append(String::createUTF16(&core(), row.after));
+        expected = core().concatStrings(expected, String::createUTF16(&core(), row.after));
+        String* joined = text.share();
+        EXPECT_EQ(unitsOf(joined), unitsOf(expected)) << row.count;
+        EXPECT_EQ(unitsOf(piece), std::u16string(row.piece)) << row.count;
+    }
 }
 
 }  // namespace
