@@ -237,6 +237,21 @@ TEST(NumberTextTest, ShortestLibraryTextEqualsTheGeneratorsLayout) {
     }
 }
 
+// A xorshift sequence of 64-bit words.
+class Xorshift {
+public:
+    explicit Xorshift(uint64_t seed) : state_(seed) {}
+    uint64_t operator()() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 7;
+        state_ ^= state_ << 17;
+        return state_;
+    }
+
+private:
+    uint64_t state_;
+};
+
 // The significant digits of a number's text: without the sign, the point, the exponent and the
 // zeros at either end.
 std::string significantDigits(std::string_view text) {
@@ -297,13 +312,7 @@ std::string shortestDigitsOfFewFractionBits(double value) {
 TEST(NumberTextTest, ShortestOfFewFractionBitsRoundsTiesUpFromTheExactExpansion) {
     std::vector<double> values = {0.5, 2.5, 0.125, 0.375, 1.75, 100.5, 1234.25, 0.1015625, 3.0517578125e-5,
                                   9007199254740991.0 / 2, 4503599627370497.0 / 4};
-    uint64_t state = 0x9e3779b97f4a7c15u;
-    const auto next = [&state] {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
-    };
+    Xorshift next(0x9e3779b97f4a7c15u);
     for (int32_t bits = 1; bits <= 25; ++bits) {
         const double scale = std::ldexp(1.0, -bits);
         for (uint64_t step = 1; step <= 1000000000000000ull; step *= 10) {
@@ -347,13 +356,7 @@ std::string fixedFromTheExactExpansion(double value, int count) {
 // neighbours, and the decimals scripts print.
 TEST(NumberTextTest, FixedEqualsTheRoundedExactExpansion) {
     std::vector<double> values = {1.005, 8.345, 0.125, 2.5, 1e21, 123.456, 0.1, 9.995, 5e-324, largest, 1e-7};
-    uint64_t state = 0xd1b54a32d192ed03u;
-    const auto next = [&state] {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
-    };
+    Xorshift next(0xd1b54a32d192ed03u);
     for (int32_t bits = 1; bits <= 21; ++bits) {
         for (int i = 0; i < 12; ++i) {
             const double halfway = static_cast<double>((next() >> (11 + next() % 45)) | 1) * std::ldexp(1.0, -bits);
