@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -373,6 +374,74 @@ TEST(NumberTextTest, FixedEqualsTheRoundedExactExpansion) {
             for (int count = 0; count <= 20; ++count) {
                 ASSERT_EQ(fixed(signedValue, count), fixedFromTheExactExpansion(signedValue, count))
                     << std::hexfloat << signedValue << " " << count;
+            }
+        }
+    }
+}
+
+// The first kept significant digits of a non-zero value's exact expansion (the library's fixed text
+// with 1100 places is exact for every double), rounded up when the next digit is 5 or more, as the
+// text "0.DIGITSeP" of the rounded value.
+std::string roundedExactSignificand(double value, int kept) {
+    std::vector<char> exact(1500);
+    char* end = std::to_chars(exact.data(), exact.data() + exact.size(), std::fabs(value), std::chars_format::fixed, 1100).ptr;
+    std::string digits;
+    int point = 0;
+    bool seenPoint = false;
+    for (const char* c = exact.data(); c < end; ++c) {
+        if (*c == '.') {
+            seenPoint = true;
+        } else if (!digits.empty() || *c != '0') {
+            digits += *c;
+            if (!seenPoint) ++point;
+        } else if (seenPoint) {
+            --point;
+        }
+    }
+    digits.resize(std::max<std::size_t>(digits.size(), static_cast<std::size_t>(kept) + 1), '0');
+    std::string kept_digits = digits.substr(0, static_cast<std::size_t>(kept));
+    if (digits[static_cast<std::size_t>(kept)] >= '5') {
+        const std::string up = nextUp(kept_digits);
+        if (up.size() > kept_digits.size()) ++point;
+        kept_digits = up.substr(0, static_cast<std::size_t>(kept));
+    }
+    return "0." + kept_digits + "e" + std::to_string(point);
+}
+
+// toPrecision and toExponential take the standard library's scientific digits except exactly halfway:
+// every count for values across the whole range, values with few fraction bits whose expansions are
+// a digit longer than some count (odd multiples of 2^-1 to 2^-25), whole numbers halfway at some
+// count (15, 150, 1250, 3.5e15 ...), and their neighbours. The digits must be the exact expansion's,
+// rounded with halfway going away from zero, and the text must read as that rounded value.
+TEST(NumberTextTest, PrecisionAndExponentialEqualTheRoundedExactExpansion) {
+    std::vector<double> values = {15, 150, 1250, 125, 35, 3.5e15, 2.5, 0.125, 1.005, 8.345, 1e21, 123.456,
+                                  0.1, 5e-324, largest, 1e-7, 9.5, 99.5, 0.95};
+    Xorshift next(0x94d049bb133111ebu);
+    for (int32_t bits = 1; bits <= 25; ++bits) {
+        for (int i = 0; i < 6; ++i) {
+            const double value = static_cast<double>((next() >> (11 + next() % 45)) | 1) * std::ldexp(1.0, -bits);
+            values.insert(values.end(), {value, std::nextafter(value, 0.0), std::nextafter(value, 1e300)});
+        }
+    }
+    for (uint64_t power = 5; power < (uint64_t{1} << 53) / 3; power *= 5) {
+        for (int32_t e = 0; e < 8; ++e) values.push_back(std::ldexp(static_cast<double>(3 * power), e));
+    }
+    for (int i = 0; i < 150; ++i) {
+        const double bits = std::bit_cast<double>(next());
+        if (std::isfinite(bits) && bits != 0) values.push_back(bits);
+    }
+    for (const double value : values) {
+        for (const double signedValue : {value, -value}) {
+            for (int kept = 1; kept <= 21; ++kept) {
+                const std::string expected = roundedExactSignificand(signedValue, kept);
+                const std::string expectedDigits = significantDigits(expected.substr(0, expected.find('e')));
+                // Past the largest double (the largest rounded to one digit) the value reads as infinity.
+                const double expectedValue = std::strtod(expected.c_str(), nullptr);
+                for (const std::string& ours : {precision(signedValue, kept), exponential(signedValue, kept - 1)}) {
+                    ASSERT_EQ(significantDigits(ours), expectedDigits) << std::hexfloat << signedValue << " " << kept << " " << ours;
+                    const auto readBack = NumericUtil::stringToDouble(ours, true);
+                    ASSERT_TRUE(readBack && std::fabs(*readBack) == expectedValue) << ours << " " << expected;
+                }
             }
         }
     }
