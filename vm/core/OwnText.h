@@ -7,8 +7,12 @@
 // string does for `text += piece`), and a new string is made only when its buffer is full.
 //
 // While 8-bit pieces fit in the buffer's spare room they are copied straight after the text, and
-// the string learns its new length when it is next read (share) or grown another way: nothing
-// else holds it in between, and the collector reads only its buffer block.
+// the string learns its new length when it is next read (share) or grown another way. Unlike a
+// caller of spareEndFor, which records its units before anything can allocate, this one records
+// them later, across allocations and script calls (a join converts its elements in between): the
+// room stays its own, since nothing else holds the string and no other string ends where it does
+// (only a string ending where the buffer's used part ends grows into it), and the collector reads
+// only the string's buffer block, never its length.
 
 #include <cstdint>
 
