@@ -10,6 +10,7 @@
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
 #include "platform/gc/GCOwnerScope.h"
+#include "vm/core/OwnText.h"
 #include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 
@@ -53,7 +54,24 @@ std::vector<std::string> sampleNames(int count) {
     return names;
 }
 
+// A text built by appends onto a string nothing else holds, as a join or a script's `text += piece`
+// builds it: each append grows the string in place while its buffer has room.
 void BM_StringConcat(benchmark::State& state) {
+    Runtime& rt = runtime();
+    pelgc::GCOwnerScope owner(rt.gc);
+    String* piece = rt.core->newStringLatin1("piece-", 6);
+    for (auto _ : state) {
+        vexcore::OwnText text(*rt.core, rt.core->emptyString());
+        for (int i = 0; i < 1000; ++i) text.append(piece);
+        benchmark::DoNotOptimize(text.share());
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_StringConcat);
+
+// The same appends by String::concat, which keeps every shorter text readable: each append that
+// grows the buffer in place makes a new string showing the longer text.
+void BM_StringConcatKeepingEachText(benchmark::State& state) {
     Runtime& rt = runtime();
     pelgc::GCOwnerScope owner(rt.gc);
     String* piece = rt.core->newStringLatin1("piece-", 6);
@@ -64,7 +82,7 @@ void BM_StringConcat(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 1000);
 }
-BENCHMARK(BM_StringConcat);
+BENCHMARK(BM_StringConcatKeepingEachText);
 
 void BM_StdStringConcat(benchmark::State& state) {
     const std::string piece = "piece-";

@@ -19,16 +19,6 @@ size_t bucketArrayBytes(int32_t count) {
 // The reciprocal of a bucket count for bucketIndex: 2^64 / count, rounded up.
 uint64_t bucketReciprocal(int32_t count) { return UINT64_MAX / static_cast<uint32_t>(count) + 1; }
 
-// hash modulo count. A hash that fits in 32 bits takes the remainder from the count's reciprocal
-// (the fraction hash / count in 64 bits, times count): exact for every 32-bit hash and count, and
-// a few multiplications instead of a division.
-uint32_t bucketIndex(uint64_t hash, int32_t count, uint64_t reciprocal) {
-    const auto buckets = static_cast<uint32_t>(count);
-    if (hash > UINT32_MAX) return static_cast<uint32_t>(hash % buckets);
-    const uint64_t fraction = reciprocal * hash;
-    return static_cast<uint32_t>((static_cast<unsigned __int128>(fraction) * buckets) >> 64);
-}
-
 }  // namespace
 
 HashTable::HashTable(int32_t bucketCount) {
@@ -45,15 +35,11 @@ HashTable::~HashTable() {
     buckets_ = nullptr;
 }
 
-HashNode** HashTable::chainOf(uintptr_t key) const {
-    return &buckets_[bucketIndex(hash(key), bucketCount_, bucketReciprocal_)];
-}
-
 bool HashTable::insert(uintptr_t key, uintptr_t value) {
     if (buckets_ == nullptr) return false;
     HashNode** chain = chainOf(key);
     for (HashNode* node = *chain; node != nullptr; node = node->next) {
-        if (!keysEqual(node->key, key)) continue;
+        if (!matches(node->key, key)) continue;
         // The old pair is released before the node adopts the new one, so an owned key is swapped. When
         // the very stored key word comes again it stays in the table: only the old value leaves.
         freeEntry(node->key == key ? 0 : node->key, node->value);
@@ -70,22 +56,11 @@ bool HashTable::insert(uintptr_t key, uintptr_t value) {
     return true;
 }
 
-bool HashTable::lookup(uintptr_t key, uintptr_t* out) const {
-    if (buckets_ == nullptr) return false;
-    for (const HashNode* node = *chainOf(key); node != nullptr; node = node->next) {
-        if (keysEqual(node->key, key)) {
-            *out = node->value;
-            return true;
-        }
-    }
-    return false;
-}
-
 bool HashTable::remove(uintptr_t key) {
     if (buckets_ == nullptr) return false;
     for (HashNode** link = chainOf(key); *link != nullptr; link = &(*link)->next) {
         HashNode* node = *link;
-        if (!keysEqual(node->key, key)) continue;
+        if (!matches(node->key, key)) continue;
         *link = node->next;
         freeEntry(node->key, node->value);
         freeNode(node);
@@ -156,17 +131,6 @@ HashNode** HashTable::allocBuckets(int32_t count) {
 }
 
 void HashTable::freeBuckets(HashNode** buckets) { pelgc::systemFree(buckets); }
-
-uint64_t HashTable::hash(uintptr_t key) const {
-    // Identity keys are mostly aligned pointers whose low bits are all zero; taken as they are, they
-    // would fill only every 8th or 16th bucket of a power-of-two table. Multiplying spreads every bit
-    // upwards and folding the high half down brings them back to the bits the modulo uses; 32 bits
-    // keep the division cheap.
-    const uint64_t spread = static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15u;
-    return static_cast<uint32_t>(spread >> 32) ^ static_cast<uint32_t>(spread);
-}
-
-bool HashTable::keysEqual(uintptr_t storedKey, uintptr_t key) const { return storedKey == key; }
 
 void HashTable::freeEntry(uintptr_t, uintptr_t) {}
 

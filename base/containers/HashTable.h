@@ -36,8 +36,18 @@ public:
     // Adds the pair, or replaces the stored pair of an equal key (freeEntry releases the old pair and the
     // node adopts the new key). False only without buckets or when allocNode answered null.
     bool insert(uintptr_t key, uintptr_t value);
-    // True and *out = the stored value when the key is present; out is untouched otherwise.
-    [[nodiscard]] bool lookup(uintptr_t key, uintptr_t* out) const;
+    // True and *out = the stored value when the key is present; out is untouched otherwise. Inline,
+    // so that where the table's type is known its key semantics are too.
+    [[nodiscard]] bool lookup(uintptr_t key, uintptr_t* out) const {
+        if (buckets_ == nullptr) return false;
+        for (const HashNode* node = *chainOf(key); node != nullptr; node = node->next) {
+            if (matches(node->key, key)) {
+                *out = node->value;
+                return true;
+            }
+        }
+        return false;
+    }
     // Unlinks the entry and releases it through freeEntry and freeNode; false when absent.
     bool remove(uintptr_t key);
     // Empties the table; the bucket array and its size stay.
@@ -57,15 +67,38 @@ protected:
     virtual void freeNode(HashNode* node);
     [[nodiscard]] virtual HashNode** allocBuckets(int32_t count);
     virtual void freeBuckets(HashNode** buckets);
-    // Key semantics: identity by default (equal words; the hash mixes the word's bits).
-    [[nodiscard]] virtual uint64_t hash(uintptr_t key) const;
-    [[nodiscard]] virtual bool keysEqual(uintptr_t storedKey, uintptr_t key) const;
+    // Key semantics: identity by default (equal words; the hash mixes the word's bits). A key word is
+    // equal to itself under every semantics: the table finds the very word stored without asking.
+    [[nodiscard]] virtual uint64_t hash(uintptr_t key) const {
+        // Identity keys are mostly aligned pointers whose low bits are all zero; taken as they are,
+        // they would fill only every 8th or 16th bucket of a power-of-two table. Multiplying spreads
+        // every bit upwards and folding the high half down brings them back to the bits the modulo
+        // uses; 32 bits keep the division cheap.
+        const uint64_t spread = static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15u;
+        return static_cast<uint32_t>(spread >> 32) ^ static_cast<uint32_t>(spread);
+    }
+    [[nodiscard]] virtual bool keysEqual(uintptr_t storedKey, uintptr_t key) const { return storedKey == key; }
     // Releases what the table owns of a pair that leaves it; nothing by default. key is 0 when only the
     // value leaves (an insert of the very key word already stored).
     virtual void freeEntry(uintptr_t key, uintptr_t value);
 
 private:
-    [[nodiscard]] HashNode** chainOf(uintptr_t key) const;
+    // hash modulo count. A hash that fits in 32 bits takes the remainder from the count's reciprocal
+    // (the fraction hash / count in 64 bits, times count): exact for every 32-bit hash and count,
+    // and a few multiplications instead of a division.
+    [[nodiscard]] static uint32_t bucketIndex(uint64_t hash, int32_t count, uint64_t reciprocal) {
+        const auto buckets = static_cast<uint32_t>(count);
+        if (hash > UINT32_MAX) [[unlikely]] return static_cast<uint32_t>(hash % buckets);
+        const uint64_t fraction = reciprocal * hash;
+        return static_cast<uint32_t>((static_cast<unsigned __int128>(fraction) * buckets) >> 64);
+    }
+    [[nodiscard]] HashNode** chainOf(uintptr_t key) const {
+        return &buckets_[bucketIndex(hash(key), bucketCount_, bucketReciprocal_)];
+    }
+    // Whether a stored key is the key looked for: the same word, or equal by keysEqual.
+    [[nodiscard]] bool matches(uintptr_t storedKey, uintptr_t key) const {
+        return storedKey == key || keysEqual(storedKey, key);
+    }
     void grow();
 
     HashNode** buckets_ = nullptr;

@@ -229,11 +229,7 @@ inline void writeAtomSlot(vexcore::ScriptObject* object, uint32_t slot, Atom val
 template <class... Parts>
 [[nodiscard, gnu::always_inline]] inline Atom appendToOwnText(MethodState& st, const vexcore::TextPart& base,
                                                              const Parts&... parts) {
-    if (vexcore::String* grown = vexcore::appendToOwnTextInPlace(base, parts...)) [[likely]] {
-        return vexcore::stringAtom(grown);
-    }
-    const vexcore::TextPart all[] = {base, parts...};
-    return vexcore::stringAtom(vexcore::appendToOwnText(*st.core, all, static_cast<int32_t>(1 + sizeof...(parts))));
+    return vexcore::stringAtom(vexcore::appendToOwnTextFirstInPlace(*st.core, base, parts...));
 }
 // A register whose appends grow its string in place is read for another use: the string may be
 // kept elsewhere from now on, so it is never grown in place again.

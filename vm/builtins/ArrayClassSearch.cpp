@@ -1,11 +1,11 @@
 // The searching and text statics of Array: indexOf, lastIndexOf and join.
 #include <algorithm>
-#include <vector>
 
 #include "vm/builtins/ArrayClass.h"
 #include "vm/builtins/ArrayHoleRuns.h"
 #include "vm/builtins/ArrayObject.h"
 #include "vm/core/ErrorClass.h"
+#include "vm/core/OwnText.h"
 #include "vm/core/ScriptObjectToplevel.h"
 #include "vm/core/String.h"
 #include "vm/core/StringLimits.h"
@@ -20,31 +20,6 @@ namespace {
 int64_t searchStart(int32_t fromIndex, uint32_t length) {
     if (fromIndex < 0) return std::max<int64_t>(int64_t{length} + fromIndex, 0);
     return std::min<int64_t>(fromIndex, length);
-}
-
-// text followed by count copies of piece, in one append: a block of copies (up to 64K units), the
-// block as often as it fits and a cut of it for the copies left. One append allocates the result
-// once, where appends a block at a time would copy the growing text again and again.
-String* appendRepeated(String* text, String* piece, uint32_t count) {
-    constexpr int32_t kBlockUnits = 1 << 16;
-    if (piece->length() == 0 || count == 0) return text;
-    String* block = piece;
-    uint32_t perBlock = 1;
-    while (perBlock * 2 <= count && block->length() <= kBlockUnits / 2) {
-        block = String::concat(block, block);
-        perBlock *= 2;
-    }
-    String* rest = block->substring(0, static_cast<int32_t>(count % perBlock) * piece->length());
-    const auto pieceOf = [](const String* string) {
-        return String::Piece{string->textAddress(), string->length(), string->width(), string};
-    };
-    std::vector<String::Piece> pieces(count / perBlock, pieceOf(block));
-    if (!rest->isEmpty()) pieces.push_back(pieceOf(rest));
-    String* joined = text->appendPieces(pieces.data(), static_cast<int32_t>(pieces.size()));
-    // The pieces name the block and the rest from the C++ heap, where the stack scan cannot see them.
-    keepReachable(block);
-    keepReachable(rest);
-    return joined;
 }
 
 }  // namespace
@@ -104,12 +79,12 @@ String* ArrayClass::join(Atom o, Atom separator) {
     // The separators alone set a lower bound on the result: one that reaches the string limit takes
     // the too-large abort now rather than after walking billions of indices.
     if (length > 1) requireBelowLimit(int64_t{length - 1} * glue->length());
-    String* text = vm->constant(CoreString::kEmpty);
+    OwnText text(*vm, vm->constant(CoreString::kEmpty));
     // A long run of holes adds only its separators, so it is passed in one step.
     ArrayHoleRuns holes(object, length);
     for (uint32_t i = 0; i < length; ++i) {
         if (const uint32_t run = holes.runAt(i); run != 0) {
-            text = appendRepeated(text, glue, i + run < length ? run : run - 1);
+            text.appendRepeated(glue, i + run < length ? run : run - 1);
             i += run - 1;
             continue;
         }
@@ -117,10 +92,10 @@ String* ArrayClass::join(Atom o, Atom separator) {
         // object's conversion runs script, which may change the array).
         const Atom element = elementAt(i);
         if (isObjectAtom(element)) holes.scriptMayHaveRun();
-        if (!isNullOrUndefinedAtom(element)) text = vm->concatStrings(text, vm->atomToString(vm->primitive(element)));
-        if (i + 1 < length) text = vm->concatStrings(text, glue);
+        if (!isNullOrUndefinedAtom(element)) text.append(vm->atomToString(vm->primitive(element)));
+        if (i + 1 < length) text.append(glue);
     }
-    return text;
+    return text.share();
 }
 
 }  // namespace vexcore

@@ -2,6 +2,7 @@
 
 #include "vm/builtins/TypedVectorClass.h"
 #include "vm/core/CoreStrings.h"
+#include "vm/core/OwnText.h"
 #include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/GlobalFunctions.h"
@@ -292,12 +293,12 @@ template <typename Elements>
 String* TypedVectorObject<Elements>::join(String* separator) {
     VmCore* vm = core();
     String* glue = separator != nullptr ? separator : vm->constant(CoreString::kNull);
-    String* text = vm->constant(CoreString::kEmpty);
+    OwnText text(*vm, vm->constant(CoreString::kEmpty));
     for (uint32_t i = 0; i < list_.length(); ++i) {
-        if (i != 0) text = vm->concatStrings(text, glue);
-        text = vm->concatStrings(text, vm->atomToString(Elements::box(vm, checkedEntryAt(i))));
+        if (i != 0) text.append(glue);
+        text.append(vm->atomToString(Elements::box(vm, checkedEntryAt(i))));
     }
-    return text;
+    return text.share();
 }
 
 template <typename Elements>
@@ -305,16 +306,16 @@ String* TypedVectorObject<Elements>::toLocaleText() {
     VmCore* vm = core();
     Toplevel& top = vectorToplevel();
     String* comma = vm->newConstantStringLatin1(",");
-    String* text = vm->constant(CoreString::kEmpty);
+    OwnText text(*vm, vm->constant(CoreString::kEmpty));
     for (uint32_t i = 0; i < list_.length(); ++i) {
-        if (i != 0) text = vm->concatStrings(text, comma);
+        if (i != 0) text.append(comma);
         const Atom element = Elements::box(vm, checkedEntryAt(i));
         // null and undefined contribute nothing.
         if (isNullOrUndefinedAtom(element)) continue;
         const Atom local = top.callPublicMethod(element, vm->constant(CoreString::kToLocaleString));
-        text = vm->concatStrings(text, vm->atomToString(local));
+        text.append(vm->atomToString(local));
     }
-    return text;
+    return text.share();
 }
 
 template <typename Elements>

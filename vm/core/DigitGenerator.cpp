@@ -1,5 +1,7 @@
 #include "vm/core/DigitGenerator.h"
 
+#include "vm/core/DecimalDigits.h"
+
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -27,12 +29,31 @@ bool mayBeTie(double value) {
     return e >= -25 && e <= 130;
 }
 
+// 5^n for 0 <= n <= 25, the most a tie needs (mayBeTie); 5^25 < 2^59.
+uint64_t powerOfFive(int32_t n) {
+    uint64_t power = 1;
+    for (int32_t i = 0; i < n; ++i) power *= 5;
+    return power;
+}
+
 }  // namespace
 
 bool DigitGenerator::libraryDigitsMayDiffer(double value, int32_t digitCount) {
     // A tie between two candidates means the exact value continues with 5 and then zeros, so its
     // correctly rounded form with two more digits ends in "50". Anything else cannot be a tie.
     if (!mayBeTie(value)) return false;
+    // With value = f * 2^e, f odd and e < 0, the exact expansion has the digits of f * 5^-e, the last
+    // a 5 and none a trailing zero: a tie between candidates of digitCount digits is exactly an
+    // expansion of digitCount + 1 digits. That count comes from one product (at most 18 digits, so
+    // the product fits in 64 bits whenever it matters), where widening asks the library for digits.
+    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    const uint64_t mantissa = (bits & (hiddenBit - 1)) | hiddenBit;
+    const int32_t trailingZeros = std::countr_zero(mantissa);
+    const int32_t e = static_cast<int32_t>(bits >> 52) - 1075 + trailingZeros;
+    if (e < 0) {
+        const unsigned __int128 digits = static_cast<unsigned __int128>(mantissa >> trailingZeros) * powerOfFive(-e);
+        return (digits >> 64) == 0 && decimalLength(static_cast<uint64_t>(digits)) == digitCount + 1;
+    }
     char wider[48];
     auto widened = std::to_chars(wider, wider + sizeof wider, value, std::chars_format::scientific, digitCount + 1);
     const char* widerExponent = std::find(wider, widened.ptr, 'e');

@@ -19,7 +19,13 @@ NumericUtil::DoubleText DoubleFormatter::shortest(double value) {
     char text[NumericUtil::DoubleText::capacity];
     char* end = std::to_chars(text, text + sizeof text, value).ptr;
     const char* digits = text + (value < 0 ? 1 : 0);
-    char* exponent = std::find(text, end, 'e');
+    // The library ends exponential text with e+nn, e-nn, e+nnn or e-nnn: the 'e' is 4 or 5 from the end.
+    char* exponent = end;
+    if (end - digits > 4 && end[-4] == 'e') {
+        exponent = end - 4;
+    } else if (end - digits > 5 && end[-5] == 'e') {
+        exponent = end - 5;
+    }
     const char* point = std::find(digits, static_cast<const char*>(exponent), '.');
     // The point position k (value = 0.ddd * 10^k) and the count of significant digits.
     int32_t k = 0;
@@ -27,7 +33,8 @@ NumericUtil::DoubleText DoubleFormatter::shortest(double value) {
     if (exponent != end) {
         // d.ddde+nn or d.ddde-nn, the exponent of two digits at least.
         int32_t power = 0;
-        std::from_chars(exponent + (exponent[1] == '+' ? 2 : 1), end, power);
+        for (const char* digit = exponent + 2; digit < end; ++digit) power = power * 10 + (*digit - '0');
+        if (exponent[1] == '-') power = -power;
         k = power + 1;
         count = static_cast<int32_t>(exponent - digits) - (point != exponent ? 1 : 0);
     } else if (*digits != '0') {

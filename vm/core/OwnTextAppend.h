@@ -70,4 +70,14 @@ template <class... Parts>
     return grown;
 }
 
+// The whole append of a register onto its own string: in place when appendToOwnTextInPlace can,
+// else the general join, which marks a string it makes for the register's next append.
+template <class... Parts>
+[[nodiscard, gnu::always_inline]] inline String* appendToOwnTextFirstInPlace(VmCore& core, const TextPart& base,
+                                                                           const Parts&... parts) {
+    if (String* grown = appendToOwnTextInPlace(base, parts...)) [[likely]] return grown;
+    const TextPart all[] = {base, parts...};
+    return appendToOwnText(core, all, static_cast<int32_t>(1 + sizeof...(parts)));
+}
+
 }  // namespace vexcore

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -169,6 +170,9 @@ public:
     // The caller writes exactly count units there, in this string's width, then calls
     // appendedInPlace(count), with no allocation in between.
     [[nodiscard]] void* spareEndFor(int32_t count, int32_t unitsWidth);
+    // The same room for as many units as fit: where they go, and in units how many may (in this
+    // string's width, the length limit included); null and 0 when there is none.
+    [[nodiscard]] void* spareEnd(int32_t& units);
     void appendedInPlace(int32_t count);
     // This string followed by other (this itself when other is null or empty).
     [[nodiscard]] String* append(const String* other);
@@ -306,6 +310,13 @@ inline void* String::roomAfter(int32_t count, int32_t unitsWidth) {
 inline void* String::spareEndFor(int32_t count, int32_t unitsWidth) {
     if (!isAppendable() || isInterned() || int64_t{length_} + count >= kLengthLimit) return nullptr;
     return roomAfter(count, unitsWidth);
+}
+
+inline void* String::spareEnd(int32_t& units) {
+    units = 0;
+    void* end = spareEndFor(0, width());
+    if (end != nullptr) units = static_cast<int32_t>(std::min<int64_t>(bufferOwner()->spareUnits(), kLengthLimit - 1 - length_));
+    return end;
 }
 
 inline void String::appendedInPlace(int32_t count) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/vm/core/NumberTextFixtures.h"
@@ -231,6 +234,215 @@ TEST(NumberTextTest, ShortestLibraryTextEqualsTheGeneratorsLayout) {
             }
             ASSERT_EQ(shortest(signedValue), std::string(vexcore::DoubleFormatter(signedValue).format().view()))
                 << std::hexfloat << signedValue;
+        }
+    }
+}
+
+// A xorshift sequence of 64-bit words.
+class Xorshift {
+public:
+    explicit Xorshift(uint64_t seed) : state_(seed) {}
+    uint64_t operator()() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 7;
+        state_ ^= state_ << 17;
+        return state_;
+    }
+
+private:
+    uint64_t state_;
+};
+
+// The significant digits of a number's text: without the sign, the point, the exponent and the
+// zeros at either end.
+std::string significantDigits(std::string_view text) {
+    std::string digits;
+    for (const char c : text.substr(0, text.find('e'))) {
+        if (c >= '0' && c <= '9') digits += c;
+    }
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) return "0";
+    digits.erase(0, first);
+    digits.erase(digits.find_last_not_of('0') + 1);
+    return digits;
+}
+
+// The decimal text one unit of its last digit higher ("0.125" -> "0.126", "9.99" -> "10.00").
+std::string nextUp(std::string text) {
+    for (std::size_t i = text.size(); i-- > 0;) {
+        if (text[i] == '.') continue;
+        if (text[i] != '9') {
+            ++text[i];
+            return text;
+        }
+        text[i] = '0';
+    }
+    return "1" + text;
+}
+
+// The shortest digits of a positive value with at most 25 fraction bits, worked out from its exact
+// expansion (the library's fixed text with 25 places is exact for such values): the library's own
+// shortest digits, except where the expansion has one digit more than they do, ending in 5, which
+// puts the value halfway between two candidates; there the upper one is taken when it reads back as
+// the value, the lower one otherwise.
+std::string shortestDigitsOfFewFractionBits(double value) {
+    char exact[400];
+    const std::string_view exactText(exact, std::to_chars(exact, exact + sizeof exact, value, std::chars_format::fixed, 25).ptr);
+    char library[64];
+    const std::string_view libraryText(library, std::to_chars(library, library + sizeof library, value).ptr);
+    const std::string exactDigits = significantDigits(exactText);
+    const std::string libraryDigits = significantDigits(libraryText);
+    if (exactDigits.size() != libraryDigits.size() + 1) return libraryDigits;
+    // The exact text cut after as many significant digits as the library's, and one unit above it.
+    const std::size_t firstDigit = exactText.find_first_not_of("0.");
+    std::size_t cut = firstDigit;
+    for (std::size_t taken = 0; taken < libraryDigits.size(); ++cut) {
+        if (exactText[cut] != '.') ++taken;
+    }
+    const std::string lower(exactText.substr(0, cut));
+    const std::string upper = nextUp(lower);
+    double upperValue = 0;
+    std::from_chars(upper.data(), upper.data() + upper.size(), upperValue);
+    return significantDigits(upperValue == value ? upper : lower);
+}
+
+// Values with at most 25 fraction bits, whose exact expansions are short enough for two shortest
+// candidates to tie: odd numerators at each such scale around the steps where the expansion gains a
+// digit and at random, and the halves, quarters and eighths scripts print. The digits must be those
+// worked out from the exact expansion, whichever path made the text, and the text reads back.
+TEST(NumberTextTest, ShortestOfFewFractionBitsRoundsTiesUpFromTheExactExpansion) {
+    std::vector<double> values = {0.5, 2.5, 0.125, 0.375, 1.75, 100.5, 1234.25, 0.1015625, 3.0517578125e-5,
+                                  9007199254740991.0 / 2, 4503599627370497.0 / 4};
+    Xorshift next(0x9e3779b97f4a7c15u);
+    for (int32_t bits = 1; bits <= 25; ++bits) {
+        const double scale = std::ldexp(1.0, -bits);
+        for (uint64_t step = 1; step <= 1000000000000000ull; step *= 10) {
+            for (const uint64_t near : {step - 1, step + 1, 5 * step - 1, 5 * step + 1, 3 * step + 1}) {
+                if ((near & 1) != 0 && near < (uint64_t{1} << 53)) values.push_back(static_cast<double>(near) * scale);
+            }
+        }
+        for (int i = 0; i < 400; ++i) values.push_back(static_cast<double>((next() >> (11 + next() % 40)) | 1) * scale);
+    }
+    int ties = 0;
+    for (const double value : values) {
+        const std::string expected = shortestDigitsOfFewFractionBits(value);
+        char library[64];
+        ties += expected != significantDigits({library, std::to_chars(library, library + sizeof library, value).ptr});
+        for (const double signedValue : {value, -value}) {
+            const std::string ours = shortest(signedValue);
+            ASSERT_EQ(significantDigits(ours), expected) << std::hexfloat << signedValue << " " << ours;
+            const auto readBack = NumericUtil::stringToDouble(ours, true);
+            ASSERT_TRUE(readBack && *readBack == signedValue) << ours;
+        }
+    }
+    // The rows hold ties where the library's digits differ from ours.
+    EXPECT_GT(ties, 10);
+}
+
+// toFixed worked out from the exact expansion (the library's fixed text with 1100 places is exact for
+// every double): cut after count places and rounded up when the next digit is 5 or more, so that a
+// value exactly halfway goes away from zero; the sign is the value's (none for -0).
+std::string fixedFromTheExactExpansion(double value, int count) {
+    std::vector<char> exact(1500);
+    char* end = std::to_chars(exact.data(), exact.data() + exact.size(), std::fabs(value), std::chars_format::fixed, 1100).ptr;
+    const std::string text(exact.data(), end);
+    const std::size_t point = text.find('.');
+    std::string kept = text.substr(0, count == 0 ? point : point + 1 + static_cast<std::size_t>(count));
+    if (text[point + 1 + static_cast<std::size_t>(count)] >= '5') kept = nextUp(kept);
+    return (value < 0 ? "-" : "") + kept;
+}
+
+// toFixed takes the standard library's fixed text except exactly halfway: every count for values
+// across the whole range, values halfway at some count (odd multiples of 2^-1 to 2^-21) and their
+// neighbours, and the decimals scripts print.
+TEST(NumberTextTest, FixedEqualsTheRoundedExactExpansion) {
+    std::vector<double> values = {1.005, 8.345, 0.125, 2.5, 1e21, 123.456, 0.1, 9.995, 5e-324, largest, 1e-7};
+    Xorshift next(0xd1b54a32d192ed03u);
+    for (int32_t bits = 1; bits <= 21; ++bits) {
+        for (int i = 0; i < 12; ++i) {
+            const double halfway = static_cast<double>((next() >> (11 + next() % 45)) | 1) * std::ldexp(1.0, -bits);
+            values.insert(values.end(), {halfway, std::nextafter(halfway, 0.0), std::nextafter(halfway, 1e300)});
+        }
+    }
+    for (int i = 0; i < 300; ++i) {
+        const double bits = std::bit_cast<double>(next());
+        if (std::isfinite(bits)) values.push_back(bits);
+        values.push_back(static_cast<double>(next() % 10000000) / 1000.0);
+    }
+    for (const double value : values) {
+        for (const double signedValue : {value, -value}) {
+            for (int count = 0; count <= 20; ++count) {
+                ASSERT_EQ(fixed(signedValue, count), fixedFromTheExactExpansion(signedValue, count))
+                    << std::hexfloat << signedValue << " " << count;
+            }
+        }
+    }
+}
+
+// The first kept significant digits of a non-zero value's exact expansion (the library's fixed text
+// with 1100 places is exact for every double), rounded up when the next digit is 5 or more, as the
+// text "0.DIGITSeP" of the rounded value.
+std::string roundedExactSignificand(double value, int kept) {
+    std::vector<char> exact(1500);
+    char* end = std::to_chars(exact.data(), exact.data() + exact.size(), std::fabs(value), std::chars_format::fixed, 1100).ptr;
+    std::string digits;
+    int point = 0;
+    bool seenPoint = false;
+    for (const char* c = exact.data(); c < end; ++c) {
+        if (*c == '.') {
+            seenPoint = true;
+        } else if (!digits.empty() || *c != '0') {
+            digits += *c;
+            if (!seenPoint) ++point;
+        } else if (seenPoint) {
+            --point;
+        }
+    }
+    digits.resize(std::max<std::size_t>(digits.size(), static_cast<std::size_t>(kept) + 1), '0');
+    std::string kept_digits = digits.substr(0, static_cast<std::size_t>(kept));
+    if (digits[static_cast<std::size_t>(kept)] >= '5') {
+        const std::string up = nextUp(kept_digits);
+        if (up.size() > kept_digits.size()) ++point;
+        kept_digits = up.substr(0, static_cast<std::size_t>(kept));
+    }
+    return "0." + kept_digits + "e" + std::to_string(point);
+}
+
+// toPrecision and toExponential take the standard library's scientific digits except exactly halfway:
+// every count for values across the whole range, values with few fraction bits whose expansions are
+// a digit longer than some count (odd multiples of 2^-1 to 2^-25), whole numbers halfway at some
+// count (15, 150, 1250, 3.5e15 ...), and their neighbours. The digits must be the exact expansion's,
+// rounded with halfway going away from zero, and the text must read as that rounded value.
+TEST(NumberTextTest, PrecisionAndExponentialEqualTheRoundedExactExpansion) {
+    std::vector<double> values = {15, 150, 1250, 125, 35, 3.5e15, 2.5, 0.125, 1.005, 8.345, 1e21, 123.456,
+                                  0.1, 5e-324, largest, 1e-7, 9.5, 99.5, 0.95};
+    Xorshift next(0x94d049bb133111ebu);
+    for (int32_t bits = 1; bits <= 25; ++bits) {
+        for (int i = 0; i < 6; ++i) {
+            const double value = static_cast<double>((next() >> (11 + next() % 45)) | 1) * std::ldexp(1.0, -bits);
+            values.insert(values.end(), {value, std::nextafter(value, 0.0), std::nextafter(value, 1e300)});
+        }
+    }
+    for (uint64_t power = 5; power < (uint64_t{1} << 53) / 3; power *= 5) {
+        for (int32_t e = 0; e < 8; ++e) values.push_back(std::ldexp(static_cast<double>(3 * power), e));
+    }
+    for (int i = 0; i < 150; ++i) {
+        const double bits = std::bit_cast<double>(next());
+        if (std::isfinite(bits) && bits != 0) values.push_back(bits);
+    }
+    for (const double value : values) {
+        for (const double signedValue : {value, -value}) {
+            for (int kept = 1; kept <= 21; ++kept) {
+                const std::string expected = roundedExactSignificand(signedValue, kept);
+                const std::string expectedDigits = significantDigits(expected.substr(0, expected.find('e')));
+                // Past the largest double (the largest rounded to one digit) the value reads as infinity.
+                const double expectedValue = std::strtod(expected.c_str(), nullptr);
+                for (const std::string& ours : {precision(signedValue, kept), exponential(signedValue, kept - 1)}) {
+                    ASSERT_EQ(significantDigits(ours), expectedDigits) << std::hexfloat << signedValue << " " << kept << " " << ours;
+                    const auto readBack = NumericUtil::stringToDouble(ours, true);
+                    ASSERT_TRUE(readBack && std::fabs(*readBack) == expectedValue) << ours << " " << expected;
+                }
+            }
         }
     }
 }
