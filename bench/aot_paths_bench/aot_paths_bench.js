@@ -8,6 +8,9 @@ const SCALE = 1.25;
 let offset = 0.5;
 const PACKAGE_STEP = 3;
 const PACKAGE_SCALE = 0.75;
+const PACKAGE_LOW = 1;
+const PACKAGE_HIGH = 4;
+const PACKAGE_MASK = PACKAGE_LOW | PACKAGE_HIGH;
 
 class Vec3 {
   constructor(x, y, z) { this.x = x; this.y = y; this.z = z; }
@@ -273,6 +276,16 @@ class Kernels {
     return sum;
   }
   numberRemainder() { let sum = 0; for (let i = 0; i < rounds; i++) sum += (i - 100) % 7; return sum; }
+  packageComputedConst() { let sum = 0; for (let i = 0; i < rounds; i++) sum += i & PACKAGE_MASK; return sum; }
+  wideRemainder() {
+    let seed = 42;
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) {
+      seed = (seed * 16807) % 2147483647;
+      sum += seed;
+    }
+    return sum;
+  }
   vectorNumberSum() {
     const v = new Float64Array(1024);
     for (let k = 0; k < 1024; k++) v[k] = k * 0.5;
@@ -325,4 +338,6 @@ for (const name of ["loop", "fileConst", "fileVar", "mathConst", "ownStatic", "m
   time(name, () => kernels[name]());
 }
 time("packageFunctionConst", packageFunctionConst);
-for (const name of ["vectorNumberSum", "nodeMoves", "returnedTemporary"]) time(name, () => kernels[name]());
+for (const name of ["vectorNumberSum", "nodeMoves", "returnedTemporary", "packageComputedConst", "wideRemainder"]) {
+  time(name, () => kernels[name]());
+}

@@ -11,7 +11,9 @@
 // function), a push of objects onto a Vector.<C>, a method a subclass overrides called on a field
 // that may be null, calls of a small method that only reads its receiver's fields, a Number sum over
 // a Vector.<Number>, a node moved from one holder's field to another's, and a vector a method
-// returns that the caller reads once and drops. Each kernel runs ROUNDS iterations
+// returns that the caller reads once and drops, a package constant computed from two others (read in
+// a method), and the remainder of a product of ints past int range, as a seeded generator takes it.
+// Each kernel runs ROUNDS iterations
 // (the count read into a local first); it is called once to warm up, then timed over a second
 // call, which prints its name, the nanoseconds per iteration (loop included: the `loop` kernel is
 // the loop alone) and a checksum. aot_paths_bench.js is its Node.js twin.
@@ -19,6 +21,9 @@ package {
   public const PACKAGE_STEP:int = 3;
   public const PACKAGE_SCALE:Number = 0.75;
   public const PACKAGE_ROUNDS:int = 4000000;
+  public const PACKAGE_LOW:int = 1;
+  public const PACKAGE_HIGH:int = 4;
+  public const PACKAGE_MASK:int = PACKAGE_LOW | PACKAGE_HIGH;
 
   // A package-level function reading its package's constants, the loop's bound among them.
   public function packageFunctionConst():Number {
@@ -485,6 +490,24 @@ class Kernels {
     for (var i:int = 0; i < rounds; i++) sum += (i - 100) % 7;
     return sum;
   }
+
+  public function packageComputedConst():Number {
+    var rounds:int = ROUNDS;
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) sum += i & PACKAGE_MASK;
+    return sum;
+  }
+
+  public function wideRemainder():Number {
+    var rounds:int = ROUNDS;
+    var seed:int = 42;
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) {
+      seed = (seed * 16807) % 2147483647;
+      sum += seed;
+    }
+    return sum;
+  }
 }
 
 function now():Number { return new Date().time; }
@@ -535,3 +558,5 @@ time("packageFunctionConst", packageFunctionConst);
 time("vectorNumberSum", kernels.vectorNumberSum);
 time("nodeMoves", kernels.nodeMoves);
 time("returnedTemporary", kernels.returnedTemporary);
+time("packageComputedConst", kernels.packageComputedConst);
+time("wideRemainder", kernels.wideRemainder);

@@ -90,18 +90,18 @@ namespace vexcore::aot::typed {
     const int64_t remainder = x % y;
     return remainder == 0 && x < 0 ? -0.0 : static_cast<double>(remainder);
 }
-// x % y of two Numbers. When both hold integers in int range and the divisor is not zero (the
-// common case of counters kept in Numbers, `(i - 100) % 7`), the integer remainder, with -0 for a
-// zero remainder of a negative dividend or of -0 itself; else fmod, which gives the same in every
-// case and handles NaN, the infinities and fractions.
+// x % y of two Numbers. When both hold integers of at most 2^53 in magnitude and the divisor is
+// not zero (counters kept in Numbers, `(i - 100) % 7`, and the products and sums of ints a seeded
+// generator or a hash reduces, `seed * 16807 % 2147483647`), the 64-bit integer remainder, which is
+// exact there as fmod is, with -0 for a zero remainder of a negative dividend or of -0 itself; else
+// fmod, which gives the same in every case and handles NaN, the infinities and fractions.
 [[nodiscard]] inline double numberRemainder(double x, double y) {
-    constexpr double kIntMin = -2147483648.0;
-    constexpr double kIntMax = 2147483647.0;
-    if (x >= kIntMin && x <= kIntMax && y >= kIntMin && y <= kIntMax && y != 0) {
-        const auto dividend = static_cast<int32_t>(x);
-        const auto divisor = static_cast<int32_t>(y);
-        if (dividend == x && divisor == y) {
-            const int64_t remainder = int64_t{dividend} % int64_t{divisor};
+    constexpr double kExactLimit = 9007199254740992.0;  // 2^53
+    if (x >= -kExactLimit && x <= kExactLimit && y >= -kExactLimit && y <= kExactLimit && y != 0) {
+        const auto dividend = static_cast<int64_t>(x);
+        const auto divisor = static_cast<int64_t>(y);
+        if (static_cast<double>(dividend) == x && static_cast<double>(divisor) == y) {
+            const int64_t remainder = dividend % divisor;
             return remainder == 0 && std::signbit(x) ? -0.0 : static_cast<double>(remainder);
         }
     }

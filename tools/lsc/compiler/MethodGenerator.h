@@ -217,6 +217,9 @@ class MethodGenerator {
 
   void emitBlock(const Node* block);
   void emitVarDef(const Node* definition);
+  // The number of the script constant declared by binding when its value folds from other script
+  // constants (ConstantFolder::foldedScriptNumber); none for any other binding.
+  [[nodiscard]] std::optional<double> foldedScriptNumberOf(const Node* binding);
   void emitIf(const Node* statement);
   void emitWhile(const Node* statement, std::vector<std::string> labels);
   void emitDoWhile(const Node* statement, std::vector<std::string> labels);

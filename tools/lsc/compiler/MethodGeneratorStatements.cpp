@@ -87,6 +87,16 @@ void MethodGenerator::emitStatement(const Node* statement) {
   }
 }
 
+std::optional<double> MethodGenerator::foldedScriptNumberOf(const Node* binding) {
+  if (setup_.scriptDefinitions == nullptr) return std::nullopt;
+  for (const Member* definition : *setup_.scriptDefinitions) {
+    if (definition->node != binding) continue;
+    ConstantFolder folder(shared_.names, setup_.scriptDefinitions);
+    return folder.foldedScriptNumber(*definition);
+  }
+  return std::nullopt;
+}
+
 void MethodGenerator::emitVarDef(const Node* definition) {
   for (std::size_t i = 1; i < definition->children.size(); ++i) {
     const Node* binding = definition->children[i];
@@ -100,11 +110,23 @@ void MethodGenerator::emitVarDef(const Node* definition) {
         reference.member != nullptr) {
       // A script constant whose value folds has it in its trait already.
       block::ConstantValue folded;
-      ConstantFolder folder(shared_.names);
+      ConstantFolder folder(shared_.names, setup_.scriptDefinitions);
       if (folder.foldsScriptConstant(*reference.member, folded)) continue;
     }
     emitReferenceBase(reference);
-    const ValueType value = emitExpression(binding->child(1));
+    // A package constant whose value folds from other constants stores the number its trait holds,
+    // as one of a literal value stores that literal.
+    Node foldedNumber;
+    const Node* initial = binding->child(1);
+    if (setup_.role == MethodRole::ScriptInit && definition->has(NodeFlag::Const)) {
+      if (const std::optional<double> number = foldedScriptNumberOf(binding)) {
+        foldedNumber.kind = NodeKind::Number;
+        foldedNumber.number = *number;
+        foldedNumber.location = initial->location;
+        initial = &foldedNumber;
+      }
+    }
+    const ValueType value = emitExpression(initial);
     checkCoercion(value, storedType(reference), binding->child(1));
     if (reference.kind == Reference::Kind::Named && definition->has(NodeFlag::Const)) {
       // Constants of the global object are written once, by their script's initialiser.

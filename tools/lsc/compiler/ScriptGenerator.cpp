@@ -70,7 +70,7 @@ block::ScriptInfo ScriptGenerator::generate(SourceUnit& unit) {
         break;
       case MemberKind::Const: {
         Trait trait = Trait::constant(name, shared_.names.typeName(definition->type), ++slot);
-        ConstantFolder folder(shared_.names);
+        ConstantFolder folder(shared_.names, &unit.scriptDefinitions);
         if (!folder.foldsScriptConstant(*definition, trait.value)) trait.value = {};
         script.traits.push_back(trait);
         break;
