@@ -15,7 +15,7 @@ void GC::trapSlot(void* slot) {
 }
 
 void GC::writeBarrierRC(const void* container, void* slot, RCObject* value) {
-    RCObject::storeCounted(this, container, slot, value);
+    RCObject::storeCountedGeneral(this, container, slot, value);
 }
 
 void GC::writeBarrierRCNoContainer(void* slot, RCObject* value) {

@@ -74,16 +74,34 @@ public:
         if ((word & kCountMask) == 2) GC::headerOf(object)->gc->zeroRefTable().add(object, composite);
     }
 
-    // GC::writeBarrierRC's store, inline for the stores compiled code makes in its loops (list links,
-    // record fields): the new referent gains a count, the container turns grey again while marking,
-    // and the old referent loses its count after the store. Storing the referent the slot already
-    // holds changes nothing: no count moves and the container gains no edge the marker must see.
-    static void storeCounted(GC* gc, const void* container, void* slot, RCObject* value) {
+    // GC::writeBarrierRC's store: the new referent gains a count, the container turns grey again
+    // while marking, and the old referent loses its count after the store. Storing the referent the
+    // slot already holds changes nothing: no count moves and the container gains no edge the marker
+    // must see.
+    static void storeCountedGeneral(GC* gc, const void* container, void* slot, RCObject* value) {
         RCObject* const old = *static_cast<RCObject**>(slot);
         if (old == value) return;
         if (value != nullptr) value->incrementRef();
         gc->writeBarrier(container, slot, value);
         if (old != nullptr) decrementRef(old);
+    }
+    // The same store for the stores compiled code makes in its loops (list links, record fields),
+    // always inline while no marking runs and neither count reaches zero, leaves the zero-count table
+    // or turns sticky (the steady case: a link moved between records that other references keep
+    // alive), else through GC::writeBarrierRC. A call at every such store would also cost compiled
+    // code its live Numbers, which no floating-point register keeps across a call.
+    [[gnu::always_inline]] static void storeCounted(GC* gc, const void* container, void* slot, RCObject* value) {
+        RCObject*& field = *static_cast<RCObject**>(slot);
+        RCObject* const old = field;
+        if (old == value) return;
+        if (!gc->isMarking() && (value == nullptr || risesWithinCount(value->composite_)) &&
+            (old == nullptr || fallsWithinCount(countWord(old)))) [[likely]] {
+            if (value != nullptr) ++value->composite_;
+            field = value;
+            if (old != nullptr) --countWord(old);
+            return;
+        }
+        gc->writeBarrierRC(container, slot, value);
     }
 
     [[nodiscard]] uint32_t composite() const { return composite_; }
@@ -129,6 +147,17 @@ public:
     }
 
 private:
+    // Whether incrementRef of an object with this count word only adds one to its count: counted,
+    // not sticky, not listed in the zero-count table, and below the count that turns sticky.
+    [[nodiscard]] static bool risesWithinCount(uint32_t word) {
+        return word != 0 && (word & (kStickyFlag | kInZctFlag)) == 0 && (word & kCountMask) + 1 < kStickyCount;
+    }
+    // Whether decrementRef of it only takes one from its count: counted, not sticky, and a count
+    // above one, so that it does not fall to zero.
+    [[nodiscard]] static bool fallsWithinCount(uint32_t word) {
+        return word != 0 && (word & kStickyFlag) == 0 && (word & kCountMask) > 2;
+    }
+
     // The count word follows the virtual table pointer, the only field of GCObject.
     static constexpr std::size_t kCountWordOffset = sizeof(GCObject);
 

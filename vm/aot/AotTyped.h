@@ -202,8 +202,8 @@ inline void writeReferenceField(vexcore::ScriptObject* object, uint32_t offset, 
 // A class-typed slot's store of a value the translator proved of the slot's class or null. The
 // collector is the running core's (every object compiled code reaches lives in its heap), so the
 // store reads no page header: the container's and the old referent's lines are all it touches
-// beyond the new referent's count.
-inline void writeProvenObjectField(MethodState& st, vexcore::ScriptObject* object, uint32_t offset, Atom value) {
+// beyond the new referent's count. Inline, as the store of null is.
+[[gnu::always_inline]] inline void writeProvenObjectField(MethodState& st, vexcore::ScriptObject* object, uint32_t offset, Atom value) {
     pelgc::RCObject* stored = vexcore::isObjectAtom(value) ? vexcore::atomObject(value) : nullptr;
     pelgc::RCObject::storeCounted(st.core->gc(), object, reinterpret_cast<char*>(object) + offset, stored);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "platform/gc/DeadReferenceDrops.h"
 #include "platform/gc/GC.h"
 #include "platform/gc/GCObserver.h"
@@ -156,6 +159,77 @@ TEST_F(ReferenceCountingTest, ObserversBracketEveryReap) {
     gc().reap(false);
     EXPECT_EQ(phases.calls, "<><>");
     EXPECT_EQ(deaths, 3);
+}
+
+// A store of a counted link as compiled code makes it (inline while no count crosses zero, leaves
+// the zero-count table or turns sticky) leaves every count, listing and stickiness as the general
+// store does, from each start: the new referent new (count 0, listed), held once or nearly sticky,
+// or sticky; the old one held once (it falls to zero), twice, or sticky; with and without marking.
+TEST_F(ReferenceCountingTest, TheInlineCountedStoreKeepsTheGeneralStoresCounts) {
+    constexpr int kSticky = -1;
+    struct Start {
+        int newCount;
+        int oldCount;
+    };
+    const Start starts[] = {{0, 1}, {1, 1}, {1, 2}, {1, 5}, {252, 2}, {253, 2}, {kSticky, 2}, {1, kSticky}, {0, kSticky}};
+    struct Outcome {
+        uint32_t newCount, oldCount;
+        bool newListed, oldListed, newSticky, oldSticky;
+        bool stored;
+    };
+    // The holder's slot holds an old referent of oldCount (its own reference included); the new one
+    // has newCount.
+    const auto run = [&](const Start& start, bool general) {
+        const auto withCount = [&](int count) {
+            Counted* object = new (&gc()) Counted;
+            if (count == kSticky) {
+                object->stick();
+                return object;
+            }
+            for (int i = 0; i < count; ++i) object->incrementRef();
+            return object;
+        };
+        Counted* holder = withCount(1);
+        Counted* old = withCount(start.oldCount == kSticky ? kSticky : start.oldCount - 1);
+        holder->child = old;
+        Counted* value = withCount(start.newCount);
+        void* slot = &holder->child;
+        if (general) {
+            RCObject::storeCountedGeneral(&gc(), holder, slot, value);
+        } else {
+            RCObject::storeCounted(&gc(), holder, slot, value);
+        }
+        return Outcome{value->count(), old->count(), value->inZct(), old->inZct(), value->isSticky(),
+                       old->isSticky(), holder->child == value};
+    };
+    for (const bool marking : {false, true}) {
+        if (marking) gc().startIncrementalMark();
+        ASSERT_EQ(gc().isMarking(), marking);
+        for (const Start& start : starts) {
+            const Outcome inline_ = run(start, false);
+            const Outcome general = run(start, true);
+            const std::string label = "from counts " + std::to_string(start.newCount) + " and " +
+                                      std::to_string(start.oldCount) + (marking ? ", marking" : "");
+            EXPECT_TRUE(inline_.stored) << label;
+            EXPECT_EQ(inline_.newCount, general.newCount) << label;
+            EXPECT_EQ(inline_.oldCount, general.oldCount) << label;
+            EXPECT_EQ(inline_.newListed, general.newListed) << label;
+            EXPECT_EQ(inline_.oldListed, general.oldListed) << label;
+            EXPECT_EQ(inline_.newSticky, general.newSticky) << label;
+            EXPECT_EQ(inline_.oldSticky, general.oldSticky) << label;
+        }
+        if (marking) gc().finishIncrementalMark(false, true);
+    }
+    // The inline store's own effects, spelled out for the steady case: a count of 1 rises to 2, a
+    // count of 2 falls to 1, nothing is listed.
+    const Outcome steady = run({1, 2}, false);
+    EXPECT_EQ(steady.newCount, 2u);
+    EXPECT_EQ(steady.oldCount, 1u);
+    EXPECT_FALSE(steady.newListed || steady.oldListed);
+    // A referent whose count falls to zero is listed for the next reap.
+    const Outcome dropped = run({1, 1}, false);
+    EXPECT_EQ(dropped.oldCount, 0u);
+    EXPECT_TRUE(dropped.oldListed);
 }
 
 TEST_F(ReferenceCountingTest, CyclesAreLeftToTheCollector) {
