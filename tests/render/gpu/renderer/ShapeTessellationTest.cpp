@@ -493,6 +493,17 @@ void expectLikeCairoAwayFromEdges(const std::vector<uint32_t>& gpu, const std::v
 }
 #endif
 
+// A stroke of one width in a plain colour, with the builder's default caps and join; callers set
+// those where a case needs others.
+std::shared_ptr<GPULineParams> plainStroke(uint32_t width, uint32_t colour) {
+    auto line = std::make_shared<GPULineParams>();
+    line->setWidth(width);
+    auto fill = std::make_unique<GPURenderParams>();
+    fill->setColor(colour);
+    line->setFill(std::move(fill));
+    return line;
+}
+
 TEST(ShapeTessellationPixels, StrokesWithEveryCapAndJoinMatchCairo) {
 #ifndef LUMIO_HAVE_CAIRO
     GTEST_SKIP() << "no cairo";
@@ -537,14 +548,10 @@ TEST(ShapeTessellationPixels, StrokesWithEveryCapAndJoinMatchCairo) {
             builder.lineTo(c.points[i].first / c.scale, c.points[i].second / c.scale);
         if (c.closed) builder.lineTo(c.points[0].first / c.scale, c.points[0].second / c.scale);
         auto shape = builder.finish();
-        auto line = std::make_shared<GPULineParams>();
-        line->setWidth(static_cast<uint32_t>(8 / c.scale));
+        auto line = plainStroke(static_cast<uint32_t>(8 / c.scale), 0xffffffff);
         line->startCap = line->endCap = c.cap;
         line->join = c.join;
         line->miterLimit = 10.0f;
-        auto white = std::make_unique<GPURenderParams>();
-        white->setColor(0xffffffff);
-        line->setFill(std::move(white));
         shape->setLineRecord(1, line);
         GPURenderRecord record;
         record.matrix.setScaleFloat(static_cast<float>(c.scale), static_cast<float>(c.scale));
@@ -606,14 +613,10 @@ TEST(ShapeTessellationPixels, StrokesUnderAStretchingGridMatchCairosStrokeOfTheM
         builder.moveTo(device[0].first / c.stretch, device[0].second);
         for (size_t i = 1; i < device.size(); ++i) builder.lineTo(device[i].first / c.stretch, device[i].second);
         auto shape = builder.finish();
-        auto line = std::make_shared<GPULineParams>();
-        line->setWidth(8);
+        auto line = plainStroke(8, 0xffffffff);
         line->startCap = line->endCap = c.cap;
         line->join = c.join;
         line->miterLimit = 10.0f;
-        auto white = std::make_unique<GPURenderParams>();
-        white->setColor(0xffffffff);
-        line->setFill(std::move(white));
         shape->setLineRecord(1, line);
         GLRenderInterface& r = *d.renderer;
         const SRECT whole{0, kSize, 0, kSize};
@@ -639,14 +642,10 @@ TEST(ShapeTessellationPixels, AMiterPastItsLimitIsCutAtTheLimit) {
     builder.lineTo(40, 32);
     builder.lineTo(4, 38);
     auto shape = builder.finish();
-    auto line = std::make_shared<GPULineParams>();
-    line->setWidth(8);
+    auto line = plainStroke(8, 0xffffffff);
     line->startCap = line->endCap = GPULineCap::None;
     line->join = GPULineJoin::Miter;
     line->miterLimit = 2.0f;
-    auto white = std::make_unique<GPURenderParams>();
-    white->setColor(0xffffffff);
-    line->setFill(std::move(white));
     shape->setLineRecord(1, line);
     GLRenderInterface& r = *d.renderer;
     const SRECT whole{0, kSize, 0, kSize};
@@ -680,11 +679,7 @@ TEST(ShapeTessellationPixels, ThinStrokesLightOnePixelRow) {
         builder.moveTo(2, 16);
         builder.lineTo(30, 16);
         auto shape = builder.finish();
-        auto line = std::make_shared<GPULineParams>();
-        line->setWidth(1);
-        auto white = std::make_unique<GPURenderParams>();
-        white->setColor(0xffffffff);
-        line->setFill(std::move(white));
+        auto line = plainStroke(1, 0xffffffff);
         shape->setLineRecord(1, line);
         GLRenderInterface& r = *d.renderer;
         const SRECT whole{0, kSize, 0, kSize};
@@ -723,11 +718,7 @@ TEST(ShapeTessellationPixels, SolidFillsAndStrokesOfShapesInARowDrawByOneCallInT
         auto fill = std::make_shared<GPURenderParams>();
         fill->setColor(colours[static_cast<size_t>(i)]);
         shape->setFillRecord(1, fill);
-        auto line = std::make_shared<GPULineParams>();
-        line->setWidth(2);
-        auto grey = std::make_unique<GPURenderParams>();
-        grey->setColor(0xff808080);
-        line->setFill(std::move(grey));
+        auto line = plainStroke(2, 0xff808080);
         shape->setLineRecord(1, line);
         shapes.push_back(std::move(shape));
     }
