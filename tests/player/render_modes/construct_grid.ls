@@ -71,7 +71,8 @@ package {
        "scroll-rotated-opaque"],
       ["video-camera", 32, function():DisplayObject { return video; }],
       ["layer-group", 3, function():DisplayObject { return translucentGroup(BlendMode.LAYER); }],
-      ["shader-blend", 3, function():DisplayObject { return translucentGroup(BlendMode.SHADER); }, "layer-group"]
+      ["shader-blend", 3, function():DisplayObject { return translucentGroup(BlendMode.SHADER); }, "layer-group"],
+      ["bitmaps-shared", 8, sharedBitmaps]
     ];
 
     // Made at once, so that the camera's frames arrive before its scene shows.
@@ -365,6 +366,25 @@ package {
     // Two overlapping squares in a translucent group of the blend mode over a third: a group
     // composites its children first, so where they overlap only the upper one shows through. A
     // shader blend has no program to run (the shader runtime makes none) and composites as a layer.
+    // Three Bitmaps showing one BitmapData, the last one scaled, whose pixels change after the scene
+    // was first drawn: every frame after shows what they hold then, not what was uploaded first.
+    private static function sharedBitmaps():DisplayObject {
+      const pixels:BitmapData = checker(16);
+      const s:Sprite = new Sprite();
+      for (var i:int = 0; i < 3; ++i) {
+        var b:Bitmap = new Bitmap(pixels);
+        b.x = 20 + 40 * i;
+        b.y = 40;
+        if (i == 2) b.scaleX = b.scaleY = 2;
+        s.addChild(b);
+      }
+      var frames:int = 0;
+      s.addEventListener(Event.ENTER_FRAME, function(e:Event):void {
+        if (++frames == 2) pixels.fillRect(new Rectangle(4, 4, 8, 8), 0x3080C0);
+      });
+      return s;
+    }
+
     private static function translucentGroup(mode:String):DisplayObject {
       const holder:Sprite = new Sprite();
       holder.addChild(box(0x202020, 10, 40, 180, 40));
