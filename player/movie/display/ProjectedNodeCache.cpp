@@ -120,6 +120,7 @@ void ProjectedNodeCache::measureFlat(MovieNodeContent& content) {
     contentRect_.setEmpty();
     flatWidth_ = flatHeight_ = contentWidth_ = contentHeight_ = 0;
     filtered_ = false;
+    pictureRefused_ = false;
     // The 3D nodes below are left out of the bounds and the drawing.
     SRECT local;
     withoutNodesBelow([&] { local = boundsUnder(content, node_, MATRIX{}); });
@@ -192,6 +193,7 @@ bool ProjectedNodeCache::ensureFlatPixels() {
 bool ProjectedNodeCache::ensureFlatPicture(IGPURenderInterface& renderer, GpuContentDrawer& content) {
     if (pictureValid_ && picture_ != nullptr && picture_->isValid()) return true;
     pictureValid_ = false;
+    if (pictureRefused_) return false;
     if (contentWidth_ <= 0 || !content.drawsContentOnGpu(node_)) {
         releasePictures();
         return false;
@@ -201,6 +203,7 @@ bool ProjectedNodeCache::ensureFlatPicture(IGPURenderInterface& renderer, GpuCon
     const int32_t width = flatWidth_ + 2, height = flatHeight_ + 2;
     if (picture_ == nullptr) picture_ = renderer.createPictureTexture();
     if (filtered_ && unfiltered_ == nullptr) unfiltered_ = renderer.createPictureTexture();
+    if (!filtered_) unfiltered_.reset();
     GPUPictureTexture* drawnInto = filtered_ ? unfiltered_.get() : picture_.get();
     if (picture_ == nullptr || drawnInto == nullptr || !picture_->allocate(width, height) ||
         (filtered_ && !unfiltered_->allocate(contentWidth_, contentHeight_))) {
@@ -237,7 +240,10 @@ bool ProjectedNodeCache::ensureFlatPicture(IGPURenderInterface& renderer, GpuCon
         pictureValid_ = renderer.filterPicture(*flatFilters(), *unfiltered_, SRECT{0, contentWidth_, 0, contentHeight_},
                                                *picture_, reachX, reachY, ColorTransform{});
     }
-    if (!pictureValid_) releasePictures();
+    if (!pictureValid_) {
+        releasePictures();
+        pictureRefused_ = true;
+    }
     return pictureValid_;
 }
 

@@ -92,6 +92,9 @@ private:
     bool flatValid_ = false;
     bool pixelsValid_ = false;
     bool pictureValid_ = false;
+    // The GPU could not draw or filter the picture of these measures (a filter without a GPU pass): the
+    // bitmap serves until the node is measured again.
+    bool pictureRefused_ = false;
     MovieNodeContent* content_ = nullptr;
     std::unique_ptr<GPUPictureTexture> picture_;
     // A filtered node's content before the GPU's filter passes.

@@ -386,8 +386,8 @@ private:
     GLSolidBatch solidBatch_;
     bool flushingSolids_ = false;
     // Where each vertex of the mesh being taken lands in the solid batch, from its lowest index.
-    static constexpr uint16_t kUnmapped = 0xffff;
-    std::vector<uint16_t> solidRemap_;
+    static constexpr uint32_t kUnmapped = 0xffffffff;
+    std::vector<uint32_t> solidRemap_;
     std::vector<GLuint> freeBufferNames_;
     GLuint unitQuadBuffer_ = 0;
     ProgramTextHook programTextHook_;

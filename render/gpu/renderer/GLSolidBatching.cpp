@@ -29,8 +29,8 @@ bool GLRenderInterface::drawSolidTriangles(const GPURenderRecord& record, const 
     solidRemap_.assign(static_cast<size_t>(*highest - *lowest) + 1, kUnmapped);
     size_t used = 0;
     for (int32_t i = 0; i < triangles.indexCount; ++i) {
-        uint16_t& slot = solidRemap_[triangles.indices[i] - *lowest];
-        if (slot == kUnmapped) slot = static_cast<uint16_t>(used++);
+        uint32_t& slot = solidRemap_[triangles.indices[i] - *lowest];
+        if (slot == kUnmapped) slot = static_cast<uint32_t>(used++);
     }
     const float depth = targets_.back().screenDepth;
     flushQuadBatch();
@@ -42,7 +42,7 @@ bool GLRenderInterface::drawSolidTriangles(const GPURenderRecord& record, const 
     const auto tx = static_cast<float>(record.matrix.tx);
     const auto ty = static_cast<float>(record.matrix.ty);
     for (size_t offset = 0; offset < solidRemap_.size(); ++offset) {
-        const uint16_t slot = solidRemap_[offset];
+        const uint32_t slot = solidRemap_[offset];
         if (slot == kUnmapped) continue;
         const size_t at = 2 * (offset + *lowest);
         const float x = triangles.positions[at];
