@@ -506,10 +506,11 @@ private:
 
 // Whether a call of callee with argc arguments may run inside the caller's loop: a plain interpreted
 // method (constructs: an interpreted initialiser, for a new) without handlers, from the same core,
-// while no trace is written, with an argument count its signature takes and no argument for a
-// parameter whose type always coerces. Its declared arguments must also be of their types already
-// (the invoker's checks and coercions would change nothing), which is checked as they are copied
-// into the callee's frame. Any other call goes through the callee's invoker.
+// while no trace is written, with an argument count its signature takes. Its declared arguments must
+// also be of their types already (the invoker's checks and coercions would change nothing; a
+// class-typed one: null or an object of exactly that class, see ResolvedSignature::passesClassCheck),
+// which is checked as they are copied into the callee's frame. Any other call goes through the
+// callee's invoker.
 [[gnu::always_inline]] inline ResolvedSignature* signatureForNestedCall(VmCore& core, MethodEnv* callee, int32_t argc,
                                                                         bool constructs) {
     MethodInfo* method = callee->method();

@@ -109,9 +109,10 @@ public:
     void renderNode(SObject& node, const ClipContext& parent);
     // Whether the walk draws everything of root's subtree the software walk would: shapes, morph
     // shapes, bitmap characters, videos and script drawings (their bitmap fills and textured triangles of
-    // 32-bit, 16-bit and palette bitmaps), static texts, text fields and text lines, in containers, of every blend
-    // mode but shader (alpha and erase groups draw nothing, as in the rasteriser), without 3D; under a scaling grid (the node's own, or for a shape its
-    // parent's) shapes, morph shapes and script drawings, strokes included; bitmaps, videos and text
+    // 32-bit, 16-bit and palette bitmaps), static texts, text fields and text lines, in containers, of every
+    // blend mode (alpha and erase groups draw nothing and a shader blend composites as a layer, as in the
+    // rasteriser), without 3D; under a scaling grid (the node's own, or for a shape its parent's) shapes,
+    // morph shapes and script drawings, strokes included; bitmaps, videos and text
     // take no grid. A
     // node drawn from its cache bitmap (on the cache path, or a filtered node's cache placed inside
     // a clip bracket, mask or blend layer) counts as drawn whatever lies below it; without caches, a node with cache reasons is refused,
