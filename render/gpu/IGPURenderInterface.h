@@ -220,8 +220,11 @@ public:
     }
     // A copy of the picture in a page of textures shared by small pictures, placed as the picture
     // is and drawn with the quads of the same page by one call; null when the renderer keeps none
-    // (a large picture, full pages). The copy shows the picture as it is now.
-    [[nodiscard]] virtual std::unique_ptr<GPUTextureSource> copyIntoAtlas(GPUPictureTexture& /*picture*/) {
+    // (a large picture, full pages). The copy shows the picture as it is now. previous is the
+    // picture's earlier copy, which the new one replaces: refilled in its place when it is of the same
+    // size on a page still held, so that a picture drawn anew every frame keeps to one place.
+    [[nodiscard]] virtual std::unique_ptr<GPUTextureSource> copyIntoAtlas(
+        GPUPictureTexture& /*picture*/, std::unique_ptr<GPUTextureSource> /*previous*/) {
         return nullptr;
     }
     // Runs a chain of bitmap filters over the sourceRect region of a picture (or any texture whose

@@ -133,8 +133,7 @@ bool CacheTarget::updatePictureOnGpu(CacheNode& node, IGPURenderInterface& gpu, 
     // The copy in the atlas follows the placed picture (a lost page is copied into again).
     SRECT onPage;
     if (drawn && (redraw || refilter || atlasCopy_ == nullptr || atlasCopy_->pageOf(onPage) == nullptr)) {
-        atlasCopy_.reset();
-        atlasCopy_ = gpu.copyIntoAtlas(filteredPicture_ != nullptr ? *filteredPicture_ : *picture_);
+        atlasCopy_ = gpu.copyIntoAtlas(filteredPicture_ != nullptr ? *filteredPicture_ : *picture_, std::move(atlasCopy_));
     }
     if (drawn) {
         dirty().clear();

@@ -34,6 +34,8 @@ public:
         texels = SRECT{at_.x, at_.x + at_.width, at_.y, at_.y + at_.height};
         return page_.get();
     }
+    [[nodiscard]] const GLPictureAtlas::Page& page() const { return *page_; }
+    [[nodiscard]] const AtlasRect& at() const { return at_; }
 
 private:
     std::shared_ptr<GLPictureAtlas::Page> page_;
@@ -50,9 +52,15 @@ bool GLPictureAtlas::Page::bind(IGPURenderInterface&, int32_t unit, int32_t, int
 
 void GLPictureAtlas::Page::unbind(IGPURenderInterface&, int32_t unit) { unbindTexture2D(unit); }
 
-std::unique_ptr<GPUTextureSource> GLPictureAtlas::place(const GLPictureTexture& picture) {
+std::unique_ptr<GPUTextureSource> GLPictureAtlas::place(const GLPictureTexture& picture,
+                                                        std::unique_ptr<GPUTextureSource> previous) {
     const int32_t width = picture.width(), height = picture.height();
     if (!picture.isValid() || width > kLargestSide || height > kLargestSide) return nullptr;
+    if (const auto* copy = dynamic_cast<const GLAtlasCopy*>(previous.get());
+        copy != nullptr && copy->page().texture != 0 && copy->at().width == width && copy->at().height == height) {
+        return copyTexels(picture, copy->page(), copy->at()) ? std::move(previous) : nullptr;
+    }
+    previous.reset();
     // A texel of space right and below each copy keeps neighbours apart.
     std::shared_ptr<Page> page;
     std::optional<AtlasRect> at;
@@ -76,20 +84,25 @@ std::unique_ptr<GPUTextureSource> GLPictureAtlas::place(const GLPictureTexture& 
     }
     at->width = width;
     at->height = height;
-    // The picture's texels copied through a framebuffer reading it.
+    if (!copyTexels(picture, *page, *at)) return nullptr;
+    return std::make_unique<GLAtlasCopy>(page, *at);
+}
+
+bool GLPictureAtlas::copyTexels(const GLPictureTexture& picture, const Page& page, const AtlasRect& at) {
+    GLDispatch& api = gl();
     if (readFramebuffer_ == 0) api.GenFramebuffers(1, &readFramebuffer_);
-    if (readFramebuffer_ == 0) return nullptr;
+    if (readFramebuffer_ == 0) return false;
     GLint reading = 0;
     api.GetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &reading);
     api.BindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer_);
     api.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture.name(), 0);
     api.ActiveTexture(GL_TEXTURE0);
-    api.BindTexture(GL_TEXTURE_2D, page->texture);
-    api.CopyTexSubImage2D(GL_TEXTURE_2D, 0, at->x, at->y, 0, 0, width, height);
+    api.BindTexture(GL_TEXTURE_2D, page.texture);
+    api.CopyTexSubImage2D(GL_TEXTURE_2D, 0, at.x, at.y, 0, 0, at.width, at.height);
     api.BindTexture(GL_TEXTURE_2D, 0);
     api.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     api.BindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(reading));
-    return std::make_unique<GLAtlasCopy>(page, *at);
+    return true;
 }
 
 void GLPictureAtlas::release(bool mayIssueGLCalls) {

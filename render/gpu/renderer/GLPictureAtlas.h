@@ -30,8 +30,11 @@ public:
     GLPictureAtlas& operator=(const GLPictureAtlas&) = delete;
 
     // A copy of the picture's texels in a page, sampled as the picture is (its texture coordinates
-    // mapped into the page); null when the picture is too large or every page is full.
-    [[nodiscard]] std::unique_ptr<GPUTextureSource> place(const GLPictureTexture& picture);
+    // mapped into the page); null when the picture is too large or every page is full. previous, the
+    // copy it replaces, is refilled in its place when it is of the picture's size on a live page, else
+    // let go first (a page's space comes back only once all its copies are let go).
+    [[nodiscard]] std::unique_ptr<GPUTextureSource> place(const GLPictureTexture& picture,
+                                                          std::unique_ptr<GPUTextureSource> previous = nullptr);
     // Drops the pages (deleting their textures only when mayIssueGLCalls).
     void release(bool mayIssueGLCalls);
 
@@ -51,6 +54,9 @@ public:
     };
 
 private:
+    // Copies the picture's texels to at on the page, through a framebuffer reading the picture.
+    bool copyTexels(const GLPictureTexture& picture, const Page& page, const AtlasRect& at);
+
     std::vector<std::shared_ptr<Page>> pages_;
     GLuint readFramebuffer_ = 0;
 };

@@ -492,12 +492,13 @@ bool GLRenderInterface::drawLayerOverBackdrop(GLTextureTarget& layer, const SREC
     return drawn;
 }
 
-std::unique_ptr<GPUTextureSource> GLRenderInterface::copyIntoAtlas(GPUPictureTexture& picture) {
+std::unique_ptr<GPUTextureSource> GLRenderInterface::copyIntoAtlas(GPUPictureTexture& picture,
+                                                                   std::unique_ptr<GPUTextureSource> previous) {
     flushBatches();
     const auto* texture = dynamic_cast<const GLPictureTexture*>(&picture);
     if (texture == nullptr || targets_.empty()) return nullptr;
     makeCurrent();
-    return pictureAtlas_.place(*texture);
+    return pictureAtlas_.place(*texture, std::move(previous));
 }
 
 GLuint GLRenderInterface::takeBufferName() {

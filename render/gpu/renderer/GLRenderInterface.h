@@ -178,7 +178,8 @@ public:
     [[nodiscard]] std::unique_ptr<GPUTexture> createTexture() override;
     [[nodiscard]] std::unique_ptr<GPUPictureTexture> createPictureTexture() override;
     bool drawIntoPicture(GPUPictureTexture& picture, uint32_t argb, const std::function<void()>& draw) override;
-    [[nodiscard]] std::unique_ptr<GPUTextureSource> copyIntoAtlas(GPUPictureTexture& picture) override;
+    [[nodiscard]] std::unique_ptr<GPUTextureSource> copyIntoAtlas(GPUPictureTexture& picture,
+                                                                  std::unique_ptr<GPUTextureSource> previous) override;
     void registerResource(GPURendererResource& resource) override;
     void unregisterResource(GPURendererResource& resource) override;
     [[nodiscard]] bool isResourceRegistered(const GPURendererResource& resource) const override;

@@ -208,7 +208,7 @@ TEST(TexturedQuadBatch, PicturesCopiedIntoTheAtlasArePlacedAsThemselvesByOneCall
         pictures.push_back(r.createPictureTexture());
         ASSERT_TRUE(pictures.back()->allocate(c.width, c.height));
         ASSERT_TRUE(r.drawIntoPicture(*pictures.back(), c.argb, [&] { (void)r.fillRect({0, 2, 0, 2}, 0xffffffff); }));
-        copies.push_back(r.copyIntoAtlas(*pictures.back()));
+        copies.push_back(r.copyIntoAtlas(*pictures.back(), nullptr));
     }
     r.endTarget();
     EXPECT_EQ(copies.back(), nullptr) << "a picture past the largest side keeps to its own texture";
@@ -248,6 +248,51 @@ TEST(TexturedQuadBatch, PicturesCopiedIntoTheAtlasArePlacedAsThemselvesByOneCall
     r.releaseAll();
     SRECT onPage;
     for (const std::unique_ptr<GPUTextureSource>& copy : copies) EXPECT_EQ(copy->pageOf(onPage), nullptr);
+}
+
+// A picture drawn anew keeps its place in the atlas, its copy showing the new texels: a cache redrawn
+// every frame beside one that stays would otherwise fill every page (the space of a page comes back
+// only once all its copies go) and lose its copy.
+TEST(TexturedQuadBatch, APictureDrawnAnewIsCopiedIntoItsOwnPlace) {
+    RendererDevice d(kBatchFrameSize, kBatchFrameSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    GLRenderInterface& r = *d.renderer;
+    const SRECT whole{0, kBatchFrameSize, 0, kBatchFrameSize};
+    constexpr int32_t kSide = GLPictureAtlas::kLargestSide;
+    std::unique_ptr<GPUPictureTexture> still = r.createPictureTexture();
+    std::unique_ptr<GPUPictureTexture> redrawn = r.createPictureTexture();
+    ASSERT_TRUE(still->allocate(kSide, kSide));
+    ASSERT_TRUE(redrawn->allocate(kSide, kSide));
+    ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    ASSERT_TRUE(r.drawIntoPicture(*still, 0xff000000, [] {}));
+    std::unique_ptr<GPUTextureSource> stillCopy = r.copyIntoAtlas(*still, nullptr);
+    std::unique_ptr<GPUTextureSource> copy;
+    SRECT first{};
+    // More redraws than the pages hold copies of this size.
+    const size_t redraws = GLPictureAtlas::kMostPages * (GLPictureAtlas::kPageSide / (kSide + 1)) *
+                           (GLPictureAtlas::kPageSide / (kSide + 1)) + 8;
+    for (size_t i = 0; i < redraws; ++i) {
+        const uint32_t argb = 0xff000000u | static_cast<uint32_t>(i % 251) << 8;
+        ASSERT_TRUE(r.drawIntoPicture(*redrawn, argb, [] {}));
+        copy = r.copyIntoAtlas(*redrawn, std::move(copy));
+        ASSERT_NE(copy, nullptr) << "redraw " << i;
+        SRECT onPage;
+        ASSERT_NE(copy->pageOf(onPage), nullptr);
+        if (i == 0) first = onPage;
+        EXPECT_EQ(onPage.xmin, first.xmin);
+        EXPECT_EQ(onPage.ymin, first.ymin);
+    }
+    r.endTarget();
+    // The copy shows the last drawing.
+    ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    GPUBitmapParams fill;
+    fill.textureSource = copy.get();
+    fill.translucent = 1;
+    fill.setFloatMatrix({1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(r.drawTexturedQuad(GPURenderRecord{}, fill, 0.0f, 0.0f, 8.0f, 8.0f));
+    r.endTarget();
+    const uint32_t last = 0xff000000u | static_cast<uint32_t>((redraws - 1) % 251) << 8;
+    EXPECT_EQ(d.readBack()[static_cast<size_t>(4 * kBatchFrameSize + 4)], last);
 }
 
 }  // namespace
