@@ -172,6 +172,8 @@ protected:
 
 private:
     [[nodiscard]] bool chooseConfigs();
+    // Resolves the frame drawn into the offscreen target into the window.
+    [[nodiscard]] bool resolveFrame();
     [[nodiscard]] bool selectTargetForLevel();
     void selectWindowTarget(int32_t level);
     [[nodiscard]] bool selectOffscreenTarget(int32_t level);
