@@ -27,6 +27,7 @@ bool GLBackdropCopy::ensureSize(GLint width, GLint height) {
 bool GLBackdropCopy::copy(const std::array<GLint, 4>& box, bool blit) {
     const auto [x, y, width, height] = box;
     if (width <= 0 || height <= 0 || !ensureSize(x + width, y + height)) return false;
+    copiedPixels_ += static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
     GLDispatch& api = gl();
     GLint drawn = 0;
     api.GetIntegerv(GL_FRAMEBUFFER_BINDING, &drawn);

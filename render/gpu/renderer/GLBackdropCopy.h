@@ -32,6 +32,8 @@ public:
     }
     // Drops the texture and framebuffer (deleting them only when mayIssueGLCalls).
     void release(bool mayIssueGLCalls);
+    // The pixels copied so far, every box counted.
+    [[nodiscard]] uint64_t copiedPixels() const { return copiedPixels_; }
 
 private:
     [[nodiscard]] bool ensureSize(GLint width, GLint height);
@@ -40,6 +42,7 @@ private:
     GLuint framebuffer_ = 0;
     GLint width_ = 0;
     GLint height_ = 0;
+    uint64_t copiedPixels_ = 0;
 };
 
 }  // namespace lumio

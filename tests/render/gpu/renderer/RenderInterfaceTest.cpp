@@ -12,6 +12,7 @@
 #include "render/gpu/gl/GLRenderTextureSurface.h"
 #include "render/gpu/gl/GLTextureRef.h"
 #include "render/gpu/renderer/GLTexture.h"
+#include "base/geom/BlendMode.h"
 #include "render/software/BlendModes.h"
 #include "render/stage3d/IVideoPlane.h"
 #include "support/RendererDevice.h"
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 
 #ifdef LUMIO_HAVE_CAIRO
@@ -189,6 +191,53 @@ TEST(RenderInterfaceState, MasksClipsAndLayers) {
     EXPECT_EQ(pixelAt(px, 25, 2), 0xff00ff00u) << "inside the clip";
     EXPECT_EQ(pixelAt(px, 20, 2), 0xff000000u) << "outside the clip";
     EXPECT_TRUE(closeColours(pixelAt(px, 2, 30), 0xff000080, 1)) << std::hex << pixelAt(px, 2, 30);
+}
+
+TEST(RenderInterfaceState, ABlendLayerCopiesOnlyTheBackdropItsBoundsCover) {
+    // A multiply layer over a striped target, drawn into inside the rectangle it was begun with (or
+    // the frame's, without one): the copy of the destination the blend reads covers that rectangle
+    // cut to the frame's, the composite changes nothing outside it, and multiplies inside.
+    struct Case {
+        const char* name;
+        std::optional<SRECT> bounds;
+        uint64_t copied;
+    };
+    const SRECT whole{0, kFrameSize, 0, kFrameSize};
+    const SRECT frame{0, kFrameSize, 0, 24};
+    const Case cases[] = {
+        {"bounded", SRECT{4, 12, 6, 16}, 8 * 10},
+        {"bounded past the frame", SRECT{20, 40, 20, 40}, 12 * 4},
+        {"the frame's", std::nullopt, kFrameSize * 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RendererDevice d(kFrameSize, kFrameSize);
+        LUMIO_REQUIRE_RENDERER(d);
+        GLRenderInterface& r = *d.renderer;
+        ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff808080));
+        for (int32_t y = 0; y < kFrameSize; y += 4) ASSERT_TRUE(r.fillRect(SRECT{0, kFrameSize, y, y + 2}, 0xffffffff));
+        r.endTarget();
+        ASSERT_TRUE(r.beginTarget(*d.target, frame, true));
+        const uint64_t before = r.backdropPixelsCopied();
+        ASSERT_TRUE(r.beginLayer(c.bounds ? &*c.bounds : nullptr));
+        EXPECT_TRUE(r.fillRect(whole, 0xff4080c0));
+        r.endLayer(static_cast<uint8_t>(BlendMode::Multiply), ColorTransform{});
+        r.endTarget();
+        EXPECT_EQ(r.backdropPixelsCopied() - before, c.copied);
+        const auto px = d.readBack();
+        const SRECT drawn = c.bounds ? SRECT{std::max(c.bounds->xmin, 0), std::min(c.bounds->xmax, kFrameSize),
+                                             std::max(c.bounds->ymin, 0), std::min(c.bounds->ymax, 24)}
+                                     : frame;
+        for (int32_t y = 0; y < kFrameSize; ++y) {
+            for (int32_t x = 0; x < kFrameSize; ++x) {
+                const uint32_t below = y % 4 < 2 ? 0xffffffffu : 0xff808080u;
+                const bool inside = x >= drawn.xmin && x < drawn.xmax && y >= drawn.ymin && y < drawn.ymax;
+                const uint32_t expected = !inside ? below : (y % 4 < 2 ? 0xff4080c0u : 0xff204060u);
+                ASSERT_TRUE(closeColours(pixelAt(px, x, y), expected, inside ? 1 : 0))
+                    << x << "," << y << std::hex << " " << pixelAt(px, x, y);
+            }
+        }
+    }
 }
 
 TEST(RenderInterfaceState, AMaskStillClipsAfterATextureFill) {
