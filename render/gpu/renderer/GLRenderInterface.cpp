@@ -483,8 +483,10 @@ bool GLRenderInterface::drawLayerOverBackdrop(GLTextureTarget& layer, const SREC
         box = {x0, y0, x1 - x0, y1 - y0};
     }
     if (box[2] <= 0 || box[3] <= 0) return true;
-    const bool blit = capabilities().framebufferBlit != ExtensionPrefix::None;
-    if (!backdrop_.copy(box, blit)) return false;
+    const GLPlatformContext* platform = device_.platformContext();
+    GLBackdropCopy::ResolveEntryPoints entryPoints;
+    if (platform != nullptr) entryPoints = {platform->blitFramebuffer(), platform->resolveMultisample()};
+    if (!backdrop_.copy(box, entryPoints)) return false;
     // The layer's texture through the copy program's blend variant, written over the destination
     // unblended: the program's result is the blended pixel.
     const bool drawn = drawTextureQuads(layer, rect, rect, &record, blend, ProgramKey::kBackdropBlendVariant) &&
