@@ -4,6 +4,7 @@
 // Each brings the box's pixels and leaves the bindings and the scissor as they were.
 #include <gtest/gtest.h>
 
+#include "../gl/support/GLTestDrawing.h"
 #include "render/gpu/renderer/GLBackdropCopy.h"
 #include "support/RendererDevice.h"
 
@@ -74,22 +75,6 @@ struct Destination {
     GLuint framebuffer = 0;
 };
 
-// The copy's texels from (0, 0) to (width, height), rows bottom first, as RGBA words.
-std::vector<uint32_t> texelsOf(GLuint texture, int32_t width, int32_t height) {
-    GLDispatch& api = gl();
-    GLint bound = 0;
-    api.GetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    GLuint reader = 0;
-    api.GenFramebuffers(1, &reader);
-    api.BindFramebuffer(GL_FRAMEBUFFER, reader);
-    api.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    std::vector<uint32_t> texels(static_cast<size_t>(width * height));
-    api.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    api.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
-    api.DeleteFramebuffers(1, &reader);
-    return texels;
-}
-
 TEST(GLBackdropCopyPaths, EachPathBringsTheBoxAndRestoresTheState) {
     RendererDevice d(kSide, kSide);
     LUMIO_REQUIRE_RENDERER(d);
@@ -135,11 +120,13 @@ TEST(GLBackdropCopyPaths, EachPathBringsTheBoxAndRestoresTheState) {
         api.Disable(GL_SCISSOR_TEST);
         // The copy is as large as the box's far corner.
         const int32_t width = box[0] + box[2];
-        const std::vector<uint32_t> texels = texelsOf(copy.texture(), width, box[1] + box[3]);
+        const std::vector<uint8_t> texels = readTexture(copy.texture(), width, box[1] + box[3]);
         for (GLint y = box[1]; y < box[1] + box[3]; ++y) {
             for (GLint x = box[0]; x < box[0] + box[2]; ++x) {
-                ASSERT_EQ(texels[static_cast<size_t>(y * width + x)], x < kSide / 2 ? 0xff0000ffu : 0xffff0000u)
-                    << x << "," << y;
+                const uint8_t* texel = &texels[static_cast<size_t>((y * width + x) * 4)];
+                const std::array<uint8_t, 4> expected =
+                    x < kSide / 2 ? std::array<uint8_t, 4>{255, 0, 0, 255} : std::array<uint8_t, 4>{0, 0, 255, 255};
+                ASSERT_EQ((std::array<uint8_t, 4>{texel[0], texel[1], texel[2], texel[3]}), expected) << x << "," << y;
             }
         }
         copy.release(true);
