@@ -390,6 +390,7 @@ void OpenGLDisplayContext::present() {
     if (stage3DOwnsFrame_) return;
     DisplayGPULock::Scope scope(lock_, this, GPULockReason::Present);
     if (!makeCurrent() || !bindDefaultTarget(false, nullptr, true, false)) return;
+    drawnSincePresent_ = false;
     if (offscreenActive_ && !resolveFrame()) return;
     if (scope.previousHolder() != this || scope.previousReason() != GPULockReason::Present) resetGLState();
     drawUnderlay();
@@ -399,14 +400,24 @@ void OpenGLDisplayContext::present() {
     (void)platform_->present(0);
 }
 
+bool OpenGLDisplayContext::presentsDrawnRectanglesOnly() const {
+    return offscreenActive_ && retainedBacking_ && displayListRenderMode() == DisplayListRenderMode::Gpu &&
+           stage3DPlane_ == nullptr && view_.contentRect() == view_.viewRect();
+}
+
+bool OpenGLDisplayContext::targetApartFromWindow() const {
+    // A built target with resolve steps renders into buffers of its own; without steps it renders
+    // into the window's storage itself.
+    return offscreenActive_ && !offscreenFramebuffer_->dirty() && !offscreenFramebuffer_->steps().empty();
+}
+
 bool OpenGLDisplayContext::resolveFrame() {
     GLFramebuffer& framebuffer = *offscreenFramebuffer_;
     const std::span<const SRECT> dirty = view_.dirtyRects();
     // A "gpu" frame redraws only its dirty rectangles into the target. A window that keeps its
     // pixels between frames takes just those rectangles, each on its own (what lies between them
     // did not change), and the multisampled colour may go: the next frame redraws all it resolves.
-    const bool dirtyOnly = retainedBacking_ && displayListRenderMode() == DisplayListRenderMode::Gpu &&
-                           stage3DPlane_ == nullptr && !dirty.empty() && view_.contentRect() == view_.viewRect();
+    const bool dirtyOnly = presentsDrawnRectanglesOnly() && !dirty.empty();
     if (!dirtyOnly) {
         // A window that keeps nothing takes the whole picture every frame: the target's colour is
         // that picture, kept for the next frame's rectangles to be drawn into.
