@@ -47,6 +47,10 @@ public:
     // it, inside the stencil levels and layers the renderer has open; false when it has none.
     virtual bool drawProjectedOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer,
                                     GpuContentDrawer& content) = 0;
+    // The device bounds (units at the factor a pixel) of everything node's subtree draws under
+    // matrix (applied to its own content): its content, the 3D nodes' projections, and the pictures of
+    // the filtered nodes, the node's own, as far as their filters reach; none when a filter refuses.
+    [[nodiscard]] virtual std::optional<SRECT> drawnBounds(SObject& node, const MATRIX& matrix, int32_t factor) = 0;
 };
 
 // Draws a display tree through the GPU render interface in place of the rasteriser, for a stage

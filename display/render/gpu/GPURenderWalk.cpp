@@ -411,7 +411,10 @@ void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
         node, parent, walkedScrollOffset(scroll, cacheOffset),
         [this](SObject& n, const MATRIX& m) { return content_.transformedBounds(n, m); }, own, scale9);
     const uint8_t blend = gpuWalkLayerBlend(node);
-    const bool layered = blend > SObjectAuxiliaryData::kNormalBlendMode && renderer_.beginLayer(nullptr);
+    const std::optional<SRECT> layerPixels =
+        blend > SObjectAuxiliaryData::kNormalBlendMode ? layerArea(node, unmoved.matrix) : std::nullopt;
+    const bool layered = blend > SObjectAuxiliaryData::kNormalBlendMode &&
+                         renderer_.beginLayer(layerPixels ? &*layerPixels : nullptr);
     // A group with children takes the colour transform as the rasteriser's walk does.
     ColorTransform layerTransform;
     if (layered) {
@@ -439,6 +442,17 @@ void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
         renderer_.endLayer(blend, layerTransform);
         --layerNesting_;
     }
+}
+
+std::optional<SRECT> GPURenderWalk::layerArea(SObject& node, const MATRIX& matrix) {
+    if (caches_ == nullptr) return std::nullopt;
+    const int32_t scale = renderer_.renderScale();
+    const std::optional<SRECT> drawn = caches_->drawnBounds(node, matrix, scale);
+    if (!drawn || drawn->isEmpty()) return std::nullopt;
+    // Out to whole pixels, and one more on each side for the cache pictures placed on the pixel grid.
+    const auto down = [scale](int32_t v) { return (v >= 0 ? v / scale : -((-v + scale - 1) / scale)) - 1; };
+    const auto up = [scale](int32_t v) { return (v >= 0 ? (v + scale - 1) / scale : -(-v / scale)) + 1; };
+    return SRECT{down(drawn->xmin), up(drawn->xmax), down(drawn->ymin), up(drawn->ymax)};
 }
 
 void GPURenderWalk::renderScrolled(SObject& node, const ClipContext& own, const std::optional<ScrollRectClip>& scroll) {

@@ -142,6 +142,9 @@ private:
     void updateRenderObject(SObject& node, const ClipContext& own);
     // The node's content and children under its context, cut to its scroll rectangle when it has one.
     void renderScrolled(SObject& node, const ClipContext& own, const std::optional<ScrollRectClip>& scroll);
+    // The target pixels a blend layer over node (under matrix) must hold: what the subtree draws, out
+    // to whole pixels; none when the caches cannot tell, and the layer then takes the clip's box.
+    [[nodiscard]] std::optional<SRECT> layerArea(SObject& node, const MATRIX& matrix);
     // Renders a clip layer's bracket and returns the first sibling after it.
     SObject* renderClipBracket(SObject& clipLayer, const ClipContext& parent);
     // Draws the fills of source's subtree into the mask being begun; false when it has no shapes.

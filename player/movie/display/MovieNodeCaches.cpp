@@ -286,6 +286,16 @@ std::optional<SRECT> MovieNodeCaches::carriedBounds(const SObject& node, const M
     return movedRect(found->second.bounds, static_cast<int32_t>(dx), static_cast<int32_t>(dy));
 }
 
+std::optional<SRECT> MovieNodeCaches::drawnBounds(SObject& node, const MATRIX& matrix, int32_t factor) {
+    // Measured aside: what this walk finds is not what the caches' pass carried.
+    CarriedBounds measured;
+    const SubtreeReach reach = reachUnder(content_, node, matrix, factor, viewScale_, measured);
+    SRECT drawn = rectUnion(reach.bounds, reach.filtered);
+    const auto& filters = filtersOf(node);
+    if (!filters.empty() && !drawn.isEmpty() && !growByFilters(filters, drawn, factor, viewScale_)) return std::nullopt;
+    return drawn;
+}
+
 void MovieNodeCaches::boundsPass(DisplayList& window, SObject& root, const MATRIX& stageMatrix) {
     carried_.clear();
     MetCaches met;
@@ -294,6 +304,9 @@ void MovieNodeCaches::boundsPass(DisplayList& window, SObject& root, const MATRI
     stage.matrix = stageMatrix;
     stageMatrix_ = stageMatrix;
     stageFrame_ = window.stageFrame();
+    double viewX = 1.0, viewY = 1.0;
+    window.viewScaleOf(viewX, viewY);
+    viewScale_ = viewX;
     mainTarget_ = &window.mainTarget();
     visit(window, root, stage, WalkPlace{&window.mainTarget()}, met, projectedMet);
     // What the pass found for nested caches is keyed by node: nothing of it may outlive the pass

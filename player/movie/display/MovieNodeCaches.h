@@ -68,6 +68,7 @@ public:
                             GpuContentDrawer& content) override;
     [[nodiscard]] std::optional<SPOINT> scrollOffset(const SObject& node) const override;
     [[nodiscard]] std::optional<SRECT> projectedBounds(const SObject& node) const override;
+    [[nodiscard]] std::optional<SRECT> drawnBounds(SObject& node, const MATRIX& matrix, int32_t factor) override;
     // The node's cache at a point of the main target (supersampled pixels), as the last bounds pass
     // placed it; none when the node draws through no cache.
     [[nodiscard]] std::optional<CachedSurfaceHit> surfaceAt(const SObject& node, const SPOINT& point,
@@ -130,6 +131,8 @@ private:
     MATRIX stageMatrix_;
     // The stage's frame in twips, where 3D nodes inside caches are projected from.
     SRECT stageFrame_;
+    // The window's view scale at the last bounds pass, which filters reach by.
+    double viewScale_ = 1.0;
     // The stage's own target at the last bounds pass.
     RenderTarget* mainTarget_ = nullptr;
     // The cache whose picture a GPU frame draws now (null: the stage's target).

@@ -504,7 +504,7 @@ void GLFramebuffer::bindStep(const ResolveStep& step, GLenum& sourceBinding) {
     }
 }
 
-void GLFramebuffer::discardAfterStep(GLenum binding) {
+void GLFramebuffer::discardAfterStep(GLenum binding, bool keepColour) {
     const GLPlatformContext& platform = *owner_.platformContext();
     if (binding == 0 || !displayTarget_ || platform.discardFramebuffer() == nullptr) return;
     std::array<GLenum, 3> attachments{};
@@ -513,41 +513,53 @@ void GLFramebuffer::discardAfterStep(GLenum binding) {
     if (renderbuffers_[kPackedDepthStencil] != 0 || renderbuffers_[kStencil] != 0) {
         attachments[count++] = GL_STENCIL_ATTACHMENT;
     }
-    if (renderbuffers_[kColour] != 0) attachments[count++] = GL_COLOR_ATTACHMENT0;
+    if (renderbuffers_[kColour] != 0 && !keepColour) attachments[count++] = GL_COLOR_ATTACHMENT0;
     if (count > 0) platform.discardFramebuffer()(binding, count, attachments.data());
 }
 
 bool GLFramebuffer::resolve(const SRECT* rect) {
+    const SRECT whole{0, width_, 0, height_};
+    return resolve(std::span<const SRECT>(rect != nullptr ? rect : &whole, 1), false);
+}
+
+bool GLFramebuffer::resolve(std::span<const SRECT> regions, bool keepRendered) {
     if (dirty_ && !build()) return false;
-    const SRECT region = rect != nullptr ? *rect : SRECT{0, width_, 0, height_};
     const auto scaled = [this](int32_t value) { return static_cast<int32_t>(static_cast<float>(value) * scale_); };
-    const SRECT source{scaled(region.xmin), scaled(region.xmax), scaled(region.ymin), scaled(region.ymax)};
+    const auto sourceOf = [&](const SRECT& region) {
+        return SRECT{scaled(region.xmin), scaled(region.xmax), scaled(region.ymin), scaled(region.ymax)};
+    };
     GLDispatch& api = gl();
     bool resolved = true;
-    if (renderbuffers_[kFinalColour] != 0) copyTargetRegion(source);
+    if (renderbuffers_[kFinalColour] != 0) {
+        for (const SRECT& region : regions) copyTargetRegion(sourceOf(region));
+    }
     for (const ResolveStep& step : steps_) {
         GLenum sourceBinding = 0;
         bindStep(step, sourceBinding);
-        switch (step.kind) {
-            case ResolveStepKind::Blit:
-                owner_.platformContext()->blitFramebuffer()(
-                    source.xmin, source.ymin, source.xmax, source.ymax, region.xmin, region.ymin, region.xmax,
-                    region.ymax, GL_COLOR_BUFFER_BIT, scale_ != 1.0f ? GL_LINEAR : GL_NEAREST);
-                break;
-            case ResolveStepKind::AppleResolve:
-                api.Enable(GL_SCISSOR_TEST);
-                api.Scissor(region.xmin, region.ymin, region.xmax - region.xmin, region.ymax - region.ymin);
-                owner_.platformContext()->resolveMultisample()();
-                break;
-            case ResolveStepKind::CopyToTexture:
-                api.CopyTexSubImage2D(GL_TEXTURE_2D, 0, source.xmin, source.ymin, source.xmin, source.ymin,
-                                      source.xmax - source.xmin, source.ymax - source.ymin);
-                break;
-            case ResolveStepKind::QuadDraw:
-                resolved = drawDownsample(region, step) && resolved;
-                break;
+        for (const SRECT& region : regions) {
+            const SRECT source = sourceOf(region);
+            switch (step.kind) {
+                case ResolveStepKind::Blit:
+                    owner_.platformContext()->blitFramebuffer()(
+                        source.xmin, source.ymin, source.xmax, source.ymax, region.xmin, region.ymin, region.xmax,
+                        region.ymax, GL_COLOR_BUFFER_BIT, scale_ != 1.0f ? GL_LINEAR : GL_NEAREST);
+                    break;
+                case ResolveStepKind::AppleResolve:
+                    api.Enable(GL_SCISSOR_TEST);
+                    api.Scissor(region.xmin, region.ymin, region.xmax - region.xmin, region.ymax - region.ymin);
+                    owner_.platformContext()->resolveMultisample()();
+                    break;
+                case ResolveStepKind::CopyToTexture:
+                    api.CopyTexSubImage2D(GL_TEXTURE_2D, 0, source.xmin, source.ymin, source.xmin, source.ymin,
+                                          source.xmax - source.xmin, source.ymax - source.ymin);
+                    break;
+                case ResolveStepKind::QuadDraw:
+                    resolved = drawDownsample(region, step) && resolved;
+                    break;
+            }
         }
-        discardAfterStep(sourceBinding);
+        // Discarded once every region is out: each reads the same pixels.
+        discardAfterStep(sourceBinding, keepRendered);
     }
     owner_.markAllDirty();
     return resolved;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace lumio {
@@ -53,6 +54,11 @@ public:
     void setWindowSamples(int32_t samples);
     // Brings the rendered pixels of the rectangle (everything without one) into the destination.
     [[nodiscard]] bool resolve(const SRECT* rect);
+    // Brings the rendered pixels of each region (framebuffer pixels, GL's rows) into the
+    // destination. keepRendered: the render framebuffer's colour is read again (a later frame
+    // redraws only part of it and resolves more than that part), so it is not discarded with the
+    // depth and stencil after a display target's resolve.
+    [[nodiscard]] bool resolve(std::span<const SRECT> regions, bool keepRendered);
 
     void release() override;
     void forget() override;
@@ -88,7 +94,7 @@ private:
     [[nodiscard]] bool attachAll(bool wantDepthStencil, bool wantCoverage);
     [[nodiscard]] GLuint framebufferName(int32_t index) const;
     void bindStep(const ResolveStep& step, GLenum& sourceBinding);
-    void discardAfterStep(GLenum binding);
+    void discardAfterStep(GLenum binding, bool keepColour);
     [[nodiscard]] bool drawDownsample(const SRECT& region, const ResolveStep& step);
     [[nodiscard]] bool ensureDownsampleProgram();
     void releaseDownsampleProgram(bool mayIssueGLCalls);

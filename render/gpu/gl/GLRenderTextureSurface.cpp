@@ -302,6 +302,8 @@ bool GLRenderTextureSurface::drawKeptParts(std::span<const SRECT> rects, bool me
         if (part.xmin < part.xmax && part.ymin < part.ymax) parts.push_back(part);
     }
     if (rows == nullptr || parts.empty() || !hasGpuContext() || !bindFramebuffer(nullptr, true)) return false;
+    // Rows drawn onto the screen are part of the frame: its drawing must not clear them away.
+    if ((flags() & kGLSurfaceFlagScreen) != 0) displayContext().noteDrawingOfFrame();
     GLDispatch& api = gl();
     GLuint texture = 0;
     api.GenTextures(1, &texture);

@@ -20,7 +20,16 @@ bool GpuWindowRenderer::beginDrawing(BitmapSurface& surface, const SRECT* rects,
     IGPURenderInterface* renderer = device_.gpuRenderer();
     if (renderer == nullptr || drawing_ != nullptr || rects == nullptr || count <= 0) return false;
     if (factor >= 1 && renderer->renderScale() != factor) renderer->setRenderScale(factor);
-    if (!renderer->beginTargetClear(screen_, rects, count, background)) return false;
+    // Where present takes only the drawn rectangles from a target of its own into the window, the
+    // target's other pixels are never shown before they are drawn again: the frame's first drawing
+    // clears the whole target, which costs the device less than clearing the rectangles. A later
+    // drawing of the same frame clears its own rectangles only, keeping what the first drew.
+    const SRECT whole{0, screen_.width(), 0, screen_.height()};
+    const bool clearsWhole = device_.takeFirstDrawingOfFrame() && device_.presentsDrawnRectanglesOnly() &&
+                             device_.targetApartFromWindow();
+    if (!renderer->beginTargetClear(screen_, clearsWhole ? &whole : rects, clearsWhole ? 1 : count, background)) {
+        return false;
+    }
     drawing_ = renderer;
     rasterised_ = surface.lockCount() > 0;
     rects_.assign(rects, rects + count);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace lumio {
 
@@ -389,13 +390,51 @@ void OpenGLDisplayContext::present() {
     if (stage3DOwnsFrame_) return;
     DisplayGPULock::Scope scope(lock_, this, GPULockReason::Present);
     if (!makeCurrent() || !bindDefaultTarget(false, nullptr, true, false)) return;
-    if (offscreenActive_ && !offscreenFramebuffer_->resolve(nullptr)) return;
+    drawnSincePresent_ = false;
+    if (offscreenActive_ && !resolveFrame()) return;
     if (scope.previousHolder() != this || scope.previousReason() != GPULockReason::Present) resetGLState();
     drawUnderlay();
     drawStageTexture();
     drainGLErrors();
     const GLTelemetrySpan swapSpan(view_, ".rend.gl.swap");
     (void)platform_->present(0);
+}
+
+bool OpenGLDisplayContext::presentsDrawnRectanglesOnly() const {
+    return offscreenActive_ && retainedBacking_ && displayListRenderMode() == DisplayListRenderMode::Gpu &&
+           stage3DPlane_ == nullptr && view_.contentRect() == view_.viewRect();
+}
+
+bool OpenGLDisplayContext::targetApartFromWindow() const {
+    // A built target with resolve steps renders into buffers of its own; without steps it renders
+    // into the window's storage itself.
+    return offscreenActive_ && !offscreenFramebuffer_->dirty() && !offscreenFramebuffer_->steps().empty();
+}
+
+bool OpenGLDisplayContext::resolveFrame() {
+    GLFramebuffer& framebuffer = *offscreenFramebuffer_;
+    const std::span<const SRECT> dirty = view_.dirtyRects();
+    // A "gpu" frame redraws only its dirty rectangles into the target. A window that keeps its
+    // pixels between frames takes just those rectangles, each on its own (what lies between them
+    // did not change), and the multisampled colour may go: the next frame redraws all it resolves.
+    const bool dirtyOnly = presentsDrawnRectanglesOnly() && !dirty.empty();
+    if (!dirtyOnly) {
+        // A window that keeps nothing takes the whole picture every frame: the target's colour is
+        // that picture, kept for the next frame's rectangles to be drawn into.
+        const SRECT whole{0, framebuffer.width(), 0, framebuffer.height()};
+        return framebuffer.resolve(std::span<const SRECT>(&whole, 1),
+                                   displayListRenderMode() == DisplayListRenderMode::Gpu);
+    }
+    // The rectangles in GL's rows, bottom up, cut to the target.
+    std::vector<SRECT> regions;
+    regions.reserve(dirty.size());
+    const int32_t h = framebuffer.height();
+    for (const SRECT& r : dirty) {
+        const SRECT region{std::max(r.xmin, 0), std::min(r.xmax, framebuffer.width()), std::max(h - r.ymax, 0),
+                           std::min(h - r.ymin, h)};
+        if (region.xmin < region.xmax && region.ymin < region.ymax) regions.push_back(region);
+    }
+    return regions.empty() || framebuffer.resolve(regions, false);
 }
 
 GLenum OpenGLDisplayContext::drainGLErrors() {

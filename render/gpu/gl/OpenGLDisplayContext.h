@@ -94,6 +94,22 @@ public:
     // (the old storage's pixels went with it: that frame is drawn whole).
     [[nodiscard]] bool takeContentSamples();
     [[nodiscard]] bool samplesHeld() const { return samplesHeld_; }
+    // Whether present brings only the rectangles drawn since the last one from the offscreen target
+    // into the window: a "gpu" frame into a window that keeps its pixels, shown unscaled and without a
+    // Stage3D plane.
+    [[nodiscard]] bool presentsDrawnRectanglesOnly() const;
+    // Whether the default target is the offscreen target's own buffers, resolved into the window at
+    // present, rather than the window's storage; false while the target waits to be built.
+    [[nodiscard]] bool targetApartFromWindow() const;
+    // Marks that the frame drew into the default target (a drawing of the display list, kept rows
+    // of a rasterised frame).
+    void noteDrawingOfFrame() { drawnSincePresent_ = true; }
+    // Whether this is the first drawing into the default target since the last present; marks it.
+    [[nodiscard]] bool takeFirstDrawingOfFrame() {
+        const bool first = !drawnSincePresent_;
+        noteDrawingOfFrame();
+        return first;
+    }
     [[nodiscard]] bool bindDefaultTarget(bool resize, const SRECT* viewportRect, bool setViewport, bool discardHint);
     void bindFramebuffer(GLuint name);
     void forceFramebufferRebind() { dirty_ |= kDirtyFramebuffer; }
@@ -172,6 +188,8 @@ protected:
 
 private:
     [[nodiscard]] bool chooseConfigs();
+    // Resolves the frame drawn into the offscreen target into the window.
+    [[nodiscard]] bool resolveFrame();
     [[nodiscard]] bool selectTargetForLevel();
     void selectWindowTarget(int32_t level);
     [[nodiscard]] bool selectOffscreenTarget(int32_t level);
@@ -195,6 +213,7 @@ private:
     int32_t activeConfigLevel_ = 0;
     // No frame has shown content yet: an offscreen target is built at level 0 whatever the level.
     bool samplesHeld_ = true;
+    bool drawnSincePresent_ = false;
     bool retainedBacking_ = false;
     bool coverageMode_ = false;
     GLProjection projection_{};

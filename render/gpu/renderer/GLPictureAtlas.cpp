@@ -92,16 +92,18 @@ bool GLPictureAtlas::copyTexels(const GLPictureTexture& picture, const Page& pag
     GLDispatch& api = gl();
     if (readFramebuffer_ == 0) api.GenFramebuffers(1, &readFramebuffer_);
     if (readFramebuffer_ == 0) return false;
-    GLint reading = 0;
-    api.GetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &reading);
-    api.BindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer_);
-    api.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture.name(), 0);
+    // The picture is read through a framebuffer bound for both reading and drawing: devices without
+    // a framebuffer blit have no read binding of its own. The framebuffer bound before comes back.
+    GLint bound = 0;
+    api.GetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    api.BindFramebuffer(GL_FRAMEBUFFER, readFramebuffer_);
+    api.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture.name(), 0);
     api.ActiveTexture(GL_TEXTURE0);
     api.BindTexture(GL_TEXTURE_2D, page.texture);
     api.CopyTexSubImage2D(GL_TEXTURE_2D, 0, at.x, at.y, 0, 0, at.width, at.height);
     api.BindTexture(GL_TEXTURE_2D, 0);
-    api.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-    api.BindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(reading));
+    api.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    api.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
     return true;
 }
 

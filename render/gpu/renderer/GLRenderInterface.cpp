@@ -439,21 +439,23 @@ void GLRenderInterface::endLayer(uint8_t blend, const ColorTransform& transform)
     activeLayers_.pop_back();
     // A layer whose clear never ran was never drawn into: nothing to composite.
     const bool untouched = (targets_.back().pendingClears & GLTargetState::kColourBit) != 0;
+    // The layer's own clip, the first it took: the parent's cut to what the layer holds.
+    const SRECT rect = targets_.back().clipRects.empty() ? targetRect() : targets_.back().clipRects.front();
     popTarget();
     layer->end();
-    if (!untouched) {
-        const SRECT rect = targets_.back().clipRects.empty() ? targetRect() : targets_.back().clipRects.back();
-        if (!rect.isEmpty() && rect.xmin < rect.xmax && rect.ymin < rect.ymax) {
-            // Clip rectangles are stored mirrored; the texture copy takes unmirrored rectangles.
-            const int32_t h = targets_.back().target->height();
-            const SRECT unmirrored{rect.xmin, rect.xmax, h - rect.ymax, h - rect.ymin};
-            GPURenderRecord record;
-            record.colorTransform = transform;
-            if (blendReadsBackdrop(blend)) {
-                (void)drawLayerOverBackdrop(*layer, unmirrored, record, blend);
-            } else if (drawTexture(*layer, unmirrored, unmirrored, &record, blend)) {
-                drawUnitQuad();
-            }
+    if (!untouched && !rect.isEmpty() && rect.xmin < rect.xmax && rect.ymin < rect.ymax) {
+        // Clip rectangles are stored mirrored; the texture copy takes unmirrored rectangles.
+        const int32_t h = targets_.back().target->height();
+        const SRECT unmirrored{rect.xmin, rect.xmax, h - rect.ymax, h - rect.ymin};
+        GPURenderRecord record;
+        record.colorTransform = transform;
+        if (blendReadsBackdrop(blend)) {
+            // The backdrop copied is what the composite can write: the layer's clip.
+            pushScissorClip(rect);
+            (void)drawLayerOverBackdrop(*layer, unmirrored, record, blend);
+            popClip();
+        } else if (drawTexture(*layer, unmirrored, unmirrored, &record, blend)) {
+            drawUnitQuad();
         }
     }
     layerPool_.push_back(std::move(layer));
@@ -481,8 +483,10 @@ bool GLRenderInterface::drawLayerOverBackdrop(GLTextureTarget& layer, const SREC
         box = {x0, y0, x1 - x0, y1 - y0};
     }
     if (box[2] <= 0 || box[3] <= 0) return true;
-    const bool blit = capabilities().framebufferBlit != ExtensionPrefix::None;
-    if (!backdrop_.copy(box, blit)) return false;
+    const GLPlatformContext* platform = device_.platformContext();
+    GLBackdropCopy::ResolveEntryPoints entryPoints;
+    if (platform != nullptr) entryPoints = {platform->blitFramebuffer(), platform->resolveMultisample()};
+    if (!backdrop_.copy(box, entryPoints)) return false;
     // The layer's texture through the copy program's blend variant, written over the destination
     // unblended: the program's result is the blended pixel.
     const bool drawn = drawTextureQuads(layer, rect, rect, &record, blend, ProgramKey::kBackdropBlendVariant) &&

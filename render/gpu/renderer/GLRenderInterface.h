@@ -231,6 +231,8 @@ public:
     [[nodiscard]] OpenGLDisplayContext& device() const { return device_; }
     [[nodiscard]] const GLCapabilities& capabilities() const;
     [[nodiscard]] size_t pooledLayerTargets() const { return layerPool_.size(); }
+    // The destination pixels copied for layers whose blend reads them, over the interface's life.
+    [[nodiscard]] uint64_t backdropPixelsCopied() const { return backdrop_.copiedPixels(); }
     // Masks and clips opened past the target's stencil levels, which could not clip (the walk keeps
     // such trees off the GPU path).
     [[nodiscard]] int32_t droppedLevels() const { return droppedLevels_; }

@@ -72,7 +72,8 @@ package {
       ["video-camera", 32, function():DisplayObject { return video; }],
       ["layer-group", 3, function():DisplayObject { return translucentGroup(BlendMode.LAYER); }],
       ["shader-blend", 3, function():DisplayObject { return translucentGroup(BlendMode.SHADER); }, "layer-group"],
-      ["bitmaps-shared", 8, sharedBitmaps]
+      ["bitmaps-shared", 8, sharedBitmaps],
+      ["blend-filtered", 20, filteredInBlend]
     ];
 
     // Made at once, so that the camera's frames arrive before its scene shows.
@@ -359,6 +360,31 @@ package {
         shadowed.alpha = 0.8;
         shadowed.filters = [new DropShadowFilter(distances[i], 30 + 45 * i, 0x000000, 0.75, blurs[i], blurs[i], 1, 1)];
         holder.addChild(shadowed);
+      }
+      return holder;
+    }
+
+    // Groups of a mode that reads what lies below over a striped backdrop, each holding a small square
+    // whose filters reach well past it (a shadow moved far off, a wide glow): a layer holds the
+    // pictures the filters grow as well as the content.
+    private static function filteredInBlend():DisplayObject {
+      const holder:Sprite = new Sprite();
+      for (var stripe:int = 0; stripe < 5; ++stripe) {
+        holder.addChild(box(0x30A0D0 + stripe * 0x202000, 0, stripe * 30, 200, 15));
+      }
+      const modes:Array = [BlendMode.MULTIPLY, BlendMode.DIFFERENCE];
+      for (var i:int = 0; i < modes.length; ++i) {
+        const group:Sprite = new Sprite();
+        group.x = 20 + i * 90;
+        group.y = 30;
+        const shadowed:Sprite = box(0xE06020, 10, 10, 24, 20);
+        shadowed.filters = [new DropShadowFilter(30, 45, 0x202080, 1, 4, 4, 1, 1)];
+        group.addChild(shadowed);
+        const glowing:Sprite = box(0x40C040, 40, 50, 12, 12);
+        glowing.filters = [new GlowFilter(0xC02060, 1, 24, 24, 2, 1)];
+        group.addChild(glowing);
+        group.blendMode = modes[i];
+        holder.addChild(group);
       }
       return holder;
     }

@@ -172,6 +172,67 @@ TEST(GLGpuPresent, MultisampledDefaultTargetResolvesIntoTheLayer) {
     EXPECT_TRUE(direct.context->offscreenFramebuffer()->steps().empty());
 }
 
+TEST(GLGpuPresent, DirtyRectanglesAloneReachAWindowThatKeepsItsPixels) {
+    // Two frames into the 4x target: the first fills it red, the second redraws only its two dirty
+    // rectangles blue. A window that keeps its pixels takes just those rectangles (a colour put into
+    // it between the frames stays everywhere else, between the rectangles too); a window that keeps
+    // nothing is poisoned after each present and takes the whole picture, whose pixels outside the
+    // rectangles are still the first frame's.
+    struct Case {
+        bool retained;
+        uint32_t outside;
+    };
+    constexpr uint32_t kRed = 0xff0000ff;
+    constexpr uint32_t kGreen = 0xff00ff00;
+    constexpr uint32_t kBlue = 0xffff0000;
+    for (const Case& c : {Case{true, kGreen}, Case{false, kRed}}) {
+        SCOPED_TRACE(c.retained ? "retained" : "not retained");
+        GpuDevice device(64, 64, c.retained);
+        LUMIO_REQUIRE_GL(device.host);
+        device.view.factor = 4;
+        ASSERT_TRUE(device.context->initialize());
+        if (device.context->platformContext()->caps().levelTables[1][2].colourSamples < 4) {
+            GTEST_SKIP() << "the driver offers no 4-sample mode";
+        }
+        ASSERT_EQ(device.context->retainedBacking(), c.retained);
+        ASSERT_TRUE(device.context->takeContentSamples());
+        GLDispatch& api = gl();
+        const auto fill = [&](const SRECT& r, float red, float green, float blue) {
+            api.Enable(GL_SCISSOR_TEST);
+            api.Scissor(r.xmin, 64 - r.ymax, r.xmax - r.xmin, r.ymax - r.ymin);
+            api.ClearColor(red, green, blue, 1);
+            api.Clear(GL_COLOR_BUFFER_BIT);
+            api.Disable(GL_SCISSOR_TEST);
+        };
+        const SRECT whole{0, 64, 0, 64};
+        ASSERT_TRUE(device.context->bindDefaultTarget(false, nullptr, true, false));
+        fill(whole, 1, 0, 0);
+        device.view.dirty = {whole};
+        device.context->present();
+        ASSERT_EQ(device.host.pixel(30, 30), kRed);
+        if (c.retained) {
+            api.BindFramebuffer(GL_FRAMEBUFFER, device.context->platformContext()->windowFramebuffer());
+            fill(whole, 0, 1, 0);
+            device.context->forceFramebufferRebind();
+        }
+        const std::vector<SRECT> dirty{{4, 12, 4, 12}, {40, 60, 30, 50}};
+        ASSERT_TRUE(device.context->bindDefaultTarget(false, nullptr, true, false));
+        for (const SRECT& r : dirty) fill(r, 0, 0, 1);
+        device.view.dirty = dirty;
+        api.resetCounts();
+        device.context->present();
+        EXPECT_EQ(api.calls(GLCall::BlitFramebuffer), c.retained ? dirty.size() : 1u);
+        for (int32_t y = 0; y < 64; ++y) {
+            for (int32_t x = 0; x < 64; ++x) {
+                const bool inside = std::any_of(dirty.begin(), dirty.end(), [&](const SRECT& r) {
+                    return x >= r.xmin && x < r.xmax && y >= r.ymin && y < r.ymax;
+                });
+                ASSERT_EQ(device.host.pixel(x, y), inside ? kBlue : c.outside) << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(GLDirectPresent, LetterboxedStageIsScaledIntoTheView) {
     // A 64 x 48 stage shown twice as large in a 128 x 128 view, with bands of 16 rows above and below.
     DirectDevice device(128, 128);

@@ -12,6 +12,7 @@
 #include "render/gpu/gl/GLRenderTextureSurface.h"
 #include "render/gpu/gl/GLTextureRef.h"
 #include "render/gpu/renderer/GLTexture.h"
+#include "base/geom/BlendMode.h"
 #include "render/software/BlendModes.h"
 #include "render/stage3d/IVideoPlane.h"
 #include "support/RendererDevice.h"
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 
 #ifdef LUMIO_HAVE_CAIRO
@@ -189,6 +191,53 @@ TEST(RenderInterfaceState, MasksClipsAndLayers) {
     EXPECT_EQ(pixelAt(px, 25, 2), 0xff00ff00u) << "inside the clip";
     EXPECT_EQ(pixelAt(px, 20, 2), 0xff000000u) << "outside the clip";
     EXPECT_TRUE(closeColours(pixelAt(px, 2, 30), 0xff000080, 1)) << std::hex << pixelAt(px, 2, 30);
+}
+
+TEST(RenderInterfaceState, ABlendLayerCopiesOnlyTheBackdropItsBoundsCover) {
+    // A multiply layer over a striped target, drawn into inside the rectangle it was begun with (or
+    // the frame's, without one): the copy of the destination the blend reads covers that rectangle
+    // cut to the frame's, the composite changes nothing outside it, and multiplies inside.
+    struct Case {
+        const char* name;
+        std::optional<SRECT> bounds;
+        uint64_t copied;
+    };
+    const SRECT whole{0, kFrameSize, 0, kFrameSize};
+    const SRECT frame{0, kFrameSize, 0, 24};
+    const Case cases[] = {
+        {"bounded", SRECT{4, 12, 6, 16}, 8 * 10},
+        {"bounded past the frame", SRECT{20, 40, 20, 40}, 12 * 4},
+        {"the frame's", std::nullopt, kFrameSize * 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RendererDevice d(kFrameSize, kFrameSize);
+        LUMIO_REQUIRE_RENDERER(d);
+        GLRenderInterface& r = *d.renderer;
+        ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff808080));
+        for (int32_t y = 0; y < kFrameSize; y += 4) ASSERT_TRUE(r.fillRect(SRECT{0, kFrameSize, y, y + 2}, 0xffffffff));
+        r.endTarget();
+        ASSERT_TRUE(r.beginTarget(*d.target, frame, true));
+        const uint64_t before = r.backdropPixelsCopied();
+        ASSERT_TRUE(r.beginLayer(c.bounds ? &*c.bounds : nullptr));
+        EXPECT_TRUE(r.fillRect(whole, 0xff4080c0));
+        r.endLayer(static_cast<uint8_t>(BlendMode::Multiply), ColorTransform{});
+        r.endTarget();
+        EXPECT_EQ(r.backdropPixelsCopied() - before, c.copied);
+        const auto px = d.readBack();
+        const SRECT drawn = c.bounds ? SRECT{std::max(c.bounds->xmin, 0), std::min(c.bounds->xmax, kFrameSize),
+                                             std::max(c.bounds->ymin, 0), std::min(c.bounds->ymax, 24)}
+                                     : frame;
+        for (int32_t y = 0; y < kFrameSize; ++y) {
+            for (int32_t x = 0; x < kFrameSize; ++x) {
+                const uint32_t below = y % 4 < 2 ? 0xffffffffu : 0xff808080u;
+                const bool inside = x >= drawn.xmin && x < drawn.xmax && y >= drawn.ymin && y < drawn.ymax;
+                const uint32_t expected = !inside ? below : (y % 4 < 2 ? 0xff4080c0u : 0xff204060u);
+                ASSERT_TRUE(closeColours(pixelAt(px, x, y), expected, inside ? 1 : 0))
+                    << x << "," << y << std::hex << " " << pixelAt(px, x, y);
+            }
+        }
+    }
 }
 
 TEST(RenderInterfaceState, AMaskStillClipsAfterATextureFill) {
@@ -878,6 +927,72 @@ TEST(RenderInterfaceDevice, TheStageWindowsCallsDriveTheInterfaceOnTheDefaultTar
     EXPECT_EQ(at(25, 26), 0xff336699u);
     EXPECT_EQ(at(10, 3), 0xff000000u) << "between the rectangles";
     EXPECT_EQ(at(25, 22), 0xff000000u);
+}
+
+// Into a window that keeps its pixels a frame shows only its rectangles: its first drawing clears the
+// whole multisampled target (what lies outside the rectangles is never shown), a second drawing of
+// the same frame clears only its own, and the window keeps the last frame's pixels elsewhere.
+TEST(RenderInterfaceDevice, AFramesFirstDrawingClearsTheWholeTargetOfAWindowThatKeepsItsPixels) {
+    GpuDevice device(kFrameSize, kFrameSize, true);
+    LUMIO_REQUIRE_GL(device.host);
+    device.view.factor = 4;
+    ASSERT_TRUE(device.context->initialize());
+    ASSERT_TRUE(device.context->retainedBacking());
+    attachGLRenderInterface(*device.context);
+    GpuRenderInterface* window = device.context->renderInterface();
+    ASSERT_NE(window, nullptr);
+    BitmapSurface& surface = *device.context->stageSurface();
+    const SRECT whole{0, kFrameSize, 0, kFrameSize};
+    window->beginGpuWork();
+    if (!window->takeContentSamples(true)) GTEST_SKIP() << "the driver offers no multisampling";
+    ASSERT_TRUE(window->beginDrawing(surface, &whole, 1, 0xffff0000, 2));
+    window->endDrawing(surface);
+    device.view.dirty = {whole};
+    device.context->present();
+    ASSERT_TRUE(device.context->targetApartFromWindow()) << "a multisampled target of its own";
+    const SRECT first{2, 6, 2, 6};
+    const SRECT second{20, 30, 24, 28};
+    ASSERT_TRUE(window->beginDrawing(surface, &first, 1, 0xff0000ff, 2));
+    window->endDrawing(surface);
+    ASSERT_TRUE(window->beginDrawing(surface, &second, 1, 0xff00ff00, 2));
+    window->endDrawing(surface);
+    // The target's pixels, resolved into a framebuffer of the test's (rows bottom first, RGBA).
+    GLDispatch& api = gl();
+    GLuint colour = 0;
+    GLuint resolved = 0;
+    api.GenRenderbuffers(1, &colour);
+    api.BindRenderbuffer(GL_RENDERBUFFER, colour);
+    api.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kFrameSize, kFrameSize);
+    api.GenFramebuffers(1, &resolved);
+    api.BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
+    api.FramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    api.BindFramebuffer(GL_READ_FRAMEBUFFER, device.context->offscreenFramebuffer()->renderFramebuffer());
+    api.Disable(GL_SCISSOR_TEST);
+    api.BlitFramebuffer(0, 0, kFrameSize, kFrameSize, 0, 0, kFrameSize, kFrameSize, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    api.BindFramebuffer(GL_FRAMEBUFFER, resolved);
+    std::vector<uint32_t> target(static_cast<size_t>(kFrameSize * kFrameSize));
+    api.ReadPixels(0, 0, kFrameSize, kFrameSize, GL_RGBA, GL_UNSIGNED_BYTE, target.data());
+    api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    api.DeleteFramebuffers(1, &resolved);
+    api.DeleteRenderbuffers(1, &colour);
+    device.context->forceFramebufferRebind();
+    device.view.dirty = {first, second};
+    device.context->present();
+    constexpr uint32_t kRed = 0xff0000ffu;
+    constexpr uint32_t kGreen = 0xff00ff00u;
+    constexpr uint32_t kBlue = 0xffff0000u;
+    const auto in = [](const SRECT& r, int32_t x, int32_t y) {
+        return x >= r.xmin && x < r.xmax && y >= r.ymin && y < r.ymax;
+    };
+    for (int32_t y = 0; y < kFrameSize; ++y) {
+        for (int32_t x = 0; x < kFrameSize; ++x) {
+            const uint32_t drawn = in(second, x, y) ? kGreen : kBlue;
+            ASSERT_EQ(target[static_cast<size_t>((kFrameSize - 1 - y) * kFrameSize + x)], drawn)
+                << "target at " << x << "," << y;
+            const uint32_t shown = in(first, x, y) ? kBlue : in(second, x, y) ? kGreen : kRed;
+            ASSERT_EQ(device.host.pixel(x, y), shown) << "window at " << x << "," << y;
+        }
+    }
 }
 
 // The screen is drawn at the anti-aliasing level of the window's factor, as far as the device goes:

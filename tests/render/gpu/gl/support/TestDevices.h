@@ -29,7 +29,8 @@ struct DirectDevice {
 
 // A "gpu" display context on a headless layer of the given size.
 struct GpuDevice {
-    GpuDevice(int32_t width, int32_t height) : host(width, height), view(width, height) {
+    GpuDevice(int32_t width, int32_t height, bool retained = false) : host(width, height), view(width, height) {
+        host.description.retainedAllowed = retained;
         if (!host.usable()) return;
         context =
             std::make_unique<OpenGLGPUDisplayContext>(view, std::make_unique<LayerGPUContext>(host), width, height);
