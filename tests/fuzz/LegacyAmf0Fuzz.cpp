@@ -65,7 +65,7 @@ private:
 // looked up under its interned index name: a few input bytes declaring such a length cost most of a
 // second. Arrays longer than this are written here only when they are far past that limit, where the
 // writer takes its ECMA-array path and reads only the members present.
-constexpr int32_t kLongestSpelledOutArray = 4096;
+constexpr int32_t kLongestSpelledOutArray = 256;
 constexpr int32_t kFarPastTheHoleLimit = 1 << 22;
 
 // Whether a strict-array write of the value would spell out a long array: the objects it reaches,
