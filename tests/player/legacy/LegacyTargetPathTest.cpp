@@ -246,6 +246,25 @@ TEST_F(LegacyTargetPathTest, AnObjectOutlivingItsTimelineCollectedWithoutEndingH
     pelgc::RCObject::decrementRef(kept);
 }
 
+TEST_F(LegacyTargetPathTest, AnObjectDyingAfterItsTimelineWasCollectedReachesNoTimeline) {
+    // As at a player's close, whose last collection destroys what only the player held: the clip's
+    // timeline and node were collected (their memory cleared) in an earlier collection that the
+    // object outlived, and the object dies in a later one, never asking the timeline for its node. A
+    // call on the collected timeline would go unseen here (the collector's memory stays mapped, and
+    // cleared it reads as no node); UBSan reports it.
+    SObject* node = SObject::create(*host_);
+    auto* timeline = new (&gc()) ScriptThread(*services_, *movies_.back(), *node);
+    ScriptObject* kept = new (&gc()) ScriptClipObject(*timeline, runtime());
+    kept->incrementRef();
+    {
+        const pelgc::GCRoot root(&gc(), &kept, sizeof kept);
+        gc().collect(false);
+    }
+    pelgc::RCObject::decrementRef(kept);
+    kept = nullptr;
+    gc().collect(false);
+}
+
 TEST_F(LegacyTargetPathTest, VariableNamesInValuesGetTheirCanonicalPath) {
     struct Case {
         const char* from;  // null: the root movie
