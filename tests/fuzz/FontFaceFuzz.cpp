@@ -2,6 +2,7 @@
 // is opened; the BMP is mapped; advances, names, kerning, baselines and ligature carets are read; the
 // common GSUB and GPOS features are applied to a fixed run. Bad data must give a status and no face,
 // never a read outside a table or a huge allocation.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -44,18 +45,21 @@ int visitName(const NameRecord& record, void* context) {
 }
 
 // The character codes looked up in a face read from the file's bytes: every code below 0x100, then
-// each 16-bit big-endian value the file holds (at every offset) and its two neighbours. A character
-// map's segment and range bounds are such values, so the lookups meet every bound from both sides,
-// as looking up all 65,536 codes did at about ten times the cost; a file too long for that to be
-// fewer lookups has every code looked up.
+// each 16-bit big-endian value the file holds at the offsets below kValueOffsets and its two
+// neighbours. A character map's segment and range bounds are such values, so in the micro-fonts (all
+// shorter) the lookups meet every bound from both sides, as looking up all 65,536 codes did at about
+// ten times the cost. Longer files had every code looked up in each of their faces; the bounds of
+// their maps beyond those offsets are still met through the fuzzer's mutations of the short ones.
+constexpr size_t kValueOffsets = 10240;
+
 void lookUpCodes(FontFace& face, std::span<const uint8_t> file, uint32_t (&glyphs)[32]) {
     FontStatus status = 0;
-    const bool everyCode = file.size() * 3 > 0x10000;
-    for (uint32_t code = 0; code < (everyCode ? 0x10000u : 0x100u); ++code) {
+    for (uint32_t code = 0; code < 0x100u; ++code) {
         uint16_t glyph = glyphForCode(&status, face, code);
         if (code >= 0x41 && code < 0x41 + 32) glyphs[code - 0x41] = glyph;
     }
-    for (size_t at = 0; !everyCode && at + 1 < file.size(); ++at) {
+    const size_t offsets = std::min(file.size(), kValueOffsets + 1);
+    for (size_t at = 0; at + 1 < offsets; ++at) {
         const uint32_t value = uint32_t{file[at]} << 8 | file[at + 1];
         for (const uint32_t code : {value - 1, value, value + 1}) {
             if (code < 0x10000) (void)glyphForCode(&status, face, code);

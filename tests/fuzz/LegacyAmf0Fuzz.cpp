@@ -1,12 +1,15 @@
 // Feeds arbitrary bytes to the AMF0 reader of legacy values. The first byte picks the settings: bits
 // 0-2 the content version (5 to 12), bit 3 the strict-array mode, bit 4 a shared-object record in
-// place of a run of values. The rest is read; whatever was read is written again and the bytes read
-// back. Every input ends cleanly: no crash, no read past the bytes, no unbounded recursion.
+// place of a run of values. The rest is read; whatever was read is written again (in strict-array mode
+// only what spells out no long array) and the bytes read back. Every input ends cleanly: no crash, no
+// read past the bytes, no unbounded recursion.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
@@ -16,6 +19,7 @@
 #include "player/core/ProcessGlobals.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/ScriptObject.h"
+#include "player/legacy/ScriptObjectIterator.h"
 #include "player/legacy/ScriptObjectKind.h"
 #include "player/legacy/amf/Amf0Writer.h"
 #include "player/legacy/amf/SharedObjectFields.h"
@@ -57,13 +61,45 @@ private:
     RCScriptAtom pointHolder_;
 };
 
-// Reads values until the bytes end or the reader stops, then writes them again and reads that back.
+// A strict-array write spells out every hole of an array up to the writer's limit of a million, each
+// looked up under its interned index name: a few input bytes declaring such a length cost most of a
+// second. Arrays longer than this are written here only when they are far past that limit, where the
+// writer takes its ECMA-array path and reads only the members present.
+constexpr int32_t kLongestSpelledOutArray = 256;
+constexpr int32_t kFarPastTheHoleLimit = 1 << 22;
+
+// Whether a strict-array write of the value would spell out a long array: the objects it reaches,
+// each once.
+bool spellsOutLongArray(ScriptAtom value) {
+    std::unordered_set<ScriptObject*> seen;
+    std::vector<ScriptObject*> pending;
+    const auto reach = [&](ScriptAtom reached) {
+        ScriptObject* object = Amf0Writer::objectValueOf(reached);
+        if (object != nullptr && seen.insert(object).second) pending.push_back(object);
+    };
+    reach(value);
+    while (!pending.empty()) {
+        ScriptObject* object = pending.back();
+        pending.pop_back();
+        if (object->kind() == ScriptObjectKind::kArray) {
+            const int32_t length = object->getLength();
+            if (length > kLongestSpelledOutArray && length < kFarPastTheHoleLimit) return true;
+        }
+        ScriptObjectIterator members(object, false);
+        while (ScriptVariable* slot = members.next()) reach(slot->value.unwrapped());
+    }
+    return false;
+}
+
+// Reads values until the bytes end or the reader stops, then writes them again (but for those whose
+// write would spell out a long array) and reads that back.
 void readValues(LegacyRuntime& runtime, const uint8_t* data, size_t size, int32_t strictArrayMode) {
     Amf0Writer reader(runtime, data, size, strictArrayMode);
     Amf0Writer writer(runtime, strictArrayMode);
     for (int values = 0; values < 64 && reader.buffer().position() < size && !reader.buffer().failed(); ++values) {
         Amf0Value value;
         static_cast<void>(reader.serializeValue(value, false));
+        if (strictArrayMode != 0 && spellsOutLongArray(value.value)) continue;
         writer.writeNamedAtom(value, false);
     }
     const std::vector<uint8_t>& again = writer.buffer().bytes();

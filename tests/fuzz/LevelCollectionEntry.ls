@@ -24,7 +24,6 @@ package fuzzentry {
   import pondwick.core.ImageCollections;
   import pondwick.core.SceneAssets;
   import pondwick.levels.assets.LevelAssets;
-  import vex2.intrinsics.memory.*;
 
   public class LevelCollectionEntry {
     private static const FAST_MEMORY:int = 1024;
@@ -75,7 +74,7 @@ package fuzzentry {
       var bytes:ByteArray = new ByteArray();
       bytes.writeBytes(input, 1, input.length - 1);
       bytes.length = FAST_MEMORY;
-      for (var at:int = 0; at < FAST_MEMORY; ++at) si8(bytes[at], at);
+      FastMemoryBlock.fill(bytes);
       var store:DataSaverBin = DataSaverBin.instance;
       store.resetVars();
       bytes.endian = Endian.LITTLE_ENDIAN;

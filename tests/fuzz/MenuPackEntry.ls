@@ -4,8 +4,10 @@
 // (StandInTexture) take the place of the bitmaps and their upload (and of the menu's one-pixel
 // texture for the names no description holds), and the atlases are cut by
 // descriptions naming every picture the layout asks for, one small region each (the movie's own
-// descriptions are symbols of the game movie, which this host does not load). Then the layout is
-// built and the menu runs one tick.
+// descriptions are symbols of the game movie, which this host does not load). The menu, its layout and
+// one tick are made once for the process, on the first input's sheets: the layout and the tick read the
+// stand-in textures and the atlas texts, never the pack. Each input is then read into the sheets of
+// that menu, the step that takes the pack.
 // The sheets are split at 16 pixels square rather than the menu's 2,048: the same steps on a
 // sixteen-thousandth of the bytes, not the tens of megabytes of the menu's sheets an input.
 // The pack: the input itself when shorter than four bytes; otherwise its first four bytes (little
@@ -23,20 +25,14 @@ package fuzzentry {
     private static const SHEET_EDGE:int = 16;
     private static const SHEET_BYTES:int = SHEET_EDGE * SHEET_EDGE * 4;
 
+    private static var menu:PondwickMenuDemo;
+
     public static function run(input:ByteArray):ByteArray {
-      var menu:PondwickMenuDemo = new PondwickMenuDemo();
-      var root:SRoot = new SRoot();
-      root.pondwickMenu = menu;
-      menu.sRoot = root;
-      menu.menu1PngAtlasXml = MenuAtlasText;
-      menu.achiAtlasXml = AchievementAtlasText;
-      menu.readSheets(pack(input), SHEET_EDGE);
-      menu.texture1 = new StandInTexture(PondwickMenuDemo.SHEET_EDGE, PondwickMenuDemo.SHEET_EDGE);
-      menu.textureAchi = new StandInTexture(PondwickMenuDemo.SHEET_EDGE, PondwickMenuDemo.SHEET_EDGE);
-      menu.missingTexture = new StandInTexture(1, 1);
-      menu.buildLayout();
-      menu.tick();
-      menu.removeInteraction();
+      if (menu == null) {
+        menu = laidOutMenu(pack(input));
+      } else {
+        menu.readSheets(pack(input), SHEET_EDGE);
+      }
       // Each sheet is whole whatever the pack's length: its first and last pixels.
       var answer:ByteArray = new ByteArray();
       for each (var sheet:ByteArray in [menu.sheetPixels1, menu.sheetPixels2]) {
@@ -46,6 +42,24 @@ package fuzzentry {
       }
       answer.writeInt(menu.state);
       return answer;
+    }
+
+    // A menu whose sheets are read from the pack, laid out over stand-in textures and run for one tick.
+    private static function laidOutMenu(sheets:ByteArray):PondwickMenuDemo {
+      var made:PondwickMenuDemo = new PondwickMenuDemo();
+      var root:SRoot = new SRoot();
+      root.pondwickMenu = made;
+      made.sRoot = root;
+      made.menu1PngAtlasXml = MenuAtlasText;
+      made.achiAtlasXml = AchievementAtlasText;
+      made.readSheets(sheets, SHEET_EDGE);
+      made.texture1 = new StandInTexture(PondwickMenuDemo.SHEET_EDGE, PondwickMenuDemo.SHEET_EDGE);
+      made.textureAchi = new StandInTexture(PondwickMenuDemo.SHEET_EDGE, PondwickMenuDemo.SHEET_EDGE);
+      made.missingTexture = new StandInTexture(1, 1);
+      made.buildLayout();
+      made.tick();
+      made.removeInteraction();
+      return made;
     }
 
     private static function pack(input:ByteArray):ByteArray {

@@ -1,5 +1,5 @@
-// Random bytes as the menu pack through the menu's compiled handler, its layout and one tick, without
-// a GPU context (MenuPackEntry.ls).
+// Random bytes as the menu pack through the menu's compiled handler, without a GPU context: each input
+// read into the sheets of one menu laid out and ticked once for the process (MenuPackEntry.ls).
 #include "tests/fuzz/CompiledScriptHost.h"
 
 #include <cstdlib>

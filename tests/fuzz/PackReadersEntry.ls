@@ -20,7 +20,6 @@ package fuzzentry {
   import pondwick.core.ImageCollections;
   import pondwick.core.PackedAnimations;
   import pondwick.core.SoundCollections;
-  import vex2.intrinsics.memory.*;
 
   public class PackReadersEntry {
     public static function collection(input:ByteArray):ByteArray {
@@ -101,7 +100,7 @@ package fuzzentry {
     private static function indexed(bytes:ByteArray):int {
       if (bytes.length > 1024) return 0;
       bytes.length = 1024;
-      for (var at:int = 0; at < 1024; ++at) si8(bytes[at], at);
+      FastMemoryBlock.fill(bytes);
       var store:DataSaverBin = fresh();
       bytes.endian = Endian.LITTLE_ENDIAN;
       store.memoryba = bytes;

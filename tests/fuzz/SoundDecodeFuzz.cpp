@@ -63,10 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SoundDecompressor& decompressor = *made;
     decompressor.attach(&definition, true, (choices() & 1) != 0);
     // Pulls of up to 256 frames and skips of up to 2,048: enough to cross packets and blocks of every
-    // kind, few enough that 64 steps cost about a millisecond.
+    // kind. 40 steps still pull, skip, move and attach several times each (the seeds reach within 2% of
+    // the edges they reached at 64, against 9% fewer at 24), at five eighths of the decoding work of
+    // 64, which had held the target near 1,000 inputs a second.
     constexpr uint32_t kLongestPull = 256;
+    constexpr int32_t kSteps = 40;
     std::vector<int16_t> destination(kLongestPull * 2 + 16);
-    for (int32_t step = 0; step < 64; ++step) {
+    for (int32_t step = 0; step < kSteps; ++step) {
         switch (choices() % 7) {
             case 0:
             case 1: {

@@ -12,7 +12,6 @@ package fuzzentry {
   import pondwick.core.DataSaverBin;
   import pondwick.graphics.TreeAnim;
   import skylark.display.Quad;
-  import vex2.intrinsics.memory.*;
 
   public class TreeAnimRecordEntry {
     public static function run(input:ByteArray):ByteArray {
@@ -36,7 +35,7 @@ package fuzzentry {
       var answer:ByteArray = new ByteArray();
       if (block.length > 1024) return answer;
       block.length = 1024;
-      for (var at:int = 0; at < 1024; ++at) si8(block[at], at);
+      FastMemoryBlock.fill(block);
       store.resetVars();
       store.memoryba = block;
       // The rate byte follows the tag and the name; the frame data follows the table and its length.

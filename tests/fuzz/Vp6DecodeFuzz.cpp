@@ -19,9 +19,10 @@ namespace {
 
 using namespace lumio;
 
-// Sizes up to this are decoded; larger ones only probed, so that an input costs milliseconds (the
-// decoder's steps do not change with the size past a few macroblocks).
-constexpr int32_t kLargestVp6Side = 256;
+// Sizes up to this (four macroblocks a side; the seeds' pictures are two by three) are decoded; larger ones only probed, so
+// that an input's pictures cost little to decode, convert and allocate (the decoder's steps do not change
+// with the size past a few macroblocks: edges, inner blocks and vectors beyond the picture all occur).
+constexpr int32_t kLargestVp6Side = 64;
 
 struct Stream {
     std::unique_ptr<VideoCodecInstance> instance = Vp6Codec::create();

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "display/list/SObject.h"
 #include "media/sound/MovieMpegFrames.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/natives/LegacySoundNatives.h"
+#include "player/movie/ScriptThread.h"
 #include "tests/player/legacy/LegacyLoadsFixture.h"
 #include "tests/player/movie/MovieBuilder.h"
 #include "tests/support/TestPaths.h"
@@ -163,6 +165,30 @@ TEST_F(LegacySoundLoadsTest, ALoadStartedFromOnID3SupersedesTheEndingOne) {
     (void)sound->setVariable(runtime().internName("onID3"), handler, 0);
     loadSound(*sound, "/tagged.mp3", false);
     EXPECT_EQ(heard(), (std::vector<std::string>{"onID3()", "onID3()", "onLoad(true)"}));
+}
+
+// A Sound that loaded a sound and that nothing holds any more is reaped on the player's next entry,
+// and takes its sound's timeline off the stage. Reading the tags gave the loaded sound's clip a legacy
+// object, which the stage's removal event then meets and must not take for a script object of the
+// newer generation.
+TEST_F(LegacySoundLoadsTest, AReapedSoundTakesItsLoadedTimelineOffTheStage) {
+    int32_t timelineId = LegacySoundRecord::kNone;
+    {
+        ScopedRCScriptAtom holder;
+        ScriptObject* sound = newSound(holder);
+        loadSound(*sound, "/tagged.mp3", false);
+        ScriptAtom self;
+        self.makeObject(sound);
+        timelineId = legacySoundRecordOf(self)->loadedTimelineId;
+        ScriptThread* loaded = runtime().loadedSoundTimeline(timelineId);
+        ASSERT_NE(loaded, nullptr);
+        ASSERT_NE(loaded->rootObject(), nullptr);
+        EXPECT_NE(loaded->rootObject()->parent(), nullptr);
+        EXPECT_NE(NativeCallRecord::objectOfValue(callSound(*sound, LegacySoundMethod::kId3)), nullptr);
+        EXPECT_NE(dynamic_cast<ScriptClipObject*>(loaded->rootObject()->scriptObject()), nullptr);
+    }
+    player_->doPlay(false);
+    EXPECT_EQ(runtime().loadedSoundTimeline(timelineId), nullptr);
 }
 
 }  // namespace

@@ -23,6 +23,15 @@ protected:
     std::string resolve(const std::string& from, const char* path, uint32_t flags = 0) {
         return pathOf(resolveTargetPath(runtime(), *object(from), path, flags, nullptr));
     }
+    // The clip object, counted once, of a new timeline on a new node that nothing else holds (so that
+    // the next collection takes them without the timeline having ended); timeline is set to it.
+    ScriptObject* countedObjectOfAnUnheldTimeline(ScriptThread*& timeline) {
+        SObject* node = SObject::create(*host_);
+        timeline = new (&gc()) ScriptThread(*services_, *movies_.back(), *node);
+        ScriptObject* object = new (&gc()) ScriptClipObject(*timeline, runtime());
+        object->incrementRef();
+        return object;
+    }
 };
 
 TEST_F(LegacyTargetPathTest, DotAndSlashPathsNameClipsFromTheirStart) {
@@ -234,16 +243,31 @@ TEST_F(LegacyTargetPathTest, ObjectsOfRemovedClipsLetGoOfTheirTimelines) {
 TEST_F(LegacyTargetPathTest, AnObjectOutlivingItsTimelineCollectedWithoutEndingHasNoClip) {
     // A clip's timeline and node are collected without the timeline having ended (nobody removed the
     // clip) while a script value keeps the clip's object.
-    SObject* node = SObject::create(*host_);
-    auto* timeline = new (&gc()) ScriptThread(*services_, *movies_.back(), *node);
-    ScriptObject* kept = new (&gc()) ScriptClipObject(*timeline, runtime());
-    kept->incrementRef();
+    ScriptThread* timeline = nullptr;
+    ScriptObject* kept = countedObjectOfAnUnheldTimeline(timeline);
     const pelgc::GCRoot root(&gc(), &kept, sizeof kept);
     ASSERT_EQ(kept->getClip(), timeline);
     gc().collect(false);
     EXPECT_EQ(kept->getClip(), nullptr);
     EXPECT_EQ(pathOf(kept), "");
     pelgc::RCObject::decrementRef(kept);
+}
+
+TEST_F(LegacyTargetPathTest, AnObjectDyingAfterItsTimelineWasCollectedReachesNoTimeline) {
+    // As at a player's close, whose last collection destroys what only the player held: the clip's
+    // timeline and node were collected (their memory cleared) in an earlier collection that the
+    // object outlived, and the object dies in a later one, never asking the timeline for its node. A
+    // call on the collected timeline would go unseen here (the collector's memory stays mapped, and
+    // cleared it reads as no node); UBSan reports it.
+    ScriptThread* timeline = nullptr;
+    ScriptObject* kept = countedObjectOfAnUnheldTimeline(timeline);
+    {
+        const pelgc::GCRoot root(&gc(), &kept, sizeof kept);
+        gc().collect(false);
+    }
+    pelgc::RCObject::decrementRef(kept);
+    kept = nullptr;
+    gc().collect(false);
 }
 
 TEST_F(LegacyTargetPathTest, VariableNamesInValuesGetTheirCanonicalPath) {
