@@ -278,6 +278,9 @@ class MethodGenerator {
   ValueType emitShortCircuit(TokenKind op, const Node* second);
   ValueType emitIdentifier(const Node* identifier);
   ValueType emitMember(const Node* member);
+  // `C.K` of a class constant whose reads compile to its value (ClassConstants): pushes the value
+  // and gives its type; none, emitting nothing, for any other member expression.
+  [[nodiscard]] std::optional<ValueType> emitClassConstant(const Node* member);
   ValueType emitCall(const Node* call, bool discard);
   ValueType emitNew(const Node* creation);
   ValueType emitAssign(const Node* assign, bool discard);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "tools/lsc/block/NumberText.h"
+#include "tools/lsc/compiler/ClassConstants.h"
 #include "tools/lsc/compiler/ConstantFolder.h"
 #include "tools/lsc/compiler/Intrinsics.h"
 #include "tools/lsc/compiler/MethodGenerator.h"
@@ -512,7 +513,51 @@ ValueType MethodGenerator::emitIdentifier(const Node* identifier) {
   return emitAccess(reference, Access::Get);
 }
 
+std::optional<ValueType> MethodGenerator::emitClassConstant(const Node* member) {
+  const Node* object = member->child(0);
+  const Node* key = member->child(1);
+  if (shared_.classConstants == nullptr || object == nullptr || key == nullptr || object->kind != NodeKind::Identifier ||
+      key->kind != NodeKind::Identifier) {
+    return std::nullopt;
+  }
+  // The object must be the class itself, found as emitIdentifier finds a class: a name that the
+  // script-level definitions give as one class (so that resolving it reports nothing), which no
+  // local, member or `with` object hides.
+  bool ambiguous = false;
+  const Member* definition = shared_.symbols.lookup(*context_, object->text, &ambiguous);
+  if (definition == nullptr || ambiguous || definition->kind != MemberKind::Class) return std::nullopt;
+  const Reference reference = resolveIdentifier(object, false);
+  if (reference.kind != Reference::Kind::Named || reference.viaThis || !reference.strict || reference.probesWith ||
+      reference.classObject == nullptr) {
+    return std::nullopt;
+  }
+  const Member* constant = reference.classObject->findByName(key->text, openNamespaces(), true);
+  const FoldedConstant* folded = shared_.classConstants->find(constant);
+  if (folded == nullptr) return std::nullopt;
+  // The literal of the declared type, as a read of the typed slot gives it.
+  switch (folded->form) {
+    case FoldedConstant::Form::Int:
+      emitInt(static_cast<std::int32_t>(folded->value));
+      break;
+    case FoldedConstant::Form::Uint:
+      code().emit(Opcode::PushUint, shared_.names.pool().uintIndex(static_cast<std::uint32_t>(folded->value)));
+      break;
+    case FoldedConstant::Form::Number:
+      if (std::isnan(folded->value)) {
+        code().emit(Opcode::PushNaN);
+      } else {
+        code().emit(Opcode::PushDouble, shared_.names.pool().doubleIndex(folded->value));
+      }
+      break;
+    case FoldedConstant::Form::Boolean:
+      code().emit(folded->value != 0 ? Opcode::PushTrue : Opcode::PushFalse);
+      break;
+  }
+  return ValueType{constant->type.type, false};
+}
+
 ValueType MethodGenerator::emitMember(const Node* member) {
+  if (const std::optional<ValueType> constant = emitClassConstant(member)) return *constant;
   Reference reference = referenceOf(member, false);
   if (reference.kind == Reference::Kind::Named) {
     code().emit(Opcode::GetLex, reference.name);
