@@ -68,16 +68,24 @@ ClassConstants::ClassConstants(const std::deque<SourceUnit>& units) {
     for (const ClassSymbol* symbol : unit.classes) unitOf_[symbol] = &unit;
   }
   for (const SourceUnit& unit : units) {
-    if (!initialisesInertly(unit)) continue;
+    const bool inert = initialisesInertly(unit);
     for (const ClassSymbol* symbol : unit.classes) {
       for (const Member* member : symbol->staticMembers) {
-        if (const std::optional<FoldedConstant> constant = literalOf(*member)) constants_[member] = *constant;
+        const std::optional<FoldedConstant> constant = literalOf(*member);
+        if (!constant) continue;
+        constants_[member] = *constant;
+        if (inert) inertConstants_[member] = *constant;
       }
     }
   }
 }
 
 const FoldedConstant* ClassConstants::find(const Member* member) const {
+  const auto found = inertConstants_.find(member);
+  return found != inertConstants_.end() ? &found->second : nullptr;
+}
+
+const FoldedConstant* ClassConstants::findInOwnClass(const Member* member) const {
   const auto found = constants_.find(member);
   return found != constants_.end() ? &found->second : nullptr;
 }

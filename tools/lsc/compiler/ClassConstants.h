@@ -1,14 +1,14 @@
 #pragma once
 
 // The class constants whose reads compile to their values: `C.K` pushes K's literal instead of
-// looking C up and reading K on its class object.
+// looking C up and reading K on its class object, and so does `K` in the code of C or a subclass.
 //
 // K qualifies when it is a static constant of type int, uint, Number or Boolean whose initial value
 // is a literal: its trait then holds that value from the class's creation, and no code ever stores
 // another one (the class initialiser stores only what did not fold, and a store into a constant is
 // a compile error). The lookup of C is what may run code: a script whose classes were not created
 // yet runs when one of its definitions is first looked up. So K also needs C's creation to run
-// nothing a program could see: C's file, and the files of its bases and interfaces, hold only
+// nothing a program could see (a read by K's own name, inside C's code, runs after C exists): C's file, and the files of its bases and interfaces, hold only
 // classes whose initialisers store nothing, functions, namespaces, imports and variables with
 // literal values. Reading K without the lookup then gives the same value and skips only work
 // that leaves no trace.
@@ -34,8 +34,12 @@ class ClassConstants {
   // units: every source file of the block, with their declarations and types resolved.
   explicit ClassConstants(const std::deque<SourceUnit>& units);
 
-  // The value a read of static member `member` compiles to, or null when the read stays a lookup.
+  // The value a read of static member `member` through its class's name compiles to, or null when
+  // the read stays a lookup.
   [[nodiscard]] const FoldedConstant* find(const Member* member) const;
+  // The value a read of static member `member` by its own name compiles to, in the code of its class
+  // or a subclass (which runs only once the class exists, so no lookup can run code), or null.
+  [[nodiscard]] const FoldedConstant* findInOwnClass(const Member* member) const;
 
  private:
   enum class State : std::uint8_t { Checking, Inert, Runs };
@@ -54,7 +58,9 @@ class ClassConstants {
 
   std::map<const ClassSymbol*, const SourceUnit*> unitOf_;
   std::map<const SourceUnit*, State> states_;
+  // The literal constants of every class of the block, and of those whose creation runs nothing.
   std::map<const Member*, FoldedConstant> constants_;
+  std::map<const Member*, FoldedConstant> inertConstants_;
 };
 
 }  // namespace lsc::compiler

@@ -501,6 +501,7 @@ ValueType MethodGenerator::emitIdentifier(const Node* identifier) {
     return ValueType{builtin("Number"), false};
   }
   Reference reference = resolveIdentifier(identifier, false);
+  if (const std::optional<ValueType> constant = emitOwnClassConstant(reference)) return *constant;
   if (reference.kind == Reference::Kind::Named && !reference.viaThis && reference.strict && !reference.probesWith) {
     if (reference.classObject != nullptr) {
       emitClassObject(reference.classObject, reference.name);
@@ -534,26 +535,43 @@ std::optional<ValueType> MethodGenerator::emitClassConstant(const Node* member) 
   const Member* constant = reference.classObject->findByName(key->text, openNamespaces(), true);
   const FoldedConstant* folded = shared_.classConstants->find(constant);
   if (folded == nullptr) return std::nullopt;
+  emitFoldedConstant(*folded);
+  return ValueType{constant->type.type, false};
+}
+
+std::optional<ValueType> MethodGenerator::emitOwnClassConstant(const Reference& reference) {
+  const Member* member = reference.member;
+  if (shared_.classConstants == nullptr || reference.kind != Reference::Kind::Named || reference.probesWith ||
+      member == nullptr || !member->isStatic || member->owner == nullptr || setup_.owner == nullptr ||
+      !(setup_.owner == member->owner || setup_.owner->isSubclassOf(member->owner))) {
+    return std::nullopt;
+  }
+  const FoldedConstant* folded = shared_.classConstants->findInOwnClass(member);
+  if (folded == nullptr) return std::nullopt;
+  emitFoldedConstant(*folded);
+  return ValueType{member->type.type, false};
+}
+
+void MethodGenerator::emitFoldedConstant(const FoldedConstant& constant) {
   // The literal of the declared type, as a read of the typed slot gives it.
-  switch (folded->form) {
+  switch (constant.form) {
     case FoldedConstant::Form::Int:
-      emitInt(static_cast<std::int32_t>(folded->value));
+      emitInt(static_cast<std::int32_t>(constant.value));
       break;
     case FoldedConstant::Form::Uint:
-      code().emit(Opcode::PushUint, shared_.names.pool().uintIndex(static_cast<std::uint32_t>(folded->value)));
+      code().emit(Opcode::PushUint, shared_.names.pool().uintIndex(static_cast<std::uint32_t>(constant.value)));
       break;
     case FoldedConstant::Form::Number:
-      if (std::isnan(folded->value)) {
+      if (std::isnan(constant.value)) {
         code().emit(Opcode::PushNaN);
       } else {
-        code().emit(Opcode::PushDouble, shared_.names.pool().doubleIndex(folded->value));
+        code().emit(Opcode::PushDouble, shared_.names.pool().doubleIndex(constant.value));
       }
       break;
     case FoldedConstant::Form::Boolean:
-      code().emit(folded->value != 0 ? Opcode::PushTrue : Opcode::PushFalse);
+      code().emit(constant.value != 0 ? Opcode::PushTrue : Opcode::PushFalse);
       break;
   }
-  return ValueType{constant->type.type, false};
 }
 
 ValueType MethodGenerator::emitMember(const Node* member) {

@@ -84,6 +84,22 @@ TEST_P(ClassConstantCodegenTest, ReadCompilesToItsValueOnlyWhenNothingRuns) {
 INSTANTIATE_TEST_SUITE_P(Constants, ClassConstantCodegenTest, ::testing::ValuesIn(kConstantCases),
                          [](const ::testing::TestParamInfo<ConstantCase>& info) { return info.param.name; });
 
+// By its own name, in the code of its class or a subclass, a constant reads as its value even where
+// the file runs code: that code has run once the class exists.
+TEST(ClassConstantOwnNameTest, ClassAndSubclassCodeReadTheValue) {
+  const Compiled compiled = compileSource(
+      "package a {\n"
+      "  public class K { public static const LIMIT:Number = 0.25;\n"
+      "    public function limit():Number { return LIMIT; } }\n"
+      "  public class L extends K { public static function twice():Number { return LIMIT * 2; } } }\n"
+      "trace('made');\n");
+  ASSERT_TRUE(compiled.block) << compiled.errors;
+  EXPECT_THAT(compiled.body("a::K/limit"), ::testing::ElementsAre("getlocal0", "pushscope", "pushdouble 0.25", "returnvalue"));
+  EXPECT_THAT(compiled.body("a::L$/twice"),
+              ::testing::ElementsAre("getlocal0", "pushscope", "pushdouble 0.25", "pushbyte 2", "multiply", "returnvalue"));
+  EXPECT_EQ(roundTripFailure(*compiled.block), "");
+}
+
 TEST(ClassConstantShadowingTest, ANameThatHidesTheClassKeepsTheRead) {
   const Compiled compiled = compileSources(
       {{"use.ls",
