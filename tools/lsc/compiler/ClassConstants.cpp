@@ -1,6 +1,7 @@
 #include "tools/lsc/compiler/ClassConstants.h"
 
 #include "tools/lsc/block/ConstantPools.h"
+#include "tools/lsc/compiler/ClassGenerator.h"
 #include "tools/lsc/compiler/ConstantFolder.h"
 #include "tools/lsc/compiler/PoolNames.h"
 
@@ -27,16 +28,7 @@ bool foldsIntoTrait(const Member& member) {
 // A literal whose store into a variable does nothing else.
 bool isLiteralValue(const Node* value) {
   double number = 0;
-  if (ConstantFolder::numberOf(value, number)) return true;
-  switch (value->kind) {
-    case NodeKind::String:
-    case NodeKind::True:
-    case NodeKind::False:
-    case NodeKind::Null:
-      return true;
-    default:
-      return false;
-  }
+  return ConstantFolder::numberOf(value, number) || ConstantFolder::isLiteral(value);
 }
 
 // Whether a directive of a file's script only defines (its classes are checked apart).
@@ -105,22 +97,9 @@ bool ClassConstants::initialisesInertly(const SourceUnit& unit) {
 }
 
 bool ClassConstants::classBodyInert(const ClassSymbol& symbol) {
-  // The class body's directives after its name, base and interfaces (an interface has no base).
-  const std::size_t first = symbol.isInterface ? 2 : 3;
-  for (std::size_t i = first; i < symbol.node->children.size(); ++i) {
+  for (std::size_t i = ClassGenerator::firstBodyDirective(&symbol); i < symbol.node->children.size(); ++i) {
     const Node* node = symbol.node->children[i];
-    if (node == nullptr) continue;
-    switch (node->kind) {
-      case NodeKind::FunctionDef:
-      case NodeKind::NamespaceDef:
-      case NodeKind::Metadata:
-      case NodeKind::Import:
-      case NodeKind::UseNamespace:
-      case NodeKind::VarDef:
-        break;
-      default:
-        return false;
-    }
+    if (node != nullptr && !ClassGenerator::isDeclarationOnly(node) && node->kind != NodeKind::VarDef) return false;
   }
   for (const Member* member : symbol.staticMembers) {
     if ((member->kind == MemberKind::Var || member->kind == MemberKind::Const) && !foldsIntoTrait(*member)) return false;

@@ -517,13 +517,14 @@ ValueType MethodGenerator::emitIdentifier(const Node* identifier) {
 std::optional<ValueType> MethodGenerator::emitClassConstant(const Node* member) {
   const Node* object = member->child(0);
   const Node* key = member->child(1);
-  if (shared_.classConstants == nullptr || object == nullptr || key == nullptr || object->kind != NodeKind::Identifier ||
-      key->kind != NodeKind::Identifier) {
+  // Inside `with` an object may have a property of the name: the scope search asks it first.
+  if (shared_.classConstants == nullptr || insideWith() || object == nullptr || key == nullptr ||
+      object->kind != NodeKind::Identifier || key->kind != NodeKind::Identifier) {
     return std::nullopt;
   }
   // The object must be the class itself, found as emitIdentifier finds a class: a name that the
   // script-level definitions give as one class (so that resolving it reports nothing), which no
-  // local, member or `with` object hides.
+  // local or member hides.
   bool ambiguous = false;
   const Member* definition = shared_.symbols.lookup(*context_, object->text, &ambiguous);
   if (definition == nullptr || ambiguous || definition->kind != MemberKind::Class) return std::nullopt;
@@ -541,7 +542,7 @@ std::optional<ValueType> MethodGenerator::emitClassConstant(const Node* member) 
 
 std::optional<ValueType> MethodGenerator::emitOwnClassConstant(const Reference& reference) {
   const Member* member = reference.member;
-  if (shared_.classConstants == nullptr || reference.kind != Reference::Kind::Named || reference.probesWith ||
+  if (shared_.classConstants == nullptr || insideWith() || reference.kind != Reference::Kind::Named ||
       member == nullptr || !member->isStatic || member->owner == nullptr || setup_.owner == nullptr ||
       !(setup_.owner == member->owner || setup_.owner->isSubclassOf(member->owner))) {
     return std::nullopt;

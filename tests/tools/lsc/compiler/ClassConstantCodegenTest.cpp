@@ -110,5 +110,20 @@ TEST(ClassConstantShadowingTest, ANameThatHidesTheClassKeepsTheRead) {
   EXPECT_THAT(compiled.body("b::R$/read"), ::testing::Contains("getlocal1"));
 }
 
+// Inside `with`, the object may have a property of the class's or the constant's name (public
+// names, which the scope search asks the `with` objects for).
+TEST(ClassConstantShadowingTest, WithObjectsAreAskedFirst) {
+  const Compiled compiled = compileSources(
+      {{"use.ls",
+        "package b {\n  public class R {\n"
+        "    public static function read(o:Object):* { with (o) { return K.I; } } } }\n"},
+       {"declare.ls",
+        "package { public class K { public static const I:int = 1;\n"
+        "  public static function own(o:Object):* { with (o) { return I; } } } }\n"}});
+  ASSERT_TRUE(compiled.block) << compiled.errors;
+  EXPECT_THAT(compiled.body("b::R$/read"), ::testing::Not(::testing::Contains("pushbyte 1")));
+  EXPECT_THAT(compiled.body("K$/own"), ::testing::Not(::testing::Contains("pushbyte 1")));
+}
+
 }  // namespace
 }  // namespace lsc::compiler::testing
