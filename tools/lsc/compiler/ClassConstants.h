@@ -7,11 +7,12 @@
 // is a literal: its trait then holds that value from the class's creation, and no code ever stores
 // another one (the class initialiser stores only what did not fold, and a store into a constant is
 // a compile error). The lookup of C is what may run code: a script whose classes were not created
-// yet runs when one of its definitions is first looked up. So K also needs C's creation to run
-// nothing a program could see (a read by K's own name, inside C's code, runs after C exists): C's file, and the files of its bases and interfaces, hold only
-// classes whose initialisers store nothing, functions, namespaces, imports and variables with
-// literal values. Reading K without the lookup then gives the same value and skips only work
-// that leaves no trace.
+// yet runs when one of its definitions is first looked up. So a read through C's name also needs
+// C's creation to run nothing a program could see: C's file, and the files of its bases and
+// interfaces, hold only classes whose initialisers store nothing, functions, namespaces, imports
+// and variables with literal values. Reading K without the lookup then gives the same value and
+// skips only work that leaves no trace. A read by K's own name, in C's code, runs once C exists
+// and needs no more. Inside `with` neither is folded: an object may have a property of the name.
 
 #include <cstdint>
 #include <deque>
