@@ -13,7 +13,7 @@ foreach(row IN LISTS rows)
   list(GET fields 1 constant)
   list(GET fields 2 value)
   list(GET fields 3 package)
-  string(APPEND ids "    public static var id_${enum}_${constant}:int = ${value};\n")
+  string(APPEND ids "    public static const id_${enum}_${constant}:int = ${value};\n")
   if(NOT package STREQUAL "-")
     string(APPEND objects "    public static var ${enum}_${constant}:${enum} = null;\n")
     if(NOT enum IN_LIST enums)
@@ -41,7 +41,7 @@ endforeach()
 file(CONFIGURE OUTPUT "${OUT_DIR}/vpp_vodi/util/VPP_Flags.ls" CONTENT
 "// Generated from Enumerations.txt by WriteEnumerations.cmake; do not edit.
 // The identifiers of the physics engine's enumeration constants, which its records store and
-// compare, and the shared object of each constant, null until its public getter first makes it.
+// compare (constants, so that a read compiles to the value), and the shared object of each constant, null until its public getter first makes it.
 // `vpp_internal` is raised while a getter makes one (`internal` is a reserved word of the language).
 package vpp_vodi.util {
 ${flag_imports}

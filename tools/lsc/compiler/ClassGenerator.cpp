@@ -18,6 +18,19 @@ bool callsSuper(const Node* node) {
   return false;
 }
 
+bool ClassGenerator::isDeclarationOnly(const Node* directive) {
+  switch (directive->kind) {
+    case NodeKind::FunctionDef:
+    case NodeKind::NamespaceDef:
+    case NodeKind::Metadata:
+    case NodeKind::Import:
+    case NodeKind::UseNamespace:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::uint32_t ClassGenerator::methodScopeDepth(const ClassSymbol* symbol) {
   std::uint32_t depth = 2;  // the global object and the class object
   for (const ClassSymbol* level = symbol->base; level != nullptr; level = level->base) ++depth;
@@ -124,27 +137,16 @@ std::uint32_t ClassGenerator::classInitialiser(ClassSymbol* symbol, const std::v
   setup.outerScopeDepth = methodScopeDepth(symbol) - 1;
   // The class body's statements and the static initialisers run in source order.
   std::vector<const Node*> steps;
-  const std::size_t first = symbol->isInterface ? 2 : 3;
-  for (std::size_t i = first; i < symbol->node->children.size(); ++i) {
+  for (std::size_t i = firstBodyDirective(symbol); i < symbol->node->children.size(); ++i) {
     const Node* node = symbol->node->children[i];
-    if (node == nullptr) continue;
-    switch (node->kind) {
-      case NodeKind::FunctionDef:
-      case NodeKind::NamespaceDef:
-      case NodeKind::Metadata:
-      case NodeKind::Import:
-      case NodeKind::UseNamespace:
-        break;
-      case NodeKind::VarDef:
-        for (std::size_t j = 1; j < node->children.size(); ++j) {
-          const Node* binding = node->children[j];
-          if (std::find(initialisers.begin(), initialisers.end(), binding) != initialisers.end())
-            steps.push_back(binding);
-        }
-        break;
-      default:
-        steps.push_back(node);
-        break;
+    if (node == nullptr || isDeclarationOnly(node)) continue;
+    if (node->kind != NodeKind::VarDef) {
+      steps.push_back(node);
+      continue;
+    }
+    for (std::size_t j = 1; j < node->children.size(); ++j) {
+      const Node* binding = node->children[j];
+      if (std::find(initialisers.begin(), initialisers.end(), binding) != initialisers.end()) steps.push_back(binding);
     }
   }
   std::vector<const Node*> analysed;

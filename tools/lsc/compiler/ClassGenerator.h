@@ -21,6 +21,10 @@ class ClassGenerator {
 
   // Scopes the class's methods find open: the global object, the ancestors and the class.
   [[nodiscard]] static std::uint32_t methodScopeDepth(const ClassSymbol* symbol);
+  // The directives of a class body after its name, base and interfaces (an interface has no base):
+  // the class initialiser runs every one but these and the variable definitions as a statement.
+  [[nodiscard]] static std::size_t firstBodyDirective(const ClassSymbol* symbol) { return symbol->isInterface ? 2 : 3; }
+  [[nodiscard]] static bool isDeclarationOnly(const Node* directive);
 
  private:
   [[nodiscard]] block::Trait memberTrait(ClassSymbol* symbol, Member* member, std::vector<const Node*>& initialisers);

@@ -9,6 +9,7 @@
 #include "tools/lsc/block/BlockWriter.h"
 #include "tools/lsc/block/CodeEmitterError.h"
 #include "tools/lsc/compiler/ClassChecker.h"
+#include "tools/lsc/compiler/ClassConstants.h"
 #include "tools/lsc/compiler/ClassGenerator.h"
 #include "tools/lsc/compiler/ClassOrder.h"
 #include "tools/lsc/compiler/DeclarationCollector.h"
@@ -129,6 +130,8 @@ std::optional<block::Block> Compiler::compile() {
   PoolNames names(result.pools);
   GenerationContext shared{result, names, symbols, types, diagnostics_, debugInfo_ ? &files_ : nullptr, strict_,
                            std::move(relaxedFiles)};
+  const ClassConstants classConstants(units);
+  shared.classConstants = &classConstants;
   for (std::size_t i = 0; i < order.size(); ++i) order[i]->classIndex = static_cast<std::uint32_t>(i);
   result.instances.resize(order.size());
   result.classes.resize(order.size());

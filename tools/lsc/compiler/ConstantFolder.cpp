@@ -15,21 +15,6 @@ namespace {
 
 bool isIntegral(double value) { return std::isfinite(value) && std::trunc(value) == value; }
 
-// An operand whose evaluation has no effect.
-bool isLiteral(const Node* node) {
-  if (node == nullptr) return false;
-  switch (node->kind) {
-    case NodeKind::Number:
-    case NodeKind::String:
-    case NodeKind::True:
-    case NodeKind::False:
-    case NodeKind::Null:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The deepest chain of constants named by constants' values that folds (a cycle never folds).
 constexpr int kNamedConstantDepth = 16;
 
@@ -63,6 +48,20 @@ std::optional<double> numberOperation(TokenKind op, double x, double y) {
 }
 
 }  // namespace
+
+bool ConstantFolder::isLiteral(const Node* node) {
+  if (node == nullptr) return false;
+  switch (node->kind) {
+    case NodeKind::Number:
+    case NodeKind::String:
+    case NodeKind::True:
+    case NodeKind::False:
+    case NodeKind::Null:
+      return true;
+    default:
+      return false;
+  }
+}
 
 bool ConstantFolder::numberOf(const Node* expression, double& value) {
   if (expression == nullptr) return false;

@@ -29,6 +29,8 @@ class ConstantFolder {
 
   // The literal's number value when the expression is a (possibly negated) number literal.
   [[nodiscard]] static bool numberOf(const Node* expression, double& value);
+  // A literal (number, string, Boolean or null): an operand whose evaluation has no effect.
+  [[nodiscard]] static bool isLiteral(const Node* node);
 
   // A script-level constant whose initial value folds: its value goes into its trait, and its
   // script's initialiser stores nothing, so that compiled code may take the value as it is. Besides

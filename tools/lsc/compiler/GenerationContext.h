@@ -16,6 +16,8 @@
 
 namespace lsc::compiler {
 
+class ClassConstants;
+
 struct GenerationContext {
   block::Block& block;
   PoolNames& names;
@@ -28,6 +30,8 @@ struct GenerationContext {
   // Strict mode: expressions are checked against their static types; `relaxedFiles` opted out.
   bool strict = true;
   std::set<std::uint32_t> relaxedFiles;
+  // The class constants whose reads compile to their values (none when null).
+  const ClassConstants* classConstants = nullptr;
 
   [[nodiscard]] bool strictIn(std::uint32_t file) const { return strict && relaxedFiles.count(file) == 0; }
 

@@ -26,6 +26,8 @@
 
 namespace lsc::compiler {
 
+struct FoldedConstant;
+
 enum class MethodRole : std::uint8_t { ScriptInit, ClassInit, InstanceInit, Method, Closure };
 
 struct MethodSetup {
@@ -278,6 +280,15 @@ class MethodGenerator {
   ValueType emitShortCircuit(TokenKind op, const Node* second);
   ValueType emitIdentifier(const Node* identifier);
   ValueType emitMember(const Node* member);
+  // `C.K` of a class constant whose reads compile to its value (ClassConstants): pushes the value
+  // and gives its type; none, emitting nothing, for any other member expression.
+  [[nodiscard]] std::optional<ValueType> emitClassConstant(const Node* member);
+  // A class constant read by its own name in the code of its class or a subclass
+  // (ClassConstants::findInOwnClass): pushes the value and gives its type; none, emitting nothing,
+  // for any other reference.
+  [[nodiscard]] std::optional<ValueType> emitOwnClassConstant(const Reference& reference);
+  // The literal of a folded constant, in its declared type.
+  void emitFoldedConstant(const FoldedConstant& constant);
   ValueType emitCall(const Node* call, bool discard);
   ValueType emitNew(const Node* creation);
   ValueType emitAssign(const Node* assign, bool discard);

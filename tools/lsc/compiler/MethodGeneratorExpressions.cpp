@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "tools/lsc/block/NumberText.h"
+#include "tools/lsc/compiler/ClassConstants.h"
 #include "tools/lsc/compiler/ConstantFolder.h"
 #include "tools/lsc/compiler/Intrinsics.h"
 #include "tools/lsc/compiler/MethodGenerator.h"
@@ -500,6 +501,7 @@ ValueType MethodGenerator::emitIdentifier(const Node* identifier) {
     return ValueType{builtin("Number"), false};
   }
   Reference reference = resolveIdentifier(identifier, false);
+  if (const std::optional<ValueType> constant = emitOwnClassConstant(reference)) return *constant;
   if (reference.kind == Reference::Kind::Named && !reference.viaThis && reference.strict && !reference.probesWith) {
     if (reference.classObject != nullptr) {
       emitClassObject(reference.classObject, reference.name);
@@ -512,7 +514,69 @@ ValueType MethodGenerator::emitIdentifier(const Node* identifier) {
   return emitAccess(reference, Access::Get);
 }
 
+std::optional<ValueType> MethodGenerator::emitClassConstant(const Node* member) {
+  const Node* object = member->child(0);
+  const Node* key = member->child(1);
+  // Inside `with` an object may have a property of the name: the scope search asks it first.
+  if (shared_.classConstants == nullptr || insideWith() || object == nullptr || key == nullptr ||
+      object->kind != NodeKind::Identifier || key->kind != NodeKind::Identifier) {
+    return std::nullopt;
+  }
+  // The object must be the class itself, found as emitIdentifier finds a class: a name that the
+  // script-level definitions give as one class (so that resolving it reports nothing), which no
+  // local or member hides.
+  bool ambiguous = false;
+  const Member* definition = shared_.symbols.lookup(*context_, object->text, &ambiguous);
+  if (definition == nullptr || ambiguous || definition->kind != MemberKind::Class) return std::nullopt;
+  const Reference reference = resolveIdentifier(object, false);
+  if (reference.kind != Reference::Kind::Named || reference.viaThis || !reference.strict || reference.probesWith ||
+      reference.classObject == nullptr) {
+    return std::nullopt;
+  }
+  const Member* constant = reference.classObject->findByName(key->text, openNamespaces(), true);
+  const FoldedConstant* folded = shared_.classConstants->find(constant);
+  if (folded == nullptr) return std::nullopt;
+  emitFoldedConstant(*folded);
+  return ValueType{constant->type.type, false};
+}
+
+std::optional<ValueType> MethodGenerator::emitOwnClassConstant(const Reference& reference) {
+  const Member* member = reference.member;
+  if (shared_.classConstants == nullptr || insideWith() || reference.kind != Reference::Kind::Named ||
+      member == nullptr || !member->isStatic || member->owner == nullptr || setup_.owner == nullptr ||
+      !(setup_.owner == member->owner || setup_.owner->isSubclassOf(member->owner))) {
+    return std::nullopt;
+  }
+  const FoldedConstant* folded = shared_.classConstants->findInOwnClass(member);
+  if (folded == nullptr) return std::nullopt;
+  emitFoldedConstant(*folded);
+  return ValueType{member->type.type, false};
+}
+
+void MethodGenerator::emitFoldedConstant(const FoldedConstant& constant) {
+  // The literal of the declared type, as a read of the typed slot gives it.
+  switch (constant.form) {
+    case FoldedConstant::Form::Int:
+      emitInt(static_cast<std::int32_t>(constant.value));
+      break;
+    case FoldedConstant::Form::Uint:
+      code().emit(Opcode::PushUint, shared_.names.pool().uintIndex(static_cast<std::uint32_t>(constant.value)));
+      break;
+    case FoldedConstant::Form::Number:
+      if (std::isnan(constant.value)) {
+        code().emit(Opcode::PushNaN);
+      } else {
+        code().emit(Opcode::PushDouble, shared_.names.pool().doubleIndex(constant.value));
+      }
+      break;
+    case FoldedConstant::Form::Boolean:
+      code().emit(constant.value != 0 ? Opcode::PushTrue : Opcode::PushFalse);
+      break;
+  }
+}
+
 ValueType MethodGenerator::emitMember(const Node* member) {
+  if (const std::optional<ValueType> constant = emitClassConstant(member)) return *constant;
   Reference reference = referenceOf(member, false);
   if (reference.kind == Reference::Kind::Named) {
     code().emit(Opcode::GetLex, reference.name);

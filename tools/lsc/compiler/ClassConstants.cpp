@@ -1,0 +1,135 @@
+#include "tools/lsc/compiler/ClassConstants.h"
+
+#include "tools/lsc/block/ConstantPools.h"
+#include "tools/lsc/compiler/ClassGenerator.h"
+#include "tools/lsc/compiler/ConstantFolder.h"
+#include "tools/lsc/compiler/PoolNames.h"
+
+namespace lsc::compiler {
+
+namespace {
+
+// The name of a type of the public namespace ("" for any other, and for `*`).
+std::string publicTypeName(const TypeRef& type) {
+  return type.type != nullptr && type.type->name.ns.isPublic() ? type.type->name.name : "";
+}
+
+// Whether a static variable or constant's initial value goes into its trait, so that the class
+// initialiser stores nothing for it. The pool constants the fold makes go to a scratch pool.
+bool foldsIntoTrait(const Member& member) {
+  const Node* value = member.node != nullptr ? member.node->child(1) : nullptr;
+  if (value == nullptr) return true;
+  block::ConstantPools scratch;
+  PoolNames names(scratch);
+  block::ConstantValue folded;
+  return ConstantFolder(names).fold(value, member.type, folded) == ConstantFolder::Outcome::Folded;
+}
+
+// A literal whose store into a variable does nothing else.
+bool isLiteralValue(const Node* value) {
+  double number = 0;
+  return ConstantFolder::numberOf(value, number) || ConstantFolder::isLiteral(value);
+}
+
+// Whether a directive of a file's script only defines (its classes are checked apart).
+bool definesOnly(const Node* item) {
+  switch (item->kind) {
+    case NodeKind::Import:
+    case NodeKind::UseNamespace:
+    case NodeKind::NamespaceDef:
+    case NodeKind::FunctionDef:
+    case NodeKind::ClassDef:
+    case NodeKind::InterfaceDef:
+    case NodeKind::Metadata:
+      return true;
+    case NodeKind::VarDef:
+      for (std::size_t i = 1; i < item->children.size(); ++i) {
+        const Node* binding = item->children[i];
+        if (binding != nullptr && binding->child(1) != nullptr && !isLiteralValue(binding->child(1))) return false;
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+ClassConstants::ClassConstants(const std::deque<SourceUnit>& units) {
+  for (const SourceUnit& unit : units) {
+    for (const ClassSymbol* symbol : unit.classes) unitOf_[symbol] = &unit;
+  }
+  for (const SourceUnit& unit : units) {
+    const bool inert = initialisesInertly(unit);
+    for (const ClassSymbol* symbol : unit.classes) {
+      for (const Member* member : symbol->staticMembers) {
+        const std::optional<FoldedConstant> constant = literalOf(*member);
+        if (!constant) continue;
+        constants_[member] = *constant;
+        if (inert) inertConstants_[member] = *constant;
+      }
+    }
+  }
+}
+
+const FoldedConstant* ClassConstants::find(const Member* member) const {
+  const auto found = inertConstants_.find(member);
+  return found != inertConstants_.end() ? &found->second : nullptr;
+}
+
+const FoldedConstant* ClassConstants::findInOwnClass(const Member* member) const {
+  const auto found = constants_.find(member);
+  return found != constants_.end() ? &found->second : nullptr;
+}
+
+bool ClassConstants::initialisesInertly(const SourceUnit& unit) {
+  const auto known = states_.find(&unit);
+  if (known != states_.end()) return known->second == State::Inert;
+  states_[&unit] = State::Checking;
+  bool inert = true;
+  for (const SourceUnit::Item& item : unit.items) inert = inert && definesOnly(item.node);
+  for (const ClassSymbol* symbol : unit.classes) {
+    inert = inert && classBodyInert(*symbol) && ancestorInert(unit, symbol->base);
+    for (const ClassSymbol* interface : symbol->interfaces) inert = inert && ancestorInert(unit, interface);
+  }
+  states_[&unit] = inert ? State::Inert : State::Runs;
+  return inert;
+}
+
+bool ClassConstants::classBodyInert(const ClassSymbol& symbol) {
+  for (std::size_t i = ClassGenerator::firstBodyDirective(&symbol); i < symbol.node->children.size(); ++i) {
+    const Node* node = symbol.node->children[i];
+    if (node != nullptr && !ClassGenerator::isDeclarationOnly(node) && node->kind != NodeKind::VarDef) return false;
+  }
+  for (const Member* member : symbol.staticMembers) {
+    if ((member->kind == MemberKind::Var || member->kind == MemberKind::Const) && !foldsIntoTrait(*member)) return false;
+  }
+  return true;
+}
+
+bool ClassConstants::ancestorInert(const SourceUnit& unit, const ClassSymbol* ancestor) {
+  if (ancestor == nullptr) return true;
+  // A class of the same file is checked with the file's other classes.
+  const auto declaring = unitOf_.find(ancestor);
+  if (declaring != unitOf_.end()) return declaring->second == &unit || initialisesInertly(*declaring->second);
+  return ancestor->name.ns.isPublic() && ancestor->name.name == "Object";
+}
+
+std::optional<FoldedConstant> ClassConstants::literalOf(const Member& member) {
+  if (member.kind != MemberKind::Const || member.node == nullptr || !foldsIntoTrait(member)) return std::nullopt;
+  const Node* value = member.node->child(1);
+  if (value == nullptr) return std::nullopt;
+  const std::string type = publicTypeName(member.type);
+  double number = 0;
+  if (type == "Boolean") {
+    if (value->kind != NodeKind::True && value->kind != NodeKind::False) return std::nullopt;
+    return FoldedConstant{FoldedConstant::Form::Boolean, value->kind == NodeKind::True ? 1.0 : 0.0};
+  }
+  if (!ConstantFolder::numberOf(value, number)) return std::nullopt;
+  if (type == "int") return FoldedConstant{FoldedConstant::Form::Int, number};
+  if (type == "uint") return FoldedConstant{FoldedConstant::Form::Uint, number};
+  if (type == "Number") return FoldedConstant{FoldedConstant::Form::Number, number};
+  return std::nullopt;
+}
+
+}  // namespace lsc::compiler
