@@ -40,9 +40,11 @@ void BitmapDataObject::setNative(std::shared_ptr<lumio::NativeBitmapData> native
     native_->bind(*gc(), playerCore != nullptr ? playerCore->bitmapCache() : nullptr);
 }
 
-bool BitmapDataObject::decodeImageRecord(const lumio::ImageRecord& record, int32_t contentVersion) {
+bool BitmapDataObject::decodeImageRecord(const lumio::ImageRecord& record, int32_t contentVersion, bool inBackground) {
+    const lumio::ImageFileDecoder* zud = &lumio::zudImageFileDecoder();
     std::shared_ptr<lumio::NativeBitmapData> pixels =
-        lumio::decodeImageRecordPixels(record, contentVersion, &lumio::zudImageFileDecoder());
+        inBackground ? lumio::decodeImageRecordInBackground(record, contentVersion, zud)
+                     : lumio::decodeImageRecordPixels(record, contentVersion, zud);
     if (pixels == nullptr) return false;
     setNative(std::move(pixels));
     return true;

@@ -32,8 +32,10 @@ public:
                                                             std::shared_ptr<lumio::NativeBitmapData> native);
 
     // The pixels of a movie's image record (its tag, header included), shared with the decoded image
-    // until first needed; false when it does not decode or the image passes the size limits.
-    [[nodiscard]] bool decodeImageRecord(const lumio::ImageRecord& record, int32_t contentVersion);
+    // until first needed; false when it does not decode or the image passes the size limits. In the
+    // background only the header is read now (false when it does not read) and the pixels are decoded
+    // on a worker until they are first needed.
+    [[nodiscard]] bool decodeImageRecord(const lumio::ImageRecord& record, int32_t contentVersion, bool inBackground);
 
     // Detaches the present native (its charge taken back) and binds this one.
     void setNative(std::shared_ptr<lumio::NativeBitmapData> native);

@@ -34,6 +34,11 @@ std::string loaderArgumentText(String* text) {
     return {utf8.data(), static_cast<std::size_t>(utf8.length())};
 }
 
+// Whether the decoding policy asks for decoding on load (null is the default, on demand).
+bool decodesOnLoad(String* policy) {
+    return policy != nullptr && loaderArgumentText(policy) == api_constants::ImageDecodingPolicy::ON_LOAD;
+}
+
 // ArgumentError 2008 for a decoding policy outside the enumeration (null is no policy).
 void checkImageDecodingPolicy(MethodEnv* env, String* policy) {
     if (policy == nullptr) return;
@@ -56,7 +61,7 @@ Atom propertyOrUndefined(MethodEnv* env, Atom object, const char* name) {
 
 LoaderObject::LoadContext loadContextOf(bool checkPolicyFile, Atom applicationDomain, Atom securityDomain,
                                         Atom requestedContentParent, Atom parameters, double deblockingFilter,
-                                        bool allowCodeImport) {
+                                        bool allowCodeImport, bool decodeOnLoad = false) {
     LoaderObject::LoadContext context;
     context.checkPolicyFile = checkPolicyFile;
     context.applicationDomain = objectOrNull(applicationDomain);
@@ -65,6 +70,7 @@ LoaderObject::LoadContext loadContextOf(bool checkPolicyFile, Atom applicationDo
     context.parameters = objectOrNull(parameters);
     context.deblockingFilter = deblockingFilter;
     context.allowCodeImport = allowCodeImport;
+    context.decodeOnLoad = decodeOnLoad;
     return context;
 }
 
@@ -91,7 +97,7 @@ void Loader__load(MethodEnv* env, LoaderObject* self, Atom request, bool checkPo
     if (!read) return;
     self->loadUrl(read->url,
                   loadContextOf(checkPolicyFile, applicationDomain, securityDomain, requestedContentParent, parameters,
-                                deblockingFilter, allowCodeImport),
+                                deblockingFilter, allowCodeImport, decodesOnLoad(imageDecodingPolicy)),
                   std::move(read->network));
 }
 
@@ -104,8 +110,9 @@ void Loader__loadBytes(MethodEnv* env, LoaderObject* self, Atom bytes, bool chec
     // The bytes are copied: a listener may change the array while the load reports.
     const ByteArray& data = array->array();
     const std::vector<uint8_t> copy(data.data(), data.data() + data.length());
-    self->loadBytes(copy, loadContextOf(checkPolicyFile, applicationDomain, securityDomain, requestedContentParent,
-                                        parameters, deblockingFilter, allowCodeImport));
+    self->loadBytes(
+        copy, loadContextOf(checkPolicyFile, applicationDomain, securityDomain, requestedContentParent, parameters,
+                            deblockingFilter, allowCodeImport, decodesOnLoad(imageDecodingPolicy)));
 }
 
 void Loader__loadFilePromiseStart(MethodEnv* /*env*/, LoaderObject* self, bool checkPolicyFile,

@@ -143,6 +143,7 @@ bool LoaderObject::createMovie(std::string url, const LoadContext& context) {
     if (content == nullptr || node() == nullptr) return false;
     allowCodeImport_ = context.allowCodeImport;
     deblockingFilter_ = context.deblockingFilter;
+    decodeOnLoad_ = context.decodeOnLoad;
     applicationDomain_ = context.applicationDomain;
     const bool contextHonoured =
         playerContentVersion(*playerCore()) >= LoaderInfoObject::kFirstVersionWithContextParameters;
@@ -317,7 +318,9 @@ ScriptObject* LoaderObject::decodeImageContent(lumio::ScriptPlayer& loaded) {
     if (bitmapDataClass == nullptr || bitmapClass == nullptr) return nullptr;
     // The store comes from the image, not from the constructor's size and fill.
     auto* pixels = BitmapDataObject::fromObject(BitmapDataObject::createInstance(bitmapDataClass));
-    if (pixels == nullptr || !pixels->decodeImageRecord(*record, playerContentVersion(core))) return nullptr;
+    if (pixels == nullptr || !pixels->decodeImageRecord(*record, playerContentVersion(core), decodeOnLoad_)) {
+        return nullptr;
+    }
     Atom bitmapArguments[2] = {kNullObjectAtom, pixels->toAtom()};
     return atomObject(bitmapClass->construct(1, bitmapArguments));
 }

@@ -50,6 +50,8 @@ public:
         ScriptObject* parameters = nullptr;
         double deblockingFilter = 0;
         bool allowCodeImport = true;
+        // The "onLoad" decoding policy: a loaded image's pixels are decoded on a worker from the load on.
+        bool decodeOnLoad = false;
     };
 
     // Loads bytes as a movie or an image: the argument checks, then the bytes fed to a new movie at
@@ -121,7 +123,8 @@ private:
     // Drops the movie (its LoaderMovies entry and the handle).
     void dropMovie();
     [[nodiscard]] lumio::ScriptPlayer* movie() const;
-    // The image the movie holds as a Bitmap on a new BitmapData; null when it does not decode.
+    // The image the movie holds as a Bitmap on a new BitmapData; null when it does not decode (with the
+    // "onLoad" policy: when its header does not read; its pixels decode on a worker meanwhile).
     [[nodiscard]] ScriptObject* decodeImageContent(lumio::ScriptPlayer& movie);
     void sendComplete();
 
@@ -139,6 +142,7 @@ private:
     State state_ = State::Idle;
     bool fromBytes_ = false;
     bool allowCodeImport_ = true;
+    bool decodeOnLoad_ = false;
     bool promiseLoading_ = false;
 };
 

@@ -1,5 +1,8 @@
 #include "render/bitmap/ImageRecordPixels.h"
 
+#include <future>
+
+#include "render/bitmap/BackgroundImageDecodes.h"
 #include "render/bitmap/BitmapCache.h"
 #include "render/bitmap/BitmapPixelAccess.h"
 #include "render/bitmap/ImageDecodeHost.h"
@@ -33,17 +36,53 @@ private:
     BitmapCache cache_{1};
 };
 
-}  // namespace
-
-std::shared_ptr<NativeBitmapData> decodeImageRecordPixels(const ImageRecord& record, int32_t contentVersion,
-                                                          const ImageFileDecoder* zudDecoder) {
+// The decoded store of an image record, or null when it does not decode. It touches nothing but the
+// record and what it makes, so a worker thread may run it.
+std::shared_ptr<SBitmapCore> decodeImageRecordStore(const ImageRecord& record, int32_t contentVersion,
+                                                    const ImageFileDecoder* zudDecoder) {
     RecordPixelsDecodeHost host(contentVersion, zudDecoder);
     auto store = std::make_shared<SBitmapCore>(record);
     decodeOnDemand(*store, host, nullptr, false);
     // The decode's cache item would outlive the host: the pixels stay with the store instead.
     store->setCacheItem(nullptr);
-    if (store->buffer() == nullptr) return nullptr;
-    return std::make_shared<NativeBitmapData>(std::move(store));
+    return store->buffer() != nullptr ? store : nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<NativeBitmapData> decodeImageRecordPixels(const ImageRecord& record, int32_t contentVersion,
+                                                          const ImageFileDecoder* zudDecoder) {
+    // The same image decoding on a worker is waited for; one that did not decode there is decoded
+    // here, which fails in the same way.
+    std::shared_ptr<SBitmapCore> store;
+    if (std::shared_ptr<NativeBitmapData> decoding = background_image_decodes::find(record)) {
+        store = decoding->decodedImage();
+    }
+    if (store == nullptr) store = decodeImageRecordStore(record, contentVersion, zudDecoder);
+    return store != nullptr ? std::make_shared<NativeBitmapData>(std::move(store)) : nullptr;
+}
+
+std::shared_ptr<NativeBitmapData> decodeImageRecordInBackground(const ImageRecord& record, int32_t contentVersion,
+                                                                const ImageFileDecoder* zudDecoder) {
+    // The header now: its size and transparency, and a record that is no image fails at once.
+    SBitmapCore header(record);
+    {
+        RecordPixelsDecodeHost host(contentVersion, zudDecoder);
+        decodeOnDemand(header, host, nullptr, true);
+        header.setCacheItem(nullptr);
+    }
+    if (header.width() <= 0 || header.height() <= 0 ||
+        !isValidBitmapSize(contentVersion, header.width(), header.height())) {
+        return nullptr;
+    }
+    // The record's keepAlive holds its bytes for the worker.
+    std::future<std::shared_ptr<SBitmapCore>> decoding = std::async(
+        std::launch::async,
+        [record, contentVersion, zudDecoder] { return decodeImageRecordStore(record, contentVersion, zudDecoder); });
+    auto bitmap = std::make_shared<NativeBitmapData>(header.width(), header.height(), header.flags.transparent,
+                                                     std::move(decoding));
+    background_image_decodes::add(record, bitmap);
+    return bitmap;
 }
 
 bool readImageFileSize(const ImageFileDecoder& decoder, const uint8_t* data, int32_t length, int32_t contentVersion,

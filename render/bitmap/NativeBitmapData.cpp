@@ -71,6 +71,26 @@ NativeBitmapData::NativeBitmapData(std::shared_ptr<SBitmapCore> image) : sharedI
     if (sharedImage_ != nullptr) sharedImage_->pin();
 }
 
+NativeBitmapData::NativeBitmapData(int32_t width, int32_t height, bool transparent,
+                                   std::future<std::shared_ptr<SBitmapCore>> decoding)
+    : decoding_(std::move(decoding)),
+      decodingWidth_(width),
+      decodingHeight_(height),
+      decodingTransparent_(transparent) {
+    flags.noReducedLevels = true;
+}
+
+void NativeBitmapData::settleDecoding() const {
+    if (!decoding_.valid()) return;
+    sharedImage_ = decoding_.get();
+    if (sharedImage_ != nullptr) sharedImage_->pin();
+}
+
+std::shared_ptr<SBitmapCore> NativeBitmapData::decodedImage() const {
+    settleDecoding();
+    return sharedImage_;
+}
+
 NativeBitmapData::~NativeBitmapData() {
     releaseSharedImage(false);
     // Dropping the surface takes its charge back.
@@ -107,6 +127,7 @@ void NativeBitmapData::dropSurface() {
 
 std::shared_ptr<NativeBitmapData> NativeBitmapData::clone(CopiedPixels counted) {
     auto copy = std::make_shared<NativeBitmapData>();
+    settleDecoding();
     if (sharedImage_ != nullptr) {
         copy->sharedImage_ = sharedImage_;
         sharedImage_->pin();
@@ -122,26 +143,31 @@ std::shared_ptr<NativeBitmapData> NativeBitmapData::clone(CopiedPixels counted) 
 
 bool NativeBitmapData::isValid() const {
     if (surface_ != nullptr) return surface_->width() > 0 && surface_->height() > 0 && surface_->isValid();
+    settleDecoding();
     if (sharedImage_ == nullptr) return false;
     return sharedImage_->flags.surfaceBacked || sharedImage_->buffer() != nullptr || imageCanRebuild(*sharedImage_);
 }
 
 int32_t NativeBitmapData::width() const {
     if (surface_ != nullptr) return surface_->width();
+    if (decoding_.valid()) return decodingWidth_;
     return sharedImage_ != nullptr ? sharedImage_->width() : 0;
 }
 
 int32_t NativeBitmapData::height() const {
     if (surface_ != nullptr) return surface_->height();
+    if (decoding_.valid()) return decodingHeight_;
     return sharedImage_ != nullptr ? sharedImage_->height() : 0;
 }
 
 bool NativeBitmapData::isTransparent() const {
     if (surface_ != nullptr) return !isOpaqueWordSurface(*surface_);
+    if (decoding_.valid()) return decodingTransparent_;
     return sharedImage_ != nullptr && sharedImage_->flags.transparent;
 }
 
 bool NativeBitmapData::refresh() {
+    settleDecoding();
     if (sharedImage_ == nullptr) return surface_ != nullptr;
     SBitmapCore& image = *sharedImage_;
     const bool transparent = image.flags.transparent;
@@ -176,6 +202,7 @@ NativeBitmapData::SharedImageLock::~SharedImageLock() {
 }
 
 BitmapPixels NativeBitmapData::sharedPixelsInPlace(SharedImageLock& lock) const {
+    settleDecoding();
     if (sharedImage_ == nullptr || !sharedImage_->flags.transparent || lock.image_ != nullptr) return {};
     SBitmapCore& image = *sharedImage_;
     // The lock decodes the image, which settles its format.
@@ -193,6 +220,7 @@ BitmapPixels NativeBitmapData::sharedPixelsInPlace(SharedImageLock& lock) const 
 }
 
 void NativeBitmapData::releaseSharedImage(bool purge) {
+    settleDecoding();
     if (sharedImage_ == nullptr) return;
     sharedImage_->unpin();
     // Only an image that can be decoded again gives its pixels up: a clone may still share it.

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,11 @@ public:
     explicit NativeBitmapData(std::shared_ptr<BitmapSurface> surface);
     // A bitmap over a decoded image, whose store it pins and shares until refresh.
     explicit NativeBitmapData(std::shared_ptr<SBitmapCore> image);
+    // A bitmap over an image still decoding on a worker, of the size and transparency its header gave:
+    // the decoded store is taken when the pixels are first needed, waiting for the worker if it has not
+    // finished; an image that did not decode leaves the bitmap without pixels from then on.
+    NativeBitmapData(int32_t width, int32_t height, bool transparent,
+                     std::future<std::shared_ptr<SBitmapCore>> decoding);
     ~NativeBitmapData() override;
     NativeBitmapData(const NativeBitmapData&) = delete;
     NativeBitmapData& operator=(const NativeBitmapData&) = delete;
@@ -71,9 +77,12 @@ public:
     [[nodiscard]] int32_t width() const override;
     [[nodiscard]] int32_t height() const override;
     [[nodiscard]] bool isTransparent() const;
-    [[nodiscard]] bool hasSharedImage() const { return sharedImage_ != nullptr; }
+    // An image still decoding counts as shared.
+    [[nodiscard]] bool hasSharedImage() const { return decoding_.valid() || sharedImage_ != nullptr; }
     [[nodiscard]] bool hasSurface() const { return surface_ != nullptr; }
 
+    // The decoded image the bitmap shares, waiting for a decode on a worker to end; null without one.
+    [[nodiscard]] std::shared_ptr<SBitmapCore> decodedImage() const;
     // Makes the pixels the bitmap's own (from the shared image); false when it has no surface after.
     bool refresh();
     // A shared decoded image held decoded and locked while its pixels are read in place; unlocked
@@ -148,6 +157,8 @@ private:
     };
 
     [[nodiscard]] bool adoptSurface(std::shared_ptr<BitmapSurface> surface);
+    // Takes the image decoding on a worker as the shared image, once the worker is done.
+    void settleDecoding() const;
     void releaseSharedImage(bool purge);
     void dropSurface();
     void updateMemoryCharge();
@@ -159,7 +170,12 @@ private:
     std::shared_ptr<BitmapSurface> surface_;
     std::unique_ptr<BitmapSurface> scaledCopy_;
     bool scaledCopyCurrent_ = false;
-    std::shared_ptr<SBitmapCore> sharedImage_;
+    // Set by the decoding constructor until the decode is settled.
+    mutable std::future<std::shared_ptr<SBitmapCore>> decoding_;
+    int32_t decodingWidth_ = 0;
+    int32_t decodingHeight_ = 0;
+    bool decodingTransparent_ = false;
+    mutable std::shared_ptr<SBitmapCore> sharedImage_;
     GuardedField<uint8_t*> row0_{nullptr};
     GuardedField<int32_t> rowStepPixels_{0};
     bool notificationsSuspended_ = false;

@@ -37,6 +37,9 @@ package fuzzentry {
       else imageDecoded(size);
     }
 
+    // Nothing decodes ahead here: every image decodes in its turn.
+    override protected function decodeImageFileAhead(file:ByteArray):void {}
+
     override protected function decodeImageFile(file:ByteArray):void {
       if (pending != null) throw new Error("a decode handed over while another one runs");
       pending = file;

@@ -2,14 +2,18 @@
 // reads a level's collection (raw deflate), walks its records (a tag byte, a name of a length byte, a
 // 32-bit little-endian length and the bytes; tag 3, a packed animation, carries a rate byte and a
 // frame table first), decodes every PNG record with libpng into BGRA and uploads it as a texture,
-// finishing the GL work. Prints the best of five rounds in milliseconds and the pictures decoded.
+// finishing the GL work. One round in a fresh process, as the game switches to a level once after
+// its start: a level switch meets fresh memory for the pixels and the textures, where later rounds
+// in one process would reuse what the earlier ones freed. Before the round the program decodes and
+// uploads a small picture made here and finishes the GL work, as the game's menu has used the
+// decoder, the zlib and the context before the switch. Prints the round's milliseconds and the
+// pictures decoded.
 // Usage: game_level_png_upload COLLECTION.bsc
 #include "bench/GlesLoopTarget.h"
 
 #include <png.h>
 #include <zlib.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -40,6 +44,44 @@ std::vector<uint8_t> inflateRaw(const std::vector<uint8_t>& packed) {
 
 uint32_t word(const uint8_t* at) { return at[0] | at[1] << 8 | at[2] << 16 | uint32_t{at[3]} << 24; }
 
+// Decodes one PNG file into BGRA and uploads it as a new texture; false when it does not decode.
+bool uploadPicture(const uint8_t* file, std::size_t length, std::vector<GLuint>& textures) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, file, length)) return false;
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return false;
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    // OpenGL ES takes BGRA through the EXT_texture_format_BGRA8888 format, as the player uploads.
+    glTexImage2D(GL_TEXTURE_2D, 0, 0x80E1, static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height), 0,
+                 0x80E1, GL_UNSIGNED_BYTE, pixels.data());
+    textures.push_back(texture);
+    return true;
+}
+
+// A 16 x 16 picture encoded, decoded and uploaded, the GL work finished and the texture dropped: what
+// the game has done with its menu's pictures before a level switch. False when that fails.
+bool warmUp() {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 16;
+    image.height = 16;
+    image.format = PNG_FORMAT_BGRA;
+    const std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image), 0x80);
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) return false;
+    std::vector<uint8_t> file(size);
+    if (!png_image_write_to_memory(&image, file.data(), &size, 0, pixels.data(), 0, nullptr)) return false;
+    std::vector<GLuint> textures;
+    if (!uploadPicture(file.data(), size, textures)) return false;
+    glFinish();
+    glDeleteTextures(1, textures.data());
+    return glGetError() == GL_NO_ERROR;
+}
+
 // The pictures uploaded, or -1 when the collection or a picture is damaged.
 int uploadPictures(const std::vector<uint8_t>& records, std::vector<GLuint>& textures) {
     static const uint8_t kSignature[] = {0x89, 'P', 'N', 'G'};
@@ -57,20 +99,9 @@ int uploadPictures(const std::vector<uint8_t>& records, std::vector<GLuint>& tex
         const std::size_t length = word(&records[at]);
         at += 4;
         if (at + length > records.size()) return -1;
-        if (tag == 1 && length >= 4 && std::memcmp(&records[at], kSignature, 4) == 0) {
-            png_image image{};
-            image.version = PNG_IMAGE_VERSION;
-            if (!png_image_begin_read_from_memory(&image, &records[at], length)) return -1;
-            image.format = PNG_FORMAT_BGRA;
-            std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-            if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return -1;
-            GLuint texture = 0;
-            glGenTextures(1, &texture);
-            glBindTexture(GL_TEXTURE_2D, texture);
-            // OpenGL ES takes BGRA through the EXT_texture_format_BGRA8888 format, as the player uploads.
-            glTexImage2D(GL_TEXTURE_2D, 0, 0x80E1, static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height), 0,
-                         0x80E1, GL_UNSIGNED_BYTE, pixels.data());
-            textures.push_back(texture);
+        if (tag == 1 && length >= 4 && std::memcmp(&records[at], kSignature, 4) == 0 &&
+            !uploadPicture(&records[at], length, textures)) {
+            return -1;
         }
         at += length;
     }
@@ -86,23 +117,21 @@ int main(int argc, char** argv) {
     }
     bench::GlesLoopContext gles = bench::openGlesLoopContext();
     if (gles.context == nullptr) return 1;
-    double best = -1;
-    int pictures = 0;
-    for (int round = 0; round < 5; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        std::ifstream file(argv[1], std::ios::binary);
-        const std::vector<uint8_t> packed((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        std::vector<GLuint> textures;
-        pictures = uploadPictures(inflateRaw(packed), textures);
-        glFinish();
-        const double elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
-        if (pictures < 0 || glGetError() != GL_NO_ERROR) {
-            std::fprintf(stderr, "%s: a damaged collection or a failed upload\n", argv[1]);
-            return 1;
-        }
-        best = best < 0 ? elapsed : std::min(best, elapsed);
+    if (!warmUp()) {
+        std::fprintf(stderr, "the warm-up picture failed\n");
+        return 1;
     }
-    std::printf("%.3f %d\n", best, pictures);
+    const auto start = std::chrono::steady_clock::now();
+    std::ifstream file(argv[1], std::ios::binary);
+    const std::vector<uint8_t> packed((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<GLuint> textures;
+    const int pictures = uploadPictures(inflateRaw(packed), textures);
+    glFinish();
+    const double elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (pictures < 0 || glGetError() != GL_NO_ERROR) {
+        std::fprintf(stderr, "%s: a damaged collection or a failed upload\n", argv[1]);
+        return 1;
+    }
+    std::printf("%.3f %d\n", elapsed, pictures);
     return 0;
 }

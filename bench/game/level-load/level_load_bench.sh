@@ -5,8 +5,9 @@
 # drawn frame. The player's clock is virtual, so the host writes the real time of each frame
 # (LUMIO_FRAME_TIMES): ours is the time of the switch's frames less as many frames before the switch
 # (the menu and the load splash drawn, the frames' own cost), all in one run. Beside it the C++ peer
-# decoding the PNG records of the same collection with libpng and uploading them (the best of its own
-# five rounds). Ours and the peer run in alternating rounds (bench/game/interleaved_runs.py), so that
+# decoding the PNG records of the same collection with libpng and uploading them, once in a fresh
+# process as the game does (not the best of rounds in one process, which reuse the memory that the
+# earlier rounds freed). Ours and the peer run in alternating rounds (bench/game/interleaved_runs.py), so that
 # both meet the same load on a shared machine; each figure is given from the least of its rounds and
 # from their median. In milliseconds; the goal is at most 1.5x.
 # Usage: bench/game/level-load/level_load_bench.sh BUILD_DIR [ROUNDS]

@@ -4,6 +4,10 @@
 // again, and appends images and texts to the collection being built by the pack-building step.
 // A record that is missing or does not decode ends the load with an "ERROR" console line and hands
 // the player back to the menu's level selection instead of leaving the load splash up.
+// The image the queue takes last (the first queued, in a level the big scene atlas) is also handed,
+// at the queue's start, to a second loader that decodes it on a worker ("onLoad"): its turn loads it
+// as every other, and the player takes the decode already under way instead of decoding it again in
+// the frame that makes the textures and the scene. Order, pacing and failures stay those of the turn.
 package pondwick.levels.assets {
   import com.glidekit.GlideMax;
   import lumio.display.Bitmap;
@@ -53,6 +57,11 @@ package pondwick.levels.assets {
     protected var tempName:String;
     protected var imagesToCollect:int = 0;
     private var collectionName:String;
+    // The image decoded ahead of its turn: its name, the loader decoding it with the "onLoad" policy,
+    // and its bitmap once that load is done, held until the turn's image lands (the decode lives with it).
+    private var aheadName:String;
+    private var aheadLoader:Loader;
+    private var aheadBitmap:BitmapData;
 
     public function AssetBase() {
       collectQueueObject = null;
@@ -134,6 +143,7 @@ package pondwick.levels.assets {
       if (loadBuffer == null) loadBuffer = new ByteArray();
       loadBuffer.clear();
       loadBuffer.position = 0;
+      dropDecodeAhead();
     }
 
     protected function resetBitmapDatas():void {
@@ -189,13 +199,12 @@ package pondwick.levels.assets {
         queueFinished();
         return;
       }
+      if (AppBase.instance.IS_PNG != 0 && aheadName == null && loaderQueue.length > 1) startDecodeAhead(loaderQueue[0]);
       currentQueueName = loaderQueue.pop();
       try {
         var memory:ByteArray = DataSaverBin.instance.memoryba;
-        var index:uint = recordPosition(currentQueueName);
-        memory.position = index;
-        currentQueueDataLength = memory.readInt();
-        if (currentQueueDataLength > memory.bytesAvailable) throw new RangeError("the record runs past the collection");
+        currentQueueDataLength = readRecordSize(currentQueueName);
+        var index:uint = memory.position - 4;
         if (AppBase.instance.IS_PNG != 0) {
           loadBuffer.clear();
           loadBuffer.position = 0;
@@ -224,6 +233,61 @@ package pondwick.levels.assets {
       loader.loadBytes(file, loaderContext);
     }
 
+    // Starts decoding the named image file ahead of its turn. A record that cannot be read is left to
+    // its turn, which reports it.
+    private function startDecodeAhead(name:String):void {
+      var file:ByteArray;
+      try {
+        var size:uint = readRecordSize(name);
+        var memory:ByteArray = DataSaverBin.instance.memoryba;
+        file = copyData(memory, memory.position, size);
+      } catch (error:Error) {
+        return;
+      }
+      aheadName = name;
+      decodeImageFileAhead(file);
+    }
+
+    // Hands an image file to a decoder on a worker, whose bitmap is kept while the decode is under
+    // way. A host without the player's loading decodes every image in its turn only.
+    protected function decodeImageFileAhead(file:ByteArray):void {
+      aheadLoader = new Loader();
+      var context:LoaderContext = new LoaderContext(false, ApplicationDomain.currentDomain, null);
+      context.imageDecodingPolicy = "onLoad";
+      context.allowCodeImport = true;
+      aheadLoader.contentLoaderInfo.addEventListener(Event.COMPLETE, aheadLoadedHandler);
+      aheadLoader.contentLoaderInfo.addEventListener(IOErrorEvent.IO_ERROR, aheadFailedHandler);
+      aheadLoader.loadBytes(file, context);
+    }
+
+    private function aheadLoadedHandler(event:Event):void {
+      var bitmap:BitmapData = Bitmap(aheadLoader.content).bitmapData;
+      endAheadLoad();
+      aheadBitmap = bitmap;
+    }
+
+    // The turn decodes the image itself and reports what is wrong with it.
+    private function aheadFailedHandler(event:IOErrorEvent):void {
+      endAheadLoad();
+    }
+
+    private function endAheadLoad():void {
+      if (aheadLoader == null) return;
+      aheadLoader.contentLoaderInfo.removeEventListener(Event.COMPLETE, aheadLoadedHandler);
+      aheadLoader.contentLoaderInfo.removeEventListener(IOErrorEvent.IO_ERROR, aheadFailedHandler);
+      aheadLoader.unloadAndStop(true);
+      aheadLoader = null;
+    }
+
+    // Forgets the image decoded ahead: its turn's image has landed (sharing the decoded pixels), a new
+    // queue starts or the load failed.
+    private function dropDecodeAhead():void {
+      endAheadLoad();
+      if (aheadBitmap != null) aheadBitmap.dispose();
+      aheadBitmap = null;
+      aheadName = null;
+    }
+
     // The image loader, made when the first image is loaded: a host without the player's loading (the
     // fuzz host) runs the rest of the loader without one.
     private function makeLoader():void {
@@ -246,6 +310,7 @@ package pondwick.levels.assets {
     // record 0.05 s later, or to the end of the queue.
     protected function imageDecoded(bitmap:Object):void {
       bitmapDatas[currentQueueName] = bitmap;
+      if (currentQueueName == aheadName) dropDecodeAhead();
       loadBuffer.clear();
       loadBuffer.position = 0;
       if (loaderQueue.length != 0) {
@@ -371,6 +436,16 @@ package pondwick.levels.assets {
       resetLoaderQueue();
       allLoadedContextCallback = null;
       AppBase.instance.assetsFailed();
+    }
+
+    // The size field of the named record, the collection positioned after it; a record that is missing
+    // or runs past the collection is an error.
+    private static function readRecordSize(name:String):uint {
+      var memory:ByteArray = DataSaverBin.instance.memoryba;
+      memory.position = recordPosition(name);
+      var size:uint = memory.readInt();
+      if (size > memory.bytesAvailable) throw new RangeError("the record runs past the collection");
+      return size;
     }
 
     // The position of a record's length field; a name the collection does not hold is an error.

@@ -10,9 +10,10 @@
 // which packs the level's animation files and five atlas images and texts written here into a
 // collection that loads and decodes again (pack_records.py, the wrapper, walks the saved file with
 // python3). Raw-pixel records come
-// back pixel for pixel. Last, the game itself opens level 1 from a pack lacking an atlas record and
+// back pixel for pixel. Then the game itself opens level 1 from a pack lacking an atlas record and
 // from one whose atlas text is no XML: each time the "ERROR" line, the menu's level selection, and
-// level 1 opens again from a whole pack.
+// level 1 opens again from a whole pack. Last, images that cannot complete queued alone and first of
+// two (also decoded ahead of their turn) end in their turn's "ERROR" line.
 package {
   import lumio.display.BitmapData;
   import lumio.display.PNGEncoderOptions;
@@ -48,7 +49,7 @@ package {
       Console.echo = true;
       super();
       steps = [levelOne, queueOrder, restoreDuringLoad, showImage, loseContext, restoreTextures, compareFrame,
-               atlasTexts, failures, rawPixels, ends, collectPack, badPackThroughTheGame];
+               atlasTexts, failures, rawPixels, ends, collectPack, badPackThroughTheGame, failuresAhead];
       addEventListener(Event.ENTER_FRAME, step);
     }
 
@@ -218,6 +219,42 @@ package {
         trace("--", item[0]);
         probe.decodes([item[1]], function(arg:String):void { trace("never"); }, null);
         waitFrames(10, runCase);
+      };
+      runCase();
+    }
+
+    // Images whose turn fails, alone and queued first of two (so also decoded ahead of their turn):
+    // the turn reports them as any other. "fine" is a 2 x 2 PNG; "broken" a 4 x 4 PNG whose header
+    // reads and whose image data does not inflate. Run last, on the menu, where no level scene reads the
+    // collection these records replace.
+    private function failuresAhead():void {
+      trace("=== images decoded ahead of their turn that cannot complete");
+      var fine:Array = [0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52,
+                        0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x72, 0xB6, 0x0D,
+                        0x24, 0x00, 0x00, 0x00, 0x11, 0x49, 0x44, 0x41, 0x54, 0x78, 0xDA, 0x63, 0x10, 0x50, 0x30, 0xF8,
+                        0x0F, 0xC2, 0x0C, 0x30, 0x06, 0x00, 0x2B, 0xB4, 0x05, 0x7D, 0x20, 0x5D, 0xF0, 0x5C, 0x00, 0x00,
+                        0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82];
+      var broken:Array = [0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52,
+                          0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x04, 0x08, 0x06, 0x00, 0x00, 0x00, 0xA9, 0xF1, 0x9E,
+                          0x7E, 0x00, 0x00, 0x00, 0x06, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0xFF, 0xFF, 0xFF, 0xFF, 0x1D,
+                          0xCA, 0x7C, 0x9E, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82];
+      install([["garbage", [1, 2, 3, 4, 5, 6, 7, 8]], ["fine", fine], ["broken", broken]]);
+      var cases:Array = [["image data that does not decode", ["broken"]],
+                         ["bytes that do not decode, queued first", ["garbage", "fine"]],
+                         ["image data that does not decode, queued first", ["broken", "fine"]]];
+      var done:Function = await();
+      var runCase:Function = function():void {
+        if (cases.length == 0) {
+          done();
+          return;
+        }
+        var item:Array = cases.shift();
+        trace("--", item[0]);
+        probe.decodes(item[1], function(arg:String):void { trace("never"); }, null);
+        waitFrames(10, function():void {
+          trace("decoded before:", probe.order.join(","));
+          runCase();
+        });
       };
       runCase();
     }
