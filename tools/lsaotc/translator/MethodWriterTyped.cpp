@@ -763,8 +763,8 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
 void MethodWriter::nativeCall(int b, bool keepsResult) {
   const BoundCall& call = current_->call;
   const std::string receiver = convertText(sv(b, before(b)), before(b), TypedForm::Atom);
-  // The result columns of the table: a native form, or Void.
-  enum class Result { Number, Int, Uint, Void };
+  // The result columns of the table: a native form, an Atom, or Void.
+  enum class Result { Number, Int, Uint, Atom, Void };
   const char* fastPath = "";
   const char* kind = "";
   Result result = Result::Void;
@@ -792,7 +792,8 @@ void MethodWriter::nativeCall(int b, bool keepsResult) {
   } else if (result != Result::Void) {
     const TypedForm form = result == Result::Number ? TypedForm::Number
                            : result == Result::Int  ? TypedForm::Int
-                                                    : TypedForm::Uint;
+                           : result == Result::Uint ? TypedForm::Uint
+                                                    : TypedForm::Atom;
     line("    " + sv(b, after(b)) + " = " + convertText(value, form, after(b)) + ";");
   } else {
     line("    " + value + ";");
