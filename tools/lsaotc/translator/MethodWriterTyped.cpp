@@ -145,7 +145,7 @@ std::optional<MethodWriter::ExactInteger> MethodWriter::exactResult(const ExactI
   const double bound = product ? a.bound * b.bound : a.bound + b.bound;
   // Every bound is a sum or product of powers of two, exact as a double: below 2^63 the int64_t
   // arithmetic cannot overflow, whatever the values.
-  if (!(bound < 0x1p63)) return std::nullopt;
+  if (!(bound < 0x1p63)) return product ? std::optional<ExactInteger>(wideProduct(a, b, place, index)) : std::nullopt;
   ExactInteger made;
   made.value = vars_.exactValue(place, index);
   made.low = vars_.exactLow(place, index);
