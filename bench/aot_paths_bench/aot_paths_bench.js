@@ -319,6 +319,14 @@ class Kernels {
     }
     return sum;
   }
+  triangleIndex() {
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) {
+      const j = i & 1023;
+      sum += ((i + j) * (i + j + 1)) >> 1;
+    }
+    return sum;
+  }
   wideRemainder() {
     let seed = 42;
     let sum = 0;
@@ -381,6 +389,6 @@ for (const name of ["loop", "fileConst", "fileVar", "mathConst", "ownStatic", "m
 }
 time("packageFunctionConst", packageFunctionConst);
 for (const name of ["vectorNumberSum", "nodeMoves", "returnedTemporary", "packageComputedConst", "wideRemainder",
-                    "overriddenCalls", "newTypedVector", "vectorShift"]) {
+                    "overriddenCalls", "newTypedVector", "vectorShift", "triangleIndex"]) {
   time(name, () => kernels[name]());
 }

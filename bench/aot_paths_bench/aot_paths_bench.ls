@@ -14,7 +14,8 @@
 // returns that the caller reads once and drops, a package constant computed from two others (read in
 // a method), the remainder of a product of ints past int range, as a seeded generator takes it, a
 // method four subclasses override called over a Vector of them (as a constraint solver's constraints
-// are), a `new Vector.<C>()` of a class of the block, and a queue kept in a Vector.<C> by push and shift.
+// are), a `new Vector.<C>()` of a class of the block, a queue kept in a Vector.<C> by push and shift,
+// and the index of a triangular matrix's entry, a product of int sums shifted back to an int.
 // Each kernel runs ROUNDS iterations
 // (the count read into a local first); it is called once to warm up, then timed over a second
 // call, which prints its name, the nanoseconds per iteration (loop included: the `loop` kernel is
@@ -553,6 +554,16 @@ class Kernels {
     return sum;
   }
 
+  public function triangleIndex():Number {
+    var rounds:int = ROUNDS;
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) {
+      var j:int = i & 1023;
+      sum += ((i + j) * (i + j + 1)) >> 1;
+    }
+    return sum;
+  }
+
   public function wideRemainder():Number {
     var rounds:int = ROUNDS;
     var seed:int = 42;
@@ -618,3 +629,4 @@ time("wideRemainder", kernels.wideRemainder);
 time("overriddenCalls", kernels.overriddenCalls);
 time("newTypedVector", kernels.newTypedVector);
 time("vectorShift", kernels.vectorShift);
+time("triangleIndex", kernels.triangleIndex);
