@@ -76,6 +76,23 @@ class Disc {
   area() { return 3 * this.radius * this.radius; }
 }
 
+class Step {
+  constructor() { this.weight = 1; }
+  apply(x) { return x; }
+}
+class AddStep extends Step {
+  apply(x) { return x + this.weight; }
+}
+class ScaleStep extends Step {
+  apply(x) { return x * 0.5; }
+}
+class NegateStep extends Step {
+  apply(x) { return -x; }
+}
+class HalfStep extends Step {
+  apply(x) { return x - 0.5 * this.weight; }
+}
+
 class Kernels {
   loop() { let sum = 0; for (let i = 0; i < rounds; i++) sum += i; return sum; }
   fileConst() { let sum = 0; for (let i = 0; i < rounds; i++) sum += SCALE; return sum; }
@@ -277,6 +294,39 @@ class Kernels {
   }
   numberRemainder() { let sum = 0; for (let i = 0; i < rounds; i++) sum += (i - 100) % 7; return sum; }
   packageComputedConst() { let sum = 0; for (let i = 0; i < rounds; i++) sum += i & PACKAGE_MASK; return sum; }
+  overriddenCalls() {
+    const steps = [new AddStep(), new ScaleStep(), new NegateStep(), new HalfStep()];
+    let x = 1;
+    for (let i = 0; i < rounds; i++) x = steps[i & 3].apply(x);
+    return x;
+  }
+  newTypedVector() {
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) {
+      const made = [];
+      sum += made.length + 1;
+    }
+    return sum;
+  }
+  vectorShift() {
+    const queue = [];
+    for (let k = 0; k < 16; k++) queue.push(new Particle());
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) {
+      const first = queue.shift();
+      sum += first.speed;
+      queue.push(first);
+    }
+    return sum;
+  }
+  triangleIndex() {
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) {
+      const j = i & 1023;
+      sum += ((i + j) * (i + j + 1)) >> 1;
+    }
+    return sum;
+  }
   wideRemainder() {
     let seed = 42;
     let sum = 0;
@@ -338,6 +388,7 @@ for (const name of ["loop", "fileConst", "fileVar", "mathConst", "ownStatic", "m
   time(name, () => kernels[name]());
 }
 time("packageFunctionConst", packageFunctionConst);
-for (const name of ["vectorNumberSum", "nodeMoves", "returnedTemporary", "packageComputedConst", "wideRemainder"]) {
+for (const name of ["vectorNumberSum", "nodeMoves", "returnedTemporary", "packageComputedConst", "wideRemainder",
+                    "overriddenCalls", "newTypedVector", "vectorShift", "triangleIndex"]) {
   time(name, () => kernels[name]());
 }

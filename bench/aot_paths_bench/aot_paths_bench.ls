@@ -12,7 +12,10 @@
 // that may be null, calls of a small method that only reads its receiver's fields, a Number sum over
 // a Vector.<Number>, a node moved from one holder's field to another's, and a vector a method
 // returns that the caller reads once and drops, a package constant computed from two others (read in
-// a method), and the remainder of a product of ints past int range, as a seeded generator takes it.
+// a method), the remainder of a product of ints past int range, as a seeded generator takes it, a
+// method four subclasses override called over a Vector of them (as a constraint solver's constraints
+// are), a `new Vector.<C>()` of a class of the block, a queue kept in a Vector.<C> by push and shift,
+// and the index of a triangular matrix's entry, a product of int sums shifted back to an int.
 // Each kernel runs ROUNDS iterations
 // (the count read into a local first); it is called once to warm up, then timed over a second
 // call, which prints its name, the nanoseconds per iteration (loop included: the `loop` kernel is
@@ -128,6 +131,24 @@ class Disc implements IArea {
   public var radius:Number;
   public function Disc(radius:Number) { this.radius = radius; }
   public function area():Number { return 3 * radius * radius; }
+}
+
+// A base whose method four subclasses override, called over a Vector holding one of each.
+class Step {
+  public var weight:Number = 1;
+  public function apply(x:Number):Number { return x; }
+}
+class AddStep extends Step {
+  override public function apply(x:Number):Number { return x + weight; }
+}
+class ScaleStep extends Step {
+  override public function apply(x:Number):Number { return x * 0.5; }
+}
+class NegateStep extends Step {
+  override public function apply(x:Number):Number { return -x; }
+}
+class HalfStep extends Step {
+  override public function apply(x:Number):Number { return x - 0.5 * weight; }
 }
 
 class Kernels {
@@ -498,6 +519,51 @@ class Kernels {
     return sum;
   }
 
+  public function overriddenCalls():Number {
+    var rounds:int = ROUNDS;
+    var steps:Vector.<Step> = new Vector.<Step>();
+    steps.push(new AddStep());
+    steps.push(new ScaleStep());
+    steps.push(new NegateStep());
+    steps.push(new HalfStep());
+    var x:Number = 1;
+    for (var i:int = 0; i < rounds; i++) x = steps[i & 3].apply(x);
+    return x;
+  }
+
+  public function newTypedVector():Number {
+    var rounds:int = ROUNDS;
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) {
+      var made:Vector.<Particle> = new Vector.<Particle>();
+      sum += made.length + 1;
+    }
+    return sum;
+  }
+
+  public function vectorShift():Number {
+    var rounds:int = ROUNDS;
+    var queue:Vector.<Particle> = new Vector.<Particle>();
+    for (var k:int = 0; k < 16; k++) queue.push(new Particle());
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) {
+      var first:Particle = queue.shift();
+      sum += first.speed;
+      queue.push(first);
+    }
+    return sum;
+  }
+
+  public function triangleIndex():Number {
+    var rounds:int = ROUNDS;
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) {
+      var j:int = i & 1023;
+      sum += ((i + j) * (i + j + 1)) >> 1;
+    }
+    return sum;
+  }
+
   public function wideRemainder():Number {
     var rounds:int = ROUNDS;
     var seed:int = 42;
@@ -560,3 +626,7 @@ time("nodeMoves", kernels.nodeMoves);
 time("returnedTemporary", kernels.returnedTemporary);
 time("packageComputedConst", kernels.packageComputedConst);
 time("wideRemainder", kernels.wideRemainder);
+time("overriddenCalls", kernels.overriddenCalls);
+time("newTypedVector", kernels.newTypedVector);
+time("vectorShift", kernels.vectorShift);
+time("triangleIndex", kernels.triangleIndex);

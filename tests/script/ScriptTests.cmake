@@ -38,6 +38,7 @@ set(LUMIO_SCRIPT_STRESS_TESTS
     compiled.slot_templates   # objects constructed from their classes' prepared slot defaults
     compiled.dying_cycles     # cycles that die in a sweep while they point at live objects
     compiled.function_value_calls  # Function values called directly, their arguments converted in place
+    compiled.vector_specialisations  # vector classes found again while their weak records die
     date.parse_set            # dates parsed from texts
     describe.xml              # class descriptions as XML trees
     dictionary.keys           # objects as keys by identity, other keys as properties

@@ -4,7 +4,8 @@
 // the receiver, the argument or the result, and no call where the work is a few loads: ByteArray's
 // words are read or written in place while they lie inside the length, lengths read where they are
 // kept, a value pushed onto a Vector of objects appended without the general push's gap and
-// conversion when it is already of the element class. A receiver whose class binds the call's slot to anything else (a subclass's override) gets
+// conversion when it is already of the element class, its first element shifted off without the
+// native's boxed call. A receiver whose class binds the call's slot to anything else (a subclass's override) gets
 // null from nativeReceiver and the ordinary call.
 
 #include <bit>
@@ -69,6 +70,9 @@ template <typename Vector>
 
 [[nodiscard]] inline uint32_t objectVectorPush(vexcore::ScriptObject* receiver, vexcore::Atom value) {
     return static_cast<vexcore::ObjectVectorObject*>(receiver)->pushOne(value);
+}
+[[nodiscard]] inline vexcore::Atom objectVectorShift(vexcore::ScriptObject* receiver) {
+    return static_cast<vexcore::ObjectVectorObject*>(receiver)->shift();
 }
 
 }  // namespace vexcore::aot::typed

@@ -82,6 +82,12 @@ namespace vexcore::aot::typed {
     constexpr int64_t kLimit = int64_t{1} << 53;
     return value >= -kLimit && value <= kLimit;
 }
+// Whether the product of two integers fits an int64_t and is a double without rounding: then the
+// product of their doubles is that integer exactly.
+[[nodiscard]] inline bool isExactProduct(int64_t x, int64_t y) {
+    int64_t product = 0;
+    return !__builtin_mul_overflow(x, y, &product) && isDoubleExact(product);
+}
 // x % y of two integers (int or uint values) as the Number the language gives: NaN for a zero
 // divisor, else the sign of the dividend, so that a zero remainder of a negative dividend is -0
 // (-4 % 2, and INT_MIN % -1, which the 64-bit remainder computes without overflow).

@@ -61,10 +61,8 @@ Atom TypedVectorClass::call(int32_t argc, Atom* argv) {
 template <typename VectorType>
 VectorType* TypedVectorClassOf<VectorType>::newTypedVector(uint32_t length, bool fixed) {
     DispatchTable* instances = instanceTable();
-    // 1.-2. The instance with its empty storage.
-    auto* vector = new (gc(), instances->traits()) VectorType(instances, prototypePtr());
-    // 3. Its class.
-    vector->setVectorClass(this);
+    // 1.-3. The instance with its class and its empty storage.
+    auto* vector = new (gc(), instances->traits()) VectorType(instances, prototypePtr(), this);
     // 4. The length, elements cleared, before the fixed flag.
     if (length != 0) vector->setLength(length);
     // 5. Fixed.

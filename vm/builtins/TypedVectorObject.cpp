@@ -47,8 +47,9 @@ bool ObjectVectorElements::same(VmCore* core, Atom a, Atom b) { return core->str
 // ---- Life --------------------------------------------------------------------------------------------------
 
 template <typename Elements>
-TypedVectorObject<Elements>::TypedVectorObject(DispatchTable* vtable, ScriptObject* prototype)
-    : VectorBaseObject(vtable, prototype) {
+TypedVectorObject<Elements>::TypedVectorObject(DispatchTable* vtable, ScriptObject* prototype,
+                                               TypedVectorClass* vectorClass)
+    : VectorBaseObject(vtable, prototype, vectorClass) {
     ::new (&list_) List(gc(), 0);
 }
 

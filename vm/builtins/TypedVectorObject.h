@@ -64,7 +64,7 @@ public:
     using Entry = typename Elements::Entry;
     using List = typename Elements::List;
 
-    TypedVectorObject(DispatchTable* vtable, ScriptObject* prototype);
+    TypedVectorObject(DispatchTable* vtable, ScriptObject* prototype, TypedVectorClass* vectorClass);
     ~TypedVectorObject() override;
 
     // ---- Raw element access (index checked by the caller) --------------------------------------------

@@ -19,13 +19,12 @@ constexpr uint32_t kIndexErrorSwitch = 1u << 2;
 
 }  // namespace
 
-VectorBaseObject::VectorBaseObject(DispatchTable* vtable, ScriptObject* prototype) : ScriptObject(vtable, prototype) {}
+VectorBaseObject::VectorBaseObject(DispatchTable* vtable, ScriptObject* prototype, TypedVectorClass* vectorClass)
+    : ScriptObject(vtable, prototype), class_(vectorClass) {}
 
 VectorBaseObject::~VectorBaseObject() = default;
 
 TypedVectorClass* VectorBaseObject::vectorClass() const { return static_cast<TypedVectorClass*>(class_.get()); }
-
-void VectorBaseObject::setVectorClass(TypedVectorClass* vectorClass) { class_ = vectorClass; }
 
 bool VectorBaseObject::trace(pelgc::GC* gc, std::size_t cursor) {
     if (cursor == 0) class_.trace(gc);

@@ -25,12 +25,12 @@ enum class VectorIndexKind : uint8_t {
 // protocol's index operations, which the element kinds override.
 class VectorBaseObject : public ScriptObject {
 public:
-    VectorBaseObject(DispatchTable* vtable, ScriptObject* prototype);
+    // vectorClass: the class object that makes the vector, kept from the start (a field initialised
+    // by the constructor needs no write barrier).
+    VectorBaseObject(DispatchTable* vtable, ScriptObject* prototype, TypedVectorClass* vectorClass);
     ~VectorBaseObject() override;
 
-    // The class object, set once right after construction.
     [[nodiscard]] TypedVectorClass* vectorClass() const;
-    void setVectorClass(TypedVectorClass* vectorClass);
     [[nodiscard]] bool isFixed() const { return fixed_; }
     void setFixed(bool fixed) { fixed_ = fixed; }
 

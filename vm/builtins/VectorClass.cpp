@@ -14,8 +14,17 @@
 
 namespace vexcore {
 
-VectorClass::VectorClass(DispatchTable* classTable) : ClassClosure(classTable, &createNotInstantiable) {
+VectorClass::VectorClass(DispatchTable* classTable)
+    : ClassClosure(classTable, &createNotInstantiable), lastElementClass_(gc()), lastSpecialisation_(gc()) {
     createPlainPrototype();
+}
+
+bool VectorClass::trace(pelgc::GC* gc, std::size_t cursor) {
+    if (cursor == 0) {
+        lastElementClass_.trace(gc);
+        lastSpecialisation_.trace(gc);
+    }
+    return ClassClosure::trace(gc, cursor);
 }
 
 Atom VectorClass::construct(int32_t /*argc*/, Atom* /*argv*/) {
@@ -41,8 +50,14 @@ Atom VectorClass::applyTypeArgs(int32_t argc, Atom* argv) {
 }
 
 TypedVectorClass* VectorClass::getTypedVectorClass(ClassClosure* elementClass) {
+    // 1. The class of the element class answered last (only an object specialisation is kept).
+    if (elementClass != nullptr && static_cast<pelgc::GCObject*>(elementClass) == lastElementClass_.get()) {
+        if (pelgc::GCObject* last = lastSpecialisation_.get()) {
+            return static_cast<TypedVectorClass*>(static_cast<ClassClosure*>(last));
+        }
+    }
     auto& top = static_cast<Toplevel&>(toplevel());
-    // 1. The builtin specialisations (class objects compared: Object is not *).
+    // 2. The builtin specialisations (class objects compared: Object is not *).
     BuiltinClassId builtin = BuiltinClassId::VectorObject;
     if (elementClass == top.builtinClass(BuiltinClassId::Int)) {
         builtin = BuiltinClassId::VectorInt;
@@ -51,15 +66,19 @@ TypedVectorClass* VectorClass::getTypedVectorClass(ClassClosure* elementClass) {
     } else if (elementClass == top.builtinClass(BuiltinClassId::Number)) {
         builtin = BuiltinClassId::VectorDouble;
     } else if (elementClass != nullptr) {
-        // 2. Any other class: the live entry of its Domain's cache, else a new specialisation.
+        // 3. Any other class: the live entry of its Domain's cache, else a new specialisation.
         Traits* elementTraits = elementClass->instanceTraits();
         if (elementTraits == nullptr) top.throwVerifyError(ErrorId::CorruptBlock);
         auto* domain = dynamic_cast<Domain*>(elementTraits->pool()->domain());
         if (domain == nullptr) domain = top.domainEnv()->domain();
-        if (ClassClosure* cached = domain->parameterisedClass(elementClass)) return static_cast<TypedVectorClass*>(cached);
-        TypedVectorClass* made = makeObjectSpecialisation(elementTraits);
-        domain->setParameterisedClass(elementClass, made);
-        return made;
+        auto* specialisation = static_cast<TypedVectorClass*>(domain->parameterisedClass(elementClass));
+        if (specialisation == nullptr) {
+            specialisation = makeObjectSpecialisation(elementTraits);
+            domain->setParameterisedClass(elementClass, specialisation);
+        }
+        lastElementClass_.set(gc(), elementClass);
+        lastSpecialisation_.set(gc(), specialisation);
+        return specialisation;
     }
     return static_cast<TypedVectorClass*>(top.builtinClass(builtin));
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "platform/gc/GCWeakMember.h"
 #include "vm/core/ClassClosure.h"
 
 namespace vexcore {
@@ -24,11 +26,18 @@ public:
     Atom construct(int32_t argc, Atom* argv) override;
     // Vector.<T>: exactly one argument, null or a class object.
     Atom applyTypeArgs(int32_t argc, Atom* argv) override;
+    bool trace(pelgc::GC* gc, std::size_t cursor) override;
 
 private:
     // The class traits of a specialisation, named after its instance type.
     [[nodiscard]] Traits* classTraitsFor(Traits* instanceType, Traits* objectVectorStatics);
     [[nodiscard]] TypedVectorClass* makeObjectSpecialisation(Traits* elementTraits);
+
+    // The last object specialisation answered and its element class, held weakly (neither is kept
+    // alive by being asked for last): a loop that makes one Vector.<C> after another finds its class
+    // with two compares instead of the Domain's table.
+    pelgc::GCWeakMember<pelgc::GCObject> lastElementClass_;
+    pelgc::GCWeakMember<pelgc::GCObject> lastSpecialisation_;
 };
 
 }  // namespace vexcore

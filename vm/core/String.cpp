@@ -283,6 +283,12 @@ String* String::appendPieces(const Piece* pieces, int32_t pieceCount) {
     requireBelowLimit(total);
     const auto count = static_cast<int32_t>(total - n);
     if (count == 0) return this;
+    // Texts known to be 7-bit join into a text known so (JSON's quoting and the regular expressions
+    // then need not scan it); units from no string are not known.
+    bool all7Bit = isKnown7Bit();
+    for (int32_t i = 0; i < pieceCount && all7Bit; ++i) {
+        all7Bit = pieces[i].source != nullptr && pieces[i].source->isKnown7Bit();
+    }
 
     // Grow in place only into the spare room right after this string's end, and only when this
     // string's end is the end of the part of the buffer in use (nobody has grown past it yet).
@@ -293,12 +299,13 @@ String* String::appendPieces(const Piece* pieces, int32_t pieceCount) {
         // An appendable string becomes the longer text itself; another gets a view on the grown buffer.
         if (isAppendable() && !isInterned()) {
             appendedInPlace(count);
+            if (all7Bit) markKnown7Bit();
             return this;
         }
         String* owner = bufferOwner();
         owner->setSpareUnits(owner->spareUnits() - count);
         return new (gc()) String(static_cast<uintptr_t>(unitOffset()) << w, owner, static_cast<int32_t>(total),
-                                 kDependentKind | static_cast<uint32_t>(w));
+                                 kDependentKind | static_cast<uint32_t>(w) | (all7Bit ? k7BitBit : 0u));
     }
 
     // A new buffer with room to double.
@@ -309,7 +316,7 @@ String* String::appendPieces(const Piece* pieces, int32_t pieceCount) {
     }
     const int32_t extra = static_cast<int32_t>(std::min<int64_t>(capacity - total, kMaxSpareUnits));
     const int32_t newWidth = std::max(w, unitsWidth);
-    String* grown = createDynamic(gc(), nullptr, static_cast<int32_t>(total), newWidth, false, extra);
+    String* grown = createDynamic(gc(), nullptr, static_cast<int32_t>(total), newWidth, all7Bit && newWidth == 0, extra);
     // The allocation may have run a reap or a collection: the source strings, read through their
     // pointers from here on, were seen on the stack and kept.
     void* end = copyUnits(textAddress(), const_cast<void*>(grown->textAddress()), n, w, newWidth);

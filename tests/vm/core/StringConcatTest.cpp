@@ -52,6 +52,34 @@ TEST_F(StringTest, InPlaceGrowthClearsTheSevenBitMarkAndSubstringsDoNotInheritIt
     EXPECT_TRUE(a->substring(0, 1)->isKnown7Bit());
 }
 
+TEST_F(StringTest, JoinsOfSevenBitTextsAreKnownSevenBitInEveryForm) {
+    const auto known = [&](std::string_view text, int32_t extra) {
+        String* string = String::createDynamic(&gc(), text.data(), static_cast<int32_t>(text.size()), 0, true, extra);
+        EXPECT_TRUE(string->isKnown7Bit());
+        return string;
+    };
+    // A new buffer, a view on the grown buffer, and an appendable string grown in place.
+    EXPECT_TRUE(String::concat(known("ab", 0), known("cd", 0))->isKnown7Bit());
+    String* roomyKnown = known("ab", 16);
+    String* view = roomyKnown->append(known("c", 0));
+    EXPECT_TRUE(view->isDependent());
+    EXPECT_TRUE(view->isKnown7Bit());
+    String* appendable = known("ab", 16);
+    appendable->markAppendable();
+    EXPECT_EQ(appendable->append(known("xy", 0)), appendable);
+    EXPECT_TRUE(appendable->isKnown7Bit());
+    EXPECT_EQ(unitsOf(appendable), u"abxy");
+    // Any piece not known 7-bit (one with a unit of 128 or more, or merely not scanned) leaves the
+    // join unknown, in every form.
+    EXPECT_FALSE(String::concat(known("ab", 0), latin1("\xE9"))->isKnown7Bit());
+    EXPECT_FALSE(known("ab", 16)->append(roomy("cd", 0))->isKnown7Bit());
+    EXPECT_FALSE(String::concat(roomy("cd", 0), known("ab", 0))->isKnown7Bit());
+    EXPECT_EQ(appendable->append(latin1("\xE9")), appendable);
+    EXPECT_FALSE(appendable->isKnown7Bit());
+    const String::Piece raw{"zz", 2, 0, nullptr};
+    EXPECT_FALSE(known("ab", 0)->appendPieces(&raw, 1)->isKnown7Bit());
+}
+
 TEST_F(StringTest, AppendingWiderUnitsMakesANewWideBuffer) {
     String* narrow = roomy("abc", 20);
     String* joined = narrow->append(wide(u"\u0416"));

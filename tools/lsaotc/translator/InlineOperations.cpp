@@ -29,8 +29,8 @@ constexpr std::string_view kInlineCalls[] = {
     "vexcore::aot::typed::writeAtomField",
     // Conversions between natives, and natives to Atoms that need no allocation.
     "vexcore::aot::typed::boxInt", "vexcore::aot::typed::boxUint", "vexcore::aot::typed::boxBoolean",
-    "vexcore::aot::typed::isDoubleExact", "vexcore::aot::typed::numberToInt", "vexcore::aot::typed::numberToUint",
-    "vexcore::aot::typed::numberToBoolean"};
+    "vexcore::aot::typed::isDoubleExact", "vexcore::aot::typed::isExactProduct", "vexcore::aot::typed::numberToInt",
+    "vexcore::aot::typed::numberToUint", "vexcore::aot::typed::numberToBoolean"};
 
 // Calls that may raise an error or run script code on a slow path, and link the body's frame there
 // first when it runs without one (vm/aot/AotOps.h, MethodState::linksFrameOnDemand): the null test

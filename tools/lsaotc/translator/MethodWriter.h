@@ -173,6 +173,10 @@ class MethodWriter {
   // in the variables of place ('s' or 'r') index; none when it might not fit an int64_t.
   [[nodiscard]] std::optional<ExactInteger> exactResult(const ExactInteger& a, const ExactInteger& b, const char* op,
                                                         char place, int index);
+  // The exact integer of a product whose operands' bounds allow more than int64_t holds (an int sum
+  // times another, as in (i + j) * (i + j + 1)): the 64-bit product where it fits and is a double
+  // without rounding, which its exact flag says, else 0 with the flag false.
+  [[nodiscard]] ExactInteger wideProduct(const ExactInteger& a, const ExactInteger& b, char place, int index);
   // Records the exact integer of an add, subtract or multiply into slot i of operands x and y.
   void makeExact(int i, vexcore::Opcode opcode, int x, int y);
   // The remainder of the int or uint operands in stack slots x and y into slot x, as the Number the

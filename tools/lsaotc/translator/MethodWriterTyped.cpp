@@ -145,7 +145,7 @@ std::optional<MethodWriter::ExactInteger> MethodWriter::exactResult(const ExactI
   const double bound = product ? a.bound * b.bound : a.bound + b.bound;
   // Every bound is a sum or product of powers of two, exact as a double: below 2^63 the int64_t
   // arithmetic cannot overflow, whatever the values.
-  if (!(bound < 0x1p63)) return std::nullopt;
+  if (!(bound < 0x1p63)) return product ? std::optional<ExactInteger>(wideProduct(a, b, place, index)) : std::nullopt;
   ExactInteger made;
   made.value = vars_.exactValue(place, index);
   made.low = vars_.exactLow(place, index);
@@ -763,8 +763,8 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
 void MethodWriter::nativeCall(int b, bool keepsResult) {
   const BoundCall& call = current_->call;
   const std::string receiver = convertText(sv(b, before(b)), before(b), TypedForm::Atom);
-  // The result columns of the table: a native form, or Void.
-  enum class Result { Number, Int, Uint, Void };
+  // The result columns of the table: a native form, an Atom, or Void.
+  enum class Result { Number, Int, Uint, Atom, Void };
   const char* fastPath = "";
   const char* kind = "";
   Result result = Result::Void;
@@ -792,7 +792,8 @@ void MethodWriter::nativeCall(int b, bool keepsResult) {
   } else if (result != Result::Void) {
     const TypedForm form = result == Result::Number ? TypedForm::Number
                            : result == Result::Int  ? TypedForm::Int
-                                                    : TypedForm::Uint;
+                           : result == Result::Uint ? TypedForm::Uint
+                                                    : TypedForm::Atom;
     line("    " + sv(b, after(b)) + " = " + convertText(value, form, after(b)) + ";");
   } else {
     line("    " + value + ";");
