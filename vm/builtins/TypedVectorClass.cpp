@@ -1,5 +1,7 @@
 #include "vm/builtins/TypedVectorClass.h"
 
+#include <type_traits>
+
 #include "vm/builtins/TypedVectorObject.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/Traits.h"
@@ -63,8 +65,13 @@ VectorType* TypedVectorClassOf<VectorType>::newTypedVector(uint32_t length, bool
     DispatchTable* instances = instanceTable();
     // 1.-2. The instance with its empty storage.
     auto* vector = new (gc(), instances->traits()) VectorType(instances, prototypePtr());
-    // 3. Its class.
+    // 3. Its class; a numeric kind's table says where its elements lie (for the interpreter).
     vector->setVectorClass(this);
+    if constexpr (!std::is_same_v<VectorType, ObjectVectorObject>) {
+        if (instances->numericElements().kind == NumericElements::Kind::kNone) {
+            instances->setNumericElements(vector->numericElements());
+        }
+    }
     // 4. The length, elements cleared, before the fixed flag.
     if (length != 0) vector->setLength(length);
     // 5. Fixed.
