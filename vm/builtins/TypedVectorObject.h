@@ -104,7 +104,6 @@ public:
     void setLength(uint32_t length) override;
     Atom getUintProperty(uint32_t index) override;
     void setUintProperty(uint32_t index, Atom value) override;
-    [[nodiscard]] bool getUintNumber(uint32_t index, double& value) override;
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
     [[nodiscard]] std::size_t bytesUsed() const override;
 
