@@ -50,6 +50,7 @@ set(LUMIO_SCRIPT_STRESS_TESTS
     proxy.routing             # names made as QNames and decimal strings for every operation
     regexp.exec               # match arrays with their groups
     string.positions_split    # split arrays of substrings
+    vector.elements_in_place  # numeric elements read in place into frame boxes and stored
     vector.methods            # vectors made by their methods
     xml.methods               # XML trees copied, edited and listed
     xml.xmllist               # XML lists made by queries

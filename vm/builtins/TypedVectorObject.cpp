@@ -124,18 +124,6 @@ Atom TypedVectorObject<Elements>::getUintProperty(uint32_t index) {
 }
 
 template <typename Elements>
-bool TypedVectorObject<Elements>::getUintNumber(uint32_t index, double& value) {
-    if constexpr (std::is_same_v<Elements, ObjectVectorElements>) {
-        return false;
-    } else {
-        // (Every int and uint is a double exactly.)
-        if (index >= list_.length()) return false;
-        value = list_.get(index);
-        return true;
-    }
-}
-
-template <typename Elements>
 void TypedVectorObject<Elements>::setUintProperty(uint32_t index, Atom value) {
     // The conversion comes first: it may run script code or throw.
     const Entry entry = Elements::convert(*this, value);

@@ -8,6 +8,7 @@
 #include "vm/builtins/VectorBaseObject.h"
 #include "vm/core/AtomValueList.h"
 #include "vm/core/DataList.h"
+#include "vm/core/NumericElements.h"
 
 namespace vexcore {
 
@@ -29,14 +30,17 @@ struct IntegerVectorElements : NumericVectorElements<Integer> {
     static bool same(VmCore*, Integer a, Atom b) { return isIntegerAtom(b) && a == atomIntegerValue(b); }
 };
 struct IntVectorElements : IntegerVectorElements<int32_t> {
+    static constexpr NumericElements::Kind kNumericKind = NumericElements::Kind::kInt;
     static Entry convert(VectorBaseObject& vector, Atom value);
     static Atom box(VmCore* core, Entry entry);
 };
 struct UIntVectorElements : IntegerVectorElements<uint32_t> {
+    static constexpr NumericElements::Kind kNumericKind = NumericElements::Kind::kUint;
     static Entry convert(VectorBaseObject& vector, Atom value);
     static Atom box(VmCore* core, Entry entry);
 };
 struct DoubleVectorElements : NumericVectorElements<double> {
+    static constexpr NumericElements::Kind kNumericKind = NumericElements::Kind::kNumber;
     static Entry convert(VectorBaseObject& vector, Atom value);
     static Atom box(VmCore* core, Entry entry);
     // NaN is never found; 0 and -0 are equal.
@@ -78,6 +82,16 @@ public:
         list_.set(index, value);
     }
     [[nodiscard]] Atom atomAt(uint32_t index) const { return Elements::box(core(), list_.get(index)); }
+    // Where a numeric kind keeps its entries, for its table (see NumericElements): the same for
+    // every vector of the kind.
+    [[nodiscard]] NumericElements numericElements() const
+        requires(!std::is_same_v<Elements, ObjectVectorElements>)
+    {
+        const auto offset = reinterpret_cast<const char*>(&list_) -
+                            reinterpret_cast<const char*>(static_cast<const ScriptObject*>(this));
+        static_assert(sizeof(TypedVectorObject) <= UINT16_MAX);
+        return {Elements::kNumericKind, static_cast<uint16_t>(offset)};
+    }
     // The element at index, RangeError #1125 beyond the length.
     [[nodiscard]] Entry checkedEntryAt(uint32_t index) const;
     // Stores by index: converts, then appends at the length or fails beyond it (Algorithm of writes).
@@ -90,7 +104,6 @@ public:
     void setLength(uint32_t length) override;
     Atom getUintProperty(uint32_t index) override;
     void setUintProperty(uint32_t index, Atom value) override;
-    [[nodiscard]] bool getUintNumber(uint32_t index, double& value) override;
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
     [[nodiscard]] std::size_t bytesUsed() const override;
 

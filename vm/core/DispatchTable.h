@@ -5,6 +5,7 @@
 
 #include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
+#include "vm/core/NumericElements.h"
 
 namespace pelgc {
 class GC;
@@ -59,6 +60,11 @@ public:
     [[nodiscard]] CreateInstanceProc createInstance() const { return createInstance_; }
     void setCreateInstance(CreateInstanceProc proc) { createInstance_ = proc; }
 
+    // How the instances keep their elements when as numbers in place (a numeric vector's table, set
+    // by its class); Kind::kNone for every other table.
+    [[nodiscard]] NumericElements numericElements() const { return numericElements_; }
+    void setNumericElements(NumericElements elements) { numericElements_ = elements; }
+
     [[nodiscard]] bool isLinked() const { return linked_; }
     // The environments of the dispatch slots (a getter at index i, its setter at i + 1).
     [[nodiscard]] uint32_t methodCount() const { return methodCount_; }
@@ -99,6 +105,7 @@ private:
     const pelgc::GCMember<Traits> traits_;
     CreateInstanceProc createInstance_;
     bool linked_ = false;
+    NumericElements numericElements_;
     pelgc::GCMember<void> interfaceBuckets_[kInterfaceBucketCount];
     // Copied from the traits at construction; not a collected reference.
     uint64_t traitsWord_ = 0;

@@ -34,6 +34,7 @@
 #include "vm/core/InterpreterTrace.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/MethodInfo.h"
+#include "vm/core/NumericElements.h"
 #include "vm/core/NumericTypeTest.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/PoolObject.h"
@@ -578,14 +579,70 @@ inline void storeRecordedSlotValues(MethodEnv* constructor, ScriptObject* instan
     if (const SlotTemplate* values = constructor->method()->declaringTraits()->slotTemplate()) values->apply(instance);
 }
 
-// An element of object by index, a numeric vector's element read in one call and put in box (a
-// frame box, see FrameNumberBoxes) unless a whole int32. Out of the loop, so that the double it reads through
-// memory takes no word of the loop's own frame (which is scanned conservatively while it runs).
-[[gnu::noinline]] Atom elementInBox(ScriptObject* object, uint32_t index, Atom* box) {
-    double value;
-    if (!object->getUintNumber(index, value)) return object->getUintProperty(index);
+// A Vector.<Number>'s element below the length, read in place: put in box (a frame box, see
+// FrameNumberBoxes) unless a whole int32, or without a box as the vector's own read gives it. Out of
+// the loop, so that the double takes no word of the loop's own frame (which is scanned
+// conservatively while it runs).
+[[gnu::noinline]] Atom numberElement(VmCore& core, const DataList<double>& list, uint32_t index, Atom* box) {
+    const double value = list.get(index);
+    if (box == nullptr) return core.doubleToAtom(value);
     if (int32_t whole; isInt32WholeNumber(value, whole)) return integerAtom(whole);
     return FrameNumberBoxes::boxed(box, value);
+}
+
+// The element at index of an object that keeps its elements as numbers in place (see
+// NumericElements), when index lies below its length: an int or uint read here, a Number by
+// numberElement (its box from numberBox(), asked only then). kNoAtom for any other object or index,
+// which the object's own read answers.
+template <typename NumberBox>
+[[gnu::always_inline]] inline Atom numericElement(VmCore& core, ScriptObject* object, uint32_t index,
+                                                  NumberBox&& numberBox) {
+    const NumericElements place = object->vtable()->numericElements();
+    switch (place.kind) {
+        case NumericElements::Kind::kNone: return kNoAtom;
+        case NumericElements::Kind::kInt: {
+            const DataList<int32_t>& list = place.listOf<int32_t>(object);
+            return index < list.length() ? VmCore::intToAtom(list.get(index)) : kNoAtom;
+        }
+        case NumericElements::Kind::kUint: {
+            const DataList<uint32_t>& list = place.listOf<uint32_t>(object);
+            return index < list.length() ? VmCore::uintToAtom(list.get(index)) : kNoAtom;
+        }
+        case NumericElements::Kind::kNumber: {
+            const DataList<double>& list = place.listOf<double>(object);
+            return index < list.length() ? numberElement(core, list, index, numberBox()) : kNoAtom;
+        }
+    }
+    return kNoAtom;
+}
+
+// Stores value at index of an object that keeps its elements as numbers in place, when index lies
+// below its length and value needs no conversion (an int atom for int and uint elements, a number
+// for Number ones), as the vector's own write would store it; false, with nothing written, otherwise.
+[[gnu::always_inline]] inline bool storeNumericElement(ScriptObject* object, uint32_t index, Atom value) {
+    const NumericElements place = object->vtable()->numericElements();
+    switch (place.kind) {
+        case NumericElements::Kind::kNone: return false;
+        case NumericElements::Kind::kInt: {
+            DataList<int32_t>& list = place.listOf<int32_t>(object);
+            if (!isIntegerAtom(value) || index >= list.length()) return false;
+            list.set(index, static_cast<int32_t>(atomIntegerValue(value)));
+            return true;
+        }
+        case NumericElements::Kind::kUint: {
+            DataList<uint32_t>& list = place.listOf<uint32_t>(object);
+            if (!isIntegerAtom(value) || index >= list.length()) return false;
+            list.set(index, static_cast<uint32_t>(atomIntegerValue(value)));
+            return true;
+        }
+        case NumericElements::Kind::kNumber: {
+            DataList<double>& list = place.listOf<double>(object);
+            if (!isNumericAtom(value) || index >= list.length()) return false;
+            list.set(index, numericAtomValue(value));
+            return true;
+        }
+    }
+    return false;
 }
 
 // Runs from code offset start with the given stack top until the method returns.
@@ -1587,8 +1644,8 @@ namespace {
                 --sp;
                 ScriptObject* holder = atomObject(*sp);
                 const uint32_t element = InterpreterOps::elementIndex(key);
-                Atom* box = numberBoxFor(sp, operands);
-                *sp = box != nullptr ? elementInBox(holder, element, box) : holder->getUintProperty(element);
+                const Atom value = numericElement(core, holder, element, [&] { return numberBoxFor(sp, operands); });
+                *sp = value != kNoAtom ? value : holder->getUintProperty(element);
                 NEXT_INSTRUCTION();
             }
             if (InterpreterOps::isObjectKeyAccess(core, key, sp[-1])) {
@@ -1632,7 +1689,9 @@ namespace {
         if (keyedWrite) {
             const Atom key = sp[0];
             if (InterpreterOps::isElementIndex(key)) {
-                atomObject(sp[-1])->setUintProperty(InterpreterOps::elementIndex(key), value);
+                ScriptObject* holder = atomObject(sp[-1]);
+                const uint32_t element = InterpreterOps::elementIndex(key);
+                if (!storeNumericElement(holder, element, value)) holder->setUintProperty(element, value);
                 sp -= 2;
                 NEXT_INSTRUCTION();
             }

@@ -52,8 +52,10 @@ public:
     ListImpl(const ListImpl&) = delete;
     ListImpl& operator=(const ListImpl&) = delete;
 
-    // The length, after the guard check.
-    [[nodiscard]] uint32_t length() const {
+    // The length, after the guard check. Always inline: the interpreter's loop reads a numeric
+    // vector's length for every element it reads or writes in place, and the compiler would keep a
+    // call there.
+    [[nodiscard, gnu::always_inline]] uint32_t length() const {
         if (storage_ == nullptr || (length_ ^ listCookie()) != storage_->lengthGuard) lengthCheckTrap();
         return length_;
     }

@@ -107,11 +107,6 @@ public:
     // By array index.
     virtual Atom getUintProperty(uint32_t index);
     virtual void setUintProperty(uint32_t index, Atom value);
-    // The element at index as a double, when the object keeps its elements as numbers (a
-    // Vector.<Number>, Vector.<int> or Vector.<uint>) and index lies below its length, so that the
-    // reader may box it where it likes (one call for the element); false otherwise, with nothing read
-    // (getUintProperty then answers).
-    [[nodiscard]] virtual bool getUintNumber(uint32_t index, double& value);
     virtual bool delUintProperty(uint32_t index);
     [[nodiscard]] virtual bool hasUintProperty(uint32_t index);
 

@@ -104,8 +104,6 @@ Atom ScriptObject::getDescendants(const Multiname* /*name*/) {
 
 // ---- By index --------------------------------------------------------------------------------------
 
-bool ScriptObject::getUintNumber(uint32_t, double&) { return false; }
-
 Atom ScriptObject::getUintProperty(uint32_t index) {
     if (index >= kIntegerKeyLimit) return getAtomProperty(stringAtom(core()->internUint(index)));
     const Atom key = VmCore::uintToAtom(index);
