@@ -25,6 +25,16 @@ float edgeCeil(float v) {
     return t < v ? t + 1.0f : t;
 }
 
+// Three cell amounts and a spare lane, picked between two sets by a mask rather than a branch: the
+// compiler turns a plain choice between floats into a jump.
+using CellLanes = float __attribute__((vector_size(16)));
+using LaneMask = int32_t __attribute__((vector_size(16)));
+
+CellLanes pickLanes(bool first, CellLanes a, CellLanes b) {
+    const LaneMask mask = LaneMask{} - static_cast<int32_t>(first);
+    return reinterpret_cast<CellLanes>((reinterpret_cast<LaneMask>(a) & mask) | (reinterpret_cast<LaneMask>(b) & ~mask));
+}
+
 // A 16.16 coverage area as a byte: 1.0 gives 255.
 uint8_t coverageByte(float area) {
     // Outlines of a damaged font can sum to a value that is not a number; such a cell is left empty.
@@ -117,36 +127,40 @@ void CoverageRasterizer::accumulateEdge(float* rows, int32_t stride, const int32
         float* cells = rows + static_cast<size_t>(row) * stride;
         const float left = std::max(std::min(x, xNext), 0.0f);
         const float right = std::max(x, xNext);
-        // left is at least 0, where truncation is the floor. The edge stays in the column when the
-        // ceiling of right is at most leftFloor + 1, a whole number: when right itself is.
+        // left is at least 0, where truncation is the floor; right is above -1, where the ceiling
+        // follows from the truncation.
         const int32_t leftIndex = static_cast<int32_t>(left);
         const auto leftFloor = static_cast<float>(leftIndex);
-        if (right <= leftFloor + 1.0f) {
-            // Inside one pixel column: the part left of the edge's mean x stays in it.
-            const float mean = 0.5f * (x + xNext) - leftFloor;
-            cells[leftIndex] += d - d * mean;
-            cells[leftIndex + 1] += d * mean;
-        } else {
-            // right is above 0 too: its ceiling from its truncation.
-            const int32_t rightWhole = static_cast<int32_t>(right);
-            const float rightCeil = static_cast<float>(rightWhole) + static_cast<float>(static_cast<float>(rightWhole) < right);
-            const int32_t rightIndex = static_cast<int32_t>(rightCeil);
-            const float inverse = 1.0f / (right - left);
-            const float leftFraction = left - leftFloor;
-            const float firstArea = 0.5f * inverse * (1.0f - leftFraction) * (1.0f - leftFraction);
-            const float rightFraction = right - rightCeil + 1.0f;
-            const float lastArea = 0.5f * inverse * rightFraction * rightFraction;
+        const int32_t rightWhole = static_cast<int32_t>(right);
+        const float rightCeil = static_cast<float>(rightWhole) + static_cast<float>(static_cast<float>(rightWhole) < right);
+        const int32_t rightIndex = static_cast<int32_t>(rightCeil);
+        const float inverse = 1.0f / (right - left);
+        const float leftFraction = left - leftFloor;
+        const float firstArea = 0.5f * inverse * (1.0f - leftFraction) * (1.0f - leftFraction);
+        const float rightFraction = right - rightCeil + 1.0f;
+        const float lastArea = 0.5f * inverse * rightFraction * rightFraction;
+        if (rightIndex > leftIndex + 2) {
+            // Across three columns or more: a first and a last part, full steps between.
             cells[leftIndex] += d * firstArea;
-            if (rightIndex == leftIndex + 2) {
-                cells[leftIndex + 1] += d * (1.0f - firstArea - lastArea);
-            } else {
-                const float secondArea = inverse * (1.5f - leftFraction);
-                cells[leftIndex + 1] += d * (secondArea - firstArea);
-                for (int32_t column = leftIndex + 2; column < rightIndex - 1; ++column) cells[column] += d * inverse;
-                const float beforeLast = secondArea + static_cast<float>(rightIndex - leftIndex - 3) * inverse;
-                cells[rightIndex - 1] += d * (1.0f - beforeLast - lastArea);
-            }
+            const float secondArea = inverse * (1.5f - leftFraction);
+            cells[leftIndex + 1] += d * (secondArea - firstArea);
+            for (int32_t column = leftIndex + 2; column < rightIndex - 1; ++column) cells[column] += d * inverse;
+            const float beforeLast = secondArea + static_cast<float>(rightIndex - leftIndex - 3) * inverse;
+            cells[rightIndex - 1] += d * (1.0f - beforeLast - lastArea);
             cells[rightIndex] += d * lastArea;
+        } else {
+            // Inside one pixel column (the ceiling of right at most leftFloor + 1) the part left of
+            // the edge's mean x stays in it and the rest goes to the next; across two, a first and
+            // a last part and the rest between. Which of the two no branch predicts, so both are
+            // worked out and picked; the one-column case adds 0 to its third cell, which leaves
+            // every sum as it was.
+            const float mean = 0.5f * (x + xNext) - leftFloor;
+            const CellLanes spans = {d * firstArea, d * (1.0f - firstArea - lastArea), d * lastArea, 0.0f};
+            const CellLanes within = {d - d * mean, d * mean, 0.0f, 0.0f};
+            const CellLanes picked = pickLanes(rightIndex <= leftIndex + 1, within, spans);
+            cells[leftIndex] += picked[0];
+            cells[leftIndex + 1] += picked[1];
+            cells[leftIndex + 2] += picked[2];
         }
         x = xNext;
     }
@@ -171,14 +185,16 @@ void CoverageRasterizer::renderCoverage(CoverageBitmap& bitmap) {
         setFontStatus(status, kRasterWalkOverflow);
         return;
     }
-    setCount(accumulation_, static_cast<uint32_t>(cells));
+    // Two cells past the last row: an edge in the last column of the last row adds 0 two cells on.
+    const uint64_t allCells = cells + 2;
+    setCount(accumulation_, static_cast<uint32_t>(allCells));
     if (failed(status)) return;
     // The cells are zero between glyphs: each row is cleared as it is read, so only cells the array
     // has just grown by need clearing here.
     float* rows = reinterpret_cast<float*>(arrayData(accumulation_));
-    if (cells > zeroedCells_) {
-        std::memset(rows + zeroedCells_, 0, (cells - zeroedCells_) * sizeof(float));
-        zeroedCells_ = static_cast<uint32_t>(cells);
+    if (allCells > zeroedCells_) {
+        std::memset(rows + zeroedCells_, 0, (allCells - zeroedCells_) * sizeof(float));
+        zeroedCells_ = static_cast<uint32_t>(allCells);
     }
     const int32_t* edges = reinterpret_cast<const int32_t*>(arrayData(edges_));
     for (uint32_t i = 0; i < arrayCount(edges_); ++i) accumulateEdge(rows, stride, edges + 4 * i);

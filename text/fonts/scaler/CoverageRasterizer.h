@@ -63,8 +63,8 @@ private:
 
     // Non-horizontal edges (x0, y0, x1, y1 in 16.16) in the order they were drawn.
     GrowArray edges_{};
-    // Signed area per pixel, two spare columns per row; kept between glyphs, its first zeroedCells_
-    // cells zero.
+    // Signed area per pixel, two spare columns per row and two spare cells after the last; kept
+    // between glyphs, its first zeroedCells_ cells zero.
     GrowArray accumulation_{};
     uint32_t zeroedCells_ = 0;
     int32_t currentX_ = 0, currentY_ = 0;
