@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "text/fonts/scaler/CurveFlattening.h"
+#include "text/fonts/scaler/RowAreaBatch.h"
 
 namespace lumio::fonts {
 
@@ -23,16 +24,6 @@ float edgeFloor(float v) {
 float edgeCeil(float v) {
     const auto t = static_cast<float>(static_cast<int32_t>(v));
     return t < v ? t + 1.0f : t;
-}
-
-// Three cell amounts and a spare lane, picked between two sets by a mask rather than a branch: the
-// compiler turns a plain choice between floats into a jump.
-using CellLanes = float __attribute__((vector_size(16)));
-using LaneMask = int32_t __attribute__((vector_size(16)));
-
-CellLanes pickLanes(bool first, CellLanes a, CellLanes b) {
-    const LaneMask mask = LaneMask{} - static_cast<int32_t>(first);
-    return reinterpret_cast<CellLanes>((reinterpret_cast<LaneMask>(a) & mask) | (reinterpret_cast<LaneMask>(b) & ~mask));
 }
 
 // A 16.16 coverage area as a byte: 1.0 gives 255.
@@ -85,37 +76,23 @@ uint32_t CoverageRasterizer::rasterSize() const {
 }
 
 // Adds one edge's signed area to the rows it crosses: within a row the edge covers a trapezoid
-// whose area is spread over the pixels it passes, and the rest of the row to its right receives
-// the full height through the running sum taken when the row is written.
-void CoverageRasterizer::accumulateEdge(float* rows, int32_t stride, const int32_t* edge) const {
-    float x0 = static_cast<float>(edge[0] - pixels_.left * 65536) * kFixedToPixel;
-    float y0 = static_cast<float>(edge[1] - pixels_.top * 65536) * kFixedToPixel;
-    float x1 = static_cast<float>(edge[2] - pixels_.left * 65536) * kFixedToPixel;
-    float y1 = static_cast<float>(edge[3] - pixels_.top * 65536) * kFixedToPixel;
-    float direction = 1.0f;
-    if (y0 > y1) {
-        std::swap(x0, x1);
-        std::swap(y0, y1);
-        direction = -1.0f;
-    }
+// whose area is spread over the pixels it passes (the batch works that out), and the rest of the
+// row to its right receives the full height through the running sum taken when the row is written.
+// A vertical edge takes the same path: its slope is 0, so it stays at its x.
+void CoverageRasterizer::accumulateEdge(RowAreaBatch& batch, int32_t stride, const int32_t* edge) const {
+    // The edge runs down the rows: an upward one is turned round and counts negative. Half the
+    // edges go each way, so the ends are picked as integers, which the compiler selects without a
+    // jump (the conversions to float keep the order, so the choice is the same).
+    const bool upward = edge[1] > edge[3];
+    const int32_t upper = upward ? 2 : 0, lower = 2 - upper;
+    const float x0 = static_cast<float>(edge[upper] - pixels_.left * 65536) * kFixedToPixel;
+    const float y0 = static_cast<float>(edge[upper + 1] - pixels_.top * 65536) * kFixedToPixel;
+    const float x1 = static_cast<float>(edge[lower] - pixels_.left * 65536) * kFixedToPixel;
+    const float y1 = static_cast<float>(edge[lower + 1] - pixels_.top * 65536) * kFixedToPixel;
+    const auto direction = static_cast<float>(1 - 2 * static_cast<int32_t>(upward));
     const int32_t rowCount = pixels_.bottom - pixels_.top;
     const int32_t firstRow = std::max(static_cast<int32_t>(edgeFloor(y0)), 0);
     const int32_t endRow = std::min(static_cast<int32_t>(edgeCeil(y1)), rowCount);
-    if (x0 == x1) {
-        // A vertical edge stays in one column: the same split as below, worked out once.
-        const int32_t leftIndex = static_cast<int32_t>(std::max(x0, 0.0f));
-        const auto leftFloor = static_cast<float>(leftIndex);
-        const float mean = 0.5f * (x0 + x0) - leftFloor;
-        float* cells = rows + static_cast<size_t>(firstRow) * stride + leftIndex;
-        for (int32_t row = firstRow; row < endRow; ++row, cells += stride) {
-            const float top = std::max(static_cast<float>(row), y0);
-            const float bottom = std::min(static_cast<float>(row + 1), y1);
-            const float d = (bottom - top) * direction;
-            cells[0] += d - d * mean;
-            cells[1] += d * mean;
-        }
-        return;
-    }
     const float slope = (x1 - x0) / (y1 - y0);
     float x = x0;
     for (int32_t row = firstRow; row < endRow; ++row) {
@@ -123,45 +100,7 @@ void CoverageRasterizer::accumulateEdge(float* rows, int32_t stride, const int32
         const float bottom = std::min(static_cast<float>(row + 1), y1);
         const float height = bottom - top;
         const float xNext = x + slope * height;
-        const float d = height * direction;
-        float* cells = rows + static_cast<size_t>(row) * stride;
-        const float left = std::max(std::min(x, xNext), 0.0f);
-        const float right = std::max(x, xNext);
-        // left is at least 0, where truncation is the floor; right is above -1, where the ceiling
-        // follows from the truncation.
-        const int32_t leftIndex = static_cast<int32_t>(left);
-        const auto leftFloor = static_cast<float>(leftIndex);
-        const int32_t rightWhole = static_cast<int32_t>(right);
-        const float rightCeil = static_cast<float>(rightWhole) + static_cast<float>(static_cast<float>(rightWhole) < right);
-        const int32_t rightIndex = static_cast<int32_t>(rightCeil);
-        const float inverse = 1.0f / (right - left);
-        const float leftFraction = left - leftFloor;
-        const float firstArea = 0.5f * inverse * (1.0f - leftFraction) * (1.0f - leftFraction);
-        const float rightFraction = right - rightCeil + 1.0f;
-        const float lastArea = 0.5f * inverse * rightFraction * rightFraction;
-        if (rightIndex > leftIndex + 2) {
-            // Across three columns or more: a first and a last part, full steps between.
-            cells[leftIndex] += d * firstArea;
-            const float secondArea = inverse * (1.5f - leftFraction);
-            cells[leftIndex + 1] += d * (secondArea - firstArea);
-            for (int32_t column = leftIndex + 2; column < rightIndex - 1; ++column) cells[column] += d * inverse;
-            const float beforeLast = secondArea + static_cast<float>(rightIndex - leftIndex - 3) * inverse;
-            cells[rightIndex - 1] += d * (1.0f - beforeLast - lastArea);
-            cells[rightIndex] += d * lastArea;
-        } else {
-            // Inside one pixel column (the ceiling of right at most leftFloor + 1) the part left of
-            // the edge's mean x stays in it and the rest goes to the next; across two, a first and
-            // a last part and the rest between. Which of the two no branch predicts, so both are
-            // worked out and picked; the one-column case adds 0 to its third cell, which leaves
-            // every sum as it was.
-            const float mean = 0.5f * (x + xNext) - leftFloor;
-            const CellLanes spans = {d * firstArea, d * (1.0f - firstArea - lastArea), d * lastArea, 0.0f};
-            const CellLanes within = {d - d * mean, d * mean, 0.0f, 0.0f};
-            const CellLanes picked = pickLanes(rightIndex <= leftIndex + 1, within, spans);
-            cells[leftIndex] += picked[0];
-            cells[leftIndex + 1] += picked[1];
-            cells[leftIndex + 2] += picked[2];
-        }
+        batch.add(x, xNext, height * direction, row * stride);
         x = xNext;
     }
 }
@@ -197,7 +136,9 @@ void CoverageRasterizer::renderCoverage(CoverageBitmap& bitmap) {
         zeroedCells_ = static_cast<uint32_t>(allCells);
     }
     const int32_t* edges = reinterpret_cast<const int32_t*>(arrayData(edges_));
-    for (uint32_t i = 0; i < arrayCount(edges_); ++i) accumulateEdge(rows, stride, edges + 4 * i);
+    RowAreaBatch batch(rows);
+    for (uint32_t i = 0; i < arrayCount(edges_); ++i) accumulateEdge(batch, stride, edges + 4 * i);
+    batch.flush();
     for (int32_t row = 0; row < height; ++row) {
         float* cellsOfRow = rows + static_cast<size_t>(row) * stride;
         uint8_t* out = bitmap.pixels + static_cast<size_t>(row) * width;

@@ -10,6 +10,8 @@
 
 namespace lumio::fonts {
 
+class RowAreaBatch;
+
 constexpr FontStatus kRasterQuadraticDepth = fontCode(649, FontComponent::CoverageRaster, FailureKind::LimitExceeded);
 constexpr FontStatus kRasterCubicDepth = fontCode(661, FontComponent::CoverageRaster, FailureKind::LimitExceeded);
 constexpr FontStatus kRasterWalkOverflow = fontCode(380, FontComponent::CoverageRaster, FailureKind::ValueOutOfRange);
@@ -59,7 +61,7 @@ private:
     void lineTo(int32_t x, int32_t y);
     // Flattens a cubic starting at the current point into lines.
     bool flattenCurve(const PathSegment& cubic);
-    void accumulateEdge(float* rows, int32_t stride, const int32_t* edge) const;
+    void accumulateEdge(RowAreaBatch& batch, int32_t stride, const int32_t* edge) const;
 
     // Non-horizontal edges (x0, y0, x1, y1 in 16.16) in the order they were drawn.
     GrowArray edges_{};
