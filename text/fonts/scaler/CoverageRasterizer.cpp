@@ -15,15 +15,16 @@ namespace {
 constexpr float kFixedToPixel = 1.0f / 65536.0f;
 
 // floor and ceil through truncation: exact for the finite values the edge walk sees (well inside
-// the int32 range), and cheaper than the library's, which also handle values beyond it.
-float edgeFloor(float v) {
-    const auto t = static_cast<float>(static_cast<int32_t>(v));
-    return t > v ? t - 1.0f : t;
+// the int32 range), and cheaper than the library's, which also handle values beyond it; the
+// correction is a comparison's value, not a branch.
+int32_t edgeFloor(float v) {
+    const auto t = static_cast<int32_t>(v);
+    return t - static_cast<int32_t>(static_cast<float>(t) > v);
 }
 
-float edgeCeil(float v) {
-    const auto t = static_cast<float>(static_cast<int32_t>(v));
-    return t < v ? t + 1.0f : t;
+int32_t edgeCeil(float v) {
+    const auto t = static_cast<int32_t>(v);
+    return t + static_cast<int32_t>(static_cast<float>(t) < v);
 }
 
 // A 16.16 coverage area as a byte: 1.0 gives 255.
@@ -79,7 +80,7 @@ uint32_t CoverageRasterizer::rasterSize() const {
 // whose area is spread over the pixels it passes (the batch works that out), and the rest of the
 // row to its right receives the full height through the running sum taken when the row is written.
 // A vertical edge takes the same path: its slope is 0, so it stays at its x.
-void CoverageRasterizer::accumulateEdge(RowAreaBatch& batch, int32_t stride, const int32_t* edge) const {
+inline void CoverageRasterizer::accumulateEdge(RowAreaBatch& batch, int32_t stride, const int32_t* edge) const {
     // The edge runs down the rows: an upward one is turned round and counts negative. Half the
     // edges go each way, so the ends are picked as integers, which the compiler selects without a
     // jump (the conversions to float keep the order, so the choice is the same).
@@ -91,18 +92,9 @@ void CoverageRasterizer::accumulateEdge(RowAreaBatch& batch, int32_t stride, con
     const float y1 = static_cast<float>(edge[lower + 1] - pixels_.top * 65536) * kFixedToPixel;
     const auto direction = static_cast<float>(1 - 2 * static_cast<int32_t>(upward));
     const int32_t rowCount = pixels_.bottom - pixels_.top;
-    const int32_t firstRow = std::max(static_cast<int32_t>(edgeFloor(y0)), 0);
-    const int32_t endRow = std::min(static_cast<int32_t>(edgeCeil(y1)), rowCount);
-    const float slope = (x1 - x0) / (y1 - y0);
-    float x = x0;
-    for (int32_t row = firstRow; row < endRow; ++row) {
-        const float top = std::max(static_cast<float>(row), y0);
-        const float bottom = std::min(static_cast<float>(row + 1), y1);
-        const float height = bottom - top;
-        const float xNext = x + slope * height;
-        batch.add(x, xNext, height * direction, row * stride);
-        x = xNext;
-    }
+    const int32_t firstRow = std::max(edgeFloor(y0), 0);
+    const int32_t endRow = std::min(edgeCeil(y1), rowCount);
+    batch.addEdge(x0, y0, x1, y1, direction, firstRow, endRow, stride);
 }
 
 void CoverageRasterizer::renderCoverage(CoverageBitmap& bitmap) {
