@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "text/fonts/scaler/CurveFlattening.h"
+#include "text/fonts/scaler/FloatLanes.h"
 #include "text/fonts/scaler/RowAreaBatch.h"
 
 namespace lumio::fonts {
@@ -13,19 +14,6 @@ namespace lumio::fonts {
 namespace {
 
 constexpr float kFixedToPixel = 1.0f / 65536.0f;
-
-// floor and ceil through truncation: exact for the finite values the edge walk sees (well inside
-// the int32 range), and cheaper than the library's, which also handle values beyond it; the
-// correction is a comparison's value, not a branch.
-int32_t edgeFloor(float v) {
-    const auto t = static_cast<int32_t>(v);
-    return t - static_cast<int32_t>(static_cast<float>(t) > v);
-}
-
-int32_t edgeCeil(float v) {
-    const auto t = static_cast<int32_t>(v);
-    return t + static_cast<int32_t>(static_cast<float>(t) < v);
-}
 
 // A 16.16 coverage area as a byte: 1.0 gives 255.
 uint8_t coverageByte(float area) {
@@ -76,25 +64,45 @@ uint32_t CoverageRasterizer::rasterSize() const {
     return static_cast<uint32_t>(pixels_.right - pixels_.left) * static_cast<uint32_t>(pixels_.bottom - pixels_.top);
 }
 
-// Adds one edge's signed area to the rows it crosses: within a row the edge covers a trapezoid
+// Adds the edges' signed areas to the rows they cross: within a row an edge covers a trapezoid
 // whose area is spread over the pixels it passes (the batch works that out), and the rest of the
 // row to its right receives the full height through the running sum taken when the row is written.
-// A vertical edge takes the same path: its slope is 0, so it stays at its x.
-inline void CoverageRasterizer::accumulateEdge(RowAreaBatch& batch, int32_t stride, const int32_t* edge) const {
-    // The edge runs down the rows: an upward one is turned round and counts negative. Half the
-    // edges go each way, so the ends are picked as integers, which the compiler selects without a
-    // jump (the conversions to float keep the order, so the choice is the same).
-    const bool upward = edge[1] > edge[3];
-    const int32_t upper = upward ? 2 : 0, lower = 2 - upper;
-    const float x0 = static_cast<float>(edge[upper] - pixels_.left * 65536) * kFixedToPixel;
-    const float y0 = static_cast<float>(edge[upper + 1] - pixels_.top * 65536) * kFixedToPixel;
-    const float x1 = static_cast<float>(edge[lower] - pixels_.left * 65536) * kFixedToPixel;
-    const float y1 = static_cast<float>(edge[lower + 1] - pixels_.top * 65536) * kFixedToPixel;
-    const auto direction = static_cast<float>(1 - 2 * static_cast<int32_t>(upward));
-    const int32_t rowCount = pixels_.bottom - pixels_.top;
-    const int32_t firstRow = std::max(edgeFloor(y0), 0);
-    const int32_t endRow = std::min(edgeCeil(y1), rowCount);
-    batch.addEdge(x0, y0, x1, y1, direction, firstRow, endRow, stride);
+// A vertical edge takes the same path: its slope is 0, so it stays at its x. Four edges at a time
+// are turned into pixel units, their slopes and row ranges worked out in vector lanes.
+void CoverageRasterizer::accumulateEdges(RowAreaBatch& batch, int32_t stride) const {
+    const auto* edges = reinterpret_cast<const int32_t*>(arrayData(edges_));
+    const uint32_t count = arrayCount(edges_);
+    const IntLanes originX = broadcast(pixels_.left * 65536), originY = broadcast(pixels_.top * 65536);
+    const IntLanes zero = broadcast(0), rowCount = broadcast(pixels_.bottom - pixels_.top);
+    const FloatLanes toPixel = broadcast(kFixedToPixel);
+    for (uint32_t i = 0; i < count; i += 4) {
+        // The ends of four edges, one lane each; lanes past the last edge hold a point, which
+        // crosses no row.
+        const uint32_t lanes = std::min(4u, count - i);
+        IntLanes ends[4] = {};
+        for (uint32_t lane = 0; lane < lanes; ++lane) {
+            for (int field = 0; field < 4; ++field) ends[field][lane] = edges[4 * (i + lane) + field];
+        }
+        // Each edge runs down the rows: an upward one is turned round and counts negative.
+        const IntLanes upward = ends[1] > ends[3];
+        const FloatLanes x0 = __builtin_convertvector((upward ? ends[2] : ends[0]) - originX, FloatLanes) * toPixel;
+        const FloatLanes y0 = __builtin_convertvector((upward ? ends[3] : ends[1]) - originY, FloatLanes) * toPixel;
+        const FloatLanes x1 = __builtin_convertvector((upward ? ends[0] : ends[2]) - originX, FloatLanes) * toPixel;
+        const FloatLanes y1 = __builtin_convertvector((upward ? ends[1] : ends[3]) - originY, FloatLanes) * toPixel;
+        const FloatLanes direction = __builtin_convertvector(1 + 2 * upward, FloatLanes);
+        // The rows from floor(y0) to ceil(y1), inside the bitmap: floor and ceiling through
+        // truncation, exact for the values the edges hold (well inside the int32 range).
+        const IntLanes top = __builtin_convertvector(y0, IntLanes);
+        const IntLanes floorTop = top + (__builtin_convertvector(top, FloatLanes) > y0);
+        const IntLanes bottom = __builtin_convertvector(y1, IntLanes);
+        const IntLanes ceilBottom = bottom - (__builtin_convertvector(bottom, FloatLanes) < y1);
+        const IntLanes firstRow = floorTop < zero ? zero : floorTop;
+        const IntLanes endRow = rowCount < ceilBottom ? rowCount : ceilBottom;
+        const FloatLanes slope = (x1 - x0) / (y1 - y0);
+        for (uint32_t lane = 0; lane < lanes; ++lane) {
+            batch.addEdge(x0[lane], y0[lane], y1[lane], slope[lane], direction[lane], firstRow[lane], endRow[lane], stride);
+        }
+    }
 }
 
 void CoverageRasterizer::renderCoverage(CoverageBitmap& bitmap) {
@@ -127,9 +135,8 @@ void CoverageRasterizer::renderCoverage(CoverageBitmap& bitmap) {
         std::memset(rows + zeroedCells_, 0, (allCells - zeroedCells_) * sizeof(float));
         zeroedCells_ = static_cast<uint32_t>(allCells);
     }
-    const int32_t* edges = reinterpret_cast<const int32_t*>(arrayData(edges_));
     RowAreaBatch batch(rows);
-    for (uint32_t i = 0; i < arrayCount(edges_); ++i) accumulateEdge(batch, stride, edges + 4 * i);
+    accumulateEdges(batch, stride);
     batch.flush();
     for (int32_t row = 0; row < height; ++row) {
         float* cellsOfRow = rows + static_cast<size_t>(row) * stride;

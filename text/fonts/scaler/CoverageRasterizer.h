@@ -61,7 +61,7 @@ private:
     void lineTo(int32_t x, int32_t y);
     // Flattens a cubic starting at the current point into lines.
     bool flattenCurve(const PathSegment& cubic);
-    void accumulateEdge(RowAreaBatch& batch, int32_t stride, const int32_t* edge) const;
+    void accumulateEdges(RowAreaBatch& batch, int32_t stride) const;
 
     // Non-horizontal edges (x0, y0, x1, y1 in 16.16) in the order they were drawn.
     GrowArray edges_{};

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 
+#include "text/fonts/scaler/FloatLanes.h"
+
 namespace lumio::fonts {
 
 namespace {
-
-using Lanes = float __attribute__((vector_size(16)));
-using LaneInts = int32_t __attribute__((vector_size(16)));
-
-Lanes broadcast(float v) { return Lanes{v, v, v, v}; }
 
 // A row whose edge crosses three pixel columns or more (rare: a shallow edge of a large glyph):
 // a first and a last part, full steps between. The same operations as the lanes' for the first
@@ -41,39 +38,39 @@ void addWideRow(float* cells, float x, float xNext, float d) {
 void RowAreaBatch::flush() {
     // Lanes past the last row compute on zeros and are not added.
     for (int32_t i = count_; i < kCapacity && (i & 3) != 0; ++i) x_[i] = xNext_[i] = d_[i] = 0.0f;
-    const Lanes zero = broadcast(0.0f), one = broadcast(1.0f), half = broadcast(0.5f);
+    const FloatLanes zero = broadcast(0.0f), one = broadcast(1.0f), half = broadcast(0.5f);
     for (int32_t i = 0; i < count_; i += 4) {
-        const Lanes x = *reinterpret_cast<const Lanes*>(x_ + i);
-        const Lanes xNext = *reinterpret_cast<const Lanes*>(xNext_ + i);
-        const Lanes d = *reinterpret_cast<const Lanes*>(d_ + i);
+        const FloatLanes x = *reinterpret_cast<const FloatLanes*>(x_ + i);
+        const FloatLanes xNext = *reinterpret_cast<const FloatLanes*>(xNext_ + i);
+        const FloatLanes d = *reinterpret_cast<const FloatLanes*>(d_ + i);
         // The edge's span in the row, left clamped to the bitmap: left = max(min(x, xNext), 0),
         // right = max(x, xNext), each choice made as the scalar one is (the second operand when
         // it is the smaller or larger, else the first).
-        const Lanes lower = xNext < x ? xNext : x;
-        const Lanes left = lower < zero ? zero : lower;
-        const Lanes right = x < xNext ? xNext : x;
+        const FloatLanes lower = xNext < x ? xNext : x;
+        const FloatLanes left = lower < zero ? zero : lower;
+        const FloatLanes right = x < xNext ? xNext : x;
         // left is at least 0, where truncation is the floor; right is above -1, where the ceiling
         // follows from the truncation.
-        const LaneInts leftIndex = __builtin_convertvector(left, LaneInts);
-        const Lanes leftFloor = __builtin_convertvector(leftIndex, Lanes);
-        const Lanes rightWhole = __builtin_convertvector(__builtin_convertvector(right, LaneInts), Lanes);
-        const Lanes rightCeil = rightWhole + reinterpret_cast<Lanes>((rightWhole < right) & reinterpret_cast<LaneInts>(one));
-        const LaneInts rightIndex = __builtin_convertvector(rightCeil, LaneInts);
+        const IntLanes leftIndex = __builtin_convertvector(left, IntLanes);
+        const FloatLanes leftFloor = __builtin_convertvector(leftIndex, FloatLanes);
+        const FloatLanes rightWhole = __builtin_convertvector(__builtin_convertvector(right, IntLanes), FloatLanes);
+        const FloatLanes rightCeil = rightWhole + reinterpret_cast<FloatLanes>((rightWhole < right) & reinterpret_cast<IntLanes>(one));
+        const IntLanes rightIndex = __builtin_convertvector(rightCeil, IntLanes);
         // Across two columns: a first and a last part and the rest between.
-        const Lanes inverse = one / (right - left);
-        const Lanes leftFraction = left - leftFloor;
-        const Lanes firstArea = half * inverse * (one - leftFraction) * (one - leftFraction);
-        const Lanes rightFraction = right - rightCeil + one;
-        const Lanes lastArea = half * inverse * rightFraction * rightFraction;
+        const FloatLanes inverse = one / (right - left);
+        const FloatLanes leftFraction = left - leftFloor;
+        const FloatLanes firstArea = half * inverse * (one - leftFraction) * (one - leftFraction);
+        const FloatLanes rightFraction = right - rightCeil + one;
+        const FloatLanes lastArea = half * inverse * rightFraction * rightFraction;
         // Inside one column (the ceiling of right at most leftFloor + 1): the part left of the
         // edge's mean x stays in it and the rest goes to the next; the third cell receives 0,
         // which leaves its sum as it was.
-        const Lanes mean = half * (x + xNext) - leftFloor;
-        const LaneInts oneColumn = rightIndex <= leftIndex + 1;
-        const Lanes first = oneColumn ? d - d * mean : d * firstArea;
-        const Lanes second = oneColumn ? d * mean : d * (one - firstArea - lastArea);
-        const Lanes third = oneColumn ? zero : d * lastArea;
-        const LaneInts wide = rightIndex > leftIndex + 2;
+        const FloatLanes mean = half * (x + xNext) - leftFloor;
+        const IntLanes oneColumn = rightIndex <= leftIndex + 1;
+        const FloatLanes first = oneColumn ? d - d * mean : d * firstArea;
+        const FloatLanes second = oneColumn ? d * mean : d * (one - firstArea - lastArea);
+        const FloatLanes third = oneColumn ? zero : d * lastArea;
+        const IntLanes wide = rightIndex > leftIndex + 2;
         const int32_t lanes = std::min<int32_t>(4, count_ - i);
         for (int32_t lane = 0; lane < lanes; ++lane) {
             float* row = cells_ + firstCell_[i + lane];

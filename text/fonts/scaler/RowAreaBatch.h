@@ -18,12 +18,11 @@ public:
     RowAreaBatch(const RowAreaBatch&) = delete;
     RowAreaBatch& operator=(const RowAreaBatch&) = delete;
 
-    // Gathers the rows an edge from (x0, y0) down to (x1, y1) crosses, firstRow to endRow - 1,
-    // each row starting `stride` cells after the last; direction is 1 or -1. The edge's x moves by
-    // its slope times the height it covers in each row.
-    void addEdge(float x0, float y0, float x1, float y1, float direction, int32_t firstRow, int32_t endRow,
+    // Gathers the rows an edge from (x0, y0) down to y1 crosses, firstRow to endRow - 1, each row
+    // starting `stride` cells after the last; direction is 1 or -1. The edge's x moves by its slope
+    // (x per y) times the height it covers in each row.
+    void addEdge(float x0, float y0, float y1, float slope, float direction, int32_t firstRow, int32_t endRow,
                  int32_t stride) {
-        const float slope = (x1 - x0) / (y1 - y0);
         float x = x0;
         // The count in a local: stores to the row starts could otherwise change it.
         int32_t count = count_;
