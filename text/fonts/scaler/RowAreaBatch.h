@@ -7,9 +7,10 @@ namespace lumio::fonts {
 
 // The rows edges cross, gathered so that their areas are worked out four at a time: each row
 // holds where the edge enters and leaves it (x and xNext, in pixels from the bitmap's left), its
-// signed height d and the index of its first cell. A flush adds every gathered row's area to its cells in the order the rows came,
-// so each cell sums the same amounts in the same order as row-by-row work would, and the images do
-// not change; the lanes carry out the same operations in the same order as one row's code.
+// signed height d and the index of its first cell. A flush adds every gathered row's area to its
+// cells in the order the rows came, so each cell sums the same amounts in the same order as
+// row-by-row work would, and the images do not change; the lanes carry out the same operations in
+// the same order as one row's code.
 class RowAreaBatch {
 public:
     static constexpr int32_t kCapacity = 64;  // a multiple of the four lanes
