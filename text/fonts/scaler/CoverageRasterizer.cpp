@@ -6,24 +6,14 @@
 #include <cstring>
 
 #include "text/fonts/scaler/CurveFlattening.h"
+#include "text/fonts/scaler/FloatLanes.h"
+#include "text/fonts/scaler/RowAreaBatch.h"
 
 namespace lumio::fonts {
 
 namespace {
 
 constexpr float kFixedToPixel = 1.0f / 65536.0f;
-
-// floor and ceil through truncation: exact for the finite values the edge walk sees (well inside
-// the int32 range), and cheaper than the library's, which also handle values beyond it.
-float edgeFloor(float v) {
-    const auto t = static_cast<float>(static_cast<int32_t>(v));
-    return t > v ? t - 1.0f : t;
-}
-
-float edgeCeil(float v) {
-    const auto t = static_cast<float>(static_cast<int32_t>(v));
-    return t < v ? t + 1.0f : t;
-}
 
 // A 16.16 coverage area as a byte: 1.0 gives 255.
 uint8_t coverageByte(float area) {
@@ -74,81 +64,44 @@ uint32_t CoverageRasterizer::rasterSize() const {
     return static_cast<uint32_t>(pixels_.right - pixels_.left) * static_cast<uint32_t>(pixels_.bottom - pixels_.top);
 }
 
-// Adds one edge's signed area to the rows it crosses: within a row the edge covers a trapezoid
-// whose area is spread over the pixels it passes, and the rest of the row to its right receives
-// the full height through the running sum taken when the row is written.
-void CoverageRasterizer::accumulateEdge(float* rows, int32_t stride, const int32_t* edge) const {
-    float x0 = static_cast<float>(edge[0] - pixels_.left * 65536) * kFixedToPixel;
-    float y0 = static_cast<float>(edge[1] - pixels_.top * 65536) * kFixedToPixel;
-    float x1 = static_cast<float>(edge[2] - pixels_.left * 65536) * kFixedToPixel;
-    float y1 = static_cast<float>(edge[3] - pixels_.top * 65536) * kFixedToPixel;
-    float direction = 1.0f;
-    if (y0 > y1) {
-        std::swap(x0, x1);
-        std::swap(y0, y1);
-        direction = -1.0f;
-    }
-    const int32_t rowCount = pixels_.bottom - pixels_.top;
-    const int32_t firstRow = std::max(static_cast<int32_t>(edgeFloor(y0)), 0);
-    const int32_t endRow = std::min(static_cast<int32_t>(edgeCeil(y1)), rowCount);
-    if (x0 == x1) {
-        // A vertical edge stays in one column: the same split as below, worked out once.
-        const int32_t leftIndex = static_cast<int32_t>(std::max(x0, 0.0f));
-        const auto leftFloor = static_cast<float>(leftIndex);
-        const float mean = 0.5f * (x0 + x0) - leftFloor;
-        float* cells = rows + static_cast<size_t>(firstRow) * stride + leftIndex;
-        for (int32_t row = firstRow; row < endRow; ++row, cells += stride) {
-            const float top = std::max(static_cast<float>(row), y0);
-            const float bottom = std::min(static_cast<float>(row + 1), y1);
-            const float d = (bottom - top) * direction;
-            cells[0] += d - d * mean;
-            cells[1] += d * mean;
+// Adds the edges' signed areas to the rows they cross: within a row an edge covers a trapezoid
+// whose area is spread over the pixels it passes (the batch works that out), and the rest of the
+// row to its right receives the full height through the running sum taken when the row is written.
+// A vertical edge takes the same path: its slope is 0, so it stays at its x. Four edges at a time
+// are turned into pixel units, their slopes and row ranges worked out in vector lanes.
+void CoverageRasterizer::accumulateEdges(RowAreaBatch& batch, int32_t stride) const {
+    const auto* edges = reinterpret_cast<const int32_t*>(arrayData(edges_));
+    const uint32_t count = arrayCount(edges_);
+    const IntLanes originX = broadcast(pixels_.left * 65536), originY = broadcast(pixels_.top * 65536);
+    const IntLanes zero = broadcast(0), rowCount = broadcast(pixels_.bottom - pixels_.top);
+    const FloatLanes toPixel = broadcast(kFixedToPixel);
+    for (uint32_t i = 0; i < count; i += 4) {
+        // The ends of four edges, one lane each; lanes past the last edge hold a point, which
+        // crosses no row.
+        const uint32_t lanes = std::min(4u, count - i);
+        IntLanes ends[4] = {};
+        for (uint32_t lane = 0; lane < lanes; ++lane) {
+            for (int field = 0; field < 4; ++field) ends[field][lane] = edges[4 * (i + lane) + field];
         }
-        return;
-    }
-    const float slope = (x1 - x0) / (y1 - y0);
-    float x = x0;
-    for (int32_t row = firstRow; row < endRow; ++row) {
-        const float top = std::max(static_cast<float>(row), y0);
-        const float bottom = std::min(static_cast<float>(row + 1), y1);
-        const float height = bottom - top;
-        const float xNext = x + slope * height;
-        const float d = height * direction;
-        float* cells = rows + static_cast<size_t>(row) * stride;
-        const float left = std::max(std::min(x, xNext), 0.0f);
-        const float right = std::max(x, xNext);
-        // left is at least 0, where truncation is the floor. The edge stays in the column when the
-        // ceiling of right is at most leftFloor + 1, a whole number: when right itself is.
-        const int32_t leftIndex = static_cast<int32_t>(left);
-        const auto leftFloor = static_cast<float>(leftIndex);
-        if (right <= leftFloor + 1.0f) {
-            // Inside one pixel column: the part left of the edge's mean x stays in it.
-            const float mean = 0.5f * (x + xNext) - leftFloor;
-            cells[leftIndex] += d - d * mean;
-            cells[leftIndex + 1] += d * mean;
-        } else {
-            // right is above 0 too: its ceiling from its truncation.
-            const int32_t rightWhole = static_cast<int32_t>(right);
-            const float rightCeil = static_cast<float>(rightWhole) + static_cast<float>(static_cast<float>(rightWhole) < right);
-            const int32_t rightIndex = static_cast<int32_t>(rightCeil);
-            const float inverse = 1.0f / (right - left);
-            const float leftFraction = left - leftFloor;
-            const float firstArea = 0.5f * inverse * (1.0f - leftFraction) * (1.0f - leftFraction);
-            const float rightFraction = right - rightCeil + 1.0f;
-            const float lastArea = 0.5f * inverse * rightFraction * rightFraction;
-            cells[leftIndex] += d * firstArea;
-            if (rightIndex == leftIndex + 2) {
-                cells[leftIndex + 1] += d * (1.0f - firstArea - lastArea);
-            } else {
-                const float secondArea = inverse * (1.5f - leftFraction);
-                cells[leftIndex + 1] += d * (secondArea - firstArea);
-                for (int32_t column = leftIndex + 2; column < rightIndex - 1; ++column) cells[column] += d * inverse;
-                const float beforeLast = secondArea + static_cast<float>(rightIndex - leftIndex - 3) * inverse;
-                cells[rightIndex - 1] += d * (1.0f - beforeLast - lastArea);
-            }
-            cells[rightIndex] += d * lastArea;
+        // Each edge runs down the rows: an upward one is turned round and counts negative.
+        const IntLanes upward = ends[1] > ends[3];
+        const FloatLanes x0 = __builtin_convertvector((upward ? ends[2] : ends[0]) - originX, FloatLanes) * toPixel;
+        const FloatLanes y0 = __builtin_convertvector((upward ? ends[3] : ends[1]) - originY, FloatLanes) * toPixel;
+        const FloatLanes x1 = __builtin_convertvector((upward ? ends[0] : ends[2]) - originX, FloatLanes) * toPixel;
+        const FloatLanes y1 = __builtin_convertvector((upward ? ends[1] : ends[3]) - originY, FloatLanes) * toPixel;
+        const FloatLanes direction = __builtin_convertvector(1 + 2 * upward, FloatLanes);
+        // The rows from floor(y0) to ceil(y1), inside the bitmap: floor and ceiling through
+        // truncation, exact for the values the edges hold (well inside the int32 range).
+        const IntLanes top = __builtin_convertvector(y0, IntLanes);
+        const IntLanes floorTop = top + (__builtin_convertvector(top, FloatLanes) > y0);
+        const IntLanes bottom = __builtin_convertvector(y1, IntLanes);
+        const IntLanes ceilBottom = bottom - (__builtin_convertvector(bottom, FloatLanes) < y1);
+        const IntLanes firstRow = floorTop < zero ? zero : floorTop;
+        const IntLanes endRow = rowCount < ceilBottom ? rowCount : ceilBottom;
+        const FloatLanes slope = (x1 - x0) / (y1 - y0);
+        for (uint32_t lane = 0; lane < lanes; ++lane) {
+            batch.addEdge(x0[lane], y0[lane], y1[lane], slope[lane], direction[lane], firstRow[lane], endRow[lane], stride);
         }
-        x = xNext;
     }
 }
 
@@ -171,17 +124,20 @@ void CoverageRasterizer::renderCoverage(CoverageBitmap& bitmap) {
         setFontStatus(status, kRasterWalkOverflow);
         return;
     }
-    setCount(accumulation_, static_cast<uint32_t>(cells));
+    // Two cells past the last row: an edge in the last column of the last row adds 0 two cells on.
+    const uint64_t allCells = cells + 2;
+    setCount(accumulation_, static_cast<uint32_t>(allCells));
     if (failed(status)) return;
     // The cells are zero between glyphs: each row is cleared as it is read, so only cells the array
     // has just grown by need clearing here.
     float* rows = reinterpret_cast<float*>(arrayData(accumulation_));
-    if (cells > zeroedCells_) {
-        std::memset(rows + zeroedCells_, 0, (cells - zeroedCells_) * sizeof(float));
-        zeroedCells_ = static_cast<uint32_t>(cells);
+    if (allCells > zeroedCells_) {
+        std::memset(rows + zeroedCells_, 0, (allCells - zeroedCells_) * sizeof(float));
+        zeroedCells_ = static_cast<uint32_t>(allCells);
     }
-    const int32_t* edges = reinterpret_cast<const int32_t*>(arrayData(edges_));
-    for (uint32_t i = 0; i < arrayCount(edges_); ++i) accumulateEdge(rows, stride, edges + 4 * i);
+    RowAreaBatch batch(rows);
+    accumulateEdges(batch, stride);
+    batch.flush();
     for (int32_t row = 0; row < height; ++row) {
         float* cellsOfRow = rows + static_cast<size_t>(row) * stride;
         uint8_t* out = bitmap.pixels + static_cast<size_t>(row) * width;

@@ -10,6 +10,8 @@
 
 namespace lumio::fonts {
 
+class RowAreaBatch;
+
 constexpr FontStatus kRasterQuadraticDepth = fontCode(649, FontComponent::CoverageRaster, FailureKind::LimitExceeded);
 constexpr FontStatus kRasterCubicDepth = fontCode(661, FontComponent::CoverageRaster, FailureKind::LimitExceeded);
 constexpr FontStatus kRasterWalkOverflow = fontCode(380, FontComponent::CoverageRaster, FailureKind::ValueOutOfRange);
@@ -59,12 +61,12 @@ private:
     void lineTo(int32_t x, int32_t y);
     // Flattens a cubic starting at the current point into lines.
     bool flattenCurve(const PathSegment& cubic);
-    void accumulateEdge(float* rows, int32_t stride, const int32_t* edge) const;
+    void accumulateEdges(RowAreaBatch& batch, int32_t stride) const;
 
     // Non-horizontal edges (x0, y0, x1, y1 in 16.16) in the order they were drawn.
     GrowArray edges_{};
-    // Signed area per pixel, two spare columns per row; kept between glyphs, its first zeroedCells_
-    // cells zero.
+    // Signed area per pixel, two spare columns per row and two spare cells after the last; kept
+    // between glyphs, its first zeroedCells_ cells zero.
     GrowArray accumulation_{};
     uint32_t zeroedCells_ = 0;
     int32_t currentX_ = 0, currentY_ = 0;

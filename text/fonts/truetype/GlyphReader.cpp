@@ -83,24 +83,37 @@ int32_t readGlyphMetrics(const GlyphSource& source, GlyphElement& element) {
 namespace {
 
 // Reads one axis of coordinates: short (one byte, sign from the same-or-positive bit), repeated,
-// or a 16-bit delta; the running sum wraps in 16 bits. The cursor moves in a local: through the
-// reference, each store to out might change it, and it would go through memory at every point.
+// or a 16-bit delta; the running sum wraps in 16 bits. Each point is decoded without a branch on
+// its flags, which vary from point to point in a way no predictor follows: while two bytes remain,
+// both are loaded and masks pick the delta; the points of the last byte are checked one by one.
+// The cursor moves in a local: through the reference, each store to out might change it, and it
+// would go through memory at every point.
 bool readGlyphCoordinates(const uint8_t*& cursor, const uint8_t* end, const uint8_t* flags, int32_t* out,
                           uint32_t count, uint8_t shortBit, uint8_t sameBit) {
     const uint8_t* p = cursor;
     uint16_t sum = 0;
-    for (uint32_t i = 0; i < count; ++i) {
+    // Adds point i's delta from its bytes (first, second) and returns the bytes it takes: short 1,
+    // long 2, repeated 0.
+    auto step = [&](uint32_t i, int32_t first, int32_t second) {
         const uint8_t f = flags[i];
-        if (f & shortBit) {
-            if (p >= end) return false;
-            const uint8_t d = *p++;
-            sum = static_cast<uint16_t>((f & sameBit) ? sum + d : sum - d);
-        } else if (!(f & sameBit)) {
-            if (end - p < 2) return false;
-            sum = static_cast<uint16_t>(sum + bigEndianU16(p));
-            p += 2;
-        }
+        const int32_t isShort = (f & shortBit) != 0, isSame = (f & sameBit) != 0;
+        const int32_t isLong = (isShort | isSame) ^ 1;
+        const int32_t negative = isSame ^ 1;
+        const int32_t shortDelta = (first ^ -negative) + negative;
+        const int32_t longDelta = (first << 8) | second;
+        sum = static_cast<uint16_t>(sum + ((shortDelta & -isShort) | (longDelta & -isLong)));
         out[i] = static_cast<int16_t>(sum);
+        return static_cast<uint32_t>(isShort | isLong << 1);
+    };
+    uint32_t i = 0;
+    for (; i < count && end - p >= 2; ++i) p += step(i, p[0], p[1]);
+    for (; i < count; ++i) {
+        const uint8_t f = flags[i];
+        const bool isShort = (f & shortBit) != 0, isSame = (f & sameBit) != 0;
+        // Fewer than two bytes remain: a long point does not fit, nor a short one after the end.
+        if (!isShort && !isSame) return false;
+        if (isShort && p >= end) return false;
+        p += step(i, isShort ? p[0] : 0, 0);
     }
     cursor = p;
     return true;
