@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <chrono>
 
@@ -36,6 +37,19 @@ bool decodeChildSendAll(int fd, const void* data, size_t size) {
     return true;
 }
 
+// Turns the child's standard output and error streams into streams opened for reading, so that what
+// a decoding library prints (jxrlib prints a line for every unknown tag of an image, thousands for a
+// hostile one) is refused by the C library at once, before it formats anything or makes a system call.
+// Their descriptors are left to /dev/null opened for reading, where a write straight to them fails
+// too. A stream whose descriptor number is the channel's or the shared memory's (the parent had closed
+// it) is left alone: reopening it would close that descriptor.
+void silenceDecodeChildStreams(int channel, int sharedMemory) {
+    for (FILE* stream : {stdout, stderr}) {
+        const int fd = fileno(stream);
+        if (fd != channel && fd != sharedMemory) (void)freopen("/dev/null", "r", stream);
+    }
+}
+
 // Prepares the freshly forked child: it dies with the parent, dumps no core, takes the default action
 // on a fault (not the parent's handlers), writes nothing to the parent's terminal or logs, and holds
 // no descriptor but its channel and shared memory (so other children's channels see their end).
@@ -55,6 +69,7 @@ void isolateDecodeChild(pid_t parent, int channel, int sharedMemory) {
         }
         if (quiet > 2) close(quiet);
     }
+    silenceDecodeChildStreams(channel, sharedMemory);
     std::array<int, 2> kept{std::min(channel, sharedMemory), std::max(channel, sharedMemory)};
     unsigned int from = 3;
     for (const int fd : kept) {

@@ -41,13 +41,40 @@ void DecodeProcess::runLauncher() {
     };
     std::unique_lock<std::mutex> hold(launchLock_);
     for (;;) {
-        launchWake_.wait(hold, [this] { return launcherStopping_ || launchRequest_ != nullptr; });
+        launchWake_.wait(hold, [this] {
+            return launcherStopping_ || launchRequest_ != nullptr || (spareWanted_ && spare_ == nullptr);
+        });
         if (launcherStopping_) return;
-        launchStarted_ = launchRequest_->start(body);
-        launchRequest_ = nullptr;
-        launchAnswered_ = true;
-        launchWake_.notify_all();
+        if (launchRequest_ != nullptr) {
+            launchStarted_ = launchRequest_->start(body);
+            launchRequest_ = nullptr;
+            launchAnswered_ = true;
+            launchWake_.notify_all();
+            continue;
+        }
+        // A spare that cannot be started is not asked for again until the next replacement.
+        auto spare = std::make_unique<DecodeChild>();
+        if (spare->start(body)) spare_ = std::move(spare);
+        spareWanted_ = false;
     }
+}
+
+std::unique_ptr<DecodeChild> DecodeProcess::takeSpare() {
+    std::unique_ptr<DecodeChild> spare;
+    {
+        const std::lock_guard<std::mutex> hold(launchLock_);
+        spare = std::move(spare_);
+    }
+    if (spare != nullptr && !spare->alive()) spare.reset();
+    return spare;
+}
+
+void DecodeProcess::askForSpare() {
+    {
+        const std::lock_guard<std::mutex> hold(launchLock_);
+        spareWanted_ = true;
+    }
+    launchWake_.notify_all();
 }
 
 bool DecodeProcess::startOnLauncher(DecodeChild& child) {
@@ -62,13 +89,20 @@ bool DecodeProcess::startOnLauncher(DecodeChild& child) {
 
 bool DecodeProcess::ensureChild() {
     if (child_ != nullptr && child_->alive()) return true;
-    child_ = std::make_unique<DecodeChild>();
     servedByChild_ = 0;
-    if (!startOnLauncher(*child_)) {
-        child_.reset();
-        return false;
+    // Every child after the first replaces an ended one: it comes from the spare when one is ready, and
+    // the launcher then forks the next spare.
+    const bool replacing = processesStarted_ > 0;
+    child_ = replacing ? takeSpare() : nullptr;
+    if (child_ == nullptr) {
+        child_ = std::make_unique<DecodeChild>();
+        if (!startOnLauncher(*child_)) {
+            child_.reset();
+            return false;
+        }
     }
     ++processesStarted_;
+    if (replacing) askForSpare();
     return true;
 }
 
@@ -99,6 +133,11 @@ bool DecodeProcess::run(const Exchange& exchange) {
 pid_t DecodeProcess::processId() const {
     const std::lock_guard<std::mutex> hold(lock_);
     return child_ != nullptr ? child_->processId() : -1;
+}
+
+pid_t DecodeProcess::spareProcessId() const {
+    const std::lock_guard<std::mutex> hold(launchLock_);
+    return spare_ != nullptr ? spare_->processId() : -1;
 }
 
 int32_t DecodeProcess::processesStarted() const {

@@ -30,7 +30,9 @@ enum class DecodeRequestOutcome : uint8_t {
 // requestsPerProcess requests. The child dies with the parent (see DecodeChild). The kernel
 // ties that to the thread that forked it, so children are forked by a launcher thread of this object,
 // which lives as long as it does, never by the calling thread (a worker may end while the child
-// serves others).
+// serves others). From the first replacement on, the launcher keeps a spare child forked ahead, which
+// has served nothing: the next replacement takes it instead of waiting for a fork of the player, and
+// the launcher forks the following spare while requests go on.
 class DecodeProcess {
 public:
     using ServeOne = DecodeRequestOutcome (*)(DecodeChildSide& parent);
@@ -48,13 +50,19 @@ public:
 
     // The running child's process id, or -1 when none runs.
     [[nodiscard]] pid_t processId() const;
-    // How many children this has started so far.
+    // The spare child's process id, or -1 while there is none.
+    [[nodiscard]] pid_t spareProcessId() const;
+    // How many children this has put into service so far (a spare counts once it serves).
     [[nodiscard]] int32_t processesStarted() const;
 
 private:
     [[nodiscard]] bool ensureChild();
     // Starts child on the launcher thread (started on first use) and waits for the outcome.
     [[nodiscard]] bool startOnLauncher(DecodeChild& child);
+    // The spare child when one is ready and alive; null when none is.
+    [[nodiscard]] std::unique_ptr<DecodeChild> takeSpare();
+    // Asks the launcher to fork a spare child when it has none.
+    void askForSpare();
     void runLauncher();
 
     const ServeOne serveOne_;
@@ -65,13 +73,16 @@ private:
     int32_t processesStarted_ = 0;
 
     // The launcher: a start request is the child to start; the launcher answers in launchStarted_.
-    std::mutex launchLock_;
+    // Between requests it forks spare_ while spareWanted_.
+    mutable std::mutex launchLock_;
     std::condition_variable launchWake_;
     std::thread launcher_;
     DecodeChild* launchRequest_ = nullptr;
     bool launchAnswered_ = false;
     bool launchStarted_ = false;
     bool launcherStopping_ = false;
+    std::unique_ptr<DecodeChild> spare_;
+    bool spareWanted_ = false;
 };
 
 }  // namespace lumio

@@ -158,13 +158,16 @@ DecodeRequestOutcome serveJxrRequest(DecodeChildSide& parent) {
         answer.refused = 1;
     } else if (wantsSamples) {
         // Samples of at most 4 bytes a pixel, in rows of rowWords pixels; an image larger than the
-        // room, or one that fails inside, is answered as not decoded.
+        // room, or one that fails inside, is answered as not decoded. Only the image's own rows are
+        // cleared (the parent reads no others): the room is sized for the largest image a caller takes,
+        // up to 64 MB, and clearing all of it cost more than most decodes.
         answer.pixelFormat = static_cast<int16_t>(codec.pixelFormatCode());
         const int32_t pixelBytes = codec.bytesPerPixel();
         answer.bytesPerPixel = static_cast<uint8_t>(pixelBytes);
-        std::memset(output, 0, jxrPixelBytes(request.rowWords, request.rows));
         const bool fits = pixelBytes > 0 && pixelBytes <= 4 && info.width <= request.rowWords && info.height <= request.rows;
-        answer.decoded = fits && codec.decodeSamples(output, static_cast<size_t>(request.rowWords) * pixelBytes);
+        const size_t rowBytes = static_cast<size_t>(request.rowWords) * static_cast<size_t>(std::max(pixelBytes, 0));
+        if (fits) std::memset(output, 0, rowBytes * static_cast<size_t>(info.height));
+        answer.decoded = fits && codec.decodeSamples(output, rowBytes);
     } else if (decodesAhead) {
         // Rows of whole macroblocks, as a decode request would give; an image they do not fit is
         // answered as not decoded, and the parent asks again with room of its own.

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <string>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -26,11 +27,14 @@ namespace lumio {
 namespace {
 
 // What the test child does with a request.
-enum class ProcessTestCommand : uint32_t { Answer, Crash, Hang, Refuse, AnswerShort, AnswerLast };
+enum class ProcessTestCommand : uint32_t { Answer, Crash, Hang, Refuse, AnswerShort, AnswerLast, Print };
 
 struct ProcessTestAnswer {
     uint32_t echo = 0;
     int32_t pid = 0;
+    // Print's: what printing a line to standard output and to standard error returned.
+    int32_t printedOut = 0;
+    int32_t printedError = 0;
 };
 
 DecodeRequestOutcome serveProcessTestRequest(DecodeChildSide& parent) {
@@ -48,13 +52,19 @@ DecodeRequestOutcome serveProcessTestRequest(DecodeChildSide& parent) {
             return DecodeRequestOutcome::Served;
         case ProcessTestCommand::AnswerLast:
             return parent.send(&answer, sizeof answer) ? DecodeRequestOutcome::ServedLast : DecodeRequestOutcome::Failed;
+        case ProcessTestCommand::Print:
+            answer.printedOut = std::printf("unrecognized tag %d\n", 300);
+            answer.printedError = std::fprintf(stderr, "unrecognized tag %d\n", 300);
+            break;
     }
     return parent.send(&answer, sizeof answer) ? DecodeRequestOutcome::Served : DecodeRequestOutcome::Failed;
 }
 
 // Runs one command; the answering child's pid when it answered in full, else 0.
-int32_t runProcessTestCommand(DecodeProcess& process, ProcessTestCommand command, int32_t timeLimitMs = 60000) {
-    ProcessTestAnswer answer;
+int32_t runProcessTestCommand(DecodeProcess& process, ProcessTestCommand command, int32_t timeLimitMs = 60000,
+                              ProcessTestAnswer* answered = nullptr) {
+    ProcessTestAnswer unused;
+    ProcessTestAnswer& answer = answered != nullptr ? *answered : unused;
     const uint32_t sent = static_cast<uint32_t>(command);
     const bool ok = process.run([&](DecodeChild& child) {
         if (!child.send(&sent, sizeof sent) || !child.receive(&answer, sizeof answer, timeLimitMs) || answer.echo != sent) {
@@ -98,6 +108,65 @@ TEST(DecodeProcess, AFailedRequestFailsAloneAndTheNextIsServedByANewProcess) {
         EXPECT_NE(next, first) << c.name;
         EXPECT_EQ(process.processesStarted(), startedBefore + 1) << c.name;
     }
+}
+
+// The spare forked ahead once a first child was replaced; -1 when none came within ten seconds.
+pid_t waitForSpare(const DecodeProcess& process, pid_t other) {
+    for (int i = 0; i < 1000; ++i) {
+        const pid_t spare = process.spareProcessId();
+        if (spare > 0 && spare != other) return spare;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
+}
+
+// Replacing a failed child costs no fork of the player on the request: from the first replacement
+// on, a spare child waits, forked ahead, and serves the request after the next failure, whatever the
+// failure; it is fresh (it served nothing before), and a spare that died while waiting is not used.
+TEST(DecodeProcess, AFailedChildIsReplacedByASpareForkedAhead) {
+    DecodeProcess process(serveProcessTestRequest, 1000);
+    const int32_t first = runProcessTestCommand(process, ProcessTestCommand::Answer);
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(process.spareProcessId(), -1) << "no spare before a first replacement";
+    EXPECT_EQ(runProcessTestCommand(process, ProcessTestCommand::Crash), 0);
+    int32_t serving = runProcessTestCommand(process, ProcessTestCommand::Answer);
+    ASSERT_GT(serving, 0);
+    const ProcessFailureCase failures[] = {
+        {"crash", ProcessTestCommand::Crash, 60000},
+        {"hang", ProcessTestCommand::Hang, 200},
+        {"refusal", ProcessTestCommand::Refuse, 60000},
+    };
+    for (const ProcessFailureCase& c : failures) {
+        const pid_t spare = waitForSpare(process, -1);
+        ASSERT_GT(spare, 0) << c.name;
+        EXPECT_NE(spare, serving) << c.name;
+        EXPECT_EQ(runProcessTestCommand(process, c.command, c.timeLimitMs), 0) << c.name;
+        const int32_t next = runProcessTestCommand(process, ProcessTestCommand::Answer);
+        EXPECT_EQ(next, spare) << c.name << ": the spare served the next request";
+        EXPECT_NE(kill(serving, 0), 0) << c.name << ": the failed child is gone";
+        serving = next;
+    }
+    const pid_t dead = waitForSpare(process, serving);
+    ASSERT_GT(dead, 0);
+    ASSERT_EQ(kill(dead, SIGKILL), 0);
+    usleep(20000);
+    EXPECT_EQ(runProcessTestCommand(process, ProcessTestCommand::Crash), 0);
+    const int32_t afterDeadSpare = runProcessTestCommand(process, ProcessTestCommand::Answer);
+    EXPECT_GT(afterDeadSpare, 0);
+    EXPECT_NE(afterDeadSpare, dead);
+    EXPECT_EQ(process.processesStarted(), 6) << "a spare counts once it serves";
+}
+
+// What a decoding library prints inside the child is refused by the C library at once (nothing is
+// formatted or written), on standard output and standard error alike, and the child serves on.
+TEST(DecodeProcess, AChildsPrintingIsRefused) {
+    DecodeProcess process(serveProcessTestRequest, 1000);
+    ProcessTestAnswer answer;
+    const int32_t printer = runProcessTestCommand(process, ProcessTestCommand::Print, 60000, &answer);
+    ASSERT_GT(printer, 0);
+    EXPECT_LT(answer.printedOut, 0);
+    EXPECT_LT(answer.printedError, 0);
+    EXPECT_EQ(runProcessTestCommand(process, ProcessTestCommand::Answer), printer);
 }
 
 TEST(DecodeProcess, AProcessIsRetiredAfterItsQuotaAndReplacedWhenItDiedBetweenRequests) {
