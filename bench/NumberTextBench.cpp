@@ -77,8 +77,8 @@ void BM_ToCharsShortest(benchmark::State& state) {
 BENCHMARK(BM_ToCharsShortest);
 
 void BM_StringToDouble(benchmark::State& state) {
-    const char* texts[] = {"0.1", "123.456", "1.7976931348623157e308", "4.9406564584124654e-324",
-                           "  -42  ", "3.141592653589793", "1e21", "0.30000000000000004"};
+    const std::string_view texts[] = {"0.1", "123.456", "1.7976931348623157e308", "4.9406564584124654e-324",
+                                      "  -42  ", "3.141592653589793", "1e21", "0.30000000000000004"};
     size_t i = 0;
     for (auto _ : state) {
         auto value = NumericUtil::stringToDouble(texts[i++ & 7], true);

@@ -17,16 +17,17 @@ constexpr uint64_t hiddenBit = uint64_t{1} << 52;
 
 // The generator's numbers stay far below the big-integer capacity: at most about 1100 bits for the
 // largest double, or for the smallest subnormal's scale times 10^324.
-// Whether the exact decimal expansion of value can be as short as 18 significant digits, which a tie
-// between two shortest candidates needs. With value = f * 2^e, f odd: for e < 0 the expansion has
-// the digits of f * 5^-e, at least 0.699 * -e of them; for e >= 0 an integer of about 0.301 * e
-// digits of which at most 22 trailing zeros (5^23 exceeds any 53-bit f).
+// Whether value can lie exactly halfway between two shortest candidates. With value = f * 2^e, f odd:
+// for e < 0 the exact expansion has the digits of f * 5^-e, at least 0.699 * -e of them, and a tie
+// needs one of at most 18. For e >= 0 there is none: a value halfway between candidates 10^m apart is
+// (2D + 1) * 5^m * 2^(m - 1), so m - 1 = e, and candidates 10^(e + 1) apart do not both lie within the
+// value's own spacing of at most 2^e.
 bool mayBeTie(double value) {
     // Normal values only: the 52 stored bits plus the hidden bit, and the unbiased exponent.
     uint64_t bits = std::bit_cast<uint64_t>(value);
     uint64_t f = (bits & (hiddenBit - 1)) | hiddenBit;
     int32_t e = static_cast<int32_t>(bits >> 52) - 1075 + std::countr_zero(f);
-    return e >= -25 && e <= 130;
+    return e >= -25 && e < 0;
 }
 
 // 5^n for 0 <= n <= 25, the most a tie needs (mayBeTie); 5^25 < 2^59.
@@ -39,25 +40,17 @@ uint64_t powerOfFive(int32_t n) {
 }  // namespace
 
 bool DigitGenerator::libraryDigitsMayDiffer(double value, int32_t digitCount) {
-    // A tie between two candidates means the exact value continues with 5 and then zeros, so its
-    // correctly rounded form with two more digits ends in "50". Anything else cannot be a tie.
     if (!mayBeTie(value)) return false;
     // With value = f * 2^e, f odd and e < 0, the exact expansion has the digits of f * 5^-e, the last
     // a 5 and none a trailing zero: a tie between candidates of digitCount digits is exactly an
     // expansion of digitCount + 1 digits. That count comes from one product (at most 18 digits, so
-    // the product fits in 64 bits whenever it matters), where widening asks the library for digits.
+    // the product fits in 64 bits whenever it matters).
     const uint64_t bits = std::bit_cast<uint64_t>(value);
     const uint64_t mantissa = (bits & (hiddenBit - 1)) | hiddenBit;
     const int32_t trailingZeros = std::countr_zero(mantissa);
     const int32_t e = static_cast<int32_t>(bits >> 52) - 1075 + trailingZeros;
-    if (e < 0) {
-        const unsigned __int128 digits = static_cast<unsigned __int128>(mantissa >> trailingZeros) * powerOfFive(-e);
-        return (digits >> 64) == 0 && decimalLength(static_cast<uint64_t>(digits)) == digitCount + 1;
-    }
-    char wider[48];
-    auto widened = std::to_chars(wider, wider + sizeof wider, value, std::chars_format::scientific, digitCount + 1);
-    const char* widerExponent = std::find(wider, widened.ptr, 'e');
-    return widerExponent[-2] == '5' && widerExponent[-1] == '0';
+    const unsigned __int128 digits = static_cast<unsigned __int128>(mantissa >> trailingZeros) * powerOfFive(-e);
+    return (digits >> 64) == 0 && decimalLength(static_cast<uint64_t>(digits)) == digitCount + 1;
 }
 
 DigitGenerator::DigitGenerator(double value) {

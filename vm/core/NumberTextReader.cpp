@@ -44,6 +44,52 @@ int32_t digitValue(uint32_t unit) {
 
 bool isPowerOfTwo(int32_t radix) { return (radix & (radix - 1)) == 0; }
 
+// The powers of ten that doubles hold exactly.
+constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int32_t largestExactPower = 22;
+// Digits whose value every double holds exactly (10^15 < 2^53).
+constexpr int32_t exactDigitCount = 15;
+// Texts longer than this mostly hold more digits than that: they go to the standard reader at once.
+constexpr std::ptrdiff_t shortDecimalLength = exactDigitCount + 1;
+
+// The text from first to end, trailing spaces aside, as a plain decimal of at most 15 digits whose
+// power of ten lies within 22 of zero: digits and power are then exact doubles, so the one
+// multiplication or division rounds the exact value once, to the nearest double, which is what the
+// standard reader answers for it. NaN for anything else, which the standard reader takes.
+double readShortDecimal(const char* first, const char* end) {
+    constexpr double notShort = std::numeric_limits<double>::quiet_NaN();
+    uint64_t digits = 0;
+    int32_t count = 0;
+    int32_t power = 0;
+    const char* at = first;
+    for (; at < end && isDecimalDigit(static_cast<uint8_t>(*at)); ++at, ++count) digits = digits * 10 + (*at - '0');
+    if (at < end && *at == '.') {
+        for (++at; at < end && isDecimalDigit(static_cast<uint8_t>(*at)); ++at, ++count, --power) {
+            digits = digits * 10 + (*at - '0');
+        }
+    }
+    if (count == 0 || count > exactDigitCount) return notShort;
+    if (at < end && (*at == 'e' || *at == 'E')) {
+        ++at;
+        const bool negative = at < end && *at == '-';
+        if (at < end && (*at == '-' || *at == '+')) ++at;
+        if (at == end || !isDecimalDigit(static_cast<uint8_t>(*at))) return notShort;
+        int32_t exponent = 0;
+        for (; at < end && isDecimalDigit(static_cast<uint8_t>(*at)); ++at) {
+            if (exponent > 2 * largestExactPower + exactDigitCount) return notShort;
+            exponent = exponent * 10 + (*at - '0');
+        }
+        power += negative ? -exponent : exponent;
+    }
+    for (; at < end; ++at) {
+        if (!isSpace(static_cast<uint8_t>(*at))) return notShort;
+    }
+    if (power < -largestExactPower || power > largestExactPower) return notShort;
+    const auto value = static_cast<double>(digits);
+    return power >= 0 ? value * exactPowersOfTen[power] : value / exactPowersOfTen[-power];
+}
+
 // The number of 8-bit text that from start to its end, trailing spaces aside, is one plain decimal:
 // digits with at most one '.' next to a digit, and an exponent with digits, no more digits than are
 // kept. Both readings of such a text agree with the standard reader, which rounds the same decimal,
@@ -54,6 +100,9 @@ std::optional<double> readPlainDecimal(std::string_view text, int32_t start) {
     const bool startsWithDigit = first < end && (isDecimalDigit(static_cast<uint8_t>(*first)) ||
                                                  (*first == '.' && first + 1 < end && isDecimalDigit(static_cast<uint8_t>(first[1]))));
     if (!startsWithDigit || end - first > DecimalToDouble::maxDigits) return std::nullopt;
+    if (end - first <= shortDecimalLength) {
+        if (const double exact = readShortDecimal(first, end); !std::isnan(exact)) return exact;
+    }
     double value = 0;
     const auto read = std::from_chars(first, end, value);
     if (read.ec != std::errc()) return std::nullopt;

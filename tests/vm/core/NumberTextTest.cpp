@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -11,9 +12,11 @@
 #include <vector>
 
 #include "tests/vm/core/NumberTextFixtures.h"
+#include "vm/core/DigitGenerator.h"
 #include "vm/core/DoubleFormatter.h"
 #include "vm/core/NumericUtil.h"
 
+using vexcore::DigitGenerator;
 using vexcore::DoubleToTextMode;
 using vexcore::NumericUtil;
 
@@ -337,6 +340,35 @@ TEST(NumberTextTest, ShortestOfFewFractionBitsRoundsTiesUpFromTheExactExpansion)
     }
     // The rows hold ties where the library's digits differ from ours.
     EXPECT_GT(ties, 10);
+}
+
+// Whole numbers of every scale from 1 up (random odd f times 2^e, half of them with f a multiple of
+// 5^(e + 1), which a value halfway between two candidates would need) never lie halfway: after the
+// shortest digits the exact ones (the library's fixed text of a whole number) never go on with a 5
+// and zeros only. So from 10^21 up, where the text is exponential, it carries the library's digits.
+TEST(NumberTextTest, WholeNumbersNeverLieHalfwayBetweenCandidates) {
+    Xorshift next(0x2545f4914f6cdd1du);
+    for (int32_t e = 0; e <= 971; e += e < 64 ? 1 : 13) {
+        uint64_t fivePower = 1;
+        for (int32_t i = 0; i <= e && fivePower < (uint64_t{1} << 52); ++i) fivePower *= 5;
+        for (int i = 0; i < 200; ++i) {
+            uint64_t f = (next() >> (11 + next() % 40)) | 1;
+            if (i % 2 == 0 && fivePower < (uint64_t{1} << 52)) f = (f / fivePower | 1) * fivePower;
+            const double value = std::ldexp(static_cast<double>(f), e);
+            if (!std::isfinite(value)) continue;
+            char library[48];
+            const std::string digits = significantDigits(
+                {library, std::to_chars(library, library + sizeof library, value, std::chars_format::scientific).ptr});
+            char exact[400];
+            const std::string_view exactText(exact, std::to_chars(exact, exact + sizeof exact, value, std::chars_format::fixed).ptr);
+            const std::string_view rest = exactText.substr(digits.size());
+            ASSERT_FALSE(!rest.empty() && rest[0] == '5' && rest.find_first_not_of('0', 1) == std::string_view::npos)
+                << std::hexfloat << value;
+            if (value >= 1e21) {
+                ASSERT_EQ(significantDigits(shortest(value)), digits) << std::hexfloat << value;
+            }
+        }
+    }
 }
 
 // toFixed worked out from the exact expansion (the library's fixed text with 1100 places is exact for

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string>
@@ -141,6 +142,64 @@ TEST(TextToNumberTest, EightBitTextsReadAsTheirSixteenBitTwins) {
             (void)parse(text, strict);
             (void)parse(text, strict, bounded);
         }
+    }
+}
+
+// Short decimals (at most 15 digits, a power of ten within 22 of zero: one exact multiplication or
+// division) and their neighbours just outside (16 digits, powers 23 and -23, longer texts), with
+// points at either end, signed exponents and trailing spaces or text: each reads as the C library's
+// strtod rounds it and as its 16-bit twin.
+TEST(TextToNumberTest, ShortDecimalsReadAsTheLibraryRoundsThem) {
+    uint32_t seed = 4242;
+    auto below = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    const char* tails[] = {"", "", "", "  ", "\t", "x", "e", "e+"};
+    for (int n = 0; n < 20000; ++n) {
+        std::string number;
+        const uint32_t count = 1 + below(16);
+        const uint32_t point = below(count + 2);  // count + 1: no point
+        for (uint32_t i = 0; i < count; ++i) {
+            if (i == point) number += '.';
+            number += static_cast<char>('0' + (i == 0 && below(4) == 0 ? 0 : below(10)));
+        }
+        if (point == count) number += '.';
+        const bool exponent = below(2) == 0;
+        if (exponent) {
+            number += below(2) == 0 ? 'e' : 'E';
+            const uint32_t sign = below(3);
+            if (sign > 0) number += sign == 1 ? '-' : '+';
+            number += std::to_string(below(30));
+        }
+        const std::string tail = tails[below(sizeof tails / sizeof tails[0])];
+        const std::string text = (below(3) == 0 ? "-" : "") + number + tail;
+        const std::optional<double> loose = parse(text, false);
+        ASSERT_TRUE(loose.has_value()) << text;
+        expectSame(*loose, std::strtod(text.c_str(), nullptr), text);
+        const std::optional<double> strict = parse(text, true);
+        // "1e" and "1e+" read as 1.
+        const bool whole = tail.find_first_not_of(" \t") == std::string::npos || (!exponent && tail[0] == 'e');
+        ASSERT_EQ(strict.has_value(), whole) << text;
+        if (strict) expectSame(*strict, *loose, text);
+    }
+    const ParseCase edges[] = {
+        {"999999999999999", 999999999999999.0, 999999999999999.0},
+        {"9007199254740993", 9007199254740992.0, 9007199254740992.0},  // 16 digits: rounds to even
+        {"1e22", 1e22, 1e22},
+        {"1e23", 1e23, 1e23},
+        {"1e-22", 1e-22, 1e-22},
+        {"123456789012345e-22", 123456789012345e-22, 123456789012345e-22},
+        {"0.000000000000000000000001", 1e-24, 1e-24},
+        {"5.e3", 5000.0, 5000.0},
+        {".5e-1", 0.05, 0.05},
+        {"00000000000001.5", 1.5, 1.5},
+        {"-0.0e5", -0.0, -0.0},
+        {"1e0000000000000000000002", 100.0, 100.0},
+    };
+    for (const ParseCase& c : edges) {
+        expectSame(*parse(c.text, true), *c.strict, c.text);
+        expectSame(*parse(c.text, false), *c.loose, c.text);
     }
 }
 
