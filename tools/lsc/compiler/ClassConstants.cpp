@@ -14,8 +14,6 @@ std::string publicTypeName(const TypeRef& type) {
   return type.type != nullptr && type.type->name.ns.isPublic() ? type.type->name.name : "";
 }
 
-// Whether a static variable or constant's initial value goes into its trait, so that the class
-// initialiser stores nothing for it. The pool constants the fold makes go to a scratch pool.
 // Whether a value folds into a constant of the type. The pool constants the fold makes go to a
 // scratch pool.
 bool foldsAs(const Node* value, const TypeRef& type) {
@@ -25,6 +23,8 @@ bool foldsAs(const Node* value, const TypeRef& type) {
   return ConstantFolder(names).fold(value, type, folded) == ConstantFolder::Outcome::Folded;
 }
 
+// Whether a static variable or constant's initial value goes into its trait, so that the class
+// initialiser stores nothing for it.
 bool foldsIntoTrait(const Member& member) {
   const Node* value = member.node != nullptr ? member.node->child(1) : nullptr;
   return value == nullptr || foldsAs(value, member.type);
