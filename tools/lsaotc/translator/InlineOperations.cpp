@@ -32,6 +32,14 @@ constexpr std::string_view kInlineCalls[] = {
     "vexcore::aot::typed::isDoubleExact", "vexcore::aot::typed::isExactProduct", "vexcore::aot::typed::numberToInt",
     "vexcore::aot::typed::numberToUint", "vexcore::aot::typed::numberToBoolean"};
 
+// The Math functions over doubles (MathCalls.def): out-of-line C++ that computes a number from numbers
+// in bounded time and stack, and never throws, allocates, polls or runs script code.
+constexpr std::string_view kMathCalls[] = {
+#define LSAOTC_MATH_CALL(kind, handler, arity, name) "vexcore::MathFunctions::" #name,
+#include "tools/lsaotc/translator/MathCalls.def"
+#undef LSAOTC_MATH_CALL
+};
+
 // Calls that may raise an error or run script code on a slow path, and link the body's frame there
 // first when it runs without one (vm/aot/AotOps.h, MethodState::linksFrameOnDemand): the null test
 // of a bound access, the definition found by name (whose script may run first), and Object's
@@ -118,7 +126,9 @@ bool callsOnlyInlineOperations(std::string_view code) {
 }
 
 bool callsOnlyFramelessOperations(std::string_view code) {
-  return callsOnly(code, [](const std::string& name) { return isListed(kInlineCalls, name) || isListed(kFrameOnDemandCalls, name); });
+  return callsOnly(code, [](const std::string& name) {
+    return isListed(kInlineCalls, name) || isListed(kFrameOnDemandCalls, name) || isListed(kMathCalls, name);
+  });
 }
 
 bool leavesMemoryViewCurrent(std::string_view code) {

@@ -20,8 +20,9 @@ namespace lsaotc {
 // computed function is called.
 [[nodiscard]] bool callsOnlyInlineOperations(std::string_view code);
 
-// The same, the operations that link the frame on demand allowed too: a body that may run without a
-// linked frame.
+// The same, the operations that link the frame on demand and the Math functions over doubles (which
+// call nothing back and return in bounded time) allowed too: a body that may run without a linked
+// frame.
 [[nodiscard]] bool callsOnlyFramelessOperations(std::string_view code);
 
 // Whether the C++ text keeps a body's view of its global memory valid: every call in it is an inline

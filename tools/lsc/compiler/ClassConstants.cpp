@@ -14,15 +14,30 @@ std::string publicTypeName(const TypeRef& type) {
   return type.type != nullptr && type.type->name.ns.isPublic() ? type.type->name.name : "";
 }
 
-// Whether a static variable or constant's initial value goes into its trait, so that the class
-// initialiser stores nothing for it. The pool constants the fold makes go to a scratch pool.
-bool foldsIntoTrait(const Member& member) {
-  const Node* value = member.node != nullptr ? member.node->child(1) : nullptr;
-  if (value == nullptr) return true;
+// Whether a value folds into a constant of the type. The pool constants the fold makes go to a
+// scratch pool.
+bool foldsAs(const Node* value, const TypeRef& type) {
   block::ConstantPools scratch;
   PoolNames names(scratch);
   block::ConstantValue folded;
-  return ConstantFolder(names).fold(value, member.type, folded) == ConstantFolder::Outcome::Folded;
+  return ConstantFolder(names).fold(value, type, folded) == ConstantFolder::Outcome::Folded;
+}
+
+// Whether a static variable or constant's initial value goes into its trait, so that the class
+// initialiser stores nothing for it.
+bool foldsIntoTrait(const Member& member) {
+  const Node* value = member.node != nullptr ? member.node->child(1) : nullptr;
+  return value == nullptr || foldsAs(value, member.type);
+}
+
+// The value of a method whose body is a single `return VALUE;` (null for any other method).
+const Node* soleReturnValue(const Node* definition) {
+  const Node* function = definition->kind == NodeKind::FunctionDef ? definition->child(1) : nullptr;
+  if (function == nullptr || function->kind != NodeKind::Function) return nullptr;
+  const Node* body = function->child(2);
+  if (body == nullptr || body->kind != NodeKind::Block || body->children.size() != 1) return nullptr;
+  const Node* statement = body->children[0];
+  return statement != nullptr && statement->kind == NodeKind::Return ? statement->child(0) : nullptr;
 }
 
 // A literal whose store into a variable does nothing else.
@@ -68,6 +83,10 @@ ClassConstants::ClassConstants(const std::deque<SourceUnit>& units) {
         constants_[member] = *constant;
         if (inert) inertConstants_[member] = *constant;
       }
+      if (!inert) continue;
+      for (const Member* member : symbol->staticMembers) {
+        if (const std::optional<FoldedConstant> result = literalResultOf(*member)) inertResults_[member] = *result;
+      }
     }
   }
 }
@@ -80,6 +99,11 @@ const FoldedConstant* ClassConstants::find(const Member* member) const {
 const FoldedConstant* ClassConstants::findInOwnClass(const Member* member) const {
   const auto found = constants_.find(member);
   return found != constants_.end() ? &found->second : nullptr;
+}
+
+const FoldedConstant* ClassConstants::findResult(const Member* method) const {
+  const auto found = inertResults_.find(method);
+  return found != inertResults_.end() ? &found->second : nullptr;
 }
 
 bool ClassConstants::initialisesInertly(const SourceUnit& unit) {
@@ -116,19 +140,30 @@ bool ClassConstants::ancestorInert(const SourceUnit& unit, const ClassSymbol* an
 }
 
 std::optional<FoldedConstant> ClassConstants::literalOf(const Member& member) {
-  if (member.kind != MemberKind::Const || member.node == nullptr || !foldsIntoTrait(member)) return std::nullopt;
-  const Node* value = member.node->child(1);
-  if (value == nullptr) return std::nullopt;
-  const std::string type = publicTypeName(member.type);
+  if (member.kind != MemberKind::Const || member.node == nullptr) return std::nullopt;
+  return literalOf(member.node->child(1), member.type);
+}
+
+std::optional<FoldedConstant> ClassConstants::literalResultOf(const Member& member) {
+  if (member.kind != MemberKind::Method || !member.isStatic || member.isNative || !member.signatureKnown ||
+      !member.parameterTypes.empty() || member.hasRest || member.node == nullptr) {
+    return std::nullopt;
+  }
+  return literalOf(soleReturnValue(member.node), member.type);
+}
+
+std::optional<FoldedConstant> ClassConstants::literalOf(const Node* value, const TypeRef& type) {
+  if (value == nullptr || !foldsAs(value, type)) return std::nullopt;
+  const std::string typeName = publicTypeName(type);
   double number = 0;
-  if (type == "Boolean") {
+  if (typeName == "Boolean") {
     if (value->kind != NodeKind::True && value->kind != NodeKind::False) return std::nullopt;
     return FoldedConstant{FoldedConstant::Form::Boolean, value->kind == NodeKind::True ? 1.0 : 0.0};
   }
   if (!ConstantFolder::numberOf(value, number)) return std::nullopt;
-  if (type == "int") return FoldedConstant{FoldedConstant::Form::Int, number};
-  if (type == "uint") return FoldedConstant{FoldedConstant::Form::Uint, number};
-  if (type == "Number") return FoldedConstant{FoldedConstant::Form::Number, number};
+  if (typeName == "int") return FoldedConstant{FoldedConstant::Form::Int, number};
+  if (typeName == "uint") return FoldedConstant{FoldedConstant::Form::Uint, number};
+  if (typeName == "Number") return FoldedConstant{FoldedConstant::Form::Number, number};
   return std::nullopt;
 }
 

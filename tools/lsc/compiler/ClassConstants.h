@@ -13,6 +13,12 @@
 // and variables with literal values. Reading K without the lookup then gives the same value and
 // skips only work that leaves no trace. A read by K's own name, in C's code, runs once C exists
 // and needs no more. Inside `with` neither is folded: an object may have a property of the name.
+//
+// A call `C.m()` without arguments compiles to a value the same way when m is a static method of C
+// without parameters whose whole body is `return LITERAL;` of its declared result type (int, uint,
+// Number or Boolean), C's creation running nothing as above: a static method is a fixed trait of
+// its class object (no subclass or store replaces it, whether the class is final or not), so the
+// call always runs that body, which returns the literal and does nothing else.
 
 #include <cstdint>
 #include <deque>
@@ -41,6 +47,9 @@ class ClassConstants {
   // The value a read of static member `member` by its own name compiles to, in the code of its class
   // or a subclass (which runs only once the class exists, so no lookup can run code), or null.
   [[nodiscard]] const FoldedConstant* findInOwnClass(const Member* member) const;
+  // The value a call without arguments of static method `method` through its class's name compiles
+  // to, or null when the call stays a call.
+  [[nodiscard]] const FoldedConstant* findResult(const Member* method) const;
 
  private:
   enum class State : std::uint8_t { Checking, Inert, Runs };
@@ -56,12 +65,18 @@ class ClassConstants {
   [[nodiscard]] bool ancestorInert(const SourceUnit& unit, const ClassSymbol* ancestor);
   // The literal value of a static constant of one of the four types, when its initial value folds.
   [[nodiscard]] static std::optional<FoldedConstant> literalOf(const Member& member);
+  // The literal a static method without parameters returns, when its body is only that return.
+  [[nodiscard]] static std::optional<FoldedConstant> literalResultOf(const Member& member);
+  // A value that folds into the declared type, as one of the four types' literals.
+  [[nodiscard]] static std::optional<FoldedConstant> literalOf(const Node* value, const TypeRef& type);
 
   std::map<const ClassSymbol*, const SourceUnit*> unitOf_;
   std::map<const SourceUnit*, State> states_;
   // The literal constants of every class of the block, and of those whose creation runs nothing.
   std::map<const Member*, FoldedConstant> constants_;
   std::map<const Member*, FoldedConstant> inertConstants_;
+  // The results of the literal static methods of classes whose creation runs nothing.
+  std::map<const Member*, FoldedConstant> inertResults_;
 };
 
 }  // namespace lsc::compiler

@@ -283,6 +283,13 @@ class MethodGenerator {
   // `C.K` of a class constant whose reads compile to its value (ClassConstants): pushes the value
   // and gives its type; none, emitting nothing, for any other member expression.
   [[nodiscard]] std::optional<ValueType> emitClassConstant(const Node* member);
+  // `C.m()` of a static method whose calls compile to its result (ClassConstants::findResult):
+  // pushes the value (nothing when discarded) and gives its type; none, emitting nothing, for any
+  // other call.
+  [[nodiscard]] std::optional<ValueType> emitConstantCall(const Node* call, bool discard);
+  // The static member that `C.key` names when C is a class found by its name as emitIdentifier finds
+  // one, outside `with`; null for any other member expression.
+  [[nodiscard]] const Member* staticMemberByClassName(const Node* member);
   // A class constant read by its own name in the code of its class or a subclass
   // (ClassConstants::findInOwnClass): pushes the value and gives its type; none, emitting nothing,
   // for any other reference.

@@ -514,30 +514,45 @@ ValueType MethodGenerator::emitIdentifier(const Node* identifier) {
   return emitAccess(reference, Access::Get);
 }
 
-std::optional<ValueType> MethodGenerator::emitClassConstant(const Node* member) {
+const Member* MethodGenerator::staticMemberByClassName(const Node* member) {
   const Node* object = member->child(0);
   const Node* key = member->child(1);
   // Inside `with` an object may have a property of the name: the scope search asks it first.
   if (shared_.classConstants == nullptr || insideWith() || object == nullptr || key == nullptr ||
       object->kind != NodeKind::Identifier || key->kind != NodeKind::Identifier) {
-    return std::nullopt;
+    return nullptr;
   }
   // The object must be the class itself, found as emitIdentifier finds a class: a name that the
   // script-level definitions give as one class (so that resolving it reports nothing), which no
   // local or member hides.
   bool ambiguous = false;
   const Member* definition = shared_.symbols.lookup(*context_, object->text, &ambiguous);
-  if (definition == nullptr || ambiguous || definition->kind != MemberKind::Class) return std::nullopt;
+  if (definition == nullptr || ambiguous || definition->kind != MemberKind::Class) return nullptr;
   const Reference reference = resolveIdentifier(object, false);
   if (reference.kind != Reference::Kind::Named || reference.viaThis || !reference.strict || reference.probesWith ||
       reference.classObject == nullptr) {
-    return std::nullopt;
+    return nullptr;
   }
-  const Member* constant = reference.classObject->findByName(key->text, openNamespaces(), true);
-  const FoldedConstant* folded = shared_.classConstants->find(constant);
+  return reference.classObject->findByName(key->text, openNamespaces(), true);
+}
+
+std::optional<ValueType> MethodGenerator::emitClassConstant(const Node* member) {
+  const Member* constant = staticMemberByClassName(member);
+  const FoldedConstant* folded = constant != nullptr ? shared_.classConstants->find(constant) : nullptr;
   if (folded == nullptr) return std::nullopt;
   emitFoldedConstant(*folded);
   return ValueType{constant->type.type, false};
+}
+
+std::optional<ValueType> MethodGenerator::emitConstantCall(const Node* call, bool discard) {
+  const Node* callee = call->child(0);
+  if (call->children.size() != 1 || callee == nullptr || callee->kind != NodeKind::Member) return std::nullopt;
+  const Member* method = staticMemberByClassName(callee);
+  const FoldedConstant* folded = method != nullptr ? shared_.classConstants->findResult(method) : nullptr;
+  if (folded == nullptr) return std::nullopt;
+  // A discarded call leaves nothing to do: the method only returns its literal.
+  if (!discard) emitFoldedConstant(*folded);
+  return ValueType{method->type.type, false};
 }
 
 std::optional<ValueType> MethodGenerator::emitOwnClassConstant(const Reference& reference) {
@@ -645,6 +660,7 @@ ValueType MethodGenerator::emitCall(const Node* call, bool discard) {
     finishValue(false);
     return {};
   }
+  if (const std::optional<ValueType> constant = emitConstantCall(call, discard)) return *constant;
   if (conversionCall(call)) {
     result.type = builtin(callee->text.c_str());
     finishValue(true);

@@ -349,6 +349,25 @@ TEST(BlockVerificationTest, OnlyASmallFrameRunsWithoutAFrame) {
   }
 }
 
+// A body whose only calls beside the inline operations are Math functions over doubles (which call
+// nothing back and return in bounded time) runs without a frame; a call of any other Math method
+// (random is a native call) needs one.
+TEST(BlockVerificationTest, MathFunctionsOverDoublesRunWithoutAFrame) {
+  const struct {
+    const char* expression;
+    bool frameless;
+  } cases[] = {{"Math.sin(n) + Math.sqrt(n)", true}, {"Math.max(n, Math.abs(n))", true}, {"Math.random() * n", false}};
+  for (const auto& c : cases) {
+    const std::string source = std::string("class P {\n  public var n:Number = 2;\n  public function f():Number {\n") +
+                               "    return " + c.expression + ";\n  }\n}\nnew P().f();\n";
+    const std::string code = translateBothWays(source).typed.source;
+    const std::string f = definitionHolding(code, "readNumberField(vexcore::aot::typed::provenObject(");
+    ASSERT_FALSE(f.empty()) << code;
+    EXPECT_EQ(f.find("CallFrame frame(vm, env)") == std::string::npos, c.frameless) << c.expression << "\n" << f;
+    EXPECT_EQ(f.find("aotCheckStack") == std::string::npos, c.frameless) << c.expression << "\n" << f;
+  }
+}
+
 // The entry compiled callers call by name is emitted only for a method such a caller names.
 TEST(BlockVerificationTest, OnlyNamedCalleesHaveACallersEntry) {
   const std::string code = translateBothWays(

@@ -1,5 +1,7 @@
 // Reads of class constants: `C.K` pushes K's value when the constant has a literal value and C's
-// creation runs nothing a program could see; any other read looks C up and reads K on it.
+// creation runs nothing a program could see; any other read looks C up and reads K on it. Calls of
+// literal static methods likewise: `C.m()` pushes the literal that m's whole body returns when m
+// takes no parameters and the literal is of m's result type; any other call looks C up and calls m.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -57,6 +59,38 @@ const std::vector<ConstantCase> kConstantCases = {
      {"getlex", "getproperty S"}},
     {"ComputedConstant", "package a { public class K { public static const I:int = 2 * 3; } }\n", "", "int", "K.I",
      {"getlex", "getproperty I"}},
+    {"NumberResult", "package a { public class K { public static function big():Number { return 1.79e308; } } }\n", "",
+     "Number", "K.big()", {"pushdouble 1.79e+308"}},
+    {"NegativeResult", "package a { public class K { public static function low():Number { return -1.79e308; } } }\n", "",
+     "Number", "K.low()", {"pushdouble -1.79e+308"}},
+    {"IntResult", "package a { public class K { public static function seven():int { return 7; } } }\n", "", "int",
+     "K.seven()", {"pushbyte 7"}},
+    {"BooleanResult", "package a { public class K { public static function yes():Boolean { return true; } } }\n", "",
+     "Boolean", "K.yes()", {"pushtrue"}},
+    // The method itself, not called, is a closure read from the class.
+    {"MethodRead", "package a { public class K { public static function seven():int { return 7; } } }\n", "", "Function",
+     "K.seven", {"getlex", "getproperty seven"}},
+    // Creating K's class may be seen, the body does more than return, the method takes a parameter
+    // (the default is a value the caller could pass instead), or the result is no literal.
+    {"CallFileRunsCode",
+     "package a { public class K { public static function seven():int { return 7; } } }\ntrace('made');\n", "", "int",
+     "K.seven()", {"getlex", "callproperty seven 0"}},
+    {"BodyDoesMore",
+     "package a { public class K { public static function seven():int { trace('x'); return 7; } } }\n", "", "int",
+     "K.seven()", {"getlex", "callproperty seven 0"}},
+    {"TakesParameter",
+     "package a { public class K { public static function seven(n:int = 7):int { return 7; } } }\n", "", "int",
+     "K.seven()", {"getlex", "callproperty seven 0"}},
+    {"ComputedResult", "package a { public class K { public static function six():int { return 2 * 3; } } }\n", "", "int",
+     "K.six()", {"getlex", "callproperty six 0"}},
+    {"StringResult", "package a { public class K { public static function name():String { return 'k'; } } }\n", "",
+     "String", "K.name()", {"getlex", "callproperty name 0"}},
+    // A literal of another type is converted by the call's return: it stays a call.
+    {"ResultOfOtherType", "package a { public class K { public static function one():int { return true; } } }\n", "",
+     "int", "K.one()", {"getlex", "callproperty one 0"}},
+    // A getter runs on a read.
+    {"StaticGetter", "package a { public class K { public static function get seven():int { return 7; } } }\n", "", "int",
+     "K.seven", {"getlex", "getproperty seven"}},
 };
 
 class ClassConstantCodegenTest : public ::testing::TestWithParam<ConstantCase> {};
@@ -123,6 +157,24 @@ TEST(ClassConstantShadowingTest, WithObjectsAreAskedFirst) {
   ASSERT_TRUE(compiled.block) << compiled.errors;
   EXPECT_THAT(compiled.body("b::R$/read"), ::testing::Not(::testing::Contains("pushbyte 1")));
   EXPECT_THAT(compiled.body("K$/own"), ::testing::Not(::testing::Contains("pushbyte 1")));
+}
+
+// A call whose value is discarded leaves no instruction; one that names a local of the class's
+// name calls what the local holds, and an instance method is called on its receiver.
+TEST(ClassConstantCallStatementTest, DiscardedCallLeavesNothingOtherCallsStay) {
+  const Compiled compiled = compileSources(
+      {{"use.ls",
+        "package b { import a.K;\n  public class R {\n"
+        "    public static function drop():void { K.seven(); }\n"
+        "    public static function hidden(K:*):* { return K.seven(); }\n"
+        "    public static function instance():int { return new K().eight(); } } }\n"},
+       {"declare.ls", "package a { public class K { public static function seven():int { return 7; }\n"
+                      "  public function eight():int { return 8; } } }\n"}});
+  ASSERT_TRUE(compiled.block) << compiled.errors;
+  EXPECT_THAT(compiled.body("b::R$/drop"), ::testing::ElementsAre("getlocal0", "pushscope", "returnvoid"));
+  EXPECT_THAT(compiled.body("b::R$/hidden"), ::testing::Contains("getlocal1"));
+  EXPECT_THAT(compiled.body("b::R$/instance"), ::testing::Contains("callproperty eight 0"));
+  EXPECT_EQ(roundTripFailure(*compiled.block), "");
 }
 
 }  // namespace
