@@ -48,24 +48,15 @@ bool isLiteralValue(const Node* value) {
 
 // Whether a directive of a file's script only defines (its classes are checked apart).
 bool definesOnly(const Node* item) {
-  switch (item->kind) {
-    case NodeKind::Import:
-    case NodeKind::UseNamespace:
-    case NodeKind::NamespaceDef:
-    case NodeKind::FunctionDef:
-    case NodeKind::ClassDef:
-    case NodeKind::InterfaceDef:
-    case NodeKind::Metadata:
-      return true;
-    case NodeKind::VarDef:
-      for (std::size_t i = 1; i < item->children.size(); ++i) {
-        const Node* binding = item->children[i];
-        if (binding != nullptr && binding->child(1) != nullptr && !isLiteralValue(binding->child(1))) return false;
-      }
-      return true;
-    default:
-      return false;
+  if (ClassGenerator::isDeclarationOnly(item) || item->kind == NodeKind::ClassDef || item->kind == NodeKind::InterfaceDef) {
+    return true;
   }
+  if (item->kind != NodeKind::VarDef) return false;
+  for (std::size_t i = 1; i < item->children.size(); ++i) {
+    const Node* binding = item->children[i];
+    if (binding != nullptr && binding->child(1) != nullptr && !isLiteralValue(binding->child(1))) return false;
+  }
+  return true;
 }
 
 }  // namespace
