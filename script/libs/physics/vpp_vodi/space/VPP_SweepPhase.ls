@@ -4,6 +4,11 @@
 // sweeps the list once from left to right; the queries walk the stretch of it that can reach their
 // region or ray. New records stand at the head until the next sort.
 //
+// The sort keeps records of equal `minx` in their order, so sorting a list that nothing changed
+// since its last sort leaves it as it is: `changes` counts what can disturb the order (a record
+// added or removed, a member's box recomputed or synchronised), and a sort that finds the count where
+// the last sort left it is skipped.
+//
 // Invariant: after a sort, `list` is ordered by `aabb.minx`, records of equal `minx` keeping their
 // order; every record's shape belongs to a body of the space.
 package vpp_vodi.space {
@@ -21,6 +26,8 @@ package vpp_vodi.space {
 
   public class VPP_SweepPhase extends VPP_Broadphase {
     public var list:VPP_SweepData = null;
+    public var changes:int = 0;
+    private var sortedAt:int = -1;
 
     public function VPP_SweepPhase(space:VPP_BroadphaseSpace) {
       super();
@@ -34,9 +41,11 @@ package vpp_vodi.space {
       shape.sweep = d;
       d.shape = shape;
       d.aabb = shape.aabb;
+      d.phase = this;
       d.next = list;
       if (list != null) list.prev = d;
       list = d;
+      changes++;
     }
 
     override public function __remove(shape:VPP_Shape):void {
@@ -44,6 +53,7 @@ package vpp_vodi.space {
       if (d.prev != null) d.prev.next = d.next; else list = d.next;
       if (d.next != null) d.next.prev = d.prev;
       d.release();
+      changes++;
     }
 
     // Every shape leaves the space once, in list order, and its record goes back to the pool.
@@ -61,8 +71,10 @@ package vpp_vodi.space {
     }
 
     // Insertion sort: each record after the first moves back past the records whose `minx` is
-    // greater than its own.
+    // greater than its own; nothing to do when nothing changed since the last sort.
     private function sort():void {
+      if (sortedAt == changes) return;
+      sortedAt = changes;
       if (list == null) return;
       var b:VPP_SweepData = list.next;
       while (b != null) {
