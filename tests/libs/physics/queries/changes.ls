@@ -1,9 +1,11 @@
 // Queries that follow the changes of a space between them, on the tree phase and on the
 // sweep-and-prune phase built alike (which keeps what it learnt of an unchanged space from one query
-// to the next): each change is followed by a box query over the whole row, a ray cast leftwards
-// and one rightwards along it, each asked twice; a case prints the names found (the box's sorted)
-// and the rays' nearest hits, once when both phases and both askings agree. The world: static 2 x 2
-// boxes "a" to "e" at x = 0, 10, 20, 30, 40 on y = 0.
+// to the next): each change is followed by a query of the box [15, 50] x [-20, 20], a ray cast
+// leftwards and one rightwards along the row and one upwards at x = 5, each asked twice; a case
+// prints the names found (sorted) and the rays' nearest hits, once when both phases and both
+// askings agree. The world: static 2 x 2 boxes "a" to "e" at x = 0, 10, 20, 30, 40 on y = 0, in
+// gravity 100 px/s^2 downwards. A body fast enough to be swept has its box widened over its step's
+// motion.
 package {
   import lumio.display.Sprite;
 
@@ -34,8 +36,8 @@ package {
       return b;
     }
 
-    private static function nearest(space:Space, ox:Number, dx:Number):String {
-      var ray:Ray = new Ray(Vec2.weak(ox, 0), Vec2.weak(dx, 0));
+    private static function nearest(space:Space, ox:Number, oy:Number, dx:Number, dy:Number):String {
+      var ray:Ray = new Ray(Vec2.weak(ox, oy), Vec2.weak(dx, dy));
       var r:RayResult = space.rayCast(ray);
       if (r == null) return "-";
       var name:String = Shape(r.shape).userData.name + "@" + Math.round(r.distance * 1e9) / 1e9;
@@ -44,10 +46,11 @@ package {
     }
 
     private static function answer(space:Space):String {
-      var found:ShapeList = space.shapesInAABB(new AABB(-100, -50, 200, 100), false, false);
+      var found:ShapeList = space.shapesInAABB(new AABB(15, -20, 35, 40), false, false);
       var names:Array = [];
       for (var i:int = 0; i < found.length; i++) names.push(found.at(i).userData.name);
-      return "[" + names.sort().join(" ") + "] left " + nearest(space, 100, -1) + " right " + nearest(space, -100, 1);
+      return "[" + names.sort().join(" ") + "] left " + nearest(space, 100, 0, -1, 0) + " right " +
+             nearest(space, -100, 0, 1, 0) + " up " + nearest(space, 5, 100, 0, -1);
     }
 
     private function report(label:String):void {
@@ -80,16 +83,21 @@ package {
       report("f added between b and c");
       for (i = 0; i < spaces.length; i++) bodies[i]["c"].space = null;
       report("c removed");
-      for (i = 0; i < spaces.length; i++) Circle(bodies[i]["f"].shapes.at(0)).radius = 30;
-      report("f grown over the row");
-      for (i = 0; i < spaces.length; i++) body(i, "g", BodyType.DYNAMIC, 80, -40, new Circle(1));
-      report("g added above the row, falling");
+      for (i = 0; i < spaces.length; i++) bodies[i]["b"].position = Vec2.weak(5, 20);
+      report("b moved onto the upward ray");
+      for (i = 0; i < spaces.length; i++) body(i, "g", BodyType.DYNAMIC, 48, -40, new Circle(1));
+      report("g added above the box, falling");
       for (var s:int = 0; s < 60; s++) {
         for each (var space:Space in spaces) space.step(1 / 60);
       }
       report("g fallen for a second");
       for (i = 0; i < spaces.length; i++) bodies[i]["g"].type = BodyType.STATIC;
       report("g made static");
+      for (i = 0; i < spaces.length; i++) {
+        body(i, "h", BodyType.DYNAMIC, 100, 10, new Circle(1)).velocity = Vec2.weak(-3000, 0);
+        spaces[i].step(1 / 60);
+      }
+      report("h shot leftwards into the box for a step");
     }
   }
 }
