@@ -242,10 +242,12 @@ package vpp_vodi.shape {
       wrap_worldCOM.vpp_inner.y = worldCOMy;
     }
 
+    // A recomputed box may change the order of a sweep-and-prune phase's list, which is told so.
     public function aabb_validate():void {
       if (zip_aabb && body != null) {
         zip_aabb = false;
         __validate_aabb();
+        if (sweep != null) sweep.phase.changes++;
       }
     }
 

@@ -489,51 +489,61 @@ package vpp_vodi.space {
       return output;
     }
 
-    // The node into the ray's open chain (linked through `next`, nearest entry first, after the nodes
-    // of equal entry) when the ray enters its box before `bound`; the chain's head is answered.
-    private static function open(chain:VPP_AABBNode, node:VPP_AABBNode, ray:VPP_Ray, bound:Number):VPP_AABBNode {
-      if (node == null || !ray.aabbtest(node.minx, node.miny, node.maxx, node.maxy)) return chain;
-      var t:Number = ray.aabbsect(node.minx, node.miny, node.maxx, node.maxy);
-      if (!(t >= 0 && t < bound)) return chain;
-      node.rayt = t;
-      if (chain == null || t < chain.rayt) {
-        node.next = chain;
-        return node;
-      }
-      var pre:VPP_AABBNode = chain;
-      var after:VPP_AABBNode = pre.next;
-      while (after != null && after.rayt <= t) {
-        pre = after;
-        after = after.next;
-      }
-      node.next = after;
-      pre.next = node;
-      return chain;
-    }
-
-    // The nearest hit, best first: the open node of nearest entry is explored next, and the walk ends
-    // when no open box can be entered before the best hit so far.
+    // The nearest hit, best first: the nodes the ray enters before the best hit so far wait on an
+    // open chain (linked through `next`, nearest entry first, after the nodes of equal entry); the
+    // node of nearest entry is explored next, and the walk ends when no open box can be entered
+    // before the best hit. The two roots are opened first, the tree of awake shapes first, then the
+    // first and second child of each internal node explored. Opening is written out here rather
+    // than called, as it runs for every node a ray reaches.
     override public function rayCast(ray:VPP_Ray, inner:Boolean, filter:VPP_InteractionFilter):RayResult {
       sync_broadphase();
       ray.validate_dir();
       var best:Number = ray.maxdist;
       var result:RayResult = null;
-      var chain:VPP_AABBNode = open(open(null, dtree.root, ray, best), stree.root, ray, best);
-      while (chain != null) {
-        var cur:VPP_AABBNode = chain;
-        chain = cur.next;
-        cur.next = null;
-        if (cur.rayt >= best) break;
-        if (cur.child1 != null) {
-          chain = open(open(chain, cur.child1, ray, best), cur.child2, ray, best);
-          continue;
+      var chain:VPP_AABBNode = null;
+      var first:VPP_AABBNode = dtree.root;
+      var second:VPP_AABBNode = stree.root;
+      var cur:VPP_AABBNode;
+      while (first != null || second != null) {
+        for (var k:int = 0; k < 2; k++) {
+          var node:VPP_AABBNode = k == 0 ? first : second;
+          if (node == null || !ray.aabbtest(node.minx, node.miny, node.maxx, node.maxy)) continue;
+          var t:Number = ray.aabbsect(node.minx, node.miny, node.maxx, node.maxy);
+          if (!(t >= 0 && t < best)) continue;
+          node.rayt = t;
+          if (chain == null || t < chain.rayt) {
+            node.next = chain;
+            chain = node;
+            continue;
+          }
+          var pre:VPP_AABBNode = chain;
+          var after:VPP_AABBNode = pre.next;
+          while (after != null && after.rayt <= t) {
+            pre = after;
+            after = after.next;
+          }
+          node.next = after;
+          pre.next = node;
         }
-        if (!VPP_RegionQuery.passes(filter, cur.shape)) continue;
-        var hit:RayResult = rayHit(ray, cur.shape, inner, best);
-        if (hit == null) continue;
-        if (result != null) result.vpp_inner.free();
-        result = hit;
-        best = hit.vpp_inner.toiDistance;
+        first = null;
+        second = null;
+        while (chain != null && first == null) {
+          cur = chain;
+          chain = cur.next;
+          cur.next = null;
+          if (cur.rayt >= best) break;
+          if (cur.child1 != null) {
+            first = cur.child1;
+            second = cur.child2;
+            continue;
+          }
+          if (!VPP_RegionQuery.passes(filter, cur.shape)) continue;
+          var hit:RayResult = rayHit(ray, cur.shape, inner, best);
+          if (hit == null) continue;
+          if (result != null) result.vpp_inner.free();
+          result = hit;
+          best = hit.vpp_inner.toiDistance;
+        }
       }
       while (chain != null) {
         cur = chain;

@@ -1,6 +1,7 @@
 // The sweep-and-prune phase's record of one shape: a node of the phase's list, ordered by the left edge
 // of the shape's own box, which the record shares rather than copies so that it always sees the
-// current box. Released records wait on `vpp_pool`, linked through `next`.
+// current box. Released records wait on `vpp_pool`, linked through `next`. `phase` is the phase the
+// record belongs to, told through `changes` when the shape's box is recomputed.
 package vpp_vodi.space {
   import vpp_vodi.geom.VPP_AABB;
   import vpp_vodi.shape.VPP_Shape;
@@ -10,6 +11,7 @@ package vpp_vodi.space {
 
     public var shape:VPP_Shape = null;
     public var aabb:VPP_AABB = null;
+    public var phase:VPP_SweepPhase = null;
     public var prev:VPP_SweepData = null;
     public var next:VPP_SweepData = null;
 
@@ -30,6 +32,7 @@ package vpp_vodi.space {
       prev = null;
       shape = null;
       aabb = null;
+      phase = null;
       next = vpp_pool;
       vpp_pool = this;
     }

@@ -94,7 +94,7 @@ def main():
         else:
             failures.append(f"{label}: unexpected line {line!r}")
     # 100,000 seeded values and the 19 edges of the float range.
-    expected = {"isqrt": 100019, "mat23": 200, "matrix": 200, "matmn": 50}
+    expected = {"isqrt": 100027, "mat23": 200, "matrix": 200, "matmn": 50}
     if counts != expected:
         failures.append(f"line counts {counts}, expected {expected}")
     for failure in failures[:20]:

@@ -40,11 +40,15 @@ package {
       // The float range's edges: zero, steps of the least float with their ties (2^-150 rounds to 0,
       // 3 * 2^-150 up to 2 steps), a double below every float, the least normal float and the tie
       // below it, mantissa ties at 1 (to even, down and up), the largest float, the least magnitude
-      // rounding to infinity and the double just below it, infinity, and negative values.
+      // rounding to infinity and the double just below it, infinity, and negative values; ties at
+      // 1.5 (down to even and up to even), mantissas rounding up to 2 (past and at the tie), and
+      // both sides of 2^-125 and 2^127.
       for each (var edge:Number in [0, 7.006492321624085e-46, 2.1019476964872256e-45, 1.401298464324817e-45, 5e-324, 1e-40,
                                     1.1754942807573643e-38, 1.1754943508222875e-38, 1.0000000596046448, 1.0000001788139343,
                                     3.4028234663852886e38, 3.4028235677973366e38, 3.4028235677973362e38, 1e39, 1e300,
-                                    Number.POSITIVE_INFINITY, -4, -1e-40, -3e38]) {
+                                    Number.POSITIVE_INFINITY, -4, -1e-40, -3e38, 1.5000000596046448, 1.5000001788139343,
+                                    1.9999999701976776, 1.9999999403953552, 2.3509887016445748e-38, 2.350988701644575e-38,
+                                    1.7014118346046921e+38, 1.7014118346046923e+38]) {
         trace("isqrt", edge, VPP_FastSqrt.fastInvSqrt(edge));
       }
       for (var k:int = 0; k < 200; k++) {
