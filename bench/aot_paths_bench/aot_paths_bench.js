@@ -18,6 +18,10 @@ class Vec3 {
   minus(o) { return new Vec3(this.x - o.x, this.y - o.y, this.z - o.z); }
 }
 
+class Segment {
+  constructor(start, end) { this.start = start; this.end = end; }
+}
+
 class Holder {
   constructor() { this.node = null; }
 }
@@ -116,6 +120,14 @@ class Kernels {
       sum += Math.sin(a) * Math.cos(a) + Math.atan2(a, 2) + Math.pow(a, 2);
     }
     return Math.round(sum);
+  }
+  newSegment() {
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) {
+      const segment = new Segment(new Vec3(i, 1, 2), new Vec3(2, i, 1));
+      sum += segment.start.x - segment.end.z;
+    }
+    return sum;
   }
   newVec3() {
     let sum = 0;
@@ -389,6 +401,6 @@ for (const name of ["loop", "fileConst", "fileVar", "mathConst", "ownStatic", "m
 }
 time("packageFunctionConst", packageFunctionConst);
 for (const name of ["vectorNumberSum", "nodeMoves", "returnedTemporary", "packageComputedConst", "wideRemainder",
-                    "overriddenCalls", "newTypedVector", "vectorShift", "triangleIndex"]) {
+                    "overriddenCalls", "newTypedVector", "vectorShift", "triangleIndex", "newSegment"]) {
   time(name, () => kernels[name]());
 }

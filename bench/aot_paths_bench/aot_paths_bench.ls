@@ -15,7 +15,8 @@
 // a method), the remainder of a product of ints past int range, as a seeded generator takes it, a
 // method four subclasses override called over a Vector of them (as a constraint solver's constraints
 // are), a `new Vector.<C>()` of a class of the block, a queue kept in a Vector.<C> by push and shift,
-// and the index of a triangular matrix's entry, a product of int sums shifted back to an int.
+// the index of a triangular matrix's entry, a product of int sums shifted back to an int, and an
+// object made with the two vectors it holds, which all die at once.
 // Each kernel runs ROUNDS iterations
 // (the count read into a local first); it is called once to warm up, then timed over a second
 // call, which prints its name, the nanoseconds per iteration (loop included: the `loop` kernel is
@@ -53,6 +54,16 @@ class Vec3 {
   }
   public function dot(o:Vec3):Number { return x * o.x + y * o.y + z * o.z; }
   public function minus(o:Vec3):Vec3 { return new Vec3(x - o.x, y - o.y, z - o.z); }
+}
+
+// A segment of two vectors, made with both of them in an inner loop, as a ray tracer makes its rays.
+class Segment {
+  public var start:Vec3;
+  public var end:Vec3;
+  public function Segment(start:Vec3, end:Vec3) {
+    this.start = start;
+    this.end = end;
+  }
 }
 
 // A holder of one node, which a loop moves to another holder and back.
@@ -230,6 +241,16 @@ class Kernels {
     for (var i:int = 0; i < rounds; i++) {
       var v:Vec3 = new Vec3(i, 1, 2);
       sum += v.x + v.z;
+    }
+    return sum;
+  }
+
+  public function newSegment():Number {
+    var rounds:int = ROUNDS;
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) {
+      var segment:Segment = new Segment(new Vec3(i, 1, 2), new Vec3(2, i, 1));
+      sum += segment.start.x - segment.end.z;
     }
     return sum;
   }
@@ -630,3 +651,4 @@ time("overriddenCalls", kernels.overriddenCalls);
 time("newTypedVector", kernels.newTypedVector);
 time("vectorShift", kernels.vectorShift);
 time("triangleIndex", kernels.triangleIndex);
+time("newSegment", kernels.newSegment);

@@ -91,6 +91,14 @@ public:
         if (objectObserver_ != nullptr) [[unlikely]] reportAllocation(item, size);
         return item;
     }
+    // allocOfClass through an allocator of this collector that the caller keeps (allocatorFor's, with
+    // the same flags), for objects of one size made again and again: no size look-up and no read of
+    // the allocator table. Only while no object observer watches: its callers take alloc then, which
+    // reports the object's own size.
+    [[nodiscard]] void* allocFrom(GCAlloc& allocator, uint32_t flags) {
+        if ((policy_.budget() -= static_cast<int32_t>(allocator.itemSize())) < 0) collectionWork(flags);
+        return allocator.alloc(flags);
+    }
     // alloc of base + extra bytes; a sum that wraps or reaches 2^32 aborts as too large. Inline, as
     // alloc is: objects with slot tables of their class's size are made through it.
     [[nodiscard]] void* allocExtra(std::size_t baseSize, std::size_t extraSize, uint32_t flags = 0) {

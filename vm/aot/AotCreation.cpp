@@ -4,6 +4,7 @@
 #include "vm/core/BlockLoader.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/FunctionObject.h"
+#include "vm/core/PlainInstances.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/ScopeTypeList.h"
 #include "vm/core/ScratchArray.h"
@@ -52,6 +53,15 @@ ScriptObject* aotNewRestArray(MethodEnv* env, Atom* values, int32_t count) {
 }
 
 ScriptObject* aotCreateArguments(MethodEnv* env, Atom* argv, int32_t argc) { return env->makeArgumentsObject(argv, argc); }
+
+Atom aotNewInstanceOfAnyClass(ClassClosure* classObject) {
+    const ClassClosure::CreateInstanceProc create = classObject->instanceTable()->createInstance();
+    if (create == &ClassClosure::createPlainInstance) {
+        classObject->keepPlainInstanceRecipe();
+        return objectAtom(newPlainInstance(classObject));
+    }
+    return create(classObject)->toAtom();
+}
 
 ScriptObject* aotNewObject(CallFrame* frame, int32_t atomCount, Atom* values) {
     // The environment takes the pairs from the topmost value down, as on an operand stack.

@@ -34,6 +34,10 @@ class Traits;
 // keeps its first value. TypeError #1009 for a name that is no non-null String.
 [[nodiscard]] ScriptObject* aotNewObject(CallFrame* frame, int32_t atomCount, Atom* values);
 
+// A new instance of the class, its slots zero, made by the class's creation procedure; a plain one
+// leaves the class its recipe for making the next ones in place (ClassClosure::keepPlainInstanceRecipe).
+[[nodiscard]] Atom aotNewInstanceOfAnyClass(ClassClosure* classObject);
+
 // The class object of pool class classIndex over base (null for a class without base), capturing
 // the open scopes; its static initialiser has run. VerifyError #1107 for an index without a class,
 // #1108 for the wrong base class.

@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "vm/aot/AotConversions.h"
+#include "vm/aot/AotCreation.h"
 #include "vm/aot/AotOps.h"
 #include "vm/aot/AotProperties.h"
 #include "vm/aot/AotStrings.h"
@@ -280,13 +281,13 @@ inline void shareOwnText(Atom value) {
 [[nodiscard]] inline vexcore::ClassClosure* classClosureOf(Atom classObject) {
     return static_cast<vexcore::ClassClosure*>(vexcore::atomObject(classObject));
 }
-// A class whose table makes plain instances has its instance made in place.
+// A class whose table makes plain instances has its instance made in place, through the recipe the
+// class keeps from its first one on; every other class through aotNewInstanceOfAnyClass.
 [[nodiscard]] inline Atom newInstance(vexcore::ClassClosure* classClosure) {
-    const vexcore::ClassClosure::CreateInstanceProc create = classClosure->instanceTable()->createInstance();
-    if (create == &vexcore::ClassClosure::createPlainInstance) [[likely]] {
-        return vexcore::newPlainInstance(classClosure)->toAtom();
+    if (vexcore::ScriptObject* instance = vexcore::newKeptPlainInstance(classClosure)) [[likely]] {
+        return vexcore::objectAtom(instance);
     }
-    return create(classClosure)->toAtom();
+    return vexcore::aotNewInstanceOfAnyClass(classClosure);
 }
 // The slot initialiser of the constructor's class, which an initialiser's invoke entry runs before
 // the body: a direct call of the compiled constructor runs it first.

@@ -7,6 +7,7 @@
 #include "vm/core/BlockBindings.h"
 #include "vm/core/BlockBuffer.h"
 #include "vm/core/BlockLoader.h"
+#include "vm/core/ClassClosure.h"
 #include "vm/core/CompiledBlockRecord.h"
 #include "vm/core/CompiledBlockRecordPools.h"
 #include "vm/core/MethodDebugInfo.h"
@@ -25,7 +26,7 @@ namespace vexcore {
 namespace {
 
 constexpr uint16_t kDefaultInstanceSize = 32;
-constexpr uint16_t kClassObjectSize = 48;
+constexpr uint16_t kClassObjectSize = sizeof(ClassClosure);
 constexpr uint32_t kInterfaceCountLimit = 0x0FFFFFFF;
 
 }  // namespace

@@ -95,7 +95,20 @@ void ClassClosure::setPrototype(Atom value) {
 
 // ---- Creation procedures -------------------------------------------------------------------------------
 
-ScriptObject* ClassClosure::createPlainInstance(ClassClosure* classObject) { return newPlainInstance(classObject); }
+ScriptObject* ClassClosure::createPlainInstance(ClassClosure* classObject) {
+    if (ScriptObject* instance = newKeptPlainInstance(classObject)) [[likely]] return instance;
+    classObject->keepPlainInstanceRecipe();
+    return newPlainInstance(classObject);
+}
+
+void ClassClosure::keepPlainInstanceRecipe() {
+    DispatchTable* instances = instanceTable();
+    if (instances == nullptr || instances->createInstance() != &createPlainInstance) return;
+    const Traits* type = instances->traits();
+    if (type == nullptr || type->instanceSizeClass() == Traits::kNoSizeClass) return;
+    keptInstanceAllocator_ = &gc()->allocatorFor(type->totalSize(), pelgc::RCObject::kDefaultFlags);
+    keptInstanceTable_ = instances;
+}
 
 ScriptObject* ClassClosure::createCorruptInstance(ClassClosure* classObject) {
     classObject->toplevel().typeErrorClass().throwError(ErrorId::CorruptBlock);

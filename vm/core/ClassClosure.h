@@ -7,6 +7,10 @@
 #include "vm/core/DispatchTable.h"
 #include "vm/core/ScriptObject.h"
 
+namespace pelgc {
+class GCAlloc;
+}
+
 namespace vexcore {
 
 class ClassClosureToplevel;
@@ -57,6 +61,13 @@ public:
     [[nodiscard]] Traits* instanceTraits() const;
     // The procedure this class makes instances with (behind the trampoline, while it is installed).
     [[nodiscard]] CreateInstanceProc savedCreateInstance() const { return createInstance_; }
+    // What making a plain instance in place takes, kept by the first one compiled code makes (see
+    // PlainInstances.h): the instance table, and the allocator of its traits' size class; null until then,
+    // and for classes whose instances are not plain or have no size class.
+    [[nodiscard]] DispatchTable* keptInstanceTable() const { return keptInstanceTable_; }
+    [[nodiscard]] pelgc::GCAlloc* keptInstanceAllocator() const { return keptInstanceAllocator_; }
+    // Keeps them when the instance table makes plain instances of a resolved type.
+    void keepPlainInstanceRecipe();
     // construct with a given creation procedure.
     Atom constructNative(CreateInstanceProc createInstance, int32_t argc, Atom* argv);
     // construct with no arguments; a result that is no object throws ArgumentError #2012.
@@ -107,8 +118,11 @@ private:
     // A counted reference.
     pelgc::GCMember<ScriptObject> prototype_;
     CreateInstanceProc createInstance_ = nullptr;
+    DispatchTable* keptInstanceTable_ = nullptr;
+    pelgc::GCAlloc* keptInstanceAllocator_ = nullptr;
 };
 
-static_assert(sizeof(ClassClosure) == 48, "the class object header: script object, prototype, creation procedure");
+static_assert(sizeof(ClassClosure) == 64,
+              "the class object header: script object, prototype, creation procedure, kept instance recipe");
 
 }  // namespace vexcore

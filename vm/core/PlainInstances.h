@@ -33,4 +33,21 @@ namespace vexcore {
     return ::new (memory) ScriptObject(instances, classObject->prototypePtr());
 }
 
+// newPlainInstance through the recipe the class keeps (ClassClosure::keepPlainInstanceRecipe): the
+// allocator straight from the class object, three dependent loads to the memory instead of the
+// chain through the class's table, traits, size class, collector and allocator table. Null when the
+// class keeps none, when its table no longer makes plain instances (the lazy-prototype trampoline put
+// back) or while an object observer watches: the caller takes the general path then.
+[[nodiscard]] inline ScriptObject* newKeptPlainInstance(ClassClosure* classObject) {
+    pelgc::GCAlloc* allocator = classObject->keptInstanceAllocator();
+    if (allocator == nullptr) return nullptr;
+    DispatchTable* instances = classObject->keptInstanceTable();
+    pelgc::GC* gc = classObject->gc();
+    if (instances->createInstance() != &ClassClosure::createPlainInstance || gc->objectObserver() != nullptr) [[unlikely]] {
+        return nullptr;
+    }
+    void* memory = gc->allocFrom(*allocator, pelgc::RCObject::kDefaultFlags);
+    return ::new (memory) ScriptObject(instances, classObject->prototypePtr());
+}
+
 }  // namespace vexcore

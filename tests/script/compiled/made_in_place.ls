@@ -1,7 +1,8 @@
 // Instances that compiled `new` makes in place for classes with plain instances, beside classes whose
 // instances a builtin base makes (Error, Array, Dictionary): each one's class, prototype chain (a
 // method and a value added to the prototype at run time reach instances made before and after), dynamic
-// properties, slot defaults and constructor arguments, and many made in a loop that stay whole.
+// properties, slot defaults and constructor arguments, many made in a loop that stay whole, and
+// classes of three sizes made in turn.
 import lumio.utils.Dictionary;
 
 dynamic class Plain {
@@ -62,3 +63,37 @@ for (var p:Plain = chain; p != null; p = p.link) {
   counts += p.count;
 }
 trace("chain", length, counts, chain.shout(), chain is Derived);
+
+// Classes of three sizes made in turn, by `new` of the class and through a Class value: each keeps
+// its own way of making its instances, which must not mix their sizes, tables or prototypes.
+class Small {
+  public var a:Number = 1;
+}
+class Wide {
+  public var a:Number = 2;
+  public var b:Number = 3;
+  public var c:Number = 4;
+  public var d:Number = 5;
+  public var e:Number = 6;
+  public var f:Number = 7;
+  public var g:Number = 8;
+  public var h:Number = 9;
+  public var name:String = "wide";
+  public function sum():Number { return a + b + c + d + e + f + g + h; }
+}
+var kinds:Array = [Small, Wide, Plain];
+var made:Array = [];
+for (var k:int = 0; k < 300; k++) {
+  var kind:Class = kinds[k % 3];
+  made.push(new kind());
+  made.push(k % 2 == 0 ? new Small() : new Wide());
+}
+var smalls:int = 0;
+var wides:Number = 0;
+var plains:int = 0;
+for each (var o:Object in made) {
+  if (o is Small) smalls += Small(o).a;
+  else if (o is Wide) wides += Wide(o).sum() + Wide(o).name.length;
+  else if (o is Plain) plains += Plain(o).count + (Plain.prototype.isPrototypeOf(o) ? 1 : 0);
+}
+trace("kinds", made.length, smalls, wides, plains, Object(made[4]).shout());
