@@ -58,7 +58,7 @@ BlockEnvBindingCache::Entry BlockNameCaches::lookUpBinding(InterpreterToplevel* 
     // A subclass of the class a remembered binding holds in has the same binding.
     if (traits != nullptr) {
         if (const BlockEnvBindingCache::Entry* inherited = bindings_->findInherited(index - 1, traits)) {
-            return *bindings_->remember(index - 1, traits, inherited->binding, inherited->declarer);
+            return *bindings_->rememberInherited(index - 1, traits, inherited);
         }
     }
     const Multiname* name = nameOf(index, scratch);
