@@ -1619,7 +1619,15 @@ namespace {
         const uint8_t* const operands = p;
         const uint32_t index = readU30(p);
         if (isCachedName(index)) {
-            const Atom object = findName(index, true);
+            // In a method with captured scopes (a class's method, a closure: never a search that goes
+            // straight to the domain's definitions), the remembered search is asked here first,
+            // without the call of the whole search.
+            ScriptObject* remembered =
+                a->hasOuterScopes && a->withBase < 0
+                    ? a->caches.rememberedScopeSearch(a->env->interpreterToplevel(), a->env, index, a->scopeBase,
+                                                      a->scopeDepth, false)
+                    : nullptr;
+            const Atom object = remembered != nullptr ? objectAtom(remembered) : findName(index, true);
             ++sp;
             const auto box = [&] { return numberBoxFor(sp, operands); };
             if (Atom value; a->caches.readCachedSlot(index, object, value, box)) {
