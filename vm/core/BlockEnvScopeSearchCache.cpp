@@ -2,7 +2,6 @@
 
 #include <bit>
 
-#include "vm/core/ScopeChain.h"
 #include "vm/core/ScopeTypeList.h"
 #include "vm/core/Traits.h"
 
@@ -23,14 +22,6 @@ void BlockEnvScopeSearchCache::remember(uint32_t index, ScopeTypeList* outerType
     entry.depth = depth;
     entry.outerTypes = outerTypes;
     for (int32_t k = 0; k < Entry::kFrameScopes; ++k) entry.frameTraits[k] = k < depth ? frameTraits[k] : nullptr;
-    entry.checkedChain = nullptr;
-    entry.declaredFrameScope = nullptr;
-}
-
-void BlockEnvScopeSearchCache::rememberCheckedChain(const Entry& entry, ScopeChain* chain, Traits* declaredFrameScope) {
-    Entry& checked = entries()[&entry - entries()];
-    checked.checkedChain = chain;
-    checked.declaredFrameScope = declaredFrameScope;
 }
 
 }  // namespace vexcore

@@ -7,14 +7,11 @@
 
 namespace vexcore {
 
-class ScopeChain;
 class ScopeTypeList;
 class Traits;
 
 // One remembered scope search: the name it was for, the declared types of the captured chain it ran
-// under and the traits it read for each of the frame's scopes (null for a scope it skipped); and the
-// last captured chain of those types found to hold every scope, with the type it declares for the
-// frame's first scope.
+// under and the traits it read for each of the frame's scopes (null for a scope it skipped).
 struct BlockEnvScopeSearchEntry {
     static constexpr int32_t kFrameScopes = 3;
 
@@ -23,17 +20,10 @@ struct BlockEnvScopeSearchEntry {
     int32_t depth = 0;
     pelgc::GCMember<ScopeTypeList> outerTypes;
     pelgc::GCMember<Traits> frameTraits[kFrameScopes];
-    // A chain's captured values never change once it is made, so the same chain holds every scope
-    // again and declares the same type (null: none) for the frame's first scope; a chain of at least
-    // one scope, null until one is checked.
-    pelgc::GCMember<ScopeChain> checkedChain;
-    pelgc::GCMember<Traits> declaredFrameScope;
 
     void trace(pelgc::GC* gc) const {
         outerTypes.trace(gc);
         for (const pelgc::GCMember<Traits>& traits : frameTraits) traits.trace(gc);
-        checkedChain.trace(gc);
-        declaredFrameScope.trace(gc);
     }
 };
 
@@ -48,11 +38,11 @@ struct BlockEnvScopeSearchEntry {
 // undeclared type, are never remembered.
 //
 // A small table of pairs of entries by the low bits of the name index: a method reads few such
-// names, and an entry costs seven words whatever the pool's size. Two entries to a pair, so that one
+// names, and an entry costs five words whatever the pool's size. Two entries to a pair, so that one
 // name read from the methods of two classes (a package constant their methods share), or two names of
 // the same low bits, keep both searches; the newer is first, and a third pushes out the older. The
-// types, traits and chain an entry names are kept alive by it, so no other list, traits or chain can
-// take their place at the same address.
+// types and traits an entry names are kept alive by it, so no other list or traits can take their
+// place at the same address.
 class BlockEnvScopeSearchCache final : public BlockEnvCacheEntries<BlockEnvScopeSearchCache, BlockEnvScopeSearchEntry> {
 public:
     using Entry = BlockEnvScopeSearchEntry;
@@ -66,9 +56,6 @@ public:
     // Remembers that the search for name index, under a captured chain of outerTypes with a frame of
     // depth scopes read as frameTraits[0 .. depth), ended among the domain's definitions.
     void remember(uint32_t index, ScopeTypeList* outerTypes, int32_t depth, Traits* const* frameTraits);
-    // Remembers chain (of entry's types and of at least one scope) as one found to hold every scope,
-    // declaring declaredFrameScope (or null) for the frame's first scope.
-    void rememberCheckedChain(const Entry& entry, ScopeChain* chain, Traits* declaredFrameScope);
 
 private:
     friend BlockEnvCacheEntries;

@@ -11,35 +11,23 @@ namespace {
 
 using ScopeSearchEntry = BlockEnvScopeSearchCache::Entry;
 
-// The type a captured chain of at least one scope declares for the frame's first scope (which the
-// scope search then reads instead of the value's own traits); null when it declares none.
-[[nodiscard, gnu::always_inline]] inline Traits* declaredFrameScopeType(const ScopeChain* outer) {
-    const int32_t outerSize = outer->size();
-    const ScopeTypeList* types = outer->types();
-    return types->fullSize() > outerSize ? types->type(outerSize) : nullptr;
-}
-
-// The traits the scope search reads for frame scope k of scopes[0 .. depth) under a captured chain of
-// at least one scope that declares declared (or null) for the frame's first scope: null for a scope
-// it skips (null or undefined), declared for scope 0 when not null, else the value's own traits.
-[[nodiscard, gnu::always_inline]] inline Traits* frameScopeTraitsUnder(InterpreterToplevel* toplevel,
-                                                                      Traits* declared, const Atom* scopes,
-                                                                      int32_t k) {
-    const Atom value = scopes[k];
-    if (isNullOrUndefinedAtom(value)) return nullptr;
-    if (k == 0 && declared != nullptr) return declared;
-    return isObjectAtom(value) ? atomObject(value)->traits() : toplevel->toTraits(value);
-}
-
-// The same under the captured chain outer (MethodEnv::findInScopes), of any size: scope 0 is also
-// skipped when nothing was captured (it is the global object then). (These and holdsEveryScope are
-// inlined into the check of a remembered search, which a read of a package constant in a method runs
-// every time.)
+// The traits the scope search reads for frame scope k of scopes[0 .. depth) under the captured chain
+// outer (MethodEnv::findInScopes): null for a scope it skips (null or undefined, or entry 0 when
+// nothing was captured: the global object), the type the chain declares for entry 0 when it
+// declares one, else the value's own traits. (This and holdsEveryScope are inlined into the check
+// of a remembered search, which a read of a package constant in a method runs every time.)
 [[nodiscard, gnu::always_inline]] inline Traits* frameScopeTraits(InterpreterToplevel* toplevel,
                                                                  const ScopeChain* outer, const Atom* scopes,
                                                                  int32_t k) {
-    if (k == 0 && outer->size() == 0) return nullptr;
-    return frameScopeTraitsUnder(toplevel, k == 0 ? declaredFrameScopeType(outer) : nullptr, scopes, k);
+    const Atom value = scopes[k];
+    if (isNullOrUndefinedAtom(value)) return nullptr;
+    if (k == 0) {
+        const int32_t outerSize = outer->size();
+        if (outerSize == 0) return nullptr;
+        const ScopeTypeList* types = outer->types();
+        if (Traits* declared = types->fullSize() > outerSize ? types->type(outerSize) : nullptr) return declared;
+    }
+    return isObjectAtom(value) ? atomObject(value)->traits() : toplevel->toTraits(value);
 }
 
 // Whether every captured scope but the global object holds a value, and the search reaches a global
@@ -137,28 +125,17 @@ ScriptObject* BlockNameCaches::constructorOf(InterpreterToplevel* toplevel, uint
 
 ScriptObject* BlockNameCaches::rememberedScopeSearch(InterpreterToplevel* toplevel, MethodEnv* env, uint32_t index,
                                                     const Atom* scopes, int32_t depth, bool inWith) const {
-    ScopeChain* outer = env->scope();
+    const ScopeChain* outer = env->scope();
     if (inWith || index - 1 >= cachedCount_ || outer == nullptr) return nullptr;
     const ScopeSearchEntry* pair = scopeSearches_->pairFor(index);
     for (const ScopeSearchEntry* entry = pair; entry != pair + 2; ++entry) {
-        if (entry->index != index || entry->depth != depth) continue;
+        if (entry->index != index || entry->depth != depth || entry->outerTypes != outer->types()) continue;
         bool sameTraits = true;
-        if (entry->checkedChain == outer) {
-            // The chain checked before: the entry's types, every scope held, the same declared type.
-            for (int32_t k = 0; k < depth && sameTraits; ++k) {
-                sameTraits =
-                    frameScopeTraitsUnder(toplevel, entry->declaredFrameScope, scopes, k) == entry->frameTraits[k];
-            }
-            if (!sameTraits) continue;
-            return definitions_->get(index - 1);
-        }
-        if (entry->outerTypes != outer->types()) continue;
         for (int32_t k = 0; k < depth && sameTraits; ++k) {
             sameTraits = frameScopeTraits(toplevel, outer, scopes, k) == entry->frameTraits[k];
         }
         if (!sameTraits) continue;
         if (!holdsEveryScope(outer, scopes, depth)) return nullptr;
-        if (outer->size() > 0) scopeSearches_->rememberCheckedChain(*entry, outer, declaredFrameScopeType(outer));
         return definitions_->get(index - 1);
     }
     return nullptr;
