@@ -1,7 +1,9 @@
 // The bytecode interpreter against two JavaScript interpreters and Lua 5.4 on the same programs:
-// recursive calls, an integer loop, property access on class instances, string building and a sort
-// whose comparator (called by native code) calls a helper. Each program is one function (programs.ls,
-// programs.js, programs.lua) called once per iteration; its result is checked once.
+// recursive calls, an integer loop, property access on class instances, string building, a sort
+// whose comparator (called by native code) calls a helper, and single operations in loops (an
+// object vector's element read, an overridden method's calls on several classes in turn, a
+// package constant's read in a method) with their time per operation. Each program is one function
+// (programs.ls, programs.js, programs.lua) called once per iteration; its result is checked once.
 
 #include <benchmark/benchmark.h>
 
@@ -36,6 +38,8 @@ namespace {
 struct Program {
     const char* function;
     double expected;
+    // The operations one call makes, for the time per operation (0: the program's time only).
+    int operations = 0;
 };
 
 constexpr Program kPrograms[] = {
@@ -44,6 +48,12 @@ constexpr Program kPrograms[] = {
     {"bench_properties", 2666666680000.0},
     {"bench_strings", 16890},
     {"bench_sortComparator", 295337267},
+    // Element reads of a Vector.<C>.
+    {"bench_objectVectorRead", 3149488, 100000},
+    // Calls of a method four subclasses override, in turn, beside a same-named method of another class.
+    {"bench_overriddenCallsInTurn", 29733, 50000},
+    // Reads of a package constant in a method.
+    {"bench_packageConstantRead", 18928, 100000},
 };
 
 std::vector<uint8_t> readFile(const char* path) {
@@ -215,6 +225,12 @@ void runProgram(benchmark::State& state, Engine& engine, const Program& program)
         return;
     }
     for (auto _ : state) benchmark::DoNotOptimize(engine.call(program.function));
+    if (program.operations > 0) {
+        // The time of one operation.
+        state.counters["per_op"] = benchmark::Counter(program.operations,
+                                                         benchmark::Counter::kIsIterationInvariantRate |
+                                                             benchmark::Counter::kInvert);
+    }
 }
 
 void registerAll() {

@@ -61,3 +61,58 @@ function bench_sortComparator() {
   }
   return total;
 }
+
+function Cell(value) {
+  this.value = value;
+}
+function bench_objectVectorRead() {
+  var cells = [];
+  for (var c = 0; c < 64; c++) cells.push(new Cell(c));
+  var total = 0;
+  for (var i = 0; i < 100000; i++) {
+    total += cells[i & 63].value;
+  }
+  return total;
+}
+
+function Job() {}
+Job.prototype.run = function(n) { return n; };
+function AddJob() {}
+AddJob.prototype = Object.create(Job.prototype);
+AddJob.prototype.run = function(n) { return n + 1; };
+function SubtractJob() {}
+SubtractJob.prototype = Object.create(Job.prototype);
+SubtractJob.prototype.run = function(n) { return n - 1; };
+function DoubleJob() {}
+DoubleJob.prototype = Object.create(Job.prototype);
+DoubleJob.prototype.run = function(n) { return n + n; };
+function HalfJob() {}
+HalfJob.prototype = Object.create(Job.prototype);
+HalfJob.prototype.run = function(n) { return n >> 1; };
+function Runner(job) {
+  this.job = job;
+}
+Runner.prototype.run = function(n) { return this.job.run(n) & 0xFFFF; };
+function bench_overriddenCallsInTurn() {
+  var runners = [new Runner(new AddJob()), new Runner(new SubtractJob()), new Runner(new DoubleJob()),
+                 new Runner(new HalfJob())];
+  var n = 1;
+  for (var i = 0; i < 25000; i++) {
+    n = runners[i & 3].run(n) + 3;
+  }
+  return n;
+}
+
+var STEP = 3;
+var MASK = 0xFFFF;
+function ConstantReader() {}
+ConstantReader.prototype.sum = function(count) {
+  var total = 0;
+  for (var i = 0; i < count; i++) {
+    total = (total + STEP) & MASK;
+  }
+  return total;
+};
+function bench_packageConstantRead() {
+  return new ConstantReader().sum(50000);
+}

@@ -68,4 +68,68 @@ package {
     }
     return total;
   }
+
+  // One read of an object vector's element per step: a Vector.<Cell> indexed by an int expression.
+  public class Cell {
+    public var value:int;
+    public function Cell(value:int) { this.value = value; }
+  }
+  public function bench_objectVectorRead():int {
+    var cells:Vector.<Cell> = new Vector.<Cell>();
+    for (var c:int = 0; c < 64; c++) cells.push(new Cell(c));
+    var total:int = 0;
+    for (var i:int = 0; i < 100000; i++) {
+      total += cells[i & 63].value;
+    }
+    return total;
+  }
+
+  // One call per step of a method that four subclasses override, on their instances in turn, beside
+  // calls of a method of the same name in a class of another line (a scheduler's tasks and the
+  // control block that runs them).
+  public class Job {
+    public function run(n:int):int { return n; }
+  }
+  public class AddJob extends Job {
+    override public function run(n:int):int { return n + 1; }
+  }
+  public class SubtractJob extends Job {
+    override public function run(n:int):int { return n - 1; }
+  }
+  public class DoubleJob extends Job {
+    override public function run(n:int):int { return n + n; }
+  }
+  public class HalfJob extends Job {
+    override public function run(n:int):int { return n >> 1; }
+  }
+  public class Runner {
+    public var job:Job;
+    public function Runner(job:Job) { this.job = job; }
+    public function run(n:int):int { return job.run(n) & 0xFFFF; }
+  }
+  public function bench_overriddenCallsInTurn():int {
+    var runners:Vector.<Runner> = new <Runner>[new Runner(new AddJob()), new Runner(new SubtractJob()),
+                                               new Runner(new DoubleJob()), new Runner(new HalfJob())];
+    var n:int = 1;
+    for (var i:int = 0; i < 25000; i++) {
+      n = runners[i & 3].run(n) + 3;
+    }
+    return n;
+  }
+
+  // One read per step of a package constant in a method of a class.
+  public const STEP:int = 3;
+  public const MASK:int = 0xFFFF;
+  public class ConstantReader {
+    public function sum(count:int):int {
+      var total:int = 0;
+      for (var i:int = 0; i < count; i++) {
+        total = (total + STEP) & MASK;
+      }
+      return total;
+    }
+  }
+  public function bench_packageConstantRead():int {
+    return new ConstantReader().sum(50000);
+  }
 }

@@ -64,3 +64,62 @@ function bench_sortComparator()
   end
   return total
 end
+
+local Cell = {}
+Cell.__index = Cell
+function Cell.new(value)
+  return setmetatable({value = value}, Cell)
+end
+function bench_objectVectorRead()
+  local cells = {}
+  for c = 0, 63 do cells[c + 1] = Cell.new(c) end
+  local total = 0
+  for i = 0, 99999 do
+    total = total + cells[(i & 63) + 1].value
+  end
+  return total
+end
+
+local function subclass(base, run)
+  local class = setmetatable({run = run}, {__index = base})
+  class.__index = class
+  return class
+end
+local Job = {run = function(self, n) return n end}
+Job.__index = Job
+local AddJob = subclass(Job, function(self, n) return n + 1 end)
+local SubtractJob = subclass(Job, function(self, n) return n - 1 end)
+local DoubleJob = subclass(Job, function(self, n) return n + n end)
+local HalfJob = subclass(Job, function(self, n) return n >> 1 end)
+local Runner = {}
+Runner.__index = Runner
+function Runner.new(job)
+  return setmetatable({job = job}, Runner)
+end
+function Runner:run(n)
+  return self.job:run(n) & 0xFFFF
+end
+function bench_overriddenCallsInTurn()
+  local runners = {Runner.new(setmetatable({}, AddJob)), Runner.new(setmetatable({}, SubtractJob)),
+                   Runner.new(setmetatable({}, DoubleJob)), Runner.new(setmetatable({}, HalfJob))}
+  local n = 1
+  for i = 0, 24999 do
+    n = runners[(i & 3) + 1]:run(n) + 3
+  end
+  return n
+end
+
+local STEP = 3
+local MASK = 0xFFFF
+local ConstantReader = {}
+ConstantReader.__index = ConstantReader
+function ConstantReader:sum(count)
+  local total = 0
+  for i = 0, count - 1 do
+    total = (total + STEP) & MASK
+  end
+  return total
+end
+function bench_packageConstantRead()
+  return setmetatable({}, ConstantReader):sum(50000)
+end

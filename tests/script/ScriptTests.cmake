@@ -51,6 +51,7 @@ set(LUMIO_SCRIPT_STRESS_TESTS
     regexp.exec               # match arrays with their groups
     string.positions_split    # split arrays of substrings
     vector.elements_in_place  # numeric elements read in place into frame boxes and stored
+    vector.object_elements_in_place  # object elements read in place while the collector runs
     vector.methods            # vectors made by their methods
     xml.methods               # XML trees copied, edited and listed
     xml.xmllist               # XML lists made by queries

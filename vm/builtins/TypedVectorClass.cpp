@@ -1,7 +1,5 @@
 #include "vm/builtins/TypedVectorClass.h"
 
-#include <type_traits>
-
 #include "vm/builtins/TypedVectorObject.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/Traits.h"
@@ -63,13 +61,11 @@ Atom TypedVectorClass::call(int32_t argc, Atom* argv) {
 template <typename VectorType>
 VectorType* TypedVectorClassOf<VectorType>::newTypedVector(uint32_t length, bool fixed) {
     DispatchTable* instances = instanceTable();
-    // 1.-3. The instance with its class and its empty storage; a numeric kind's table says where
-    // its elements lie (for the interpreter).
+    // 1.-3. The instance with its class and its empty storage; the table says where its elements
+    // lie (for the interpreter).
     auto* vector = new (gc(), instances->traits()) VectorType(instances, prototypePtr(), this);
-    if constexpr (!std::is_same_v<VectorType, ObjectVectorObject>) {
-        if (instances->numericElements().kind == NumericElements::Kind::kNone) {
-            instances->setNumericElements(vector->numericElements());
-        }
+    if (instances->placedElements().kind == PlacedElements::Kind::kNone) {
+        instances->setPlacedElements(vector->placedElements());
     }
     // 4. The length, elements cleared, before the fixed flag.
     if (length != 0) vector->setLength(length);

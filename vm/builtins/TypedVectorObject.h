@@ -8,7 +8,7 @@
 #include "vm/builtins/VectorBaseObject.h"
 #include "vm/core/AtomValueList.h"
 #include "vm/core/DataList.h"
-#include "vm/core/NumericElements.h"
+#include "vm/core/PlacedElements.h"
 
 namespace vexcore {
 
@@ -30,17 +30,17 @@ struct IntegerVectorElements : NumericVectorElements<Integer> {
     static bool same(VmCore*, Integer a, Atom b) { return isIntegerAtom(b) && a == atomIntegerValue(b); }
 };
 struct IntVectorElements : IntegerVectorElements<int32_t> {
-    static constexpr NumericElements::Kind kNumericKind = NumericElements::Kind::kInt;
+    static constexpr PlacedElements::Kind kPlacedKind = PlacedElements::Kind::kInt;
     static Entry convert(VectorBaseObject& vector, Atom value);
     static Atom box(VmCore* core, Entry entry);
 };
 struct UIntVectorElements : IntegerVectorElements<uint32_t> {
-    static constexpr NumericElements::Kind kNumericKind = NumericElements::Kind::kUint;
+    static constexpr PlacedElements::Kind kPlacedKind = PlacedElements::Kind::kUint;
     static Entry convert(VectorBaseObject& vector, Atom value);
     static Atom box(VmCore* core, Entry entry);
 };
 struct DoubleVectorElements : NumericVectorElements<double> {
-    static constexpr NumericElements::Kind kNumericKind = NumericElements::Kind::kNumber;
+    static constexpr PlacedElements::Kind kPlacedKind = PlacedElements::Kind::kNumber;
     static Entry convert(VectorBaseObject& vector, Atom value);
     static Atom box(VmCore* core, Entry entry);
     // NaN is never found; 0 and -0 are equal.
@@ -51,6 +51,7 @@ struct ObjectVectorElements {
     using List = AtomValueList;
     static constexpr Entry kCleared = kNullObjectAtom;
     static constexpr Entry kEmptyRemoval = kUndefinedAtom;
+    static constexpr PlacedElements::Kind kPlacedKind = PlacedElements::Kind::kObject;
     // The value coerced to the class's element type (TypeError #1034 when it cannot be).
     static Entry convert(VectorBaseObject& vector, Atom value);
     // A never-written word (0) reads as null.
@@ -82,15 +83,13 @@ public:
         list_.set(index, value);
     }
     [[nodiscard]] Atom atomAt(uint32_t index) const { return Elements::box(core(), list_.get(index)); }
-    // Where a numeric kind keeps its entries, for its table (see NumericElements): the same for
-    // every vector of the kind.
-    [[nodiscard]] NumericElements numericElements() const
-        requires(!std::is_same_v<Elements, ObjectVectorElements>)
-    {
+    // Where the vector keeps its entries, for its table (see PlacedElements): the same for every
+    // vector of the kind.
+    [[nodiscard]] PlacedElements placedElements() const {
         const auto offset = reinterpret_cast<const char*>(&list_) -
                             reinterpret_cast<const char*>(static_cast<const ScriptObject*>(this));
         static_assert(sizeof(TypedVectorObject) <= UINT16_MAX);
-        return {Elements::kNumericKind, static_cast<uint16_t>(offset)};
+        return {Elements::kPlacedKind, static_cast<uint16_t>(offset)};
     }
     // The element at index, RangeError #1125 beyond the length.
     [[nodiscard]] Entry checkedEntryAt(uint32_t index) const;

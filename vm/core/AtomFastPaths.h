@@ -11,6 +11,7 @@
 
 #include "vm/core/Atom.h"
 #include "vm/core/InterpreterOps.h"
+#include "vm/core/ObjectEquality.h"
 #include "vm/core/TextJoin.h"
 #include "vm/core/VmCore.h"
 
@@ -185,10 +186,16 @@ enum class SignExtendWidth : uint8_t { kBit1, kByte, kShort };
     return InterpreterOps::lessThan(core, lhs, rhs);
 }
 
-// == and ===: equal int atoms are equal words; two doubles compare as numbers (NaN unequal).
+// == and ===: equal int atoms are equal words; two doubles compare as numbers (NaN unequal). A value
+// tested against null or undefined with ==, the commonest test of a reference, is answered here when
+// it is null or undefined too (equal) or an object that compares by identity (unequal).
 [[nodiscard]] inline bool equalAtoms(VmCore& core, Atom lhs, Atom rhs) {
     if (bothIntegerAtoms(lhs, rhs)) return lhs == rhs;
     if (bothDoubleAtoms(lhs, rhs)) return atomDouble(lhs) == atomDouble(rhs);
+    if (isNullOrUndefinedAtom(rhs)) {
+        if (isNullOrUndefinedAtom(lhs)) return true;
+        if (isObjectAtom(lhs) && !comparesByContents(lhs)) return false;
+    }
     return InterpreterOps::equals(core, lhs, rhs);
 }
 [[nodiscard]] inline bool strictlyEqualAtoms(VmCore& core, Atom lhs, Atom rhs) {

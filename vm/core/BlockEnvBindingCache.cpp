@@ -20,7 +20,22 @@ const BlockEnvBindingCache::Entry* BlockEnvBindingCache::remember(uint32_t index
     Entry* pair = entries() + 2 * std::size_t{index};
     // The newer entry moves to the older place unless it is the traits being remembered again.
     if (pair[0].traits != nullptr && pair[0].traits != traits) pair[1] = pair[0];
-    Entry& entry = pair[0];
+    fill(pair[0], traits, binding, declarer);
+    return &pair[0];
+}
+
+const BlockEnvBindingCache::Entry* BlockEnvBindingCache::rememberInherited(uint32_t index, Traits* traits,
+                                                                            const Entry* inherited) {
+    Entry* pair = entries() + 2 * std::size_t{index};
+    if (pair[1].traits == nullptr) return remember(index, traits, inherited->binding, inherited->declarer);
+    // The older entry is taken when it holds the same base's binding; else inherited is the newer
+    // (findInherited tries it first), which is taken.
+    Entry& place = pair[1].declarer == inherited->declarer ? pair[1] : pair[0];
+    fill(place, traits, inherited->binding, inherited->declarer);
+    return &place;
+}
+
+void BlockEnvBindingCache::fill(Entry& entry, Traits* traits, Binding binding, Traits* declarer) {
     Traits* slotType = nullptr;
     uint32_t slotDescriptor = 0;
     if (isSlotBinding(binding)) {
@@ -34,7 +49,6 @@ const BlockEnvBindingCache::Entry* BlockEnvBindingCache::remember(uint32_t index
     entry.binding = binding;
     entry.slotDescriptor = slotDescriptor;
     entry.declarer = declarer;
-    return &entry;
 }
 
 }  // namespace vexcore

@@ -68,8 +68,18 @@ public:
     // the base class it holds in, see Entry::declarer) as the newer of the name's two entries; answers
     // the entry.
     const Entry* remember(uint32_t index, Traits* traits, Binding binding, Traits* declarer = nullptr);
+    // Remembers for traits the binding of inherited (an entry findInherited answered for index and
+    // them): as remember does while the name's older entry is empty; otherwise in the older entry's
+    // place when it holds a binding of the same base, else in inherited's. Answers the entry. So the
+    // subclasses of one base taking turns (a method that four subclasses override, called on their
+    // instances in turn) keep one entry and change the other alone, and never push out the binding
+    // of a class of another line (a method of the same name in it).
+    const Entry* rememberInherited(uint32_t index, Traits* traits, const Entry* inherited);
 
 private:
+    // entry made the binding of traits, with the slot's place and type for a slot binding.
+    static void fill(Entry& entry, Traits* traits, Binding binding, Traits* declarer);
+
     friend BlockEnvCacheEntries;
     explicit BlockEnvBindingCache(uint32_t count) : BlockEnvCacheEntries(count) {}
 };

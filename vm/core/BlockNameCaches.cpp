@@ -14,9 +14,11 @@ using ScopeSearchEntry = BlockEnvScopeSearchCache::Entry;
 // The traits the scope search reads for frame scope k of scopes[0 .. depth) under the captured chain
 // outer (MethodEnv::findInScopes): null for a scope it skips (null or undefined, or entry 0 when
 // nothing was captured: the global object), the type the chain declares for entry 0 when it
-// declares one, else the value's own traits.
-[[nodiscard]] Traits* frameScopeTraits(InterpreterToplevel* toplevel, const ScopeChain* outer, const Atom* scopes,
-                                       int32_t k) {
+// declares one, else the value's own traits. (This and holdsEveryScope are inlined into the check
+// of a remembered search, which a read of a package constant in a method runs every time.)
+[[nodiscard, gnu::always_inline]] inline Traits* frameScopeTraits(InterpreterToplevel* toplevel,
+                                                                 const ScopeChain* outer, const Atom* scopes,
+                                                                 int32_t k) {
     const Atom value = scopes[k];
     if (isNullOrUndefinedAtom(value)) return nullptr;
     if (k == 0) {
@@ -31,7 +33,8 @@ using ScopeSearchEntry = BlockEnvScopeSearchCache::Entry;
 // Whether every captured scope but the global object holds a value, and the search reaches a global
 // object: a remembered search holds for the chain's values only then (the search skips a missing
 // scope, and answers without the domain's scripts when the global object is missing).
-[[nodiscard]] bool holdsEveryScope(const ScopeChain* outer, const Atom* scopes, int32_t depth) {
+[[nodiscard, gnu::always_inline]] inline bool holdsEveryScope(const ScopeChain* outer, const Atom* scopes,
+                                                             int32_t depth) {
     const int32_t outerSize = outer->size();
     for (int32_t i = 1; i < outerSize; ++i) {
         if (isNullOrUndefinedAtom(outer->scope(i))) return false;
@@ -58,7 +61,7 @@ BlockEnvBindingCache::Entry BlockNameCaches::lookUpBinding(InterpreterToplevel* 
     // A subclass of the class a remembered binding holds in has the same binding.
     if (traits != nullptr) {
         if (const BlockEnvBindingCache::Entry* inherited = bindings_->findInherited(index - 1, traits)) {
-            return *bindings_->remember(index - 1, traits, inherited->binding, inherited->declarer);
+            return *bindings_->rememberInherited(index - 1, traits, inherited);
         }
     }
     const Multiname* name = nameOf(index, scratch);

@@ -5,7 +5,7 @@
 
 #include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
-#include "vm/core/NumericElements.h"
+#include "vm/core/PlacedElements.h"
 
 namespace pelgc {
 class GC;
@@ -62,8 +62,8 @@ public:
 
     // How the instances keep their elements when as numbers in place (a numeric vector's table, set
     // by its class); Kind::kNone for every other table.
-    [[nodiscard]] NumericElements numericElements() const { return numericElements_; }
-    void setNumericElements(NumericElements elements) { numericElements_ = elements; }
+    [[nodiscard]] PlacedElements placedElements() const { return placedElements_; }
+    void setPlacedElements(PlacedElements elements) { placedElements_ = elements; }
 
     [[nodiscard]] bool isLinked() const { return linked_; }
     // The environments of the dispatch slots (a getter at index i, its setter at i + 1).
@@ -105,7 +105,7 @@ private:
     const pelgc::GCMember<Traits> traits_;
     CreateInstanceProc createInstance_;
     bool linked_ = false;
-    NumericElements numericElements_;
+    PlacedElements placedElements_;
     pelgc::GCMember<void> interfaceBuckets_[kInterfaceBucketCount];
     // Copied from the traits at construction; not a collected reference.
     uint64_t traitsWord_ = 0;

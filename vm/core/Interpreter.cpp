@@ -16,6 +16,7 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/ScratchStack.h"
 #include "vm/core/AtomFastPaths.h"
+#include "vm/core/AtomValueList.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/BlockErrorReporter.h"
 #include "vm/core/BlockEnvDefinitionCache.h"
@@ -23,6 +24,7 @@
 #include "vm/core/CallFrame.h"
 #include "vm/core/CallFrameRecord.h"
 #include "vm/core/ClassClosure.h"
+#include "vm/core/DataList.h"
 #include "vm/core/DispatchTable.h"
 #include "vm/core/ExceptionHandlerTable.h"
 #include "vm/core/ExecutionObserver.h"
@@ -34,9 +36,9 @@
 #include "vm/core/InterpreterTrace.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/MethodInfo.h"
-#include "vm/core/NumericElements.h"
 #include "vm/core/NumericTypeTest.h"
 #include "vm/core/Multiname.h"
+#include "vm/core/PlacedElements.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/ScopeChain.h"
@@ -590,57 +592,66 @@ inline void storeRecordedSlotValues(MethodEnv* constructor, ScriptObject* instan
     return FrameNumberBoxes::boxed(box, value);
 }
 
-// The element at index of an object that keeps its elements as numbers in place (see
-// NumericElements), when index lies below its length: an int or uint read here, a Number by
-// numberElement (its box from numberBox(), asked only then). kNoAtom for any other object or index,
-// which the object's own read answers.
+// The element at index of an object that keeps its elements in place (see PlacedElements), when
+// index lies below its length: an int, uint or script value read here (a never-written word of a
+// value list reads as null, as the vector's own read gives it), a Number by numberElement (its box
+// from numberBox(), asked only then). kNoAtom for any other object or index, which the object's own
+// read answers.
 template <typename NumberBox>
-[[gnu::always_inline]] inline Atom numericElement(VmCore& core, ScriptObject* object, uint32_t index,
-                                                  NumberBox&& numberBox) {
-    const NumericElements place = object->vtable()->numericElements();
+[[gnu::always_inline]] inline Atom placedElement(VmCore& core, ScriptObject* object, uint32_t index,
+                                                 NumberBox&& numberBox) {
+    const PlacedElements place = object->vtable()->placedElements();
     switch (place.kind) {
-        case NumericElements::Kind::kNone: return kNoAtom;
-        case NumericElements::Kind::kInt: {
-            const DataList<int32_t>& list = place.listOf<int32_t>(object);
+        case PlacedElements::Kind::kNone: return kNoAtom;
+        case PlacedElements::Kind::kInt: {
+            const auto& list = place.listOf<DataList<int32_t>>(object);
             return index < list.length() ? VmCore::intToAtom(list.get(index)) : kNoAtom;
         }
-        case NumericElements::Kind::kUint: {
-            const DataList<uint32_t>& list = place.listOf<uint32_t>(object);
+        case PlacedElements::Kind::kUint: {
+            const auto& list = place.listOf<DataList<uint32_t>>(object);
             return index < list.length() ? VmCore::uintToAtom(list.get(index)) : kNoAtom;
         }
-        case NumericElements::Kind::kNumber: {
-            const DataList<double>& list = place.listOf<double>(object);
+        case PlacedElements::Kind::kNumber: {
+            const auto& list = place.listOf<DataList<double>>(object);
             return index < list.length() ? numberElement(core, list, index, numberBox()) : kNoAtom;
+        }
+        case PlacedElements::Kind::kObject: {
+            const auto& list = place.listOf<AtomValueList>(object);
+            if (index >= list.length()) return kNoAtom;
+            const Atom value = list.get(index);
+            return value == kNoAtom ? kNullObjectAtom : value;
         }
     }
     return kNoAtom;
 }
 
-// Stores value at index of an object that keeps its elements as numbers in place, when index lies
+// Stores value at index of an object that keeps its elements in place as numbers, when index lies
 // below its length and value needs no conversion (an int atom for int and uint elements, a number
 // for Number ones), as the vector's own write would store it; false, with nothing written, otherwise.
 [[gnu::always_inline]] inline bool storeNumericElement(ScriptObject* object, uint32_t index, Atom value) {
-    const NumericElements place = object->vtable()->numericElements();
+    const PlacedElements place = object->vtable()->placedElements();
     switch (place.kind) {
-        case NumericElements::Kind::kNone: return false;
-        case NumericElements::Kind::kInt: {
-            DataList<int32_t>& list = place.listOf<int32_t>(object);
+        case PlacedElements::Kind::kNone: return false;
+        case PlacedElements::Kind::kInt: {
+            auto& list = place.listOf<DataList<int32_t>>(object);
             if (!isIntegerAtom(value) || index >= list.length()) return false;
             list.set(index, static_cast<int32_t>(atomIntegerValue(value)));
             return true;
         }
-        case NumericElements::Kind::kUint: {
-            DataList<uint32_t>& list = place.listOf<uint32_t>(object);
+        case PlacedElements::Kind::kUint: {
+            auto& list = place.listOf<DataList<uint32_t>>(object);
             if (!isIntegerAtom(value) || index >= list.length()) return false;
             list.set(index, static_cast<uint32_t>(atomIntegerValue(value)));
             return true;
         }
-        case NumericElements::Kind::kNumber: {
-            DataList<double>& list = place.listOf<double>(object);
+        case PlacedElements::Kind::kNumber: {
+            auto& list = place.listOf<DataList<double>>(object);
             if (!isNumericAtom(value) || index >= list.length()) return false;
             list.set(index, numericAtomValue(value));
             return true;
         }
+        // A script value is coerced to the element type, and counted, by the vector's own write.
+        case PlacedElements::Kind::kObject: return false;
     }
     return false;
 }
@@ -1608,7 +1619,15 @@ namespace {
         const uint8_t* const operands = p;
         const uint32_t index = readU30(p);
         if (isCachedName(index)) {
-            const Atom object = findName(index, true);
+            // In a method with captured scopes (a class's method, a closure: never a search that goes
+            // straight to the domain's definitions), the remembered search is asked here first,
+            // without the call of the whole search.
+            ScriptObject* remembered =
+                a->hasOuterScopes && a->withBase < 0
+                    ? a->caches.rememberedScopeSearch(a->env->interpreterToplevel(), a->env, index, a->scopeBase,
+                                                      a->scopeDepth, false)
+                    : nullptr;
+            const Atom object = remembered != nullptr ? objectAtom(remembered) : findName(index, true);
             ++sp;
             const auto box = [&] { return numberBoxFor(sp, operands); };
             if (Atom value; a->caches.readCachedSlot(index, object, value, box)) {
@@ -1644,7 +1663,7 @@ namespace {
                 --sp;
                 ScriptObject* holder = atomObject(*sp);
                 const uint32_t element = InterpreterOps::elementIndex(key);
-                const Atom value = numericElement(core, holder, element, [&] { return numberBoxFor(sp, operands); });
+                const Atom value = placedElement(core, holder, element, [&] { return numberBoxFor(sp, operands); });
                 *sp = value != kNoAtom ? value : holder->getUintProperty(element);
                 NEXT_INSTRUCTION();
             }

@@ -9,6 +9,7 @@
 #include "vm/core/InterpreterToplevel.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/Multiname.h"
+#include "vm/core/ObjectEquality.h"
 #include "vm/core/ObjectModelHooks.h"
 #include "vm/core/ScriptEnv.h"
 #include "vm/core/ScriptObject.h"
@@ -81,13 +82,6 @@ Atom InterpreterOps::lessThan(VmCore& core, Atom a, Atom b) {
 }
 
 namespace {
-
-// Whether an object is one of the final classes XML, XMLList and QName, the only objects that compare
-// equal by their contents: its own traits say so, no subclass having traits of its own.
-[[nodiscard]] bool comparesByContents(Atom object) {
-    const BuiltinType type = atomObject(object)->traits()->builtinType();
-    return type == BuiltinType::kXML || type == BuiltinType::kXMLList || type == BuiltinType::kQName;
-}
 
 }  // namespace
 
