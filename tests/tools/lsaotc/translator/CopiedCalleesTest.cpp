@@ -9,11 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/tools/lsaotc/translator/TypedSourceBlock.h"
 #include "tools/lsaotc/translator/BlockTranslator.h"
-#include "tools/lsaotc/verify/BlockVerification.h"
-#include "tools/lsc/block/BlockReader.h"
-#include "tools/lsc/block/BlockWriter.h"
-#include "tools/lsc/compiler/Compiler.h"
 
 namespace lsaotc {
 namespace {
@@ -42,24 +39,11 @@ struct SplitBlock {
 };
 
 SplitBlock translatedInTwoParts() {
+  TypedBlock typed = typedSourceBlock("copied.ls", kSource);
   SplitBlock out;
-  lsc::compiler::Compiler compiler;
-  compiler.addSource("copied.ls", kSource);
-  const std::optional<lsc::block::Block> compiled = compiler.compile();
-  EXPECT_TRUE(compiled.has_value()) << compiler.errors();
-  if (!compiled) return out;
-  lsc::block::BlockResult<std::vector<std::uint8_t>> written = lsc::block::BlockWriter::write(*compiled);
-  EXPECT_TRUE(written.ok());
-  if (!written.ok()) return out;
-  const std::vector<std::uint8_t> bytes = std::move(written).value();
-  std::string failure;
-  const std::optional<VerifiedBlock> types = verifyBlockTypes(bytes, {}, failure);
-  EXPECT_TRUE(types.has_value()) << failure;
-  lsc::block::BlockResult<lsc::block::Block> block = lsc::block::BlockReader::read(bytes);
-  EXPECT_TRUE(block.ok());
-  if (!types || !block.ok()) return out;
-  out.block = std::move(block).value();
-  out.translation = translateBlock(*out.block, bytes, {"copied", "", &*types, 2});
+  if (!typed.block || !typed.types) return out;
+  out.translation = translateBlock(*typed.block, typed.bytes, {"copied", "", &*typed.types, 2});
+  out.block = std::move(typed.block);
   return out;
 }
 
