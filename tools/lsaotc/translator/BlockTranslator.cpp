@@ -126,9 +126,56 @@ std::vector<int> partsOfMethods(const lsc::block::Block& block, const std::vecto
   return partOf;
 }
 
+// One body translated with the given names of other methods' functions; the reason in failure
+// when it does not translate.
+std::optional<TranslatedMethod> translateBody(const lsc::block::Block& block, const lsc::block::MethodBody& body,
+                                              const std::vector<std::uint8_t>& bytes, const BlockTranslatorOptions& options,
+                                              const std::vector<NameableMethod>& nameable, std::string& failure) {
+  const std::vector<std::uint32_t> positions = handlerTypePositions(body, bytes);
+  if (std::find(positions.begin(), positions.end(), 0u) != positions.end()) {
+    failure = "handler bytes not found in the block";
+    return std::nullopt;
+  }
+  const VerifiedMethod* types = nullptr;
+  if (options.types != nullptr) {
+    const auto found = options.types->find(body.method);
+    if (found != options.types->end()) types = &found->second;
+  }
+  return translateMethod(block, body, positions, types, nameable, failure);
+}
+
+// The bodies that call a small frameless method of another part through its linked entry, translated
+// again to call a copy of it in their own part instead (LinkedCalls.h): whether a body is small and
+// frameless is known once it is translated, after some of its callers.
+void callCopiedCallees(const lsc::block::Block& block, const std::vector<std::uint8_t>& bytes,
+                       const BlockTranslatorOptions& options, const std::vector<std::vector<NameableMethod>>& nameable,
+                       const std::vector<int>& partOf,
+                       std::vector<std::pair<std::uint32_t, TranslatedMethod>>& translated) {
+  std::vector<bool> copied(block.methods.size(), false);
+  for (const auto& [index, method] : translated) copied[index] = method.inlinedByName;
+  std::vector<const lsc::block::MethodBody*> bodyOf(block.methods.size(), nullptr);
+  for (const lsc::block::MethodBody& body : block.bodies) {
+    if (body.method < bodyOf.size()) bodyOf[body.method] = &body;
+  }
+  for (auto& [index, method] : translated) {
+    std::vector<NameableMethod> names = nameable[static_cast<std::size_t>(partOf[index])];
+    bool copies = false;
+    for (const std::uint32_t callee : method.linkedCallees) {
+      if (!copied[callee]) continue;
+      names[callee] = NameableMethod::kCopied;
+      copies = true;
+    }
+    if (!copies) continue;
+    std::string failure;
+    if (std::optional<TranslatedMethod> again = translateBody(block, *bodyOf[index], bytes, options, names, failure)) {
+      method = std::move(*again);
+    }
+  }
+}
+
 // Translates every body of the block, given which methods' functions the output defines (calls may
-// name those of the caller's own part, and those of other parts through their linked entries); a
-// body that does not translate is cleared from compiledMethods.
+// name those of the caller's own part, and those of other parts through their linked entries or
+// their copies); a body that does not translate is cleared from compiledMethods.
 TranslatedFunctions translateFunctions(const lsc::block::Block& block, const std::vector<std::uint8_t>& bytes,
                                        const BlockTranslatorOptions& options, const std::vector<int>& partOf,
                                        std::vector<bool>& compiledMethods, BlockTranslation& result) {
@@ -149,28 +196,13 @@ TranslatedFunctions translateFunctions(const lsc::block::Block& block, const std
       nameable[part][i] = static_cast<std::size_t>(partOf[i]) == part ? NameableMethod::kOwnPart : NameableMethod::kOtherPart;
     }
   }
-  // The functions in block order with their method indices, and the methods a compiled caller names.
+  // The functions in block order with their method indices.
   std::vector<std::pair<std::uint32_t, TranslatedMethod>> translated;
-  std::vector<bool> named(methodCount, false);
-  std::vector<bool> linked(methodCount, false);
-  // By part, the methods of other parts that its functions call through their linked entries.
-  std::vector<std::set<std::uint32_t>> linkedBy(static_cast<std::size_t>(options.parts));
   for (const lsc::block::MethodBody& body : block.bodies) {
     if (body.method >= methodCount || !compiledMethods[body.method]) continue;
     const auto part = static_cast<std::size_t>(partOf[body.method]);
     std::string failure;
-    const std::vector<std::uint32_t> positions = handlerTypePositions(body, bytes);
-    std::optional<TranslatedMethod> method;
-    if (std::find(positions.begin(), positions.end(), 0u) != positions.end()) {
-      failure = "handler bytes not found in the block";
-    } else {
-      const VerifiedMethod* types = nullptr;
-      if (options.types != nullptr) {
-        const auto found = options.types->find(body.method);
-        if (found != options.types->end()) types = &found->second;
-      }
-      method = translateMethod(block, body, positions, types, nameable[part], failure);
-    }
+    std::optional<TranslatedMethod> method = translateBody(block, body, bytes, options, nameable[part], failure);
     if (!method) {
       result.skipped.push_back("method " + num(body.method) + ": " + failure);
       compiledMethods[body.method] = false;
@@ -183,18 +215,38 @@ TranslatedFunctions translateFunctions(const lsc::block::Block& block, const std
     out.thunkOf[body.method] = "thunk_" + key;
     ++result.compiledMethods;
     if (method->typed) ++result.typedMethods;
-    for (const std::uint32_t callee : method->namedCallees) named[callee] = true;
-    for (const std::uint32_t callee : method->linkedCallees) {
+    translated.emplace_back(body.method, std::move(*method));
+  }
+  if (options.parts > 1) callCopiedCallees(block, bytes, options, nameable, partOf, translated);
+  // The methods a compiled caller names, those it calls through their linked entries, and by part the
+  // methods of other parts that its functions call so or copy.
+  std::vector<bool> named(methodCount, false);
+  std::vector<bool> linked(methodCount, false);
+  std::vector<std::set<std::uint32_t>> linkedBy(static_cast<std::size_t>(options.parts));
+  std::vector<std::set<std::uint32_t>> copiedBy(static_cast<std::size_t>(options.parts));
+  for (const auto& [index, method] : translated) {
+    const auto part = static_cast<std::size_t>(partOf[index]);
+    for (const std::uint32_t callee : method.linkedCallees) {
       linked[callee] = true;
       linkedBy[part].insert(callee);
     }
-    translated.emplace_back(body.method, std::move(*method));
+    // A named method of another part that the function does not call through its linked entry is
+    // copied; the others' callers' entries are called in their own parts.
+    for (const std::uint32_t callee : method.namedCallees) {
+      const bool viaLinkedEntry = std::find(method.linkedCallees.begin(), method.linkedCallees.end(), callee) !=
+                                  method.linkedCallees.end();
+      if (static_cast<std::size_t>(partOf[callee]) == part || viaLinkedEntry) {
+        named[callee] = true;
+      } else {
+        copiedBy[part].insert(callee);
+      }
+    }
   }
   // Each function, then its callers' entry where a caller of the same part names it, and its linked
-  // entry where a caller of another part does.
-  std::vector<const LinkedEntryText*> linkedEntryOf(methodCount, nullptr);
+  // entry where a caller of another part does; the copies a part calls after its own functions.
+  std::vector<const TranslatedMethod*> methodOf(methodCount, nullptr);
   for (const auto& [index, method] : translated) {
-    linkedEntryOf[index] = &method.linkedEntry;
+    methodOf[index] = &method;
     const auto part = static_cast<std::size_t>(partOf[index]);
     out.declarations[part] += method.declaration;
     out.definitions[part] += method.code;
@@ -205,9 +257,18 @@ TranslatedFunctions translateFunctions(const lsc::block::Block& block, const std
     if (linked[index]) out.definitions[part] += linkedDefinition(method.linkedEntry);
     out.definitions[part] += "\n";
   }
+  for (std::size_t part = 0; part < copiedBy.size(); ++part) {
+    for (const std::uint32_t callee : copiedBy[part]) {
+      const TranslatedMethod& method = *methodOf[callee];
+      const CopiedFunctionText copy = copiedFunctionText(options.name, callee, method.declaration + method.callerEntryDeclaration,
+                                                         method.code + method.callerEntryCode);
+      out.declarations[part] += copy.declarations;
+      out.definitions[part] += copy.definitions + "\n";
+    }
+  }
   for (std::size_t part = 0; part < linkedBy.size(); ++part) {
     std::vector<std::string> declarations;
-    for (const std::uint32_t callee : linkedBy[part]) declarations.push_back(linkedEntryOf[callee]->declaration);
+    for (const std::uint32_t callee : linkedBy[part]) declarations.push_back(methodOf[callee]->linkedEntry.declaration);
     out.linkedDeclarations[part] = linkedDeclarations(declarations);
   }
   return out;

@@ -9,8 +9,10 @@
 // are spread over them in block order, by the size of their bytecode. The first source keeps the
 // thunks, the bytes and the record; each other one defines its functions and a function that writes
 // their addresses into the method table, which the first calls before the block is first used. A
-// function calls another by name only within its own source (elsewhere through its address, as it
-// calls an override), so every function stays local to its source.
+// function calls another by name within its own source; a call that reaches exactly a method of
+// another source goes to that method's linked entry, or, when the method is small and runs without a
+// frame, to a copy of its functions in the caller's source (LinkedCalls.h). Every other function
+// stays local to its source.
 
 #include <cstdint>
 #include <string>

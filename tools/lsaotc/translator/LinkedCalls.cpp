@@ -1,5 +1,8 @@
 #include "tools/lsaotc/translator/LinkedCalls.h"
 
+#include <cctype>
+#include <string_view>
+
 namespace lsaotc {
 
 std::string linkedEntryName(std::uint32_t methodIndex) { return "m" + std::to_string(methodIndex) + "_linked"; }
@@ -13,6 +16,44 @@ LinkedEntryText linkedEntryText(const std::string& callerEntryHead, const std::s
   out.declaration = head.substr(0, head.size() - std::string_view(" {\n").size()) + ";\n";
   out.code = head + "    return " + name + "_from(" + arguments + ", caller);\n}\n";
   return out;
+}
+
+std::string copiedFunctionName(std::uint32_t methodIndex) { return "m" + std::to_string(methodIndex) + "_copy"; }
+
+namespace {
+
+// The text with the method's function names (mN, and mN_ followed by an entry's suffix) renamed to
+// those of its copy.
+std::string renamedToCopy(const std::string& text, std::uint32_t methodIndex) {
+  const std::string name = "m" + std::to_string(methodIndex);
+  const std::string copy = copiedFunctionName(methodIndex);
+  const auto isNameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + name.size())) {
+    const std::size_t end = at + name.size();
+    const bool starts = at == 0 || !isNameChar(text[at - 1]);
+    const auto entry = [&](std::string_view suffix) {
+      return text.compare(end, suffix.size(), suffix) == 0 &&
+             (end + suffix.size() == text.size() || !isNameChar(text[end + suffix.size()]));
+    };
+    const bool ends = end == text.size() || !isNameChar(text[end]) || entry("_unobserved") || entry("_observed") || entry("_from");
+    if (!starts || !ends) continue;
+    out.append(text, from, at - from);
+    out += copy;
+    from = end;
+  }
+  out.append(text, from, std::string::npos);
+  return out;
+}
+
+}  // namespace
+
+CopiedFunctionText copiedFunctionText(const std::string& blockName, std::uint32_t methodIndex,
+                                      const std::string& declarations, const std::string& definitions) {
+  const std::string guard = "LSAOTC_COPIED_" + blockName + "_" + copiedFunctionName(methodIndex);
+  return {renamedToCopy(declarations, methodIndex),
+          "#ifndef " + guard + "\n#define " + guard + "\n" + renamedToCopy(definitions, methodIndex) + "#endif\n"};
 }
 
 std::string linkedDeclarations(const std::vector<std::string>& declarations) {

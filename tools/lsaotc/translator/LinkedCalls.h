@@ -6,6 +6,11 @@
 // entry, a function of external linkage that the callee's part defines beside its caller entry and
 // that the caller's part declares. The call is then one direct call instead of a load of the callee's
 // code from its method environment and a call through that address.
+// A callee of another part whose body is small and runs without a frame (a rotation step, a field
+// accessor) is copied into the caller's part instead: its functions are defined again, under names of
+// their own, in the caller's unnamed namespace and called by name there, so that the C++ compiler
+// inlines them as it inlines a callee of the same part. The build may compile several parts as one
+// source: the copy is defined once in it however many of its parts call it.
 
 #include <cstdint>
 #include <string>
@@ -18,6 +23,7 @@ enum class NameableMethod : std::uint8_t {
   kNo,         // not compiled: its calls go through the method environment
   kOwnPart,    // defined in the caller's part: its caller entry
   kOtherPart,  // defined in another part: its linked entry, for a call that reaches exactly it
+  kCopied,     // defined in another part and copied into the caller's: its caller entry, for such a call
 };
 
 // The C++ name of a method's linked entry.
@@ -34,6 +40,18 @@ struct LinkedEntryText {
 // the caller entry's arguments without the caller's core.
 [[nodiscard]] LinkedEntryText linkedEntryText(const std::string& callerEntryHead, const std::string& name,
                                               const std::string& arguments);
+
+// The C++ name of the copy of a method's function (its entries are named from it as the method's are).
+[[nodiscard]] std::string copiedFunctionName(std::uint32_t methodIndex);
+
+// The copy of a method's functions for the parts of its callers: the declarations, and the definitions
+// (of block blockName), which a source that holds several parts compiles once.
+struct CopiedFunctionText {
+  std::string declarations;
+  std::string definitions;
+};
+[[nodiscard]] CopiedFunctionText copiedFunctionText(const std::string& blockName, std::uint32_t methodIndex,
+                                                    const std::string& declarations, const std::string& definitions);
 
 // The text a part puts inside the block's namespace (outside its own unnamed one): the declarations of
 // the linked entries its functions call.

@@ -42,6 +42,9 @@ struct TranslatedMethod {
   LinkedEntryText linkedEntry;
   std::vector<std::uint32_t> linkedCallees;
   bool typed = false;  // natives where the verifier proved their types
+  // Small and frameless: inlined wherever a compiled caller names it, and so copied into the parts of
+  // callers in other parts (LinkedCalls.h). Such a body calls no other method's function.
+  bool inlinedByName = false;
 };
 
 // The C++ name of the function of a method of the block.

@@ -690,8 +690,10 @@ std::optional<std::string> MethodWriter::namedCallee(const BoundCall& call, cons
   if (call.calleeMethod < 0) return std::nullopt;
   const auto method = static_cast<std::size_t>(call.calleeMethod);
   if (method >= nameable_.size() || nameable_[method] == NameableMethod::kNo) return std::nullopt;
-  // A function of another part is named only where the call reaches exactly it (its linked entry).
-  if (nameable_[method] == NameableMethod::kOtherPart && !call.exactCallee) return std::nullopt;
+  // A function of another part is named only where the call reaches exactly it (its linked entry or
+  // its copy): a call that tests the slot's code compares it with the address of the function the
+  // method table holds, which neither names.
+  if (nameable_[method] != NameableMethod::kOwnPart && !call.exactCallee) return std::nullopt;
   if (nativeSignatureOf(block_, static_cast<std::uint32_t>(method)).functionPointerType() != functionType) return std::nullopt;
   return methodFunctionName(static_cast<std::uint32_t>(method));
 }
@@ -854,7 +856,10 @@ void MethodWriter::calleeCall(const BoundCall& call, int b, int d, bool keepsRes
       const auto method = static_cast<std::uint32_t>(call.calleeMethod);
       const bool linked = nameable_[method] == NameableMethod::kOtherPart;
       if (linked) linkedCallees_.insert(method);
-      writeResult("  ", (linked ? linkedEntryName(method) : *named + "_from") + "(" + arguments + ", callee, vm)");
+      const std::string entry = linked                                         ? linkedEntryName(method)
+                                : nameable_[method] == NameableMethod::kCopied ? copiedFunctionName(method) + "_from"
+                                                                               : *named + "_from";
+      writeResult("  ", entry + "(" + arguments + ", callee, vm)");
       return;
     }
     const std::string expected = named ? "reinterpret_cast<uintptr_t>(&" + *named + ")" : "";

@@ -16,11 +16,8 @@
 
 #include "tests/support/GoldenFile.h"
 #include "tests/support/TestPaths.h"
+#include "tests/tools/lsaotc/translator/TypedSourceBlock.h"
 #include "tools/lsaotc/translator/BlockTranslator.h"
-#include "tools/lsaotc/verify/BlockVerification.h"
-#include "tools/lsc/block/BlockReader.h"
-#include "tools/lsc/block/BlockWriter.h"
-#include "tools/lsc/compiler/Compiler.h"
 
 namespace lsaotc {
 namespace {
@@ -45,31 +42,9 @@ std::string withoutBlockData(const std::string& source) {
 }
 
 // The golden block's bytes and what the verifier proves of them.
-struct TypedBlock {
-  std::vector<std::uint8_t> bytes;
-  std::optional<lsc::block::Block> block;
-  std::optional<VerifiedBlock> types;
-};
-
 TypedBlock typedGoldenBlock() {
   const std::filesystem::path folder = lumio::testing::sourcePath(__FILE__).parent_path();
-  TypedBlock out;
-  lsc::compiler::Compiler compiler;
-  compiler.addSource("TranslationGolden.ls", readText(folder / "TranslationGolden.ls"));
-  const std::optional<lsc::block::Block> compiled = compiler.compile();
-  EXPECT_TRUE(compiled.has_value()) << compiler.errors();
-  if (!compiled) return out;
-  lsc::block::BlockResult<std::vector<std::uint8_t>> written = lsc::block::BlockWriter::write(*compiled);
-  EXPECT_TRUE(written.ok());
-  if (!written.ok()) return out;
-  out.bytes = std::move(written).value();
-  std::string failure;
-  out.types = verifyBlockTypes(out.bytes, {}, failure);
-  EXPECT_TRUE(out.types.has_value()) << failure;
-  lsc::block::BlockResult<lsc::block::Block> block = lsc::block::BlockReader::read(out.bytes);
-  EXPECT_TRUE(block.ok());
-  if (block.ok()) out.block = std::move(block).value();
-  return out;
+  return typedSourceBlock("TranslationGolden.ls", readText(folder / "TranslationGolden.ls"));
 }
 
 TEST(TranslationGoldenTest, SmallBlockTranslatesAsReviewed) {

@@ -29,8 +29,6 @@ package vpp_vodi.dynamics {
     public var sensorarb:VPP_SensorArbiter = null;
     public var id:int = 0;
     public var di:int = 0;
-    public var b1:VPP_Body = null;
-    public var b2:VPP_Body = null;
     public var ws1:VPP_Shape = null;
     public var ws2:VPP_Shape = null;
     public var stamp:int = 0;
@@ -49,6 +47,10 @@ package vpp_vodi.dynamics {
     public var pair:VPP_AABBPair = null;
     // The public arbiter, made on first request.
     public var outer:Arbiter = null;
+    // The bodies, the last references: next to the fields of a collision arbiter that its solver reads
+    // first (VPP_ColArbiter).
+    public var b1:VPP_Body = null;
+    public var b2:VPP_Body = null;
 
     public function VPP_Arbiter(type:int) {
       this.type = type;

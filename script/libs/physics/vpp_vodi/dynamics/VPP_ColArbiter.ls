@@ -28,21 +28,52 @@ package vpp_vodi.dynamics {
 
     public static var vpp_pool:VPP_ColArbiter = null;
 
+    // What the solver's iterations read comes first, in the order they read it: an object's slots are
+    // laid out in declaration order (its 4-byte values, then its references, then its Numbers), so
+    // these share as few cache lines as they can.
+    public var ptype:int = 0;
+    // The reference face belongs to the second shape.
+    public var rev:Boolean = false;
+    public var hc2:Boolean = false;
+    // The solved contacts.
+    public var c1:VPP_IContact = null;
+    public var c2:VPP_IContact = null;
+    public var nx:Number = 0;
+    public var ny:Number = 0;
+    public var radius:Number = 0;
+    public var surfacex:Number = 0;
+    public var surfacey:Number = 0;
+    public var k1x:Number = 0;
+    public var k1y:Number = 0;
+    public var rt1a:Number = 0;
+    public var rt1b:Number = 0;
+    public var rn1a:Number = 0;
+    public var rn1b:Number = 0;
+    public var k2x:Number = 0;
+    public var k2y:Number = 0;
+    public var rt2a:Number = 0;
+    public var rt2b:Number = 0;
+    public var rn2a:Number = 0;
+    public var rn2b:Number = 0;
+    public var Ka:Number = 0;
+    public var Kb:Number = 0;
+    public var Kc:Number = 0;
+    public var kMassa:Number = 0;
+    public var kMassb:Number = 0;
+    public var kMassc:Number = 0;
+    public var lnormx:Number = 0;
+    public var lnormy:Number = 0;
+    public var lproj:Number = 0;
+    public var biasCoef:Number = 0;
+    public var rMass:Number = 0;
+    public var jrAcc:Number = 0;
+
     public var s1:VPP_Shape = null;
     public var s2:VPP_Shape = null;
     // At least one of the bodies is not dynamic: the arbiter is filed in the space's `c_arbiters_true`.
     public var stat:Boolean = false;
     public var contacts:VPP_Contact = null;
     public var innards:VPP_IContact = null;
-    public var nx:Number = 0;
-    public var ny:Number = 0;
-    public var ptype:int = 0;
-    public var lnormx:Number = 0;
-    public var lnormy:Number = 0;
-    public var lproj:Number = 0;
-    public var radius:Number = 0;
-    // The reference face belongs to the second shape.
-    public var rev:Boolean = false;
     public var __ref_edge1:VPP_Edge = null;
     public var __ref_edge2:VPP_Edge = null;
     // With one reference edge: -1 for a contact at its first vertex, 1 at its second, 0 on its face.
@@ -64,38 +95,11 @@ package vpp_vodi.dynamics {
     public var wrap_contacts:ContactList = null;
     // The continuous pass refreshed the arbiter: its next pre-step uses the continuous bias.
     public var continuous:Boolean = false;
-    public var biasCoef:Number = 0;
     public var pre_dt:Number = -1;
-
-    // The solved contacts.
-    public var c1:VPP_IContact = null;
-    public var c2:VPP_IContact = null;
+    // The owners of the solved contacts.
     public var oc1:VPP_Contact = null;
     public var oc2:VPP_Contact = null;
-    public var hc2:Boolean = false;
     public var hpc2:Boolean = false;
-    public var rn1a:Number = 0;
-    public var rn1b:Number = 0;
-    public var rt1a:Number = 0;
-    public var rt1b:Number = 0;
-    public var rn2a:Number = 0;
-    public var rn2b:Number = 0;
-    public var rt2a:Number = 0;
-    public var rt2b:Number = 0;
-    public var k1x:Number = 0;
-    public var k1y:Number = 0;
-    public var k2x:Number = 0;
-    public var k2y:Number = 0;
-    public var Ka:Number = 0;
-    public var Kb:Number = 0;
-    public var Kc:Number = 0;
-    public var kMassa:Number = 0;
-    public var kMassb:Number = 0;
-    public var kMassc:Number = 0;
-    public var surfacex:Number = 0;
-    public var surfacey:Number = 0;
-    public var rMass:Number = 0;
-    public var jrAcc:Number = 0;
     public var next:VPP_ColArbiter = null;
 
     public function VPP_ColArbiter() {

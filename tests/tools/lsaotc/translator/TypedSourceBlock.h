@@ -1,0 +1,47 @@
+#pragma once
+
+// A script source compiled to a block, with what the verifier proves of it: the input of the
+// translator's tests that look at its typed output. A step that fails is a test failure, and leaves
+// the block (and the types) empty.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/lsaotc/verify/BlockVerification.h"
+#include "tools/lsc/block/BlockReader.h"
+#include "tools/lsc/block/BlockWriter.h"
+#include "tools/lsc/compiler/Compiler.h"
+
+namespace lsaotc {
+
+struct TypedBlock {
+  std::vector<std::uint8_t> bytes;
+  std::optional<lsc::block::Block> block;
+  std::optional<VerifiedBlock> types;
+};
+
+inline TypedBlock typedSourceBlock(const std::string& fileName, const std::string& source) {
+  TypedBlock out;
+  lsc::compiler::Compiler compiler;
+  compiler.addSource(fileName, source);
+  const std::optional<lsc::block::Block> compiled = compiler.compile();
+  EXPECT_TRUE(compiled.has_value()) << compiler.errors();
+  if (!compiled) return out;
+  lsc::block::BlockResult<std::vector<std::uint8_t>> written = lsc::block::BlockWriter::write(*compiled);
+  EXPECT_TRUE(written.ok());
+  if (!written.ok()) return out;
+  out.bytes = std::move(written).value();
+  std::string failure;
+  out.types = verifyBlockTypes(out.bytes, {}, failure);
+  EXPECT_TRUE(out.types.has_value()) << failure;
+  lsc::block::BlockResult<lsc::block::Block> block = lsc::block::BlockReader::read(out.bytes);
+  EXPECT_TRUE(block.ok());
+  if (block.ok()) out.block = std::move(block).value();
+  return out;
+}
+
+}  // namespace lsaotc
