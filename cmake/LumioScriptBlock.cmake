@@ -1,13 +1,14 @@
 # Script blocks compiled ahead of time: the bytecode block of lumio_script_block (LumioScript.cmake)
 # translated to C++ by lsaotc and built into a library, and executables that run such blocks.
 #
-# lumio_compiled_block(NAME [GLUE])
+# lumio_compiled_block(NAME [GLUE] [CLOSED] [DEPS block...])
 #   Translates the block of lumio_script_block(NAME) into ${CMAKE_CURRENT_BINARY_DIR}/NAME_aot.cpp,
 #   which defines `vexcore::aot::compiledBlock_NAME()`, and, for a block of more script source than
 #   one compiled chunk takes, into NAME_aot_part1.cpp ... as well, which compile in parallel. GLUE:
 #   the block has natives, glued by lumio_script_glue(NAME); the compiled block then loads with its
-#   native tables. Sets NAME_AOT_SOURCE (the list of those files) in the caller's scope and the
-#   property LUMIO_AOT_SOURCE of NAME_block.
+#   native tables. CLOSED: no block loaded after this one builds on it (a program's own block), so
+#   its classes have no subclasses but its own (lsaotc --closed). Sets NAME_AOT_SOURCE (the list of
+#   those files) in the caller's scope and the property LUMIO_AOT_SOURCE of NAME_block.
 #
 # lumio_compiled_library(LIB BLOCKS name... [DEPS lib...] [TEST])
 #   The static library LIB of the generated C++ of the named blocks, compiled at -O2 in
@@ -79,7 +80,7 @@ function(lumio_aot_outputs name out parts_out)
 endfunction()
 
 function(lumio_compiled_block name)
-  cmake_parse_arguments(ARG "GLUE" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GLUE;CLOSED" "" "DEPS" ${ARGN})
   if(NOT TARGET ${name}_block)
     message(FATAL_ERROR "lumio_compiled_block(${name}): no script block named ${name}")
   endif()
@@ -90,6 +91,10 @@ function(lumio_compiled_block name)
   set(glue_option)
   if(ARG_GLUE)
     set(glue_option --glue "vexcore::glue::${name}Glue")
+  endif()
+  set(closed_option)
+  if(ARG_CLOSED)
+    set(closed_option --closed)
   endif()
   # The engine blocks the hosts load before this one (after the builtin block), for the verifier
   # that types the translation.
@@ -115,7 +120,7 @@ function(lumio_compiled_block name)
   endforeach()
   add_custom_command(
     OUTPUT ${outputs}
-    COMMAND lsaotc --block "${block_file}" --name ${name} --out "${out}" --parts ${parts} ${glue_option} ${dep_options}
+    COMMAND lsaotc --block "${block_file}" --name ${name} --out "${out}" --parts ${parts} ${glue_option} ${closed_option} ${dep_options}
     DEPENDS lsaotc ${name}_block "${block_file}" ${dep_files}
     COMMENT "Translating script block ${name} to C++"
     VERBATIM)
@@ -417,7 +422,7 @@ function(lumio_script_program name)
     endforeach()
   endif()
   lumio_script_block(${name}_program SOURCES ${ARG_SOURCES} DEPS ${engine_blocks} ${libraries} ${ARG_DEPS} ${debug})
-  lumio_compiled_block(${name}_program DEPS ${libraries})
+  lumio_compiled_block(${name}_program CLOSED DEPS ${libraries})
   list(JOIN libraries "," library_blocks)
   set(program_blocks "${name}_program")
   if(libraries)

@@ -83,6 +83,7 @@ class Disc {
 class Step {
   constructor() { this.weight = 1; }
   apply(x) { return x; }
+  weighted(x) { return x * this.weight; }
 }
 class AddStep extends Step {
   apply(x) { return x + this.weight; }
@@ -306,6 +307,41 @@ class Kernels {
   }
   numberRemainder() { let sum = 0; for (let i = 0; i < rounds; i++) sum += (i - 100) % 7; return sum; }
   packageComputedConst() { let sum = 0; for (let i = 0; i < rounds; i++) sum += i & PACKAGE_MASK; return sum; }
+  inheritedCall() {
+    const steps = [new AddStep(), new ScaleStep(), new NegateStep(), new HalfStep()];
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) sum += steps[i & 3].weighted(0.5);
+    return sum;
+  }
+  queueMove() {
+    let from = new Holder();
+    let to = new Holder();
+    for (let k = 3; k >= 0; k--) {
+      const made = new Link(k, null);
+      made.next = from.node;
+      from.node = made;
+    }
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) {
+      const head = from.node;
+      from.node = head.next;
+      head.next = null;
+      if (to.node === null) {
+        to.node = head;
+      } else {
+        let last = to.node;
+        while (last.next !== null) last = last.next;
+        last.next = head;
+      }
+      sum += head.value;
+      if (from.node === null) {
+        const swap = from;
+        from = to;
+        to = swap;
+      }
+    }
+    return sum;
+  }
   overriddenCalls() {
     const steps = [new AddStep(), new ScaleStep(), new NegateStep(), new HalfStep()];
     let x = 1;
@@ -401,6 +437,7 @@ for (const name of ["loop", "fileConst", "fileVar", "mathConst", "ownStatic", "m
 }
 time("packageFunctionConst", packageFunctionConst);
 for (const name of ["vectorNumberSum", "nodeMoves", "returnedTemporary", "packageComputedConst", "wideRemainder",
-                    "overriddenCalls", "newTypedVector", "vectorShift", "triangleIndex", "newSegment"]) {
+                    "overriddenCalls", "newTypedVector", "vectorShift", "triangleIndex", "newSegment",
+                    "inheritedCall", "queueMove"]) {
   time(name, () => kernels[name]());
 }

@@ -15,8 +15,10 @@
 // a method), the remainder of a product of ints past int range, as a seeded generator takes it, a
 // method four subclasses override called over a Vector of them (as a constraint solver's constraints
 // are), a `new Vector.<C>()` of a class of the block, a queue kept in a Vector.<C> by push and shift,
-// the index of a triangular matrix's entry, a product of int sums shifted back to an int, and an
-// object made with the two vectors it holds, which all die at once.
+// the index of a triangular matrix's entry, a product of int sums shifted back to an int, an
+// object made with the two vectors it holds, which all die at once, a method no subclass overrides
+// called over receivers of four subclasses, and a node taken off the head of one queue and appended
+// to the tail of another (its link cleared first, as a task scheduler's packets move).
 // Each kernel runs ROUNDS iterations
 // (the count read into a local first); it is called once to warm up, then timed over a second
 // call, which prints its name, the nanoseconds per iteration (loop included: the `loop` kernel is
@@ -144,10 +146,12 @@ class Disc implements IArea {
   public function area():Number { return 3 * radius * radius; }
 }
 
-// A base whose method four subclasses override, called over a Vector holding one of each.
+// A base whose method four subclasses override, called over a Vector holding one of each; and its
+// method that none of them overrides.
 class Step {
   public var weight:Number = 1;
   public function apply(x:Number):Number { return x; }
+  public function weighted(x:Number):Number { return x * weight; }
 }
 class AddStep extends Step {
   override public function apply(x:Number):Number { return x + weight; }
@@ -585,6 +589,49 @@ class Kernels {
     return sum;
   }
 
+  public function inheritedCall():Number {
+    var rounds:int = ROUNDS;
+    var steps:Vector.<Step> = new Vector.<Step>();
+    steps.push(new AddStep());
+    steps.push(new ScaleStep());
+    steps.push(new NegateStep());
+    steps.push(new HalfStep());
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) sum += steps[i & 3].weighted(0.5);
+    return sum;
+  }
+
+  public function queueMove():Number {
+    var rounds:int = ROUNDS;
+    var from:Holder = new Holder();
+    var to:Holder = new Holder();
+    for (var k:int = 3; k >= 0; k--) {
+      var made:Link = new Link(k, null);
+      made.next = from.node;
+      from.node = made;
+    }
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) {
+      var head:Link = from.node;
+      from.node = head.next;
+      head.next = null;
+      if (to.node == null) {
+        to.node = head;
+      } else {
+        var last:Link = to.node;
+        while (last.next != null) last = last.next;
+        last.next = head;
+      }
+      sum += head.value;
+      if (from.node == null) {
+        var swap:Holder = from;
+        from = to;
+        to = swap;
+      }
+    }
+    return sum;
+  }
+
   public function wideRemainder():Number {
     var rounds:int = ROUNDS;
     var seed:int = 42;
@@ -652,3 +699,5 @@ time("newTypedVector", kernels.newTypedVector);
 time("vectorShift", kernels.vectorShift);
 time("triangleIndex", kernels.triangleIndex);
 time("newSegment", kernels.newSegment);
+time("inheritedCall", kernels.inheritedCall);
+time("queueMove", kernels.queueMove);

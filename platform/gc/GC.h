@@ -189,6 +189,12 @@ public:
         if (marking_) trapContainer(container);
         *static_cast<const void**>(slot) = value;
     }
+    // Whether writeBarrier's store into container turns it grey again: marking runs and the container
+    // is black. A white or grey container (one made since marking began, or already queued) is left
+    // as it is.
+    [[nodiscard]] bool storeTurnsGrey(const void* container) const {
+        return marking_ && (objectBits(container) & ObjectBits::kFreeSlot) == ObjectBits::kMarked;
+    }
     // The container is found from the slot's page, the collector from the value's.
     static void writeBarrierNoContainer(void* slot, const void* value) {
         if (reinterpret_cast<uintptr_t>(value) >= 8) {

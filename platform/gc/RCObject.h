@@ -86,19 +86,24 @@ public:
         if (old != nullptr) decrementRef(old);
     }
     // The same store for the stores compiled code makes in its loops (list links, record fields),
-    // always inline while no marking runs and neither count reaches zero, leaves the zero-count table
-    // or turns sticky (the steady case: a link moved between records that other references keep
-    // alive), else through GC::writeBarrierRC. A call at every such store would also cost compiled
-    // code its live Numbers, which no floating-point register keeps across a call.
+    // always inline unless the container turns grey again (a black one while marking runs) or a count
+    // turns sticky, else through GC::writeBarrierRC. Inline are the steady case (a link moved between
+    // records that other references keep alive) and an object moved from one holder to another with
+    // the old holder cleared first: its count falls to zero, listing it on the zero-count table's top
+    // while the current segment has room, and rises again, taking it off the top. Marking runs for
+    // most of an incremental collector's cycle, so its stores into white and grey containers (the
+    // objects made since it began, and those already queued) stay inline too. A call at every such
+    // store would also cost compiled code its live Numbers, which no floating-point register keeps
+    // across a call.
     [[gnu::always_inline]] static void storeCounted(GC* gc, const void* container, void* slot, RCObject* value) {
         RCObject*& field = *static_cast<RCObject**>(slot);
         RCObject* const old = field;
         if (old == value) return;
-        if (!gc->isMarking() && (value == nullptr || risesWithinCount(value->composite_)) &&
-            (old == nullptr || fallsWithinCount(countWord(old)))) [[likely]] {
-            if (value != nullptr) ++value->composite_;
+        if (!gc->storeTurnsGrey(container) && (value == nullptr || risesInline(value)) &&
+            (old == nullptr || fallsInline(old))) [[likely]] {
+            if (value != nullptr) riseInline(value);
             field = value;
-            if (old != nullptr) --countWord(old);
+            if (old != nullptr) fallInline(old);
             return;
         }
         gc->writeBarrierRC(container, slot, value);
@@ -156,6 +161,40 @@ private:
     // above one, so that it does not fall to zero.
     [[nodiscard]] static bool fallsWithinCount(uint32_t word) {
         return word != 0 && (word & kStickyFlag) == 0 && (word & kCountMask) > 2;
+    }
+    // The zero-count table of the collector whose heap holds an object.
+    [[nodiscard]] static ZeroRefTable& tableOf(void* object) { return GC::headerOf(object)->gc->zeroRefTable(); }
+
+    // Whether storeCounted makes incrementRef's change inline: one more within the count, or a count of
+    // zero rising while the object is the newest entry of its table, which takes it off the top.
+    [[nodiscard]] static bool risesInline(RCObject* object) {
+        const uint32_t word = object->composite_;
+        if (risesWithinCount(word)) return true;
+        return word != 0 && (word & (kStickyFlag | kInZctFlag)) == kInZctFlag && tableOf(object).holdsOnTop(word);
+    }
+    // incrementRef once risesInline said so.
+    [[gnu::always_inline]] static void riseInline(RCObject* object) {
+        const uint32_t word = object->composite_;
+        if ((word & kInZctFlag) == 0) [[likely]] {
+            object->composite_ = word + 1;
+            return;
+        }
+        tableOf(object).popListedTop();
+        object->composite_ = (word + 1) & ~(kInZctFlag | kZctIndexMask);
+    }
+    // Whether storeCounted makes decrementRef's change inline: one less within the count, or a count
+    // of one falling to zero while the object's table has room to list it.
+    [[nodiscard]] static bool fallsInline(RCObject* object) {
+        const uint32_t word = countWord(object);
+        if (fallsWithinCount(word)) return true;
+        return word != 0 && (word & kStickyFlag) == 0 && (word & kCountMask) == 2 && tableOf(object).hasRoom();
+    }
+    // decrementRef once fallsInline said so.
+    [[gnu::always_inline]] static void fallInline(RCObject* object) {
+        uint32_t& word = countWord(object);
+        const uint32_t before = word;
+        word = before - 1;
+        if ((before & kCountMask) == 2) [[unlikely]] tableOf(object).push(object, word);
     }
 
     // The count word follows the virtual table pointer, the only field of GCObject.

@@ -76,8 +76,7 @@ void ZeroRefTable::addSlow(void* object, uint32_t& word) {
         if (gc_->diesInSweep(object)) return;
         void** limit = sweepMode_ ? sweepLimit_ : limit_;
         if (push_ < limit) {
-            *push_++ = object;
-            word = (word & (static_cast<uint32_t>(reaping_) << 29 | kKeptOnAdd)) | count_++ << kIndexShift | kListed;
+            push(object, word);
             if (sweepMode_) limit_ = push_;
             return;
         }

@@ -40,25 +40,40 @@ public:
 
     // Lists an object whose count word is `word` (count zero).
     void add(void* object, uint32_t& word) {
-        if (push_ < limit_) {
-            *push_++ = object;
-            word = (word & (static_cast<uint32_t>(reaping_) << 29 | kKeptOnAdd)) | count_++ << kIndexShift | kListed;
+        if (hasRoom()) {
+            push(object, word);
             return;
         }
         addSlow(object, word);
     }
+    // Whether add lists an object at once, in the current segment's room (never in sweep mode,
+    // whose limit sits at the top).
+    [[nodiscard]] bool hasRoom() const { return push_ < limit_; }
+    // add's listing while hasRoom().
+    void push(void* object, uint32_t& word) {
+        *push_++ = object;
+        word = (word & (static_cast<uint32_t>(reaping_) << 29 | kKeptOnAdd)) | count_++ << kIndexShift | kListed;
+    }
     // Forgets the entry of a listed object (its count rose again, or it is being freed). The newest
     // entry, that of an object moved from one holder to another (its count falls to zero and rises
     // again at once), is taken off the top, so that such moves neither grow the table nor bring reaps
-    // nearer; an older one becomes a null entry. Not in sweep mode, whose limit sits at the top.
+    // nearer; an older one becomes a null entry.
     void removeListed(uint32_t word) {
-        const uint32_t index = word >> kIndexShift & (kMaxEntries - 1);
-        if (index + 1 == count_ && push_ != segmentStart_ && !sweepMode_) {
-            --push_;
-            --count_;
+        if (holdsOnTop(word)) {
+            popListedTop();
             return;
         }
-        entry(index) = nullptr;
+        entry(word >> kIndexShift & (kMaxEntries - 1)) = nullptr;
+    }
+    // Whether the listed object of count word `word` is the newest entry, in the current segment, and
+    // the table may take it off the top: not in sweep mode, whose limit sits at the top.
+    [[nodiscard]] bool holdsOnTop(uint32_t word) const {
+        return (word >> kIndexShift & (kMaxEntries - 1)) + 1 == count_ && push_ != segmentStart_ && !sweepMode_;
+    }
+    // removeListed's step for such an object.
+    void popListedTop() {
+        --push_;
+        --count_;
     }
     // Forgets an object that is being freed, wherever the table holds it. Only a listed or pinned
     // object can be held; the reap frees the others, already unlisted, without a call.

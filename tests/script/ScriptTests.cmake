@@ -143,7 +143,7 @@ function(lumio_script_tests)
       endif()
       # The compiled mode: the shared runner runs the program named after the block.
       if(LUMIO_SCRIPT_AOT_TESTS AND NOT "${area}.${name}" IN_LIST LUMIO_SCRIPT_AOT_EXCLUDED)
-        lumio_compiled_block(${block})
+        lumio_compiled_block(${block} CLOSED)
         list(APPEND compiled ${block})
         list(APPEND programs "${block}=${block}")
         add_test(NAME script.aot.${test}

@@ -1,7 +1,7 @@
 // lsaotc: translates a bytecode block to C++ ahead of time.
 //
 //   lsaotc --block X.abc --name NAME --out X.cpp [--glue SYMBOL] [--dep D.abc]... [--parts N] [--untyped]
-//          [--require-typed] [--verbose]
+//          [--require-typed] [--closed] [--verbose]
 //
 // NAME (a C identifier) names the generated descriptor `vexcore::aot::compiledBlock_NAME()`;
 // --glue names the block's native glue descriptor function when the block has natives. The block
@@ -9,7 +9,9 @@
 // method; what the verifier proves types the translation (--untyped: every method in the simple
 // form). When the block does not load so, the translation is untyped and a line says why; with
 // --require-typed that is a failure instead (status 1, nothing written), so that a build notices a
-// block whose dependency blocks were not given. --parts N
+// block whose dependency blocks were not given. --closed says that no block loaded later builds on
+// this one (a program's own block): its classes have no subclasses but its own, so a call of a method
+// none of them overrides is made directly. --parts N
 // writes the translation as N sources that compile apart: X.cpp and X_part1.cpp .. X_part<N-1>.cpp
 // (BlockTranslator.h). --verbose lists the methods left to the interpreter. An output is rewritten
 // only when its text changes, and whole (through a file renamed into place). A wrong command line
@@ -30,13 +32,14 @@
 #include "tools/cli/ToolCommandLine.h"
 #include "tools/lsaotc/translator/BlockTranslator.h"
 #include "tools/lsaotc/verify/BlockVerification.h"
+#include "tools/lsaotc/verify/OverriddenMethods.h"
 #include "tools/lsc/block/BlockReader.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: lsaotc --block X.abc --name NAME --out X.cpp [--glue SYMBOL] [--dep D.abc]... [--parts N]\n"
-    "              [--untyped] [--require-typed] [--verbose]\n"
+    "              [--untyped] [--require-typed] [--closed] [--verbose]\n"
     "       lsaotc --help | --version\n";
 
 struct Options {
@@ -48,6 +51,7 @@ struct Options {
   int parts = 1;
   bool untyped = false;
   bool requireTyped = false;
+  bool closed = false;
   bool verbose = false;
 };
 
@@ -78,6 +82,8 @@ std::optional<std::string> parseOptions(const std::vector<std::string>& words, O
       options.untyped = true;
     } else if (argument == "--require-typed") {
       options.requireTyped = true;
+    } else if (argument == "--closed") {
+      options.closed = true;
     } else if (argument == "--verbose") {
       options.verbose = true;
     } else {
@@ -138,6 +144,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     if (!types) std::fprintf(stderr, "lsaotc: %s: translated untyped: %s\n", options.name.c_str(), failure.c_str());
+    if (types && options.closed) lsaotc::bindCallsOfClosedHierarchy(*types);
   }
   const lsaotc::BlockTranslation translation =
       lsaotc::translateBlock(block.value(), bytes, {options.name, options.glue, types ? &*types : nullptr, options.parts});

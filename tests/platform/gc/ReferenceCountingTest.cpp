@@ -161,25 +161,33 @@ TEST_F(ReferenceCountingTest, ObserversBracketEveryReap) {
     EXPECT_EQ(deaths, 3);
 }
 
-// A store of a counted link as compiled code makes it (inline while no count crosses zero, leaves
-// the zero-count table or turns sticky) leaves every count, listing and stickiness as the general
-// store does, from each start: the new referent new (count 0, listed), held once or nearly sticky,
-// or sticky; the old one held once (it falls to zero), twice, or sticky; with and without marking.
+// A store of a counted link as compiled code makes it (inline unless a black container turns grey
+// again or a count turns sticky) leaves every count, listing, stickiness, the zero-count table's
+// length and the container's colour as the general store does, from each start: the new referent
+// new (count 0, listed on the table's top or below it), held once or nearly sticky, or sticky; the
+// old one held once (it falls to zero), twice, or sticky; without marking, and while marking runs
+// with a container made since it began (white) or one it has marked (black).
 TEST_F(ReferenceCountingTest, TheInlineCountedStoreKeepsTheGeneralStoresCounts) {
     constexpr int kSticky = -1;
     struct Start {
         int newCount;
         int oldCount;
+        bool newBelowTop = false;  // another object listed after the new referent
     };
-    const Start starts[] = {{0, 1}, {1, 1}, {1, 2}, {1, 5}, {252, 2}, {253, 2}, {kSticky, 2}, {1, kSticky}, {0, kSticky}};
+    const Start starts[] = {{0, 1},          {0, 2},       {0, 1, true}, {0, 2, true}, {1, 1},
+                            {1, 2},          {1, 5},       {252, 2},     {253, 2},     {kSticky, 2},
+                            {kSticky, 1},    {1, kSticky}, {0, kSticky}};
+    enum class Holder { kNoMarking, kWhiteWhileMarking, kBlackWhileMarking };
     struct Outcome {
         uint32_t newCount, oldCount;
         bool newListed, oldListed, newSticky, oldSticky;
         bool stored;
+        int64_t tableGrowth;
+        uint8_t holderColour;
     };
     // The holder's slot holds an old referent of oldCount (its own reference included); the new one
     // has newCount.
-    const auto run = [&](const Start& start, bool general) {
+    const auto run = [&](const Start& start, bool general, Holder state) {
         const auto withCount = [&](int count) {
             Counted* object = new (&gc()) Counted;
             if (count == kSticky) {
@@ -189,27 +197,38 @@ TEST_F(ReferenceCountingTest, TheInlineCountedStoreKeepsTheGeneralStoresCounts) 
             for (int i = 0; i < count; ++i) object->incrementRef();
             return object;
         };
+        if (state == Holder::kWhiteWhileMarking) gc().startIncrementalMark();
         Counted* holder = withCount(1);
+        GCRoot root(&gc(), &holder, sizeof holder);
         Counted* old = withCount(start.oldCount == kSticky ? kSticky : start.oldCount - 1);
         holder->child = old;
+        if (state == Holder::kBlackWhileMarking) {
+            gc().startIncrementalMark();
+            gc().marker().drain();
+        }
         Counted* value = withCount(start.newCount);
+        if (start.newBelowTop) (void)withCount(0);
         void* slot = &holder->child;
+        const int64_t listedBefore = gc().zeroRefTable().count();
         if (general) {
             RCObject::storeCountedGeneral(&gc(), holder, slot, value);
         } else {
             RCObject::storeCounted(&gc(), holder, slot, value);
         }
-        return Outcome{value->count(), old->count(), value->inZct(), old->inZct(), value->isSticky(),
-                       old->isSticky(), holder->child == value};
+        const Outcome outcome{value->count(),    old->count(),     value->inZct(),         old->inZct(),
+                              value->isSticky(), old->isSticky(), holder->child == value,
+                              static_cast<int64_t>(gc().zeroRefTable().count()) - listedBefore,
+                              static_cast<uint8_t>(GC::objectBits(holder) & ObjectBits::kFreeSlot)};
+        if (state != Holder::kNoMarking) gc().finishIncrementalMark(false, true);
+        return outcome;
     };
-    for (const bool marking : {false, true}) {
-        if (marking) gc().startIncrementalMark();
-        ASSERT_EQ(gc().isMarking(), marking);
+    for (const Holder state : {Holder::kNoMarking, Holder::kWhiteWhileMarking, Holder::kBlackWhileMarking}) {
         for (const Start& start : starts) {
-            const Outcome inline_ = run(start, false);
-            const Outcome general = run(start, true);
+            const Outcome inline_ = run(start, false, state);
+            const Outcome general = run(start, true, state);
             const std::string label = "from counts " + std::to_string(start.newCount) + " and " +
-                                      std::to_string(start.oldCount) + (marking ? ", marking" : "");
+                                      std::to_string(start.oldCount) + (start.newBelowTop ? " below the top" : "") +
+                                      ", holder state " + std::to_string(static_cast<int>(state));
             EXPECT_TRUE(inline_.stored) << label;
             EXPECT_EQ(inline_.newCount, general.newCount) << label;
             EXPECT_EQ(inline_.oldCount, general.oldCount) << label;
@@ -217,19 +236,38 @@ TEST_F(ReferenceCountingTest, TheInlineCountedStoreKeepsTheGeneralStoresCounts) 
             EXPECT_EQ(inline_.oldListed, general.oldListed) << label;
             EXPECT_EQ(inline_.newSticky, general.newSticky) << label;
             EXPECT_EQ(inline_.oldSticky, general.oldSticky) << label;
+            EXPECT_EQ(inline_.tableGrowth, general.tableGrowth) << label;
+            EXPECT_EQ(inline_.holderColour, general.holderColour) << label;
         }
-        if (marking) gc().finishIncrementalMark(false, true);
     }
+    // While marking, a black holder written to turns grey (queued); a white one stays white.
+    EXPECT_EQ(run({1, 2}, false, Holder::kBlackWhileMarking).holderColour, ObjectBits::kQueued);
+    EXPECT_EQ(run({1, 2}, false, Holder::kWhiteWhileMarking).holderColour, 0);
     // The inline store's own effects, spelled out for the steady case: a count of 1 rises to 2, a
     // count of 2 falls to 1, nothing is listed.
-    const Outcome steady = run({1, 2}, false);
+    const Outcome steady = run({1, 2}, false, Holder::kNoMarking);
     EXPECT_EQ(steady.newCount, 2u);
     EXPECT_EQ(steady.oldCount, 1u);
     EXPECT_FALSE(steady.newListed || steady.oldListed);
     // A referent whose count falls to zero is listed for the next reap.
-    const Outcome dropped = run({1, 1}, false);
+    const Outcome dropped = run({1, 1}, false, Holder::kNoMarking);
     EXPECT_EQ(dropped.oldCount, 0u);
     EXPECT_TRUE(dropped.oldListed);
+    EXPECT_EQ(dropped.tableGrowth, 1);
+    // An object moved from one holder to another, the old holder's link cleared first: its count falls
+    // to zero, listing it on the table's top, and rises again, taking it off; the table keeps its length.
+    Counted* first = new (&gc()) Counted;
+    Counted* second = new (&gc()) Counted;
+    Counted* moved = new (&gc()) Counted;
+    RCObject::storeCounted(&gc(), first, &first->child, moved);
+    const uint32_t listed = gc().zeroRefTable().count();
+    RCObject::storeCounted(&gc(), first, &first->child, nullptr);
+    EXPECT_TRUE(moved->inZct());
+    EXPECT_EQ(gc().zeroRefTable().count(), listed + 1);
+    RCObject::storeCounted(&gc(), second, &second->child, moved);
+    EXPECT_FALSE(moved->inZct());
+    EXPECT_EQ(moved->count(), 1u);
+    EXPECT_EQ(gc().zeroRefTable().count(), listed);
 }
 
 TEST_F(ReferenceCountingTest, CyclesAreLeftToTheCollector) {

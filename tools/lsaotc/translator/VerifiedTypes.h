@@ -105,6 +105,9 @@ struct BoundCall {
   // The receiver's declared class is final or a script's global: no subclass overrides the callee,
   // so the slot holds calleeMethod whatever the receiver.
   bool exactCallee = false;
+  // A class of the block overrides calleeMethod (or the verification did not tell): the slot may
+  // hold another method for a receiver of a subclass.
+  bool calleeOverridden = true;
   // The receiver's declared class is a class of the blocks (or a script's global): a value of it
   // that is not null is a script object with its own dispatch table.
   bool objectReceiver = false;

@@ -13,6 +13,7 @@
 #include "platform/gc/GCHeapSettings.h"
 #include "platform/gc/GCOwnerScope.h"
 #include "tools/lsaotc/verify/LeadingSlotStores.h"
+#include "tools/lsaotc/verify/OverriddenMethods.h"
 #include "tools/lsaotc/verify/VerifiedTypesRecorder.h"
 #include "tools/lsc/block/BlockReader.h"
 #include "vm/core/ApiVersions.h"
@@ -109,6 +110,7 @@ std::optional<VerifiedBlock> verifyBlockTypes(const std::vector<std::uint8_t>& b
         }
     }
     VerifiedBlock block;
+    std::vector<bool> overridden;
     bool loaded = false;
     const bool entered = pelgc::runInsideHeap([&] {
         auto* gc = new pelgc::GC(*pelgc::GCHeap::instance(), pelgc::GCConfig{});
@@ -145,6 +147,7 @@ std::optional<VerifiedBlock> verifyBlockTypes(const std::vector<std::uint8_t>& b
                         core->settings.verifyOnly = 0;
                         if (pool->scriptCount() == 0) toplevel->throwVerifyError(ErrorId::MissingEntryPoint);
                         (void)core->createScriptEnvs(toplevel, BlockEnv::create(pool, domainEnv, &context));
+                        if (recorded) overridden = overriddenMethods(*pool, toplevel);
                     };
                     for (const std::vector<std::uint8_t>& dependency : dependencies) prepare(dependency, false);
                     prepare(bytes, true);
@@ -160,6 +163,7 @@ std::optional<VerifiedBlock> verifyBlockTypes(const std::vector<std::uint8_t>& b
     if (!entered) failure = "out of memory";
     if (!entered || !loaded) return std::nullopt;
     markConstructionsStoringDefaults(block);
+    markOverriddenCallees(block, overridden);
     return block;
 }
 

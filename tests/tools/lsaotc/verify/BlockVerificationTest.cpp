@@ -11,6 +11,7 @@
 #include "tools/lsaotc/translator/BlockTranslator.h"
 #include "tools/lsc/block/BlockReader.h"
 #include "tools/lsaotc/verify/BlockVerification.h"
+#include "tools/lsaotc/verify/OverriddenMethods.h"
 #include "tools/lsc/block/BlockWriter.h"
 #include "tools/lsc/compiler/Compiler.h"
 #include "vm/core/Binding.h"
@@ -224,6 +225,41 @@ TEST(BlockVerificationTest, CallsLeavingOutParametersPassDefaultsOnlyToFixedCall
   const std::vector<std::pair<bool, std::vector<std::uint64_t>>> expected = {
       {true, {twoAndAHalf, 1, 0, vexcore::integerAtom(7)}}, {true, {}}, {true, {}}, {false, {}}};
   EXPECT_EQ(calls, expected);
+}
+
+// Each bound method call records whether a class of the block overrides its callee: a method
+// overridden two levels down, or by a sibling of the receiver's class, is; one no class overrides
+// (called on its own class or a subclass that inherits it) is not. A closed block's calls of the
+// latter take their callee as fixed; the others keep testing the receiver's table.
+TEST(BlockVerificationTest, CallsRecordWhetherTheBlockOverridesTheirCallee) {
+  const std::vector<std::uint8_t> bytes = compileBytes(
+      "class A { public function kept():int { return 1; } public function deep():int { return 2; }\n"
+      "  public function sibling():int { return 3; } }\n"
+      "class B extends A {}\n"
+      "class C extends B { override public function deep():int { return 20; } }\n"
+      "class D extends A { override public function sibling():int { return 30; } }\n"
+      "var b:B = new C();\n"
+      "var total:int = b.kept() * 1000 + b.deep() * 100 + b.sibling() * 10 + new A().kept();\n");
+  ASSERT_FALSE(bytes.empty());
+  std::string failure;
+  std::optional<VerifiedBlock> types = verifyBlockTypes(bytes, {}, failure);
+  ASSERT_TRUE(types.has_value()) << failure;
+  const auto calls = [&] {
+    std::vector<std::pair<bool, bool>> seen;  // by call in code order: overridden, exact
+    for (const auto& [method, verified] : *types) {
+      for (const auto& [offset, instruction] : verified.instructions) {
+        if (instruction.hasCall && instruction.call.resultForm == TypedForm::Int) {
+          seen.emplace_back(instruction.call.calleeOverridden, instruction.call.exactCallee);
+        }
+      }
+    }
+    return seen;
+  };
+  const std::vector<std::pair<bool, bool>> open = {{false, false}, {true, false}, {true, false}, {false, false}};
+  EXPECT_EQ(calls(), open);
+  bindCallsOfClosedHierarchy(*types);
+  const std::vector<std::pair<bool, bool>> closed = {{false, true}, {true, false}, {true, false}, {false, true}};
+  EXPECT_EQ(calls(), closed);
 }
 
 TEST(BlockVerificationTest, TheBuiltinBlockIsRecordedFromItsOwnLoad) {
