@@ -121,6 +121,9 @@ bool GLRenderInterface::drawIntoTexture(GLuint texture, int32_t width, int32_t h
     target.attachTexture(texture);
     const bool pushed = pushTarget(target);
     if (pushed) {
+        // A picture keeps the edges its samples give it: placed scaled, edges ramped at the
+        // picture's own resolution stood apart from the rasteriser's cache of the same node.
+        if (picture) targets_.back().shadesEdges = false;
         if (picture) ++picturesOpen_;
         draw();
         if (picture) --picturesOpen_;
@@ -240,6 +243,11 @@ bool GLRenderInterface::pushTarget(GPURenderTarget& target) {
         gl().GetIntegerv(GL_STENCIL_BITS, &bits);
     }
     targets_.back().stencilLevels = stencilLevelsOfBits(bits);
+    if (device_.platformContext() != nullptr && capabilities().shadedEdgeCoverage) {
+        GLint samples = 0;
+        gl().GetIntegerv(GL_SAMPLES, &samples);
+        targets_.back().shadesEdges = samples < 2;
+    }
     setTargetViewport(target);
     resetState();
     return true;
