@@ -121,9 +121,6 @@ bool GLRenderInterface::drawIntoTexture(GLuint texture, int32_t width, int32_t h
     target.attachTexture(texture);
     const bool pushed = pushTarget(target);
     if (pushed) {
-        // A picture keeps the edges its samples give it: placed scaled, edges ramped at the
-        // picture's own resolution stood apart from the rasteriser's cache of the same node.
-        if (picture) targets_.back().shadesEdges = false;
         if (picture) ++picturesOpen_;
         draw();
         if (picture) --picturesOpen_;
@@ -246,7 +243,8 @@ bool GLRenderInterface::pushTarget(GPURenderTarget& target) {
     if (device_.platformContext() != nullptr && capabilities().shadedEdgeCoverage) {
         GLint samples = 0;
         gl().GetIntegerv(GL_SAMPLES, &samples);
-        targets_.back().shadesEdges = samples < 2;
+        // Edges are anti-aliased where the quality asks for it.
+        targets_.back().shadesEdges = samples < 2 && antialiasLevel_ > 0;
     }
     setTargetViewport(target);
     resetState();

@@ -5,6 +5,45 @@
 
 namespace lumio {
 
+namespace {
+
+// Where the offsets of a corner's two edges (unit normals n1, n2) by their reaches meet: m with
+// m . n1 = r1 and m . n2 = r2; along the normal when the edges run on (or one edge ends there),
+// and at most four times the larger reach from the corner (a corner sharper than 29 degrees is
+// cut).
+bool cornerOffset(const float* normals, float halfPixel, float& mx, float& my) {
+    const float n1x = normals[0], n1y = normals[1];
+    float n2x = normals[2], n2y = normals[3];
+    if (n1x == 0.0f && n1y == 0.0f) return false;
+    if (n2x == 0.0f && n2y == 0.0f) {
+        n2x = n1x;
+        n2y = n1y;
+    }
+    const float r1 = GLSolidEdgeRamp::reachAlong(n1x, n1y, halfPixel);
+    const float r2 = GLSolidEdgeRamp::reachAlong(n2x, n2y, halfPixel);
+    const float cross = n1x * n2y - n1y * n2x;
+    if (std::fabs(cross) < 0.05f) {
+        const float sx = n1x + n2x;
+        const float sy = n1y + n2y;
+        const float sum = std::hypot(sx, sy);
+        if (sum < 0.001f) return false;
+        mx = sx / sum * 0.5f * (r1 + r2);
+        my = sy / sum * 0.5f * (r1 + r2);
+    } else {
+        mx = (r1 * n2y - r2 * n1y) / cross;
+        my = (r2 * n1x - r1 * n2x) / cross;
+    }
+    const float limit = 4.0f * std::max(r1, r2);
+    const float length = std::hypot(mx, my);
+    if (length > limit) {
+        mx *= limit / length;
+        my *= limit / length;
+    }
+    return true;
+}
+
+}  // namespace
+
 size_t GLSolidEdgeRamp::prepare(const GPUSolidTriangles& triangles, const std::vector<uint32_t>& remap, uint16_t lowest,
                                 size_t slots) {
     stroke_ = triangles.normals != nullptr;
@@ -54,8 +93,10 @@ void GLSolidEdgeRamp::setStrokeVertex(size_t slot, float cx, float cy, float ux,
 
 void GLSolidEdgeRamp::finish(GLSolidBatch::Vertex* body, GLSolidBatch::Vertex* outer, uint16_t firstBody,
                              uint16_t firstOuter, float halfPixel, float halfWidth, GLSolidBatch& batch) {
-    // A fill's edges' outward unit normals (away from the inner corner), summed at each vertex.
+    // A fill's edges' outward unit normals (away from the inner corner), and at each vertex those
+    // of its two edges.
     edgeNormals_.assign(2 * (edges_.size() / 3), 0.0f);
+    cornerNormals_.assign(4 * outerOf_.size(), 0.0f);
     if (!stroke_) {
         for (size_t e = 0; 3 * e < edges_.size(); ++e) {
             const GLSolidBatch::Vertex& a = body[edges_[3 * e]];
@@ -72,8 +113,10 @@ void GLSolidEdgeRamp::finish(GLSolidBatch::Vertex* body, GLSolidBatch::Vertex* o
             edgeNormals_[2 * e] = nx / length;
             edgeNormals_[2 * e + 1] = ny / length;
             for (size_t k = 0; k < 2; ++k) {
-                along_[2 * edges_[3 * e + k]] += nx / length;
-                along_[2 * edges_[3 * e + k] + 1] += ny / length;
+                float* corner = &cornerNormals_[4 * edges_[3 * e + k]];
+                const size_t at = corner[0] == 0.0f && corner[1] == 0.0f ? 0 : 2;
+                corner[at] = nx / length;
+                corner[at + 1] = ny / length;
             }
         }
     }
@@ -92,16 +135,9 @@ void GLSolidEdgeRamp::finish(GLSolidBatch::Vertex* body, GLSolidBatch::Vertex* o
             out.y = along_[2 * slot + 1] + uy * reachOut;
             continue;
         }
-        // The mitre of the two normals: as far as the edges' offsets by the reach meet, at most
-        // four times the reach (a corner sharper than 29 degrees is cut).
-        const float sx = along_[2 * slot];
-        const float sy = along_[2 * slot + 1];
-        const float sum = std::hypot(sx, sy);
-        if (sum < 0.001f) continue;
-        const float cosine = std::max(sum / static_cast<float>(edgesAt_[slot]), 0.25f);
-        const float reach = reachAlong(sx / sum, sy / sum, halfPixel) / cosine;
-        const float mx = sx / sum * reach;
-        const float my = sy / sum * reach;
+        float mx = 0.0f;
+        float my = 0.0f;
+        if (!cornerOffset(&cornerNormals_[4 * slot], halfPixel, mx, my)) continue;
         out.x = inner.x + mx;
         out.y = inner.y + my;
         inner.x -= mx;

@@ -15,7 +15,7 @@ namespace lumio {
 // pixel's square meets the edge (reachAlong), as a box filter a pixel wide covers a straight edge.
 // The ramp is a strip of two triangles per edge from the mesh's own vertices to outer vertices of
 // its own, whose colour has no alpha; the batch's normal blend mixes it over what lies below. A
-// fill's outline vertices move inwards by the reach along the mitred normal of their edges, a
+// fill's outline vertices move inwards to where their two edges' offsets by the reach meet, a
 // stroke's come in along their own offset. Vertices are numbered as the batch numbers the mesh's:
 // by slot.
 class GLSolidEdgeRamp {
@@ -46,13 +46,14 @@ private:
     [[nodiscard]] bool pinched(uint32_t slot) const { return !stroke_ && edgesAt_[slot] > 2; }
 
     bool stroke_ = false;
-    std::vector<uint32_t> edges_;      // slot triples: the ends and the inner corner
-    std::vector<uint32_t> outerOf_;    // per slot: its shared outer vertex, or kNone
-    std::vector<uint32_t> edgeOuter_;  // per edge: the outer vertices of its two ends
-    std::vector<float> edgeNormals_;   // per edge of a fill: its outward unit normal
-    std::vector<float> along_;         // per slot: x, y of a stroke's centre or a fill's summed normals
-    std::vector<float> direction_;     // per slot: a stroke's unit offset
-    std::vector<uint32_t> edgesAt_;    // per slot: the outline edges that end there
+    std::vector<uint32_t> edges_;       // slot triples: the ends and the inner corner
+    std::vector<uint32_t> outerOf_;     // per slot: its shared outer vertex, or kNone
+    std::vector<uint32_t> edgeOuter_;   // per edge: the outer vertices of its two ends
+    std::vector<float> edgeNormals_;    // per edge of a fill: its outward unit normal
+    std::vector<float> cornerNormals_;  // per slot of a fill: the normals of its two edges
+    std::vector<float> along_;          // per slot: x, y of a stroke's centre
+    std::vector<float> direction_;      // per slot: a stroke's unit offset
+    std::vector<uint32_t> edgesAt_;     // per slot: the outline edges that end there
 };
 
 }  // namespace lumio
