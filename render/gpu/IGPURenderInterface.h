@@ -41,13 +41,17 @@ struct GPUScale9Record {
 
 // Solid-colour triangles of a shape in its own units: the positions (x, y pairs) their indices
 // name and, for a stroke, the offset normals each vertex is pushed along, through the draw matrix's
-// inverse transpose, to half the stroke's width (world units).
+// inverse transpose, to half the stroke's width (world units); and the outline of the triangles
+// (render/gpu/tess/MeshOutline.h: triples of indices), which a renderer drawing one sample a pixel
+// anti-aliases. Without an outline such a renderer cannot.
 struct GPUSolidTriangles {
     const float* positions = nullptr;
     const float* normals = nullptr;
     const uint16_t* indices = nullptr;
     int32_t indexCount = 0;
     float halfWidth = 0.0f;
+    const uint16_t* outline = nullptr;
+    int32_t outlineCount = 0;
 };
 
 // The matrix a stroke's width scales by: the draw's, or under a grid, for a stroke that scales in
@@ -274,6 +278,9 @@ public:
                                     const GPUSolidTriangles& /*triangles*/) {
         return false;
     }
+    // Whether a draw went to a target that anti-aliases edges in the shaders (one sample a pixel)
+    // with edges the shaders do not anti-alias: the content wants the multisampled target.
+    [[nodiscard]] virtual bool drewUnshadedEdges() const { return false; }
     // A bitmap fill over the rectangle (x0, y0) to (x1, y1) of the record's coordinates: setupFill
     // and drawQuad in one, which a renderer may draw together with the quads around it (in their
     // order, to the same pixels).

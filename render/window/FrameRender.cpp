@@ -179,6 +179,7 @@ bool DisplayList::renderRectsOnGpu(GpuRenderInterface& gpu, const SRECT* rects, 
     }
     if (player_) player_->leaveRender();
     gpu.endDrawing(*surface);
+    if (gpu.holdsSamples() && gpu.wantsContentSamples()) invalidateAll();
     return true;
 }
 

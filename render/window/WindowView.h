@@ -63,12 +63,17 @@ public:
     // between beginDrawing and endDrawing; null when the window is always rasterised.
     [[nodiscard]] virtual IGPURenderInterface* displayListRenderer() { return nullptr; }
     virtual void endGlyphFrame() {}
-    // Whether the window's target is kept single-sampled until a frame shows content.
+    // Whether the window's target is kept single-sampled until a frame shows content (on a device
+    // that anti-aliases edges in its shaders: content those cannot anti-alias).
     [[nodiscard]] virtual bool holdsSamples() const { return false; }
     // Before a frame is drawn: when its tree shows content (or the window composites planes), a
-    // target kept single-sampled takes the samples its quality asks for. True when the target
-    // changed: the frame is then drawn whole.
+    // target kept single-sampled takes the samples its quality asks for; on a device that
+    // anti-aliases edges in its shaders, only once a frame drew edges they do not. True when the
+    // target changed: the frame is then drawn whole.
     virtual bool takeContentSamples(bool /*treeShowsContent*/) { return false; }
+    // After a frame is drawn single-sampled: whether it drew edges the shaders do not anti-alias,
+    // so that the next frame takes the samples and draws the window whole.
+    [[nodiscard]] virtual bool wantsContentSamples() { return false; }
     // Filters a cache: the whole chain over the source rectangle of the locked cache surface into the
     // destination rectangle of the locked filter surface, output pixel p taking source pixel
     // p - reach (the chain's growth up and to the left); false when the GPU cannot, and the cache is

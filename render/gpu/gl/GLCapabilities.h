@@ -50,6 +50,11 @@ struct GLCapabilities {
     bool renderFlag122 = false;
     bool deviceClear = false;
     bool quirk133 = true;
+    // The device draws a multisampled display target slowly (a software rasteriser, whose cost
+    // grows with the samples): the display target keeps one sample a pixel while the renderer
+    // anti-aliases every edge of a frame in its shaders, and takes its samples for a frame that has
+    // edges the shaders do not anti-alias.
+    bool shadedEdgeCoverage = false;
     ExtensionPrefix unpackSubimage = ExtensionPrefix::None;
     ExtensionPrefix framebufferObject = ExtensionPrefix::None;
     ExtensionPrefix framebufferFunctionSuffix = ExtensionPrefix::None;

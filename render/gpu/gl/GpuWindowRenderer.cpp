@@ -1,6 +1,7 @@
 #include "render/gpu/gl/GpuWindowRenderer.h"
 
 #include "render/gpu/BitmapSurface.h"
+#include "render/gpu/gl/GLPlatformContext.h"
 #include "render/gpu/gl/GLRenderTextureSurface.h"
 #include "render/gpu/gl/OpenGLDisplayContext.h"
 
@@ -59,8 +60,20 @@ bool GpuWindowRenderer::holdsSamples() const { return device_.samplesHeld(); }
 
 bool GpuWindowRenderer::takeContentSamples(bool treeShowsContent) {
     // Planes are composited under the tree: scaled, their edges want the samples too.
-    if (!treeShowsContent && device_.attachedPlaneCount() == 0) return false;
+    const bool planes = device_.attachedPlaneCount() > 0;
+    if (!treeShowsContent && !planes) return false;
+    if (shadesEdges() && !planes && !wantsContentSamples()) return false;
     return device_.takeContentSamples();
+}
+
+bool GpuWindowRenderer::wantsContentSamples() {
+    IGPURenderInterface* renderer = device_.gpuRenderer();
+    return shadesEdges() && renderer != nullptr && renderer->drewUnshadedEdges();
+}
+
+bool GpuWindowRenderer::shadesEdges() const {
+    const GLPlatformContext* platform = device_.platformContext();
+    return platform != nullptr && platform->caps().shadedEdgeCoverage;
 }
 
 bool GpuWindowRenderer::applyFilters(const std::vector<const BitmapFilter*>& filters, BitmapSurface& source,

@@ -39,10 +39,14 @@ public:
     void endGlyphFrame() override;
     [[nodiscard]] bool holdsSamples() const override;
     bool takeContentSamples(bool treeShowsContent) override;
+    [[nodiscard]] bool wantsContentSamples() override;
     bool applyFilters(const std::vector<const BitmapFilter*>& filters, BitmapSurface& source, const SRECT& sourceRect,
                       BitmapSurface& destination, const SRECT& destinationRect, int32_t reachX, int32_t reachY) override;
 
 private:
+    // The device anti-aliases edges in its shaders while the target holds one sample a pixel.
+    [[nodiscard]] bool shadesEdges() const;
+
     OpenGLDisplayContext& device_;
     GLScreenTarget screen_;
     IGPURenderInterface* drawing_ = nullptr;  // the interface of the frame begun, until it ends

@@ -112,6 +112,10 @@ void LayerGPUContext::detectQuirks() {
                                   c.renderer.find("Apple Software") != std::string::npos;
     c.powerOfTwoTextures = c.apiMajor <= 1 && !limitedNpot && softwareRenderer;
     c.bgraTexture = ExtensionPrefix::None;
+    // Mesa's software rasterisers shade and blend every sample: a multisampled display target costs
+    // them several times a single-sampled one, and its resolve more than a frame's drawing.
+    c.shadedEdgeCoverage =
+        c.renderer.find("llvmpipe") != std::string::npos || c.renderer.find("softpipe") != std::string::npos;
     discardAfterResolve_ =
         c.discardFramebuffer == ExtensionPrefix::Core || c.discardFramebuffer == ExtensionPrefix::Ext;
     // The host's system is current: the workaround for old systems stays off.

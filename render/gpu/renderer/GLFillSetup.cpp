@@ -230,6 +230,8 @@ bool GLRenderInterface::setupFill(const GPURenderRecord& record, const GPUScale9
                                   const MATRIX* mapping) {
     if (targets_.empty()) return false;
     if (clipEmpty()) return true;
+    // Edges drawn by a fill program are anti-aliased by the target's samples alone.
+    noteUnshadedEdges();
     GPURenderParams* fill = &requested;
     uint8_t blend = 0;
     const ColorTransform& ct = record.colorTransform;
@@ -470,6 +472,9 @@ bool GLRenderInterface::beginAlphaMaskDraw(const MATRIX& matrix, GPUTextureSourc
     if (targets_.empty()) return false;
     flushBatches();
     if (clipEmpty()) return true;
+    // Glyph quads carry their coverage in their texels; turned, their own edges want samples.
+    const MATRIX::FloatLinear turn = matrix.linearAsFloat();
+    if (turn.b != 0.0f || turn.c != 0.0f) noteUnshadedEdges();
     ProgramKey key;
     key.owner = this;
     key.kindWord = ProgramKey::makeKindWord(ProgramKey::kAlphaMaskTextKind, 0);

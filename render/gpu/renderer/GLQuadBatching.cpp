@@ -5,6 +5,8 @@
 #include "render/gpu/gl/GLShaderProgram.h"
 #include "render/gpu/renderer/GLRenderInterface.h"
 
+#include <cmath>
+
 namespace lumio {
 
 bool GLRenderInterface::drawTexturedQuad(const GPURenderRecord& record, GPUBitmapParams& fill, float x0, float y0,
@@ -46,10 +48,14 @@ bool GLRenderInterface::drawTexturedQuad(const GPURenderRecord& record, GPUBitma
     }
     style.texture = source;
     style.filter = fill.smooth != 0 ? 2 : 3;
-    // The texture is bound (and uploaded when it must be) as the plain draw binds it.
-    if (!source->bind(*this, 0, 0, style.filter)) return false;
     flushSolidBatch();
-    if (!quadBatch_.takes(style)) flushQuadBatch();
+    // The texture is bound (and uploaded when it must be) as the plain draw binds it, once for the
+    // quads of a batch: one that joins the batch finds it bound.
+    const bool joins = !quadBatch_.empty() && quadBatch_.takes(style);
+    if (!joins) {
+        flushQuadBatch();
+        if (!source->bind(*this, 0, 0, style.filter)) return false;
+    }
     // The corners in world units and their texture coordinates, as the plain fill program's vertex
     // stage computes them from the fill's own coordinates.
     const MATRIX::FloatLinear l = record.matrix.linearAsFloat();
@@ -59,6 +65,9 @@ bool GLRenderInterface::drawTexturedQuad(const GPURenderRecord& record, GPUBitma
     const std::array<float, 8> local{x0, y0, x1, y0, x0, y1, x1, y1};
     std::array<float, 8> corners{};
     std::array<float, 8> texels{};
+    // A quad upright on whole device pixels has no edge inside a pixel; any other wants samples.
+    const float pixel = static_cast<float>(renderScale_);
+    bool onPixels = l.b == 0.0f && l.c == 0.0f;
     for (size_t at = 0; at < 8; at += 2) {
         const float x = local[at];
         const float y = local[at + 1];
@@ -66,7 +75,12 @@ bool GLRenderInterface::drawTexturedQuad(const GPURenderRecord& record, GPUBitma
         corners[at + 1] = y * l.d + x * l.b + ty;
         texels[at] = tm[0] * x + tm[4] * y + tm[12];
         texels[at + 1] = tm[1] * x + tm[5] * y + tm[13];
+        for (size_t k = 0; k < 2; ++k) {
+            const float inPixels = corners[at + k] / pixel;
+            onPixels = onPixels && std::fabs(inPixels - std::round(inPixels)) < 0.01f;
+        }
     }
+    if (!onPixels) noteUnshadedEdges();
     quadBatch_.addQuad(style, corners, texels);
     return true;
 }

@@ -240,6 +240,12 @@ bool GLRenderInterface::pushTarget(GPURenderTarget& target) {
         gl().GetIntegerv(GL_STENCIL_BITS, &bits);
     }
     targets_.back().stencilLevels = stencilLevelsOfBits(bits);
+    if (device_.platformContext() != nullptr && capabilities().shadedEdgeCoverage) {
+        GLint samples = 0;
+        gl().GetIntegerv(GL_SAMPLES, &samples);
+        // Edges are anti-aliased where the quality asks for it.
+        targets_.back().shadesEdges = samples < 2 && antialiasLevel_ > 0;
+    }
     setTargetViewport(target);
     resetState();
     return true;

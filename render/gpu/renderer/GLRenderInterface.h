@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/gl/GLDispatch.h"
 #include "render/gpu/GPUPlayerState.h"
 #include "render/gpu/GPURenderParams.h"
 #include "render/gpu/IGPURenderInterface.h"
 #include "render/gpu/gl/DisplayGPULock.h"
-#include "platform/gl/GLDispatch.h"
 #include "render/gpu/gl/GPUResource.h"
 #include "render/gpu/renderer/GLBackdropCopy.h"
 #include "render/gpu/renderer/GLBlendState.h"
@@ -13,6 +13,7 @@
 #include "render/gpu/renderer/GLPixelFormats.h"
 #include "render/gpu/renderer/GLQuadBatch.h"
 #include "render/gpu/renderer/GLSolidBatch.h"
+#include "render/gpu/renderer/GLSolidEdgeRamp.h"
 #include "render/gpu/renderer/ProgramCache.h"
 #include "render/gpu/renderer/ProgramSnippets.h"
 
@@ -69,6 +70,9 @@ struct GLTargetState {
     enum class StencilPass : uint8_t { Test, Raise, Lower };
     StencilPass stencilPass = StencilPass::Test;
     std::unique_ptr<DisplayGPULock::Scope> lock;
+    // The target holds one sample a pixel on a device that anti-aliases edges in the shaders
+    // (GLCapabilities::shadedEdgeCoverage): solid triangles ramp their coverage over their outline.
+    bool shadesEdges = false;
 };
 
 // The OpenGL ES implementation of the GPU render interface: one per GL display context. It owns the
@@ -131,8 +135,11 @@ public:
     // Solid triangles with no blend or the normal one, outside masks and depth layers, are carried
     // into world units and gathered with the solid triangles before and after them at the same
     // depth and blend, and drawn with them by one call when anything else is asked of the renderer.
+    // On a target that shades edges, triangles with an outline ramp their coverage over it, a device
+    // pixel wide and centred on the edge, by vertices of their own in the batch.
     bool drawSolidTriangles(const GPURenderRecord& record, const GPURenderParams& fill,
                             const GPUSolidTriangles& triangles) override;
+    [[nodiscard]] bool drewUnshadedEdges() const override { return unshadedEdgesDrawn_; }
     bool drawTexturedPolygon(GPUTextureSource& source, const GPURenderRecord& record, int32_t count,
                              const int32_t* points, const std::array<float, 16>& textureMatrix,
                              bool smooth = true) override;
@@ -391,6 +398,13 @@ private:
     // Where each vertex of the mesh being taken lands in the solid batch, from its lowest index.
     static constexpr uint32_t kUnmapped = 0xffffffff;
     std::vector<uint32_t> solidRemap_;
+    // The edge ramps of the mesh being taken (GLSolidEdgeRamp.h).
+    GLSolidEdgeRamp edgeRamp_;
+    // A draw whose edges the shaders do not anti-alias went to a target that shades edges.
+    bool unshadedEdgesDrawn_ = false;
+    void noteUnshadedEdges() {
+        if (!targets_.empty() && targets_.back().shadesEdges) unshadedEdgesDrawn_ = true;
+    }
     std::vector<GLuint> freeBufferNames_;
     GLuint unitQuadBuffer_ = 0;
     ProgramTextHook programTextHook_;

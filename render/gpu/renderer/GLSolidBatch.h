@@ -26,6 +26,7 @@ public:
     // and blend of its first triangles.
     Vertex* addVertices(size_t count, float screenDepth, uint8_t blend, uint16_t& first);
     void addIndex(uint16_t index) { indices_.push_back(index); }
+    [[nodiscard]] Vertex* vertexAt(uint16_t index) { return vertices_.data() + index; }
     [[nodiscard]] const Vertex* vertices() const { return vertices_.data(); }
     [[nodiscard]] const uint16_t* indices() const { return indices_.data(); }
     [[nodiscard]] int32_t indexCount() const { return static_cast<int32_t>(indices_.size()); }

@@ -14,7 +14,7 @@ bool GLRenderInterface::drawSolidTriangles(const GPURenderRecord& record, const 
     // Masks draw coverage through their own record, depth layers test each draw's depth.
     if (targets_.empty() || drawingMask_ || depthLayer_ || fill.kind != GPUFillKind::Solid) return false;
     if (clipEmpty() || triangles.indexCount <= 0) return true;
-    const std::optional<uint8_t> blend = fillBlend(record, fill, 0);
+    std::optional<uint8_t> blend = fillBlend(record, fill, 0);
     if (!blend) return true;
     // Blends past normal read the target, which triangles of the same call may not have reached yet.
     if (*blend > 1) return false;
@@ -24,6 +24,10 @@ bool GLRenderInterface::drawSolidTriangles(const GPURenderRecord& record, const 
     const MATRIX::FloatLinear l = record.matrix.linearAsFloat();
     const float det = l.a * l.d - l.b * l.c;
     if (triangles.normals != nullptr && !(det != 0.0f && std::isfinite(det))) return false;
+    const bool ramped = targets_.back().shadesEdges && triangles.outlineCount > 0;
+    if (!ramped) noteUnshadedEdges();
+    // The ramps mix over what lies below.
+    if (ramped) blend = std::max<uint8_t>(*blend, 1);
     // The vertices the indices name, each carried over once, numbered in the batch as first named.
     const auto [lowest, highest] = std::minmax_element(triangles.indices, triangles.indices + triangles.indexCount);
     solidRemap_.assign(static_cast<size_t>(*highest - *lowest) + 1, kUnmapped);
@@ -32,15 +36,18 @@ bool GLRenderInterface::drawSolidTriangles(const GPURenderRecord& record, const 
         uint32_t& slot = solidRemap_[triangles.indices[i] - *lowest];
         if (slot == kUnmapped) slot = static_cast<uint32_t>(used++);
     }
+    const size_t outerCount = ramped ? edgeRamp_.prepare(triangles, solidRemap_, *lowest, used) : 0;
     const float depth = targets_.back().screenDepth;
     flushQuadBatch();
-    if (!solidBatch_.takes(used, depth, *blend)) flushSolidBatch();
+    if (!solidBatch_.takes(used + outerCount, depth, *blend)) flushSolidBatch();
     uint16_t first = 0;
     GLSolidBatch::Vertex* out = solidBatch_.addVertices(used, depth, *blend, first);
     const uint8_t colour[4] = {static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
                                static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 24)};
     const auto tx = static_cast<float>(record.matrix.tx);
     const auto ty = static_cast<float>(record.matrix.ty);
+    // Half a device pixel; a ramped stroke's own vertices stop short of its width by the ramp's reach.
+    const float halfPixel = 0.5f * static_cast<float>(renderScale_);
     for (size_t offset = 0; offset < solidRemap_.size(); ++offset) {
         const uint32_t slot = solidRemap_[offset];
         if (slot == kUnmapped) continue;
@@ -58,12 +65,24 @@ bool GLRenderInterface::drawSolidTriangles(const GPURenderRecord& record, const 
         const float ny = triangles.normals[at + 1];
         const float wx = (l.d * nx - l.b * ny) / det;
         const float wy = (l.a * ny - l.c * nx) / det;
-        const float scale = triangles.halfWidth / std::sqrt(wx * wx + wy * wy + 0.000062f);
-        v.x += wx * scale;
-        v.y += wy * scale;
+        const float unit = 1.0f / std::sqrt(wx * wx + wy * wy + 0.000062f);
+        float half = triangles.halfWidth;
+        if (ramped) {
+            edgeRamp_.setStrokeVertex(slot, v.x, v.y, wx * unit, wy * unit);
+            half = std::max(half - GLSolidEdgeRamp::reachAlong(wx * unit, wy * unit, halfPixel), 0.0f);
+        }
+        v.x += wx * unit * half;
+        v.y += wy * unit * half;
     }
     for (int32_t i = 0; i < triangles.indexCount; ++i) {
         solidBatch_.addIndex(static_cast<uint16_t>(first + solidRemap_[triangles.indices[i] - *lowest]));
+    }
+    if (ramped) {
+        uint16_t firstOuter = 0;
+        GLSolidBatch::Vertex* outer = solidBatch_.addVertices(outerCount, depth, *blend, firstOuter);
+        // The batch may have moved its vertices to make room.
+        out = solidBatch_.vertexAt(first);
+        edgeRamp_.finish(out, outer, first, firstOuter, halfPixel, triangles.halfWidth, solidBatch_);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "render/gpu/tess/GPUShape.h"
 
 #include "render/gpu/tess/FillTessellator.h"
+#include "render/gpu/tess/MeshOutline.h"
 
 #include "base/geom/SaturatingConversion.h"
 
@@ -258,6 +259,8 @@ bool GPUShape::triangulateFills() {
         }
         normals_.resize(normals_.size() + (positions_.size() - before), 0.0f);
         mesh.extent = indexedExtent(positions_, mesh.triangles);
+        joinSamePlaces(positions_, mesh.triangles);
+        mesh.outline = fillOutline(positions_, mesh.triangles);
     }
     return true;
 }
@@ -486,6 +489,8 @@ void GPUShape::buildStrokes(int32_t tolerance) {
                 previous = v;
             }
         }
+        mesh.outline =
+            strokeOutline(normals_.data(), mesh.triangles.data(), static_cast<int32_t>(mesh.triangles.size()));
         mesh.built = true;
     }
 }
@@ -494,11 +499,12 @@ size_t GPUShape::byteSize() const {
     size_t bytes =
         sizeof(GPUShape) + edges_.size() * sizeof(GPUEdge) + (positions_.size() + normals_.size()) * sizeof(float);
     for (const GPUFillMesh& mesh : fillMeshes_) {
-        bytes += sizeof(mesh) + mesh.edges.size() * sizeof(mesh.edges[0]) + mesh.triangles.size() * sizeof(uint16_t);
+        bytes += sizeof(mesh) + mesh.edges.size() * sizeof(mesh.edges[0]) +
+                 (mesh.triangles.size() + mesh.outline.size()) * sizeof(uint16_t);
     }
     for (const GPUStrokeMesh& mesh : strokeMeshes_) {
         bytes += sizeof(mesh) + mesh.edges.size() * sizeof(uint32_t) + mesh.joins.size() * sizeof(GPUStrokeJoin) +
-                 (mesh.lines.size() + mesh.triangles.size()) * sizeof(uint16_t);
+                 (mesh.lines.size() + mesh.triangles.size() + mesh.outline.size()) * sizeof(uint16_t);
     }
     return bytes;
 }
@@ -563,8 +569,13 @@ bool GPUShape::refreshBuffers(IGPURenderInterface& renderer) {
 
 bool GPUShape::drawGatheredStroke(IGPURenderInterface& renderer, const GPURenderRecord& record,
                                   const GPUStrokeMesh& mesh, const GPULineParams& line, float half) {
-    const GPUSolidTriangles body{positions_.data(), normals_.data(), mesh.triangles.data(),
-                                 static_cast<int32_t>(mesh.triangles.size()), half};
+    const GPUSolidTriangles body{positions_.data(),
+                                 normals_.data(),
+                                 mesh.triangles.data(),
+                                 static_cast<int32_t>(mesh.triangles.size()),
+                                 half,
+                                 mesh.outline.data(),
+                                 static_cast<int32_t>(mesh.outline.size())};
     if (!renderer.drawSolidTriangles(record, *line.fill, body)) return false;
     buildDeviceStrokeParts(mesh, line, record.matrix, nullptr, half, deviceParts_);
     if (!deviceParts_.triangles.empty()) {
@@ -588,8 +599,10 @@ bool GPUShape::drawWithFill(IGPURenderInterface& renderer, const GPURenderRecord
         if (fill == nullptr && static_cast<size_t>(mesh.style) < fills_.size()) fill = fills_[mesh.style].get();
         if (fill == nullptr || mesh.triangles.empty()) continue;
         if (scale9 == nullptr &&
-            renderer.drawSolidTriangles(record, *fill, {positions_.data(), nullptr, mesh.triangles.data(),
-                                                        static_cast<int32_t>(mesh.triangles.size()), 0.0f})) {
+            renderer.drawSolidTriangles(
+                record, *fill,
+                {positions_.data(), nullptr, mesh.triangles.data(), static_cast<int32_t>(mesh.triangles.size()), 0.0f,
+                 mesh.outline.data(), static_cast<int32_t>(mesh.outline.size())})) {
             continue;
         }
         MATRIX mapping;

@@ -38,6 +38,7 @@ struct GPUFillMesh {
     // Edges bounding the style: index and whether the style lies on the edge's left (fill 0).
     std::vector<std::pair<uint32_t, bool>> edges;
     std::vector<uint16_t> triangles;
+    std::vector<uint16_t> outline;  // of the triangles (MeshOutline.h)
     GPUMeshExtent extent;  // of the triangles, for scale-9 mappings
 };
 
@@ -53,6 +54,7 @@ struct GPUStrokeMesh {
     std::vector<GPUStrokeJoin> joins;
     std::vector<uint16_t> lines;
     std::vector<uint16_t> triangles;
+    std::vector<uint16_t> outline;  // of the triangles (MeshOutline.h)
     GPUMeshExtent lineExtent;  // of the lines (the stroke's centre), for scale-9 mappings
     bool built = false;
 };

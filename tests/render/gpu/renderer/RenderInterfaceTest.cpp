@@ -5,6 +5,7 @@
 
 #include "../../software/support/RasterTestSupport.h"
 #include "../gl/support/GLTestDrawing.h"
+#include "base/geom/BlendMode.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/gpu/GPURenderParams.h"
 #include "render/gpu/gl/GLCapabilities.h"
@@ -12,11 +13,11 @@
 #include "render/gpu/gl/GLRenderTextureSurface.h"
 #include "render/gpu/gl/GLTextureRef.h"
 #include "render/gpu/renderer/GLTexture.h"
-#include "base/geom/BlendMode.h"
 #include "render/software/BlendModes.h"
 #include "render/stage3d/IVideoPlane.h"
 #include "support/RendererDevice.h"
 #include "support/RendererTestSupport.h"
+#include "support/TestShapes.h"
 
 #include <algorithm>
 #include <array>
@@ -938,6 +939,8 @@ TEST(RenderInterfaceDevice, AFramesFirstDrawingClearsTheWholeTargetOfAWindowThat
     device.view.factor = 4;
     ASSERT_TRUE(device.context->initialize());
     ASSERT_TRUE(device.context->retainedBacking());
+    // The multisampled target is the subject: the device does not shade edges instead.
+    device.context->platformContext()->caps().shadedEdgeCoverage = false;
     attachGLRenderInterface(*device.context);
     GpuRenderInterface* window = device.context->renderInterface();
     ASSERT_NE(window, nullptr);
@@ -1001,6 +1004,8 @@ TEST(RenderInterfaceDevice, TheScreenTakesTheLevelOfTheWindowsFactor) {
     GpuDevice device(kFrameSize, kFrameSize);
     LUMIO_REQUIRE_GL(device.host);
     ASSERT_TRUE(device.context->initialize());
+    // The levels are the subject: the device does not shade edges instead of taking samples.
+    device.context->platformContext()->caps().shadedEdgeCoverage = false;
     attachGLRenderInterface(*device.context);
     GpuRenderInterface* window = device.context->renderInterface();
     ASSERT_NE(window, nullptr);
@@ -1030,6 +1035,64 @@ TEST(RenderInterfaceDevice, TheScreenTakesTheLevelOfTheWindowsFactor) {
         const int32_t level = std::min(c.level, maxLevel);
         EXPECT_EQ(device.context->antialiasLevel(), level);
         EXPECT_EQ(device.context->offscreenFramebuffer()->builtLevel(), level);
+    }
+}
+
+// On a device that anti-aliases edges in its shaders the screen keeps one sample a pixel while every
+// edge a frame draws is one the shaders ramp (solid triangles over their outline, upright quads on
+// whole pixels); once a frame draws an edge they do not (a fill program's, a turned quad's), the
+// window wants the samples, and the next frame takes them.
+TEST(RenderInterfaceDevice, AScreenThatShadesEdgesTakesSamplesOnlyForEdgesTheShadersCannotRamp) {
+    struct DrawCase {
+        const char* name;
+        std::function<void(IGPURenderInterface&, GPUShape&)> draw;
+        bool wantsSamples;
+    };
+    const auto turned = [] {
+        GPURenderRecord record;
+        record.matrix.setScale(3 << 15, 3 << 15);
+        record.matrix.fixed.b = 1 << 14;
+        return record;
+    };
+    const DrawCase cases[] = {
+        {"solid shape",
+         [](IGPURenderInterface& r, GPUShape& shape) { (void)shape.draw(r, GPURenderRecord{}, nullptr); }, false},
+        {"solid shape turned", [&](IGPURenderInterface& r, GPUShape& shape) { (void)shape.draw(r, turned(), nullptr); },
+         false},
+        {"fill program",
+         [](IGPURenderInterface& r, GPUShape&) {
+             GPURenderParams solid;
+             solid.setColor(0xff00ff00);
+             if (r.setupFill(GPURenderRecord{}, nullptr, 0, solid, nullptr, 0, nullptr)) (void)r.drawQuad(8, 8, 40, 40);
+         },
+         true},
+    };
+    for (const DrawCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GpuDevice device(kFrameSize, kFrameSize);
+        LUMIO_REQUIRE_GL(device.host);
+        ASSERT_TRUE(device.context->initialize());
+        device.context->platformContext()->caps().shadedEdgeCoverage = true;
+        attachGLRenderInterface(*device.context);
+        GpuRenderInterface* window = device.context->renderInterface();
+        ASSERT_NE(window, nullptr);
+        BitmapSurface& surface = *device.context->stageSurface();
+        const bool multisampled = device.context->platformContext()->caps().maxAntialiasLevel > 0;
+        const SRECT whole{0, kFrameSize, 0, kFrameSize};
+        auto shape = polygonShape({{{20, 20}, {400, 60}, {300, 500}}}, false);
+        auto fill = std::make_shared<GPURenderParams>();
+        fill->setColor(0xffffffff);
+        shape->setFillRecord(1, fill);
+        window->beginGpuWork();
+        EXPECT_FALSE(window->takeContentSamples(true)) << "nothing drawn yet that wants samples";
+        ASSERT_TRUE(window->beginDrawing(surface, &whole, 1, 0xff000000, 4));
+        c.draw(*window->displayListRenderer(), *shape);
+        window->endDrawing(surface);
+        EXPECT_EQ(window->wantsContentSamples(), c.wantsSamples);
+        EXPECT_EQ(window->takeContentSamples(true), c.wantsSamples && multisampled);
+        ASSERT_TRUE(window->beginDrawing(surface, &whole, 1, 0xff000000, 4));
+        window->endDrawing(surface);
+        EXPECT_EQ(device.context->offscreenFramebuffer()->builtLevel() > 0, c.wantsSamples && multisampled);
     }
 }
 

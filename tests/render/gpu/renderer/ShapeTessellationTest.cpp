@@ -294,19 +294,25 @@ TEST(ShapeTessellationPixels, AntialiasedEdgesStayCloseToCairosCoverage) {
     const unsigned char* coverage = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     // Factor 2 draws into a 2 x 2 supersampled target, factor 4 into a 4-sample multisampled one
-    // (the modes the device's level table gives offscreen targets).
+    // (the modes the device's level table gives offscreen targets), or, on a device that shades
+    // edges, into a single-sampled one whose edges ramp over the outline.
     struct Case {
         int32_t factor;
         int32_t level;
         MultisampleMode mode;
+        bool shadedEdges;
     };
-    const Case cases[] = {{2, 1, {1, 0, 0, 4, false}}, {4, 2, {2, 4, 0, 0, false}}};
+    const Case cases[] = {
+        {2, 1, {1, 0, 0, 4, false}, false}, {4, 2, {2, 4, 0, 0, false}, false}, {4, 2, {2, 0, 0, 0, false}, true}};
     for (const Case& c : cases) {
         const int32_t factor = c.factor;
+        SCOPED_TRACE(c.shadedEdges ? "shaded edges" : "samples");
         SCOPED_TRACE(factor);
         RendererDevice d(kSize, kSize);
         LUMIO_REQUIRE_RENDERER(d);
-        d.device.context->platformContext()->caps().levelTables[0][static_cast<size_t>(c.level)] = c.mode;
+        GLCapabilities& caps = d.device.context->platformContext()->caps();
+        caps.levelTables[0][static_cast<size_t>(c.level)] = c.mode;
+        caps.shadedEdgeCoverage = c.shadedEdges;
         GLRenderInterface& r = *d.renderer;
         r.setRenderScale(factor);
         d.target->setAntialiasLevel(c.level);

@@ -1,7 +1,9 @@
 #pragma once
 
 // A "gpu" display context on the headless host with its GL render interface, and an offscreen
-// target the tests draw into and read back (rows top first, 0xAARRGGBB).
+// target the tests draw into and read back (rows top first, 0xAARRGGBB). The device draws edges as
+// its targets' samples give them: a test of edges the shaders anti-alias turns
+// GLCapabilities::shadedEdgeCoverage on.
 #include "../../gl/support/TestDevices.h"
 #include "render/gpu/renderer/GLRenderInterface.h"
 #include "render/gpu/renderer/GLRenderTargets.h"
@@ -14,6 +16,7 @@ namespace lumio::test {
 struct RendererDevice {
     RendererDevice(int32_t width, int32_t height) : device(width, height) {
         if (!device.host.usable() || !device.context->initialize()) return;
+        device.context->platformContext()->caps().shadedEdgeCoverage = false;
         renderer = std::make_unique<GLRenderInterface>(*device.context);
         renderer->initialise();
         renderer->setRenderScale(1);
