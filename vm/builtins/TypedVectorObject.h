@@ -83,14 +83,15 @@ public:
     }
     [[nodiscard]] Atom atomAt(uint32_t index) const { return Elements::box(core(), list_.get(index)); }
     // Where a numeric kind keeps its entries, for its table (see NumericElements): the same for
-    // every vector of the kind.
-    [[nodiscard]] NumericElements numericElements() const
-        requires(!std::is_same_v<Elements, ObjectVectorElements>)
-    {
+    // every vector of the kind. A member template, so that the explicit instantiation of the object
+    // vector leaves it out: clang 14 instantiates a constrained plain member there all the same.
+    template <typename Kind = Elements>
+        requires(!std::is_same_v<Kind, ObjectVectorElements>)
+    [[nodiscard]] NumericElements numericElements() const {
         const auto offset = reinterpret_cast<const char*>(&list_) -
                             reinterpret_cast<const char*>(static_cast<const ScriptObject*>(this));
         static_assert(sizeof(TypedVectorObject) <= UINT16_MAX);
-        return {Elements::kNumericKind, static_cast<uint16_t>(offset)};
+        return {Kind::kNumericKind, static_cast<uint16_t>(offset)};
     }
     // The element at index, RangeError #1125 beyond the length.
     [[nodiscard]] Entry checkedEntryAt(uint32_t index) const;
