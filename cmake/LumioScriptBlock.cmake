@@ -220,6 +220,8 @@ function(lumio_compiled_library lib)
   endif()
   target_link_libraries(${lib} PUBLIC vm_aot ${ARG_DEPS})
   target_compile_options(${lib} PRIVATE ${optimize})
+  # Marks generated code for the fuzz build, which gives it edge coverage without comparison tracing.
+  set_target_properties(${lib} PROPERTIES LUMIO_COMPILED_SCRIPT ON)
   # The runtime headers every translated source starts with (lsaotc's sourceHead), precompiled for a
   # library of several chunks: a chunk spends most of a second on them otherwise. Every chunk includes
   # them, so a change to one rebuilds the library whether or not they are precompiled; a library of
