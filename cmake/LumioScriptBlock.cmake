@@ -299,6 +299,9 @@ function(lumio_engine_compiled_blocks)
   lumio_compiled_library(builtin_aot BLOCKS builtin DEPS builtin_glue ${level})
   lumio_compiled_block(api GLUE)
   lumio_compiled_library(api_aot BLOCKS api DEPS api_glue ${level})
+  # The engine's own blocks: runtime under the compiled programs, which the fuzz build leaves
+  # without coverage (tests/fuzz/CMakeLists.txt).
+  set_target_properties(builtin_aot api_aot PROPERTIES LUMIO_ENGINE_COMPILED_BLOCK ON)
 endfunction()
 
 # The host of compiled programs: lsrun's host (its sources but its main) and lsbuild's, as object
@@ -320,6 +323,7 @@ function(lumio_compiled_host)
   lumio_compiled_block(lsrun GLUE)
   _lumio_engine_block_level(level)
   lumio_compiled_library(lsrun_aot BLOCKS lsrun DEPS lsrun_glue ${level})
+  set_target_properties(lsrun_aot PROPERTIES LUMIO_ENGINE_COMPILED_BLOCK ON)
   add_library(lsbuild_host OBJECT "${PROJECT_SOURCE_DIR}/tools/lsbuild/CompiledHost.cpp" ${lsrun_sources})
   target_link_libraries(lsbuild_host PUBLIC builtin_aot api_aot lsrun_aot vm_aot ${lsrun_libraries})
   set_target_properties(lsbuild_host PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMIO_LIBRARY_UNITY_BATCH})
