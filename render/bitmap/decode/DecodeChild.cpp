@@ -54,12 +54,12 @@ bool decodeChildReceiveAll(int fd, void* out, size_t size) {
 // a decoding library prints (jxrlib prints a line for every unknown tag of an image, thousands for a
 // hostile one) is refused by the C library at once, before it formats anything or makes a system call.
 // Their descriptors are left to /dev/null opened for reading, where a write straight to them fails
-// too. A stream whose descriptor number is the channel's or the shared memory's (the parent had closed
-// it) is left alone: reopening it would close that descriptor.
-void silenceDecodeChildStreams(int channel, int sharedMemory) {
+// too. A stream whose descriptor number is a kept one's (the channel's or the shared memory's, the parent
+// having closed it) is left alone: reopening it would close that descriptor.
+void silenceDecodeChildStreams(int kept, int alsoKept) {
     for (FILE* stream : {stdout, stderr}) {
         const int fd = fileno(stream);
-        if (fd != channel && fd != sharedMemory) (void)freopen("/dev/null", "r", stream);
+        if (fd != kept && fd != alsoKept) (void)freopen("/dev/null", "r", stream);
     }
 }
 
@@ -75,24 +75,28 @@ void isolateDecodeChild(pid_t parent, int channel, int sharedMemory) {
     sigset_t all;
     sigfillset(&all);
     sigprocmask(SIG_UNBLOCK, &all, nullptr);
+    quietDecodeProcess(channel, sharedMemory);
+}
+
+}  // namespace
+
+void quietDecodeProcess(int kept, int alsoKept) {
     const int quiet = open("/dev/null", O_RDWR);
     if (quiet >= 0) {
         for (int standard = 0; standard < 3; ++standard) {
-            if (standard != channel && standard != sharedMemory) dup2(quiet, standard);
+            if (standard != kept && standard != alsoKept) dup2(quiet, standard);
         }
         if (quiet > 2) close(quiet);
     }
-    silenceDecodeChildStreams(channel, sharedMemory);
-    std::array<int, 2> kept{std::min(channel, sharedMemory), std::max(channel, sharedMemory)};
+    silenceDecodeChildStreams(kept, alsoKept);
+    std::array<int, 2> descriptors{std::min(kept, alsoKept), std::max(kept, alsoKept)};
     unsigned int from = 3;
-    for (const int fd : kept) {
+    for (const int fd : descriptors) {
         if (fd > static_cast<int>(from)) syscall(SYS_close_range, from, static_cast<unsigned int>(fd - 1), 0u);
         from = static_cast<unsigned int>(fd) + 1;
     }
     syscall(SYS_close_range, from, ~0u, 0u);
 }
-
-}  // namespace
 
 bool sendWithDescriptorsOn(int fd, const void* data, size_t size, std::span<const int> descriptors) {
     if (size == 0 || descriptors.size() > kDecodeChildMaxDescriptors) return false;

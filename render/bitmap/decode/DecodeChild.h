@@ -108,6 +108,11 @@ private:
     bool retiring_ = false;
 };
 
+// Leaves a decode process (a child, or the fork server) quiet: its standard streams on /dev/null (its
+// output streams open for reading only, so what a library prints is refused at once) and no
+// descriptor open but kept and alsoKept (which may be the same).
+void quietDecodeProcess(int kept, int alsoKept);
+
 // The body of a freshly forked decode child of the process parent: isolates it (see DecodeChild), runs
 // body over its channel and shared memory and exits, with status 0 when body returned true.
 [[noreturn]] void runDecodeChild(pid_t parent, int channel, int sharedMemory,

@@ -1,6 +1,5 @@
 #include "render/bitmap/decode/DecodeForkServer.h"
 
-#include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -8,7 +7,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <future>
 #include <thread>
 
@@ -45,15 +43,7 @@ pid_t forkAsSibling() {
     sigset_t all;
     sigfillset(&all);
     sigprocmask(SIG_UNBLOCK, &all, nullptr);
-    const int quiet = open("/dev/null", O_RDWR);
-    if (quiet >= 0) {
-        for (int standard = 0; standard < 3; ++standard) {
-            if (standard != socket) dup2(quiet, standard);
-        }
-        if (quiet > 2 && quiet != socket) close(quiet);
-    }
-    if (socket > 3) syscall(SYS_close_range, 3u, static_cast<unsigned int>(socket - 1), 0u);
-    syscall(SYS_close_range, static_cast<unsigned int>(socket) + 1, ~0u, 0u);
+    quietDecodeProcess(socket, socket);
     for (;;) {
         ForkRequest request{};
         int ends[2] = {-1, -1};
