@@ -225,6 +225,8 @@ function(lumio_compiled_library lib)
   endif()
   target_link_libraries(${lib} PUBLIC vm_aot ${ARG_DEPS})
   target_compile_options(${lib} PRIVATE ${optimize})
+  # Marks generated code for the fuzz build, which gives it edge coverage without comparison tracing.
+  set_target_properties(${lib} PROPERTIES LUMIO_COMPILED_SCRIPT ON)
   # The runtime headers every translated source starts with (lsaotc's sourceHead), precompiled for a
   # library of several chunks: a chunk spends most of a second on them otherwise. Every chunk includes
   # them, so a change to one rebuilds the library whether or not they are precompiled; a library of
@@ -302,6 +304,9 @@ function(lumio_engine_compiled_blocks)
   lumio_compiled_library(builtin_aot BLOCKS builtin DEPS builtin_glue ${level})
   lumio_compiled_block(api GLUE)
   lumio_compiled_library(api_aot BLOCKS api DEPS api_glue ${level})
+  # The engine's own blocks: runtime under the compiled programs, which the fuzz build leaves
+  # without coverage (tests/fuzz/CMakeLists.txt).
+  set_target_properties(builtin_aot api_aot PROPERTIES LUMIO_ENGINE_COMPILED_BLOCK ON)
 endfunction()
 
 # The host of compiled programs: lsrun's host (its sources but its main) and lsbuild's, as object
@@ -323,6 +328,7 @@ function(lumio_compiled_host)
   lumio_compiled_block(lsrun GLUE)
   _lumio_engine_block_level(level)
   lumio_compiled_library(lsrun_aot BLOCKS lsrun DEPS lsrun_glue ${level})
+  set_target_properties(lsrun_aot PROPERTIES LUMIO_ENGINE_COMPILED_BLOCK ON)
   add_library(lsbuild_host OBJECT "${PROJECT_SOURCE_DIR}/tools/lsbuild/CompiledHost.cpp" ${lsrun_sources})
   target_link_libraries(lsbuild_host PUBLIC builtin_aot api_aot lsrun_aot vm_aot ${lsrun_libraries})
   set_target_properties(lsbuild_host PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMIO_LIBRARY_UNITY_BATCH})

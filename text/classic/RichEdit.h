@@ -450,6 +450,13 @@ private:
     // Width of characters [first, last) of a line from x = startX, runs of equal format as one
     // measure, tabs placed, a trailing CR or LF left out.
     [[nodiscard]] int32_t measureChars(int32_t line, int32_t first, int32_t last, int32_t startX);
+    // The x after character last of a line being wrapped, its characters measured from startX, as
+    // startX + measureChars(line, 0, last + 1, startX). With embedded fonts and no password a
+    // character's width depends on itself, its successor and the x it starts at (a tab's), never on
+    // where the measure ends: each prefix is then the one before it and one character more, and known
+    // keeps the line's prefixes from call to call, so a wrap that tries many ends measures each
+    // character once. Otherwise each prefix is measured whole.
+    [[nodiscard]] int32_t xAfterChar(int32_t line, int32_t last, int32_t startX, std::vector<int32_t>& known);
     [[nodiscard]] int32_t alignOffset(int32_t line, const LineLayout& layout, double width, double trailing,
                                       int32_t start);
     void relayout(int32_t firstLine);
@@ -521,6 +528,9 @@ private:
     SRECT textRect_{0, 0, 0, 0};
     double deviceScale_ = 0.05;
     std::vector<std::unique_ptr<ELine>> lines_;
+    // measureChars' run of units, kept from call to call: a wrap measures a line's prefixes many
+    // times, and a fresh buffer for each was an allocation every measure.
+    std::vector<uint16_t> measuredUnits_;
     int64_t textLength_ = 0;
     FormatTable<ECharFormat> charFormats_;
     FormatTable<EParaFormat> paraFormats_;

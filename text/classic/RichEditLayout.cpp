@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "text/classic/TextUnits.h"
 
@@ -133,18 +134,20 @@ int32_t RichEdit::tabAdvance(const ECharFormat& format, const LineLayout& layout
 
 int32_t RichEdit::measureChars(int32_t lineIndex, int32_t first, int32_t last, int32_t start) {
     const ELine& line = *lines_[static_cast<std::size_t>(lineIndex)];
-    const LineLayout layout = lineLayout(lineIndex);
+    // The line's layout places tabs; it is looked up at the first tab, most measures having none.
+    std::optional<LineLayout> layout;
     last = std::min(last, static_cast<int32_t>(line.chars.size()));
     if (last > first && isLayoutLineEnd(line.chars[static_cast<std::size_t>(last) - 1].code)) --last;
     const bool password = hasFlag(kPassword);
     int32_t x = start;
-    std::vector<uint16_t> units;
+    std::vector<uint16_t>& units = measuredUnits_;
     int32_t i = first;
     while (i < last) {
         const EChar& c = line.chars[static_cast<std::size_t>(i)];
         const ECharFormat& format = measuredFormat(c.charFormat);
         if (c.code == kTabUnit && !password) {
-            x += tabAdvance(format, layout, x);
+            if (!layout) layout = lineLayout(lineIndex);
+            x += tabAdvance(format, *layout, x);
             ++i;
             continue;
         }
@@ -160,6 +163,17 @@ int32_t RichEdit::measureChars(int32_t lineIndex, int32_t first, int32_t last, i
         i = j;
     }
     return x - start;
+}
+
+int32_t RichEdit::xAfterChar(int32_t lineIndex, int32_t last, int32_t start, std::vector<int32_t>& known) {
+    if (last < 0) return start;
+    if (!device_.twipMode() || hasFlag(kPassword)) return start + measureChars(lineIndex, 0, last + 1, start);
+    while (static_cast<int32_t>(known.size()) <= last) {
+        const auto k = static_cast<int32_t>(known.size());
+        const int32_t x = known.empty() ? start : known.back();
+        known.push_back(x + measureChars(lineIndex, k, k + 1, x));
+    }
+    return known[static_cast<std::size_t>(last)];
 }
 
 void RichEdit::buildRuns(int32_t lineIndex) {
@@ -314,7 +328,8 @@ int32_t RichEdit::wrapLine(int32_t lineIndex, int32_t averageAdvance) {
             }
         }
         const int32_t start = startX(layout);
-        const auto xAfter = [&](int32_t last) { return start + measureChars(lineIndex, 0, last + 1, start); };
+        std::vector<int32_t> known;
+        const auto xAfter = [&](int32_t last) { return xAfterChar(lineIndex, last, start, known); };
         int32_t d = guess;
         bool found = false;
         for (int32_t j = guess; j >= 0; --j) {
@@ -409,7 +424,8 @@ void RichEdit::wrapLineLegacy(int32_t lineIndex, int32_t averageAdvance) {
         }
     }
     const int32_t start = startX(layout);
-    const auto xAfter = [&](int32_t last) { return start + measureChars(lineIndex, 0, last + 1, start); };
+    std::vector<int32_t> known;
+    const auto xAfter = [&](int32_t last) { return xAfterChar(lineIndex, last, start, known); };
     int32_t v = xAfter(d);
     if (t < v) {
         while (t < v && d > 0) {

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <chrono>
 
+#include "render/bitmap/decode/DecodeForkServer.h"
 #include "render/bitmap/decode/DecodeSharedMemory.h"
 
 namespace lumio {
@@ -37,16 +38,28 @@ bool decodeChildSendAll(int fd, const void* data, size_t size) {
     return true;
 }
 
+bool decodeChildReceiveAll(int fd, void* out, size_t size) {
+    auto* at = static_cast<uint8_t*>(out);
+    while (size > 0) {
+        const ssize_t got = ::recv(fd, at, size, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        at += got;
+        size -= static_cast<size_t>(got);
+    }
+    return true;
+}
+
 // Turns the child's standard output and error streams into streams opened for reading, so that what
 // a decoding library prints (jxrlib prints a line for every unknown tag of an image, thousands for a
 // hostile one) is refused by the C library at once, before it formats anything or makes a system call.
 // Their descriptors are left to /dev/null opened for reading, where a write straight to them fails
-// too. A stream whose descriptor number is the channel's or the shared memory's (the parent had closed
-// it) is left alone: reopening it would close that descriptor.
-void silenceDecodeChildStreams(int channel, int sharedMemory) {
+// too. A stream whose descriptor number is a kept one's (the channel's or the shared memory's, the parent
+// having closed it) is left alone: reopening it would close that descriptor.
+void silenceDecodeChildStreams(int kept, int alsoKept) {
     for (FILE* stream : {stdout, stderr}) {
         const int fd = fileno(stream);
-        if (fd != channel && fd != sharedMemory) (void)freopen("/dev/null", "r", stream);
+        if (fd != kept && fd != alsoKept) (void)freopen("/dev/null", "r", stream);
     }
 }
 
@@ -62,40 +75,54 @@ void isolateDecodeChild(pid_t parent, int channel, int sharedMemory) {
     sigset_t all;
     sigfillset(&all);
     sigprocmask(SIG_UNBLOCK, &all, nullptr);
+    quietDecodeProcess(channel, sharedMemory);
+}
+
+}  // namespace
+
+void quietDecodeProcess(int kept, int alsoKept) {
     const int quiet = open("/dev/null", O_RDWR);
     if (quiet >= 0) {
         for (int standard = 0; standard < 3; ++standard) {
-            if (standard != channel && standard != sharedMemory) dup2(quiet, standard);
+            if (standard != kept && standard != alsoKept) dup2(quiet, standard);
         }
         if (quiet > 2) close(quiet);
     }
-    silenceDecodeChildStreams(channel, sharedMemory);
-    std::array<int, 2> kept{std::min(channel, sharedMemory), std::max(channel, sharedMemory)};
+    silenceDecodeChildStreams(kept, alsoKept);
+    std::array<int, 2> descriptors{std::min(kept, alsoKept), std::max(kept, alsoKept)};
     unsigned int from = 3;
-    for (const int fd : kept) {
+    for (const int fd : descriptors) {
         if (fd > static_cast<int>(from)) syscall(SYS_close_range, from, static_cast<unsigned int>(fd - 1), 0u);
         from = static_cast<unsigned int>(fd) + 1;
     }
     syscall(SYS_close_range, from, ~0u, 0u);
 }
 
-}  // namespace
-
-bool DecodeChildSide::send(const void* data, size_t size) { return decodeChildSendAll(channel_, data, size); }
-
-bool DecodeChildSide::receive(void* out, size_t size) {
-    auto* at = static_cast<uint8_t*>(out);
-    while (size > 0) {
-        const ssize_t got = ::recv(channel_, at, size, 0);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        at += got;
-        size -= static_cast<size_t>(got);
+bool sendWithDescriptorsOn(int fd, const void* data, size_t size, std::span<const int> descriptors) {
+    if (size == 0 || descriptors.size() > kDecodeChildMaxDescriptors) return false;
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * kDecodeChildMaxDescriptors)] = {};
+    iovec part{const_cast<void*>(data), size};
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    if (!descriptors.empty()) {
+        message.msg_control = control;
+        message.msg_controllen = CMSG_SPACE(sizeof(int) * descriptors.size());
+        cmsghdr* header = CMSG_FIRSTHDR(&message);
+        header->cmsg_level = SOL_SOCKET;
+        header->cmsg_type = SCM_RIGHTS;
+        header->cmsg_len = CMSG_LEN(sizeof(int) * descriptors.size());
+        std::memcpy(CMSG_DATA(header), descriptors.data(), sizeof(int) * descriptors.size());
     }
-    return true;
+    ssize_t sent = -1;
+    do {
+        sent = sendmsg(fd, &message, MSG_NOSIGNAL);
+    } while (sent < 0 && errno == EINTR);
+    if (sent <= 0) return false;
+    return decodeChildSendAll(fd, static_cast<const uint8_t*>(data) + sent, size - static_cast<size_t>(sent));
 }
 
-bool DecodeChildSide::receiveWithDescriptors(void* out, size_t size, std::span<int> descriptors, size_t& count) {
+bool receiveWithDescriptorsOn(int fd, void* out, size_t size, std::span<int> descriptors, size_t& count) {
     count = 0;
     if (size == 0) return false;
     // The descriptors ride on the first bytes of the message; the rest is read as plain bytes.
@@ -108,7 +135,7 @@ bool DecodeChildSide::receiveWithDescriptors(void* out, size_t size, std::span<i
     message.msg_controllen = sizeof control;
     ssize_t got = -1;
     do {
-        got = recvmsg(channel_, &message, MSG_CMSG_CLOEXEC);
+        got = recvmsg(fd, &message, MSG_CMSG_CLOEXEC);
     } while (got < 0 && errno == EINTR);
     for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr; header = CMSG_NXTHDR(&message, header)) {
         if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS) continue;
@@ -124,7 +151,15 @@ bool DecodeChildSide::receiveWithDescriptors(void* out, size_t size, std::span<i
         }
     }
     if (got <= 0) return false;
-    return receive(static_cast<uint8_t*>(out) + got, size - static_cast<size_t>(got));
+    return decodeChildReceiveAll(fd, static_cast<uint8_t*>(out) + got, size - static_cast<size_t>(got));
+}
+
+bool DecodeChildSide::send(const void* data, size_t size) { return decodeChildSendAll(channel_, data, size); }
+
+bool DecodeChildSide::receive(void* out, size_t size) { return decodeChildReceiveAll(channel_, out, size); }
+
+bool DecodeChildSide::receiveWithDescriptors(void* out, size_t size, std::span<int> descriptors, size_t& count) {
+    return receiveWithDescriptorsOn(channel_, out, size, descriptors, count);
 }
 
 uint8_t* DecodeChildSide::mapShared(size_t bytes) { return mapDecodeMemoryExactly(sharedMemory_, bytes, true); }
@@ -134,31 +169,19 @@ DecodeChild::~DecodeChild() {
     closeAll();
 }
 
-bool DecodeChild::start(const std::function<bool(DecodeChildSide&)>& body) {
+bool DecodeChild::openEnds(int (&ends)[2]) {
     if (pid_ > 0 || channel_ >= 0) return false;
     sharedMemory_ = memfd_create("lumio-decode", MFD_CLOEXEC | MFD_ALLOW_SEALING);
-    int ends[2] = {-1, -1};
     if (sharedMemory_ < 0 || socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
         closeAll();
         return false;
     }
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(ends[0]);
-        isolateDecodeChild(parent, ends[1], sharedMemory_);
-        bool succeeded = false;
-        try {
-            DecodeChildSide side(ends[1], sharedMemory_);
-            succeeded = body(side);
-        } catch (...) {
-            succeeded = false;
-        }
-        _exit(succeeded ? 0 : 1);
-    }
-    close(ends[1]);
-    channel_ = ends[0];
-    if (pid < 0) {
+    return true;
+}
+
+bool DecodeChild::adopt(pid_t pid, int childEnd) {
+    close(childEnd);
+    if (pid <= 0) {
         closeAll();
         return false;
     }
@@ -166,6 +189,26 @@ bool DecodeChild::start(const std::function<bool(DecodeChildSide&)>& body) {
     // A descriptor that becomes readable when the child ends, so a dead child is seen at once.
     processFd_ = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
     return true;
+}
+
+bool DecodeChild::start(const std::function<bool(DecodeChildSide&)>& body) {
+    int ends[2] = {-1, -1};
+    if (!openEnds(ends)) return false;
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(ends[0]);
+        runDecodeChild(parent, ends[1], sharedMemory_, body);
+    }
+    channel_ = ends[0];
+    return adopt(pid, ends[1]);
+}
+
+bool DecodeChild::startThrough(DecodeForkServer& server, DecodeChildMain main, uintptr_t argument) {
+    int ends[2] = {-1, -1};
+    if (!openEnds(ends)) return false;
+    channel_ = ends[0];
+    return adopt(server.startChild(main, argument, ends[1], sharedMemory_), ends[1]);
 }
 
 bool DecodeChild::receive(void* out, size_t size, int32_t timeoutMs) {
@@ -200,27 +243,7 @@ bool DecodeChild::send(const void* data, size_t size) {
 }
 
 bool DecodeChild::sendWithDescriptors(const void* data, size_t size, std::span<const int> descriptors) {
-    if (pid_ <= 0 || size == 0 || descriptors.size() > kDecodeChildMaxDescriptors) return false;
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * kDecodeChildMaxDescriptors)] = {};
-    iovec part{const_cast<void*>(data), size};
-    msghdr message{};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    if (!descriptors.empty()) {
-        message.msg_control = control;
-        message.msg_controllen = CMSG_SPACE(sizeof(int) * descriptors.size());
-        cmsghdr* header = CMSG_FIRSTHDR(&message);
-        header->cmsg_level = SOL_SOCKET;
-        header->cmsg_type = SCM_RIGHTS;
-        header->cmsg_len = CMSG_LEN(sizeof(int) * descriptors.size());
-        std::memcpy(CMSG_DATA(header), descriptors.data(), sizeof(int) * descriptors.size());
-    }
-    ssize_t sent = -1;
-    do {
-        sent = sendmsg(channel_, &message, MSG_NOSIGNAL);
-    } while (sent < 0 && errno == EINTR);
-    if (sent <= 0) return false;
-    return decodeChildSendAll(channel_, static_cast<const uint8_t*>(data) + sent, size - static_cast<size_t>(sent));
+    return pid_ > 0 && sendWithDescriptorsOn(channel_, data, size, descriptors);
 }
 
 bool DecodeChild::alive() {
@@ -295,6 +318,18 @@ void DecodeChild::closeAll() {
         if (*fd >= 0) close(*fd);
         *fd = -1;
     }
+}
+
+void runDecodeChild(pid_t parent, int channel, int sharedMemory, const std::function<bool(DecodeChildSide&)>& body) {
+    isolateDecodeChild(parent, channel, sharedMemory);
+    bool succeeded = false;
+    try {
+        DecodeChildSide side(channel, sharedMemory);
+        succeeded = body(side);
+    } catch (...) {
+        succeeded = false;
+    }
+    _exit(succeeded ? 0 : 1);
 }
 
 }  // namespace lumio

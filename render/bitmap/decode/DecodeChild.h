@@ -12,6 +12,22 @@ namespace lumio {
 // The most descriptors one message between a decode child and its parent carries.
 inline constexpr size_t kDecodeChildMaxDescriptors = 4;
 
+class DecodeChildSide;
+class DecodeForkServer;
+// What a decode child started through the fork server runs over its ends: main(parent, argument).
+// The child exits with status 0 when it returns true. Both are read in the server's copy of this
+// process, so main is a function and argument a plain value (or a pointer to memory that existed
+// when the server started).
+using DecodeChildMain = bool (*)(DecodeChildSide& parent, uintptr_t argument);
+
+// Sends size bytes on the socket fd, the descriptors (at most kDecodeChildMaxDescriptors) riding on
+// the first of them; false when the other end is gone.
+bool sendWithDescriptorsOn(int fd, const void* data, size_t size, std::span<const int> descriptors);
+// Waits for exactly size bytes on the socket fd and the descriptors sent with them: the first
+// descriptors.size() are stored (the rest closed) and count says how many came; the caller owns them.
+// False when the other end closed first.
+[[nodiscard]] bool receiveWithDescriptorsOn(int fd, void* out, size_t size, std::span<int> descriptors, size_t& count);
+
 // The child's end of a DecodeChild: messages to and from the parent and the shared pixel memory.
 // Used only inside the child's body.
 class DecodeChildSide {
@@ -50,6 +66,10 @@ public:
     // Forks the child, which runs body and exits (status 0 when body returns true). False when no child
     // could be started.
     [[nodiscard]] bool start(const std::function<bool(DecodeChildSide&)>& body);
+    // Starts the same child through the fork server, which forks it from its small copy of this
+    // process as it was when the server started: the child runs main(side, argument). False when no
+    // child could be started that way.
+    [[nodiscard]] bool startThrough(DecodeForkServer& server, DecodeChildMain main, uintptr_t argument);
     // Waits at most timeoutMs for exactly size bytes from the child. False (and the child is ended) when
     // the child dies, exits or falls silent first.
     [[nodiscard]] bool receive(void* out, size_t size, int32_t timeoutMs);
@@ -71,6 +91,11 @@ public:
     [[nodiscard]] bool retiring() const { return retiring_; }
 
 private:
+    // Makes the shared memory and the channel; ends[1] is the child's end. False (nothing left open)
+    // on failure.
+    [[nodiscard]] bool openEnds(int (&ends)[2]);
+    // Takes the started child's process id (-1: none started), closing the child's end here.
+    [[nodiscard]] bool adopt(pid_t pid, int childEnd);
     void kill();
     void closeAll();
 
@@ -82,5 +107,15 @@ private:
     size_t sharedBytes_ = 0;
     bool retiring_ = false;
 };
+
+// Leaves a decode process (a child, or the fork server) quiet: its standard streams on /dev/null (its
+// output streams open for reading only, so what a library prints is refused at once) and no
+// descriptor open but kept and alsoKept (which may be the same).
+void quietDecodeProcess(int kept, int alsoKept);
+
+// The body of a freshly forked decode child of the process parent: isolates it (see DecodeChild), runs
+// body over its channel and shared memory and exits, with status 0 when body returned true.
+[[noreturn]] void runDecodeChild(pid_t parent, int channel, int sharedMemory,
+                                 const std::function<bool(DecodeChildSide&)>& body);
 
 }  // namespace lumio

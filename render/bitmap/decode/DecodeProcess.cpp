@@ -2,12 +2,36 @@
 
 #include <algorithm>
 
+#include "render/bitmap/decode/DecodeForkServer.h"
+
 namespace lumio {
 
 namespace {
 
 // How long a retiring child that served well gets to exit on its own before it is killed.
 constexpr int32_t kDecodeProcessRetireMs = 1000;
+
+// A child's life: requests served one after another until one says to stop. serveOne is the
+// DecodeProcess's ServeOne.
+bool serveDecodeRequests(DecodeChildSide& parent, uintptr_t serveOne) {
+    const auto serve = reinterpret_cast<DecodeProcess::ServeOne>(serveOne);
+    for (;;) {
+        switch (serve(parent)) {
+            case DecodeRequestOutcome::Served: break;
+            case DecodeRequestOutcome::ParentClosed:
+            case DecodeRequestOutcome::ServedLast: return true;
+            case DecodeRequestOutcome::Failed: return false;
+        }
+    }
+}
+
+// Starts child through the process's fork server, or forked from this process when there is none.
+bool startDecodeChild(DecodeChild& child, DecodeProcess::ServeOne serveOne) {
+    const auto argument = reinterpret_cast<uintptr_t>(serveOne);
+    DecodeForkServer* server = DecodeForkServer::shared();
+    if (server != nullptr && child.startThrough(*server, serveDecodeRequests, argument)) return true;
+    return child.start([argument](DecodeChildSide& parent) { return serveDecodeRequests(parent, argument); });
+}
 
 }  // namespace
 
@@ -28,17 +52,6 @@ DecodeProcess::~DecodeProcess() {
 }
 
 void DecodeProcess::runLauncher() {
-    const ServeOne serveOne = serveOne_;
-    const auto body = [serveOne](DecodeChildSide& parent) {
-        for (;;) {
-            switch (serveOne(parent)) {
-                case DecodeRequestOutcome::Served: break;
-                case DecodeRequestOutcome::ParentClosed:
-                case DecodeRequestOutcome::ServedLast: return true;
-                case DecodeRequestOutcome::Failed: return false;
-            }
-        }
-    };
     std::unique_lock<std::mutex> hold(launchLock_);
     for (;;) {
         launchWake_.wait(hold, [this] {
@@ -46,7 +59,7 @@ void DecodeProcess::runLauncher() {
         });
         if (launcherStopping_) return;
         if (launchRequest_ != nullptr) {
-            launchStarted_ = launchRequest_->start(body);
+            launchStarted_ = startDecodeChild(*launchRequest_, serveOne_);
             launchRequest_ = nullptr;
             launchAnswered_ = true;
             launchWake_.notify_all();
@@ -54,7 +67,7 @@ void DecodeProcess::runLauncher() {
         }
         // A spare that cannot be started is not asked for again until the next replacement.
         auto spare = std::make_unique<DecodeChild>();
-        if (spare->start(body)) spare_ = std::move(spare);
+        if (startDecodeChild(*spare, serveOne_)) spare_ = std::move(spare);
         spareWanted_ = false;
     }
 }

@@ -27,12 +27,14 @@ enum class DecodeRequestOutcome : uint8_t {
 // process start. It is replaced after any failed request (a crash, a hang, a refusal or a malformed
 // answer: nothing it holds is trusted after that), after a request its exchange marks with
 // DecodeChild::retireAfterThisRequest (the decoding library leaks on some error paths), and after
-// requestsPerProcess requests. The child dies with the parent (see DecodeChild). The kernel
-// ties that to the thread that forked it, so children are forked by a launcher thread of this object,
-// which lives as long as it does, never by the calling thread (a worker may end while the child
-// serves others). From the first replacement on, the launcher keeps a spare child forked ahead, which
-// has served nothing: the next replacement takes it instead of waiting for a fork of the player, and
-// the launcher forks the following spare while requests go on.
+// requestsPerProcess requests. Children are started through the process's fork server
+// (DecodeForkServer), so a child is a fork of the server's small copy of the process, not of the
+// player as it has grown. The child dies with the parent (see DecodeChild). The kernel ties that to
+// the thread that forked it; where no fork server could be had, children are forked by a launcher
+// thread of this object, which lives as long as it does, never by the calling thread (a worker may end
+// while the child serves others). The launcher asks for every child. From the first replacement on, it
+// keeps a spare child started ahead, which has served nothing: the next replacement takes it instead
+// of waiting for a new one, and the launcher starts the following spare while requests go on.
 class DecodeProcess {
 public:
     using ServeOne = DecodeRequestOutcome (*)(DecodeChildSide& parent);

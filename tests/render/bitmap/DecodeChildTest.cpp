@@ -1,6 +1,8 @@
 // The decode child: whatever the child does (answers, crashes, hangs, exits early, answers short), the
-// parent gets a plain answer and no child is left running; the shared pixel memory carries pixels one
-// way and cannot be resized by the child.
+// parent gets a plain answer and no child is left running, whether it was forked here or through the
+// fork server; the shared pixel memory carries pixels one way and cannot be resized by the child; a
+// child from the fork server is this process's own child and sees the process as it was when the
+// server started.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -8,6 +10,7 @@
 #include <cstring>
 
 #include "render/bitmap/decode/DecodeChild.h"
+#include "render/bitmap/decode/DecodeForkServer.h"
 
 namespace lumio {
 namespace {
@@ -36,6 +39,18 @@ bool childFailsSilently(DecodeChildSide&) { return false; }
 bool childAnswersShort(DecodeChildSide& parent) { return parent.send(&kDecodeChildAnswer, 4); }
 bool childThrows(DecodeChildSide&) { throw 7; }
 
+using ChildBody = bool (*)(DecodeChildSide&);
+
+// Starts child running body: forked from this process, or through the fork server.
+bool startChild(DecodeChild& child, bool throughServer, ChildBody body) {
+    if (!throughServer) return child.start(body);
+    DecodeForkServer* server = DecodeForkServer::shared();
+    const DecodeChildMain runBody = [](DecodeChildSide& parent, uintptr_t argument) {
+        return reinterpret_cast<ChildBody>(argument)(parent);
+    };
+    return server != nullptr && child.startThrough(*server, runBody, reinterpret_cast<uintptr_t>(body));
+}
+
 TEST(DecodeChild, EveryChildBehaviourGivesAPlainAnswer) {
     const ChildBehaviourCase cases[] = {
         {"answers", childAnswers, 60000, true, true},
@@ -47,17 +62,46 @@ TEST(DecodeChild, EveryChildBehaviourGivesAPlainAnswer) {
         {"answers half", childAnswersShort, 60000, false, false},
         {"throws", childThrows, 60000, false, false},
     };
-    for (const ChildBehaviourCase& c : cases) {
-        DecodeChild child;
-        ASSERT_TRUE(child.start(c.body)) << c.name;
-        uint64_t answer = 0;
-        EXPECT_EQ(child.receive(&answer, sizeof answer, c.timeLimitMs), c.answered) << c.name;
-        if (c.answered) {
-            EXPECT_EQ(answer, kDecodeChildAnswer) << c.name;
+    for (const bool throughServer : {false, true}) {
+        for (const ChildBehaviourCase& c : cases) {
+            SCOPED_TRACE(throughServer ? "through the fork server" : "forked here");
+            DecodeChild child;
+            ASSERT_TRUE(startChild(child, throughServer, c.body)) << c.name;
+            uint64_t answer = 0;
+            EXPECT_EQ(child.receive(&answer, sizeof answer, c.timeLimitMs), c.answered) << c.name;
+            if (c.answered) {
+                EXPECT_EQ(answer, kDecodeChildAnswer) << c.name;
+            }
+            EXPECT_EQ(child.finish(60000), c.exitedCleanly) << c.name;
+            EXPECT_FALSE(child.running()) << c.name;
         }
-        EXPECT_EQ(child.finish(60000), c.exitedCleanly) << c.name;
-        EXPECT_FALSE(child.running()) << c.name;
     }
+}
+
+// Set to 2 only inside the test below, after the fork server has started.
+int writtenAfterTheServerStarted = 1;
+
+// What the child sees: the value above and its parent's process id.
+bool reportWhatTheChildSees(DecodeChildSide& parent) {
+    const int seen[2] = {writtenAfterTheServerStarted, static_cast<int>(getppid())};
+    return parent.send(seen, sizeof seen);
+}
+
+TEST(DecodeForkServer, AChildIsTheProcesssOwnAndSeesTheProcessAsItWasWhenTheServerStarted) {
+    ASSERT_NE(DecodeForkServer::shared(), nullptr);
+    writtenAfterTheServerStarted = 2;
+    for (const bool throughServer : {true, false}) {
+        SCOPED_TRACE(throughServer ? "through the fork server" : "forked here");
+        DecodeChild child;
+        ASSERT_TRUE(startChild(child, throughServer, reportWhatTheChildSees));
+        int seen[2] = {};
+        ASSERT_TRUE(child.receive(seen, sizeof seen, 60000));
+        EXPECT_EQ(seen[0], throughServer ? 1 : 2);
+        EXPECT_EQ(seen[1], static_cast<int>(getpid()));
+        // Waited for here: its exit status comes back.
+        EXPECT_TRUE(child.finish(60000));
+    }
+    writtenAfterTheServerStarted = 1;
 }
 
 TEST(DecodeChild, SharedMemoryCarriesPixelsAndKeepsItsSize) {

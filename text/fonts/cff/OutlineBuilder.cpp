@@ -179,7 +179,7 @@ void OutlineBuilder::emitPending(const Point& nextStart, bool closing) {
         // Intersection of the pending segment's last tangent with the line from S in the
         // direction of the pending end's offset move, in reduced precision.
         const Point& tangentFrom = pending_.p[last - 1];
-        auto reduce = [](int32_t v) { return static_cast<int64_t>((v + 16) >> 5); };
+        auto reduce = [](int32_t v) { return (int64_t{v} + 16) >> 5; };
         const int64_t ax = reduce(tangentFrom.x), ay = reduce(tangentFrom.y);
         const int64_t bx = reduce(end.x), by = reduce(end.y);
         const int64_t cx = reduce(start.x), cy = reduce(start.y);

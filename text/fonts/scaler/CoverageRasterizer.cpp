@@ -142,10 +142,12 @@ void CoverageRasterizer::renderCoverage(CoverageBitmap& bitmap) {
         float* cellsOfRow = rows + static_cast<size_t>(row) * stride;
         uint8_t* out = bitmap.pixels + static_cast<size_t>(row) * width;
         float sum = 0.0f;
+        // Outside the outline the running sum is zero, which covers nothing: most of a large glyph's
+        // box skips the conversion.
         for (int32_t column = 0; column < width; ++column) {
             sum += cellsOfRow[column];
             cellsOfRow[column] = 0.0f;
-            out[column] = coverageByte(sum);
+            out[column] = sum == 0.0f ? 0 : coverageByte(sum);
         }
         // The spare columns take area right of the last pixel.
         cellsOfRow[width] = cellsOfRow[width + 1] = 0.0f;

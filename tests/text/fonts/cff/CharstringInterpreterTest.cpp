@@ -52,7 +52,8 @@ struct RunResult {
     bool drawingMaskPending = false;
 };
 
-RunResult runGlyph(const ByteList& cffBytes, bool hinting = false) {
+// darken: the stem darkening's offset in 16.16 character space, both ways (0: none).
+RunResult runGlyph(const ByteList& cffBytes, bool hinting = false, int32_t darken = 0) {
     testing::TestAllocator allocator;
     RunResult result;
     SfntTable* table = SfntTable::createMemoryTable(allocator, &result.status, cffBytes.data(), cffBytes.size());
@@ -62,6 +63,8 @@ RunResult runGlyph(const ByteList& cffBytes, bool hinting = false) {
         if (openCharstring(*font, 0, stream) == 0) {
             CffTransform transform;
             transform.hintingEnabled = hinting;
+            transform.darkenX = transform.darkenY = darken;
+            transform.darkeningActive = darken != 0;
             transform.sx = transform.sy = int64_t{1} << 28;  // a quarter of a pixel per unit
             HintState hints;
             initHintState(hints, allocator, &result.status);
@@ -165,6 +168,18 @@ TEST(CharstringInterpreter, RunningSumsSaturateAtTheFixedRange) {
     // The first line reaches the corner of the range, where the others stay; the close comes back.
     EXPECT_EQ(result.lines, 2);
     EXPECT_EQ(result.stemEdges, (std::vector<int32_t>{0x7FFF0000, INT32_MAX, INT32_MAX, INT32_MAX}));
+}
+
+// A darkened line that ends at the edge of the fixed range, joined to the next one: the join's
+// reduced coordinates are computed without overflowing (UBSan stopped there on the saturated corner).
+TEST(CharstringInterpreter, AJoinAtTheEdgeOfTheFixedRangeIsComputedWithoutOverflow) {
+    const ByteList largest{255, 0x7F, 0xFF, 0, 0};  // 32767.0
+    const ByteList minusLargest{255, 0x80, 0x01, 0, 0};  // -32767.0
+    const ByteList glyph =
+        cs({largest, largest, rmoveto, largest, n(0), n(0), minusLargest, minusLargest, n(0), rlineto, endchar});
+    const RunResult result = runGlyph(testing::makeCff({glyph}), false, 1 << 16);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.lines, 7);  // three lines and the close, and a connecting line at each join
 }
 
 // A counter mask's map draws nothing, but fixes the device edges of the stems it selects, which
