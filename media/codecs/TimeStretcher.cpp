@@ -7,8 +7,6 @@
 #include <limits>
 #include <numbers>
 
-#include "base/numeric/TargetClones.h"
-
 namespace lumio::media {
 
 namespace {
@@ -45,6 +43,14 @@ static_assert(alignof(StretchLanes) == 1 && sizeof(StretchLanes) == sizeof(Stret
 // Offsets summed together: eight registers of lanes.
 constexpr int32_t kOffsetGroup = 32;
 
+// Also compiled for processors with 256-bit and 512-bit lanes, picked at load time. Not under the
+// thread sanitizer: the pick runs before the sanitizer's run time is set up.
+#if defined(__SANITIZE_THREAD__)
+#define LUMIO_STRETCH_CLONES
+#else
+#define LUMIO_STRETCH_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
+
 // One group of eight registers of lanes: out[j] = the sum of a[k] * b[j + k] over k < n for each of the
 // group's offsets j, adding in the order of k. Inlined into every clone of its callers.
 template <class Lanes, class Value>
@@ -73,12 +79,11 @@ template <class Lanes, class Value>
     sums[7].v = s7;
 }
 
-// Both kernels below are compiled also for processors with 256-bit and 512-bit lanes.
 // match[o] = sum of a[k] * b[o + k] over k < n, for every o < offsets; b holds offsets + n - 1
 // values. Each sum adds its products in the order of k, as the plain loop of the tail does, so every
 // offset gets the same value whichever path computes it.
-LUMIO_TARGET_CLONES("avx512f", "avx2", "default")
-void stretchCorrelate(const double* a, int32_t n, const double* b, int32_t offsets, double* match) {
+LUMIO_STRETCH_CLONES void stretchCorrelate(const double* a, int32_t n, const double* b, int32_t offsets,
+                                           double* match) {
     int32_t o = 0;
     for (; o + kOffsetGroup <= offsets; o += kOffsetGroup) {
         sumLaneGroup<StretchLanes>(a, n, b + o, match + o);
@@ -102,8 +107,8 @@ static_assert(alignof(StretchFloatLanes) == 1 && sizeof(StretchFloatLanes) == si
 constexpr int32_t kFloatLanes = 8;
 constexpr int32_t kEstimateGroup = 8 * kFloatLanes;
 
-LUMIO_TARGET_CLONES("avx512f", "avx2", "default")
-void stretchEstimate(const float* a, int32_t n, const float* b, int32_t offsets, float* estimate) {
+LUMIO_STRETCH_CLONES void stretchEstimate(const float* a, int32_t n, const float* b, int32_t offsets,
+                                          float* estimate) {
     int32_t o = 0;
     // Groups of eight registers.
     while (offsets >= kEstimateGroup && o < offsets) {
