@@ -238,6 +238,13 @@ std::vector<uint8_t> typedBytes() {
     return bytes;
 }
 
+// The sums of a typed-read loop to the harness as copies: a sum whose own address the harness took
+// would be kept in memory through the loop wherever the loop calls out (a read's slow path).
+[[gnu::noinline]] void handOver(uint64_t sum, double total) {
+    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(total);
+}
+
 void ByteArrayTypedReads(benchmark::State& state) {
     Amf3Rig& r = rig();
     const std::vector<uint8_t> source = typedBytes();
@@ -249,8 +256,7 @@ void ByteArrayTypedReads(benchmark::State& state) {
         double total = 0;
         for (uint32_t i = 0; i < kTypedCount; ++i) sum += bytes.readU32();
         for (uint32_t i = 0; i < kTypedCount; ++i) total += bytes.readDouble();
-        benchmark::DoNotOptimize(sum);
-        benchmark::DoNotOptimize(total);
+        handOver(sum, total);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(source.size()));
 }
@@ -279,8 +285,7 @@ void PlainLoopTypedReads(benchmark::State& state) {
             total += d;
             position += 8;
         }
-        benchmark::DoNotOptimize(sum);
-        benchmark::DoNotOptimize(total);
+        handOver(sum, total);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(source.size()));
 }

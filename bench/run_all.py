@@ -77,18 +77,38 @@ def run_google_benchmark(path, names, quick):
 
 
 def run_script_table(script, build):
-    """{kernel: [its ratio fields]} from a comparison script's table."""
+    """{kernel: [its ratio fields]} and {kernel: [all its fields]} from a comparison script's table."""
     done = subprocess.run(["sh", os.path.join(ROOT, script), build], stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, text=True)
     if done.returncode != 0:
         raise Failure("exit %d: %s" % (done.returncode, done.stderr.strip().splitlines()[-1:]))
-    kernels = {}
+    ratios_of, fields_of = {}, {}
     for line in done.stdout.splitlines():
         fields = line.split()
+        if not fields:
+            continue
+        fields_of[fields[0]] = fields
         ratios = [float(m.group(1)) for m in map(RATIO_FIELD.match, fields) if m]
-        if fields and ratios:
-            kernels[fields[0]] = ratios
-    return kernels
+        if ratios:
+            ratios_of[fields[0]] = ratios
+    return ratios_of, fields_of
+
+
+def script_figure(row, table):
+    """The figure of a script row: a ratio by its position, or field:N, the line's Nth field."""
+    ratios_of, fields_of = table
+    if row.peer.startswith("field:"):
+        if row.ours not in fields_of:
+            raise Failure("no kernel " + row.ours)
+        try:
+            value = float(fields_of[row.ours][int(row.peer[len("field:"):]) - 1])
+        except ValueError:
+            raise Failure("%s: field %s is not a number" % (row.ours, row.peer))
+        return value, "%.3g" % value
+    if row.ours not in ratios_of:
+        raise Failure("no kernel " + row.ours)
+    value = ratios_of[row.ours][int(row.peer) - 1]
+    return value, "%.2fx" % value
 
 
 def nanoseconds(record):
@@ -140,8 +160,7 @@ def main():
     for program in dict.fromkeys(row.program for row in rows):
         try:
             if program.startswith("sh:"):
-                kernels = run_script_table(program[3:], args.build)
-                results[program] = {k: {"ratios": v} for k, v in kernels.items()}
+                results[program] = run_script_table(program[3:], args.build)
                 continue
             path = os.path.join(args.build, "bench", program)
             if not os.path.exists(path):
@@ -168,10 +187,7 @@ def main():
         else:
             try:
                 if row.program.startswith("sh:"):
-                    if row.ours not in result:
-                        raise Failure("no kernel " + row.ours)
-                    value = result[row.ours]["ratios"][int(row.peer) - 1]
-                    text = "%.2fx" % value
+                    value, text = script_figure(row, result)
                 else:
                     value, text = figure(row, result)
                 state = "holds" if holds(row, value) else "MISSES"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/numeric/TargetClones.h"
+
 namespace lumio::media {
 
 namespace {
@@ -13,7 +15,7 @@ int16_t saturatedSample(int64_t value) { return static_cast<int16_t>(std::clamp<
 // transform can make: the product of full 32-bit factors passes 64 bits, while the usual
 // percentages stay within 32, where the division by a constant is a short multiply.
 template <typename Wide>
-void mixStereo(int16_t* samples, int32_t frames, const SoundXform& xform) {
+[[gnu::always_inline]] inline void mixStereo(int16_t* samples, int32_t frames, const SoundXform& xform) {
     const Wide volume = xform.volume;
     for (int32_t i = 0; i < frames; ++i) {
         const Wide left = samples[2 * i];
@@ -23,6 +25,13 @@ void mixStereo(int16_t* samples, int32_t frames, const SoundXform& xform) {
         samples[2 * i] = static_cast<int16_t>(std::clamp<Wide>(mixedLeft, -32768, 32767));
         samples[2 * i + 1] = static_cast<int16_t>(std::clamp<Wide>(mixedRight, -32768, 32767));
     }
+}
+
+// The usual transforms' mix, every product within 32 bits; compiled also for processors with 256-bit
+// lanes (eight frames' products a step), picked at load time.
+LUMIO_TARGET_CLONES("avx2", "default")
+void mixStereoIn32Bits(int16_t* samples, int32_t frames, const SoundXform& xform) {
+    mixStereo<int32_t>(samples, frames, xform);
 }
 
 // The largest |volume · mix| of the transform (and of the mix alone, with a volume of 0): a
@@ -58,7 +67,7 @@ void SoundXform::apply(int16_t* samples, int32_t frames, uint32_t format, const 
     }
     const __int128 largest = largestStereoProduct(xform);
     if (largest <= INT32_MAX) {
-        mixStereo<int32_t>(samples, frames, xform);
+        mixStereoIn32Bits(samples, frames, xform);
     } else if (largest <= INT64_MAX) {
         mixStereo<int64_t>(samples, frames, xform);
     } else {

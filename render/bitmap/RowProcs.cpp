@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/numeric/TargetClones.h"
 #include "render/software/RasterTables.h"
 
 namespace lumio {
@@ -95,13 +96,9 @@ inline PixelLanes blendOverLanes(PixelLanes s, PixelLanes d) {
 }
 
 // The whole groups of four of a row; compiled also for processors with a 32-bit lane multiply, picked at
-// load time. Not under the thread sanitizer: the pick runs before the sanitizer's run time is set up.
-#if defined(__SANITIZE_THREAD__)
-#define LUMIO_BLEND_OVER_CLONES
-#else
-#define LUMIO_BLEND_OVER_CLONES __attribute__((target_clones("avx2", "sse4.1", "default")))
-#endif
-LUMIO_BLEND_OVER_CLONES int32_t blendOverGroups(uint32_t* d, const uint32_t* s, int32_t count) {
+// load time.
+LUMIO_TARGET_CLONES("avx2", "sse4.1", "default")
+int32_t blendOverGroups(uint32_t* d, const uint32_t* s, int32_t count) {
     int32_t i = 0;
     for (; i + 4 <= count; i += 4) {
         PixelLanes source, destination;
@@ -112,7 +109,6 @@ LUMIO_BLEND_OVER_CLONES int32_t blendOverGroups(uint32_t* d, const uint32_t* s, 
     }
     return i;
 }
-#undef LUMIO_BLEND_OVER_CLONES
 
 }  // namespace
 

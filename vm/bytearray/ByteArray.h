@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <optional>
 
@@ -38,7 +39,7 @@ class StreamHost;
 // Errors (MemoryError 1000 for lengths of 0xFFFFE000 or more and failed allocations, RangeError
 // 1506 for shrinking or clearing domain memory, EOFError 2030 for short reads) leave the bytes,
 // length and position as they were.
-class ByteArray : public DataInput, public DataOutput, public DomainMemory {
+class ByteArray final : public DataInput, public DataOutput, public DomainMemory {
 public:
     // A new empty array.
     explicit ByteArray(StreamHost& toplevel);
@@ -74,18 +75,26 @@ public:
     // May lie beyond the length.
     void setPosition(uint32_t position) { position_ = position; }
 
-    // A 4-byte word at the position in the stream's byte order, moving the position past it. A word
-    // that lies within the length is read, or written into private bytes, in place; any other goes
-    // through the stream's checked read or write (EOFError, growth, the copy of copy-on-write bytes).
-    [[nodiscard]] uint32_t readWord() {
-        if (const uint8_t* word = storage_->wordAt(position_, false)) [[likely]] {
-            position_ += 4;
-            return byteorder::loadU32(word, isLittleEndian());
-        }
-        return readU32();
+    // ---- Typed reads ---------------------------------------------------------------------------------
+
+    // The stream's typed reads, inline for the natives and the compiled code: the value's bytes are
+    // read in place, with the length and the data pointer checked once for them. Bytes not within the
+    // length are the end of the stream, as the stream's checked read finds it: EOFError 2030 and
+    // nothing moves.
+    [[nodiscard]] bool readBoolean() { return readU8() != 0; }
+    [[nodiscard]] uint8_t readU8() { return *claimInPlace(1); }
+    [[nodiscard]] uint16_t readU16() { return byteorder::loadU16(claimInPlace(2), isLittleEndian()); }
+    [[nodiscard]] uint32_t readU32() { return byteorder::loadU32(claimInPlace(4), isLittleEndian()); }
+    [[nodiscard]] float readFloat() { return std::bit_cast<float>(readU32()); }
+    [[nodiscard]] double readDouble() {
+        return std::bit_cast<double>(byteorder::loadU64(claimInPlace(8), isLittleEndian()));
     }
+    // A 4-byte word at the position in the stream's byte order, moving the position past it.
+    [[nodiscard]] uint32_t readWord() { return readU32(); }
+    // Writes a 4-byte word at the position: in place when it lies within the length in private bytes,
+    // else through the stream's checked write (growth, the copy of copy-on-write bytes).
     void writeWord(uint32_t value) {
-        if (uint8_t* word = storage_->wordAt(position_, true)) [[likely]] {
+        if (uint8_t* word = storage_->bytesAt(position_, 4, true)) [[likely]] {
             byteorder::storeU32(word, value, isLittleEndian());
             position_ += 4;
             return;
@@ -144,6 +153,16 @@ public:
 
 private:
     class ResizeScope;
+
+    // The count bytes at the position, the position moved past them; EOFError 2030 (nothing moves)
+    // when they do not lie within the length. The throw does not return, so a reading loop keeps its
+    // values in registers across it.
+    [[nodiscard]] const uint8_t* claimInPlace(uint32_t count) {
+        const uint8_t* bytes = storage_->bytesAt(position_, count, false);
+        if (bytes == nullptr) [[unlikely]] throwEOFError();
+        position_ += count;
+        return bytes;
+    }
 
     [[nodiscard]] pelgc::GC& gc() const;
     void changeLength(uint32_t length, bool fromScript);

@@ -7,32 +7,20 @@
 
 namespace vexcore {
 
+constinit ByteArrayCookies byteArrayCookieValues{};
+
 namespace {
 
-struct Cookies {
-    uint32_t narrow;
-    uint64_t wide;
-};
-
-Cookies drawCookies() {
+// The lowest priority number open to programs: this runs before every constructor of default
+// priority, in every file linked into the program.
+[[gnu::constructor(101)]] void drawByteArrayCookies() {
     unsigned char bytes[sizeof(uint32_t) + sizeof(uint64_t)];
     if (!platform::randomBytes(bytes, sizeof bytes)) stopProcess("Cannot read the system random source for the byte-array cookies\n");
-    Cookies cookies{};
-    std::memcpy(&cookies.narrow, bytes, sizeof cookies.narrow);
-    std::memcpy(&cookies.wide, bytes + sizeof cookies.narrow, sizeof cookies.wide);
-    return cookies;
-}
-
-const Cookies& cookies() {
-    static const Cookies drawn = drawCookies();
-    return drawn;
+    std::memcpy(&byteArrayCookieValues.narrow, bytes, sizeof byteArrayCookieValues.narrow);
+    std::memcpy(&byteArrayCookieValues.wide, bytes + sizeof byteArrayCookieValues.narrow, sizeof byteArrayCookieValues.wide);
 }
 
 }  // namespace
-
-uint32_t byteArrayCookie32() { return cookies().narrow; }
-
-uint64_t byteArrayCookie64() { return cookies().wide; }
 
 void fatalCorruptionStop() { stopProcess("Byte-array storage guard mismatch: the storage was overwritten\n"); }
 

@@ -14,11 +14,6 @@ ByteArrayStorage::~ByteArrayStorage() {
 
 uint32_t ByteArrayStorage::pointerCheck(const uint8_t* data) { return pointerCheck(data, byteArrayCookie32()); }
 
-uint32_t ByteArrayStorage::pointerCheck(const uint8_t* data, uint32_t cookie) {
-    const auto address = reinterpret_cast<uint64_t>(data);
-    return static_cast<uint32_t>(address >> 32) ^ static_cast<uint32_t>(address) ^ cookie;
-}
-
 uint8_t* ByteArrayStorage::data() const {
     if (pointerCheck(data_) != dataCheck_) fatalCorruptionStop();
     return data_;
@@ -29,30 +24,11 @@ uint32_t ByteArrayStorage::capacity() const {
     return capacity_;
 }
 
-uint32_t ByteArrayStorage::checkedLength(uint32_t cookie) const {
-    const uint64_t word = lengthWord_.load(std::memory_order_acquire);
-    const auto length = static_cast<uint32_t>(word);
-    if ((length ^ cookie) != static_cast<uint32_t>(word >> 32)) fatalCorruptionStop();
-    return length;
-}
-
 uint32_t ByteArrayStorage::length() const { return checkedLength(byteArrayCookie32()); }
 
 bool ByteArrayStorage::isCopyOnWrite() const {
     if ((static_cast<uint32_t>(copyOnWrite_) ^ byteArrayCookie32()) != copyOnWriteCheck_) fatalCorruptionStop();
     return copyOnWrite_ != 0;
-}
-
-uint8_t* ByteArrayStorage::wordAt(uint32_t at, bool forWrite) const {
-    const uint32_t cookie = byteArrayCookie32();
-    const uint32_t length = checkedLength(cookie);
-    if (length < 4 || at > length - 4) return nullptr;
-    if (forWrite) {
-        if ((static_cast<uint32_t>(copyOnWrite_) ^ cookie) != copyOnWriteCheck_) fatalCorruptionStop();
-        if (copyOnWrite_ != 0) return nullptr;
-    }
-    if (pointerCheck(data_, cookie) != dataCheck_) fatalCorruptionStop();
-    return data_ + at;
 }
 
 void ByteArrayStorage::setLength(uint32_t length) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/os/SpinLock.h"
+#include "vm/bytearray/ByteArrayCookies.h"
 #include "vm/bytearray/FixedHeapCounted.h"
 #include "vm/core/DomainMemorySubscriber.h"
 
@@ -42,10 +43,20 @@ public:
     [[nodiscard]] uint32_t length() const;
     [[nodiscard]] bool isCopyOnWrite() const;
     [[nodiscard]] Bytes bytes() const { return Bytes{data(), capacity(), length(), isCopyOnWrite()}; }
-    // The address of the 4 bytes at `at` when they lie within the length (and, for a write, in
-    // private bytes), else null: the word reads and writes of a stream, with one cookie read for
-    // the fields they check.
-    [[nodiscard]] uint8_t* wordAt(uint32_t at, bool forWrite) const;
+    // The address of the count bytes at `at` when they lie within the length (and, for a write, in
+    // private bytes), else null: the typed reads and word writes of a stream, inline, with one
+    // cookie read for the fields they check.
+    [[nodiscard]] uint8_t* bytesAt(uint32_t at, uint32_t count, bool forWrite) const {
+        const uint32_t cookie = byteArrayCookie32();
+        const uint32_t length = checkedLength(cookie);
+        if (length < count || at > length - count) return nullptr;
+        if (forWrite) {
+            if ((static_cast<uint32_t>(copyOnWrite_) ^ cookie) != copyOnWriteCheck_) fatalCorruptionStop();
+            if (copyOnWrite_ != 0) return nullptr;
+        }
+        if (pointerCheck(data_, cookie) != dataCheck_) fatalCorruptionStop();
+        return data_ + at;
+    }
 
     // The length within the current capacity (the caller has made room).
     void setLength(uint32_t length);
@@ -60,10 +71,18 @@ public:
 
 private:
     [[nodiscard]] static uint32_t pointerCheck(const uint8_t* data);
-    [[nodiscard]] static uint32_t pointerCheck(const uint8_t* data, uint32_t cookie);
+    [[nodiscard]] static uint32_t pointerCheck(const uint8_t* data, uint32_t cookie) {
+        const auto address = reinterpret_cast<uint64_t>(data);
+        return static_cast<uint32_t>(address >> 32) ^ static_cast<uint32_t>(address) ^ cookie;
+    }
 
     // The length of lengthWord_ after checking it against its half of the word.
-    [[nodiscard]] uint32_t checkedLength(uint32_t cookie) const;
+    [[nodiscard]] uint32_t checkedLength(uint32_t cookie) const {
+        const uint64_t word = lengthWord_.load(std::memory_order_acquire);
+        const auto length = static_cast<uint32_t>(word);
+        if ((length ^ cookie) != static_cast<uint32_t>(word >> 32)) fatalCorruptionStop();
+        return length;
+    }
 
     uint8_t* data_ = nullptr;
     uint32_t dataCheck_ = 0;

@@ -6,35 +6,38 @@
 
 namespace vexcore::byteorder {
 
-// Multi-byte values in and out of a byte run, in either byte order, whatever the machine's.
+// Multi-byte values in and out of a byte run, in either byte order, whatever the machine's: one
+// unaligned load or store, and a byte swap when the order asked for is not the machine's.
 
-[[nodiscard]] inline uint16_t loadU16(const uint8_t* bytes, bool littleEndian) {
-    return littleEndian ? static_cast<uint16_t>(bytes[0] | bytes[1] << 8)
-                        : static_cast<uint16_t>(bytes[1] | bytes[0] << 8);
+[[nodiscard]] inline uint16_t swapped(uint16_t value) { return __builtin_bswap16(value); }
+[[nodiscard]] inline uint32_t swapped(uint32_t value) { return __builtin_bswap32(value); }
+[[nodiscard]] inline uint64_t swapped(uint64_t value) { return __builtin_bswap64(value); }
+
+// value in the machine's order turned to or from the order asked for.
+template <typename Word>
+[[nodiscard]] inline Word ordered(Word value, bool littleEndian) {
+    return littleEndian == (std::endian::native == std::endian::little) ? value : swapped(value);
 }
 
-[[nodiscard]] inline uint32_t loadU32(const uint8_t* bytes, bool littleEndian) {
-    uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) value |= uint32_t{bytes[littleEndian ? i : 3 - i]} << (8 * i);
-    return value;
+template <typename Word>
+[[nodiscard]] inline Word load(const uint8_t* bytes, bool littleEndian) {
+    Word value;
+    std::memcpy(&value, bytes, sizeof value);
+    return ordered(value, littleEndian);
 }
 
-[[nodiscard]] inline uint64_t loadU64(const uint8_t* bytes, bool littleEndian) {
-    uint64_t value = 0;
-    for (int i = 0; i < 8; ++i) value |= uint64_t{bytes[littleEndian ? i : 7 - i]} << (8 * i);
-    return value;
+template <typename Word>
+inline void store(uint8_t* bytes, Word value, bool littleEndian) {
+    value = ordered(value, littleEndian);
+    std::memcpy(bytes, &value, sizeof value);
 }
 
-inline void storeU16(uint8_t* bytes, uint16_t value, bool littleEndian) {
-    for (int i = 0; i < 2; ++i) bytes[littleEndian ? i : 1 - i] = static_cast<uint8_t>(value >> (8 * i));
-}
+[[nodiscard]] inline uint16_t loadU16(const uint8_t* bytes, bool littleEndian) { return load<uint16_t>(bytes, littleEndian); }
+[[nodiscard]] inline uint32_t loadU32(const uint8_t* bytes, bool littleEndian) { return load<uint32_t>(bytes, littleEndian); }
+[[nodiscard]] inline uint64_t loadU64(const uint8_t* bytes, bool littleEndian) { return load<uint64_t>(bytes, littleEndian); }
 
-inline void storeU32(uint8_t* bytes, uint32_t value, bool littleEndian) {
-    for (int i = 0; i < 4; ++i) bytes[littleEndian ? i : 3 - i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-inline void storeU64(uint8_t* bytes, uint64_t value, bool littleEndian) {
-    for (int i = 0; i < 8; ++i) bytes[littleEndian ? i : 7 - i] = static_cast<uint8_t>(value >> (8 * i));
-}
+inline void storeU16(uint8_t* bytes, uint16_t value, bool littleEndian) { store(bytes, value, littleEndian); }
+inline void storeU32(uint8_t* bytes, uint32_t value, bool littleEndian) { store(bytes, value, littleEndian); }
+inline void storeU64(uint8_t* bytes, uint64_t value, bool littleEndian) { store(bytes, value, littleEndian); }
 
 }  // namespace vexcore::byteorder

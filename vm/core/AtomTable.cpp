@@ -77,7 +77,8 @@ bool AtomTable::isStorableKey(Atom key) const {
     return key != kNoAtom && key != kDeletedKey;
 }
 
-uint32_t AtomTable::probeStart(Atom key) const {
+// The lookup steps below are inlined into each keyed operation: a property read is one probe loop.
+[[gnu::always_inline]] inline uint32_t AtomTable::probeStart(Atom key) const {
     if (isStringAtom(key)) return static_cast<const String*>(atomPointer(key))->tableHash() << 1;
     // An object that was never stored has no serial yet and so is in no table: its probe meets
     // only other keys and ends at an empty slot.
@@ -88,7 +89,7 @@ uint32_t AtomTable::probeStart(Atom key) const {
     return static_cast<uint32_t>(key >> 2);
 }
 
-uint32_t AtomTable::findSlot(const Atom* atoms, uint32_t atomWordCount, Atom key) const {
+[[gnu::always_inline]] inline uint32_t AtomTable::findSlot(const Atom* atoms, uint32_t atomWordCount, Atom key) const {
     const Atom mask = keyMask();
     const Atom wanted = key & mask;
     const uint32_t evenMask = (atomWordCount - 1) & ~uint32_t{1};
@@ -105,7 +106,7 @@ uint32_t AtomTable::findSlot(const Atom* atoms, uint32_t atomWordCount, Atom key
     }
 }
 
-int64_t AtomTable::findEntry(Atom key) const {
+[[gnu::always_inline]] inline int64_t AtomTable::findEntry(Atom key) const {
     if (!isInitialized() || !isStorableKey(key)) return -1;
     const Atom* atoms = words();
     const uint32_t slot = findSlot(atoms, atomWords(), key);

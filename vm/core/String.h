@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "platform/gc/GCWordMember.h"
@@ -187,6 +188,7 @@ public:
 
     // ---- Comparison, search and hashing ----------------------------------------------------------
 
+    // Inline (below): texts of one width are compared as bytes at the call.
     [[nodiscard]] bool equals(const String* other) const;
     [[nodiscard]] static bool equalsNullable(const String* a, const String* b);
     // n negative: measure the bytes to their first zero.
@@ -247,6 +249,8 @@ public:
                            int32_t destinationWidth);
 
 private:
+    // Unit-by-unit equality with a text of the other width and the same length.
+    [[nodiscard]] bool equalsOtherWidth(const String* other) const;
     // A dependent string (master not null) takes its counted reference on the master here.
     String(uintptr_t buffer, String* master, int32_t length, uint32_t flags);
 
@@ -289,6 +293,16 @@ private:
 inline const void* String::textAddress() const {
     if (isDependent()) return reinterpret_cast<const uint8_t*>(masterOrValue_.master->buffer_.get()) + buffer_;
     return reinterpret_cast<const void*>(buffer_.get());
+}
+
+inline bool String::equals(const String* other) const {
+    if (this == other) return true;
+    if (other == nullptr || length_ != other->length_) return false;
+    // Texts of one width are equal exactly when their bytes are.
+    if (width() == other->width()) {
+        return std::memcmp(textAddress(), other->textAddress(), static_cast<std::size_t>(length_) << width()) == 0;
+    }
+    return equalsOtherWidth(other);
 }
 
 inline int32_t String::unitOffset() const { return isDependent() ? static_cast<int32_t>(buffer_ >> width()) : 0; }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <type_traits>
 
@@ -64,25 +65,32 @@ int32_t measured(const char* bytes, int32_t n) { return n < 0 ? checkedStrlen(by
 
 const uint8_t* asUnits(const char* bytes) { return reinterpret_cast<const uint8_t*>(bytes); }
 
-// h = (h >> 28) ^ (h << 4) ^ unit with an arithmetic right shift on a signed 32-bit value.
+// h = (h >> 28) ^ (h << 4) ^ unit with an arithmetic right shift on a signed 32-bit value, taken two
+// units at a time: the rule applied twice is rotl(h, 8), the sign of h spread over the low 8 bits,
+// bit 27 of h spread over all but the low 4 bits, then (first << 4) ^ second (a unit below 2^16
+// shifted by 4 stays below 2^28, so the right shift adds nothing of it). The units then stay off the
+// chain of dependent steps: four operations per two units instead of three per unit.
 template <typename Unit>
 int32_t hashUnits(const Unit* units, int32_t count) {
-    int32_t hash = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        hash = (hash >> 28) ^ static_cast<int32_t>(static_cast<uint32_t>(hash) << 4) ^ static_cast<int32_t>(units[i]);
+    uint32_t hash = 0;
+    int32_t i = 0;
+    for (; i + 2 <= count; i += 2) {
+        const auto sign = static_cast<uint32_t>(static_cast<int32_t>(hash) >> 31);
+        const auto bit27 = static_cast<uint32_t>(static_cast<int32_t>(hash << 4) >> 31);
+        const uint32_t pair = (uint32_t{units[i]} << 4) ^ uint32_t{units[i + 1]};
+        hash = std::rotl(hash, 8) ^ (sign & 0xFFu) ^ (bit27 & 0xFFFFFFF0u) ^ pair;
     }
-    return hash;
+    if (i < count) {
+        hash = (hash << 4) ^ static_cast<uint32_t>(static_cast<int32_t>(hash) >> 28) ^ uint32_t{units[i]};
+    }
+    return static_cast<int32_t>(hash);
 }
 
 }  // namespace
 
 // ---- Equality and ordering ----------------------------------------------------------------------
 
-bool String::equals(const String* other) const {
-    if (this == other) return true;
-    if (other == nullptr || length_ != other->length_) return false;
-    return sameUnitsAt(this, 0, other, length_);
-}
+bool String::equalsOtherWidth(const String* other) const { return sameUnitsAt(this, 0, other, length_); }
 
 bool String::equalsNullable(const String* a, const String* b) {
     if (a == b) return true;

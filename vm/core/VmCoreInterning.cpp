@@ -40,8 +40,11 @@ struct Latin1Key {
     [[nodiscard]] uint32_t hash() const {
         return mixStringHash(String::hashLatin1(reinterpret_cast<const uint8_t*>(bytes), length));
     }
+    // 8-bit text compares as bytes here, without a call.
     [[nodiscard]] bool matches(const String* s) const {
-        return s->length() == length && s->equalsLatin1(bytes, length);
+        if (s->length() != length) return false;
+        if (s->is8Bit()) return std::memcmp(s->text8(), bytes, static_cast<std::size_t>(length)) == 0;
+        return s->equalsLatin1(bytes, length);
     }
 };
 

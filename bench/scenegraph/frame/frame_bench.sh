@@ -5,7 +5,8 @@
 # and their unchanged frames skipped, and with no instance at all (the player's bare frame); beside
 # them the batch benchmark's C++ loop drawing 500 quads. Goals: tweened at most 2.5x the loop's frame
 # (each less the bare frame); a skipped frame at most 0.2 ms above the bare one; no object made in a
-# warm tweened frame (a run with the sampler counts them).
+# warm tweened frame (a run with the sampler counts them). The lines of the 500 images start with
+# 500-tweened and 500-skipped, the names bench/goals.txt knows them by.
 # Usage: bench/scenegraph/frame/frame_bench.sh BUILD_DIR
 #        (after `ninja -C BUILD_DIR scenegraph_frame_bench scenegraph_batch_loop`)
 set -e
@@ -37,8 +38,8 @@ tweened=$(frame tweened)
 still=$(frame static)
 printf '%-22s %10s %10s\n' case "frame (ms)" "less bare"
 printf '%-22s %10s\n' "bare player" "$bare"
-printf '%-22s %10s %10s\n' "500 tweened images" "$tweened" "$(awk -v f="$tweened" -v b="$bare" 'BEGIN { printf "%.3f", f - b }')"
-printf '%-22s %10s %10s\n' "500 still, skipped" "$still" "$(awk -v f="$still" -v b="$bare" 'BEGIN { printf "%.3f", f - b }')"
+printf '%-22s %10s %10s\n' "500-tweened" "$tweened" "$(awk -v f="$tweened" -v b="$bare" 'BEGIN { printf "%.3f", f - b }')"
+printf '%-22s %10s %10s\n' "500-skipped" "$still" "$(awk -v f="$still" -v b="$bare" 'BEGIN { printf "%.3f", f - b }')"
 printf '%-22s %10s\n' "C++ loop, 500 quads" "$loop"
 awk -v f="$tweened" -v b="$bare" -v l="$loop" 'BEGIN { if (l > 0) printf "tweened less bare / loop: %.2fx\n", (f - b) / l }'
 echo "$count tweened" > "$here/frame_bench.txt"

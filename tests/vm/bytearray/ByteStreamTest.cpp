@@ -236,6 +236,90 @@ TEST_F(ByteStreamTest, WriteBytesFromItselfWhileGrowing) {
     EXPECT_EQ(contents(*array), doubled);
 }
 
+// A ByteArray reads typed values in place; the stream's checked read (through DataInput) is the
+// reference. At every position of a 13-byte array and past its end, in both byte orders, over
+// private and copy-on-write bytes: the same value and position, or the same error with the position
+// left where it was.
+TEST_F(ByteStreamTest, InPlaceTypedReadsMatchTheStreamsCheckedReads) {
+    struct Width {
+        const char* name;
+        uint32_t size;
+        std::function<uint64_t(ByteArray&)> inPlace;
+        std::function<uint64_t(DataInput&)> checked;
+    };
+    const std::vector<Width> widths = {
+        {"boolean", 1, [](ByteArray& a) { return uint64_t{a.readBoolean()}; },
+         [](DataInput& in) { return uint64_t{in.readBoolean()}; }},
+        {"u8", 1, [](ByteArray& a) { return uint64_t{a.readU8()}; }, [](DataInput& in) { return uint64_t{in.readU8()}; }},
+        {"u16", 2, [](ByteArray& a) { return uint64_t{a.readU16()}; }, [](DataInput& in) { return uint64_t{in.readU16()}; }},
+        {"u32", 4, [](ByteArray& a) { return uint64_t{a.readU32()}; }, [](DataInput& in) { return uint64_t{in.readU32()}; }},
+        {"word", 4, [](ByteArray& a) { return uint64_t{a.readWord()}; }, [](DataInput& in) { return uint64_t{in.readU32()}; }},
+        {"float", 4, [](ByteArray& a) { return uint64_t{std::bit_cast<uint32_t>(a.readFloat())}; },
+         [](DataInput& in) { return uint64_t{std::bit_cast<uint32_t>(in.readFloat())}; }},
+        {"double", 8, [](ByteArray& a) { return std::bit_cast<uint64_t>(a.readDouble()); },
+         [](DataInput& in) { return std::bit_cast<uint64_t>(in.readDouble()); }},
+    };
+    static const uint8_t kBytes[] = {0x80, 0x01, 0xFF, 0x7F, 0x00, 0xC0, 0x04, 0x10, 0x3F, 0xF0, 0x00, 0x5A, 0xA5};
+    const Bytes bytes(std::begin(kBytes), std::end(kBytes));
+    const auto length = static_cast<uint32_t>(bytes.size());
+    for (const bool copyOnWrite : {false, true}) {
+        for (const int32_t endian : {DataStreamBase::kBigEndian, DataStreamBase::kLittleEndian}) {
+            for (const Width& width : widths) {
+                for (uint32_t position = 0; position <= length + 2; ++position) {
+                    SCOPED_TRACE(std::string(width.name) + (endian == DataStreamBase::kLittleEndian ? " little" : " big") +
+                                 (copyOnWrite ? " copy-on-write" : "") + " at " + std::to_string(position));
+                    auto mine = arrayOf(bytes);
+                    auto reference = arrayOf(bytes);
+                    if (copyOnWrite) mine->setCopyOnWriteData(kBytes, kBytes, length);
+                    mine->setEndian(endian);
+                    reference->setEndian(endian);
+                    mine->setPosition(position);
+                    reference->setPosition(position);
+                    if (position + width.size <= length) {
+                        EXPECT_EQ(width.inPlace(*mine), width.checked(static_cast<DataInput&>(*reference)));
+                        EXPECT_EQ(mine->position(), position + width.size);
+                    } else {
+                        EXPECT_TRUE(raises(StreamErrorKind::kEOFError, ErrorId::EndOfFileHost, [&] { (void)width.inPlace(*mine); }));
+                        EXPECT_EQ(mine->position(), position);
+                    }
+                }
+            }
+        }
+    }
+    // An array without bytes has nothing to read in place.
+    auto empty = newArray();
+    EXPECT_TRUE(raises(StreamErrorKind::kEOFError, ErrorId::EndOfFileHost, [&] { (void)empty->readU8(); }));
+    EXPECT_EQ(empty->position(), 0u);
+}
+
+// A word written in place lands where the stream's checked write puts it: inside the length it
+// overwrites, across the end or past it the array grows (the gap as zeros), and copy-on-write bytes
+// are copied first, the owner's left as they were.
+TEST_F(ByteStreamTest, InPlaceWordWritesMatchTheStreamsCheckedWrites) {
+    static const uint8_t kBytes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const Bytes bytes(std::begin(kBytes), std::end(kBytes));
+    for (const bool copyOnWrite : {false, true}) {
+        for (const int32_t endian : {DataStreamBase::kBigEndian, DataStreamBase::kLittleEndian}) {
+            for (uint32_t position = 0; position <= 11; ++position) {
+                SCOPED_TRACE(std::string(endian == DataStreamBase::kLittleEndian ? "little" : "big") +
+                             (copyOnWrite ? " copy-on-write" : "") + " at " + std::to_string(position));
+                auto mine = arrayOf(bytes);
+                auto reference = arrayOf(bytes);
+                if (copyOnWrite) mine->setCopyOnWriteData(kBytes, kBytes, sizeof kBytes);
+                mine->setEndian(endian);
+                reference->setEndian(endian);
+                mine->setPosition(position);
+                reference->setPosition(position);
+                mine->writeWord(0xA1B2C3D4);
+                static_cast<DataOutput&>(*reference).writeU32(0xA1B2C3D4);
+                EXPECT_EQ(contents(*mine), contents(*reference));
+                EXPECT_EQ(mine->position(), reference->position());
+                EXPECT_EQ(Bytes(std::begin(kBytes), std::end(kBytes)), bytes);
+            }
+        }
+    }
+}
+
 TEST_F(ByteStreamTest, NewStreamsStartBigEndianWithEncodingThree) {
     auto array = newArray();
     EXPECT_EQ(array->endian(), DataStreamBase::kBigEndian);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 #include "tests/vm/core/StringTestFixture.h"
 #include "vm/core/String.h"
 
@@ -24,6 +27,38 @@ TEST_F(StringTest, EqualityComparesUnitsAcrossWidths) {
     EXPECT_FALSE(String::equalsNullable(narrow, nullptr));
     EXPECT_FALSE(String::equalsNullable(nullptr, narrow));
     EXPECT_TRUE(String::equalsNullable(narrow, wideForm));
+}
+
+// Texts of one width compare as their bytes: every unit counts (the high byte of a 16-bit unit,
+// the last unit), and a dependent string compares its own stretch of its master.
+TEST_F(StringTest, EqualityOfOneWidthComparesEveryUnitOfEachText) {
+    String* master = latin1("..hello world, hello there..");
+    String* firstHello = master->substring(2, 7);
+    String* secondHello = master->substring(15, 20);
+    ASSERT_TRUE(firstHello->isDependent());
+    ASSERT_TRUE(secondHello->isDependent());
+    struct Case {
+        const char* name;
+        String* a;
+        String* b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"dependents at two offsets", firstHello, secondHello, true},
+        {"a dependent and its own text", firstHello, latin1("hello"), true},
+        {"a dependent and another stretch", firstHello, master->substring(3, 8), false},
+        {"the last 8-bit unit", latin1("hello"), latin1("hellp"), false},
+        {"the last 16-bit unit", wide(u"\u0100\u0101\u0102"), wide(u"\u0100\u0101\u0103"), false},
+        {"the high byte of a 16-bit unit", wide(u"\u0100\u0141"), wide(u"\u0100\u0241"), false},
+        {"equal 16-bit texts", wide(u"\u0100\u0141"), wide(u"\u0100\u0141"), true},
+        {"two empty texts", latin1(""), wide(u""), true},
+        {"lengths differ", latin1("hello"), latin1("hell"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.a->equals(c.b), c.equal);
+        EXPECT_EQ(c.b->equals(c.a), c.equal);
+    }
 }
 
 struct CompareCase {
@@ -95,6 +130,35 @@ TEST_F(StringTest, MatchesLatin1AtAPosition) {
     EXPECT_FALSE(text->matchesLatin1("", 0, 12));
     EXPECT_FALSE(text->matchesLatin1(nullptr, 0, 0));
     EXPECT_TRUE(wide(u"\u00C9t\u00E9")->matchesLatin1IgnoreCase("\xE9T\xC9", 3, 0));
+}
+
+// The hash taken one unit at a time, as the rule states it.
+int32_t hashOneUnitAtATime(const std::u16string& units) {
+    int32_t hash = 0;
+    for (char16_t unit : units) hash = (hash >> 28) ^ static_cast<int32_t>(static_cast<uint32_t>(hash) << 4) ^ unit;
+    return hash;
+}
+
+// Texts of every length from 0 to 40 (odd and even counts), seeded units over the whole 8-bit and
+// 16-bit ranges, so that hashes of both signs and every top bit pattern meet each step.
+TEST_F(StringTest, HashesTakeTheRuleOneUnitAtATime) {
+    std::mt19937 random(20270101);
+    for (int32_t length = 0; length <= 40; ++length) {
+        for (int round = 0; round < 25; ++round) {
+            std::u16string narrowUnits, wideUnits;
+            std::string narrowBytes;
+            for (int32_t i = 0; i < length; ++i) {
+                const auto byte = static_cast<char>(random() & 0xFF);
+                narrowBytes.push_back(byte);
+                narrowUnits.push_back(static_cast<char16_t>(static_cast<uint8_t>(byte)));
+                wideUnits.push_back(static_cast<char16_t>(random() & 0xFFFF));
+            }
+            SCOPED_TRACE(std::to_string(length) + " units, round " + std::to_string(round));
+            EXPECT_EQ(String::hashLatin1(reinterpret_cast<const uint8_t*>(narrowBytes.data()), length),
+                      hashOneUnitAtATime(narrowUnits));
+            EXPECT_EQ(String::hashUTF16(wideUnits.data(), length), hashOneUnitAtATime(wideUnits));
+        }
+    }
 }
 
 TEST_F(StringTest, HashesAgreeAcrossWidthsAndWithDecimalValues) {
