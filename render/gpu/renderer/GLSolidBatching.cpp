@@ -31,8 +31,8 @@ bool GLRenderInterface::drawSolidTriangles(const GPURenderRecord& record, const 
     const bool hidden = shaded && GLSolidEdgeRamp::hiddenUnderStroke(triangles.coverHalfWidth, halfPixel);
     const bool ramped = shaded && !hidden && triangles.outlineCount > 0;
     if (!ramped && !hidden) noteUnshadedEdges();
-    // The ramps mix over what lies below; a hidden edge's fill blends as the stroke's ramps over
-    // it do, so that both stay in one batch.
+    // The ramps mix over what lies below; a fill whose edge its stroke hides blends as the stroke
+    // does, so that the two stay in one batch.
     if (ramped || hidden) blend = std::max<uint8_t>(*blend, 1);
     // The vertices the indices name, each carried over once, numbered in the batch as first named.
     const auto [lowest, highest] = std::minmax_element(triangles.indices, triangles.indices + triangles.indexCount);
