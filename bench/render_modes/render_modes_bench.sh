@@ -5,8 +5,8 @@
 # the best of RUNS runs (default 3); a frame's time is the difference over MANY, so that start-up drops
 # out. The table's line "frame" gives both times, gpu's over cpu's and gpu's over a 16.7 ms frame
 # (goals: at most 1 each); a line for each mode gives the nodes the CPU rasteriser drew for a frame,
-# and, where apitrace is installed, one more gives the GL draw calls of a gpu frame (the calls it traced over
-# 30 frames more than FEW).
+# and, where apitrace is installed, two more give the GL draw calls of a gpu frame and the triangles they
+# drew (what it traced over 30 frames more than FEW).
 # Then the start-up figures of player_startup_bench (gpu start-up against the EGL floor plus lsrun's).
 # Usage: bench/render_modes/render_modes_bench.sh BUILD_DIR [RUNS]
 #        (after `ninja -C BUILD_DIR render_modes_bench player_startup_bench`)
@@ -53,15 +53,26 @@ done
 if command -v apitrace > /dev/null; then
   traced=30
   trace_dir=$(mktemp -d)
-  # The draw calls traced over that many frames in gpu mode.
+  # The draw calls and the triangles they drew, traced over that many frames in gpu mode.
   draw_calls() {
     apitrace trace --api egl -o "$trace_dir/frames.trace" "$program" --headless --size 1920x1080 --frames "$1" \
       --render gpu > /dev/null 2>&1
-    apitrace dump --color=never "$trace_dir/frames.trace" | grep -cE '^[0-9]+ glDraw'
+    apitrace dump --color=never "$trace_dir/frames.trace" | awk '
+      /^[0-9]+ glDraw/ {
+        calls++
+        mode = $0; sub(/.*mode = /, "", mode); sub(/,.*/, "", mode)
+        count = $0; sub(/.*count = /, "", count); sub(/[^0-9].*/, "", count)
+        if (mode == "GL_TRIANGLES") triangles += int(count / 3)
+        else if (mode == "GL_TRIANGLE_STRIP" || mode == "GL_TRIANGLE_FAN") triangles += count > 2 ? count - 2 : 0
+      }
+      END { printf "%d %d\n", calls, triangles }'
   }
-  short_calls=$(draw_calls "$few")
-  long_calls=$(draw_calls $((few + traced)))
+  set -- $(draw_calls "$few")
+  short_calls=$1 short_triangles=$2
+  set -- $(draw_calls $((few + traced)))
+  long_calls=$1 long_triangles=$2
   rm -rf "$trace_dir"
   printf '%-10s %s draw calls a frame\n' gpu $(((long_calls - short_calls) / traced))
+  printf '%-10s %s triangles a frame\n' gpu $(((long_triangles - short_triangles) / traced))
 fi
 if [ -x "$build/bench/player_startup_bench" ]; then "$build/bench/player_startup_bench"; fi

@@ -53,6 +53,11 @@ void GLDispatch::GetIntegerv(GLenum name, GLint* data) {
     *data = found->second;
 }
 
+void GLDispatch::DrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
+    drawnElements_.fetch_add(static_cast<uint64_t>(std::max<GLsizei>(count, 0)), std::memory_order_relaxed);
+    counted<GLCall::DrawElements>([&] { DrawElementsEntry_(mode, count, type, indices); });
+}
+
 void GLDispatch::GetShaderiv(GLuint shader, GLenum name, GLint* value) {
     count(GLCall::GetShaderiv);
     if (!takeStatusOverride(name, value)) GetShaderivEntry_(shader, name, value);
@@ -85,6 +90,7 @@ uint64_t GLDispatch::totalCalls() const {
 
 void GLDispatch::resetCounts() {
     for (std::atomic<uint64_t>& calls : counts_) calls.store(0, std::memory_order_relaxed);
+    drawnElements_.store(0, std::memory_order_relaxed);
 }
 
 void GLDispatch::injectErrorAfter(GLCall call, GLenum error, uint32_t times) {

@@ -44,6 +44,8 @@ public:
         return counts_[static_cast<size_t>(call)].load(std::memory_order_relaxed);
     }
     [[nodiscard]] uint64_t totalCalls() const;
+    // The indices DrawElements drew since the last reset (three a triangle for triangle lists).
+    [[nodiscard]] uint64_t drawnElements() const { return drawnElements_.load(std::memory_order_relaxed); }
     void resetCounts();
 
     // The next `times` calls of `call` each leave `error` to be read by GetError.
@@ -92,6 +94,7 @@ private:
     bool loaded_ = false;
     std::string missing_;
     std::array<std::atomic<uint64_t>, kGLCallCount> counts_{};
+    std::atomic<uint64_t> drawnElements_{0};
     std::vector<Injection> injections_;
     std::vector<GLenum> pendingErrors_;
     std::map<GLenum, StringOverride> strings_;

@@ -52,6 +52,11 @@ struct GPUSolidTriangles {
     float halfWidth = 0.0f;
     const uint16_t* outline = nullptr;
     int32_t outlineCount = 0;
+    // A fill's cover: the half width (world units) of an opaque solid stroke that runs along the
+    // whole outline and is drawn after it, through the same matrix, before anything else of the
+    // shape; 0 without one. Where it is wide enough the stroke hides the fill's edge, which then
+    // needs no anti-aliasing of its own.
+    float coverHalfWidth = 0.0f;
 };
 
 // The matrix a stroke's width scales by: the draw's, or under a grid, for a stroke that scales in

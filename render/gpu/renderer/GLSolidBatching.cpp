@@ -24,10 +24,16 @@ bool GLRenderInterface::drawSolidTriangles(const GPURenderRecord& record, const 
     const MATRIX::FloatLinear l = record.matrix.linearAsFloat();
     const float det = l.a * l.d - l.b * l.c;
     if (triangles.normals != nullptr && !(det != 0.0f && std::isfinite(det))) return false;
-    const bool ramped = targets_.back().shadesEdges && triangles.outlineCount > 0;
-    if (!ramped) noteUnshadedEdges();
-    // The ramps mix over what lies below.
-    if (ramped) blend = std::max<uint8_t>(*blend, 1);
+    // Half a device pixel; a ramped stroke's own vertices stop short of its width by the ramp's reach.
+    const float halfPixel = 0.5f * static_cast<float>(renderScale_);
+    const bool shaded = targets_.back().shadesEdges;
+    // A fill under a stroke that hides its edge keeps its outline hard.
+    const bool hidden = shaded && GLSolidEdgeRamp::hiddenUnderStroke(triangles.coverHalfWidth, halfPixel);
+    const bool ramped = shaded && !hidden && triangles.outlineCount > 0;
+    if (!ramped && !hidden) noteUnshadedEdges();
+    // The ramps mix over what lies below; a fill whose edge its stroke hides blends as the stroke
+    // does, so that the two stay in one batch.
+    if (ramped || hidden) blend = std::max<uint8_t>(*blend, 1);
     // The vertices the indices name, each carried over once, numbered in the batch as first named.
     const auto [lowest, highest] = std::minmax_element(triangles.indices, triangles.indices + triangles.indexCount);
     solidRemap_.assign(static_cast<size_t>(*highest - *lowest) + 1, kUnmapped);
@@ -46,8 +52,6 @@ bool GLRenderInterface::drawSolidTriangles(const GPURenderRecord& record, const 
                                static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 24)};
     const auto tx = static_cast<float>(record.matrix.tx);
     const auto ty = static_cast<float>(record.matrix.ty);
-    // Half a device pixel; a ramped stroke's own vertices stop short of its width by the ramp's reach.
-    const float halfPixel = 0.5f * static_cast<float>(renderScale_);
     for (size_t offset = 0; offset < solidRemap_.size(); ++offset) {
         const uint32_t slot = solidRemap_[offset];
         if (slot == kUnmapped) continue;

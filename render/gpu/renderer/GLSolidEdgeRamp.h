@@ -27,6 +27,17 @@ public:
         return halfPixel * (std::fabs(nx) + std::fabs(ny));
     }
 
+    // Whether an opaque stroke of that half width centred on a fill's outline hides the fill's
+    // edge: the stroke's own ramp lets through what lies below by up to (d - (h - r)) / 2r at an
+    // offset d from its centre line (r the reach, h the half width), where the fill's hard edge and
+    // its ramp differ by up to 1/2 - d / 2r; their product peaks at (2 - h / r)^2 / 16. From 1.3
+    // reaches of a turned edge (the widest) that is at most 3 % of the fill's contrast over what
+    // lies below at any turn, none for upright edges of strokes at least two pixels wide.
+    [[nodiscard]] static bool hiddenUnderStroke(float coverHalfWidth, float halfPixel) {
+        constexpr float kDiagonal = 0.70710678f;
+        return coverHalfWidth >= 1.3f * reachAlong(kDiagonal, kDiagonal, halfPixel);
+    }
+
     // Readies the ramp of the outline for a mesh of that many slots (remap gives each vertex's
     // slot, from the lowest index named); the count of outer vertices it adds.
     size_t prepare(const GPUSolidTriangles& triangles, const std::vector<uint32_t>& remap, uint16_t lowest,

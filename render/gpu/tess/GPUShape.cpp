@@ -57,6 +57,19 @@ float strokeWidthFactor(int32_t scaleMode, const MATRIX& matrix, int32_t antiali
     }
 }
 
+// The device width of a stroke's line through the draw matrix (and the grid, under one).
+float deviceLineWidth(const GPULineParams& line, const MATRIX& matrix, const GPUScale9Record* scale9,
+                      int32_t antialias) {
+    return line.width *
+           strokeWidthFactor(line.scaleMode, strokeWidthMatrix(matrix, scale9, line.scaleMode), antialias);
+}
+
+// The half width a stroke gathered with the solid draws is pushed out to: at every width, the
+// thinnest a device pixel wide.
+float gatheredHalfWidth(float width, int32_t antialias) {
+    return std::max(width * 0.5f, static_cast<float>(antialias) * 0.5f);
+}
+
 void applyMatrix(const MATRIX& m, float x, float y, float& ox, float& oy) {
     const MATRIX::FloatLinear l = m.linearAsFloat();
     ox = l.a * x + l.c * y + static_cast<float>(m.tx);
@@ -587,12 +600,56 @@ bool GPUShape::drawGatheredStroke(IGPURenderInterface& renderer, const GPURender
     return true;
 }
 
+void GPUShape::findCoveringStrokes() {
+    std::vector<int32_t> strokeOf(edges_.size(), -1);
+    for (size_t k = 0; k < strokeMeshes_.size(); ++k) {
+        for (const uint32_t e : strokeMeshes_[k].edges) {
+            if (e < strokeOf.size()) strokeOf[e] = static_cast<int32_t>(k);
+        }
+    }
+    for (GPUFillMesh& mesh : fillMeshes_) {
+        mesh.coveringStroke = -1;
+        if (mesh.edges.empty()) continue;
+        const int32_t first = strokeOf[mesh.edges.front().first];
+        const bool one = std::all_of(mesh.edges.begin(), mesh.edges.end(),
+                                     [&](const std::pair<uint32_t, bool>& e) { return strokeOf[e.first] == first; });
+        if (one) mesh.coveringStroke = first;
+    }
+}
+
+float GPUShape::coverHalfWidth(const GPUFillMesh& mesh, const GPURenderRecord& record, bool strokesGathered,
+                               int32_t antialias) const {
+    // Gathered strokes are drawn in the record's own blend, unlayered: opaque where their colour is
+    // (a translucent stroke or colour transform layers them).
+    if (!strokesGathered || mesh.coveringStroke < 0) return 0.0f;
+    const GPUStrokeMesh& stroke = strokeMeshes_[static_cast<size_t>(mesh.coveringStroke)];
+    const GPULineParams* line = static_cast<size_t>(stroke.style) < lines_.size() ? lines_[stroke.style].get() : nullptr;
+    if (line == nullptr || !line->fill || line->fill->kind != GPUFillKind::Solid || line->fill->translucent != 0 ||
+        stroke.triangles.empty()) {
+        return 0.0f;
+    }
+    return gatheredHalfWidth(deviceLineWidth(*line, record.matrix, nullptr, antialias), antialias);
+}
+
 bool GPUShape::drawWithFill(IGPURenderInterface& renderer, const GPURenderRecord& record, const GPUScale9Record* scale9,
                             GPURenderParams* overrideFill) {
     if (minTolerance_ < 1) return false;
     const int32_t antialias = renderer.renderScale();
     if (!prepare(toleranceFor(record.matrix, antialias))) return false;
     if (!refreshBuffers(renderer)) return false;
+    // The strokes follow the fills but for an override fill or in a mask.
+    const bool strokesDrawn = overrideFill == nullptr && !strokeMeshes_.empty() && !renderer.isDrawingMask();
+    // Strokes blend once per pixel where they overlap themselves when the result is not opaque.
+    const ColorTransform& ct = record.colorTransform;
+    bool force = ct.flags != 0 && (ct.channels.alpha.multiply < 256 || ct.channels.alpha.add < 0);
+    for (const GPUStrokeMesh& mesh : strokeMeshes_) {
+        const GPULineParams* line =
+            static_cast<size_t>(mesh.style) < lines_.size() ? lines_[mesh.style].get() : nullptr;
+        if (line != nullptr && line->fill && line->fill->translucent != 0) force = true;
+    }
+    const bool layered = strokesDrawn && renderer.blendNeedsLayer(&record.blendStack, 0, force);
+    // Unlayered strokes of an ungridded shape go with the solid draws, right after the fills.
+    const bool strokesGathered = strokesDrawn && scale9 == nullptr && !layered;
     for (size_t i = 0; i < fillMeshes_.size(); ++i) {
         const GPUFillMesh& mesh = fillMeshes_[i];
         GPURenderParams* fill = overrideFill;
@@ -602,7 +659,8 @@ bool GPUShape::drawWithFill(IGPURenderInterface& renderer, const GPURenderRecord
             renderer.drawSolidTriangles(
                 record, *fill,
                 {positions_.data(), nullptr, mesh.triangles.data(), static_cast<int32_t>(mesh.triangles.size()), 0.0f,
-                 mesh.outline.data(), static_cast<int32_t>(mesh.outline.size())})) {
+                 mesh.outline.data(), static_cast<int32_t>(mesh.outline.size()),
+                 coverHalfWidth(mesh, record, strokesGathered, antialias)})) {
             continue;
         }
         MATRIX mapping;
@@ -617,28 +675,15 @@ bool GPUShape::drawWithFill(IGPURenderInterface& renderer, const GPURenderRecord
                                    static_cast<int32_t>(mesh.triangles.size()));
         }
     }
-    if (overrideFill != nullptr || strokeMeshes_.empty() || renderer.isDrawingMask()) return true;
-    // Strokes blend once per pixel where they overlap themselves when the result is not opaque.
-    const ColorTransform& ct = record.colorTransform;
-    bool force = ct.flags != 0 && (ct.channels.alpha.multiply < 256 || ct.channels.alpha.add < 0);
-    for (const GPUStrokeMesh& mesh : strokeMeshes_) {
-        const GPULineParams* line =
-            static_cast<size_t>(mesh.style) < lines_.size() ? lines_[mesh.style].get() : nullptr;
-        if (line != nullptr && line->fill && line->fill->translucent != 0) force = true;
-    }
-    const bool layered = renderer.blendNeedsLayer(&record.blendStack, 0, force);
+    if (!strokesDrawn) return true;
     if (layered) renderer.beginDepthLayer();
     for (const GPUStrokeMesh& mesh : strokeMeshes_) {
         const GPULineParams* line =
             static_cast<size_t>(mesh.style) < lines_.size() ? lines_[mesh.style].get() : nullptr;
         if (line == nullptr || !line->fill) continue;
-        const float width =
-            line->width *
-            strokeWidthFactor(line->scaleMode, strokeWidthMatrix(record.matrix, scale9, line->scaleMode), antialias);
-        // A stroke the renderer gathers with the solid draws around it goes as its triangles at every
-        // width, the thinnest a device pixel wide.
-        const float half = std::max(width * 0.5f, static_cast<float>(antialias) * 0.5f);
-        if (scale9 == nullptr && !layered && drawGatheredStroke(renderer, record, mesh, *line, half)) continue;
+        const float width = deviceLineWidth(*line, record.matrix, scale9, antialias);
+        const float half = gatheredHalfWidth(width, antialias);
+        if (strokesGathered && drawGatheredStroke(renderer, record, mesh, *line, half)) continue;
         MATRIX mapping;
         float bounds[4];
         const bool mapped = scale9 != nullptr && extentBounds(mesh.lineExtent, line->width * 0.5f, bounds) &&

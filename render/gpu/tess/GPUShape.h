@@ -40,6 +40,9 @@ struct GPUFillMesh {
     std::vector<uint16_t> triangles;
     std::vector<uint16_t> outline;  // of the triangles (MeshOutline.h)
     GPUMeshExtent extent;  // of the triangles, for scale-9 mappings
+    // The stroke mesh whose edges include every edge of the fill (its stroke then runs along the
+    // whole outline), or -1.
+    int32_t coveringStroke = -1;
 };
 
 // A join between two stroke segments: previous point, corner, next point.
@@ -109,6 +112,12 @@ public:
 private:
     friend class GPUShapeBuilder;
 
+    // Finds each fill's covering stroke, once the edges are built.
+    void findCoveringStrokes();
+    // The half width (world units) of the stroke drawn right after the fills that hides the
+    // mesh's edge where it is opaque and solid, 0 where it does not: the fill's cover.
+    [[nodiscard]] float coverHalfWidth(const GPUFillMesh& mesh, const GPURenderRecord& record, bool strokesDrawn,
+                                       int32_t antialias) const;
     void flattenEdges(int32_t tolerance);
     bool triangulateFills();
     void buildStrokes(int32_t tolerance);

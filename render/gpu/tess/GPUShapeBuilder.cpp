@@ -50,6 +50,7 @@ void GPUShapeBuilder::begin(int32_t fillCount, int32_t lineCount) {
 std::unique_ptr<GPUShape> GPUShapeBuilder::finish() {
     if (!shape_) return nullptr;
     flush();
+    shape_->findCoveringStrokes();
     return std::move(shape_);
 }
 

@@ -112,6 +112,36 @@ TEST(ShapeTessellationBuild, RebuiltOnlyWhenTheScaleMovesByMoreThanTwo) {
     EXPECT_FALSE(huge->prepare(1000)) << "not retried at a coarser tolerance";
 }
 
+TEST(ShapeTessellationBuild, AFillIsCoveredByTheStrokeThatRunsAlongItsWholeOutline) {
+    // A square, each side stroked in the style the case gives (0: none), filled on its right.
+    struct Case {
+        const char* name;
+        std::array<int32_t, 4> sideLines;
+        int32_t coveringStroke;
+    };
+    const Case cases[] = {
+        {"one stroke all round", {1, 1, 1, 1}, 0},
+        {"no stroke", {0, 0, 0, 0}, -1},
+        {"one side unstroked", {1, 1, 1, 0}, -1},
+        {"two strokes", {1, 1, 2, 2}, -1},
+    };
+    const TestOutline square{{0, 0}, {400, 0}, {400, 400}, {0, 400}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GPUShapeBuilder builder;
+        builder.begin(1, 2);
+        builder.setFill1(1, false);
+        builder.moveTo(square[0].first, square[0].second);
+        for (size_t i = 0; i < 4; ++i) {
+            builder.setLine(c.sideLines[i]);
+            builder.lineTo(square[(i + 1) % 4].first, square[(i + 1) % 4].second);
+        }
+        const auto shape = builder.finish();
+        ASSERT_EQ(shape->fillMeshes().size(), 1u);
+        EXPECT_EQ(shape->fillMeshes()[0].coveringStroke, c.coveringStroke);
+    }
+}
+
 #ifdef LUMIO_HAVE_CAIRO
 // cairo's aliased fill of the same outlines, ARGB top row first.
 std::vector<uint32_t> cairoAliasedFill(const std::vector<TestOutline>& outlines, bool evenOdd, int32_t size,
@@ -743,6 +773,85 @@ TEST(ShapeTessellationPixels, SolidFillsAndStrokesOfShapesInARowDrawByOneCallInT
     EXPECT_EQ(at(30, 30), 0xff0000ffu) << "the third over the second";
     EXPECT_EQ(at(24, 14), 0xff808080u) << "the first square's stroke, under no later fill";
     EXPECT_EQ(at(24, 18), 0xff00ff00u) << "the first square's stroke under the second's fill";
+}
+
+// A fill whose whole outline an opaque stroke follows, on a target that ramps its edges in the
+// shaders: where the stroke is wide enough to hide the fill's edge the fill's ramp is not drawn
+// (its triangles are left out), and the pixels stay within the stated bound (3 % of the contrast)
+// of the same fill ramped under the same stroke; a thin or translucent stroke keeps the ramp.
+TEST(ShapeTessellationPixels, AFillUnderAnOpaqueStrokeThatHidesItsEdgeDrawsNoRamp) {
+    constexpr int32_t kSize = 64;
+    constexpr int32_t kFactor = 4;
+    struct Case {
+        const char* name;
+        uint32_t strokePixels;
+        uint32_t strokeColour;
+        bool rampLeftOut;
+    };
+    const Case cases[] = {
+        {"opaque, 2 px", 2, 0xff808080, true},
+        {"opaque, 3 px", 3, 0xff3060c0, true},
+        {"opaque, 1 px", 1, 0xff808080, false},
+        {"translucent, 3 px", 3, 0x80808080, false},
+    };
+    // A turned quadrilateral: no edge upright.
+    TestOutline outline;
+    for (const auto& [x, y] : TestOutline{{22, 6}, {58, 22}, {42, 58}, {6, 40}}) {
+        outline.emplace_back(x * kFactor, y * kFactor);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RendererDevice d(kSize, kSize);
+        LUMIO_REQUIRE_RENDERER(d);
+        GLCapabilities& caps = d.device.context->platformContext()->caps();
+        caps.levelTables[0][2] = {2, 0, 0, 0, false};
+        caps.shadedEdgeCoverage = true;
+        GLRenderInterface& r = *d.renderer;
+        r.setRenderScale(kFactor);
+        d.target->setAntialiasLevel(2);
+        auto fill = std::make_shared<GPURenderParams>();
+        fill->setColor(0xffffffff);
+        auto line = plainStroke(c.strokePixels * kFactor, c.strokeColour);
+        // The stroked fill in one shape, and as two: the fill alone (ramped) and the stroke alone.
+        auto stroked = polygonShape({outline}, false, 1);
+        stroked->setFillRecord(1, fill);
+        stroked->setLineRecord(1, line);
+        auto fillAlone = polygonShape({outline}, false);
+        fillAlone->setFillRecord(1, fill);
+        auto strokeAlone = polygonShape({outline}, false, 1);
+        strokeAlone->setLineRecord(1, line);
+        ASSERT_EQ(stroked->fillMeshes().size(), 1u);
+        EXPECT_EQ(stroked->fillMeshes()[0].coveringStroke, 0) << "the stroke runs along the whole outline";
+        const SRECT whole{0, kSize, 0, kSize};
+        auto draw = [&](const std::vector<GPUShape*>& shapes, uint64_t& elements) {
+            EXPECT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+            gl().resetCounts();
+            for (GPUShape* shape : shapes) EXPECT_TRUE(shape->draw(r, GPURenderRecord{}, nullptr));
+            r.endTarget();
+            elements = gl().drawnElements();
+            return d.readBack();
+        };
+        uint64_t together = 0;
+        uint64_t apart = 0;
+        const auto got = draw({stroked.get()}, together);
+        if (c.rampLeftOut) {
+            EXPECT_FALSE(r.drewUnshadedEdges()) << "the hidden edge needs no samples";
+        }
+        const auto reference = draw({fillAlone.get(), strokeAlone.get()}, apart);
+        // A ramp draws two triangles an outline edge (an outline triple).
+        const uint64_t fillRamp = 2 * stroked->fillMeshes()[0].outline.size();
+        ASSERT_GT(fillRamp, 0u);
+        EXPECT_EQ(apart - together, c.rampLeftOut ? fillRamp : 0u);
+        int32_t worst = 0;
+        for (size_t i = 0; i < got.size(); ++i) {
+            for (int32_t shift = 0; shift < 24; shift += 8) {
+                const int32_t a = static_cast<int32_t>((got[i] >> shift) & 0xff);
+                const int32_t b = static_cast<int32_t>((reference[i] >> shift) & 0xff);
+                worst = std::max(worst, std::abs(a - b));
+            }
+        }
+        EXPECT_LE(worst, 8) << "within 3 % of the contrast of the ramped fill under the stroke";
+    }
 }
 
 TEST(ShapeTessellationPixels, ACachedShapeDrawsFromItsBuffersWithoutUploads) {
