@@ -47,9 +47,17 @@ package {
       return count;
     }
 
+    // Each case: a name, the list it starts from (elements from the head) and what it does to it.
+    private static function runCases(cases:Array):void {
+      for each (var row:Array in cases) {
+        var list:VNPList_VPP_Vec2 = listOf.apply(null, row[1]);
+        var result:* = row[2](list);
+        trace(row[0] + ":", state(list), result === undefined ? "" : "-> " + result);
+      }
+    }
+
     public function lists() {
       trace("new", state(new VNPList_VPP_Vec2()));
-      // Each case: a name, the list it starts from (elements from the head) and what it does to it.
       var cases:Array = [
         ["add a, b", [], function(l:VNPList_VPP_Vec2):* { l.add(a); return l.add(b) === b; }],
         ["add null, has null", [], function(l:VNPList_VPP_Vec2):* { l.add(null); return l.has(null); }],
@@ -79,11 +87,7 @@ package {
         ["back", [a, b, c], function(l:VNPList_VPP_Vec2):* { return named(l.back()); }],
         ["has b", [a, b], function(l:VNPList_VPP_Vec2):* { return l.has(b); }],
         ["has c", [a, b], function(l:VNPList_VPP_Vec2):* { return l.has(c); }]];
-      for each (var row:Array in cases) {
-        var list:VNPList_VPP_Vec2 = listOf.apply(null, row[1]);
-        var result:* = row[2](list);
-        trace(row[0] + ":", state(list), result === undefined ? "" : "-> " + result);
-      }
+      runCases(cases);
 
       // Nodes given back go on top of the pool, in list order; the next take reuses the top.
       var pooled:int = poolSize();
@@ -102,6 +106,22 @@ package {
       bodies.add(new VPP_Body());
       trace("lists of another element type keep their own pool", bodies.head !== popped,
             VNPNode_VPP_Vec2.vpp_pool === popped, VNPNode_VPP_Body.vpp_pool);
+
+      runCases([["clearChain empty", [], function(l:VNPList_VPP_Vec2):* { l.clearChain(); }],
+                ["clearChain a b c", [a, b, c], function(l:VNPList_VPP_Vec2):* { l.clearChain(); }]]);
+      // clearChain gives the nodes back as one chain: the former head on top, followed by the rest
+      // in list order and then the pool as it was, every element cleared.
+      var chained:VNPList_VPP_Vec2 = listOf(a, b, c);
+      var chainHead:VNPNode_VPP_Vec2 = chained.head;
+      var chainSecond:VNPNode_VPP_Vec2 = chainHead.next;
+      var chainLast:VNPNode_VPP_Vec2 = chained.iterator_at(2);
+      var poolTop:VNPNode_VPP_Vec2 = VNPNode_VPP_Vec2.vpp_pool;
+      pooled = poolSize();
+      chained.clearChain();
+      var top:VNPNode_VPP_Vec2 = VNPNode_VPP_Vec2.vpp_pool;
+      trace("clearChain of three: pool +", poolSize() - pooled, "former head on top", top === chainHead,
+            "second next", top.next === chainSecond, "last before the old top", chainLast.next === poolTop,
+            "elts", named(top.elt), named(chainSecond.elt), named(chainLast.elt));
 
       // Operations on missing nodes fail before they change anything.
       var failures:Array = [

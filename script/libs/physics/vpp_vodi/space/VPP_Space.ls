@@ -454,8 +454,8 @@ package vpp_vodi.space {
     // are all at rest and returns the members of the others to the awake lists.
     private function doForests(dt:Number):void {
       for (var con:VNPNode_VPP_Constraint = live_constraints.head; con != null; con = con.next) con.elt.forest();
-      while (live.head != null) {
-        var b:VPP_Body = live.pop_unsafe();
+      for (var node:VNPNode_VPP_Body = live.head; node != null; node = node.next) {
+        var b:VPP_Body = node.elt;
         var c:VPP_Component = b.component;
         var island:VPP_Island = islandOf(c, true);
         island.comps.add(c);
@@ -463,6 +463,8 @@ package vpp_vodi.space {
         island.sleep = island.sleep && still;
         if (c.waket > island.waket) island.waket = c.waket;
       }
+      // Walked, then emptied at once: popping each body would move every node through the pool.
+      live.clearChain();
       while (live_constraints.head != null) {
         var cc:VPP_Component = live_constraints.pop_unsafe().component;
         var ci:VPP_Island = islandOf(cc, false);
@@ -507,12 +509,13 @@ package vpp_vodi.space {
     }
 
     private function returnIsland(i:VPP_Island):void {
-      while (i.comps.head != null) {
-        var c:VPP_Component = i.comps.pop_unsafe();
+      for (var node:VNPNode_VPP_Component = i.comps.head; node != null; node = node.next) {
+        var c:VPP_Component = node.elt;
         c.waket = i.waket;
         if (c.isBody) live.add(c.body); else live_constraints.add(c.constraint);
         c.reset();
       }
+      i.comps.clearChain();
       i.release();
     }
 
