@@ -51,9 +51,10 @@ package vpp_vodi.space {
 
     // A shape's position or geometry may have changed. The sweep phase brings its box up to date
     // (outside the continuous stage) and counts a change of its list's order (the step's sweeps
-    // write the boxes they widen directly, before this call); the tree phase queues its leaf for re-placement when the box has
-    // left the leaf's box (a coordinate that is NaN counts as outside) or the body's state no longer
-    // matches the leaf's tree. During the continuous stage no box is recomputed.
+    // write the boxes they widen directly, before this call); the tree phase queues its leaf for
+    // re-placement when the box has left the leaf's box (a coordinate that is NaN counts as outside)
+    // or the body's state no longer matches the leaf's tree. During the continuous stage no box is
+    // recomputed.
     public function sync(shape:VPP_Shape):void {
       if (is_sweep) {
         if (shape.zip_aabb && !space.continuousStage()) shape.aabb_validate();
