@@ -42,7 +42,10 @@ std::optional<TranslatedMethod> translatedForCopy(const DependencyBlock& depende
   std::string failure;
   std::optional<TranslatedMethod> translated =
       translateMethod(*dependency.block, body, {}, &dependency.types->at(body.method), nameable, failure, copies);
-  if (!translated || !translated->typed) return std::nullopt;
+  // Larger bodies with frames of their own cost as much to call as to copy.
+  if (!translated || !translated->typed || (!translated->frameless && body.code.size() > kInlinedBodyBytes)) {
+    return std::nullopt;
+  }
   return translated;
 }
 
@@ -73,12 +76,16 @@ DependencyCopies::DependencyCopies(const std::string& blockName, const VerifiedB
     const DependencyBlock* dependency = dependencyOf(method);
     const auto index = static_cast<std::uint32_t>(method.method);
     const lsc::block::MethodBody* body = dependency != nullptr ? copiedBody(*dependency, index) : nullptr;
-    if (body == nullptr || !translatedForCopy(*dependency, *body, nullptr)) continue;
+    if (body == nullptr) continue;
+    const std::optional<TranslatedMethod> translated = translatedForCopy(*dependency, *body, nullptr);
+    if (!translated) continue;
     const std::string name = "d" + num(method.block) + "_" + methodFunctionName(index);
-    copies_.emplace(method, DependencyCopy{name, nativeSignatureOf(*dependency->block, index).functionPointerType(), "", "", {}});
+    copies_.emplace(method, DependencyCopy{name, nativeSignatureOf(*dependency->block, index).functionPointerType(),
+                                           translated->frameless, "", "", {}});
     addCalledDependencyMethods(dependency->types->at(index), pending);
   }
-  // Their functions, which call one another by name.
+  // Their functions, which call one another by name (a copy runs where its caller is hot).
+  translatingCopies_ = true;
   std::map<DependencyMethod, TranslatedMethod> translations;
   for (auto& [method, copy] : copies_) {
     const DependencyBlock& dependency = *dependencyOf(method);
@@ -103,6 +110,7 @@ DependencyCopies::DependencyCopies(const std::string& blockName, const VerifiedB
     copy.declarations = text.declarations;
     copy.definitions = text.definitions;
   }
+  translatingCopies_ = false;
 }
 
 const DependencyCopy* DependencyCopies::find(DependencyMethod method) const {

@@ -5,8 +5,9 @@
 // code, whose frame, stack check and argument passing a compiled caller of its own block's method
 // leaves to the C++ compiler to inline away. A dependency block cannot change under the block that
 // is translated against it, so the translator takes the callee's body from the dependency itself
-// (typed by what the verifier proved of it where the block is loaded) and, when it is small and has
-// no handlers, defines a copy of its functions in the caller's source, where the C++ compiler may
+// (typed by what the verifier proved of it where the block is loaded) and, when it is small (runs
+// without a frame, or is called in a loop and has little bytecode) and has no handlers, defines a
+// copy of its functions in the caller's source, where the C++ compiler may
 // inline it as it inlines a callee of the block's own (a small body that calls no other copy always
 // is); the dependency's methods that the copies call are copied too, and called so. The copy
 // runs on the dependency method's environment, so whatever it reaches of its block (its constants,
@@ -41,6 +42,7 @@ struct DependencyBlock {
 struct DependencyCopy {
   std::string name;
   std::string functionType;
+  bool frameless = false;  // its body runs without a frame of its own
   std::string declarations;
   std::string definitions;
   std::vector<DependencyMethod> callees;  // the other copies its functions call
@@ -54,6 +56,11 @@ class DependencyCopies {
 
   // The copy of a dependency's method, or null.
   [[nodiscard]] const DependencyCopy* find(DependencyMethod method) const;
+  // Whether a call outside a loop of the block's own methods runs the copy of a method with a frame
+  // of its own: only the copies' calls do (a copy runs where its caller is hot). Frameless copies,
+  // small and inlined, run wherever they are called; the others would cost the build more than
+  // they save where a call runs once.
+  [[nodiscard]] bool runsFramedCopiesAnywhere() const { return translatingCopies_; }
   // The name of a dependency block's record (vm/aot/AotTyped.h, DependencyBlockRecord) in the
   // translated source.
   [[nodiscard]] static std::string recordName(std::int32_t block);
@@ -67,6 +74,7 @@ class DependencyCopies {
   [[nodiscard]] std::set<DependencyMethod> withCallees(const std::set<DependencyMethod>& called) const;
 
   std::string blockName_;
+  bool translatingCopies_ = false;
   std::map<DependencyMethod, DependencyCopy> copies_;
   std::vector<std::string> digests_;  // by dependency: the digest's 20 bytes as C++ initialisers
 };

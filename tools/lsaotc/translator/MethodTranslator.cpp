@@ -750,6 +750,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   // A small frameless body is inlined, with its caller entry, wherever a compiled caller calls it by name.
   const bool inlined = frameless && body_.code.size() <= kInlinedBodyBytes;
   out.inlinedByName = inlined;
+  out.frameless = frameless;
   // The body, the observed entry and the function itself, which picks one of them.
   const auto renamed = [&](const std::string& suffix, bool keepsInline) {
     std::string text = head;

@@ -48,6 +48,8 @@ struct TranslatedMethod {
   // Small and frameless: inlined wherever a compiled caller names it, and so copied into the parts of
   // callers in other parts (LinkedCalls.h). Such a body calls no other method's function.
   bool inlinedByName = false;
+  // Runs without a frame of its own and calls no other method (InlineOperations.h).
+  bool frameless = false;
   // The copies of dependency blocks' methods the function calls (DependencyCopies.h).
   std::vector<DependencyMethod> dependencyCallees;
 };

@@ -289,8 +289,12 @@ class MethodWriter {
   void calleeCall(const BoundCall& call, int b, int d, bool keepsResult, const std::string& remembered,
                   const std::string& directPrelude, const std::string& codeOf = "compiledCode",
                   const std::string& copiedTable = "", bool copiedExactly = false);
-  // The copy of the dependency's method that a direct call of the given function type may run, or null.
-  [[nodiscard]] const DependencyCopy* copiedCallee(const BoundCall& call, const std::string& functionType) const;
+  // The copy of the dependency's method that a direct call of the given function type at code offset
+  // may run, or null (DependencyCopies::runsFramedCopiesAnywhere).
+  [[nodiscard]] const DependencyCopy* copiedCallee(const BoundCall& call, const std::string& functionType,
+                                                   std::uint32_t offset) const;
+  // Whether code offset lies in a loop: some branch at or after it goes back to it or before it.
+  [[nodiscard]] bool inLoop(std::uint32_t offset) const;
   // A call of a Function value (MethodWriterValueCalls.cpp): a callproperty or callpropvoid of the
   // value of a slot the verifier bound (callsSlotValue), or a call instruction; the site's compiled
   // callee called directly, else the simple form's call.

@@ -501,21 +501,12 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       return true;
     }
     case Opcode::Not:
-      if (current_->testsObjectTruth && !isNative(before(t))) {
-        store(t, "vexcore::isNullOrUndefinedAtom(" + sv(t, TypedForm::Atom) + ")", TypedForm::Boolean);
-        return true;
-      }
       if (!isNative(before(t))) return false;
       store(t, "!" + value(t, TypedForm::Boolean), TypedForm::Boolean);
       return true;
 
     case Opcode::IfTrue:
     case Opcode::IfFalse:
-      if (current_->testsObjectTruth && !isNative(before(t))) {
-        line(std::string("if (") + (in.opcode == Opcode::IfFalse ? "" : "!") + "vexcore::isNullOrUndefinedAtom(" +
-             sv(t, TypedForm::Atom) + ")) " + jump(in.offset, target()));
-        return true;
-      }
       if (!isNative(before(t))) return false;
       line(std::string("if (") + (in.opcode == Opcode::IfFalse ? "!" : "") + value(t, TypedForm::Boolean) + ") " +
            jump(in.offset, target()));
@@ -752,7 +743,7 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   // (a callee of another block) the compiled code that table's slot held (vm/aot/AotTyped.h): in a
   // loop over receivers of one class the test is one compare.
   // A copy of a dependency's method that the slot holds whatever the receiver is called at once.
-  const bool copiedExactly = call.dependencyExact && copiedCallee(call, functionType) != nullptr;
+  const bool copiedExactly = call.dependencyExact && copiedCallee(call, functionType, in.offset) != nullptr;
   const bool remembersTable = classReceiver && call.direct && !call.exactCallee && !copiedExactly;
   if (remembersTable) {
     line("{ const vexcore::DispatchTable* const table = " +
@@ -767,7 +758,7 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   const std::string remembered = !remembersTable ? std::string()
                                  : named         ? ", table, " + vars_.knownTable(in.offset)
                                                  : ", table, " + vars_.knownTable(in.offset) + ", " + vars_.knownCode(in.offset);
-  const bool copies = remembersTable && copiedCallee(call, functionType) != nullptr;
+  const bool copies = remembersTable && copiedCallee(call, functionType, in.offset) != nullptr;
   calleeCall(call, b, d, keepsResult, remembered, "", "compiledCode", copies ? vars_.copiedCalleeTable(in.offset) : "",
              copiedExactly);
   line("}");
@@ -817,10 +808,24 @@ void MethodWriter::nativeCall(int b, bool keepsResult) {
   line("  } else");
 }
 
-const DependencyCopy* MethodWriter::copiedCallee(const BoundCall& call, const std::string& functionType) const {
+const DependencyCopy* MethodWriter::copiedCallee(const BoundCall& call, const std::string& functionType,
+                                                 std::uint32_t offset) const {
   if (copies_ == nullptr || !call.direct || call.dependencyBlock < 0) return nullptr;
   const DependencyCopy* copy = copies_->find({call.dependencyBlock, call.dependencyMethod});
-  return copy != nullptr && copy->functionType == functionType ? copy : nullptr;
+  if (copy == nullptr || copy->functionType != functionType) return nullptr;
+  if (!copy->frameless && !copies_->runsFramedCopiesAnywhere() && !inLoop(offset)) return nullptr;
+  return copy;
+}
+
+bool MethodWriter::inLoop(std::uint32_t offset) const {
+  for (const LaidOutInstruction& entry : layout_.instructions) {
+    const std::uint32_t at = entry.instruction.offset;
+    if (at < offset) continue;
+    for (const std::uint32_t target : branchTargets(entry.instruction)) {
+      if (target <= offset) return true;
+    }
+  }
+  return false;
 }
 
 void MethodWriter::calleeCall(const BoundCall& call, int b, int d, bool keepsResult, const std::string& remembered,
@@ -886,12 +891,12 @@ void MethodWriter::calleeCall(const BoundCall& call, int b, int d, bool keepsRes
       // The slot holds the dependency's method whatever the receiver: its copy is called at once.
       for (const std::string& conversion : conversions) line(conversion);
       dependencyCallees_.insert({call.dependencyBlock, call.dependencyMethod});
-      writeResult("  ", copiedCallee(call, functionType)->name + "_from(" + arguments + ", callee, vm)");
+      writeResult("  ", copies_->find({call.dependencyBlock, call.dependencyMethod})->name + "_from(" + arguments + ", callee, vm)");
       return;
     }
     if (!copiedTable.empty()) {
       // The copy of the dependency's method, once the slot is found to hold exactly that method.
-      const DependencyCopy& copy = *copiedCallee(call, functionType);
+      const DependencyCopy& copy = *copies_->find({call.dependencyBlock, call.dependencyMethod});
       dependencyCallees_.insert({call.dependencyBlock, call.dependencyMethod});
       line("  if (vexcore::aot::typed::holdsDependencyMethod(callee, table, " + copiedTable + ", " +
            DependencyCopies::recordName(call.dependencyBlock) + ", " + num(call.dependencyMethod) + ")) [[likely]] {");

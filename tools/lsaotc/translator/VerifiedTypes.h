@@ -185,9 +185,6 @@ struct VerifiedInstruction {
   // null test. The operand-stack depth, from
   // the top, of that value; -1 for any other instruction.
   std::int8_t nullTestOperand = -1;
-  // An iftrue, iffalse or not of a value of a class or interface type (or null): such a value is an
-  // object, true, or null, false, so the test is its null test.
-  bool testsObjectTruth = false;
   // An equality test (==, !=, ===, !==) of two values each of a class or interface type or null:
   // such values are objects that equal only themselves, so the test compares their words.
   bool identityTest = false;

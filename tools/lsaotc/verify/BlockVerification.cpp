@@ -146,7 +146,7 @@ std::optional<VerifiedBlock> verifyBlockTypes(const std::vector<std::uint8_t>& b
                                                             domainEnv->domain(), engineGlueOf(block),
                                                             context.apiVersion());
                         if (recorded) recorder.setPool(pool);
-                        else recorder.addDependencyPool(pool);
+                        else recorder.addDependencyPool(pool, engineGlueOf(block) != nullptr);
                         core->settings.verifyOnly = 0;
                         if (pool->scriptCount() == 0) toplevel->throwVerifyError(ErrorId::MissingEntryPoint);
                         (void)core->createScriptEnvs(toplevel, BlockEnv::create(pool, domainEnv, &context));

@@ -268,7 +268,10 @@ VerifiedBlock* VerifiedTypesRecorder::recordOf(const vexcore::MethodInfo* method
     if (method->pool() == pool_) return &out_;
     if (dependencies_ == nullptr || method->codeLength() > kCopiedBodyBytes) return nullptr;
     const std::int32_t dependency = dependencyOf(method->pool());
-    if (dependency < 0 || static_cast<std::size_t>(dependency) >= dependencies_->size()) return nullptr;
+    if (dependency < 0 || static_cast<std::size_t>(dependency) >= dependencies_->size() ||
+        !recordedDependencies_[static_cast<std::size_t>(dependency)]) {
+        return nullptr;
+    }
     return &(*dependencies_)[static_cast<std::size_t>(dependency)];
 }
 
@@ -309,9 +312,6 @@ void VerifiedTypesRecorder::writeInstructionStart(const vexcore::VerifierState& 
         leadingStores_.instruction(opcode, code_, pc);
         instruction.coercesString = opcode == vexcore::Opcode::CoerceS && textKindOf(startType(0)) == TextKind::String;
         instruction.nullTestOperand = -1;
-        instruction.testsObjectTruth = (opcode == vexcore::Opcode::IfTrue || opcode == vexcore::Opcode::IfFalse ||
-                                        opcode == vexcore::Opcode::Not) &&
-                                       state.stackDepth >= 1 && isOrdinaryType(startType(0));
         instruction.constructsObjectBase = opcode == vexcore::Opcode::ConstructSuper && baseIsObject_;
         instruction.returnsProvenObject = opcode == vexcore::Opcode::ReturnValue && isOrdinaryType(returnType_) &&
                                           isOfOrdinaryType(startType(0), returnType_);

@@ -24,9 +24,13 @@ public:
 
     // Methods of other pools are not recorded, but for the small ones of the dependencies' pools.
     void setPool(const vexcore::PoolObject* pool) { pool_ = pool; }
-    // A dependency's pool, the next in load order: its bodies of at most kCopiedBodyBytes go to
-    // the next block of dependencies (when given), and calls of its methods name them.
-    void addDependencyPool(const vexcore::PoolObject* pool) { dependencyPools_.push_back(pool); }
+    // A dependency's pool, the next in load order: calls of its methods name them, and, when
+    // recordsBodies, its bodies of at most kCopiedBodyBytes go to the next block of dependencies
+    // (when given).
+    void addDependencyPool(const vexcore::PoolObject* pool, bool recordsBodies) {
+        dependencyPools_.push_back(pool);
+        recordedDependencies_.push_back(recordsBodies);
+    }
     void setDependencyTypes(VerifiedDependencies* dependencies) { dependencies_ = dependencies; }
 
     void writePrologue(const vexcore::VerifierState& state, const uint8_t* codeStart, vexcore::Verifier& verifier) override;
@@ -50,6 +54,7 @@ private:
     VerifiedBlock& out_;
     const vexcore::PoolObject* pool_ = nullptr;
     std::vector<const vexcore::PoolObject*> dependencyPools_;
+    std::vector<bool> recordedDependencies_;  // by dependency: whether its bodies are recorded
     VerifiedDependencies* dependencies_ = nullptr;
     // The record a method of the given pool goes to (null: not recorded).
     [[nodiscard]] VerifiedBlock* recordOf(const vexcore::MethodInfo* method) const;
