@@ -98,6 +98,28 @@ class HalfStep extends Step {
   apply(x) { return x - 0.5 * this.weight; }
 }
 
+// lumio.geom's Point and Matrix as far as the kernels use them.
+class Point {
+  constructor(x = 0, y = 0) { this.x = x; this.y = y; }
+  setTo(xa, ya) { this.x = xa; this.y = ya; }
+}
+class Matrix {
+  constructor(a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0) {
+    this.a = a; this.b = b; this.c = c; this.d = d; this.tx = tx; this.ty = ty;
+  }
+  transformPoint(point) {
+    return new Point(this.tx + (this.a * point.x + this.c * point.y), this.ty + (this.d * point.y + this.b * point.x));
+  }
+  transformPointToOutput(point, output) {
+    if (!output) return this.transformPoint(point);
+    const px = point.x;
+    const py = point.y;
+    output.x = this.tx + (this.a * px + this.c * py);
+    output.y = this.ty + (this.d * py + this.b * px);
+    return output;
+  }
+}
+
 class Kernels {
   loop() { let sum = 0; for (let i = 0; i < rounds; i++) sum += i; return sum; }
   fileConst() { let sum = 0; for (let i = 0; i < rounds; i++) sum += SCALE; return sum; }
@@ -342,6 +364,26 @@ class Kernels {
     }
     return sum;
   }
+  engineSetTo() {
+    const p = new Point();
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) {
+      p.setTo(i, 0.5);
+      sum += p.x + p.y;
+    }
+    return sum;
+  }
+  engineTransform() {
+    const m = new Matrix(1, 0, 0, 1, 0.25, 0.5);
+    const p = new Point(1, 2);
+    const out = new Point();
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) {
+      m.transformPointToOutput(p, out);
+      sum += out.x + out.y;
+    }
+    return sum;
+  }
   overriddenCalls() {
     const steps = [new AddStep(), new ScaleStep(), new NegateStep(), new HalfStep()];
     let x = 1;
@@ -438,6 +480,6 @@ for (const name of ["loop", "fileConst", "fileVar", "mathConst", "ownStatic", "m
 time("packageFunctionConst", packageFunctionConst);
 for (const name of ["vectorNumberSum", "nodeMoves", "returnedTemporary", "packageComputedConst", "wideRemainder",
                     "overriddenCalls", "newTypedVector", "vectorShift", "triangleIndex", "newSegment",
-                    "inheritedCall", "queueMove"]) {
+                    "inheritedCall", "queueMove", "engineSetTo", "engineTransform"]) {
   time(name, () => kernels[name]());
 }

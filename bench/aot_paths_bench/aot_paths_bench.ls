@@ -18,7 +18,10 @@
 // the index of a triangular matrix's entry, a product of int sums shifted back to an int, an
 // object made with the two vectors it holds, which all die at once, a method no subclass overrides
 // called over receivers of four subclasses, and a node taken off the head of one queue and appended
-// to the tail of another (its link cleared first, as a task scheduler's packets move).
+// to the tail of another (its link cleared first, as a task scheduler's packets move), and methods
+// of the engine's own script classes called from the program's block: a small one that only stores
+// its receiver's fields (Point.setTo) and one that reads two points' and stores a third's
+// (Matrix.transformPointToOutput), as the 2D framework calls them for every corner of every sprite.
 // Each kernel runs ROUNDS iterations
 // (the count read into a local first); it is called once to warm up, then timed over a second
 // call, which prints its name, the nanoseconds per iteration (loop included: the `loop` kernel is
@@ -38,6 +41,8 @@ package {
     return sum;
   }
 }
+import lumio.geom.Matrix;
+import lumio.geom.Point;
 import lumio.utils.ByteArray;
 import lumio.utils.Endian;
 
@@ -632,6 +637,30 @@ class Kernels {
     return sum;
   }
 
+  public function engineSetTo():Number {
+    var rounds:int = ROUNDS;
+    var p:Point = new Point();
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) {
+      p.setTo(i, 0.5);
+      sum += p.x + p.y;
+    }
+    return sum;
+  }
+
+  public function engineTransform():Number {
+    var rounds:int = ROUNDS;
+    var m:Matrix = new Matrix(1, 0, 0, 1, 0.25, 0.5);
+    var p:Point = new Point(1, 2);
+    var out:Point = new Point();
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) {
+      m.transformPointToOutput(p, out);
+      sum += out.x + out.y;
+    }
+    return sum;
+  }
+
   public function wideRemainder():Number {
     var rounds:int = ROUNDS;
     var seed:int = 42;
@@ -701,3 +730,5 @@ time("triangleIndex", kernels.triangleIndex);
 time("newSegment", kernels.newSegment);
 time("inheritedCall", kernels.inheritedCall);
 time("queueMove", kernels.queueMove);
+time("engineSetTo", kernels.engineSetTo);
+time("engineTransform", kernels.engineTransform);

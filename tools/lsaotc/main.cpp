@@ -136,9 +136,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::optional<lsaotc::VerifiedBlock> types;
+  lsaotc::VerifiedDependencies dependencyTypes;
   if (!options.untyped) {
     std::string failure;
-    types = lsaotc::verifyBlockTypes(bytes, dependencies, failure);
+    types = lsaotc::verifyBlockTypes(bytes, dependencies, failure, &dependencyTypes);
     if (!types && options.requireTyped) {
       std::fprintf(stderr, "lsaotc: %s: cannot be translated typed: %s\n", options.name.c_str(), failure.c_str());
       return 1;
@@ -146,8 +147,23 @@ int main(int argc, char** argv) {
     if (!types) std::fprintf(stderr, "lsaotc: %s: translated untyped: %s\n", options.name.c_str(), failure.c_str());
     if (types && options.closed) lsaotc::bindCallsOfClosedHierarchy(*types);
   }
-  const lsaotc::BlockTranslation translation =
-      lsaotc::translateBlock(block.value(), bytes, {options.name, options.glue, types ? &*types : nullptr, options.parts});
+  // The dependencies as the translation copies their small methods (those the verifier recorded).
+  std::vector<lsc::block::Block> dependencyBlocks;
+  std::vector<lsaotc::DependencyBlock> copiedDependencies;
+  if (types) {
+    for (const std::vector<std::uint8_t>& dependency : dependencies) {
+      lsc::block::BlockResult<lsc::block::Block> read = lsc::block::BlockReader::read(dependency);
+      if (!read.ok()) break;
+      dependencyBlocks.push_back(std::move(read).value());
+    }
+    if (dependencyBlocks.size() == dependencies.size() && dependencyTypes.size() == dependencies.size()) {
+      for (std::size_t i = 0; i < dependencies.size(); ++i) {
+        copiedDependencies.push_back({&dependencyBlocks[i], &dependencies[i], &dependencyTypes[i]});
+      }
+    }
+  }
+  const lsaotc::BlockTranslation translation = lsaotc::translateBlock(
+      block.value(), bytes, {options.name, options.glue, types ? &*types : nullptr, options.parts, copiedDependencies});
   if (options.verbose) {
     std::fprintf(stderr, "lsaotc: %s: %d methods compiled (%d typed), %zu left to the interpreter\n",
                  options.name.c_str(), translation.compiledMethods, translation.typedMethods, translation.skipped.size());

@@ -44,7 +44,12 @@ void aotCoerceToClass(MethodEnv* env, Atom value, Traits* type);
 // ToInt32 and ToUint32.
 [[nodiscard]] int32_t aotToInt(CallFrame* frame, Atom value);
 [[nodiscard]] uint32_t aotToUint(CallFrame* frame, Atom value);
-[[nodiscard]] inline bool aotToBoolean(Atom value) { return VmCore::atomToBoolean(value); }
+// An object (or null) is tested inline, as the null test of a reference (`if (!output)`) is; the
+// other kinds out of line.
+[[nodiscard]] inline bool aotToBoolean(Atom value) {
+    if (atomTag(value) == kObjectTag) return value != kNullObjectAtom;
+    return VmCore::atomToBoolean(value);
+}
 
 // ---- Native values ----------------------------------------------------------------------------------------------
 

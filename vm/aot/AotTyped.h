@@ -5,6 +5,7 @@
 // Atom context. Every conversion keeps the ECMA rules the interpreter applies (ToInt32, ToUint32,
 // ToNumber, ToBoolean); the common cases are inline, the rest call the VM's entry points.
 
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "vm/aot/AotProperties.h"
 #include "vm/aot/AotStrings.h"
 #include "vm/core/ClassClosure.h"
+#include "vm/core/CompiledBlockRecord.h"
 #include "vm/core/DispatchTable.h"
 #include "vm/core/DomainEnv.h"
 #include "vm/core/InterpreterOps.h"
@@ -27,6 +29,7 @@
 #include "vm/core/NumericTypeTest.h"
 #include "vm/core/OwnTextAppend.h"
 #include "vm/core/PlainInstances.h"
+#include "vm/core/PoolObject.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/SlotFields.h"
 #include "vm/core/SlotTemplate.h"
@@ -376,6 +379,37 @@ inline void memoryBackEdge(vexcore::VmCore& core, const vexcore::MethodEnv* env,
         knownCode = code;
     }
     return code;
+}
+
+// A dependency block as the source of a caller's copies of its methods knows it: its digest, and the
+// compiled record found to have that digest (the records are the program's static data, the same
+// for every core and thread; a race stores the same pointer).
+struct DependencyBlockRecord {
+    uint8_t digest[vexcore::CompiledBlockRecord::kDigestSize];
+    std::atomic<const vexcore::CompiledBlockRecord*> proven{nullptr};
+};
+
+// Whether the slot of a call that may run the caller's copy of a dependency block's method holds
+// exactly that method: the method of that index in a compiled block of the same digest (the same
+// bytes, so the copy, translated from them, does what the method does). The local remembers the last
+// table whose slot did: in a loop over receivers of one class the test is one compare; a site that
+// runs once per call of its method (in a copy called from a loop) compares the method's index and
+// record. A receiver of a subclass that overrides the method (in a block loaded later) has another
+// table and method.
+[[nodiscard]] inline bool holdsDependencyMethod(vexcore::MethodEnv* callee, const vexcore::DispatchTable* table,
+                                                const vexcore::DispatchTable*& known, DependencyBlockRecord& dependency,
+                                                int32_t methodIndex) {
+    if (table == known) [[likely]] return true;
+    const vexcore::MethodInfo* method = callee->method();
+    if (method->methodId() != methodIndex) return false;
+    const vexcore::CompiledBlockRecord* record = method->pool()->compiledRecord();
+    if (record == nullptr) return false;
+    if (record != dependency.proven.load(std::memory_order_relaxed)) {
+        if (std::memcmp(record->digest, dependency.digest, vexcore::CompiledBlockRecord::kDigestSize) != 0) return false;
+        dependency.proven.store(record, std::memory_order_relaxed);
+    }
+    known = table;
+    return true;
 }
 
 }  // namespace vexcore::aot::typed

@@ -81,6 +81,7 @@ struct TranslatedFunctions {
   std::vector<std::string> declarations;  // by part
   std::vector<std::string> definitions;   // by part
   std::vector<std::string> linkedDeclarations;  // by part: the other parts' linked entries it calls
+  std::vector<std::set<DependencyMethod>> dependencyCallees;  // by part: the dependencies' copies it calls
 };
 
 // The part of the output each method's function goes to: bodies in block order, a part holding about
@@ -130,7 +131,8 @@ std::vector<int> partsOfMethods(const lsc::block::Block& block, const std::vecto
 // when it does not translate.
 std::optional<TranslatedMethod> translateBody(const lsc::block::Block& block, const lsc::block::MethodBody& body,
                                               const std::vector<std::uint8_t>& bytes, const BlockTranslatorOptions& options,
-                                              const std::vector<NameableMethod>& nameable, std::string& failure) {
+                                              const std::vector<NameableMethod>& nameable, const DependencyCopies* copies,
+                                              std::string& failure) {
   const std::vector<std::uint32_t> positions = handlerTypePositions(body, bytes);
   if (std::find(positions.begin(), positions.end(), 0u) != positions.end()) {
     failure = "handler bytes not found in the block";
@@ -141,7 +143,7 @@ std::optional<TranslatedMethod> translateBody(const lsc::block::Block& block, co
     const auto found = options.types->find(body.method);
     if (found != options.types->end()) types = &found->second;
   }
-  return translateMethod(block, body, positions, types, nameable, failure);
+  return translateMethod(block, body, positions, types, nameable, failure, copies);
 }
 
 // The bodies that call a small frameless method of another part through its linked entry, translated
@@ -149,7 +151,7 @@ std::optional<TranslatedMethod> translateBody(const lsc::block::Block& block, co
 // frameless is known once it is translated, after some of its callers.
 void callCopiedCallees(const lsc::block::Block& block, const std::vector<std::uint8_t>& bytes,
                        const BlockTranslatorOptions& options, const std::vector<std::vector<NameableMethod>>& nameable,
-                       const std::vector<int>& partOf,
+                       const std::vector<int>& partOf, const DependencyCopies* dependencyCopies,
                        std::vector<std::pair<std::uint32_t, TranslatedMethod>>& translated) {
   std::vector<bool> copied(block.methods.size(), false);
   for (const auto& [index, method] : translated) copied[index] = method.inlinedByName;
@@ -167,7 +169,7 @@ void callCopiedCallees(const lsc::block::Block& block, const std::vector<std::ui
     }
     if (!copies) continue;
     std::string failure;
-    if (std::optional<TranslatedMethod> again = translateBody(block, *bodyOf[index], bytes, options, names, failure)) {
+    if (std::optional<TranslatedMethod> again = translateBody(block, *bodyOf[index], bytes, options, names, dependencyCopies, failure)) {
       method = std::move(*again);
     }
   }
@@ -178,7 +180,8 @@ void callCopiedCallees(const lsc::block::Block& block, const std::vector<std::ui
 // their copies); a body that does not translate is cleared from compiledMethods.
 TranslatedFunctions translateFunctions(const lsc::block::Block& block, const std::vector<std::uint8_t>& bytes,
                                        const BlockTranslatorOptions& options, const std::vector<int>& partOf,
-                                       std::vector<bool>& compiledMethods, BlockTranslation& result) {
+                                       const DependencyCopies* copies, std::vector<bool>& compiledMethods,
+                                       BlockTranslation& result) {
   const std::size_t methodCount = block.methods.size();
   TranslatedFunctions out;
   out.functionOf.resize(methodCount);
@@ -186,6 +189,7 @@ TranslatedFunctions translateFunctions(const lsc::block::Block& block, const std
   out.declarations.resize(static_cast<std::size_t>(options.parts));
   out.definitions.resize(static_cast<std::size_t>(options.parts));
   out.linkedDeclarations.resize(static_cast<std::size_t>(options.parts));
+  out.dependencyCallees.resize(static_cast<std::size_t>(options.parts));
   // By part, how its functions may name each method's function: those it defines, and those of the
   // other parts.
   std::vector<std::vector<NameableMethod>> nameable(static_cast<std::size_t>(options.parts),
@@ -202,7 +206,7 @@ TranslatedFunctions translateFunctions(const lsc::block::Block& block, const std
     if (body.method >= methodCount || !compiledMethods[body.method]) continue;
     const auto part = static_cast<std::size_t>(partOf[body.method]);
     std::string failure;
-    std::optional<TranslatedMethod> method = translateBody(block, body, bytes, options, nameable[part], failure);
+    std::optional<TranslatedMethod> method = translateBody(block, body, bytes, options, nameable[part], copies, failure);
     if (!method) {
       result.skipped.push_back("method " + num(body.method) + ": " + failure);
       compiledMethods[body.method] = false;
@@ -217,7 +221,7 @@ TranslatedFunctions translateFunctions(const lsc::block::Block& block, const std
     if (method->typed) ++result.typedMethods;
     translated.emplace_back(body.method, std::move(*method));
   }
-  if (options.parts > 1) callCopiedCallees(block, bytes, options, nameable, partOf, translated);
+  if (options.parts > 1) callCopiedCallees(block, bytes, options, nameable, partOf, copies, translated);
   // The methods a compiled caller names, those it calls through their linked entries, and by part the
   // methods of other parts that its functions call so or copy.
   std::vector<bool> named(methodCount, false);
@@ -264,6 +268,18 @@ TranslatedFunctions translateFunctions(const lsc::block::Block& block, const std
                                                          method.code + method.callerEntryCode);
       out.declarations[part] += copy.declarations;
       out.definitions[part] += copy.definitions + "\n";
+    }
+  }
+  // The copies of the dependencies' methods that each part calls.
+  for (const auto& [index, method] : translated) {
+    const auto part = static_cast<std::size_t>(partOf[index]);
+    out.dependencyCallees[part].insert(method.dependencyCallees.begin(), method.dependencyCallees.end());
+  }
+  if (copies != nullptr) {
+    for (std::size_t part = 0; part < out.dependencyCallees.size(); ++part) {
+      if (out.dependencyCallees[part].empty()) continue;
+      out.declarations[part] += copies->declarations(out.dependencyCallees[part]);
+      out.definitions[part] += copies->definitions(out.dependencyCallees[part]) + "\n";
     }
   }
   for (std::size_t part = 0; part < linkedBy.size(); ++part) {
@@ -331,6 +347,11 @@ BlockTranslation translateBlock(const lsc::block::Block& block, const std::vecto
   }
   const int parts = std::max(options.parts, 1);
   const std::vector<int> partOf = partsOfMethods(block, compiledMethods, parts);
+  // The dependencies' methods that calls may run as copies.
+  std::optional<DependencyCopies> copies;
+  if (options.types != nullptr && !options.dependencies.empty()) {
+    copies.emplace(options.name, *options.types, options.dependencies);
+  }
   TranslatedFunctions functions;
   for (;;) {
     const std::vector<bool> expected = compiledMethods;
@@ -340,7 +361,7 @@ BlockTranslation translateBlock(const lsc::block::Block& block, const std::vecto
     result.skipped = std::move(skipped);
     BlockTranslatorOptions partOptions = options;
     partOptions.parts = parts;
-    functions = translateFunctions(block, bytes, partOptions, partOf, compiledMethods, result);
+    functions = translateFunctions(block, bytes, partOptions, partOf, copies ? &*copies : nullptr, compiledMethods, result);
     if (compiledMethods == expected) break;
   }
   const std::vector<std::string>& functionOf = functions.functionOf;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/lsaotc/translator/DependencyCopies.h"
 #include "tools/lsaotc/translator/VerifiedTypes.h"
 #include "tools/lsc/block/Block.h"
 
@@ -41,6 +42,9 @@ struct BlockTranslatorOptions {
   const VerifiedBlock* types = nullptr;
   // How many sources to write the block as (1: one, source alone).
   int parts = 1;
+  // The blocks loaded before this one (after the builtin block), in order, whose small methods its
+  // calls may run as copies (DependencyCopies.h).
+  std::vector<DependencyBlock> dependencies = {};
 };
 
 [[nodiscard]] BlockTranslation translateBlock(const lsc::block::Block& block, const std::vector<std::uint8_t>& bytes,

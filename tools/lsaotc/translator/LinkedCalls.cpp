@@ -24,9 +24,8 @@ namespace {
 
 // The text with the method's function names (mN, and mN_ followed by an entry's suffix) renamed to
 // those of its copy.
-std::string renamedToCopy(const std::string& text, std::uint32_t methodIndex) {
+std::string renamedToCopy(const std::string& text, std::uint32_t methodIndex, const std::string& copy) {
   const std::string name = "m" + std::to_string(methodIndex);
-  const std::string copy = copiedFunctionName(methodIndex);
   const auto isNameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
   std::string out;
   std::size_t from = 0;
@@ -51,9 +50,14 @@ std::string renamedToCopy(const std::string& text, std::uint32_t methodIndex) {
 
 CopiedFunctionText copiedFunctionText(const std::string& blockName, std::uint32_t methodIndex,
                                       const std::string& declarations, const std::string& definitions) {
-  const std::string guard = "LSAOTC_COPIED_" + blockName + "_" + copiedFunctionName(methodIndex);
-  return {renamedToCopy(declarations, methodIndex),
-          "#ifndef " + guard + "\n#define " + guard + "\n" + renamedToCopy(definitions, methodIndex) + "#endif\n"};
+  return renamedFunctionText(blockName, methodIndex, copiedFunctionName(methodIndex), declarations, definitions);
+}
+
+CopiedFunctionText renamedFunctionText(const std::string& blockName, std::uint32_t methodIndex, const std::string& copyName,
+                                       const std::string& declarations, const std::string& definitions) {
+  const std::string guard = "LSAOTC_COPIED_" + blockName + "_" + copyName;
+  return {renamedToCopy(declarations, methodIndex, copyName),
+          "#ifndef " + guard + "\n#define " + guard + "\n" + renamedToCopy(definitions, methodIndex, copyName) + "#endif\n"};
 }
 
 std::string linkedDeclarations(const std::vector<std::string>& declarations) {

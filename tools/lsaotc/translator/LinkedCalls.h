@@ -52,6 +52,11 @@ struct CopiedFunctionText {
 };
 [[nodiscard]] CopiedFunctionText copiedFunctionText(const std::string& blockName, std::uint32_t methodIndex,
                                                     const std::string& declarations, const std::string& definitions);
+// The same under another name (the copy of a dependency block's method, say), the functions of
+// method methodIndex named from copyName.
+[[nodiscard]] CopiedFunctionText renamedFunctionText(const std::string& blockName, std::uint32_t methodIndex,
+                                                     const std::string& copyName, const std::string& declarations,
+                                                     const std::string& definitions);
 
 // The text a part puts inside the block's namespace (outside its own unnamed one): the declarations of
 // the linked entries its functions call.

@@ -20,12 +20,6 @@ namespace {
 // that every host keeps below its stack limit for the run-time's own C++ and the overflow error.
 constexpr int kFramelessFrameWords = 256;
 
-// The most bytecode a frameless body may have and still be inlined into every compiled caller that
-// names it (a field accessor, a vector helper, a test of two boxes): such a body calls nothing, so
-// inlined it is the caller's own loads, stores and arithmetic, without a call; larger bodies are left
-// to the C++ compiler's judgement, so that the generated code (and its build) stays about its size.
-constexpr std::size_t kInlinedBodyBytes = 160;
-
 // The enumerator's name in the text of compiled code.
 [[nodiscard]] const char* memoryAccessNameOf(vexcore::MemoryAccess access) {
   switch (access) {
@@ -731,6 +725,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   }
   out.namedCallees.assign(namedCallees_.begin(), namedCallees_.end());
   out.linkedCallees.assign(linkedCallees_.begin(), linkedCallees_.end());
+  out.dependencyCallees.assign(dependencyCallees_.begin(), dependencyCallees_.end());
   // The entry compiled callers of the same part call by name (the block emits it only for a method
   // such a caller names): they pass the core they run on (the callee's too), so that the observer
   // test reads no more of the callee's environment.
@@ -755,6 +750,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   // A small frameless body is inlined, with its caller entry, wherever a compiled caller calls it by name.
   const bool inlined = frameless && body_.code.size() <= kInlinedBodyBytes;
   out.inlinedByName = inlined;
+  out.frameless = frameless;
   // The body, the observed entry and the function itself, which picks one of them.
   const auto renamed = [&](const std::string& suffix, bool keepsInline) {
     std::string text = head;
@@ -797,7 +793,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
 std::optional<TranslatedMethod> translateMethod(const lsc::block::Block& block, const lsc::block::MethodBody& body,
                                                 const std::vector<std::uint32_t>& typePositions,
                                                 const VerifiedMethod* types, const std::vector<NameableMethod>& nameable,
-                                                std::string& failure) {
+                                                std::string& failure, const DependencyCopies* copies) {
   const std::optional<StackLayout> layout = layOut(block, body, failure);
   if (!layout) return std::nullopt;
   TranslatedMethod out;
@@ -812,7 +808,7 @@ std::optional<TranslatedMethod> translateMethod(const lsc::block::Block& block, 
     types = &*atomRegisters;
   }
   {
-    MethodWriter typed(block, body, *layout, typePositions, types, nameable);
+    MethodWriter typed(block, body, *layout, typePositions, types, nameable, copies);
     if (types != nullptr && typed.typesMatchLayout() && typed.write(out, failure)) {
       out.typed = true;
       return out;

@@ -20,12 +20,15 @@
 #include <string>
 #include <vector>
 
+#include "tools/lsaotc/translator/DependencyMethod.h"
 #include "tools/lsaotc/translator/LinkedCalls.h"
 #include "tools/lsaotc/translator/NativeSignature.h"
 #include "tools/lsaotc/translator/VerifiedTypes.h"
 #include "tools/lsc/block/Block.h"
 
 namespace lsaotc {
+
+class DependencyCopies;
 
 struct TranslatedMethod {
   std::string functionName;
@@ -45,7 +48,17 @@ struct TranslatedMethod {
   // Small and frameless: inlined wherever a compiled caller names it, and so copied into the parts of
   // callers in other parts (LinkedCalls.h). Such a body calls no other method's function.
   bool inlinedByName = false;
+  // Runs without a frame of its own and calls no other method (InlineOperations.h).
+  bool frameless = false;
+  // The copies of dependency blocks' methods the function calls (DependencyCopies.h).
+  std::vector<DependencyMethod> dependencyCallees;
 };
+
+// The most bytecode a frameless body may have and still be inlined into every compiled caller that
+// names it (a field accessor, a vector helper, a test of two boxes): such a body calls nothing, so
+// inlined it is the caller's own loads, stores and arithmetic, without a call; larger bodies are left
+// to the C++ compiler's judgement, so that the generated code (and its build) stays about its size.
+inline constexpr std::size_t kInlinedBodyBytes = 160;
 
 // The C++ name of the function of a method of the block.
 [[nodiscard]] inline std::string methodFunctionName(std::uint32_t methodIndex) { return "m" + std::to_string(methodIndex); }
@@ -53,11 +66,13 @@ struct TranslatedMethod {
 // typePositions: for each handler of the body, the block offset of its type-name field. types: what
 // the verifier proved of the body's values (null: the simple form). nameable: by method index,
 // whether and how calls to that method's function may name it.
+// copies: the dependency blocks' methods that calls of them may run as copies (null: none).
 [[nodiscard]] std::optional<TranslatedMethod> translateMethod(const lsc::block::Block& block,
                                                               const lsc::block::MethodBody& body,
                                                               const std::vector<std::uint32_t>& typePositions,
                                                               const VerifiedMethod* types,
                                                               const std::vector<NameableMethod>& nameable,
-                                                              std::string& failure);
+                                                              std::string& failure,
+                                                              const DependencyCopies* copies = nullptr);
 
 }  // namespace lsaotc

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tools/lsaotc/translator/CountedLoops.h"
+#include "tools/lsaotc/translator/DependencyCopies.h"
 #include "tools/lsaotc/translator/MethodTranslator.h"
 #include "tools/lsaotc/translator/NumberText.h"
 #include "tools/lsaotc/translator/OwnTexts.h"
@@ -64,11 +65,12 @@ class MethodWriter {
  public:
   // types: what the verifier proved of the body's values (null: the simple form, every value an Atom).
   // nameable: by method index, whether and how the body's calls may name that method's function.
+  // copies: the dependency blocks' methods its calls may run as copies (null: none).
   MethodWriter(const lsc::block::Block& block, const lsc::block::MethodBody& body, const StackLayout& layout,
                const std::vector<std::uint32_t>& typePositions, const VerifiedMethod* types,
-               const std::vector<NameableMethod>& nameable)
+               const std::vector<NameableMethod>& nameable, const DependencyCopies* copies = nullptr)
       : block_(block), body_(body), layout_(layout), typePositions_(typePositions),
-        hasHandlers_(!body.handlers.empty()), types_(types), nameable_(nameable) {}
+        hasHandlers_(!body.handlers.empty()), types_(types), nameable_(nameable), copies_(copies) {}
 
   // False (with the reason) for an instruction the simple form does not translate.
   bool write(TranslatedMethod& out, std::string& failure);
@@ -281,8 +283,18 @@ class MethodWriter {
   // (codeOf: the vm/aot/AotTyped.h function that answers the callee's compiled code; remembered: its
   // extra arguments, such as those of a call that remembers its table; directPrelude: a statement run
   // first on that path only), else its invoke entry; the result into slot b when keepsResult.
+  // copiedTable: at a call that names the receiver's `table`, the variable remembering the last one
+  // whose slot held the dependency's method that the call may run as a copy (empty: no copy);
+  // copiedExactly: the slot holds that method whatever the receiver, and the call runs its copy.
   void calleeCall(const BoundCall& call, int b, int d, bool keepsResult, const std::string& remembered,
-                  const std::string& directPrelude, const std::string& codeOf = "compiledCode");
+                  const std::string& directPrelude, const std::string& codeOf = "compiledCode",
+                  const std::string& copiedTable = "", bool copiedExactly = false);
+  // The copy of the dependency's method that a direct call of the given function type at code offset
+  // may run, or null (DependencyCopies::runsFramedCopiesAnywhere).
+  [[nodiscard]] const DependencyCopy* copiedCallee(const BoundCall& call, const std::string& functionType,
+                                                   std::uint32_t offset) const;
+  // Whether code offset lies in a loop: some branch at or after it goes back to it or before it.
+  [[nodiscard]] bool inLoop(std::uint32_t offset) const;
   // A call of a Function value (MethodWriterValueCalls.cpp): a callproperty or callpropvoid of the
   // value of a slot the verifier bound (callsSlotValue), or a call instruction; the site's compiled
   // callee called directly, else the simple form's call.
@@ -318,6 +330,8 @@ class MethodWriter {
   std::string code_;
   const VerifiedMethod* types_;
   const std::vector<NameableMethod>& nameable_;
+  const DependencyCopies* copies_;
+  std::set<DependencyMethod> dependencyCallees_;  // the copies of dependencies' methods the body calls
   std::set<std::uint32_t> namedCallees_;  // the methods whose caller entries the body calls
   std::set<std::uint32_t> linkedCallees_;  // those of other parts, called through their linked entries
   const VerifiedInstruction* current_ = nullptr;

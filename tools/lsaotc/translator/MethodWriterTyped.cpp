@@ -742,7 +742,9 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   // A call that a subclass may override remembers the last table that held the named function, or
   // (a callee of another block) the compiled code that table's slot held (vm/aot/AotTyped.h): in a
   // loop over receivers of one class the test is one compare.
-  const bool remembersTable = classReceiver && call.direct && !call.exactCallee;
+  // A copy of a dependency's method that the slot holds whatever the receiver is called at once.
+  const bool copiedExactly = call.dependencyExact && copiedCallee(call, functionType, in.offset) != nullptr;
+  const bool remembersTable = classReceiver && call.direct && !call.exactCallee && !copiedExactly;
   if (remembersTable) {
     line("{ const vexcore::DispatchTable* const table = " +
          (provenObject ? "vexcore::aot::typed::objectTable(" + receiver + ");"
@@ -756,7 +758,9 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   const std::string remembered = !remembersTable ? std::string()
                                  : named         ? ", table, " + vars_.knownTable(in.offset)
                                                  : ", table, " + vars_.knownTable(in.offset) + ", " + vars_.knownCode(in.offset);
-  calleeCall(call, b, d, keepsResult, remembered, "");
+  const bool copies = remembersTable && copiedCallee(call, functionType, in.offset) != nullptr;
+  calleeCall(call, b, d, keepsResult, remembered, "", "compiledCode", copies ? vars_.copiedCalleeTable(in.offset) : "",
+             copiedExactly);
   line("}");
   if (call.nativeCall != NativeCall::None) line("}");
   return true;
@@ -804,8 +808,29 @@ void MethodWriter::nativeCall(int b, bool keepsResult) {
   line("  } else");
 }
 
+const DependencyCopy* MethodWriter::copiedCallee(const BoundCall& call, const std::string& functionType,
+                                                 std::uint32_t offset) const {
+  if (copies_ == nullptr || !call.direct || call.dependencyBlock < 0) return nullptr;
+  const DependencyCopy* copy = copies_->find({call.dependencyBlock, call.dependencyMethod});
+  if (copy == nullptr || copy->functionType != functionType) return nullptr;
+  if (!copy->frameless && !copies_->runsFramedCopiesAnywhere() && !inLoop(offset)) return nullptr;
+  return copy;
+}
+
+bool MethodWriter::inLoop(std::uint32_t offset) const {
+  for (const LaidOutInstruction& entry : layout_.instructions) {
+    const std::uint32_t at = entry.instruction.offset;
+    if (at < offset) continue;
+    for (const std::uint32_t target : branchTargets(entry.instruction)) {
+      if (target <= offset) return true;
+    }
+  }
+  return false;
+}
+
 void MethodWriter::calleeCall(const BoundCall& call, int b, int d, bool keepsResult, const std::string& remembered,
-                              const std::string& directPrelude, const std::string& codeOf) {
+                              const std::string& directPrelude, const std::string& codeOf, const std::string& copiedTable,
+                              bool copiedExactly) {
   const int argc = static_cast<int>(call.argc);
   const auto value = [&](int i, TypedForm form) { return slotAs(i, before(i), form); };
   const std::string receiver = convertText(sv(b, before(b)), before(b), TypedForm::Atom);
@@ -861,6 +886,23 @@ void MethodWriter::calleeCall(const BoundCall& call, int b, int d, bool keepsRes
                                                                                : *named + "_from";
       writeResult("  ", entry + "(" + arguments + ", callee, vm)");
       return;
+    }
+    if (copiedExactly) {
+      // The slot holds the dependency's method whatever the receiver: its copy is called at once.
+      for (const std::string& conversion : conversions) line(conversion);
+      dependencyCallees_.insert({call.dependencyBlock, call.dependencyMethod});
+      writeResult("  ", copies_->find({call.dependencyBlock, call.dependencyMethod})->name + "_from(" + arguments + ", callee, vm)");
+      return;
+    }
+    if (!copiedTable.empty()) {
+      // The copy of the dependency's method, once the slot is found to hold exactly that method.
+      const DependencyCopy& copy = *copies_->find({call.dependencyBlock, call.dependencyMethod});
+      dependencyCallees_.insert({call.dependencyBlock, call.dependencyMethod});
+      line("  if (vexcore::aot::typed::holdsDependencyMethod(callee, table, " + copiedTable + ", " +
+           DependencyCopies::recordName(call.dependencyBlock) + ", " + num(call.dependencyMethod) + ")) [[likely]] {");
+      for (const std::string& conversion : conversions) line(conversion);
+      writeResult("    ", copy.name + "_from(" + arguments + ", callee, vm)");
+      line("  } else");
     }
     const std::string expected = named ? "reinterpret_cast<uintptr_t>(&" + *named + ")" : "";
     // The compiled callee, and the one the declared class names, are the expected paths: the C++

@@ -156,6 +156,10 @@ std::string TypedVariables::knownCode(std::uint32_t offset) {
   return declared("c" + std::to_string(offset), "uintptr_t");
 }
 
+std::string TypedVariables::copiedCalleeTable(std::uint32_t offset) {
+  return declared("kd" + std::to_string(offset), "const vexcore::DispatchTable*");
+}
+
 std::string TypedVariables::functionSite(std::uint32_t offset) {
   return site("fc" + std::to_string(offset), "vexcore::aot::typed::FunctionCallSite");
 }

@@ -48,6 +48,9 @@ public:
   // With it, for a call whose callee the caller cannot name (another block's method), the compiled
   // code that table's slot held.
   [[nodiscard]] std::string knownCode(std::uint32_t offset);
+  // For a call that may run a copy of a dependency's method (DependencyCopies.h), the last table
+  // whose slot held exactly that method.
+  [[nodiscard]] std::string copiedCalleeTable(std::uint32_t offset);
   // Whether the script's own global object was found to hold global definition `name` (a pool name
   // index) in this call, which then stays so: the block keeps a definition once found.
   [[nodiscard]] std::string ownDefinition(std::uint32_t name);

@@ -108,6 +108,13 @@ struct BoundCall {
   // A class of the block overrides calleeMethod (or the verification did not tell): the slot may
   // hold another method for a receiver of a subclass.
   bool calleeOverridden = true;
+  // A callee of a block loaded before this one (a dependency): its place in the dependencies, in
+  // load order, and its method index there (calleeMethod stays -1). A subclass in a later block may
+  // still override it, so compiled code tests which method the slot holds.
+  std::int32_t dependencyBlock = -1;
+  std::int32_t dependencyMethod = -1;
+  // Such a callee that the slot holds whatever the receiver (its class is final or a script's global).
+  bool dependencyExact = false;
   // The receiver's declared class is a class of the blocks (or a script's global): a value of it
   // that is not null is a script object with its own dispatch table.
   bool objectReceiver = false;
@@ -209,5 +216,10 @@ struct VerifiedMethod {
 
 // By method index of the block.
 using VerifiedBlock = std::map<std::uint32_t, VerifiedMethod>;
+
+// What the verifier proved of the small methods of the dependency blocks (one per block, in load
+// order) that compiled callers may hold copies of: bodies of at most kCopiedBodyBytes of bytecode.
+inline constexpr std::uint32_t kCopiedBodyBytes = 512;
+using VerifiedDependencies = std::vector<VerifiedBlock>;
 
 }  // namespace lsaotc

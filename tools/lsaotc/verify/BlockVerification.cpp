@@ -93,7 +93,7 @@ private:
 
 std::optional<VerifiedBlock> verifyBlockTypes(const std::vector<std::uint8_t>& bytes,
                                               const std::vector<std::vector<std::uint8_t>>& dependencies,
-                                              std::string& failure) {
+                                              std::string& failure, VerifiedDependencies* dependencyTypes) {
     static const bool heapReady = [] {
         pelgc::GCHeap::initInstanceLock();
         (void)pelgc::GCHeap::init(pelgc::GCHeapSettings{});
@@ -117,6 +117,8 @@ std::optional<VerifiedBlock> verifyBlockTypes(const std::vector<std::uint8_t>& b
         {
             pelgc::GCOwnerScope owner(gc);
             VerifiedTypesRecorder recorder(block);
+            if (dependencyTypes != nullptr) dependencyTypes->assign(dependencies.size(), VerifiedBlock{});
+            recorder.setDependencyTypes(dependencyTypes);
             auto core = std::make_unique<TranslatorCore>(gc, &recorder);
             core->initDefaultCompatibilityFlags();
             // A verify error of the parse ends the process after its line: it goes to standard error.
@@ -144,6 +146,7 @@ std::optional<VerifiedBlock> verifyBlockTypes(const std::vector<std::uint8_t>& b
                                                             domainEnv->domain(), engineGlueOf(block),
                                                             context.apiVersion());
                         if (recorded) recorder.setPool(pool);
+                        else recorder.addDependencyPool(pool, engineGlueOf(block) != nullptr);
                         core->settings.verifyOnly = 0;
                         if (pool->scriptCount() == 0) toplevel->throwVerifyError(ErrorId::MissingEntryPoint);
                         (void)core->createScriptEnvs(toplevel, BlockEnv::create(pool, domainEnv, &context));

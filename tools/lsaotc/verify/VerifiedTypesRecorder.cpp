@@ -257,13 +257,32 @@ using vexcore::BuiltinType;
 
 }  // namespace
 
+std::int32_t VerifiedTypesRecorder::dependencyOf(const vexcore::PoolObject* pool) const {
+    for (std::size_t i = 0; i < dependencyPools_.size(); ++i) {
+        if (dependencyPools_[i] == pool) return static_cast<std::int32_t>(i);
+    }
+    return -1;
+}
+
+VerifiedBlock* VerifiedTypesRecorder::recordOf(const vexcore::MethodInfo* method) const {
+    if (method->pool() == pool_) return &out_;
+    if (dependencies_ == nullptr || method->codeLength() > kCopiedBodyBytes) return nullptr;
+    const std::int32_t dependency = dependencyOf(method->pool());
+    if (dependency < 0 || static_cast<std::size_t>(dependency) >= dependencies_->size() ||
+        !recordedDependencies_[static_cast<std::size_t>(dependency)]) {
+        return nullptr;
+    }
+    return &(*dependencies_)[static_cast<std::size_t>(dependency)];
+}
+
 void VerifiedTypesRecorder::writePrologue(const vexcore::VerifierState& state, const uint8_t* codeStart,
                                           vexcore::Verifier& verifier) {
     method_ = nullptr;
     vexcore::MethodInfo* method = verifier.method();
-    if (verifier.isEmitPass() && method->pool() == pool_ && method->methodId() >= 0) {
+    VerifiedBlock* record = recordOf(method);
+    if (verifier.isEmitPass() && record != nullptr && method->methodId() >= 0) {
         methodIndex_ = static_cast<uint32_t>(method->methodId());
-        method_ = &out_[methodIndex_];
+        method_ = &(*record)[methodIndex_];
         *method_ = VerifiedMethod{};
         method_->localCount = state.localCount();
         const vexcore::ResolvedSignature* signature = method->getSignature();
@@ -400,7 +419,12 @@ BoundCall VerifiedTypesRecorder::boundCallOf(vexcore::MethodInfo* method, uint32
                                                bool fixedCallee) const {
     BoundCall call;
     call.dispatchIndex = dispatchIndex;
-    if (method->pool() == pool_) call.calleeMethod = method->methodId();
+    if (method->pool() == pool_) {
+        call.calleeMethod = method->methodId();
+    } else if (const std::int32_t dependency = dependencyOf(method->pool()); dependency >= 0) {
+        call.dependencyBlock = dependency;
+        call.dependencyMethod = method->methodId();
+    }
     call.argc = argc;
     const vexcore::ResolvedSignature* signature = method->getSignature();
     // Parameters the call leaves out take their declared defaults, which the caller passes itself when
@@ -461,6 +485,7 @@ void VerifiedTypesRecorder::writeMethodCall(const vexcore::VerifierState& state,
         BoundCall call = boundCallOf(method, dispatchIndex, argc, fixedCallee);
         call.objectReceiver = receiver != nullptr && receiver->builtinTypeCode() == vexcore::Traits::kOrdinaryBuiltinType;
         call.exactCallee = fixedCallee && call.calleeMethod >= 0;
+        call.dependencyExact = fixedCallee && call.dependencyBlock >= 0;
         call.stringCall = stringCallOf(receiver, method, argc);
         call.nativeCall = nativeCallOf(method, argc);
         std::vector<vexcore::Traits*> arguments;

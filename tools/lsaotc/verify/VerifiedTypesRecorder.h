@@ -22,8 +22,16 @@ class VerifiedTypesRecorder final : public vexcore::CodeWriter {
 public:
     explicit VerifiedTypesRecorder(VerifiedBlock& out) : out_(out) {}
 
-    // Methods of other pools (the dependencies') are not recorded.
+    // Methods of other pools are not recorded, but for the small ones of the dependencies' pools.
     void setPool(const vexcore::PoolObject* pool) { pool_ = pool; }
+    // A dependency's pool, the next in load order: calls of its methods name them, and, when
+    // recordsBodies, its bodies of at most kCopiedBodyBytes go to the next block of dependencies
+    // (when given).
+    void addDependencyPool(const vexcore::PoolObject* pool, bool recordsBodies) {
+        dependencyPools_.push_back(pool);
+        recordedDependencies_.push_back(recordsBodies);
+    }
+    void setDependencyTypes(VerifiedDependencies* dependencies) { dependencies_ = dependencies; }
 
     void writePrologue(const vexcore::VerifierState& state, const uint8_t* codeStart, vexcore::Verifier& verifier) override;
     void writeInstructionStart(const vexcore::VerifierState& state, uint32_t pc) override;
@@ -45,6 +53,13 @@ public:
 private:
     VerifiedBlock& out_;
     const vexcore::PoolObject* pool_ = nullptr;
+    std::vector<const vexcore::PoolObject*> dependencyPools_;
+    std::vector<bool> recordedDependencies_;  // by dependency: whether its bodies are recorded
+    VerifiedDependencies* dependencies_ = nullptr;
+    // The record a method of the given pool goes to (null: not recorded).
+    [[nodiscard]] VerifiedBlock* recordOf(const vexcore::MethodInfo* method) const;
+    // The place of a dependency's pool in load order, or -1.
+    [[nodiscard]] std::int32_t dependencyOf(const vexcore::PoolObject* pool) const;
     // A findproperty at pc resolved to opcode (a scope object or a script's global).
     void recordScope(uint32_t pc, vexcore::Opcode opcode, uint32_t operand);
 

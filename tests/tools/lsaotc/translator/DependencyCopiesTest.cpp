@@ -1,0 +1,108 @@
+// A program's block translated against the engine's API block: its calls of lumio.geom's small
+// methods run copies of them defined in its own source once the slot is found to hold exactly the
+// copied method (a frameless one wherever it is called, one with a frame of its own only in a loop),
+// and the methods a copy calls are copied too; the engine block's methods that nothing calls are not.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/TestPaths.h"
+#include "tools/lsaotc/translator/BlockTranslator.h"
+#include "tools/lsaotc/verify/BlockVerification.h"
+#include "tools/lsc/block/BlockReader.h"
+#include "tools/lsc/block/BlockWriter.h"
+#include "tools/lsc/compiler/Compiler.h"
+
+namespace lsaotc {
+namespace {
+
+constexpr const char* kEngineCallsSource =
+    "import lumio.geom.Matrix;\n"
+    "import lumio.geom.Point;\n"
+    "function run(p:Point, m:Matrix, out:Point):Number {\n"
+    "  var sum:Number = 0;\n"
+    "  for (var i:int = 0; i < 4; i++) {\n"
+    "    p.setTo(i, 1);\n"
+    "    m.transformPointToOutput(p, out);\n"
+    "    sum += out.x;\n"
+    "  }\n"
+    "  m.transformPointToOutput(p, out);\n"
+    "  p.setTo(sum, 2);\n"
+    "  return sum + out.y;\n"
+    "}\n"
+    "var result:Number = run(new Point(), new Matrix(), new Point());\n";
+
+std::vector<std::uint8_t> blockFileBytes(const char* path) {
+  std::ifstream in(lumio::testing::buildPath(path), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The index of the method `name` of class `className` in the block.
+std::int32_t engineMethodOf(const lsc::block::Block& block, const std::string& className, const std::string& name) {
+  for (std::size_t c = 0; c < block.instances.size(); ++c) {
+    const std::string& instanceName = block.pools.strings.at(block.pools.multinames.at(block.instances[c].name).name);
+    if (instanceName != className) continue;
+    for (const lsc::block::Trait& trait : block.instances[c].traits) {
+      if (trait.isMethodLike() && block.pools.strings.at(block.pools.multinames.at(trait.name).name) == name) {
+        return static_cast<std::int32_t>(trait.method);
+      }
+    }
+  }
+  ADD_FAILURE() << "no method " << className << "." << name;
+  return -1;
+}
+
+std::size_t copiesTextCount(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+TEST(DependencyCopiesTest, CallsOfTheEngineBlocksSmallMethodsRunCopiesOnceTheSlotHoldsThem) {
+  const std::vector<std::uint8_t> apiBytes = blockFileBytes(API_BLOCK_FILE);
+  ASSERT_FALSE(apiBytes.empty());
+  const lsc::block::BlockResult<lsc::block::Block> api = lsc::block::BlockReader::read(apiBytes);
+  ASSERT_TRUE(api.ok());
+  lsc::compiler::Compiler compiler;
+  compiler.addDependency(api.value());
+  compiler.addSource("copies.ls", kEngineCallsSource);
+  const std::optional<lsc::block::Block> compiled = compiler.compile();
+  ASSERT_TRUE(compiled.has_value()) << compiler.errors();
+  lsc::block::BlockResult<std::vector<std::uint8_t>> written = lsc::block::BlockWriter::write(*compiled);
+  ASSERT_TRUE(written.ok());
+  const std::vector<std::uint8_t> bytes = std::move(written).value();
+  std::string failure;
+  VerifiedDependencies dependencyTypes;
+  const std::optional<VerifiedBlock> types = verifyBlockTypes(bytes, {apiBytes}, failure, &dependencyTypes);
+  ASSERT_TRUE(types.has_value()) << failure;
+  ASSERT_EQ(dependencyTypes.size(), 1u);
+  const lsc::block::BlockResult<lsc::block::Block> block = lsc::block::BlockReader::read(bytes);
+  ASSERT_TRUE(block.ok());
+  const BlockTranslation translation =
+      translateBlock(block.value(), bytes, {"copies", "", &*types, 1, {{&api.value(), &apiBytes, &dependencyTypes[0]}}});
+  const std::string& text = translation.source;
+
+  const auto copy = [&](const std::string& className, const std::string& name) {
+    return "d0_m" + std::to_string(engineMethodOf(api.value(), className, name));
+  };
+  // setTo (frameless) runs its copy at both sites, transformPointToOutput (with a frame) in the loop
+  // only; the copy of transformPointToOutput calls the copy of transformPoint.
+  EXPECT_EQ(copiesTextCount(text, "(void)" + copy("Point", "setTo") + "_from("), 2u) << text;
+  EXPECT_EQ(copiesTextCount(text, "(void)" + copy("Matrix", "transformPointToOutput") + "_from("), 1u);
+  EXPECT_EQ(copiesTextCount(text, "vexcore::aot::typed::holdsDependencyMethod(callee, table, "), 4u);
+  for (const std::string& copied : {copy("Point", "setTo"), copy("Matrix", "transformPointToOutput"),
+                                    copy("Matrix", "transformPoint")}) {
+    EXPECT_EQ(copiesTextCount(text, "#ifndef LSAOTC_COPIED_copies_" + copied + "\n"), 1u) << copied;
+  }
+  EXPECT_EQ(copiesTextCount(text, "#ifndef LSAOTC_COPIED_copies_"), 3u);
+  // The record the guards compare is the API block's digest, defined once.
+  EXPECT_EQ(copiesTextCount(text, "vexcore::aot::typed::DependencyBlockRecord kDependency0{{"), 1u);
+}
+
+}  // namespace
+}  // namespace lsaotc

@@ -1,0 +1,155 @@
+#include "tools/lsaotc/translator/DependencyCopies.h"
+
+#include <optional>
+
+#include "tools/lsaotc/translator/BlockDigest.h"
+#include "tools/lsaotc/translator/LinkedCalls.h"
+#include "tools/lsaotc/translator/MethodTranslator.h"
+#include "tools/lsaotc/translator/NativeSignature.h"
+#include "tools/lsaotc/translator/NumberText.h"
+
+namespace lsaotc {
+
+namespace {
+
+// The dependency methods that a method's direct calls bound to a dispatch slot reach, of an object
+// receiver or of one whose slot holds the method whatever the receiver.
+void addCalledDependencyMethods(const VerifiedMethod& method, std::set<DependencyMethod>& called) {
+  for (const auto& [offset, instruction] : method.instructions) {
+    const BoundCall& call = instruction.call;
+    if (instruction.hasCall && call.direct && (call.objectReceiver || call.dependencyExact) && !call.interfaceCall &&
+        call.dependencyBlock >= 0 && call.dependencyMethod >= 0) {
+      called.insert({call.dependencyBlock, call.dependencyMethod});
+    }
+  }
+}
+
+// The body of a dependency's method that may be copied (typed, without handlers), or null.
+const lsc::block::MethodBody* copiedBody(const DependencyBlock& dependency, std::uint32_t index) {
+  if (dependency.types->find(index) == dependency.types->end()) return nullptr;
+  for (const lsc::block::MethodBody& body : dependency.block->bodies) {
+    if (body.method == index) return body.handlers.empty() ? &body : nullptr;
+  }
+  return nullptr;
+}
+
+// A dependency's method body translated in the typed form for a copy: its calls name no function of
+// the dependency (they go through the slots' compiled code, or other copies), and what else it
+// reaches of its block it reaches through its environment, the dependency method's own.
+std::optional<TranslatedMethod> translatedForCopy(const DependencyBlock& dependency, const lsc::block::MethodBody& body,
+                                                  const DependencyCopies* copies) {
+  const std::vector<NameableMethod> nameable(dependency.block->methods.size(), NameableMethod::kNo);
+  std::string failure;
+  std::optional<TranslatedMethod> translated =
+      translateMethod(*dependency.block, body, {}, &dependency.types->at(body.method), nameable, failure, copies);
+  // Larger bodies with frames of their own cost as much to call as to copy.
+  if (!translated || !translated->typed || (!translated->frameless && body.code.size() > kInlinedBodyBytes)) {
+    return std::nullopt;
+  }
+  return translated;
+}
+
+}  // namespace
+
+DependencyCopies::DependencyCopies(const std::string& blockName, const VerifiedBlock& types,
+                                   const std::vector<DependencyBlock>& dependencies)
+    : blockName_(blockName) {
+  for (const DependencyBlock& dependency : dependencies) {
+    const BlockDigest digest = blockDigest(*dependency.bytes);
+    std::string text;
+    for (const std::uint8_t byte : digest) text += (text.empty() ? "" : ", ") + num(byte);
+    digests_.push_back(text);
+  }
+  const auto dependencyOf = [&](DependencyMethod method) -> const DependencyBlock* {
+    if (static_cast<std::size_t>(method.block) >= dependencies.size()) return nullptr;
+    const DependencyBlock& dependency = dependencies[static_cast<std::size_t>(method.block)];
+    return dependency.block != nullptr && dependency.types != nullptr ? &dependency : nullptr;
+  };
+  // The methods that translate as copies: those the block calls, and those that the copies call.
+  std::set<DependencyMethod> pending;
+  for (const auto& [index, method] : types) addCalledDependencyMethods(method, pending);
+  std::set<DependencyMethod> seen;
+  while (!pending.empty()) {
+    const DependencyMethod method = *pending.begin();
+    pending.erase(pending.begin());
+    if (!seen.insert(method).second) continue;
+    const DependencyBlock* dependency = dependencyOf(method);
+    const auto index = static_cast<std::uint32_t>(method.method);
+    const lsc::block::MethodBody* body = dependency != nullptr ? copiedBody(*dependency, index) : nullptr;
+    if (body == nullptr) continue;
+    const std::optional<TranslatedMethod> translated = translatedForCopy(*dependency, *body, nullptr);
+    if (!translated) continue;
+    const std::string name = "d" + num(method.block) + "_" + methodFunctionName(index);
+    copies_.emplace(method, DependencyCopy{name, nativeSignatureOf(*dependency->block, index).functionPointerType(),
+                                           translated->frameless, "", "", {}});
+    addCalledDependencyMethods(dependency->types->at(index), pending);
+  }
+  // Their functions, which call one another by name (a copy runs where its caller is hot).
+  translatingCopies_ = true;
+  std::map<DependencyMethod, TranslatedMethod> translations;
+  for (auto& [method, copy] : copies_) {
+    const DependencyBlock& dependency = *dependencyOf(method);
+    TranslatedMethod translated = *translatedForCopy(dependency, *copiedBody(dependency, static_cast<std::uint32_t>(method.method)), this);
+    copy.callees.assign(translated.dependencyCallees.begin(), translated.dependencyCallees.end());
+    translations.emplace(method, std::move(translated));
+  }
+  // A small body that cannot reach itself through the copies it calls is inlined into every caller,
+  // as a small frameless body of the block's own is.
+  for (auto& [method, copy] : copies_) {
+    TranslatedMethod& translated = translations.at(method);
+    const auto index = static_cast<std::uint32_t>(method.method);
+    const std::set<DependencyMethod> callees(copy.callees.begin(), copy.callees.end());
+    const bool small = copiedBody(*dependencyOf(method), index)->code.size() <= kInlinedBodyBytes;
+    if (small && withCallees(callees).count(method) == 0 && !translated.code.starts_with("[[") &&
+        !translated.code.starts_with("inline ")) {
+      translated.code.insert(0, "[[gnu::always_inline]] inline ");
+    }
+    const CopiedFunctionText text =
+        renamedFunctionText(blockName, index, copy.name, translated.declaration + translated.callerEntryDeclaration,
+                            translated.code + translated.callerEntryCode);
+    copy.declarations = text.declarations;
+    copy.definitions = text.definitions;
+  }
+  translatingCopies_ = false;
+}
+
+const DependencyCopy* DependencyCopies::find(DependencyMethod method) const {
+  const auto found = copies_.find(method);
+  return found == copies_.end() ? nullptr : &found->second;
+}
+
+std::string DependencyCopies::recordName(std::int32_t block) { return "kDependency" + num(block); }
+
+std::set<DependencyMethod> DependencyCopies::withCallees(const std::set<DependencyMethod>& called) const {
+  std::set<DependencyMethod> all;
+  std::vector<DependencyMethod> pending(called.begin(), called.end());
+  while (!pending.empty()) {
+    const DependencyMethod method = pending.back();
+    pending.pop_back();
+    if (!all.insert(method).second) continue;
+    for (const DependencyMethod callee : copies_.at(method).callees) pending.push_back(callee);
+  }
+  return all;
+}
+
+std::string DependencyCopies::declarations(const std::set<DependencyMethod>& called) const {
+  const std::set<DependencyMethod> all = withCallees(called);
+  std::set<std::int32_t> blocks;
+  for (const DependencyMethod method : all) blocks.insert(method.block);
+  std::string out;
+  for (const std::int32_t block : blocks) {
+    const std::string guard = "LSAOTC_DIGEST_" + blockName_ + "_" + num(block);
+    out += "#ifndef " + guard + "\n#define " + guard + "\nvexcore::aot::typed::DependencyBlockRecord " + recordName(block) +
+           "{{" + digests_[static_cast<std::size_t>(block)] + "}};\n#endif\n";
+  }
+  for (const DependencyMethod method : all) out += copies_.at(method).declarations;
+  return out;
+}
+
+std::string DependencyCopies::definitions(const std::set<DependencyMethod>& called) const {
+  std::string out;
+  for (const DependencyMethod method : withCallees(called)) out += copies_.at(method).definitions;
+  return out;
+}
+
+}  // namespace lsaotc

@@ -1,0 +1,82 @@
+#pragma once
+
+// Copies of the dependency blocks' small methods in the translation of a block that calls them. A
+// call of another block's method goes through the receiver's dispatch table to the callee's compiled
+// code, whose frame, stack check and argument passing a compiled caller of its own block's method
+// leaves to the C++ compiler to inline away. A dependency block cannot change under the block that
+// is translated against it, so the translator takes the callee's body from the dependency itself
+// (typed by what the verifier proved of it where the block is loaded) and, when it is small (runs
+// without a frame, or is called in a loop and has little bytecode) and has no handlers, defines a
+// copy of its functions in the caller's source, where the C++ compiler may
+// inline it as it inlines a callee of the block's own (a small body that calls no other copy always
+// is); the dependency's methods that the copies call are copied too, and called so. The copy
+// runs on the dependency method's environment, so whatever it reaches of its block (its constants,
+// its classes, the methods it calls, through their slots) it reaches as the method itself does. A
+// receiver of a later block's subclass may hold an
+// override in that slot: the call runs the copy only after it has found that the slot holds exactly
+// the method that was copied, of a block with the same digest (vm/aot/AotTyped.h,
+// holdsDependencyMethod), remembering the last table that did, and else calls what the slot holds.
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/lsaotc/translator/DependencyMethod.h"
+#include "tools/lsaotc/translator/VerifiedTypes.h"
+#include "tools/lsc/block/Block.h"
+
+namespace lsaotc {
+
+// A block loaded before the translated one: its parsed form, bytes and what the verifier proved of
+// its small bodies.
+struct DependencyBlock {
+  const lsc::block::Block* block = nullptr;
+  const std::vector<std::uint8_t>* bytes = nullptr;
+  const VerifiedBlock* types = nullptr;
+};
+
+// The copy of one dependency's method: its function's name, the C++ type of a pointer to it, and
+// the text of its functions under their names.
+struct DependencyCopy {
+  std::string name;
+  std::string functionType;
+  bool frameless = false;  // its body runs without a frame of its own
+  std::string declarations;
+  std::string definitions;
+  std::vector<DependencyMethod> callees;  // the other copies its functions call
+};
+
+class DependencyCopies {
+ public:
+  // The copies of the methods of the dependencies that the block's bound calls (types) reach and
+  // whose bodies translate so; blockName names the translated block.
+  DependencyCopies(const std::string& blockName, const VerifiedBlock& types, const std::vector<DependencyBlock>& dependencies);
+
+  // The copy of a dependency's method, or null.
+  [[nodiscard]] const DependencyCopy* find(DependencyMethod method) const;
+  // Whether a call outside a loop of the block's own methods runs the copy of a method with a frame
+  // of its own: only the copies' calls do (a copy runs where its caller is hot). Frameless copies,
+  // small and inlined, run wherever they are called; the others would cost the build more than
+  // they save where a call runs once.
+  [[nodiscard]] bool runsFramedCopiesAnywhere() const { return translatingCopies_; }
+  // The name of a dependency block's record (vm/aot/AotTyped.h, DependencyBlockRecord) in the
+  // translated source.
+  [[nodiscard]] static std::string recordName(std::int32_t block);
+  // What a source whose functions call the given copies declares for them (the records of their
+  // blocks, each once however many parts of a source need it, and their functions) and defines.
+  [[nodiscard]] std::string declarations(const std::set<DependencyMethod>& called) const;
+  [[nodiscard]] std::string definitions(const std::set<DependencyMethod>& called) const;
+
+ private:
+  // The copies given and those they call, directly or not.
+  [[nodiscard]] std::set<DependencyMethod> withCallees(const std::set<DependencyMethod>& called) const;
+
+  std::string blockName_;
+  bool translatingCopies_ = false;
+  std::map<DependencyMethod, DependencyCopy> copies_;
+  std::vector<std::string> digests_;  // by dependency: the digest's 20 bytes as C++ initialisers
+};
+
+}  // namespace lsaotc
