@@ -21,7 +21,7 @@ package vpp_vodi.dynamics {
   import vpp_vodi.util.VPP_Const;
   import vpp_vodi.util.VPP_Flags;
 
-  public class VPP_ColArbiter extends VPP_Arbiter {
+  public final class VPP_ColArbiter extends VPP_Arbiter {
     public static const FACE1:int = 0;
     public static const FACE2:int = 1;
     public static const CIRCLE:int = 2;

@@ -278,7 +278,9 @@ package vpp_vodi.geom {
     // (1, 0) and the whole reach as depth.
     private static function pointContact(arb:VPP_ColArbiter, cx:Number, cy:Number, dx:Number, dy:Number, q:Number,
                                          own:Number, reach:Number, rev:Boolean):VPP_Contact {
-      var c:VPP_Contact = arb.claimContact(0);
+      // The arbiter's only point contact is usually its first: found without the walk.
+      var c:VPP_Contact = arb.contacts.next;
+      if (c != null && c.hash == 0) c.fresh = false; else c = arb.claimContact(0);
       if (q < Config.epsilon * Config.epsilon) {
         c.px = cx;
         c.py = cy;
