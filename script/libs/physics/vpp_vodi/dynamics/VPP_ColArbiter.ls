@@ -146,6 +146,16 @@ package vpp_vodi.dynamics {
       __ref_edge1 = __ref_edge2 = null;
     }
 
+    // The contact of a feature pair when it is the arbiter's first one, marked not fresh, as
+    // claimContact would find it; else null. Small and free of calls, so that a contact generator
+    // asks it first and walks the list through claimContact only when it answers null.
+    public function firstContact(hash:int):VPP_Contact {
+      var c:VPP_Contact = contacts.next;
+      if (c == null || c.hash != hash) return null;
+      c.fresh = false;
+      return c;
+    }
+
     // The contact of a feature pair: the one the arbiter has, or a fresh one from the pool with no
     // impulse, at the front of both lists.
     public function claimContact(hash:int):VPP_Contact {
