@@ -209,20 +209,21 @@ package vpp_vodi.geom {
 
     // The crossing of the ray with one polygon edge from u to v, when the edge is not parallel to it:
     // `edgeT` the distance along the ray and `edgeCounts` whether the crossing lies on the edge, its
-    // ends widened by `Config.epsilon`.
+    // ends widened by `epsilon` (`Config.epsilon`, which the caller reads once for all its edges, so
+    // that this body stays small enough to be inlined into the edge loops).
     private var edgeT:Number = 0;
     private var edgeCounts:Boolean = false;
 
-    private function edgeCrossing(u:VPP_Vec2, v:VPP_Vec2):Boolean {
+    private function edgeCrossing(u:VPP_Vec2, v:VPP_Vec2, epsilon:Number):Boolean {
       var sx:Number = v.x - u.x;
       var sy:Number = v.y - u.y;
       var den:Number = dirx * sy - diry * sx;
-      if (den * den <= Config.epsilon) return false;
+      if (den * den <= epsilon) return false;
       var wx:Number = u.x - originx;
       var wy:Number = u.y - originy;
       edgeT = (sy * wx - sx * wy) / den;
       var along:Number = (diry * wx - dirx * wy) / den;
-      edgeCounts = along > -Config.epsilon && along < 1 + Config.epsilon;
+      edgeCounts = along > -epsilon && along < 1 + epsilon;
       return true;
     }
 
@@ -247,11 +248,12 @@ package vpp_vodi.geom {
     public function polyCast(p:VPP_Polygon, inner:Boolean, mint:Number):Number {
       var best:Number = mint;
       var hit:VPP_Edge = null;
+      var epsilon:Number = Config.epsilon;
       var u:VPP_Vec2 = p.gverts.next;
       for (var node:VNPNode_VPP_Edge = p.edges.head; node != null; node = node.next) {
         var v:VPP_Vec2 = u.next == null ? p.gverts.next : u.next;
         var e:VPP_Edge = node.elt;
-        if (faces(e, inner) && edgeCrossing(u, v) && edgeCounts && edgeT > 0 && edgeT < best && edgeT <= maxdist) {
+        if (faces(e, inner) && edgeCrossing(u, v, epsilon) && edgeCounts && edgeT > 0 && edgeT < best && edgeT <= maxdist) {
           best = edgeT;
           hit = e;
         }
@@ -273,11 +275,12 @@ package vpp_vodi.geom {
       var tmax:Number = -1;
       var nearest:VPP_Edge = null;
       var farthest:VPP_Edge = null;
+      var epsilon:Number = Config.epsilon;
       var u:VPP_Vec2 = p.gverts.next;
       for (var node:VNPNode_VPP_Edge = p.edges.head; node != null; node = node.next) {
         var v:VPP_Vec2 = u.next == null ? p.gverts.next : u.next;
         var e:VPP_Edge = node.elt;
-        if (faces(e, inner) && edgeCrossing(u, v) && edgeT > 0 && edgeT <= maxdist && (edgeT < tmin || edgeT > tmax) &&
+        if (faces(e, inner) && edgeCrossing(u, v, epsilon) && edgeT > 0 && edgeT <= maxdist && (edgeT < tmin || edgeT > tmax) &&
             edgeCounts) {
           if (edgeT < tmin) {
             tmin = edgeT;
