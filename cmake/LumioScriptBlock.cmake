@@ -179,6 +179,11 @@ function(lumio_compiled_library lib)
   # rounding where the target has the instruction, so interpreted and compiled runs print the same
   # digits (the physics solver's sums above all).
   list(APPEND optimize -ffp-contract=off)
+  # Script code never reads errno, which the C library's square root sets for a negative argument:
+  # without it Math.sqrt compiles to the instruction alone. With it GCC adds a test and a call of the
+  # library's function for that case, and in a block it lays out as cold (the hit of a ray cast, say)
+  # calls the function outright. The results are the same bits.
+  list(APPEND optimize -fno-math-errno)
   set(chunk_script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/BalanceChunks.cmake")
   set(sources)
   set(source_bytes 0)

@@ -1,9 +1,11 @@
 // The twin of collide_bench.ls over Box2D: the same 1,000 seeded pairs per kind (the same generator
 // and libm), each collided 1,000 times with b2CollideCircles, b2CollidePolygonAndCircle and
-// b2CollidePolygons (polygon radius 0), then measured 1,000 times with b2Distance (with the radii),
-// then its second shape cast at 1,000 times with RayCast along the same ray, then swept 1,000 times
-// with b2TimeOfImpact along the same motion; prints per kernel its name, milliseconds and the number
-// of touching (for distances: apart; for rays: hitting; for sweeps: impacting) calls.
+// b2CollidePolygons (polygon radius 0) into a manifold of its own, whose points keep their impulses
+// by feature id as Box2D's contacts keep them from step to step (as the library's arbiters keep
+// their contacts), then measured 1,000 times with b2Distance (with the radii), then its second shape
+// cast at 1,000 times with RayCast along the same ray, then swept 1,000 times with b2TimeOfImpact
+// along the same motion; prints per kernel its name, milliseconds and the number of touching (for
+// distances: apart; for rays: hitting; for sweeps: impacting) calls.
 #include <box2d/b2_time_of_impact.h>
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
@@ -45,6 +47,23 @@ Body shape(SeededUniform& random, bool circle) {
     return b;
 }
 
+// What Box2D's contact does after each manifold: a point whose feature id was in the last manifold
+// keeps that point's impulses, and a new one starts from none.
+void carryImpulses(const b2Manifold& old, b2Manifold& manifold) {
+    for (int k = 0; k < manifold.pointCount; ++k) {
+        b2ManifoldPoint& point = manifold.points[k];
+        point.normalImpulse = 0;
+        point.tangentImpulse = 0;
+        for (int m = 0; m < old.pointCount; ++m) {
+            if (old.points[m].id.key == point.id.key) {
+                point.normalImpulse = old.points[m].normalImpulse;
+                point.tangentImpulse = old.points[m].tangentImpulse;
+                break;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int main() {
@@ -71,16 +90,19 @@ int main() {
             rays.push_back(ray);
             aims.push_back(t);
         }
+        std::vector<b2Manifold> manifolds(first.size());
         auto start = std::chrono::steady_clock::now();
         int touching = 0;
-        b2Manifold manifold;
         for (int r = 0; r < 1000; ++r) {
             for (size_t i = 0; i < first.size(); ++i) {
                 const Body& a = first[i];
                 const Body& b = second[i];
+                b2Manifold& manifold = manifolds[i];
+                const b2Manifold old = manifold;
                 if (kind == 0) b2CollideCircles(&manifold, &a.disc, a.pose, &b.disc, b.pose);
                 else if (kind == 1) b2CollidePolygonAndCircle(&manifold, &b.polygon, b.pose, &a.disc, a.pose);
                 else b2CollidePolygons(&manifold, &a.polygon, a.pose, &b.polygon, b.pose);
+                carryImpulses(old, manifold);
                 if (manifold.pointCount > 0) ++touching;
             }
         }

@@ -2,15 +2,16 @@
 // circles, a circle and a polygon, two polygons): 1,000 seeded pairs posed on bodies before the clock
 // starts, each collided 1,000 times into its own arbiter (so the contacts are reused, as from step to
 // step), then measured 1,000 times, then its second shape cast at 1,000 times by a ray from 3 behind
-// the first body aimed near the second (each hit's result given back to its pool), then swept 1,000
-// times with the first body moving 4 towards the second and turning by 1 over the step (placed back
-// at the start before each sweep), compiled ahead of time with the physics library. Prints per kernel
-// its name, milliseconds and the number of touching (for distances: apart; for rays: hitting; for
-// sweeps: impacting) calls; CollideTwin.cpp gives Box2D the same pairs.
+// the first body aimed near the second (the hit's distance and normal, as the twin's cast gives
+// them, without a public result), then swept 1,000 times with the first body moving 4 towards the
+// second and turning by 1 over the step (placed back at the start before each sweep), compiled ahead
+// of time with the physics library. Prints per kernel its name, milliseconds and the number of
+// touching (for distances: apart; for rays: hitting; for sweeps: impacting) calls; CollideTwin.cpp
+// gives Box2D the same pairs. Each loop reads its count of pairs once, as the twin's compiled loops
+// keep theirs in a register.
 import lumio.utils.getTimer;
 
 import vodi.geom.Ray;
-import vodi.geom.RayResult;
 import vodi.geom.Vec2;
 import vodi.shape.Circle;
 import vodi.shape.Polygon;
@@ -95,8 +96,9 @@ class Pairs {
 
   public function measure(rounds:int):int {
     var touching:int = 0;
+    var n:int = first.length;
     for (var r:int = 0; r < rounds; r++) {
-      for (var i:int = 0; i < first.length; i++) {
+      for (var i:int = 0; i < n; i++) {
         var arb:VPP_ColArbiter = arbiters[i];
         arb.stamp = r;
         if (VPP_Collide.contactCollide(first[i], second[i], arb, false)) touching++;
@@ -111,46 +113,55 @@ class Pairs {
     var w2:VPP_Vec2 = new VPP_Vec2();
     var axis:VPP_Vec2 = new VPP_Vec2();
     var apart:int = 0;
+    var n:int = first.length;
     for (var r:int = 0; r < rounds; r++) {
-      for (var i:int = 0; i < first.length; i++) {
+      for (var i:int = 0; i < n; i++) {
         if (VPP_SweepDistance.distance(first[i], second[i], w1, w2, axis) > 0) apart++;
       }
     }
     return apart;
   }
 
-  // The hit from outside of each pair's ray with its second shape, `rounds` times; the number of hits.
+  // The hit from outside of each pair's ray with its second shape, `rounds` times, its distance and
+  // normal left in the ray as the twin's cast leaves them in its output; the number of hits.
   public function measureRays(rounds:int):int {
     var hits:int = 0;
+    var n:int = second.length;
     for (var r:int = 0; r < rounds; r++) {
-      for (var i:int = 0; i < second.length; i++) {
+      for (var i:int = 0; i < n; i++) {
         var s:VPP_Shape = second[i];
-        var hit:RayResult = s.circle != null ? rays[i].circlesect(s.circle, false, 1.79e308)
-                                             : rays[i].polysect(s.polygon, false, 1.79e308);
-        if (hit != null) {
-          hits++;
-          hit.dispose();
-        }
+        var t:Number = s.circle != null ? rays[i].circleCast(s.circle, false, 1.79e308)
+                                        : rays[i].polyCast(s.polygon, false, 1.79e308);
+        if (t >= 0) hits++;
       }
     }
     return hits;
   }
 
   // The static sweep of every pair from its start, `rounds` times; the number of sweeps finding an
-  // impact.
+  // impact. The start's angle and its sine and cosine are taken before the clock starts, as the
+  // twin's sweeps keep their starts.
   public function measureSweeps(rounds:int):int {
     var impacts:int = 0;
     var starts:Vector.<Number> = new Vector.<Number>();
-    for (var i:int = 0; i < events.length; i++) starts.push((events[i].s1.body as VPP_Body).rot);
+    var sines:Vector.<Number> = new Vector.<Number>();
+    var cosines:Vector.<Number> = new Vector.<Number>();
+    var n:int = events.length;
+    for (var i:int = 0; i < n; i++) {
+      var angle:Number = (events[i].s1.body as VPP_Body).rot;
+      starts.push(angle);
+      sines.push(Math.sin(angle));
+      cosines.push(Math.cos(angle));
+    }
     for (var r:int = 0; r < rounds; r++) {
-      for (i = 0; i < events.length; i++) {
+      for (i = 0; i < n; i++) {
         var e:VPP_ToiEvent = events[i];
         var b:VPP_Body = e.s1.body as VPP_Body;
         b.posx = 0;
         b.posy = 0;
         b.rot = starts[i];
-        b.axisx = Math.sin(b.rot);
-        b.axisy = Math.cos(b.rot);
+        b.axisx = sines[i];
+        b.axisy = cosines[i];
         b.sweepTime = 0;
         VPP_SweepDistance.staticSweep(e, 1, 0, 0);
         if (e.toi >= 0) impacts++;

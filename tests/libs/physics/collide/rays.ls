@@ -3,8 +3,9 @@
 // the caller already has a hit as close), its exit from inside when asked, both into a list, a grazing
 // ray's single hit; a square's front face, its exit, both into a list, a ray stopping short, a turned
 // square and a ray through its corner (met by both faces there); a ray without direction meeting no
-// box and no shape, even from inside; hits kept in order of distance in a list, equal distances in
-// the order they came; and a freed result coming back from its pool as the same object.
+// box and no shape, even from inside; the casts that give only a hit's distance and normal agreeing
+// with every single hit; hits kept in order of distance in a list, equal distances in the order they
+// came; and a freed result coming back from its pool as the same object.
 package {
   import doubles.TestBody;
 
@@ -90,6 +91,7 @@ package {
         ["circle, zero direction from inside", circle, ray(10, 0, 0, 0), 1.79e308],
         ["square, zero direction from inside", square, ray(0, 0, 0, 0), 1.79e308]
       ];
+      var castsAgree:Boolean = true;
       for each (var c:Array in casts) {
         var s:VPP_Shape = c[1];
         var rc:VPP_Ray = c[2];
@@ -99,8 +101,15 @@ package {
           var list:RayResultList = new RayResultList();
           if (s.circle != null) rc.circlesect2(s.circle, inner, list); else rc.polysect2(s.polygon, inner, list);
           trace(c[0] + (inner ? ", inner:" : ":"), hit(single, shapes), "| all:", hits(list, shapes));
+          // The cast alone: the single hit's distance (-1 for none), normal and side, bit for bit.
+          var t:Number = s.circle != null ? rc.circleCast(s.circle, inner, c[3]) : rc.polyCast(s.polygon, inner, c[3]);
+          var same:Boolean = single == null ? t == -1 : t == single.distance && rc.hitnx == single.normal.x &&
+                                                            rc.hitny == single.normal.y && rc.hitInner == single.inner;
+          if (!same) trace("  the cast alone differs:", t, rc.hitnx, rc.hitny, rc.hitInner);
+          castsAgree = castsAgree && same;
         }
       }
+      trace("every cast alone gives its single hit:", castsAgree);
 
       var row:Array = [posed(new Circle(1), 7, 20), posed(new Circle(1), 5, 20), posed(new Circle(1), 7, 20)];
       var ordered:RayResultList = new RayResultList();

@@ -21,7 +21,7 @@ package vpp_vodi.dynamics {
   import vpp_vodi.util.VPP_Const;
   import vpp_vodi.util.VPP_Flags;
 
-  public class VPP_ColArbiter extends VPP_Arbiter {
+  public final class VPP_ColArbiter extends VPP_Arbiter {
     public static const FACE1:int = 0;
     public static const FACE2:int = 1;
     public static const CIRCLE:int = 2;
@@ -144,6 +144,16 @@ package vpp_vodi.dynamics {
     public function forgetUser():void {
       userdef_restitution = userdef_dyn_fric = userdef_stat_fric = userdef_rfric = false;
       __ref_edge1 = __ref_edge2 = null;
+    }
+
+    // The contact of a feature pair when it is the arbiter's first one, marked not fresh, as
+    // claimContact would find it; else null. Small and free of calls, so that a contact generator
+    // asks it first and walks the list through claimContact only when it answers null.
+    public function firstContact(hash:int):VPP_Contact {
+      var c:VPP_Contact = contacts.next;
+      if (c == null || c.hash != hash) return null;
+      c.fresh = false;
+      return c;
     }
 
     // The contact of a feature pair: the one the arbiter has, or a fresh one from the pool with no

@@ -8,7 +8,7 @@ package vpp_vodi.dynamics {
   import vodi.dynamics.Contact;
   import vodi.geom.Vec2;
 
-  public class VPP_Contact {
+  public final class VPP_Contact {
     public static var vpp_pool:VPP_Contact = null;
 
     public var px:Number = 0;

@@ -21,30 +21,34 @@ package vpp_vodi.geom {
       // a = m * 2^e with m in [1, 2): each step halves the exponent's remaining reach.
       var m:Number = a;
       var e:int = 0;
-      if (m >= 1.8446744073709552e+19) { m *= 5.421010862427522e-20; e += 64; }
-      if (m >= 4294967296) { m *= 2.3283064365386963e-10; e += 32; }
-      if (m >= 65536) { m *= 1.52587890625e-05; e += 16; }
-      if (m >= 256) { m *= 0.00390625; e += 8; }
-      if (m >= 16) { m *= 0.0625; e += 4; }
-      if (m >= 4) { m *= 0.25; e += 2; }
-      if (m >= 2) { m *= 0.5; e += 1; }
-      if (m < 1.0842021724855044e-19) { m *= 1.8446744073709552e+19; e -= 64; }
-      if (m < 4.656612873077393e-10) { m *= 4294967296; e -= 32; }
-      if (m < 3.0517578125e-05) { m *= 65536; e -= 16; }
-      if (m < 0.0078125) { m *= 256; e -= 8; }
-      if (m < 0.125) { m *= 16; e -= 4; }
-      if (m < 0.5) { m *= 4; e -= 2; }
-      if (m < 1) { m *= 2; e -= 1; }
-      // The float's 24-bit significand, rounded; a carry to 2^24 moves to the next exponent.
+      if (m >= 2) {
+        if (m >= 1.8446744073709552e+19) { m *= 5.421010862427522e-20; e += 64; }
+        if (m >= 4294967296) { m *= 2.3283064365386963e-10; e += 32; }
+        if (m >= 65536) { m *= 1.52587890625e-05; e += 16; }
+        if (m >= 256) { m *= 0.00390625; e += 8; }
+        if (m >= 16) { m *= 0.0625; e += 4; }
+        if (m >= 4) { m *= 0.25; e += 2; }
+        if (m >= 2) { m *= 0.5; e += 1; }
+      } else if (m < 1) {
+        if (m < 1.0842021724855044e-19) { m *= 1.8446744073709552e+19; e -= 64; }
+        if (m < 4.656612873077393e-10) { m *= 4294967296; e -= 32; }
+        if (m < 3.0517578125e-05) { m *= 65536; e -= 16; }
+        if (m < 0.0078125) { m *= 256; e -= 8; }
+        if (m < 0.125) { m *= 16; e -= 4; }
+        if (m < 0.5) { m *= 4; e -= 2; }
+        if (m < 1) { m *= 2; e -= 1; }
+      }
+      // The float's 24-bit significand, rounded; a carry to 2^24 moves to the next exponent. The
+      // scaled value lies in [2^23, 2^24), so its integer part is its truncation.
       var scaled:Number = m * 8388608;
-      var significand:Number = Math.floor(scaled);
+      var significand:int = int(scaled);
       var rest:Number = scaled - significand;
-      if (rest > 0.5 || (rest == 0.5 && significand % 2 == 1)) significand += 1;
+      if (rest > 0.5 || (rest == 0.5 && (significand & 1) == 1)) significand += 1;
       if (significand == 16777216) {
         significand = 8388608;
         e += 1;
       }
-      var i:int = (e + 127) * 8388608 + int(significand - 8388608);
+      var i:int = (e + 127) * 8388608 + (significand - 8388608);
       var j:int = 0x5F3759DF - (i >> 1);
       // The estimate: (2^23 + fraction) * 2^(exponent - 150), the power built from its binary digits.
       var y:Number = 8388608 + (j & 0x7FFFFF);

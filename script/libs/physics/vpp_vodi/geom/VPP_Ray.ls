@@ -18,7 +18,7 @@ package vpp_vodi.geom {
   import vpp_vodi.util.VNPNode_RayResult;
   import vpp_vodi.util.VNPNode_VPP_Edge;
 
-  public class VPP_Ray {
+  public final class VPP_Ray {
     // A maximum distance at or above this is unbounded.
     public static const UNBOUNDED:Number = 1.79e308;
 
@@ -128,14 +128,13 @@ package vpp_vodi.geom {
       return -1;
     }
 
-    // The roots of |o + t d - c|^2 = r^2 for a circle, its world centre brought up to date: `circleB`
-    // and `circleD` the half linear term and discriminant of A t^2 + B t + C, A in `circleA`.
+    // The roots of |o + t d - c|^2 = r^2 for a circle whose world centre is up to date: `circleB` and
+    // `circleD` the half linear term and discriminant of A t^2 + B t + C, A in `circleA`.
     private var circleA:Number = 0;
     private var circleB:Number = 0;
     private var circleD:Number = 0;
 
     private function circleRoots(c:VPP_Circle):void {
-      c.validate_worldCOM();
       var wx:Number = originx - c.worldCOMx;
       var wy:Number = originy - c.worldCOMy;
       circleA = dirx * dirx + diry * diry;
@@ -143,65 +142,88 @@ package vpp_vodi.geom {
       circleD = circleB * circleB - 4 * circleA * (wx * wx + wy * wy - c.radius * c.radius);
     }
 
-    // A ray result at distance t on the circle, with the outward normal there, or the inward one for
-    // a hit from inside.
-    private function circleHit(c:VPP_Circle, t:Number, inner:Boolean):RayResult {
+    // What a cast found (`circleCast`, `polyCast`, and the hits the list tests put into their lists):
+    // the unit normal at the hit, outward, or inward for a hit from inside (`hitInner`).
+    public var hitnx:Number = 0;
+    public var hitny:Number = 0;
+    public var hitInner:Boolean = false;
+
+    // The normal of the hit at distance t on the circle; answers t.
+    private function circleNormal(c:VPP_Circle, t:Number, inner:Boolean):Number {
       var nx:Number = originx + t * dirx - c.worldCOMx;
       var ny:Number = originy + t * diry - c.worldCOMy;
       var k:Number = (inner ? -1 : 1) / Math.sqrt(nx * nx + ny * ny);
-      return VPP_ConvexRayResult.getRay(Vec2.get(nx * k, ny * k), t, inner, c.outer);
+      hitnx = nx * k;
+      hitny = ny * k;
+      hitInner = inner;
+      return t;
     }
 
-    // The first hit with the circle: where the ray enters it, or, from inside and only when `inner`
-    // asks, where it leaves. An entry at or beyond `mint` is no hit, and then the exit is not tried.
-    public function circlesect(c:VPP_Circle, inner:Boolean, mint:Number):RayResult {
+    // The public result of the last hit found, at distance t on `shape`.
+    private function hitResult(t:Number, shape:Object):RayResult {
+      return VPP_ConvexRayResult.getRay(Vec2.get(hitnx, hitny), t, hitInner, shape);
+    }
+
+    // The distance of the first hit with the circle, -1 for none, its normal in `hitnx`, `hitny`: where
+    // the ray enters it, or, from inside and only when `inner` asks, where it leaves. An entry at or
+    // beyond `mint` is no hit, and then the exit is not tried.
+    public function circleCast(c:VPP_Circle, inner:Boolean, mint:Number):Number {
+      if (c.zip_worldCOM) c.validate_worldCOM();
       circleRoots(c);
-      if (circleD < 0) return null;
+      if (circleD < 0) return -1;
       var t:Number;
       if (circleD == 0) {
         t = -circleB / (2 * circleA);
-        return t > 0 && t < mint && t <= maxdist ? circleHit(c, t, false) : null;
+        return t > 0 && t < mint && t <= maxdist ? circleNormal(c, t, false) : -1;
       }
       var q:Number = Math.sqrt(circleD);
       t = (-circleB - q) / (2 * circleA);
-      if (t > 0) return t < mint && t <= maxdist ? circleHit(c, t, false) : null;
+      if (t > 0) return t < mint && t <= maxdist ? circleNormal(c, t, false) : -1;
       t = (q - circleB) / (2 * circleA);
-      return inner && t > 0 && t < mint && t <= maxdist ? circleHit(c, t, true) : null;
+      return inner && t > 0 && t < mint && t <= maxdist ? circleNormal(c, t, true) : -1;
+    }
+
+    // The first hit with the circle as a ray result, null for none (`circleCast`).
+    public function circlesect(c:VPP_Circle, inner:Boolean, mint:Number):RayResult {
+      var t:Number = circleCast(c, inner, mint);
+      return t < 0 ? null : hitResult(t, c.outer);
     }
 
     // Every hit with the circle into `list`: the entry, and the exit as well when `inner` asks.
     public function circlesect2(c:VPP_Circle, inner:Boolean, list:RayResultList):void {
+      if (c.zip_worldCOM) c.validate_worldCOM();
       circleRoots(c);
       if (circleD < 0) return;
       var t:Number;
       if (circleD == 0) {
         t = -circleB / (2 * circleA);
-        if (t > 0 && t <= maxdist) insertHit(list, circleHit(c, t, false));
+        if (t > 0 && t <= maxdist) insertHit(list, hitResult(circleNormal(c, t, false), c.outer));
         return;
       }
       var q:Number = Math.sqrt(circleD);
       t = (-circleB - q) / (2 * circleA);
-      if (t > 0 && t <= maxdist) insertHit(list, circleHit(c, t, false));
+      if (t > 0 && t <= maxdist) insertHit(list, hitResult(circleNormal(c, t, false), c.outer));
       t = (q - circleB) / (2 * circleA);
-      if (inner && t > 0 && t <= maxdist) insertHit(list, circleHit(c, t, true));
+      if (inner && t > 0 && t <= maxdist) insertHit(list, hitResult(circleNormal(c, t, true), c.outer));
     }
 
     // The crossing of the ray with one polygon edge from u to v, when the edge is not parallel to it:
     // `edgeT` the distance along the ray and `edgeCounts` whether the crossing lies on the edge, its
-    // ends widened by `Config.epsilon`.
+    // ends widened by `epsilon` (`Config.epsilon`, which the caller reads once for all its edges, so
+    // that this body stays small enough to be inlined into the edge loops).
     private var edgeT:Number = 0;
     private var edgeCounts:Boolean = false;
 
-    private function edgeCrossing(u:VPP_Vec2, v:VPP_Vec2):Boolean {
+    private function edgeCrossing(u:VPP_Vec2, v:VPP_Vec2, epsilon:Number):Boolean {
       var sx:Number = v.x - u.x;
       var sy:Number = v.y - u.y;
       var den:Number = dirx * sy - diry * sx;
-      if (den * den <= Config.epsilon) return false;
+      if (den * den <= epsilon) return false;
       var wx:Number = u.x - originx;
       var wy:Number = u.y - originy;
       edgeT = (sy * wx - sx * wy) / den;
       var along:Number = (diry * wx - dirx * wy) / den;
-      edgeCounts = along > -Config.epsilon && along < 1 + Config.epsilon;
+      edgeCounts = along > -epsilon && along < 1 + epsilon;
       return true;
     }
 
@@ -210,29 +232,40 @@ package vpp_vodi.geom {
       return inner || e.gnormx * dirx + e.gnormy * diry < 0;
     }
 
-    // A ray result at distance t on a polygon's edge: a ray leaving through the edge hits it from
-    // inside, with the normal turned inwards.
-    private function edgeHit(p:VPP_Polygon, e:VPP_Edge, t:Number):RayResult {
+    // The normal of the hit at distance t on a polygon's edge: a ray leaving through the edge hits it
+    // from inside, with the normal turned inwards. Answers t.
+    private function edgeNormal(e:VPP_Edge, t:Number):Number {
       var leaving:Boolean = e.gnormx * dirx + e.gnormy * diry > 0;
       var k:Number = leaving ? -1 : 1;
-      return VPP_ConvexRayResult.getRay(Vec2.get(e.gnormx * k, e.gnormy * k), t, leaving, p.outer);
+      hitnx = e.gnormx * k;
+      hitny = e.gnormy * k;
+      hitInner = leaving;
+      return t;
     }
 
-    // The nearest edge crossing closer than `mint` (the first edge of equal distance wins).
-    public function polysect(p:VPP_Polygon, inner:Boolean, mint:Number):RayResult {
+    // The distance of the nearest edge crossing closer than `mint` (the first edge of equal distance
+    // wins), -1 for none, its normal in `hitnx`, `hitny`.
+    public function polyCast(p:VPP_Polygon, inner:Boolean, mint:Number):Number {
       var best:Number = mint;
       var hit:VPP_Edge = null;
+      var epsilon:Number = Config.epsilon;
       var u:VPP_Vec2 = p.gverts.next;
       for (var node:VNPNode_VPP_Edge = p.edges.head; node != null; node = node.next) {
         var v:VPP_Vec2 = u.next == null ? p.gverts.next : u.next;
         var e:VPP_Edge = node.elt;
-        if (faces(e, inner) && edgeCrossing(u, v) && edgeCounts && edgeT > 0 && edgeT < best && edgeT <= maxdist) {
+        if (faces(e, inner) && edgeCrossing(u, v, epsilon) && edgeCounts && edgeT > 0 && edgeT < best && edgeT <= maxdist) {
           best = edgeT;
           hit = e;
         }
         u = v;
       }
-      return hit == null ? null : edgeHit(p, hit, best);
+      return hit == null ? -1 : edgeNormal(hit, best);
+    }
+
+    // The nearest edge crossing as a ray result, null for none (`polyCast`).
+    public function polysect(p:VPP_Polygon, inner:Boolean, mint:Number):RayResult {
+      var t:Number = polyCast(p, inner, mint);
+      return t < 0 ? null : hitResult(t, p.outer);
     }
 
     // The nearest and the farthest edge crossing into `list`, the farthest only when it is another
@@ -242,11 +275,12 @@ package vpp_vodi.geom {
       var tmax:Number = -1;
       var nearest:VPP_Edge = null;
       var farthest:VPP_Edge = null;
+      var epsilon:Number = Config.epsilon;
       var u:VPP_Vec2 = p.gverts.next;
       for (var node:VNPNode_VPP_Edge = p.edges.head; node != null; node = node.next) {
         var v:VPP_Vec2 = u.next == null ? p.gverts.next : u.next;
         var e:VPP_Edge = node.elt;
-        if (faces(e, inner) && edgeCrossing(u, v) && edgeT > 0 && edgeT <= maxdist && (edgeT < tmin || edgeT > tmax) &&
+        if (faces(e, inner) && edgeCrossing(u, v, epsilon) && edgeT > 0 && edgeT <= maxdist && (edgeT < tmin || edgeT > tmax) &&
             edgeCounts) {
           if (edgeT < tmin) {
             tmin = edgeT;
@@ -260,8 +294,8 @@ package vpp_vodi.geom {
         u = v;
       }
       if (nearest == null) return;
-      insertHit(list, edgeHit(p, nearest, tmin));
-      if (farthest != nearest) insertHit(list, edgeHit(p, farthest, tmax));
+      insertHit(list, hitResult(edgeNormal(nearest, tmin), p.outer));
+      if (farthest != nearest) insertHit(list, hitResult(edgeNormal(farthest, tmax), p.outer));
     }
 
     // Puts a hit into the list's nodes in ascending order of distance, after those of equal distance.

@@ -171,7 +171,8 @@ package vpp_vodi.geom {
     // stays. True when an edge separated the two by more than the bound (bestSep is then its
     // separation).
     // The best axis and each edge's normal are kept in locals while the loops run, and the best
-    // axis is stored back once.
+    // axis is stored back once. A vertex scan stops once its edge cannot beat the best one: the best
+    // separation never exceeds the bound, so such an edge neither separates nor replaces it.
     private static function searchAxes(of:VPP_Polygon, other:VPP_Polygon, upperBound:Number):Boolean {
       var best:Number = bestSep;
       var edge:VPP_Edge = bestEdge;
@@ -182,12 +183,14 @@ package vpp_vodi.geom {
         var e:VPP_Edge = node.elt;
         var nx:Number = e.gnormx;
         var ny:Number = e.gnormy;
+        var projection:Number = e.gprojection;
         var min:Number = 1e100;
         for (var v:VPP_Vec2 = first; v != null; v = v.next) {
           var k:Number = nx * v.x + ny * v.y;
           if (k < min) min = k;
+          if (min - projection <= best) break;
         }
-        var s:Number = min - e.gprojection;
+        var s:Number = min - projection;
         if (s > upperBound) {
           best = s;
           separated = true;

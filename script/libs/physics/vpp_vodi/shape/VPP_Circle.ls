@@ -11,7 +11,7 @@ package vpp_vodi.shape {
   import vpp_vodi.geom.VPP_Vec2;
   import vpp_vodi.util.VPP_Flags;
 
-  public class VPP_Circle extends VPP_Shape {
+  public final class VPP_Circle extends VPP_Shape {
     public var radius:Number = 0;
     public var outer_zn:Circle = null;
 

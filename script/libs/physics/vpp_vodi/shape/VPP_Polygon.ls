@@ -22,7 +22,7 @@ package vpp_vodi.shape {
   import vpp_vodi.util.VPP_MixVec2List;
   import vpp_vodi.util.VPP_Vec2List;
 
-  public class VPP_Polygon extends VPP_Shape {
+  public final class VPP_Polygon extends VPP_Shape {
     public var lverts:VPP_Vec2 = new VPP_Vec2();
     public var gverts:VPP_Vec2 = new VPP_Vec2();
     public var edges:VNPList_VPP_Edge = new VNPList_VPP_Edge();
