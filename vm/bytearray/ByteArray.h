@@ -126,7 +126,10 @@ public:
     // ---- Sharing between workers -------------------------------------------------------------------
 
     [[nodiscard]] bool isShareable() const { return shareable_; }
-    void setShareable(bool shareable) { shareable_ = shareable; }
+    void setShareable(bool shareable) {
+        shareable_ = shareable;
+        if (shareable) storage_->markMayBeShared();
+    }
     // Set while another subsystem's native code works on the bytes and must not see them shared.
     [[nodiscard]] bool isInNativeUse() const { return inNativeUse_; }
     void setInNativeUse(bool inUse) { inNativeUse_ = inUse; }

@@ -31,8 +31,16 @@ bool ByteArrayStorage::isCopyOnWrite() const {
     return copyOnWrite_ != 0;
 }
 
+void ByteArrayStorage::markMayBeShared() {
+    mayBeShared_ = true;
+    ownerLengthWord_ = uint64_t{byteArrayCookie32()} << 32;
+}
+
 void ByteArrayStorage::setLength(uint32_t length) {
-    lengthWord_.store(uint64_t{length ^ byteArrayCookie32()} << 32 | length, std::memory_order_release);
+    const uint64_t word = uint64_t{length ^ byteArrayCookie32()} << 32 | length;
+    lengthWord_.store(word, std::memory_order_release);
+    // Once other workers may read the storage, only the atomic word is theirs to read.
+    if (!mayBeShared_) ownerLengthWord_ = word;
 }
 
 void ByteArrayStorage::install(const Bytes& bytes) {

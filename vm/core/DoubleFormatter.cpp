@@ -14,10 +14,15 @@ DoubleFormatter::DoubleFormatter(double value)
       count_(generator_.writeDigits(digits_)) {}
 
 NumericUtil::DoubleText DoubleFormatter::shortest(double value) {
+    // The library writes straight into the result, and every exit returns that one object.
+    NumericUtil::DoubleText result;
     // Subnormals take the exact digits, which the library's shortest ones are not.
-    if (std::fabs(value) < std::numeric_limits<double>::min()) return DoubleFormatter(value).format();
-    char text[NumericUtil::DoubleText::capacity];
-    char* end = std::to_chars(text, text + sizeof text, value).ptr;
+    if (std::fabs(value) < std::numeric_limits<double>::min()) {
+        result = DoubleFormatter(value).format();
+        return result;
+    }
+    char* text = result.chars();
+    char* end = std::to_chars(text, text + NumericUtil::DoubleText::capacity, value).ptr;
     const char* digits = text + (value < 0 ? 1 : 0);
     // The library ends exponential text with e+nn, e-nn, e+nnn or e-nnn: the 'e' is 4 or 5 from the end.
     char* exponent = end;
@@ -61,13 +66,15 @@ NumericUtil::DoubleText DoubleFormatter::shortest(double value) {
     const bool exactWhole = point == end && std::fabs(value) >= 9007199254740992.0;
     if (positional != (exponent == end) || exactWhole ||
         DigitGenerator::libraryDigitsMayDiffer(std::fabs(value), count)) {
-        return DoubleFormatter(value).format();
+        result = DoubleFormatter(value).format();
+        return result;
     }
     if (!positional && exponent[2] == '0') {
         std::copy(exponent + 3, end, exponent + 2);
         --end;
     }
-    return NumericUtil::DoubleText(std::string_view(text, static_cast<size_t>(end - text)));
+    result.setLength(static_cast<size_t>(end - text));
+    return result;
 }
 
 NumericUtil::DoubleText DoubleFormatter::format() {

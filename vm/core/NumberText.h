@@ -21,6 +21,13 @@ public:
         std::copy_n(text.data(), length_, chars_);
     }
 
+    // For a conversion that writes its text in place: the characters, then their count.
+    [[nodiscard]] char* chars() { return chars_; }
+    void setLength(std::size_t length) {
+        assert(length <= Capacity);
+        length_ = std::min(length, Capacity);
+    }
+
     [[nodiscard]] std::string_view view() const { return {chars_, length_}; }
     [[nodiscard]] std::size_t length() const { return length_; }
     [[nodiscard]] bool empty() const { return length_ == 0; }

@@ -56,9 +56,9 @@ constexpr std::ptrdiff_t shortDecimalLength = exactDigitCount + 1;
 // The text from first to end, trailing spaces aside, as a plain decimal of at most 15 digits whose
 // power of ten lies within 22 of zero: digits and power are then exact doubles, so the one
 // multiplication or division rounds the exact value once, to the nearest double, which is what the
-// standard reader answers for it. NaN for anything else, which the standard reader takes.
-double readShortDecimal(const char* first, const char* end) {
-    constexpr double notShort = std::numeric_limits<double>::quiet_NaN();
+// standard reader answers for it. False for anything else, which the standard reader takes. (A flag
+// rather than a NaN value: the caller's test then waits for no division.)
+bool readShortDecimal(const char* first, const char* end, double& value) {
     uint64_t digits = 0;
     int32_t count = 0;
     int32_t power = 0;
@@ -69,47 +69,45 @@ double readShortDecimal(const char* first, const char* end) {
             digits = digits * 10 + (*at - '0');
         }
     }
-    if (count == 0 || count > exactDigitCount) return notShort;
+    if (count == 0 || count > exactDigitCount) return false;
     if (at < end && (*at == 'e' || *at == 'E')) {
         ++at;
         const bool negative = at < end && *at == '-';
         if (at < end && (*at == '-' || *at == '+')) ++at;
-        if (at == end || !isDecimalDigit(static_cast<uint8_t>(*at))) return notShort;
+        if (at == end || !isDecimalDigit(static_cast<uint8_t>(*at))) return false;
         int32_t exponent = 0;
         for (; at < end && isDecimalDigit(static_cast<uint8_t>(*at)); ++at) {
-            if (exponent > 2 * largestExactPower + exactDigitCount) return notShort;
+            if (exponent > 2 * largestExactPower + exactDigitCount) return false;
             exponent = exponent * 10 + (*at - '0');
         }
         power += negative ? -exponent : exponent;
     }
     for (; at < end; ++at) {
-        if (!isSpace(static_cast<uint8_t>(*at))) return notShort;
+        if (!isSpace(static_cast<uint8_t>(*at))) return false;
     }
-    if (power < -largestExactPower || power > largestExactPower) return notShort;
-    const auto value = static_cast<double>(digits);
-    return power >= 0 ? value * exactPowersOfTen[power] : value / exactPowersOfTen[-power];
+    if (power < -largestExactPower || power > largestExactPower) return false;
+    const auto exact = static_cast<double>(digits);
+    value = power >= 0 ? exact * exactPowersOfTen[power] : exact / exactPowersOfTen[-power];
+    return true;
 }
 
 // The number of 8-bit text that from start to its end, trailing spaces aside, is one plain decimal:
 // digits with at most one '.' next to a digit, and an exponent with digits, no more digits than are
 // kept. Both readings of such a text agree with the standard reader, which rounds the same decimal,
-// so it is read in one pass; anything else gives nullopt and takes the scan.
-std::optional<double> readPlainDecimal(std::string_view text, int32_t start) {
+// so it is read in one pass; anything else gives false and takes the scan.
+bool readPlainDecimal(std::string_view text, int32_t start, double& value) {
     const char* first = text.data() + start;
     const char* end = text.data() + text.size();
     const bool startsWithDigit = first < end && (isDecimalDigit(static_cast<uint8_t>(*first)) ||
                                                  (*first == '.' && first + 1 < end && isDecimalDigit(static_cast<uint8_t>(first[1]))));
-    if (!startsWithDigit || end - first > DecimalToDouble::maxDigits) return std::nullopt;
-    if (end - first <= shortDecimalLength) {
-        if (const double exact = readShortDecimal(first, end); !std::isnan(exact)) return exact;
-    }
-    double value = 0;
+    if (!startsWithDigit || end - first > DecimalToDouble::maxDigits) return false;
+    if (end - first <= shortDecimalLength && readShortDecimal(first, end, value)) return true;
     const auto read = std::from_chars(first, end, value);
-    if (read.ec != std::errc()) return std::nullopt;
+    if (read.ec != std::errc()) return false;
     for (const char* rest = read.ptr; rest < end; ++rest) {
-        if (!isSpace(static_cast<uint8_t>(*rest))) return std::nullopt;
+        if (!isSpace(static_cast<uint8_t>(*rest))) return false;
     }
-    return value;
+    return true;
 }
 
 }  // namespace
@@ -122,11 +120,10 @@ int32_t NumberTextReader<Unit>::skipSpaces(Text text, int32_t start) {
 }
 
 template <typename Unit>
-std::optional<double> NumberTextReader<Unit>::readDecimal(Text text, bool strict, NumberConversionSwitches switches) {
+double NumberTextReader<Unit>::readDecimal(Text text, bool strict, NumberConversionSwitches switches) {
     // Leading spaces; nothing else is 0 in strict mode and no number otherwise.
     int32_t i = skipSpaces(text, 0);
-    int32_t end = length(text);
-    if (i == end) return strict ? std::optional<double>(0.0) : std::nullopt;
+    if (i == length(text)) return strict ? 0.0 : std::numeric_limits<double>::quiet_NaN();
 
     // Sign.
     bool negative = false;
@@ -135,8 +132,16 @@ std::optional<double> NumberTextReader<Unit>::readDecimal(Text text, bool strict
         ++i;
     }
     if constexpr (std::is_same_v<Unit, char>) {
-        if (std::optional<double> value = readPlainDecimal(text, i)) return negative ? -*value : *value;
+        if (double value = 0; readPlainDecimal(text, i, value)) return negative ? -value : value;
     }
+    return readScannedDecimal(text, i, negative, strict, switches);
+}
+
+template <typename Unit>
+double NumberTextReader<Unit>::readScannedDecimal(Text text, int32_t i, bool negative, bool strict,
+                                                  NumberConversionSwitches switches) {
+    constexpr double noNumber = std::numeric_limits<double>::quiet_NaN();
+    int32_t end = length(text);
     // A zero unit where a digit could stand ends the text.
     auto stopAtZeroUnit = [&](int32_t index) {
         if (index < end && unitAt(text, index) == 0) end = index;
@@ -160,7 +165,7 @@ std::optional<double> NumberTextReader<Unit>::readDecimal(Text text, bool strict
         ++i;
         bool negativeExponent = false;
         if (i < end && unitAt(text, i) == '-') {
-            if (i + 1 >= end) return std::nullopt;
+            if (i + 1 >= end) return noNumber;
             negativeExponent = true;
             ++i;
         } else if (i < end && unitAt(text, i) == '+') {
@@ -178,16 +183,16 @@ std::optional<double> NumberTextReader<Unit>::readDecimal(Text text, bool strict
     if (count == 0) {
         static constexpr std::string_view infinity = "Infinity";
         int32_t size = static_cast<int32_t>(infinity.size());
-        if (end - pos < size) return std::nullopt;
+        if (end - pos < size) return noNumber;
         for (int32_t j = 0; j < size; ++j) {
-            if (unitAt(text, pos + j) != static_cast<uint32_t>(infinity[static_cast<size_t>(j)])) return std::nullopt;
+            if (unitAt(text, pos + j) != static_cast<uint32_t>(infinity[static_cast<size_t>(j)])) return noNumber;
         }
         int32_t after = pos + size;
-        if (after < length(text) && !isSpace(unitAt(text, after))) return std::nullopt;
+        if (after < length(text) && !isSpace(unitAt(text, after))) return noNumber;
         double value = std::numeric_limits<double>::infinity();
         return negative ? -value : value;
     }
-    if (strict && pos < end) return std::nullopt;
+    if (strict && pos < end) return noNumber;
 
     // Read the digits again up to the limit: a '.' restarts the count of fraction digits, any other
     // non-digit stops. Without the bounded switch the limit is the end of the text, so a loose
@@ -273,7 +278,7 @@ double NumberTextReader<Unit>::readInteger(Text text, int32_t radix, bool strict
 template <typename Unit>
 double NumberTextReader<Unit>::toNumber(Text text) {
     if (text.empty()) return 0;
-    if (std::optional<double> decimal = readDecimal(text, true, {})) return *decimal;
+    if (const double decimal = readDecimal(text, true, {}); !std::isnan(decimal)) return decimal;
     return readInteger(text, 0, true);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "vm/core/NumericUtil.h"
@@ -16,9 +15,16 @@ public:
     using Text = std::basic_string_view<Unit>;
 
     [[nodiscard]] static int32_t skipSpaces(Text text, int32_t start);
-    [[nodiscard]] static std::optional<double> readDecimal(Text text, bool strict, NumberConversionSwitches switches);
+    // NaN when the text holds no number (no decimal text reads as NaN).
+    [[nodiscard]] static double readDecimal(Text text, bool strict, NumberConversionSwitches switches);
     [[nodiscard]] static double readInteger(Text text, int32_t radix, bool strict);
     [[nodiscard]] static double toNumber(Text text);
+
+private:
+    // The decimal from index i on, past the spaces and the sign, by the scan of every unit; out of
+    // line, so that the plain 8-bit decimals read in readDecimal pay for none of its frame.
+    [[gnu::noinline]] static double readScannedDecimal(Text text, int32_t i, bool negative, bool strict,
+                                                        NumberConversionSwitches switches);
 };
 
 extern template class NumberTextReader<char>;

@@ -127,13 +127,11 @@ std::optional<NumericUtil::IntegerText> NumericUtil::int64ToText(int64_t value, 
     return IntegerText(*text);
 }
 
-std::optional<double> NumericUtil::stringToDouble(std::string_view latin1, bool strict,
-                                                  NumberConversionSwitches switches) {
+double NumericUtil::stringToDoubleOrNaN(std::string_view latin1, bool strict, NumberConversionSwitches switches) {
     return NumberTextReader<char>::readDecimal(latin1, strict, switches);
 }
 
-std::optional<double> NumericUtil::stringToDouble(std::u16string_view text, bool strict,
-                                                  NumberConversionSwitches switches) {
+double NumericUtil::stringToDoubleOrNaN(std::u16string_view text, bool strict, NumberConversionSwitches switches) {
     return NumberTextReader<char16_t>::readDecimal(text, strict, switches);
 }
 

@@ -75,9 +75,13 @@ public:
     // accepts only spaces around the number and takes empty text as 0; loose mode reads a number
     // prefix.
     [[nodiscard]] static std::optional<double> stringToDouble(std::string_view latin1, bool strict,
-                                                              NumberConversionSwitches switches = {});
+                                                              NumberConversionSwitches switches = {}) {
+        return numberOrNothing(stringToDoubleOrNaN(latin1, strict, switches));
+    }
     [[nodiscard]] static std::optional<double> stringToDouble(std::u16string_view text, bool strict,
-                                                              NumberConversionSwitches switches = {});
+                                                              NumberConversionSwitches switches = {}) {
+        return numberOrNothing(stringToDoubleOrNaN(text, strict, switches));
+    }
     // Integer text in a radix (0: 10, or 16 after a "0x" prefix); NaN when no digit is valid.
     [[nodiscard]] static double parseIntegerText(std::string_view latin1, int32_t radix, bool strict);
     [[nodiscard]] static double parseIntegerText(std::u16string_view text, int32_t radix, bool strict);
@@ -97,6 +101,19 @@ public:
     [[nodiscard]] static bool isNegZero(double value);
     // The smallest power of two that is at least value and at least 2.
     [[nodiscard]] static uint32_t roundUpPowerOfTwo(int32_t value);
+
+private:
+    // stringToDouble's readings, NaN where it has no number (no text reads as NaN). The optional is
+    // made inline in the caller: returned from a call, its flag goes through the stack as a byte
+    // store followed by a wider load, which has to wait for the store.
+    [[nodiscard]] static double stringToDoubleOrNaN(std::string_view latin1, bool strict,
+                                                    NumberConversionSwitches switches);
+    [[nodiscard]] static double stringToDoubleOrNaN(std::u16string_view text, bool strict,
+                                                    NumberConversionSwitches switches);
+    [[nodiscard]] static std::optional<double> numberOrNothing(double value) {
+        if (value != value) return std::nullopt;
+        return value;
+    }
 };
 
 }  // namespace vexcore

@@ -238,8 +238,8 @@ TEST_F(ByteStreamTest, WriteBytesFromItselfWhileGrowing) {
 
 // A ByteArray reads typed values in place; the stream's checked read (through DataInput) is the
 // reference. At every position of a 13-byte array and past its end, in both byte orders, over
-// private and copy-on-write bytes: the same value and position, or the same error with the position
-// left where it was.
+// private, copy-on-write and shareable bytes (made shareable before or after they were written): the
+// same value and position, or the same error with the position left where it was.
 TEST_F(ByteStreamTest, InPlaceTypedReadsMatchTheStreamsCheckedReads) {
     struct Width {
         const char* name;
@@ -262,15 +262,23 @@ TEST_F(ByteStreamTest, InPlaceTypedReadsMatchTheStreamsCheckedReads) {
     static const uint8_t kBytes[] = {0x80, 0x01, 0xFF, 0x7F, 0x00, 0xC0, 0x04, 0x10, 0x3F, 0xF0, 0x00, 0x5A, 0xA5};
     const Bytes bytes(std::begin(kBytes), std::end(kBytes));
     const auto length = static_cast<uint32_t>(bytes.size());
-    for (const bool copyOnWrite : {false, true}) {
+    enum class Kind { kPrivate, kCopyOnWrite, kShareableAfter, kShareableBefore };
+    const std::vector<std::pair<Kind, const char*>> kinds = {{Kind::kPrivate, ""},
+                                                             {Kind::kCopyOnWrite, " copy-on-write"},
+                                                             {Kind::kShareableAfter, " made shareable"},
+                                                             {Kind::kShareableBefore, " shareable, then written"}};
+    for (const auto& [kind, kindName] : kinds) {
         for (const int32_t endian : {DataStreamBase::kBigEndian, DataStreamBase::kLittleEndian}) {
             for (const Width& width : widths) {
                 for (uint32_t position = 0; position <= length + 2; ++position) {
                     SCOPED_TRACE(std::string(width.name) + (endian == DataStreamBase::kLittleEndian ? " little" : " big") +
-                                 (copyOnWrite ? " copy-on-write" : "") + " at " + std::to_string(position));
-                    auto mine = arrayOf(bytes);
+                                 kindName + " at " + std::to_string(position));
+                    auto mine = newArray();
+                    if (kind == Kind::kShareableBefore) mine->setShareable(true);
+                    mine->write(bytes.data(), length);
+                    if (kind == Kind::kShareableAfter) mine->setShareable(true);
                     auto reference = arrayOf(bytes);
-                    if (copyOnWrite) mine->setCopyOnWriteData(kBytes, kBytes, length);
+                    if (kind == Kind::kCopyOnWrite) mine->setCopyOnWriteData(kBytes, kBytes, length);
                     mine->setEndian(endian);
                     reference->setEndian(endian);
                     mine->setPosition(position);
@@ -290,6 +298,46 @@ TEST_F(ByteStreamTest, InPlaceTypedReadsMatchTheStreamsCheckedReads) {
     auto empty = newArray();
     EXPECT_TRUE(raises(StreamErrorKind::kEOFError, ErrorId::EndOfFileHost, [&] { (void)empty->readU8(); }));
     EXPECT_EQ(empty->position(), 0u);
+}
+
+// Shared bytes read in place through one worker's array follow every length change made through
+// another's: bytes written there, a longer length, shorter ones and a cleared array; the sharing
+// array's own reads as well.
+TEST_F(ByteStreamTest, InPlaceReadsOfSharedBytesFollowResizesMadeElsewhere) {
+    auto mine = arrayOf({1, 2, 3, 4});
+    EXPECT_EQ(mine->readU32(), 0x01020304u) << "read while private";
+    mine->setShareable(true);
+    ByteArray other(host(), mine->toTransfer());
+    const uint8_t more[] = {5, 6, 7, 8};
+    other.setPosition(4);
+    other.write(more, sizeof more);
+    EXPECT_EQ(mine->readU32(), 0x05060708u) << "bytes another array wrote within the capacity";
+    EXPECT_TRUE(raises(StreamErrorKind::kEOFError, ErrorId::EndOfFileHost, [&] { (void)mine->readU8(); }));
+
+    host().inSafepointGroup = true;
+    other.setLength(5000);
+    EXPECT_EQ(mine->readU32(), 0u) << "a longer length, zero-filled";
+    EXPECT_EQ(mine->position(), 12u);
+    other.setLength(6);
+    mine->setPosition(4);
+    EXPECT_EQ(mine->readU16(), 0x0506u);
+    EXPECT_TRUE(raises(StreamErrorKind::kEOFError, ErrorId::EndOfFileHost, [&] { (void)mine->readU8(); }));
+    other.setLength(2);
+    mine->setPosition(2);
+    EXPECT_TRUE(raises(StreamErrorKind::kEOFError, ErrorId::EndOfFileHost, [&] { (void)mine->readU16(); }))
+        << "shorter than the length the array had when it was made shareable";
+    EXPECT_EQ(mine->position(), 2u);
+    other.clear();
+    mine->setPosition(0);
+    EXPECT_TRUE(raises(StreamErrorKind::kEOFError, ErrorId::EndOfFileHost, [&] { (void)mine->readU8(); }));
+    EXPECT_EQ(mine->position(), 0u);
+
+    // The sharing side's own writes and reads, in place.
+    other.setPosition(0);
+    other.writeWord(0xA1B2C3D4);
+    other.setPosition(0);
+    EXPECT_EQ(other.readWord(), 0xA1B2C3D4u);
+    EXPECT_EQ(mine->readU32(), 0xA1B2C3D4u);
 }
 
 // A word written in place lands where the stream's checked write puts it: inside the length it
