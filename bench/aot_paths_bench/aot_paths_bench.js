@@ -98,6 +98,30 @@ class HalfStep extends Step {
   apply(x) { return x - 0.5 * this.weight; }
 }
 
+class Tally {
+  constructor() { this.total = 0; }
+  add(x) {
+    for (let i = 0; i < 2; i++) this.total = (this.total + x) | 0;
+    return this.total;
+  }
+}
+class Job {
+  constructor(tally) { this.tally = tally; }
+  run(x) { return x; }
+}
+class AddJob extends Job {
+  run(x) { return this.tally.add(x) & 1023; }
+}
+class SubJob extends Job {
+  run(x) { return this.tally.add(-x) & 1023; }
+}
+class MaskJob extends Job {
+  run(x) { return this.tally.add(x & 7) & 1023; }
+}
+class ShiftJob extends Job {
+  run(x) { return this.tally.add(x >> 1) & 1023; }
+}
+
 class Kernels {
   loop() { let sum = 0; for (let i = 0; i < rounds; i++) sum += i; return sum; }
   fileConst() { let sum = 0; for (let i = 0; i < rounds; i++) sum += SCALE; return sum; }
@@ -348,6 +372,13 @@ class Kernels {
     for (let i = 0; i < rounds; i++) x = steps[i & 3].apply(x);
     return x;
   }
+  overriddenJobCalls() {
+    const tally = new Tally();
+    const jobs = [new AddJob(tally), new SubJob(tally), new MaskJob(tally), new ShiftJob(tally)];
+    let x = 1;
+    for (let i = 0; i < rounds; i++) x = jobs[i & 3].run((x + i) | 0);
+    return x;
+  }
   newTypedVector() {
     let sum = 0;
     for (let i = 0; i < rounds; i++) {
@@ -438,6 +469,6 @@ for (const name of ["loop", "fileConst", "fileVar", "mathConst", "ownStatic", "m
 time("packageFunctionConst", packageFunctionConst);
 for (const name of ["vectorNumberSum", "nodeMoves", "returnedTemporary", "packageComputedConst", "wideRemainder",
                     "overriddenCalls", "newTypedVector", "vectorShift", "triangleIndex", "newSegment",
-                    "inheritedCall", "queueMove"]) {
+                    "inheritedCall", "queueMove", "overriddenJobCalls"]) {
   time(name, () => kernels[name]());
 }

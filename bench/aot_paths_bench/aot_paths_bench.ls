@@ -166,6 +166,37 @@ class HalfStep extends Step {
   override public function apply(x:Number):Number { return x - 0.5 * weight; }
 }
 
+// A base whose method four subclasses override, each override calling a method with a loop of its
+// own (so neither is small enough to be inlined): richards' scheduler site, a holder calling its task.
+class Tally {
+  public var total:int = 0;
+  public function add(x:int):int {
+    for (var i:int = 0; i < 2; i++) total += x;
+    return total;
+  }
+}
+class Job {
+  protected var tally:Tally;
+  public function Job(tally:Tally) { this.tally = tally; }
+  public function run(x:int):int { return x; }
+}
+class AddJob extends Job {
+  public function AddJob(tally:Tally) { super(tally); }
+  override public function run(x:int):int { return tally.add(x) & 1023; }
+}
+class SubJob extends Job {
+  public function SubJob(tally:Tally) { super(tally); }
+  override public function run(x:int):int { return tally.add(-x) & 1023; }
+}
+class MaskJob extends Job {
+  public function MaskJob(tally:Tally) { super(tally); }
+  override public function run(x:int):int { return tally.add(x & 7) & 1023; }
+}
+class ShiftJob extends Job {
+  public function ShiftJob(tally:Tally) { super(tally); }
+  override public function run(x:int):int { return tally.add(x >> 1) & 1023; }
+}
+
 class Kernels {
   public static var step:Number = 0.25;
   public static const LIMIT:int = 1000;
@@ -556,6 +587,19 @@ class Kernels {
     return x;
   }
 
+  public function overriddenJobCalls():Number {
+    var rounds:int = ROUNDS;
+    var tally:Tally = new Tally();
+    var jobs:Vector.<Job> = new Vector.<Job>();
+    jobs.push(new AddJob(tally));
+    jobs.push(new SubJob(tally));
+    jobs.push(new MaskJob(tally));
+    jobs.push(new ShiftJob(tally));
+    var x:int = 1;
+    for (var i:int = 0; i < rounds; i++) x = jobs[i & 3].run(x + i);
+    return x;
+  }
+
   public function newTypedVector():Number {
     var rounds:int = ROUNDS;
     var sum:Number = 0;
@@ -701,3 +745,4 @@ time("triangleIndex", kernels.triangleIndex);
 time("newSegment", kernels.newSegment);
 time("inheritedCall", kernels.inheritedCall);
 time("queueMove", kernels.queueMove);
+time("overriddenJobCalls", kernels.overriddenJobCalls);

@@ -304,6 +304,16 @@ class MethodWriter {
   // The name of the block's own function that a direct call may call by name: the callee's, when the
   // block defines it with exactly the function type the call passes.
   [[nodiscard]] std::optional<std::string> namedCallee(const BoundCall& call, const std::string& functionType) const;
+  // For a call whose callee's overrides are all known (a closed block's): the few of them the call
+  // names, functions of this part of exactly the call's type (MethodWriterOverrides.cpp); empty for
+  // another call, which names none.
+  [[nodiscard]] std::vector<std::uint32_t> namedOverrides(const BoundCall& call, const std::string& functionType) const;
+  // The start of the conditional expression that calls, by name with arguments, the named override
+  // whose function `code` is; the expression it ends in takes the other functions.
+  std::string overrideCallStart(const std::vector<std::uint32_t>& overrides, const std::string& arguments);
+  // The compiled code of `callee` tested against the named overrides' functions and expected (the
+  // address of the declared callee's, or empty).
+  [[nodiscard]] static std::string overrideCodeTest(const std::vector<std::uint32_t>& overrides, const std::string& expected);
   // The C++ function type of a direct call's callee: the receiver's word, the arguments in their
   // native or pointer forms, the environment.
   [[nodiscard]] static std::string directFunctionType(const BoundCall& call);

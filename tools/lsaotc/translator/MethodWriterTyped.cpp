@@ -742,7 +742,9 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   // A call that a subclass may override remembers the last table that held the named function, or
   // (a callee of another block) the compiled code that table's slot held (vm/aot/AotTyped.h): in a
   // loop over receivers of one class the test is one compare.
-  const bool remembersTable = classReceiver && call.direct && !call.exactCallee;
+  // A call that names its callee's overrides tests the slot's code instead.
+  const bool remembersTable =
+      classReceiver && call.direct && !call.exactCallee && namedOverrides(call, functionType).empty();
   if (remembersTable) {
     line("{ const vexcore::DispatchTable* const table = " +
          (provenObject ? "vexcore::aot::typed::objectTable(" + receiver + ");"
@@ -863,16 +865,23 @@ void MethodWriter::calleeCall(const BoundCall& call, int b, int d, bool keepsRes
       return;
     }
     const std::string expected = named ? "reinterpret_cast<uintptr_t>(&" + *named + ")" : "";
+    // The overrides a closed block's call names (MethodWriterOverrides.cpp), each tested as the
+    // declared callee is; with them no path is the expected one.
+    const std::vector<std::uint32_t> overrides = namedOverrides(call, functionType);
+    const std::string overrideCall = overrideCallStart(overrides, arguments);
+    const std::string test = overrides.empty() ? "__builtin_expect(code == " + expected + ", 1)" : "code == " + expected;
     // The compiled callee, and the one the declared class names, are the expected paths: the C++
     // compiler then keeps the caller's values in registers across them.
-    line(named ? "  if (const uintptr_t code = vexcore::aot::typed::compiledCode(callee, " + expected + remembered +
-                     ")) [[likely]] {"
-               : "  if (const uintptr_t code = vexcore::aot::typed::" + codeOf + "(callee" + remembered + ")) [[likely]] {");
+    line(!overrides.empty() ? "  if (const uintptr_t code = " + overrideCodeTest(overrides, expected) + ") [[likely]] {"
+         : named ? "  if (const uintptr_t code = vexcore::aot::typed::compiledCode(callee, " + expected + remembered +
+                       ")) [[likely]] {"
+                 : "  if (const uintptr_t code = vexcore::aot::typed::" + codeOf + "(callee" + remembered + ")) [[likely]] {");
     for (const std::string& conversion : conversions) line(conversion);
     const std::string byAddress = "reinterpret_cast<" + functionType + ">(code)(" + arguments + ", callee)";
-    const std::string result = named ? "(__builtin_expect(code == " + expected + ", 1) ? " + *named + "_from(" + arguments +
+    const std::string result = named ? "(" + overrideCall + test + " ? " + *named + "_from(" + arguments +
                                            ", callee, vm) : " + byAddress + ")"
-                                     : byAddress;
+                               : overrides.empty() ? byAddress
+                                                   : "(" + overrideCall + byAddress + ")";
     writeResult("    ", result);
     line("  } else {");
   } else {

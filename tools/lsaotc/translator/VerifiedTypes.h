@@ -108,6 +108,11 @@ struct BoundCall {
   // A class of the block overrides calleeMethod (or the verification did not tell): the slot may
   // hold another method for a receiver of a subclass.
   bool calleeOverridden = true;
+  // The methods of the block that override calleeMethod in classes below (pool method indexes; -1
+  // for one of another block), and whether they are all the slot may hold besides calleeMethod (a
+  // block no later block builds on holds every subclass of its classes).
+  std::vector<std::int32_t> overrides;
+  bool overridesKnown = false;
   // The receiver's declared class is a class of the blocks (or a script's global): a value of it
   // that is not null is a script object with its own dispatch table.
   bool objectReceiver = false;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,56 @@ TEST(BlockVerificationTest, CallsRecordWhetherTheBlockOverridesTheirCallee) {
   bindCallsOfClosedHierarchy(*types);
   const std::vector<std::pair<bool, bool>> closed = {{false, true}, {true, false}, {true, false}, {false, true}};
   EXPECT_EQ(calls(), closed);
+}
+
+// A call records the methods that override its callee below the callee's class, overrides of
+// overrides too, each once; only a closed block says that they are all the slot may hold.
+TEST(BlockVerificationTest, CallsRecordTheOverridesOfTheirCallee) {
+  const std::vector<std::uint8_t> bytes = compileBytes(
+      "class A { public function f():int { return 1; } }\n"
+      "class B extends A { override public function f():int { return 2; } }\n"
+      "class C extends B { override public function f():int { return 3; } }\n"
+      "class D extends A { override public function f():int { return 4; } }\n"
+      "class E extends D {}\n"
+      "var a:A = new C();\n"
+      "var b:B = new C();\n"
+      "var e:E = new E();\n"
+      "var total:int = a.f() * 100 + b.f() * 10 + e.f();\n");
+  ASSERT_FALSE(bytes.empty());
+  std::string failure;
+  std::optional<VerifiedBlock> types = verifyBlockTypes(bytes, {}, failure);
+  ASSERT_TRUE(types.has_value()) << failure;
+  const auto calls = [&] {
+    std::vector<const BoundCall*> seen;  // in code order
+    for (const auto& [method, verified] : *types) {
+      for (const auto& [offset, instruction] : verified.instructions) {
+        if (instruction.hasCall && instruction.call.resultForm == TypedForm::Int) seen.push_back(&instruction.call);
+      }
+    }
+    return seen;
+  };
+  ASSERT_EQ(calls().size(), 3u);
+  const BoundCall& throughA = *calls()[0];
+  const BoundCall& throughB = *calls()[1];
+  const BoundCall& throughE = *calls()[2];
+  // A.f: B's, C's (an override of B's) and D's, each a method of the block other than the callee.
+  EXPECT_EQ(throughA.overrides.size(), 3u);
+  std::set<std::int32_t> distinct(throughA.overrides.begin(), throughA.overrides.end());
+  EXPECT_EQ(distinct.size(), 3u);
+  EXPECT_EQ(distinct.count(throughA.calleeMethod), 0u);
+  EXPECT_EQ(distinct.count(-1), 0u);
+  // B.f: C's alone, which A.f's list holds too; D.f, which E inherits, has none.
+  ASSERT_EQ(throughB.overrides.size(), 1u);
+  EXPECT_EQ(distinct.count(throughB.overrides[0]), 1u);
+  EXPECT_EQ(distinct.count(throughB.calleeMethod), 1u);
+  EXPECT_TRUE(throughE.overrides.empty());
+  EXPECT_FALSE(throughE.calleeOverridden);
+  for (const BoundCall* call : calls()) EXPECT_FALSE(call->overridesKnown);
+  bindCallsOfClosedHierarchy(*types);
+  EXPECT_TRUE(throughA.overridesKnown);
+  EXPECT_TRUE(throughB.overridesKnown);
+  EXPECT_FALSE(throughE.overridesKnown) << "bound exactly instead";
+  EXPECT_TRUE(throughE.exactCallee);
 }
 
 TEST(BlockVerificationTest, TheBuiltinBlockIsRecordedFromItsOwnLoad) {
