@@ -302,6 +302,12 @@ inline void initializeInstanceSlots(vexcore::MethodEnv* constructor, Atom instan
     vexcore::aot::initializeDeclaredSlots(constructor, instance);
 }
 
+// The constructor that a constructsuper in the constructor env runs: that of the base of the class
+// whose table the constructor's scope holds, as vexcore::aotConstructSuper finds it.
+[[nodiscard]] inline vexcore::MethodEnv* baseConstructor(const vexcore::MethodEnv* env) {
+    return env->scope()->vtable()->base()->init();
+}
+
 // The Atom of a class-typed value that travels as its untagged pointer (0: null): a parameter, or
 // the result of a direct call. Added, as a field read adds it, so that provenObject cancels it.
 [[nodiscard]] inline Atom taggedObject(uint64_t word) { return word + vexcore::kObjectTag; }

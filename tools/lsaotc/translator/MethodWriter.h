@@ -293,6 +293,9 @@ class MethodWriter {
   // A constructprop the verifier bound to a class slot (BoundConstruct): the instance made from the
   // class's table and its constructor called as a bound call; false for any other.
   bool boundConstruct(const LaidOutInstruction& entry);
+  // A constructsuper the verifier bound to the base's constructor (VerifiedInstruction's
+  // superConstructor): that constructor called on the receiver as a bound call; false for any other.
+  bool superConstruct(const LaidOutInstruction& entry);
   // A bound call of a String method with a fast path (StringCalls.def) on the receiver in stack slot b.
   bool stringCall(int b, bool keepsResult);
   // A bound call of a Math function (MathCalls.def) on the Math class in stack slot b, over doubles.

@@ -656,6 +656,7 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       if (!current_->hasConstruct || runtimeParts(block_, in) != 0) return false;
       return boundConstruct(entry);
     case Opcode::ConstructSuper: {
+      if (current_->hasSuperConstruct) return superConstruct(entry);
       // Object's constructor on a receiver proven an object does nothing unless an observer records
       // the call (vexcore::aotConstructSuper).
       if (!current_->constructsObjectBase || in.operands[0] != 0 || !isProvenObject(t) || isNative(before(t))) return false;
@@ -936,6 +937,19 @@ bool MethodWriter::boundConstruct(const LaidOutInstruction& entry) {
   line("  }");
   line("}");
   return written;
+}
+
+bool MethodWriter::superConstruct(const LaidOutInstruction& entry) {
+  const BoundCall& call = current_->superConstructor;
+  const int d = entry.stackDepth;
+  const int b = d - 1 - static_cast<int>(call.argc);
+  // The receiver is the constructor's own, proven an object; the arguments are above it.
+  if (b < 0 || call.argc != entry.instruction.operands[0] || !isProvenObject(b) || isNative(before(b))) return false;
+  // A direct call runs the base constructor's slot initialiser first, as its invoke entry does.
+  line("{ vexcore::MethodEnv* callee = vexcore::aot::typed::baseConstructor(env);");
+  calleeCall(call, b, d, false, "", "vexcore::aot::typed::initializeInstanceSlots(callee, " + sv(b, TypedForm::Atom) + ");");
+  line("}");
+  return true;
 }
 
 bool MethodWriter::stringCall(int b, bool keepsResult) {

@@ -189,6 +189,10 @@ struct VerifiedInstruction {
   // A constructsuper in a constructor of a class whose base is Object (whose constructor does
   // nothing: it is called only while an observer records calls).
   bool constructsObjectBase = false;
+  // A constructsuper in a constructor of a class whose base is another class of the block: the base's
+  // constructor as a bound call (dispatch index unused), its callee fixed.
+  bool hasSuperConstruct = false;
+  BoundCall superConstructor;
   // A setproperty of an element of a Vector.<C> whose value is proven of C or null: it is stored
   // without the element type's coercion.
   bool elementValueProven = false;

@@ -271,6 +271,8 @@ void VerifiedTypesRecorder::writePrologue(const vexcore::VerifierState& state, c
         const vexcore::Traits* declarer = method->declaringTraits();
         const vexcore::Traits* base = declarer != nullptr ? declarer->base() : nullptr;
         baseIsObject_ = method->isInitMethodOf() && base != nullptr && base->builtinType() == BuiltinType::kObject;
+        vexcore::MethodInfo* baseInit = method->isInitMethodOf() && base != nullptr ? base->init() : nullptr;
+        baseConstructor_ = baseInit != nullptr && baseInit->pool() == pool_ && !baseIsObject_ ? baseInit : nullptr;
         for (int32_t i = 0; i <= signature->paramCount(); ++i) {
             method_->parameterKinds.push_back(static_cast<uint8_t>(vexcore::AotValue::kindOf(signature->paramType(i))));
         }
@@ -351,6 +353,9 @@ void VerifiedTypesRecorder::writeOp(const vexcore::VerifierState& state, uint32_
 void VerifiedTypesRecorder::writeOp1(const vexcore::VerifierState& state, uint32_t pc, vexcore::Opcode opcode,
                                      uint32_t operand, vexcore::Traits* type) {
     if (method_ != nullptr) recordScope(pc, opcode, operand);
+    if (method_ != nullptr && opcode == vexcore::Opcode::ConstructSuper && baseConstructor_ != nullptr) {
+        recordSuperConstruct(pc, operand);
+    }
     // A late-bound access: the object under a run-time name (and a stored value) may be an Array or
     // a typed Vector (the translator takes it as an element access only for a run-time name).
     if (method_ != nullptr && (opcode == vexcore::Opcode::GetProperty || opcode == vexcore::Opcode::SetProperty)) {
@@ -394,6 +399,14 @@ void VerifiedTypesRecorder::writeOp1(const vexcore::VerifierState& state, uint32
         }
     }
     CodeWriter::writeOp1(state, pc, opcode, operand, type);
+}
+
+void VerifiedTypesRecorder::recordSuperConstruct(uint32_t pc, uint32_t argc) {
+    baseConstructor_->resolveSignature(nullptr);
+    VerifiedInstruction& instruction = method_->instructions[pc];
+    instruction.hasSuperConstruct = true;
+    instruction.superConstructor = boundCallOf(baseConstructor_, 0, argc, true);
+    instruction.superConstructor.exactCallee = instruction.superConstructor.calleeMethod >= 0;
 }
 
 BoundCall VerifiedTypesRecorder::boundCallOf(vexcore::MethodInfo* method, uint32_t dispatchIndex, uint32_t argc,
