@@ -122,6 +122,13 @@ class ShiftJob extends Job {
   run(x) { return this.tally.add(x >> 1) & 1023; }
 }
 
+class Place {
+  constructor(x, y) { this.x = x; this.y = y; }
+}
+class Spot extends Place {
+  constructor(x, weight) { super(x, x * 0.5); this.weight = weight; }
+}
+
 class Kernels {
   loop() { let sum = 0; for (let i = 0; i < rounds; i++) sum += i; return sum; }
   fileConst() { let sum = 0; for (let i = 0; i < rounds; i++) sum += SCALE; return sum; }
@@ -379,6 +386,14 @@ class Kernels {
     for (let i = 0; i < rounds; i++) x = jobs[i & 3].run((x + i) | 0);
     return x;
   }
+  newDerived() {
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) {
+      const made = new Spot(i & 15, i & 3);
+      sum += made.y + made.weight;
+    }
+    return sum;
+  }
   newTypedVector() {
     let sum = 0;
     for (let i = 0; i < rounds; i++) {
@@ -469,6 +484,6 @@ for (const name of ["loop", "fileConst", "fileVar", "mathConst", "ownStatic", "m
 time("packageFunctionConst", packageFunctionConst);
 for (const name of ["vectorNumberSum", "nodeMoves", "returnedTemporary", "packageComputedConst", "wideRemainder",
                     "overriddenCalls", "newTypedVector", "vectorShift", "triangleIndex", "newSegment",
-                    "inheritedCall", "queueMove", "overriddenJobCalls"]) {
+                    "inheritedCall", "queueMove", "overriddenJobCalls", "newDerived"]) {
   time(name, () => kernels[name]());
 }

@@ -197,6 +197,17 @@ class ShiftJob extends Job {
   override public function run(x:int):int { return tally.add(x >> 1) & 1023; }
 }
 
+// A class whose constructor calls its base's, both of this block: deltablue's constraints.
+class Place {
+  public var x:Number;
+  public var y:Number;
+  public function Place(x:Number, y:Number) { this.x = x; this.y = y; }
+}
+class Spot extends Place {
+  public var weight:int;
+  public function Spot(x:Number, weight:int) { super(x, x * 0.5); this.weight = weight; }
+}
+
 class Kernels {
   public static var step:Number = 0.25;
   public static const LIMIT:int = 1000;
@@ -600,6 +611,16 @@ class Kernels {
     return x;
   }
 
+  public function newDerived():Number {
+    var rounds:int = ROUNDS;
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) {
+      var made:Spot = new Spot(i & 15, i & 3);
+      sum += made.y + made.weight;
+    }
+    return sum;
+  }
+
   public function newTypedVector():Number {
     var rounds:int = ROUNDS;
     var sum:Number = 0;
@@ -746,3 +767,4 @@ time("newSegment", kernels.newSegment);
 time("inheritedCall", kernels.inheritedCall);
 time("queueMove", kernels.queueMove);
 time("overriddenJobCalls", kernels.overriddenJobCalls);
+time("newDerived", kernels.newDerived);

@@ -313,6 +313,38 @@ TEST(BlockVerificationTest, CallsRecordTheOverridesOfTheirCallee) {
   EXPECT_TRUE(throughE.exactCallee);
 }
 
+// A constructsuper whose base is a class of the block is bound to the base's constructor, its
+// parameters' forms and left-out defaults recorded; one whose base is Object or an engine class is not.
+TEST(BlockVerificationTest, BaseConstructorCallsAreBoundWhereTheBaseIsOfTheBlock) {
+  const std::vector<std::uint8_t> bytes = compileBytes(
+      "class A { public var x:Number; public function A(x:Number, n:int = 3) { this.x = x * n; } }\n"
+      "class B extends A { public function B() { super(2.5); } }\n"
+      "class C extends Error { public function C() { super(\"c\"); } }\n"
+      "var total:Number = new B().x + new C().message.length;\n");
+  ASSERT_FALSE(bytes.empty());
+  std::string failure;
+  const std::optional<VerifiedBlock> types = verifyBlockTypes(bytes, {}, failure);
+  ASSERT_TRUE(types.has_value()) << failure;
+  std::vector<const BoundCall*> bound;
+  int unbound = 0;
+  for (const auto& [method, verified] : *types) {
+    for (const auto& [offset, instruction] : verified.instructions) {
+      if (instruction.hasSuperConstruct) bound.push_back(&instruction.superConstructor);
+      else if (instruction.constructsObjectBase) ++unbound;
+    }
+  }
+  // A's (based on Object) and C's (based on Error) are not bound.
+  EXPECT_EQ(unbound, 1);
+  ASSERT_EQ(bound.size(), 1u);
+  const BoundCall& call = *bound[0];
+  EXPECT_TRUE(call.direct);
+  EXPECT_TRUE(call.exactCallee);
+  EXPECT_GE(call.calleeMethod, 0);
+  EXPECT_EQ(call.argc, 1u);
+  EXPECT_EQ(call.params, (std::vector<TypedForm>{TypedForm::Number, TypedForm::Int}));
+  EXPECT_EQ(call.defaults, (std::vector<std::uint64_t>{3}));
+}
+
 TEST(BlockVerificationTest, TheBuiltinBlockIsRecordedFromItsOwnLoad) {
   const vexcore::CompiledBlockRecord* record = vexcore::glue::builtinGlue().record;
   ASSERT_NE(record, nullptr);
