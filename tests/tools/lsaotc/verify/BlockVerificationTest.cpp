@@ -34,6 +34,17 @@ std::vector<std::uint8_t> compileBytes(const std::string& source) {
   return bytes.ok() ? std::move(bytes).value() : std::vector<std::uint8_t>();
 }
 
+// The bound calls with an int result of a verified block, in code order.
+std::vector<const BoundCall*> intCallsOf(const VerifiedBlock& types) {
+  std::vector<const BoundCall*> calls;
+  for (const auto& [method, verified] : types) {
+    for (const auto& [offset, instruction] : verified.instructions) {
+      if (instruction.hasCall && instruction.call.resultForm == TypedForm::Int) calls.push_back(&instruction.call);
+    }
+  }
+  return calls;
+}
+
 // A source compiled, verified and translated twice: typed (with the verifier's record) and untyped
 // (without it). Both empty, after a failed expectation, when a step fails.
 struct Translations {
@@ -247,13 +258,7 @@ TEST(BlockVerificationTest, CallsRecordWhetherTheBlockOverridesTheirCallee) {
   ASSERT_TRUE(types.has_value()) << failure;
   const auto calls = [&] {
     std::vector<std::pair<bool, bool>> seen;  // by call in code order: overridden, exact
-    for (const auto& [method, verified] : *types) {
-      for (const auto& [offset, instruction] : verified.instructions) {
-        if (instruction.hasCall && instruction.call.resultForm == TypedForm::Int) {
-          seen.emplace_back(instruction.call.calleeOverridden, instruction.call.exactCallee);
-        }
-      }
-    }
+    for (const BoundCall* call : intCallsOf(*types)) seen.emplace_back(call->calleeOverridden, call->exactCallee);
     return seen;
   };
   const std::vector<std::pair<bool, bool>> open = {{false, false}, {true, false}, {true, false}, {false, false}};
@@ -280,19 +285,11 @@ TEST(BlockVerificationTest, CallsRecordTheOverridesOfTheirCallee) {
   std::string failure;
   std::optional<VerifiedBlock> types = verifyBlockTypes(bytes, {}, failure);
   ASSERT_TRUE(types.has_value()) << failure;
-  const auto calls = [&] {
-    std::vector<const BoundCall*> seen;  // in code order
-    for (const auto& [method, verified] : *types) {
-      for (const auto& [offset, instruction] : verified.instructions) {
-        if (instruction.hasCall && instruction.call.resultForm == TypedForm::Int) seen.push_back(&instruction.call);
-      }
-    }
-    return seen;
-  };
-  ASSERT_EQ(calls().size(), 3u);
-  const BoundCall& throughA = *calls()[0];
-  const BoundCall& throughB = *calls()[1];
-  const BoundCall& throughE = *calls()[2];
+  const std::vector<const BoundCall*> calls = intCallsOf(*types);
+  ASSERT_EQ(calls.size(), 3u);
+  const BoundCall& throughA = *calls[0];
+  const BoundCall& throughB = *calls[1];
+  const BoundCall& throughE = *calls[2];
   // A.f: B's, C's (an override of B's) and D's, each a method of the block other than the callee.
   EXPECT_EQ(throughA.overrides.size(), 3u);
   std::set<std::int32_t> distinct(throughA.overrides.begin(), throughA.overrides.end());
@@ -305,7 +302,7 @@ TEST(BlockVerificationTest, CallsRecordTheOverridesOfTheirCallee) {
   EXPECT_EQ(distinct.count(throughB.calleeMethod), 1u);
   EXPECT_TRUE(throughE.overrides.empty());
   EXPECT_FALSE(throughE.calleeOverridden);
-  for (const BoundCall* call : calls()) EXPECT_FALSE(call->overridesKnown);
+  for (const BoundCall* call : calls) EXPECT_FALSE(call->overridesKnown);
   bindCallsOfClosedHierarchy(*types);
   EXPECT_TRUE(throughA.overridesKnown);
   EXPECT_TRUE(throughB.overridesKnown);
