@@ -394,6 +394,15 @@ class Kernels {
     }
     return sum;
   }
+  lengthBoundLoop() {
+    const v = [];
+    for (let k = 0; k < 64; k++) v.push(new Particle());
+    let sum = 0;
+    for (let r = 0; r < rounds; r += 64) {
+      for (let i = 0; i < v.length; i++) sum += v[i].speed;
+    }
+    return sum;
+  }
   newTypedVector() {
     let sum = 0;
     for (let i = 0; i < rounds; i++) {
@@ -484,6 +493,6 @@ for (const name of ["loop", "fileConst", "fileVar", "mathConst", "ownStatic", "m
 time("packageFunctionConst", packageFunctionConst);
 for (const name of ["vectorNumberSum", "nodeMoves", "returnedTemporary", "packageComputedConst", "wideRemainder",
                     "overriddenCalls", "newTypedVector", "vectorShift", "triangleIndex", "newSegment",
-                    "inheritedCall", "queueMove", "overriddenJobCalls", "newDerived"]) {
+                    "inheritedCall", "queueMove", "overriddenJobCalls", "newDerived", "lengthBoundLoop"]) {
   time(name, () => kernels[name]());
 }

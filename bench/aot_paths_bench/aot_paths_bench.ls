@@ -621,6 +621,18 @@ class Kernels {
     return sum;
   }
 
+  // A loop bounded by a Vector's length (an int index against a uint), as a plan runs its steps.
+  public function lengthBoundLoop():Number {
+    var rounds:int = ROUNDS;
+    var v:Vector.<Particle> = new Vector.<Particle>();
+    for (var k:int = 0; k < 64; k++) v.push(new Particle());
+    var sum:Number = 0;
+    for (var r:int = 0; r < rounds; r += 64) {
+      for (var i:int = 0; i < v.length; i++) sum += v[i].speed;
+    }
+    return sum;
+  }
+
   public function newTypedVector():Number {
     var rounds:int = ROUNDS;
     var sum:Number = 0;
@@ -768,3 +780,4 @@ time("inheritedCall", kernels.inheritedCall);
 time("queueMove", kernels.queueMove);
 time("overriddenJobCalls", kernels.overriddenJobCalls);
 time("newDerived", kernels.newDerived);
+time("lengthBoundLoop", kernels.lengthBoundLoop);

@@ -302,7 +302,8 @@ class MethodWriter {
   bool mathCall(int b, bool keepsResult);
   // The opening of a bound call of a builtin native with an inline path (vm/format/InlineNativeCalls.def)
   // on the receiver in stack slot b: the inline path when the receiver's class binds the slot to that
-  // native, then an `else` that the ordinary call's block completes (and one more brace closes).
+  // native, then an `else` that the ordinary call's block completes (and one more brace closes). On a
+  // receiver of a final class (nativeFixed) the whole call: the null test, then the inline path.
   void nativeCall(int b, bool keepsResult);
   // The name of the block's own function that a direct call may call by name: the callee's, when the
   // block defines it with exactly the function type the call passes.

@@ -560,10 +560,15 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       const bool equality = o == Opcode::Equals || o == Opcode::StrictEquals || o == Opcode::IfEq || o == Opcode::IfNe ||
                             o == Opcode::IfStrictEq || o == Opcode::IfStrictNe;
       if (booleans && !equality) return false;
-      // Same-form integers compare as they are; anything else as Numbers (NaN compares false).
+      // Same-form integers compare as they are, an int and a uint as 64-bit integers (exact, as their
+      // Numbers compare); anything else as Numbers (NaN compares false).
+      const bool mixedIntegers = (fx == TypedForm::Int && fy == TypedForm::Uint) || (fx == TypedForm::Uint && fy == TypedForm::Int);
       const TypedForm common = fx == fy ? fx : TypedForm::Number;
-      const std::string x = value(t - 1, common);
-      const std::string y = value(t, common);
+      const auto operand = [&](int i, TypedForm form) {
+        return mixedIntegers ? "static_cast<int64_t>(" + value(i, form) + ")" : value(i, common);
+      };
+      const std::string x = operand(t - 1, fx);
+      const std::string y = operand(t, fy);
       std::string test;
       switch (o) {
         case Opcode::LessThan: case Opcode::IfLt: test = x + " < " + y; break;
@@ -716,8 +721,12 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   const bool keepsResult = in.opcode == Opcode::CallProperty || in.opcode == Opcode::GetProperty;
   if (call.stringCall != StringCall::None) return stringCall(b, keepsResult);
   if (call.mathCall != MathCall::None) return mathCall(b, keepsResult);
-  // A builtin native with an inline path takes it, else (an override) the call below.
-  if (call.nativeCall != NativeCall::None) nativeCall(b, keepsResult);
+  // A builtin native with an inline path takes it, else (an override) the call below; a final class
+  // has no override.
+  if (call.nativeCall != NativeCall::None) {
+    nativeCall(b, keepsResult);
+    if (call.nativeFixed) return true;
+  }
   const std::string receiver = convertText(sv(b, before(b)), before(b), TypedForm::Atom);
   if (call.interfaceCall) {
     // The receiver's method of the name (the site remembers it for the receiver's class), called as
@@ -782,10 +791,14 @@ void MethodWriter::nativeCall(int b, bool keepsResult) {
     case NativeCall::None: return;
   }
   // The receiver's binding first (TypeError for null, as the call's), then the argument's conversion.
-  line("{ vexcore::MethodEnv* const nativeCallee = vexcore::aot::typed::dispatchTarget(st, " + num(call.dispatchIndex) +
-       ", " + receiver + ");");
-  line("  if (vexcore::ScriptObject* const object = vexcore::aot::typed::nativeReceiver(nativeCallee, "
-       "vexcore::aot::typed::NativeCall::" + std::string(kind) + ", " + receiver + ")) [[likely]] {");
+  if (call.nativeFixed) {
+    line("{ { vexcore::ScriptObject* const object = vexcore::aot::typed::boundObject(st, " + receiver + ");");
+  } else {
+    line("{ vexcore::MethodEnv* const nativeCallee = vexcore::aot::typed::dispatchTarget(st, " + num(call.dispatchIndex) +
+         ", " + receiver + ");");
+    line("  if (vexcore::ScriptObject* const object = vexcore::aot::typed::nativeReceiver(nativeCallee, "
+         "vexcore::aot::typed::NativeCall::" + std::string(kind) + ", " + receiver + ")) [[likely]] {");
+  }
   std::string arguments = "object";
   if (call.argc == 1) {
     line("    const auto a0 = " + slotAs(b + 1, before(b + 1), parameterForm) + ";");
@@ -804,7 +817,7 @@ void MethodWriter::nativeCall(int b, bool keepsResult) {
     line("    " + value + ";");
     line("    " + sv(b, after(b)) + " = " + convertText("vexcore::kUndefinedAtom", TypedForm::Atom, after(b)) + ";");
   }
-  line("  } else");
+  line(call.nativeFixed ? "} }" : "  } else");
 }
 
 void MethodWriter::calleeCall(const BoundCall& call, int b, int d, bool keepsResult, const std::string& remembered,

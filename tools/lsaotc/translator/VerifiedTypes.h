@@ -123,6 +123,9 @@ struct BoundCall {
   StringCall stringCall = StringCall::None;
   MathCall mathCall = MathCall::None;
   NativeCall nativeCall = NativeCall::None;
+  // The receiver's declared class is final: its slot holds the native of nativeCall itself, so the
+  // call is its inline path alone, with no test of the binding.
+  bool nativeFixed = false;
 };
 
 // A constructprop of a class of the blocks that a plain class object makes, bound to the slot of

@@ -162,9 +162,9 @@ using vexcore::BuiltinType;
     return StringCall::None;
 }
 
-// The inline path of a builtin native the call is bound to, passing its every parameter. Whatever
-// the receiver's declared class, compiled code tests at run time that the receiver's class still
-// binds the slot to that native.
+// The inline path of a builtin native the call is bound to, passing its every parameter. Unless the
+// receiver's declared class is final, compiled code tests at run time that the receiver's class
+// still binds the slot to that native.
 [[nodiscard]] NativeCall nativeCallOf(const vexcore::MethodInfo* method, uint32_t argc) {
     if (!method->isNative()) return NativeCall::None;
     const uintptr_t handler = method->nativeEntry().handler;
@@ -476,6 +476,7 @@ void VerifiedTypesRecorder::writeMethodCall(const vexcore::VerifierState& state,
         call.exactCallee = fixedCallee && call.calleeMethod >= 0;
         call.stringCall = stringCallOf(receiver, method, argc);
         call.nativeCall = nativeCallOf(method, argc);
+        call.nativeFixed = fixedCallee && call.nativeCall != NativeCall::None;
         std::vector<vexcore::Traits*> arguments;
         for (int32_t i = static_cast<int32_t>(argc) - 1; i >= 0; --i) arguments.push_back(startType(i));
         call.mathCall = mathCallOf(receiver, method, arguments);
