@@ -570,6 +570,27 @@ TEST(BlockVerificationTest, AccessorsAreCalledThroughTheirDispatchSlots) {
       << fresh;
 }
 
+// A builtin native's inline path on a receiver of a final class (a Vector) is the whole call, after
+// the null test; on an Array, which a subclass may override, it follows the test of the binding. An
+// int compared with a uint is compared as two 64-bit integers.
+TEST(BlockVerificationTest, NativesOfFinalClassesTakeTheirInlinePathUntested) {
+  const std::string code = translateBothWays(
+      "function sizes(v:Vector.<int>, a:Array):uint { return v.length + a.length; }\n"
+      "function below(i:int, v:Vector.<int>):Boolean { return i < v.length; }\n"
+      "sizes(new <int>[1], [2]);\n"
+      "below(0, new <int>[]);\n").typed.source;
+  const std::string sizes = definitionHolding(code, "arrayLength(");
+  ASSERT_FALSE(sizes.empty()) << code;
+  EXPECT_NE(sizes.find("boundObject(st, "), std::string::npos) << sizes;
+  EXPECT_NE(sizes.find("vectorLength<vexcore::IntVectorObject>(object)"), std::string::npos) << sizes;
+  EXPECT_EQ(sizes.find("NativeCall::IntVectorLength"), std::string::npos) << sizes;
+  EXPECT_NE(sizes.find("NativeCall::ArrayLength"), std::string::npos) << sizes;
+  const std::string below = definitionHolding(code, " < static_cast<int64_t>(");
+  ASSERT_FALSE(below.empty()) << code;
+  EXPECT_EQ(below.find("static_cast<double>("), std::string::npos) << below;
+  EXPECT_EQ(below.find("NativeCall::"), std::string::npos) << below;
+}
+
 // Elements of a Vector.<Number> and an Array by an int index: read and written in their forms, never
 // through the per-name lookup.
 TEST(BlockVerificationTest, ElementsAreAccessedByIndex) {
