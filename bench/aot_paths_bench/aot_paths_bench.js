@@ -119,6 +119,36 @@ class Matrix {
     return output;
   }
 }
+class Tally {
+  constructor() { this.total = 0; }
+  add(x) {
+    for (let i = 0; i < 2; i++) this.total = (this.total + x) | 0;
+    return this.total;
+  }
+}
+class Job {
+  constructor(tally) { this.tally = tally; }
+  run(x) { return x; }
+}
+class AddJob extends Job {
+  run(x) { return this.tally.add(x) & 1023; }
+}
+class SubJob extends Job {
+  run(x) { return this.tally.add(-x) & 1023; }
+}
+class MaskJob extends Job {
+  run(x) { return this.tally.add(x & 7) & 1023; }
+}
+class ShiftJob extends Job {
+  run(x) { return this.tally.add(x >> 1) & 1023; }
+}
+
+class Place {
+  constructor(x, y) { this.x = x; this.y = y; }
+}
+class Spot extends Place {
+  constructor(x, weight) { super(x, x * 0.5); this.weight = weight; }
+}
 
 class Kernels {
   loop() { let sum = 0; for (let i = 0; i < rounds; i++) sum += i; return sum; }
@@ -390,6 +420,30 @@ class Kernels {
     for (let i = 0; i < rounds; i++) x = steps[i & 3].apply(x);
     return x;
   }
+  overriddenJobCalls() {
+    const tally = new Tally();
+    const jobs = [new AddJob(tally), new SubJob(tally), new MaskJob(tally), new ShiftJob(tally)];
+    let x = 1;
+    for (let i = 0; i < rounds; i++) x = jobs[i & 3].run((x + i) | 0);
+    return x;
+  }
+  newDerived() {
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) {
+      const made = new Spot(i & 15, i & 3);
+      sum += made.y + made.weight;
+    }
+    return sum;
+  }
+  lengthBoundLoop() {
+    const v = [];
+    for (let k = 0; k < 64; k++) v.push(new Particle());
+    let sum = 0;
+    for (let r = 0; r < rounds; r += 64) {
+      for (let i = 0; i < v.length; i++) sum += v[i].speed;
+    }
+    return sum;
+  }
   newTypedVector() {
     let sum = 0;
     for (let i = 0; i < rounds; i++) {
@@ -480,6 +534,7 @@ for (const name of ["loop", "fileConst", "fileVar", "mathConst", "ownStatic", "m
 time("packageFunctionConst", packageFunctionConst);
 for (const name of ["vectorNumberSum", "nodeMoves", "returnedTemporary", "packageComputedConst", "wideRemainder",
                     "overriddenCalls", "newTypedVector", "vectorShift", "triangleIndex", "newSegment",
-                    "inheritedCall", "queueMove", "engineSetTo", "engineTransform"]) {
+                    "inheritedCall", "queueMove", "engineSetTo", "engineTransform",
+                    "overriddenJobCalls", "newDerived", "lengthBoundLoop"]) {
   time(name, () => kernels[name]());
 }

@@ -171,6 +171,48 @@ class HalfStep extends Step {
   override public function apply(x:Number):Number { return x - 0.5 * weight; }
 }
 
+// A base whose method four subclasses override, each override calling a method with a loop of its
+// own (so neither is small enough to be inlined): richards' scheduler site, a holder calling its task.
+class Tally {
+  public var total:int = 0;
+  public function add(x:int):int {
+    for (var i:int = 0; i < 2; i++) total += x;
+    return total;
+  }
+}
+class Job {
+  protected var tally:Tally;
+  public function Job(tally:Tally) { this.tally = tally; }
+  public function run(x:int):int { return x; }
+}
+class AddJob extends Job {
+  public function AddJob(tally:Tally) { super(tally); }
+  override public function run(x:int):int { return tally.add(x) & 1023; }
+}
+class SubJob extends Job {
+  public function SubJob(tally:Tally) { super(tally); }
+  override public function run(x:int):int { return tally.add(-x) & 1023; }
+}
+class MaskJob extends Job {
+  public function MaskJob(tally:Tally) { super(tally); }
+  override public function run(x:int):int { return tally.add(x & 7) & 1023; }
+}
+class ShiftJob extends Job {
+  public function ShiftJob(tally:Tally) { super(tally); }
+  override public function run(x:int):int { return tally.add(x >> 1) & 1023; }
+}
+
+// A class whose constructor calls its base's, both of this block: deltablue's constraints.
+class Place {
+  public var x:Number;
+  public var y:Number;
+  public function Place(x:Number, y:Number) { this.x = x; this.y = y; }
+}
+class Spot extends Place {
+  public var weight:int;
+  public function Spot(x:Number, weight:int) { super(x, x * 0.5); this.weight = weight; }
+}
+
 class Kernels {
   public static var step:Number = 0.25;
   public static const LIMIT:int = 1000;
@@ -561,6 +603,41 @@ class Kernels {
     return x;
   }
 
+  public function overriddenJobCalls():Number {
+    var rounds:int = ROUNDS;
+    var tally:Tally = new Tally();
+    var jobs:Vector.<Job> = new Vector.<Job>();
+    jobs.push(new AddJob(tally));
+    jobs.push(new SubJob(tally));
+    jobs.push(new MaskJob(tally));
+    jobs.push(new ShiftJob(tally));
+    var x:int = 1;
+    for (var i:int = 0; i < rounds; i++) x = jobs[i & 3].run(x + i);
+    return x;
+  }
+
+  public function newDerived():Number {
+    var rounds:int = ROUNDS;
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) {
+      var made:Spot = new Spot(i & 15, i & 3);
+      sum += made.y + made.weight;
+    }
+    return sum;
+  }
+
+  // A loop bounded by a Vector's length (an int index against a uint), as a plan runs its steps.
+  public function lengthBoundLoop():Number {
+    var rounds:int = ROUNDS;
+    var v:Vector.<Particle> = new Vector.<Particle>();
+    for (var k:int = 0; k < 64; k++) v.push(new Particle());
+    var sum:Number = 0;
+    for (var r:int = 0; r < rounds; r += 64) {
+      for (var i:int = 0; i < v.length; i++) sum += v[i].speed;
+    }
+    return sum;
+  }
+
   public function newTypedVector():Number {
     var rounds:int = ROUNDS;
     var sum:Number = 0;
@@ -732,3 +809,6 @@ time("inheritedCall", kernels.inheritedCall);
 time("queueMove", kernels.queueMove);
 time("engineSetTo", kernels.engineSetTo);
 time("engineTransform", kernels.engineTransform);
+time("overriddenJobCalls", kernels.overriddenJobCalls);
+time("newDerived", kernels.newDerived);
+time("lengthBoundLoop", kernels.lengthBoundLoop);

@@ -305,6 +305,12 @@ inline void initializeInstanceSlots(vexcore::MethodEnv* constructor, Atom instan
     vexcore::aot::initializeDeclaredSlots(constructor, instance);
 }
 
+// The constructor that a constructsuper in the constructor env runs: that of the base of the class
+// whose table the constructor's scope holds, as vexcore::aotConstructSuper finds it.
+[[nodiscard]] inline vexcore::MethodEnv* baseConstructor(const vexcore::MethodEnv* env) {
+    return env->scope()->vtable()->base()->init();
+}
+
 // The Atom of a class-typed value that travels as its untagged pointer (0: null): a parameter, or
 // the result of a direct call. Added, as a field read adds it, so that provenObject cancels it.
 [[nodiscard]] inline Atom taggedObject(uint64_t word) { return word + vexcore::kObjectTag; }
@@ -354,6 +360,15 @@ inline void memoryBackEdge(vexcore::VmCore& core, const vexcore::MethodEnv* env,
 [[nodiscard]] inline uintptr_t compiledCode(vexcore::MethodEnv* callee, uintptr_t expected) {
     const uintptr_t handler = callee->method()->nativeEntry().handler;
     if (handler == expected) [[likely]] return handler;
+    return compiledCode(callee);
+}
+// The same at a call whose slot holds, for every receiver, one of the functions the caller names (a
+// closed block's method and its overrides, each one of that block's own): the slot's function when it
+// is one of them, on as many compares and no test of the invoke entry.
+template <typename... Named>
+[[nodiscard]] inline uintptr_t compiledCodeAmong(vexcore::MethodEnv* callee, Named... named) {
+    const uintptr_t handler = callee->method()->nativeEntry().handler;
+    if (((handler == named) || ...)) [[likely]] return handler;
     return compiledCode(callee);
 }
 // The same at a call site that remembers, in a local of the caller, the last table (callee's, of the

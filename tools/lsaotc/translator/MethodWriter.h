@@ -305,17 +305,31 @@ class MethodWriter {
   // A constructprop the verifier bound to a class slot (BoundConstruct): the instance made from the
   // class's table and its constructor called as a bound call; false for any other.
   bool boundConstruct(const LaidOutInstruction& entry);
+  // A constructsuper the verifier bound to the base's constructor (VerifiedInstruction's
+  // superConstructor): that constructor called on the receiver as a bound call; false for any other.
+  bool superConstruct(const LaidOutInstruction& entry);
   // A bound call of a String method with a fast path (StringCalls.def) on the receiver in stack slot b.
   bool stringCall(int b, bool keepsResult);
   // A bound call of a Math function (MathCalls.def) on the Math class in stack slot b, over doubles.
   bool mathCall(int b, bool keepsResult);
   // The opening of a bound call of a builtin native with an inline path (vm/format/InlineNativeCalls.def)
   // on the receiver in stack slot b: the inline path when the receiver's class binds the slot to that
-  // native, then an `else` that the ordinary call's block completes (and one more brace closes).
+  // native, then an `else` that the ordinary call's block completes (and one more brace closes). On a
+  // receiver of a final class (nativeFixed) the whole call: the null test, then the inline path.
   void nativeCall(int b, bool keepsResult);
   // The name of the block's own function that a direct call may call by name: the callee's, when the
   // block defines it with exactly the function type the call passes.
   [[nodiscard]] std::optional<std::string> namedCallee(const BoundCall& call, const std::string& functionType) const;
+  // For a call whose callee's overrides are all known (a closed block's): the few of them the call
+  // names, functions of this part of exactly the call's type (MethodWriterOverrides.cpp); empty for
+  // another call, which names none.
+  [[nodiscard]] std::vector<std::uint32_t> namedOverrides(const BoundCall& call, const std::string& functionType) const;
+  // The start of the conditional expression that calls, by name with arguments, the named override
+  // whose function `code` is; the expression it ends in takes the other functions.
+  std::string overrideCallStart(const std::vector<std::uint32_t>& overrides, const std::string& arguments);
+  // The compiled code of `callee` tested against the named overrides' functions and expected (the
+  // address of the declared callee's, or empty).
+  [[nodiscard]] static std::string overrideCodeTest(const std::vector<std::uint32_t>& overrides, const std::string& expected);
   // The C++ function type of a direct call's callee: the receiver's word, the arguments in their
   // native or pointer forms, the environment.
   [[nodiscard]] static std::string directFunctionType(const BoundCall& call);

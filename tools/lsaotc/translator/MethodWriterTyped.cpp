@@ -560,10 +560,15 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       const bool equality = o == Opcode::Equals || o == Opcode::StrictEquals || o == Opcode::IfEq || o == Opcode::IfNe ||
                             o == Opcode::IfStrictEq || o == Opcode::IfStrictNe;
       if (booleans && !equality) return false;
-      // Same-form integers compare as they are; anything else as Numbers (NaN compares false).
+      // Same-form integers compare as they are, an int and a uint as 64-bit integers (exact, as their
+      // Numbers compare); anything else as Numbers (NaN compares false).
+      const bool mixedIntegers = (fx == TypedForm::Int && fy == TypedForm::Uint) || (fx == TypedForm::Uint && fy == TypedForm::Int);
       const TypedForm common = fx == fy ? fx : TypedForm::Number;
-      const std::string x = value(t - 1, common);
-      const std::string y = value(t, common);
+      const auto operand = [&](int i, TypedForm form) {
+        return mixedIntegers ? "static_cast<int64_t>(" + value(i, form) + ")" : value(i, common);
+      };
+      const std::string x = operand(t - 1, fx);
+      const std::string y = operand(t, fy);
       std::string test;
       switch (o) {
         case Opcode::LessThan: case Opcode::IfLt: test = x + " < " + y; break;
@@ -656,6 +661,7 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       if (!current_->hasConstruct || runtimeParts(block_, in) != 0) return false;
       return boundConstruct(entry);
     case Opcode::ConstructSuper: {
+      if (current_->hasSuperConstruct) return superConstruct(entry);
       // Object's constructor on a receiver proven an object does nothing unless an observer records
       // the call (vexcore::aotConstructSuper).
       if (!current_->constructsObjectBase || in.operands[0] != 0 || !isProvenObject(t) || isNative(before(t))) return false;
@@ -715,8 +721,12 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   const bool keepsResult = in.opcode == Opcode::CallProperty || in.opcode == Opcode::GetProperty;
   if (call.stringCall != StringCall::None) return stringCall(b, keepsResult);
   if (call.mathCall != MathCall::None) return mathCall(b, keepsResult);
-  // A builtin native with an inline path takes it, else (an override) the call below.
-  if (call.nativeCall != NativeCall::None) nativeCall(b, keepsResult);
+  // A builtin native with an inline path takes it, else (an override) the call below; a final class
+  // has no override.
+  if (call.nativeCall != NativeCall::None) {
+    nativeCall(b, keepsResult);
+    if (call.nativeFixed) return true;
+  }
   const std::string receiver = convertText(sv(b, before(b)), before(b), TypedForm::Atom);
   if (call.interfaceCall) {
     // The receiver's method of the name (the site remembers it for the receiver's class), called as
@@ -742,9 +752,11 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   // A call that a subclass may override remembers the last table that held the named function, or
   // (a callee of another block) the compiled code that table's slot held (vm/aot/AotTyped.h): in a
   // loop over receivers of one class the test is one compare.
-  // A copy of a dependency's method that the slot holds whatever the receiver is called at once.
+  // A copy of a dependency's method that the slot holds whatever the receiver is called at once; a
+  // call that names its callee's overrides tests the slot's code instead.
   const bool copiedExactly = call.dependencyExact && copiedCallee(call, functionType, in.offset) != nullptr;
-  const bool remembersTable = classReceiver && call.direct && !call.exactCallee && !copiedExactly;
+  const bool remembersTable = classReceiver && call.direct && !call.exactCallee && !copiedExactly &&
+                              namedOverrides(call, functionType).empty();
   if (remembersTable) {
     line("{ const vexcore::DispatchTable* const table = " +
          (provenObject ? "vexcore::aot::typed::objectTable(" + receiver + ");"
@@ -783,10 +795,14 @@ void MethodWriter::nativeCall(int b, bool keepsResult) {
     case NativeCall::None: return;
   }
   // The receiver's binding first (TypeError for null, as the call's), then the argument's conversion.
-  line("{ vexcore::MethodEnv* const nativeCallee = vexcore::aot::typed::dispatchTarget(st, " + num(call.dispatchIndex) +
-       ", " + receiver + ");");
-  line("  if (vexcore::ScriptObject* const object = vexcore::aot::typed::nativeReceiver(nativeCallee, "
-       "vexcore::aot::typed::NativeCall::" + std::string(kind) + ", " + receiver + ")) [[likely]] {");
+  if (call.nativeFixed) {
+    line("{ { vexcore::ScriptObject* const object = vexcore::aot::typed::boundObject(st, " + receiver + ");");
+  } else {
+    line("{ vexcore::MethodEnv* const nativeCallee = vexcore::aot::typed::dispatchTarget(st, " + num(call.dispatchIndex) +
+         ", " + receiver + ");");
+    line("  if (vexcore::ScriptObject* const object = vexcore::aot::typed::nativeReceiver(nativeCallee, "
+         "vexcore::aot::typed::NativeCall::" + std::string(kind) + ", " + receiver + ")) [[likely]] {");
+  }
   std::string arguments = "object";
   if (call.argc == 1) {
     line("    const auto a0 = " + slotAs(b + 1, before(b + 1), parameterForm) + ";");
@@ -805,7 +821,7 @@ void MethodWriter::nativeCall(int b, bool keepsResult) {
     line("    " + value + ";");
     line("    " + sv(b, after(b)) + " = " + convertText("vexcore::kUndefinedAtom", TypedForm::Atom, after(b)) + ";");
   }
-  line("  } else");
+  line(call.nativeFixed ? "} }" : "  } else");
 }
 
 const DependencyCopy* MethodWriter::copiedCallee(const BoundCall& call, const std::string& functionType,
@@ -905,16 +921,23 @@ void MethodWriter::calleeCall(const BoundCall& call, int b, int d, bool keepsRes
       line("  } else");
     }
     const std::string expected = named ? "reinterpret_cast<uintptr_t>(&" + *named + ")" : "";
+    // The overrides a closed block's call names (MethodWriterOverrides.cpp), each tested as the
+    // declared callee is; with them no path is the expected one.
+    const std::vector<std::uint32_t> overrides = namedOverrides(call, functionType);
+    const std::string overrideCall = overrideCallStart(overrides, arguments);
+    const std::string test = overrides.empty() ? "__builtin_expect(code == " + expected + ", 1)" : "code == " + expected;
     // The compiled callee, and the one the declared class names, are the expected paths: the C++
     // compiler then keeps the caller's values in registers across them.
-    line(named ? "  if (const uintptr_t code = vexcore::aot::typed::compiledCode(callee, " + expected + remembered +
-                     ")) [[likely]] {"
-               : "  if (const uintptr_t code = vexcore::aot::typed::" + codeOf + "(callee" + remembered + ")) [[likely]] {");
+    line(!overrides.empty() ? "  if (const uintptr_t code = " + overrideCodeTest(overrides, expected) + ") [[likely]] {"
+         : named ? "  if (const uintptr_t code = vexcore::aot::typed::compiledCode(callee, " + expected + remembered +
+                       ")) [[likely]] {"
+                 : "  if (const uintptr_t code = vexcore::aot::typed::" + codeOf + "(callee" + remembered + ")) [[likely]] {");
     for (const std::string& conversion : conversions) line(conversion);
     const std::string byAddress = "reinterpret_cast<" + functionType + ">(code)(" + arguments + ", callee)";
-    const std::string result = named ? "(__builtin_expect(code == " + expected + ", 1) ? " + *named + "_from(" + arguments +
+    const std::string result = named ? "(" + overrideCall + test + " ? " + *named + "_from(" + arguments +
                                            ", callee, vm) : " + byAddress + ")"
-                                     : byAddress;
+                               : overrides.empty() ? byAddress
+                                                   : "(" + overrideCall + byAddress + ")";
     writeResult("    ", result);
     line("  } else {");
   } else {
@@ -969,6 +992,19 @@ bool MethodWriter::boundConstruct(const LaidOutInstruction& entry) {
   line("  }");
   line("}");
   return written;
+}
+
+bool MethodWriter::superConstruct(const LaidOutInstruction& entry) {
+  const BoundCall& call = current_->superConstructor;
+  const int d = entry.stackDepth;
+  const int b = d - 1 - static_cast<int>(call.argc);
+  // The receiver is the constructor's own, proven an object; the arguments are above it.
+  if (b < 0 || call.argc != entry.instruction.operands[0] || !isProvenObject(b) || isNative(before(b))) return false;
+  // A direct call runs the base constructor's slot initialiser first, as its invoke entry does.
+  line("{ vexcore::MethodEnv* callee = vexcore::aot::typed::baseConstructor(env);");
+  calleeCall(call, b, d, false, "", "vexcore::aot::typed::initializeInstanceSlots(callee, " + sv(b, TypedForm::Atom) + ");");
+  line("}");
+  return true;
 }
 
 bool MethodWriter::stringCall(int b, bool keepsResult) {

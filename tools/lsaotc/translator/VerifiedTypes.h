@@ -115,6 +115,11 @@ struct BoundCall {
   std::int32_t dependencyMethod = -1;
   // Such a callee that the slot holds whatever the receiver (its class is final or a script's global).
   bool dependencyExact = false;
+  // The methods of the block that override calleeMethod in classes below (pool method indexes; -1
+  // for one of another block), and whether they are all the slot may hold besides calleeMethod (a
+  // block no later block builds on holds every subclass of its classes).
+  std::vector<std::int32_t> overrides;
+  bool overridesKnown = false;
   // The receiver's declared class is a class of the blocks (or a script's global): a value of it
   // that is not null is a script object with its own dispatch table.
   bool objectReceiver = false;
@@ -125,6 +130,9 @@ struct BoundCall {
   StringCall stringCall = StringCall::None;
   MathCall mathCall = MathCall::None;
   NativeCall nativeCall = NativeCall::None;
+  // The receiver's declared class is final: its slot holds the native of nativeCall itself, so the
+  // call is its inline path alone, with no test of the binding.
+  bool nativeFixed = false;
 };
 
 // A constructprop of a class of the blocks that a plain class object makes, bound to the slot of
@@ -191,6 +199,10 @@ struct VerifiedInstruction {
   // A constructsuper in a constructor of a class whose base is Object (whose constructor does
   // nothing: it is called only while an observer records calls).
   bool constructsObjectBase = false;
+  // A constructsuper in a constructor of a class whose base is another class of the block: the base's
+  // constructor as a bound call (dispatch index unused), its callee fixed.
+  bool hasSuperConstruct = false;
+  BoundCall superConstructor;
   // A setproperty of an element of a Vector.<C> whose value is proven of C or null: it is stored
   // without the element type's coercion.
   bool elementValueProven = false;

@@ -110,7 +110,7 @@ std::optional<VerifiedBlock> verifyBlockTypes(const std::vector<std::uint8_t>& b
         }
     }
     VerifiedBlock block;
-    std::vector<bool> overridden;
+    MethodOverrides overridden;
     bool loaded = false;
     const bool entered = pelgc::runInsideHeap([&] {
         auto* gc = new pelgc::GC(*pelgc::GCHeap::instance(), pelgc::GCConfig{});

@@ -162,9 +162,9 @@ using vexcore::BuiltinType;
     return StringCall::None;
 }
 
-// The inline path of a builtin native the call is bound to, passing its every parameter. Whatever
-// the receiver's declared class, compiled code tests at run time that the receiver's class still
-// binds the slot to that native.
+// The inline path of a builtin native the call is bound to, passing its every parameter. Unless the
+// receiver's declared class is final, compiled code tests at run time that the receiver's class
+// still binds the slot to that native.
 [[nodiscard]] NativeCall nativeCallOf(const vexcore::MethodInfo* method, uint32_t argc) {
     if (!method->isNative()) return NativeCall::None;
     const uintptr_t handler = method->nativeEntry().handler;
@@ -290,6 +290,8 @@ void VerifiedTypesRecorder::writePrologue(const vexcore::VerifierState& state, c
         const vexcore::Traits* declarer = method->declaringTraits();
         const vexcore::Traits* base = declarer != nullptr ? declarer->base() : nullptr;
         baseIsObject_ = method->isInitMethodOf() && base != nullptr && base->builtinType() == BuiltinType::kObject;
+        vexcore::MethodInfo* baseInit = method->isInitMethodOf() && base != nullptr ? base->init() : nullptr;
+        baseConstructor_ = baseInit != nullptr && baseInit->pool() == pool_ && !baseIsObject_ ? baseInit : nullptr;
         for (int32_t i = 0; i <= signature->paramCount(); ++i) {
             method_->parameterKinds.push_back(static_cast<uint8_t>(vexcore::AotValue::kindOf(signature->paramType(i))));
         }
@@ -370,6 +372,9 @@ void VerifiedTypesRecorder::writeOp(const vexcore::VerifierState& state, uint32_
 void VerifiedTypesRecorder::writeOp1(const vexcore::VerifierState& state, uint32_t pc, vexcore::Opcode opcode,
                                      uint32_t operand, vexcore::Traits* type) {
     if (method_ != nullptr) recordScope(pc, opcode, operand);
+    if (method_ != nullptr && opcode == vexcore::Opcode::ConstructSuper && baseConstructor_ != nullptr) {
+        recordSuperConstruct(pc, operand);
+    }
     // A late-bound access: the object under a run-time name (and a stored value) may be an Array or
     // a typed Vector (the translator takes it as an element access only for a run-time name).
     if (method_ != nullptr && (opcode == vexcore::Opcode::GetProperty || opcode == vexcore::Opcode::SetProperty)) {
@@ -413,6 +418,14 @@ void VerifiedTypesRecorder::writeOp1(const vexcore::VerifierState& state, uint32
         }
     }
     CodeWriter::writeOp1(state, pc, opcode, operand, type);
+}
+
+void VerifiedTypesRecorder::recordSuperConstruct(uint32_t pc, uint32_t argc) {
+    baseConstructor_->resolveSignature(nullptr);
+    VerifiedInstruction& instruction = method_->instructions[pc];
+    instruction.hasSuperConstruct = true;
+    instruction.superConstructor = boundCallOf(baseConstructor_, 0, argc, true);
+    instruction.superConstructor.exactCallee = instruction.superConstructor.calleeMethod >= 0;
 }
 
 BoundCall VerifiedTypesRecorder::boundCallOf(vexcore::MethodInfo* method, uint32_t dispatchIndex, uint32_t argc,
@@ -488,6 +501,7 @@ void VerifiedTypesRecorder::writeMethodCall(const vexcore::VerifierState& state,
         call.dependencyExact = fixedCallee && call.dependencyBlock >= 0;
         call.stringCall = stringCallOf(receiver, method, argc);
         call.nativeCall = nativeCallOf(method, argc);
+        call.nativeFixed = fixedCallee && call.nativeCall != NativeCall::None;
         std::vector<vexcore::Traits*> arguments;
         for (int32_t i = static_cast<int32_t>(argc) - 1; i >= 0; --i) arguments.push_back(startType(i));
         call.mathCall = mathCallOf(receiver, method, arguments);

@@ -62,6 +62,9 @@ private:
     [[nodiscard]] std::int32_t dependencyOf(const vexcore::PoolObject* pool) const;
     // A findproperty at pc resolved to opcode (a scope object or a script's global).
     void recordScope(uint32_t pc, vexcore::Opcode opcode, uint32_t operand);
+    // A constructsuper at pc with argc arguments in a constructor whose base's constructor is a method
+    // of the pool (baseConstructor_): that constructor as a bound call.
+    void recordSuperConstruct(uint32_t pc, uint32_t argc);
 
     // The call of method (at dispatchIndex) with the argc arguments on top of the operand stack;
     // fixedCallee: the slot holds that method whatever the receiver, so the call may leave out
@@ -80,6 +83,7 @@ private:
     VerifiedMethod* method_ = nullptr;
     vexcore::Traits* returnType_ = nullptr;  // the recorded method's declared result type
     bool baseIsObject_ = false;              // the recorded method is a constructor of a class based on Object
+    vexcore::MethodInfo* baseConstructor_ = nullptr;  // of the recorded constructor's base, a class of the pool
     const uint8_t* code_ = nullptr;
     uint32_t methodIndex_ = 0;
     std::vector<vexcore::Traits*> startTypes_;  // from the bottom

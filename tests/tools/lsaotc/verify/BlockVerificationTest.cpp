@@ -4,6 +4,7 @@
 #include <cctype>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,17 @@ std::vector<std::uint8_t> compileBytes(const std::string& source) {
   lsc::block::BlockResult<std::vector<std::uint8_t>> bytes = lsc::block::BlockWriter::write(*block);
   EXPECT_TRUE(bytes.ok());
   return bytes.ok() ? std::move(bytes).value() : std::vector<std::uint8_t>();
+}
+
+// The bound calls with an int result of a verified block, in code order.
+std::vector<const BoundCall*> intCallsOf(const VerifiedBlock& types) {
+  std::vector<const BoundCall*> calls;
+  for (const auto& [method, verified] : types) {
+    for (const auto& [offset, instruction] : verified.instructions) {
+      if (instruction.hasCall && instruction.call.resultForm == TypedForm::Int) calls.push_back(&instruction.call);
+    }
+  }
+  return calls;
 }
 
 // A source compiled, verified and translated twice: typed (with the verifier's record) and untyped
@@ -246,13 +258,7 @@ TEST(BlockVerificationTest, CallsRecordWhetherTheBlockOverridesTheirCallee) {
   ASSERT_TRUE(types.has_value()) << failure;
   const auto calls = [&] {
     std::vector<std::pair<bool, bool>> seen;  // by call in code order: overridden, exact
-    for (const auto& [method, verified] : *types) {
-      for (const auto& [offset, instruction] : verified.instructions) {
-        if (instruction.hasCall && instruction.call.resultForm == TypedForm::Int) {
-          seen.emplace_back(instruction.call.calleeOverridden, instruction.call.exactCallee);
-        }
-      }
-    }
+    for (const BoundCall* call : intCallsOf(*types)) seen.emplace_back(call->calleeOverridden, call->exactCallee);
     return seen;
   };
   const std::vector<std::pair<bool, bool>> open = {{false, false}, {true, false}, {true, false}, {false, false}};
@@ -260,6 +266,80 @@ TEST(BlockVerificationTest, CallsRecordWhetherTheBlockOverridesTheirCallee) {
   bindCallsOfClosedHierarchy(*types);
   const std::vector<std::pair<bool, bool>> closed = {{false, true}, {true, false}, {true, false}, {false, true}};
   EXPECT_EQ(calls(), closed);
+}
+
+// A call records the methods that override its callee below the callee's class, overrides of
+// overrides too, each once; only a closed block says that they are all the slot may hold.
+TEST(BlockVerificationTest, CallsRecordTheOverridesOfTheirCallee) {
+  const std::vector<std::uint8_t> bytes = compileBytes(
+      "class A { public function f():int { return 1; } }\n"
+      "class B extends A { override public function f():int { return 2; } }\n"
+      "class C extends B { override public function f():int { return 3; } }\n"
+      "class D extends A { override public function f():int { return 4; } }\n"
+      "class E extends D {}\n"
+      "var a:A = new C();\n"
+      "var b:B = new C();\n"
+      "var e:E = new E();\n"
+      "var total:int = a.f() * 100 + b.f() * 10 + e.f();\n");
+  ASSERT_FALSE(bytes.empty());
+  std::string failure;
+  std::optional<VerifiedBlock> types = verifyBlockTypes(bytes, {}, failure);
+  ASSERT_TRUE(types.has_value()) << failure;
+  const std::vector<const BoundCall*> calls = intCallsOf(*types);
+  ASSERT_EQ(calls.size(), 3u);
+  const BoundCall& throughA = *calls[0];
+  const BoundCall& throughB = *calls[1];
+  const BoundCall& throughE = *calls[2];
+  // A.f: B's, C's (an override of B's) and D's, each a method of the block other than the callee.
+  EXPECT_EQ(throughA.overrides.size(), 3u);
+  std::set<std::int32_t> distinct(throughA.overrides.begin(), throughA.overrides.end());
+  EXPECT_EQ(distinct.size(), 3u);
+  EXPECT_EQ(distinct.count(throughA.calleeMethod), 0u);
+  EXPECT_EQ(distinct.count(-1), 0u);
+  // B.f: C's alone, which A.f's list holds too; D.f, which E inherits, has none.
+  ASSERT_EQ(throughB.overrides.size(), 1u);
+  EXPECT_EQ(distinct.count(throughB.overrides[0]), 1u);
+  EXPECT_EQ(distinct.count(throughB.calleeMethod), 1u);
+  EXPECT_TRUE(throughE.overrides.empty());
+  EXPECT_FALSE(throughE.calleeOverridden);
+  for (const BoundCall* call : calls) EXPECT_FALSE(call->overridesKnown);
+  bindCallsOfClosedHierarchy(*types);
+  EXPECT_TRUE(throughA.overridesKnown);
+  EXPECT_TRUE(throughB.overridesKnown);
+  EXPECT_FALSE(throughE.overridesKnown) << "bound exactly instead";
+  EXPECT_TRUE(throughE.exactCallee);
+}
+
+// A constructsuper whose base is a class of the block is bound to the base's constructor, its
+// parameters' forms and left-out defaults recorded; one whose base is Object or an engine class is not.
+TEST(BlockVerificationTest, BaseConstructorCallsAreBoundWhereTheBaseIsOfTheBlock) {
+  const std::vector<std::uint8_t> bytes = compileBytes(
+      "class A { public var x:Number; public function A(x:Number, n:int = 3) { this.x = x * n; } }\n"
+      "class B extends A { public function B() { super(2.5); } }\n"
+      "class C extends Error { public function C() { super(\"c\"); } }\n"
+      "var total:Number = new B().x + new C().message.length;\n");
+  ASSERT_FALSE(bytes.empty());
+  std::string failure;
+  const std::optional<VerifiedBlock> types = verifyBlockTypes(bytes, {}, failure);
+  ASSERT_TRUE(types.has_value()) << failure;
+  std::vector<const BoundCall*> bound;
+  int unbound = 0;
+  for (const auto& [method, verified] : *types) {
+    for (const auto& [offset, instruction] : verified.instructions) {
+      if (instruction.hasSuperConstruct) bound.push_back(&instruction.superConstructor);
+      else if (instruction.constructsObjectBase) ++unbound;
+    }
+  }
+  // A's (based on Object) and C's (based on Error) are not bound.
+  EXPECT_EQ(unbound, 1);
+  ASSERT_EQ(bound.size(), 1u);
+  const BoundCall& call = *bound[0];
+  EXPECT_TRUE(call.direct);
+  EXPECT_TRUE(call.exactCallee);
+  EXPECT_GE(call.calleeMethod, 0);
+  EXPECT_EQ(call.argc, 1u);
+  EXPECT_EQ(call.params, (std::vector<TypedForm>{TypedForm::Number, TypedForm::Int}));
+  EXPECT_EQ(call.defaults, (std::vector<std::uint64_t>{3}));
 }
 
 TEST(BlockVerificationTest, TheBuiltinBlockIsRecordedFromItsOwnLoad) {
@@ -488,6 +568,27 @@ TEST(BlockVerificationTest, AccessorsAreCalledThroughTheirDispatchSlots) {
   EXPECT_NE(fresh.find("const vexcore::DispatchTable* k"), std::string::npos) << fresh;
   EXPECT_NE(fresh.find("compiledCode(callee, reinterpret_cast<uintptr_t>(&" + getter + "), table, k"), std::string::npos)
       << fresh;
+}
+
+// A builtin native's inline path on a receiver of a final class (a Vector) is the whole call, after
+// the null test; on an Array, which a subclass may override, it follows the test of the binding. An
+// int compared with a uint is compared as two 64-bit integers.
+TEST(BlockVerificationTest, NativesOfFinalClassesTakeTheirInlinePathUntested) {
+  const std::string code = translateBothWays(
+      "function sizes(v:Vector.<int>, a:Array):uint { return v.length + a.length; }\n"
+      "function below(i:int, v:Vector.<int>):Boolean { return i < v.length; }\n"
+      "sizes(new <int>[1], [2]);\n"
+      "below(0, new <int>[]);\n").typed.source;
+  const std::string sizes = definitionHolding(code, "arrayLength(");
+  ASSERT_FALSE(sizes.empty()) << code;
+  EXPECT_NE(sizes.find("boundObject(st, "), std::string::npos) << sizes;
+  EXPECT_NE(sizes.find("vectorLength<vexcore::IntVectorObject>(object)"), std::string::npos) << sizes;
+  EXPECT_EQ(sizes.find("NativeCall::IntVectorLength"), std::string::npos) << sizes;
+  EXPECT_NE(sizes.find("NativeCall::ArrayLength"), std::string::npos) << sizes;
+  const std::string below = definitionHolding(code, " < static_cast<int64_t>(");
+  ASSERT_FALSE(below.empty()) << code;
+  EXPECT_EQ(below.find("static_cast<double>("), std::string::npos) << below;
+  EXPECT_EQ(below.find("NativeCall::"), std::string::npos) << below;
 }
 
 // Elements of a Vector.<Number> and an Array by an int index: read and written in their forms, never
