@@ -257,6 +257,15 @@ TEST(RichEditLayout, TabsAlignmentAndMeasures) {
     // The tab after x 130 moves to the stop at 200 twips, 'b' ends at 330.
     EXPECT_EQ(f.field.xOfOffset(0, 2, true), 40 + 200);
     EXPECT_EQ(f.field.textWidth(), 330);
+    // A stop past the coordinates a line can hold is never reached: the next stop is taken, or the
+    // tab does not advance. 214,748,465 pixels are 2^32 + 1,004 twips, which 32-bit arithmetic wrapped
+    // to a stop of 1,004 twips inside the line.
+    para.tabStops = {INT32_MAX, 10};
+    f.field.setText("a\tbbb", false);
+    EXPECT_EQ(f.field.xOfOffset(0, 2, true), 40 + 200);
+    para.tabStops = {214748465};
+    f.field.setText("a\tbb", false);
+    EXPECT_EQ(f.field.xOfOffset(0, 2, true), 40 + 130);
     // Without stops the interval is 4 x halfHeight (halfHeight (800 + 200) / 2 = 500): the tab
     // after x 170 ends at 2000.
     para.tabStops.clear();
