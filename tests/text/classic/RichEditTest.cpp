@@ -403,6 +403,21 @@ TEST(RichEditHtml, FormatsFromMarkup) {
     EXPECT_EQ(paraAt(7).align, EParaFormat::kLeft);
 }
 
+TEST(RichEditHtml, MarkupNumbersPastTheInt64RangeSaturate) {
+    TableField f;
+    f.field.setFlag(RichEdit::kHtml, true);
+    f.field.setFlag(RichEdit::kMultiline, true);
+    f.field.charFormat().size = -240;
+    // strtoll holds each number at 2^63 - 1 or -2^63; in twips they are the largest and smallest sizes.
+    f.field.setText("<textformat leftmargin=\"99999999999999999999\"><p><font size=\"99999999999999999999\">a</font>"
+                    "<font size=\"-99999999999999999999\">b</font></p></textformat>",
+                    true);
+    const auto charAt = [&](int64_t i) { return f.field.charFormats()[f.field.charRecord(i)->charFormat]; };
+    EXPECT_EQ(charAt(0).size, -2540);
+    EXPECT_EQ(charAt(1).size, -20);
+    EXPECT_EQ(f.field.paraFormats()[f.field.charRecord(0)->paraFormat].leftMargin, INT32_MAX);
+}
+
 TEST(RichEditHtml, ExportAndRoundTrip) {
     TableField f(4000, 4000, 10);
     f.field.setFlag(RichEdit::kHtml, true);
