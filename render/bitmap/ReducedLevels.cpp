@@ -26,17 +26,19 @@ struct ChannelSums {
     }
 };
 
-uint32_t sourceWord(const uint8_t* row, int32_t x, uint32_t format, const BitmapColorTable* table) {
-    if (format == formatCode(SBitmapFormat::Argb32)) {
+// Source pixel x of a row in Format (Indexed8 through the table, which is never null there).
+template <SBitmapFormat Format>
+uint32_t sourceWord(const uint8_t* row, int32_t x, const BitmapColorTable* table) {
+    if constexpr (Format == SBitmapFormat::Argb32) {
         const uint8_t* p = row + x * 4;
         return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-    }
-    if (format == formatCode(SBitmapFormat::Rgb555)) {
+    } else if constexpr (Format == SBitmapFormat::Rgb555) {
         const auto& e = rasterTables().expand5;
         const uint32_t v = row[x * 2] | (row[x * 2 + 1] << 8);
         return 0xff000000u | (uint32_t{e[(v >> 10) & 31]} << 16) | (uint32_t{e[(v >> 5) & 31]} << 8) | e[v & 31];
+    } else {
+        return table->entries[row[x]];
     }
-    return table != nullptr ? table->entries[row[x]] : 0;
 }
 
 void storeWord(uint8_t* p, uint32_t w) {
@@ -50,22 +52,47 @@ bool storeHasPixels(const SBitmapCore& store) { return store.buffer() != nullptr
 
 }  // namespace
 
-void downsampleRows(const uint8_t* srcAt, int32_t srcRowBytes, uint32_t srcFormat, uint8_t* dstAt,
-                    int32_t dstRowBytes, int32_t width, int32_t height, const BitmapColorTable* colorTable) {
-    if (srcFormat < 3 || srcFormat > 5) return;
+namespace {
+
+// downsampleRows for one source format, chosen once for the whole band rather than for every pixel.
+template <SBitmapFormat Format>
+void downsampleRowsOf(const uint8_t* srcAt, int32_t srcRowBytes, uint8_t* dstAt, int32_t dstRowBytes, int32_t width,
+                      int32_t height, const BitmapColorTable* colorTable) {
     for (int32_t y = 0; y < height; ++y) {
         const uint8_t* top = srcAt + static_cast<ptrdiff_t>(srcRowBytes) * 2 * y;
         const uint8_t* bottom = top + srcRowBytes;
         uint8_t* out = dstAt + static_cast<ptrdiff_t>(dstRowBytes) * y;
         for (int32_t x = 0; x < width; ++x) {
             ChannelSums sums;
-            sums.add(sourceWord(top, 2 * x, srcFormat, colorTable));
-            sums.add(sourceWord(top, 2 * x + 1, srcFormat, colorTable));
-            sums.add(sourceWord(bottom, 2 * x, srcFormat, colorTable));
-            sums.add(sourceWord(bottom, 2 * x + 1, srcFormat, colorTable));
+            sums.add(sourceWord<Format>(top, 2 * x, colorTable));
+            sums.add(sourceWord<Format>(top, 2 * x + 1, colorTable));
+            sums.add(sourceWord<Format>(bottom, 2 * x, colorTable));
+            sums.add(sourceWord<Format>(bottom, 2 * x + 1, colorTable));
             storeWord(out + x * 4, (sums.alpha >> 2) << 24 | (sums.red >> 2) << 16 | (sums.green >> 2) << 8 |
                                        (sums.blue >> 2));
         }
+    }
+}
+
+}  // namespace
+
+void downsampleRows(const uint8_t* srcAt, int32_t srcRowBytes, uint32_t srcFormat, uint8_t* dstAt,
+                    int32_t dstRowBytes, int32_t width, int32_t height, const BitmapColorTable* colorTable) {
+    switch (srcFormat) {
+        case formatCode(SBitmapFormat::Argb32):
+            downsampleRowsOf<SBitmapFormat::Argb32>(srcAt, srcRowBytes, dstAt, dstRowBytes, width, height, colorTable);
+            break;
+        case formatCode(SBitmapFormat::Rgb555):
+            downsampleRowsOf<SBitmapFormat::Rgb555>(srcAt, srcRowBytes, dstAt, dstRowBytes, width, height, colorTable);
+            break;
+        case formatCode(SBitmapFormat::Indexed8): {
+            // Without a table every indexed pixel reads as 0.
+            static const BitmapColorTable kNoColours{};
+            downsampleRowsOf<SBitmapFormat::Indexed8>(srcAt, srcRowBytes, dstAt, dstRowBytes, width, height,
+                                                      colorTable != nullptr ? colorTable : &kNoColours);
+            break;
+        }
+        default: break;
     }
 }
 

@@ -1,6 +1,8 @@
 // The bitmap-record dispatcher: the first byte picks a bitmap tag (DefineBits, the lossless and the JPEG
 // family tags), the rest is its body. The record is decoded for its header, in full, and into two
-// half-size levels (decoded straight from the record when the store above is empty).
+// half-size levels (decoded straight from the record when the store above is empty). Images up to
+// 512 x 512 pixels are decoded, so that an input costs milliseconds; of larger ones only the header
+// is read (the decoders' and the levels' steps do not change with the size past a few blocks).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lumio::fuzzing::FuzzImageHost host;
     lumio::SBitmapCore store(lumio::ImageRecord{record->data(), static_cast<int32_t>(record->size()), record});
     lumio::decodeOnDemand(store, host, nullptr, true);
-    if (int64_t{store.width()} * store.height() > (1 << 22)) return 0;
+    if (int64_t{store.width()} * store.height() > (1 << 18)) return 0;
     lumio::SBitmapCore* level = store.reducedLevelFor(host);
     if (level != nullptr) level = level->reducedLevelFor(host);
     if (level != nullptr) {

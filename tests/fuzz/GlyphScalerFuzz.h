@@ -1,7 +1,7 @@
 #pragma once
 
-// What the glyph scaler fuzz entries share: an allocator that aborts on an unbounded request, and
-// the drawing of a few glyphs of a face as an outline and as a coverage bitmap at three sizes, hinted
+// What the glyph scaler fuzz entries share: an allocator that aborts on an unbounded request, one
+// for the glyph bitmaps that also refuses large ones, and the drawing of a few glyphs of a face as an outline and as a coverage bitmap at three sizes, hinted
 // (with stem darkening) and unhinted, under a skew. Each input draws kGlyphsPerInput consecutive
 // glyphs of one face, both picked by the input (a hash of its size and its last bytes), not every
 // glyph of every face: over the inputs every glyph of a large collection is reached, and each input
@@ -22,17 +22,30 @@ constexpr uint32_t kGlyphsPerInput = 3;
 constexpr uint16_t kMaxTables = 64;
 constexpr size_t kLargestAllocation = size_t{64} << 20;
 
+// Glyph bitmaps above this are refused (a null answer, which the scaler reports as a failed growth):
+// the rasteriser keeps a 4-byte cell for every pixel and two spare columns a row, up to twelve bytes
+// for each bitmap byte, and the cells of a bitmap up to this size stay below kLargestAllocation.
+constexpr size_t kLargestBitmap = size_t{4} << 20;
+
 class CheckedAllocator final : public FontAllocator {
 public:
-    void* allocate(size_t size) override { return std::malloc(checked(size)); }
-    void* reallocate(void* block, size_t size) override { return std::realloc(block, checked(size)); }
+    // Requests above refusedAbove get null; any other above kLargestAllocation aborts.
+    explicit CheckedAllocator(size_t refusedAbove = SIZE_MAX) : refusedAbove_(refusedAbove) {}
+
+    void* allocate(size_t size) override { return refused(size) ? nullptr : std::malloc(size == 0 ? 1 : size); }
+    void* reallocate(void* block, size_t size) override {
+        return refused(size) ? nullptr : std::realloc(block, size == 0 ? 1 : size);
+    }
     void release(void* block) override { std::free(block); }
 
 private:
-    static size_t checked(size_t size) {
+    [[nodiscard]] bool refused(size_t size) const {
+        if (size > refusedAbove_) return true;
         if (size > kLargestAllocation) std::abort();
-        return size == 0 ? 1 : size;
+        return false;
     }
+
+    size_t refusedAbove_;
 };
 
 // The input's pick of a first glyph: any number, reduced by the face's glyph count.
@@ -45,7 +58,8 @@ inline uint32_t pickedGlyph(const uint8_t* data, size_t size) {
 
 inline void drawSomeGlyphs(CheckedAllocator& allocator, FontFace& face, uint32_t picked) {
     FontStatus status = 0;
-    GlyphScaler* scaler = GlyphScaler::create(allocator, &status, face, allocator, 1, 0);
+    CheckedAllocator bitmapAllocator(kLargestBitmap);
+    GlyphScaler* scaler = GlyphScaler::create(allocator, &status, face, bitmapAllocator, 1, 0);
     if (!scaler) return;
     GlyphPath path;
     GlyphBitmapResult bitmap;
@@ -74,7 +88,7 @@ inline void drawSomeGlyphs(CheckedAllocator& allocator, FontFace& face, uint32_t
         }
     }
     allocator.release(path.data);
-    allocator.release(bitmap.pixels);
+    bitmapAllocator.release(bitmap.pixels);
     GlyphScaler::destroy(scaler);
 }
 

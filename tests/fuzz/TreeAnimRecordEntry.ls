@@ -1,7 +1,8 @@
 // The compiled side of treeanim_record_fuzz: the input as one packed animation of the collection in
 // fast memory (its first byte the rate, its second the frame count less one, modulo 32, then one uint16 offset a frame,
 // then the frame data), played by a tree-animation player whose images are named "a" to "h": for
-// twice as many ticks as it has frames, the next frame and then every frame in turn. Without a player the application domain's fast
+// one tick more than it has frames, the next frame and then every frame in turn (the last tick's next
+// frame runs past the end a second time, after the first stopped the play). Without a player the application domain's fast
 // memory is its built-in 1,024 bytes: the collection is written into them (inputs that do not fit are
 // passed over) and indexed here as the file store would index it. A read past the collection would
 // raise a range error out of `run`; the answer is the parts the last frame shows.
@@ -48,7 +49,7 @@ package fuzzentry {
       var player:TreeAnim = new TreeAnim();
       player.setTargetAssets(null, images);
       player.changeTimeline("fuzz", 0);
-      for (var tick:int = 0; tick < 2 * frames; ++tick) {
+      for (var tick:int = 0; tick <= frames; ++tick) {
         player.nextFrame();
         player.gotoAndStop(tick % frames);
       }

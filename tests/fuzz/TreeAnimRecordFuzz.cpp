@@ -1,5 +1,5 @@
 // Random bytes as a packed tree animation (TreeAnimRecordEntry.ls): the compiled player plays on and
-// asks for every frame, for twice as many ticks as the animation has frames. Damaged frames end with a console line; nothing may crash, and no read
+// asks for every frame, for one tick more than the animation has frames. Damaged frames end with a console line; nothing may crash, and no read
 // may leave the collection in fast memory (such a read raises a range error out of the entry, which
 // fails the call).
 #include <cstddef>

@@ -442,6 +442,8 @@ private:
     [[nodiscard]] LineLayout lineLayout(int32_t line);
     void buildRuns(int32_t line);
     [[nodiscard]] int32_t startX(const LineLayout& layout) const;
+    // The farthest x, in layout units, a tab moves to (a quarter of the int32 range).
+    static constexpr int64_t kLargestTabPosition = int64_t{1} << 29;
     [[nodiscard]] int32_t tabAdvance(const ECharFormat& format, const LineLayout& layout, int32_t x);
     // A format with its font's ascent, descent and half height, measured once and kept on it.
     [[nodiscard]] const ECharFormat& withMetrics(ECharFormat& format);

@@ -65,8 +65,12 @@ std::optional<int64_t> htmlInteger(std::string_view text, int base = 10) {
     return value;
 }
 
+// A markup number of pixels in twips, 64 bits wide: the number is first held to the int32 range
+// (strtoll gives up to 2^63 - 1), past which every use saturates alike.
+int64_t markupTwips(int64_t value) { return std::clamp<int64_t>(value, INT32_MIN, INT32_MAX) * 20; }
+
 int32_t saturatedTwips(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value * 20, INT32_MIN, INT32_MAX));
+    return static_cast<int32_t>(std::clamp<int64_t>(markupTwips(value), INT32_MIN, INT32_MAX));
 }
 
 constexpr std::array<std::string_view, 4> kAlignNames = {"LEFT", "RIGHT", "CENTER", "JUSTIFY"};
@@ -179,7 +183,7 @@ void RichEdit::importHtml(std::string_view html) {
             }
             if (const auto size = token.attribute("size")) {
                 if (const auto value = htmlInteger(*size)) {
-                    int64_t twips = *value * 20;
+                    int64_t twips = markupTwips(*value);
                     const std::string_view trimmed = size->substr(std::min(size->find_first_not_of(" \t"), size->size()));
                     if (trimmed.starts_with("+") || trimmed.starts_with("-")) twips += charFormat_.pointHeight();
                     if (!largeFontSizes_) twips = std::min<int64_t>(twips, 2540);

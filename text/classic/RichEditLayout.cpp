@@ -118,16 +118,23 @@ int32_t RichEdit::startX(const LineLayout& layout) const {
 }
 
 int32_t RichEdit::tabAdvance(const ECharFormat& format, const LineLayout& layout, int32_t x) {
+    // Stops are placed in 64 bits: a stop the markup or a script set to any int32 (up to 2^31 - 1
+    // pixels, 20 times as many twips) is never reached when it lies past kLargestTabPosition, which
+    // leaves the line's runs after the tab room in its int32 x.
     const EParaFormat& para = *layout.para;
     if (para.tabStops.empty()) {
-        const int32_t interval = 4 * format.halfHeight;
+        const int64_t interval = 4 * int64_t{format.halfHeight};
         if (interval <= 0) return 0;
-        return (x / interval + 1) * interval - x;
+        const int64_t next = (x / interval + 1) * interval;
+        return next <= kLargestTabPosition ? static_cast<int32_t>(next - x) : 0;
     }
     const int32_t xmin = textRect_.isEmpty() ? 0 : textRect_.xmin;
     for (int32_t stop : para.tabStops) {
-        const int32_t position = xmin + layout.leftMargin + toLayoutUnits(stop * 20);
-        if (position > x) return position - x;
+        const int64_t twips = int64_t{stop} * 20;
+        if (twips > kLargestTabPosition || twips < -kLargestTabPosition) continue;
+        const int64_t position = int64_t{xmin} + layout.leftMargin + toLayoutUnits(static_cast<int32_t>(twips));
+        if (position > kLargestTabPosition) continue;
+        if (position > x) return static_cast<int32_t>(position - x);
     }
     return 0;
 }

@@ -150,6 +150,7 @@ uint32_t asmComponentNumber(char c) { return static_cast<uint32_t>(std::string_v
 
 // A sampler option that is no option name is the level-of-detail bias, read as a script number
 // reads a string: decimal with sign and exponent, hexadecimal, or Infinity; anything else is NaN.
+// An exponent without digits is left out ("5e" and "5e+" read as 5), except a bare "e-" (NaN).
 double asmParseBias(std::string_view word) {
     const std::string text(word);
     if (text == "Infinity" || text == "+Infinity") return INFINITY;
@@ -174,10 +175,9 @@ double asmParseBias(std::string_view word) {
     if (integerDigits + fractionDigits == 0) return NAN;
     if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
         std::size_t exponent = pos + 1;
+        if (exponent + 1 == text.size() && text[exponent] == '-') return NAN;
         if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
-        const std::size_t exponentDigits = asmDigitRun(text, exponent);
-        if (exponentDigits == 0) return NAN;
-        pos = exponent + exponentDigits;
+        pos = exponent + asmDigitRun(text, exponent);
     }
     if (pos != text.size()) return NAN;
     return std::strtod(text.c_str(), nullptr);

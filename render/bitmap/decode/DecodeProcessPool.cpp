@@ -11,6 +11,7 @@ DecodeProcessPool::DecodeProcessPool(DecodeProcess::ServeOne serveOne, int32_t r
 }
 
 bool DecodeProcessPool::run(const Exchange& exchange) {
+    requestsRun_.fetch_add(1, std::memory_order_relaxed);
     size_t slot = 0;
     {
         std::unique_lock<std::mutex> hold(lock_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -29,6 +30,8 @@ public:
     [[nodiscard]] bool run(const Exchange& exchange);
 
     [[nodiscard]] int32_t size() const { return static_cast<int32_t>(processes_.size()); }
+    // How many requests run has been given so far, on every process.
+    [[nodiscard]] int64_t requestsRun() const { return requestsRun_.load(std::memory_order_relaxed); }
     [[nodiscard]] const DecodeProcess& process(int32_t slot) const { return *processes_[static_cast<size_t>(slot)]; }
 
 private:
@@ -36,6 +39,7 @@ private:
     std::mutex lock_;
     std::condition_variable idle_;
     std::vector<bool> busy_;
+    std::atomic<int64_t> requestsRun_{0};
 };
 
 }  // namespace lumio

@@ -264,7 +264,8 @@ void ImageDecodeContext::applyAlphaPlane() {
     for (int32_t y = 0; pixels != nullptr && y < height; ++y) {
         if (inflater.read(alpha.data(), width) == RecordInflater::Result::Error) break;
         auto* row = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * store_.rowBytes());
-        for (int32_t x = 0; x < width; ++x) row[x] = withAlpha(row[x], alpha[x]);
+        const uint8_t* rowAlpha = alpha.data();
+        for (int32_t x = 0; x < width; ++x) row[x] = withAlpha(row[x], rowAlpha[x]);
     }
     store_.unlockBits();
 }

@@ -4,12 +4,14 @@
 
 namespace lumio {
 
-bool decodeZudJxrImage(const uint8_t* data, uint64_t length, ZudJxrFormat format, int32_t maxWidth, int32_t maxHeight,
-                       ZudJxrImage& image) {
-    if (length > static_cast<uint64_t>(INT32_MAX)) return false;
-    if (!decodeJxrSamples(data, static_cast<int32_t>(length), maxWidth, maxHeight, image.samples)) return false;
-    return image.samples.pixelFormat == static_cast<int32_t>(format) &&
-           image.samples.bytesPerPixel == zudJxrPixelBytes(format);
+bool decodeZudJxrImage(const ZudImageRequest& request, ZudJxrImage& image) {
+    if (request.length > static_cast<uint64_t>(INT32_MAX)) return false;
+    if (!decodeJxrSamples(request.bytes, static_cast<int32_t>(request.length), request.maxWidth, request.maxHeight,
+                          image.samples)) {
+        return false;
+    }
+    return image.samples.pixelFormat == static_cast<int32_t>(request.format) &&
+           image.samples.bytesPerPixel == zudJxrPixelBytes(request.format);
 }
 
 namespace {

@@ -24,7 +24,13 @@ struct ZudPackedPiece {
     uint64_t length = 0;
     std::vector<uint8_t> decoded;  // a stream's elements
     ZudJxrImage image;             // an image's samples
+    bool imageFailed = false;      // the image was decoded and failed
 };
+
+// The decode of a piece that is an image.
+ZudImageRequest zudPieceImageRequest(const ZudPackedPiece& p, const ZudBlockGrid& grid) {
+    return {p.bytes, p.length, zudPieceImageFormat(p.piece), grid.wide, zudPieceImageHeight(p.piece, grid)};
+}
 
 // At most four workers decode one set's pieces beside the caller.
 constexpr int32_t kZudPieceWorkers = 4;
@@ -43,7 +49,8 @@ struct ZudPieceJob {
 bool decodeZudPiece(ZudPackedPiece& p, const ZudBlockGrid& grid) {
     const ZudJxrFormat format = zudPieceImageFormat(p.piece);
     if (format == ZudJxrFormat::None) return decodeZudLzmaStream(p.bytes, p.length, p.decoded.data(), p.decoded.size());
-    return decodeZudJxrImage(p.bytes, p.length, format, grid.wide, zudPieceImageHeight(p.piece, grid), p.image);
+    p.imageFailed = !decodeZudJxrImage(zudPieceImageRequest(p, grid), p.image);
+    return !p.imageFailed;
 }
 
 void decodeZudPieces(void* context, int32_t /*first*/, int32_t /*end*/) {
@@ -107,7 +114,15 @@ bool ZudReader::readPackedBlockSet(ZudBlockSet set, bool skip, const ZudLevelGeo
     ZudPieceJob job;
     job.grid = &grid;
     for (ZudPackedPiece& p : pieces) {
-        if (p.length > 0 && zudPieceImageFormat(p.piece) != ZudJxrFormat::None) job.pieces.push_back(&p);
+        if (p.length == 0 || zudPieceImageFormat(p.piece) == ZudJxrFormat::None) continue;
+        // An image decoded in an earlier parse is not decoded again; one that failed refuses the set.
+        const ZudImageRequest request = zudPieceImageRequest(p, grid);
+        if (images_.failed(request)) return false;
+        if (const ZudJxrImage* decoded = images_.decoded(request)) {
+            p.image = *decoded;
+        } else {
+            job.pieces.push_back(&p);
+        }
     }
     for (ZudPackedPiece& p : pieces) {
         if (p.length == 0 || zudPieceImageFormat(p.piece) != ZudJxrFormat::None) continue;
@@ -122,6 +137,13 @@ bool ZudReader::readPackedBlockSet(ZudBlockSet set, bool skip, const ZudLevelGeo
     for (int32_t w = 0; w < workers.count(); ++w) workers.start(w, &decodeZudPieces, &job, 0, 0);
     decodeZudPieces(&job, 0, 0);
     workers.finish();
+    for (const ZudPackedPiece* p : job.pieces) {
+        if (p->imageFailed) {
+            images_.noteFailure(zudPieceImageRequest(*p, grid));
+        } else if (!job.failed && zudPieceImageFormat(p->piece) != ZudJxrFormat::None) {
+            images_.noteDecoded(zudPieceImageRequest(*p, grid), p->image);
+        }
+    }
     if (job.failed) return false;
     // Applied in file order into the blocks, index words marked to follow the colours held back.
     uint8_t* blocks = target.blocks;

@@ -168,10 +168,20 @@ bool ZudReader::readLevelImage(const ZudLevelGeometry& geometry, int32_t level) 
         levelAbsent_[level] = true;
     } else {
         if (length > inputLeft()) return false;
-        const ZudJxrFormat format = kZudFormats[formatCode()].levelImageFormat;
-        ZudJxrImage image;
-        if (!decodeZudJxrImage(data_ + pos_, length, format, geometry.width, geometry.height, image)) return false;
-        writeZudLevelImage(formatCode(), image.view(), writeCursor(), outputLeft());
+        const ZudImageRequest request{data_ + pos_, length, kZudFormats[formatCode()].levelImageFormat, geometry.width,
+                                      geometry.height};
+        if (images_.failed(request)) return false;
+        ZudJxrImage decoded;
+        const ZudJxrImage* image = images_.decoded(request);
+        if (image == nullptr) {
+            if (!decodeZudJxrImage(request, decoded)) {
+                images_.noteFailure(request);
+                return false;
+            }
+            images_.noteDecoded(request, decoded);
+            image = &decoded;
+        }
+        writeZudLevelImage(formatCode(), image->view(), writeCursor(), outputLeft());
         pos_ += length;
     }
     writeOffset_ += levelBytes;

@@ -5,6 +5,7 @@
 
 #include "render/stage3d/zud/ZudFormat.h"
 #include "render/stage3d/zud/ZudPackedLayout.h"
+#include "render/stage3d/zud/ZudImageMemo.h"
 
 namespace lumio {
 
@@ -116,6 +117,8 @@ private:
     uint8_t version_ = 0;
     bool levelAbsent_[kAbsentFlagSlots] = {};
     bool permitAlphaCompressed_;
+    // Kept across parses: what the input's image decodes answered.
+    ZudImageMemo images_;
 };
 
 }  // namespace lumio

@@ -15,6 +15,7 @@
 #include "render/bitmap/StoreFillView.h"
 #include "render/bitmap/decode/ImageDecodeContext.h"
 #include "render/gpu/BitmapSurface.h"
+#include "render/software/RasterTables.h"
 #include "tests/platform/gc/HeapTestSupport.h"
 #include "tests/render/bitmap/BitmapTestSupport.h"
 
@@ -265,6 +266,69 @@ TEST(ReducedLevels, BoxAveragesMatchNumpy) {
     EXPECT_EQ(half->buffer(), nullptr);
     // The levels' items joined the cache when built.
     EXPECT_GT(host.cache.count(2), 0u);
+}
+
+// Each source format averages its 2 x 2 pixels as Argb32 words: Argb32 as stored, Rgb555 through the
+// raster tables' 5-bit expansion (opaque), Indexed8 through its colour table, and as 0 without one.
+TEST(ReducedLevels, EverySourceFormatAveragesItsExpandedPixels) {
+    const auto& e = rasterTables().expand5;
+    const auto average = [](const std::vector<uint32_t>& words) {
+        uint32_t out = 0;
+        for (int32_t shift = 0; shift < 32; shift += 8) {
+            uint32_t sum = 0;
+            for (uint32_t w : words) sum += (w >> shift) & 0xff;
+            out |= (sum >> 2) << shift;
+        }
+        return out;
+    };
+    const auto rgb555 = [&](uint16_t v) {
+        return 0xff000000u | uint32_t{e[(v >> 10) & 31]} << 16 | uint32_t{e[(v >> 5) & 31]} << 8 | e[v & 31];
+    };
+    BitmapColorTable table;
+    table.count = 3;
+    table.entries[0] = 0x80402010u;
+    table.entries[1] = 0xff00ff00u;
+    table.entries[2] = 0x10203040u;
+    struct Case {
+        const char* label;
+        SBitmapFormat format;
+        std::vector<uint8_t> rows;  // two rows of four pixels
+        const BitmapColorTable* table;
+        std::vector<uint32_t> expected;
+    };
+    const uint16_t p[8] = {0x7fff, 0x0000, 0x1234, 0x4321, 0x03e0, 0x7c1f, 0x2108, 0x5294};
+    std::vector<uint8_t> packed;
+    for (uint16_t v : p) {
+        packed.push_back(static_cast<uint8_t>(v));
+        packed.push_back(static_cast<uint8_t>(v >> 8));
+    }
+    const uint32_t w[8] = {0xff102030u, 0x80808080u, 0x00000000u, 0xffffffffu,
+                           0x40302010u, 0x7f7f7f7fu, 0x01020304u, 0xfefdfcfbu};
+    std::vector<uint8_t> words;
+    for (uint32_t v : w) {
+        for (int32_t b = 0; b < 4; ++b) words.push_back(static_cast<uint8_t>(v >> (8 * b)));
+    }
+    const std::vector<uint8_t> indices = {0, 1, 2, 2, 1, 1, 0, 2};
+    const Case cases[] = {
+        {"Argb32", SBitmapFormat::Argb32, words, nullptr,
+         {average({w[0], w[1], w[4], w[5]}), average({w[2], w[3], w[6], w[7]})}},
+        {"Rgb555", SBitmapFormat::Rgb555, packed, nullptr,
+         {average({rgb555(p[0]), rgb555(p[1]), rgb555(p[4]), rgb555(p[5])}),
+          average({rgb555(p[2]), rgb555(p[3]), rgb555(p[6]), rgb555(p[7])})}},
+        {"Indexed8", SBitmapFormat::Indexed8, indices, &table,
+         {average({table.entries[0], table.entries[1], table.entries[1], table.entries[1]}),
+          average({table.entries[2], table.entries[2], table.entries[0], table.entries[2]})}},
+        {"Indexed8 without a table", SBitmapFormat::Indexed8, indices, nullptr, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        const auto rowBytes = static_cast<int32_t>(c.rows.size() / 2);
+        std::vector<uint8_t> out(8, 0xee);
+        downsampleRows(c.rows.data(), rowBytes, formatCode(c.format), out.data(), 8, 2, 1, c.table);
+        for (size_t x = 0; x < 2; ++x) {
+            const uint32_t got = out[4 * x] | out[4 * x + 1] << 8 | out[4 * x + 2] << 16 | uint32_t{out[4 * x + 3]} << 24;
+            EXPECT_EQ(got, c.expected[x]) << c.label << " pixel " << x;
+        }
+    }
 }
 
 // The software fills sample a store through a view: the store's own pixels, held locked while the

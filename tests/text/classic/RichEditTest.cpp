@@ -257,6 +257,15 @@ TEST(RichEditLayout, TabsAlignmentAndMeasures) {
     // The tab after x 130 moves to the stop at 200 twips, 'b' ends at 330.
     EXPECT_EQ(f.field.xOfOffset(0, 2, true), 40 + 200);
     EXPECT_EQ(f.field.textWidth(), 330);
+    // A stop past the coordinates a line can hold is never reached: the next stop is taken, or the
+    // tab does not advance. 214,748,465 pixels are 2^32 + 1,004 twips, which 32-bit arithmetic wrapped
+    // to a stop of 1,004 twips inside the line.
+    para.tabStops = {INT32_MAX, 10};
+    f.field.setText("a\tbbb", false);
+    EXPECT_EQ(f.field.xOfOffset(0, 2, true), 40 + 200);
+    para.tabStops = {214748465};
+    f.field.setText("a\tbb", false);
+    EXPECT_EQ(f.field.xOfOffset(0, 2, true), 40 + 130);
     // Without stops the interval is 4 x halfHeight (halfHeight (800 + 200) / 2 = 500): the tab
     // after x 170 ends at 2000.
     para.tabStops.clear();
@@ -392,6 +401,21 @@ TEST(RichEditHtml, FormatsFromMarkup) {
     EXPECT_EQ(charAt(5).styleFlags & 3u, 3u);  // the closing b did not match the open i
     EXPECT_EQ(paraAt(0).align, EParaFormat::kCenter);
     EXPECT_EQ(paraAt(7).align, EParaFormat::kLeft);
+}
+
+TEST(RichEditHtml, MarkupNumbersPastTheInt64RangeSaturate) {
+    TableField f;
+    f.field.setFlag(RichEdit::kHtml, true);
+    f.field.setFlag(RichEdit::kMultiline, true);
+    f.field.charFormat().size = -240;
+    // strtoll holds each number at 2^63 - 1 or -2^63; in twips they are the largest and smallest sizes.
+    f.field.setText("<textformat leftmargin=\"99999999999999999999\"><p><font size=\"99999999999999999999\">a</font>"
+                    "<font size=\"-99999999999999999999\">b</font></p></textformat>",
+                    true);
+    const auto charAt = [&](int64_t i) { return f.field.charFormats()[f.field.charRecord(i)->charFormat]; };
+    EXPECT_EQ(charAt(0).size, -2540);
+    EXPECT_EQ(charAt(1).size, -20);
+    EXPECT_EQ(f.field.paraFormats()[f.field.charRecord(0)->paraFormat].leftMargin, INT32_MAX);
 }
 
 TEST(RichEditHtml, ExportAndRoundTrip) {

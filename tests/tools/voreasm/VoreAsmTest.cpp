@@ -45,6 +45,11 @@ TEST(VoreAsmTest, EncodesTokensByteForByte) {
          token({0x28, 0, 0, 0, 0, 0, 0x0F, 2, 0, 0, 0, 0xE4, 4, 0, 0, 0, /*sampler*/ 0, 0, 0, 0, 0x05, 0, 0, 0x10}), 0},
         {"negative bias", "fragment", 1, "tex ft0, v0, fs0 <2d, linear, -1>",
          token({0x28, 0, 0, 0, 0, 0, 0x0F, 2, 0, 0, 0, 0xE4, 4, 0, 0, 0, 0, 0, 0xF8, 0, 0x05, 0, 0, 0x10}), 0},
+        // The bias reads as a script number: an exponent without digits is left out, a bare "e-" is NaN.
+        {"bias with an empty exponent", "fragment", 1, "tex ft0, v0, fs0 <2d, linear, 5e+>",
+         token({0x28, 0, 0, 0, 0, 0, 0x0F, 2, 0, 0, 0, 0xE4, 4, 0, 0, 0, 0, 0, 0x28, 0, 0x05, 0, 0, 0x10}), 0},
+        {"bias ending in e-", "fragment", 1, "tex ft0, v0, fs0 <2d, linear, 5e->",
+         token({0x28, 0, 0, 0, 0, 0, 0x0F, 2, 0, 0, 0, 0xE4, 4, 0, 0, 0, 0, 0, 0, 0, 0x05, 0, 0, 0x10}), 0},
         {"options stay in force", "fragment", 1, "tex ft0, v0, fs0 <2d, linear, -1>\ntex ft1, v0, fs1",
          token({0x28, 0, 0, 0, 1, 0, 0x0F, 2, 0, 0, 0, 0xE4, 4, 0, 0, 0, 1, 0, 0xF8, 0, 0x05, 0, 0, 0x10}), 1},
         {"special flags accumulate, fields take the last", "fragment", 1, "tex ft0, v0, fs2 <cube, 2d, single, ignoresampler, repeat, miplinear, dxt1>",

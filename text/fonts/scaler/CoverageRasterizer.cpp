@@ -23,6 +23,26 @@ uint8_t coverageByte(float area) {
     return static_cast<uint8_t>((a - (a >> 8) + 128) >> 8);
 }
 
+// Four cells read from any float boundary.
+struct __attribute__((packed)) UnalignedLanes {
+    FloatLanes lanes;
+};
+
+// The first cell from `from` on, before end, that is not zero (end when there is none). A cell of
+// negative zero is passed over too: adding it changes nothing. Runs are passed sixteen cells a test.
+int32_t firstWrittenCell(const float* cells, int32_t from, int32_t end) {
+    const FloatLanes zero = broadcast(0.0f);
+    while (end - from >= 16) {
+        const auto* block = reinterpret_cast<const UnalignedLanes*>(cells + from);
+        const IntLanes written =
+            (block[0].lanes != zero) | (block[1].lanes != zero) | (block[2].lanes != zero) | (block[3].lanes != zero);
+        if ((written[0] | written[1] | written[2] | written[3]) != 0) break;
+        from += 16;
+    }
+    while (from < end && cells[from] == 0.0f) ++from;
+    return from;
+}
+
 }  // namespace
 
 CoverageRasterizer::CoverageRasterizer(FontAllocator& allocator, FontStatus* statusCell) {
@@ -31,11 +51,14 @@ CoverageRasterizer::CoverageRasterizer(FontAllocator& allocator, FontStatus* sta
     edges_.growStep = 256;
     initArray(accumulation_, allocator, statusCell, sizeof(float));
     accumulation_.growStep = 1024;
+    initArray(rowSpans_, allocator, statusCell, sizeof(RowSpan));
+    rowSpans_.growStep = 256;
 }
 
 CoverageRasterizer::~CoverageRasterizer() {
     releaseArray(edges_);
     releaseArray(accumulation_);
+    releaseArray(rowSpans_);
 }
 
 void CoverageRasterizer::beginRaster() {
@@ -135,20 +158,37 @@ void CoverageRasterizer::renderCoverage(CoverageBitmap& bitmap) {
         std::memset(rows + zeroedCells_, 0, (allCells - zeroedCells_) * sizeof(float));
         zeroedCells_ = static_cast<uint32_t>(allCells);
     }
-    RowAreaBatch batch(rows);
+    setCount(rowSpans_, static_cast<uint32_t>(height));
+    if (failed(status)) return;
+    auto* spans = reinterpret_cast<RowSpan*>(arrayData(rowSpans_));
+    std::fill(spans, spans + height, RowSpan{width, 0});
+    RowAreaBatch batch(rows, spans, width);
     accumulateEdges(batch, stride);
     batch.flush();
     for (int32_t row = 0; row < height; ++row) {
         float* cellsOfRow = rows + static_cast<size_t>(row) * stride;
         uint8_t* out = bitmap.pixels + static_cast<size_t>(row) * width;
+        // Only the columns the row's edges wrote are summed: left of them the running sum is zero, right
+        // of them it stays what it was at their end, so a large glyph's empty box is filled, not walked.
+        const int32_t first = spans[row].first;
+        const int32_t end = std::max(spans[row].end, first);
+        std::memset(out, 0, static_cast<size_t>(first));
         float sum = 0.0f;
-        // Outside the outline the running sum is zero, which covers nothing: most of a large glyph's
-        // box skips the conversion.
-        for (int32_t column = 0; column < width; ++column) {
+        uint8_t coverage = 0;
+        int32_t column = first;
+        while (column < end) {
+            // A run of cells no edge wrote (zero) leaves the sum, and so the coverage, as it was: inside
+            // a large glyph most of a row is one such run.
+            const int32_t runStart = column;
+            column = firstWrittenCell(cellsOfRow, column, end);
+            std::memset(out + runStart, coverage, static_cast<size_t>(column - runStart));
+            if (column == end) break;
             sum += cellsOfRow[column];
             cellsOfRow[column] = 0.0f;
-            out[column] = sum == 0.0f ? 0 : coverageByte(sum);
+            coverage = sum == 0.0f ? 0 : coverageByte(sum);
+            out[column++] = coverage;
         }
+        std::memset(out + end, coverage, static_cast<size_t>(width - end));
         // The spare columns take area right of the last pixel.
         cellsOfRow[width] = cellsOfRow[width + 1] = 0.0f;
     }

@@ -69,6 +69,8 @@ private:
     // between glyphs, its first zeroedCells_ cells zero.
     GrowArray accumulation_{};
     uint32_t zeroedCells_ = 0;
+    // One RowSpan a row of the bitmap being rendered: the columns its edges wrote.
+    GrowArray rowSpans_{};
     int32_t currentX_ = 0, currentY_ = 0;
     int32_t startX_ = 0, startY_ = 0;
     bool contourOpen_ = false;

@@ -5,6 +5,7 @@
 
 #include "platform/os/SpinLock.h"
 #include "base/workers/BackgroundThreadManager.h"
+#include "render/bitmap/decode/JxrImage.h"
 #include "render/codecs/DxtBlocks.h"
 #include "render/codecs/EtcBlocks.h"
 #include "render/codecs/PvrtcBlocks.h"
@@ -167,6 +168,62 @@ TEST(ZudReaderTest, PixelFormats) {
             EXPECT_TRUE(reader.levelAbsent(1));
         }
     }
+}
+
+// A reader decodes each JPEG XR image of its file once across parses for one target after another
+// (an upload tries several; the decoding targets read the raw targets' sets): a packed file parsed for
+// every target sends as many decodes as the four raw targets do on fresh readers, with the same output
+// each time; an image that failed is not sent again, and the parses that reach it still fail.
+TEST(ZudReaderTest, EachImageIsDecodedOnceAcrossParses) {
+    DecodeProcessPool& decodes = jxrDecodeProcesses();
+    zudpack::PackRequest packedRequest;
+    packedRequest.code = 13;
+    packedRequest.log2Width = 4;
+    packedRequest.log2Height = 4;
+    packedRequest.levels = 2;
+    const zudpack::PackedFile packedFile = pack(packedRequest);
+    int64_t freshDecodes = 0;
+    int64_t sharedDecodes = 0;
+    ZudReader shared({}, packedFile.bytes.data(), packedFile.bytes.size(), true);
+    for (int32_t t = 0; t < kZudTargetCount; ++t) {
+        const auto target = static_cast<ZudTarget>(t);
+        SCOPED_TRACE(testing::Message() << "target " << t);
+        ZudReader fresh({}, packedFile.bytes.data(), packedFile.bytes.size(), true);
+        const int64_t before = decodes.requestsRun();
+        ASSERT_TRUE(fresh.parse(target));
+        if (target <= ZudTarget::etc2) freshDecodes += decodes.requestsRun() - before;
+        const int64_t beforeShared = decodes.requestsRun();
+        ASSERT_TRUE(shared.parse(target));
+        const int64_t sharedNow = decodes.requestsRun() - beforeShared;
+        sharedDecodes += sharedNow;
+        if (target > ZudTarget::etc2) {
+            EXPECT_EQ(sharedNow, 0) << "its set's images were decoded before";
+        }
+        ASSERT_EQ(shared.outputSize(), fresh.outputSize());
+        EXPECT_EQ(std::memcmp(shared.output(), fresh.output(), fresh.outputSize()), 0);
+    }
+    EXPECT_GT(freshDecodes, 0);
+    EXPECT_EQ(sharedDecodes, freshDecodes);
+
+    // A level image whose signature is damaged does not open.
+    zudpack::PackRequest imageRequest;
+    imageRequest.code = 0;
+    imageRequest.log2Width = 3;
+    imageRequest.log2Height = 3;
+    zudpack::PackedFile imageFile = pack(imageRequest);
+    constexpr size_t kFirstImage = 16 + 4;  // after the second layout's header and the level's length
+    ASSERT_GT(imageFile.bytes.size(), kFirstImage + 2);
+    imageFile.bytes[kFirstImage] ^= 0xff;
+    imageFile.bytes[kFirstImage + 1] ^= 0xff;
+    ZudReader damaged({}, imageFile.bytes.data(), imageFile.bytes.size(), false);
+    const int64_t beforeDamaged = decodes.requestsRun();
+    EXPECT_FALSE(damaged.parse(ZudTarget::decodeAny));
+    const int64_t firstParse = decodes.requestsRun() - beforeDamaged;
+    EXPECT_GT(firstParse, 0);
+    for (ZudTarget target : {ZudTarget::dxt, ZudTarget::decodeAny, ZudTarget::etc1}) {
+        EXPECT_FALSE(damaged.parse(target));
+    }
+    EXPECT_EQ(decodes.requestsRun() - beforeDamaged, firstParse);
 }
 
 // Packed sets rebuild the same with four background workers (each endpoint image then in a decode

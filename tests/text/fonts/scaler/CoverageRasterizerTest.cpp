@@ -16,18 +16,20 @@ struct Polygon {
     std::vector<std::pair<double, double>> points;
 };
 
-std::vector<uint8_t> rasterize(const Polygon& polygon, PixelBounds& bounds, FontStatus& status) {
-    testing::TestAllocator allocator;
-    CoverageRasterizer rasterizer(allocator, &status);
+// Rasterises the contours (each a polygon) as one outline with a rasteriser that may have drawn others.
+std::vector<uint8_t> rasterizeWith(CoverageRasterizer& rasterizer, const std::vector<Polygon>& contours,
+                                   PixelBounds& bounds) {
     rasterizer.beginRaster();
-    PathSegment segment;
-    segment.kind = SegmentKind::Move;
-    segment.x1 = fixed(polygon.points[0].first), segment.y1 = fixed(polygon.points[0].second);
-    rasterizer.move(segment);
-    for (size_t i = 1; i < polygon.points.size(); ++i) {
-        segment.kind = SegmentKind::Line;
-        segment.x1 = fixed(polygon.points[i].first), segment.y1 = fixed(polygon.points[i].second);
-        rasterizer.line(segment);
+    for (const Polygon& polygon : contours) {
+        PathSegment segment;
+        segment.kind = SegmentKind::Move;
+        segment.x1 = fixed(polygon.points[0].first), segment.y1 = fixed(polygon.points[0].second);
+        rasterizer.move(segment);
+        for (size_t i = 1; i < polygon.points.size(); ++i) {
+            segment.kind = SegmentKind::Line;
+            segment.x1 = fixed(polygon.points[i].first), segment.y1 = fixed(polygon.points[i].second);
+            rasterizer.line(segment);
+        }
     }
     rasterizer.endRaster();
     bounds = rasterizer.pixelBounds();
@@ -35,6 +37,12 @@ std::vector<uint8_t> rasterize(const Polygon& polygon, PixelBounds& bounds, Font
     CoverageBitmap bitmap{pixels.data(), static_cast<uint32_t>(pixels.size()), 0, 0, 0};
     rasterizer.renderCoverage(bitmap);
     return pixels;
+}
+
+std::vector<uint8_t> rasterize(const Polygon& polygon, PixelBounds& bounds, FontStatus& status) {
+    testing::TestAllocator allocator;
+    CoverageRasterizer rasterizer(allocator, &status);
+    return rasterizeWith(rasterizer, {polygon}, bounds);
 }
 
 // Exact pixel areas; the expected bytes of the sloped quadrilateral come from clipping it against
@@ -70,6 +78,53 @@ TEST(CoverageRasterizer, PixelsReceiveTheExactCoveredArea) {
         EXPECT_EQ(bounds.bottom, c.bounds.bottom) << c.label;
         for (size_t i = 0; i < c.expected.size(); ++i) {
             EXPECT_NEAR(pixels[i], c.expected[i], 1) << c.label << " pixel " << i;
+        }
+    }
+}
+
+// A large box that the outline leaves mostly empty (two squares in opposite corners, and a sloped
+// sliver along one row): each row is summed only where its edges wrote, the rest filled, and the
+// cells are left clean for the next glyph, which the same rasteriser draws exactly over the same box.
+TEST(CoverageRasterizer, EmptyPartsOfALargeBoxStayEmptyAndLeaveNothingBehind) {
+    testing::TestAllocator allocator;
+    FontStatus status = 0;
+    CoverageRasterizer rasterizer(allocator, &status);
+    const Polygon topLeft{{{1, 1}, {3, 1}, {3, 3}, {1, 3}}};
+    const Polygon bottomRight{{{297, 197}, {299, 197}, {299, 199}, {297, 199}}};
+    const Polygon sliver{{{100, 100}, {200, 100}, {200, 100.5}}};
+    PixelBounds bounds;
+    const std::vector<uint8_t> sparse = rasterizeWith(rasterizer, {topLeft, bottomRight, sliver}, bounds);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(bounds.left, 1);
+    ASSERT_EQ(bounds.top, 1);
+    ASSERT_EQ(bounds.right, 299);
+    ASSERT_EQ(bounds.bottom, 199);
+    const int32_t width = bounds.right - bounds.left;
+    for (int32_t y = bounds.top; y < bounds.bottom; ++y) {
+        for (int32_t x = bounds.left; x < bounds.right; ++x) {
+            const uint8_t got = sparse[static_cast<size_t>((y - bounds.top) * width + (x - bounds.left))];
+            const bool square = (x < 3 && y < 3) || (x >= 297 && y >= 197);
+            if (square) {
+                ASSERT_EQ(got, 255) << x << ", " << y;
+            } else if (y == 100 && x >= 100 && x < 200) {
+                // The sliver rises 1/200 of a pixel a column: pixel x holds (x - 100 + 0.5) / 200 of it.
+                const double area = ((x - 100) + 0.5) / 200.0;
+                ASSERT_NEAR(got, area * 255.0, 1.0) << x;
+            } else {
+                ASSERT_EQ(got, 0) << x << ", " << y;
+            }
+        }
+    }
+    const Polygon band{{{1, 150}, {298.5, 150}, {298.5, 151}, {1, 151}}};
+    const std::vector<uint8_t> next = rasterizeWith(rasterizer, {band, topLeft, bottomRight}, bounds);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(bounds.right, 299);
+    for (int32_t y = bounds.top; y < bounds.bottom; ++y) {
+        for (int32_t x = bounds.left; x < bounds.right; ++x) {
+            const uint8_t got = next[static_cast<size_t>((y - bounds.top) * width + (x - bounds.left))];
+            const bool square = (x < 3 && y < 3) || (x >= 297 && y >= 197);
+            const uint8_t expected = square ? 255 : y != 150 ? 0 : x == 298 ? 128 : 255;
+            ASSERT_EQ(got, expected) << x << ", " << y;
         }
     }
 }
