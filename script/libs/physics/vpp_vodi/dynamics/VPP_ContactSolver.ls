@@ -36,32 +36,31 @@ package vpp_vodi.dynamics {
       arb.b1.angvel -= arb.jrAcc * arb.b1.iinertia;
     }
 
-    // The relative velocity at a contact, the kinematic offset (kx, ky) included: its normal part,
-    // and its tangent part in `tangent`.
-    private static var tangent:Number = 0;
-
+    // The normal part of the relative velocity at a contact, the kinematic offset (kx, ky) included.
     private static function normalVel(arb:VPP_ColArbiter, c:VPP_IContact, kx:Number, ky:Number):Number {
       var b1:VPP_Body = arb.b1;
       var b2:VPP_Body = arb.b2;
       var vx:Number = kx + b2.velx - c.r2y * b2.angvel - (b1.velx - c.r1y * b1.angvel);
       var vy:Number = ky + b2.vely + c.r2x * b2.angvel - (b1.vely + c.r1x * b1.angvel);
-      tangent = vy * arb.nx - vx * arb.ny;
       return vx * arb.nx + vy * arb.ny;
     }
 
     // Friction at one contact: the accumulated tangent impulse within the friction cone of the normal
     // impulse accumulated so far.
+    // It calls nothing, so that it runs without a frame of its own: its tangent velocity is
+    // normalVel's, computed in place.
     private static function friction(arb:VPP_ColArbiter, c:VPP_IContact, kx:Number, ky:Number, ta:Number,
                                      tb:Number):void {
-      normalVel(arb, c, kx, ky);
+      var b1:VPP_Body = arb.b1;
+      var b2:VPP_Body = arb.b2;
+      var vx:Number = kx + b2.velx - c.r2y * b2.angvel - (b1.velx - c.r1y * b1.angvel);
+      var vy:Number = ky + b2.vely + c.r2x * b2.angvel - (b1.vely + c.r1x * b1.angvel);
       var old:Number = c.jtAcc;
-      var j:Number = old - c.tMass * (arb.surfacex + tangent);
+      var j:Number = old - c.tMass * (arb.surfacex + (vy * arb.nx - vx * arb.ny));
       var max:Number = c.friction * c.jnAcc;
       if (j > max) j = max; else if (j < -max) j = -max;
       c.jtAcc = j;
       j -= old;
-      var b1:VPP_Body = arb.b1;
-      var b2:VPP_Body = arb.b2;
       var jx:Number = -arb.ny * j;
       var jy:Number = arb.nx * j;
       b2.velx += jx * b2.imass;
@@ -91,7 +90,11 @@ package vpp_vodi.dynamics {
       if (arb.hc2) {
         var c2:VPP_IContact = arb.c2;
         friction(arb, c2, arb.k2x, arb.k2y, arb.rt2a, arb.rt2b);
-        blockNormal(arb, c1, c2);
+        var a1:Number = c1.jnAcc;
+        var a2:Number = c2.jnAcc;
+        if (blockNormal(arb, c1, c2, normalVel(arb, c1, arb.k1x, arb.k1y), normalVel(arb, c2, arb.k2x, arb.k2y), a1, a2)) {
+          applyNormal(arb, c1.jnAcc - a1, c2.jnAcc - a2);
+        }
         return;
       }
       if (arb.radius != 0) rolling(arb);
@@ -116,13 +119,13 @@ package vpp_vodi.dynamics {
       b1.angvel -= j * b1.iinertia;
     }
 
-    // The two normal impulses that leave neither contact approaching: both, the first alone, the
-    // second alone or none; when no case holds the impulses stay as they are for this iteration.
-    private static function blockNormal(arb:VPP_ColArbiter, c1:VPP_IContact, c2:VPP_IContact):void {
-      var vn1:Number = normalVel(arb, c1, arb.k1x, arb.k1y);
-      var vn2:Number = normalVel(arb, c2, arb.k2x, arb.k2y);
-      var a1:Number = c1.jnAcc;
-      var a2:Number = c2.jnAcc;
+    // The two accumulated normal impulses that leave neither contact approaching, from the normal
+    // velocities vn1, vn2 and the impulses a1, a2 accumulated so far: both, the first alone, the second
+    // alone or none, stored in the contacts (true); when no case holds the impulses stay as they are
+    // for this iteration (false). It calls nothing, so that it runs without a frame of its own: its
+    // caller applies the change.
+    private static function blockNormal(arb:VPP_ColArbiter, c1:VPP_IContact, c2:VPP_IContact, vn1:Number, vn2:Number,
+                                        a1:Number, a2:Number):Boolean {
       var bx:Number = vn1 + arb.surfacey + c1.bounce - (arb.Ka * a1 + arb.Kb * a2);
       var by:Number = vn2 + arb.surfacey + c2.bounce - (arb.Kb * a1 + arb.Kc * a2);
       var x1:Number = -(arb.kMassa * bx + arb.kMassb * by);
@@ -134,14 +137,14 @@ package vpp_vodi.dynamics {
           x1 = 0;
           x2 = -c2.nMass * by;
           if (!(x2 >= 0 && bx + arb.Kb * x2 >= 0)) {
-            if (!(bx >= 0 && by >= 0)) return;
+            if (!(bx >= 0 && by >= 0)) return false;
             x2 = 0;
           }
         }
       }
       c1.jnAcc = x1;
       c2.jnAcc = x2;
-      applyNormal(arb, x1 - a1, x2 - a2);
+      return true;
     }
 
     // ---- Position iterations ----
