@@ -11,9 +11,37 @@ package vpp_vodi.dynamics {
   import vpp_vodi.geom.VPP_FastSqrt;
   import vpp_vodi.geom.VPP_SweepMotion;
   import vpp_vodi.phys.VPP_Body;
+  import vpp_vodi.util.VNPList_VPP_ColArbiter;
+  import vpp_vodi.util.VNPNode_VPP_ColArbiter;
+  import vpp_vodi.util.VPP_Flags;
 
   public class VPP_ContactSolver {
     public function VPP_ContactSolver() {}
+
+    // ---- Over a space's list of arbiters ----
+    // Each arbiter of the list that takes part (active and accepted), in list order: here, so that
+    // the call for each arbiter is one of this class's own.
+
+    public static function warmList(list:VNPList_VPP_ColArbiter):void {
+      for (var node:VNPNode_VPP_ColArbiter = list.head; node != null; node = node.next) {
+        var arb:VPP_ColArbiter = node.elt;
+        if (arb.active && (arb.immState & VPP_Flags.id_ImmState_ACCEPT) != 0) warmStart(arb);
+      }
+    }
+
+    public static function iterateVelList(list:VNPList_VPP_ColArbiter):void {
+      for (var node:VNPNode_VPP_ColArbiter = list.head; node != null; node = node.next) {
+        var arb:VPP_ColArbiter = node.elt;
+        if (arb.active && (arb.immState & VPP_Flags.id_ImmState_ACCEPT) != 0) applyImpulseVel(arb);
+      }
+    }
+
+    public static function iteratePosList(list:VNPList_VPP_ColArbiter):void {
+      for (var node:VNPNode_VPP_ColArbiter = list.head; node != null; node = node.next) {
+        var arb:VPP_ColArbiter = node.elt;
+        if (arb.active && (arb.immState & VPP_Flags.id_ImmState_ACCEPT) != 0) applyImpulsePos(arb);
+      }
+    }
 
     // One contact's carried normal and tangent impulses, applied again.
     private static function warmContact(arb:VPP_ColArbiter, c:VPP_IContact):void {

@@ -192,16 +192,9 @@ package vpp_vodi.space {
       for (var f:VNPNode_VPP_FluidArbiter = space.f_arbiters.head; f != null; f = f.next) {
         if (f.elt.active && (f.elt.immState & VPP_Flags.id_ImmState_ACCEPT) != 0) f.elt.warmStart();
       }
-      warmCol(space.c_arbiters_false);
-      warmCol(space.c_arbiters_true);
+      VPP_ContactSolver.warmList(space.c_arbiters_false);
+      VPP_ContactSolver.warmList(space.c_arbiters_true);
       for (var c:VNPNode_VPP_Constraint = space.live_constraints.head; c != null; c = c.next) c.elt.warmStart();
-    }
-
-    private static function warmCol(list:VNPList_VPP_ColArbiter):void {
-      for (var node:VNPNode_VPP_ColArbiter = list.head; node != null; node = node.next) {
-        var arb:VPP_ColArbiter = node.elt;
-        if (arb.active && (arb.immState & VPP_Flags.id_ImmState_ACCEPT) != 0) VPP_ContactSolver.warmStart(arb);
-      }
     }
 
     // Each iteration: the fluid drags, the live constraints (a broken one leaves them), the contacts
@@ -224,15 +217,8 @@ package vpp_vodi.space {
           node = space.live_constraints.erase(pre);
           space.breakConstraint(con);
         }
-        velCol(space.c_arbiters_false);
-        velCol(space.c_arbiters_true);
-      }
-    }
-
-    private static function velCol(list:VNPList_VPP_ColArbiter):void {
-      for (var node:VNPNode_VPP_ColArbiter = list.head; node != null; node = node.next) {
-        var arb:VPP_ColArbiter = node.elt;
-        if (arb.active && (arb.immState & VPP_Flags.id_ImmState_ACCEPT) != 0) VPP_ContactSolver.applyImpulseVel(arb);
+        VPP_ContactSolver.iterateVelList(space.c_arbiters_false);
+        VPP_ContactSolver.iterateVelList(space.c_arbiters_true);
       }
     }
 
@@ -346,15 +332,8 @@ package vpp_vodi.space {
           node = space.live_constraints.erase(pre);
           space.breakConstraint(con);
         }
-        posCol(space.c_arbiters_false);
-        posCol(space.c_arbiters_true);
-      }
-    }
-
-    private static function posCol(list:VNPList_VPP_ColArbiter):void {
-      for (var node:VNPNode_VPP_ColArbiter = list.head; node != null; node = node.next) {
-        var arb:VPP_ColArbiter = node.elt;
-        if (arb.active && (arb.immState & VPP_Flags.id_ImmState_ACCEPT) != 0) VPP_ContactSolver.applyImpulsePos(arb);
+        VPP_ContactSolver.iteratePosList(space.c_arbiters_false);
+        VPP_ContactSolver.iteratePosList(space.c_arbiters_true);
       }
     }
   }
