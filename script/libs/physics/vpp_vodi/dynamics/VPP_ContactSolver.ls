@@ -39,7 +39,9 @@ package vpp_vodi.dynamics {
     public static function iteratePosList(list:VNPList_VPP_ColArbiter):void {
       for (var node:VNPNode_VPP_ColArbiter = list.head; node != null; node = node.next) {
         var arb:VPP_ColArbiter = node.elt;
-        if (arb.active && (arb.immState & VPP_Flags.id_ImmState_ACCEPT) != 0) applyImpulsePos(arb);
+        if (arb.active && (arb.immState & VPP_Flags.id_ImmState_ACCEPT) != 0) {
+          if (arb.ptype == VPP_ColArbiter.CIRCLE) circlePos(arb); else facePos(arb);
+        }
       }
     }
 
@@ -187,10 +189,6 @@ package vpp_vodi.dynamics {
       b2.posx += nx * j * b2.imass;
       b2.posy += ny * j * b2.imass;
       VPP_SweepMotion.turn(b2, rn2 * b2.iinertia * j);
-    }
-
-    public static function applyImpulsePos(arb:VPP_ColArbiter):void {
-      if (arb.ptype == VPP_ColArbiter.CIRCLE) circlePos(arb); else facePos(arb);
     }
 
     private static function circlePos(arb:VPP_ColArbiter):void {
