@@ -39,8 +39,19 @@ package vpp_vodi.dynamics {
     public static function iteratePosList(list:VNPList_VPP_ColArbiter):void {
       for (var node:VNPNode_VPP_ColArbiter = list.head; node != null; node = node.next) {
         var arb:VPP_ColArbiter = node.elt;
-        if (arb.active && (arb.immState & VPP_Flags.id_ImmState_ACCEPT) != 0) {
-          if (arb.ptype == VPP_ColArbiter.CIRCLE) circlePos(arb); else facePos(arb);
+        if (arb.active && (arb.immState & VPP_Flags.id_ImmState_ACCEPT) != 0 &&
+            (arb.ptype == VPP_ColArbiter.CIRCLE ? circlePos(arb) : facePos(arb))) {
+          var b1:VPP_Body = arb.b1;
+          var b2:VPP_Body = arb.b2;
+          var nx:Number = arb.pushx;
+          var ny:Number = arb.pushy;
+          var j:Number = arb.pushj;
+          b1.posx -= nx * j * b1.imass;
+          b1.posy -= ny * j * b1.imass;
+          VPP_SweepMotion.turn(b1, arb.turn1);
+          b2.posx += nx * j * b2.imass;
+          b2.posy += ny * j * b2.imass;
+          VPP_SweepMotion.turn(b2, arb.turn2);
         }
       }
     }
@@ -178,20 +189,22 @@ package vpp_vodi.dynamics {
     }
 
     // ---- Position iterations ----
+    // circlePos and facePos measure what is left of the overlap and answer whether the bodies are to
+    // move: by the positional impulse pushj along (pushx, pushy), the first body turning by turn1 and
+    // the second by turn2, which the walk above applies. facePos calls nothing, so that it runs
+    // without a frame of its own.
 
-    // A positional impulse j along (nx, ny) with normal arms rn1, rn2.
-    private static function push(arb:VPP_ColArbiter, j:Number, nx:Number, ny:Number, rn1:Number, rn2:Number):void {
-      var b1:VPP_Body = arb.b1;
-      var b2:VPP_Body = arb.b2;
-      b1.posx -= nx * j * b1.imass;
-      b1.posy -= ny * j * b1.imass;
-      VPP_SweepMotion.turn(b1, -rn1 * b1.iinertia * j);
-      b2.posx += nx * j * b2.imass;
-      b2.posy += ny * j * b2.imass;
-      VPP_SweepMotion.turn(b2, rn2 * b2.iinertia * j);
+    // A positional impulse j along (nx, ny) with normal arms rn1, rn2, for the walk.
+    private static function push(arb:VPP_ColArbiter, j:Number, nx:Number, ny:Number, rn1:Number, rn2:Number):Boolean {
+      arb.pushx = nx;
+      arb.pushy = ny;
+      arb.pushj = j;
+      arb.turn1 = -rn1 * arb.b1.iinertia * j;
+      arb.turn2 = rn2 * arb.b2.iinertia * j;
+      return true;
     }
 
-    private static function circlePos(arb:VPP_ColArbiter):void {
+    private static function circlePos(arb:VPP_ColArbiter):Boolean {
       var b1:VPP_Body = arb.b1;
       var b2:VPP_Body = arb.b2;
       var c:VPP_IContact = arb.c1;
@@ -209,10 +222,10 @@ package vpp_vodi.dynamics {
         dy = -dy;
         err -= arb.radius;
       }
-      if (err >= 0) return;
+      if (err >= 0) return false;
       if (dist < Config.epsilon) {
         if (b1.smass != 0) b1.posx += Config.epsilon * 10; else b2.posx += Config.epsilon * 10;
-        return;
+        return false;
       }
       var inv:Number = 1 / dist;
       var nx:Number = dx * inv;
@@ -222,11 +235,11 @@ package vpp_vodi.dynamics {
       var rn1:Number = (mx - b1.posx) * ny - (my - b1.posy) * nx;
       var rn2:Number = (mx - b2.posx) * ny - (my - b2.posy) * nx;
       var k:Number = b2.smass + rn2 * rn2 * b2.sinertia + b1.smass + rn1 * rn1 * b1.sinertia;
-      if (k == 0) return;
-      push(arb, -arb.biasCoef * err0 / k, nx, ny, rn1, rn2);
+      if (k == 0) return false;
+      return push(arb, -arb.biasCoef * err0 / k, nx, ny, rn1, rn2);
     }
 
-    private static function facePos(arb:VPP_ColArbiter):void {
+    private static function facePos(arb:VPP_ColArbiter):Boolean {
       var b1:VPP_Body = arb.b1;
       var b2:VPP_Body = arb.b2;
       var ref:VPP_Body = arb.ptype == VPP_ColArbiter.FACE1 ? b1 : b2;
@@ -247,7 +260,7 @@ package vpp_vodi.dynamics {
         q2y = inc.posy + (c2.lr1x * inc.axisx + c2.lr1y * inc.axisy);
         err2 = q2x * nx + q2y * ny - proj - arb.radius + Config.collisionSlop;
       }
-      if (!(err1 < 0) && !(err2 < 0)) return;
+      if (!(err1 < 0) && !(err2 < 0)) return false;
       if (arb.rev) {
         nx = -nx;
         ny = -ny;
@@ -256,8 +269,15 @@ package vpp_vodi.dynamics {
       var rn2a:Number = (q1x - b2.posx) * ny - (q1y - b2.posy) * nx;
       if (!arb.hc2) {
         var k:Number = b2.smass + rn2a * rn2a * b2.sinertia + b1.smass + rn1a * rn1a * b1.sinertia;
-        if (k != 0) push(arb, -arb.biasCoef * err1 / k, nx, ny, rn1a, rn2a);
-        return;
+        if (k == 0) return false;
+        // push's record, written out so that this calls nothing.
+        var j:Number = -arb.biasCoef * err1 / k;
+        arb.pushx = nx;
+        arb.pushy = ny;
+        arb.pushj = j;
+        arb.turn1 = -rn1a * b1.iinertia * j;
+        arb.turn2 = rn2a * b2.iinertia * j;
+        return true;
       }
       var rn1b:Number = (q2x - b1.posx) * ny - (q2y - b1.posy) * nx;
       var rn2b:Number = (q2x - b2.posx) * ny - (q2y - b2.posy) * nx;
@@ -285,16 +305,15 @@ package vpp_vodi.dynamics {
         if (!(j1 >= 0 && kb * j1 + d >= 0)) {
           j1 = 0;
           j2 = -d / kc;
-          if (!(j2 >= 0 && kb * j2 + e >= 0)) return;
+          if (!(j2 >= 0 && kb * j2 + e >= 0)) return false;
         }
       }
-      var j:Number = j1 + j2;
-      b1.posx -= nx * j * b1.imass;
-      b1.posy -= ny * j * b1.imass;
-      VPP_SweepMotion.turn(b1, -b1.iinertia * (rn1a * j1 + rn1b * j2));
-      b2.posx += nx * j * b2.imass;
-      b2.posy += ny * j * b2.imass;
-      VPP_SweepMotion.turn(b2, b2.iinertia * (rn2a * j1 + rn2b * j2));
+      arb.pushx = nx;
+      arb.pushy = ny;
+      arb.pushj = j1 + j2;
+      arb.turn1 = -b1.iinertia * (rn1a * j1 + rn1b * j2);
+      arb.turn2 = b2.iinertia * (rn2a * j1 + rn2b * j2);
+      return true;
     }
   }
 }
