@@ -11,9 +11,50 @@ package vpp_vodi.dynamics {
   import vpp_vodi.geom.VPP_FastSqrt;
   import vpp_vodi.geom.VPP_SweepMotion;
   import vpp_vodi.phys.VPP_Body;
+  import vpp_vodi.util.VNPList_VPP_ColArbiter;
+  import vpp_vodi.util.VNPNode_VPP_ColArbiter;
+  import vpp_vodi.util.VPP_Flags;
 
   public class VPP_ContactSolver {
     public function VPP_ContactSolver() {}
+
+    // ---- Over a space's list of arbiters ----
+    // Each arbiter of the list that takes part (active and accepted), in list order: here, so that
+    // the call for each arbiter is one of this class's own.
+
+    public static function warmList(list:VNPList_VPP_ColArbiter):void {
+      for (var node:VNPNode_VPP_ColArbiter = list.head; node != null; node = node.next) {
+        var arb:VPP_ColArbiter = node.elt;
+        if (arb.active && (arb.immState & VPP_Flags.id_ImmState_ACCEPT) != 0) warmStart(arb);
+      }
+    }
+
+    public static function iterateVelList(list:VNPList_VPP_ColArbiter):void {
+      for (var node:VNPNode_VPP_ColArbiter = list.head; node != null; node = node.next) {
+        var arb:VPP_ColArbiter = node.elt;
+        if (arb.active && (arb.immState & VPP_Flags.id_ImmState_ACCEPT) != 0) applyImpulseVel(arb);
+      }
+    }
+
+    public static function iteratePosList(list:VNPList_VPP_ColArbiter):void {
+      for (var node:VNPNode_VPP_ColArbiter = list.head; node != null; node = node.next) {
+        var arb:VPP_ColArbiter = node.elt;
+        if (arb.active && (arb.immState & VPP_Flags.id_ImmState_ACCEPT) != 0 &&
+            (arb.ptype == VPP_ColArbiter.CIRCLE ? circlePos(arb) : facePos(arb))) {
+          var b1:VPP_Body = arb.b1;
+          var b2:VPP_Body = arb.b2;
+          var nx:Number = arb.pushx;
+          var ny:Number = arb.pushy;
+          var j:Number = arb.pushj;
+          b1.posx -= nx * j * b1.imass;
+          b1.posy -= ny * j * b1.imass;
+          VPP_SweepMotion.turn(b1, arb.turn1);
+          b2.posx += nx * j * b2.imass;
+          b2.posy += ny * j * b2.imass;
+          VPP_SweepMotion.turn(b2, arb.turn2);
+        }
+      }
+    }
 
     // One contact's carried normal and tangent impulses, applied again.
     private static function warmContact(arb:VPP_ColArbiter, c:VPP_IContact):void {
@@ -36,32 +77,31 @@ package vpp_vodi.dynamics {
       arb.b1.angvel -= arb.jrAcc * arb.b1.iinertia;
     }
 
-    // The relative velocity at a contact, the kinematic offset (kx, ky) included: its normal part,
-    // and its tangent part in `tangent`.
-    private static var tangent:Number = 0;
-
+    // The normal part of the relative velocity at a contact, the kinematic offset (kx, ky) included.
     private static function normalVel(arb:VPP_ColArbiter, c:VPP_IContact, kx:Number, ky:Number):Number {
       var b1:VPP_Body = arb.b1;
       var b2:VPP_Body = arb.b2;
       var vx:Number = kx + b2.velx - c.r2y * b2.angvel - (b1.velx - c.r1y * b1.angvel);
       var vy:Number = ky + b2.vely + c.r2x * b2.angvel - (b1.vely + c.r1x * b1.angvel);
-      tangent = vy * arb.nx - vx * arb.ny;
       return vx * arb.nx + vy * arb.ny;
     }
 
     // Friction at one contact: the accumulated tangent impulse within the friction cone of the normal
     // impulse accumulated so far.
+    // It calls nothing, so that it runs without a frame of its own: its tangent velocity is
+    // normalVel's, computed in place.
     private static function friction(arb:VPP_ColArbiter, c:VPP_IContact, kx:Number, ky:Number, ta:Number,
                                      tb:Number):void {
-      normalVel(arb, c, kx, ky);
+      var b1:VPP_Body = arb.b1;
+      var b2:VPP_Body = arb.b2;
+      var vx:Number = kx + b2.velx - c.r2y * b2.angvel - (b1.velx - c.r1y * b1.angvel);
+      var vy:Number = ky + b2.vely + c.r2x * b2.angvel - (b1.vely + c.r1x * b1.angvel);
       var old:Number = c.jtAcc;
-      var j:Number = old - c.tMass * (arb.surfacex + tangent);
+      var j:Number = old - c.tMass * (arb.surfacex + (vy * arb.nx - vx * arb.ny));
       var max:Number = c.friction * c.jnAcc;
       if (j > max) j = max; else if (j < -max) j = -max;
       c.jtAcc = j;
       j -= old;
-      var b1:VPP_Body = arb.b1;
-      var b2:VPP_Body = arb.b2;
       var jx:Number = -arb.ny * j;
       var jy:Number = arb.nx * j;
       b2.velx += jx * b2.imass;
@@ -91,7 +131,11 @@ package vpp_vodi.dynamics {
       if (arb.hc2) {
         var c2:VPP_IContact = arb.c2;
         friction(arb, c2, arb.k2x, arb.k2y, arb.rt2a, arb.rt2b);
-        blockNormal(arb, c1, c2);
+        var a1:Number = c1.jnAcc;
+        var a2:Number = c2.jnAcc;
+        if (blockNormal(arb, c1, c2, normalVel(arb, c1, arb.k1x, arb.k1y), normalVel(arb, c2, arb.k2x, arb.k2y), a1, a2)) {
+          applyNormal(arb, c1.jnAcc - a1, c2.jnAcc - a2);
+        }
         return;
       }
       if (arb.radius != 0) rolling(arb);
@@ -116,13 +160,13 @@ package vpp_vodi.dynamics {
       b1.angvel -= j * b1.iinertia;
     }
 
-    // The two normal impulses that leave neither contact approaching: both, the first alone, the
-    // second alone or none; when no case holds the impulses stay as they are for this iteration.
-    private static function blockNormal(arb:VPP_ColArbiter, c1:VPP_IContact, c2:VPP_IContact):void {
-      var vn1:Number = normalVel(arb, c1, arb.k1x, arb.k1y);
-      var vn2:Number = normalVel(arb, c2, arb.k2x, arb.k2y);
-      var a1:Number = c1.jnAcc;
-      var a2:Number = c2.jnAcc;
+    // The two accumulated normal impulses that leave neither contact approaching, from the normal
+    // velocities vn1, vn2 and the impulses a1, a2 accumulated so far: both, the first alone, the second
+    // alone or none, stored in the contacts (true); when no case holds the impulses stay as they are
+    // for this iteration (false). It calls nothing, so that it runs without a frame of its own: its
+    // caller applies the change.
+    private static function blockNormal(arb:VPP_ColArbiter, c1:VPP_IContact, c2:VPP_IContact, vn1:Number, vn2:Number,
+                                        a1:Number, a2:Number):Boolean {
       var bx:Number = vn1 + arb.surfacey + c1.bounce - (arb.Ka * a1 + arb.Kb * a2);
       var by:Number = vn2 + arb.surfacey + c2.bounce - (arb.Kb * a1 + arb.Kc * a2);
       var x1:Number = -(arb.kMassa * bx + arb.kMassb * by);
@@ -134,35 +178,33 @@ package vpp_vodi.dynamics {
           x1 = 0;
           x2 = -c2.nMass * by;
           if (!(x2 >= 0 && bx + arb.Kb * x2 >= 0)) {
-            if (!(bx >= 0 && by >= 0)) return;
+            if (!(bx >= 0 && by >= 0)) return false;
             x2 = 0;
           }
         }
       }
       c1.jnAcc = x1;
       c2.jnAcc = x2;
-      applyNormal(arb, x1 - a1, x2 - a2);
+      return true;
     }
 
     // ---- Position iterations ----
+    // circlePos and facePos measure what is left of the overlap and answer whether the bodies are to
+    // move: by the positional impulse pushj along (pushx, pushy), the first body turning by turn1 and
+    // the second by turn2, which the walk above applies. facePos calls nothing, so that it runs
+    // without a frame of its own.
 
-    // A positional impulse j along (nx, ny) with normal arms rn1, rn2.
-    private static function push(arb:VPP_ColArbiter, j:Number, nx:Number, ny:Number, rn1:Number, rn2:Number):void {
-      var b1:VPP_Body = arb.b1;
-      var b2:VPP_Body = arb.b2;
-      b1.posx -= nx * j * b1.imass;
-      b1.posy -= ny * j * b1.imass;
-      VPP_SweepMotion.turn(b1, -rn1 * b1.iinertia * j);
-      b2.posx += nx * j * b2.imass;
-      b2.posy += ny * j * b2.imass;
-      VPP_SweepMotion.turn(b2, rn2 * b2.iinertia * j);
+    // A positional impulse j along (nx, ny) with normal arms rn1, rn2, for the walk.
+    private static function push(arb:VPP_ColArbiter, j:Number, nx:Number, ny:Number, rn1:Number, rn2:Number):Boolean {
+      arb.pushx = nx;
+      arb.pushy = ny;
+      arb.pushj = j;
+      arb.turn1 = -rn1 * arb.b1.iinertia * j;
+      arb.turn2 = rn2 * arb.b2.iinertia * j;
+      return true;
     }
 
-    public static function applyImpulsePos(arb:VPP_ColArbiter):void {
-      if (arb.ptype == VPP_ColArbiter.CIRCLE) circlePos(arb); else facePos(arb);
-    }
-
-    private static function circlePos(arb:VPP_ColArbiter):void {
+    private static function circlePos(arb:VPP_ColArbiter):Boolean {
       var b1:VPP_Body = arb.b1;
       var b2:VPP_Body = arb.b2;
       var c:VPP_IContact = arb.c1;
@@ -180,10 +222,10 @@ package vpp_vodi.dynamics {
         dy = -dy;
         err -= arb.radius;
       }
-      if (err >= 0) return;
+      if (err >= 0) return false;
       if (dist < Config.epsilon) {
         if (b1.smass != 0) b1.posx += Config.epsilon * 10; else b2.posx += Config.epsilon * 10;
-        return;
+        return false;
       }
       var inv:Number = 1 / dist;
       var nx:Number = dx * inv;
@@ -193,11 +235,11 @@ package vpp_vodi.dynamics {
       var rn1:Number = (mx - b1.posx) * ny - (my - b1.posy) * nx;
       var rn2:Number = (mx - b2.posx) * ny - (my - b2.posy) * nx;
       var k:Number = b2.smass + rn2 * rn2 * b2.sinertia + b1.smass + rn1 * rn1 * b1.sinertia;
-      if (k == 0) return;
-      push(arb, -arb.biasCoef * err0 / k, nx, ny, rn1, rn2);
+      if (k == 0) return false;
+      return push(arb, -arb.biasCoef * err0 / k, nx, ny, rn1, rn2);
     }
 
-    private static function facePos(arb:VPP_ColArbiter):void {
+    private static function facePos(arb:VPP_ColArbiter):Boolean {
       var b1:VPP_Body = arb.b1;
       var b2:VPP_Body = arb.b2;
       var ref:VPP_Body = arb.ptype == VPP_ColArbiter.FACE1 ? b1 : b2;
@@ -218,7 +260,7 @@ package vpp_vodi.dynamics {
         q2y = inc.posy + (c2.lr1x * inc.axisx + c2.lr1y * inc.axisy);
         err2 = q2x * nx + q2y * ny - proj - arb.radius + Config.collisionSlop;
       }
-      if (!(err1 < 0) && !(err2 < 0)) return;
+      if (!(err1 < 0) && !(err2 < 0)) return false;
       if (arb.rev) {
         nx = -nx;
         ny = -ny;
@@ -227,8 +269,15 @@ package vpp_vodi.dynamics {
       var rn2a:Number = (q1x - b2.posx) * ny - (q1y - b2.posy) * nx;
       if (!arb.hc2) {
         var k:Number = b2.smass + rn2a * rn2a * b2.sinertia + b1.smass + rn1a * rn1a * b1.sinertia;
-        if (k != 0) push(arb, -arb.biasCoef * err1 / k, nx, ny, rn1a, rn2a);
-        return;
+        if (k == 0) return false;
+        // push's record, written out so that this calls nothing.
+        var j:Number = -arb.biasCoef * err1 / k;
+        arb.pushx = nx;
+        arb.pushy = ny;
+        arb.pushj = j;
+        arb.turn1 = -rn1a * b1.iinertia * j;
+        arb.turn2 = rn2a * b2.iinertia * j;
+        return true;
       }
       var rn1b:Number = (q2x - b1.posx) * ny - (q2y - b1.posy) * nx;
       var rn2b:Number = (q2x - b2.posx) * ny - (q2y - b2.posy) * nx;
@@ -256,16 +305,15 @@ package vpp_vodi.dynamics {
         if (!(j1 >= 0 && kb * j1 + d >= 0)) {
           j1 = 0;
           j2 = -d / kc;
-          if (!(j2 >= 0 && kb * j2 + e >= 0)) return;
+          if (!(j2 >= 0 && kb * j2 + e >= 0)) return false;
         }
       }
-      var j:Number = j1 + j2;
-      b1.posx -= nx * j * b1.imass;
-      b1.posy -= ny * j * b1.imass;
-      VPP_SweepMotion.turn(b1, -b1.iinertia * (rn1a * j1 + rn1b * j2));
-      b2.posx += nx * j * b2.imass;
-      b2.posy += ny * j * b2.imass;
-      VPP_SweepMotion.turn(b2, b2.iinertia * (rn2a * j1 + rn2b * j2));
+      arb.pushx = nx;
+      arb.pushy = ny;
+      arb.pushj = j1 + j2;
+      arb.turn1 = -b1.iinertia * (rn1a * j1 + rn1b * j2);
+      arb.turn2 = b2.iinertia * (rn2a * j1 + rn2b * j2);
+      return true;
     }
   }
 }

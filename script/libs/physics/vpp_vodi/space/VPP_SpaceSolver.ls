@@ -83,56 +83,84 @@ package vpp_vodi.space {
 
     // ---- Contact sort ----
 
-    // Whether `a` goes before `b`: among active arbiters the shallower first contact waits, so on equal
-    // depth the right run's arbiter comes first; an inactive one keeps the left first.
-    private static function before(a:VPP_ColArbiter, b:VPP_ColArbiter):Boolean {
-      if (!a.active || !b.active) return true;
-      return a.oc1.dist < b.oc1.dist;
-    }
+    // The sort's scratch, kept between steps so that a steady step makes nothing: the list's nodes in
+    // list order (emptied after each sort, so no node outlives its space here), each arbiter's key (1
+    // and its first contact's depth while active, else 0), and the order being merged and the one
+    // merged into, as positions in the list.
+    private static const sortNodes:Vector.<VNPNode_VPP_ColArbiter> = new Vector.<VNPNode_VPP_ColArbiter>();
+    private static const sortActive:Vector.<int> = new Vector.<int>();
+    private static const sortDepth:Vector.<Number> = new Vector.<Number>();
+    private static const sortFrom:Vector.<int> = new Vector.<int>();
+    private static const sortTo:Vector.<int> = new Vector.<int>();
 
-    // A bottom-up merge sort of the dynamic arbiters in place, over their nodes.
+    // A bottom-up merge sort of the dynamic arbiters, over their nodes: runs of 1, 2, 4, ... positions
+    // from the head, each left run merged with the right run after it. Among active arbiters the
+    // shallower first contact waits, so on equal depth the right run's arbiter comes first; an inactive
+    // one keeps the left first. The merges work on positions and on the keys read once per arbiter, so
+    // that they chase no node, arbiter or contact; the nodes are linked in the merged order at the end.
     public static function sortContacts(list:VNPList_VPP_ColArbiter):void {
       if (list.head == null || list.head.next == null) return;
+      var n:int = 0;
+      for (var node:VNPNode_VPP_ColArbiter = list.head; node != null; node = node.next) {
+        var arb:VPP_ColArbiter = node.elt;
+        sortNodes[n] = node;
+        if (arb.active) {
+          sortActive[n] = 1;
+          sortDepth[n] = arb.oc1.dist;
+        } else {
+          sortActive[n] = 0;
+          sortDepth[n] = 0;
+        }
+        sortFrom[n] = n;
+        sortTo[n] = n;
+        n++;
+      }
+      var from:Vector.<int> = sortFrom;
+      var to:Vector.<int> = sortTo;
       var run:int = 1;
       var merges:int = 2;
       while (merges > 1) {
         merges = 0;
-        var left:VNPNode_VPP_ColArbiter = list.head;
-        var head:VNPNode_VPP_ColArbiter = null;
-        var tail:VNPNode_VPP_ColArbiter = null;
-        while (left != null) {
+        var left:int = 0;
+        var out:int = 0;
+        while (left < n) {
           merges++;
-          var right:VNPNode_VPP_ColArbiter = left;
-          var lsize:int = 0;
-          while (lsize < run && right != null) {
-            lsize++;
-            right = right.next;
-          }
-          var rsize:int = run;
-          while (lsize > 0 || (rsize > 0 && right != null)) {
-            var take:VNPNode_VPP_ColArbiter;
-            if (lsize == 0) {
-              take = right;
-              right = right.next;
-              rsize--;
-            } else if (rsize == 0 || right == null || before(left.elt, right.elt)) {
-              take = left;
-              left = left.next;
-              lsize--;
+          var right:int = left + run < n ? left + run : n;
+          var lend:int = right;
+          var rend:int = right + run < n ? right + run : n;
+          while (left < lend || right < rend) {
+            if (left == lend) {
+              to[out++] = from[right++];
+            } else if (right == rend) {
+              to[out++] = from[left++];
             } else {
-              take = right;
-              right = right.next;
-              rsize--;
+              var a:int = from[left];
+              var b:int = from[right];
+              if (sortActive[a] == 0 || sortActive[b] == 0 || sortDepth[a] < sortDepth[b]) {
+                to[out++] = a;
+                left++;
+              } else {
+                to[out++] = b;
+                right++;
+              }
             }
-            if (tail == null) head = take; else tail.next = take;
-            tail = take;
           }
-          left = right;
+          left = rend;
         }
-        tail.next = null;
-        list.head = head;
+        var swap:Vector.<int> = from;
+        from = to;
+        to = swap;
         run *= 2;
       }
+      var tail:VNPNode_VPP_ColArbiter = sortNodes[from[0]];
+      list.head = tail;
+      for (var i:int = 1; i < n; i++) {
+        var next:VNPNode_VPP_ColArbiter = sortNodes[from[i]];
+        tail.next = next;
+        tail = next;
+      }
+      tail.next = null;
+      sortNodes.length = 0;
       list.modified = true;
       list.pushmod = true;
     }
@@ -164,16 +192,9 @@ package vpp_vodi.space {
       for (var f:VNPNode_VPP_FluidArbiter = space.f_arbiters.head; f != null; f = f.next) {
         if (f.elt.active && (f.elt.immState & VPP_Flags.id_ImmState_ACCEPT) != 0) f.elt.warmStart();
       }
-      warmCol(space.c_arbiters_false);
-      warmCol(space.c_arbiters_true);
+      VPP_ContactSolver.warmList(space.c_arbiters_false);
+      VPP_ContactSolver.warmList(space.c_arbiters_true);
       for (var c:VNPNode_VPP_Constraint = space.live_constraints.head; c != null; c = c.next) c.elt.warmStart();
-    }
-
-    private static function warmCol(list:VNPList_VPP_ColArbiter):void {
-      for (var node:VNPNode_VPP_ColArbiter = list.head; node != null; node = node.next) {
-        var arb:VPP_ColArbiter = node.elt;
-        if (arb.active && (arb.immState & VPP_Flags.id_ImmState_ACCEPT) != 0) VPP_ContactSolver.warmStart(arb);
-      }
     }
 
     // Each iteration: the fluid drags, the live constraints (a broken one leaves them), the contacts
@@ -196,15 +217,8 @@ package vpp_vodi.space {
           node = space.live_constraints.erase(pre);
           space.breakConstraint(con);
         }
-        velCol(space.c_arbiters_false);
-        velCol(space.c_arbiters_true);
-      }
-    }
-
-    private static function velCol(list:VNPList_VPP_ColArbiter):void {
-      for (var node:VNPNode_VPP_ColArbiter = list.head; node != null; node = node.next) {
-        var arb:VPP_ColArbiter = node.elt;
-        if (arb.active && (arb.immState & VPP_Flags.id_ImmState_ACCEPT) != 0) VPP_ContactSolver.applyImpulseVel(arb);
+        VPP_ContactSolver.iterateVelList(space.c_arbiters_false);
+        VPP_ContactSolver.iterateVelList(space.c_arbiters_true);
       }
     }
 
@@ -318,15 +332,8 @@ package vpp_vodi.space {
           node = space.live_constraints.erase(pre);
           space.breakConstraint(con);
         }
-        posCol(space.c_arbiters_false);
-        posCol(space.c_arbiters_true);
-      }
-    }
-
-    private static function posCol(list:VNPList_VPP_ColArbiter):void {
-      for (var node:VNPNode_VPP_ColArbiter = list.head; node != null; node = node.next) {
-        var arb:VPP_ColArbiter = node.elt;
-        if (arb.active && (arb.immState & VPP_Flags.id_ImmState_ACCEPT) != 0) VPP_ContactSolver.applyImpulsePos(arb);
+        VPP_ContactSolver.iteratePosList(space.c_arbiters_false);
+        VPP_ContactSolver.iteratePosList(space.c_arbiters_true);
       }
     }
   }
