@@ -366,9 +366,10 @@ package vpp_vodi.space {
     // before its first, handing the leaves whose boxes meet the query's box to the query. In a box
     // query a node whose box lies inside the query's box hands its whole subtree over without
     // further tests.
+    // A tree unchanged since the previous query is walked over its snapshot, in the same order.
     private function walkTrees():void {
-      walkTree(stree.root);
-      walkTree(dtree.root);
+      if (stree.readyForQuery()) walkSnapshot(stree.snapshot); else walkTree(stree.root);
+      if (dtree.readyForQuery()) walkSnapshot(dtree.snapshot); else walkTree(dtree.root);
       region.finish();
     }
 
@@ -406,16 +407,54 @@ package vpp_vodi.space {
       }
     }
 
+    // The walk of `walkTree` over a tree's snapshot: a node whose box meets the query's box leads to
+    // the next position (its second child, or after a leaf the node the stack would give), any other
+    // node and a subtree handed over whole to the node after its subtree.
+    private function walkSnapshot(tree:VPP_TreeSnapshot):void {
+      var bounds:VPP_AABB = region.box;
+      var minx:Number = bounds.minx;
+      var miny:Number = bounds.miny;
+      var maxx:Number = bounds.maxx;
+      var maxy:Number = bounds.maxy;
+      var whole:Boolean = region.kind == VPP_RegionQuery.BOX;
+      var cur:VPP_LaidOutNode = tree.first;
+      while (cur != null) {
+        if (cur.miny > maxy || miny > cur.maxy || cur.minx > maxx || minx > cur.maxx) {
+          cur = cur.skip;
+        } else if (whole && cur.minx >= minx && cur.miny >= miny && cur.maxx <= maxx && cur.maxy <= maxy) {
+          handOverLaidOut(cur, bounds);
+          cur = cur.skip;
+        } else {
+          if (cur.shape != null) region.candidate(cur.shape);
+          cur = cur.following;
+        }
+      }
+    }
+
+    // `handOver` over the records of a subtree, whose leaves come in the same order.
+    private function handOverLaidOut(top:VPP_LaidOutNode, bounds:VPP_AABB):void {
+      var end:VPP_LaidOutNode = top.skip;
+      for (var r:VPP_LaidOutNode = top; r !== end; r = r.following) {
+        if (r.shape != null) handOverLeaf(r.shape, bounds);
+      }
+    }
+
     // Every leaf of the subtree; a shape out at NaN coordinates (an empty leaf box lies inside every
     // box) is tested like any other candidate.
     private function handOver(node:VPP_AABBNode, bounds:VPP_AABB):void {
       if (node.child1 != null) {
         handOver(node.child2, bounds);
         handOver(node.child1, bounds);
-      } else if (VPP_RegionQuery.inside(node.shape.aabb, bounds)) {
-        region.candidateInside(node.shape);
       } else {
-        region.candidate(node.shape);
+        handOverLeaf(node.shape, bounds);
+      }
+    }
+
+    private function handOverLeaf(s:VPP_Shape, bounds:VPP_AABB):void {
+      if (VPP_RegionQuery.inside(s.aabb, bounds)) {
+        region.candidateInside(s);
+      } else {
+        region.candidate(s);
       }
     }
 
