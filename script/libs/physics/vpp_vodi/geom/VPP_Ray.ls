@@ -18,7 +18,7 @@ package vpp_vodi.geom {
   import vpp_vodi.util.VNPNode_RayResult;
   import vpp_vodi.util.VNPNode_VPP_Edge;
 
-  public class VPP_Ray {
+  public final class VPP_Ray {
     // A maximum distance at or above this is unbounded.
     public static const UNBOUNDED:Number = 1.79e308;
 

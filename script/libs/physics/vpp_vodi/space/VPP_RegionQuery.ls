@@ -28,7 +28,7 @@ package vpp_vodi.space {
   import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.shape.VPP_Shape;
 
-  public class VPP_RegionQuery {
+  public final class VPP_RegionQuery {
     public static const POINT:int = 0;
     public static const BOX:int = 1;
     public static const ROUND:int = 2;
