@@ -534,9 +534,13 @@ package vpp_vodi.space {
     // before the best hit. The two roots are opened first, the tree of awake shapes first, then the
     // first and second child of each internal node explored. Opening is written out here rather
     // than called, as it runs for every node a ray reaches.
+    // Trees unchanged since the previous query are cast over their snapshots, node for node alike.
     override public function rayCast(ray:VPP_Ray, inner:Boolean, filter:VPP_InteractionFilter):RayResult {
       sync_broadphase();
       ray.validate_dir();
+      var dynamicLaidOut:Boolean = dtree.readyForQuery();
+      var staticLaidOut:Boolean = stree.readyForQuery();
+      if (dynamicLaidOut && staticLaidOut) return rayCastLaidOut(ray, inner, filter);
       var best:Number = ray.maxdist;
       var result:RayResult = null;
       var chain:VPP_AABBNode = null;
@@ -574,6 +578,64 @@ package vpp_vodi.space {
           if (cur.child1 != null) {
             first = cur.child1;
             second = cur.child2;
+            continue;
+          }
+          if (!VPP_RegionQuery.passes(filter, cur.shape)) continue;
+          var hit:RayResult = rayHit(ray, cur.shape, inner, best);
+          if (hit == null) continue;
+          if (result != null) result.vpp_inner.free();
+          result = hit;
+          best = hit.vpp_inner.toiDistance;
+        }
+      }
+      while (chain != null) {
+        cur = chain;
+        chain = cur.next;
+        cur.next = null;
+      }
+      return result;
+    }
+
+    // `rayCast` over the two trees' snapshots: an internal record's first child is `first`, its
+    // second `following`.
+    private function rayCastLaidOut(ray:VPP_Ray, inner:Boolean, filter:VPP_InteractionFilter):RayResult {
+      var best:Number = ray.maxdist;
+      var result:RayResult = null;
+      var chain:VPP_LaidOutNode = null;
+      var first:VPP_LaidOutNode = dtree.snapshot.first;
+      var second:VPP_LaidOutNode = stree.snapshot.first;
+      var cur:VPP_LaidOutNode;
+      while (first != null || second != null) {
+        for (var k:int = 0; k < 2; k++) {
+          var node:VPP_LaidOutNode = k == 0 ? first : second;
+          if (node == null || !ray.aabbtest(node.minx, node.miny, node.maxx, node.maxy)) continue;
+          var t:Number = ray.aabbsect(node.minx, node.miny, node.maxx, node.maxy);
+          if (!(t >= 0 && t < best)) continue;
+          node.rayt = t;
+          if (chain == null || t < chain.rayt) {
+            node.next = chain;
+            chain = node;
+            continue;
+          }
+          var pre:VPP_LaidOutNode = chain;
+          var after:VPP_LaidOutNode = pre.next;
+          while (after != null && after.rayt <= t) {
+            pre = after;
+            after = after.next;
+          }
+          node.next = after;
+          pre.next = node;
+        }
+        first = null;
+        second = null;
+        while (chain != null && first == null) {
+          cur = chain;
+          chain = cur.next;
+          cur.next = null;
+          if (cur.rayt >= best) break;
+          if (cur.shape == null) {
+            first = cur.first;
+            second = cur.following;
             continue;
           }
           if (!VPP_RegionQuery.passes(filter, cur.shape)) continue;
