@@ -597,7 +597,8 @@ package vpp_vodi.space {
     }
 
     // `rayCast` over the two trees' snapshots: an internal record's first child is `first`, its
-    // second `following`.
+    // second `following`. A record's `next` is set whenever it joins the open chain and read only
+    // while it is on it, so the links a cast leaves behind are never cleared.
     private function rayCastLaidOut(ray:VPP_Ray, inner:Boolean, filter:VPP_InteractionFilter):RayResult {
       var best:Number = ray.maxdist;
       var result:RayResult = null;
@@ -631,7 +632,6 @@ package vpp_vodi.space {
         while (chain != null && first == null) {
           cur = chain;
           chain = cur.next;
-          cur.next = null;
           if (cur.rayt >= best) break;
           if (cur.shape == null) {
             first = cur.first;
@@ -645,11 +645,6 @@ package vpp_vodi.space {
           result = hit;
           best = hit.vpp_inner.toiDistance;
         }
-      }
-      while (chain != null) {
-        cur = chain;
-        chain = cur.next;
-        cur.next = null;
       }
       return result;
     }

@@ -76,10 +76,22 @@ package vpp_vodi.space {
       containment = false;
       direct = null;
       sent = 0;
-      if (shapes != null && Object(shapes).constructor === ShapeList) {
+      if (shapes != null && plain(shapes)) {
         var record:VPP_ShapeList = shapes.vpp_inner;
         if (record.unwatched() && !record.reverse_flag && !record.shared) direct = record.inner;
       }
+    }
+
+    // Whether the list is a `ShapeList` itself rather than a subclass's. A list's class never changes,
+    // so the constructor, found by a lookup by name, is asked once for the latest plain list, which is
+    // held until another plain list is asked about.
+    private var lastPlain:ShapeList = null;
+
+    private function plain(list:ShapeList):Boolean {
+      if (list === lastPlain) return true;
+      if (Object(list).constructor !== ShapeList) return false;
+      lastPlain = list;
+      return true;
     }
 
     private function segment(minx:Number, miny:Number, maxx:Number, maxy:Number):void {
