@@ -596,8 +596,8 @@ package vpp_vodi.space {
       return result;
     }
 
-    // `rayCast` over the two trees' snapshots: an internal record's first child is `first`, its
-    // second `following`. A record's `next` is set whenever it joins the open chain and read only
+    // `rayCast` over the two trees' snapshots: an internal record's second child is `following`, its
+    // first the record after the second's subtree. A record's `next` is set whenever it joins the open chain and read only
     // while it is on it, so the links a cast leaves behind are never cleared.
     private function rayCastLaidOut(ray:VPP_Ray, inner:Boolean, filter:VPP_InteractionFilter):RayResult {
       var best:Number = ray.maxdist;
@@ -634,8 +634,8 @@ package vpp_vodi.space {
           chain = cur.next;
           if (cur.rayt >= best) break;
           if (cur.shape == null) {
-            first = cur.first;
             second = cur.following;
+            first = second.skip;
             continue;
           }
           if (!VPP_RegionQuery.passes(filter, cur.shape)) continue;

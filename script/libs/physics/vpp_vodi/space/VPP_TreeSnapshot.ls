@@ -48,7 +48,6 @@ package vpp_vodi.space {
         var end:int = at.shape != null ? i + 1 : ends[ends[i + 1]];
         ends[i] = end;
         at.skip = end < count ? records[end] : null;
-        at.first = at.shape != null ? null : records[ends[i + 1]];
         at.following = i + 1 < count ? records[i + 1] : null;
       }
       first = records[0];
@@ -56,10 +55,7 @@ package vpp_vodi.space {
 
     // Nothing laid out, and no shape held.
     public function clear():void {
-      for (var i:int = 0; i < count; i++) {
-        records[i].shape = null;
-        records[i].first = null;
-      }
+      for (var i:int = 0; i < count; i++) records[i].shape = null;
       count = 0;
       first = null;
     }
