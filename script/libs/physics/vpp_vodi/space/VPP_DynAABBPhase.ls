@@ -597,8 +597,7 @@ package vpp_vodi.space {
     }
 
     // `rayCast` over the two trees' snapshots: an internal record's second child is `following`, its
-    // first the record after the second's subtree. A record's `next` is set whenever it joins the open chain and read only
-    // while it is on it, so the links a cast leaves behind are never cleared.
+    // first the record after the second's subtree.
     private function rayCastLaidOut(ray:VPP_Ray, inner:Boolean, filter:VPP_InteractionFilter):RayResult {
       var best:Number = ray.maxdist;
       var result:RayResult = null;
@@ -632,6 +631,7 @@ package vpp_vodi.space {
         while (chain != null && first == null) {
           cur = chain;
           chain = cur.next;
+          cur.next = null;
           if (cur.rayt >= best) break;
           if (cur.shape == null) {
             second = cur.following;
@@ -645,6 +645,11 @@ package vpp_vodi.space {
           result = hit;
           best = hit.vpp_inner.toiDistance;
         }
+      }
+      while (chain != null) {
+        cur = chain;
+        chain = cur.next;
+        cur.next = null;
       }
       return result;
     }
