@@ -3,14 +3,19 @@
 // siblings goes into the second, and one whose cost beside a node only equals a child's goes on down;
 // boxes in a row grow a tree that rotations keep balanced; removing a leaf hands its place to its
 // sibling and its parent back to the pool, the last one empties the tree, and a removed leaf still
-// names its released parent. Trees print as (first second)height, with each internal node's box where
-// it matters.
+// names its released parent. A tree unchanged between two queries is laid out for the queries that
+// follow: its records in walk order (second children first), each internal node's record followed by
+// its second child's and skipping past its subtree, until the next change. Trees print as
+// (first second)height, with each internal node's box where it matters.
 package {
   import lumio.display.Sprite;
   import lumio.utils.Dictionary;
 
+  import vodi.shape.Circle;
+
   import vpp_vodi.space.VPP_AABBNode;
   import vpp_vodi.space.VPP_AABBTree;
+  import vpp_vodi.space.VPP_LaidOutNode;
 
   public class tree extends Sprite {
     private var names:Dictionary = new Dictionary();
@@ -33,6 +38,20 @@ package {
 
     private static function box(b:VPP_AABBNode):String {
       return "(" + b.minx + ", " + b.miny + ")-(" + b.maxx + ", " + b.maxy + ")";
+    }
+
+    // The records of a laid-out tree: a leaf's by its name, an internal node's as *, each with the
+    // position its skip link names (the count after the last).
+    private function laidOut(t:VPP_AABBTree):String {
+      var positions:Dictionary = new Dictionary();
+      var at:int = 0;
+      var r:VPP_LaidOutNode;
+      for (r = t.snapshot.first; r != null; r = r.following) positions[r] = at++;
+      var parts:Array = [];
+      for (r = t.snapshot.first; r != null; r = r.following) {
+        parts.push((r.shape != null ? names[r.shape] : "*") + ">" + (r.skip != null ? positions[r.skip] : at));
+      }
+      return parts.join(" ") + " (" + t.snapshot.count + " records)";
     }
 
     private static function pooled():int {
@@ -85,6 +104,28 @@ package {
       trace("last two:", shown(row.root), "root parent", row.root.parent, "box", box(row.root));
       row.removeLeaf(rowLeaves[5]);
       trace("after the last:", shown(row.root));
+
+      var laid:VPP_AABBTree = new VPP_AABBTree();
+      var shaped:Array = [];
+      for (i = 0; i < 5; i++) {
+        var s:VPP_AABBNode = leaf("JKLMN".charAt(i), 10 * i, 0, 10 * i + 1, 1);
+        s.shape = new Circle(1).vpp_inner;
+        names[s.shape] = names[s];
+        shaped.push(s);
+        laid.insertLeaf(s);
+      }
+      trace("to lay out:", shown(laid.root));
+      trace("first query, just changed:", laid.readyForQuery(), "second:", laid.readyForQuery(), laidOut(laid),
+            "third:", laid.readyForQuery());
+      laid.removeLeaf(shaped[2]);
+      trace("after a removal:", laid.readyForQuery(), laid.snapshot.count, "records, emptied",
+            shaped[2].shape != null && laid.snapshot.first == null);
+      trace("unchanged again:", laid.readyForQuery(), shown(laid.root), laidOut(laid));
+      var single:VPP_AABBTree = new VPP_AABBTree();
+      single.insertLeaf(shaped[2]);
+      trace("one leaf:", single.readyForQuery(), single.readyForQuery(), laidOut(single));
+      single.removeLeaf(shaped[2]);
+      trace("empty:", single.readyForQuery(), single.readyForQuery(), single.snapshot.first, single.snapshot.count);
     }
   }
 }

@@ -155,11 +155,48 @@ package {
         var fresh:ShapeList = space.shapesUnderPoint(Vec2.weak(60, 60));
         trace(space.broadphase, "new list when none given", fresh != null, fresh.length);
       }
+      // A plain list and a list whose own `push` sees every shape answer alike: the same shapes in
+      // the same order after what they held, the same length and positions, and a push and a pop
+      // after the query at its end.
+      for each (var space:Space in spaces) {
+        var lists:Array = [new ShapeList(), new CountedShapeList()];
+        var shown:Array = [];
+        for each (var list:ShapeList in lists) {
+          list.push(body(space, "d").shapes.at(0));
+          var wide:AABB = new AABB(-100, -100, 200, 200);
+          space.shapesInAABB(wide, false, false, null, list);
+          var length:int = list.length;
+          var order:Array = [];
+          for (var at:int = 0; at < list.length; at++) order.push(list.at(at).userData.name);
+          var walked:Array = [];
+          for (var it:* = list.iterator(); it.hasNext();) walked.push(it.next().userData.name);
+          space.shapesUnderPoint(Vec2.weak(45, 0), null, list);
+          list.push(body(space, "a").shapes.at(0));
+          var popped:String = list.pop().userData.name;
+          shown.push(length + " [" + order.join(" ") + "] walked [" + walked.join(" ") + "] then " + list.length +
+                     " " + list.at(list.length - 1).userData.name + " popped " + popped);
+        }
+        trace(space.broadphase, "plain output", shown[0], shown[0] == shown[1] ? "as pushed" : "pushed " + shown[1],
+              "pushes seen", (lists[1] as CountedShapeList).pushes);
+      }
       for each (var phase:Broadphase in [Broadphase.DYNAMIC_AABB_TREE, Broadphase.SWEEP_AND_PRUNE]) {
         var none:Space = new Space(null, phase);
         trace(phase, "empty space:", names(none.shapesInAABB(new AABB(0, 0, 1, 1))),
               names(none.bodiesInCircle(Vec2.weak(0, 0), 5, true)), names(none.shapesUnderPoint(Vec2.weak(0, 0))));
       }
     }
+  }
+}
+
+import vodi.shape.Shape;
+import vodi.shape.ShapeList;
+
+// A shape list that counts the shapes pushed onto it.
+class CountedShapeList extends ShapeList {
+  public var pushes:int = 0;
+
+  override public function push(obj:Shape):Boolean {
+    pushes++;
+    return super.push(obj);
   }
 }

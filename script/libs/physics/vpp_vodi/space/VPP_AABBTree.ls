@@ -3,13 +3,41 @@
 // node whose box grows least in perimeter, and every insertion and removal rebalances the path to
 // the root by single rotations. Internal nodes come from and go back to the node pool.
 //
+// A tree that stays unchanged between two queries is laid out for the queries that follow
+// (`VPP_TreeSnapshot`), until it changes again.
+//
 // Invariants: an internal node's box is the union of its children's and its height one more than the
 // higher child's (leaves -1); every child's `parent` names its node; the root's `parent` is null.
+// While `laidOut` is true `snapshot` holds the tree as it stands.
 package vpp_vodi.space {
-  public class VPP_AABBTree {
+  public final class VPP_AABBTree {
     public var root:VPP_AABBNode = null;
+    // Insertions, removals and clears so far, and their number at the latest query.
+    private var changes:int = 0;
+    private var queried:int = -1;
+    public var laidOut:Boolean = false;
+    public var snapshot:VPP_TreeSnapshot = new VPP_TreeSnapshot();
 
     public function VPP_AABBTree() {}
+
+    // A query is about to walk the tree: lays it out when nothing changed since the previous query,
+    // and answers whether `snapshot` may be walked instead of the nodes.
+    public function readyForQuery():Boolean {
+      if (!laidOut && queried == changes) {
+        snapshot.take(root);
+        laidOut = true;
+      }
+      queried = changes;
+      return laidOut;
+    }
+
+    // Any change of the tree's nodes or boxes: the snapshot lets its shapes go.
+    private function changed():void {
+      changes++;
+      if (!laidOut) return;
+      laidOut = false;
+      snapshot.clear();
+    }
 
     // The union of the boxes of a and b, field by field into the box of `out`, which is neither of
     // them; the first box's coordinate wins only when it is strictly beyond the second's.
@@ -34,6 +62,7 @@ package vpp_vodi.space {
     // A detached leaf with its box joins the tree as the second child of a new parent beside the
     // sibling the perimeter cost chooses.
     public function insertLeaf(leaf:VPP_AABBNode):void {
+      changed();
       if (root == null) {
         root = leaf;
         leaf.parent = null;
@@ -87,6 +116,7 @@ package vpp_vodi.space {
     // The leaf leaves the tree, and its parent goes back to the pool; the leaf itself is not written,
     // so its `parent` still names the released node.
     public function removeLeaf(leaf:VPP_AABBNode):void {
+      changed();
       if (leaf === root) {
         root = null;
         return;
@@ -160,6 +190,7 @@ package vpp_vodi.space {
     // Every node goes back to the pool, leaves included, each leaf's shape leaving the space; a stack
     // through `next` visits second children before first ones.
     public function clear():void {
+      changed();
       if (root == null) return;
       var stack:VPP_AABBNode = root;
       root.next = null;

@@ -366,9 +366,10 @@ package vpp_vodi.space {
     // before its first, handing the leaves whose boxes meet the query's box to the query. In a box
     // query a node whose box lies inside the query's box hands its whole subtree over without
     // further tests.
+    // A tree unchanged since the previous query is walked over its snapshot, in the same order.
     private function walkTrees():void {
-      walkTree(stree.root);
-      walkTree(dtree.root);
+      if (stree.readyForQuery()) walkSnapshot(stree.snapshot); else walkTree(stree.root);
+      if (dtree.readyForQuery()) walkSnapshot(dtree.snapshot); else walkTree(dtree.root);
       region.finish();
     }
 
@@ -406,16 +407,54 @@ package vpp_vodi.space {
       }
     }
 
+    // The walk of `walkTree` over a tree's snapshot: a node whose box meets the query's box leads to
+    // the next position (its second child, or after a leaf the node the stack would give), any other
+    // node and a subtree handed over whole to the node after its subtree.
+    private function walkSnapshot(tree:VPP_TreeSnapshot):void {
+      var bounds:VPP_AABB = region.box;
+      var minx:Number = bounds.minx;
+      var miny:Number = bounds.miny;
+      var maxx:Number = bounds.maxx;
+      var maxy:Number = bounds.maxy;
+      var whole:Boolean = region.kind == VPP_RegionQuery.BOX;
+      var cur:VPP_LaidOutNode = tree.first;
+      while (cur != null) {
+        if (cur.miny > maxy || miny > cur.maxy || cur.minx > maxx || minx > cur.maxx) {
+          cur = cur.skip;
+        } else if (whole && cur.minx >= minx && cur.miny >= miny && cur.maxx <= maxx && cur.maxy <= maxy) {
+          handOverLaidOut(cur, bounds);
+          cur = cur.skip;
+        } else {
+          if (cur.shape != null) region.candidate(cur.shape);
+          cur = cur.following;
+        }
+      }
+    }
+
+    // `handOver` over the records of a subtree, whose leaves come in the same order.
+    private function handOverLaidOut(top:VPP_LaidOutNode, bounds:VPP_AABB):void {
+      var end:VPP_LaidOutNode = top.skip;
+      for (var r:VPP_LaidOutNode = top; r !== end; r = r.following) {
+        if (r.shape != null) handOverLeaf(r.shape, bounds);
+      }
+    }
+
     // Every leaf of the subtree; a shape out at NaN coordinates (an empty leaf box lies inside every
     // box) is tested like any other candidate.
     private function handOver(node:VPP_AABBNode, bounds:VPP_AABB):void {
       if (node.child1 != null) {
         handOver(node.child2, bounds);
         handOver(node.child1, bounds);
-      } else if (VPP_RegionQuery.inside(node.shape.aabb, bounds)) {
-        region.candidateInside(node.shape);
       } else {
-        region.candidate(node.shape);
+        handOverLeaf(node.shape, bounds);
+      }
+    }
+
+    private function handOverLeaf(s:VPP_Shape, bounds:VPP_AABB):void {
+      if (VPP_RegionQuery.inside(s.aabb, bounds)) {
+        region.candidateInside(s);
+      } else {
+        region.candidate(s);
       }
     }
 
@@ -495,9 +534,13 @@ package vpp_vodi.space {
     // before the best hit. The two roots are opened first, the tree of awake shapes first, then the
     // first and second child of each internal node explored. Opening is written out here rather
     // than called, as it runs for every node a ray reaches.
+    // Trees unchanged since the previous query are cast over their snapshots, node for node alike.
     override public function rayCast(ray:VPP_Ray, inner:Boolean, filter:VPP_InteractionFilter):RayResult {
       sync_broadphase();
       ray.validate_dir();
+      var dynamicLaidOut:Boolean = dtree.readyForQuery();
+      var staticLaidOut:Boolean = stree.readyForQuery();
+      if (dynamicLaidOut && staticLaidOut) return rayCastLaidOut(ray, inner, filter);
       var best:Number = ray.maxdist;
       var result:RayResult = null;
       var chain:VPP_AABBNode = null;
@@ -535,6 +578,64 @@ package vpp_vodi.space {
           if (cur.child1 != null) {
             first = cur.child1;
             second = cur.child2;
+            continue;
+          }
+          if (!VPP_RegionQuery.passes(filter, cur.shape)) continue;
+          var hit:RayResult = rayHit(ray, cur.shape, inner, best);
+          if (hit == null) continue;
+          if (result != null) result.vpp_inner.free();
+          result = hit;
+          best = hit.vpp_inner.toiDistance;
+        }
+      }
+      while (chain != null) {
+        cur = chain;
+        chain = cur.next;
+        cur.next = null;
+      }
+      return result;
+    }
+
+    // `rayCast` over the two trees' snapshots: an internal record's second child is `following`, its
+    // first the record after the second's subtree.
+    private function rayCastLaidOut(ray:VPP_Ray, inner:Boolean, filter:VPP_InteractionFilter):RayResult {
+      var best:Number = ray.maxdist;
+      var result:RayResult = null;
+      var chain:VPP_LaidOutNode = null;
+      var first:VPP_LaidOutNode = dtree.snapshot.first;
+      var second:VPP_LaidOutNode = stree.snapshot.first;
+      var cur:VPP_LaidOutNode;
+      while (first != null || second != null) {
+        for (var k:int = 0; k < 2; k++) {
+          var node:VPP_LaidOutNode = k == 0 ? first : second;
+          if (node == null || !ray.aabbtest(node.minx, node.miny, node.maxx, node.maxy)) continue;
+          var t:Number = ray.aabbsect(node.minx, node.miny, node.maxx, node.maxy);
+          if (!(t >= 0 && t < best)) continue;
+          node.rayt = t;
+          if (chain == null || t < chain.rayt) {
+            node.next = chain;
+            chain = node;
+            continue;
+          }
+          var pre:VPP_LaidOutNode = chain;
+          var after:VPP_LaidOutNode = pre.next;
+          while (after != null && after.rayt <= t) {
+            pre = after;
+            after = after.next;
+          }
+          node.next = after;
+          pre.next = node;
+        }
+        first = null;
+        second = null;
+        while (chain != null && first == null) {
+          cur = chain;
+          chain = cur.next;
+          cur.next = null;
+          if (cur.rayt >= best) break;
+          if (cur.shape == null) {
+            second = cur.following;
+            first = second.skip;
             continue;
           }
           if (!VPP_RegionQuery.passes(filter, cur.shape)) continue;

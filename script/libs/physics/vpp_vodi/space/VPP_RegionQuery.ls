@@ -16,10 +16,17 @@
 // lists a body once, when a shape of it passes; with `containment` a body is listed only when no
 // shape of it that meets the region and passes the filter fails the test: a failing shape takes the
 // body out of the output (`failed` remembers it until the query ends).
+//
+// A shape output that is a plain `ShapeList` no owner watches, in position order over a node list of
+// its own, takes its first shape through `push` and the rest straight into its node list, which is
+// left at the query's end as the pushes would have left it (no code outside the library runs during
+// a query, so nothing sees the list in between).
 package vpp_vodi.space {
   import vodi.phys.Body;
   import vodi.phys.BodyList;
   import vodi.shape.ShapeList;
+  import vpp_vodi.util.VNPList_VPP_Shape;
+  import vpp_vodi.util.VPP_ShapeList;
 
   import vpp_vodi.dynamics.VPP_InteractionFilter;
   import vpp_vodi.geom.VPP_AABB;
@@ -28,7 +35,7 @@ package vpp_vodi.space {
   import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.shape.VPP_Shape;
 
-  public class VPP_RegionQuery {
+  public final class VPP_RegionQuery {
     public static const POINT:int = 0;
     public static const BOX:int = 1;
     public static const ROUND:int = 2;
@@ -41,6 +48,10 @@ package vpp_vodi.space {
     public var shapes:ShapeList = null;
     public var bodies:BodyList = null;
     public var failed:BodyList = null;
+    // The shape output's node list while shapes go straight into it, else null, and the shapes
+    // output so far.
+    private var direct:VNPList_VPP_Shape = null;
+    private var sent:int = 0;
     // The region's exact shape, or null for a point, a segment or a box query that needs none.
     public var region:VPP_Shape = null;
     // B, the region's bounding box (owned here for points, segments and boxes).
@@ -63,6 +74,24 @@ package vpp_vodi.space {
       region = null;
       strict = false;
       containment = false;
+      direct = null;
+      sent = 0;
+      if (shapes != null && plain(shapes)) {
+        var record:VPP_ShapeList = shapes.vpp_inner;
+        if (record.unwatched() && !record.reverse_flag && !record.shared) direct = record.inner;
+      }
+    }
+
+    // Whether the list is a `ShapeList` itself rather than a subclass's. A list's class never changes,
+    // so the constructor, found by a lookup by name, is asked once for the latest plain list, which is
+    // held until another plain list is asked about.
+    private var lastPlain:ShapeList = null;
+
+    private function plain(list:ShapeList):Boolean {
+      if (list === lastPlain) return true;
+      if (Object(list).constructor !== ShapeList) return false;
+      lastPlain = list;
+      return true;
     }
 
     private function segment(minx:Number, miny:Number, maxx:Number, maxy:Number):void {
@@ -126,9 +155,31 @@ package vpp_vodi.space {
     // The bodies rejected so far are forgotten; the output list is the query's answer.
     public function finish():void {
       if (failed != null) failed.clear();
+      if (direct != null && sent > 1) settle();
+      direct = null;
       filter = null;
       region = null;
       box = null;
+    }
+
+    // A shape into the shape output, after the first through `push`.
+    private function output(s:VPP_Shape):void {
+      sent++;
+      if (direct == null || sent == 1) {
+        shapes.push(s.outer);
+        return;
+      }
+      var record:VPP_ShapeList = shapes.vpp_inner;
+      record.push_ite = direct.insert(record.push_ite, s);
+    }
+
+    // The caches and flags a push leaves on a list of its own after the first.
+    private function settle():void {
+      var record:VPP_ShapeList = shapes.vpp_inner;
+      direct.pushmod = false;
+      record.at_ite = null;
+      record.zip_length = true;
+      record._invalidated = true;
     }
 
     public static function passes(filter:VPP_InteractionFilter, s:VPP_Shape):Boolean {
@@ -156,7 +207,7 @@ package vpp_vodi.space {
 
     private function decide(s:VPP_Shape, known:Boolean):void {
       if (shapes != null) {
-        if (passes(filter, s) && (known || test(s))) shapes.push(s.outer);
+        if (passes(filter, s) && (known || test(s))) output(s);
         return;
       }
       var b:Body = (s.body as VPP_Body).outer;

@@ -1,0 +1,23 @@
+// One node of a tree's snapshot (`VPP_TreeSnapshot`): its box, its leaf's shape (null at an internal
+// node), the node at the next position (`following`: an internal node's second child, whose `skip`
+// is the first child) and the node after its subtree (`skip`: null after the last); a ray cast keeps
+// its open nodes on a chain through `next`, each with the distance it enters at (`rayt`). The records
+// are made one after another and kept for the snapshots that follow, so that a walk in their order
+// moves forward through memory.
+package vpp_vodi.space {
+  import vpp_vodi.shape.VPP_Shape;
+
+  public final class VPP_LaidOutNode {
+    public var following:VPP_LaidOutNode = null;
+    public var skip:VPP_LaidOutNode = null;
+    public var shape:VPP_Shape = null;
+    public var minx:Number = 0;
+    public var miny:Number = 0;
+    public var maxx:Number = 0;
+    public var maxy:Number = 0;
+    public var rayt:Number = 0;
+    public var next:VPP_LaidOutNode = null;
+
+    public function VPP_LaidOutNode() {}
+  }
+}
