@@ -635,6 +635,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   trustsNullProofs_ = types_ != nullptr && !hasDebugRecords(layout_);
   if (trustsNullProofs_) {  // typed, no debug records
     ownTexts_ = findOwnTextAppends(layout_, *types_);
+    findHeldInstances();
     provenRegisters_ = ProvenRegisters(layout_, body_);
   }
   const FrameForms* previous = nullptr;  // the frame after the last instruction, when it falls through
@@ -796,8 +797,8 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
 
 std::optional<TranslatedMethod> translateMethod(const lsc::block::Block& block, const lsc::block::MethodBody& body,
                                                 const std::vector<std::uint32_t>& typePositions,
-                                                const VerifiedMethod* types, const std::vector<NameableMethod>& nameable,
-                                                std::string& failure) {
+                                                const VerifiedMethod* types, const VerifiedBlock* blockTypes,
+                                                const std::vector<NameableMethod>& nameable, std::string& failure) {
   const std::optional<StackLayout> layout = layOut(block, body, failure);
   if (!layout) return std::nullopt;
   TranslatedMethod out;
@@ -812,7 +813,7 @@ std::optional<TranslatedMethod> translateMethod(const lsc::block::Block& block, 
     types = &*atomRegisters;
   }
   {
-    MethodWriter typed(block, body, *layout, typePositions, types, nameable);
+    MethodWriter typed(block, body, *layout, typePositions, types, nameable, blockTypes);
     if (types != nullptr && typed.typesMatchLayout() && typed.write(out, failure)) {
       out.typed = true;
       return out;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tools/lsaotc/translator/CountedLoops.h"
+#include "tools/lsaotc/translator/HeldInstances.h"
 #include "tools/lsaotc/translator/MethodTranslator.h"
 #include "tools/lsaotc/translator/NumberText.h"
 #include "tools/lsaotc/translator/OwnTexts.h"
@@ -66,9 +67,9 @@ class MethodWriter {
   // nameable: by method index, whether and how the body's calls may name that method's function.
   MethodWriter(const lsc::block::Block& block, const lsc::block::MethodBody& body, const StackLayout& layout,
                const std::vector<std::uint32_t>& typePositions, const VerifiedMethod* types,
-               const std::vector<NameableMethod>& nameable)
+               const std::vector<NameableMethod>& nameable, const VerifiedBlock* blockTypes = nullptr)
       : block_(block), body_(body), layout_(layout), typePositions_(typePositions),
-        hasHandlers_(!body.handlers.empty()), types_(types), nameable_(nameable) {}
+        hasHandlers_(!body.handlers.empty()), types_(types), nameable_(nameable), blockTypes_(blockTypes) {}
 
   // False (with the reason) for an instruction the simple form does not translate.
   bool write(TranslatedMethod& out, std::string& failure);
@@ -293,6 +294,25 @@ class MethodWriter {
   // A constructprop the verifier bound to a class slot (BoundConstruct): the instance made from the
   // class's table and its constructor called as a bound call; false for any other.
   bool boundConstruct(const LaidOutInstruction& entry);
+  // ---- Instances kept off the heap (MethodWriterHeldInstances.cpp, HeldInstances.h) ----
+  // Finds the body's held registers (a typed body that trusts its null proofs, without handlers).
+  void findHeldInstances();
+  // The maker's call, the store after it, the reads and the reading calls of a held register, in the
+  // held form (true); false for any other instruction.
+  bool heldInstruction(const LaidOutInstruction& entry);
+  // The maker call of held: its fields computed inline, or, on the rare path, the call itself and its
+  // instance's fields read back.
+  void heldMakerCall(const LaidOutInstruction& entry, const HeldRegister& held);
+  // A reading call that takes held values: computed inline over their fields, or, on the rare path,
+  // the call itself on an instance made of them.
+  void heldReadingCall(const LaidOutInstruction& entry);
+  // The ordinary code of a bound call instruction (its typed form, else its simple form).
+  void ordinaryCall(const LaidOutInstruction& entry);
+  // The double variable of a held register's field at slot offset.
+  [[nodiscard]] std::string heldField(int local, std::uint32_t offset) {
+    return vars_.heldField(local, offset);
+  }
+
   // A bound call of a String method with a fast path (StringCalls.def) on the receiver in stack slot b.
   bool stringCall(int b, bool keepsResult);
   // A bound call of a Math function (MathCalls.def) on the Math class in stack slot b, over doubles.
@@ -318,6 +338,11 @@ class MethodWriter {
   std::string code_;
   const VerifiedMethod* types_;
   const std::vector<NameableMethod>& nameable_;
+  const VerifiedBlock* blockTypes_;
+  std::vector<HeldRegister> held_;
+  std::map<std::uint32_t, std::size_t> heldMakers_;            // by the maker call's offset: held_ index
+  std::map<std::uint32_t, std::size_t> heldFieldReads_;        // by the field read's offset: held_ index
+  std::map<std::uint32_t, std::vector<std::pair<std::size_t, int>>> heldConsumers_;  // (held_ index, slot)
   std::set<std::uint32_t> namedCallees_;  // the methods whose caller entries the body calls
   std::set<std::uint32_t> linkedCallees_;  // those of other parts, called through their linked entries
   const VerifiedInstruction* current_ = nullptr;

@@ -55,6 +55,8 @@ public:
   [[nodiscard]] std::string functionSite(std::uint32_t offset);
   // The cache of the interface call at code offset (vm/aot/AotInterfaceCalls.h).
   [[nodiscard]] std::string interfaceSite(std::uint32_t offset);
+  // The double that holds the field at slot offset of held register local (HeldInstances.h).
+  [[nodiscard]] std::string heldField(int local, std::uint32_t offset);
   // The declarations of every native variable and call-site cache named so far, and how many there are.
   [[nodiscard]] std::string declarations() const;
   [[nodiscard]] int count() const { return static_cast<int>(natives_.size() + sites_.size()); }

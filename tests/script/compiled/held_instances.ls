@@ -1,0 +1,141 @@
+// Instances made by a small method and read only through their Number fields and methods that only
+// read them, which compiled code keeps off the heap, beside the same instances escaping by every
+// route (stored in a field, in a Vector, passed to a callee that keeps them, returned, captured by a
+// closure, compared, read by a method a subclass overrides): each escaping one keeps its identity and
+// fields. A null argument of the maker or of a reading method reports the interpreter's error; while
+// the sampler runs, the instance is made and sampled as the interpreter makes it.
+import lumio.sampler.*;
+
+class Vec3 {
+  public var x:Number;
+  public var y:Number;
+  public var z:Number;
+  public function Vec3(x:Number, y:Number, z:Number) {
+    this.x = x;
+    this.y = y;
+    this.z = z;
+  }
+  public function minus(o:Vec3):Vec3 { return new Vec3(x - o.x, y - o.y, z - o.z); }
+  public function scaled(s:Number):Vec3 { return new Vec3(x * s, y * s, -z / s); }
+  public function dot(o:Vec3):Number { return x * o.x + y * o.y + z * o.z; }
+  public function weight():Number { return x + 2; }
+  public function text():String { return "(" + x + ", " + y + ", " + z + ")"; }
+}
+
+class Heavier extends Vec3 {
+  public function Heavier(x:Number, y:Number, z:Number) { super(x, y, z); }
+  override public function weight():Number { return x + 20; }
+}
+
+class Holder {
+  public var kept:Vec3;
+  public var list:Vector.<Vec3> = new Vector.<Vec3>();
+  public function keep(v:Vec3):Vec3 {
+    kept = v;
+    return v;
+  }
+}
+
+var a:Vec3 = new Vec3(3, 2, 1);
+var b:Vec3 = new Vec3(1, 0.5, -0.25);
+var direction:Vec3 = new Vec3(0, 0.6, 0.8);
+var holder:Holder = new Holder();
+
+// Held: read by its fields and by reading methods (itself as receiver, argument, or both).
+function held(a:Vec3, b:Vec3, direction:Vec3):Number {
+  var offset:Vec3 = a.minus(b);
+  var along:Number = offset.dot(direction);
+  var square:Number = offset.dot(offset);
+  return along * 1000 + square + offset.x - offset.z + direction.dot(offset);
+}
+
+// Held, from a maker with a Number argument, a negation and a division (-0 and Infinity kept).
+function scaledHeld(v:Vec3, s:Number):String {
+  var scaled:Vec3 = v.scaled(s);
+  return scaled.x + " " + scaled.y + " " + scaled.z + " " + (1 / scaled.z) + " " + scaled.dot(scaled);
+}
+
+function storedInField(a:Vec3, b:Vec3):Boolean {
+  var offset:Vec3 = a.minus(b);
+  var square:Number = offset.dot(offset);
+  holder.kept = offset;
+  return holder.kept === offset && holder.kept.x == 2 && square == offset.dot(offset);
+}
+
+function storedInVector(a:Vec3, b:Vec3):Boolean {
+  var offset:Vec3 = a.minus(b);
+  holder.list.push(offset);
+  return holder.list[holder.list.length - 1] === offset && offset.y == 1.5;
+}
+
+function passedToKeeper(a:Vec3, b:Vec3):Boolean {
+  var offset:Vec3 = a.minus(b);
+  var kept:Vec3 = holder.keep(offset);
+  return kept === offset && holder.kept === offset && offset.dot(offset) == 2 * 2 + 1.5 * 1.5 + 1.25 * 1.25;
+}
+
+function returned(a:Vec3, b:Vec3):Vec3 {
+  var offset:Vec3 = a.minus(b);
+  var along:Number = offset.dot(a);
+  return along > 0 ? offset : null;
+}
+
+function captured(a:Vec3, b:Vec3):Function {
+  var offset:Vec3 = a.minus(b);
+  return function ():Vec3 { return offset; };
+}
+
+function compared(a:Vec3, b:Vec3):String {
+  var first:Vec3 = a.minus(b);
+  var second:Vec3 = a.minus(b);
+  return (first == second) + " " + (first === first) + " " + first.dot(second);
+}
+
+function overriddenReader(a:Vec3, b:Vec3):Number {
+  var offset:Vec3 = a.minus(b);
+  return offset.weight();
+}
+
+function asText(a:Vec3, b:Vec3):String {
+  var offset:Vec3 = a.minus(b);
+  return offset.text();
+}
+
+trace("held", held(a, b, direction), held(b, a, direction));
+trace("scaled", scaledHeld(a, 2), scaledHeld(new Vec3(0, 1, 0), 3), scaledHeld(a, 0));
+trace("field", storedInField(a, b), holder.kept.text());
+trace("vector", storedInVector(a, b), holder.list.length, holder.list[0].text());
+trace("keeper", passedToKeeper(a, b), holder.kept.text());
+var made:Vec3 = returned(a, b);
+trace("returned", made.text(), made === returned(a, b), returned(a, b).x);
+var getter:Function = captured(a, b);
+trace("captured", getter() === getter(), getter().text());
+trace("compared", compared(a, b));
+trace("overridden", overriddenReader(a, b), overriddenReader(new Heavier(5, 0, 0), b));
+trace("text", asText(a, b));
+
+// A null argument: the maker's or the reading method's error, as the call reports it.
+for each (var pair:Array in [[null, b, direction], [a, null, direction], [a, b, null]]) {
+  try {
+    trace("null", held(pair[0], pair[1], pair[2]));
+  } catch (e:TypeError) {
+    trace("null error", e.errorID);
+  }
+}
+
+// Many in a loop, with collections running between them.
+var sum:Number = 0;
+for (var i:int = 0; i < 3000; i++) sum += held(new Vec3(i, 1, 2), b, direction);
+trace("loop", sum);
+
+// While sampling, every instance is made and announced as the interpreter makes it.
+clearSamples();
+startSampling();
+var sampledSum:Number = held(a, b, direction) + held(b, a, direction);
+pauseSampling();
+var vectors:int = 0;
+for each (var sample:Sample in getSamples()) {
+  var newObject:NewObjectSample = sample as NewObjectSample;
+  if (newObject != null && newObject.type == Vec3) vectors++;
+}
+trace("sampled", sampledSum, vectors);

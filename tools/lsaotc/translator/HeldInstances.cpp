@@ -1,0 +1,414 @@
+#include "tools/lsaotc/translator/HeldInstances.h"
+
+#include <algorithm>
+#include <set>
+
+#include "tools/lsaotc/translator/MethodWriter.h"
+#include "tools/lsaotc/translator/OwnTexts.h"
+
+namespace lsaotc {
+
+using lsc::block::Instruction;
+using vexcore::Opcode;
+
+namespace {
+
+// The most bytecode of a maker or reading method worked out inline: a few field reads and operators.
+constexpr std::size_t kMostInlinedBytes = 64;
+
+// A value on an inlined body's operand stack: a parameter as given, a Number expression, or the class
+// found by name (the definition's name index in `name`).
+struct StackValue {
+  enum class Kind : std::uint8_t { Argument, Number, Class };
+  Kind kind = Kind::Number;
+  const InlinedArgument* argument = nullptr;
+  std::string number;
+  std::uint32_t name = 0;
+};
+
+// The verified, straight-line instructions of a small method of the block; none for any other.
+struct InlinedBody {
+  StackLayout layout;
+  const VerifiedMethod* types = nullptr;
+};
+
+[[nodiscard]] std::optional<InlinedBody> inlinedBody(const lsc::block::Block& block, const VerifiedBlock& types,
+                                                     std::uint32_t method) {
+  const auto verified = types.find(method);
+  if (verified == types.end()) return std::nullopt;
+  for (const lsc::block::MethodBody& body : block.bodies) {
+    if (body.method != method) continue;
+    if (!body.handlers.empty() || body.code.size() > kMostInlinedBytes) return std::nullopt;
+    std::string failure;
+    std::optional<StackLayout> layout = layOut(block, body, failure);
+    if (!layout) return std::nullopt;
+    for (const LaidOutInstruction& entry : layout->instructions) {
+      if (!entry.reached || entry.branchTarget || verified->second.instructions.count(entry.instruction.offset) == 0) {
+        return std::nullopt;
+      }
+    }
+    return InlinedBody{std::move(*layout), &verified->second};
+  }
+  return std::nullopt;
+}
+
+// A Number slot read at its offset, bound by the verifier.
+[[nodiscard]] bool readsNumberSlot(const lsc::block::Block& block, const Instruction& in, const VerifiedInstruction& v) {
+  return in.opcode == Opcode::GetProperty && v.hasSlot && !v.hasCall && !v.callsSlotValue && v.slot.hasOffset &&
+         v.slot.form == TypedForm::Number && !v.slot.fixed && runtimeParts(block, in) == 0;
+}
+
+// The C++ of an arithmetic instruction over Number expressions; none for any other instruction.
+[[nodiscard]] std::optional<std::string> operatorText(Opcode opcode) {
+  switch (opcode) {
+    case Opcode::Add: return " + ";
+    case Opcode::Subtract: return " - ";
+    case Opcode::Multiply: return " * ";
+    case Opcode::Divide: return " / ";
+    default: return std::nullopt;
+  }
+}
+
+// Runs an inlined body over arguments up to its last instruction (a returnvalue or the constructprop
+// before it), leaving the values in stack; the last instruction in `last`. False when an instruction
+// is not one of the few the inline form takes.
+bool evaluate(const lsc::block::Block& block, const InlinedBody& inlined, const std::vector<InlinedArgument>& arguments,
+              std::vector<StackValue>& stack, const LaidOutInstruction*& last) {
+  const auto& instructions = inlined.layout.instructions;
+  for (std::size_t i = 0; i < instructions.size(); ++i) {
+    const Instruction& in = instructions[i].instruction;
+    const VerifiedInstruction& v = inlined.types->instructions.at(in.offset);
+    last = &instructions[i];
+    if (in.opcode == Opcode::ReturnValue || in.opcode == Opcode::ConstructProp) return true;
+    const int local = localRead(in);
+    if (local >= 0) {
+      if (local >= static_cast<int>(arguments.size())) return false;
+      stack.push_back({StackValue::Kind::Argument, &arguments[static_cast<std::size_t>(local)], "", 0});
+      continue;
+    }
+    switch (in.opcode) {
+      case Opcode::Nop:
+      case Opcode::Label:
+        continue;
+      case Opcode::PushScope:
+        // The receiver as the body's scope: only names would see it, and the body looks none up.
+        if (stack.empty() || stack.back().kind != StackValue::Kind::Argument || i != 1) return false;
+        stack.pop_back();
+        continue;
+      case Opcode::PushByte:
+        stack.push_back({StackValue::Kind::Number, nullptr,
+                         "double(" + std::to_string(static_cast<std::int8_t>(in.operands[0])) + ")", 0});
+        continue;
+      case Opcode::FindPropStrict:
+        if (!v.hasScope || v.scope.opcode != Opcode::FindDef) return false;
+        stack.push_back({StackValue::Kind::Class, nullptr, "", static_cast<std::uint32_t>(in.operands[0])});
+        continue;
+      case Opcode::GetProperty: {
+        if (stack.empty() || stack.back().kind != StackValue::Kind::Argument || !readsNumberSlot(block, in, v)) return false;
+        const InlinedArgument& object = *stack.back().argument;
+        std::string field;
+        if (object.kind == InlinedArgument::Kind::Object) {
+          field = "vexcore::aot::typed::readNumberField(" + object.text + ", " + std::to_string(v.slot.offset) + ")";
+        } else if (object.kind == InlinedArgument::Kind::Held) {
+          const auto found = object.fields.find(v.slot.offset);
+          if (found == object.fields.end()) return false;
+          field = found->second;
+        } else {
+          return false;
+        }
+        stack.back() = {StackValue::Kind::Number, nullptr, field, 0};
+        continue;
+      }
+      case Opcode::CoerceD:
+      case Opcode::ConvertD:
+        break;
+      case Opcode::Negate:
+        if (stack.empty()) return false;
+        break;
+      default:
+        if (!operatorText(in.opcode) || stack.size() < 2) return false;
+        break;
+    }
+    // Number operators: every operand a Number expression (a Number argument counts as one).
+    const auto number = [](const StackValue& value) -> std::optional<std::string> {
+      if (value.kind == StackValue::Kind::Number) return value.number;
+      if (value.kind == StackValue::Kind::Argument && value.argument->kind == InlinedArgument::Kind::Number) {
+        return value.argument->text;
+      }
+      return std::nullopt;
+    };
+    const std::optional<std::string> right = number(stack.back());
+    if (!right) return false;
+    if (in.opcode == Opcode::CoerceD || in.opcode == Opcode::ConvertD) {
+      stack.back() = {StackValue::Kind::Number, nullptr, *right, 0};
+      continue;
+    }
+    if (in.opcode == Opcode::Negate) {
+      stack.back() = {StackValue::Kind::Number, nullptr, "(-" + *right + ")", 0};
+      continue;
+    }
+    stack.pop_back();
+    const std::optional<std::string> left = number(stack.back());
+    if (!left) return false;
+    stack.back() = {StackValue::Kind::Number, nullptr, "(" + *left + *operatorText(in.opcode) + *right + ")", 0};
+  }
+  return false;
+}
+
+// The slot offsets a constructor stores its parameters into, by parameter: its body calls Object's
+// constructor, then stores each Number parameter once into a Number slot of its own at its offset, and
+// does nothing else. None for any other constructor.
+[[nodiscard]] std::optional<std::vector<std::uint32_t>> constructorStores(const lsc::block::Block& block,
+                                                                          const VerifiedBlock& types,
+                                                                          const BoundCall& constructor) {
+  if (constructor.calleeMethod < 0 || !constructor.direct) return std::nullopt;
+  const std::optional<InlinedBody> inlined = inlinedBody(block, types, static_cast<std::uint32_t>(constructor.calleeMethod));
+  if (!inlined) return std::nullopt;
+  const auto& instructions = inlined->layout.instructions;
+  const auto at = [&](std::size_t i) -> const Instruction& { return instructions[i].instruction; };
+  const std::size_t argc = constructor.argc;
+  if (instructions.size() != 5 + 3 * argc || localRead(at(0)) != 0 || at(1).opcode != Opcode::PushScope ||
+      localRead(at(2)) != 0 || at(3).opcode != Opcode::ConstructSuper || at(3).operands[0] != 0 ||
+      !inlined->types->instructions.at(at(3).offset).constructsObjectBase ||
+      at(instructions.size() - 1).opcode != Opcode::ReturnVoid) {
+    return std::nullopt;
+  }
+  std::vector<std::uint32_t> offsets(argc, 0);
+  std::vector<bool> stored(argc, false);
+  std::set<std::uint32_t> slots;
+  for (std::size_t k = 0; k < argc; ++k) {
+    const Instruction& store = at(6 + 3 * k);
+    const VerifiedInstruction& v = inlined->types->instructions.at(store.offset);
+    const int parameter = localRead(at(5 + 3 * k));
+    if (localRead(at(4 + 3 * k)) != 0 || parameter < 1 || parameter > static_cast<int>(argc) ||
+        (store.opcode != Opcode::SetProperty && store.opcode != Opcode::InitProperty) || !v.hasSlot || v.hasCall ||
+        !v.slot.hasOffset || v.slot.form != TypedForm::Number || runtimeParts(block, store) != 0 ||
+        constructor.params.size() < argc || constructor.params[static_cast<std::size_t>(parameter - 1)] != TypedForm::Number) {
+      return std::nullopt;
+    }
+    const auto index = static_cast<std::size_t>(parameter - 1);
+    if (stored[index] || !slots.insert(v.slot.offset).second) return std::nullopt;
+    stored[index] = true;
+    offsets[index] = v.slot.offset;
+  }
+  return offsets;
+}
+
+}  // namespace
+
+std::optional<std::string> readerValue(const lsc::block::Block& block, const VerifiedBlock& types, std::uint32_t method,
+                                       const std::vector<InlinedArgument>& arguments) {
+  const std::optional<InlinedBody> inlined = inlinedBody(block, types, method);
+  if (!inlined) return std::nullopt;
+  std::vector<StackValue> stack;
+  const LaidOutInstruction* last = nullptr;
+  if (!evaluate(block, *inlined, arguments, stack, last) || last->instruction.opcode != Opcode::ReturnValue ||
+      stack.size() != 1 || stack.back().kind != StackValue::Kind::Number) {
+    return std::nullopt;
+  }
+  return stack.back().number;
+}
+
+std::optional<MadeInstance> madeInstance(const lsc::block::Block& block, const VerifiedBlock& types, std::uint32_t method,
+                                         const std::vector<InlinedArgument>& arguments) {
+  const std::optional<InlinedBody> inlined = inlinedBody(block, types, method);
+  if (!inlined) return std::nullopt;
+  std::vector<StackValue> stack;
+  const LaidOutInstruction* last = nullptr;
+  if (!evaluate(block, *inlined, arguments, stack, last) || last->instruction.opcode != Opcode::ConstructProp) {
+    return std::nullopt;
+  }
+  // The instance is the result: the constructprop is the body's last instruction but its return.
+  const auto& instructions = inlined->layout.instructions;
+  if (last != &instructions[instructions.size() - 2] || instructions.back().instruction.opcode != Opcode::ReturnValue) {
+    return std::nullopt;
+  }
+  const Instruction& construct = last->instruction;
+  const VerifiedInstruction& v = inlined->types->instructions.at(construct.offset);
+  const auto argc = static_cast<std::size_t>(construct.operands[1]);
+  if (!v.hasConstruct || v.construct.constructor.argc != argc || stack.size() != argc + 1 ||
+      stack.front().kind != StackValue::Kind::Class || runtimeParts(block, construct) != 0) {
+    return std::nullopt;
+  }
+  const std::optional<std::vector<std::uint32_t>> offsets = constructorStores(block, types, v.construct.constructor);
+  if (!offsets) return std::nullopt;
+  MadeInstance made;
+  made.className = stack.front().name;
+  made.constructName = static_cast<std::uint32_t>(construct.operands[0]);
+  made.classSlot = v.construct.classSlot;
+  made.offsets = *offsets;
+  for (std::size_t k = 1; k < stack.size(); ++k) {
+    if (stack[k].kind == StackValue::Kind::Number) {
+      made.values.push_back(stack[k].number);
+    } else if (stack[k].kind == StackValue::Kind::Argument && stack[k].argument->kind == InlinedArgument::Kind::Number) {
+      made.values.push_back(stack[k].argument->text);
+    } else {
+      return std::nullopt;
+    }
+  }
+  return made;
+}
+
+namespace {
+
+// A direct call of the block's method that no subclass may override, with its callee's index.
+[[nodiscard]] std::optional<std::uint32_t> directCallee(const lsc::block::Block& block, const Instruction& in,
+                                                        const VerifiedInstruction& v) {
+  if (in.opcode != Opcode::CallProperty || !v.hasCall || v.callsSlotValue || v.call.interfaceCall ||
+      !v.call.direct || v.call.calleeMethod < 0 || (v.call.calleeOverridden && !v.call.exactCallee) ||
+      v.call.argc != static_cast<std::uint32_t>(in.operands[1]) || runtimeParts(block, in) != 0) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(v.call.calleeMethod);
+}
+
+// The arguments of the call at layout entry as its slots hold them: Number values, objects, and the
+// held values of the slots given (by slot, the fields).
+[[nodiscard]] std::optional<std::vector<InlinedArgument>> callArguments(
+    const LaidOutInstruction& entry, const VerifiedInstruction& v, int localCount,
+    const std::map<int, std::map<std::uint32_t, std::string>>& heldSlots) {
+  const int d = entry.stackDepth;
+  const int b = d - 1 - static_cast<int>(v.call.argc);
+  std::vector<InlinedArgument> arguments;
+  for (int i = b; i < d; ++i) {
+    InlinedArgument argument;
+    if (const auto held = heldSlots.find(i); held != heldSlots.end()) {
+      argument.kind = InlinedArgument::Kind::Held;
+      argument.fields = held->second;
+    } else if (v.before.stack(i, localCount) == TypedForm::Number) {
+      argument.kind = InlinedArgument::Kind::Number;
+      argument.text = "a";
+    } else if (v.before.stack(i, localCount) == TypedForm::Atom) {
+      argument.kind = InlinedArgument::Kind::Object;
+      argument.text = "o";
+    } else {
+      return std::nullopt;
+    }
+    arguments.push_back(std::move(argument));
+  }
+  return arguments;
+}
+
+}  // namespace
+
+std::vector<HeldRegister> findHeldRegisters(const lsc::block::Block& block, const VerifiedBlock& blockTypes,
+                                            const lsc::block::MethodBody& body, const StackLayout& layout,
+                                            const VerifiedMethod& types) {
+  std::vector<HeldRegister> found;
+  if (!body.handlers.empty()) return found;
+  const auto& entries = layout.instructions;
+  const auto verified = [&](std::size_t i) -> const VerifiedInstruction* {
+    const auto it = types.instructions.find(entries[i].instruction.offset);
+    return it != types.instructions.end() && it->second.hasAfter && entries[i].reached ? &it->second : nullptr;
+  };
+  std::set<std::uint32_t> consumersTaken;
+  for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
+    const VerifiedInstruction* call = verified(i);
+    if (call == nullptr) continue;
+    const std::optional<std::uint32_t> maker = directCallee(block, entries[i].instruction, *call);
+    if (!maker) continue;
+    const std::optional<std::vector<InlinedArgument>> makerArguments = callArguments(entries[i], *call, types.localCount, {});
+    if (!makerArguments) continue;
+    const std::optional<MadeInstance> made = madeInstance(block, blockTypes, *maker, *makerArguments);
+    if (!made || call->after.stack(entries[i].stackDepth - 1 - static_cast<int>(call->call.argc), types.localCount) !=
+                     TypedForm::Atom) {
+      continue;
+    }
+    // The store into the register, after a coercion that keeps the value at most.
+    HeldRegister held;
+    held.makerCall = entries[i].instruction.offset;
+    std::size_t s = i + 1;
+    if (entries[s].instruction.opcode == Opcode::Coerce) {
+      const VerifiedInstruction* coerce = verified(s);
+      if (coerce == nullptr || !coerce->coerceKeepsValue || entries[s].branchTarget) continue;
+      held.store.push_back(entries[s].instruction.offset);
+      ++s;
+    }
+    if (s >= entries.size() || entries[s].branchTarget || verified(s) == nullptr) continue;
+    held.local = localWrite(entries[s].instruction);
+    if (held.local < 0) continue;
+    held.store.push_back(entries[s].instruction.offset);
+    std::map<std::uint32_t, std::string> fields;
+    for (std::uint32_t offset : made->offsets) fields[offset] = "h";
+    held.fieldOffsets = made->offsets;
+    held.className = made->className;
+    held.constructName = made->constructName;
+    // The run after the store: no branch target, and it ends after the first instruction that may
+    // not go on to the next.
+    std::size_t end = s + 1;
+    while (end < entries.size() && !entries[end].branchTarget && verified(end) != nullptr) {
+      const Opcode opcode = entries[end].instruction.opcode;
+      ++end;
+      if (!fallsThrough(opcode) || !branchTargets(entries[end - 1].instruction).empty()) break;
+    }
+    // Every instruction that names the register: stores outside the run, reads inside it.
+    bool holds = true;
+    for (std::size_t k = 0; k < entries.size() && holds; ++k) {
+      if (k == s) continue;
+      bool names = false;
+      forEachRegisterOperand(entries[k].instruction, [&](int r) { names = names || r == held.local; });
+      const bool reads = localRead(entries[k].instruction) == held.local;
+      const bool writes = localWrite(entries[k].instruction) == held.local;
+      if (!names && !reads && !writes) continue;
+      const bool inRun = k > s && k < end;
+      if (writes && !inRun) continue;
+      if (!reads || !inRun) {
+        holds = false;
+        continue;
+      }
+      // The read's slot k' is consumed by a field read next, or by a reading call.
+      const int slot = entries[k].stackDepth;
+      const VerifiedInstruction* next = verified(k + 1);
+      if (next != nullptr && k + 1 < end && readsNumberSlot(block, entries[k + 1].instruction, *next) &&
+          fields.count(next->slot.offset) != 0) {
+        held.reads.push_back({entries[k].instruction.offset, entries[k + 1].instruction.offset, slot, true});
+        continue;
+      }
+      std::size_t c = k + 1;
+      for (; c < end; ++c) {
+        const LaidOutInstruction& between = entries[c];
+        if (c + 1 >= entries.size()) break;
+        if (between.stackDepth >= slot + 1 && between.instruction.opcode != Opcode::Dup &&
+            unchangedStackSlots(between, entries[c + 1].stackDepth) >= slot + 1) {
+          continue;
+        }
+        break;
+      }
+      const VerifiedInstruction* consumer = c < end ? verified(c) : nullptr;
+      const std::optional<std::uint32_t> reader =
+          consumer != nullptr ? directCallee(block, entries[c].instruction, *consumer) : std::nullopt;
+      const int b = consumer != nullptr ? entries[c].stackDepth - 1 - static_cast<int>(consumer->call.argc) : 0;
+      if (!reader || slot < b || consumer->call.resultForm != TypedForm::Number ||
+          consumer->after.stack(b, types.localCount) != TypedForm::Number) {
+        holds = false;
+        continue;
+      }
+      held.reads.push_back({entries[k].instruction.offset, entries[c].instruction.offset, slot, false});
+    }
+    if (!holds || held.reads.empty()) continue;
+    // Each reading call computes its Number over the held fields; a call takes held values of one
+    // register only.
+    for (const HeldRead& read : held.reads) {
+      if (read.fieldRead) continue;
+      if (consumersTaken.count(read.consumer) != 0) holds = false;
+      const std::size_t c = static_cast<std::size_t>(layout.indexAt(read.consumer));
+      std::map<int, std::map<std::uint32_t, std::string>> heldSlots;
+      for (const HeldRead& other : held.reads) {
+        if (other.consumer == read.consumer && !other.fieldRead) heldSlots[other.slot] = fields;
+      }
+      const std::optional<std::vector<InlinedArgument>> arguments =
+          callArguments(entries[c], *verified(c), types.localCount, heldSlots);
+      if (!arguments || !readerValue(block, blockTypes, static_cast<std::uint32_t>(verified(c)->call.calleeMethod), *arguments)) {
+        holds = false;
+      }
+    }
+    if (!holds) continue;
+    for (const HeldRead& read : held.reads) {
+      if (!read.fieldRead) consumersTaken.insert(read.consumer);
+    }
+    found.push_back(std::move(held));
+  }
+  return found;
+}
+
+}  // namespace lsaotc

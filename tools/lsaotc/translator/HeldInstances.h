@@ -1,0 +1,89 @@
+#pragma once
+
+// Instances kept off the heap. A register of a typed body that takes the result of a direct call of a
+// small method that only makes a new instance from numbers (`return new Vec3(x - o.x, ...)`, of a
+// class whose constructor only stores its Number parameters into its own Number slots), and that is
+// read only by its Number fields or as an argument (the receiver included) of direct calls of small
+// methods that only compute a Number from their arguments' Number fields, never leaves the body: no
+// store, no unknown callee, no return, no capture can reach it. Such a register is "held": the maker's
+// fields are computed into C++ doubles at its call, and each read and each reading call is worked out
+// over those doubles. The instance is made only on the rare paths where its absence could be seen
+// (MethodWriterHeldInstances.cpp): an observer of calls or objects, a null argument, a class not yet
+// defined.
+//
+// The body's rules (findHeldRegisters): the maker's call is followed by the register's store (with a
+// coercion the verifier proved redundant at most); every read of the register is in the run of
+// instructions that follows the store with no branch and no branch target in it, and there is no other
+// instruction that names the register, except stores outside that run; a read is consumed either by the
+// next instruction, a Number field read of a slot the constructor stores, or by a reading call, with
+// nothing in between that reads or changes its operand-stack slot. A body with handlers or debug
+// records has none (a handler or a debugger reads registers in place).
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/lsaotc/translator/StackLayout.h"
+#include "tools/lsaotc/translator/VerifiedTypes.h"
+#include "tools/lsc/block/Block.h"
+
+namespace lsaotc {
+
+// A value an inlined callee takes for one of its parameters (0: the receiver).
+struct InlinedArgument {
+  enum class Kind : std::uint8_t { Number, Object, Held };
+  Kind kind = Kind::Number;
+  // Number: a double expression. Object: a vexcore::ScriptObject* expression, not null.
+  std::string text;
+  // Held: by slot offset, the double variable of each field.
+  std::map<std::uint32_t, std::string> fields;
+};
+
+// What a maker method's call makes: the class (found as its body finds it: the global definition of
+// className, whose slot classSlot holds the class, constructed by name constructName) and, by
+// constructor parameter, the slot offset its value goes to and the value's expression.
+struct MadeInstance {
+  std::uint32_t className = 0;
+  std::uint32_t constructName = 0;
+  BoundSlot classSlot;
+  std::vector<std::uint32_t> offsets;
+  std::vector<std::string> values;
+};
+
+// The Number a reading method computes from arguments, as C++; none when its body is not one, or
+// reads a field of a held argument that the argument does not keep.
+[[nodiscard]] std::optional<std::string> readerValue(const lsc::block::Block& block, const VerifiedBlock& types,
+                                                     std::uint32_t method, const std::vector<InlinedArgument>& arguments);
+
+// What a maker method makes from arguments; none when its body is not one.
+[[nodiscard]] std::optional<MadeInstance> madeInstance(const lsc::block::Block& block, const VerifiedBlock& types,
+                                                       std::uint32_t method, const std::vector<InlinedArgument>& arguments);
+
+// A read of a held register (the get_local at code offset read): the field read that consumes it
+// (consumer: the next instruction), or the reading call (consumer's code offset) that takes it in
+// operand-stack slot `slot`.
+struct HeldRead {
+  std::uint32_t read = 0;
+  std::uint32_t consumer = 0;
+  int slot = 0;
+  bool fieldRead = false;
+};
+
+struct HeldRegister {
+  int local = 0;
+  std::uint32_t makerCall = 0;             // the call of the maker method
+  std::vector<std::uint32_t> store;        // the coercion (if any) and the store after it
+  std::vector<std::uint32_t> fieldOffsets;  // the slots the constructor stores, by its parameter
+  std::uint32_t className = 0;              // as in MadeInstance
+  std::uint32_t constructName = 0;
+  std::vector<HeldRead> reads;
+};
+
+// The held registers of a typed body (see above); blockTypes: the verifier's record of every method.
+[[nodiscard]] std::vector<HeldRegister> findHeldRegisters(const lsc::block::Block& block, const VerifiedBlock& blockTypes,
+                                                          const lsc::block::MethodBody& body, const StackLayout& layout,
+                                                          const VerifiedMethod& types);
+
+}  // namespace lsaotc

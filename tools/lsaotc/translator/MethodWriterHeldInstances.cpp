@@ -1,0 +1,150 @@
+// The held form of a typed body's held registers (HeldInstances.h): the maker's fields in doubles,
+// its reads and reading calls worked out over them, and the instance made only where its absence
+// could be seen.
+
+#include <set>
+
+#include "tools/lsaotc/translator/MethodWriter.h"
+
+namespace lsaotc {
+
+using lsc::block::Instruction;
+
+void MethodWriter::findHeldInstances() {
+  if (blockTypes_ == nullptr || hasHandlers_) return;
+  held_ = findHeldRegisters(block_, *blockTypes_, body_, layout_, *types_);
+  for (std::size_t h = 0; h < held_.size(); ++h) {
+    const HeldRegister& held = held_[h];
+    heldMakers_[held.makerCall] = h;
+    // The store and the reads leave nothing: the register's value lives in its fields' doubles.
+    for (const std::uint32_t store : held.store) madeAlready_.insert(store);
+    for (const HeldRead& read : held.reads) {
+      madeAlready_.insert(read.read);
+      if (read.fieldRead) {
+        heldFieldReads_[read.consumer] = h;
+      } else {
+        heldConsumers_[read.consumer].emplace_back(h, read.slot);
+      }
+    }
+  }
+}
+
+bool MethodWriter::heldInstruction(const LaidOutInstruction& entry) {
+  const std::uint32_t offset = entry.instruction.offset;
+  if (const auto maker = heldMakers_.find(offset); maker != heldMakers_.end()) {
+    heldMakerCall(entry, held_[maker->second]);
+    return true;
+  }
+  if (const auto read = heldFieldReads_.find(offset); read != heldFieldReads_.end()) {
+    const int t = entry.stackDepth - 1;
+    line(sv(t, after(t)) + " = " +
+         convertText(heldField(held_[read->second].local, current_->slot.offset), TypedForm::Number, after(t)) + ";");
+    return true;
+  }
+  if (heldConsumers_.count(offset) != 0) {
+    heldReadingCall(entry);
+    return true;
+  }
+  return false;
+}
+
+void MethodWriter::ordinaryCall(const LaidOutInstruction& entry) {
+  if (boundCall(entry)) return;
+  std::string unused;
+  (void)boxedInstruction(entry, unused);
+}
+
+void MethodWriter::heldMakerCall(const LaidOutInstruction& entry, const HeldRegister& held) {
+  const int d = entry.stackDepth;
+  const int b = d - 1 - static_cast<int>(current_->call.argc);
+  // The arguments as they are; objects tested first (a null one takes the call, which reports it).
+  std::vector<InlinedArgument> arguments;
+  std::string test = "vexcore::aot::typed::unwatched(vm)";
+  for (int i = b; i < d; ++i) {
+    InlinedArgument argument;
+    if (before(i) == TypedForm::Number) {
+      argument.text = sv(i, TypedForm::Number);
+    } else {
+      const std::string atom = sv(i, TypedForm::Atom);
+      argument.kind = InlinedArgument::Kind::Object;
+      argument.text = "vexcore::atomObject(" + atom + ")";
+      test += " && vexcore::isObjectAtom(" + atom + ")";
+    }
+    arguments.push_back(std::move(argument));
+  }
+  const std::optional<MadeInstance> made =
+      madeInstance(block_, *blockTypes_, static_cast<std::uint32_t>(current_->call.calleeMethod), arguments);
+  // The class must be defined, as the maker's construction needs it (else it reports that).
+  const std::string definition = "vexcore::atomObject(vexcore::aot::findDef(st, " + num(made->className) + "))";
+  test += " && vexcore::isObjectAtom(" +
+          convertText(slotRead(definition, made->classSlot), slotReadForm(made->classSlot), TypedForm::Atom) + ")";
+  // The register holds the instance only when one was made (the rare path), for the reading calls
+  // that need it: they pass that one, never a second.
+  const std::string instance = rv(held.local, TypedForm::Atom);
+  line("if (" + test + ") [[likely]] {");
+  for (std::size_t k = 0; k < made->values.size(); ++k) {
+    line("  " + heldField(held.local, made->offsets[k]) + " = " + made->values[k] + ";");
+  }
+  line("  " + instance + " = vexcore::kUndefinedAtom;");
+  line("} else {");
+  ordinaryCall(entry);
+  line("  " + instance + " = " + sv(b, TypedForm::Atom) + ";");
+  for (const std::uint32_t field : held.fieldOffsets) {
+    line("  " + heldField(held.local, field) + " = vexcore::aot::typed::readNumberField(vexcore::atomObject(" + instance +
+         "), " + num(field) + ");");
+  }
+  line("}");
+}
+
+void MethodWriter::heldReadingCall(const LaidOutInstruction& entry) {
+  const int d = entry.stackDepth;
+  const int b = d - 1 - static_cast<int>(current_->call.argc);
+  std::map<int, std::size_t> heldSlots;  // by operand-stack slot: held_ index
+  for (const auto& [h, slot] : heldConsumers_.at(entry.instruction.offset)) heldSlots[slot] = h;
+  std::vector<InlinedArgument> arguments;
+  std::string test = "vexcore::aot::typed::unwatched(vm)";
+  for (int i = b; i < d; ++i) {
+    InlinedArgument argument;
+    if (const auto held = heldSlots.find(i); held != heldSlots.end()) {
+      argument.kind = InlinedArgument::Kind::Held;
+      for (const std::uint32_t field : held_[held->second].fieldOffsets) {
+        argument.fields[field] = heldField(held_[held->second].local, field);
+      }
+    } else if (before(i) == TypedForm::Number) {
+      argument.text = sv(i, TypedForm::Number);
+    } else {
+      const std::string atom = sv(i, TypedForm::Atom);
+      argument.kind = InlinedArgument::Kind::Object;
+      argument.text = "vexcore::atomObject(" + atom + ")";
+      test += " && vexcore::isObjectAtom(" + atom + ")";
+    }
+    arguments.push_back(std::move(argument));
+  }
+  const std::optional<std::string> value =
+      readerValue(block_, *blockTypes_, static_cast<std::uint32_t>(current_->call.calleeMethod), arguments);
+  line("if (" + test + ") [[likely]] {");
+  line("  " + sv(b, after(b)) + " = " + convertText(*value, TypedForm::Number, after(b)) + ";");
+  line("} else {");
+  // The held instance, made once (unless the maker's call made it), as the maker would have made
+  // it, for every slot that passes it; then the call itself.
+  std::set<std::size_t> made;
+  for (const auto& [slot, h] : heldSlots) {
+    const HeldRegister& held = held_[h];
+    const std::string instance = rv(held.local, TypedForm::Atom);
+    if (made.insert(h).second) {
+      std::string passed = "vexcore::aot::findDef(st, " + num(held.className) + ")";
+      for (const std::uint32_t field : held.fieldOffsets) {
+        passed += ", vexcore::aot::typed::boxNumber(st, " + heldField(held.local, field) + ")";
+      }
+      line("  if (!vexcore::isObjectAtom(" + instance + ")) { vexcore::Atom passed[" +
+           num(static_cast<std::int64_t>(held.fieldOffsets.size() + 1)) + "] = {" + passed + "}; " + instance +
+           " = vexcore::aot::callProperty(st, " + num(held.constructName) + ", passed, 0, " +
+           num(static_cast<std::int64_t>(held.fieldOffsets.size())) + ", vexcore::aot::CallKind::kConstructProp); }");
+    }
+    line("  " + sv(slot, TypedForm::Atom) + " = " + instance + ";");
+  }
+  ordinaryCall(entry);
+  line("}");
+}
+
+}  // namespace lsaotc
