@@ -2,8 +2,9 @@
 // read them, which compiled code keeps off the heap, beside the same instances escaping by every
 // route (stored in a field, in a Vector, passed to a callee that keeps them, returned, captured by a
 // closure, compared, read by a method a subclass overrides): each escaping one keeps its identity and
-// fields. A null argument of the maker or of a reading method reports the interpreter's error; while
-// the sampler runs, the instance is made and sampled as the interpreter makes it.
+// fields. A maker's int parameter converts its Number argument; a null argument of the maker or of a
+// reading method reports the interpreter's error; while the sampler runs, the instance is made and
+// sampled as the interpreter makes it.
 import lumio.sampler.*;
 
 class Vec3 {
@@ -17,6 +18,7 @@ class Vec3 {
   }
   public function minus(o:Vec3):Vec3 { return new Vec3(x - o.x, y - o.y, z - o.z); }
   public function scaled(s:Number):Vec3 { return new Vec3(x * s, y * s, -z / s); }
+  public function shifted(n:int):Vec3 { return new Vec3(x + n, y, z); }
   public function dot(o:Vec3):Number { return x * o.x + y * o.y + z * o.z; }
   public function weight():Number { return x + 2; }
   public function text():String { return "(" + x + ", " + y + ", " + z + ")"; }
@@ -53,6 +55,12 @@ function held(a:Vec3, b:Vec3, direction:Vec3):Number {
 function scaledHeld(v:Vec3, s:Number):String {
   var scaled:Vec3 = v.scaled(s);
   return scaled.x + " " + scaled.y + " " + scaled.z + " " + (1 / scaled.z) + " " + scaled.dot(scaled);
+}
+
+// A maker's int parameter takes the Number argument converted (not held as it is).
+function shiftedBy(v:Vec3, n:Number):Number {
+  var shifted:Vec3 = v.shifted(n);
+  return shifted.x * 100 + shifted.dot(shifted);
 }
 
 function storedInField(a:Vec3, b:Vec3):Boolean {
@@ -103,6 +111,7 @@ function asText(a:Vec3, b:Vec3):String {
 
 trace("held", held(a, b, direction), held(b, a, direction));
 trace("scaled", scaledHeld(a, 2), scaledHeld(new Vec3(0, 1, 0), 3), scaledHeld(a, 0));
+trace("shifted", shiftedBy(a, 2.75), shiftedBy(a, -1.5));
 trace("field", storedInField(a, b), holder.kept.text());
 trace("vector", storedInVector(a, b), holder.list.length, holder.list[0].text());
 trace("keeper", passedToKeeper(a, b), holder.kept.text());

@@ -272,6 +272,11 @@ namespace {
   std::vector<InlinedArgument> arguments;
   for (int i = b; i < d; ++i) {
     InlinedArgument argument;
+    // A parameter takes its argument as it is: a Number as a Number, an object as an object (a
+    // conversion on the way, such as a Number to an int parameter, leaves the call alone).
+    const TypedForm parameter = i == b ? TypedForm::Atom : v.call.params.at(static_cast<std::size_t>(i - b - 1));
+    const TypedForm form = v.before.stack(i, localCount);
+    if (parameter != (heldSlots.count(i) != 0 ? TypedForm::Atom : form)) return std::nullopt;
     if (const auto held = heldSlots.find(i); held != heldSlots.end()) {
       argument.kind = InlinedArgument::Kind::Held;
       argument.fields = held->second;
