@@ -306,6 +306,11 @@ class MethodWriter {
   // A reading call that takes held values: computed inline over their fields, or, on the rare path,
   // the call itself on an instance made of them.
   void heldReadingCall(const LaidOutInstruction& entry);
+  // The arguments in stack slots [b, d) of a maker or reading call, the held ones (by slot: held_
+  // index) as their fields; test: the condition of the inline form (nothing watches, no object
+  // argument is null).
+  [[nodiscard]] std::vector<InlinedArgument> heldCallArguments(int b, int d, const std::map<int, std::size_t>& heldSlots,
+                                                               std::string& test);
   // The ordinary code of a bound call instruction (its typed form, else its simple form).
   void ordinaryCall(const LaidOutInstruction& entry);
   // The double variable of a held register's field at slot offset.

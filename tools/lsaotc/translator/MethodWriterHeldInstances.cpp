@@ -54,15 +54,19 @@ void MethodWriter::ordinaryCall(const LaidOutInstruction& entry) {
   (void)boxedInstruction(entry, unused);
 }
 
-void MethodWriter::heldMakerCall(const LaidOutInstruction& entry, const HeldRegister& held) {
-  const int d = entry.stackDepth;
-  const int b = d - 1 - static_cast<int>(current_->call.argc);
+std::vector<InlinedArgument> MethodWriter::heldCallArguments(int b, int d, const std::map<int, std::size_t>& heldSlots,
+                                                            std::string& test) {
   // The arguments as they are; objects tested first (a null one takes the call, which reports it).
   std::vector<InlinedArgument> arguments;
-  std::string test = "vexcore::aot::typed::unwatched(vm)";
+  test = "vexcore::aot::typed::unwatched(vm)";
   for (int i = b; i < d; ++i) {
     InlinedArgument argument;
-    if (before(i) == TypedForm::Number) {
+    if (const auto held = heldSlots.find(i); held != heldSlots.end()) {
+      argument.kind = InlinedArgument::Kind::Held;
+      for (const std::uint32_t field : held_[held->second].fieldOffsets) {
+        argument.fields[field] = heldField(held_[held->second].local, field);
+      }
+    } else if (before(i) == TypedForm::Number) {
       argument.text = sv(i, TypedForm::Number);
     } else {
       const std::string atom = sv(i, TypedForm::Atom);
@@ -72,6 +76,14 @@ void MethodWriter::heldMakerCall(const LaidOutInstruction& entry, const HeldRegi
     }
     arguments.push_back(std::move(argument));
   }
+  return arguments;
+}
+
+void MethodWriter::heldMakerCall(const LaidOutInstruction& entry, const HeldRegister& held) {
+  const int d = entry.stackDepth;
+  const int b = d - 1 - static_cast<int>(current_->call.argc);
+  std::string test;
+  const std::vector<InlinedArgument> arguments = heldCallArguments(b, d, {}, test);
   const std::optional<MadeInstance> made =
       madeInstance(block_, *blockTypes_, static_cast<std::uint32_t>(current_->call.calleeMethod), arguments);
   // The class must be defined, as the maker's construction needs it (else it reports that).
@@ -101,25 +113,8 @@ void MethodWriter::heldReadingCall(const LaidOutInstruction& entry) {
   const int b = d - 1 - static_cast<int>(current_->call.argc);
   std::map<int, std::size_t> heldSlots;  // by operand-stack slot: held_ index
   for (const auto& [h, slot] : heldConsumers_.at(entry.instruction.offset)) heldSlots[slot] = h;
-  std::vector<InlinedArgument> arguments;
-  std::string test = "vexcore::aot::typed::unwatched(vm)";
-  for (int i = b; i < d; ++i) {
-    InlinedArgument argument;
-    if (const auto held = heldSlots.find(i); held != heldSlots.end()) {
-      argument.kind = InlinedArgument::Kind::Held;
-      for (const std::uint32_t field : held_[held->second].fieldOffsets) {
-        argument.fields[field] = heldField(held_[held->second].local, field);
-      }
-    } else if (before(i) == TypedForm::Number) {
-      argument.text = sv(i, TypedForm::Number);
-    } else {
-      const std::string atom = sv(i, TypedForm::Atom);
-      argument.kind = InlinedArgument::Kind::Object;
-      argument.text = "vexcore::atomObject(" + atom + ")";
-      test += " && vexcore::isObjectAtom(" + atom + ")";
-    }
-    arguments.push_back(std::move(argument));
-  }
+  std::string test;
+  const std::vector<InlinedArgument> arguments = heldCallArguments(b, d, heldSlots, test);
   const std::optional<std::string> value =
       readerValue(block_, *blockTypes_, static_cast<std::uint32_t>(current_->call.calleeMethod), arguments);
   line("if (" + test + ") [[likely]] {");
