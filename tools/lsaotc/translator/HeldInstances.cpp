@@ -263,7 +263,8 @@ namespace {
 }
 
 // The arguments of the call at layout entry as its slots hold them: Number values, objects, and the
-// held values of the slots given (by slot, the fields).
+// held values of the slots given (by slot, the fields). Their texts stand in for the real ones: here
+// only whether the callee's inline form takes them matters.
 [[nodiscard]] std::optional<std::vector<InlinedArgument>> callArguments(
     const LaidOutInstruction& entry, const VerifiedInstruction& v, int localCount,
     const std::map<int, std::map<std::uint32_t, std::string>>& heldSlots) {
