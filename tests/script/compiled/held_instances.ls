@@ -1,10 +1,10 @@
-// Instances made by a small method and read only through their Number fields and methods that only
-// read them, which compiled code keeps off the heap, beside the same instances escaping by every
-// route (stored in a field, in a Vector, passed to a callee that keeps them, returned, captured by a
-// closure, compared, read by a method a subclass overrides): each escaping one keeps its identity and
-// fields. A maker's int parameter converts its Number argument; a null argument of the maker or of a
-// reading method reports the interpreter's error; while the sampler runs, the instance is made and
-// sampled as the interpreter makes it.
+// Instances made by a small method or by the body itself and read only through their Number fields
+// and methods that only read them, which compiled code keeps off the heap, beside the same
+// instances escaping by every route (stored in a field, in a Vector, passed to a callee that keeps
+// them, returned, captured by a closure, compared, read by a method a subclass overrides): each
+// escaping one keeps its identity and fields. A maker's int parameter converts its Number argument;
+// a null argument of the maker or of a reading method reports the interpreter's error; while the
+// sampler runs, the instance is made and sampled as the interpreter makes it.
 import lumio.sampler.*;
 
 class Vec3 {
@@ -63,6 +63,18 @@ function shiftedBy(v:Vec3, n:Number):Number {
   return shifted.x * 100 + shifted.dot(shifted);
 }
 
+// Made by the body itself from ints and Numbers: held when read only by fields and readers.
+function constructedHeld(n:int, b:Vec3):Number {
+  var v:Vec3 = new Vec3(n, 0.5, -n);
+  return v.x + v.y * 10 + v.dot(v) + b.dot(v);
+}
+
+function constructedKept(n:int):Boolean {
+  var v:Vec3 = new Vec3(n, 0.5, -n);
+  holder.kept = v;
+  return holder.kept === v && v.z == -n && holder.kept.dot(v) == v.dot(v);
+}
+
 function storedInField(a:Vec3, b:Vec3):Boolean {
   var offset:Vec3 = a.minus(b);
   var square:Number = offset.dot(offset);
@@ -112,6 +124,7 @@ function asText(a:Vec3, b:Vec3):String {
 trace("held", held(a, b, direction), held(b, a, direction));
 trace("scaled", scaledHeld(a, 2), scaledHeld(new Vec3(0, 1, 0), 3), scaledHeld(a, 0));
 trace("shifted", shiftedBy(a, 2.75), shiftedBy(a, -1.5));
+trace("constructed", constructedHeld(3, b), constructedHeld(-7, b), constructedKept(4), holder.kept.text());
 trace("field", storedInField(a, b), holder.kept.text());
 trace("vector", storedInVector(a, b), holder.list.length, holder.list[0].text());
 trace("keeper", passedToKeeper(a, b), holder.kept.text());
@@ -131,6 +144,11 @@ for each (var pair:Array in [[null, b, direction], [a, null, direction], [a, b, 
     trace("null error", e.errorID);
   }
 }
+try {
+  trace("null", constructedHeld(1, null));
+} catch (e:TypeError) {
+  trace("null error", e.errorID);
+}
 
 // Many in a loop, with collections running between them.
 var sum:Number = 0;
@@ -140,7 +158,7 @@ trace("loop", sum);
 // While sampling, every instance is made and announced as the interpreter makes it.
 clearSamples();
 startSampling();
-var sampledSum:Number = held(a, b, direction) + held(b, a, direction);
+var sampledSum:Number = held(a, b, direction) + held(b, a, direction) + constructedHeld(2, b);
 pauseSampling();
 var vectors:int = 0;
 for each (var sample:Sample in getSamples()) {

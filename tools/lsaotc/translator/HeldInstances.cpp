@@ -275,13 +275,15 @@ namespace {
     InlinedArgument argument;
     // A parameter takes its argument as it is: a Number as a Number, an object as an object (a
     // conversion on the way, such as a Number to an int parameter, leaves the call alone).
+    // An int or uint becomes a Number exactly, as the call converts it.
     const TypedForm parameter = i == b ? TypedForm::Atom : v.call.params.at(static_cast<std::size_t>(i - b - 1));
-    const TypedForm form = v.before.stack(i, localCount);
-    if (parameter != (heldSlots.count(i) != 0 ? TypedForm::Atom : form)) return std::nullopt;
+    const TypedForm given = v.before.stack(i, localCount);
+    const TypedForm form = heldSlots.count(i) != 0 ? TypedForm::Atom : isNumeric(given) ? TypedForm::Number : given;
+    if (parameter != form) return std::nullopt;
     if (const auto held = heldSlots.find(i); held != heldSlots.end()) {
       argument.kind = InlinedArgument::Kind::Held;
       argument.fields = held->second;
-    } else if (v.before.stack(i, localCount) == TypedForm::Number) {
+    } else if (form == TypedForm::Number) {
       argument.kind = InlinedArgument::Kind::Number;
       argument.text = "a";
     } else if (v.before.stack(i, localCount) == TypedForm::Atom) {
@@ -293,6 +295,28 @@ namespace {
     arguments.push_back(std::move(argument));
   }
   return arguments;
+}
+
+// The slot offsets, by constructor parameter, of a constructprop of the body itself whose class's
+// constructor only stores its Number parameters (constructorStores) and that passes each a Number as
+// it is; none for any other instruction.
+[[nodiscard]] std::optional<std::vector<std::uint32_t>> constructedFields(const lsc::block::Block& block,
+                                                                         const VerifiedBlock& types,
+                                                                         const LaidOutInstruction& entry,
+                                                                         const VerifiedInstruction& v, int localCount) {
+  const Instruction& in = entry.instruction;
+  if (in.opcode != Opcode::ConstructProp || !v.hasConstruct || runtimeParts(block, in) != 0) return std::nullopt;
+  const BoundCall& constructor = v.construct.constructor;
+  const int argc = static_cast<int>(in.operands[1]);
+  const int b = entry.stackDepth - 1 - argc;
+  if (b < 0 || constructor.argc != static_cast<std::uint32_t>(argc) || v.before.stack(b, localCount) != TypedForm::Atom ||
+      v.after.stack(b, localCount) != TypedForm::Atom) {
+    return std::nullopt;
+  }
+  for (int i = b + 1; i <= b + argc; ++i) {
+    if (!isNumeric(v.before.stack(i, localCount))) return std::nullopt;
+  }
+  return constructorStores(block, types, constructor);
 }
 
 }  // namespace
@@ -311,18 +335,30 @@ std::vector<HeldRegister> findHeldRegisters(const lsc::block::Block& block, cons
   for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
     const VerifiedInstruction* call = verified(i);
     if (call == nullptr) continue;
-    const std::optional<std::uint32_t> maker = directCallee(block, entries[i].instruction, *call);
-    if (!maker) continue;
-    const std::optional<std::vector<InlinedArgument>> makerArguments = callArguments(entries[i], *call, types.localCount, {});
-    if (!makerArguments) continue;
-    const std::optional<MadeInstance> made = madeInstance(block, blockTypes, *maker, *makerArguments);
-    if (!made || call->after.stack(entries[i].stackDepth - 1 - static_cast<int>(call->call.argc), types.localCount) !=
-                     TypedForm::Atom) {
+    // The maker: a call of a maker method, or a construction of the body's own.
+    HeldRegister held;
+    held.makerCall = entries[i].instruction.offset;
+    if (const std::optional<std::uint32_t> maker = directCallee(block, entries[i].instruction, *call)) {
+      const std::optional<std::vector<InlinedArgument>> makerArguments =
+          callArguments(entries[i], *call, types.localCount, {});
+      if (!makerArguments) continue;
+      const std::optional<MadeInstance> made = madeInstance(block, blockTypes, *maker, *makerArguments);
+      if (!made || call->after.stack(entries[i].stackDepth - 1 - static_cast<int>(call->call.argc), types.localCount) !=
+                       TypedForm::Atom) {
+        continue;
+      }
+      held.fieldOffsets = made->offsets;
+      held.className = made->className;
+      held.constructName = made->constructName;
+    } else if (const std::optional<std::vector<std::uint32_t>> constructed =
+                   constructedFields(block, blockTypes, entries[i], *call, types.localCount)) {
+      held.constructs = true;
+      held.fieldOffsets = *constructed;
+      held.constructName = static_cast<std::uint32_t>(entries[i].instruction.operands[0]);
+    } else {
       continue;
     }
     // The store into the register, after a coercion that keeps the value at most.
-    HeldRegister held;
-    held.makerCall = entries[i].instruction.offset;
     std::size_t s = i + 1;
     if (entries[s].instruction.opcode == Opcode::Coerce) {
       const VerifiedInstruction* coerce = verified(s);
@@ -335,10 +371,7 @@ std::vector<HeldRegister> findHeldRegisters(const lsc::block::Block& block, cons
     if (held.local < 0) continue;
     held.store.push_back(entries[s].instruction.offset);
     std::map<std::uint32_t, std::string> fields;
-    for (std::uint32_t offset : made->offsets) fields[offset] = "h";
-    held.fieldOffsets = made->offsets;
-    held.className = made->className;
-    held.constructName = made->constructName;
+    for (std::uint32_t offset : held.fieldOffsets) fields[offset] = "h";
     // The run after the store: no branch target, and it ends after the first instruction that may
     // not go on to the next.
     std::size_t end = s + 1;

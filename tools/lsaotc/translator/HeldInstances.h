@@ -2,21 +2,21 @@
 
 // Instances kept off the heap. A register of a typed body that takes the result of a direct call of a
 // small method that only makes a new instance from numbers (`return new Vec3(x - o.x, ...)`, of a
-// class whose constructor only stores its Number parameters into its own Number slots), and that is
-// read only by its Number fields or as an argument (the receiver included) of direct calls of small
-// methods that only compute a Number from their arguments' Number fields, never leaves the body: no
-// store, no unknown callee, no return, no capture can reach it. Such a register is "held": the maker's
-// fields are computed into C++ doubles at its call, and each read and each reading call is worked out
-// over those doubles. The instance is made only on the rare paths where its absence could be seen
-// (MethodWriterHeldInstances.cpp): an observer of calls or objects, a null argument, a class not yet
-// defined.
+// class whose constructor only stores its Number parameters into its own Number slots), or of such a
+// construction in the body itself, and that is read only by its Number fields or as an argument (the
+// receiver included) of direct calls of small methods that only compute a Number from their arguments'
+// Number fields, never leaves the body: no store, no unknown callee, no return, no capture can reach
+// it. Such a register is "held": the maker's fields are computed into C++ doubles at its call, and
+// each read and each reading call is worked out over those doubles. The instance is made only on the
+// rare paths where its absence could be seen (MethodWriterHeldInstances.cpp): an observer of calls or
+// objects, a null argument, a class not yet defined.
 //
 // The body's rules (findHeldRegisters): the maker's call is followed by the register's store (with a
 // coercion the verifier proved redundant at most); every read of the register is in the run of
 // instructions that follows the store with no branch and no branch target in it, and there is no other
-// instruction that names the register, except stores outside that run; a read is consumed either by the
-// next instruction, a Number field read of a slot the constructor stores, or by a reading call, with
-// nothing in between that reads or changes its operand-stack slot. A body with handlers or debug
+// instruction that names the register, except stores outside that run; a read is consumed either by
+// the next instruction, a Number field read of a slot the constructor stores, or by a reading call,
+// with nothing in between that reads or changes its operand-stack slot. A body with handlers or debug
 // records has none (a handler or a debugger reads registers in place).
 
 #include <cstdint>
@@ -73,10 +73,14 @@ struct HeldRead {
 
 struct HeldRegister {
   int local = 0;
-  std::uint32_t makerCall = 0;             // the call of the maker method
+  std::uint32_t makerCall = 0;             // the call of the maker method, or the construction
+  // The maker is a constructprop of the body itself (`var v:Vec3 = new Vec3(...)`), of a class whose
+  // constructor only stores its Number parameters: its receiver, the class's scope object, is kept for
+  // the instance made on the rare path.
+  bool constructs = false;
   std::vector<std::uint32_t> store;        // the coercion (if any) and the store after it
   std::vector<std::uint32_t> fieldOffsets;  // the slots the constructor stores, by its parameter
-  std::uint32_t className = 0;              // as in MadeInstance
+  std::uint32_t className = 0;              // as in MadeInstance (a maker method's)
   std::uint32_t constructName = 0;
   std::vector<HeldRead> reads;
 };

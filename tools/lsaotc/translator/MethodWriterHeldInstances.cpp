@@ -49,7 +49,7 @@ bool MethodWriter::heldInstruction(const LaidOutInstruction& entry) {
 }
 
 void MethodWriter::ordinaryCall(const LaidOutInstruction& entry) {
-  if (boundCall(entry)) return;
+  if (entry.instruction.opcode == vexcore::Opcode::ConstructProp ? boundConstruct(entry) : boundCall(entry)) return;
   std::string unused;
   (void)boxedInstruction(entry, unused);
 }
@@ -66,8 +66,8 @@ std::vector<InlinedArgument> MethodWriter::heldCallArguments(int b, int d, const
       for (const std::uint32_t field : held_[held->second].fieldOffsets) {
         argument.fields[field] = heldField(held_[held->second].local, field);
       }
-    } else if (before(i) == TypedForm::Number) {
-      argument.text = sv(i, TypedForm::Number);
+    } else if (isNumeric(before(i))) {
+      argument.text = slotAs(i, before(i), TypedForm::Number);
     } else {
       const std::string atom = sv(i, TypedForm::Atom);
       argument.kind = InlinedArgument::Kind::Object;
@@ -81,22 +81,37 @@ std::vector<InlinedArgument> MethodWriter::heldCallArguments(int b, int d, const
 
 void MethodWriter::heldMakerCall(const LaidOutInstruction& entry, const HeldRegister& held) {
   const int d = entry.stackDepth;
-  const int b = d - 1 - static_cast<int>(current_->call.argc);
+  const int b = d - 1 - static_cast<int>(held.constructs ? entry.instruction.operands[1] : current_->call.argc);
   std::string test;
-  const std::vector<InlinedArgument> arguments = heldCallArguments(b, d, {}, test);
-  const std::optional<MadeInstance> made =
-      madeInstance(block_, *blockTypes_, static_cast<std::uint32_t>(current_->call.calleeMethod), arguments);
-  // The class must be defined, as the maker's construction needs it (else it reports that).
-  const std::string definition = "vexcore::atomObject(vexcore::aot::findDef(st, " + num(made->className) + "))";
-  test += " && vexcore::isObjectAtom(" +
-          convertText(slotRead(definition, made->classSlot), slotReadForm(made->classSlot), TypedForm::Atom) + ")";
+  std::vector<std::string> values;
+  if (held.constructs) {
+    // The construction's own arguments, once its receiver holds the class (else the construction
+    // reports what it holds); the receiver is kept for an instance made later.
+    const std::string receiver = sv(b, TypedForm::Atom);
+    const BoundSlot& classSlot = current_->construct.classSlot;
+    test = "vexcore::aot::typed::unwatched(vm) && vexcore::isObjectAtom(" + receiver + ") && vexcore::isObjectAtom(" +
+           convertText(slotRead("vexcore::atomObject(" + receiver + ")", classSlot), slotReadForm(classSlot), TypedForm::Atom) +
+           ")";
+    for (int i = b + 1; i < d; ++i) values.push_back(slotAs(i, before(i), TypedForm::Number));
+    values.push_back(receiver);
+  } else {
+    const std::vector<InlinedArgument> arguments = heldCallArguments(b, d, {}, test);
+    const std::optional<MadeInstance> made =
+        madeInstance(block_, *blockTypes_, static_cast<std::uint32_t>(current_->call.calleeMethod), arguments);
+    // The class must be defined, as the maker's construction needs it (else it reports that).
+    const std::string definition = "vexcore::atomObject(vexcore::aot::findDef(st, " + num(made->className) + "))";
+    test += " && vexcore::isObjectAtom(" +
+            convertText(slotRead(definition, made->classSlot), slotReadForm(made->classSlot), TypedForm::Atom) + ")";
+    values = made->values;
+  }
   // The register holds the instance only when one was made (the rare path), for the reading calls
   // that need it: they pass that one, never a second.
   const std::string instance = rv(held.local, TypedForm::Atom);
   line("if (" + test + ") [[likely]] {");
-  for (std::size_t k = 0; k < made->values.size(); ++k) {
-    line("  " + heldField(held.local, made->offsets[k]) + " = " + made->values[k] + ";");
+  for (std::size_t k = 0; k < held.fieldOffsets.size(); ++k) {
+    line("  " + heldField(held.local, held.fieldOffsets[k]) + " = " + values[k] + ";");
   }
+  if (held.constructs) line("  " + vars_.heldReceiver(held.local) + " = " + values.back() + ";");
   line("  " + instance + " = vexcore::kUndefinedAtom;");
   line("} else {");
   ordinaryCall(entry);
@@ -127,7 +142,8 @@ void MethodWriter::heldReadingCall(const LaidOutInstruction& entry) {
     const HeldRegister& held = held_[h];
     const std::string instance = rv(held.local, TypedForm::Atom);
     if (made.insert(h).second) {
-      std::string passed = "vexcore::aot::findDef(st, " + num(held.className) + ")";
+      std::string passed = held.constructs ? vars_.heldReceiver(held.local)
+                                           : "vexcore::aot::findDef(st, " + num(held.className) + ")";
       for (const std::uint32_t field : held.fieldOffsets) {
         passed += ", vexcore::aot::typed::boxNumber(st, " + heldField(held.local, field) + ")";
       }

@@ -34,6 +34,9 @@ struct Case {
 const Case kCases[] = {
     {"fields and readers", "var t:V = a.minus(b); return t.x + t.dot(b) + b.dot(t) + t.dot(t);", true},
     {"a reader's other argument", "var t:V = a.minus(b); return t.dot(a.minus(b));", true},
+    {"constructed in the body", "var t:V = new V(n, 1); return t.x + t.dot(b);", true},
+    {"constructed and stored", "var t:V = new V(n, 1); k.kept = t; return t.x;", false},
+    {"constructed from a String", "var t:V = new V(Number(String(n)), 1); return t.x;", true},
     {"stored in a field", "var t:V = a.minus(b); k.kept = t; return t.x;", false},
     {"passed to a non-reader", "var t:V = a.minus(b); return Number(t.text().length);", false},
     {"read by a function", "var t:V = a.minus(b); return measure(t);", true},
