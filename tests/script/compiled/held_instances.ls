@@ -2,7 +2,9 @@
 // and methods that only read them, which compiled code keeps off the heap, beside the same
 // instances escaping by every route (stored in a field, in a Vector, passed to a callee that keeps
 // them, returned, captured by a closure, compared, read by a method a subclass overrides): each
-// escaping one keeps its identity and fields. A maker's int parameter converts its Number argument;
+// escaping one keeps its identity and fields. A maker's result taken straight by a reading method or
+// by another maker is held too; the other maker's instance, made from the fields it computes, is a
+// new one each time and takes its class's slot defaults. A maker's int parameter converts its Number argument;
 // a null argument of the maker or of a reading method reports the interpreter's error; while the
 // sampler runs, the instance is made and sampled as the interpreter makes it.
 import lumio.sampler.*;
@@ -27,6 +29,15 @@ class Vec3 {
 class Heavier extends Vec3 {
   public function Heavier(x:Number, y:Number, z:Number) { super(x, y, z); }
   override public function weight():Number { return x + 20; }
+}
+
+class Tagged {
+  public var x:Number;
+  public var tag:String = "tagged";
+  public var count:int = 7;
+  public function Tagged(x:Number) { this.x = x; }
+  public function plus(o:Tagged):Tagged { return new Tagged(x + o.x); }
+  public function half():Tagged { return new Tagged(x / 2); }
 }
 
 class Holder {
@@ -121,6 +132,11 @@ function asText(a:Vec3, b:Vec3):String {
   return offset.text();
 }
 
+// Temporaries: read by a reading method, or taken by a maker whose instance goes on.
+function temporaryRead(a:Vec3, b:Vec3):Number { return a.minus(b).dot(b) + new Vec3(1, 2, 3).dot(a); }
+function towards(a:Vec3, b:Vec3, s:Number):Vec3 { return a.minus(b.scaled(s)); }
+function taggedSum(t:Tagged, u:Tagged):Tagged { return t.plus(u.half()); }
+
 trace("held", held(a, b, direction), held(b, a, direction));
 trace("scaled", scaledHeld(a, 2), scaledHeld(new Vec3(0, 1, 0), 3), scaledHeld(a, 0));
 trace("shifted", shiftedBy(a, 2.75), shiftedBy(a, -1.5));
@@ -136,10 +152,20 @@ trace("compared", compared(a, b));
 trace("overridden", overriddenReader(a, b), overriddenReader(new Heavier(5, 0, 0), b));
 trace("text", asText(a, b));
 
+trace("temporary", temporaryRead(a, b), towards(a, b, 2).text(), towards(a, b, 0).text(),
+      towards(a, b, 2) === towards(a, b, 2), holder.keep(towards(b, a, -1)) === holder.kept, holder.kept.text());
+var tagged:Tagged = taggedSum(new Tagged(3), new Tagged(5));
+trace("temporary defaults", tagged.x, tagged.tag, tagged.count, tagged === taggedSum(new Tagged(3), new Tagged(5)));
+
 // A null argument: the maker's or the reading method's error, as the call reports it.
 for each (var pair:Array in [[null, b, direction], [a, null, direction], [a, b, null]]) {
   try {
     trace("null", held(pair[0], pair[1], pair[2]));
+  } catch (e:TypeError) {
+    trace("null error", e.errorID);
+  }
+  try {
+    trace("null", towards(pair[0], pair[1], 1).text());
   } catch (e:TypeError) {
     trace("null error", e.errorID);
   }
@@ -158,7 +184,7 @@ trace("loop", sum);
 // While sampling, every instance is made and announced as the interpreter makes it.
 clearSamples();
 startSampling();
-var sampledSum:Number = held(a, b, direction) + held(b, a, direction) + constructedHeld(2, b);
+var sampledSum:Number = held(a, b, direction) + held(b, a, direction) + constructedHeld(2, b) + towards(a, b, 2).x;
 pauseSampling();
 var vectors:int = 0;
 for each (var sample:Sample in getSamples()) {

@@ -237,6 +237,7 @@ std::optional<MadeInstance> madeInstance(const lsc::block::Block& block, const V
   made.constructName = static_cast<std::uint32_t>(construct.operands[0]);
   made.classSlot = v.construct.classSlot;
   made.offsets = *offsets;
+  made.storesDefaultsFirst = v.construct.storesDefaultsFirst;
   for (std::size_t k = 1; k < stack.size(); ++k) {
     if (stack[k].kind == StackValue::Kind::Number) {
       made.values.push_back(stack[k].number);
@@ -331,22 +332,52 @@ std::vector<HeldRegister> findHeldRegisters(const lsc::block::Block& block, cons
     const auto it = types.instructions.find(entries[i].instruction.offset);
     return it != types.instructions.end() && it->second.hasAfter && entries[i].reached ? &it->second : nullptr;
   };
+  // The end of the run from index start: no branch target, and it ends after the first instruction
+  // that may not go on to the next.
+  const auto runEnd = [&](std::size_t start) {
+    std::size_t end = start;
+    while (end < entries.size() && !entries[end].branchTarget && verified(end) != nullptr) {
+      const Opcode opcode = entries[end].instruction.opcode;
+      ++end;
+      if (!fallsThrough(opcode) || !branchTargets(entries[end - 1].instruction).empty()) break;
+    }
+    return end;
+  };
+  // The index of the direct call before end that takes operand-stack slot `slot`, left by the
+  // instruction at index k, with nothing in between that reads or changes the slot, and that leaves
+  // a Number (a reading call) or an object (a making call) in its receiver's slot; none for any other.
+  const auto takingCall = [&](std::size_t k, int slot, std::size_t end) -> std::optional<std::size_t> {
+    std::size_t c = k + 1;
+    for (; c < end && c + 1 < entries.size(); ++c) {
+      const LaidOutInstruction& between = entries[c];
+      if (between.stackDepth < slot + 1 || between.instruction.opcode == Opcode::Dup ||
+          unchangedStackSlots(between, entries[c + 1].stackDepth) < slot + 1) {
+        break;
+      }
+    }
+    const VerifiedInstruction* consumer = c < end ? verified(c) : nullptr;
+    if (consumer == nullptr || !directCallee(block, entries[c].instruction, *consumer)) return std::nullopt;
+    const int b = entries[c].stackDepth - 1 - static_cast<int>(consumer->call.argc);
+    const TypedForm result = consumer->after.stack(b, types.localCount);
+    const bool reads = consumer->call.resultForm == TypedForm::Number && result == TypedForm::Number;
+    if (slot < b || (!reads && result != TypedForm::Atom)) return std::nullopt;
+    return c;
+  };
   std::set<std::uint32_t> consumersTaken;
   for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
     const VerifiedInstruction* call = verified(i);
-    if (call == nullptr) continue;
+    if (call == nullptr || consumersTaken.count(entries[i].instruction.offset) != 0) continue;
     // The maker: a call of a maker method, or a construction of the body's own.
     HeldRegister held;
     held.makerCall = entries[i].instruction.offset;
+    int resultSlot = 0;
     if (const std::optional<std::uint32_t> maker = directCallee(block, entries[i].instruction, *call)) {
       const std::optional<std::vector<InlinedArgument>> makerArguments =
           callArguments(entries[i], *call, types.localCount, {});
       if (!makerArguments) continue;
       const std::optional<MadeInstance> made = madeInstance(block, blockTypes, *maker, *makerArguments);
-      if (!made || call->after.stack(entries[i].stackDepth - 1 - static_cast<int>(call->call.argc), types.localCount) !=
-                       TypedForm::Atom) {
-        continue;
-      }
+      resultSlot = entries[i].stackDepth - 1 - static_cast<int>(call->call.argc);
+      if (!made || call->after.stack(resultSlot, types.localCount) != TypedForm::Atom) continue;
       held.fieldOffsets = made->offsets;
       held.className = made->className;
       held.constructName = made->constructName;
@@ -355,9 +386,12 @@ std::vector<HeldRegister> findHeldRegisters(const lsc::block::Block& block, cons
       held.constructs = true;
       held.fieldOffsets = *constructed;
       held.constructName = static_cast<std::uint32_t>(entries[i].instruction.operands[0]);
+      resultSlot = entries[i].stackDepth - 1 - static_cast<int>(entries[i].instruction.operands[1]);
     } else {
       continue;
     }
+    std::map<std::uint32_t, std::string> fields;
+    for (std::uint32_t offset : held.fieldOffsets) fields[offset] = "h";
     // The store into the register, after a coercion that keeps the value at most.
     std::size_t s = i + 1;
     if (entries[s].instruction.opcode == Opcode::Coerce) {
@@ -366,23 +400,25 @@ std::vector<HeldRegister> findHeldRegisters(const lsc::block::Block& block, cons
       held.store.push_back(entries[s].instruction.offset);
       ++s;
     }
-    if (s >= entries.size() || entries[s].branchTarget || verified(s) == nullptr) continue;
-    held.local = localWrite(entries[s].instruction);
-    if (held.local < 0) continue;
-    held.store.push_back(entries[s].instruction.offset);
-    std::map<std::uint32_t, std::string> fields;
-    for (std::uint32_t offset : held.fieldOffsets) fields[offset] = "h";
-    // The run after the store: no branch target, and it ends after the first instruction that may
-    // not go on to the next.
-    std::size_t end = s + 1;
-    while (end < entries.size() && !entries[end].branchTarget && verified(end) != nullptr) {
-      const Opcode opcode = entries[end].instruction.opcode;
-      ++end;
-      if (!fallsThrough(opcode) || !branchTargets(entries[end - 1].instruction).empty()) break;
+    held.local = s < entries.size() && !entries[s].branchTarget && verified(s) != nullptr
+                     ? localWrite(entries[s].instruction)
+                     : -1;
+    if (held.local < 0) {
+      // No register takes it: a temporary, when one call takes it from its slot in the run.
+      const std::optional<std::size_t> c = held.store.empty() ? takingCall(i, resultSlot, runEnd(i + 1)) : std::nullopt;
+      if (!c) continue;
+      held.temporary = true;
+      held.slot = resultSlot;
+      held.local = types.localCount + static_cast<int>(found.size());
+      held.reads.push_back({0, entries[*c].instruction.offset, resultSlot, false});
+    } else {
+      held.store.push_back(entries[s].instruction.offset);
     }
-    // Every instruction that names the register: stores outside the run, reads inside it.
+    // The run after the store, and every instruction that names the register: stores outside the
+    // run, reads inside it.
+    const std::size_t end = runEnd(s + 1);
     bool holds = true;
-    for (std::size_t k = 0; k < entries.size() && holds; ++k) {
+    for (std::size_t k = 0; k < entries.size() && holds && !held.temporary; ++k) {
       if (k == s) continue;
       bool names = false;
       forEachRegisterOperand(entries[k].instruction, [&](int r) { names = names || r == held.local; });
@@ -395,7 +431,7 @@ std::vector<HeldRegister> findHeldRegisters(const lsc::block::Block& block, cons
         holds = false;
         continue;
       }
-      // The read's slot k' is consumed by a field read next, or by a reading call.
+      // The read's slot is consumed by a field read next, or by a reading or making call.
       const int slot = entries[k].stackDepth;
       const VerifiedInstruction* next = verified(k + 1);
       if (next != nullptr && k + 1 < end && readsNumberSlot(block, entries[k + 1].instruction, *next) &&
@@ -403,30 +439,16 @@ std::vector<HeldRegister> findHeldRegisters(const lsc::block::Block& block, cons
         held.reads.push_back({entries[k].instruction.offset, entries[k + 1].instruction.offset, slot, true});
         continue;
       }
-      std::size_t c = k + 1;
-      for (; c < end; ++c) {
-        const LaidOutInstruction& between = entries[c];
-        if (c + 1 >= entries.size()) break;
-        if (between.stackDepth >= slot + 1 && between.instruction.opcode != Opcode::Dup &&
-            unchangedStackSlots(between, entries[c + 1].stackDepth) >= slot + 1) {
-          continue;
-        }
-        break;
-      }
-      const VerifiedInstruction* consumer = c < end ? verified(c) : nullptr;
-      const std::optional<std::uint32_t> reader =
-          consumer != nullptr ? directCallee(block, entries[c].instruction, *consumer) : std::nullopt;
-      const int b = consumer != nullptr ? entries[c].stackDepth - 1 - static_cast<int>(consumer->call.argc) : 0;
-      if (!reader || slot < b || consumer->call.resultForm != TypedForm::Number ||
-          consumer->after.stack(b, types.localCount) != TypedForm::Number) {
+      const std::optional<std::size_t> c = takingCall(k, slot, end);
+      if (!c) {
         holds = false;
         continue;
       }
-      held.reads.push_back({entries[k].instruction.offset, entries[c].instruction.offset, slot, false});
+      held.reads.push_back({entries[k].instruction.offset, entries[*c].instruction.offset, slot, false});
     }
     if (!holds || held.reads.empty()) continue;
-    // Each reading call computes its Number over the held fields; a call takes held values of one
-    // register only.
+    // Each call that takes held values computes its Number, or its instance's fields, over the held
+    // fields; a call takes held values of one register only.
     for (const HeldRead& read : held.reads) {
       if (read.fieldRead) continue;
       if (consumersTaken.count(read.consumer) != 0) holds = false;
@@ -435,9 +457,15 @@ std::vector<HeldRegister> findHeldRegisters(const lsc::block::Block& block, cons
       for (const HeldRead& other : held.reads) {
         if (other.consumer == read.consumer && !other.fieldRead) heldSlots[other.slot] = fields;
       }
+      const VerifiedInstruction& consumer = *verified(c);
       const std::optional<std::vector<InlinedArgument>> arguments =
-          callArguments(entries[c], *verified(c), types.localCount, heldSlots);
-      if (!arguments || !readerValue(block, blockTypes, static_cast<std::uint32_t>(verified(c)->call.calleeMethod), *arguments)) {
+          callArguments(entries[c], consumer, types.localCount, heldSlots);
+      const auto callee = static_cast<std::uint32_t>(consumer.call.calleeMethod);
+      const bool reads =
+          consumer.after.stack(entries[c].stackDepth - 1 - static_cast<int>(consumer.call.argc), types.localCount) ==
+          TypedForm::Number;
+      if (!arguments || (reads ? !readerValue(block, blockTypes, callee, *arguments)
+                               : !madeInstance(block, blockTypes, callee, *arguments))) {
         holds = false;
       }
     }

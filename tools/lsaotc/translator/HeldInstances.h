@@ -18,6 +18,11 @@
 // the next instruction, a Number field read of a slot the constructor stores, or by a reading call,
 // with nothing in between that reads or changes its operand-stack slot. A body with handlers or debug
 // records has none (a handler or a debugger reads registers in place).
+//
+// A maker's result that no register takes is held too when one reading call, or one call of a maker
+// method, takes it straight from the operand stack in the same run (`origin.add(direction.scale(t))`).
+// A maker call that takes held values and whose own result goes on is worked out inline as well: its
+// fields are computed over theirs and its instance is made from them, without a call.
 
 #include <cstdint>
 #include <map>
@@ -50,6 +55,8 @@ struct MadeInstance {
   BoundSlot classSlot;
   std::vector<std::uint32_t> offsets;
   std::vector<std::string> values;
+  // The constructor stores every slot's default itself (BoundConstruct::storesDefaultsFirst).
+  bool storesDefaultsFirst = false;
 };
 
 // The Number a reading method computes from arguments, as C++; none when its body is not one, or
@@ -61,9 +68,9 @@ struct MadeInstance {
 [[nodiscard]] std::optional<MadeInstance> madeInstance(const lsc::block::Block& block, const VerifiedBlock& types,
                                                        std::uint32_t method, const std::vector<InlinedArgument>& arguments);
 
-// A read of a held register (the get_local at code offset read): the field read that consumes it
-// (consumer: the next instruction), or the reading call (consumer's code offset) that takes it in
-// operand-stack slot `slot`.
+// A read of a held register (the get_local at code offset read; a temporary's has none): the field
+// read that consumes it (consumer: the next instruction), or the reading or making call (consumer's
+// code offset) that takes it in operand-stack slot `slot`.
 struct HeldRead {
   std::uint32_t read = 0;
   std::uint32_t consumer = 0;
@@ -72,13 +79,17 @@ struct HeldRead {
 };
 
 struct HeldRegister {
+  // The register; for a temporary (the maker's result taken from the operand stack, in stack slot
+  // `slot`), a number past the body's registers that names its variables.
   int local = 0;
+  bool temporary = false;
+  int slot = 0;
   std::uint32_t makerCall = 0;             // the call of the maker method, or the construction
   // The maker is a constructprop of the body itself (`var v:Vec3 = new Vec3(...)`), of a class whose
   // constructor only stores its Number parameters: its receiver, the class's scope object, is kept for
   // the instance made on the rare path.
   bool constructs = false;
-  std::vector<std::uint32_t> store;        // the coercion (if any) and the store after it
+  std::vector<std::uint32_t> store;        // the coercion (if any) and the store after it (none: a temporary)
   std::vector<std::uint32_t> fieldOffsets;  // the slots the constructor stores, by its parameter
   std::uint32_t className = 0;              // as in MadeInstance (a maker method's)
   std::uint32_t constructName = 0;

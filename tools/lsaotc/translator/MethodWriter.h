@@ -311,6 +311,10 @@ class MethodWriter {
   // argument is null).
   [[nodiscard]] std::vector<InlinedArgument> heldCallArguments(int b, int d, const std::map<int, std::size_t>& heldSlots,
                                                                std::string& test);
+  // The Atom that keeps a held value's instance once one is made: its register, or a temporary's slot.
+  [[nodiscard]] std::string heldInstance(const HeldRegister& held);
+  // The class a maker's construction finds by name, as an Atom expression (an object once defined).
+  [[nodiscard]] std::string madeClass(const MadeInstance& made);
   // The ordinary code of a bound call instruction (its typed form, else its simple form).
   void ordinaryCall(const LaidOutInstruction& entry);
   // The double variable of a held register's field at slot offset.

@@ -19,7 +19,7 @@ void MethodWriter::findHeldInstances() {
     // The store and the reads leave nothing: the register's value lives in its fields' doubles.
     for (const std::uint32_t store : held.store) madeAlready_.insert(store);
     for (const HeldRead& read : held.reads) {
-      madeAlready_.insert(read.read);
+      if (!held.temporary) madeAlready_.insert(read.read);
       if (read.fieldRead) {
         heldFieldReads_[read.consumer] = h;
       } else {
@@ -46,6 +46,15 @@ bool MethodWriter::heldInstruction(const LaidOutInstruction& entry) {
     return true;
   }
   return false;
+}
+
+std::string MethodWriter::heldInstance(const HeldRegister& held) {
+  return held.temporary ? sv(held.slot, TypedForm::Atom) : rv(held.local, TypedForm::Atom);
+}
+
+std::string MethodWriter::madeClass(const MadeInstance& made) {
+  const std::string definition = "vexcore::atomObject(vexcore::aot::findDef(st, " + num(made.className) + "))";
+  return convertText(slotRead(definition, made.classSlot), slotReadForm(made.classSlot), TypedForm::Atom);
 }
 
 void MethodWriter::ordinaryCall(const LaidOutInstruction& entry) {
@@ -99,14 +108,12 @@ void MethodWriter::heldMakerCall(const LaidOutInstruction& entry, const HeldRegi
     const std::optional<MadeInstance> made =
         madeInstance(block_, *blockTypes_, static_cast<std::uint32_t>(current_->call.calleeMethod), arguments);
     // The class must be defined, as the maker's construction needs it (else it reports that).
-    const std::string definition = "vexcore::atomObject(vexcore::aot::findDef(st, " + num(made->className) + "))";
-    test += " && vexcore::isObjectAtom(" +
-            convertText(slotRead(definition, made->classSlot), slotReadForm(made->classSlot), TypedForm::Atom) + ")";
+    test += " && vexcore::isObjectAtom(" + madeClass(*made) + ")";
     values = made->values;
   }
-  // The register holds the instance only when one was made (the rare path), for the reading calls
-  // that need it: they pass that one, never a second.
-  const std::string instance = rv(held.local, TypedForm::Atom);
+  // The register (or the temporary's slot) holds the instance only when one was made (the rare
+  // path), for the calls that need it: they pass that one, never a second.
+  const std::string instance = heldInstance(held);
   line("if (" + test + ") [[likely]] {");
   for (std::size_t k = 0; k < held.fieldOffsets.size(); ++k) {
     line("  " + heldField(held.local, held.fieldOffsets[k]) + " = " + values[k] + ";");
@@ -115,7 +122,7 @@ void MethodWriter::heldMakerCall(const LaidOutInstruction& entry, const HeldRegi
   line("  " + instance + " = vexcore::kUndefinedAtom;");
   line("} else {");
   ordinaryCall(entry);
-  line("  " + instance + " = " + sv(b, TypedForm::Atom) + ";");
+  if (!held.temporary) line("  " + instance + " = " + sv(b, TypedForm::Atom) + ";");
   for (const std::uint32_t field : held.fieldOffsets) {
     line("  " + heldField(held.local, field) + " = vexcore::aot::typed::readNumberField(vexcore::atomObject(" + instance +
          "), " + num(field) + ");");
@@ -130,17 +137,37 @@ void MethodWriter::heldReadingCall(const LaidOutInstruction& entry) {
   for (const auto& [h, slot] : heldConsumers_.at(entry.instruction.offset)) heldSlots[slot] = h;
   std::string test;
   const std::vector<InlinedArgument> arguments = heldCallArguments(b, d, heldSlots, test);
-  const std::optional<std::string> value =
-      readerValue(block_, *blockTypes_, static_cast<std::uint32_t>(current_->call.calleeMethod), arguments);
-  line("if (" + test + ") [[likely]] {");
-  line("  " + sv(b, after(b)) + " = " + convertText(*value, TypedForm::Number, after(b)) + ";");
+  const auto callee = static_cast<std::uint32_t>(current_->call.calleeMethod);
+  if (after(b) == TypedForm::Number) {
+    const std::optional<std::string> value = readerValue(block_, *blockTypes_, callee, arguments);
+    line("if (" + test + ") [[likely]] {");
+    line("  " + sv(b, after(b)) + " = " + convertText(*value, TypedForm::Number, after(b)) + ";");
+  } else {
+    // A making call: its fields computed first (they may read the receiver's slot, which then takes
+    // the instance), then the instance made as the maker's construction makes it; its constructor
+    // only stores them, so they are stored in its place.
+    const std::optional<MadeInstance> made = madeInstance(block_, *blockTypes_, callee, arguments);
+    const std::string result = sv(b, TypedForm::Atom);
+    line("if (const vexcore::Atom classObject = " + test + " ? " + madeClass(*made) +
+         " : vexcore::kUndefinedAtom; vexcore::isObjectAtom(classObject)) [[likely]] {");
+    for (std::size_t k = 0; k < made->values.size(); ++k) line("  const double f" + num(k) + " = " + made->values[k] + ";");
+    line("  vexcore::ClassClosure* const classClosure = vexcore::aot::typed::classClosureOf(classObject);");
+    line("  " + result + " = vexcore::aot::typed::newInstance(classClosure);");
+    line("  if (vexcore::MethodEnv* const constructor = classClosure->instanceTable()->init()) {");
+    if (!made->storesDefaultsFirst) line("    vexcore::aot::typed::initializeInstanceSlots(constructor, " + result + ");");
+    for (std::size_t k = 0; k < made->values.size(); ++k) {
+      line("    vexcore::aot::typed::writeNumberField(vexcore::atomObject(" + result + "), " + num(made->offsets[k]) + ", f" +
+           num(k) + ");");
+    }
+    line("  }");
+  }
   line("} else {");
   // The held instance, made once (unless the maker's call made it), as the maker would have made
   // it, for every slot that passes it; then the call itself.
   std::set<std::size_t> made;
   for (const auto& [slot, h] : heldSlots) {
     const HeldRegister& held = held_[h];
-    const std::string instance = rv(held.local, TypedForm::Atom);
+    const std::string instance = heldInstance(held);
     if (made.insert(h).second) {
       std::string passed = held.constructs ? vars_.heldReceiver(held.local)
                                            : "vexcore::aot::findDef(st, " + num(held.className) + ")";
@@ -152,7 +179,7 @@ void MethodWriter::heldReadingCall(const LaidOutInstruction& entry) {
            " = vexcore::aot::callProperty(st, " + num(held.constructName) + ", passed, 0, " +
            num(static_cast<std::int64_t>(held.fieldOffsets.size())) + ", vexcore::aot::CallKind::kConstructProp); }");
     }
-    line("  " + sv(slot, TypedForm::Atom) + " = " + instance + ";");
+    if (!held.temporary) line("  " + sv(slot, TypedForm::Atom) + " = " + instance + ";");
   }
   ordinaryCall(entry);
   line("}");

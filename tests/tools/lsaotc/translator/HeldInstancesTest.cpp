@@ -12,7 +12,7 @@ namespace {
 
 // A class with a maker (minus), a reader (dot), a maker that takes an int, and a reader that a
 // subclass overrides, and functions that read (measure) and keep (keep) an instance; each case is a
-// function over them, and whether the register `t` it makes is held.
+// function over them, and whether the register `t` it makes (or a temporary) is held.
 const char* const kClasses =
     "class V { public var x:Number; public var y:Number;\n"
     "  public function V(x:Number, y:Number) { this.x = x; this.y = y; }\n"
@@ -48,6 +48,11 @@ const Case kCases[] = {
     {"read after a branch", "var t:V = a.minus(b); if (n > 0) n = 1; return t.x;", false},
     {"stored twice", "var t:V = a.minus(b); var s:Number = t.x; t = b; return s + t.x;", false},
     {"copied", "var t:V = a.minus(b); var u:V = t; return u.x;", false},
+    {"a temporary read by a reader", "return a.minus(b).dot(b) + b.dot(new V(n, 2));", true},
+    {"a temporary taken by a maker", "return keep(a.minus(b.minus(a)));", true},
+    {"a temporary kept", "return keep(a.minus(b));", false},
+    {"a temporary stored in a field", "k.kept = a.minus(b); return 0;", false},
+    {"a temporary taken past a branch", "return a.minus(b).dot(n > 0 ? a : b);", false},
 };
 
 TEST(HeldInstancesTest, OnlyRegistersThatNoRouteLetsOutAreHeld) {
