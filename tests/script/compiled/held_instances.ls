@@ -136,6 +136,11 @@ function asText(a:Vec3, b:Vec3):String {
 function temporaryRead(a:Vec3, b:Vec3):Number { return a.minus(b).dot(b) + new Vec3(1, 2, 3).dot(a); }
 function towards(a:Vec3, b:Vec3, s:Number):Vec3 { return a.minus(b.scaled(s)); }
 function taggedSum(t:Tagged, u:Tagged):Tagged { return t.plus(u.half()); }
+function mixed(a:Vec3, b:Vec3):Vec3 { return a.scaled(2).minus(b.scaled(0.5)); }
+function registerTaken(a:Vec3, b:Vec3):Vec3 {
+  var offset:Vec3 = a.minus(b);
+  return offset.scaled(2);
+}
 
 trace("held", held(a, b, direction), held(b, a, direction));
 trace("scaled", scaledHeld(a, 2), scaledHeld(new Vec3(0, 1, 0), 3), scaledHeld(a, 0));
@@ -154,6 +159,7 @@ trace("text", asText(a, b));
 
 trace("temporary", temporaryRead(a, b), towards(a, b, 2).text(), towards(a, b, 0).text(),
       towards(a, b, 2) === towards(a, b, 2), holder.keep(towards(b, a, -1)) === holder.kept, holder.kept.text());
+trace("temporaries", mixed(a, b).text(), registerTaken(a, b).text(), mixed(a, b) === mixed(a, b));
 var tagged:Tagged = taggedSum(new Tagged(3), new Tagged(5));
 trace("temporary defaults", tagged.x, tagged.tag, tagged.count, tagged === taggedSum(new Tagged(3), new Tagged(5)));
 
@@ -165,7 +171,7 @@ for each (var pair:Array in [[null, b, direction], [a, null, direction], [a, b, 
     trace("null error", e.errorID);
   }
   try {
-    trace("null", towards(pair[0], pair[1], 1).text());
+    trace("null", towards(pair[0], pair[1], 1).text(), mixed(pair[0], pair[1]).text());
   } catch (e:TypeError) {
     trace("null error", e.errorID);
   }
@@ -184,7 +190,8 @@ trace("loop", sum);
 // While sampling, every instance is made and announced as the interpreter makes it.
 clearSamples();
 startSampling();
-var sampledSum:Number = held(a, b, direction) + held(b, a, direction) + constructedHeld(2, b) + towards(a, b, 2).x;
+var sampledSum:Number = held(a, b, direction) + held(b, a, direction) + constructedHeld(2, b) + towards(a, b, 2).x +
+    mixed(a, b).x;
 pauseSampling();
 var vectors:int = 0;
 for each (var sample:Sample in getSamples()) {

@@ -363,10 +363,12 @@ std::vector<HeldRegister> findHeldRegisters(const lsc::block::Block& block, cons
     if (slot < b || (!reads && result != TypedForm::Atom)) return std::nullopt;
     return c;
   };
-  std::set<std::uint32_t> consumersTaken;
+  // By the code offset of a call that takes held values: the stack slots of those accepted so far,
+  // with their fields.
+  std::map<std::uint32_t, std::map<int, std::map<std::uint32_t, std::string>>> takenSlots;
   for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
     const VerifiedInstruction* call = verified(i);
-    if (call == nullptr || consumersTaken.count(entries[i].instruction.offset) != 0) continue;
+    if (call == nullptr || takenSlots.count(entries[i].instruction.offset) != 0) continue;
     // The maker: a call of a maker method, or a construction of the body's own.
     HeldRegister held;
     held.makerCall = entries[i].instruction.offset;
@@ -448,12 +450,12 @@ std::vector<HeldRegister> findHeldRegisters(const lsc::block::Block& block, cons
     }
     if (!holds || held.reads.empty()) continue;
     // Each call that takes held values computes its Number, or its instance's fields, over the held
-    // fields; a call takes held values of one register only.
+    // fields, and those of the values held before that it takes too.
     for (const HeldRead& read : held.reads) {
       if (read.fieldRead) continue;
-      if (consumersTaken.count(read.consumer) != 0) holds = false;
       const std::size_t c = static_cast<std::size_t>(layout.indexAt(read.consumer));
       std::map<int, std::map<std::uint32_t, std::string>> heldSlots;
+      if (const auto taken = takenSlots.find(read.consumer); taken != takenSlots.end()) heldSlots = taken->second;
       for (const HeldRead& other : held.reads) {
         if (other.consumer == read.consumer && !other.fieldRead) heldSlots[other.slot] = fields;
       }
@@ -471,7 +473,7 @@ std::vector<HeldRegister> findHeldRegisters(const lsc::block::Block& block, cons
     }
     if (!holds) continue;
     for (const HeldRead& read : held.reads) {
-      if (!read.fieldRead) consumersTaken.insert(read.consumer);
+      if (!read.fieldRead) takenSlots[read.consumer][read.slot] = fields;
     }
     found.push_back(std::move(held));
   }
