@@ -3,8 +3,9 @@
 // instances escaping by every route (stored in a field, in a Vector, passed to a callee that keeps
 // them, returned, captured by a closure, compared, read by a method a subclass overrides): each
 // escaping one keeps its identity and fields. A maker's result taken straight by a reading method or
-// by another maker is held too; the other maker's instance, made from the fields it computes, is a
-// new one each time and takes its class's slot defaults. A maker's int parameter converts its Number argument;
+// by another maker (one that calls a reading method, Math.sqrt and a maker too) is held too; the
+// other maker's instance, made from the fields it computes, is a new one each time and takes its
+// class's slot defaults. A maker's int parameter converts its Number argument;
 // a null argument of the maker or of a reading method reports the interpreter's error; while the
 // sampler runs, the instance is made and sampled as the interpreter makes it.
 import lumio.sampler.*;
@@ -22,6 +23,7 @@ class Vec3 {
   public function scaled(s:Number):Vec3 { return new Vec3(x * s, y * s, -z / s); }
   public function shifted(n:int):Vec3 { return new Vec3(x + n, y, z); }
   public function dot(o:Vec3):Number { return x * o.x + y * o.y + z * o.z; }
+  public function unit():Vec3 { return scaled(1 / Math.sqrt(dot(this))); }
   public function weight():Number { return x + 2; }
   public function text():String { return "(" + x + ", " + y + ", " + z + ")"; }
 }
@@ -136,6 +138,7 @@ function asText(a:Vec3, b:Vec3):String {
 function temporaryRead(a:Vec3, b:Vec3):Number { return a.minus(b).dot(b) + new Vec3(1, 2, 3).dot(a); }
 function towards(a:Vec3, b:Vec3, s:Number):Vec3 { return a.minus(b.scaled(s)); }
 function taggedSum(t:Tagged, u:Tagged):Tagged { return t.plus(u.half()); }
+function unitOf(a:Vec3, b:Vec3):Vec3 { return a.minus(b).unit(); }
 function mixed(a:Vec3, b:Vec3):Vec3 { return a.scaled(2).minus(b.scaled(0.5)); }
 function registerTaken(a:Vec3, b:Vec3):Vec3 {
   var offset:Vec3 = a.minus(b);
@@ -159,7 +162,8 @@ trace("text", asText(a, b));
 
 trace("temporary", temporaryRead(a, b), towards(a, b, 2).text(), towards(a, b, 0).text(),
       towards(a, b, 2) === towards(a, b, 2), holder.keep(towards(b, a, -1)) === holder.kept, holder.kept.text());
-trace("temporaries", mixed(a, b).text(), registerTaken(a, b).text(), mixed(a, b) === mixed(a, b));
+trace("temporaries", mixed(a, b).text(), registerTaken(a, b).text(), mixed(a, b) === mixed(a, b),
+      unitOf(a, b).text(), unitOf(a, a).text());
 var tagged:Tagged = taggedSum(new Tagged(3), new Tagged(5));
 trace("temporary defaults", tagged.x, tagged.tag, tagged.count, tagged === taggedSum(new Tagged(3), new Tagged(5)));
 
@@ -171,7 +175,7 @@ for each (var pair:Array in [[null, b, direction], [a, null, direction], [a, b, 
     trace("null error", e.errorID);
   }
   try {
-    trace("null", towards(pair[0], pair[1], 1).text(), mixed(pair[0], pair[1]).text());
+    trace("null", towards(pair[0], pair[1], 1).text(), mixed(pair[0], pair[1]).text(), unitOf(pair[0], pair[1]).text());
   } catch (e:TypeError) {
     trace("null error", e.errorID);
   }
@@ -191,7 +195,7 @@ trace("loop", sum);
 clearSamples();
 startSampling();
 var sampledSum:Number = held(a, b, direction) + held(b, a, direction) + constructedHeld(2, b) + towards(a, b, 2).x +
-    mixed(a, b).x;
+    mixed(a, b).x + unitOf(a, b).x;
 pauseSampling();
 var vectors:int = 0;
 for each (var sample:Sample in getSamples()) {

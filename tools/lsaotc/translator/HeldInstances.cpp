@@ -16,10 +16,13 @@ namespace {
 // The most bytecode of a maker or reading method worked out inline: a few field reads and operators.
 constexpr std::size_t kMostInlinedBytes = 64;
 
-// A value on an inlined body's operand stack: a parameter as given, a Number expression, or the class
-// found by name (the definition's name index in `name`).
+// The deepest nesting of inlined bodies (a small method that calls small methods).
+constexpr int kMostInlinedDepth = 4;
+
+// A value on an inlined body's operand stack: a parameter as given, a Number expression, the class
+// found by name (the definition's name index in `name`), or a value read from one (the Math class).
 struct StackValue {
-  enum class Kind : std::uint8_t { Argument, Number, Class };
+  enum class Kind : std::uint8_t { Argument, Number, Class, Definition };
   Kind kind = Kind::Number;
   const InlinedArgument* argument = nullptr;
   std::string number;
@@ -52,6 +55,17 @@ struct InlinedBody {
   return std::nullopt;
 }
 
+// A direct call of the block's method that no subclass may override, with its callee's index.
+[[nodiscard]] std::optional<std::uint32_t> directCallee(const lsc::block::Block& block, const Instruction& in,
+                                                        const VerifiedInstruction& v) {
+  if (in.opcode != Opcode::CallProperty || !v.hasCall || v.callsSlotValue || v.call.interfaceCall ||
+      !v.call.direct || v.call.calleeMethod < 0 || (v.call.calleeOverridden && !v.call.exactCallee) ||
+      v.call.argc != static_cast<std::uint32_t>(in.operands[1]) || runtimeParts(block, in) != 0) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(v.call.calleeMethod);
+}
+
 // A Number slot read at its offset, bound by the verifier.
 [[nodiscard]] bool readsNumberSlot(const lsc::block::Block& block, const Instruction& in, const VerifiedInstruction& v) {
   return in.opcode == Opcode::GetProperty && v.hasSlot && !v.hasCall && !v.callsSlotValue && v.slot.hasOffset &&
@@ -69,11 +83,43 @@ struct InlinedBody {
   }
 }
 
+std::optional<std::string> readerValueAt(const lsc::block::Block& block, const VerifiedBlock& types, std::uint32_t method,
+                                         const std::vector<InlinedArgument>& arguments, int depth);
+std::optional<MadeInstance> madeInstanceAt(const lsc::block::Block& block, const VerifiedBlock& types, std::uint32_t method,
+                                           const std::vector<InlinedArgument>& arguments, int depth);
+
+// A stack value as a Number expression (a Number argument counts as one); none for any other.
+[[nodiscard]] std::optional<std::string> numberText(const StackValue& value) {
+  if (value.kind == StackValue::Kind::Number) return value.number;
+  if (value.kind == StackValue::Kind::Argument && value.argument->kind == InlinedArgument::Kind::Number) {
+    return value.argument->text;
+  }
+  return std::nullopt;
+}
+
+// The arguments of a call inside an inlined body, from the top argc + 1 values of stack; none when
+// one is not a parameter or a Number.
+[[nodiscard]] std::optional<std::vector<InlinedArgument>> innerArguments(const std::vector<StackValue>& stack, std::size_t argc) {
+  if (stack.size() < argc + 1) return std::nullopt;
+  std::vector<InlinedArgument> arguments;
+  for (std::size_t k = stack.size() - argc - 1; k < stack.size(); ++k) {
+    if (stack[k].kind == StackValue::Kind::Argument) {
+      arguments.push_back(*stack[k].argument);
+    } else if (stack[k].kind == StackValue::Kind::Number) {
+      arguments.push_back({InlinedArgument::Kind::Number, stack[k].number, {}});
+    } else {
+      return std::nullopt;
+    }
+  }
+  return arguments;
+}
+
 // Runs an inlined body over arguments up to its last instruction (a returnvalue or the constructprop
 // before it), leaving the values in stack; the last instruction in `last`. False when an instruction
 // is not one of the few the inline form takes.
-bool evaluate(const lsc::block::Block& block, const InlinedBody& inlined, const std::vector<InlinedArgument>& arguments,
-              std::vector<StackValue>& stack, const LaidOutInstruction*& last) {
+bool evaluate(const lsc::block::Block& block, const VerifiedBlock& types, const InlinedBody& inlined,
+              const std::vector<InlinedArgument>& arguments, int depth, std::vector<StackValue>& stack,
+              const LaidOutInstruction*& last) {
   const auto& instructions = inlined.layout.instructions;
   for (std::size_t i = 0; i < instructions.size(); ++i) {
     const Instruction& in = instructions[i].instruction;
@@ -103,7 +149,53 @@ bool evaluate(const lsc::block::Block& block, const InlinedBody& inlined, const 
         if (!v.hasScope || v.scope.opcode != Opcode::FindDef) return false;
         stack.push_back({StackValue::Kind::Class, nullptr, "", static_cast<std::uint32_t>(in.operands[0])});
         continue;
+      case Opcode::GetLex:
+        // A value of a global definition (the Math class): only a Math call may take it.
+        if (!v.hasScope || v.scope.opcode != Opcode::FindDef || !v.hasSlot || v.hasCall) return false;
+        stack.push_back({StackValue::Kind::Definition, nullptr, "", 0});
+        continue;
+      case Opcode::CallProperty: {
+        const auto argc = static_cast<std::size_t>(in.operands[1]);
+        if (v.hasCall && v.call.mathCall != MathCall::None && v.call.argc == argc && stack.size() >= argc + 1 &&
+            stack[stack.size() - argc - 1].kind == StackValue::Kind::Definition && runtimeParts(block, in) == 0) {
+          // A Math function over Numbers, as compiled code calls it.
+          const char* function = "";
+          switch (v.call.mathCall) {
+#define LSAOTC_MATH_CALL(kind, handler, arity, name) \
+            case MathCall::kind: function = #name; break;
+#include "tools/lsaotc/translator/MathCalls.def"
+#undef LSAOTC_MATH_CALL
+            case MathCall::None: return false;
+          }
+          std::string text = std::string("vexcore::MathFunctions::") + function + "(";
+          for (std::size_t k = stack.size() - argc; k < stack.size(); ++k) {
+            const std::optional<std::string> operand = numberText(stack[k]);
+            if (!operand) return false;
+            text += (k > stack.size() - argc ? ", " : "") + *operand;
+          }
+          stack.resize(stack.size() - argc - 1);
+          stack.push_back({StackValue::Kind::Number, nullptr, text + ")", 0});
+          continue;
+        }
+        // A call of a small method: a reading one computes its Number here; a making one ends the body
+        // when its result is the body's.
+        const std::optional<std::uint32_t> callee = directCallee(block, in, v);
+        const std::optional<std::vector<InlinedArgument>> inner = innerArguments(stack, argc);
+        if (!callee || !inner || depth >= kMostInlinedDepth) return false;
+        if (const std::optional<std::string> value = readerValueAt(block, types, *callee, *inner, depth + 1)) {
+          stack.resize(stack.size() - argc - 1);
+          stack.push_back({StackValue::Kind::Number, nullptr, "(" + *value + ")", 0});
+          continue;
+        }
+        return i + 2 == instructions.size() && instructions[i + 1].instruction.opcode == Opcode::ReturnValue;
+      }
       case Opcode::GetProperty: {
+        if (!stack.empty() && stack.back().kind == StackValue::Kind::Class && v.hasSlot && !v.hasCall &&
+            runtimeParts(block, in) == 0) {
+          // A value of a global definition (the Math class): only a Math call may take it.
+          stack.back().kind = StackValue::Kind::Definition;
+          continue;
+        }
         if (stack.empty() || stack.back().kind != StackValue::Kind::Argument || !readsNumberSlot(block, in, v)) return false;
         const InlinedArgument& object = *stack.back().argument;
         std::string field;
@@ -130,14 +222,7 @@ bool evaluate(const lsc::block::Block& block, const InlinedBody& inlined, const 
         break;
     }
     // Number operators: every operand a Number expression (a Number argument counts as one).
-    const auto number = [](const StackValue& value) -> std::optional<std::string> {
-      if (value.kind == StackValue::Kind::Number) return value.number;
-      if (value.kind == StackValue::Kind::Argument && value.argument->kind == InlinedArgument::Kind::Number) {
-        return value.argument->text;
-      }
-      return std::nullopt;
-    };
-    const std::optional<std::string> right = number(stack.back());
+    const std::optional<std::string> right = numberText(stack.back());
     if (!right) return false;
     if (in.opcode == Opcode::CoerceD || in.opcode == Opcode::ConvertD) {
       stack.back() = {StackValue::Kind::Number, nullptr, *right, 0};
@@ -148,7 +233,7 @@ bool evaluate(const lsc::block::Block& block, const InlinedBody& inlined, const 
       continue;
     }
     stack.pop_back();
-    const std::optional<std::string> left = number(stack.back());
+    const std::optional<std::string> left = numberText(stack.back());
     if (!left) return false;
     stack.back() = {StackValue::Kind::Number, nullptr, "(" + *left + *operatorText(in.opcode) + *right + ")", 0};
   }
@@ -194,30 +279,35 @@ bool evaluate(const lsc::block::Block& block, const InlinedBody& inlined, const 
   return offsets;
 }
 
-}  // namespace
-
-std::optional<std::string> readerValue(const lsc::block::Block& block, const VerifiedBlock& types, std::uint32_t method,
-                                       const std::vector<InlinedArgument>& arguments) {
+std::optional<std::string> readerValueAt(const lsc::block::Block& block, const VerifiedBlock& types, std::uint32_t method,
+                                         const std::vector<InlinedArgument>& arguments, int depth) {
   const std::optional<InlinedBody> inlined = inlinedBody(block, types, method);
   if (!inlined) return std::nullopt;
   std::vector<StackValue> stack;
   const LaidOutInstruction* last = nullptr;
-  if (!evaluate(block, *inlined, arguments, stack, last) || last->instruction.opcode != Opcode::ReturnValue ||
+  if (!evaluate(block, types, *inlined, arguments, depth, stack, last) || last->instruction.opcode != Opcode::ReturnValue ||
       stack.size() != 1 || stack.back().kind != StackValue::Kind::Number) {
     return std::nullopt;
   }
   return stack.back().number;
 }
 
-std::optional<MadeInstance> madeInstance(const lsc::block::Block& block, const VerifiedBlock& types, std::uint32_t method,
-                                         const std::vector<InlinedArgument>& arguments) {
+std::optional<MadeInstance> madeInstanceAt(const lsc::block::Block& block, const VerifiedBlock& types, std::uint32_t method,
+                                           const std::vector<InlinedArgument>& arguments, int depth) {
   const std::optional<InlinedBody> inlined = inlinedBody(block, types, method);
   if (!inlined) return std::nullopt;
   std::vector<StackValue> stack;
   const LaidOutInstruction* last = nullptr;
-  if (!evaluate(block, *inlined, arguments, stack, last) || last->instruction.opcode != Opcode::ConstructProp) {
-    return std::nullopt;
+  if (!evaluate(block, types, *inlined, arguments, depth, stack, last)) return std::nullopt;
+  if (last->instruction.opcode == Opcode::CallProperty) {
+    // The result of a making call (`return scale(1 / length)`): what that maker makes.
+    const Instruction& in = last->instruction;
+    const std::optional<std::vector<InlinedArgument>> inner = innerArguments(stack, static_cast<std::size_t>(in.operands[1]));
+    const std::optional<std::uint32_t> callee = directCallee(block, in, inlined->types->instructions.at(in.offset));
+    if (!inner || !callee || stack.size() != inner->size()) return std::nullopt;
+    return madeInstanceAt(block, types, *callee, *inner, depth + 1);
   }
+  if (last->instruction.opcode != Opcode::ConstructProp) return std::nullopt;
   // The instance is the result: the constructprop is the body's last instruction but its return.
   const auto& instructions = inlined->layout.instructions;
   if (last != &instructions[instructions.size() - 2] || instructions.back().instruction.opcode != Opcode::ReturnValue) {
@@ -239,29 +329,27 @@ std::optional<MadeInstance> madeInstance(const lsc::block::Block& block, const V
   made.offsets = *offsets;
   made.storesDefaultsFirst = v.construct.storesDefaultsFirst;
   for (std::size_t k = 1; k < stack.size(); ++k) {
-    if (stack[k].kind == StackValue::Kind::Number) {
-      made.values.push_back(stack[k].number);
-    } else if (stack[k].kind == StackValue::Kind::Argument && stack[k].argument->kind == InlinedArgument::Kind::Number) {
-      made.values.push_back(stack[k].argument->text);
-    } else {
-      return std::nullopt;
-    }
+    std::optional<std::string> value = numberText(stack[k]);
+    if (!value) return std::nullopt;
+    made.values.push_back(std::move(*value));
   }
   return made;
 }
 
+}  // namespace
+
+std::optional<std::string> readerValue(const lsc::block::Block& block, const VerifiedBlock& types, std::uint32_t method,
+                                       const std::vector<InlinedArgument>& arguments) {
+  return readerValueAt(block, types, method, arguments, 0);
+}
+
+std::optional<MadeInstance> madeInstance(const lsc::block::Block& block, const VerifiedBlock& types, std::uint32_t method,
+                                         const std::vector<InlinedArgument>& arguments) {
+  return madeInstanceAt(block, types, method, arguments, 0);
+}
+
 namespace {
 
-// A direct call of the block's method that no subclass may override, with its callee's index.
-[[nodiscard]] std::optional<std::uint32_t> directCallee(const lsc::block::Block& block, const Instruction& in,
-                                                        const VerifiedInstruction& v) {
-  if (in.opcode != Opcode::CallProperty || !v.hasCall || v.callsSlotValue || v.call.interfaceCall ||
-      !v.call.direct || v.call.calleeMethod < 0 || (v.call.calleeOverridden && !v.call.exactCallee) ||
-      v.call.argc != static_cast<std::uint32_t>(in.operands[1]) || runtimeParts(block, in) != 0) {
-    return std::nullopt;
-  }
-  return static_cast<std::uint32_t>(v.call.calleeMethod);
-}
 
 // The arguments of the call at layout entry as its slots hold them: Number values, objects, and the
 // held values of the slots given (by slot, the fields). Their texts stand in for the real ones: here

@@ -22,7 +22,9 @@
 // A maker's result that no register takes is held too when one reading call, or one call of a maker
 // method, takes it straight from the operand stack in the same run (`origin.add(direction.scale(t))`).
 // A maker call that takes held values and whose own result goes on is worked out inline as well: its
-// fields are computed over theirs and its instance is made from them, without a call.
+// fields are computed over theirs and its instance is made from them, without a call. A reading or
+// maker method's body may itself call reading methods and Math functions over Numbers, and a maker's
+// may end by returning another maker's result (`return scale(1 / Math.sqrt(dot(this)))`).
 
 #include <cstdint>
 #include <map>

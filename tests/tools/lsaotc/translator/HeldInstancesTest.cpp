@@ -10,8 +10,8 @@
 namespace lsaotc {
 namespace {
 
-// A class with a maker (minus), a reader (dot), a maker that takes an int, and a reader that a
-// subclass overrides, and functions that read (measure) and keep (keep) an instance; each case is a
+// A class with makers (minus; unit, through a reader, Math.sqrt and another maker), a reader (dot), a
+// maker that takes an int, a reader that a subclass overrides and one that calls itself, and functions that read (measure) and keep (keep) an instance; each case is a
 // function over them, and whether the register `t` it makes (or a temporary) is held.
 const char* const kClasses =
     "class V { public var x:Number; public var y:Number;\n"
@@ -20,6 +20,9 @@ const char* const kClasses =
     "  public function shifted(n:int):V { return new V(x + n, y); }\n"
     "  public function dot(o:V):Number { return x * o.x + y * o.y; }\n"
     "  public function weight():Number { return x; }\n"
+    "  public function scaledBy(s:Number):V { return new V(x * s, y * s); }\n"
+    "  public function unit():V { return scaledBy(1 / Math.sqrt(dot(this))); }\n"
+    "  public function deep():Number { return deep(); }\n"
     "  public function text():String { return x + \",\" + y; } }\n"
     "class W extends V { public function W() { super(1, 2); }\n"
     "  override public function weight():Number { return 2; } }\n"
@@ -52,6 +55,8 @@ const Case kCases[] = {
     {"a temporary taken by a maker", "return keep(a.minus(b.minus(a)));", true},
     {"a temporary kept", "return keep(a.minus(b));", false},
     {"a temporary stored in a field", "k.kept = a.minus(b); return 0;", false},
+    {"a temporary taken by a maker that calls", "return keep(a.minus(b).unit());", true},
+    {"a reader that calls itself", "var t:V = a.minus(b); return t.deep();", false},
     {"a temporary taken past a branch", "return a.minus(b).dot(n > 0 ? a : b);", false},
 };
 
