@@ -414,6 +414,17 @@ class Kernels {
     }
     return sum;
   }
+  heldTemporary() {
+    const origin = new Vec3(3, 2, 1);
+    const center = new Vec3(1, 1, 1);
+    const direction = new Vec3(0, 0.6, 0.8);
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) {
+      const offset = origin.minus(center);
+      sum += offset.dot(direction) - offset.dot(offset);
+    }
+    return sum;
+  }
   overriddenCalls() {
     const steps = [new AddStep(), new ScaleStep(), new NegateStep(), new HalfStep()];
     let x = 1;
@@ -535,6 +546,6 @@ time("packageFunctionConst", packageFunctionConst);
 for (const name of ["vectorNumberSum", "nodeMoves", "returnedTemporary", "packageComputedConst", "wideRemainder",
                     "overriddenCalls", "newTypedVector", "vectorShift", "triangleIndex", "newSegment",
                     "inheritedCall", "queueMove", "engineSetTo", "engineTransform",
-                    "overriddenJobCalls", "newDerived", "lengthBoundLoop"]) {
+                    "overriddenJobCalls", "newDerived", "lengthBoundLoop", "heldTemporary"]) {
   time(name, () => kernels[name]());
 }

@@ -17,10 +17,11 @@
 // are), a `new Vector.<C>()` of a class of the block, a queue kept in a Vector.<C> by push and shift,
 // the index of a triangular matrix's entry, a product of int sums shifted back to an int, an
 // object made with the two vectors it holds, which all die at once, a method no subclass overrides
-// called over receivers of four subclasses, and a node taken off the head of one queue and appended
-// to the tail of another (its link cleared first, as a task scheduler's packets move), and methods
-// of the engine's own script classes called from the program's block: a small one that only stores
-// its receiver's fields (Point.setTo) and one that reads two points' and stores a third's
+// called over receivers of four subclasses, a node taken off the head of one queue and appended
+// to the tail of another (its link cleared first, as a task scheduler's packets move), a
+// difference a small method makes, held in a local and read twice through a reading method, and
+// methods of the engine's own script classes called from the program's block: a small one that only
+// stores its receiver's fields (Point.setTo) and one that reads two points' and stores a third's
 // (Matrix.transformPointToOutput), as the 2D framework calls them for every corner of every sprite.
 // Each kernel runs ROUNDS iterations
 // (the count read into a local first); it is called once to warm up, then timed over a second
@@ -738,6 +739,22 @@ class Kernels {
     return sum;
   }
 
+  // A difference made by a small method, held in a local and read twice through a method that only
+  // reads its fields, as a ray tracer's sphere test holds the ray's offset from the centre: the
+  // instance never leaves the kernel.
+  public function heldTemporary():Number {
+    var rounds:int = ROUNDS;
+    var origin:Vec3 = new Vec3(3, 2, 1);
+    var center:Vec3 = new Vec3(1, 1, 1);
+    var direction:Vec3 = new Vec3(0, 0.6, 0.8);
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) {
+      var offset:Vec3 = origin.minus(center);
+      sum += offset.dot(direction) - offset.dot(offset);
+    }
+    return sum;
+  }
+
   public function wideRemainder():Number {
     var rounds:int = ROUNDS;
     var seed:int = 42;
@@ -812,3 +829,4 @@ time("engineTransform", kernels.engineTransform);
 time("overriddenJobCalls", kernels.overriddenJobCalls);
 time("newDerived", kernels.newDerived);
 time("lengthBoundLoop", kernels.lengthBoundLoop);
+time("heldTemporary", kernels.heldTemporary);

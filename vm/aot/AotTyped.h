@@ -292,6 +292,11 @@ inline void shareOwnText(Atom value) {
     }
     return vexcore::aotNewInstanceOfAnyClass(classClosure);
 }
+// Whether an instance that compiled code keeps off the heap (its fields in doubles) may stay so: no
+// observer of calls or of objects watches, so nothing could tell that it was never made.
+[[nodiscard]] inline bool unwatched(vexcore::VmCore& core) {
+    return core.callObserver() == nullptr && core.gc()->objectObserver() == nullptr;
+}
 // The slot initialiser of the constructor's class, which an initialiser's invoke entry runs before
 // the body: a direct call of the compiled constructor runs it first.
 // Once the type has recorded its initial values they are stored straight from the record.

@@ -143,7 +143,7 @@ std::optional<TranslatedMethod> translateBody(const lsc::block::Block& block, co
     const auto found = options.types->find(body.method);
     if (found != options.types->end()) types = &found->second;
   }
-  return translateMethod(block, body, positions, types, nameable, failure, copies);
+  return translateMethod(block, body, positions, types, options.types, nameable, failure, copies);
 }
 
 // The bodies that call a small frameless method of another part through its linked entry, translated

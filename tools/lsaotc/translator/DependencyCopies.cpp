@@ -41,7 +41,8 @@ std::optional<TranslatedMethod> translatedForCopy(const DependencyBlock& depende
   const std::vector<NameableMethod> nameable(dependency.block->methods.size(), NameableMethod::kNo);
   std::string failure;
   std::optional<TranslatedMethod> translated =
-      translateMethod(*dependency.block, body, {}, &dependency.types->at(body.method), nameable, failure, copies);
+      translateMethod(*dependency.block, body, {}, &dependency.types->at(body.method), nullptr, nameable,
+                      failure, copies);
   // Larger bodies with frames of their own cost as much to call as to copy.
   if (!translated || !translated->typed || (!translated->frameless && body.code.size() > kInlinedBodyBytes)) {
     return std::nullopt;

@@ -629,6 +629,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   trustsNullProofs_ = types_ != nullptr && !hasDebugRecords(layout_);
   if (trustsNullProofs_) {  // typed, no debug records
     ownTexts_ = findOwnTextAppends(layout_, *types_);
+    findHeldInstances();
     provenRegisters_ = ProvenRegisters(layout_, body_);
   }
   const FrameForms* previous = nullptr;  // the frame after the last instruction, when it falls through
@@ -792,8 +793,9 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
 
 std::optional<TranslatedMethod> translateMethod(const lsc::block::Block& block, const lsc::block::MethodBody& body,
                                                 const std::vector<std::uint32_t>& typePositions,
-                                                const VerifiedMethod* types, const std::vector<NameableMethod>& nameable,
-                                                std::string& failure, const DependencyCopies* copies) {
+                                                const VerifiedMethod* types, const VerifiedBlock* blockTypes,
+                                                const std::vector<NameableMethod>& nameable, std::string& failure,
+                                                const DependencyCopies* copies) {
   const std::optional<StackLayout> layout = layOut(block, body, failure);
   if (!layout) return std::nullopt;
   TranslatedMethod out;
@@ -808,7 +810,7 @@ std::optional<TranslatedMethod> translateMethod(const lsc::block::Block& block, 
     types = &*atomRegisters;
   }
   {
-    MethodWriter typed(block, body, *layout, typePositions, types, nameable, copies);
+    MethodWriter typed(block, body, *layout, typePositions, types, nameable, blockTypes, copies);
     if (types != nullptr && typed.typesMatchLayout() && typed.write(out, failure)) {
       out.typed = true;
       return out;

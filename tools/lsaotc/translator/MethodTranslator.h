@@ -64,13 +64,15 @@ inline constexpr std::size_t kInlinedBodyBytes = 160;
 [[nodiscard]] inline std::string methodFunctionName(std::uint32_t methodIndex) { return "m" + std::to_string(methodIndex); }
 
 // typePositions: for each handler of the body, the block offset of its type-name field. types: what
-// the verifier proved of the body's values (null: the simple form). nameable: by method index,
-// whether and how calls to that method's function may name it.
+// the verifier proved of the body's values (null: the simple form), and blockTypes of every method of
+// the block (null: none known), which instances kept off the heap look into (HeldInstances.h).
+// nameable: by method index, whether and how calls to that method's function may name it.
 // copies: the dependency blocks' methods that calls of them may run as copies (null: none).
 [[nodiscard]] std::optional<TranslatedMethod> translateMethod(const lsc::block::Block& block,
                                                               const lsc::block::MethodBody& body,
                                                               const std::vector<std::uint32_t>& typePositions,
                                                               const VerifiedMethod* types,
+                                                              const VerifiedBlock* blockTypes,
                                                               const std::vector<NameableMethod>& nameable,
                                                               std::string& failure,
                                                               const DependencyCopies* copies = nullptr);

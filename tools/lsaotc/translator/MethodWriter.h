@@ -14,6 +14,7 @@
 
 #include "tools/lsaotc/translator/CountedLoops.h"
 #include "tools/lsaotc/translator/DependencyCopies.h"
+#include "tools/lsaotc/translator/HeldInstances.h"
 #include "tools/lsaotc/translator/MethodTranslator.h"
 #include "tools/lsaotc/translator/NumberText.h"
 #include "tools/lsaotc/translator/OwnTexts.h"
@@ -68,9 +69,11 @@ class MethodWriter {
   // copies: the dependency blocks' methods its calls may run as copies (null: none).
   MethodWriter(const lsc::block::Block& block, const lsc::block::MethodBody& body, const StackLayout& layout,
                const std::vector<std::uint32_t>& typePositions, const VerifiedMethod* types,
-               const std::vector<NameableMethod>& nameable, const DependencyCopies* copies = nullptr)
+               const std::vector<NameableMethod>& nameable, const VerifiedBlock* blockTypes = nullptr,
+               const DependencyCopies* copies = nullptr)
       : block_(block), body_(body), layout_(layout), typePositions_(typePositions),
-        hasHandlers_(!body.handlers.empty()), types_(types), nameable_(nameable), copies_(copies) {}
+        hasHandlers_(!body.handlers.empty()), types_(types), nameable_(nameable), blockTypes_(blockTypes),
+        copies_(copies) {}
 
   // False (with the reason) for an instruction the simple form does not translate.
   bool write(TranslatedMethod& out, std::string& failure);
@@ -308,6 +311,34 @@ class MethodWriter {
   // A constructsuper the verifier bound to the base's constructor (VerifiedInstruction's
   // superConstructor): that constructor called on the receiver as a bound call; false for any other.
   bool superConstruct(const LaidOutInstruction& entry);
+  // ---- Instances kept off the heap (MethodWriterHeldInstances.cpp, HeldInstances.h) ----
+  // Finds the body's held registers (a typed body that trusts its null proofs, without handlers).
+  void findHeldInstances();
+  // The maker's call, the store after it, the reads and the reading calls of a held register, in the
+  // held form (true); false for any other instruction.
+  bool heldInstruction(const LaidOutInstruction& entry);
+  // The maker call of held: its fields computed inline, or, on the rare path, the call itself and its
+  // instance's fields read back.
+  void heldMakerCall(const LaidOutInstruction& entry, const HeldRegister& held);
+  // A reading call that takes held values: computed inline over their fields, or, on the rare path,
+  // the call itself on an instance made of them.
+  void heldReadingCall(const LaidOutInstruction& entry);
+  // The arguments in stack slots [b, d) of a maker or reading call, the held ones (by slot: held_
+  // index) as their fields; test: the condition of the inline form (nothing watches, no object
+  // argument is null).
+  [[nodiscard]] std::vector<InlinedArgument> heldCallArguments(int b, int d, const std::map<int, std::size_t>& heldSlots,
+                                                               std::string& test);
+  // The Atom that keeps a held value's instance once one is made: its register, or a temporary's slot.
+  [[nodiscard]] std::string heldInstance(const HeldRegister& held);
+  // The class a maker's construction finds by name, as an Atom expression (an object once defined).
+  [[nodiscard]] std::string madeClass(const MadeInstance& made);
+  // The ordinary code of a bound call instruction (its typed form, else its simple form).
+  void ordinaryCall(const LaidOutInstruction& entry);
+  // The double variable of a held register's field at slot offset.
+  [[nodiscard]] std::string heldField(int local, std::uint32_t offset) {
+    return vars_.heldField(local, offset);
+  }
+
   // A bound call of a String method with a fast path (StringCalls.def) on the receiver in stack slot b.
   bool stringCall(int b, bool keepsResult);
   // A bound call of a Math function (MathCalls.def) on the Math class in stack slot b, over doubles.
@@ -344,6 +375,11 @@ class MethodWriter {
   std::string code_;
   const VerifiedMethod* types_;
   const std::vector<NameableMethod>& nameable_;
+  const VerifiedBlock* blockTypes_;
+  std::vector<HeldRegister> held_;
+  std::map<std::uint32_t, std::size_t> heldMakers_;            // by the maker call's offset: held_ index
+  std::map<std::uint32_t, std::size_t> heldFieldReads_;        // by the field read's offset: held_ index
+  std::map<std::uint32_t, std::vector<std::pair<std::size_t, int>>> heldConsumers_;  // (held_ index, slot)
   const DependencyCopies* copies_;
   std::set<DependencyMethod> dependencyCallees_;  // the copies of dependencies' methods the body calls
   std::set<std::uint32_t> namedCallees_;  // the methods whose caller entries the body calls

@@ -285,6 +285,7 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
   };
 
   if (madeAlready_.erase(in.offset) != 0) return true;
+  if (heldInstruction(entry)) return true;
   switch (in.opcode) {
     case Opcode::Bkpt:
     case Opcode::Nop:

@@ -148,6 +148,14 @@ std::string TypedVariables::knownTable(std::uint32_t offset) {
   return declared("k" + std::to_string(offset), "const vexcore::DispatchTable*");
 }
 
+std::string TypedVariables::heldField(int local, std::uint32_t offset) {
+  return declared("h" + std::to_string(local) + "_" + std::to_string(offset), "double");
+}
+
+std::string TypedVariables::heldReceiver(int local) {
+  return declared("hr" + std::to_string(local), "vexcore::Atom");
+}
+
 std::string TypedVariables::ownDefinition(std::uint32_t name) {
   return declared("g" + std::to_string(name), "bool");
 }

@@ -58,6 +58,10 @@ public:
   [[nodiscard]] std::string functionSite(std::uint32_t offset);
   // The cache of the interface call at code offset (vm/aot/AotInterfaceCalls.h).
   [[nodiscard]] std::string interfaceSite(std::uint32_t offset);
+  // The double that holds the field at slot offset of held register local (HeldInstances.h).
+  [[nodiscard]] std::string heldField(int local, std::uint32_t offset);
+  // The Atom that keeps the scope object a held register's construction found its class on.
+  [[nodiscard]] std::string heldReceiver(int local);
   // The declarations of every native variable and call-site cache named so far, and how many there are.
   [[nodiscard]] std::string declarations() const;
   [[nodiscard]] int count() const { return static_cast<int>(natives_.size() + sites_.size()); }
