@@ -1,14 +1,18 @@
 // Random assembly text through the scene graph's compiled VORE assembler (VoreAssemblyEntry.ls) and
 // through voreasm's: neither may crash, and where both accept the text their bytes must be equal
-// (voreasm knows more opcodes and caps huge register indices, so a text only one accepts is no
-// fault). Bytes are kept to ASCII, which both read alike, and voreasm's text ends at the first NUL,
-// where the entry's `readUTFBytes` ends it.
+// (voreasm caps huge register indices, so a text only one accepts is no fault). voreasm also knows
+// one opcode more, tld, whose lines the scene graph's assembler skips as it skips any unknown opcode:
+// a text voreasm assembled a tld from means another program to each, and its bytes are not compared.
+// Bytes are kept to ASCII, which both read alike, and voreasm's text ends at the first NUL, where the
+// entry's `readUTFBytes` ends it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "render/stage3d/VoreProgram.h"
 #include "tests/fuzz/CompiledScriptHost.h"
 #include "tools/voreasm/VoreAssembler.h"
 #include "vm/bytearray/ByteArray.h"
@@ -19,6 +23,19 @@ namespace vexcore::aot {
 const CompiledBlock& compiledBlock_scenegraph();
 const CompiledBlock& compiledBlock_vore_assembly_entry();
 }  // namespace vexcore::aot
+
+namespace {
+
+// Whether voreasm's program holds a tld token.
+bool hasTld(const std::vector<uint8_t>& program) {
+    using namespace lumio::vore;
+    for (std::size_t token = kHeaderSize; token + kTokenSize <= program.size(); token += kTokenSize) {
+        if (readU32LE(program.data() + token) == static_cast<uint32_t>(lumio::VoreOpcode::Tld)) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0 || size > 0x4000) return 0;
@@ -34,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         {&vexcore::aot::compiledBlock_scenegraph(), &vexcore::aot::compiledBlock_vore_assembly_entry()},
         "fuzzentry.VoreAssemblyEntry", "run", reinterpret_cast<const uint8_t*>(input.data()), input.size(),
         [&](vexcore::Toplevel&, vexcore::Atom result) {
-            if (!vexcore::isObjectAtom(result) || !expected.ok()) return;
+            if (!vexcore::isObjectAtom(result) || !expected.ok() || hasTld(expected.bytes)) return;
             const vexcore::ByteArray& bytes = static_cast<vexcore::ByteArrayObject*>(vexcore::atomObject(result))->array();
             const std::string got(reinterpret_cast<const char*>(bytes.data()), bytes.length());
             if (got != std::string(expected.bytes.begin(), expected.bytes.end())) std::abort();

@@ -34,7 +34,8 @@ package {
       ["fragment", 2, "mov ft1, v0\nife fc0.x, fc0.y\nkil v0.x\nels\nmov ft1, fc0\neif\nddx ft2, v0\nadd oc, ft1, ft2"]
     ];
 
-    // Mode, version, source of the failures.
+    // Mode, version, source of the failures, and of lines the assembler skips: an upper-case opcode
+    // and tld, which it does not know (the rest of each text assembles).
     private static const FAILURES:Array = [
       ["pixel", 1, "mov op, va0"],
       ["fragment", 1, "ddx ft0, v0"],
@@ -50,7 +51,8 @@ package {
       ["vertex", 1, "mov vt0, vc[va0.x+300]"],
       ["vertex", 1, "mov vt0, vc[va0+5]"],
       ["fragment", 1, "els"],
-      ["fragment", 1, "MOV oc, fc0\nmov oc, fc0"]
+      ["fragment", 1, "MOV oc, fc0\nmov oc, fc0"],
+      ["vertex", 4, "tld vt0, va0, fs0 <2d, nearest>\nm44 op, va0, vc0"]
     ];
 
     private var _stage3D:Stage3D;
