@@ -281,8 +281,7 @@ void measureAdvance(fonts::FontFace& face, fonts::FontStatus* status, fonts::Sha
     run.setUnattached(i, true);
     run.setInAttachment(i, false);
     if (run.flagsOf(i) & kSpaceSubstituteFlag) return;
-    const bool mark = face.tables.gdef && fonts::gdefGlyphClass(*face.tables.gdef, face.firstClassRange, status,
-                                                                run.glyphAt(i)) == fonts::kMarkGlyph;
+    const bool mark = fonts::glyphClassOf(face, status, run.glyphAt(i)) == fonts::kMarkGlyph;
     const uint32_t flags = run.flagsOf(i) & ~fonts::ShapingBuffer::kNotMarkFlag;
     run.setFlags(i, mark ? flags : flags | fonts::ShapingBuffer::kNotMarkFlag);
     const LineExtent extent = lineExtent(face, status, run, i, options, 0);

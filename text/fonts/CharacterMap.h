@@ -23,8 +23,14 @@ struct CmapDirectory {
 
 // One character-map subtable, read through a memory reader over its span of the cmap table. The
 // three integers depend on the format (segment or group counts and the search windows of format 4
-// and 12; first code and count of format 6 and 10).
+// and 12; first code and count of format 6 and 10). The glyphs found by lookupGlyph are kept by
+// code modulo kKeptGlyphs, a slot holding its code plus one (0 when empty), so that the text of a
+// run, whose characters repeat, costs one search of the map per different character; the
+// subtable is made zeroed and read by one thread at a time, as its face is.
 struct CmapSubtable {
+    static constexpr uint32_t kKeptGlyphs = 256;
+    static constexpr uint32_t kLastKeptCode = 0x10FFFF;
+
     uint16_t (*lookup)(const CmapSubtable& subtable, FontStatus* status, uint32_t code);
     FontAllocator* allocator;
     SfntTable* cmap;
@@ -33,6 +39,8 @@ struct CmapSubtable {
     uint32_t offset;
     SfntTable* reader;
     uint32_t values[3];
+    mutable uint32_t keptCodes[kKeptGlyphs];
+    mutable uint16_t keptGlyphs[kKeptGlyphs];
 };
 
 [[nodiscard]] CmapDirectory* createCmapDirectory(FontAllocator& allocator, FontStatus* status, SfntTable* cmap);
@@ -47,11 +55,20 @@ void destroyCmapDirectory(CmapDirectory* directory);
 void destroySubtable(CmapSubtable* subtable);
 
 // The glyph of code, 0 when unmapped or on error. The lookup reads with a cell of its own, so an
-// earlier failure in the caller's cell does not stop it; its own failure is passed on.
+// earlier failure in the caller's cell does not stop it; its own failure is passed on. Only glyphs
+// read without a failure are kept, so a damaged map is read, and reported, at each use.
 [[nodiscard]] inline uint16_t lookupGlyph(const CmapSubtable& subtable, FontStatus* status, uint32_t code) {
+    const uint32_t slot = code % CmapSubtable::kKeptGlyphs;
+    if (subtable.keptCodes[slot] == code + 1) return subtable.keptGlyphs[slot];
     FontStatus own = 0;
     uint16_t glyph = subtable.lookup(subtable, &own, code);
-    if (own == 0) return glyph;
+    if (own == 0) {
+        if (code <= CmapSubtable::kLastKeptCode) {
+            subtable.keptCodes[slot] = code + 1;
+            subtable.keptGlyphs[slot] = glyph;
+        }
+        return glyph;
+    }
     setFontStatus(status, own);
     return 0;
 }

@@ -34,6 +34,7 @@ struct FaceLayoutCache {
     FaceLayoutCache& operator=(const FaceLayoutCache&) = delete;
 
     PreparedLookupCache lookups;
+    GlyphClassMemo glyphClasses;
     KeptFeatureSet featureSets[kFeatureSets];
     uint32_t nextFeatureSet = 0;
 };
@@ -155,6 +156,14 @@ uint32_t applyLayout(FontFace& face, FontStatus* status, uint32_t tableTag, uint
     return applyLookups(face.allocator, status, &run, tableTag, selection.table(), face.tables.gdef,
                         face.firstClassRange, selection.list(), range, filter, gsub ? makerToolCheck : nullptr,
                         gsub ? &face : nullptr, cache ? cache : ownLookups(face));
+}
+
+uint16_t glyphClassOf(FontFace& face, FontStatus* status, uint32_t glyph) {
+    if (!face.tables.gdef) return kNoClass;
+    if (failed(status)) return gdefGlyphClass(*face.tables.gdef, face.firstClassRange, status, glyph);
+    FaceLayoutCache* cache = layoutCacheOf(face);
+    return keptGlyphClass(cache ? &cache->glyphClasses : nullptr, *face.tables.gdef, face.firstClassRange, status,
+                          glyph);
 }
 
 int32_t ligatureCarets(FontStatus* status, const FontFace& face, uint32_t glyph, int32_t* outCarets, uint32_t capacity) {

@@ -19,6 +19,10 @@ namespace lumio::fonts {
                                    uint32_t language, const uint32_t* features, uint32_t count, ShapingBuffer& run,
                                    ApplyRange range, const LayoutFilterObject* filter,
                                    PreparedLookupCache* cache = nullptr);
+// The glyph's class in the face's GDEF glyph class definition (kNoClass without GDEF), kept on the
+// face once read whole: a damaged definition is read, and reported, at each use, and a cell that
+// already holds a failure reads as it always did.
+[[nodiscard]] uint16_t glyphClassOf(FontFace& face, FontStatus* status, uint32_t glyph);
 // Releases what layout keeps on the face between calls.
 void releaseFaceLayoutCache(FontFace& face);
 [[nodiscard]] int32_t ligatureCarets(FontStatus* status, const FontFace& face, uint32_t glyph, int32_t* outCarets,

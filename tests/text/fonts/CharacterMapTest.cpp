@@ -107,6 +107,28 @@ TEST(CharacterMap, ChoiceOfMapsAndTheAsciiCache) {
     EXPECT_EQ(status, 0);
 }
 
+TEST(CharacterMap, RepeatedLookupsOfCodesSharingAKeptSlot) {
+    // Codes 256 apart share a slot of the kept glyphs; code 0 and codes beyond the map must not
+    // answer from an empty slot.
+    TestAllocator allocator;
+    auto opened = faceWithMap(
+        allocator,
+        {{3, 1,
+          format4({{0x00, 0x00, 9}, {0x100, 0x100, 1}, {0x200, 0x200, 2}, {0x3000, 0x3000, 3}, {0xFFFF, 0xFFFF, 1}})}});
+    ASSERT_NE(opened->face, nullptr);
+    const struct {
+        uint32_t code;
+        uint16_t glyph;
+    } expected[] = {{0x0, 9},         {0x100, 0x101}, {0x200, 0x202}, {0x300, 0},
+                    {0x3000, 0x3003}, {0x10FF00, 0},  {0x110000, 0}};
+    FontStatus status = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& e : expected) EXPECT_EQ(lookupGlyph(*opened->face->cmap, &status, e.code), e.glyph) << e.code;
+        for (const auto& e : expected) EXPECT_EQ(lookupGlyph(*opened->face->cmap, &status, e.code), e.glyph) << e.code;
+    }
+    EXPECT_EQ(status, 0);
+}
+
 TEST(CharacterMap, VariationSequences) {
     TestAllocator allocator;
     auto opened = testing::openFace(allocator, testing::readFile(testing::fixturePath("micro/cmap14.ttf")));
@@ -125,7 +147,8 @@ TEST(CharacterMap, VariationSequences) {
         {0x41, 0xFE01, 0},      // a selector no record lists
         {0x43, 0xFE00, 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(variationGlyph(face, &status, c.base, c.selector), c.glyph) << std::hex << c.base;
+    for (const Case& c : cases)
+        EXPECT_EQ(variationGlyph(face, &status, c.base, c.selector), c.glyph) << std::hex << c.base;
     EXPECT_EQ(status, 0);
 }
 

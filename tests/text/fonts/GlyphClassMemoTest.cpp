@@ -5,6 +5,7 @@
 
 #include "tests/text/fonts/FontBytes.h"
 #include "tests/text/fonts/FontTestSupport.h"
+#include "text/fonts/FaceLayout.h"
 #include "text/fonts/layout/LookupContext.h"
 
 namespace lumio::fonts {
@@ -50,6 +51,35 @@ TEST(GlyphClassMemo, GlyphsSharingASlotKeepTheirOwnClasses) {
     }
     truncated->release();
     EXPECT_EQ(allocator.live(), 0);
+}
+
+// A face keeps the classes of its glyphs from call to call: glyphs sharing a slot keep their own,
+// and a cell already failed reads as it always did.
+TEST(GlyphClassMemo, AFaceKeepsItsGlyphClasses) {
+    TestAllocator allocator;
+    Bytes gdef;
+    gdef.u32(0x00010000).u16(12).u16(0).u16(0).u16(0);
+    gdef.u16(2).u16(3).u16(1).u16(1).u16(3).u16(257).u16(257).u16(1).u16(513).u16(513).u16(2);
+    auto opened = testing::openFace(allocator, testing::sfnt({{"head", testing::headTable(1000)},
+                                                              {"cmap", testing::cmapTable(0x41, 0x5A)},
+                                                              {"GDEF", gdef.data()}}));
+    ASSERT_NE(opened->face, nullptr) << opened->status;
+    const uint32_t glyphs[] = {1, 257, 1, 513, 257, 769, 1, 0x10001};
+    const uint16_t classes[] = {kMarkGlyph, kBaseGlyph, kMarkGlyph, kLigatureGlyph,
+                                kBaseGlyph, kNoClass,   kMarkGlyph, kNoClass};
+    FontStatus status = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = 0; i < std::size(glyphs); ++i) {
+            EXPECT_EQ(glyphClassOf(*opened->face, &status, glyphs[i]), classes[i]) << round << " " << i;
+        }
+    }
+    EXPECT_EQ(status, 0);
+    FontStatus failedCell = 0;
+    setFontStatus(&failedCell, fontCode(1, FontComponent::FontFaces, FailureKind::InvalidData));
+    const FontStatus before = failedCell;
+    EXPECT_EQ(glyphClassOf(*opened->face, &failedCell, 257),
+              gdefGlyphClass(*opened->face->tables.gdef, opened->face->firstClassRange, &failedCell, 257));
+    EXPECT_EQ(failedCell, before);
 }
 
 // Glyph id 0xFFFFFFFF is not an empty slot's mark: over memory full of stale bytes it still gets

@@ -9,12 +9,17 @@ using namespace layout_codes;
 
 uint16_t glyphClass(const LookupContext& context, uint32_t glyph) {
     if (!context.gdef) return kNoClass;
-    GlyphClassMemo* memo = glyph <= GlyphClassMemo::kLastKept ? context.classMemo : nullptr;
+    return keptGlyphClass(context.classMemo, *context.gdef, context.firstClassRange, context.status, glyph);
+}
+
+uint16_t keptGlyphClass(GlyphClassMemo* classMemo, SfntTable& gdef, const FirstClassRange* range, FontStatus* status,
+                        uint32_t glyph) {
+    GlyphClassMemo* memo = glyph <= GlyphClassMemo::kLastKept ? classMemo : nullptr;
     const uint32_t slot = glyph % GlyphClassMemo::kSlots;
     if (memo && memo->glyphs[slot] == glyph) return memo->classes[slot];
     FontStatus own = 0;
-    uint16_t value = gdefGlyphClass(*context.gdef, context.firstClassRange, &own, glyph);
-    setFontStatus(context.status, own);
+    uint16_t value = gdefGlyphClass(gdef, range, &own, glyph);
+    setFontStatus(status, own);
     // Only classes read whole are kept, so that a damaged table is reported at each use.
     if (memo && own == 0) {
         memo->glyphs[slot] = glyph;

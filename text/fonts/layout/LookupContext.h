@@ -30,8 +30,9 @@ constexpr uint16_t kNoMarkFilteringSet = 0xFFFF;
 
 class PreparedLookupCache;
 
-// GDEF glyph classes already found while one lookup list is applied, by glyph id modulo 256. Only
-// font glyph ids (up to 0xFFFF) are kept, so an empty slot's mark never matches a glyph looked up.
+// GDEF glyph classes already found, by glyph id modulo 256: while one lookup list is applied, and
+// for the whole life of a face's layout cache. Only font glyph ids (up to 0xFFFF) are kept, so an
+// empty slot's mark never matches a glyph looked up.
 struct GlyphClassMemo {
     static constexpr uint32_t kSlots = 256;
     static constexpr uint32_t kLastKept = 0xFFFF;
@@ -81,6 +82,11 @@ struct SubtableResult {
 };
 
 [[nodiscard]] uint16_t glyphClass(const LookupContext& context, uint32_t glyph);
+// The GDEF glyph class of glyph, through the memo when there is one (or null). It is read with a
+// cell of its own, whose failure is passed on to `status`; only classes read whole are kept, so
+// that a damaged table is reported at each use.
+[[nodiscard]] uint16_t keptGlyphClass(GlyphClassMemo* memo, SfntTable& gdef, const FirstClassRange* range,
+                                      FontStatus* status, uint32_t glyph);
 // The class of a glyph in a class definition of the context's table, through the context's cache
 // when it has one.
 [[nodiscard]] uint16_t classInTable(const LookupContext& context, uint32_t glyph, uint32_t classDef);
