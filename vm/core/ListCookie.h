@@ -18,8 +18,10 @@ inline std::atomic<uint32_t> drawnListCookie{0};
 [[nodiscard, gnu::cold]] uint32_t drawListCookieOnce();
 
 // The one 32-bit value per process that every list's length guard is XORed with. Drawn on first use
-// and never changed, so it differs between runs and no list can predict it.
-[[nodiscard]] inline uint32_t listCookie() {
+// and never changed, so it differs between runs and no list can predict it. Always inline: the
+// interpreter's loop reads it for every element of a numeric vector it reads or writes in place, and
+// the compiler would keep a call there (whose clobbered registers then spill around it).
+[[nodiscard, gnu::always_inline]] inline uint32_t listCookie() {
     const uint32_t cookie = drawnListCookie.load(std::memory_order_relaxed);
     if (cookie != 0) [[likely]] return cookie;
     return drawListCookieOnce();
