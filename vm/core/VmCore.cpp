@@ -83,6 +83,7 @@ void VmCore::releaseHoldings() {
     if (publicNamespaces_ != nullptr) {
         for (int32_t i = 0; i < publicNamespaces_->count(); ++i) publicNamespaces_->setAt(i, nullptr);
     }
+    rememberInterned(nullptr, nullptr);
     for (int32_t i = 0; i < stringTable_.capacity; ++i) {
         if (reinterpret_cast<uintptr_t>(stringTable_.slots[i]) > 1)
             pelgc::RCObject::decrementRef(static_cast<String*>(stringTable_.slots[i]));

@@ -517,6 +517,9 @@ private:
     // and grows by one.
     struct InternTable {
         void** slots = nullptr;
+        // The string table's kept hash of each live slot's string, in the same block after the
+        // slots, so that a probe passes other texts without reading them (null for namespaces).
+        uint32_t* hashes = nullptr;
         int32_t capacity = 0;
         int32_t live = 0;
         int32_t deleted = 0;  // deleted markers (strings only)
@@ -543,6 +546,8 @@ private:
     // Rehashes the string table when it is more than 80 % used (deleted markers included).
     void growStringTableIfNeeded();
     void rehashStringTable(int32_t newCapacity);
+    // Makes copy the remembered answer for from (null for both forgets the last one).
+    void rememberInterned(String* from, String* copy);
     void insertInterned(int32_t slot, String* string);
     void rehashNamespaceTable(int32_t newCapacity);
     void parseVerboseOnlyRules();
@@ -575,6 +580,13 @@ private:
     InternTable namespaceTable_;
     // Bumped by every rehash, so that an insertion can tell its probe went stale.
     uint32_t stringTableGeneration_ = 0;
+    // The last string that internString answered with another (the table's copy of its text), and
+    // that copy: a key made from one string again and again (a word tested, read and written in a
+    // dictionary) probes the table once. The string holds a count, so that it is not reaped and its
+    // address taken by another text; it is never appendable, so its text does not change. Both are
+    // dropped before every sweep, which may remove the copy from the table.
+    String* internedFrom_ = nullptr;
+    String* internedCopy_ = nullptr;
     const int32_t series_;
 
     TextWriter console_;

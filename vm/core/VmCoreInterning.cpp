@@ -3,11 +3,13 @@
 //
 // Open addressing over a power-of-two capacity in system memory. The probe starts at the text's
 // hash and steps 7, 8, 9, ...; slots hold null (empty), the deleted marker 1 (a string that died
-// in a collection) or a String. The table is weak: the presweep drops the strings that die.
+// in a collection) or a String; each live slot's string hash is kept beside the slots, so that a
+// probe reads no other string. The table is weak: the presweep drops the strings that die.
 
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
@@ -68,9 +70,9 @@ struct ProbeResult {
 
 // The slot of the string equal to key, else the first deleted marker passed, else the empty slot
 // that ended the probe. The step sequence visits every slot within 2 * capacity probes. An entry
-// whose kept hash differs is passed without reading its text.
+// whose hash (kept beside the slots) differs is passed without touching its string.
 template <typename Key>
-ProbeResult probeStrings(void* const* slots, int32_t capacity, const Key& key) {
+ProbeResult probeStrings(void* const* slots, const uint32_t* hashes, int32_t capacity, const Key& key) {
     const uint32_t mask = static_cast<uint32_t>(capacity - 1);
     const uint32_t hash = key.hash();
     uint32_t slot = hash & mask & 0x7FFFFFFF;
@@ -81,8 +83,7 @@ ProbeResult probeStrings(void* const* slots, int32_t capacity, const Key& key) {
         if (entry == nullptr) return {firstDeleted >= 0 ? static_cast<uint32_t>(firstDeleted) : slot, false};
         if (isDeleted(entry)) {
             if (firstDeleted < 0) firstDeleted = slot;
-        } else if (const auto* candidate = static_cast<const String*>(entry);
-                   candidate->tableHash() == hash && key.matches(candidate)) {
+        } else if (hashes[slot] == hash && key.matches(static_cast<const String*>(entry))) {
             return {slot, true};
         }
     }
@@ -99,10 +100,11 @@ uint32_t firstEmptySlot(void* const* slots, int32_t capacity, uint32_t start) {
     return slot;
 }
 
-void** allocateSlots(int32_t capacity, uint32_t flags) {
+// A zeroed block of capacity slots followed by their capacity hashes.
+void** allocateSlotsWithHashes(int32_t capacity) {
     if (capacity < 0 || capacity >= VmCore::kInternCapacityLimit) pelgc::GCHeap::abortObjectTooLarge();
-    return static_cast<void**>(
-        pelgc::systemAlloc(static_cast<std::size_t>(capacity) * sizeof(void*), flags | pelgc::kSystemAllocZero));
+    return static_cast<void**>(pelgc::systemAlloc(
+        static_cast<std::size_t>(capacity) * (sizeof(void*) + sizeof(uint32_t)), pelgc::kSystemAllocZero));
 }
 
 }  // namespace
@@ -118,15 +120,18 @@ void VmCore::growStringTableIfNeeded() {
 
 void VmCore::rehashStringTable(int32_t newCapacity) {
     InternTable& table = stringTable_;
-    void** slots = allocateSlots(newCapacity, 0);
+    void** slots = allocateSlotsWithHashes(newCapacity);
+    auto* hashes = reinterpret_cast<uint32_t*>(slots + newCapacity);
     for (int32_t i = 0; i < table.capacity; ++i) {
         void* entry = table.slots[i];
         if (!isLive(entry)) continue;
-        const uint32_t start = static_cast<String*>(entry)->tableHash();
-        slots[firstEmptySlot(slots, newCapacity, start)] = entry;
+        const uint32_t slot = firstEmptySlot(slots, newCapacity, table.hashes[i]);
+        slots[slot] = entry;
+        hashes[slot] = table.hashes[i];
     }
     pelgc::systemFree(table.slots);
     table.slots = slots;
+    table.hashes = hashes;
     table.capacity = newCapacity;
     table.deleted = 0;
     ++stringTableGeneration_;
@@ -138,13 +143,14 @@ void VmCore::insertInterned(int32_t slot, String* string) {
     ++table.live;
     string->incrementRef();
     table.slots[slot] = string;
+    table.hashes[slot] = string->tableHash();
     string->markInterned();
 }
 
 template <typename Key, typename Make>
 String* VmCore::internKey(const Key& key, Make&& make) {
     growStringTableIfNeeded();
-    ProbeResult probe = probeStrings(stringTable_.slots, stringTable_.capacity, key);
+    ProbeResult probe = probeStrings(stringTable_.slots, stringTable_.hashes, stringTable_.capacity, key);
     if (probe.found) return static_cast<String*>(stringTable_.slots[probe.slot]);
 
     // Making the string may allocate, and a collection may rehash the table meanwhile. A short
@@ -154,7 +160,7 @@ String* VmCore::internKey(const Key& key, Make&& make) {
     made->pruneDependent();
     if (generation != stringTableGeneration_) {
         growStringTableIfNeeded();
-        probe = probeStrings(stringTable_.slots, stringTable_.capacity, key);
+        probe = probeStrings(stringTable_.slots, stringTable_.hashes, stringTable_.capacity, key);
         if (probe.found) return static_cast<String*>(stringTable_.slots[probe.slot]);
     }
     insertInterned(static_cast<int32_t>(probe.slot), made);
@@ -164,12 +170,14 @@ String* VmCore::internKey(const Key& key, Make&& make) {
 template <typename Key>
 String* VmCore::findKey(const Key& key) {
     growStringTableIfNeeded();
-    const ProbeResult probe = probeStrings(stringTable_.slots, stringTable_.capacity, key);
+    const ProbeResult probe = probeStrings(stringTable_.slots, stringTable_.hashes, stringTable_.capacity, key);
     return probe.found ? static_cast<String*>(stringTable_.slots[probe.slot]) : nullptr;
 }
 
 void VmCore::presweep() {
-    // 1. Strings that die leave a deleted marker, so that probes still pass over their slot.
+    // 1. Strings that die leave a deleted marker, so that probes still pass over their slot; the
+    //    remembered answer may be one of them.
+    rememberInterned(nullptr, nullptr);
     InternTable& strings = stringTable_;
     for (int32_t i = 0; i < strings.capacity; ++i) {
         if (!isLive(strings.slots[i]) || isMarked(strings.slots[i])) continue;
@@ -199,7 +207,17 @@ void VmCore::presweep() {
 
 String* VmCore::internString(String* string) {
     if (string == nullptr || string->isInterned()) return string;
-    return internKey(StringKey{string}, [string] { return string; });
+    if (string == internedFrom_) return internedCopy_;
+    String* copy = internKey(StringKey{string}, [string] { return string; });
+    if (copy != string && !string->isAppendable()) rememberInterned(string, copy);
+    return copy;
+}
+
+void VmCore::rememberInterned(String* from, String* copy) {
+    if (from != nullptr) from->incrementRef();
+    String* previous = std::exchange(internedFrom_, from);
+    internedCopy_ = copy;
+    if (previous != nullptr) pelgc::RCObject::decrementRef(previous);
 }
 
 String* VmCore::internConstantStringLatin1(const char* text) {

@@ -197,6 +197,13 @@ protected:
     }
     // Interns a constant text that nothing else refers to once this returns.
     [[gnu::noinline]] void internUnreferenced(const char* text) { (void)core().internConstantStringLatin1(text); }
+    // Interns text through a string of its own twice: both answers are the table's copy.
+    [[gnu::noinline]] void internTwiceThrough(String* string, const char* text) {
+        String* copy = core().internConstantStringLatin1(text);
+        EXPECT_NE(copy, string);
+        EXPECT_EQ(core().internString(string), copy);
+        EXPECT_EQ(core().internString(string), copy);
+    }
     // Interns a namespace of a fresh URI that nothing else refers to once this returns.
     [[gnu::noinline]] void internUnreferencedNamespace(const char* uri) {
         (void)core().internNamespace(
@@ -218,6 +225,23 @@ TEST_F(CollectingCoreTest, ADeadNamespaceAndItsUriDieInOneCollection) {
     Namespace* again = core().newNamespaceFromString(latin1("urn:short-lived"), Namespace::kPublic);
     EXPECT_EQ(core().internNamespace(again), again);
     EXPECT_EQ(core().namespaceTableCount(), namespaces);
+}
+
+// A string interned again and again is answered from memory; across a collection the answer
+// is still the table's copy of the text, whether the copy survived or the string took its place.
+TEST_F(CollectingCoreTest, ARememberedInternAnswerIsTheTablesCopyAfterACollection) {
+    String* string = latin1("remembered text");
+    internTwiceThrough(string, "remembered text");
+
+    gc().collect(false);
+
+    String* answer = core().internString(string);
+    EXPECT_TRUE(answer->isInterned());
+    EXPECT_EQ(answer, core().findInternedUTF8("remembered text"));
+    EXPECT_EQ(text(answer), "remembered text");
+    // Another string of other text is answered with its own copy.
+    String* other = core().internString(latin1("other text"));
+    EXPECT_EQ(other, core().findInternedUTF8("other text"));
 }
 
 TEST_F(CollectingCoreTest, CollectionDropsDeadInternedStringsAndKeepsTheCoreHoldings) {
