@@ -4,9 +4,18 @@
 // the left run's first. That order test is no ordering (an inactive arbiter goes before anything), so
 // the result depends on every comparison the merges make; each case prints the arbiters from the head
 // (a name each: its position before the sort, with its depth, or "-" for an inactive one), the list's
-// length and change flags, and a second sort of the sorted list.
+// length and change flags, and a second sort of the sorted list. Then the sort within a space's step:
+// a pile of boxes hit by falling balls (contacts made and lost on the way) stepped with the sort on,
+// off, and turned on half way, each printing the checksum of the final positions.
 package {
   import lumio.display.Sprite;
+
+  import vodi.geom.Vec2;
+  import vodi.phys.Body;
+  import vodi.phys.BodyType;
+  import vodi.shape.Circle;
+  import vodi.shape.Polygon;
+  import vodi.space.Space;
 
   import vpp_vodi.dynamics.VPP_ColArbiter;
   import vpp_vodi.dynamics.VPP_Contact;
@@ -59,6 +68,38 @@ package {
       return row;
     }
 
+    // A pyramid of 10 boxes of 20 px on a floor and 6 balls of radius 6 dropped onto it in turn,
+    // stepped 180 times at 1/60 s with 10/10 iterations, the sort on from step `sortFrom` (never when
+    // -1); the sum of the dynamic bodies' final x and y.
+    private static function pile(sortFrom:int):String {
+      var s:Space = new Space(Vec2.weak(0, 600));
+      var floor:Body = new Body(BodyType.STATIC, Vec2.weak(0, 200));
+      floor.shapes.add(new Polygon(Polygon.box(400, 20)));
+      floor.space = s;
+      var bodies:Array = [];
+      for (var row:int = 0; row < 4; row++) {
+        for (var i:int = 0; i < 4 - row; i++) {
+          var b:Body = new Body(BodyType.DYNAMIC, Vec2.weak(-30 + 20 * i + 10 * row, 180 - 20 * row));
+          b.shapes.add(new Polygon(Polygon.box(20, 20)));
+          b.space = s;
+          bodies.push(b);
+        }
+      }
+      for (var k:int = 0; k < 6; k++) {
+        var ball:Body = new Body(BodyType.DYNAMIC, Vec2.weak(-25 + 10 * k, 60 - 30 * k));
+        ball.shapes.add(new Circle(6));
+        ball.space = s;
+        bodies.push(ball);
+      }
+      for (var step:int = 0; step < 180; step++) {
+        s.sortContacts = sortFrom >= 0 && step >= sortFrom;
+        s.step(1 / 60, 10, 10);
+      }
+      var sum:Number = 0;
+      for each (var body:Body in bodies) sum += body.position.x + body.position.y;
+      return sum.toFixed(6);
+    }
+
     public function contact_sort() {
       var cases:Array = [
         ["empty", []],
@@ -84,6 +125,10 @@ package {
         VPP_SpaceSolver.sortContacts(list);
         trace("  again:", state(list));
       }
+      var on:String = pile(0);
+      var off:String = pile(-1);
+      trace("pile, sorted:", on, "unsorted:", off, "sorted from step 90:", pile(90),
+            "sort changes it:", on != off);
     }
   }
 }
