@@ -660,6 +660,7 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
     case Opcode::ConstructProp:
       if (!current_->hasConstruct || runtimeParts(block_, in) != 0) return false;
       return boundConstruct(entry);
+    case Opcode::ApplyType: return newEmptyVector(entry);
     case Opcode::ConstructSuper: {
       if (current_->hasSuperConstruct) return superConstruct(entry);
       // Object's constructor on a receiver proven an object does nothing unless an observer records

@@ -199,6 +199,9 @@ struct VerifiedInstruction {
   // A setproperty of an element of a Vector.<C> whose value is proven of C or null: it is stored
   // without the element type's coercion.
   bool elementValueProven = false;
+  // An applytype of the Vector class (or null) to a class object (or null): its result is a typed
+  // Vector class, which a construct of no arguments just after it asks for an empty vector.
+  bool appliesVector = false;
   // A returnvalue whose value is proven of the declared class or interface result type or null:
   // its word is the value's untagged pointer, with no coercion.
   bool returnsProvenObject = false;

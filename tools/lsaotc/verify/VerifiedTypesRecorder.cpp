@@ -209,6 +209,17 @@ using vexcore::BuiltinType;
     return type != nullptr && type->builtinType() == BuiltinType::kNull;
 }
 
+// The type of the Vector class object itself (its values are that object or null).
+[[nodiscard]] bool isVectorClassType(const vexcore::Traits* type) {
+    return type != nullptr && type->instanceTraits() != nullptr &&
+           type->instanceTraits()->builtinType() == BuiltinType::kVector;
+}
+
+// A class's own type (its values are that class object or null), or null.
+[[nodiscard]] bool isClassOrNull(const vexcore::Traits* type) {
+    return isNullType(type) || (type != nullptr && type->instanceTraits() != nullptr);
+}
+
 // Whether a value of static type `value` is null or a script object of `type`, a class or interface
 // of the blocks: a coercion to `type` leaves it as it is.
 [[nodiscard]] bool isOfOrdinaryType(vexcore::Traits* value, vexcore::Traits* type) {
@@ -369,6 +380,9 @@ void VerifiedTypesRecorder::writeOp1(const vexcore::VerifierState& state, uint32
                 elementKindOf(vector) == ElementKind::ObjectVector && isOrdinaryType(element) &&
                 isOfOrdinaryType(startType(0), element);
         }
+    }
+    if (method_ != nullptr && opcode == vexcore::Opcode::ApplyType && operand == 1) {
+        method_->instructions[pc].appliesVector = isVectorClassType(startType(1)) && isClassOrNull(startType(0));
     }
     // The verifier announces a coerce before it retypes the value: the top is still the value's type.
     if (method_ != nullptr && opcode == vexcore::Opcode::Coerce && isOrdinaryType(type) && state.stackDepth > 0) {
