@@ -791,6 +791,7 @@ void MethodWriter::nativeCall(int b, bool keepsResult) {
 #undef LSAOTC_NATIVE_CALL
     case NativeCall::None: return;
   }
+  if (call.pushesProvenValue) fastPath = "objectVectorPushProven";
   // The receiver's binding first (TypeError for null, as the call's), then the argument's conversion.
   if (call.nativeFixed) {
     line("{ { vexcore::ScriptObject* const object = vexcore::aot::typed::boundObject(st, " + receiver + ");");

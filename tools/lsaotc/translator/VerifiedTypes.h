@@ -126,6 +126,9 @@ struct BoundCall {
   // The receiver's declared class is final: its slot holds the native of nativeCall itself, so the
   // call is its inline path alone, with no test of the binding.
   bool nativeFixed = false;
+  // A push onto a Vector.<C> (nativeFixed) of a value proven of C or null: appended without the
+  // element type's test.
+  bool pushesProvenValue = false;
 };
 
 // A constructprop of a class of the blocks that a plain class object makes, bound to the slot of

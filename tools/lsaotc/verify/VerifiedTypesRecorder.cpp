@@ -491,6 +491,10 @@ void VerifiedTypesRecorder::writeMethodCall(const vexcore::VerifierState& state,
         call.stringCall = stringCallOf(receiver, method, argc);
         call.nativeCall = nativeCallOf(method, argc);
         call.nativeFixed = fixedCallee && call.nativeCall != NativeCall::None;
+        if (call.nativeFixed && call.nativeCall == NativeCall::ObjectVectorPush) {
+            vexcore::Traits* element = receiver->typeParameter();
+            call.pushesProvenValue = isOrdinaryType(element) && isOfOrdinaryType(startType(0), element);
+        }
         std::vector<vexcore::Traits*> arguments;
         for (int32_t i = static_cast<int32_t>(argc) - 1; i >= 0; --i) arguments.push_back(startType(i));
         call.mathCall = mathCallOf(receiver, method, arguments);
