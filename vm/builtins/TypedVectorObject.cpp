@@ -153,7 +153,14 @@ uint32_t TypedVectorObject<Elements>::pushOne(Atom value)
     const bool kept = value == kNullObjectAtom ||
                       (element != nullptr && isObjectAtom(value) &&
                        Traits::isSubtypeOf(atomObject(value)->traits(), const_cast<Traits*>(element)));
-    if (!kept || isFixed()) return push(&value, 1);
+    return kept ? pushOfElementType(value) : push(&value, 1);
+}
+
+template <typename Elements>
+uint32_t TypedVectorObject<Elements>::pushOfElementType(Atom value)
+    requires std::is_same_v<Elements, ObjectVectorElements>
+{
+    if (isFixed()) return push(&value, 1);
     list_.add(value);
     return list_.length();
 }

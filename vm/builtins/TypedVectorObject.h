@@ -113,6 +113,10 @@ public:
     // element class or a subclass) and the vector is not fixed; any other value as push takes it.
     uint32_t pushOne(Atom value)
         requires std::is_same_v<Elements, ObjectVectorElements>;
+    // push of one value known to need no conversion (null, or an object of the element class or a
+    // subclass): appended in place unless the vector is fixed.
+    uint32_t pushOfElementType(Atom value)
+        requires std::is_same_v<Elements, ObjectVectorElements>;
     uint32_t unshift(const Atom* values, uint32_t count);
     Entry pop();
     Entry shift();

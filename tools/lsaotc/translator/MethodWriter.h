@@ -308,6 +308,10 @@ class MethodWriter {
   // A constructprop the verifier bound to a class slot (BoundConstruct): the instance made from the
   // class's table and its constructor called as a bound call; false for any other.
   bool boundConstruct(const LaidOutInstruction& entry);
+  // An applytype the verifier proved applies Vector to a class (appliesVector) followed at once by a
+  // construct of no arguments: the empty vector made from both class objects
+  // (MethodWriterVectorCreation.cpp); false for any other.
+  bool newEmptyVector(const LaidOutInstruction& entry);
   // A constructsuper the verifier bound to the base's constructor (VerifiedInstruction's
   // superConstructor): that constructor called on the receiver as a bound call; false for any other.
   bool superConstruct(const LaidOutInstruction& entry);

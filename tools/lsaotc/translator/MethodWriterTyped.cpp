@@ -661,6 +661,7 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
     case Opcode::ConstructProp:
       if (!current_->hasConstruct || runtimeParts(block_, in) != 0) return false;
       return boundConstruct(entry);
+    case Opcode::ApplyType: return newEmptyVector(entry);
     case Opcode::ConstructSuper: {
       if (current_->hasSuperConstruct) return superConstruct(entry);
       // Object's constructor on a receiver proven an object does nothing unless an observer records
@@ -795,6 +796,7 @@ void MethodWriter::nativeCall(int b, bool keepsResult) {
 #undef LSAOTC_NATIVE_CALL
     case NativeCall::None: return;
   }
+  if (call.pushesProvenValue) fastPath = "objectVectorPushProven";
   // The receiver's binding first (TypeError for null, as the call's), then the argument's conversion.
   if (call.nativeFixed) {
     line("{ { vexcore::ScriptObject* const object = vexcore::aot::typed::boundObject(st, " + receiver + ");");

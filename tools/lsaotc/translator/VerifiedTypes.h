@@ -133,6 +133,9 @@ struct BoundCall {
   // The receiver's declared class is final: its slot holds the native of nativeCall itself, so the
   // call is its inline path alone, with no test of the binding.
   bool nativeFixed = false;
+  // A push onto a Vector.<C> (nativeFixed) of a value proven of C or null: appended without the
+  // element type's test.
+  bool pushesProvenValue = false;
 };
 
 // A constructprop of a class of the blocks that a plain class object makes, bound to the slot of
@@ -206,6 +209,9 @@ struct VerifiedInstruction {
   // A setproperty of an element of a Vector.<C> whose value is proven of C or null: it is stored
   // without the element type's coercion.
   bool elementValueProven = false;
+  // An applytype of the Vector class (or null) to a class object (or null): its result is a typed
+  // Vector class, which a construct of no arguments just after it asks for an empty vector.
+  bool appliesVector = false;
   // A returnvalue whose value is proven of the declared class or interface result type or null:
   // its word is the value's untagged pointer, with no coercion.
   bool returnsProvenObject = false;

@@ -209,6 +209,17 @@ using vexcore::BuiltinType;
     return type != nullptr && type->builtinType() == BuiltinType::kNull;
 }
 
+// The type of the Vector class object itself (its values are that object or null).
+[[nodiscard]] bool isVectorClassType(const vexcore::Traits* type) {
+    return type != nullptr && type->instanceTraits() != nullptr &&
+           type->instanceTraits()->builtinType() == BuiltinType::kVector;
+}
+
+// A class's own type (its values are that class object or null), or null.
+[[nodiscard]] bool isClassOrNull(const vexcore::Traits* type) {
+    return isNullType(type) || (type != nullptr && type->instanceTraits() != nullptr);
+}
+
 // Whether a value of static type `value` is null or a script object of `type`, a class or interface
 // of the blocks: a coercion to `type` leaves it as it is.
 [[nodiscard]] bool isOfOrdinaryType(vexcore::Traits* value, vexcore::Traits* type) {
@@ -389,6 +400,9 @@ void VerifiedTypesRecorder::writeOp1(const vexcore::VerifierState& state, uint32
                 isOfOrdinaryType(startType(0), element);
         }
     }
+    if (method_ != nullptr && opcode == vexcore::Opcode::ApplyType && operand == 1) {
+        method_->instructions[pc].appliesVector = isVectorClassType(startType(1)) && isClassOrNull(startType(0));
+    }
     // The verifier announces a coerce before it retypes the value: the top is still the value's type.
     if (method_ != nullptr && opcode == vexcore::Opcode::Coerce && isOrdinaryType(type) && state.stackDepth > 0) {
         vexcore::Traits* value = state.peek(0).type;
@@ -502,6 +516,10 @@ void VerifiedTypesRecorder::writeMethodCall(const vexcore::VerifierState& state,
         call.stringCall = stringCallOf(receiver, method, argc);
         call.nativeCall = nativeCallOf(method, argc);
         call.nativeFixed = fixedCallee && call.nativeCall != NativeCall::None;
+        if (call.nativeFixed && call.nativeCall == NativeCall::ObjectVectorPush) {
+            vexcore::Traits* element = receiver->typeParameter();
+            call.pushesProvenValue = isOrdinaryType(element) && isOfOrdinaryType(startType(0), element);
+        }
         std::vector<vexcore::Traits*> arguments;
         for (int32_t i = static_cast<int32_t>(argc) - 1; i >= 0; --i) arguments.push_back(startType(i));
         call.mathCall = mathCallOf(receiver, method, arguments);

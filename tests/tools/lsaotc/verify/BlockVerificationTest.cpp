@@ -591,6 +591,27 @@ TEST(BlockVerificationTest, NativesOfFinalClassesTakeTheirInlinePathUntested) {
   EXPECT_EQ(below.find("NativeCall::"), std::string::npos) << below;
 }
 
+// `new Vector.<C>()` and `new Vector.<*>()` make the vector from the class objects in one call; a
+// vector made with a length keeps the type application and the construction.
+TEST(BlockVerificationTest, EmptyVectorsOfProvenClassesAreMadeDirectly) {
+  const std::string code = translateBothWays(
+      "class Cell {}\n"
+      "function cells():Vector.<Cell> { return new Vector.<Cell>(); }\n"
+      "function anything():Vector.<*> { return new Vector.<*>(); }\n"
+      "function sized():Vector.<Cell> { return new Vector.<Cell>(4); }\n"
+      "cells(); anything(); sized();\n").typed.source;
+  std::size_t made = 0;
+  for (std::size_t at = code.find("typed::newEmptyVector(st, "); at != std::string::npos;
+       at = code.find("typed::newEmptyVector(st, ", at + 1)) {
+    ++made;
+  }
+  EXPECT_EQ(made, 2u) << code;
+  const std::string sized = definitionHolding(code, "applyType(st, ");
+  ASSERT_FALSE(sized.empty()) << code;
+  EXPECT_NE(sized.find("construct(st, passed, 1)"), std::string::npos) << sized;
+  EXPECT_EQ(sized.find("newEmptyVector"), std::string::npos) << sized;
+}
+
 // Elements of a Vector.<Number> and an Array by an int index: read and written in their forms, never
 // through the per-name lookup.
 TEST(BlockVerificationTest, ElementsAreAccessedByIndex) {
