@@ -3,9 +3,9 @@
 // body stays where it is and no NaN reaches it or the bodies that hit it, while a normal box resting
 // on it keeps falling onto it and stopping. A listener that arrives while an interaction runs gives the
 // pair its callback set at once, so the end is heard and frees the set; one that began with the
-// listener present makes its set and frees it again once it ends. A static body moved or turned while
-// in a space is met where it is now (the space places it again), not where it entered, and a body
-// asleep on it wakes.
+// listener present makes its set and frees it again once it ends. A static body moved, turned or
+// integrated while in a space is met where it is now (the space places it again), not where it
+// entered, and a body asleep on it wakes.
 package {
   import lumio.display.Sprite;
 
@@ -59,7 +59,12 @@ package {
     private function movedStatic():void {
       var cases:Array = [
         ["turned upright (100 x 20 to 20 x 100)", function(b:Body):void { b.rotation = Math.PI / 2; }, [0, 30]],
-        ["moved 200 px right", function(b:Body):void { b.position = Vec2.weak(200, 0); }, [0, 200]]];
+        ["moved 200 px right", function(b:Body):void { b.position = Vec2.weak(200, 0); }, [0, 200]],
+        ["integrated 1 s at 200 px/s right", function(b:Body):void {
+          b.velocity = Vec2.weak(200, 0);
+          b.integrate(1);
+          b.velocity = Vec2.weak(0, 0);
+        }, [0, 200]]];
       for each (var c:Array in cases) {
         for each (var before:Boolean in [true, false]) {
           var s:Space = new Space(Vec2.weak(0, 400));

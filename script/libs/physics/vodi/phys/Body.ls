@@ -655,8 +655,8 @@ package vodi.phys {
           }
         }
       }
-      b.invalidate_placed();
       b.zip_axis = true;
+      b.invalidate_moved();
       b.sweepTime = 0;
       return this;
     }

@@ -452,12 +452,17 @@ package vpp_vodi.phys {
       return pose;
     }
 
-    // A move: every shape's world data is stale, and the world centre; the body wakes. A static body
-    // in a space is placed there again: the space placed it once, when it entered.
+    // A move: every shape's world data is stale, and the world centre; the body wakes.
     public function invalidate_pos():void {
+      invalidate_moved();
+      wake();
+    }
+
+    // A move that leaves the body's sleep state alone: the world data stale, and a static body in a
+    // space placed there again, since the space placed it once, when it entered.
+    public function invalidate_moved():void {
       invalidate_placed();
       if (type == VPP_Flags.id_BodyType_STATIC && space != null) space.staticMoved(this);
-      wake();
     }
 
     // A turn: as a move, and the axis is stale too.
