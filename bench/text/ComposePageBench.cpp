@@ -1,7 +1,7 @@
 // A page of ten paragraphs (Latin, Arabic, Devanagari, Japanese) composed into 400-pixel lines at
 // 16 pixels, in the stand-ins of the device fonts, against Pango laying out the same paragraphs with
 // the same font files and width; and the shaping alone (each paragraph one run through its script's
-// shaper) against hb_shape.
+// shaper) against hb_shape, of the whole page and of its Japanese paragraphs.
 #include <benchmark/benchmark.h>
 #include <hb.h>
 #include <pango/pangocairo.h>
@@ -152,14 +152,15 @@ void BM_ComposePagePango(benchmark::State& state) {
 }
 BENCHMARK(BM_ComposePagePango);
 
-void BM_ShapePage(benchmark::State& state) {
+// The paragraphs [first, end) of the page, each one run through its script's shaper.
+void shapeParagraphs(benchmark::State& state, size_t first, size_t end) {
     Fixture& f = fixture();
     lumio::fonts::FontStatus status = 0;
     lumio::fonts::ShapingBuffer* run = lumio::fonts::ShapingBuffer::create(f.provider->allocator());
     std::vector<std::vector<int32_t>> codes;
     for (const std::u16string& text : f.texts) codes.emplace_back(text.begin(), text.end());  // all in the BMP
     for (auto _ : state) {
-        for (size_t i = 0; i < f.texts.size(); ++i) {
+        for (size_t i = first; i < end; ++i) {
             const int script = lumio::fonts::script(codes[i][0]);
             const uint8_t level = shaperForScript(script) == ShaperKind::Arabic ? 1 : 0;
             shapeScriptRun(*f.faces[i], &status, codes[i].data(), static_cast<uint32_t>(codes[i].size()), level,
@@ -169,9 +170,8 @@ void BM_ShapePage(benchmark::State& state) {
     }
     run->destroy();
 }
-BENCHMARK(BM_ShapePage);
 
-void BM_ShapePageHarfBuzz(benchmark::State& state) {
+void shapeParagraphsHarfBuzz(benchmark::State& state, size_t first, size_t end) {
     Fixture& f = fixture();
     std::vector<hb_font_t*> fonts;
     for (const host::SystemFontMatch& file : f.files) {
@@ -183,7 +183,7 @@ void BM_ShapePageHarfBuzz(benchmark::State& state) {
     }
     hb_buffer_t* buffer = hb_buffer_create();
     for (auto _ : state) {
-        for (size_t i = 0; i < f.texts.size(); ++i) {
+        for (size_t i = first; i < end; ++i) {
             hb_buffer_clear_contents(buffer);
             hb_buffer_add_utf8(buffer, kPage[i].text, -1, 0, -1);
             hb_buffer_guess_segment_properties(buffer);
@@ -194,6 +194,19 @@ void BM_ShapePageHarfBuzz(benchmark::State& state) {
     hb_buffer_destroy(buffer);
     for (hb_font_t* font : fonts) hb_font_destroy(font);
 }
+
+constexpr size_t kFirstJapanese = 7;
+
+void BM_ShapePage(benchmark::State& state) { shapeParagraphs(state, 0, std::size(kPage)); }
+BENCHMARK(BM_ShapePage);
+void BM_ShapePageHarfBuzz(benchmark::State& state) { shapeParagraphsHarfBuzz(state, 0, std::size(kPage)); }
 BENCHMARK(BM_ShapePageHarfBuzz);
+// The three Japanese paragraphs alone.
+void BM_ShapeJapanese(benchmark::State& state) { shapeParagraphs(state, kFirstJapanese, std::size(kPage)); }
+BENCHMARK(BM_ShapeJapanese);
+void BM_ShapeJapaneseHarfBuzz(benchmark::State& state) {
+    shapeParagraphsHarfBuzz(state, kFirstJapanese, std::size(kPage));
+}
+BENCHMARK(BM_ShapeJapaneseHarfBuzz);
 
 }  // namespace

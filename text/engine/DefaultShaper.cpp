@@ -100,6 +100,7 @@ bool someDigitCase(const FeatureSummary& summary, uint32_t value) { return ((sum
 bool someDigitWidth(const FeatureSummary& summary, uint32_t value) {
     return ((summary.digitWidths >> value) & 1u) != 0;
 }
+bool someRotation(const FeatureSummary& summary, uint32_t value) { return ((summary.rotations >> value) & 1u) != 0; }
 bool someEastAsianForm(const FeatureSummary& summary, uint32_t value) {
     return ((summary.eastAsianForms >> value) & 1u) != 0;
 }
@@ -120,7 +121,7 @@ constexpr ShapingFeature kDefaultSubstitutions[] = {
     {fontTag("titl"), everyMatchedEntry<titleForm>, 0, someTitleForm},
     {fontTag("ccmp"), nullptr, 0},
     {fontTag("locl"), nullptr, 0},
-    {fontTag("vert"), everyMatchedEntry<rotationIs>, 1},
+    {fontTag("vert"), everyMatchedEntry<rotationIs>, 1, someRotation},
     {fontTag("lnum"), everyMatchedEntry<digitCaseIs>, 1, someDigitCase},
     {fontTag("onum"), everyMatchedEntry<digitCaseIs>, 2, someDigitCase},
     {fontTag("pnum"), everyMatchedEntry<digitWidthIs>, 1, someDigitWidth},

@@ -90,7 +90,7 @@ constexpr SparkCode kCoefficients[] = {
     {0x24, 11, 1, 29, 1}, {0x25, 11, 1, 30, 1}, {0x26, 11, 1, 31, 1}, {0x27, 11, 1, 32, 1},
     {0x58, 12, 1, 33, 1}, {0x59, 12, 1, 34, 1}, {0x5a, 12, 1, 35, 1}, {0x5b, 12, 1, 36, 1},
     {0x5c, 12, 1, 37, 1}, {0x5d, 12, 1, 38, 1}, {0x5e, 12, 1, 39, 1}, {0x5f, 12, 1, 40, 1},
-    {0x3, 7},  // escape
+    {kSparkEscapeCode, kSparkEscapeCodeBits},
 };
 static_assert(std::size(kCoefficients) == kSparkCoefficientEscape + 1);
 
@@ -120,22 +120,29 @@ constexpr CoefficientIndex coefficientIndex() {
 
 constexpr CoefficientIndex kCoefficientIndex = coefficientIndex();
 
-constexpr std::array<SparkShortEvent, 1 << kSparkShortEventBits> shortEvents() {
-    std::array<SparkShortEvent, 1 << kSparkShortEventBits> events{};
+constexpr std::array<SparkTableEvent, 1 << kSparkEventBits> tableEvents() {
+    std::array<SparkTableEvent, 1 << kSparkEventBits> events{};
     for (int32_t row = 0; row < kSparkCoefficientEscape; ++row) {
         const SparkCode& code = kCoefficients[row];
         const int32_t length = code.length + 1;  // the sign bit follows the code
-        if (length > kSparkShortEventBits) continue;
         for (int32_t sign = 0; sign < 2; ++sign) {
-            const int32_t first = (code.code << 1 | sign) << (kSparkShortEventBits - length);
-            for (int32_t entry = first; entry < first + (1 << (kSparkShortEventBits - length)); ++entry) {
-                events[entry] = {static_cast<int8_t>(sign != 0 ? -code.level : code.level), code.run, code.last,
-                                 static_cast<uint8_t>(length)};
+            const int32_t first = (code.code << 1 | sign) << (kSparkEventBits - length);
+            for (int32_t entry = first; entry < first + (1 << (kSparkEventBits - length)); ++entry) {
+                events[entry] = {sign != 0 ? -code.level : code.level, code.run, code.last, length};
             }
         }
     }
     return events;
 }
+
+// Every field fits its bits.
+static_assert([] {
+    for (int32_t row = 0; row < kSparkCoefficientEscape; ++row) {
+        const SparkCode& code = kCoefficients[row];
+        if (code.length + 1 > kSparkEventBits || code.level > 15 || code.run > 63) return false;
+    }
+    return true;
+}());
 
 std::mutex treesLock;
 std::unique_ptr<SparkDecodingTrees> sharedTrees;
@@ -143,7 +150,7 @@ int32_t treeReferences = 0;
 
 }  // namespace
 
-constinit const std::array<SparkShortEvent, 1 << kSparkShortEventBits> kSparkShortEvents = shortEvents();
+constinit const std::array<SparkTableEvent, 1 << kSparkEventBits> kSparkTableEvents = tableEvents();
 
 const uint8_t kSparkZigzag[64] = {
     0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,

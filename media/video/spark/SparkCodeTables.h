@@ -48,6 +48,8 @@ const SparkCodeList& sparkCoefficientCodes();
 inline constexpr int32_t kSparkIntraStuffing = 8;
 inline constexpr int32_t kSparkInterStuffing = 20;
 inline constexpr int32_t kSparkCoefficientEscape = 102;
+inline constexpr uint16_t kSparkEscapeCode = 0b0000011;
+inline constexpr int32_t kSparkEscapeCodeBits = 7;
 
 // The coefficient code of the event (last, run, |level|), or -1 when the event needs the escape.
 int32_t sparkCoefficientCodeOf(int32_t last, int32_t run, int32_t magnitude);
@@ -84,17 +86,27 @@ private:
     std::vector<Entry> entries_;
 };
 
-// Coefficient events whose code and sign bit together fit in the first kSparkShortEventBits bits,
-// decoded in one lookup of those bits; `length` (code and sign) is 0 where they start a longer code,
-// the escape or no code.
-struct SparkShortEvent {
-    int8_t level = 0;
-    uint8_t run = 0;
-    uint8_t last = 0;
-    uint8_t length = 0;
+// Every coefficient event that has a table code, decoded in one lookup of the next kSparkEventBits
+// bits (the longest code and its sign bit): 16 bits an entry, so that the table stays in the first
+// level cache. `length` (code and sign) is 0 where the bits start the escape or no code.
+class SparkTableEvent {
+public:
+    constexpr SparkTableEvent() = default;
+    constexpr SparkTableEvent(int32_t level, int32_t run, int32_t last, int32_t length)
+        : bits_(static_cast<uint16_t>(static_cast<uint32_t>(level) << 11 | static_cast<uint32_t>(run) << 5 |
+                                      static_cast<uint32_t>(last) << 4 | static_cast<uint32_t>(length))) {}
+
+    [[nodiscard]] constexpr uint32_t length() const { return bits_ & 15u; }
+    [[nodiscard]] constexpr bool last() const { return (bits_ & 16u) != 0; }
+    [[nodiscard]] constexpr int32_t run() const { return (bits_ >> 5) & 63; }
+    [[nodiscard]] constexpr int32_t level() const { return static_cast<int16_t>(bits_) >> 11; }
+
+private:
+    // The level (-16..15) in bits 11-15, the run in bits 5-10, `last` in bit 4, the length in bits 0-3.
+    uint16_t bits_ = 0;
 };
-inline constexpr int32_t kSparkShortEventBits = 10;
-extern const std::array<SparkShortEvent, 1 << kSparkShortEventBits> kSparkShortEvents;
+inline constexpr int32_t kSparkEventBits = 13;
+extern const std::array<SparkTableEvent, 1 << kSparkEventBits> kSparkTableEvents;
 
 // The decoding trees of the five tables, shared by every decoder of the process: the first acquire
 // builds them, the release that drops the last reference frees them.

@@ -78,6 +78,25 @@ void writePictureHeader(SparkBitstream& bits, const SparkPictureHeader& header) 
     bits.writeBits(0, 1);
 }
 
+bool readCoefficientEventByFields(SparkBitstream& bits, const SparkCodeTree& tree, int32_t version,
+                                  SparkCoefficientEvent& event) {
+    const int32_t value = bits.readCode(tree);
+    if (bits.failed()) return false;
+    if (value != kSparkCoefficientEscape) {
+        const SparkCode& code = sparkCoefficientCodes()[value];
+        event.last = code.last != 0;
+        event.run = code.run;
+        event.level = bits.readBit() != 0 ? -code.level : code.level;
+        return !bits.failed();
+    }
+    int32_t levelBits = kSparkEscapeVersion0LevelBits;
+    if (version != 0) levelBits = bits.readBit() != 0 ? kSparkEscapeLongLevelBits : kSparkEscapeShortLevelBits;
+    event.last = bits.readBit() != 0;
+    event.run = static_cast<int32_t>(bits.readBits(kSparkEscapeRunBits));
+    event.level = bits.readSignedBits(levelBits);
+    return !bits.failed();
+}
+
 void writeCoefficientEvent(SparkBitstream& bits, const SparkCoefficientEvent& event) {
     const int32_t magnitude = event.level < 0 ? -event.level : event.level;
     const int32_t row = sparkCoefficientCodeOf(event.last ? 1 : 0, event.run, magnitude);
@@ -90,7 +109,7 @@ void writeCoefficientEvent(SparkBitstream& bits, const SparkCoefficientEvent& ev
     bits.writeCode(sparkCoefficientCodes(), kSparkCoefficientEscape);
     bits.writeBits(longForm ? 1 : 0, 1);
     bits.writeBits(event.last ? 1 : 0, 1);
-    bits.writeBits(static_cast<uint32_t>(event.run), 6);
+    bits.writeBits(static_cast<uint32_t>(event.run), kSparkEscapeRunBits);
     const int32_t levelBits = longForm ? kSparkEscapeLongLevelBits : kSparkEscapeShortLevelBits;
     bits.writeBits(static_cast<uint32_t>(event.level) & ((1u << levelBits) - 1), levelBits);
 }

@@ -59,37 +59,52 @@ struct SparkCoefficientEvent {
     int32_t level = 0;
 };
 
-// The level bits of an escaped event: 8 in version 0; in version 1 a flag bit picks 7 or 11.
+// Reads one event a field at a time, each read checked against the limit.
+bool readCoefficientEventByFields(SparkBitstream& bits, const SparkCodeTree& tree, int32_t version,
+                                  SparkCoefficientEvent& event);
+
+// An escaped event: the escape code, in version 1 a flag bit that picks 7 or 11 level bits (8 in
+// version 0), the `last` bit, the run and the level.
 inline constexpr int32_t kSparkEscapeVersion0LevelBits = 8;
 inline constexpr int32_t kSparkEscapeShortLevelBits = 7;
 inline constexpr int32_t kSparkEscapeLongLevelBits = 11;
+inline constexpr int32_t kSparkEscapeRunBits = 6;
 
 // Reads one event in the escape form of the picture version; false (the error in the stream) when it
-// could not be read. Inline, so that a decoder's loop over a block keeps the reader in registers; most
-// events are short, given whole by one lookup of the next bits.
-inline bool readCoefficientEvent(SparkBitstream& bits, const SparkCodeTree& tree, int32_t version,
-                                 SparkCoefficientEvent& event) {
-    const SparkShortEvent& known = kSparkShortEvents[bits.peek32() >> (32 - kSparkShortEventBits)];
-    if (known.length != 0 && known.length <= bits.bitsLeft() && !bits.failed()) {
-        bits.skipBits(known.length);
-        event = {known.last != 0, known.run, known.level};
+// could not be read. Always inline, so that a decoder's loop over a block keeps the reader in
+// registers: an event with a table code is given whole by one lookup of the next bits and an escape
+// by the fields of the same bits; an event cut by the limit, an impossible pattern or a stream
+// already failed is read a field at a time, out of line.
+[[gnu::always_inline]] inline bool readCoefficientEvent(SparkBitstream& bits, const SparkCodeTree& tree,
+                                                        int32_t version, SparkCoefficientEvent& event) {
+    const uint32_t window = bits.peek32();
+    const SparkTableEvent known = kSparkTableEvents[window >> (32 - kSparkEventBits)];
+    if (known.length() != 0 && known.length() <= bits.bitsLeft() && !bits.failed()) [[likely]] {
+        bits.skipBits(known.length());
+        event = {known.last(), known.run(), known.level()};
         return true;
     }
-    const int32_t value = bits.readCode(tree);
-    if (bits.failed()) return false;
-    if (value != kSparkCoefficientEscape) {
-        const SparkCode& code = sparkCoefficientCodes()[value];
-        event.last = code.last != 0;
-        event.run = code.run;
-        event.level = bits.readBit() != 0 ? -code.level : code.level;
-        return !bits.failed();
+    const int32_t flagBits = version != 0 ? 1 : 0;
+    const bool longForm = ((window >> (31 - kSparkEscapeCodeBits)) & 1) != 0;
+    const int32_t levelBits = version == 0 ? kSparkEscapeVersion0LevelBits
+                              : longForm   ? kSparkEscapeLongLevelBits
+                                           : kSparkEscapeShortLevelBits;
+    const uint32_t length = static_cast<uint32_t>(kSparkEscapeCodeBits + flagBits + 1 + kSparkEscapeRunBits + levelBits);
+    if (window >> (32 - kSparkEscapeCodeBits) == kSparkEscapeCode && length <= bits.bitsLeft() && !bits.failed()) {
+        const uint32_t fields = window << (kSparkEscapeCodeBits + flagBits);  // last, run, level
+        event.last = (fields >> 31) != 0;
+        event.run = static_cast<int32_t>(fields << 1 >> (32 - kSparkEscapeRunBits));
+        event.level = static_cast<int32_t>(fields << (1 + kSparkEscapeRunBits)) >> (32 - levelBits);
+        bits.skipBits(length);
+        return true;
     }
-    int32_t levelBits = kSparkEscapeVersion0LevelBits;
-    if (version != 0) levelBits = bits.readBit() != 0 ? kSparkEscapeLongLevelBits : kSparkEscapeShortLevelBits;
-    event.last = bits.readBit() != 0;
-    event.run = static_cast<int32_t>(bits.readBits(6));
-    event.level = bits.readSignedBits(levelBits);
-    return !bits.failed();
+    // Copies go out of line, so that the caller's reader and event need no address.
+    SparkBitstream stream = bits;
+    SparkCoefficientEvent read;
+    const bool done = readCoefficientEventByFields(stream, tree, version, read);
+    bits = stream;
+    event = read;
+    return done;
 }
 
 // Writes an event with its table code where one exists, else as a version 1 escape.

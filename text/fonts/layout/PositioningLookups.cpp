@@ -1,5 +1,3 @@
-#include <bit>
-
 #include "text/fonts/layout/LayoutCodes.h"
 #include "text/fonts/layout/LookupContext.h"
 
@@ -12,8 +10,14 @@ namespace {
 constexpr uint16_t kMarkToLigature = 5;
 constexpr uint16_t kMarkToMark = 6;
 
-// Bytes of a value record: two per set bit of the low eight format bits.
-uint32_t valueRecordSize(uint16_t format) { return 2 * static_cast<uint32_t>(std::popcount(format & 0xFFu)); }
+// Bytes of a value record: two per set bit of the low eight format bits, counted in place (the
+// baseline instruction set has no population count, and the library's routine is a call).
+uint32_t valueRecordSize(uint16_t format) {
+    uint32_t bits = format & 0xFFu;
+    bits -= (bits >> 1) & 0x55u;
+    bits = (bits & 0x33u) + ((bits >> 2) & 0x33u);
+    return 2 * ((bits + (bits >> 4)) & 0x0Fu);
+}
 
 // Adds the placement and advance fields of the value record at `record` to the glyph at position;
 // device table offsets are not read.
@@ -30,6 +34,25 @@ void applyValueRecord(LookupContext& context, uint16_t format, uint64_t record, 
     if (values[0] != 0 || values[1] != 0 || values[2] != 0 || values[3] != 0) {
         context.run->addAdjustment(position, values[0], values[1], values[2], values[3]);
     }
+}
+
+// The value records of the first of `count` pairs from `pairs` whose second glyph is `glyph`, or 0.
+// A set that lies wholly inside the table is read directly, without a bounds test per pair.
+uint64_t pairRecord(SfntTable& t, FontStatus* status, uint64_t pairs, uint16_t count, uint64_t pairSize,
+                    uint32_t glyph) {
+    if (failed(status)) return 0;
+    if (const uint8_t* bytes = t.loadedBytes(pairs, pairSize * count)) {
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint8_t* pair = bytes + pairSize * i;
+            if (static_cast<uint32_t>((pair[0] << 8) | pair[1]) == glyph) return pairs + pairSize * i + 2;
+        }
+        return 0;
+    }
+    for (uint32_t i = 0; i < count && !failed(status); ++i) {
+        const uint64_t pair = pairs + pairSize * i;
+        if (t.readU16(status, pair) == glyph) return pair + 2;
+    }
+    return 0;
 }
 
 struct Anchor {
@@ -113,10 +136,7 @@ SubtableResult applyPairAdjustment(LookupContext& context, uint16_t format) {
         uint64_t pairSet = subtable + t.readU16(status, subtable + 10 + 2 * uint64_t{context.coverageIndex});
         uint16_t count = t.readU16(status, pairSet);
         const uint64_t pairSize = 2 + uint64_t{size1} + size2;
-        for (uint32_t i = 0; i < count && !failed(status) && record == 0; ++i) {
-            uint64_t pair = pairSet + 2 + pairSize * i;
-            if (t.readU16(status, pair) == secondGlyph) record = pair + 2;
-        }
+        record = pairRecord(t, status, pairSet + 2, count, pairSize, secondGlyph);
     } else {
         uint16_t class1 = classInTable(context, context.run->glyphAt(context.position),
                                        static_cast<uint32_t>(subtable + t.readU16(status, subtable + 8)));

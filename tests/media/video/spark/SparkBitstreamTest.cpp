@@ -106,6 +106,38 @@ TEST_F(SparkCodeTablesTest, CoefficientEvents) {
     }
 }
 
+// An event that ends at the limit is read whole; cut by one bit, it is not and the data has ended.
+TEST_F(SparkCodeTablesTest, CoefficientEventsAtTheLimit) {
+    struct Case {
+        const char* bits;
+        int32_t version;
+        SparkCoefficientEvent event;
+    };
+    const Case cases[] = {
+        {"10 1", 0, {false, 0, -1}},                               // the shortest code
+        {"000001010000 1", 1, {false, 1, -6}},                     // the longest code and its sign
+        {"0000011 0 000011 11111111", 0, {false, 3, -1}},          // version 0 escape
+        {"0000011 1 1 111111 10000000000", 1, {true, 63, -1024}},  // version 1, long form
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bits);
+        std::vector<uint8_t> bytes = bitsOf(c.bits);
+        uint32_t length = 0;
+        for (const char* bit = c.bits; *bit != 0; ++bit) length += *bit != ' ' ? 1 : 0;
+        SparkBitstream bits;
+        bits.attach(bytes.data(), uint32_t(bytes.size()), length, 0);
+        SparkCoefficientEvent event;
+        ASSERT_TRUE(readCoefficientEvent(bits, trees_->coefficients, c.version, event));
+        EXPECT_EQ(event.last, c.event.last);
+        EXPECT_EQ(event.run, c.event.run);
+        EXPECT_EQ(event.level, c.event.level);
+        EXPECT_EQ(bits.bitsLeft(), 0u);
+        bits.attach(bytes.data(), uint32_t(bytes.size()), length - 1, 0);
+        EXPECT_FALSE(readCoefficientEvent(bits, trees_->coefficients, c.version, event));
+        EXPECT_EQ(bits.takeError(), VideoCodecStatus::kDataEnded);
+    }
+}
+
 // The writer's forms: a table code where there is one, else the short or the long escape.
 TEST_F(SparkCodeTablesTest, WrittenEventsReadBack) {
     const SparkCoefficientEvent events[] = {{false, 0, 12},  {false, 0, 13}, {true, 40, -3}, {true, 41, 1},
