@@ -111,10 +111,13 @@ RichEdit::LineLayout RichEdit::lineLayout(int32_t line) {
 }
 
 int32_t RichEdit::startX(const LineLayout& layout) const {
-    const int32_t xmin = textRect_.isEmpty() ? 0 : textRect_.xmin;
-    const int32_t xmax = textRect_.isEmpty() ? 0 : textRect_.xmax;
-    if (version_ < 8) return std::min(layout.startIndent + layout.leftMargin + xmin, xmax);
-    return std::min(std::max(layout.startIndent + layout.leftMargin, 0) + xmin, xmax);
+    const int64_t xmin = textRect_.isEmpty() ? 0 : textRect_.xmin;
+    const int64_t xmax = textRect_.isEmpty() ? 0 : textRect_.xmax;
+    // Markup sets margins and indents anywhere in the int32 range: their sum is taken in 64 bits, and
+    // the line starts no further right than the text's right edge.
+    const int64_t inset = static_cast<int64_t>(layout.startIndent) + layout.leftMargin;
+    const int64_t x = (version_ < 8 ? inset : std::max<int64_t>(inset, 0)) + xmin;
+    return static_cast<int32_t>(std::clamp<int64_t>(x, INT32_MIN, xmax));
 }
 
 int32_t RichEdit::tabAdvance(const ECharFormat& format, const LineLayout& layout, int32_t x) {

@@ -416,6 +416,9 @@ TEST(RichEditHtml, MarkupNumbersPastTheInt64RangeSaturate) {
     EXPECT_EQ(charAt(0).size, -2540);
     EXPECT_EQ(charAt(1).size, -20);
     EXPECT_EQ(f.field.paraFormats()[f.field.charRecord(0)->paraFormat].leftMargin, INT32_MAX);
+    // The largest margin puts the line's start at the text's right edge (a 32-bit sum of margin and
+    // edge wrapped it far to the left).
+    EXPECT_EQ(f.field.xOfOffset(0, 0, false), 4000 - 40);
 }
 
 TEST(RichEditHtml, ExportAndRoundTrip) {
