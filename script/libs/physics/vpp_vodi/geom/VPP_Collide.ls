@@ -219,10 +219,11 @@ package vpp_vodi.geom {
       var max:Number = faceSep;
       var side:int = faceSide;
       var vertex:VPP_Vec2 = side < 0 ? deepest.gp0 : side > 0 ? deepest.gp1 : null;
-      var pb:VPP_Body = p.body as VPP_Body;
       var c:VPP_Contact = null;
       var inner:VPP_IContact = null;
       if (vertex != null) {
+        // The cast tests the body's class, so only the vertex contact, which needs the frame, makes it.
+        var pb:VPP_Body = p.body as VPP_Body;
         var dx:Number = vertex.x - cx;
         var dy:Number = vertex.y - cy;
         var q:Number = dx * dx + dy * dy;
