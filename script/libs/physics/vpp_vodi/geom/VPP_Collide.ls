@@ -11,6 +11,7 @@ package vpp_vodi.geom {
   import vpp_vodi.dynamics.VPP_ColArbiter;
   import vpp_vodi.dynamics.VPP_Contact;
   import vpp_vodi.dynamics.VPP_FluidArbiter;
+  import vpp_vodi.dynamics.VPP_IContact;
   import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.shape.VPP_Circle;
   import vpp_vodi.shape.VPP_Edge;
@@ -36,20 +37,19 @@ package vpp_vodi.geom {
       return circlesContact(s1, s2, arb, rev);
     }
 
-    // The best axis of the polygon pair so far: its separation, edge and polygon.
+    // The separation of the best axis of the polygon pair so far, and whether an edge separates them.
     private static var bestDist:Number = 0;
-    private static var bestEdge:VPP_Edge = null;
-    private static var bestOwner:VPP_Polygon = null;
+    private static var axisApart:Boolean = false;
 
     // The separating axis search over the edges of `of` against the vertices of `other`, carrying on
-    // from the best axis so far; false when an edge separates the two. A vertex scan stops once its
-    // edge cannot beat the best one. The best axis and each edge's line are kept in locals while the
-    // loops run, and the best axis is stored back once.
-    private static function bestAxis(of:VPP_Polygon, other:VPP_Polygon):Boolean {
+    // from the best separation so far: the edge of `of` that beats it, or null; `axisApart` is set
+    // when an edge separates the two. A vertex scan stops once its edge cannot beat the best one. The
+    // best separation and each edge's line are kept in locals while the loops run, the separation is
+    // stored back once, and the edge comes back as the result, so that no reference is stored in a
+    // static field between the calls.
+    private static function bestAxis(of:VPP_Polygon, other:VPP_Polygon):VPP_Edge {
       var best:Number = bestDist;
-      var edge:VPP_Edge = bestEdge;
-      var owner:VPP_Polygon = bestOwner;
-      var separated:Boolean = false;
+      var edge:VPP_Edge = null;
       var first:VPP_Vec2 = other.gverts.next;
       for (var node:VNPNode_VPP_Edge = of.edges.head; node != null; node = node.next) {
         var a:VPP_Edge = node.elt;
@@ -64,19 +64,16 @@ package vpp_vodi.geom {
         }
         var s:Number = min - projection;
         if (s >= 0) {
-          separated = true;
-          break;
+          axisApart = true;
+          return null;
         }
         if (s > best) {
           best = s;
           edge = a;
-          owner = of;
         }
       }
       bestDist = best;
-      bestEdge = edge;
-      bestOwner = owner;
-      return !separated;
+      return edge;
     }
 
     // A body's frame: the offset of (x, y) from its position turned back by its rotation.
@@ -90,11 +87,14 @@ package vpp_vodi.geom {
 
     private static function polygonsContact(p1:VPP_Polygon, p2:VPP_Polygon, arb:VPP_ColArbiter, rev:Boolean):Boolean {
       bestDist = -1e100;
-      bestEdge = null;
-      bestOwner = null;
-      if (!bestAxis(p1, p2) || !bestAxis(p2, p1)) return false;
-      var r:VPP_Edge = bestEdge;
-      var first:Boolean = bestOwner === p1;
+      axisApart = false;
+      var own:VPP_Edge = bestAxis(p1, p2);
+      if (axisApart) return false;
+      var r:VPP_Edge = bestAxis(p2, p1);
+      if (axisApart) return false;
+      // The reference face is the first polygon's unless an edge of the second beat its best.
+      var first:Boolean = r == null && own != null;
+      if (r == null) r = own;
       var q:VPP_Polygon = first ? p2 : p1;
       var sigma:Number = first ? 1 : -1;
       var incident:VPP_Edge = null;
@@ -118,14 +118,16 @@ package vpp_vodi.geom {
       var a:Number = (-r.tp1 - t0) * inv;
       var c1x:Number = p0.x;
       var c1y:Number = p0.y;
-      if (a > Config.epsilon) {
+      // The tolerance read once: each read of another class's static finds the class by name.
+      var epsilon:Number = Config.epsilon;
+      if (a > epsilon) {
         c1x += dx * a;
         c1y += dy * a;
       }
       var b:Number = (-r.tp0 - t1) * inv;
       var c2x:Number = p1v.x;
       var c2y:Number = p1v.y;
-      if (b < -Config.epsilon) {
+      if (b < -epsilon) {
         c2x += dx * b;
         c2y += dy * b;
       }
@@ -165,69 +167,63 @@ package vpp_vodi.geom {
       c.dist = d;
       c.stamp = arb.stamp;
       c.posOnly = d > 0;
-      c.inner.lr1x = localX(qb, cx, cy);
-      c.inner.lr1y = localY(qb, cx, cy);
+      var inner:VPP_IContact = c.inner;
+      inner.lr1x = localX(qb, cx, cy);
+      inner.lr1y = localY(qb, cx, cy);
     }
 
-    // The face of polygon p deepest under a circle at (cx, cy) of the given radius, and the region of
-    // the circle's centre along it: the edge, its separation, its end points and the side (-1 beyond
-    // the first end, 1 beyond the second, 0 facing the edge). False when an edge separates them.
-    private static var faceEdge:VPP_Edge = null;
+    // The face of polygon p deepest under a circle at (cx, cy) of the given radius, null when an edge
+    // separates them, and in `faceSep` and `faceSide` its separation and the region of the circle's
+    // centre along it (-1 beyond the edge's first end, 1 beyond its second, 0 facing the edge). The
+    // loop reads the edges alone, and the face comes back as the result, so that no reference is
+    // stored in a static field between the calls.
     private static var faceSep:Number = 0;
-    private static var faceFirst:VPP_Vec2 = null;
-    private static var faceSecond:VPP_Vec2 = null;
     private static var faceSide:int = 0;
 
-    private static function deepestFace(cx:Number, cy:Number, radius:Number, p:VPP_Polygon):Boolean {
+    private static function deepestFace(cx:Number, cy:Number, radius:Number, p:VPP_Polygon):VPP_Edge {
       var max:Number = -1e100;
-      var v:VPP_Vec2 = p.gverts.next;
-      var face:VPP_Edge = faceEdge;
-      var faceStart:VPP_Vec2 = faceFirst;
-      var apart:Boolean = false;
+      var face:VPP_Edge = null;
       for (var node:VNPNode_VPP_Edge = p.edges.head; node != null; node = node.next) {
         var e:VPP_Edge = node.elt;
         var sep:Number = e.gnormx * cx + e.gnormy * cy - e.gprojection - radius;
-        if (sep > 0) {
-          apart = true;
-          break;
-        }
+        if (sep > 0) return null;
         if (sep > max) {
           max = sep;
           face = e;
-          faceStart = v;
         }
-        v = v.next;
       }
-      faceEdge = face;
-      faceFirst = faceStart;
-      if (apart) return false;
+      // No separation is a number (a shape at NaN): no face is deepest.
+      if (face == null) return null;
       faceSep = max;
-      faceSecond = faceFirst.next != null ? faceFirst.next : p.gverts.next;
-      var nx:Number = faceEdge.gnormx;
-      var ny:Number = faceEdge.gnormy;
+      var nx:Number = face.gnormx;
+      var ny:Number = face.gnormy;
       var tc:Number = cy * nx - cx * ny;
-      if (tc <= faceFirst.y * nx - faceFirst.x * ny) {
+      var first:VPP_Vec2 = face.gp0;
+      var second:VPP_Vec2 = face.gp1;
+      if (tc <= first.y * nx - first.x * ny) {
         faceSide = -1;
-      } else if (tc >= faceSecond.y * nx - faceSecond.x * ny) {
+      } else if (tc >= second.y * nx - second.x * ny) {
         faceSide = 1;
       } else {
         faceSide = 0;
       }
-      return true;
+      return face;
     }
 
     private static function circlePolygonContact(s1:VPP_Shape, p:VPP_Polygon, arb:VPP_ColArbiter, rev:Boolean):Boolean {
       var cx:Number = s1.worldCOMx;
       var cy:Number = s1.worldCOMy;
       var radius:Number = s1.circle.radius;
-      if (!deepestFace(cx, cy, radius, p)) return false;
-      var deepest:VPP_Edge = faceEdge;
+      var deepest:VPP_Edge = deepestFace(cx, cy, radius, p);
+      if (deepest == null) return false;
       var max:Number = faceSep;
       var side:int = faceSide;
-      var vertex:VPP_Vec2 = side < 0 ? faceFirst : side > 0 ? faceSecond : null;
-      var pb:VPP_Body = p.body as VPP_Body;
+      var vertex:VPP_Vec2 = side < 0 ? deepest.gp0 : side > 0 ? deepest.gp1 : null;
       var c:VPP_Contact = null;
+      var inner:VPP_IContact = null;
       if (vertex != null) {
+        // The cast tests the body's class, so only the vertex contact, which needs the frame, makes it.
+        var pb:VPP_Body = p.body as VPP_Body;
         var dx:Number = vertex.x - cx;
         var dy:Number = vertex.y - cy;
         var q:Number = dx * dx + dy * dy;
@@ -237,16 +233,17 @@ package vpp_vodi.geom {
         arb.__ref_vertex = side;
         var vx:Number = localX(pb, vertex.x, vertex.y);
         var vy:Number = localY(pb, vertex.x, vertex.y);
+        inner = c.inner;
         if (rev) {
-          c.inner.lr1x = vx;
-          c.inner.lr1y = vy;
-          c.inner.lr2x = s1.localCOMx;
-          c.inner.lr2y = s1.localCOMy;
+          inner.lr1x = vx;
+          inner.lr1y = vy;
+          inner.lr2x = s1.localCOMx;
+          inner.lr2y = s1.localCOMy;
         } else {
-          c.inner.lr2x = vx;
-          c.inner.lr2y = vy;
-          c.inner.lr1x = s1.localCOMx;
-          c.inner.lr1y = s1.localCOMy;
+          inner.lr2x = vx;
+          inner.lr2y = vy;
+          inner.lr1x = s1.localCOMx;
+          inner.lr1y = s1.localCOMy;
         }
         arb.radius = radius;
         return true;
@@ -267,8 +264,9 @@ package vpp_vodi.geom {
       arb.rev = !rev;
       arb.lproj = deepest.lprojection;
       arb.radius = radius;
-      c.inner.lr1x = s1.localCOMx;
-      c.inner.lr1y = s1.localCOMy;
+      inner = c.inner;
+      inner.lr1x = s1.localCOMx;
+      inner.lr1y = s1.localCOMy;
       arb.__ref_edge1 = deepest;
       arb.__ref_vertex = 0;
       return true;
@@ -282,7 +280,8 @@ package vpp_vodi.geom {
                                          own:Number, reach:Number, rev:Boolean):VPP_Contact {
       var c:VPP_Contact = arb.firstContact(0);
       if (c == null) c = arb.claimContact(0);
-      if (q < Config.epsilon * Config.epsilon) {
+      var epsilon:Number = Config.epsilon;
+      if (q < epsilon * epsilon) {
         c.px = cx;
         c.py = cy;
         arb.nx = 1;
@@ -290,7 +289,7 @@ package vpp_vodi.geom {
         c.dist = -reach;
       } else {
         var g:Number = VPP_FastSqrt.fastInvSqrt(q);
-        var d:Number = Config.epsilon > g ? 1e100 : 1 / g;
+        var d:Number = epsilon > g ? 1e100 : 1 / g;
         var k:Number = 0.5 + (own - 0.5 * reach) * g;
         c.px = cx + dx * k;
         c.py = cy + dy * k;
@@ -314,10 +313,11 @@ package vpp_vodi.geom {
       var c:VPP_Contact = pointContact(arb, s1.worldCOMx, s1.worldCOMy, dx, dy, q, r1, rs, rev);
       var first:VPP_Shape = rev ? s2 : s1;
       var second:VPP_Shape = rev ? s1 : s2;
-      c.inner.lr1x = first.localCOMx;
-      c.inner.lr1y = first.localCOMy;
-      c.inner.lr2x = second.localCOMx;
-      c.inner.lr2y = second.localCOMy;
+      var inner:VPP_IContact = c.inner;
+      inner.lr1x = first.localCOMx;
+      inner.lr1y = first.localCOMy;
+      inner.lr2x = second.localCOMx;
+      inner.lr2y = second.localCOMy;
       arb.radius = rs;
       return true;
     }
@@ -617,9 +617,10 @@ package vpp_vodi.geom {
         i++;
       }
       if (contained) return flowWhole(c, arb);
-      if (!deepestFace(cx, cy, r, p)) return false;
+      var face:VPP_Edge = deepestFace(cx, cy, r, p);
+      if (face == null) return false;
       if (faceSide != 0) {
-        var corner:VPP_Vec2 = faceSide < 0 ? faceFirst : faceSecond;
+        var corner:VPP_Vec2 = faceSide < 0 ? face.gp0 : face.gp1;
         if ((corner.x - cx) * (corner.x - cx) + (corner.y - cy) * (corner.y - cy) > r * r) return false;
       }
       var last:int = -1;
@@ -839,9 +840,10 @@ package vpp_vodi.geom {
           return !separates(s1.polygon, s2.polygon) && !separates(s2.polygon, s1.polygon);
         }
         var c:VPP_Circle = s1.circle;
-        if (!deepestFace(c.worldCOMx, c.worldCOMy, c.radius, s2.polygon)) return false;
+        var face:VPP_Edge = deepestFace(c.worldCOMx, c.worldCOMy, c.radius, s2.polygon);
+        if (face == null) return false;
         if (faceSide == 0) return true;
-        var v:VPP_Vec2 = faceSide < 0 ? faceFirst : faceSecond;
+        var v:VPP_Vec2 = faceSide < 0 ? face.gp0 : face.gp1;
         var dx:Number = v.x - c.worldCOMx;
         var dy:Number = v.y - c.worldCOMy;
         return dx * dx + dy * dy <= c.radius * c.radius;

@@ -244,20 +244,18 @@ package vpp_vodi.geom {
     }
 
     // The distance of the nearest edge crossing closer than `mint` (the first edge of equal distance
-    // wins), -1 for none, its normal in `hitnx`, `hitny`.
+    // wins), -1 for none, its normal in `hitnx`, `hitny`. Each edge's ends are its own world vertices,
+    // so that the loop walks the edge list alone.
     public function polyCast(p:VPP_Polygon, inner:Boolean, mint:Number):Number {
       var best:Number = mint;
       var hit:VPP_Edge = null;
       var epsilon:Number = Config.epsilon;
-      var u:VPP_Vec2 = p.gverts.next;
       for (var node:VNPNode_VPP_Edge = p.edges.head; node != null; node = node.next) {
-        var v:VPP_Vec2 = u.next == null ? p.gverts.next : u.next;
         var e:VPP_Edge = node.elt;
-        if (faces(e, inner) && edgeCrossing(u, v, epsilon) && edgeCounts && edgeT > 0 && edgeT < best && edgeT <= maxdist) {
+        if (faces(e, inner) && edgeCrossing(e.gp0, e.gp1, epsilon) && edgeCounts && edgeT > 0 && edgeT < best && edgeT <= maxdist) {
           best = edgeT;
           hit = e;
         }
-        u = v;
       }
       return hit == null ? -1 : edgeNormal(hit, best);
     }
@@ -276,11 +274,9 @@ package vpp_vodi.geom {
       var nearest:VPP_Edge = null;
       var farthest:VPP_Edge = null;
       var epsilon:Number = Config.epsilon;
-      var u:VPP_Vec2 = p.gverts.next;
       for (var node:VNPNode_VPP_Edge = p.edges.head; node != null; node = node.next) {
-        var v:VPP_Vec2 = u.next == null ? p.gverts.next : u.next;
         var e:VPP_Edge = node.elt;
-        if (faces(e, inner) && edgeCrossing(u, v, epsilon) && edgeT > 0 && edgeT <= maxdist && (edgeT < tmin || edgeT > tmax) &&
+        if (faces(e, inner) && edgeCrossing(e.gp0, e.gp1, epsilon) && edgeT > 0 && edgeT <= maxdist && (edgeT < tmin || edgeT > tmax) &&
             edgeCounts) {
           if (edgeT < tmin) {
             tmin = edgeT;
@@ -291,7 +287,6 @@ package vpp_vodi.geom {
             farthest = e;
           }
         }
-        u = v;
       }
       if (nearest == null) return;
       insertHit(list, hitResult(edgeNormal(nearest, tmin), p.outer));

@@ -161,23 +161,23 @@ package vpp_vodi.geom {
       return sep;
     }
 
-    // The best separating axis so far over both polygons' edges: its separation, edge and polygon.
+    // The separation of the best separating axis so far over both polygons' edges, and whether an
+    // edge separated the two by more than the bound.
     private static var bestSep:Number = 0;
-    private static var bestEdge:VPP_Edge = null;
-    private static var bestOwner:VPP_Polygon = null;
+    private static var axesSeparated:Boolean = false;
 
-    // Carries the axis search on over the edges of `of` against the vertices of `other`; an edge only
-    // replaces the best one with a strictly larger separation, so on a tie the first polygon's edge
-    // stays. True when an edge separated the two by more than the bound (bestSep is then its
-    // separation).
-    // The best axis and each edge's normal are kept in locals while the loops run, and the best
-    // axis is stored back once. A vertex scan stops once its edge cannot beat the best one: the best
-    // separation never exceeds the bound, so such an edge neither separates nor replaces it.
-    private static function searchAxes(of:VPP_Polygon, other:VPP_Polygon, upperBound:Number):Boolean {
+    // Carries the axis search on over the edges of `of` against the vertices of `other`: the edge of
+    // `of` that replaced the best axis, or null; an edge only replaces the best one with a strictly
+    // larger separation, so on a tie the first polygon's edge stays. `axesSeparated` is set when an
+    // edge separated the two by more than the bound (bestSep is then its separation).
+    // The best separation and each edge's normal are kept in locals while the loops run, the
+    // separation is stored back once, and the edge comes back as the result, so that no reference is
+    // stored in a static field between the calls. A vertex scan stops once its edge cannot beat the
+    // best one: the best separation never exceeds the bound, so such an edge neither separates nor
+    // replaces it.
+    private static function searchAxes(of:VPP_Polygon, other:VPP_Polygon, upperBound:Number):VPP_Edge {
       var best:Number = bestSep;
-      var edge:VPP_Edge = bestEdge;
-      var owner:VPP_Polygon = bestOwner;
-      var separated:Boolean = false;
+      var edge:VPP_Edge = null;
       var first:VPP_Vec2 = other.gverts.next;
       for (var node:VNPNode_VPP_Edge = of.edges.head; node != null; node = node.next) {
         var e:VPP_Edge = node.elt;
@@ -192,20 +192,17 @@ package vpp_vodi.geom {
         }
         var s:Number = min - projection;
         if (s > upperBound) {
-          best = s;
-          separated = true;
-          break;
+          bestSep = s;
+          axesSeparated = true;
+          return null;
         }
         if (s > best) {
           best = s;
           edge = e;
-          owner = of;
         }
       }
       bestSep = best;
-      bestEdge = edge;
-      bestOwner = owner;
-      return separated;
+      return edge;
     }
 
     // The best axis's edge is the reference edge; the incident edge is the other polygon's edge that
@@ -215,15 +212,15 @@ package vpp_vodi.geom {
     private static function polygonsDistance(a:VPP_Polygon, b:VPP_Polygon, w1:VPP_Vec2, w2:VPP_Vec2, axis:VPP_Vec2,
                                              upperBound:Number):Number {
       bestSep = -1e100;
-      bestEdge = null;
-      bestOwner = null;
-      if (searchAxes(a, b, upperBound)) return bestSep;
-      if (bestSep >= upperBound) return bestSep;
-      if (searchAxes(b, a, upperBound)) return bestSep;
-      if (bestSep >= upperBound) return bestSep;
+      axesSeparated = false;
+      var own:VPP_Edge = searchAxes(a, b, upperBound);
+      if (axesSeparated || bestSep >= upperBound) return bestSep;
+      var r:VPP_Edge = searchAxes(b, a, upperBound);
+      if (axesSeparated || bestSep >= upperBound) return bestSep;
       var best:Number = bestSep;
-      var r:VPP_Edge = bestEdge;
-      var first:Boolean = bestOwner === a;
+      // The reference edge is the first polygon's unless an edge of the second beat its best.
+      var first:Boolean = r == null && own != null;
+      if (r == null) r = own;
       var incidentPolygon:VPP_Polygon = first ? b : a;
       var wr:VPP_Vec2 = first ? w1 : w2;
       var wi:VPP_Vec2 = first ? w2 : w1;
@@ -252,14 +249,16 @@ package vpp_vodi.geom {
       var a0x:Number = i0.x;
       var a0y:Number = i0.y;
       var f0:Number = (ti0 - r.tp1) * k;
-      if (f0 > Config.epsilon) {
+      // The tolerance read once: each read of another class's static finds the class by name.
+      var epsilon:Number = Config.epsilon;
+      if (f0 > epsilon) {
         a0x += ex * f0;
         a0y += ey * f0;
       }
       var a1x:Number = i1.x;
       var a1y:Number = i1.y;
       var f1:Number = (ti1 - r.tp0) * k;
-      if (f1 < -Config.epsilon) {
+      if (f1 < -epsilon) {
         a1x += ex * f1;
         a1y += ey * f1;
       }
