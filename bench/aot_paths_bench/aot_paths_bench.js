@@ -414,6 +414,21 @@ class Kernels {
     }
     return sum;
   }
+  intComparatorSort() {
+    const values = new Array(16).fill(0);
+    const byDifference = (a, b) => a - b;
+    let seed = 12345;
+    let sum = 0;
+    for (let done = 0; done < rounds; done += 16) {
+      for (let k = 0; k < 16; k++) {
+        seed = (seed * 16807) % 2147483647;
+        values[k] = seed & 0xFFFF;
+      }
+      values.sort(byDifference);
+      sum += values[0] + values[15];
+    }
+    return sum;
+  }
   heldTemporary() {
     const origin = new Vec3(3, 2, 1);
     const center = new Vec3(1, 1, 1);
@@ -546,6 +561,7 @@ time("packageFunctionConst", packageFunctionConst);
 for (const name of ["vectorNumberSum", "nodeMoves", "returnedTemporary", "packageComputedConst", "wideRemainder",
                     "overriddenCalls", "newTypedVector", "vectorShift", "triangleIndex", "newSegment",
                     "inheritedCall", "queueMove", "engineSetTo", "engineTransform",
-                    "overriddenJobCalls", "newDerived", "lengthBoundLoop", "heldTemporary"]) {
+                    "overriddenJobCalls", "newDerived", "lengthBoundLoop", "heldTemporary",
+                    "intComparatorSort"]) {
   time(name, () => kernels[name]());
 }

@@ -22,7 +22,8 @@
 // difference a small method makes, held in a local and read twice through a reading method, and
 // methods of the engine's own script classes called from the program's block: a small one that only
 // stores its receiver's fields (Point.setTo) and one that reads two points' and stores a third's
-// (Matrix.transformPointToOutput), as the 2D framework calls them for every corner of every sprite.
+// (Matrix.transformPointToOutput), as the 2D framework calls them for every corner of every sprite,
+// and sorts of a Vector.<int> by a comparison function of two ints.
 // Each kernel runs ROUNDS iterations
 // (the count read into a local first); it is called once to warm up, then timed over a second
 // call, which prints its name, the nanoseconds per iteration (loop included: the `loop` kernel is
@@ -739,6 +740,26 @@ class Kernels {
     return sum;
   }
 
+  // Sorts of sixteen ints by a comparison function of two ints (their difference), the vector
+  // refilled from a seeded generator before each, as a dictionary's numbers are sorted: an
+  // iteration is one element sorted.
+  public function intComparatorSort():Number {
+    var rounds:int = ROUNDS;
+    var values:Vector.<int> = new Vector.<int>(16);
+    var byDifference:Function = function (a:int, b:int):int { return a - b; };
+    var seed:int = 12345;
+    var sum:Number = 0;
+    for (var done:int = 0; done < rounds; done += 16) {
+      for (var k:int = 0; k < 16; k++) {
+        seed = (seed * 16807) % 2147483647;
+        values[k] = seed & 0xFFFF;
+      }
+      values.sort(byDifference);
+      sum += values[0] + values[15];
+    }
+    return sum;
+  }
+
   // A difference made by a small method, held in a local and read twice through a method that only
   // reads its fields, as a ray tracer's sphere test holds the ray's offset from the centre: the
   // instance never leaves the kernel.
@@ -830,3 +851,4 @@ time("overriddenJobCalls", kernels.overriddenJobCalls);
 time("newDerived", kernels.newDerived);
 time("lengthBoundLoop", kernels.lengthBoundLoop);
 time("heldTemporary", kernels.heldTemporary);
+time("intComparatorSort", kernels.intComparatorSort);

@@ -100,6 +100,8 @@ private:
     // After the first call: whether every value the sort may pass to the comparator passes its
     // argument checks unchanged, so that its calls skip them.
     [[nodiscard]] bool comparatorTakesEveryValueUnchanged() const;
+    // Whether every value is an integer atom within int range.
+    [[nodiscard]] bool everyValueIsInt() const;
     [[nodiscard]] int32_t compareFields(Atom a, Atom b);
     [[nodiscard]] int32_t compareField(Atom a, Atom b, String* name, uint32_t options);
     // Whether object has the field at all: declared by its class, else a dynamic property.
@@ -122,6 +124,9 @@ private:
     // The values are fixed for the sort (the comparator sees the target, never the values list), so
     // this is decided once, after the first call.
     bool comparatorArgumentsPass_ = false;
+    // Also decided after the first call: every value is an integer of int range, which a comparator
+    // of compiled code with int parameters takes as it is (PreparedInvocation::invokeWithTwoInts).
+    bool comparatorValuesAreInts_ = false;
     // Compatibility switches of the running content, read once.
     bool exactIntegerCompare_;
     bool comparatorResultToNumber_;

@@ -82,7 +82,17 @@ Atom ArraySorter::firstComparatorCall(Atom* argv) {
     comparatorCalls_.emplace(function->callEnvironment(), 2);
     const Atom result = comparatorCalls_->invoke(argv);
     comparatorArgumentsPass_ = comparatorTakesEveryValueUnchanged();
+    comparatorValuesAreInts_ = comparatorArgumentsPass_ && everyValueIsInt();
     return result;
+}
+
+bool ArraySorter::everyValueIsInt() const {
+    const AtomValueList& values = scratch_->values;
+    for (uint32_t k = 0; k < values.length(); ++k) {
+        const Atom value = values.get(k);
+        if (!isIntegerAtom(value) || atomIntegerValue(value) != static_cast<int32_t>(atomIntegerValue(value))) return false;
+    }
+    return true;
 }
 
 bool ArraySorter::comparatorTakesEveryValueUnchanged() const {
@@ -101,6 +111,12 @@ int32_t ArraySorter::compareWithFunction(Atom a, Atom b) {
     Atom argv[3] = {comparatorReceiver_, a, b};
     Atom result;
     if (comparatorArgumentsPass_) [[likely]] {
+        int32_t order = 0;
+        if (comparatorValuesAreInts_ &&
+            comparatorCalls_->invokeWithTwoInts(comparatorReceiver_, static_cast<int32_t>(atomIntegerValue(a)),
+                                                static_cast<int32_t>(atomIntegerValue(b)), order)) [[likely]] {
+            return signOf(order);
+        }
         result = comparatorCalls_->invokeWithArgumentsPassing(argv);
     } else if (comparatorCalls_) {
         result = comparatorCalls_->invoke(argv);

@@ -24,8 +24,9 @@ public:
 
     // UTF-8 text: ASCII unless noteNonAscii says otherwise. Text that fits the last chunk is copied
     // inline while the total is more than a chunk below the limit (so that it cannot reach it); the
-    // rest goes through the checked path.
-    void append(std::string_view text) {
+    // rest goes through the checked path. Always inline: the serializer's writers call it for every
+    // piece, and the compiler's unit-wide budget would otherwise leave a call there.
+    [[gnu::always_inline]] void append(std::string_view text) {
         if (last_ != nullptr && text.size() <= sizeof last_->text - static_cast<std::size_t>(last_->used) &&
             total_ < kInlineTotalLimit) {
             std::memcpy(last_->text + last_->used, text.data(), text.size());

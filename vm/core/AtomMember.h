@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <utility>
 
 #include "platform/gc/RCObject.h"
@@ -53,6 +54,30 @@ public:
     // Counted values and boxed doubles refer to collected objects: their stores need the barrier.
     [[nodiscard]] static bool carriesPointer(Atom value) {
         return isCountedAtom(value) || (isDoubleAtom(value) && value >= 8);
+    }
+    // A store of value into a slot of a collected container: the old value loses the slot's reference,
+    // the new one gains one, and a value that carries a pointer is stored through gc's marking barrier
+    // (while marking, a marked container turns grey again). Inline: every append and element store of
+    // the lists takes it.
+    static void storeIntoSlot(pelgc::GC* gc, const void* container, Atom* slot, Atom value) {
+        release(*slot);
+        storeIntoEmptySlot(gc, container, slot, value);
+    }
+    // Releases the values of count slots and leaves the null object value in each.
+    static void releaseToNull(Atom* slots, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            release(slots[i]);
+            slots[i] = kNullObjectAtom;
+        }
+    }
+    // The same for a slot that holds no counted value yet: nothing is released.
+    static void storeIntoEmptySlot(pelgc::GC* gc, const void* container, Atom* slot, Atom value) {
+        retain(value);
+        if (carriesPointer(value)) {
+            gc->writeBarrier(container, slot, reinterpret_cast<const void*>(value));
+        } else {
+            *slot = value;
+        }
     }
 
 private:

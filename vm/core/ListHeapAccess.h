@@ -5,6 +5,7 @@
 
 #include "platform/gc/GC.h"
 #include "platform/gc/RCObject.h"
+#include "vm/core/AtomMember.h"
 #include "vm/core/AtomWord.h"
 
 namespace vexcore {
@@ -39,11 +40,16 @@ struct ListHeapAccess {
 
     // A script value stored into a slot: releases the old value's count, counts the new one (object,
     // string and namespace values) and applies the container rule for values that live on the heap.
-    static void atomWriteBarrier(pelgc::GC* gc, const void* container, AtomWord* slot, AtomWord value);
+    // Inline, as a push of a vector runs it for every element.
+    static void atomWriteBarrier(pelgc::GC* gc, const void* container, AtomWord* slot, AtomWord value) {
+        AtomMember::storeIntoSlot(gc, container, slot, value);
+    }
     // The same for a slot known to hold no value yet: nothing is released.
-    static void atomWriteBarrierInit(pelgc::GC* gc, const void* container, AtomWord* slot, AtomWord value);
+    static void atomWriteBarrierInit(pelgc::GC* gc, const void* container, AtomWord* slot, AtomWord value) {
+        AtomMember::storeIntoEmptySlot(gc, container, slot, value);
+    }
     // Releases the count of each value of the range and leaves the null value in every slot.
-    static void atomRangeRelease(AtomWord* first, uint32_t count);
+    static void atomRangeRelease(AtomWord* first, uint32_t count) { AtomMember::releaseToNull(first, count); }
 
     // Moves count 8-byte slots inside one collected container (offsets in bytes from its start) with
     // one barrier decision for the whole move (the collector queues a large marked container again);

@@ -225,21 +225,11 @@ const void* VmCore::atomToXMLNode(Atom atom) {
 // The counting and barrier rules are AtomMember's; these are its forms for the containers' slots.
 
 void VmCore::atomWriteBarrier(pelgc::GC* gc, const void* container, Atom* slot, Atom value) {
-    // The old value loses the slot's reference.
-    AtomMember::release(*slot);
-    atomWriteBarrierInit(gc, container, slot, value);
+    AtomMember::storeIntoSlot(gc, container, slot, value);
 }
 
 void VmCore::atomWriteBarrierInit(pelgc::GC* gc, const void* container, Atom* slot, Atom value) {
-    // The new value gains one. A value that carries a pointer is stored through the marking barrier,
-    // which queues a marked container again while the collector marks; immediates and nulls are
-    // stored as they are.
-    AtomMember::retain(value);
-    if (AtomMember::carriesPointer(value)) {
-        gc->writeBarrier(container, slot, reinterpret_cast<const void*>(value));
-    } else {
-        *slot = value;
-    }
+    AtomMember::storeIntoEmptySlot(gc, container, slot, value);
 }
 
 void VmCore::atomSlotRelease(Atom* slot) { AtomMember::release(std::exchange(*slot, kNoAtom)); }
@@ -249,10 +239,7 @@ void VmCore::atomArrayRelease(Atom* slots, int32_t count) {
 }
 
 void VmCore::atomArrayReleaseToNull(Atom* slots, int32_t count) {
-    for (int32_t i = 0; i < count; ++i) {
-        atomSlotRelease(&slots[i]);
-        slots[i] = kNullObjectAtom;
-    }
+    if (count > 0) AtomMember::releaseToNull(slots, static_cast<std::size_t>(count));
 }
 
 }  // namespace vexcore

@@ -174,6 +174,14 @@ Atom AotBridge::callPrepared(MethodEnv* env, const PreparedCompiledCall& call, c
     return AotValue::box(core, call.resultKind, result);
 }
 
+int32_t AotBridge::callPreparedWithTwoInts(MethodEnv* env, const PreparedCompiledCall& call, Atom receiver, int32_t a,
+                                           int32_t b) {
+    const uint64_t words[3] = {
+        call.kinds[0] == AotValueKind::kAtom ? receiver : AotValue::unbox(*env->core(), call.kinds[0], receiver),
+        static_cast<uint32_t>(a), static_cast<uint32_t>(b)};
+    return static_cast<int32_t>(static_cast<uint32_t>(call.thunk(call.code, env, words, nullptr, 0)));
+}
+
 uint64_t AotBridge::coerceToWord(MethodEnv* env, Traits* type, Atom& value) {
     value = coerceArgument(env->toplevel(), value, type);
     return AotValue::unbox(*env->core(), AotValue::kindOf(type), value);

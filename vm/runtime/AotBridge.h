@@ -66,6 +66,15 @@ public:
     // A prepared call: argv[0] the receiver, argv[1 .. argc] arguments already of their declared
     // types (a coercion would leave each as it is); the result boxed by the declared return type.
     static Atom callPrepared(MethodEnv* env, const PreparedCompiledCall& call, const Atom* argv);
+    // Whether a prepared call takes the receiver and two int parameters and answers an int, as a
+    // numeric comparator does: callPreparedWithTwoInts makes it with nothing boxed.
+    [[nodiscard]] static bool takesTwoInts(const PreparedCompiledCall& call) {
+        return call.wordCount == 3 && call.kinds[1] == AotValueKind::kInt && call.kinds[2] == AotValueKind::kInt &&
+               call.resultKind == AotValueKind::kInt;
+    }
+    // callPrepared of such a call with a receiver already of its type: the int it answers for a and b.
+    static int32_t callPreparedWithTwoInts(MethodEnv* env, const PreparedCompiledCall& call, Atom receiver, int32_t a,
+                                           int32_t b);
 
     // The native word of value for declared type (null: any): value is first coerced to the type
     // (TypeError #1034 when it cannot be) and keeps the coerced Atom. Values already of the type

@@ -56,6 +56,16 @@ public:
         }
         return invokeOtherwise(argv);
     }
+    // invokeWithArgumentsPassing of the ints a and b while the calls go to compiled code that takes two
+    // ints and answers an int (a numeric comparator): nothing is boxed, and the answer is left in
+    // result. False, and no call made, while the calls take another path.
+    [[nodiscard]] bool invokeWithTwoInts(Atom receiver, int32_t a, int32_t b, int32_t& result) {
+        if (compiled_.wordCount == 0 || method_->invokeEntry() != otherEntry_ || !AotBridge::takesTwoInts(compiled_)) {
+            return false;
+        }
+        result = AotBridge::callPreparedWithTwoInts(env_, compiled_, receiver, a, b);
+        return true;
+    }
     // After a first call: whether value as argument index (1 .. argc) passes the method's argument
     // checks unchanged (whichever entry the calls take, now or later), so that no call with it needs
     // them.
