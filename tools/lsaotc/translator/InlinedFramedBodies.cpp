@@ -27,6 +27,7 @@ void inlineSmallFramedBodies(std::vector<std::pair<std::uint32_t, TranslatedMeth
     const std::uint32_t index = ready.back();
     ready.pop_back();
     candidate[index]->code.insert(0, "[[gnu::always_inline]] inline ");
+    candidate[index]->callerEntryCode.insert(0, "[[gnu::always_inline]] ");
     for (const std::uint32_t caller : callers[index]) {
       if (--pendingCallees[caller] == 0) ready.push_back(caller);
     }

@@ -12,9 +12,10 @@
 
 namespace lsaotc {
 
-// Marks for inlining the body of every small framed method (TranslatedMethod::smallFramed) that no
-// chain of calls by name between such methods of its part leads back to: the C++ compiler cannot
-// inline a function into itself. partOf gives each method's part.
+// Marks for inlining the body and the caller entry of every small framed method
+// (TranslatedMethod::smallFramed) that no chain of calls by name between such methods of its part
+// leads back to: the C++ compiler cannot inline a function into itself. partOf gives each method's
+// part.
 void inlineSmallFramedBodies(std::vector<std::pair<std::uint32_t, TranslatedMethod>>& translated,
                              const std::vector<int>& partOf);
 

@@ -37,12 +37,14 @@ TEST(InlinedFramedBodiesTest, SmallFramedBodiesAreInlinedUnlessTheyRecurOrLoop) 
   const std::string touch = functionOfMethod(*typed.block, "touch");
   ASSERT_TRUE(containsText(source, " " + touch + "_unobserved(")) << source;
   EXPECT_TRUE(containsText(source, "[[gnu::always_inline]] inline uint64_t " + touch + "_unobserved(")) << source;
+  EXPECT_TRUE(containsText(source, "[[gnu::always_inline]] inline uint64_t " + touch + "_from("));
   // Its body keeps its frame and its stack check, inlined or not.
   EXPECT_TRUE(containsText(source, "vexcore::CallFrame frame(vm, env);"));
   for (const char* name : {"ping", "pong", "sum"}) {
     const std::string function = functionOfMethod(*typed.block, name);
     EXPECT_TRUE(containsText(source, "\nint32_t " + function + "_unobserved(")) << name;
     EXPECT_FALSE(containsText(source, "inline int32_t " + function + "_unobserved(")) << name;
+    EXPECT_FALSE(containsText(source, "[[gnu::always_inline]] inline int32_t " + function + "_from(")) << name;
   }
 }
 
