@@ -150,6 +150,17 @@ class Spot extends Place {
   constructor(x, weight) { super(x, x * 0.5); this.weight = weight; }
 }
 
+class Record {
+  constructor() { this.state = 0; }
+  mark() { this.state |= 2; }
+  clear() { this.state &= ~2; }
+}
+class Desk {
+  constructor() { this.current = new Record(); this.count = 0; }
+  suspend() { this.current.mark(); return this.current; }
+  hold() { this.count++; this.current.clear(); return this.current; }
+}
+
 class Kernels {
   loop() { let sum = 0; for (let i = 0; i < rounds; i++) sum += i; return sum; }
   fileConst() { let sum = 0; for (let i = 0; i < rounds; i++) sum += SCALE; return sum; }
@@ -429,6 +440,15 @@ class Kernels {
     }
     return sum;
   }
+  smallFramedCalls() {
+    const desk = new Desk();
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) {
+      const record = (i & 1) == 0 ? desk.suspend() : desk.hold();
+      sum += record.state;
+    }
+    return sum + desk.count;
+  }
   heldTemporary() {
     const origin = new Vec3(3, 2, 1);
     const center = new Vec3(1, 1, 1);
@@ -562,6 +582,6 @@ for (const name of ["vectorNumberSum", "nodeMoves", "returnedTemporary", "packag
                     "overriddenCalls", "newTypedVector", "vectorShift", "triangleIndex", "newSegment",
                     "inheritedCall", "queueMove", "engineSetTo", "engineTransform",
                     "overriddenJobCalls", "newDerived", "lengthBoundLoop", "heldTemporary",
-                    "intComparatorSort"]) {
+                    "intComparatorSort", "smallFramedCalls"]) {
   time(name, () => kernels[name]());
 }

@@ -22,8 +22,9 @@
 // difference a small method makes, held in a local and read twice through a reading method, and
 // methods of the engine's own script classes called from the program's block: a small one that only
 // stores its receiver's fields (Point.setTo) and one that reads two points' and stores a third's
-// (Matrix.transformPointToOutput), as the 2D framework calls them for every corner of every sprite,
-// and sorts of a Vector.<int> by a comparison function of two ints.
+// (Matrix.transformPointToOutput), as the 2D framework calls them for every corner of every sprite;
+// sorts of a Vector.<int> by a comparison function of two ints; and small methods that call another
+// small method on a field that may be null (a scheduler's).
 // Each kernel runs ROUNDS iterations
 // (the count read into a local first); it is called once to warm up, then timed over a second
 // call, which prints its name, the nanoseconds per iteration (loop included: the `loop` kernel is
@@ -213,6 +214,27 @@ class Place {
 class Spot extends Place {
   public var weight:int;
   public function Spot(x:Number, weight:int) { super(x, x * 0.5); this.weight = weight; }
+}
+
+// A desk whose small methods mark its current record through the record's own small methods and
+// answer it, as a task scheduler's hold and suspend do: each links a frame (the record may be null).
+class Record {
+  public var state:int = 0;
+  public function mark():void { state |= 2; }
+  public function clear():void { state &= ~2; }
+}
+class Desk {
+  public var current:Record = new Record();
+  public var count:int = 0;
+  public function suspend():Record {
+    current.mark();
+    return current;
+  }
+  public function hold():Record {
+    count++;
+    current.clear();
+    return current;
+  }
 }
 
 class Kernels {
@@ -776,6 +798,17 @@ class Kernels {
     return sum;
   }
 
+  public function smallFramedCalls():Number {
+    var rounds:int = ROUNDS;
+    var desk:Desk = new Desk();
+    var sum:int = 0;
+    for (var i:int = 0; i < rounds; i++) {
+      var record:Record = (i & 1) == 0 ? desk.suspend() : desk.hold();
+      sum += record.state;
+    }
+    return sum + desk.count;
+  }
+
   public function wideRemainder():Number {
     var rounds:int = ROUNDS;
     var seed:int = 42;
@@ -852,3 +885,4 @@ time("newDerived", kernels.newDerived);
 time("lengthBoundLoop", kernels.lengthBoundLoop);
 time("heldTemporary", kernels.heldTemporary);
 time("intComparatorSort", kernels.intComparatorSort);
+time("smallFramedCalls", kernels.smallFramedCalls);

@@ -37,7 +37,9 @@
 // checks the stack, links a record over the arguments as they arrived and calls the same body. The
 // body then has no cleanup on its exits, so that the C++ compiler keeps its Number values in
 // registers across the calls it makes. Compiled callers of the same block part call a function by
-// name as Foo_bar_from(..., env, core), passing the core they run on for the observer test.
+// name as Foo_bar_from(..., env, core), passing the core they run on for the observer test; such a
+// body takes the core from its entries (Foo_bar_unobserved(..., env, core)) instead of reading it
+// through env, and a small one without a loop is inlined into its callers, its frame linked there.
 //
 // A frameless body (only inline operations: no call, no loop, a small frame) links no frame and
 // checks the stack only in Foo_bar, the entry reached by address (thunks, the method table, a call

@@ -214,7 +214,8 @@ inline void writeReferenceField(vexcore::ScriptObject* object, uint32_t offset, 
 // store reads no page header: the container's and the old referent's lines are all it touches
 // beyond the new referent's count. Inline, as the store of null is.
 [[gnu::always_inline]] inline void writeProvenObjectField(MethodState& st, vexcore::ScriptObject* object, uint32_t offset, Atom value) {
-    pelgc::RCObject* stored = vexcore::isObjectAtom(value) ? vexcore::atomObject(value) : nullptr;
+    // Null and undefined are words below 8: clearing the tag gives the null pointer.
+    pelgc::RCObject* stored = vexcore::atomObject(value);
     pelgc::RCObject::storeCounted(st.core->gc(), object, reinterpret_cast<char*>(object) + offset, stored);
 }
 // The same store of null (a list's link cut, a record's reference dropped), inline: the old referent,
@@ -265,14 +266,20 @@ inline void shareOwnText(Atom value) {
     return reinterpret_cast<const vexcore::ScriptObject*>(pointer)->vtable();
 }
 // The dispatch table of a receiver the verifier proved null or an object of a class of the blocks,
-// as dispatchTarget reads it (TypeError #1009 / #1010 for null and undefined).
+// as dispatchTarget reads it (TypeError #1009 / #1010 for null and undefined). Such a value is an
+// object atom unless it is one of the words up to undefined, so one compare tells them apart.
 [[nodiscard]] inline const vexcore::DispatchTable* receiverTable(MethodState& st, Atom receiver) {
-    if (vexcore::isObjectAtom(receiver)) [[likely]] return vexcore::atomObject(receiver)->vtable();
+    if (!vexcore::isNullOrUndefinedAtom(receiver)) [[likely]] return objectTable(receiver);
     return vexcore::aotDispatchTableOf(st.frame, receiver);
 }
 // The environment at a dispatch slot of such a receiver's own table.
 [[nodiscard]] inline vexcore::MethodEnv* objectDispatchTarget(uint32_t slot, Atom receiver) {
     return objectTable(receiver)->methodEnv(slot);
+}
+// The same of a receiver that may be null: dispatchTarget on one compare.
+[[nodiscard]] inline vexcore::MethodEnv* classDispatchTarget(MethodState& st, uint32_t slot, Atom receiver) {
+    if (!vexcore::isNullOrUndefinedAtom(receiver)) [[likely]] return objectDispatchTarget(slot, receiver);
+    return vexcore::aotMethodEnvOf(st.frame, static_cast<int32_t>(slot), receiver);
 }
 
 // ---- Construction ------------------------------------------------------------------------------------------
@@ -325,7 +332,8 @@ static_assert(vexcore::kNullObjectAtom == vexcore::kObjectTag, "a null pointer t
 // parameter's type or null: its untagged pointer (null and undefined: null), as the callee takes it.
 template <typename T>
 [[nodiscard]] inline T untaggedArgument(Atom value) {
-    const uint64_t word = vexcore::isNullOrUndefinedAtom(value) ? 0 : value & ~vexcore::kAtomTagMask;
+    // The null words and undefined are below 8, so clearing the tag turns them into 0 as well.
+    const uint64_t word = value & ~vexcore::kAtomTagMask;
     if constexpr (std::is_pointer_v<T>) {
         return reinterpret_cast<T>(static_cast<uintptr_t>(word));
     } else {

@@ -10,6 +10,7 @@
 #include "tools/lsaotc/translator/ActivationInitWriter.h"
 #include "tools/lsaotc/translator/BlockDigest.h"
 #include "tools/lsaotc/translator/DebugTableWriter.h"
+#include "tools/lsaotc/translator/InlinedFramedBodies.h"
 #include "tools/lsaotc/translator/MethodTranslator.h"
 
 namespace lsaotc {
@@ -222,6 +223,7 @@ TranslatedFunctions translateFunctions(const lsc::block::Block& block, const std
     translated.emplace_back(body.method, std::move(*method));
   }
   if (options.parts > 1) callCopiedCallees(block, bytes, options, nameable, partOf, copies, translated);
+  inlineSmallFramedBodies(translated, partOf);
   // The methods a compiled caller names, those it calls through their linked entries, and by part the
   // methods of other parts that its functions call so or copy.
   std::vector<bool> named(methodCount, false);

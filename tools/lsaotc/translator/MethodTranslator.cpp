@@ -19,6 +19,8 @@ namespace {
 // all the stack it takes past its caller's check: 2 KiB, far inside the reserve of at least 128 KiB
 // that every host keeps below its stack limit for the run-time's own C++ and the overflow error.
 constexpr int kFramelessFrameWords = 256;
+// The first line of every body: the core that the body's entry, state and exits take.
+constexpr const char* kCoreRead = "    vexcore::VmCore& vm = *env->core();\n";
 
 // The enumerator's name in the text of compiled code.
 [[nodiscard]] const char* memoryAccessNameOf(vexcore::MemoryAccess access) {
@@ -487,7 +489,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
 
   // Entry: the frame, then the registers from the parameters.
   // The core, read once: the entry, the state and every exit take it.
-  code_ += "    vexcore::VmCore& vm = *env->core();\n";
+  code_ += kCoreRead;
   // The stack check and the frame go here once the body is known (frameless or not).
   const std::size_t frameEntryAt = code_.size();
   code_ += "    vexcore::Atom r[" + num(localCount) + "];\n";
@@ -752,6 +754,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   const bool inlined = frameless && body_.code.size() <= kInlinedBodyBytes;
   out.inlinedByName = inlined;
   out.frameless = frameless;
+  out.smallFramed = !frameless && body_.code.size() <= kInlinedFramedBodyBytes && !hasLoop();
   // The body, the observed entry and the function itself, which picks one of them.
   const auto renamed = [&](const std::string& suffix, bool keepsInline) {
     std::string text = head;
@@ -759,6 +762,14 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     if (!keepsInline && text.starts_with("inline ")) text.erase(0, 7);
     return text;
   };
+  // The body takes the core from its entries rather than reading it through env: a compiled caller
+  // has its own at hand in a register (the callee's too), so the stack check's limit is one load
+  // away on entry, not three dependent ones.
+  std::string body = renamed("_unobserved", true);
+  body.replace(body.rfind("vexcore::MethodEnv* env)"), std::string_view("vexcore::MethodEnv* env)").size(),
+               "vexcore::MethodEnv* env, vexcore::VmCore& vm)");
+  body += code_.substr(std::string_view(kCoreRead).size());
+  const auto callsBody = [&](const std::string& core) { return "    return " + name + "_unobserved(" + arguments + ", " + core + ");\n"; };
   // The stack check (which also delivers a pending interrupt) comes before the record is linked, as
   // in a body that links its own record.
   std::string observed = "    vexcore::VmCore& vm = *env->core();\n    vexcore::aotCheckStack(env, vm);\n"
@@ -770,7 +781,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     observed += "    observedArguments[" + num(i) + "] = " + arrivingAtoms[static_cast<std::size_t>(i)] + ";\n";
   }
   observed += "    vexcore::aotEnterObserved(&record, env, observedArguments, " + num(paramCount) + ");\n";
-  observed += "    return " + name + "_unobserved(" + arguments + ");\n";
+  observed += callsBody("vm");
   std::string entry = head;
   if (!frameless) {
     out.declaration.insert(0, "inline ");
@@ -783,11 +794,11 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   // frameless body calls nothing and has no loop, so it runs in bounded time on a frame of at most
   // kFramelessFrameWords, a pending interrupt waiting a few instructions for the caller's next poll.
   const std::string entryCheck = bodyChecksStack ? "" : "    vexcore::aotCheckStack(env, *env->core());\n";
-  out.code = (inlined ? "[[gnu::always_inline]] " : "") + renamed("_unobserved", true) + code_ + "}\n" + "[[gnu::noinline, gnu::cold]] " + renamed("_observed", false) +
+  out.code = (inlined ? "[[gnu::always_inline]] " : "") + body + "}\n" + "[[gnu::noinline, gnu::cold]] " + renamed("_observed", false) +
              observed + "}\n" + entry + "    if (env->core()->callObserver() != nullptr) [[unlikely]] return " + name +
-             "_observed(" + arguments + ");\n" + entryCheck + "    return " + name + "_unobserved(" + arguments + ");\n}\n";
+             "_observed(" + arguments + ");\n" + entryCheck + callsBody("*env->core()") + "}\n";
   out.callerEntryCode = (inlined ? "[[gnu::always_inline]] " : "") + fromCaller + "    if (vexcore::aotCallerObserved(env, caller)) [[unlikely]] return " + name +
-                        "_observed(" + arguments + ");\n    return " + name + "_unobserved(" + arguments + ");\n}\n";
+                        "_observed(" + arguments + ");\n" + callsBody("caller") + "}\n";
   return true;
 }
 

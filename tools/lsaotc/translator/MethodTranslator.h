@@ -50,6 +50,9 @@ struct TranslatedMethod {
   bool inlinedByName = false;
   // Runs without a frame of its own and calls no other method (InlineOperations.h).
   bool frameless = false;
+  // Links a frame, has no loop and is at most kInlinedFramedBodyBytes long: its body (code's first
+  // function) may be inlined wherever it is called by name (InlinedFramedBodies.h).
+  bool smallFramed = false;
   // The copies of dependency blocks' methods the function calls (DependencyCopies.h).
   std::vector<DependencyMethod> dependencyCallees;
 };
@@ -59,6 +62,11 @@ struct TranslatedMethod {
 // inlined it is the caller's own loads, stores and arithmetic, without a call; larger bodies are left
 // to the C++ compiler's judgement, so that the generated code (and its build) stays about its size.
 inline constexpr std::size_t kInlinedBodyBytes = 160;
+// The most bytecode a body that links its frame (and has no loop) may have and still be inlined where
+// a caller of its part names it (a scheduler's small entry points, a record's update through a
+// helper): inlined, its call costs the frame's link and the stack check, without the call, its
+// register saves and the moves of its arguments and result. A loop's body would gain little.
+inline constexpr std::size_t kInlinedFramedBodyBytes = 64;
 
 // The C++ name of the function of a method of the block.
 [[nodiscard]] inline std::string methodFunctionName(std::uint32_t methodIndex) { return "m" + std::to_string(methodIndex); }

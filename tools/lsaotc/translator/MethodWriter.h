@@ -298,6 +298,8 @@ class MethodWriter {
                                                    std::uint32_t offset) const;
   // Whether code offset lies in a loop: some branch at or after it goes back to it or before it.
   [[nodiscard]] bool inLoop(std::uint32_t offset) const;
+  // Whether some branch goes back to its own offset or before it.
+  [[nodiscard]] bool hasLoop() const;
   // A call of a Function value (MethodWriterValueCalls.cpp): a callproperty or callpropvoid of the
   // value of a slot the verifier bound (callsSlotValue), or a call instruction; the site's compiled
   // callee called directly, else the simple form's call.

@@ -766,8 +766,10 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
     line("  vexcore::MethodEnv* callee = table->methodEnv(" + num(call.dispatchIndex) + ");");
   } else {
     line("{ vexcore::MethodEnv* callee = vexcore::aot::typed::" +
-         std::string(provenObject ? "objectDispatchTarget(" : "dispatchTarget(st, ") + num(call.dispatchIndex) + ", " +
-         receiver + ");");
+         std::string(provenObject     ? "objectDispatchTarget("
+                     : classReceiver ? "classDispatchTarget(st, "
+                                     : "dispatchTarget(st, ") +
+         num(call.dispatchIndex) + ", " + receiver + ");");
   }
   const std::string remembered = !remembersTable ? std::string()
                                  : named         ? ", table, " + vars_.knownTable(in.offset)
@@ -834,6 +836,15 @@ const DependencyCopy* MethodWriter::copiedCallee(const BoundCall& call, const st
   if (copy == nullptr || copy->functionType != functionType) return nullptr;
   if (!copy->frameless && !copies_->runsFramedCopiesAnywhere() && !inLoop(offset)) return nullptr;
   return copy;
+}
+
+bool MethodWriter::hasLoop() const {
+  for (const LaidOutInstruction& entry : layout_.instructions) {
+    for (const std::uint32_t target : branchTargets(entry.instruction)) {
+      if (target <= entry.instruction.offset) return true;
+    }
+  }
+  return false;
 }
 
 bool MethodWriter::inLoop(std::uint32_t offset) const {

@@ -17,7 +17,7 @@ namespace {
 
 // Turner's statics: twice is small and frameless, total loops (its back edge polls) and so keeps a
 // frame; its long body puts Turner in the first part, Caller (whose run calls both) in the second.
-constexpr const char* kSource =
+constexpr const char* kCopiedSource =
     "class Turner {\n"
     "  public static function twice(x:Number):Number { return x * 2 + 1; }\n"
     "  public static function total(n:int):Number {\n"
@@ -39,7 +39,7 @@ struct SplitBlock {
 };
 
 SplitBlock translatedInTwoParts() {
-  TypedBlock typed = typedSourceBlock("copied.ls", kSource);
+  TypedBlock typed = typedSourceBlock("copied.ls", kCopiedSource);
   SplitBlock out;
   if (!typed.block || !typed.types) return out;
   out.translation = translateBlock(*typed.block, typed.bytes, {"copied", "", &*typed.types, 2});
@@ -47,51 +47,40 @@ SplitBlock translatedInTwoParts() {
   return out;
 }
 
-// The C++ name of the function of the method named `name` (m<index>).
-std::string functionOf(const lsc::block::Block& block, const std::string& name) {
-  for (std::size_t i = 0; i < block.methods.size(); ++i) {
-    if (block.pools.strings.at(block.methods[i].name) == name) return "m" + std::to_string(i);
-  }
-  ADD_FAILURE() << "no method " << name;
-  return "?";
-}
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 TEST(CopiedCalleesTest, SmallFramelessCalleeOfAnotherPartIsCopiedAndCalledByName) {
   const SplitBlock split = translatedInTwoParts();
   ASSERT_TRUE(split.block);
   ASSERT_EQ(split.translation.partSources.size(), 1u);
   EXPECT_EQ(split.translation.typedMethods, split.translation.compiledMethods);
-  const std::string run = functionOf(*split.block, "run");
-  const std::string twice = functionOf(*split.block, "twice");
-  const std::string total = functionOf(*split.block, "total");
+  const std::string run = functionOfMethod(*split.block, "run");
+  const std::string twice = functionOfMethod(*split.block, "twice");
+  const std::string total = functionOfMethod(*split.block, "total");
   const std::vector<std::string> sources = {split.translation.source, split.translation.partSources[0]};
   // The part that defines run, and the other one.
-  const bool runInFirst = contains(sources[0], "uint64_t " + run + "_unobserved(") ||
-                          contains(sources[0], "double " + run + "_unobserved(");
+  const bool runInFirst = containsText(sources[0], "uint64_t " + run + "_unobserved(") ||
+                          containsText(sources[0], "double " + run + "_unobserved(");
   const std::string& callers = sources[runInFirst ? 0 : 1];
   const std::string& callees = sources[runInFirst ? 1 : 0];
-  ASSERT_TRUE(contains(callees, " " + twice + "_unobserved(")) << "Turner shares run's part";
+  ASSERT_TRUE(containsText(callees, " " + twice + "_unobserved(")) << "Turner shares run's part";
 
   // twice: defined again under names of its own in run's part, inline, once however many of the
   // build's sources hold that part, and called there by its copy's caller entry.
   const std::string copy = twice + "_copy";
-  EXPECT_TRUE(contains(callers, "#ifndef LSAOTC_COPIED_copied_" + copy + "\n#define LSAOTC_COPIED_copied_" + copy + "\n"));
-  EXPECT_TRUE(contains(callers, "[[gnu::always_inline]] inline double " + copy + "_unobserved("));
-  EXPECT_TRUE(contains(callers, " " + copy + "_from(s["));
-  EXPECT_FALSE(contains(callers, " " + twice + "_unobserved("));
-  EXPECT_FALSE(contains(callers, twice + "_linked"));
-  EXPECT_FALSE(contains(callees, twice + "_linked"));
+  EXPECT_TRUE(containsText(callers, "#ifndef LSAOTC_COPIED_copied_" + copy + "\n#define LSAOTC_COPIED_copied_" + copy + "\n"));
+  EXPECT_TRUE(containsText(callers, "[[gnu::always_inline]] inline double " + copy + "_unobserved("));
+  EXPECT_TRUE(containsText(callers, " " + copy + "_from(s["));
+  EXPECT_FALSE(containsText(callers, " " + twice + "_unobserved("));
+  EXPECT_FALSE(containsText(callers, twice + "_linked"));
+  EXPECT_FALSE(containsText(callees, twice + "_linked"));
   // Its own part still defines it for the method table, without the entries no caller there calls.
-  EXPECT_TRUE(contains(callees, "table[" + twice.substr(1) + "] = reinterpret_cast<uintptr_t>(&" + twice + ");") ||
-              contains(callees, "    reinterpret_cast<uintptr_t>(&" + twice + "),"));
-  EXPECT_FALSE(contains(callees, twice + "_from("));
+  EXPECT_TRUE(containsText(callees, "table[" + twice.substr(1) + "] = reinterpret_cast<uintptr_t>(&" + twice + ");") ||
+              containsText(callees, "    reinterpret_cast<uintptr_t>(&" + twice + "),"));
+  EXPECT_FALSE(containsText(callees, twice + "_from("));
 
   // total keeps its frame: called through its linked entry, which its own part defines.
-  EXPECT_TRUE(contains(callers, " " + total + "_linked(s["));
-  EXPECT_FALSE(contains(callers, total + "_unobserved("));
-  EXPECT_TRUE(contains(callees, "\ndouble " + total + "_linked("));
+  EXPECT_TRUE(containsText(callers, " " + total + "_linked(s["));
+  EXPECT_FALSE(containsText(callers, total + "_unobserved("));
+  EXPECT_TRUE(containsText(callees, "\ndouble " + total + "_linked("));
 }
 
 }  // namespace

@@ -44,4 +44,15 @@ inline TypedBlock typedSourceBlock(const std::string& fileName, const std::strin
   return out;
 }
 
+// The C++ name of the function of the block's method named `name` (m<index>).
+inline std::string functionOfMethod(const lsc::block::Block& block, const std::string& name) {
+  for (std::size_t i = 0; i < block.methods.size(); ++i) {
+    if (block.pools.strings.at(block.methods[i].name) == name) return "m" + std::to_string(i);
+  }
+  ADD_FAILURE() << "no method " << name;
+  return "?";
+}
+
+inline bool containsText(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
 }  // namespace lsaotc

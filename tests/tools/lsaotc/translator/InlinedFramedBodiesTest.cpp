@@ -1,0 +1,52 @@
+// Small bodies that link a frame are inlined where callers of their part name them, unless calls by
+// name between such bodies lead back to them (the C++ compiler cannot inline a function into itself)
+// or they have a loop.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/tools/lsaotc/translator/TypedSourceBlock.h"
+#include "tools/lsaotc/translator/BlockTranslator.h"
+
+namespace lsaotc {
+namespace {
+
+// touch calls a small method of a field that may be null, so it links its frame; ping and pong call
+// each other; sum loops.
+constexpr const char* kFramedSource =
+    "class Cell {\n"
+    "  public var v:int = 0;\n"
+    "  public function bump():void { v += 1; }\n"
+    "}\n"
+    "class Desk {\n"
+    "  public var cell:Cell = new Cell();\n"
+    "  public function touch():Cell { cell.bump(); return cell; }\n"
+    "  public function ping(n:int):int { return n <= 0 ? 0 : pong(n - 1); }\n"
+    "  public function pong(n:int):int { return n <= 0 ? 1 : ping(n - 1); }\n"
+    "  public function sum(n:int):int { var t:int = 0; for (var i:int = 0; i < n; i++) t += cell.v; return t; }\n"
+    "}\n"
+    "var desk:Desk = new Desk();\n"
+    "var result:int = desk.touch().v + desk.ping(3) + desk.sum(2);\n";
+
+TEST(InlinedFramedBodiesTest, SmallFramedBodiesAreInlinedUnlessTheyRecurOrLoop) {
+  const TypedBlock typed = typedSourceBlock("framed.ls", kFramedSource);
+  ASSERT_TRUE(typed.block && typed.types);
+  const BlockTranslation translation = translateBlock(*typed.block, typed.bytes, {"framed", "", &*typed.types});
+  EXPECT_EQ(translation.typedMethods, translation.compiledMethods);
+  const std::string& source = translation.source;
+  const std::string touch = functionOfMethod(*typed.block, "touch");
+  ASSERT_TRUE(containsText(source, " " + touch + "_unobserved(")) << source;
+  EXPECT_TRUE(containsText(source, "[[gnu::always_inline]] inline uint64_t " + touch + "_unobserved(")) << source;
+  EXPECT_TRUE(containsText(source, "[[gnu::always_inline]] inline uint64_t " + touch + "_from("));
+  // Its body keeps its frame and its stack check, inlined or not.
+  EXPECT_TRUE(containsText(source, "vexcore::CallFrame frame(vm, env);"));
+  for (const char* name : {"ping", "pong", "sum"}) {
+    const std::string function = functionOfMethod(*typed.block, name);
+    EXPECT_TRUE(containsText(source, "\nint32_t " + function + "_unobserved(")) << name;
+    EXPECT_FALSE(containsText(source, "inline int32_t " + function + "_unobserved(")) << name;
+    EXPECT_FALSE(containsText(source, "[[gnu::always_inline]] inline int32_t " + function + "_from(")) << name;
+  }
+}
+
+}  // namespace
+}  // namespace lsaotc
