@@ -597,11 +597,14 @@ package vpp_vodi.space {
     }
 
     // `rayCast` over the two trees' snapshots: an internal record's second child is `following`, its
-    // first the record after the second's subtree.
+    // first the record after the second's subtree. An opened record that would take the chain's head
+    // is held apart as `near` instead, as it is the one explored next: it joins the chain only when a
+    // record opened after it enters before it, and so is explored without a link written or cleared.
     private function rayCastLaidOut(ray:VPP_Ray, inner:Boolean, filter:VPP_InteractionFilter):RayResult {
       var best:Number = ray.maxdist;
       var result:RayResult = null;
       var chain:VPP_LaidOutNode = null;
+      var near:VPP_LaidOutNode = null;
       var first:VPP_LaidOutNode = dtree.snapshot.first;
       var second:VPP_LaidOutNode = stree.snapshot.first;
       var cur:VPP_LaidOutNode;
@@ -612,6 +615,17 @@ package vpp_vodi.space {
           var t:Number = ray.aabbsect(node.minx, node.miny, node.maxx, node.maxy);
           if (!(t >= 0 && t < best)) continue;
           node.rayt = t;
+          if (near == null) {
+            if (chain == null || t < chain.rayt) {
+              near = node;
+              continue;
+            }
+          } else if (t < near.rayt) {
+            near.next = chain;
+            chain = near;
+            near = node;
+            continue;
+          }
           if (chain == null || t < chain.rayt) {
             node.next = chain;
             chain = node;
@@ -628,10 +642,17 @@ package vpp_vodi.space {
         }
         first = null;
         second = null;
-        while (chain != null && first == null) {
-          cur = chain;
-          chain = cur.next;
-          cur.next = null;
+        while (first == null) {
+          if (near != null) {
+            cur = near;
+            near = null;
+          } else if (chain != null) {
+            cur = chain;
+            chain = cur.next;
+            cur.next = null;
+          } else {
+            break;
+          }
           if (cur.rayt >= best) break;
           if (cur.shape == null) {
             second = cur.following;
