@@ -615,6 +615,12 @@ package vpp_vodi.space {
       var idy:Number = ray.idiry;
       var maxdist:Number = ray.maxdist;
       var best:Number = maxdist;
+      // The far end of the ray's reach up to the best hit so far, and a margin far beyond the rounding
+      // of any entry distance: a record whose box lies outside the reach's box widened by the margin
+      // is entered at no distance before the best hit, and is passed over before the ray's tests.
+      var reachx:Number = ox + best * dx;
+      var reachy:Number = oy + best * dy;
+      var margin:Number = 1e-9 * ((ox < 0 ? -ox : ox) + (oy < 0 ? -oy : oy) + best + 1);
       var result:RayResult = null;
       var chain:VPP_LaidOutNode = null;
       var near:VPP_LaidOutNode = null;
@@ -629,6 +635,8 @@ package vpp_vodi.space {
           var miny:Number = node.miny;
           var maxx:Number = node.maxx;
           var maxy:Number = node.maxy;
+          if (maxx < (ox < reachx ? ox : reachx) - margin || minx > (ox > reachx ? ox : reachx) + margin ||
+              maxy < (oy < reachy ? oy : reachy) - margin || miny > (oy > reachy ? oy : reachy) + margin) continue;
           var cx:Number = (minx + maxx) * 0.5;
           var cy:Number = (miny + maxy) * 0.5;
           var hx:Number = (maxx - minx) * 0.5;
@@ -706,6 +714,9 @@ package vpp_vodi.space {
           if (result != null) result.vpp_inner.free();
           result = hit;
           best = hit.vpp_inner.toiDistance;
+          reachx = ox + best * dx;
+          reachy = oy + best * dy;
+          margin = 1e-9 * ((ox < 0 ? -ox : ox) + (oy < 0 ? -oy : oy) + best + 1);
         }
       }
       while (chain != null) {
