@@ -1,15 +1,20 @@
 // The twin of queries_bench.ls over Box2D: the same 5,000 seeded shapes (the same generator and
 // order of draws), in metres at 40 px a metre, as proxies of a b2DynamicTree for the box queries
-// (b2DynamicTree::Query, counting the candidates, whose boxes Box2D widens by 0.1 m) and as static
+// (b2DynamicTree::Query, whose proxies hold the shapes' boxes widened by 0.1 m) and as static
 // fixtures of a b2World for the ray casts (b2World::RayCast keeping the nearest hit); then the same
 // rain of 1,000 boxes stepped 60 times at 1/60 s with 10 velocity and 10 position iterations.
-// Prints "NAME MS COUNT" per kernel, as the script program does.
+// A box query does per candidate what the script's query does: it reads the candidate's shape and
+// that shape's own box (Box2D's proxies hold widened boxes), and lists the shapes whose boxes meet the
+// query's box in an output emptied after each query. Prints "NAME MS COUNT" per kernel, as the script
+// program does.
 #include <box2d/box2d.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "bench/physics/SeededUniform.h"
 
@@ -27,10 +32,19 @@ double elapsedMs(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-struct Counter {
-  int found = 0;
-  bool QueryCallback(int32) {
-    ++found;
+// What a proxy of the box queries' tree stands for: a shape and its own box.
+struct Candidate {
+  b2AABB box;
+  b2Fixture* fixture;
+};
+
+struct Collector {
+  const b2DynamicTree* tree = nullptr;
+  b2AABB query;
+  std::vector<b2Fixture*> output;
+  bool QueryCallback(int32 proxy) {
+    const Candidate* c = static_cast<const Candidate*>(tree->GetUserData(proxy));
+    if (b2TestOverlap(c->box, query)) output.push_back(c->fixture);
     return true;
   }
 };
@@ -49,8 +63,7 @@ int main() {
   SeededUniform random;
   b2DynamicTree tree;
   b2World world(b2Vec2(0, 0));
-  b2Transform identity;
-  identity.SetIdentity();
+  std::vector<std::unique_ptr<Candidate>> candidates;
   for (int i = 0; i < 5000; ++i) {
     double x = 2000 * random.uniform();
     double y = 2000 * random.uniform();
@@ -69,26 +82,35 @@ int main() {
       box.SetAsBox(metres(w / 2), metres(h / 2));
       shape = &box;
     }
-    body->CreateFixture(shape, 0);
+    b2Fixture* fixture = body->CreateFixture(shape, 0);
     b2AABB bounds;
     shape->ComputeAABB(&bounds, body->GetTransform(), 0);
-    tree.CreateProxy(bounds, nullptr);
+    // A polygon's box includes Box2D's skin around it; the shape's own box is without it.
+    if (shape == &box) {
+      bounds.lowerBound += b2Vec2(box.m_radius, box.m_radius);
+      bounds.upperBound -= b2Vec2(box.m_radius, box.m_radius);
+    }
+    candidates.push_back(std::make_unique<Candidate>(Candidate{bounds, fixture}));
+    tree.CreateProxy(bounds, candidates.back().get());
   }
 
   random.seed = 7;
-  Counter counter;
+  Collector collector;
+  collector.tree = &tree;
+  int found = 0;
   auto start = std::chrono::steady_clock::now();
   for (int f = 0; f < kFrames; ++f) {
     for (int q = 0; q < kQueries; ++q) {
       double x = 1960 * random.uniform();
       double y = 1960 * random.uniform();
-      b2AABB box;
-      box.lowerBound.Set(metres(x), metres(y));
-      box.upperBound.Set(metres(x + 40), metres(y + 40));
-      tree.Query(&counter, box);
+      collector.query.lowerBound.Set(metres(x), metres(y));
+      collector.query.upperBound.Set(metres(x + 40), metres(y + 40));
+      tree.Query(&collector, collector.query);
+      found += int(collector.output.size());
+      collector.output.clear();
     }
   }
-  std::printf("box2d_boxes %.0f %d\n", elapsedMs(start), counter.found);
+  std::printf("box2d_boxes %.0f %d\n", elapsedMs(start), found);
 
   random.seed = 11;
   int hits = 0;

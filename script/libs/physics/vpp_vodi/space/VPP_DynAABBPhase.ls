@@ -597,21 +597,84 @@ package vpp_vodi.space {
     }
 
     // `rayCast` over the two trees' snapshots: an internal record's second child is `following`, its
-    // first the record after the second's subtree.
+    // first the record after the second's subtree. An opened record that would take the chain's head
+    // is held apart as `near` instead, as it is the one explored next: it joins the chain only when a
+    // record opened after it enters before it, and so is explored without a link written or cleared.
+    // The ray's `aabbtest` and `aabbsect` are written out over the ray's fields held in locals, in
+    // the same operations: they run for every record the cast opens.
     private function rayCastLaidOut(ray:VPP_Ray, inner:Boolean, filter:VPP_InteractionFilter):RayResult {
-      var best:Number = ray.maxdist;
+      var ox:Number = ray.originx;
+      var oy:Number = ray.originy;
+      var dx:Number = ray.dirx;
+      var dy:Number = ray.diry;
+      var nx:Number = ray.normalx;
+      var ny:Number = ray.normaly;
+      var absnx:Number = ray.absnormalx;
+      var absny:Number = ray.absnormaly;
+      var idx:Number = ray.idirx;
+      var idy:Number = ray.idiry;
+      var maxdist:Number = ray.maxdist;
+      var best:Number = maxdist;
+      // The far end of the ray's reach up to the best hit so far, and a margin far beyond the rounding
+      // of any entry distance: a record whose box lies outside the reach's box widened by the margin
+      // is entered at no distance before the best hit, and is passed over before the ray's tests.
+      var reachx:Number = ox + best * dx;
+      var reachy:Number = oy + best * dy;
+      var margin:Number = 1e-9 * ((ox < 0 ? -ox : ox) + (oy < 0 ? -oy : oy) + best + 1);
       var result:RayResult = null;
       var chain:VPP_LaidOutNode = null;
+      var near:VPP_LaidOutNode = null;
       var first:VPP_LaidOutNode = dtree.snapshot.first;
       var second:VPP_LaidOutNode = stree.snapshot.first;
       var cur:VPP_LaidOutNode;
       while (first != null || second != null) {
         for (var k:int = 0; k < 2; k++) {
           var node:VPP_LaidOutNode = k == 0 ? first : second;
-          if (node == null || !ray.aabbtest(node.minx, node.miny, node.maxx, node.maxy)) continue;
-          var t:Number = ray.aabbsect(node.minx, node.miny, node.maxx, node.maxy);
+          if (node == null) continue;
+          var minx:Number = node.minx;
+          var miny:Number = node.miny;
+          var maxx:Number = node.maxx;
+          var maxy:Number = node.maxy;
+          if (maxx < (ox < reachx ? ox : reachx) - margin || minx > (ox > reachx ? ox : reachx) + margin ||
+              maxy < (oy < reachy ? oy : reachy) - margin || miny > (oy > reachy ? oy : reachy) + margin) continue;
+          var cx:Number = (minx + maxx) * 0.5;
+          var cy:Number = (miny + maxy) * 0.5;
+          var hx:Number = (maxx - minx) * 0.5;
+          var hy:Number = (maxy - miny) * 0.5;
+          if (!(Math.abs(nx * (ox - cx) + ny * (oy - cy)) < hx * absnx + hy * absny)) continue;
+          var t:Number = -1;
+          if (ox >= minx && ox <= maxx && oy >= miny && oy <= maxy) {
+            t = 0;
+          } else if (!(dx >= 0 && ox >= maxx || dx <= 0 && ox <= minx) && !(dy >= 0 && oy >= maxy || dy <= 0 && oy <= miny)) {
+            var side:Number;
+            if (dx != 0) {
+              side = ((dx > 0 ? minx : maxx) - ox) * idx;
+              if (side >= 0 && side <= maxdist) {
+                var y:Number = oy + side * dy;
+                if (y >= miny && y <= maxy) t = side;
+              }
+            }
+            if (t < 0 && dy != 0) {
+              side = ((dy > 0 ? miny : maxy) - oy) * idy;
+              if (side >= 0 && side <= maxdist) {
+                var x:Number = ox + side * dx;
+                if (x >= minx && x <= maxx) t = side;
+              }
+            }
+          }
           if (!(t >= 0 && t < best)) continue;
           node.rayt = t;
+          if (near == null) {
+            if (chain == null || t < chain.rayt) {
+              near = node;
+              continue;
+            }
+          } else if (t < near.rayt) {
+            near.next = chain;
+            chain = near;
+            near = node;
+            continue;
+          }
           if (chain == null || t < chain.rayt) {
             node.next = chain;
             chain = node;
@@ -628,10 +691,17 @@ package vpp_vodi.space {
         }
         first = null;
         second = null;
-        while (chain != null && first == null) {
-          cur = chain;
-          chain = cur.next;
-          cur.next = null;
+        while (first == null) {
+          if (near != null) {
+            cur = near;
+            near = null;
+          } else if (chain != null) {
+            cur = chain;
+            chain = cur.next;
+            cur.next = null;
+          } else {
+            break;
+          }
           if (cur.rayt >= best) break;
           if (cur.shape == null) {
             second = cur.following;
@@ -644,6 +714,9 @@ package vpp_vodi.space {
           if (result != null) result.vpp_inner.free();
           result = hit;
           best = hit.vpp_inner.toiDistance;
+          reachx = ox + best * dx;
+          reachy = oy + best * dy;
+          margin = 1e-9 * ((ox < 0 ? -ox : ox) + (oy < 0 ? -oy : oy) + best + 1);
         }
       }
       while (chain != null) {

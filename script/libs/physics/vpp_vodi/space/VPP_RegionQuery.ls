@@ -18,9 +18,9 @@
 // body out of the output (`failed` remembers it until the query ends).
 //
 // A shape output that is a plain `ShapeList` no owner watches, in position order over a node list of
-// its own, takes its first shape through `push` and the rest straight into its node list, which is
-// left at the query's end as the pushes would have left it (no code outside the library runs during
-// a query, so nothing sees the list in between).
+// its own, takes its shapes straight into its node list, which is left at the query's end as pushes
+// would have left it (no code outside the library runs during a query, so nothing sees the list in
+// between).
 package vpp_vodi.space {
   import vodi.phys.Body;
   import vodi.phys.BodyList;
@@ -155,31 +155,37 @@ package vpp_vodi.space {
     // The bodies rejected so far are forgotten; the output list is the query's answer.
     public function finish():void {
       if (failed != null) failed.clear();
-      if (direct != null && sent > 1) settle();
+      if (direct != null && sent > 0) settle();
       direct = null;
       filter = null;
       region = null;
       box = null;
     }
 
-    // A shape into the shape output, after the first through `push`.
+    // A shape into the shape output. Before the first, what a push does before its insertion: the
+    // caches of an earlier change dropped and the list's last node found.
     private function output(s:VPP_Shape):void {
-      sent++;
-      if (direct == null || sent == 1) {
+      if (direct == null) {
         shapes.push(s.outer);
         return;
       }
       var record:VPP_ShapeList = shapes.vpp_inner;
+      if (sent++ == 0) {
+        record.valmod();
+        if (record.push_ite == null) record.push_ite = direct.head == null ? null : direct.iterator_at(shapes.length - 1);
+      }
       record.push_ite = direct.insert(record.push_ite, s);
     }
 
-    // The caches and flags a push leaves on a list of its own after the first.
+    // The caches and flags pushes leave on a list of their own: each clears the mark of a change to
+    // its node list, and every push after the first finds the node list changed and drops the caches.
     private function settle():void {
       var record:VPP_ShapeList = shapes.vpp_inner;
       direct.pushmod = false;
+      record._invalidated = true;
+      if (sent == 1) return;
       record.at_ite = null;
       record.zip_length = true;
-      record._invalidated = true;
     }
 
     public static function passes(filter:VPP_InteractionFilter, s:VPP_Shape):Boolean {
