@@ -247,7 +247,10 @@ sanitize_threads() {
   local labels
   labels=$(IFS='|'; echo "${suites[*]}")
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L "^($labels)\$"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs" -R '^(script\.interp\.workers\.|player\.interp\.vm\.worker_events$)'
+  # The worker movie's player draws through the GL device, whose llvmpipe threads are left off as in
+  # the GL suite below.
+  LP_NUM_THREADS=0 ctest --test-dir "$dir" --output-on-failure -j "$jobs" \
+    -R '^(script\.interp\.workers\.|player\.interp\.vm\.worker_events$)'
   "$dir/tests/player_vm_tests" --gtest_filter='PlayerWorkersTest.*'
   # llvmpipe's own rasteriser threads live in a library built without the sanitizer, whose locking it
   # cannot see: the GL suite runs with them off, so that only our threads are checked.

@@ -203,6 +203,9 @@ void ProcessGlobals::updateTimerMode() {
         platform::CriticalSectionLock held(*lock);
         timerMode_ = choose();
     } else {
+        // Before start and after stop there is no lockA, yet players may still end on several threads
+        // (a worker's player closing beside its parent's): the record's own lock serialises them then.
+        std::lock_guard<std::mutex> held(timerModeMutex_);
         timerMode_ = choose();
     }
 }

@@ -206,6 +206,7 @@ private:
     std::vector<std::string> trustedPaths_;
     std::vector<std::string> userTrustedPaths_;
     bool memoryAbortSeen_ = false;
+    std::mutex timerModeMutex_;
     int32_t timerMode_ = 0;
     std::mutex logDirectoryMutex_;
     std::mutex errorLogMutex_;
