@@ -13,7 +13,9 @@ constexpr uint16_t kTypeAscii = 2;
 constexpr uint16_t kTypeShort = 3;
 
 uint16_t readU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t readU32(const uint8_t* p) { return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24; }
+uint32_t readU32(const uint8_t* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
 
 // The type a descriptive metadata tag must have, and its value count (0: any count of text); 0 for
 // other tags.
