@@ -14,7 +14,9 @@ const CompiledBlock& compiledBlock_bitmap_font_entry();
 }  // namespace vexcore::aot
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    if (size > 0x4000) return 0;
+    // Descriptions of a few dozen glyphs at most: the parse, glyph table and layouts grow with the glyph
+    // count, and take no other path for more.
+    if (size > 0x1000) return 0;
     const bool called = lumio::fuzz::callCompiledEntry(
         {&vexcore::aot::compiledBlock_scenegraph(), &vexcore::aot::compiledBlock_bitmap_font_entry()},
         "fuzzentry.BitmapFontEntry", "run", data, size, [](vexcore::Toplevel&, vexcore::Atom) {});

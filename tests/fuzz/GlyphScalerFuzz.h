@@ -22,10 +22,13 @@ constexpr uint32_t kGlyphsPerInput = 3;
 constexpr uint16_t kMaxTables = 64;
 constexpr size_t kLargestAllocation = size_t{64} << 20;
 
-// Glyph bitmaps above this are refused (a null answer, which the scaler reports as a failed growth):
-// the rasteriser keeps a 4-byte cell for every pixel and two spare columns a row, up to twelve bytes
-// for each bitmap byte, and the cells of a bitmap up to this size stay below kLargestAllocation.
-constexpr size_t kLargestBitmap = size_t{4} << 20;
+// Glyph bitmaps above this (512 x 512 pixels) are refused (a null answer, which the scaler reports as a
+// failed growth). The rasteriser keeps a 4-byte cell for every pixel and two spare columns a row, up to
+// twelve bytes for each bitmap byte, so the cells stay far below kLargestAllocation. A damaged glyph's
+// box is often thousands of pixels a side: at 4 MB such bitmaps, cleared and walked cell by cell, each
+// glyph drawn at three sizes in three modes, took over a third of the targets' time; a larger bitmap takes no
+// path of the rasteriser that one of this size does not.
+constexpr size_t kLargestBitmap = size_t{256} << 10;
 
 class CheckedAllocator final : public FontAllocator {
 public:

@@ -44,10 +44,8 @@ package fuzzentry {
       store.pAnimbaRates["fuzz"] = rate;
       store.pAnimbaTF["fuzz"] = frames;
       store.pAnimbaHeads["fuzz"] = 6 + 3 + 4 * frames + 4;
-      var images:Object = {};
-      for each (var name:String in ["a", "b", "c", "d", "e", "f", "g", "h"]) images[name] = new Quad(2, 2);
       var player:TreeAnim = new TreeAnim();
-      player.setTargetAssets(null, images);
+      player.setTargetAssets(null, images());
       player.changeTimeline("fuzz", 0);
       for (var tick:int = 0; tick <= frames; ++tick) {
         player.nextFrame();
@@ -56,6 +54,20 @@ package fuzzentry {
       answer.writeInt(player.partCount);
       player.removeAndDispose();
       return answer;
+    }
+
+    private static var _images:Object;
+
+    // The player's images, made once for the process (eight images took a fifth of an input's time).
+    // An input leaves nothing in them that the next one reads: a key frame sets the matrix and the
+    // alpha of every image it places, change frames change only images placed, and the player takes
+    // them all off at its end; the pivots, which it reads, it never sets.
+    private static function images():Object {
+      if (_images == null) {
+        _images = {};
+        for each (var name:String in ["a", "b", "c", "d", "e", "f", "g", "h"]) _images[name] = new Quad(2, 2);
+      }
+      return _images;
     }
   }
 }

@@ -153,13 +153,18 @@ uint32_t TypedVectorObject<Elements>::pushOne(Atom value)
     const bool kept = value == kNullObjectAtom ||
                       (element != nullptr && isObjectAtom(value) &&
                        Traits::isSubtypeOf(atomObject(value)->traits(), const_cast<Traits*>(element)));
-    return kept ? pushOfElementType(value) : push(&value, 1);
+    return kept ? appendUnlessFixed(value) : push(&value, 1);
 }
 
 template <typename Elements>
 uint32_t TypedVectorObject<Elements>::pushOfElementType(Atom value)
     requires std::is_same_v<Elements, ObjectVectorElements>
 {
+    return appendUnlessFixed(value);
+}
+
+template <typename Elements>
+uint32_t TypedVectorObject<Elements>::appendUnlessFixed(Atom value) {
     if (isFixed()) return push(&value, 1);
     list_.add(value);
     return list_.length();

@@ -149,6 +149,10 @@ private:
     [[nodiscard]] TypedVectorObject* castItem(Atom item) const;
     // Copies count elements of source from offset into this vector at its end.
     void appendFrom(TypedVectorObject* source, uint32_t insertPoint, uint32_t offset, uint32_t count);
+    // The append of pushOne and pushOfElementType, of a value that needs no conversion: in place unless
+    // the vector is fixed. Unconstrained, so that their bodies name no constrained member: clang 14
+    // compiles constrained members for every element kind the class is instantiated for.
+    uint32_t appendUnlessFixed(Atom value);
 
     // Destroyed by hand: at heap teardown the storage block may be gone already.
     union {

@@ -8,6 +8,7 @@
 
 #include "render/bitmap/ImageDecodeHost.h"
 #include "render/bitmap/SBitmapCore.h"
+#include "render/bitmap/decode/JxrContainer.h"
 
 namespace lumio {
 
@@ -224,7 +225,7 @@ bool jxrExchange(const JxrRequestMessage& request, std::span<const int> descript
 bool decodeJxrSamples(const uint8_t* data, int32_t length, int32_t roomWidth, int32_t roomHeight, JxrSamples& out) {
     out = {};
     if (data == nullptr || length < 4 || roomWidth <= 0 || roomHeight <= 0 || roomWidth > kJxrLargestSide ||
-        roomHeight > kJxrLargestSide) {
+        roomHeight > kJxrLargestSide || !jxrContainerIsSound(data, static_cast<size_t>(length))) {
         return false;
     }
     DecodeSharedMemory input;
@@ -287,7 +288,7 @@ bool JxrImage::readHeader(bool& hasSeparateAlpha) {
         hasSeparateAlpha = info_.separateAlpha;
         return true;
     }
-    if (data_ == nullptr || length_ < 4 || !input_.holdCopyOf(data_, static_cast<size_t>(length_))) return false;
+    if (!heldForProcess()) return false;
     JxrRequestMessage request;
     request.tag = kJxrHeaderTag;
     request.inputLength = static_cast<uint32_t>(length_);
@@ -299,6 +300,11 @@ bool JxrImage::readHeader(bool& hasSeparateAlpha) {
     }
     hasSeparateAlpha = info_.separateAlpha;
     return true;
+}
+
+bool JxrImage::heldForProcess() {
+    return data_ != nullptr && length_ >= 4 && jxrContainerIsSound(data_, static_cast<size_t>(length_)) &&
+           input_.holdCopyOf(data_, static_cast<size_t>(length_));
 }
 
 bool JxrImage::acceptHeader(const JxrAnswerMessage& header) {
@@ -338,7 +344,7 @@ void JxrImage::copyIntoStore(const uint8_t* decoded) {
 }
 
 bool JxrImage::openAndDecode() {
-    if (data_ == nullptr || length_ < 4 || !input_.holdCopyOf(data_, static_cast<size_t>(length_))) return false;
+    if (!heldForProcess()) return false;
     JxrRequestMessage request;
     request.tag = kJxrOpenAndDecodeTag;
     request.inputLength = static_cast<uint32_t>(length_);

@@ -57,6 +57,9 @@ public:
     [[nodiscard]] bool hasAlpha() const { return info_.alpha; }
 
 private:
+    // Holds a sealed copy of the image for the process, unless its container is unsound (a file that
+    // would only end the process is refused here).
+    [[nodiscard]] bool heldForProcess();
     // Checks a header the process answered and the client's size check, and keeps it.
     [[nodiscard]] bool acceptHeader(const JxrAnswerMessage& header);
     [[nodiscard]] bool openAndDecode();

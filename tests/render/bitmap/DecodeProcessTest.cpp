@@ -362,9 +362,21 @@ TEST(DecodeProcess, JpegXrImagesShareAProcessAndACrashingImageFailsAlone) {
     EXPECT_NE(jxrDecodeProcesses().process(0).processId(), first);
 }
 
-// An image jxrlib does not open is refused without harm to the process that tried it: the decode
-// fails, and that same process decodes the next image in full.
-TEST(DecodeProcess, AJpegXrImageTheLibraryRefusesFailsAndItsProcessServesTheNext) {
+// The fixture with one entry of its directory (the eight start at byte 34, twelve bytes each) replaced.
+std::vector<uint8_t> withDirectoryEntry(std::vector<uint8_t> image, int entry, uint16_t tag, uint16_t type,
+                                        uint32_t count, uint32_t value) {
+    uint8_t* at = image.data() + 34 + 12 * entry;
+    std::memcpy(at, &tag, 2);
+    std::memcpy(at + 2, &type, 2);
+    std::memcpy(at + 4, &count, 4);
+    std::memcpy(at + 8, &value, 4);
+    return image;
+}
+
+// An image that does not open is refused without harm to the process: jxrlib refuses it, or, for a
+// container jxrlib would assert on (which ends its process), the parent before any process sees it.
+// The decode fails, and the same process decodes the next image in full.
+TEST(DecodeProcess, AJpegXrImageThatDoesNotOpenFailsAndItsProcessServesTheNext) {
     const std::vector<uint8_t> good = bitmaptest::readFile(bitmaptest::fixturePath("jxr_bgr24.jxr"));
     const bitmaptest::ArgbPicture expected = bitmaptest::readArgbFixture("jxr_bgr24");
     const std::string text = "a text file, not an image of any kind";
@@ -372,9 +384,20 @@ TEST(DecodeProcess, AJpegXrImageTheLibraryRefusesFailsAndItsProcessServesTheNext
         const char* name;
         std::vector<uint8_t> bytes;
     };
+    // Entry 4 is the width resolution, which the decode does not need.
+    const uint32_t software = 0x0131;
+    const uint32_t abcd = 'a' | 'b' << 8 | 'c' << 16 | uint32_t{'d'} << 24;
+    std::vector<uint8_t> directoryPastTheEnd = good;
+    const auto fileLength = static_cast<uint32_t>(good.size());
+    std::memcpy(directoryPastTheEnd.data() + 4, &fileLength, 4);
     const RefusedCase refused[] = {
         {"not an image", std::vector<uint8_t>(text.begin(), text.end())},
         {"only the file's signature", std::vector<uint8_t>(good.begin(), good.begin() + 8)},
+        {"a directory past the file's end", directoryPastTheEnd},
+        {"a software name that is a number", withDirectoryEntry(good, 4, software, 3, 1, 7)},
+        {"a software name without its NUL", withDirectoryEntry(good, 4, software, 2, 4, abcd)},
+        {"a software name past the file's end", withDirectoryEntry(good, 4, software, 2, 16, fileLength - 8)},
+        {"a rating of two values", withDirectoryEntry(good, 4, 0x4746, 3, 2, 0)},
     };
     bitmaptest::FakeHost host;
     const auto decodeOne = [&](const std::vector<uint8_t>& data) { return decodesTo(data, host, expected); };
@@ -395,6 +418,8 @@ TEST(DecodeProcess, AJpegXrImageTheLibraryRefusesFailsAndItsProcessServesTheNext
         EXPECT_EQ(jxrDecodeProcesses().process(0).processId(), serving) << c.name << ": the same process decoded it";
         EXPECT_EQ(jxrDecodeProcesses().process(0).processesStarted(), started) << c.name;
     }
+    const uint32_t abc = 'a' | 'b' << 8 | 'c' << 16;
+    EXPECT_TRUE(decodeOne(withDirectoryEntry(good, 4, software, 2, 4, abc))) << "a sound software name";
 }
 
 }  // namespace

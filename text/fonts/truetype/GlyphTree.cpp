@@ -263,13 +263,14 @@ int32_t placeComponent(const GlyphSource& source, GlyphLoad& load, GlyphElement&
         uint32_t childPoint = static_cast<uint16_t>(c.arguments[3]);
         if (parentPoint >= usedPoints(pz)) parentPoint = 0;
         if (childPoint >= childPoints) childPoint = 0;
-        dx = pz.x[parentPoint] - cz.x[childPoint];
-        dy = pz.y[parentPoint] - cz.y[childPoint];
+        dx = saturate(int64_t{pz.x[parentPoint]} - cz.x[childPoint]);
+        dy = saturate(int64_t{pz.y[parentPoint]} - cz.y[childPoint]);
     }
+    // A damaged composite's offset can reach the 32-bit limits: the moved points saturate there.
     if (dx != 0 || dy != 0) {
         for (uint32_t i = 0; i < childPoints; ++i) {
-            cz.x[i] += dx;
-            cz.y[i] += dy;
+            cz.x[i] = fixedAdd(cz.x[i], dx);
+            cz.y[i] = fixedAdd(cz.y[i], dy);
         }
     }
     if (c.useMyMetrics) {

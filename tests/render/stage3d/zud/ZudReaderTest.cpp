@@ -205,25 +205,30 @@ TEST(ZudReaderTest, EachImageIsDecodedOnceAcrossParses) {
     EXPECT_GT(freshDecodes, 0);
     EXPECT_EQ(sharedDecodes, freshDecodes);
 
-    // A level image whose signature is damaged does not open.
+    // A level image whose pixel format is unknown does not open in the decode process; one whose
+    // signature is damaged is refused before any process sees it.
     zudpack::PackRequest imageRequest;
     imageRequest.code = 0;
     imageRequest.log2Width = 3;
     imageRequest.log2Height = 3;
-    zudpack::PackedFile imageFile = pack(imageRequest);
+    const zudpack::PackedFile imageFile = pack(imageRequest);
     constexpr size_t kFirstImage = 16 + 4;  // after the second layout's header and the level's length
-    ASSERT_GT(imageFile.bytes.size(), kFirstImage + 2);
-    imageFile.bytes[kFirstImage] ^= 0xff;
-    imageFile.bytes[kFirstImage + 1] ^= 0xff;
-    ZudReader damaged({}, imageFile.bytes.data(), imageFile.bytes.size(), false);
-    const int64_t beforeDamaged = decodes.requestsRun();
-    EXPECT_FALSE(damaged.parse(ZudTarget::decodeAny));
-    const int64_t firstParse = decodes.requestsRun() - beforeDamaged;
-    EXPECT_GT(firstParse, 0);
-    for (ZudTarget target : {ZudTarget::dxt, ZudTarget::decodeAny, ZudTarget::etc1}) {
-        EXPECT_FALSE(damaged.parse(target));
+    constexpr size_t kPixelFormatEnd = kFirstImage + 8 + 15;  // the format identifier's last byte
+    ASSERT_GT(imageFile.bytes.size(), kPixelFormatEnd);
+    for (const size_t damagedByte : {kPixelFormatEnd, kFirstImage}) {
+        SCOPED_TRACE(testing::Message() << "damaged byte " << damagedByte);
+        std::vector<uint8_t> bytes = imageFile.bytes;
+        bytes[damagedByte] ^= 0xff;
+        ZudReader damaged({}, bytes.data(), bytes.size(), false);
+        const int64_t beforeDamaged = decodes.requestsRun();
+        EXPECT_FALSE(damaged.parse(ZudTarget::decodeAny));
+        const int64_t firstParse = decodes.requestsRun() - beforeDamaged;
+        EXPECT_EQ(firstParse, damagedByte == kFirstImage ? 0 : 1);
+        for (ZudTarget target : {ZudTarget::dxt, ZudTarget::decodeAny, ZudTarget::etc1}) {
+            EXPECT_FALSE(damaged.parse(target));
+        }
+        EXPECT_EQ(decodes.requestsRun() - beforeDamaged, firstParse);
     }
-    EXPECT_EQ(decodes.requestsRun() - beforeDamaged, firstParse);
 }
 
 // Packed sets rebuild the same with four background workers (each endpoint image then in a decode
