@@ -128,9 +128,11 @@ package vpp_vodi.space {
         var out:int = 0;
         while (left < n) {
           merges++;
-          var right:int = left + run < n ? left + run : n;
+          var right:int = left + run;
+          if (right > n) right = n;
           var lend:int = right;
-          var rend:int = right + run < n ? right + run : n;
+          var rend:int = right + run;
+          if (rend > n) rend = n;
           if (left < lend && right < rend) {
             // The keys of the two runs' fronts, read again only for the side that moved on.
             var a:int = from[left];
