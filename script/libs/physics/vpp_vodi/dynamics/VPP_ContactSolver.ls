@@ -36,11 +36,13 @@ package vpp_vodi.dynamics {
       }
     }
 
+    // The slop is read once for the walk: a step changes no tuning constant.
     public static function iteratePosList(list:VNPList_VPP_ColArbiter):void {
+      var slop:Number = Config.collisionSlop;
       for (var node:VNPNode_VPP_ColArbiter = list.head; node != null; node = node.next) {
         var arb:VPP_ColArbiter = node.elt;
         if (arb.active && (arb.immState & VPP_Flags.id_ImmState_ACCEPT) != 0 &&
-            (arb.ptype == VPP_ColArbiter.CIRCLE ? circlePos(arb) : facePos(arb))) {
+            (arb.ptype == VPP_ColArbiter.CIRCLE ? circlePos(arb, slop) : facePos(arb, slop))) {
           var b1:VPP_Body = arb.b1;
           var b2:VPP_Body = arb.b2;
           var nx:Number = arb.pushx;
@@ -222,7 +224,7 @@ package vpp_vodi.dynamics {
       return true;
     }
 
-    private static function circlePos(arb:VPP_ColArbiter):Boolean {
+    private static function circlePos(arb:VPP_ColArbiter, slop:Number):Boolean {
       var b1:VPP_Body = arb.b1;
       var b2:VPP_Body = arb.b2;
       var c:VPP_IContact = arb.c1;
@@ -233,7 +235,7 @@ package vpp_vodi.dynamics {
       var dx:Number = p2x - p1x;
       var dy:Number = p2y - p1y;
       var dist:Number = VPP_FastSqrt.fastSqrt(dx * dx + dy * dy);
-      var err0:Number = dist - (arb.radius - Config.collisionSlop);
+      var err0:Number = dist - (arb.radius - slop);
       var err:Number = err0;
       if (dx * arb.nx + dy * arb.ny < 0) {
         dx = -dx;
@@ -257,7 +259,7 @@ package vpp_vodi.dynamics {
       return push(arb, -arb.biasCoef * err0 / k, nx, ny, rn1, rn2);
     }
 
-    private static function facePos(arb:VPP_ColArbiter):Boolean {
+    private static function facePos(arb:VPP_ColArbiter, slop:Number):Boolean {
       var b1:VPP_Body = arb.b1;
       var b2:VPP_Body = arb.b2;
       var ref:VPP_Body = arb.ptype == VPP_ColArbiter.FACE1 ? b1 : b2;
@@ -268,7 +270,7 @@ package vpp_vodi.dynamics {
       var c1:VPP_IContact = arb.c1;
       var q1x:Number = inc.posx + (inc.axisy * c1.lr1x - inc.axisx * c1.lr1y);
       var q1y:Number = inc.posy + (c1.lr1x * inc.axisx + c1.lr1y * inc.axisy);
-      var err1:Number = q1x * nx + q1y * ny - proj - arb.radius + Config.collisionSlop;
+      var err1:Number = q1x * nx + q1y * ny - proj - arb.radius + slop;
       var err2:Number = 0;
       var q2x:Number = 0;
       var q2y:Number = 0;
@@ -276,7 +278,7 @@ package vpp_vodi.dynamics {
         var c2:VPP_IContact = arb.c2;
         q2x = inc.posx + (inc.axisy * c2.lr1x - inc.axisx * c2.lr1y);
         q2y = inc.posy + (c2.lr1x * inc.axisx + c2.lr1y * inc.axisy);
-        err2 = q2x * nx + q2y * ny - proj - arb.radius + Config.collisionSlop;
+        err2 = q2x * nx + q2y * ny - proj - arb.radius + slop;
       }
       if (!(err1 < 0) && !(err2 < 0)) return false;
       if (arb.rev) {
