@@ -219,15 +219,19 @@ package vpp_vodi.dynamics {
     // The contact walk: expired contacts leave both lists for the pool, the others are active when
     // this step's narrow phase made them; the first two active ones become `c1` and `c2` (a later
     // one replaces the second). With `prepare` each active contact's solver data are computed.
-    // Answers whether no contact was active.
+    // Answers whether no contact was active. The tuning constants are read once for the walk.
     private function walkContacts(prepare:Boolean, ratio:Number):Boolean {
+      var delay:int = Config.arbiterExpirationDelay;
+      var eps2:Number = Config.epsilon * Config.epsilon;
+      var elastic:Number = Config.elasticThreshold;
+      var thr:Number = Config.staticFrictionThreshold;
       var first:Boolean = true;
       var pre:VPP_Contact = null;
       var ipre:VPP_IContact = null;
       var c:VPP_Contact = contacts.next;
       var ic:VPP_IContact = innards.next;
       while (c != null) {
-        if (c.stamp + Config.arbiterExpirationDelay < stamp) {
+        if (c.stamp + delay < stamp) {
           var cn:VPP_Contact = c.next;
           var icn:VPP_IContact = ic.next;
           if (pre == null) contacts.next = cn; else pre.next = cn;
@@ -256,7 +260,7 @@ package vpp_vodi.dynamics {
             c2 = ic;
             oc2 = c;
           }
-          if (prepare) prepareContact(c, ic, ratio);
+          if (prepare) prepareContact(c, ic, ratio, eps2, elastic, thr);
         }
         if (c.active != was) contacts.modified = true;
         pre = c;
@@ -267,9 +271,11 @@ package vpp_vodi.dynamics {
       return first;
     }
 
-    private function prepareContact(c:VPP_Contact, ic:VPP_IContact, ratio:Number):void {
+    // eps2: the square of Config.epsilon; elastic: Config.elasticThreshold; thr:
+    // Config.staticFrictionThreshold.
+    private function prepareContact(c:VPP_Contact, ic:VPP_IContact, ratio:Number, eps2:Number, elastic:Number,
+                                    thr:Number):void {
       var m:Number = b1.smass + b2.smass;
-      var eps2:Number = Config.epsilon * Config.epsilon;
       ic.r2x = c.px - b2.posx;
       ic.r2y = c.py - b2.posy;
       ic.r1x = c.px - b1.posx;
@@ -288,9 +294,8 @@ package vpp_vodi.dynamics {
       var vy:Number = (b2.vely + b2.kinvely + ic.r2x * w2) - (b1.vely + b1.kinvely + ic.r1x * w1);
       c.elasticity = restitution;
       ic.bounce = (nx * vx + ny * vy) * restitution;
-      if (ic.bounce > -Config.elasticThreshold) ic.bounce = 0;
+      if (ic.bounce > -elastic) ic.bounce = 0;
       var vt:Number = vy * nx - vx * ny;
-      var thr:Number = Config.staticFrictionThreshold;
       ic.friction = vt * vt > thr * thr ? dyn_fric : stat_fric;
       ic.jnAcc *= ratio;
       ic.jtAcc *= ratio;

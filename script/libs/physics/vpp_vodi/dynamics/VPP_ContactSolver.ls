@@ -36,11 +36,13 @@ package vpp_vodi.dynamics {
       }
     }
 
+    // The slop is read once for the walk: a step changes no tuning constant.
     public static function iteratePosList(list:VNPList_VPP_ColArbiter):void {
+      var slop:Number = Config.collisionSlop;
       for (var node:VNPNode_VPP_ColArbiter = list.head; node != null; node = node.next) {
         var arb:VPP_ColArbiter = node.elt;
         if (arb.active && (arb.immState & VPP_Flags.id_ImmState_ACCEPT) != 0 &&
-            (arb.ptype == VPP_ColArbiter.CIRCLE ? circlePos(arb) : facePos(arb))) {
+            (arb.ptype == VPP_ColArbiter.CIRCLE ? circlePos(arb, slop) : facePos(arb, slop))) {
           var b1:VPP_Body = arb.b1;
           var b2:VPP_Body = arb.b2;
           var nx:Number = arb.pushx;
@@ -77,115 +79,133 @@ package vpp_vodi.dynamics {
       arb.b1.angvel -= arb.jrAcc * arb.b1.iinertia;
     }
 
-    // The normal part of the relative velocity at a contact, the kinematic offset (kx, ky) included.
-    private static function normalVel(arb:VPP_ColArbiter, c:VPP_IContact, kx:Number, ky:Number):Number {
-      var b1:VPP_Body = arb.b1;
-      var b2:VPP_Body = arb.b2;
-      var vx:Number = kx + b2.velx - c.r2y * b2.angvel - (b1.velx - c.r1y * b1.angvel);
-      var vy:Number = ky + b2.vely + c.r2x * b2.angvel - (b1.vely + c.r1x * b1.angvel);
-      return vx * arb.nx + vy * arb.ny;
-    }
-
-    // Friction at one contact: the accumulated tangent impulse within the friction cone of the normal
-    // impulse accumulated so far.
-    // It calls nothing, so that it runs without a frame of its own: its tangent velocity is
-    // normalVel's, computed in place.
-    private static function friction(arb:VPP_ColArbiter, c:VPP_IContact, kx:Number, ky:Number, ta:Number,
-                                     tb:Number):void {
-      var b1:VPP_Body = arb.b1;
-      var b2:VPP_Body = arb.b2;
-      var vx:Number = kx + b2.velx - c.r2y * b2.angvel - (b1.velx - c.r1y * b1.angvel);
-      var vy:Number = ky + b2.vely + c.r2x * b2.angvel - (b1.vely + c.r1x * b1.angvel);
-      var old:Number = c.jtAcc;
-      var j:Number = old - c.tMass * (arb.surfacex + (vy * arb.nx - vx * arb.ny));
-      var max:Number = c.friction * c.jnAcc;
-      if (j > max) j = max; else if (j < -max) j = -max;
-      c.jtAcc = j;
-      j -= old;
-      var jx:Number = -arb.ny * j;
-      var jy:Number = arb.nx * j;
-      b2.velx += jx * b2.imass;
-      b2.vely += jy * b2.imass;
-      b1.velx -= jx * b1.imass;
-      b1.vely -= jy * b1.imass;
-      b2.angvel += j * tb * b2.iinertia;
-      b1.angvel -= j * ta * b1.iinertia;
-    }
-
-    // A pair of normal impulses (j1 at the first contact, j2 at the second).
-    private static function applyNormal(arb:VPP_ColArbiter, j1:Number, j2:Number):void {
-      var b1:VPP_Body = arb.b1;
-      var b2:VPP_Body = arb.b2;
-      var j:Number = j1 + j2;
-      b2.velx += arb.nx * j * b2.imass;
-      b2.vely += arb.ny * j * b2.imass;
-      b1.velx -= arb.nx * j * b1.imass;
-      b1.vely -= arb.ny * j * b1.imass;
-      b2.angvel += (j1 * arb.rn1b + j2 * arb.rn2b) * b2.iinertia;
-      b1.angvel -= (j1 * arb.rn1a + j2 * arb.rn2a) * b1.iinertia;
-    }
-
+    // One velocity iteration of an arbiter: friction at each solved contact, then rolling friction
+    // (one contact only) and the normal impulses. The bodies' velocities and inverse masses are read
+    // into locals once and written back at the end (an arbiter's two bodies are never the same body),
+    // and the body calls nothing, so that it runs without a frame of its own; every sum and product is
+    // the one the separate steps would compute, in the same order.
     public static function applyImpulseVel(arb:VPP_ColArbiter):void {
+      var b1:VPP_Body = arb.b1;
+      var b2:VPP_Body = arb.b2;
+      var im1:Number = b1.imass;
+      var ii1:Number = b1.iinertia;
+      var im2:Number = b2.imass;
+      var ii2:Number = b2.iinertia;
+      var v1x:Number = b1.velx;
+      var v1y:Number = b1.vely;
+      var w1:Number = b1.angvel;
+      var v2x:Number = b2.velx;
+      var v2y:Number = b2.vely;
+      var w2:Number = b2.angvel;
+      var nx:Number = arb.nx;
+      var ny:Number = arb.ny;
       var c1:VPP_IContact = arb.c1;
-      friction(arb, c1, arb.k1x, arb.k1y, arb.rt1a, arb.rt1b);
+      // Friction at a contact: the accumulated tangent impulse within the friction cone of the normal
+      // impulse accumulated so far.
+      var vx:Number = arb.k1x + v2x - c1.r2y * w2 - (v1x - c1.r1y * w1);
+      var vy:Number = arb.k1y + v2y + c1.r2x * w2 - (v1y + c1.r1x * w1);
+      var old:Number = c1.jtAcc;
+      var j:Number = old - c1.tMass * (arb.surfacex + (vy * nx - vx * ny));
+      var max:Number = c1.friction * c1.jnAcc;
+      if (j > max) j = max; else if (j < -max) j = -max;
+      c1.jtAcc = j;
+      j -= old;
+      var jx:Number = -ny * j;
+      var jy:Number = nx * j;
+      v2x += jx * im2;
+      v2y += jy * im2;
+      v1x -= jx * im1;
+      v1y -= jy * im1;
+      w2 += j * arb.rt1b * ii2;
+      w1 -= j * arb.rt1a * ii1;
+      // The normal impulses' changes at the first and second contact.
+      var j1:Number;
+      var j2:Number = 0;
       if (arb.hc2) {
         var c2:VPP_IContact = arb.c2;
-        friction(arb, c2, arb.k2x, arb.k2y, arb.rt2a, arb.rt2b);
+        vx = arb.k2x + v2x - c2.r2y * w2 - (v1x - c2.r1y * w1);
+        vy = arb.k2y + v2y + c2.r2x * w2 - (v1y + c2.r1x * w1);
+        old = c2.jtAcc;
+        j = old - c2.tMass * (arb.surfacex + (vy * nx - vx * ny));
+        max = c2.friction * c2.jnAcc;
+        if (j > max) j = max; else if (j < -max) j = -max;
+        c2.jtAcc = j;
+        j -= old;
+        jx = -ny * j;
+        jy = nx * j;
+        v2x += jx * im2;
+        v2y += jy * im2;
+        v1x -= jx * im1;
+        v1y -= jy * im1;
+        w2 += j * arb.rt2b * ii2;
+        w1 -= j * arb.rt2a * ii1;
+        // The two accumulated normal impulses that leave neither contact approaching, from the normal
+        // velocities and the impulses accumulated so far: both, the first alone, the second alone or
+        // none; when no case holds the impulses stay as they are for this iteration.
         var a1:Number = c1.jnAcc;
         var a2:Number = c2.jnAcc;
-        if (blockNormal(arb, c1, c2, normalVel(arb, c1, arb.k1x, arb.k1y), normalVel(arb, c2, arb.k2x, arb.k2y), a1, a2)) {
-          applyNormal(arb, c1.jnAcc - a1, c2.jnAcc - a2);
-        }
-        return;
-      }
-      if (arb.radius != 0) rolling(arb);
-      var vn:Number = normalVel(arb, c1, arb.k1x, arb.k1y);
-      var old:Number = c1.jnAcc;
-      var j:Number = old - c1.nMass * (arb.surfacey + c1.bounce + vn);
-      if (j < 0) j = 0;
-      c1.jnAcc = j;
-      applyNormal(arb, j - old, 0);
-    }
-
-    private static function rolling(arb:VPP_ColArbiter):void {
-      var b1:VPP_Body = arb.b1;
-      var b2:VPP_Body = arb.b2;
-      var old:Number = arb.jrAcc;
-      var j:Number = old - (b2.angvel - b1.angvel) * arb.rMass;
-      var max:Number = arb.rfric * arb.c1.jnAcc;
-      if (j > max) j = max; else if (j < -max) j = -max;
-      arb.jrAcc = j;
-      j -= old;
-      b2.angvel += j * b2.iinertia;
-      b1.angvel -= j * b1.iinertia;
-    }
-
-    // The two accumulated normal impulses that leave neither contact approaching, from the normal
-    // velocities vn1, vn2 and the impulses a1, a2 accumulated so far: both, the first alone, the second
-    // alone or none, stored in the contacts (true); when no case holds the impulses stay as they are
-    // for this iteration (false). It calls nothing, so that it runs without a frame of its own: its
-    // caller applies the change.
-    private static function blockNormal(arb:VPP_ColArbiter, c1:VPP_IContact, c2:VPP_IContact, vn1:Number, vn2:Number,
-                                        a1:Number, a2:Number):Boolean {
-      var bx:Number = vn1 + arb.surfacey + c1.bounce - (arb.Ka * a1 + arb.Kb * a2);
-      var by:Number = vn2 + arb.surfacey + c2.bounce - (arb.Kb * a1 + arb.Kc * a2);
-      var x1:Number = -(arb.kMassa * bx + arb.kMassb * by);
-      var x2:Number = -(arb.kMassb * bx + arb.kMassc * by);
-      if (!(x1 >= 0 && x2 >= 0)) {
-        x1 = -c1.nMass * bx;
-        x2 = 0;
-        if (!(x1 >= 0 && by + arb.Kb * x1 >= 0)) {
-          x1 = 0;
-          x2 = -c2.nMass * by;
-          if (!(x2 >= 0 && bx + arb.Kb * x2 >= 0)) {
-            if (!(bx >= 0 && by >= 0)) return false;
-            x2 = 0;
+        vx = arb.k1x + v2x - c1.r2y * w2 - (v1x - c1.r1y * w1);
+        vy = arb.k1y + v2y + c1.r2x * w2 - (v1y + c1.r1x * w1);
+        var vn1:Number = vx * nx + vy * ny;
+        vx = arb.k2x + v2x - c2.r2y * w2 - (v1x - c2.r1y * w1);
+        vy = arb.k2y + v2y + c2.r2x * w2 - (v1y + c2.r1x * w1);
+        var vn2:Number = vx * nx + vy * ny;
+        var bx:Number = vn1 + arb.surfacey + c1.bounce - (arb.Ka * a1 + arb.Kb * a2);
+        var by:Number = vn2 + arb.surfacey + c2.bounce - (arb.Kb * a1 + arb.Kc * a2);
+        var x1:Number = -(arb.kMassa * bx + arb.kMassb * by);
+        var x2:Number = -(arb.kMassb * bx + arb.kMassc * by);
+        var solved:Boolean = true;
+        if (!(x1 >= 0 && x2 >= 0)) {
+          x1 = -c1.nMass * bx;
+          x2 = 0;
+          if (!(x1 >= 0 && by + arb.Kb * x1 >= 0)) {
+            x1 = 0;
+            x2 = -c2.nMass * by;
+            if (!(x2 >= 0 && bx + arb.Kb * x2 >= 0)) {
+              if (!(bx >= 0 && by >= 0)) solved = false;
+              x2 = 0;
+            }
           }
         }
+        if (!solved) {
+          b1.velx = v1x;
+          b1.vely = v1y;
+          b1.angvel = w1;
+          b2.velx = v2x;
+          b2.vely = v2y;
+          b2.angvel = w2;
+          return;
+        }
+        c1.jnAcc = x1;
+        c2.jnAcc = x2;
+        j1 = x1 - a1;
+        j2 = x2 - a2;
+      } else {
+        if (arb.radius != 0) {
+          old = arb.jrAcc;
+          j = old - (w2 - w1) * arb.rMass;
+          max = arb.rfric * c1.jnAcc;
+          if (j > max) j = max; else if (j < -max) j = -max;
+          arb.jrAcc = j;
+          j -= old;
+          w2 += j * ii2;
+          w1 -= j * ii1;
+        }
+        vx = arb.k1x + v2x - c1.r2y * w2 - (v1x - c1.r1y * w1);
+        vy = arb.k1y + v2y + c1.r2x * w2 - (v1y + c1.r1x * w1);
+        old = c1.jnAcc;
+        j = old - c1.nMass * (arb.surfacey + c1.bounce + (vx * nx + vy * ny));
+        if (j < 0) j = 0;
+        c1.jnAcc = j;
+        j1 = j - old;
       }
-      c1.jnAcc = x1;
-      c2.jnAcc = x2;
-      return true;
+      j = j1 + j2;
+      b2.velx = v2x + nx * j * im2;
+      b2.vely = v2y + ny * j * im2;
+      b1.velx = v1x - nx * j * im1;
+      b1.vely = v1y - ny * j * im1;
+      b2.angvel = w2 + (j1 * arb.rn1b + j2 * arb.rn2b) * ii2;
+      b1.angvel = w1 - (j1 * arb.rn1a + j2 * arb.rn2a) * ii1;
     }
 
     // ---- Position iterations ----
@@ -204,7 +224,7 @@ package vpp_vodi.dynamics {
       return true;
     }
 
-    private static function circlePos(arb:VPP_ColArbiter):Boolean {
+    private static function circlePos(arb:VPP_ColArbiter, slop:Number):Boolean {
       var b1:VPP_Body = arb.b1;
       var b2:VPP_Body = arb.b2;
       var c:VPP_IContact = arb.c1;
@@ -215,7 +235,7 @@ package vpp_vodi.dynamics {
       var dx:Number = p2x - p1x;
       var dy:Number = p2y - p1y;
       var dist:Number = VPP_FastSqrt.fastSqrt(dx * dx + dy * dy);
-      var err0:Number = dist - (arb.radius - Config.collisionSlop);
+      var err0:Number = dist - (arb.radius - slop);
       var err:Number = err0;
       if (dx * arb.nx + dy * arb.ny < 0) {
         dx = -dx;
@@ -239,7 +259,7 @@ package vpp_vodi.dynamics {
       return push(arb, -arb.biasCoef * err0 / k, nx, ny, rn1, rn2);
     }
 
-    private static function facePos(arb:VPP_ColArbiter):Boolean {
+    private static function facePos(arb:VPP_ColArbiter, slop:Number):Boolean {
       var b1:VPP_Body = arb.b1;
       var b2:VPP_Body = arb.b2;
       var ref:VPP_Body = arb.ptype == VPP_ColArbiter.FACE1 ? b1 : b2;
@@ -250,7 +270,7 @@ package vpp_vodi.dynamics {
       var c1:VPP_IContact = arb.c1;
       var q1x:Number = inc.posx + (inc.axisy * c1.lr1x - inc.axisx * c1.lr1y);
       var q1y:Number = inc.posy + (c1.lr1x * inc.axisx + c1.lr1y * inc.axisy);
-      var err1:Number = q1x * nx + q1y * ny - proj - arb.radius + Config.collisionSlop;
+      var err1:Number = q1x * nx + q1y * ny - proj - arb.radius + slop;
       var err2:Number = 0;
       var q2x:Number = 0;
       var q2y:Number = 0;
@@ -258,7 +278,7 @@ package vpp_vodi.dynamics {
         var c2:VPP_IContact = arb.c2;
         q2x = inc.posx + (inc.axisy * c2.lr1x - inc.axisx * c2.lr1y);
         q2y = inc.posy + (c2.lr1x * inc.axisx + c2.lr1y * inc.axisy);
-        err2 = q2x * nx + q2y * ny - proj - arb.radius + Config.collisionSlop;
+        err2 = q2x * nx + q2y * ny - proj - arb.radius + slop;
       }
       if (!(err1 < 0) && !(err2 < 0)) return false;
       if (arb.rev) {

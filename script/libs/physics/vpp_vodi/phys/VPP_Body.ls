@@ -472,14 +472,21 @@ package vpp_vodi.phys {
     }
 
     // The world data that follows the body's placement is stale: each shape's, and the world centre.
+    // What the shapes' invalidate_gverts, invalidate_gaxi and invalidate_worldCOM mark, marked here
+    // (a step does this for every moving body): their calls back to the body through its interface
+    // become calls of its own shapeBoundsChanged, as many and in the same order.
     public function invalidate_placed():void {
       for (var node:VNPNode_VPP_Shape = shapes.head; node != null; node = node.next) {
         var s:VPP_Shape = node.elt;
         if (s.polygon != null) {
-          s.polygon.invalidate_gverts();
-          s.polygon.invalidate_gaxi();
+          s.zip_aabb = true;
+          shapeBoundsChanged();
+          s.polygon.zip_gverts = true;
+          s.polygon.zip_gaxi = true;
         }
-        s.invalidate_worldCOM();
+        s.zip_worldCOM = true;
+        s.zip_aabb = true;
+        shapeBoundsChanged();
       }
       zip_worldCOM = true;
     }

@@ -220,23 +220,24 @@ package vpp_vodi.space {
     }
 
     // A moving body's polygons cleaned and placed, its sweep radius, mass, inertia, box, centres and
-    // axis.
+    // axis. The stale flags of the values that a steady step leaves current (sweep radius, mass,
+    // inertia, gravitational mass) are tested here, so that those cost no call.
     private static function validateMoving(b:VPP_Body):void {
       b.sweepRadius = 0;
       for (var node:VNPNode_VPP_Shape = b.shapes.head; node != null; node = node.next) {
         var s:VPP_Shape = node.elt;
         if (s.polygon != null) placePolygon(s.polygon);
-        s.validate_sweepRadius();
+        if (s.zip_sweepRadius) s.validate_sweepRadius();
         if (s.sweepRadius > b.sweepRadius) b.sweepRadius = s.sweepRadius;
       }
-      b.validate_mass();
-      b.validate_inertia();
+      if (b.zip_mass) b.validate_mass();
+      if (b.zip_inertia) b.validate_inertia();
       solverInverses(b);
       if (b.shapes.head != null) {
         b.validate_aabb();
         b.validate_worldCOM();
       }
-      b.validate_gravMass();
+      if (b.zip_gravMass) b.validate_gravMass();
       b.validate_axis();
     }
 

@@ -100,23 +100,26 @@ package vpp_vodi.space {
     // that they chase no node, arbiter or contact; the nodes are linked in the merged order at the end.
     public static function sortContacts(list:VNPList_VPP_ColArbiter):void {
       if (list.head == null || list.head.next == null) return;
+      var nodes:Vector.<VNPNode_VPP_ColArbiter> = sortNodes;
+      var actives:Vector.<int> = sortActive;
+      var depths:Vector.<Number> = sortDepth;
+      var from:Vector.<int> = sortFrom;
+      var to:Vector.<int> = sortTo;
       var n:int = 0;
       for (var node:VNPNode_VPP_ColArbiter = list.head; node != null; node = node.next) {
         var arb:VPP_ColArbiter = node.elt;
-        sortNodes[n] = node;
+        nodes[n] = node;
         if (arb.active) {
-          sortActive[n] = 1;
-          sortDepth[n] = arb.oc1.dist;
+          actives[n] = 1;
+          depths[n] = arb.oc1.dist;
         } else {
-          sortActive[n] = 0;
-          sortDepth[n] = 0;
+          actives[n] = 0;
+          depths[n] = 0;
         }
-        sortFrom[n] = n;
-        sortTo[n] = n;
+        from[n] = n;
+        to[n] = n;
         n++;
       }
-      var from:Vector.<int> = sortFrom;
-      var to:Vector.<int> = sortTo;
       var run:int = 1;
       var merges:int = 2;
       while (merges > 1) {
@@ -125,26 +128,37 @@ package vpp_vodi.space {
         var out:int = 0;
         while (left < n) {
           merges++;
-          var right:int = left + run < n ? left + run : n;
+          var right:int = left + run;
+          if (right > n) right = n;
           var lend:int = right;
-          var rend:int = right + run < n ? right + run : n;
-          while (left < lend || right < rend) {
-            if (left == lend) {
-              to[out++] = from[right++];
-            } else if (right == rend) {
-              to[out++] = from[left++];
-            } else {
-              var a:int = from[left];
-              var b:int = from[right];
-              if (sortActive[a] == 0 || sortActive[b] == 0 || sortDepth[a] < sortDepth[b]) {
+          var rend:int = right + run;
+          if (rend > n) rend = n;
+          if (left < lend && right < rend) {
+            // The keys of the two runs' fronts, read again only for the side that moved on.
+            var a:int = from[left];
+            var activeA:Boolean = actives[a] != 0;
+            var depthA:Number = depths[a];
+            var b:int = from[right];
+            var activeB:Boolean = actives[b] != 0;
+            var depthB:Number = depths[b];
+            for (;;) {
+              if (!activeA || !activeB || depthA < depthB) {
                 to[out++] = a;
-                left++;
+                if (++left == lend) break;
+                a = from[left];
+                activeA = actives[a] != 0;
+                depthA = depths[a];
               } else {
                 to[out++] = b;
-                right++;
+                if (++right == rend) break;
+                b = from[right];
+                activeB = actives[b] != 0;
+                depthB = depths[b];
               }
             }
           }
+          while (left < lend) to[out++] = from[left++];
+          while (right < rend) to[out++] = from[right++];
           left = rend;
         }
         var swap:Vector.<int> = from;
@@ -152,15 +166,15 @@ package vpp_vodi.space {
         to = swap;
         run *= 2;
       }
-      var tail:VNPNode_VPP_ColArbiter = sortNodes[from[0]];
+      var tail:VNPNode_VPP_ColArbiter = nodes[from[0]];
       list.head = tail;
       for (var i:int = 1; i < n; i++) {
-        var next:VNPNode_VPP_ColArbiter = sortNodes[from[i]];
+        var next:VNPNode_VPP_ColArbiter = nodes[from[i]];
         tail.next = next;
         tail = next;
       }
       tail.next = null;
-      sortNodes.length = 0;
+      nodes.length = 0;
       list.modified = true;
       list.pushmod = true;
     }
