@@ -582,13 +582,12 @@ inline void storeRecordedSlotValues(MethodEnv* constructor, ScriptObject* instan
 }
 
 // A Vector.<Number>'s element below the length, read in place: put in box (a frame box, see
-// FrameNumberBoxes) unless a whole int32, or without a box as the vector's own read gives it. Out of
-// the loop, so that the double takes no word of the loop's own frame (which is scanned
-// conservatively while it runs).
+// FrameNumberBoxes, whose number readers take a whole double as the int), or without a box as the
+// vector's own read gives it. Out of the loop, so that the double takes no word of the loop's own
+// frame (which is scanned conservatively while it runs).
 [[gnu::noinline]] Atom numberElement(VmCore& core, const DataList<double>& list, uint32_t index, Atom* box) {
     const double value = list.get(index);
     if (box == nullptr) return core.doubleToAtom(value);
-    if (int32_t whole; isInt32WholeNumber(value, whole)) return integerAtom(whole);
     return FrameNumberBoxes::boxed(box, value);
 }
 
@@ -936,17 +935,20 @@ namespace {
         }
         return slot + a->signature->maxStack();
     };
-    // A double in box, or in a new cell when box is null.
-    auto doubleIn = [&](double value, Atom* box) {
-        return box != nullptr ? FrameNumberBoxes::boxed(box, value) : core.allocDouble(value);
+    // A number in box, or out of the frame when box is null: then an int atom when whole, else a
+    // new cell. Only number readers see a box, and they read a whole double as they read the int, so
+    // the choice of the int form is left to the values that leave the frame.
+    auto numberIn = [&](double value, Atom* box) {
+        if (box != nullptr) return FrameNumberBoxes::boxed(box, value);
+        if (int32_t whole; isInt32WholeNumber(value, whole)) return integerAtom(whole);
+        return core.allocDouble(value);
     };
     auto numberResult = [&](double value, Atom* slot, const uint8_t* operands) {
-        if (int32_t whole; isInt32WholeNumber(value, whole)) return integerAtom(whole);
-        return doubleIn(value, numberBoxFor(slot, operands));
+        return numberIn(value, numberBoxFor(slot, operands));
     };
     // The value a method returns, out of its frame: a double in one of the frame's boxes is copied into
     // the box of the caller's slot for it when the caller keeps the call's result there (a call run
-    // in this loop, see FrameNumberBoxes), else into a new cell. (call: the nested call returning,
+    // in this loop, see FrameNumberBoxes), else out of the frame (see numberIn). (call: the nested call returning,
     // null for the run's own activation.)
     auto returnedValue = [&](Atom value, NestedCall* call) {
         if (!isDoubleAtom(value)) return value;
@@ -962,7 +964,7 @@ namespace {
                 box = call->result + caller->signature->maxStack();
             }
         }
-        return doubleIn(atomDouble(value), box);
+        return numberIn(atomDouble(value), box);
     };
     // A register write: a double into a register that keeps its own box is copied into the box, so
     // that the register never shares a box with another value.
