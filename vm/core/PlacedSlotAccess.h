@@ -18,9 +18,11 @@ namespace vexcore {
 // accessors, which also coerce and run the write barrier.
 // numberBox: where a Number slot's value is put (a frame box, see FrameNumberBoxes, whose number
 // readers take a whole double as the int), called for Number slots only; null from it: an int atom
-// when whole, else a new cell of the heap.
+// when whole, else a new cell of the heap. Always inlined: the interpreter's numberBox refers to its
+// stack pointer, which a call out of its loop would force out of a machine register.
 template <typename NumberBox>
-[[nodiscard]] inline Atom readPlacedSlot(ScriptObject* object, uint32_t descriptor, NumberBox&& numberBox) {
+[[nodiscard, gnu::always_inline]] inline Atom readPlacedSlot(ScriptObject* object, uint32_t descriptor,
+                                                            NumberBox&& numberBox) {
     const char* field = reinterpret_cast<const char*>(object) + slotDescriptorOffset(descriptor);
     switch (slotDescriptorStorage(descriptor)) {
         case SlotStorage::kAtom: {
