@@ -143,14 +143,16 @@ struct ActivationMethod {
           codeLength(method->codeLength()), caches(env->blockEnv(), pool),
           scriptLevel(env->scope() != nullptr && env->scope()->size() == 0),
           hasOuterScopes(env->scope() != nullptr && env->scope()->size() > 0),
-          outerGlobalScope(hasOuterScopes ? env->scope()->scope(0) : kNullObjectAtom) {}
+          outerGlobalScope(hasOuterScopes ? env->scope()->scope(0) : kNullObjectAtom),
+          numberBoxes(method->frameNumberBoxes()), boxDistance(signature->maxStack()) {}
     // env, a method of sibling's pool under sibling's scope chain (another function or method of the
     // same script or class): the pool's caches, the toplevel and the captured scopes are sibling's.
     ActivationMethod(const ActivationMethod& sibling, MethodEnv* env, ResolvedSignature* signature)
         : env(env), method(env->method()), pool(sibling.pool), core(sibling.core), toplevel(sibling.toplevel),
           signature(signature), codeStart(pool->blockBytes() + method->codePos()), codeLength(method->codeLength()),
           caches(sibling.caches), scriptLevel(sibling.scriptLevel), hasOuterScopes(sibling.hasOuterScopes),
-          outerGlobalScope(sibling.outerGlobalScope) {}
+          outerGlobalScope(sibling.outerGlobalScope), numberBoxes(method->frameNumberBoxes()),
+          boxDistance(signature->maxStack()) {}
     // Whether env runs under this activation's scope chain with code of its pool.
     [[nodiscard]] bool isSiblingOf(const MethodEnv* other) const {
         return other->scope() == env->scope() && other->method()->pool() == pool;
@@ -173,6 +175,11 @@ struct ActivationMethod {
     // Whether the method captured scopes, and the global scope it captured (the null object without).
     bool hasOuterScopes;
     Atom outerGlobalScope;
+    // Where the method keeps Numbers in boxes of its frame (see FrameNumberBoxes; null when nowhere),
+    // and the words from a stack slot to its box: read by every Number result, so kept here, one
+    // load from the activation.
+    const uint8_t* numberBoxes;
+    int32_t boxDistance;
 };
 
 // Where a nested call links its call frame: as the activation is made, so that its words are written
@@ -928,12 +935,12 @@ namespace {
     // lands in, when the method keeps the result of the instruction whose operands start at operands
     // there (null otherwise), and the result itself, a new double in that box or else in a new cell.
     auto numberBoxFor = [&](Atom* slot, const uint8_t* operands) -> Atom* {
-        const uint8_t* boxes = a->method->frameNumberBoxes();
+        const uint8_t* boxes = a->numberBoxes;
         if (boxes == nullptr ||
             !FrameNumberBoxes::keepsResult(boxes, static_cast<uint32_t>(operands - 1 - a->codeStart))) {
             return nullptr;
         }
-        return slot + a->signature->maxStack();
+        return slot + a->boxDistance;
     };
     // A number in box, or out of the frame when box is null: then an int atom when whole, else a
     // new cell. Only number readers see a box, and they read a whole double as they read the int, so
@@ -958,10 +965,10 @@ namespace {
         Atom* box = nullptr;
         if (call != nullptr) {
             const Activation* caller = call->caller;
-            const uint8_t* boxes = caller->method->frameNumberBoxes();
+            const uint8_t* boxes = caller->numberBoxes;
             if (boxes != nullptr &&
                 FrameNumberBoxes::keepsResult(boxes, static_cast<uint32_t>(caller->instruction - 1 - caller->codeStart))) {
-                box = call->result + caller->signature->maxStack();
+                box = call->result + caller->boxDistance;
             }
         }
         return numberIn(atomDouble(value), box);
@@ -970,9 +977,9 @@ namespace {
     // that the register never shares a box with another value.
     auto storeRegister = [&](uint32_t index, Atom value) {
         if (isDoubleAtom(value)) [[unlikely]] {
-            const uint8_t* boxes = a->method->frameNumberBoxes();
+            const uint8_t* boxes = a->numberBoxes;
             if (boxes != nullptr && FrameNumberBoxes::keepsRegister(boxes, index)) {
-                value = FrameNumberBoxes::boxed(a->stackBase + 2 * a->signature->maxStack() + index, atomDouble(value));
+                value = FrameNumberBoxes::boxed(a->stackBase + 2 * a->boxDistance + index, atomDouble(value));
             }
         }
         a->registers[index] = value;
@@ -1951,30 +1958,43 @@ namespace {
     INSTRUCTION(BitNot)
         *sp = bitNotAtom(core, *sp);
         NEXT_INSTRUCTION();
-    INSTRUCTION(Add) {
+    // The four operators record themselves as the running instruction only on their way to the
+    // general rules (where valueOf or toString may run script code that throws): their int and number
+    // paths cannot throw. Two doubles, the commonest numbers of Number code, are tested for first
+    // after two ints.
+#define NUMBER_OPERANDS(operation)                                                           \
+    if (bothDoubleAtoms(*sp, rhs)) {                                                         \
+        *sp = numberResult(atomDouble(*sp) operation atomDouble(rhs), sp, p);                \
+        NEXT_INSTRUCTION();                                                                  \
+    }                                                                                        \
+    if (isNumericAtom(*sp) && isNumericAtom(rhs)) {                                          \
+        *sp = numberResult(numericAtomValue(*sp) operation numericAtomValue(rhs), sp, p);    \
+        NEXT_INSTRUCTION();                                                                  \
+    }                                                                                        \
+    a->instruction = p;
+    op_Add: {
         const Atom rhs = *sp--;
         // The int sum inline: the compiler keeps the whole of addAtoms out of line.
         if (Atom sum; addIntegerAtoms(*sp, rhs, sum)) {
             *sp = sum;
             NEXT_INSTRUCTION();
         }
-        if (numbersOtherThanTwoInts(*sp, rhs)) {
-            *sp = numberResult(numericAtomValue(*sp) + numericAtomValue(rhs), sp, p);
-            NEXT_INSTRUCTION();
-        }
+        // (Two ints here have a sum out of the int atom range, which the general rules give too.)
+        NUMBER_OPERANDS(+)
         *sp = addAtoms(a->env, core, *sp, rhs);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(Subtract) {
+    op_Subtract: {
         const Atom rhs = *sp--;
-        if (numbersOtherThanTwoInts(*sp, rhs)) {
-            *sp = numberResult(numericAtomValue(*sp) - numericAtomValue(rhs), sp, p);
+        if (Atom difference; subtractIntegerAtoms(*sp, rhs, difference)) {
+            *sp = difference;
             NEXT_INSTRUCTION();
         }
+        NUMBER_OPERANDS(-)
         *sp = subtractAtoms(core, *sp, rhs);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(Multiply) {
+    op_Multiply: {
         const Atom rhs = *sp--;
         if (int64_t product; multiplyIntegerAtoms(*sp, rhs, product)) {
             // An int product that an add or a subtract takes at once, added to or subtracted from the
@@ -1992,22 +2012,18 @@ namespace {
             *sp = integerAtom(product);
             NEXT_INSTRUCTION();
         }
-        if (numbersOtherThanTwoInts(*sp, rhs)) {
-            *sp = numberResult(numericAtomValue(*sp) * numericAtomValue(rhs), sp, p);
-            NEXT_INSTRUCTION();
-        }
+        // (Two ints here have a product that is -0 or out of the int atom range: as doubles.)
+        NUMBER_OPERANDS(*)
         *sp = multiplyAtoms(core, *sp, rhs);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(Divide) {
+    op_Divide: {
         const Atom rhs = *sp--;
-        if (isNumericAtom(*sp) && isNumericAtom(rhs)) {
-            *sp = numberResult(numericAtomValue(*sp) / numericAtomValue(rhs), sp, p);
-            NEXT_INSTRUCTION();
-        }
+        NUMBER_OPERANDS(/)
         *sp = InterpreterOps::divide(core, *sp, rhs);
         NEXT_INSTRUCTION();
     }
+#undef NUMBER_OPERANDS
     INSTRUCTION(Modulo) {
         const Atom rhs = *sp--;
         *sp = InterpreterOps::modulo(core, *sp, rhs);
