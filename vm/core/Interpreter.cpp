@@ -1094,15 +1094,12 @@ namespace {
         }                                                                                        \
     }
     // A register read (or an int increment of a register) followed by a read of one of the first
-    // four registers or of one named by a one-byte operand: the second pushed in the same step.
+    // four registers: the second pushed in the same step.
 #define PUSH_NEXT_LOCAL()                                                                         \
     if (const uint32_t next = static_cast<uint8_t>(*p - static_cast<uint8_t>(Opcode::GetLocal0)); \
         next < 4 && fusesPairs) {                                                                 \
         *++sp = a->registers[next];                                                               \
         ++p;                                                                                      \
-    } else if (*p == static_cast<uint8_t>(Opcode::GetLocal) && p[1] < 0x80 && fusesPairs) {      \
-        *++sp = a->registers[p[1]];                                                               \
-        p += 2;                                                                                   \
     }
 
     // Each instruction ends by dispatching the next one.
