@@ -143,14 +143,16 @@ struct ActivationMethod {
           codeLength(method->codeLength()), caches(env->blockEnv(), pool),
           scriptLevel(env->scope() != nullptr && env->scope()->size() == 0),
           hasOuterScopes(env->scope() != nullptr && env->scope()->size() > 0),
-          outerGlobalScope(hasOuterScopes ? env->scope()->scope(0) : kNullObjectAtom) {}
+          outerGlobalScope(hasOuterScopes ? env->scope()->scope(0) : kNullObjectAtom),
+          numberBoxes(method->frameNumberBoxes()), boxDistance(signature->maxStack()) {}
     // env, a method of sibling's pool under sibling's scope chain (another function or method of the
     // same script or class): the pool's caches, the toplevel and the captured scopes are sibling's.
     ActivationMethod(const ActivationMethod& sibling, MethodEnv* env, ResolvedSignature* signature)
         : env(env), method(env->method()), pool(sibling.pool), core(sibling.core), toplevel(sibling.toplevel),
           signature(signature), codeStart(pool->blockBytes() + method->codePos()), codeLength(method->codeLength()),
           caches(sibling.caches), scriptLevel(sibling.scriptLevel), hasOuterScopes(sibling.hasOuterScopes),
-          outerGlobalScope(sibling.outerGlobalScope) {}
+          outerGlobalScope(sibling.outerGlobalScope), numberBoxes(method->frameNumberBoxes()),
+          boxDistance(signature->maxStack()) {}
     // Whether env runs under this activation's scope chain with code of its pool.
     [[nodiscard]] bool isSiblingOf(const MethodEnv* other) const {
         return other->scope() == env->scope() && other->method()->pool() == pool;
@@ -173,6 +175,11 @@ struct ActivationMethod {
     // Whether the method captured scopes, and the global scope it captured (the null object without).
     bool hasOuterScopes;
     Atom outerGlobalScope;
+    // Where the method keeps Numbers in boxes of its frame (see FrameNumberBoxes; null when nowhere),
+    // and the words from a stack slot to its box: read by every Number result, so kept here, one
+    // load from the activation.
+    const uint8_t* numberBoxes;
+    int32_t boxDistance;
 };
 
 // Where a nested call links its call frame: as the activation is made, so that its words are written
@@ -582,13 +589,12 @@ inline void storeRecordedSlotValues(MethodEnv* constructor, ScriptObject* instan
 }
 
 // A Vector.<Number>'s element below the length, read in place: put in box (a frame box, see
-// FrameNumberBoxes) unless a whole int32, or without a box as the vector's own read gives it. Out of
-// the loop, so that the double takes no word of the loop's own frame (which is scanned
-// conservatively while it runs).
+// FrameNumberBoxes, whose number readers take a whole double as the int), or without a box as the
+// vector's own read gives it. Out of the loop, so that the double takes no word of the loop's own
+// frame (which is scanned conservatively while it runs).
 [[gnu::noinline]] Atom numberElement(VmCore& core, const DataList<double>& list, uint32_t index, Atom* box) {
     const double value = list.get(index);
     if (box == nullptr) return core.doubleToAtom(value);
-    if (int32_t whole; isInt32WholeNumber(value, whole)) return integerAtom(whole);
     return FrameNumberBoxes::boxed(box, value);
 }
 
@@ -929,24 +935,27 @@ namespace {
     // lands in, when the method keeps the result of the instruction whose operands start at operands
     // there (null otherwise), and the result itself, a new double in that box or else in a new cell.
     auto numberBoxFor = [&](Atom* slot, const uint8_t* operands) -> Atom* {
-        const uint8_t* boxes = a->method->frameNumberBoxes();
+        const uint8_t* boxes = a->numberBoxes;
         if (boxes == nullptr ||
             !FrameNumberBoxes::keepsResult(boxes, static_cast<uint32_t>(operands - 1 - a->codeStart))) {
             return nullptr;
         }
-        return slot + a->signature->maxStack();
+        return slot + a->boxDistance;
     };
-    // A double in box, or in a new cell when box is null.
-    auto doubleIn = [&](double value, Atom* box) {
-        return box != nullptr ? FrameNumberBoxes::boxed(box, value) : core.allocDouble(value);
+    // A number in box, or out of the frame when box is null: then an int atom when whole, else a
+    // new cell. Only number readers see a box, and they read a whole double as they read the int, so
+    // the choice of the int form is left to the values that leave the frame.
+    auto numberIn = [&](double value, Atom* box) {
+        if (box != nullptr) return FrameNumberBoxes::boxed(box, value);
+        if (int32_t whole; isInt32WholeNumber(value, whole)) return integerAtom(whole);
+        return core.allocDouble(value);
     };
     auto numberResult = [&](double value, Atom* slot, const uint8_t* operands) {
-        if (int32_t whole; isInt32WholeNumber(value, whole)) return integerAtom(whole);
-        return doubleIn(value, numberBoxFor(slot, operands));
+        return numberIn(value, numberBoxFor(slot, operands));
     };
     // The value a method returns, out of its frame: a double in one of the frame's boxes is copied into
     // the box of the caller's slot for it when the caller keeps the call's result there (a call run
-    // in this loop, see FrameNumberBoxes), else into a new cell. (call: the nested call returning,
+    // in this loop, see FrameNumberBoxes), else out of the frame (see numberIn). (call: the nested call returning,
     // null for the run's own activation.)
     auto returnedValue = [&](Atom value, NestedCall* call) {
         if (!isDoubleAtom(value)) return value;
@@ -956,21 +965,21 @@ namespace {
         Atom* box = nullptr;
         if (call != nullptr) {
             const Activation* caller = call->caller;
-            const uint8_t* boxes = caller->method->frameNumberBoxes();
+            const uint8_t* boxes = caller->numberBoxes;
             if (boxes != nullptr &&
                 FrameNumberBoxes::keepsResult(boxes, static_cast<uint32_t>(caller->instruction - 1 - caller->codeStart))) {
-                box = call->result + caller->signature->maxStack();
+                box = call->result + caller->boxDistance;
             }
         }
-        return doubleIn(atomDouble(value), box);
+        return numberIn(atomDouble(value), box);
     };
     // A register write: a double into a register that keeps its own box is copied into the box, so
     // that the register never shares a box with another value.
     auto storeRegister = [&](uint32_t index, Atom value) {
         if (isDoubleAtom(value)) [[unlikely]] {
-            const uint8_t* boxes = a->method->frameNumberBoxes();
+            const uint8_t* boxes = a->numberBoxes;
             if (boxes != nullptr && FrameNumberBoxes::keepsRegister(boxes, index)) {
-                value = FrameNumberBoxes::boxed(a->stackBase + 2 * a->signature->maxStack() + index, atomDouble(value));
+                value = FrameNumberBoxes::boxed(a->stackBase + 2 * a->boxDistance + index, atomDouble(value));
             }
         }
         a->registers[index] = value;
@@ -1754,6 +1763,7 @@ namespace {
     // ---- Registers and slots ----
     INSTRUCTION(GetLocal)
         *++sp = a->registers[readU30(p)];
+        PUSH_NEXT_LOCAL();
         NEXT_INSTRUCTION();
     INSTRUCTION(SetLocal) {
         const uint32_t index = readU30(p);
@@ -1945,30 +1955,43 @@ namespace {
     INSTRUCTION(BitNot)
         *sp = bitNotAtom(core, *sp);
         NEXT_INSTRUCTION();
-    INSTRUCTION(Add) {
+    // The four operators record themselves as the running instruction only on their way to the
+    // general rules (where valueOf or toString may run script code that throws): their int and number
+    // paths cannot throw. Two doubles, the commonest numbers of Number code, are tested for first
+    // after two ints.
+#define NUMBER_OPERANDS(operation)                                                           \
+    if (bothDoubleAtoms(*sp, rhs)) {                                                         \
+        *sp = numberResult(atomDouble(*sp) operation atomDouble(rhs), sp, p);                \
+        NEXT_INSTRUCTION();                                                                  \
+    }                                                                                        \
+    if (isNumericAtom(*sp) && isNumericAtom(rhs)) {                                          \
+        *sp = numberResult(numericAtomValue(*sp) operation numericAtomValue(rhs), sp, p);    \
+        NEXT_INSTRUCTION();                                                                  \
+    }                                                                                        \
+    a->instruction = p;
+    op_Add: {
         const Atom rhs = *sp--;
         // The int sum inline: the compiler keeps the whole of addAtoms out of line.
         if (Atom sum; addIntegerAtoms(*sp, rhs, sum)) {
             *sp = sum;
             NEXT_INSTRUCTION();
         }
-        if (numbersOtherThanTwoInts(*sp, rhs)) {
-            *sp = numberResult(numericAtomValue(*sp) + numericAtomValue(rhs), sp, p);
-            NEXT_INSTRUCTION();
-        }
+        // (Two ints here have a sum out of the int atom range, which the general rules give too.)
+        NUMBER_OPERANDS(+)
         *sp = addAtoms(a->env, core, *sp, rhs);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(Subtract) {
+    op_Subtract: {
         const Atom rhs = *sp--;
-        if (numbersOtherThanTwoInts(*sp, rhs)) {
-            *sp = numberResult(numericAtomValue(*sp) - numericAtomValue(rhs), sp, p);
+        if (Atom difference; subtractIntegerAtoms(*sp, rhs, difference)) {
+            *sp = difference;
             NEXT_INSTRUCTION();
         }
+        NUMBER_OPERANDS(-)
         *sp = subtractAtoms(core, *sp, rhs);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(Multiply) {
+    op_Multiply: {
         const Atom rhs = *sp--;
         if (int64_t product; multiplyIntegerAtoms(*sp, rhs, product)) {
             // An int product that an add or a subtract takes at once, added to or subtracted from the
@@ -1986,22 +2009,18 @@ namespace {
             *sp = integerAtom(product);
             NEXT_INSTRUCTION();
         }
-        if (numbersOtherThanTwoInts(*sp, rhs)) {
-            *sp = numberResult(numericAtomValue(*sp) * numericAtomValue(rhs), sp, p);
-            NEXT_INSTRUCTION();
-        }
+        // (Two ints here have a product that is -0 or out of the int atom range: as doubles.)
+        NUMBER_OPERANDS(*)
         *sp = multiplyAtoms(core, *sp, rhs);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(Divide) {
+    op_Divide: {
         const Atom rhs = *sp--;
-        if (isNumericAtom(*sp) && isNumericAtom(rhs)) {
-            *sp = numberResult(numericAtomValue(*sp) / numericAtomValue(rhs), sp, p);
-            NEXT_INSTRUCTION();
-        }
+        NUMBER_OPERANDS(/)
         *sp = InterpreterOps::divide(core, *sp, rhs);
         NEXT_INSTRUCTION();
     }
+#undef NUMBER_OPERANDS
     INSTRUCTION(Modulo) {
         const Atom rhs = *sp--;
         *sp = InterpreterOps::modulo(core, *sp, rhs);

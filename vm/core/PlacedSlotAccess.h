@@ -16,10 +16,13 @@ namespace vexcore {
 // Binding.h) with the common storages inline: Atom, reference, int, Boolean and whole Number values
 // read, numbers written into int, uint and Number slots. Every other case goes through the object's own
 // accessors, which also coerce and run the write barrier.
-// numberBox: where a Number slot's value that is not a whole int32 is put (a frame box, see
-// FrameNumberBoxes), called only then; null from it: a new cell of the heap.
+// numberBox: where a Number slot's value is put (a frame box, see FrameNumberBoxes, whose number
+// readers take a whole double as the int), called for Number slots only; null from it: an int atom
+// when whole, else a new cell of the heap. Always inlined: the interpreter's numberBox refers to its
+// stack pointer, which a call out of its loop would force out of a machine register.
 template <typename NumberBox>
-[[nodiscard]] inline Atom readPlacedSlot(ScriptObject* object, uint32_t descriptor, NumberBox&& numberBox) {
+[[nodiscard, gnu::always_inline]] inline Atom readPlacedSlot(ScriptObject* object, uint32_t descriptor,
+                                                            NumberBox&& numberBox) {
     const char* field = reinterpret_cast<const char*>(object) + slotDescriptorOffset(descriptor);
     switch (slotDescriptorStorage(descriptor)) {
         case SlotStorage::kAtom: {
@@ -43,8 +46,8 @@ template <typename NumberBox>
         case SlotStorage::kNumber: {
             double value;
             std::memcpy(&value, field, sizeof value);
-            if (int32_t whole; isInt32WholeNumber(value, whole)) return integerAtom(whole);
             if (Atom* box = numberBox()) return FrameNumberBoxes::boxed(box, value);
+            if (int32_t whole; isInt32WholeNumber(value, whole)) return integerAtom(whole);
             break;
         }
         default: break;

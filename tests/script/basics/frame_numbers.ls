@@ -125,6 +125,27 @@ package {
            (1 / minusZero) + " " + fraction + " " + whole + " " + (x * 1.5 < x * 2.5) + " " + (x * 0.5 == x / 2);
   }
 
+  public function half(x:Number):Number { return x * 0.5; }
+
+  public function wholes(x:Number):String {
+    // Whole values made from fractions: read as numbers inside the frame (comparisons with ints,
+    // conversions, joins with text, typed stores) and leaving it as returns, indexes and keys.
+    var list:Array = ["a", "b", "c", "d"];
+    var keys:Object = {};
+    var ints:Vector.<int> = new Vector.<int>(4);
+    var w:Number = x * 2;
+    var back:Number = half(w * 2);
+    var index:Number = x + 0.5;
+    keys[x * 4 - 3] = "three";
+    ints[1] = w * 1;
+    ints[int(back) - 1] = back * 2;
+    var sum:int = 0;
+    for (var i:int = 0; i < w; i++) sum += i;
+    return (w == 3) + " " + (w * 1 === 3) + " " + (w + 0 < 4) + " " + typeof (w * 1) + " " + ("" + (w + 0)) +
+           " " + list[index] + " " + list[back] + " " + keys[3] + " " + ints.join(",") + " " + sum + " " +
+           ((w * 2) | 0) + " " + ((w * 2) >> 1) + " " + (-(w - 3)) + " " + (1 / (w - 3)) + " " + (x * 4 - 3);
+  }
+
   public function branches(x:Number, up:Boolean):Number {
     // Values on the stack where a branch joins.
     var y:Number = (up ? x * 1.5 : x * 2.5) + (x > 1 ? x / 4 : x / 8);
@@ -159,3 +180,4 @@ trace(vectors(6));
 trace(edges(1.25, 7, 4294967295));
 trace(branches(1.25, true), branches(1.25, false), branches(0.5, true));
 trace(caught(1), caught(2));
+trace(wholes(1.5));
