@@ -3,6 +3,7 @@
 #include <bit>
 #include <vector>
 
+#include "vm/builtins/ArrayClass.h"
 #include "vm/builtins/ArrayObject.h"
 #include "vm/builtins/DateObject.h"
 #include "vm/bytearray/Amf3Format.h"
@@ -241,15 +242,25 @@ void Amf3Writer::writeArray(ArrayObject* array) {
 void Amf3Writer::writeDictionary(ScriptObject* dictionary) {
     writeU8(static_cast<uint8_t>(Marker::kDictionary));
     if (writeReference(dictionary)) return;
+    // Writing allocates, and a collection meanwhile drops the weakly held keys nothing else holds: the
+    // entries are first held in an array made to their number (gathering them allocates nothing), so
+    // the count written is that of the entries that follow.
     uint32_t count = 0;
     for (int32_t i = dictionary->nextNameIndex(0); i > 0; i = dictionary->nextNameIndex(i)) ++count;
-    writeU29(count << 1 | 1);
+    ArrayObject* entries = static_cast<ArrayClass*>(scriptToplevel().arrayClass())->newArray(2 * count);
+    uint32_t held = 0;
+    for (int32_t i = dictionary->nextNameIndex(0); i > 0 && held < count; i = dictionary->nextNameIndex(i)) {
+        entries->setUintProperty(2 * held, dictionary->nextName(i));
+        entries->setUintProperty(2 * held + 1, dictionary->nextValue(i));
+        ++held;
+    }
+    writeU29(held << 1 | 1);
     writeBoolean(static_cast<DictionaryObject*>(dictionary)->hasWeakKeys());
-    for (int32_t i = dictionary->nextNameIndex(0); i > 0; i = dictionary->nextNameIndex(i)) {
+    for (uint32_t k = 0; k < held; ++k) {
         // Integer keys are written as the text of their digits.
-        const Atom key = dictionary->nextName(i);
+        const Atom key = entries->getUintProperty(2 * k);
         writeAtom(isIntegerAtom(key) ? stringAtom(nameText(key)) : key);
-        writeAtom(dictionary->nextValue(i));
+        writeAtom(entries->getUintProperty(2 * k + 1));
     }
 }
 
