@@ -238,8 +238,4 @@ void VmCore::atomArrayRelease(Atom* slots, int32_t count) {
     for (int32_t i = 0; i < count; ++i) atomSlotRelease(&slots[i]);
 }
 
-void VmCore::atomArrayReleaseToNull(Atom* slots, int32_t count) {
-    if (count > 0) AtomMember::releaseToNull(slots, static_cast<std::size_t>(count));
-}
-
 }  // namespace vexcore

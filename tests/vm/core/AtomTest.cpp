@@ -8,6 +8,7 @@
 
 #include "platform/gc/GC.h"
 #include "tests/vm/core/CoreTestSupport.h"
+#include "vm/core/AtomMember.h"
 #include "vm/core/Namespace.h"
 
 namespace vexcore {
@@ -116,7 +117,7 @@ TEST_F(CoreTest, WriteBarrierMovesCountedReferences) {
     EXPECT_EQ(second->count(), 0u);
 
     VmCore::atomWriteBarrierInit(&gc(), slots, &slots[0], stringAtom(first));
-    VmCore::atomArrayReleaseToNull(slots, 3);
+    AtomMember::releaseToNull(slots, 3);
     EXPECT_EQ(first->count(), 0u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(slots[i], kNullObjectAtom);
     VmCore::atomArrayRelease(slots, 3);
