@@ -79,6 +79,11 @@ struct SubtableResult {
     bool applied = false;
     uint32_t next = 0;
     int32_t change = 0;
+
+    // A destructor of its own makes a result be returned through the caller's memory, one field at
+    // a time. Returned in two registers, it is put together in memory from narrower stores and read
+    // back whole, and that read waits for the stores to retire at every return of every handler.
+    ~SubtableResult() {}
 };
 
 [[nodiscard]] uint16_t glyphClass(const LookupContext& context, uint32_t glyph);
