@@ -25,10 +25,11 @@ struct CmapDirectory {
 // three integers depend on the format (segment or group counts and the search windows of format 4
 // and 12; first code and count of format 6 and 10). The glyphs found by lookupGlyph are kept by
 // code modulo kKeptGlyphs, a slot holding its code plus one (0 when empty), so that the text of a
-// run, whose characters repeat, costs one search of the map per different character; the
-// subtable is made zeroed and read by one thread at a time, as its face is.
+// run, whose characters repeat, costs one search of the map per different character. The slots
+// are four times the 192 kana, so that the ideographs of Japanese text seldom take each other's or
+// the kana's slots. The subtable is made zeroed and read by one thread at a time, as its face is.
 struct CmapSubtable {
-    static constexpr uint32_t kKeptGlyphs = 256;
+    static constexpr uint32_t kKeptGlyphs = 1024;
     static constexpr uint32_t kLastKeptCode = 0x10FFFF;
 
     uint16_t (*lookup)(const CmapSubtable& subtable, FontStatus* status, uint32_t code);

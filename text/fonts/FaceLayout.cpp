@@ -1,5 +1,6 @@
 #include "text/fonts/FaceLayout.h"
 
+#include <algorithm>
 #include <new>
 
 #include "text/fonts/FontTag.h"
@@ -13,10 +14,11 @@ constexpr FontStatus kBadRequest = fontCode(7, FontComponent::FontFaces, Failure
 
 }  // namespace
 
-// The feature sets of the latest requests, replaced in turn, and the prepared lookups of runs
-// shaped without a cache of their own.
+// The feature sets of the latest requests and the lookup lists of the latest feature lists asked of
+// them, each replaced in turn, and the prepared lookups of runs shaped without a cache of their own.
 struct FaceLayoutCache {
     static constexpr uint32_t kFeatureSets = 8;
+    static constexpr uint32_t kLookupLists = 16;
 
     // A feature set made whole (without a failure), with what it was made for.
     struct KeptFeatureSet {
@@ -25,18 +27,41 @@ struct FaceLayoutCache {
         bool vertical = false;
         LayoutFeatureSet* set = nullptr;
     };
+    // A lookup list made whole from a kept feature set, with the feature tags asked (a copy).
+    struct KeptLookupList {
+        const LayoutFeatureSet* set = nullptr;
+        uint32_t* tags = nullptr;
+        uint32_t tagCount = 0;
+        LayoutLookupList* list = nullptr;
+    };
 
-    explicit FaceLayoutCache(FontAllocator& allocator) : lookups(allocator) {}
+    explicit FaceLayoutCache(FontAllocator& allocator) : allocator(allocator), lookups(allocator) {}
     ~FaceLayoutCache() {
+        for (KeptLookupList& kept : lookupLists) release(kept);
         for (KeptFeatureSet& kept : featureSets) releaseFeatureSet(kept.set);
     }
     FaceLayoutCache(const FaceLayoutCache&) = delete;
     FaceLayoutCache& operator=(const FaceLayoutCache&) = delete;
 
+    void release(KeptLookupList& kept) {
+        releaseLookupList(kept.list);
+        if (kept.tags) allocator.release(kept.tags);
+        kept = {};
+    }
+    // Releases the lookup lists made from `set`, before the set itself goes.
+    void releaseLookupListsOf(const LayoutFeatureSet* set) {
+        for (KeptLookupList& kept : lookupLists) {
+            if (kept.set == set) release(kept);
+        }
+    }
+
+    FontAllocator& allocator;
     PreparedLookupCache lookups;
     GlyphClassMemo glyphClasses;
     KeptFeatureSet featureSets[kFeatureSets];
     uint32_t nextFeatureSet = 0;
+    KeptLookupList lookupLists[kLookupLists];
+    uint32_t nextLookupList = 0;
 };
 
 namespace {
@@ -78,11 +103,12 @@ public:
             for (uint32_t i = 0; i < count; ++i) vertical = vertical || features[i] == fontTag("vert");
         }
         set_ = keptFeatureSet(face, script, language, vertical, status);
+        if (set_) list_ = keptLookupList(face, features, count);
         if (!set_) set_ = ownSet_ = createFeatureSet(allocator_, status, table_, script, language, vertical);
-        if (set_) list_ = createLookupList(allocator_, status, *table_, set_, features, count);
+        if (set_ && !list_) list_ = ownList_ = createLookupList(allocator_, status, *table_, set_, features, count);
     }
     ~LayoutSelection() {
-        releaseLookupList(list_);
+        releaseLookupList(ownList_);
         releaseFeatureSet(ownSet_);
     }
     LayoutSelection(const LayoutSelection&) = delete;
@@ -115,16 +141,46 @@ private:
         }
         FaceLayoutCache::KeptFeatureSet& slot = cache->featureSets[cache->nextFeatureSet];
         cache->nextFeatureSet = (cache->nextFeatureSet + 1) % FaceLayoutCache::kFeatureSets;
+        cache->releaseLookupListsOf(slot.set);
         releaseFeatureSet(slot.set);
         slot = {table_, script, language, vertical, set};
         return set;
+    }
+
+    // The face's kept lookup list of the kept set set_ for the features, made and kept when missing
+    // (the cell holds no failure, as the set is kept); null when it cannot be made whole or kept, so
+    // that it is made for this call alone, with the caller's cell.
+    const LayoutLookupList* keptLookupList(FontFace& face, const uint32_t* features, uint32_t count) {
+        FaceLayoutCache& cache = *face.layoutCache;
+        for (const FaceLayoutCache::KeptLookupList& kept : cache.lookupLists) {
+            if (kept.list && kept.set == set_ && kept.tagCount == count &&
+                std::equal(features, features + count, kept.tags)) {
+                return kept.list;
+            }
+        }
+        auto* tags = static_cast<uint32_t*>(allocator_->allocate(sizeof(uint32_t) * count));
+        if (!tags) return nullptr;
+        FontStatus own = 0;
+        LayoutLookupList* list = createLookupList(allocator_, &own, *table_, set_, features, count);
+        if (own != 0) {
+            releaseLookupList(list);
+            allocator_->release(tags);
+            return nullptr;
+        }
+        std::copy(features, features + count, tags);
+        FaceLayoutCache::KeptLookupList& slot = cache.lookupLists[cache.nextLookupList];
+        cache.nextLookupList = (cache.nextLookupList + 1) % FaceLayoutCache::kLookupLists;
+        cache.release(slot);
+        slot = {set_, tags, count, list};
+        return list;
     }
 
     SfntTable* table_ = nullptr;
     FontAllocator* allocator_ = nullptr;
     const LayoutFeatureSet* set_ = nullptr;
     LayoutFeatureSet* ownSet_ = nullptr;
-    LayoutLookupList* list_ = nullptr;
+    const LayoutLookupList* list_ = nullptr;
+    LayoutLookupList* ownList_ = nullptr;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "tests/text/fonts/FontBytes.h"
@@ -200,6 +201,49 @@ TEST(LayoutLookups, MatchesStartOnlyAtGlyphsTheCoveragesName) {
     Applied truncated = apply(true, {{6, 0, pastTheEnd.data()}}, {3});
     EXPECT_NE(truncated.status, 0);
     EXPECT_EQ(truncated.glyphs, (std::vector<uint32_t>{3}));
+}
+
+// A format-2 coverage of (first, last) ranges.
+std::vector<uint8_t> rangeCoverage(const std::vector<std::pair<uint32_t, uint32_t>>& ranges) {
+    Bytes c;
+    c.u16(2).u16(static_cast<uint32_t>(ranges.size()));
+    uint32_t index = 0;
+    for (auto [first, last] : ranges) {
+        c.u16(first).u16(last).u16(index);
+        index += last - first + 1;
+    }
+    return c.data();
+}
+
+// Coverages whose few glyphs lie far apart, with long gaps between them: every glyph they name is
+// found, at the ends of each range and of the whole span, and none in the gaps.
+TEST(LayoutLookups, WideCoveragesNameTheirGlyphsAcrossTheirGaps) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> coverage;
+        std::vector<uint32_t> glyphs, expected;
+    };
+    const Case cases[] = {
+        {"ranges",
+         rangeCoverage({{2, 3}, {629, 669}, {58974, 58974}, {63163, 63163}}),
+         {1, 2, 3, 4, 628, 629, 669, 670, 1463, 58973, 58974, 58975, 63162, 63163, 63164},
+         {1, 12, 13, 4, 628, 639, 679, 670, 1463, 58973, 58984, 58975, 63162, 63173, 63164}},
+        {"glyphs", coverage({5, 1029, 40000, 65525}),
+         {4, 5, 6, 1028, 1029, 1030, 39999, 40000, 65524, 65525},
+         {4, 15, 6, 1028, 1039, 1030, 39999, 40010, 65524, 65535}},
+        {"narrow ranges", rangeCoverage({{100, 100}, {110, 111}, {163, 163}}),
+         {99, 100, 101, 109, 110, 111, 112, 162, 163, 164}, {99, 110, 101, 109, 120, 121, 112, 162, 173, 164}},
+        {"a span of 65", rangeCoverage({{100, 101}, {164, 164}}), {99, 100, 101, 102, 163, 164, 165},
+         {99, 110, 111, 102, 163, 174, 165}},
+        {"one glyph", coverage({300}), {299, 300, 301}, {299, 310, 301}},
+    };
+    for (const Case& c : cases) {
+        for (bool keep : {false, true}) {
+            Applied result = apply(true, {{1, 0, Bytes().u16(1).u16(6).u16(10).append(c.coverage).data()}}, c.glyphs, keep);
+            EXPECT_EQ(result.glyphs, c.expected) << c.name << " " << keep;
+            EXPECT_EQ(result.status, 0) << c.name;
+        }
+    }
 }
 
 // A context rule at glyph 1 whose 40 records apply lookups 1 to 40 (the last adds ten, the others

@@ -3,6 +3,7 @@
 // offsets and horizontal advances after substitution and positioning with the same features.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -54,15 +55,18 @@ std::vector<ShapingCase> readShapingCases() {
     return cases;
 }
 
-// Maps, substitutes, sets the advances from the metrics and positions, as the composer does.
-std::vector<ShapedGlyph> shape(FontFace& face, const ShapingCase& c, FontStatus& status) {
+// Maps, substitutes, sets the advances from the metrics and positions, as the composer does: the
+// case's text with its features, or with `features` when given, in the language system `language`
+// (the default one when the font has no such language).
+std::vector<ShapedGlyph> shape(FontFace& face, const ShapingCase& c, FontStatus& status,
+                               const std::vector<uint32_t>* features = nullptr, uint32_t language = fontTag("dflt")) {
     ShapingBuffer* run = ShapingBuffer::create(*face.allocator);
     for (char ch : c.text) run->appendGlyph(glyphForCode(&status, face, static_cast<uint8_t>(ch)), 0, 0);
     const uint32_t latin = fontTag("latn");
-    const uint32_t dflt = fontTag("dflt");
-    const auto count = static_cast<uint32_t>(c.features.size());
+    const std::vector<uint32_t>& tags = features ? *features : c.features;
+    const auto count = static_cast<uint32_t>(tags.size());
     uint32_t end = run->glyphCount();
-    end = applyLayout(face, &status, fontTag("GSUB"), latin, dflt, c.features.data(), count, *run, {0, end, 0, end},
+    end = applyLayout(face, &status, fontTag("GSUB"), latin, language, tags.data(), count, *run, {0, end, 0, end},
                       nullptr);
     for (uint32_t i = 0; i < run->glyphCount(); ++i) {
         uint32_t glyph = run->glyphAt(i);
@@ -71,7 +75,7 @@ std::vector<ShapedGlyph> shape(FontFace& face, const ShapingCase& c, FontStatus&
         run->setFlags(i, mark ? 0 : ShapingBuffer::kNotMarkFlag);
         run->setPosition(i, 0, 0, advance(&status, face, glyph), 0);
     }
-    (void)applyLayout(face, &status, fontTag("GPOS"), latin, dflt, c.features.data(), count, *run, {0, end, 0, end},
+    (void)applyLayout(face, &status, fontTag("GPOS"), latin, language, tags.data(), count, *run, {0, end, 0, end},
                       nullptr);
     std::vector<ShapedGlyph> shaped;
     for (uint32_t i = 0; i < run->glyphCount(); ++i) {
@@ -105,6 +109,44 @@ TEST(LayoutShaping, MicroFontsShapeAsHarfBuzz) {
             EXPECT_EQ(status, 0) << c.font << " \"" << c.text << "\"";
         }
         EXPECT_EQ(allocator.live(), 0) << c.font;
+    }
+}
+
+// One face per font shapes each of its cases with its features and without them (a feature the
+// font lacks alone), each in 12 language systems the font lacks (the default one serves) and with
+// 12 such features added, three times in a row: more feature sets and lookup lists than the face
+// keeps, each found kept again and replaced in turn. Each shapes as on a face of its own.
+TEST(LayoutShaping, AFaceKeepsTheLayoutOfEachRequestApart) {
+    std::vector<ShapingCase> cases = readShapingCases();
+    std::vector<std::string> fonts;
+    for (const ShapingCase& c : cases) {
+        if (std::find(fonts.begin(), fonts.end(), c.font) == fonts.end()) fonts.push_back(c.font);
+    }
+    for (const std::string& font : fonts) {
+        TestAllocator allocator;
+        {
+            const std::vector<uint8_t> file = testing::readFile(testing::fixturePath("micro/" + font + ".ttf"));
+            auto kept = testing::openFace(allocator, file);
+            ASSERT_NE(kept->face, nullptr) << font;
+            for (const ShapingCase& c : cases) {
+                if (c.font != font) continue;
+                for (int variant = 0; variant < 24; ++variant) {
+                    const uint32_t absent = fontTag({'z', 'z', 'z', static_cast<char>('a' + variant / 2), '\0'});
+                    std::vector<uint32_t> features = {absent};
+                    if (variant % 2 == 1) features.insert(features.begin(), c.features.begin(), c.features.end());
+                    const uint32_t language = fontTag({'Z', 'Z', 'Z', static_cast<char>('a' + variant / 2), '\0'});
+                    FontStatus status = 0;
+                    auto own = testing::openFace(allocator, file);
+                    const std::string expected = describeShaping(shape(*own->face, c, status, &features, language));
+                    for (int repeat = 0; repeat < 3; ++repeat) {
+                        const std::string shaped = describeShaping(shape(*kept->face, c, status, &features, language));
+                        EXPECT_EQ(shaped, expected) << font << " \"" << c.text << "\" variant " << variant;
+                    }
+                    EXPECT_EQ(status, 0) << font << " \"" << c.text << "\"";
+                }
+            }
+        }
+        EXPECT_EQ(allocator.live(), 0) << font;
     }
 }
 

@@ -79,6 +79,11 @@ struct SubtableResult {
     bool applied = false;
     uint32_t next = 0;
     int32_t change = 0;
+
+    // A destructor of its own makes a result be returned through the caller's memory, one field at
+    // a time. Returned in two registers, it is put together in memory from narrower stores and read
+    // back whole, and that read waits for the stores to retire at every return of every handler.
+    ~SubtableResult() {}
 };
 
 [[nodiscard]] uint16_t glyphClass(const LookupContext& context, uint32_t glyph);
@@ -149,12 +154,25 @@ enum class SubtableHandler : uint8_t {
     Unsupported, Single, Sequence, Alternate, Ligature, Context, Chained, SinglePos, Pair, Cursive, Mark
 };
 struct PreparedSubtable {
+    // Slices of 1024 glyphs cut the whole glyph range in 64.
+    static constexpr uint8_t kWholeRangeSliceShift = 10;
+
     uint32_t offset;
     uint32_t coverage;  // from the layout table; for coverage rules their first input's, 0 when unread
     uint16_t firstCovered, lastCovered;  // the coverage's glyph range, read once
     uint16_t type;
     uint16_t format;
     SubtableHandler handler;
+    // The glyph range cut from firstCovered in 64 slices of 2^sliceShift glyphs, and a bit for each
+    // slice that holds a covered glyph: a glyph in a gap of the coverage is refused without a search.
+    uint8_t sliceShift = kWholeRangeSliceShift;
+    uint64_t coveredSlices = ~uint64_t{0};
+
+    // False when the coverage cannot hold the glyph; true when its search must tell.
+    [[nodiscard]] bool mayCover(uint32_t glyph) const {
+        if (glyph < firstCovered || glyph > lastCovered) return false;
+        return (coveredSlices >> ((glyph - firstCovered) >> sliceShift)) & 1;
+    }
 };
 
 // The subtable at `offset`; `previous`, the lookup's subtable before it (or null), lends its

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "text/fonts/layout/LayoutCodes.h"
 #include "text/fonts/layout/LookupContext.h"
 
@@ -40,31 +42,49 @@ SubtableHandler handlerFor(bool gsub, uint16_t type, uint16_t format) {
 // searches the range may save.
 constexpr uint32_t kRangeRecords = 1024;
 
-// The lowest and highest glyph a coverage table names: its search finds no glyph outside them,
-// whatever the order of its records. A table that cannot be read, or has more than kRangeRecords
-// records, keeps the whole glyph range, leaving the decision to the search.
-void coveredRange(SfntTable& table, PreparedSubtable& prepared) {
+// Calls visit(first, last) for each record of the coverage table at `coverage`, a glyph of format 1
+// as a range of one (a range whose end lies before its start holds no glyph and is passed over);
+// false when the table cannot be read or has more than kRangeRecords records.
+template <typename Visit>
+bool visitCoverageRanges(SfntTable& table, uint64_t coverage, Visit visit) {
     FontStatus own = 0;
-    const uint64_t coverage = prepared.coverage;
     const uint16_t format = table.readU16(&own, coverage);
     const uint16_t count = table.readU16(&own, coverage + 2);
-    if (own != 0 || count > kRangeRecords || (format != 1 && format != 2)) return;
+    if (own != 0 || count > kRangeRecords || (format != 1 && format != 2)) return false;
     const uint64_t recordSize = format == 1 ? 2 : 6;
-    uint32_t lowest = 0xFFFF;
-    uint32_t highest = 0;
-    for (uint32_t i = 0; i < count; ++i) {
+    for (uint32_t i = 0; i < count && own == 0; ++i) {
         const uint64_t record = coverage + 4 + recordSize * i;
         const uint16_t first = table.readU16(&own, record);
         const uint16_t last = format == 1 ? first : table.readU16(&own, record + 2);
-        // A range whose end lies before its start holds no glyph.
-        if (first > last) continue;
-        if (first < lowest) lowest = first;
-        if (last > highest) highest = last;
+        if (first <= last) visit(uint32_t{first}, uint32_t{last});
     }
-    if (own == 0 && lowest <= highest) {
-        prepared.firstCovered = static_cast<uint16_t>(lowest);
-        prepared.lastCovered = static_cast<uint16_t>(highest);
-    }
+    return own == 0;
+}
+
+// The lowest and highest glyph a coverage table names, and the slices of that range its glyphs
+// lie in: its search finds no glyph outside them, whatever the order of its records. A table that
+// cannot be read, or has more than kRangeRecords records, keeps the whole glyph range, leaving the
+// decision to the search.
+void coveredRange(SfntTable& table, PreparedSubtable& prepared) {
+    uint32_t lowest = 0xFFFF;
+    uint32_t highest = 0;
+    const bool read = visitCoverageRanges(table, prepared.coverage, [&](uint32_t first, uint32_t last) {
+        lowest = std::min(lowest, first);
+        highest = std::max(highest, last);
+    });
+    if (!read || lowest > highest) return;
+    uint8_t shift = 0;
+    while (((highest - lowest) >> shift) >= 64) ++shift;
+    uint64_t slices = 0;
+    (void)visitCoverageRanges(table, prepared.coverage, [&](uint32_t first, uint32_t last) {
+        const uint32_t from = (first - lowest) >> shift;
+        const uint32_t to = (last - lowest) >> shift;
+        slices |= (~uint64_t{0} << from) & (~uint64_t{0} >> (63 - to));
+    });
+    prepared.firstCovered = static_cast<uint16_t>(lowest);
+    prepared.lastCovered = static_cast<uint16_t>(highest);
+    prepared.sliceShift = shift;
+    prepared.coveredSlices = slices;
 }
 
 bool isCoverageRule(const PreparedSubtable& subtable) {
@@ -81,7 +101,7 @@ SubtableResult dispatchSubtable(LookupContext& context, const PreparedSubtable& 
     if (subtable.handler == SubtableHandler::Mark && context.run->isNotMark(context.position)) return {};
     context.subtable = subtable.offset;
     uint32_t glyph = context.run->glyphAt(context.position);
-    if (glyph < subtable.firstCovered || glyph > subtable.lastCovered) return {};
+    if (!subtable.mayCover(glyph)) return {};
     if (isCoverageRule(subtable)) {
         if (subtable.coverage != 0 &&
             coverageIndex(*context.table, context.status, glyph, subtable.coverage) == kNotCovered) {
@@ -149,6 +169,8 @@ PreparedSubtable prepareSubtable(const LookupContext& context, uint16_t lookupTy
     if (previous && previous->coverage == prepared.coverage) {
         prepared.firstCovered = previous->firstCovered;
         prepared.lastCovered = previous->lastCovered;
+        prepared.sliceShift = previous->sliceShift;
+        prepared.coveredSlices = previous->coveredSlices;
     } else {
         coveredRange(table, prepared);
     }
