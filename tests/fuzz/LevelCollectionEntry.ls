@@ -3,9 +3,11 @@
 // indexes it; then the loader reads the level's atlas records in queue order, decodes them 0.05 s
 // apart, makes the textures and atlases from the records and atlas texts, fills the image table and
 // asks for the scene, or ends the load with its "ERROR" line and the menu's level selection. It runs
-// for 60 frames of 1/60 s on the tweens' clock, a new GPU context at frame 30 when asked (the textures
-// refilled from a second decode of the records, or, before the first load ended, nothing), and the
-// level's end twice after them.
+// for up to 60 frames of 1/60 s on the tweens' clock, a new GPU context at frame 30 when asked (the
+// textures refilled from a second decode of the records, or, before the first load ended, nothing), and
+// the level's end twice after them. Idle frames, with no decode handed over and no tween paced, are
+// skipped: the run goes on at the new context's frame, or ends when none is ahead (the loads of most
+// inputs, damaged collections, end within their first ten frames).
 // The input's first byte chooses: its low three bits the level (1 to 5, by their remainder), bit 3 the
 // raw-pixel form of the image records instead of PNG files, bit 4 the new context. The rest is the
 // stored collection. The host has no bitmaps and no GPU (StandInLevelAssets decodes and makes
@@ -45,8 +47,13 @@ package fuzzentry {
       var assets:StandInLevelAssets = new StandInLevelAssets(scene.loaderName, scene.imageCollection, scene.atlasNames);
       LevelAssets.instance = assets;
       assets.imagesFromCollection();
+      // An idle frame (no decode handed over, no tween paced) changes nothing but the clock, which
+      // nothing waits on: the run skips to the new context's frame, or ends when none is ahead.
+      var restores:Boolean = (choice & 16) != 0;
       for (var frame:int = 1; frame <= FRAMES; ++frame) {
-        if (frame == RESTORE_FRAME && (choice & 16) != 0) assets.skylarkContext3dCreated();
+        if (restores && frame < RESTORE_FRAME && idle(assets)) frame = RESTORE_FRAME;
+        if (frame == RESTORE_FRAME && restores) assets.skylarkContext3dCreated();
+        if (idle(assets)) break;
         advanceClock();
         assets.frame();
       }
@@ -86,6 +93,14 @@ package fuzzentry {
       } catch (error:RangeError) {
         trace("ERROR DataSaverBin " + error.message);
       }
+    }
+
+    // Whether no decode waits for its answer and no tween (a delayed call among them) is paced on
+    // either root.
+    private static function idle(assets:StandInLevelAssets):Boolean {
+      if (assets.decodeHandedOver()) return false;
+      return Animation._rootTimeline == null ||
+             (Animation._rootTimeline._first == null && Animation._rootFramesTimeline._first == null);
     }
 
     // One frame of 1/60 s on the tweens' clock: its start moves back, and the roots advance.

@@ -37,6 +37,11 @@ package fuzzentry {
       else imageDecoded(size);
     }
 
+    // Whether a decode was handed over and the next frame answers it.
+    public function decodeHandedOver():Boolean {
+      return pending != null;
+    }
+
     // Nothing decodes ahead here: every image decodes in its turn.
     override protected function decodeImageFileAhead(file:ByteArray):void {}
 

@@ -69,6 +69,14 @@ int32_t EDevice::measureRun(const ECharFormat& format, const uint16_t* units, in
     return width;
 }
 
+void EDevice::embeddedUnitWidths(const ECharFormat& format, const uint16_t* units, int32_t count, uint16_t next,
+                                 int32_t* out) {
+    const EmbeddedFieldFont* font = embeddedFont(format);
+    for (int32_t i = 0; i < count; ++i) {
+        out[i] = font == nullptr ? 0 : embeddedGlyphWidth(*font, format, units[i], i + 1 < count ? units[i + 1] : next);
+    }
+}
+
 int32_t EDevice::embeddedGlyphWidth(const EmbeddedFieldFont& font, const ECharFormat& format, uint16_t unit,
                                     uint16_t next) const {
     const uint16_t glyph = font.glyphIndex(unit);

@@ -100,6 +100,11 @@ public:
     // The width of a run of characters in one format (layout units); next is the character after
     // the run (for kerning).
     [[nodiscard]] int32_t measureRun(const ECharFormat& format, const uint16_t* units, int32_t count, uint16_t next);
+    // Twip mode: the width of each unit of a run in one format (count values in out), each kerned with
+    // the unit after it and the last with next, as measureRun measures that unit alone with its
+    // successor as next. The format's embedded font is looked up once for the run.
+    void embeddedUnitWidths(const ECharFormat& format, const uint16_t* units, int32_t count, uint16_t next,
+                            int32_t* out);
     // The unrounded advance of the first count units of a run (layout units): where a glyph inside
     // a measured run is drawn.
     [[nodiscard]] double runAdvance(const ECharFormat& format, const uint16_t* units, int32_t count);

@@ -457,8 +457,20 @@ private:
     // character's width depends on itself, its successor and the x it starts at (a tab's), never on
     // where the measure ends: each prefix is then the one before it and one character more, and known
     // keeps the line's prefixes from call to call, so a wrap that tries many ends measures each
-    // character once. Otherwise each prefix is measured whole.
+    // character once. A password field's prefixes are kept too (passwordXAfterChar). With device
+    // fonts, whose runs are rounded whole, each prefix is measured whole.
     [[nodiscard]] int32_t xAfterChar(int32_t line, int32_t last, int32_t startX, std::vector<int32_t>& known);
+    // Appends to known the x after each character from known.size() to last, in one pass: each run
+    // of one format is measured at once, its font looked up once (measured a character at a time,
+    // with a font lookup and a measure call each, the prefixes took a third of text_field_fuzz's time).
+    void extendCharEnds(int32_t line, int32_t last, int32_t startX, std::vector<int32_t>& known);
+    // xAfterChar of a password field with embedded fonts. Every character is measured as the password
+    // unit, kerned with the next one inside a run of one format and with the real character after the
+    // run at its end: the last character of a measure kerns with the real character after it, the same
+    // character inside a longer measure with a password unit. known keeps the x after each character as
+    // inside a longer measure (whole runs at a time), and a measure is the x before its last character
+    // plus that character kerned with its real successor.
+    [[nodiscard]] int32_t passwordXAfterChar(int32_t line, int32_t last, int32_t startX, std::vector<int32_t>& known);
     [[nodiscard]] int32_t alignOffset(int32_t line, const LineLayout& layout, double width, double trailing,
                                       int32_t start);
     void relayout(int32_t firstLine);
@@ -533,6 +545,9 @@ private:
     // measureChars' run of units, kept from call to call: a wrap measures a line's prefixes many
     // times, and a fresh buffer for each was an allocation every measure.
     std::vector<uint16_t> measuredUnits_;
+    // The widths of the units of a run the prefix measures take, kept from call to call as
+    // measuredUnits_ is.
+    std::vector<int32_t> measuredWidths_;
     int64_t textLength_ = 0;
     FormatTable<ECharFormat> charFormats_;
     FormatTable<EParaFormat> paraFormats_;

@@ -177,13 +177,82 @@ int32_t RichEdit::measureChars(int32_t lineIndex, int32_t first, int32_t last, i
 
 int32_t RichEdit::xAfterChar(int32_t lineIndex, int32_t last, int32_t start, std::vector<int32_t>& known) {
     if (last < 0) return start;
-    if (!device_.twipMode() || hasFlag(kPassword)) return start + measureChars(lineIndex, 0, last + 1, start);
-    while (static_cast<int32_t>(known.size()) <= last) {
-        const auto k = static_cast<int32_t>(known.size());
-        const int32_t x = known.empty() ? start : known.back();
-        known.push_back(x + measureChars(lineIndex, k, k + 1, x));
-    }
+    if (!device_.twipMode()) return start + measureChars(lineIndex, 0, last + 1, start);
+    if (hasFlag(kPassword)) return passwordXAfterChar(lineIndex, last, start, known);
+    if (static_cast<int32_t>(known.size()) <= last) extendCharEnds(lineIndex, last, start, known);
     return known[static_cast<std::size_t>(last)];
+}
+
+void RichEdit::extendCharEnds(int32_t lineIndex, int32_t last, int32_t start, std::vector<int32_t>& known) {
+    const ELine& line = *lines_[static_cast<std::size_t>(lineIndex)];
+    const auto size = static_cast<int32_t>(line.chars.size());
+    const auto code = [&](int32_t i) { return line.chars[static_cast<std::size_t>(i)].code; };
+    std::optional<LineLayout> layout;
+    std::vector<uint16_t>& units = measuredUnits_;
+    std::vector<int32_t>& widths = measuredWidths_;
+    auto k = static_cast<int32_t>(known.size());
+    int32_t x = known.empty() ? start : known.back();
+    while (k <= last) {
+        // Past the line's end, and at a CR or LF, the measure gains nothing.
+        if (k >= size || isLayoutLineEnd(code(k))) {
+            known.push_back(x);
+            ++k;
+            continue;
+        }
+        const EChar& c = line.chars[static_cast<std::size_t>(k)];
+        const ECharFormat& format = measuredFormat(c.charFormat);
+        if (c.code == kTabUnit) {
+            if (!layout) layout = lineLayout(lineIndex);
+            x += tabAdvance(format, *layout, x);
+            known.push_back(x);
+            ++k;
+            continue;
+        }
+        // The run of this format up to the next tab or character last, each unit kerned with the
+        // character after it.
+        int32_t j = k;
+        units.clear();
+        while (j <= last && j < size && line.chars[static_cast<std::size_t>(j)].charFormat == c.charFormat &&
+               code(j) != kTabUnit) {
+            units.push_back(code(j));
+            ++j;
+        }
+        widths.resize(units.size());
+        device_.embeddedUnitWidths(format, units.data(), static_cast<int32_t>(units.size()), j < size ? code(j) : 0,
+                                   widths.data());
+        for (int32_t i = k; i < j; ++i) {
+            if (!isLayoutLineEnd(code(i))) x += widths[static_cast<std::size_t>(i - k)];
+            known.push_back(x);
+        }
+        k = j;
+    }
+}
+
+int32_t RichEdit::passwordXAfterChar(int32_t lineIndex, int32_t last, int32_t start, std::vector<int32_t>& known) {
+    const ELine& line = *lines_[static_cast<std::size_t>(lineIndex)];
+    const auto size = static_cast<int32_t>(line.chars.size());
+    const auto code = [&](int32_t i) { return line.chars[static_cast<std::size_t>(i)].code; };
+    const auto format = [&](int32_t i) { return line.chars[static_cast<std::size_t>(i)].charFormat; };
+    // The last character measured: a trailing CR or LF is left out, as measureChars leaves it.
+    int32_t measured = std::min(last, size - 1);
+    if (measured >= 0 && isLayoutLineEnd(code(measured))) --measured;
+    if (measured < 0) return start;
+    std::vector<uint16_t>& units = measuredUnits_;
+    std::vector<int32_t>& widths = measuredWidths_;
+    while (static_cast<int32_t>(known.size()) < measured) {
+        const auto k = static_cast<int32_t>(known.size());
+        int32_t j = k;
+        while (j < size && format(j) == format(k)) ++j;
+        units.assign(static_cast<std::size_t>(j - k), kPasswordUnit);
+        widths.resize(units.size());
+        device_.embeddedUnitWidths(measuredFormat(format(k)), units.data(), j - k, j < size ? code(j) : 0, widths.data());
+        int32_t x = known.empty() ? start : known.back();
+        for (const int32_t width : widths) known.push_back(x += width);
+    }
+    const int32_t before = measured == 0 ? start : known[static_cast<std::size_t>(measured) - 1];
+    const uint16_t unit = kPasswordUnit;
+    return before + device_.measureRun(measuredFormat(format(measured)), &unit, 1,
+                                       measured + 1 < size ? code(measured + 1) : 0);
 }
 
 void RichEdit::buildRuns(int32_t lineIndex) {

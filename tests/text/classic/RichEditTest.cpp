@@ -33,6 +33,7 @@ public:
     [[nodiscard]] int32_t emUnits() const override { return 1024; }
     [[nodiscard]] bool smallText() const override { return smallText_; }
     [[nodiscard]] int32_t kerning(uint16_t left, uint16_t right) const override {
+        if (left == '*' && right == 'W') return -60;
         return left == 'A' && right == 'V' ? -30 : 0;
     }
 
@@ -246,6 +247,31 @@ TEST(RichEditLayout, ContentBeforeVersion8WrapsByTheOlderRule) {
         f.field.setFlag(RichEdit::kWordWrap, true);
         f.field.setText(k.text, false);
         EXPECT_EQ(lineTexts(f.field), k.lines) << k.version << " " << k.text;
+    }
+}
+
+TEST(RichEditLayout, PasswordFieldsWrapAsTheirPasswordUnitsMeasure) {
+    // Every character, a space too, is measured as '*' (130 twips). A line's last character is kerned
+    // with the real character after it, one inside the line with the '*' after it: before a 'W' the
+    // eighth '*' is 60 twips narrower, and eight fit the 1000 twips where seven did.
+    struct Case {
+        const char* text;
+        bool kerning;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"aa bb cc dd", false, {"aa bb ", "cc dd"}},
+        {"aaaaaaaaWbbb", false, {"aaaaaaa", "aWbbb"}},
+        {"aaaaaaaaWbbb", true, {"aaaaaaaa", "Wbbb"}},
+        {"aaaaaaaWWbbb", true, {"aaaaaaaW", "Wbbb"}},
+    };
+    for (const Case& k : cases) {
+        TableField f(1080, 4000);
+        if (k.kerning) f.field.charFormat().styleFlags |= ECharFormat::kKerning;
+        f.field.setFlag(RichEdit::kPassword, true);
+        f.field.setFlag(RichEdit::kWordWrap, true);
+        f.field.setText(k.text, false);
+        EXPECT_EQ(lineTexts(f.field), k.lines) << k.text << " " << k.kerning;
     }
 }
 
