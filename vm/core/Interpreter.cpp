@@ -275,12 +275,14 @@ struct Activation : ActivationMethod {
             for (int32_t k = copied + 1; k <= paramCount; ++k) words[k] = described->defaultValue(k);
         }
         for (int32_t i = paramCount + 1; i < localCount; ++i) words[i] = kUndefinedAtom;
-        // The Number boxes after the operand stack start cleared: they are scanned conservatively like
-        // the rest of the frame, and words an earlier frame left there would keep its objects alive.
+        // The Number boxes after the operand stack start out holding undefined, a word that references
+        // nothing: they are scanned conservatively like the rest of the frame, and words an earlier
+        // frame left there would keep its objects alive. (They are few, one per stack slot and
+        // register: a word that is not all zero bytes keeps the compiler from making the stores a call
+        // of memset, which cost a short call more than the stores.)
         const int32_t plainWords = localCount + described->scopeRange() + described->maxStack();
-        if (const int32_t boxWords = described->frameSize() - plainWords; boxWords > 0) [[unlikely]] {
-            std::memset(words + plainWords, 0, sizeof(Atom) * static_cast<std::size_t>(boxWords));
-        }
+        const int32_t frameSize = described->frameSize();
+        for (int32_t k = plainWords; k < frameSize; ++k) words[k] = kUndefinedAtom;
         if ((method->flags() & (MethodInfo::kNeedRest | MethodInfo::kNeedArguments)) != 0) [[unlikely]] {
             words[paramCount + 1] = objectAtom(method->hasFlag(MethodInfo::kNeedRest) ? env->makeRestArray(argv, argc)
                                                                                         : env->makeArgumentsObject(argv, argc));
