@@ -409,7 +409,8 @@ package vpp_vodi.space {
 
     // The walk of `walkTree` over a tree's snapshot: a node whose box meets the query's box leads to
     // the next position (its second child, or after a leaf the node the stack would give), any other
-    // node and a subtree handed over whole to the node after its subtree.
+    // node and a subtree handed over whole to the node after its subtree. The four compares that
+    // reject a node are joined into one branch, as the outcome varies from node to node.
     private function walkSnapshot(tree:VPP_TreeSnapshot):void {
       var bounds:VPP_AABB = region.box;
       var minx:Number = bounds.minx;
@@ -419,7 +420,7 @@ package vpp_vodi.space {
       var whole:Boolean = region.kind == VPP_RegionQuery.BOX;
       var cur:VPP_LaidOutNode = tree.first;
       while (cur != null) {
-        if (cur.miny > maxy || miny > cur.maxy || cur.minx > maxx || minx > cur.maxx) {
+        if ((int(cur.miny > maxy) | int(miny > cur.maxy) | int(cur.minx > maxx) | int(minx > cur.maxx)) != 0) {
           cur = cur.skip;
         } else if (whole && cur.minx >= minx && cur.miny >= miny && cur.maxx <= maxx && cur.maxy <= maxy) {
           handOverLaidOut(cur, bounds);
@@ -617,10 +618,15 @@ package vpp_vodi.space {
       var best:Number = maxdist;
       // The far end of the ray's reach up to the best hit so far, and a margin far beyond the rounding
       // of any entry distance: a record whose box lies outside the reach's box widened by the margin
-      // is entered at no distance before the best hit, and is passed over before the ray's tests.
+      // (`lowx` to `highx`, `lowy` to `highy`, kept until the best hit changes) is entered at no
+      // distance before the best hit, and is passed over before the ray's tests in one branch.
       var reachx:Number = ox + best * dx;
       var reachy:Number = oy + best * dy;
       var margin:Number = 1e-9 * ((ox < 0 ? -ox : ox) + (oy < 0 ? -oy : oy) + best + 1);
+      var lowx:Number = (ox < reachx ? ox : reachx) - margin;
+      var highx:Number = (ox > reachx ? ox : reachx) + margin;
+      var lowy:Number = (oy < reachy ? oy : reachy) - margin;
+      var highy:Number = (oy > reachy ? oy : reachy) + margin;
       var result:RayResult = null;
       var chain:VPP_LaidOutNode = null;
       var near:VPP_LaidOutNode = null;
@@ -635,8 +641,7 @@ package vpp_vodi.space {
           var miny:Number = node.miny;
           var maxx:Number = node.maxx;
           var maxy:Number = node.maxy;
-          if (maxx < (ox < reachx ? ox : reachx) - margin || minx > (ox > reachx ? ox : reachx) + margin ||
-              maxy < (oy < reachy ? oy : reachy) - margin || miny > (oy > reachy ? oy : reachy) + margin) continue;
+          if ((int(maxx < lowx) | int(minx > highx) | int(maxy < lowy) | int(miny > highy)) != 0) continue;
           var cx:Number = (minx + maxx) * 0.5;
           var cy:Number = (miny + maxy) * 0.5;
           var hx:Number = (maxx - minx) * 0.5;
@@ -717,6 +722,10 @@ package vpp_vodi.space {
           reachx = ox + best * dx;
           reachy = oy + best * dy;
           margin = 1e-9 * ((ox < 0 ? -ox : ox) + (oy < 0 ? -oy : oy) + best + 1);
+          lowx = (ox < reachx ? ox : reachx) - margin;
+          highx = (ox > reachx ? ox : reachx) + margin;
+          lowy = (oy < reachy ? oy : reachy) - margin;
+          highy = (oy > reachy ? oy : reachy) + margin;
         }
       }
       while (chain != null) {
