@@ -11,6 +11,7 @@ const PACKAGE_SCALE = 0.75;
 const PACKAGE_LOW = 1;
 const PACKAGE_HIGH = 4;
 const PACKAGE_MASK = PACKAGE_LOW | PACKAGE_HIGH;
+let packageCount = 0;
 
 class Vec3 {
   constructor(x, y, z) { this.x = x; this.y = y; this.z = z; }
@@ -20,6 +21,22 @@ class Vec3 {
 
 class Segment {
   constructor(start, end) { this.start = start; this.end = end; }
+}
+
+class Ball {
+  constructor(center, radius) { this.center = center; this.radius = radius; }
+  intersect(origin, direction) {
+    const offset = origin.minus(this.center);
+    const b = offset.dot(direction);
+    const c = offset.dot(offset) - this.radius * this.radius;
+    const discriminant = b * b - c;
+    if (discriminant < 0) return -1;
+    const root = Math.sqrt(discriminant);
+    let t = -b - root;
+    if (t > 1e-4) return t;
+    t = -b + root;
+    return t > 1e-4 ? t : -1;
+  }
 }
 
 class Holder {
@@ -440,6 +457,21 @@ class Kernels {
     }
     return sum;
   }
+  ballIntersect() {
+    const ball = new Ball(new Vec3(0, 0, 3), 1);
+    const origin = new Vec3(0, 0, 0);
+    const hitting = new Vec3(0, 0, 1);
+    const missing = new Vec3(0.8, 0.6, 0);
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) sum += ball.intersect(origin, (i & 1) == 0 ? hitting : missing);
+    return sum;
+  }
+  countPackage() { ++packageCount; }
+  packageVarCount() {
+    packageCount = 0;
+    for (let i = 0; i < rounds; i++) this.countPackage();
+    return packageCount;
+  }
   smallFramedCalls() {
     const desk = new Desk();
     let sum = 0;
@@ -582,6 +614,7 @@ for (const name of ["vectorNumberSum", "nodeMoves", "returnedTemporary", "packag
                     "overriddenCalls", "newTypedVector", "vectorShift", "triangleIndex", "newSegment",
                     "inheritedCall", "queueMove", "engineSetTo", "engineTransform",
                     "overriddenJobCalls", "newDerived", "lengthBoundLoop", "heldTemporary",
-                    "intComparatorSort", "smallFramedCalls"]) {
+                    "intComparatorSort", "smallFramedCalls", "packageVarCount",
+                    "ballIntersect"]) {
   time(name, () => kernels[name]());
 }

@@ -23,8 +23,9 @@
 // methods of the engine's own script classes called from the program's block: a small one that only
 // stores its receiver's fields (Point.setTo) and one that reads two points' and stores a third's
 // (Matrix.transformPointToOutput), as the 2D framework calls them for every corner of every sprite;
-// sorts of a Vector.<int> by a comparison function of two ints; and small methods that call another
-// small method on a field that may be null (a scheduler's).
+// sorts of a Vector.<int> by a comparison function of two ints; small methods that call another
+// small method on a field that may be null (a scheduler's); a package variable counted by a small
+// method called in a loop (as an event listener counts); and a ray tested against a sphere.
 // Each kernel runs ROUNDS iterations
 // (the count read into a local first); it is called once to warm up, then timed over a second
 // call, which prints its name, the nanoseconds per iteration (loop included: the `loop` kernel is
@@ -36,6 +37,8 @@ package {
   public const PACKAGE_LOW:int = 1;
   public const PACKAGE_HIGH:int = 4;
   public const PACKAGE_MASK:int = PACKAGE_LOW | PACKAGE_HIGH;
+  // Counted by a small method of the kernels, as an event listener counts its events.
+  public var packageCount:int = 0;
 
   // A package-level function reading its package's constants, the loop's bound among them.
   public function packageFunctionConst():Number {
@@ -73,6 +76,29 @@ class Segment {
   public function Segment(start:Vec3, end:Vec3) {
     this.start = start;
     this.end = end;
+  }
+}
+
+// A sphere a ray is tested against, as a ray tracer tests its spheres: the test holds the offset
+// it makes, reads a class and Math through the block's definitions, and takes a square root.
+class Ball {
+  public var center:Vec3;
+  public var radius:Number;
+  public function Ball(center:Vec3, radius:Number) {
+    this.center = center;
+    this.radius = radius;
+  }
+  public function intersect(origin:Vec3, direction:Vec3):Number {
+    var offset:Vec3 = origin.minus(center);
+    var b:Number = offset.dot(direction);
+    var c:Number = offset.dot(offset) - radius * radius;
+    var discriminant:Number = b * b - c;
+    if (discriminant < 0) return -1;
+    var root:Number = Math.sqrt(discriminant);
+    var t:Number = -b - root;
+    if (t > 1e-4) return t;
+    t = -b + root;
+    return t > 1e-4 ? t : -1;
   }
 }
 
@@ -809,6 +835,26 @@ class Kernels {
     return sum + desk.count;
   }
 
+  public function ballIntersect():Number {
+    var rounds:int = ROUNDS;
+    var ball:Ball = new Ball(new Vec3(0, 0, 3), 1);
+    var origin:Vec3 = new Vec3(0, 0, 0);
+    var hitting:Vec3 = new Vec3(0, 0, 1);
+    var missing:Vec3 = new Vec3(0.8, 0.6, 0);
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) sum += ball.intersect(origin, (i & 1) == 0 ? hitting : missing);
+    return sum;
+  }
+
+  private function countPackage():void { ++packageCount; }
+
+  public function packageVarCount():Number {
+    var rounds:int = ROUNDS;
+    packageCount = 0;
+    for (var i:int = 0; i < rounds; i++) countPackage();
+    return packageCount;
+  }
+
   public function wideRemainder():Number {
     var rounds:int = ROUNDS;
     var seed:int = 42;
@@ -886,3 +932,5 @@ time("lengthBoundLoop", kernels.lengthBoundLoop);
 time("heldTemporary", kernels.heldTemporary);
 time("intComparatorSort", kernels.intComparatorSort);
 time("smallFramedCalls", kernels.smallFramedCalls);
+time("packageVarCount", kernels.packageVarCount);
+time("ballIntersect", kernels.ballIntersect);

@@ -259,9 +259,13 @@ inline void shareOwnText(Atom value) {
 
 // The dispatch table of a receiver the verifier proved an object. The tag is known, so the pointer
 // is the atom less the tag, which folds into the load's displacement where a mask would take an
-// instruction of its own.
+// instruction of its own. Optimised code tests nothing (the test would cost a mask, a compare and a
+// branch at every call through a dispatch slot); test programs' generated code, built unoptimised,
+// still asserts the proof.
 [[nodiscard]] inline const vexcore::DispatchTable* objectTable(Atom receiver) {
+#ifndef __OPTIMIZE__
     assert(vexcore::isObjectAtom(receiver) && "the verifier proved the receiver an object");
+#endif
     const uintptr_t pointer = static_cast<uintptr_t>(receiver - vexcore::kObjectTag);
     return reinterpret_cast<const vexcore::ScriptObject*>(pointer)->vtable();
 }

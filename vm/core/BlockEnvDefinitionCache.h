@@ -29,8 +29,10 @@ public:
     [[nodiscard]] uint32_t count() const { return entryCount(); }
     // Null while the slot is unresolved or no longer valid (index below count). A global object given
     // up after its initialiser threw changes the generation, so a filled slot is always current.
-    [[nodiscard]] ScriptObject* get(uint32_t index) {
-        if (filledUnder_ != *generation_) dropAll();
+    // Always inline: compiled code reads package variables and classes through it on every access,
+    // and the C++ compiler's judgement leaves it out of line in large generated bodies.
+    [[nodiscard, gnu::always_inline]] ScriptObject* get(uint32_t index) {
+        if (filledUnder_ != *generation_) [[unlikely]] dropAll();
         return entries()[index];
     }
     void set(uint32_t index, ScriptObject* definition);
@@ -39,7 +41,7 @@ private:
     friend BlockEnvCacheEntries;
     BlockEnvDefinitionCache(uint32_t count, const uint64_t* generation)
         : BlockEnvCacheEntries(count), generation_(generation), filledUnder_(*generation) {}
-    void dropAll();
+    [[gnu::noinline, gnu::cold]] void dropAll();
 
     const uint64_t* generation_;
     uint64_t filledUnder_;
