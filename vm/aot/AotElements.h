@@ -87,10 +87,11 @@ template <typename Index>
     }
 }
 
+// The element accesses below the length are inlined into every caller; the others call out to the
+// vector's rules (vectorGetOutside, vectorSetOutside), kept out of line so that the in-place access
+// stays small enough for the C++ compiler to inline where it is used, as in a sort's inner loop.
 template <typename Vector, typename Index>
-[[nodiscard]] inline typename Vector::Entry vectorGet(MethodState& st, vexcore::ScriptObject* object, Index index) {
-    const auto& list = static_cast<const Vector*>(object)->list();
-    if (isInRange(index, list.length())) [[likely]] return list.get(static_cast<uint32_t>(index));
+[[gnu::noinline, gnu::cold]] typename Vector::Entry vectorGetOutside(MethodState& st, vexcore::ScriptObject* object, Index index) {
     constexpr bool kSigned = std::is_signed_v<Index>;
     if constexpr (std::is_same_v<Vector, vexcore::IntVectorObject>) {
         return kSigned ? vexcore::aotIntVectorGetInt(st.frame, static_cast<int32_t>(index), object)
@@ -105,12 +106,15 @@ template <typename Vector, typename Index>
 }
 
 template <typename Vector, typename Index>
-inline void vectorSet(MethodState& st, vexcore::ScriptObject* object, Index index, typename Vector::Entry value) {
-    auto* vector = static_cast<Vector*>(object);
-    if (isInRange(index, vector->list().length())) [[likely]] {
-        vector->setNumericEntry(static_cast<uint32_t>(index), value);
-        return;
-    }
+[[nodiscard, gnu::always_inline]] inline typename Vector::Entry vectorGet(MethodState& st, vexcore::ScriptObject* object, Index index) {
+    const auto& list = static_cast<const Vector*>(object)->list();
+    if (isInRange(index, list.length())) [[likely]] return list.get(static_cast<uint32_t>(index));
+    return vectorGetOutside<Vector>(st, object, index);
+}
+
+template <typename Vector, typename Index>
+[[gnu::noinline, gnu::cold]] void vectorSetOutside(MethodState& st, vexcore::ScriptObject* object, Index index,
+                                                   typename Vector::Entry value) {
     constexpr bool kSigned = std::is_signed_v<Index>;
     if constexpr (std::is_same_v<Vector, vexcore::IntVectorObject>) {
         kSigned ? vexcore::aotIntVectorSetInt(st.frame, static_cast<int32_t>(index), object, value)
@@ -122,6 +126,17 @@ inline void vectorSet(MethodState& st, vexcore::ScriptObject* object, Index inde
         kSigned ? vexcore::aotDoubleVectorSetInt(st.frame, static_cast<int32_t>(index), object, value)
                 : vexcore::aotDoubleVectorSetUint(st.frame, static_cast<uint32_t>(index), object, value);
     }
+}
+
+template <typename Vector, typename Index>
+[[gnu::always_inline]] inline void vectorSet(MethodState& st, vexcore::ScriptObject* object, Index index,
+                                             typename Vector::Entry value) {
+    auto* vector = static_cast<Vector*>(object);
+    if (isInRange(index, vector->list().length())) [[likely]] {
+        vector->setNumericEntry(static_cast<uint32_t>(index), value);
+        return;
+    }
+    vectorSetOutside<Vector>(st, object, index, value);
 }
 
 // The entry a Number index names in place: a whole number below the length (-0 names entry 0); the

@@ -18,9 +18,11 @@ package vpp_vodi.dynamics {
   public class VPP_ContactSolver {
     public function VPP_ContactSolver() {}
 
-    // ---- Over a space's list of arbiters ----
-    // Each arbiter of the list that takes part (active and accepted), in list order: here, so that
-    // the call for each arbiter is one of this class's own.
+    // ---- Over a space's arbiters ----
+    // Each arbiter that takes part (active and accepted): the warm start walks a space's list; the
+    // iterations walk the order gathered from the lists once for all of them, so that an iteration
+    // reads the arbiters one after the other from a vector instead of chasing list nodes (and their
+    // flags) ten times a step. The calls for each arbiter are this class's own.
 
     public static function warmList(list:VNPList_VPP_ColArbiter):void {
       for (var node:VNPNode_VPP_ColArbiter = list.head; node != null; node = node.next) {
@@ -29,20 +31,26 @@ package vpp_vodi.dynamics {
       }
     }
 
-    public static function iterateVelList(list:VNPList_VPP_ColArbiter):void {
+    // The list's arbiters that take part, in list order, into order from position n on; answers the
+    // position after them.
+    public static function gather(list:VNPList_VPP_ColArbiter, order:Vector.<VPP_ColArbiter>, n:int):int {
       for (var node:VNPNode_VPP_ColArbiter = list.head; node != null; node = node.next) {
         var arb:VPP_ColArbiter = node.elt;
-        if (arb.active && (arb.immState & VPP_Flags.id_ImmState_ACCEPT) != 0) applyImpulseVel(arb);
+        if (arb.active && (arb.immState & VPP_Flags.id_ImmState_ACCEPT) != 0) order[n++] = arb;
       }
+      return n;
+    }
+
+    public static function iterateVel(order:Vector.<VPP_ColArbiter>, count:int):void {
+      for (var i:int = 0; i < count; i++) applyImpulseVel(order[i]);
     }
 
     // The slop is read once for the walk: a step changes no tuning constant.
-    public static function iteratePosList(list:VNPList_VPP_ColArbiter):void {
+    public static function iteratePos(order:Vector.<VPP_ColArbiter>, count:int):void {
       var slop:Number = Config.collisionSlop;
-      for (var node:VNPNode_VPP_ColArbiter = list.head; node != null; node = node.next) {
-        var arb:VPP_ColArbiter = node.elt;
-        if (arb.active && (arb.immState & VPP_Flags.id_ImmState_ACCEPT) != 0 &&
-            (arb.ptype == VPP_ColArbiter.CIRCLE ? circlePos(arb, slop) : facePos(arb, slop))) {
+      for (var i:int = 0; i < count; i++) {
+        var arb:VPP_ColArbiter = order[i];
+        if (arb.ptype == VPP_ColArbiter.CIRCLE ? circlePos(arb, slop) : facePos(arb, slop)) {
           var b1:VPP_Body = arb.b1;
           var b2:VPP_Body = arb.b2;
           var nx:Number = arb.pushx;

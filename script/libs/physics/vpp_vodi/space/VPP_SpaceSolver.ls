@@ -211,9 +211,23 @@ package vpp_vodi.space {
       for (var c:VNPNode_VPP_Constraint = space.live_constraints.head; c != null; c = c.next) c.elt.warmStart();
     }
 
+    // The collision arbiters that take part in the iterations, in the order they are solved: those
+    // between dynamic bodies, then those with a static or kinematic body. Gathered at the start of a
+    // phase's iterations and again after a constraint broke (taking it out of the space may wake
+    // bodies and so change the lists); emptied after the phase, so that no arbiter outlives its
+    // space here. Kept between steps so that a steady step makes nothing.
+    private static const solveOrder:Vector.<VPP_ColArbiter> = new Vector.<VPP_ColArbiter>();
+
+    // The order's length.
+    private static function gatherOrder(space:VPP_Space):int {
+      var n:int = VPP_ContactSolver.gather(space.c_arbiters_false, solveOrder, 0);
+      return VPP_ContactSolver.gather(space.c_arbiters_true, solveOrder, n);
+    }
+
     // Each iteration: the fluid drags, the live constraints (a broken one leaves them), the contacts
     // between dynamic bodies, then those with a static or kinematic body.
     public static function iterateVel(space:VPP_Space, times:int):void {
+      var count:int = -1;
       for (var i:int = 0; i < times; i++) {
         for (var f:VNPNode_VPP_FluidArbiter = space.f_arbiters.head; f != null; f = f.next) {
           var fa:VPP_FluidArbiter = f.elt;
@@ -230,10 +244,12 @@ package vpp_vodi.space {
           }
           node = space.live_constraints.erase(pre);
           space.breakConstraint(con);
+          count = -1;
         }
-        VPP_ContactSolver.iterateVelList(space.c_arbiters_false);
-        VPP_ContactSolver.iterateVelList(space.c_arbiters_true);
+        if (count < 0) count = gatherOrder(space);
+        VPP_ContactSolver.iterateVel(solveOrder, count);
       }
+      solveOrder.length = 0;
     }
 
     // ---- Positions ----
@@ -333,6 +349,7 @@ package vpp_vodi.space {
     // Each iteration: the stiff constraints' position errors (a broken one leaves them), then the
     // overlaps of the contacts between dynamic bodies, then those with a static or kinematic body.
     public static function iteratePos(space:VPP_Space, times:int):void {
+      var count:int = -1;
       for (var i:int = 0; i < times; i++) {
         var pre:VNPNode_VPP_Constraint = null;
         var node:VNPNode_VPP_Constraint = space.live_constraints.head;
@@ -345,10 +362,12 @@ package vpp_vodi.space {
           }
           node = space.live_constraints.erase(pre);
           space.breakConstraint(con);
+          count = -1;
         }
-        VPP_ContactSolver.iteratePosList(space.c_arbiters_false);
-        VPP_ContactSolver.iteratePosList(space.c_arbiters_true);
+        if (count < 0) count = gatherOrder(space);
+        VPP_ContactSolver.iteratePos(solveOrder, count);
       }
+      solveOrder.length = 0;
     }
   }
 }
