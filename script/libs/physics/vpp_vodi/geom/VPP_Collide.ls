@@ -108,16 +108,18 @@ package vpp_vodi.geom {
         }
       }
       // The incident edge's ends pulled in to the reference edge's span when beyond it.
-      var p0:VPP_Vec2 = incident.gp0;
-      var p1v:VPP_Vec2 = incident.gp1;
-      var dx:Number = p1v.x - p0.x;
-      var dy:Number = p1v.y - p0.y;
-      var t0:Number = p0.x * r.gnormy - p0.y * r.gnormx;
-      var t1:Number = p1v.x * r.gnormy - p1v.y * r.gnormx;
+      var p0x:Number = incident.gx0;
+      var p0y:Number = incident.gy0;
+      var p1x:Number = incident.gx1;
+      var p1y:Number = incident.gy1;
+      var dx:Number = p1x - p0x;
+      var dy:Number = p1y - p0y;
+      var t0:Number = p0x * r.gnormy - p0y * r.gnormx;
+      var t1:Number = p1x * r.gnormy - p1y * r.gnormx;
       var inv:Number = 1 / (t1 - t0);
       var a:Number = (-r.tp1 - t0) * inv;
-      var c1x:Number = p0.x;
-      var c1y:Number = p0.y;
+      var c1x:Number = p0x;
+      var c1y:Number = p0y;
       // The tolerance read once: each read of another class's static finds the class by name.
       var epsilon:Number = Config.epsilon;
       if (a > epsilon) {
@@ -125,8 +127,8 @@ package vpp_vodi.geom {
         c1y += dy * a;
       }
       var b:Number = (-r.tp0 - t1) * inv;
-      var c2x:Number = p1v.x;
-      var c2y:Number = p1v.y;
+      var c2x:Number = p1x;
+      var c2y:Number = p1y;
       if (b < -epsilon) {
         c2x += dx * b;
         c2y += dy * b;
@@ -198,11 +200,9 @@ package vpp_vodi.geom {
       var nx:Number = face.gnormx;
       var ny:Number = face.gnormy;
       var tc:Number = cy * nx - cx * ny;
-      var first:VPP_Vec2 = face.gp0;
-      var second:VPP_Vec2 = face.gp1;
-      if (tc <= first.y * nx - first.x * ny) {
+      if (tc <= face.gy0 * nx - face.gx0 * ny) {
         faceSide = -1;
-      } else if (tc >= second.y * nx - second.x * ny) {
+      } else if (tc >= face.gy1 * nx - face.gx1 * ny) {
         faceSide = 1;
       } else {
         faceSide = 0;
@@ -218,21 +218,22 @@ package vpp_vodi.geom {
       if (deepest == null) return false;
       var max:Number = faceSep;
       var side:int = faceSide;
-      var vertex:VPP_Vec2 = side < 0 ? deepest.gp0 : side > 0 ? deepest.gp1 : null;
       var c:VPP_Contact = null;
       var inner:VPP_IContact = null;
-      if (vertex != null) {
+      if (side != 0) {
+        var wx:Number = side < 0 ? deepest.gx0 : deepest.gx1;
+        var wy:Number = side < 0 ? deepest.gy0 : deepest.gy1;
         // The cast tests the body's class, so only the vertex contact, which needs the frame, makes it.
         var pb:VPP_Body = p.body as VPP_Body;
-        var dx:Number = vertex.x - cx;
-        var dy:Number = vertex.y - cy;
+        var dx:Number = wx - cx;
+        var dy:Number = wy - cy;
         var q:Number = dx * dx + dy * dy;
         if (q > radius * radius) return false;
         c = pointContact(arb, cx, cy, dx, dy, q, radius, radius, rev);
         arb.__ref_edge1 = deepest;
         arb.__ref_vertex = side;
-        var vx:Number = localX(pb, vertex.x, vertex.y);
-        var vy:Number = localY(pb, vertex.x, vertex.y);
+        var vx:Number = localX(pb, wx, wy);
+        var vy:Number = localY(pb, wx, wy);
         inner = c.inner;
         if (rev) {
           inner.lr1x = vx;

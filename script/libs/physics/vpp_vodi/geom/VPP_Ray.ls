@@ -207,20 +207,22 @@ package vpp_vodi.geom {
       if (inner && t > 0 && t <= maxdist) insertHit(list, hitResult(circleNormal(c, t, true), c.outer));
     }
 
-    // The crossing of the ray with one polygon edge from u to v, when the edge is not parallel to it:
+    // The crossing of the ray with the polygon edge e, when the edge is not parallel to it:
     // `edgeT` the distance along the ray and `edgeCounts` whether the crossing lies on the edge, its
     // ends widened by `epsilon` (`Config.epsilon`, which the caller reads once for all its edges, so
     // that this body stays small enough to be inlined into the edge loops).
     private var edgeT:Number = 0;
     private var edgeCounts:Boolean = false;
 
-    private function edgeCrossing(u:VPP_Vec2, v:VPP_Vec2, epsilon:Number):Boolean {
-      var sx:Number = v.x - u.x;
-      var sy:Number = v.y - u.y;
+    private function edgeCrossing(e:VPP_Edge, epsilon:Number):Boolean {
+      var ux:Number = e.gx0;
+      var uy:Number = e.gy0;
+      var sx:Number = e.gx1 - ux;
+      var sy:Number = e.gy1 - uy;
       var den:Number = dirx * sy - diry * sx;
       if (den * den <= epsilon) return false;
-      var wx:Number = u.x - originx;
-      var wy:Number = u.y - originy;
+      var wx:Number = ux - originx;
+      var wy:Number = uy - originy;
       edgeT = (sy * wx - sx * wy) / den;
       var along:Number = (diry * wx - dirx * wy) / den;
       edgeCounts = along > -epsilon && along < 1 + epsilon;
@@ -244,15 +246,15 @@ package vpp_vodi.geom {
     }
 
     // The distance of the nearest edge crossing closer than `mint` (the first edge of equal distance
-    // wins), -1 for none, its normal in `hitnx`, `hitny`. Each edge's ends are its own world vertices,
-    // so that the loop walks the edge list alone.
+    // wins), -1 for none, its normal in `hitnx`, `hitny`. Each edge's ends are read from the edge
+    // record, so that the loop walks the edge list alone.
     public function polyCast(p:VPP_Polygon, inner:Boolean, mint:Number):Number {
       var best:Number = mint;
       var hit:VPP_Edge = null;
       var epsilon:Number = Config.epsilon;
       for (var node:VNPNode_VPP_Edge = p.edges.head; node != null; node = node.next) {
         var e:VPP_Edge = node.elt;
-        if (faces(e, inner) && edgeCrossing(e.gp0, e.gp1, epsilon) && edgeCounts && edgeT > 0 && edgeT < best && edgeT <= maxdist) {
+        if (faces(e, inner) && edgeCrossing(e, epsilon) && edgeCounts && edgeT > 0 && edgeT < best && edgeT <= maxdist) {
           best = edgeT;
           hit = e;
         }
@@ -276,7 +278,7 @@ package vpp_vodi.geom {
       var epsilon:Number = Config.epsilon;
       for (var node:VNPNode_VPP_Edge = p.edges.head; node != null; node = node.next) {
         var e:VPP_Edge = node.elt;
-        if (faces(e, inner) && edgeCrossing(e.gp0, e.gp1, epsilon) && edgeT > 0 && edgeT <= maxdist && (edgeT < tmin || edgeT > tmax) &&
+        if (faces(e, inner) && edgeCrossing(e, epsilon) && edgeT > 0 && edgeT <= maxdist && (edgeT < tmin || edgeT > tmax) &&
             edgeCounts) {
           if (edgeT < tmin) {
             tmin = edgeT;

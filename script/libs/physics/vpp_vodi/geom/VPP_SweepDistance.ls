@@ -124,13 +124,14 @@ package vpp_vodi.geom {
       var nx:Number = face.gnormx;
       var ny:Number = face.gnormy;
       var tc:Number = cy * nx - cx * ny;
-      var v:VPP_Vec2 = null;
-      if (tc <= face.gp0.y * nx - face.gp0.x * ny) {
-        v = face.gp0;
-      } else if (tc >= face.gp1.y * nx - face.gp1.x * ny) {
-        v = face.gp1;
+      // The end vertex beyond which the centre lies: -1 the first, 1 the second, 0 neither.
+      var side:int = 0;
+      if (tc <= face.gy0 * nx - face.gx0 * ny) {
+        side = -1;
+      } else if (tc >= face.gy1 * nx - face.gx1 * ny) {
+        side = 1;
       }
-      if (v == null) {
+      if (side == 0) {
         wc.x = cx - nx * r;
         wc.y = cy - ny * r;
         wp.x = wc.x - nx * best;
@@ -139,8 +140,10 @@ package vpp_vodi.geom {
         axis.y = ny;
         return best;
       }
-      var dx:Number = cx - v.x;
-      var dy:Number = cy - v.y;
+      var vx:Number = side < 0 ? face.gx0 : face.gx1;
+      var vy:Number = side < 0 ? face.gy0 : face.gy1;
+      var dx:Number = cx - vx;
+      var dy:Number = cy - vy;
       var len:Number = fastLength(dx, dy);
       var sep:Number = len - r;
       if (sep < upperBound) {
@@ -151,8 +154,8 @@ package vpp_vodi.geom {
           mx = dx * k;
           my = dy * k;
         }
-        wp.x = v.x;
-        wp.y = v.y;
+        wp.x = vx;
+        wp.y = vy;
         wc.x = cx - mx * r;
         wc.y = cy - my * r;
         axis.x = mx;
@@ -239,15 +242,17 @@ package vpp_vodi.geom {
       axis.x = first ? nx : -nx;
       axis.y = first ? ny : -ny;
       if (best >= 0) return edgesDistance(r.gp0, r.gp1, incident.gp0, incident.gp1, wr, wi, w1, w2, axis);
-      var i0:VPP_Vec2 = incident.gp0;
-      var i1:VPP_Vec2 = incident.gp1;
-      var ti0:Number = i0.y * nx - i0.x * ny;
-      var ti1:Number = i1.y * nx - i1.x * ny;
+      var i0x:Number = incident.gx0;
+      var i0y:Number = incident.gy0;
+      var i1x:Number = incident.gx1;
+      var i1y:Number = incident.gy1;
+      var ti0:Number = i0y * nx - i0x * ny;
+      var ti1:Number = i1y * nx - i1x * ny;
       var k:Number = 1 / (ti0 - ti1);
-      var ex:Number = i1.x - i0.x;
-      var ey:Number = i1.y - i0.y;
-      var a0x:Number = i0.x;
-      var a0y:Number = i0.y;
+      var ex:Number = i1x - i0x;
+      var ey:Number = i1y - i0y;
+      var a0x:Number = i0x;
+      var a0y:Number = i0y;
       var f0:Number = (ti0 - r.tp1) * k;
       // The tolerance read once: each read of another class's static finds the class by name.
       var epsilon:Number = Config.epsilon;
@@ -255,8 +260,8 @@ package vpp_vodi.geom {
         a0x += ex * f0;
         a0y += ey * f0;
       }
-      var a1x:Number = i1.x;
-      var a1y:Number = i1.y;
+      var a1x:Number = i1x;
+      var a1y:Number = i1y;
       var f1:Number = (ti1 - r.tp0) * k;
       if (f1 < -epsilon) {
         a1x += ex * f1;

@@ -65,6 +65,10 @@ package vpp_vodi.geom {
       for (var node:VNPNode_VPP_Edge = p.edges.head; node != null; node = node.next) {
         var v1:VPP_Vec2 = v0.next == null ? p.gverts.next : v0.next;
         var e:VPP_Edge = node.elt;
+        e.gx0 = v0.x;
+        e.gy0 = v0.y;
+        e.gx1 = v1.x;
+        e.gy1 = v1.y;
         e.gnormx = cos * e.lnormx - sin * e.lnormy;
         e.gnormy = e.lnormx * sin + e.lnormy * cos;
         e.gprojection = px * e.gnormx + py * e.gnormy + e.lprojection;

@@ -1,7 +1,10 @@
 // One side of a polygon: the vertices it joins, its length, outward unit normal and the signed
 // distance of its line from the origin, in the body's frame and in world space, and the positions of
-// its world ends along the side's tangent (-gnormy, gnormx). The polygon's validations fill it; the
-// collision code reads it. Records are pooled on `vpp_pool` and keep their last values there.
+// its world ends along the side's tangent (-gnormy, gnormx), and copies of the world ends'
+// coordinates, written with the rest of the world data, so that a loop over the edges reads the ends
+// from the edge record itself rather than through two more dependent loads. The polygon's validations
+// and the sweeps' placements fill it; the collision code reads it. Records are pooled on `vpp_pool` and
+// keep their last values there.
 package vpp_vodi.shape {
   import vodi.geom.Vec2;
   import vodi.shape.Edge;
@@ -25,6 +28,10 @@ package vpp_vodi.shape {
     public var gprojection:Number = 0;
     public var tp0:Number = 0;
     public var tp1:Number = 0;
+    public var gx0:Number = 0;
+    public var gy0:Number = 0;
+    public var gx1:Number = 0;
+    public var gy1:Number = 0;
     public var wrap_lnorm:Vec2 = null;
     public var wrap_gnorm:Vec2 = null;
     public var outer:Edge = null;

@@ -260,8 +260,8 @@ package vpp_vodi.shape {
       }
     }
 
-    // The local normals turned by the body, their lines' distances from the world origin and the
-    // world ends' positions along each side.
+    // The local normals turned by the body, their lines' distances from the world origin, the world
+    // ends and their positions along each side.
     public function validate_gaxi():void {
       if (zip_gaxi && body != null) {
         zip_gaxi = false;
@@ -274,6 +274,10 @@ package vpp_vodi.shape {
           var e:VPP_Edge = node.elt;
           e.gp0 = g0;
           e.gp1 = g1;
+          e.gx0 = g0.x;
+          e.gy0 = g0.y;
+          e.gx1 = g1.x;
+          e.gy1 = g1.y;
           e.gnormx = m.a * e.lnormx + m.b * e.lnormy;
           e.gnormy = m.c * e.lnormx + m.d * e.lnormy;
           e.gprojection = e.lprojection + (m.tx * e.gnormx + e.gnormy * m.ty);
