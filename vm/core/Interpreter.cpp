@@ -275,14 +275,12 @@ struct Activation : ActivationMethod {
             for (int32_t k = copied + 1; k <= paramCount; ++k) words[k] = described->defaultValue(k);
         }
         for (int32_t i = paramCount + 1; i < localCount; ++i) words[i] = kUndefinedAtom;
-        // The Number boxes after the operand stack start out holding undefined, a word that references
-        // nothing: they are scanned conservatively like the rest of the frame, and words an earlier
-        // frame left there would keep its objects alive. (They are few, one per stack slot and
-        // register: a word that is not all zero bytes keeps the compiler from making the stores a call
-        // of memset, which cost a short call more than the stores.)
+        // The Number boxes after the operand stack start cleared: they are scanned conservatively like
+        // the rest of the frame, and words an earlier frame left there would keep its objects alive.
         const int32_t plainWords = localCount + described->scopeRange() + described->maxStack();
-        const int32_t frameSize = described->frameSize();
-        for (int32_t k = plainWords; k < frameSize; ++k) words[k] = kUndefinedAtom;
+        if (const int32_t boxWords = described->frameSize() - plainWords; boxWords > 0) [[unlikely]] {
+            std::memset(words + plainWords, 0, sizeof(Atom) * static_cast<std::size_t>(boxWords));
+        }
         if ((method->flags() & (MethodInfo::kNeedRest | MethodInfo::kNeedArguments)) != 0) [[unlikely]] {
             words[paramCount + 1] = objectAtom(method->hasFlag(MethodInfo::kNeedRest) ? env->makeRestArray(argv, argc)
                                                                                         : env->makeArgumentsObject(argv, argc));
@@ -664,15 +662,6 @@ template <typename NumberBox>
     return false;
 }
 
-// The strict scope search for the complete pool name index (script-level code: through the block's
-// remembered global definitions). Out of the loop, and given the activation itself: a lambda of the
-// loop capturing its activation pointer by reference would take the pointer's address, which keeps
-// the pointer in memory rather than in a register for the whole loop.
-[[gnu::noinline]] Atom findNameStrictly(Activation& a, uint32_t index) {
-    Atom* withBase = a.withBase >= 0 ? a.scopeBase + a.withBase : nullptr;
-    return a.caches.findProperty(a.env, index, true, a.scriptLevel, a.scopeBase, a.scopeDepth, withBase, a.name);
-}
-
 // Runs from code offset start with the given stack top until the method returns.
 Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp);
 
@@ -914,22 +903,19 @@ namespace {
     // a coerce_i of a result that already is an int) are stepped over rather than dispatched; the
     // trace shows every instruction, so it runs them all.
     const bool skipNoOps = !a->verbose;
-    // (The helpers that other helpers of the loop call take the running activation as an argument
-    // and capture nothing: a helper capturing the activation pointer, captured in turn by another,
-    // would keep the pointer in memory rather than in a register for the whole loop.)
     // A backward branch polls for interrupts (content code only; the rare pending interrupt is tested
     // first, so that the common branch reads no method flags).
-    auto backwardBranch = [](Activation* running, const uint8_t* target) {
-        running->instruction = target + 1;
-        if (running->core.interruptPending() && !running->method->hasFlag(MethodInfo::kBuiltinBlock)) {
-            running->core.checkInterruptForMethod(running->env);
+    auto backwardBranch = [&](const uint8_t* target) {
+        a->instruction = target + 1;
+        if (core.interruptPending() && !a->method->hasFlag(MethodInfo::kBuiltinBlock)) {
+            core.checkInterruptForMethod(a->env);
         }
     };
     auto branchIf = [&](bool taken, int32_t offset) {
         if (!taken) return;
         p += offset;
         if (offset < 0) {
-            backwardBranch(a, p);
+            backwardBranch(p);
             if (skipNoOps && *p == static_cast<uint8_t>(Opcode::Label)) ++p;
         }
     };
@@ -948,13 +934,13 @@ namespace {
     // Numbers in boxes of the frame (see FrameNumberBoxes): the box of the stack slot a result
     // lands in, when the method keeps the result of the instruction whose operands start at operands
     // there (null otherwise), and the result itself, a new double in that box or else in a new cell.
-    auto numberBoxFor = [](const Activation* running, Atom* slot, const uint8_t* operands) -> Atom* {
-        const uint8_t* boxes = running->numberBoxes;
+    auto numberBoxFor = [&](Atom* slot, const uint8_t* operands) -> Atom* {
+        const uint8_t* boxes = a->numberBoxes;
         if (boxes == nullptr ||
-            !FrameNumberBoxes::keepsResult(boxes, static_cast<uint32_t>(operands - 1 - running->codeStart))) {
+            !FrameNumberBoxes::keepsResult(boxes, static_cast<uint32_t>(operands - 1 - a->codeStart))) {
             return nullptr;
         }
-        return slot + running->boxDistance;
+        return slot + a->boxDistance;
     };
     // A number in box, or out of the frame when box is null: then an int atom when whole, else a
     // new cell. Only number readers see a box, and they read a whole double as they read the int, so
@@ -965,7 +951,7 @@ namespace {
         return core.allocDouble(value);
     };
     auto numberResult = [&](double value, Atom* slot, const uint8_t* operands) {
-        return numberIn(value, numberBoxFor(a, slot, operands));
+        return numberIn(value, numberBoxFor(slot, operands));
     };
     // The value a method returns, out of its frame: a double in one of the frame's boxes is copied into
     // the box of the caller's slot for it when the caller keeps the call's result there (a call run
@@ -1025,11 +1011,18 @@ namespace {
     auto getNamedProperty = [&](uint32_t index, Atom object) {
         return a->caches.getProperty(a->toplevel, index, object, a->name);
     };
+    // The scope search for the complete pool name index (script-level code: through the block's
+    // remembered global definitions).
+    auto findName = [&](uint32_t index, bool strict) {
+        Atom* withBase = a->withBase >= 0 ? a->scopeBase + a->withBase : nullptr;
+        return a->caches.findProperty(a->env, index, strict, a->scriptLevel, a->scopeBase, a->scopeDepth, withBase,
+                                      a->name);
+    };
 
     // The pool name of a call, completed from the run-time parts that lie between the receiver and
     // the argc arguments; answers the receiver's slot, with the arguments moved right after it.
     auto receiverAndArguments = [&](uint32_t nameIndex, int32_t argc) {
-        (void)a->caches.nameOf(nameIndex, a->name);
+        (void)nameOf(nameIndex);
         Atom* first = sp - argc + 1;
         Atom* receiver = InterpreterOps::completeName(a->env, a->name, first - 1);
         if (receiver != first - 1) std::memmove(receiver + 1, first, sizeof(Atom) * static_cast<std::size_t>(argc));
@@ -1234,7 +1227,7 @@ namespace {
             offset = readS24(entry);
         }
         p = base + offset;
-        if (offset <= 0) backwardBranch(a, p);
+        if (offset <= 0) backwardBranch(p);
         NEXT_INSTRUCTION();
     }
 
@@ -1635,19 +1628,17 @@ namespace {
         const uint8_t* const operands = p;
         const uint32_t index = readU30(p);
         if (isCachedName(index)) {
-            // The remembered answer is asked here first, without the call of the whole search: in
-            // script-level code the remembered global definition (a package or file constant read in
-            // a loop), in a method with captured scopes (a class's method, a closure: never a search
-            // that goes straight to the domain's definitions) the remembered search.
+            // In a method with captured scopes (a class's method, a closure: never a search that goes
+            // straight to the domain's definitions), the remembered search is asked here first,
+            // without the call of the whole search.
             ScriptObject* remembered =
-                a->hasOuterScopes
-                    ? (a->withBase < 0 ? a->caches.rememberedScopeSearch(a->env->interpreterToplevel(), a->env, index,
-                                                                         a->scopeBase, a->scopeDepth, false)
-                                       : nullptr)
-                    : a->caches.rememberedGlobal(index, a->scriptLevel, a->scopeDepth, a->withBase >= 0);
-            const Atom object = remembered != nullptr ? objectAtom(remembered) : findNameStrictly(*a, index);
+                a->hasOuterScopes && a->withBase < 0
+                    ? a->caches.rememberedScopeSearch(a->env->interpreterToplevel(), a->env, index, a->scopeBase,
+                                                      a->scopeDepth, false)
+                    : nullptr;
+            const Atom object = remembered != nullptr ? objectAtom(remembered) : findName(index, true);
             ++sp;
-            const auto box = [&] { return numberBoxFor(a, sp, operands); };
+            const auto box = [&] { return numberBoxFor(sp, operands); };
             if (Atom value; a->caches.readCachedSlot(index, object, value, box)) {
                 *sp = value;
                 NEXT_INSTRUCTION();
@@ -1665,7 +1656,7 @@ namespace {
     INSTRUCTION(GetProperty) {
         const uint8_t* const operands = p;
         const uint32_t index = readU30(p);
-        if (Atom value; a->caches.readCachedSlot(index, *sp, value, [&] { return numberBoxFor(a, sp, operands); })) {
+        if (Atom value; a->caches.readCachedSlot(index, *sp, value, [&] { return numberBoxFor(sp, operands); })) {
             *sp = value;
             NEXT_INSTRUCTION();
         }
@@ -1681,7 +1672,7 @@ namespace {
                 --sp;
                 ScriptObject* holder = atomObject(*sp);
                 const uint32_t element = InterpreterOps::elementIndex(key);
-                const Atom value = placedElement(core, holder, element, [&] { return numberBoxFor(a, sp, operands); });
+                const Atom value = placedElement(core, holder, element, [&] { return numberBoxFor(sp, operands); });
                 *sp = value != kNoAtom ? value : holder->getUintProperty(element);
                 NEXT_INSTRUCTION();
             }
