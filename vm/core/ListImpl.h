@@ -32,11 +32,13 @@ public:
     using Storage = typename Helper::Storage;
 
     // Storage for max(capacity, 4) entries; with initial entries, those capacity values are stored
-    // and become the list.
+    // and become the list. The first storage is stored plainly: a header is made by its owner's
+    // constructor, and an owner under construction is white, or black only because a mark slice found
+    // it on the thread stack, which the final mark rescans (the rule of GCMember's initialisation).
     ListImpl(pelgc::GC* gc, uint32_t capacity, const Entry* initial = nullptr) : gcField_(gc) {
         if (initial != nullptr) ListLimits::checkLength(capacity);
         Storage* storage = Helper::allocate(gc, ListLimits::atLeastMinimum(capacity));
-        Helper::publish(&storage_, storage);
+        storage_ = storage;
         if (initial != nullptr) {
             Entry* entries = Helper::entriesOf(storage);
             for (uint32_t i = 0; i < capacity; ++i) Helper::storeInit(gc, storage, &entries[i], initial[i]);

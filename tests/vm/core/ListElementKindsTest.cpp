@@ -21,8 +21,8 @@ using ListElementKindsTest = testing::ListTest;
 
 TEST_F(ListElementKindsTest, CollectedPointersAreStoredThroughTheBarrierWithTheStorageAsContainer) {
     GCList<void, CountingHeap> list(gc(), 0);
-    ASSERT_EQ(CountingHeap::publishedInto.size(), 1u);
-    EXPECT_EQ(CountingHeap::publishedInto[0], static_cast<const void*>(&list)) << "the storage is published into the header";
+    // The constructor's storage is stored plainly: the header's owner is under construction.
+    EXPECT_TRUE(CountingHeap::publishedInto.empty());
     void* a = block();
     void* b = block();
     list.add(a);
@@ -33,9 +33,10 @@ TEST_F(ListElementKindsTest, CollectedPointersAreStoredThroughTheBarrierWithTheS
     EXPECT_EQ(CountingHeap::barrieredStores[3].slot, &list.storage()->entries()[2]);
     // Moving the entries up for the insert is one move for the whole block.
     EXPECT_EQ(CountingHeap::moves, 1);
-    // Growth publishes the new block into the header again.
+    // Growth publishes the new block into the header through the barrier.
     for (int i = 0; i < 3; ++i) list.add(a);
-    EXPECT_EQ(CountingHeap::publishedInto.size(), 2u);
+    ASSERT_EQ(CountingHeap::publishedInto.size(), 1u);
+    EXPECT_EQ(CountingHeap::publishedInto[0], static_cast<const void*>(&list)) << "the storage is published into the header";
 }
 
 TEST_F(ListElementKindsTest, CountedPointersAreCountedOncePerEntryAndReleasedWhenDropped) {
