@@ -203,6 +203,9 @@ int featurePassAllows(void* context, fonts::ShapingBuffer& run, const uint32_t* 
 
 uint32_t applyFeaturePass(fonts::FontFace& face, fonts::FontStatus* status, uint32_t table, uint32_t scriptTag,
                           ShapingFeaturePass& pass, fonts::ShapingBuffer& run, uint32_t first, uint32_t end) {
+    // A pass left with no feature (an empty run asks for none) applies nothing: the layout tables
+    // refuse a request without features.
+    if (pass.count == 0) return end;
     fonts::LayoutFilterObject filter{&pass, featurePassAllows};
     return fonts::applyLayout(face, status, table, scriptTag, fonts::localeTag(pass.options.locale), pass.tags,
                               pass.count, run, {first, end, first, end}, &filter, pass.options.lookupCache);

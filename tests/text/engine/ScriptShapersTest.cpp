@@ -322,6 +322,37 @@ TEST(ScriptShapers, AllocationFailuresAreReported) {
     }
 }
 
+// An empty run shapes to no glyph without a failure in every shaper: with no text, a pass may be
+// left with no feature to ask the font for.
+TEST(ScriptShapers, EmptyRunsShapeToNothing) {
+    struct EmptyCase {
+        const char* font;
+        int script;
+    };
+    const EmptyCase cases[] = {{"NotoSansArabic-Regular.ttf", 1},      {"NotoSansHebrew-Regular.ttf", 26},
+                               {"NotoSansDevanagari-Regular.ttf", 14}, {"NotoSansBengali-Regular.ttf", 4},
+                               {"NotoSansKhmer-Regular.ttf", 32},      {"NotoSansThai-Regular.ttf", 60},
+                               {"NotoSerifTibetan-Regular.ttf", 61},   {"NotoSans-Regular.ttf", 35}};
+    for (const EmptyCase& c : cases) {
+        fonts::testing::TestAllocator allocator;
+        {
+            auto opened = fonts::testing::openFace(allocator, fonts::testing::readFile(kNotoFolder + c.font));
+            ASSERT_NE(opened->face, nullptr) << c.font;
+            fonts::ShapingBuffer* run = fonts::ShapingBuffer::create(allocator);
+            ASSERT_NE(run, nullptr);
+            for (uint8_t level = 0; level < 2; ++level) {
+                fonts::FontStatus status = 0;
+                EXPECT_EQ(shapeScriptRun(*opened->face, &status, nullptr, 0, level, c.script, ShapingOptions{}, *run), 0u)
+                    << c.font;
+                EXPECT_EQ(status, 0) << c.font << " level " << int{level};
+                EXPECT_EQ(run->glyphCount(), 0u) << c.font;
+            }
+            run->destroy();
+        }
+        EXPECT_EQ(allocator.live(), 0) << c.font;
+    }
+}
+
 // A font without substitution tables gets the private-use presentation forms that keep Thai marks
 // clear of tall consonants and descenders; the fixture's glyph i + 1 shows its i-th code.
 TEST(ScriptShapers, ThaiFormsWithoutSubstitutionTables) {
