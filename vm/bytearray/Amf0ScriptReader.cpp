@@ -58,7 +58,8 @@ Amf0ScriptReader::Amf0ScriptReader(Toplevel& toplevel, DataInput& source)
       source_(source),
       inPlace_(inPlaceBytes(source)),
       core_(*toplevel.core()),
-      objects_(core_.gc(), amf3::kInitialListRoom) {}
+      objects_(core_.gc(), amf3::kInitialListRoom),
+      cachedNames_(core_.gc(), kNameCacheSize) {}
 
 Amf0ScriptReader::~Amf0ScriptReader() = default;
 
@@ -141,7 +142,24 @@ String* Amf0ScriptReader::textOf(std::string_view bytes, bool intern) {
     return core_.newStringUTF8(bytes.data(), length, false);
 }
 
-String* Amf0ScriptReader::readText(uint32_t length, bool intern) { return textOf(readTextBytes(length), intern); }
+String* Amf0ScriptReader::readText(uint32_t length) { return textOf(readTextBytes(length), false); }
+
+String* Amf0ScriptReader::internName(std::string_view bytes) {
+    if (bytes.empty()) return textOf(bytes, true);
+    uint32_t hash = 2166136261u;
+    for (const char c : bytes) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+    String*& cached = nameCache_[hash & (kNameCacheSize - 1)];
+    if (cached != nullptr && cached->latin1View() == bytes) return cached;
+    String* name = textOf(bytes, true);
+    // Names that take turns in one slot would grow the list without end: past its bound, slots keep
+    // the names they hold.
+    if (name != nullptr && name->is8Bit() && name->latin1View() == bytes &&
+        cachedNames_.length() < kMaxCachedNames) {
+        cached = name;
+        cachedNames_.add(stringAtom(name));
+    }
+    return name;
+}
 
 // ---- Values --------------------------------------------------------------------------------------------
 
@@ -233,7 +251,7 @@ Atom Amf0ScriptReader::readObject(uint8_t marker) {
     switch (static_cast<Amf0Marker>(marker)) {
         case Amf0Marker::kTypedObject: {
             // The class registered under the alias, else Object.
-            String* alias = readText(nextU16(), true);
+            String* alias = internName(readTextBytes(nextU16()));
             ClassClosure* cls = ObjectEncodingClass::of(toplevel).aliases().classForAlias(core_.codeContext(), alias);
             object = (cls != nullptr ? cls : toplevel.objectClass())->constructEmpty();
             // The constructor may change the source's bytes.
@@ -259,7 +277,7 @@ Atom Amf0ScriptReader::readObject(uint8_t marker) {
     for (;;) {
         const std::string_view bytes = readTextBytes(nextU16());
         const std::optional<uint32_t> index = array != nullptr ? arrayIndexOf(bytes) : std::nullopt;
-        String* name = index ? nullptr : textOf(bytes, true);
+        String* name = index ? nullptr : internName(bytes);
         uint8_t valueMarker = 0;
         const Atom value = readAtom(&valueMarker);
         if (valueMarker == static_cast<uint8_t>(Amf0Marker::kObjectEnd)) break;

@@ -72,8 +72,10 @@ private:
     [[nodiscard]] std::string_view readTextBytes(uint32_t length);
     // The string of UTF-8 bytes; interned for names.
     [[nodiscard]] String* textOf(std::string_view bytes, bool intern);
-    // Text of length bytes (a leading byte-order mark skipped); names are interned.
-    [[nodiscard]] String* readText(uint32_t length, bool intern = false);
+    // Text of length bytes (a leading byte-order mark skipped), not interned.
+    [[nodiscard]] String* readText(uint32_t length);
+    // The interned string of a name's UTF-8 bytes, from the names already read when it is one of them.
+    [[nodiscard]] String* internName(std::string_view bytes);
     [[nodiscard]] Atom readReference();
     [[nodiscard]] Atom readStrictArray();
     [[nodiscard]] Atom readDate();
@@ -93,6 +95,14 @@ private:
     uint32_t viewLength_ = 0;
     VmCore& core_;
     AtomValueList objects_;
+    // Interned names already read, by a hash of their bytes: every object of a kind brings the same
+    // names again, and a hit spares the intern table's lookup. A name is kept only when its string's
+    // 8-bit text is its bytes themselves, so equal bytes always find the string those bytes intern to.
+    static constexpr uint32_t kNameCacheSize = 64;
+    static constexpr uint32_t kMaxCachedNames = 1024;
+    String* nameCache_[kNameCacheSize] = {};
+    // The cached names, kept reachable while the reader lives.
+    AtomValueList cachedNames_;
     // The bytes of the text being read, when the source does not hold them in place.
     std::string text_;
     uint32_t depth_ = 0;

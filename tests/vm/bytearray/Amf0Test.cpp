@@ -3,6 +3,7 @@
 // AMF0 serialiser of its own.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -171,6 +172,55 @@ TEST_F(Amf0Test, EcmaArrayNamesThatSpellIndicesAreElements) {
     for (uint8_t n = 0; n < std::size(names); ++n) {
         const Atom read = toplevel().getPublicProperty(value, core().internConstantStringLatin1(names[n]));
         EXPECT_EQ(numericAtomValue(read), std::ldexp(1.0, n + 1)) << names[n];
+    }
+}
+
+// Property names read again and again (every object of a kind repeats them), names whose UTF-8
+// decodes to 8-bit text spelling another name's bytes, and more distinct names than the reader keeps
+// at hand: each property lands under the name its own bytes spell.
+TEST_F(Amf0Test, RepeatedAndLookalikeNamesKeepTheirOwnStrings) {
+    // "\xC3\x83\xC2\xA9" decodes to the two units 0xC3 0xA9, which are the bytes of the other name,
+    // itself one unit (0xE9).
+    const std::string lookalike = "\xC3\x83\xC2\xA9";
+    const std::string accented = "\xC3\xA9";
+    constexpr uint32_t kObjects = 1500;
+    std::vector<uint8_t> input = {0x0A, 0, 0, kObjects >> 8, kObjects & 0xFF};
+    auto property = [&input](const std::string& name, double number) {
+        input.insert(input.end(), {0x00, static_cast<uint8_t>(name.size())});
+        input.insert(input.end(), name.begin(), name.end());
+        const auto bits = std::bit_cast<uint64_t>(number);
+        input.push_back(0x00);
+        for (int shift = 56; shift >= 0; shift -= 8) input.push_back(static_cast<uint8_t>(bits >> shift));
+    };
+    for (uint32_t i = 0; i < kObjects; ++i) {
+        input.push_back(0x03);
+        // The two lookalikes in either order, a name of this object alone, and one every object has.
+        if (i % 2 == 0) {
+            property(lookalike, 1);
+            property(accented, 2);
+        } else {
+            property(accented, 2);
+            property(lookalike, 1);
+        }
+        property("p" + std::to_string(i), i);
+        property("shared", -static_cast<double>(i));
+        input.insert(input.end(), {0x00, 0x00, 0x09});
+    }
+    Atom value = kNoAtom;
+    ASSERT_EQ(read(input, &value), 0);
+    ScriptObject* array = atomObject(value);
+    auto utf8Name = [this](const std::string& bytes) {
+        return core().internStringUTF8(bytes.data(), static_cast<int32_t>(bytes.size()));
+    };
+    String* const lookalikeName = utf8Name(lookalike);
+    String* const accentedName = utf8Name(accented);
+    ASSERT_NE(lookalikeName, accentedName);
+    for (uint32_t i = 0; i < kObjects; ++i) {
+        const Atom object = array->getUintProperty(i);
+        EXPECT_EQ(numericAtomValue(toplevel().getPublicProperty(object, lookalikeName)), 1) << i;
+        EXPECT_EQ(numericAtomValue(toplevel().getPublicProperty(object, accentedName)), 2) << i;
+        EXPECT_EQ(numericAtomValue(toplevel().getPublicProperty(object, utf8Name("p" + std::to_string(i)))), i);
+        EXPECT_EQ(numericAtomValue(toplevel().getPublicProperty(object, utf8Name("shared"))), -static_cast<double>(i));
     }
 }
 
