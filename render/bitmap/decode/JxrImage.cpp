@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <vector>
 
 #include "render/bitmap/ImageDecodeHost.h"
 #include "render/bitmap/SBitmapCore.h"
@@ -53,8 +54,16 @@ struct JxrRequestMessage {
     int32_t rowWords = 0;  // the pixel rows of a decode request, in words (samples: in pixels)
     int32_t rows = 0;
     uint64_t pixelMemoryBytes = 0;  // the size of the pixel memory, at least rowWords x rows words
+    // 1: the input's bytes follow the message on the channel (the only descriptor is then the pixel
+    // memory's); 0: the input comes as the first descriptor, a sealed memory file.
+    uint32_t inputInline = 0;
 };
 
+// The largest input a samples request sends inline. A memory file for each request (made, written,
+// sealed, mapped by the child and torn down) cost more than the decode of a small image: a fifth of
+// the parent's time in zud_reader_fuzz, whose images are a few kilobytes each. The child receives an
+// inline input into memory of its own, which no one else reads.
+constexpr uint32_t kJxrInlineInputBytes = 64 << 10;
 
 // Limits on the process's answers: the header is quick; a decode gets a second per million pixels on
 // top of a margin for a loaded machine.
@@ -127,6 +136,8 @@ DecodeRequestOutcome serveJxrRequest(DecodeChildSide& parent) {
     int descriptors[2] = {-1, -1};
     size_t count = 0;
     const bool received = parent.receiveWithDescriptors(&request, sizeof request, descriptors, count);
+    const bool inputInline = received && request.inputInline == 1;
+    const int pixelDescriptor = descriptors[inputInline ? 0 : 1];
     const bool wantsSamples = request.tag == kJxrSamplesTag;
     const bool decodesAhead = request.tag == kJxrOpenAndDecodeTag;
     const bool wantsPixels = request.tag == kJxrDecodeTag || wantsSamples || decodesAhead;
@@ -136,7 +147,7 @@ DecodeRequestOutcome serveJxrRequest(DecodeChildSide& parent) {
                                               request.rowWords <= kJxrLargestSide && request.rows <= kJxrLargestSide
                                         : request.tag == kJxrHeaderTag;
     // The views own whatever descriptors came, and close them on every path.
-    const DecodeSharedView input(descriptors[0], request.inputLength, false);
+    const DecodeSharedView input(descriptors[inputInline ? 1 : 0], inputInline ? 0 : request.inputLength, false);
     const bool memoryFits = shapeValid && wantsPixels &&
                             request.pixelMemoryBytes >= (decodesAhead ? 1 : jxrPixelBytes(request.rowWords, request.rows)) &&
                             request.pixelMemoryBytes <= jxrPixelBytes(kJxrLargestSide + 16, kJxrLargestSide + 16);
@@ -144,15 +155,25 @@ DecodeRequestOutcome serveJxrRequest(DecodeChildSide& parent) {
     // image) is mapped for its request alone.
     static DecodeKeptView* const keptRoom = new DecodeKeptView;
     const bool keptSized = memoryFits && request.pixelMemoryBytes == kJxrKeptPixelBytes;
-    const DecodeSharedView ownRoom(keptSized ? -1 : descriptors[1],
+    const DecodeSharedView ownRoom(keptSized ? -1 : pixelDescriptor,
                                    memoryFits ? static_cast<size_t>(request.pixelMemoryBytes) : 0, true);
-    uint8_t* const output = keptSized ? keptRoom->map(descriptors[1], kJxrKeptPixelBytes) : ownRoom.data();
+    uint8_t* const output = keptSized ? keptRoom->map(pixelDescriptor, kJxrKeptPixelBytes) : ownRoom.data();
     if (!received) return count == 0 ? DecodeRequestOutcome::ParentClosed : DecodeRequestOutcome::Failed;
-    if (!shapeValid || count != (wantsPixels ? 2u : 1u) || input.data() == nullptr ||
-        (wantsPixels && output == nullptr)) {
+    // An inline input's request carries the pixel memory alone; the first descriptor is then that
+    // memory's, owned by the room, and a second one (the input view's) is refused.
+    const size_t expectedCount = (wantsPixels ? 2u : 1u) - (inputInline ? 1u : 0u);
+    if (!shapeValid || count != expectedCount || (wantsPixels && output == nullptr) || request.inputInline > 1) {
         return DecodeRequestOutcome::Failed;
     }
-    JxrCodec codec(input.data(), static_cast<int32_t>(request.inputLength));
+    std::vector<uint8_t> inlineInput;
+    if (inputInline) {
+        if (request.inputLength == 0 || request.inputLength > kJxrInlineInputBytes) return DecodeRequestOutcome::Failed;
+        inlineInput.resize(request.inputLength);
+        if (!parent.receive(inlineInput.data(), inlineInput.size())) return DecodeRequestOutcome::Failed;
+    }
+    const uint8_t* const inputBytes = inputInline ? inlineInput.data() : input.data();
+    if (inputBytes == nullptr) return DecodeRequestOutcome::Failed;
+    JxrCodec codec(inputBytes, static_cast<int32_t>(request.inputLength));
     JxrImageInfo info;
     JxrAnswerMessage answer;
     if (!codec.open(info)) {
@@ -199,11 +220,12 @@ DecodeRequestOutcome serveJxrRequest(DecodeChildSide& parent) {
     return answer.retiring == 1 ? DecodeRequestOutcome::ServedLast : DecodeRequestOutcome::Served;
 }
 
-// Sends one request to the decode process and takes its answer, checked for its tag; a process that
-// says it exits after this answer is retired.
+// Sends one request to the decode process (followed by its input's bytes when they go inline) and takes
+// its answer, checked for its tag; a process that says it exits after this answer is retired.
 bool jxrRequestAndAnswer(DecodeChild& child, const JxrRequestMessage& request, std::span<const int> descriptors,
-                         int32_t timeLimitMs, JxrAnswerMessage& answer) {
+                         int32_t timeLimitMs, JxrAnswerMessage& answer, std::span<const uint8_t> inlineInput = {}) {
     if (!child.sendWithDescriptors(&request, sizeof request, descriptors) ||
+        (!inlineInput.empty() && !child.send(inlineInput.data(), inlineInput.size())) ||
         !child.receive(&answer, sizeof answer, timeLimitMs) || answer.tag != kJxrAnswerTag || answer.retiring > 1 ||
         answer.refused > 1) {
         return false;
@@ -228,11 +250,15 @@ bool decodeJxrSamples(const uint8_t* data, int32_t length, int32_t roomWidth, in
         roomHeight > kJxrLargestSide || !jxrContainerIsSound(data, static_cast<size_t>(length))) {
         return false;
     }
+    const bool inputInline = static_cast<uint32_t>(length) <= kJxrInlineInputBytes;
     DecodeSharedMemory input;
-    if (!input.holdCopyOf(data, static_cast<size_t>(length))) return false;
+    if (!inputInline && !input.holdCopyOf(data, static_cast<size_t>(length))) return false;
+    const std::span<const uint8_t> inlineInput =
+        inputInline ? std::span<const uint8_t>(data, static_cast<size_t>(length)) : std::span<const uint8_t>();
     JxrRequestMessage request;
     request.tag = kJxrSamplesTag;
     request.inputLength = static_cast<uint32_t>(length);
+    request.inputInline = inputInline ? 1 : 0;
     request.rowWords = roomWidth;
     request.rows = roomHeight;
     const int32_t timeLimitMs = kJxrDecodeMarginMs + static_cast<int32_t>(int64_t{roomWidth} * roomHeight / 1000);
@@ -247,8 +273,9 @@ bool decodeJxrSamples(const uint8_t* data, int32_t length, int32_t roomWidth, in
         if (memory == nullptr) return false;
         request.pixelMemoryBytes = memory->size();
         const int descriptors[2] = {input.descriptor(), memory->descriptor()};
+        const std::span<const int> sent = inputInline ? std::span<const int>(descriptors).last(1) : descriptors;
         JxrAnswerMessage answer;
-        if (!jxrRequestAndAnswer(child, request, descriptors, timeLimitMs, answer)) return false;
+        if (!jxrRequestAndAnswer(child, request, sent, timeLimitMs, answer, inlineInput)) return false;
         // Nothing the process says is trusted beyond what is checked here.
         if (answer.decoded != 1 || answer.width <= 0 || answer.height <= 0 || answer.width > roomWidth ||
             answer.height > roomHeight || answer.bytesPerPixel == 0 || answer.bytesPerPixel > 4) {

@@ -362,6 +362,39 @@ TEST(DecodeProcess, JpegXrImagesShareAProcessAndACrashingImageFailsAlone) {
     EXPECT_NE(jxrDecodeProcesses().process(0).processId(), first);
 }
 
+// A samples request sends a small image's bytes inline with the request and a large one's in a sealed
+// memory file: the same image (padded past the inline limit with bytes after its end, which the
+// container never points at) decodes to the same samples both ways, in the same process, and a crashing
+// image sent inline fails alone.
+TEST(DecodeProcess, JpegXrSamplesAreTheSameSentInlineOrInAMemoryFile) {
+    const std::vector<uint8_t> good = bitmaptest::readFile(bitmaptest::fixturePath("jxr_bgr24.jxr"));
+    const std::vector<uint8_t> damaged = bitmaptest::readFile(bitmaptest::fixturePath("jxr_crash_significant_run.jxr"));
+    const bitmaptest::ArgbPicture expected = bitmaptest::readArgbFixture("jxr_bgr24");
+    std::vector<uint8_t> padded = good;
+    padded.resize(size_t{128} << 10, 0x5a);
+    const auto samplesOf = [](const std::vector<uint8_t>& data, JxrSamples& out) {
+        return decodeJxrSamples(data.data(), static_cast<int32_t>(data.size()), 256, 256, out);
+    };
+    JxrSamples inlineSamples;
+    ASSERT_TRUE(samplesOf(good, inlineSamples));
+    EXPECT_EQ(inlineSamples.width, expected.width);
+    EXPECT_EQ(inlineSamples.height, expected.height);
+    const pid_t serving = jxrDecodeProcesses().process(0).processId();
+    JxrSamples fileSamples;
+    ASSERT_TRUE(samplesOf(padded, fileSamples));
+    EXPECT_EQ(jxrDecodeProcesses().process(0).processId(), serving) << "the same process served both";
+    EXPECT_EQ(fileSamples.width, inlineSamples.width);
+    EXPECT_EQ(fileSamples.height, inlineSamples.height);
+    EXPECT_EQ(fileSamples.pixelFormat, inlineSamples.pixelFormat);
+    EXPECT_EQ(fileSamples.bytes, inlineSamples.bytes);
+    JxrSamples crashed;
+    EXPECT_FALSE(samplesOf(damaged, crashed));
+    JxrSamples after;
+    ASSERT_TRUE(samplesOf(good, after));
+    EXPECT_EQ(after.bytes, inlineSamples.bytes);
+    EXPECT_NE(jxrDecodeProcesses().process(0).processId(), serving) << "a new process served the next";
+}
+
 // The fixture with one entry of its directory (the eight start at byte 34, twelve bytes each) replaced.
 std::vector<uint8_t> withDirectoryEntry(std::vector<uint8_t> image, int entry, uint16_t tag, uint16_t type,
                                         uint32_t count, uint32_t value) {
