@@ -46,19 +46,34 @@ void allocateAndFree(benchmark::State& state, Allocate allocate, Free release) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kBatch));
 }
 
-void BM_SizeClassAllocator(benchmark::State& state) {
+// allocateAndFree on a fresh collector: allocate(gc, size) gives each object, the collector's explicit
+// free releases it.
+template <typename Allocate>
+void allocateAndFreeOnCollector(benchmark::State& state, Allocate allocate) {
     pelgc::GCHeap::initInstanceLock();
     pelgc::GCHeap* heap = pelgc::GCHeap::init(pelgc::GCHeapSettings{});
     pelgc::GC* gc = new pelgc::GC(*heap, pelgc::GCConfig{});
     {
         pelgc::GCOwnerScope scope(gc);
         allocateAndFree(
-            state, [gc](std::size_t size) { return gc->alloc(size, pelgc::GC::kContainsPointers); },
+            state, [gc, &allocate](std::size_t size) { return allocate(gc, size); },
             [gc](void* object) { gc->free(object); });
     }
     delete gc;
 }
+
+void BM_SizeClassAllocator(benchmark::State& state) {
+    allocateAndFreeOnCollector(
+        state, [](pelgc::GC* gc, std::size_t size) { return gc->alloc(size, pelgc::GC::kContainsPointers); });
+}
 BENCHMARK(BM_SizeClassAllocator);
+
+// Explicit free of one small size (a string's or a list's buffer, as the runtime frees them): a batch
+// of 48-byte objects allocated, then freed in allocation order.
+void BM_SizeClassExplicitFree(benchmark::State& state) {
+    allocateAndFreeOnCollector(state, [](pelgc::GC* gc, std::size_t) { return gc->alloc(48, 0); });
+}
+BENCHMARK(BM_SizeClassExplicitFree);
 
 void BM_Malloc(benchmark::State& state) {
     allocateAndFree(

@@ -138,7 +138,16 @@ void GC::reportAllocation(const void* item, std::size_t size) {
 void GC::abortAllocationTooLarge() { GCHeap::abortObjectTooLarge(); }
 
 void GC::free(void* object) {
-    if (object == nullptr || findBeginning(object, false) != object) return;
+    if (object == nullptr) return;
+    // A small item, by far the most freed, is checked in its own block: its offset from the block's first
+    // item is a whole number of items. Any other pointer takes the general search.
+    if (pageMap_.kindOf(object) == PageKind::kSmallBlock) {
+        auto* block = reinterpret_cast<GCBlockHeader*>(headerOf(object));
+        auto* allocator = static_cast<GCAlloc*>(block->common.allocator);
+        if (allocator->isItemStart(block, object)) allocator->free(object);
+        return;
+    }
+    if (findBeginning(object, false) != object) return;
     headerOf(object)->allocator->free(object);
 }
 

@@ -94,6 +94,12 @@ public:
     [[nodiscard]] uint32_t quickListLength() const { return quickListCharged_ - quickListUnoccupied_; }
     [[nodiscard]] uint32_t quickListCharged() const { return quickListCharged_; }
 
+    // Whether address is the start of an item of block, one of this allocator's blocks.
+    [[nodiscard]] bool isItemStart(const GCBlockHeader* block, const void* address) const {
+        const uintptr_t offset = reinterpret_cast<uintptr_t>(address) - reinterpret_cast<uintptr_t>(block->firstItem);
+        // Below the first item the offset wraps around to a value past every item.
+        return offset < uintptr_t{itemsPerBlock_} * itemSize_ && itemIndex(offset) * itemSize_ == offset;
+    }
     // Index of the item that holds the byte at `offset` from the block's first item.
     [[nodiscard]] uint32_t itemIndex(uintptr_t offset) const {
         return static_cast<uint32_t>((offset * multiplier_) >> shift_);

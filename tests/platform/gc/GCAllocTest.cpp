@@ -102,11 +102,22 @@ TEST_F(GCAllocTest, ExplicitFreeClearsTheItemAndTheNextAllocationReusesIt) {
 
 TEST_F(GCAllocTest, FreeIgnoresWhatIsNotALiveObjectStart) {
     auto* object = static_cast<char*>(gc().alloc(64));
-    gc().free(nullptr);
-    gc().free(object + 8);  // interior
+    auto* large = static_cast<char*>(gc().alloc(3 * 4096));
+    const std::size_t inUse = gc().bytesInUse();
     int local = 0;
-    gc().free(&local);  // not collected memory
+    const void* refused[] = {
+        nullptr,
+        object + 8,                                                                       // interior of a small item
+        object + 1,                                                                       // unaligned
+        GCPageHeader::of(object),                                                         // the block's header
+        reinterpret_cast<const GCBlockHeader*>(GCPageHeader::of(object))->firstItem - 8,  // before the first item
+        large + 8,                                                                        // interior of a large object
+        large + 4096,                                                                     // its continuation page
+        &local,                                                                           // not collected memory
+    };
+    for (const void* pointer : refused) gc().free(const_cast<void*>(pointer));
     EXPECT_EQ(GC::objectBits(object), 0);
+    EXPECT_EQ(gc().bytesInUse(), inUse);
     gc().free(object);
     const GCAlloc& allocator = gc().allocatorFor(64, 0);
     const uint32_t queued = allocator.quickListLength();
