@@ -379,15 +379,6 @@ inline void memoryBackEdge(vexcore::VmCore& core, const vexcore::MethodEnv* env,
     if (handler == expected) [[likely]] return handler;
     return compiledCode(callee);
 }
-// The same at a call whose slot holds, for every receiver, one of the functions the caller names (a
-// closed block's method and its overrides, each one of that block's own): the slot's function when it
-// is one of them, on as many compares and no test of the invoke entry.
-template <typename... Named>
-[[nodiscard]] inline uintptr_t compiledCodeAmong(vexcore::MethodEnv* callee, Named... named) {
-    const uintptr_t handler = callee->method()->nativeEntry().handler;
-    if (((handler == named) || ...)) [[likely]] return handler;
-    return compiledCode(callee);
-}
 // The same at a call site that remembers, in a local of the caller, the last table (callee's, of the
 // receiver's class) whose slot held the expected function: a receiver of that table again takes the
 // expected path on one compare, without the loads through the environment and its method. A linked
@@ -412,6 +403,12 @@ template <typename... Named>
     }
     return code;
 }
+
+// The function a slot's environment holds, compiled or not: a call whose slot holds, for every
+// receiver, one of the functions the caller names (a closed block's method and its overrides, each
+// one of that block's own, always compiled) compares it with each and calls the one it finds; only
+// another function is tested with compiledCode.
+[[nodiscard]] inline uintptr_t slotCode(vexcore::MethodEnv* callee) { return callee->method()->nativeEntry().handler; }
 
 // A dependency block as the source of a caller's copies of its methods knows it: its digest, and the
 // compiled record found to have that digest (the records are the program's static data, the same

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -361,12 +362,11 @@ class MethodWriter {
   // names, functions of this part of exactly the call's type (MethodWriterOverrides.cpp); empty for
   // another call, which names none.
   [[nodiscard]] std::vector<std::uint32_t> namedOverrides(const BoundCall& call, const std::string& functionType) const;
-  // The start of the conditional expression that calls, by name with arguments, the named override
-  // whose function `code` is; the expression it ends in takes the other functions.
-  std::string overrideCallStart(const std::vector<std::uint32_t>& overrides, const std::string& arguments);
-  // The compiled code of `callee` tested against the named overrides' functions and expected (the
-  // address of the declared callee's, or empty).
-  [[nodiscard]] static std::string overrideCodeTest(const std::vector<std::uint32_t>& overrides, const std::string& expected);
+  // The opening of a call through such overrides: the slot's code compared with each named
+  // override's function and then the declared callee's (`declared`, when named), each compare
+  // leading to callByName(indent, function), which writes the call; an `else` completes it.
+  void overrideCalls(const std::vector<std::uint32_t>& overrides, const std::optional<std::string>& declared,
+                     const std::function<void(const std::string&, const std::string&)>& callByName);
   // The C++ function type of a direct call's callee: the receiver's word, the arguments in their
   // native or pointer forms, the environment.
   [[nodiscard]] static std::string directFunctionType(const BoundCall& call);

@@ -33,21 +33,20 @@ std::vector<std::uint32_t> MethodWriter::namedOverrides(const BoundCall& call, c
   return named;
 }
 
-std::string MethodWriter::overrideCallStart(const std::vector<std::uint32_t>& overrides, const std::string& arguments) {
-  std::string chain;
+void MethodWriter::overrideCalls(const std::vector<std::uint32_t>& overrides, const std::optional<std::string>& declared,
+                                 const std::function<void(const std::string&, const std::string&)>& callByName) {
+  std::vector<std::string> functions;
   for (const std::uint32_t method : overrides) {
-    const std::string name = methodFunctionName(method);
     namedCallees_.insert(method);
-    chain += "code == reinterpret_cast<uintptr_t>(&" + name + ") ? " + name + "_from(" + arguments + ", callee, vm) : ";
+    functions.push_back(methodFunctionName(method));
   }
-  return chain;
-}
-
-std::string MethodWriter::overrideCodeTest(const std::vector<std::uint32_t>& overrides, const std::string& expected) {
-  std::string test = "vexcore::aot::typed::compiledCodeAmong(callee";
-  for (const std::uint32_t method : overrides) test += ", reinterpret_cast<uintptr_t>(&" + methodFunctionName(method) + ")";
-  if (!expected.empty()) test += ", " + expected;
-  return test + ")";
+  if (declared) functions.push_back(*declared);
+  for (std::size_t i = 0; i < functions.size(); ++i) {
+    line((i == 0 ? "  if (const uintptr_t code = vexcore::aot::typed::slotCode(callee); "
+                 : "  } else if (") +
+         std::string("code == reinterpret_cast<uintptr_t>(&") + functions[i] + ")) {");
+    callByName("    ", functions[i]);
+  }
 }
 
 }  // namespace lsaotc

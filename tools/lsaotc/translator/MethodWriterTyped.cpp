@@ -934,26 +934,35 @@ void MethodWriter::calleeCall(const BoundCall& call, int b, int d, bool keepsRes
       writeResult("    ", copy.name + "_from(" + arguments + ", callee, vm)");
       line("  } else");
     }
-    const std::string expected = named ? "reinterpret_cast<uintptr_t>(&" + *named + ")" : "";
+    const auto byName = [&](const std::string& indent, const std::string& function) {
+      for (const std::string& conversion : conversions) line(conversion);
+      writeResult(indent, function + "_from(" + arguments + ", callee, vm)");
+    };
+    const auto byAddress = [&](const std::string& code) {
+      return "reinterpret_cast<" + functionType + ">(" + code + ")(" + arguments + ", callee)";
+    };
     // The overrides a closed block's call names (MethodWriterOverrides.cpp), each tested as the
-    // declared callee is; with them no path is the expected one.
+    // declared callee is, each test leading straight to its call.
     const std::vector<std::uint32_t> overrides = namedOverrides(call, functionType);
-    const std::string overrideCall = overrideCallStart(overrides, arguments);
-    const std::string test = overrides.empty() ? "__builtin_expect(code == " + expected + ", 1)" : "code == " + expected;
-    // The compiled callee, and the one the declared class names, are the expected paths: the C++
-    // compiler then keeps the caller's values in registers across them.
-    line(!overrides.empty() ? "  if (const uintptr_t code = " + overrideCodeTest(overrides, expected) + ") [[likely]] {"
-         : named ? "  if (const uintptr_t code = vexcore::aot::typed::compiledCode(callee, " + expected + remembered +
+    if (!overrides.empty()) {
+      overrideCalls(overrides, named, byName);
+      line("  } else if (const uintptr_t compiled = vexcore::aot::typed::compiledCode(callee)) [[unlikely]] {");
+      for (const std::string& conversion : conversions) line(conversion);
+      writeResult("    ", byAddress("compiled"));
+      line("  } else {");
+    } else {
+      const std::string expected = named ? "reinterpret_cast<uintptr_t>(&" + *named + ")" : "";
+      // The compiled callee, and the one the declared class names, are the expected paths: the C++
+      // compiler then keeps the caller's values in registers across them.
+      line(named ? "  if (const uintptr_t code = vexcore::aot::typed::compiledCode(callee, " + expected + remembered +
                        ")) [[likely]] {"
                  : "  if (const uintptr_t code = vexcore::aot::typed::" + codeOf + "(callee" + remembered + ")) [[likely]] {");
-    for (const std::string& conversion : conversions) line(conversion);
-    const std::string byAddress = "reinterpret_cast<" + functionType + ">(code)(" + arguments + ", callee)";
-    const std::string result = named ? "(" + overrideCall + test + " ? " + *named + "_from(" + arguments +
-                                           ", callee, vm) : " + byAddress + ")"
-                               : overrides.empty() ? byAddress
-                                                   : "(" + overrideCall + byAddress + ")";
-    writeResult("    ", result);
-    line("  } else {");
+      for (const std::string& conversion : conversions) line(conversion);
+      writeResult("    ", named ? "(__builtin_expect(code == " + expected + ", 1) ? " + *named + "_from(" + arguments +
+                                     ", callee, vm) : " + byAddress("code") + ")"
+                               : byAddress("code"));
+      line("  } else {");
+    }
   } else {
     line("  {");
   }
