@@ -90,11 +90,13 @@ bool AtomTable::isStorableKey(Atom key) const {
 }
 
 [[gnu::always_inline]] inline uint32_t AtomTable::findSlot(const Atom* atoms, uint32_t atomWordCount, Atom key) const {
+    // 1. Start at an even word index that follows from the key (without its mark). Taken first,
+    //    so that only the key and the table are kept across a string's first hashing call.
+    const uint32_t start = probeStart(key & keyMask());
     const Atom mask = keyMask();
     const Atom wanted = key & mask;
     const uint32_t evenMask = (atomWordCount - 1) & ~uint32_t{1};
-    // 1. Start at an even word index that follows from the key (without its mark).
-    uint32_t slot = probeStart(wanted) & evenMask;
+    uint32_t slot = start & evenMask;
     uint32_t step = kFirstStepWords;
     // 2. Stop at an empty slot or at the key; deleted entries are passed over.
     for (;;) {

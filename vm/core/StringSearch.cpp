@@ -65,20 +65,56 @@ int32_t measured(const char* bytes, int32_t n) { return n < 0 ? checkedStrlen(by
 
 const uint8_t* asUnits(const char* bytes) { return reinterpret_cast<const uint8_t*>(bytes); }
 
-// h = (h >> 28) ^ (h << 4) ^ unit with an arithmetic right shift on a signed 32-bit value, taken two
-// units at a time: the rule applied twice is rotl(h, 8), the sign of h spread over the low 8 bits,
-// bit 27 of h spread over all but the low 4 bits, then (first << 4) ^ second (a unit below 2^16
-// shifted by 4 stays below 2^28, so the right shift adds nothing of it). The units then stay off the
-// chain of dependent steps: four operations per two units instead of three per unit.
+// The units' hash is h = (h >> 28) ^ (h << 4) ^ unit per unit, with an arithmetic right shift on a
+// signed 32-bit value. The rule is linear over the bits, so it is taken eight, four and two units at
+// a time: the hash after k steps is the old hash moved k steps (below) xor the units' part, which
+// does not depend on the hash and so stays off the chain of dependent steps.
+
+// Bit b of hash set, as all ones; else 0.
+uint32_t spreadBit(uint32_t hash, int bit) {
+    return static_cast<uint32_t>(static_cast<int32_t>(hash << (31 - bit)) >> 31);
+}
+
+// The rule applied twice without units: rotl(h, 8), with bits 31 and 27 spread back.
+uint32_t afterTwoSteps(uint32_t hash) {
+    return std::rotl(hash, 8) ^ (spreadBit(hash, 31) & 0xFFu) ^ (spreadBit(hash, 27) & 0xFFFFFFF0u);
+}
+
+// Four times: rotl(h, 16), with bits 31, 27, 23 and 19 spread back (independent of each other).
+uint32_t afterFourSteps(uint32_t hash) {
+    return std::rotl(hash, 16) ^ ((spreadBit(hash, 31) & 0xFF00u) ^ (spreadBit(hash, 27) & 0xFF0u)) ^
+           ((spreadBit(hash, 23) & 0xFFu) ^ (spreadBit(hash, 19) & 0xFFFFFFF0u));
+}
+
+// Eight times: every bit stays, and each set bit 4k + 3 adds ones over its nibble k and the one below
+// it (bit 3: over every nibble above the lowest), each having come round through the spread once.
+uint32_t afterEightSteps(uint32_t hash) {
+    const uint32_t nibbles = ((hash >> 3) & 0x11111111u) * 0xFu;
+    return hash ^ nibbles ^ (nibbles >> 4) ^ (0u - ((hash >> 3) & 1u));
+}
+
+// Four units from an empty hash: (u0 << 12) ^ (u1 << 8) ^ (u2 << 4) ^ u3 (a unit below 2^16 moved
+// by at most 12 bits stays below 2^28, so the right shift adds nothing of it).
+template <typename Unit>
+uint32_t fourUnits(const Unit* units) {
+    const auto unit = [&](int index) { return static_cast<uint32_t>(units[index]); };
+    return (unit(0) << 12) ^ (unit(1) << 8) ^ (unit(2) << 4) ^ unit(3);
+}
+
 template <typename Unit>
 int32_t hashUnits(const Unit* units, int32_t count) {
     uint32_t hash = 0;
     int32_t i = 0;
-    for (; i + 2 <= count; i += 2) {
-        const auto sign = static_cast<uint32_t>(static_cast<int32_t>(hash) >> 31);
-        const auto bit27 = static_cast<uint32_t>(static_cast<int32_t>(hash << 4) >> 31);
-        const uint32_t pair = (uint32_t{units[i]} << 4) ^ uint32_t{units[i + 1]};
-        hash = std::rotl(hash, 8) ^ (sign & 0xFFu) ^ (bit27 & 0xFFFFFFF0u) ^ pair;
+    for (; i + 8 <= count; i += 8) {
+        hash = afterEightSteps(hash) ^ (afterFourSteps(fourUnits(units + i)) ^ fourUnits(units + i + 4));
+    }
+    if (i + 4 <= count) {
+        hash = afterFourSteps(hash) ^ fourUnits(units + i);
+        i += 4;
+    }
+    if (i + 2 <= count) {
+        hash = afterTwoSteps(hash) ^ ((uint32_t{units[i]} << 4) ^ uint32_t{units[i + 1]});
+        i += 2;
     }
     if (i < count) {
         hash = (hash << 4) ^ static_cast<uint32_t>(static_cast<int32_t>(hash) >> 28) ^ uint32_t{units[i]};

@@ -33,6 +33,29 @@ bool isLive(const void* entry) { return reinterpret_cast<uintptr_t>(entry) > kDe
 
 bool isMarked(const void* object) { return (pelgc::GC::objectBits(object) & pelgc::ObjectBits::kMarked) != 0; }
 
+// Whether count bytes at a and b are equal. Names are mostly short: up to 16 bytes compare as two
+// overlapping words each way inline, longer texts by memcmp.
+bool sameBytes(const uint8_t* a, const char* b, std::size_t count) {
+    const auto word = [](const void* at, auto width) {
+        decltype(width) value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    };
+    if (count > 16) return std::memcmp(a, b, count) == 0;
+    if (count >= 8) {
+        return ((word(a, uint64_t{}) ^ word(b, uint64_t{})) |
+                (word(a + count - 8, uint64_t{}) ^ word(b + count - 8, uint64_t{}))) == 0;
+    }
+    if (count >= 4) {
+        return ((word(a, uint32_t{}) ^ word(b, uint32_t{})) |
+                (word(a + count - 4, uint32_t{}) ^ word(b + count - 4, uint32_t{}))) == 0;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (a[i] != static_cast<uint8_t>(b[i])) return false;
+    }
+    return true;
+}
+
 // Lookup keys: a text given as Latin-1 bytes, UTF-16 units or a String; all hash a text alike, as
 // String::tableHash does (well mixed, so that texts that end alike do not crowd one stretch of the
 // table).
@@ -42,10 +65,10 @@ struct Latin1Key {
     [[nodiscard]] uint32_t hash() const {
         return mixStringHash(String::hashLatin1(reinterpret_cast<const uint8_t*>(bytes), length));
     }
-    // 8-bit text compares as bytes here, without a call.
+    // 8-bit text compares as bytes here, without a call for a short text.
     [[nodiscard]] bool matches(const String* s) const {
         if (s->length() != length) return false;
-        if (s->is8Bit()) return std::memcmp(s->text8(), bytes, static_cast<std::size_t>(length)) == 0;
+        if (s->is8Bit()) return sameBytes(s->text8(), bytes, static_cast<std::size_t>(length));
         return s->equalsLatin1(bytes, length);
     }
 };
@@ -69,26 +92,36 @@ struct ProbeResult {
 };
 
 // The slot of the string equal to key, else the first deleted marker passed, else the empty slot
-// that ended the probe. The step sequence visits every slot within 2 * capacity probes. An entry
-// whose hash (kept beside the slots) differs is passed without touching its string.
+// that ended the probe. The step sequence visits every slot within 2 * capacity probes. The probe
+// reads the hashes kept beside the slots (0 only in an empty slot, since a string's table hash is
+// never 0) and reads a slot and its string only where the hash is the key's. A probe that ends
+// without the string walks the slots it passed again for a deleted marker, when the table holds any.
 template <typename Key>
-ProbeResult probeStrings(void* const* slots, const uint32_t* hashes, int32_t capacity, const Key& key) {
+ProbeResult probeStrings(void* const* slots, const uint32_t* hashes, int32_t capacity, int32_t deleted,
+                         const Key& key) {
     const uint32_t mask = static_cast<uint32_t>(capacity - 1);
     const uint32_t hash = key.hash();
-    uint32_t slot = hash & mask & 0x7FFFFFFF;
-    int64_t firstDeleted = -1;
+    const uint32_t start = hash & mask & 0x7FFFFFFF;
+    const int64_t limit = int64_t{2} * capacity;
+    uint32_t slot = start;
     uint32_t step = kStringProbeFirstStep;
-    for (int64_t probes = 0; probes < int64_t{2} * capacity; ++probes, slot = (slot + step++) & mask) {
-        const void* entry = slots[slot];
-        if (entry == nullptr) return {firstDeleted >= 0 ? static_cast<uint32_t>(firstDeleted) : slot, false};
-        if (isDeleted(entry)) {
-            if (firstDeleted < 0) firstDeleted = slot;
-        } else if (hashes[slot] == hash && key.matches(static_cast<const String*>(entry))) {
+    int64_t passed = 0;
+    for (; passed < limit; ++passed, slot = (slot + step++) & mask) {
+        const uint32_t kept = hashes[slot];
+        if (kept == 0) break;
+        if (kept == hash && isLive(slots[slot]) && key.matches(static_cast<const String*>(slots[slot]))) {
             return {slot, true};
         }
     }
-    if (firstDeleted < 0) pelgc::GC::consistencyAbort("the intern table has no free slot");
-    return {static_cast<uint32_t>(firstDeleted), false};
+    if (deleted > 0) {
+        uint32_t again = start;
+        step = kStringProbeFirstStep;
+        for (int64_t probes = 0; probes < passed; ++probes, again = (again + step++) & mask) {
+            if (isDeleted(slots[again])) return {again, false};
+        }
+    }
+    if (passed == limit) pelgc::GC::consistencyAbort("the intern table has no free slot");
+    return {slot, false};
 }
 
 // The first empty slot on a probe that starts at start (for rehashing, where no entry is equal).
@@ -150,7 +183,8 @@ void VmCore::insertInterned(int32_t slot, String* string) {
 template <typename Key, typename Make>
 String* VmCore::internKey(const Key& key, Make&& make) {
     growStringTableIfNeeded();
-    ProbeResult probe = probeStrings(stringTable_.slots, stringTable_.hashes, stringTable_.capacity, key);
+    ProbeResult probe =
+        probeStrings(stringTable_.slots, stringTable_.hashes, stringTable_.capacity, stringTable_.deleted, key);
     if (probe.found) return static_cast<String*>(stringTable_.slots[probe.slot]);
 
     // Making the string may allocate, and a collection may rehash the table meanwhile. A short
@@ -160,7 +194,7 @@ String* VmCore::internKey(const Key& key, Make&& make) {
     made->pruneDependent();
     if (generation != stringTableGeneration_) {
         growStringTableIfNeeded();
-        probe = probeStrings(stringTable_.slots, stringTable_.hashes, stringTable_.capacity, key);
+        probe = probeStrings(stringTable_.slots, stringTable_.hashes, stringTable_.capacity, stringTable_.deleted, key);
         if (probe.found) return static_cast<String*>(stringTable_.slots[probe.slot]);
     }
     insertInterned(static_cast<int32_t>(probe.slot), made);
@@ -170,7 +204,8 @@ String* VmCore::internKey(const Key& key, Make&& make) {
 template <typename Key>
 String* VmCore::findKey(const Key& key) {
     growStringTableIfNeeded();
-    const ProbeResult probe = probeStrings(stringTable_.slots, stringTable_.hashes, stringTable_.capacity, key);
+    const ProbeResult probe =
+        probeStrings(stringTable_.slots, stringTable_.hashes, stringTable_.capacity, stringTable_.deleted, key);
     return probe.found ? static_cast<String*>(stringTable_.slots[probe.slot]) : nullptr;
 }
 
