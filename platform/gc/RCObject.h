@@ -105,15 +105,14 @@ public:
             // Then the cases of the zero-count table's top.
             const uint32_t valueWord = value != nullptr ? value->composite_ : 0;
             const uint32_t oldWord = old != nullptr ? countWord(old) : 0;
-            const bool valueSteady = value == nullptr || risesWithinCount(valueWord);
-            const bool oldSteady = old == nullptr || fallsWithinCount(oldWord);
-            if (valueSteady && oldSteady) [[likely]] {
+            if ((value == nullptr || risesWithinCount(valueWord)) && (old == nullptr || fallsWithinCount(oldWord)))
+                [[likely]] {
                 if (value != nullptr) value->composite_ = valueWord + 1;
                 field = value;
                 if (old != nullptr) countWord(old) = oldWord - 1;
                 return;
             }
-            if ((valueSteady || risesOffTop(value, valueWord)) && (oldSteady || fallsOntoTable(old, oldWord))) {
+            if ((value == nullptr || risesInline(value)) && (old == nullptr || fallsInline(old))) {
                 if (value != nullptr) riseInline(value);
                 field = value;
                 if (old != nullptr) fallInline(old);
@@ -183,12 +182,14 @@ private:
     // The zero-count table of the collector whose heap holds an object.
     [[nodiscard]] static ZeroRefTable& tableOf(void* object) { return GC::headerOf(object)->gc->zeroRefTable(); }
 
-    // Whether an object whose count word is not steady for risesWithinCount still rises inline: a count
-    // of zero while the object is the newest entry of its table, which takes it off the top.
-    [[nodiscard]] static bool risesOffTop(RCObject* object, uint32_t word) {
-        return (word & (kStickyFlag | kInZctFlag)) == kInZctFlag && tableOf(object).holdsOnTop(word);
+    // Whether storeCounted makes incrementRef's change inline: one more within the count, or a count of
+    // zero rising while the object is the newest entry of its table, which takes it off the top.
+    [[nodiscard]] static bool risesInline(RCObject* object) {
+        const uint32_t word = object->composite_;
+        if (risesWithinCount(word)) return true;
+        return word != 0 && (word & (kStickyFlag | kInZctFlag)) == kInZctFlag && tableOf(object).holdsOnTop(word);
     }
-    // incrementRef once risesWithinCount or risesOffTop said so.
+    // incrementRef once risesInline said so.
     [[gnu::always_inline]] static void riseInline(RCObject* object) {
         const uint32_t word = object->composite_;
         if ((word & kInZctFlag) == 0) [[likely]] {
@@ -198,12 +199,14 @@ private:
         tableOf(object).popListedTop();
         object->composite_ = (word + 1) & ~(kInZctFlag | kZctIndexMask);
     }
-    // Whether an object whose count word is not steady for fallsWithinCount still falls inline: a count
+    // Whether storeCounted makes decrementRef's change inline: one less within the count, or a count
     // of one falling to zero while the object's table has room to list it.
-    [[nodiscard]] static bool fallsOntoTable(RCObject* object, uint32_t word) {
-        return (word & (kStickyFlag | kCountMask)) == 2 && tableOf(object).hasRoom();
+    [[nodiscard]] static bool fallsInline(RCObject* object) {
+        const uint32_t word = countWord(object);
+        if (fallsWithinCount(word)) return true;
+        return word != 0 && (word & kStickyFlag) == 0 && (word & kCountMask) == 2 && tableOf(object).hasRoom();
     }
-    // decrementRef once fallsWithinCount or fallsOntoTable said so.
+    // decrementRef once fallsInline said so.
     [[gnu::always_inline]] static void fallInline(RCObject* object) {
         uint32_t& word = countWord(object);
         const uint32_t before = word;
