@@ -581,6 +581,23 @@ class Kernels {
     }
     return sum;
   }
+  ringWalk() {
+    const walker = new Holder();
+    const first = new Link(0, null);
+    let last = first;
+    for (let k = 1; k < 4; k++) {
+      last.next = new Link(k, null);
+      last = last.next;
+    }
+    last.next = first;
+    walker.node = first;
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) {
+      walker.node = walker.node.next;
+      sum += walker.node.value;
+    }
+    return sum;
+  }
   returnedTemporary() {
     const a = new Vec3(3, 2, 1);
     const b = new Vec3(1, 1, 1);
@@ -615,6 +632,6 @@ for (const name of ["vectorNumberSum", "nodeMoves", "returnedTemporary", "packag
                     "inheritedCall", "queueMove", "engineSetTo", "engineTransform",
                     "overriddenJobCalls", "newDerived", "lengthBoundLoop", "heldTemporary",
                     "intComparatorSort", "smallFramedCalls", "packageVarCount",
-                    "ballIntersect"]) {
+                    "ballIntersect", "ringWalk"]) {
   time(name, () => kernels[name]());
 }

@@ -25,7 +25,9 @@
 // (Matrix.transformPointToOutput), as the 2D framework calls them for every corner of every sprite;
 // sorts of a Vector.<int> by a comparison function of two ints; small methods that call another
 // small method on a field that may be null (a scheduler's); a package variable counted by a small
-// method called in a loop (as an event listener counts); and a ray tested against a sphere.
+// method called in a loop (as an event listener counts); a ray tested against a sphere; and a
+// holder's field walked around a ring of links (as a scheduler walks its task list: each store
+// moves the field to a link the ring keeps alive, so neither count falls to zero).
 // Each kernel runs ROUNDS iterations
 // (the count read into a local first); it is called once to warm up, then timed over a second
 // call, which prints its name, the nanoseconds per iteration (loop included: the `loop` kernel is
@@ -865,6 +867,24 @@ class Kernels {
     }
     return sum;
   }
+  public function ringWalk():Number {
+    var rounds:int = ROUNDS;
+    var walker:Holder = new Holder();
+    var first:Link = new Link(0, null);
+    var last:Link = first;
+    for (var k:int = 1; k < 4; k++) {
+      last.next = new Link(k, null);
+      last = last.next;
+    }
+    last.next = first;
+    walker.node = first;
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) {
+      walker.node = walker.node.next;
+      sum += walker.node.value;
+    }
+    return sum;
+  }
 }
 
 function now():Number { return new Date().time; }
@@ -934,3 +954,4 @@ time("intComparatorSort", kernels.intComparatorSort);
 time("smallFramedCalls", kernels.smallFramedCalls);
 time("packageVarCount", kernels.packageVarCount);
 time("ballIntersect", kernels.ballIntersect);
+time("ringWalk", kernels.ringWalk);

@@ -99,12 +99,25 @@ public:
         RCObject*& field = *static_cast<RCObject**>(slot);
         RCObject* const old = field;
         if (old == value) return;
-        if (!gc->storeTurnsGrey(container) && (value == nullptr || risesInline(value)) &&
-            (old == nullptr || fallsInline(old))) [[likely]] {
-            if (value != nullptr) riseInline(value);
-            field = value;
-            if (old != nullptr) fallInline(old);
-            return;
+        if (!gc->storeTurnsGrey(container)) [[likely]] {
+            // The steady case first: both count words are loaded before anything is written (the two
+            // objects differ), each tested with one range check and changed from the word loaded.
+            // Then the cases of the zero-count table's top.
+            const uint32_t valueWord = value != nullptr ? value->composite_ : 0;
+            const uint32_t oldWord = old != nullptr ? countWord(old) : 0;
+            if ((value == nullptr || risesWithinCount(valueWord)) && (old == nullptr || fallsWithinCount(oldWord)))
+                [[likely]] {
+                if (value != nullptr) value->composite_ = valueWord + 1;
+                field = value;
+                if (old != nullptr) countWord(old) = oldWord - 1;
+                return;
+            }
+            if ((value == nullptr || risesInline(value)) && (old == nullptr || fallsInline(old))) {
+                if (value != nullptr) riseInline(value);
+                field = value;
+                if (old != nullptr) fallInline(old);
+                return;
+            }
         }
         gc->writeBarrierRC(container, slot, value);
     }
@@ -154,13 +167,17 @@ public:
 private:
     // Whether incrementRef of an object with this count word only adds one to its count: counted,
     // not sticky, not listed in the zero-count table, and below the count that turns sticky.
+    // A counted word's count byte is at least 1, so the test is one range check of the count byte
+    // with the two flags: 1 to kStickyCount - 2 with neither flag set.
     [[nodiscard]] static bool risesWithinCount(uint32_t word) {
-        return word != 0 && (word & (kStickyFlag | kInZctFlag)) == 0 && (word & kCountMask) + 1 < kStickyCount;
+        return (word & (kStickyFlag | kInZctFlag | kCountMask)) - 1 < kStickyCount - 2;
     }
     // Whether decrementRef of it only takes one from its count: counted, not sticky, and a count
     // above one, so that it does not fall to zero.
+    // An uncounted word's count byte is 0, so the test is one range check of the count byte with the
+    // sticky flag: 3 to kStickyCount without the flag.
     [[nodiscard]] static bool fallsWithinCount(uint32_t word) {
-        return word != 0 && (word & kStickyFlag) == 0 && (word & kCountMask) > 2;
+        return (word & (kStickyFlag | kCountMask)) - 3 < kStickyCount - 2;
     }
     // The zero-count table of the collector whose heap holds an object.
     [[nodiscard]] static ZeroRefTable& tableOf(void* object) { return GC::headerOf(object)->gc->zeroRefTable(); }

@@ -165,8 +165,8 @@ TEST_F(ReferenceCountingTest, ObserversBracketEveryReap) {
 // again or a count turns sticky) leaves every count, listing, stickiness, the zero-count table's
 // length and the container's colour as the general store does, from each start: the new referent
 // new (count 0, listed on the table's top or below it), held once or nearly sticky, or sticky; the
-// old one held once (it falls to zero), twice, or sticky; without marking, and while marking runs
-// with a container made since it began (white) or one it has marked (black).
+// old one held once (it falls to zero), twice, nearly sticky, or sticky; without marking, and while
+// marking runs with a container made since it began (white) or one it has marked (black).
 TEST_F(ReferenceCountingTest, TheInlineCountedStoreKeepsTheGeneralStoresCounts) {
     constexpr int kSticky = -1;
     struct Start {
@@ -174,9 +174,9 @@ TEST_F(ReferenceCountingTest, TheInlineCountedStoreKeepsTheGeneralStoresCounts) 
         int oldCount;
         bool newBelowTop = false;  // another object listed after the new referent
     };
-    const Start starts[] = {{0, 1},          {0, 2},       {0, 1, true}, {0, 2, true}, {1, 1},
-                            {1, 2},          {1, 5},       {252, 2},     {253, 2},     {kSticky, 2},
-                            {kSticky, 1},    {1, kSticky}, {0, kSticky}};
+    const Start starts[] = {{0, 1},       {0, 2},       {0, 1, true}, {0, 2, true}, {1, 1},
+                            {1, 2},       {1, 5},       {252, 2},     {253, 2},     {kSticky, 2},
+                            {kSticky, 1}, {1, kSticky}, {0, kSticky}, {1, 253},     {253, 253}};
     enum class Holder { kNoMarking, kWhiteWhileMarking, kBlackWhileMarking };
     struct Outcome {
         uint32_t newCount, oldCount;
