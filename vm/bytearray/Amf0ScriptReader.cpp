@@ -18,6 +18,7 @@
 #include "vm/core/ClassClosure.h"
 #include "vm/core/ScriptException.h"
 #include "vm/core/String.h"
+#include "vm/core/StringTexts.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
@@ -146,8 +147,9 @@ String* Amf0ScriptReader::readText(uint32_t length) { return textOf(readTextByte
 
 String* Amf0ScriptReader::internName(std::string_view bytes) {
     if (bytes.empty()) return textOf(bytes, true);
-    uint32_t hash = 2166136261u;
-    for (const char c : bytes) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+    // The bytes' hash as the intern table takes it (the bytes as 8-bit units, spread over every bit).
+    const uint32_t hash = mixStringHash(
+        String::hashLatin1(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size())));
     String*& cached = nameCache_[hash & (kNameCacheSize - 1)];
     if (cached != nullptr && cached->latin1View() == bytes) return cached;
     String* name = textOf(bytes, true);
