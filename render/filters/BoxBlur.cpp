@@ -54,21 +54,19 @@ public:
 
     [[nodiscard]] bool ready() const { return lines_ != nullptr; }
 
-    void run(const uint8_t* source, uint8_t* destination, ptrdiff_t destinationStep, int32_t column, int32_t passes) {
+    void run(const uint8_t* source, BlurLineLayout from, uint8_t* destination, BlurLineLayout to, int32_t passes) {
         uint32_t* current = lines_.get();
         uint32_t* other = current + stride_;
-        const auto* in = reinterpret_cast<const typename Lanes::Value*>(source);
-        for (int32_t i = 0; i < length_; ++i) Lanes::unpack(in[i], current + static_cast<size_t>(pad_ + i) * C);
+        for (int32_t i = 0; i < length_; ++i)
+            Lanes::unpack(*reinterpret_cast<const typename Lanes::Value*>(source + i * from.valueStep),
+                          current + static_cast<size_t>(pad_ + i) * C);
         for (int32_t pass = 0; pass < passes; ++pass) {
             padEdges(current);
             boxPass(current, other);
             std::swap(current, other);
         }
-        // The last pass's line, transposed into the destination's column.
-        for (int32_t i = 0; i < length_; ++i) {
-            auto* row = reinterpret_cast<typename Lanes::Value*>(destination + static_cast<ptrdiff_t>(i) * destinationStep);
-            row[column] = Lanes::pack(current + static_cast<size_t>(pad_ + i) * C);
-        }
+        for (int32_t i = 0; i < length_; ++i)
+            *reinterpret_cast<typename Lanes::Value*>(destination + i * to.valueStep) = Lanes::pack(current + static_cast<size_t>(pad_ + i) * C);
     }
 
 private:
@@ -117,25 +115,26 @@ private:
 };
 
 template <typename Lanes>
-bool boxBlurRows(const uint8_t* source, ptrdiff_t sourceStep, uint8_t* destination, ptrdiff_t destinationStep,
-                 int32_t length, int32_t lines, int32_t passes, double amount) {
+bool boxBlurLines(const uint8_t* source, BlurLineLayout from, uint8_t* destination, BlurLineLayout to, int32_t length,
+                  int32_t lines, int32_t passes, double amount) {
     using Value = typename Lanes::Value;
     if (length <= 0 || lines <= 0) return true;
     BoxBlurParams params;
     if (!boxBlurParams(length, amount, params)) {
-        // No blur: each line copied transposed.
+        // No blur: each line copied into the destination's layout (nothing to do in place).
+        if (source == destination && from.lineStep == to.lineStep && from.valueStep == to.valueStep) return true;
         for (int32_t i = 0; i < lines; ++i) {
-            const auto* in = reinterpret_cast<const Value*>(source + static_cast<ptrdiff_t>(i) * sourceStep);
-            for (int32_t p = 0; p < length; ++p)
-                reinterpret_cast<Value*>(destination + static_cast<ptrdiff_t>(p) * destinationStep)[i] = in[p];
+            for (int32_t p = 0; p < length; ++p) {
+                *reinterpret_cast<Value*>(destination + i * to.lineStep + p * to.valueStep) =
+                    *reinterpret_cast<const Value*>(source + i * from.lineStep + p * from.valueStep);
+            }
         }
         return true;
     }
     if (passes <= 0) return true;
     BoxBlurLine<Lanes> line(params, length);
     if (!line.ready()) return false;
-    for (int32_t i = 0; i < lines; ++i)
-        line.run(source + static_cast<ptrdiff_t>(i) * sourceStep, destination, destinationStep, i, passes);
+    for (int32_t i = 0; i < lines; ++i) line.run(source + i * from.lineStep, from, destination + i * to.lineStep, to, passes);
     return true;
 }
 
@@ -172,14 +171,14 @@ bool boxBlurParams(int32_t length, double amount, BoxBlurParams& params) {
     return true;
 }
 
-bool boxBlurAlphaRows(const uint8_t* source, ptrdiff_t sourceStep, uint8_t* destination, ptrdiff_t destinationStep,
-                      int32_t length, int32_t lines, int32_t passes, double amount) {
-    return boxBlurRows<AlphaLanes>(source, sourceStep, destination, destinationStep, length, lines, passes, amount);
+bool boxBlurAlphaLines(const uint8_t* source, BlurLineLayout sourceLayout, uint8_t* destination, BlurLineLayout destinationLayout,
+                       int32_t length, int32_t lines, int32_t passes, double amount) {
+    return boxBlurLines<AlphaLanes>(source, sourceLayout, destination, destinationLayout, length, lines, passes, amount);
 }
 
-bool boxBlurArgbRows(const uint8_t* source, ptrdiff_t sourceStep, uint8_t* destination, ptrdiff_t destinationStep,
-                     int32_t length, int32_t lines, int32_t passes, double amount) {
-    return boxBlurRows<ArgbLanes>(source, sourceStep, destination, destinationStep, length, lines, passes, amount);
+bool boxBlurArgbLines(const uint8_t* source, BlurLineLayout sourceLayout, uint8_t* destination, BlurLineLayout destinationLayout,
+                      int32_t length, int32_t lines, int32_t passes, double amount) {
+    return boxBlurLines<ArgbLanes>(source, sourceLayout, destination, destinationLayout, length, lines, passes, amount);
 }
 
 }  // namespace lumio

@@ -30,15 +30,22 @@ struct BoxBlurParams {
 // The box for a line of `length` pixels and a blur of `amount` pixels; false when the line needs no blur.
 [[nodiscard]] bool boxBlurParams(int32_t length, double amount, BoxBlurParams& params);
 
-// Blurs `lines` lines of `length` values with `passes` box passes each and writes the result
-// transposed: output position p of line i goes to destination row p, column i. Steps are in bytes.
-// The alpha kernel works on bytes, the pixel kernel on premultiplied 0xAARRGGBB words. False when
-// the scratch lines cannot be allocated (nothing written).
-[[nodiscard]] bool boxBlurAlphaRows(const uint8_t* source, ptrdiff_t sourceStep, uint8_t* destination,
-                                    ptrdiff_t destinationStep, int32_t length, int32_t lines, int32_t passes,
+// Where the values of a set of lines lie: value p of line i at byte i * lineStep + p * valueStep.
+struct BlurLineLayout {
+    ptrdiff_t lineStep = 0;
+    ptrdiff_t valueStep = 0;
+};
+
+// Blurs `lines` lines of `length` values with `passes` box passes each, from the source's layout into
+// the destination's: rows into rows, or transposed (output position p of line i in row p, column i).
+// The destination may be the source itself in the same layout: each line is read whole before its
+// result is written. The alpha kernel works on bytes, the pixel kernel on premultiplied 0xAARRGGBB
+// words. False when the scratch lines cannot be allocated (nothing written).
+[[nodiscard]] bool boxBlurAlphaLines(const uint8_t* source, BlurLineLayout sourceLayout, uint8_t* destination,
+                                     BlurLineLayout destinationLayout, int32_t length, int32_t lines, int32_t passes,
+                                     double amount);
+[[nodiscard]] bool boxBlurArgbLines(const uint8_t* source, BlurLineLayout sourceLayout, uint8_t* destination,
+                                    BlurLineLayout destinationLayout, int32_t length, int32_t lines, int32_t passes,
                                     double amount);
-[[nodiscard]] bool boxBlurArgbRows(const uint8_t* source, ptrdiff_t sourceStep, uint8_t* destination,
-                                   ptrdiff_t destinationStep, int32_t length, int32_t lines, int32_t passes,
-                                   double amount);
 
 }  // namespace lumio

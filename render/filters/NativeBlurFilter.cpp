@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
-#include <new>
 
 #include "base/workers/BackgroundThreadManager.h"
 #include "render/bitmap/LockedSurfaceWords.h"
@@ -18,17 +17,13 @@ namespace lumio {
 
 namespace {
 
-// One half of the blur: lines of words blurred into the transposed buffer, in bands of lines that
-// the workers share (each line is blurred on its own).
+// One half of the blur: lines of words blurred in place, in bands of lines that the workers share
+// (each line is blurred on its own, so each band writes only its own lines).
 struct BlurHalf {
-    BlurHalf(const uint8_t* source, ptrdiff_t sourceStep, uint8_t* destination, ptrdiff_t destinationStep,
-             int32_t length, int32_t passes, double amount)
-        : source(source), sourceStep(sourceStep), destination(destination), destinationStep(destinationStep),
-          length(length), passes(passes), amount(amount) {}
-    const uint8_t* source;
-    ptrdiff_t sourceStep;
-    uint8_t* destination;
-    ptrdiff_t destinationStep;
+    BlurHalf(uint8_t* pixels, BlurLineLayout layout, int32_t length, int32_t passes, double amount)
+        : pixels(pixels), layout(layout), length(length), passes(passes), amount(amount) {}
+    uint8_t* pixels;
+    BlurLineLayout layout;
     int32_t length;
     int32_t passes;
     double amount;
@@ -37,10 +32,9 @@ struct BlurHalf {
 
 void blurLines(void* context, int32_t firstLine, int32_t endLine) {
     auto& half = *static_cast<BlurHalf*>(context);
+    uint8_t* first = half.pixels + firstLine * half.layout.lineStep;
     if (endLine > firstLine &&
-        !boxBlurArgbRows(half.source + firstLine * half.sourceStep, half.sourceStep,
-                         half.destination + static_cast<ptrdiff_t>(firstLine) * 4, half.destinationStep, half.length,
-                         endLine - firstLine, half.passes, half.amount)) {
+        !boxBlurArgbLines(first, half.layout, first, half.layout, half.length, endLine - firstLine, half.passes, half.amount)) {
         half.failed.store(true, std::memory_order_relaxed);
     }
 }
@@ -123,15 +117,13 @@ bool NativeBlurFilter::applyFilter(const FilterApply& call) const {
 
     const double bx = scaledBlurAmount(blurX_, scale.x), by = scaledBlurAmount(blurY_, scale.y);
     if (quality_ > 0 && (bx > 1.00001 || by > 1.00001)) {
-        // Rows into a transposed scratch buffer, then its rows (the source columns) back.
-        std::unique_ptr<uint32_t[]> scratch(new (std::nothrow) uint32_t[blurred.size()]);
-        if (!scratch) return false;
+        // The rows, then the columns, each in place: the bands of either half write only their own
+        // lines, so no worker waits on another's pages or cache lines but at the bands' borders.
         auto* bytes = reinterpret_cast<uint8_t*>(blurred.data());
-        auto* scratchBytes = reinterpret_cast<uint8_t*>(scratch.get());
         const FilterHost& host = call.hostOrDefault();
-        BlurHalf rows(bytes, width * 4, scratchBytes, height * 4, width, quality_, bx);
+        BlurHalf rows(bytes, {width * 4, 4}, width, quality_, bx);
         if (!blurHalf(host, rows, height)) return false;
-        BlurHalf columns(scratchBytes, height * 4, bytes, width * 4, height, quality_, by);
+        BlurHalf columns(bytes, {4, width * 4}, height, quality_, by);
         if (!blurHalf(host, columns, width)) return false;
     }
     LockedSurfaceWords out(*call.target, target);

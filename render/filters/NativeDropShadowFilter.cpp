@@ -164,8 +164,7 @@ uint32_t NativeDropShadowFilter::effectColor(int32_t a, uint32_t color1, uint32_
 // The blurred alpha of the whole output, made once per call so that any split into bands gives the
 // same pixels: the region the samples reach (in source coordinates) with margins for the blur.
 struct NativeDropShadowFilter::AlphaBuffer {
-    std::unique_ptr<uint8_t[]> values;
-    std::unique_ptr<uint8_t[]> turned;  // the transposed half-way result of the blur
+    std::unique_ptr<uint8_t[]> values;  // blurred in place
     int32_t originX = 0;
     int32_t originY = 0;
     int32_t width = 0;
@@ -200,14 +199,13 @@ void NativeDropShadowFilter::runBand(void* band, int32_t firstRow, int32_t endRo
     b->filter->applyBand(*b, firstRow, endRow);
 }
 
-// The blur's two halves over ranges of lines: the buffer's rows into the transposed buffer, then its
-// rows (the buffer's columns) back.
+// The blur's two halves over ranges of lines, each in place: the buffer's rows, then its columns.
 void NativeDropShadowFilter::blurAlphaRows(void* band, int32_t firstLine, int32_t endLine) {
     auto& b = *static_cast<Band*>(band);
     AlphaBuffer& a = *b.alpha;
-    if (endLine > firstLine &&
-        !boxBlurAlphaRows(a.values.get() + static_cast<ptrdiff_t>(firstLine) * a.width, a.width, a.turned.get() + firstLine,
-                          a.height, a.width, endLine - firstLine, a.passes, a.blurX)) {
+    uint8_t* first = a.values.get() + static_cast<ptrdiff_t>(firstLine) * a.width;
+    const BlurLineLayout rows{a.width, 1};
+    if (endLine > firstLine && !boxBlurAlphaLines(first, rows, first, rows, a.width, endLine - firstLine, a.passes, a.blurX)) {
         b.failed = true;
     }
 }
@@ -215,9 +213,10 @@ void NativeDropShadowFilter::blurAlphaRows(void* band, int32_t firstLine, int32_
 void NativeDropShadowFilter::blurAlphaColumns(void* band, int32_t firstLine, int32_t endLine) {
     auto& b = *static_cast<Band*>(band);
     AlphaBuffer& a = *b.alpha;
+    uint8_t* first = a.values.get() + firstLine;
+    const BlurLineLayout columns{1, a.width};
     if (endLine > firstLine &&
-        !boxBlurAlphaRows(a.turned.get() + static_cast<ptrdiff_t>(firstLine) * a.height, a.height, a.values.get() + firstLine,
-                          a.width, a.height, endLine - firstLine, a.passes, a.blurY)) {
+        !boxBlurAlphaLines(first, columns, first, columns, a.height, endLine - firstLine, a.passes, a.blurY)) {
         b.failed = true;
     }
 }
@@ -283,8 +282,6 @@ bool NativeDropShadowFilter::applyFilter(const FilterApply& call) const {
     band.sourceBounds = readable;
     band.scale = call.scale;
     if (spanX > 1.00001 || spanY > 1.00001) {
-        alpha.turned.reset(new (std::nothrow) uint8_t[size]);
-        if (!alpha.turned) return false;
         alpha.passes = r.quality;
         alpha.blurX = scaledBlurAmount(r.blurX, call.scale.x);
         alpha.blurY = scaledBlurAmount(r.blurY, call.scale.y);

@@ -14,18 +14,34 @@ namespace {
 
 using filtertest::FixtureCase;
 
-// The kernels over the fixture's lines, in the destination's transposed layout.
-std::vector<uint32_t> runBlurKernel(const FixtureCase& c) {
+// The kernels over the fixture's lines, in the destination's transposed layout, or in place (the
+// lines' own layout) and then read back transposed.
+std::vector<uint32_t> runBlurKernel(const FixtureCase& c, bool inPlace) {
     const int32_t channels = c.integer("channels"), length = c.integer("length"), lines = c.integer("lines");
     const std::vector<uint32_t> input = c.words("input");
+    const int32_t bytes = channels == 1 ? 1 : 4;
+    const BlurLineLayout rows{length * bytes, bytes}, transposed{bytes, lines * bytes};
     std::vector<uint32_t> out(static_cast<size_t>(length) * lines);
+    auto run = [&](auto* values, auto* result) {
+        auto* from = reinterpret_cast<uint8_t*>(values);
+        auto* to = inPlace ? from : reinterpret_cast<uint8_t*>(result);
+        const int32_t passes = c.integer("passes");
+        EXPECT_TRUE(channels == 1 ? boxBlurAlphaLines(from, rows, to, inPlace ? rows : transposed, length, lines, passes, c.number("amount"))
+                                  : boxBlurArgbLines(from, rows, to, inPlace ? rows : transposed, length, lines, passes, c.number("amount")));
+        const auto* blurred = inPlace ? values : result;
+        for (int32_t i = 0; i < lines; ++i) {
+            for (int32_t p = 0; p < length; ++p) {
+                out[static_cast<size_t>(p) * lines + i] =
+                    blurred[inPlace ? static_cast<size_t>(i) * length + p : static_cast<size_t>(p) * lines + i];
+            }
+        }
+    };
     if (channels == 1) {
-        std::vector<uint8_t> bytes(input.begin(), input.end()), result(out.size());
-        EXPECT_TRUE(boxBlurAlphaRows(bytes.data(), length, result.data(), lines, length, lines, c.integer("passes"), c.number("amount")));
-        out.assign(result.begin(), result.end());
+        std::vector<uint8_t> values(input.begin(), input.end()), result(out.size());
+        run(values.data(), result.data());
     } else {
-        EXPECT_TRUE(boxBlurArgbRows(reinterpret_cast<const uint8_t*>(input.data()), length * 4, reinterpret_cast<uint8_t*>(out.data()),
-                                    lines * 4, length, lines, c.integer("passes"), c.number("amount")));
+        std::vector<uint32_t> values = input, result(out.size());
+        run(values.data(), result.data());
     }
     return out;
 }
@@ -35,13 +51,15 @@ TEST(BlurFilterTest, KernelsMatchTheWeightedSumAndImageMagick) {
     ASSERT_GE(cases.size(), 10u);
     for (const FixtureCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<uint32_t> out = runBlurKernel(c);
+        const std::vector<uint32_t> out = runBlurKernel(c, false);
         const int32_t width = c.integer("lines");
         // Exact against the sliding sum written as a weighted sum; within one per pass of ImageMagick.
         EXPECT_EQ(filtertest::firstDifference(out, c.words("expected"), width), "");
         if (c.has("magick")) {
             EXPECT_EQ(filtertest::firstDifference(out, c.words("magick"), width, c.integer("passes")), "");
         }
+        // Blurred in place, the lines hold the same values.
+        EXPECT_EQ(filtertest::firstDifference(runBlurKernel(c, true), c.words("expected"), width), "");
     }
 }
 
@@ -80,10 +98,11 @@ TEST(BlurFilterTest, ZeroPassesWriteNothingAndNoBlurCopiesTransposed) {
     const uint8_t lines[2][3] = {{1, 2, 3}, {4, 5, 6}};
     uint8_t out[3][2];
     std::memset(out, 0xee, sizeof out);
-    EXPECT_TRUE(boxBlurAlphaRows(&lines[0][0], 3, &out[0][0], 2, 3, 2, 0, 3.0));
+    const BlurLineLayout rows{3, 1}, transposed{1, 2};
+    EXPECT_TRUE(boxBlurAlphaLines(&lines[0][0], rows, &out[0][0], transposed, 3, 2, 0, 3.0));
     EXPECT_EQ(out[1][1], 0xee);
     // Amount 1 blurs nothing: each line lands in its column.
-    EXPECT_TRUE(boxBlurAlphaRows(&lines[0][0], 3, &out[0][0], 2, 3, 2, 1, 1.0));
+    EXPECT_TRUE(boxBlurAlphaLines(&lines[0][0], rows, &out[0][0], transposed, 3, 2, 1, 1.0));
     const uint8_t expected[3][2] = {{1, 4}, {2, 5}, {3, 6}};
     EXPECT_EQ(std::memcmp(out, expected, sizeof out), 0);
 }
