@@ -634,6 +634,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   if (trustsNullProofs_) {  // typed, no debug records
     ownTexts_ = findOwnTextAppends(layout_, *types_);
     findHeldInstances();
+    findUnreadMathReceivers();
     provenRegisters_ = ProvenRegisters(layout_, body_);
   }
   const FrameForms* previous = nullptr;  // the frame after the last instruction, when it falls through

@@ -475,11 +475,19 @@ TEST(BlockVerificationTest, OnlyASmallFrameRunsWithoutAFrame) {
 // A body whose only calls beside the inline operations are Math functions over doubles (which call
 // nothing back and return in bounded time) runs without a frame; a call of any other Math method
 // (random is a native call) needs one.
+// Such a function never reads its receiver, the builtin Math class: the getlex before it looks no
+// definition up when only the function's arguments are computed between them. A getlex whose value
+// anything else may take (another Math getlex between, a native call) still finds it.
 TEST(BlockVerificationTest, MathFunctionsOverDoublesRunWithoutAFrame) {
   const struct {
     const char* expression;
     bool frameless;
-  } cases[] = {{"Math.sin(n) + Math.sqrt(n)", true}, {"Math.max(n, Math.abs(n))", true}, {"Math.random() * n", false}};
+    std::size_t lookups;
+  } cases[] = {{"Math.sin(n) + Math.sqrt(n)", true, 0},
+               {"Math.sin(n) + Math.sqrt(n * 2 - 1)", true, 0},
+               {"Math.floor(-n / 3)", true, 0},
+               {"Math.max(n, Math.abs(n))", true, 1},
+               {"Math.random() * n", false, 1}};
   for (const auto& c : cases) {
     const std::string source = std::string("class P {\n  public var n:Number = 2;\n  public function f():Number {\n") +
                                "    return " + c.expression + ";\n  }\n}\nnew P().f();\n";
@@ -497,6 +505,9 @@ TEST(BlockVerificationTest, MathFunctionsOverDoublesRunWithoutAFrame) {
     EXPECT_NE(definitionHolding(code, "inline double " + entry + "(").find("vexcore::aotCheckStack(env, *env->core());\n"),
               std::string::npos)
         << c.expression << "\n" << code;
+    std::size_t lookups = 0;
+    for (std::size_t at = f.find("findDef(st, "); at != std::string::npos; at = f.find("findDef(st, ", at + 1)) ++lookups;
+    EXPECT_EQ(lookups, c.lookups) << c.expression << "\n" << f;
   }
 }
 
