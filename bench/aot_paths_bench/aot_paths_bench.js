@@ -172,6 +172,9 @@ class Record {
   mark() { this.state |= 2; }
   clear() { this.state &= ~2; }
 }
+class Nest {
+  depth(n) { return n <= 0 ? 0 : 1 + this.depth(n - 1); }
+}
 class Desk {
   constructor() { this.current = new Record(); this.count = 0; }
   suspend() { this.current.mark(); return this.current; }
@@ -472,6 +475,12 @@ class Kernels {
     for (let i = 0; i < rounds; i++) this.countPackage();
     return packageCount;
   }
+  recursiveCalls() {
+    const nest = new Nest();
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) sum += nest.depth(i & 7);
+    return sum;
+  }
   smallFramedCalls() {
     const desk = new Desk();
     let sum = 0;
@@ -632,6 +641,6 @@ for (const name of ["vectorNumberSum", "nodeMoves", "returnedTemporary", "packag
                     "inheritedCall", "queueMove", "engineSetTo", "engineTransform",
                     "overriddenJobCalls", "newDerived", "lengthBoundLoop", "heldTemporary",
                     "intComparatorSort", "smallFramedCalls", "packageVarCount",
-                    "ballIntersect", "ringWalk"]) {
+                    "ballIntersect", "ringWalk", "recursiveCalls"]) {
   time(name, () => kernels[name]());
 }

@@ -27,7 +27,9 @@
 // small method on a field that may be null (a scheduler's); a package variable counted by a small
 // method called in a loop (as an event listener counts); a ray tested against a sphere; and a
 // holder's field walked around a ring of links (as a scheduler walks its task list: each store
-// moves the field to a link the ring keeps alive, so neither count falls to zero).
+// moves the field to a link the ring keeps alive, so neither count falls to zero); and a small
+// method that calls itself to a depth of up to eight, each call on a body of its own (a recursion
+// is never inlined), which checks the stack on entry.
 // Each kernel runs ROUNDS iterations
 // (the count read into a local first); it is called once to warm up, then timed over a second
 // call, which prints its name, the nanoseconds per iteration (loop included: the `loop` kernel is
@@ -242,6 +244,11 @@ class Place {
 class Spot extends Place {
   public var weight:int;
   public function Spot(x:Number, weight:int) { super(x, x * 0.5); this.weight = weight; }
+}
+
+// A small method that recurs, so that each call runs its own body, with its stack check and frame.
+class Nest {
+  public function depth(n:int):int { return n <= 0 ? 0 : 1 + depth(n - 1); }
 }
 
 // A desk whose small methods mark its current record through the record's own small methods and
@@ -837,6 +844,14 @@ class Kernels {
     return sum + desk.count;
   }
 
+  public function recursiveCalls():Number {
+    var rounds:int = ROUNDS;
+    var nest:Nest = new Nest();
+    var sum:int = 0;
+    for (var i:int = 0; i < rounds; i++) sum += nest.depth(i & 7);
+    return sum;
+  }
+
   public function ballIntersect():Number {
     var rounds:int = ROUNDS;
     var ball:Ball = new Ball(new Vec3(0, 0, 3), 1);
@@ -955,3 +970,4 @@ time("smallFramedCalls", kernels.smallFramedCalls);
 time("packageVarCount", kernels.packageVarCount);
 time("ballIntersect", kernels.ballIntersect);
 time("ringWalk", kernels.ringWalk);
+time("recursiveCalls", kernels.recursiveCalls);

@@ -39,7 +39,9 @@
 // registers across the calls it makes. Compiled callers of the same block part call a function by
 // name as Foo_bar_from(..., env, core), passing the core they run on for the observer test; such a
 // body takes the core from its entries (Foo_bar_unobserved(..., env, core)) instead of reading it
-// through env, and a small one without a loop is inlined into its callers, its frame linked there.
+// through env, and a small one without a loop is inlined into its callers, its frame linked there
+// but its stack unchecked: it runs on the caller's native frame, and its calls out of line check on
+// their own entry; Foo_bar (and Foo_bar_linked, the entry other parts call) checks for it.
 //
 // A frameless body (only inline operations: no call, no loop, a small frame) links no frame and
 // checks the stack only in Foo_bar, the entry reached by address (thunks, the method table, a call
@@ -125,7 +127,7 @@ struct AotCatchTypeRecord {
 // reads env's core once and passes it to the entry and to every exit: the core is three dependent
 // loads away from the environment. The toplevel is read only on the slow path.
 inline void aotCheckStack(MethodEnv* env, VmCore& core) {
-    if (VmCore::isStackPast(stackAddress(), core.stackLimit())) [[unlikely]] {
+    if (core.isStackPastLimit()) [[unlikely]] {
         core.handleStackOverflowOrInterrupt(env->interpreterToplevel());
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace vexcore {
@@ -31,6 +32,24 @@ namespace vexcore {
     return address;
 #else
     return reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+#endif
+}
+
+// Whether the calling function's stack pointer (stackAddress()) lies below limit, a word another
+// thread may store to (it raises the limit to request an interrupt). On x86-64 this is one compare of
+// the stack pointer with the word in memory, the check every compiled body makes on entry: a
+// relaxed load kept apart from the compare costs a copy of the pointer and a load into a register
+// (and, where registers run short, a reload of the word's address). The stack pointer is an input
+// of the compare for the reason given above; an aligned word is read whole, as the atomic load reads it.
+[[nodiscard]] inline bool isStackBelow(const std::atomic<uintptr_t>& limit) {
+#if defined(__x86_64__)
+    static_assert(sizeof(std::atomic<uintptr_t>) == sizeof(uintptr_t), "the limit is one plain word");
+    register uintptr_t sp asm("rsp");
+    bool below;
+    asm("cmpq %2, %1" : "=@ccb"(below) : "r"(sp), "m"(*reinterpret_cast<const uintptr_t*>(&limit)));
+    return below;
+#else
+    return stackAddress() < limit.load(std::memory_order_relaxed);
 #endif
 }
 #if defined(__clang__)

@@ -491,13 +491,15 @@ public:
     }
     void setDeferredInterrupt(int32_t reason);
 
-    // Whether the stack, at stack address sp (stackAddress()), has grown past limit (8 bytes of room
-    // kept).
-    [[nodiscard]] static bool isStackPast(uintptr_t sp, uintptr_t limit) { return sp + 8 < limit; }
+    // Whether the stack, at stack address sp (stackAddress()), has grown past limit.
+    [[nodiscard]] static bool isStackPast(uintptr_t sp, uintptr_t limit) { return sp < limit; }
+    // Whether the calling function's stack has grown past the effective limit (isStackPast of its
+    // stack address and stackLimit(), in one compare where the machine allows).
+    [[nodiscard]] bool isStackPastLimit() const { return isStackBelow(stackLimit_); }
     // Below the effective limit (the stack is exhausted, or an interrupt is pending): the pending
     // interrupt is delivered, else the stack-overflow hook throws.
     void stackCheck(InterpreterToplevel* toplevel) {
-        if (isStackPast(stackAddress(), stackLimit())) [[unlikely]] handleStackOverflowOrInterrupt(toplevel);
+        if (isStackPastLimit()) [[unlikely]] handleStackOverflowOrInterrupt(toplevel);
     }
     void handleStackOverflowOrInterrupt(InterpreterToplevel* toplevel);
     // Takes the pending reason; delivers it now, or defers it when now is false.

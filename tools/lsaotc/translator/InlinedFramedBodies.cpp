@@ -1,5 +1,7 @@
 #include "tools/lsaotc/translator/InlinedFramedBodies.h"
 
+#include <utility>
+
 namespace lsaotc {
 
 void inlineSmallFramedBodies(std::vector<std::pair<std::uint32_t, TranslatedMethod>>& translated,
@@ -26,6 +28,8 @@ void inlineSmallFramedBodies(std::vector<std::pair<std::uint32_t, TranslatedMeth
   while (!ready.empty()) {
     const std::uint32_t index = ready.back();
     ready.pop_back();
+    candidate[index]->code = std::move(candidate[index]->inlinedCode);
+    candidate[index]->linkedEntry.code = std::move(candidate[index]->inlinedLinkedEntryCode);
     candidate[index]->code.insert(0, "[[gnu::always_inline]] inline ");
     candidate[index]->callerEntryCode.insert(0, "[[gnu::always_inline]] ");
     for (const std::uint32_t caller : callers[index]) {

@@ -37,9 +37,10 @@ struct LinkedEntryText {
 };
 
 // From the caller entry's head ("inline R NAME_from(PARAMETERS) {\n"), the method's function name and
-// the caller entry's arguments without the caller's core.
+// the caller entry's arguments without the caller's core. checksStack: the entry checks the stack
+// first (the caller entry runs a body inlined into its callers, which leaves the check to its entries).
 [[nodiscard]] LinkedEntryText linkedEntryText(const std::string& callerEntryHead, const std::string& name,
-                                              const std::string& arguments);
+                                              const std::string& arguments, bool checksStack = false);
 
 // The C++ name of the copy of a method's function (its entries are named from it as the method's are).
 [[nodiscard]] std::string copiedFunctionName(std::uint32_t methodIndex);

@@ -21,6 +21,8 @@ namespace {
 constexpr int kFramelessFrameWords = 256;
 // The first line of every body: the core that the body's entry, state and exits take.
 constexpr const char* kCoreRead = "    vexcore::VmCore& vm = *env->core();\n";
+// The stack check of a body that makes its own, before its frame's declaration.
+constexpr const char* kBodyStackCheck = "    vexcore::aotCheckStack(env, vm);\n";
 
 // The enumerator's name in the text of compiled code.
 [[nodiscard]] const char* memoryAccessNameOf(vexcore::MemoryAccess access) {
@@ -632,6 +634,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   if (trustsNullProofs_) {  // typed, no debug records
     ownTexts_ = findOwnTextAppends(layout_, *types_);
     findHeldInstances();
+    findUnreadMathReceivers();
     provenRegisters_ = ProvenRegisters(layout_, body_);
   }
   const FrameForms* previous = nullptr;  // the frame after the last instruction, when it falls through
@@ -713,7 +716,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   // The state of a frameless body links its frame on demand (inserted after the declarations, which
   // come later in the text, and before the frame's entry, which comes earlier).
   if (frameless) code_.insert(stateEndAt, ", true");
-  code_.insert(frameEntryAt, std::string(bodyChecksStack ? "    vexcore::aotCheckStack(env, vm);\n" : "") + frameDeclaration);
+  code_.insert(frameEntryAt, std::string(bodyChecksStack ? kBodyStackCheck : "") + frameDeclaration);
   if (hasHandlers_) {
     code_ += "    } catch (const vexcore::ScriptExceptionUnwind&) {\n    }\n";
     code_ += "    handler = vexcore::aotFindCatchHandler(env, &tryFrame, offset, " +
@@ -793,10 +796,20 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   // caller entry leaves it out: its compiled caller polls on its own entry and back edges, and a
   // frameless body calls nothing and has no loop, so it runs in bounded time on a frame of at most
   // kFramelessFrameWords, a pending interrupt waiting a few instructions for the caller's next poll.
-  const std::string entryCheck = bodyChecksStack ? "" : "    vexcore::aotCheckStack(env, *env->core());\n";
-  out.code = (inlined ? "[[gnu::always_inline]] " : "") + body + "}\n" + "[[gnu::noinline, gnu::cold]] " + renamed("_observed", false) +
-             observed + "}\n" + entry + "    if (env->core()->callObserver() != nullptr) [[unlikely]] return " + name +
-             "_observed(" + arguments + ");\n" + entryCheck + callsBody("*env->core()") + "}\n";
+  // A small framed body inlined into its callers leaves its check to this entry in the same way.
+  const std::string addressEntryCheck = "    vexcore::aotCheckStack(env, *env->core());\n";
+  const auto functions = [&](const std::string& bodyText, bool entryChecks) {
+    return (inlined ? "[[gnu::always_inline]] " : "") + bodyText + "}\n" + "[[gnu::noinline, gnu::cold]] " +
+           renamed("_observed", false) + observed + "}\n" + entry + "    if (env->core()->callObserver() != nullptr) [[unlikely]] return " +
+           name + "_observed(" + arguments + ");\n" + (entryChecks ? addressEntryCheck : "") + callsBody("*env->core()") + "}\n";
+  };
+  out.code = functions(body, !bodyChecksStack);
+  if (out.smallFramed) {
+    std::string unchecked = body;
+    unchecked.erase(unchecked.find(kBodyStackCheck), std::string_view(kBodyStackCheck).size());
+    out.inlinedCode = functions(unchecked, true);
+    out.inlinedLinkedEntryCode = linkedEntryText(fromCaller, name, arguments, true).code;
+  }
   out.callerEntryCode = (inlined ? "[[gnu::always_inline]] " : "") + fromCaller + "    if (vexcore::aotCallerObserved(env, caller)) [[unlikely]] return " + name +
                         "_observed(" + arguments + ");\n" + callsBody("caller") + "}\n";
   return true;

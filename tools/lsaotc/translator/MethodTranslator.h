@@ -53,6 +53,12 @@ struct TranslatedMethod {
   // Links a frame, has no loop and is at most kInlinedFramedBodyBytes long: its body (code's first
   // function) may be inlined wherever it is called by name (InlinedFramedBodies.h).
   bool smallFramed = false;
+  // For a small framed body, code and the linked entry's code as they are once the body is inlined:
+  // the body checks no stack, as it runs on its caller's native frame and calls out of line only
+  // functions that check on their own entry; its entries reached from elsewhere (by address, from
+  // another part) check instead.
+  std::string inlinedCode;
+  std::string inlinedLinkedEntryCode;
   // The copies of dependency blocks' methods the function calls (DependencyCopies.h).
   std::vector<DependencyMethod> dependencyCallees;
 };

@@ -350,6 +350,11 @@ class MethodWriter {
   bool stringCall(int b, bool keepsResult);
   // A bound call of a Math function (MathCalls.def) on the Math class in stack slot b, over doubles.
   bool mathCall(int b, bool keepsResult);
+  // The getlex of the Math class whose value only such a call takes, as its receiver, with nothing
+  // between them but the computation of its arguments from locals and constants
+  // (MethodWriterMathReceivers.cpp): the getlex writes nothing (madeAlready_) and the call reads no
+  // receiver (unreadMathReceivers_), which saves the definition's lookup on every call.
+  void findUnreadMathReceivers();
   // The opening of a bound call of a builtin native with an inline path (vm/format/InlineNativeCalls.def)
   // on the receiver in stack slot b: the inline path when the receiver's class binds the slot to that
   // native, then an `else` that the ordinary call's block completes (and one more brace closes). On a
@@ -407,6 +412,8 @@ class MethodWriter {
   // The code offsets of instructions that one before them made already (an add or a conversion of a
   // result, valueCall): they write nothing.
   std::set<std::uint32_t> madeAlready_;
+  // The Math calls whose receiver's getlex writes nothing.
+  std::set<const VerifiedInstruction*> unreadMathReceivers_;
 };
 
 

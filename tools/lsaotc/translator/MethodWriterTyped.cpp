@@ -1062,8 +1062,9 @@ bool MethodWriter::stringCall(int b, bool keepsResult) {
 
 bool MethodWriter::mathCall(int b, bool keepsResult) {
   const BoundCall& call = current_->call;
-  // The Math class is never null once the builtin script has run; a receiver not proven so is tested.
-  if (!isProvenObject(b)) line("(void)" + slotObject(b) + ";");
+  // The Math class is never null once the builtin script has run; a receiver not proven so is tested
+  // (one the getlex left unwritten is the class itself).
+  if (!isProvenObject(b) && unreadMathReceivers_.count(current_) == 0) line("(void)" + slotObject(b) + ";");
   std::string arguments;
   for (int j = 0; j < static_cast<int>(call.argc); ++j) {
     arguments += (j > 0 ? ", " : "") + slotAs(b + 1 + j, before(b + 1 + j), TypedForm::Number);

@@ -1,6 +1,6 @@
 // Small bodies that link a frame are inlined where callers of their part name them, unless calls by
 // name between such bodies lead back to them (the C++ compiler cannot inline a function into itself)
-// or they have a loop.
+// or they have a loop. An inlined body runs on its caller's native frame and checks no stack.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,11 +38,24 @@ TEST(InlinedFramedBodiesTest, SmallFramedBodiesAreInlinedUnlessTheyRecurOrLoop) 
   ASSERT_TRUE(containsText(source, " " + touch + "_unobserved(")) << source;
   EXPECT_TRUE(containsText(source, "[[gnu::always_inline]] inline uint64_t " + touch + "_unobserved(")) << source;
   EXPECT_TRUE(containsText(source, "[[gnu::always_inline]] inline uint64_t " + touch + "_from("));
-  // Its body keeps its frame and its stack check, inlined or not.
-  EXPECT_TRUE(containsText(source, "vexcore::CallFrame frame(vm, env);"));
+  // Its body keeps its frame but leaves the stack check to the entries that run it on a native frame
+  // of its own: the one reached by address and the observed one. Its callers check on their entry.
+  const std::size_t body = source.find("inline uint64_t " + touch + "_unobserved(");
+  const std::size_t bodyEnd = source.find("\n}\n", body);
+  const std::string touchBody = source.substr(body, bodyEnd - body);
+  EXPECT_TRUE(containsText(touchBody, "vexcore::CallFrame frame(vm, env);")) << touchBody;
+  EXPECT_FALSE(containsText(touchBody, "aotCheckStack")) << touchBody;
+  EXPECT_TRUE(containsText(source, "    vexcore::aotCheckStack(env, *env->core());\n    return " + touch + "_unobserved(p0, env, "
+                                   "*env->core());\n"))
+      << source;
+  EXPECT_TRUE(containsText(source, "    vexcore::aotCheckStack(env, vm);\n    vexcore::CallFrame frame;\n"));
   for (const char* name : {"ping", "pong", "sum"}) {
     const std::string function = functionOfMethod(*typed.block, name);
     EXPECT_TRUE(containsText(source, "\nint32_t " + function + "_unobserved(")) << name;
+    // Out of line, the body checks the stack itself, before its frame is linked.
+    EXPECT_TRUE(containsText(source, function + "_unobserved(uint64_t p0, int32_t p1, vexcore::MethodEnv* env, vexcore::VmCore& vm) {\n"
+                                     "    vexcore::aotCheckStack(env, vm);\n    vexcore::CallFrame frame(vm, env);\n"))
+        << name;
     EXPECT_FALSE(containsText(source, "inline int32_t " + function + "_unobserved(")) << name;
     EXPECT_FALSE(containsText(source, "[[gnu::always_inline]] inline int32_t " + function + "_from(")) << name;
   }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "builtin_glue.h"
@@ -422,12 +423,18 @@ TEST(BlockVerificationTest, InlineAccessorsRunWithoutAFrame) {
   EXPECT_NE(tested.find("vexcore::CallFrame frame;\n"), std::string::npos) << tested;
   EXPECT_NE(tested.find("vexcore::aot::MethodState st(env, vm, &frame, sc, 1, true);"), std::string::npos) << tested;
   EXPECT_EQ(tested.find("aotExitMethod"), std::string::npos) << tested;
-  // A body that calls a method or loops keeps its frame.
+  // A body that calls a method or loops keeps its frame. It checks the stack before linking it,
+  // unless it is small enough to be inlined into its callers (twice): it then runs on their native
+  // frames, and its entries reached from elsewhere check instead.
   for (const char* marker : {"compiledCode(callee", "backEdge(vm, env)"}) {
     const std::string framed = definitionHolding(code, marker);
     ASSERT_FALSE(framed.empty()) << marker << "\n" << code;
-    EXPECT_NE(framed.find("vexcore::aotCheckStack(env, vm);\n    vexcore::CallFrame frame(vm, env);\n"), std::string::npos)
+    const bool inlined = framed.starts_with("[[gnu::always_inline]]");
+    EXPECT_EQ(inlined, std::string_view(marker) == "compiledCode(callee") << framed;
+    EXPECT_NE(framed.find(std::string(inlined ? "" : "vexcore::aotCheckStack(env, vm);\n    ") + "vexcore::CallFrame frame(vm, env);\n"),
+              std::string::npos)
         << framed;
+    EXPECT_EQ(framed.find("aotCheckStack") == std::string::npos, inlined) << framed;
     EXPECT_NE(framed.find("vexcore::aotExitMethod(&frame, vm);"), std::string::npos) << framed;
   }
   // A call by name passes the caller's core, which the callee's entry tests for an observer.
@@ -468,11 +475,19 @@ TEST(BlockVerificationTest, OnlyASmallFrameRunsWithoutAFrame) {
 // A body whose only calls beside the inline operations are Math functions over doubles (which call
 // nothing back and return in bounded time) runs without a frame; a call of any other Math method
 // (random is a native call) needs one.
+// Such a function never reads its receiver, the builtin Math class: the getlex before it looks no
+// definition up when only the function's arguments are computed between them. A getlex whose value
+// anything else may take (another Math getlex between, a native call) still finds it.
 TEST(BlockVerificationTest, MathFunctionsOverDoublesRunWithoutAFrame) {
   const struct {
     const char* expression;
     bool frameless;
-  } cases[] = {{"Math.sin(n) + Math.sqrt(n)", true}, {"Math.max(n, Math.abs(n))", true}, {"Math.random() * n", false}};
+    std::size_t lookups;
+  } cases[] = {{"Math.sin(n) + Math.sqrt(n)", true, 0},
+               {"Math.sin(n) + Math.sqrt(n * 2 - 1)", true, 0},
+               {"Math.floor(-n / 3)", true, 0},
+               {"Math.max(n, Math.abs(n))", true, 1},
+               {"Math.random() * n", false, 1}};
   for (const auto& c : cases) {
     const std::string source = std::string("class P {\n  public var n:Number = 2;\n  public function f():Number {\n") +
                                "    return " + c.expression + ";\n  }\n}\nnew P().f();\n";
@@ -480,7 +495,19 @@ TEST(BlockVerificationTest, MathFunctionsOverDoublesRunWithoutAFrame) {
     const std::string f = definitionHolding(code, "readNumberField(vexcore::aot::typed::provenObject(");
     ASSERT_FALSE(f.empty()) << code;
     EXPECT_EQ(f.find("CallFrame frame(vm, env)") == std::string::npos, c.frameless) << c.expression << "\n" << f;
-    EXPECT_EQ(f.find("aotCheckStack") == std::string::npos, c.frameless) << c.expression << "\n" << f;
+    // Every one is small, so inlined into its callers: the body checks no stack, and the entry reached
+    // by address checks it for the body without a frame of its own or (as any small framed body's does)
+    // for the one inlined with its frame.
+    EXPECT_TRUE(f.starts_with("[[gnu::always_inline]] inline double m")) << c.expression << "\n" << f;
+    EXPECT_EQ(f.find("aotCheckStack"), std::string::npos) << c.expression << "\n" << f;
+    const std::size_t nameAt = f.find(" m", f.find("double")) + 1;
+    const std::string entry = f.substr(nameAt, f.find("_unobserved(") - nameAt);
+    EXPECT_NE(definitionHolding(code, "inline double " + entry + "(").find("vexcore::aotCheckStack(env, *env->core());\n"),
+              std::string::npos)
+        << c.expression << "\n" << code;
+    std::size_t lookups = 0;
+    for (std::size_t at = f.find("findDef(st, "); at != std::string::npos; at = f.find("findDef(st, ", at + 1)) ++lookups;
+    EXPECT_EQ(lookups, c.lookups) << c.expression << "\n" << f;
   }
 }
 
