@@ -135,9 +135,15 @@ package vpp_vodi.space {
     // A ray's nearest hit with one shape closer than `best`, and its every hit into `output`; a
     // polygon is tried only when the ray's line crosses its box.
     public static function rayHit(ray:VPP_Ray, s:VPP_Shape, inner:Boolean, best:Number):RayResult {
-      if (s.polygon == null) return ray.circlesect(s.circle, inner, best);
       var b:VPP_AABB = s.aabb;
-      return ray.aabbtest(b.minx, b.miny, b.maxx, b.maxy) ? ray.polysect(s.polygon, inner, best) : null;
+      return rayHitBoxed(ray, s, b.minx, b.miny, b.maxx, b.maxy, inner, best);
+    }
+
+    // `rayHit` with the shape's box given (as a tree snapshot's copy of it).
+    public static function rayHitBoxed(ray:VPP_Ray, s:VPP_Shape, minx:Number, miny:Number, maxx:Number, maxy:Number,
+                                       inner:Boolean, best:Number):RayResult {
+      if (s.polygon == null) return ray.circlesect(s.circle, inner, best);
+      return ray.aabbtest(minx, miny, maxx, maxy) ? ray.polysect(s.polygon, inner, best) : null;
     }
 
     public static function rayHits(ray:VPP_Ray, s:VPP_Shape, inner:Boolean, output:RayResultList):void {

@@ -612,7 +612,8 @@ package vpp_vodi.space {
     // is held apart as `near` instead, as it is the one explored next: it joins the chain only when a
     // record opened after it enters before it, and so is explored without a link written or cleared.
     // The ray's `aabbtest` and `aabbsect` are written out over the ray's fields held in locals, in
-    // the same operations: they run for every record the cast opens.
+    // the same operations: they run for every record the cast opens. A leaf's polygon is tried when
+    // the ray's line crosses its record's copy of the shape's box, which spares reading the shape's.
     private function rayCastLaidOut(ray:VPP_Ray, inner:Boolean, filter:VPP_InteractionFilter):RayResult {
       var ox:Number = ray.originx;
       var oy:Number = ray.originy;
@@ -724,7 +725,7 @@ package vpp_vodi.space {
             continue;
           }
           if (!VPP_RegionQuery.passes(filter, cur.shape)) continue;
-          var hit:RayResult = rayHit(ray, cur.shape, inner, best);
+          var hit:RayResult = rayHitBoxed(ray, cur.shape, cur.sminx, cur.sminy, cur.smaxx, cur.smaxy, inner, best);
           if (hit == null) continue;
           if (result != null) result.vpp_inner.free();
           result = hit;
