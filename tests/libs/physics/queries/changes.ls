@@ -5,7 +5,8 @@
 // prints the names found (sorted) and the rays' nearest hits, once when both phases and both
 // askings agree. The world: static 2 x 2 boxes "a" to "e" at x = 0, 10, 20, 30, 40 on y = 0, in
 // gravity 100 px/s^2 downwards. A body fast enough to be swept has its box widened over its step's
-// motion.
+// motion. A static body nudged less than its leaf's widening leaves the tree as it was, and its
+// shape's new box answers.
 package {
   import lumio.display.Sprite;
 
@@ -98,6 +99,10 @@ package {
         spaces[i].step(1 / 60);
       }
       report("h shot leftwards into the box for a step");
+      for (i = 0; i < spaces.length; i++) bodies[i]["f"].position = Vec2.weak(13.5, 0);
+      report("f nudged out of the box, inside its leaf");
+      for (i = 0; i < spaces.length; i++) bodies[i]["b"].position = Vec2.weak(6.5, 20);
+      report("b nudged off the upward ray, inside its leaf");
     }
   }
 }

@@ -242,12 +242,14 @@ package vpp_vodi.shape {
       wrap_worldCOM.vpp_inner.y = worldCOMy;
     }
 
-    // A recomputed box may change the order of a sweep-and-prune phase's list, which is told so.
+    // A recomputed box may change the order of a sweep-and-prune phase's list, which is told so, and
+    // leaves a tree's snapshot holding the old box stale.
     public function aabb_validate():void {
       if (zip_aabb && body != null) {
         zip_aabb = false;
         __validate_aabb();
         if (sweep != null) sweep.phase.changes++;
+        if (node != null) node.shapeBoxWritten(aabb);
       }
     }
 

@@ -5,6 +5,7 @@
 // (`synced`, `snext`) and of moved leaves (`moved`, `mnext`). Released nodes wait in a free list
 // chained through `next`, which also links the stacks of tree walks.
 package vpp_vodi.space {
+  import vpp_vodi.geom.VPP_AABB;
   import vpp_vodi.shape.VPP_Shape;
 
   public class VPP_AABBNode {
@@ -32,8 +33,19 @@ package vpp_vodi.space {
     public var first_sync:Boolean = false;
     // Where a ray reaches the node's box, ordering the nodes of a ray cast.
     public var rayt:Number = 0;
+    // The leaf's record in its tree's snapshot, while the tree is laid out.
+    public var laid:VPP_LaidOutNode = null;
 
     public function VPP_AABBNode() {}
+
+    // The shape's box may have been written: a snapshot whose record of the leaf holds another box is
+    // stale. (NaN coordinates never compare equal, so such a box always counts as changed.)
+    public function shapeBoxWritten(b:VPP_AABB):void {
+      var r:VPP_LaidOutNode = laid;
+      if (r != null && !(r.sminx == b.minx && r.sminy == b.miny && r.smaxx == b.maxx && r.smaxy == b.maxy)) {
+        r.snapshot.stale = true;
+      }
+    }
 
     // The head of the free list, unlinked, or a new node, its box left for the caller to write, off
     // both chains.

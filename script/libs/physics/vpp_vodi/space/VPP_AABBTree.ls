@@ -21,8 +21,10 @@ package vpp_vodi.space {
     public function VPP_AABBTree() {}
 
     // A query is about to walk the tree: lays it out when nothing changed since the previous query,
-    // and answers whether `snapshot` may be walked instead of the nodes.
+    // and answers whether `snapshot` may be walked instead of the nodes. A shape's box that changed
+    // since the snapshot counts as a change of the tree.
     public function readyForQuery():Boolean {
+      if (laidOut && snapshot.stale) changed();
       if (!laidOut && queried == changes) {
         snapshot.take(root);
         laidOut = true;

@@ -53,8 +53,9 @@ package vpp_vodi.space {
     // (outside the continuous stage) and counts a change of its list's order (the step's sweeps
     // write the boxes they widen directly, before this call); the tree phase queues its leaf for
     // re-placement when the box has left the leaf's box (a coordinate that is NaN counts as outside)
-    // or the body's state no longer matches the leaf's tree. During the continuous stage no box is
-    // recomputed.
+    // or the body's state no longer matches the leaf's tree, and a snapshot of the leaf's tree that
+    // holds another box of the shape is stale (the step's sweeps write boxes directly). During the
+    // continuous stage no box is recomputed.
     public function sync(shape:VPP_Shape):void {
       if (is_sweep) {
         if (shape.zip_aabb && !space.continuousStage()) shape.aabb_validate();
@@ -64,6 +65,7 @@ package vpp_vodi.space {
       var node:VPP_AABBNode = shape.node;
       if (node.synced) return;
       if (shape.zip_aabb && !space.continuousStage()) shape.aabb_validate();
+      node.shapeBoxWritten(shape.aabb);
       var body:VPP_Body = shape.body as VPP_Body;
       var dyn:Boolean = body.type != VPP_Flags.id_BodyType_STATIC && !body.component.sleeping;
       if (node.dyn == dyn) {
@@ -133,9 +135,15 @@ package vpp_vodi.space {
     // A ray's nearest hit with one shape closer than `best`, and its every hit into `output`; a
     // polygon is tried only when the ray's line crosses its box.
     public static function rayHit(ray:VPP_Ray, s:VPP_Shape, inner:Boolean, best:Number):RayResult {
-      if (s.polygon == null) return ray.circlesect(s.circle, inner, best);
       var b:VPP_AABB = s.aabb;
-      return ray.aabbtest(b.minx, b.miny, b.maxx, b.maxy) ? ray.polysect(s.polygon, inner, best) : null;
+      return rayHitBoxed(ray, s, b.minx, b.miny, b.maxx, b.maxy, inner, best);
+    }
+
+    // `rayHit` with the shape's box given (as a tree snapshot's copy of it).
+    public static function rayHitBoxed(ray:VPP_Ray, s:VPP_Shape, minx:Number, miny:Number, maxx:Number, maxy:Number,
+                                       inner:Boolean, best:Number):RayResult {
+      if (s.polygon == null) return ray.circlesect(s.circle, inner, best);
+      return ray.aabbtest(minx, miny, maxx, maxy) ? ray.polysect(s.polygon, inner, best) : null;
     }
 
     public static function rayHits(ray:VPP_Ray, s:VPP_Shape, inner:Boolean, output:RayResultList):void {

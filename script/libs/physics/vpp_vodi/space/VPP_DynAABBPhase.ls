@@ -410,7 +410,9 @@ package vpp_vodi.space {
     // The walk of `walkTree` over a tree's snapshot: a node whose box meets the query's box leads to
     // the next position (its second child, or after a leaf the node the stack would give), any other
     // node and a subtree handed over whole to the node after its subtree. The four compares that
-    // reject a node are joined into one branch, as the outcome varies from node to node.
+    // reject a node are joined into one branch, as the outcome varies from node to node. A leaf's
+    // shape box is tested on the copy its record holds, which is the shape's own (a snapshot whose
+    // copy differs is not walked), so that a shape the query passes by is never read.
     private function walkSnapshot(tree:VPP_TreeSnapshot):void {
       var bounds:VPP_AABB = region.box;
       var minx:Number = bounds.minx;
@@ -426,17 +428,25 @@ package vpp_vodi.space {
           handOverLaidOut(cur, bounds);
           cur = cur.skip;
         } else {
-          if (cur.shape != null) region.candidate(cur.shape);
+          if (cur.shape != null && cur.sminy <= maxy && miny <= cur.smaxy && cur.sminx <= maxx && minx <= cur.smaxx) {
+            region.candidateTouching(cur.shape);
+          }
           cur = cur.following;
         }
       }
     }
 
-    // `handOver` over the records of a subtree, whose leaves come in the same order.
+    // `handOver` over the records of a subtree, whose leaves come in the same order, testing the
+    // shapes' boxes on the records' copies.
     private function handOverLaidOut(top:VPP_LaidOutNode, bounds:VPP_AABB):void {
       var end:VPP_LaidOutNode = top.skip;
       for (var r:VPP_LaidOutNode = top; r !== end; r = r.following) {
-        if (r.shape != null) handOverLeaf(r.shape, bounds);
+        if (r.shape == null) continue;
+        if (r.sminx >= bounds.minx && r.sminy >= bounds.miny && r.smaxx <= bounds.maxx && r.smaxy <= bounds.maxy) {
+          region.candidateInside(r.shape);
+        } else if (r.sminy <= bounds.maxy && bounds.miny <= r.smaxy && r.sminx <= bounds.maxx && bounds.minx <= r.smaxx) {
+          region.candidateTouching(r.shape);
+        }
       }
     }
 
@@ -602,7 +612,8 @@ package vpp_vodi.space {
     // is held apart as `near` instead, as it is the one explored next: it joins the chain only when a
     // record opened after it enters before it, and so is explored without a link written or cleared.
     // The ray's `aabbtest` and `aabbsect` are written out over the ray's fields held in locals, in
-    // the same operations: they run for every record the cast opens.
+    // the same operations: they run for every record the cast opens. A leaf's polygon is tried when
+    // the ray's line crosses its record's copy of the shape's box, which spares reading the shape's.
     private function rayCastLaidOut(ray:VPP_Ray, inner:Boolean, filter:VPP_InteractionFilter):RayResult {
       var ox:Number = ray.originx;
       var oy:Number = ray.originy;
@@ -714,7 +725,7 @@ package vpp_vodi.space {
             continue;
           }
           if (!VPP_RegionQuery.passes(filter, cur.shape)) continue;
-          var hit:RayResult = rayHit(ray, cur.shape, inner, best);
+          var hit:RayResult = rayHitBoxed(ray, cur.shape, cur.sminx, cur.sminy, cur.smaxx, cur.smaxy, inner, best);
           if (hit == null) continue;
           if (result != null) result.vpp_inner.free();
           result = hit;

@@ -51,7 +51,12 @@ package vpp_vodi.space {
     // The shape output's node list while shapes go straight into it, else null, and the shapes
     // output so far.
     private var direct:VNPList_VPP_Shape = null;
+    private var directRecord:VPP_ShapeList = null;
     private var sent:int = 0;
+    // Every candidate whose box touches B is in the answer, which is a shape list: a box query
+    // without `strict` and `containment` and without a filter. Its candidates go to the output
+    // without a test.
+    private var touching:Boolean = false;
     // The region's exact shape, or null for a point, a segment or a box query that needs none.
     public var region:VPP_Shape = null;
     // B, the region's bounding box (owned here for points, segments and boxes).
@@ -75,10 +80,15 @@ package vpp_vodi.space {
       strict = false;
       containment = false;
       direct = null;
+      directRecord = null;
       sent = 0;
+      touching = false;
       if (shapes != null && plain(shapes)) {
         var record:VPP_ShapeList = shapes.vpp_inner;
-        if (record.unwatched() && !record.reverse_flag && !record.shared) direct = record.inner;
+        if (record.unwatched() && !record.reverse_flag && !record.shared) {
+          direct = record.inner;
+          directRecord = record;
+        }
       }
     }
 
@@ -121,6 +131,7 @@ package vpp_vodi.space {
       this.strict = strict;
       this.containment = containment;
       segment(aabb.minx, aabb.miny, aabb.maxx, aabb.maxy);
+      touching = shapes != null && !strict && !containment && filter == null;
       if (strict && !containment && aabb.maxx - aabb.minx > 0 && aabb.maxy - aabb.miny > 0) {
         phase.updateAABBShape(aabb);
         region = phase.aabbShape.vpp_inner;
@@ -157,6 +168,7 @@ package vpp_vodi.space {
       if (failed != null) failed.clear();
       if (direct != null && sent > 0) settle();
       direct = null;
+      directRecord = null;
       filter = null;
       region = null;
       box = null;
@@ -169,7 +181,7 @@ package vpp_vodi.space {
         shapes.push(s.outer);
         return;
       }
-      var record:VPP_ShapeList = shapes.vpp_inner;
+      var record:VPP_ShapeList = directRecord;
       if (sent++ == 0) {
         record.valmod();
         if (record.push_ite == null) record.push_ite = direct.head == null ? null : direct.iterator_at(shapes.length - 1);
@@ -201,14 +213,22 @@ package vpp_vodi.space {
       return s.minx >= b.minx && s.miny >= b.miny && s.maxx <= b.maxx && s.maxy <= b.maxy;
     }
 
-    // A shape the phase found somewhere near the region.
+    // A shape the phase found somewhere near the region (the box test written out: it runs for
+    // every candidate).
     public function candidate(s:VPP_Shape):void {
-      if (overlaps(s.aabb, box)) decide(s, false);
+      var a:VPP_AABB = s.aabb;
+      var b:VPP_AABB = box;
+      if (a.miny <= b.maxy && b.miny <= a.maxy && a.minx <= b.maxx && b.minx <= a.maxx) candidateTouching(s);
+    }
+
+    // A shape whose box the phase found touching B.
+    public function candidateTouching(s:VPP_Shape):void {
+      if (touching) output(s); else decide(s, false);
     }
 
     // A shape the phase knows to lie inside B (a whole subtree of a box query).
     public function candidateInside(s:VPP_Shape):void {
-      decide(s, true);
+      if (touching) output(s); else decide(s, true);
     }
 
     private function decide(s:VPP_Shape, known:Boolean):void {

@@ -1,8 +1,14 @@
 // A box tree laid out for the queries that walk it while it stays unchanged: one record a node
 // (`VPP_LaidOutNode`), in the order of a depth-first walk that visits a node's second child before
 // its first. A walk then moves forward through the records, from a node into its second child at the
-// next position or past its subtree to its skip link, and reads no tree node.
+// next position or past its subtree to its skip link, and reads no tree node. Each leaf names its
+// record (`laid`) while the snapshot holds it, so that a shape whose box is written finds whether
+// the copy in its record still holds: if not, the snapshot is `stale` and its tree lays itself out
+// again (the records stay as they are until then, as a walk may be reading them).
 package vpp_vodi.space {
+  import vpp_vodi.geom.VPP_AABB;
+  import vpp_vodi.shape.VPP_Shape;
+
   public final class VPP_TreeSnapshot {
     // The records by position; those from `count` on wait for a larger tree.
     private var records:Vector.<VPP_LaidOutNode> = new Vector.<VPP_LaidOutNode>();
@@ -10,6 +16,8 @@ package vpp_vodi.space {
     public var count:int = 0;
     // The record at position 0, or null for an empty tree.
     public var first:VPP_LaidOutNode = null;
+    // A shape's box differs from its record's copy.
+    public var stale:Boolean = false;
 
     public function VPP_TreeSnapshot() {}
 
@@ -27,7 +35,7 @@ package vpp_vodi.space {
         stack = node.next;
         node.next = null;
         if (count == records.length) {
-          records.push(new VPP_LaidOutNode());
+          records.push(new VPP_LaidOutNode(this));
           ends.push(0);
         }
         var r:VPP_LaidOutNode = records[count];
@@ -35,7 +43,17 @@ package vpp_vodi.space {
         r.miny = node.miny;
         r.maxx = node.maxx;
         r.maxy = node.maxy;
-        r.shape = node.shape;
+        var shape:VPP_Shape = node.shape;
+        r.shape = shape;
+        if (shape != null) {
+          var b:VPP_AABB = shape.aabb;
+          r.sminx = b.minx;
+          r.sminy = b.miny;
+          r.smaxx = b.maxx;
+          r.smaxy = b.maxy;
+          r.leaf = node;
+          node.laid = r;
+        }
         count++;
         if (node.child1 != null) {
           node.child1.next = stack;
@@ -53,11 +71,19 @@ package vpp_vodi.space {
       first = records[0];
     }
 
-    // Nothing laid out, and no shape held.
+    // Nothing laid out, and no shape or leaf held.
     public function clear():void {
-      for (var i:int = 0; i < count; i++) records[i].shape = null;
+      for (var i:int = 0; i < count; i++) {
+        var r:VPP_LaidOutNode = records[i];
+        if (r.leaf != null) {
+          r.leaf.laid = null;
+          r.leaf = null;
+        }
+        r.shape = null;
+      }
       count = 0;
       first = null;
+      stale = false;
     }
   }
 }
