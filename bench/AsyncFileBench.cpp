@@ -23,18 +23,32 @@ namespace {
 constexpr int64_t kAsyncBenchFileBytes = 64 << 20;
 constexpr std::size_t kAsyncBenchBlock = 64 << 10;
 
-const std::string& asyncBenchFilePath() {
-    static const std::string path = [] {
-        const std::string made = (std::filesystem::temp_directory_path() / "async_file_bench.bin").string();
-        std::FILE* file = std::fopen(made.c_str(), "wb");
+// The file of this run, named after the process so that runs side by side never rewrite each other's
+// file while it is read; removed when the program ends.
+class AsyncBenchFile {
+public:
+    AsyncBenchFile()
+        : path_((std::filesystem::temp_directory_path() / ("async_file_bench." + std::to_string(::getpid()) + ".bin")).string()) {
+        std::FILE* file = std::fopen(path_.c_str(), "wb");
         const std::vector<char> block(kAsyncBenchBlock, 'x');
         for (int64_t written = 0; written < kAsyncBenchFileBytes; written += kAsyncBenchBlock) {
             std::fwrite(block.data(), 1, block.size(), file);
         }
         std::fclose(file);
-        return made;
-    }();
-    return path;
+    }
+    ~AsyncBenchFile() { std::remove(path_.c_str()); }
+    AsyncBenchFile(const AsyncBenchFile&) = delete;
+    AsyncBenchFile& operator=(const AsyncBenchFile&) = delete;
+
+    [[nodiscard]] const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+const std::string& asyncBenchFilePath() {
+    static const AsyncBenchFile file;
+    return file.path();
 }
 
 void BM_AsyncFileStreamRead(benchmark::State& state) {

@@ -1,8 +1,9 @@
 // DXT1 and DXT5 compression of a 1024 x 1024 image on one thread against libsquish's range fit (its
 // fastest fit; the goal: equal time and a PSNR within 1 dB of it). The PSNR of each, decoded by
-// libsquish, is reported as a counter. Debian's libsquish compresses on OpenMP threads; run with
-// OMP_NUM_THREADS=1 to set it beside the single-threaded encoder.
+// libsquish, is reported as a counter. Debian's libsquish compresses on OpenMP threads: the program
+// keeps them to one, so that both encoders run on one thread.
 #include <benchmark/benchmark.h>
+#include <omp.h>
 #include <squish.h>
 
 #include <algorithm>
@@ -99,4 +100,11 @@ void BM_LibsquishRangeFit(benchmark::State& state) {
 
 BENCHMARK(BM_CompressBlocks)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibsquishRangeFit)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    omp_set_num_threads(1);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

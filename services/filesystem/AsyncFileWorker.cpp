@@ -1,6 +1,7 @@
 #include "services/filesystem/AsyncFileWorker.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -35,21 +36,21 @@ void AsyncFileWorker::start() {
     marksMadeFile_ = excludeMadeFile_ && !PlatformFileManager::exists(path_);
     if (marksMadeFile_) PlatformFileManager::beginMarkedCreation(path_);
     {
-        const std::lock_guard<std::mutex> guard(mutex_);
+        const std::lock_guard<platform::SpinLock> guard(mutex_);
         openPending_ = true;
         setBusy(true);
     }
     try {
         thread_ = std::thread([this] {
             work();
-            const std::lock_guard<std::mutex> guard(mutex_);
+            const std::lock_guard<platform::SpinLock> guard(mutex_);
             setBusy(false);
             // The last touch of the worker's state: the owner may delete the worker from here on.
             finished_.store(true, std::memory_order_release);
         });
     } catch (const std::system_error&) {
         if (marksMadeFile_) PlatformFileManager::finishMarkedCreation(path_, false);
-        const std::lock_guard<std::mutex> guard(mutex_);
+        const std::lock_guard<platform::SpinLock> guard(mutex_);
         openPending_ = false;
         errorId_ = asyncFileErrorCode(PlayerError::InsufficientSystemResources);
         postNotify();
@@ -82,7 +83,7 @@ AsyncFileWorker::SignallingLock::~SignallingLock() {
     if (owed) worker_.condition_.notify_all();
 }
 
-void AsyncFileWorker::sleepUntilSignalled(std::unique_lock<std::mutex>& lock) {
+void AsyncFileWorker::sleepUntilSignalled(StateLock& lock) {
     sleeping_ = true;
     setBusy(false);
     condition_.wait(lock, [this] { return !sleeping_; });
@@ -97,15 +98,29 @@ void AsyncFileWorker::setBusy(bool busy) {
 // ---- The player's side ---------------------------------------------------------------------------------
 
 uint32_t AsyncFileWorker::available() {
-    const SignallingLock guard(*this);
-    return static_cast<uint32_t>(std::min<std::size_t>(readBuffer_.size(), UINT32_MAX));
+    return static_cast<uint32_t>(std::min<uint64_t>(buffered_.load(std::memory_order_acquire), UINT32_MAX));
 }
 
+void AsyncFileWorker::publishBuffered() { buffered_.store(readBuffer_.size(), std::memory_order_release); }
+
 bool AsyncFileWorker::read(void* buffer, uint32_t count) {
+    // The bytes are copied outside the lock, so that the worker never waits for the copy to queue its
+    // next block: only this thread takes or drops buffered bytes, so the pieces stay put until the drop.
+    {
+        const std::lock_guard<platform::SpinLock> guard(mutex_);
+        if (readBuffer_.size() < count) return false;
+        readPieces_.clear();
+        readBuffer_.visitFront(count, [this](const uint8_t* bytes, std::size_t length) { readPieces_.emplace_back(bytes, length); });
+    }
+    auto* out = static_cast<uint8_t*>(buffer);
+    for (const auto& [bytes, length] : readPieces_) {
+        std::memcpy(out, bytes, length);
+        out += length;
+    }
     const SignallingLock guard(*this);
-    if (readBuffer_.size() < count) return false;
     const bool wasFull = readBuffer_.size() >= readAhead_;
-    readBuffer_.take(static_cast<uint8_t*>(buffer), count);
+    readBuffer_.drop(count);
+    publishBuffered();
     position_ += count;
     if (wasFull && readBuffer_.size() < readAhead_) signal();
     return true;
@@ -120,6 +135,7 @@ void AsyncFileWorker::write(const void* buffer, uint32_t count) {
     } else {
         // The written bytes replace what was read ahead of them.
         readBuffer_.drop(count);
+        publishBuffered();
         queueBytes(bytes, count, static_cast<int64_t>(position_));
         position_ += count;
     }
@@ -154,6 +170,7 @@ void AsyncFileWorker::setPosition(uint64_t position) {
     } else {
         readBuffer_.clear();
     }
+    publishBuffered();
     eofReached_ = false;
     completePending_ = false;
     position_ = position;
@@ -254,7 +271,7 @@ void AsyncFileWorker::work() {
     std::unique_ptr<PlatformFile> file = manager.openStreamFile(path_, flags_, openError);
     // Before the open is reported, so that the script finds the new file with its mark.
     if (marksMadeFile_) PlatformFileManager::finishMarkedCreation(path_, file != nullptr);
-    std::unique_lock<std::mutex> lock(mutex_);
+    StateLock lock(mutex_);
     openPending_ = false;
     if (!file) {
         errorId_ = openError;
@@ -283,7 +300,7 @@ void AsyncFileWorker::work() {
     postNotify();
 }
 
-AsyncFileWorker::Work AsyncFileWorker::awaitWork(std::unique_lock<std::mutex>& lock) {
+AsyncFileWorker::Work AsyncFileWorker::awaitWork(StateLock& lock) {
     for (;;) {
         if (stopNow_) return Work::Stop;
         if (!writeQueue_.empty()) return Work::Write;
@@ -295,7 +312,7 @@ AsyncFileWorker::Work AsyncFileWorker::awaitWork(std::unique_lock<std::mutex>& l
     }
 }
 
-int32_t AsyncFileWorker::writeChunk(PlatformFile& file, std::unique_lock<std::mutex>& lock) {
+int32_t AsyncFileWorker::writeChunk(PlatformFile& file, StateLock& lock) {
     // Off the queue, the chunk is the worker's alone: later writes start chunks of their own.
     WriteChunk chunk = std::move(writeQueue_.front());
     writeQueue_.pop_front();
@@ -334,7 +351,7 @@ int32_t AsyncFileWorker::writeChunk(PlatformFile& file, std::unique_lock<std::mu
     }
 }
 
-int32_t AsyncFileWorker::readAheadBlock(PlatformFile& file, std::unique_lock<std::mutex>& lock) {
+int32_t AsyncFileWorker::readAheadBlock(PlatformFile& file, StateLock& lock) {
     const uint64_t start = position_ + readBuffer_.size();
     const std::size_t wanted = static_cast<std::size_t>(std::min<uint64_t>(kReadBlock, readAhead_ - readBuffer_.size()));
     // Read into a block the buffer can adopt as it is: the bytes are copied once, to the reader.
@@ -363,6 +380,7 @@ int32_t AsyncFileWorker::readAheadBlock(PlatformFile& file, std::unique_lock<std
         const auto skipped = static_cast<std::size_t>(bufferEnd - start);
         readBuffer_.append(block.get() + skipped, got - skipped);
     }
+    publishBuffered();
     if (progressPending_) {
         throttle(lock);
     } else {
@@ -373,7 +391,7 @@ int32_t AsyncFileWorker::readAheadBlock(PlatformFile& file, std::unique_lock<std
     return 0;
 }
 
-void AsyncFileWorker::throttle(std::unique_lock<std::mutex>& lock) {
+void AsyncFileWorker::throttle(StateLock& lock) {
     if (throttleCount_ >= 3 && reporting_) {
         workerWaitingForDelivery_ = true;
         sleepUntilSignalled(lock);

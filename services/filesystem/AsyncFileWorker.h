@@ -8,8 +8,10 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "platform/os/SpinLock.h"
 #include "services/filesystem/ByteQueue.h"
 
 namespace lumio {
@@ -35,7 +37,9 @@ struct AsyncFileEvents {
 // the queued bytes in order and reads ahead into a buffer of at most readAhead bytes. Calls from the
 // player's thread never wait for the file: reads take only buffered bytes, writes only queue them. The
 // worker reports by calling notify (under the lock, at most once until the next takeEvents); the player
-// then takes the owed events on its own thread. One mutex and one condition guard the shared state.
+// then takes the owed events on its own thread. One spin lock and one condition guard the shared state:
+// every section under the lock is short (the reader's bytes are copied outside it), so a side that finds
+// the lock held spins instead of sleeping and being woken for each block.
 // The worker counts as busy from the moment it is given something to do until it sleeps again with
 // nothing left (or waits for the player to take its reports): busy is called, under the lock, at each
 // change, so that a host on a virtual clock can wait for the file work a frame started.
@@ -65,6 +69,8 @@ public:
     // worker makes the file is the mark the file gets.
     void start();
 
+    // The buffered bytes, read without the lock: only the worker adds bytes, so at least this many
+    // stay buffered until this thread takes them.
     [[nodiscard]] uint32_t available();
     // Takes count buffered bytes; false, taking nothing, when fewer are buffered.
     [[nodiscard]] bool read(void* buffer, uint32_t count);
@@ -109,6 +115,7 @@ private:
     };
 
     enum class Work { Stop, Write, Read, Finish };
+    using StateLock = std::unique_lock<platform::SpinLock>;
 
     // The lock of the player's side: a signal given under it notifies the condition once the lock is
     // released, so that the woken worker does not at once block again on the mutex still held.
@@ -121,7 +128,7 @@ private:
 
     private:
         AsyncFileWorker& worker_;
-        std::unique_lock<std::mutex> lock_;
+        StateLock lock_;
     };
 
     // The thread's work, from the open to the close.
@@ -131,21 +138,23 @@ private:
     // Under a SignallingLock: wakes a sleeping worker, which is busy from here on.
     void signal();
     // Under the lock, on the worker: sleeps, no longer busy, until the next signal.
-    void sleepUntilSignalled(std::unique_lock<std::mutex>& lock);
+    void sleepUntilSignalled(StateLock& lock);
     void setBusy(bool busy);
+    // Under the lock, after every change of readBuffer_: the count available() reads.
+    void publishBuffered();
     void queueBytes(const uint8_t* bytes, uint32_t count, int64_t offset);
     [[nodiscard]] bool appending() const;
     // Opened for reading and writing both (an update stream).
     [[nodiscard]] bool updating() const;
     // Sleeps until there is something to do: stop, write the head chunk, read ahead, or finish (close
     // with nothing queued).
-    [[nodiscard]] Work awaitWork(std::unique_lock<std::mutex>& lock);
+    [[nodiscard]] Work awaitWork(StateLock& lock);
     // Writes the head chunk in passes; 0, or the file's error id.
-    [[nodiscard]] int32_t writeChunk(PlatformFile& file, std::unique_lock<std::mutex>& lock);
+    [[nodiscard]] int32_t writeChunk(PlatformFile& file, StateLock& lock);
     // Reads one block after the buffered bytes; 0, or the file's error id.
-    [[nodiscard]] int32_t readAheadBlock(PlatformFile& file, std::unique_lock<std::mutex>& lock);
+    [[nodiscard]] int32_t readAheadBlock(PlatformFile& file, StateLock& lock);
     // Slows a worker that is more than a few reports ahead of the player's thread.
-    void throttle(std::unique_lock<std::mutex>& lock);
+    void throttle(StateLock& lock);
 
     const std::string path_;
     const uint32_t flags_;
@@ -159,10 +168,14 @@ private:
     std::thread thread_;
     std::atomic<bool> finished_{false};
 
-    std::mutex mutex_;
-    std::condition_variable condition_;
+    // The pieces of the bytes read() copies; the player thread's own.
+    std::vector<std::pair<const uint8_t*, std::size_t>> readPieces_;
+
+    platform::SpinLock mutex_;
+    std::condition_variable_any condition_;
     int64_t fileSize_ = 0;
     ByteQueue readBuffer_;
+    std::atomic<uint64_t> buffered_{0};
     std::deque<WriteChunk> writeQueue_;
     uint64_t bytesTotal_ = 0;
     uint64_t bytesPending_ = 0;

@@ -39,18 +39,21 @@ void ByteQueue::recycleHead() {
 }
 
 void ByteQueue::take(uint8_t* out, std::size_t count) {
+    visitFront(count, [&out](const uint8_t* bytes, std::size_t length) {
+        std::memcpy(out, bytes, length);
+        out += length;
+    });
+    drop(count);
+}
+
+void ByteQueue::drop(std::size_t count) {
     count = std::min(count, size_);
     size_ -= count;
     while (count > 0) {
-        const Block& head = blocks_.front();
-        const std::size_t part = std::min(count, head.size - headOffset_);
-        if (out != nullptr) {
-            std::memcpy(out, head.bytes.get() + headOffset_, part);
-            out += part;
-        }
+        const std::size_t part = std::min(count, blocks_.front().size - headOffset_);
         headOffset_ += part;
         count -= part;
-        if (headOffset_ == head.size) {
+        if (headOffset_ == blocks_.front().size) {
             recycleHead();
             headOffset_ = 0;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -25,10 +26,24 @@ public:
     void adopt(std::unique_ptr<uint8_t[]> block, std::size_t count, std::size_t capacity);
     // A block of capacity bytes: a kept spare when the spares are that size, else a new one.
     [[nodiscard]] std::unique_ptr<uint8_t[]> spareBlock(std::size_t capacity);
+    // Calls visit(bytes, length) for the pieces of the first count bytes (at most size()), in order. A
+    // queued block's bytes never change and only take, drop and clear free a block, so the pieces stay
+    // readable, even while bytes are appended, until the bytes are taken or dropped.
+    template <typename Visit>
+    void visitFront(std::size_t count, Visit visit) const {
+        count = std::min(count, size_);
+        std::size_t offset = headOffset_;
+        for (auto block = blocks_.begin(); count > 0; ++block) {
+            const std::size_t part = std::min(count, block->size - offset);
+            visit(static_cast<const uint8_t*>(block->bytes.get() + offset), part);
+            count -= part;
+            offset = 0;
+        }
+    }
     // Copies the first count bytes (at most size()) into out and drops them.
     void take(uint8_t* out, std::size_t count);
     // Drops the first count bytes (at most size()).
-    void drop(std::size_t count) { take(nullptr, count); }
+    void drop(std::size_t count);
     void clear();
 
 private:

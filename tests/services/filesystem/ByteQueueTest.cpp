@@ -49,6 +49,31 @@ TEST(ByteQueueTest, TakesAndDropsAcrossBlockEdgesInOrder) {
     EXPECT_EQ(queue.size(), 0u);
 }
 
+// visitFront names the pieces of the first bytes, from inside a partly taken head block across whole
+// blocks to inside a later one, and leaves the bytes queued.
+TEST(ByteQueueTest, VisitsTheFirstBytesPieceByPieceWithoutTakingThem) {
+    std::vector<uint8_t> source(30);
+    std::iota(source.begin(), source.end(), uint8_t{0});
+    ByteQueue queue;
+    queue.append(source.data(), 10);
+    queue.append(source.data() + 10, 5);
+    queue.append(source.data() + 15, 15);
+    queue.drop(4);
+    for (const std::size_t count : {std::size_t{0}, std::size_t{3}, std::size_t{6}, std::size_t{14}, std::size_t{40}}) {
+        SCOPED_TRACE(count);
+        std::vector<uint8_t> seen;
+        std::vector<std::size_t> lengths;
+        queue.visitFront(count, [&](const uint8_t* bytes, std::size_t length) {
+            seen.insert(seen.end(), bytes, bytes + length);
+            lengths.push_back(length);
+        });
+        const std::size_t expected = std::min<std::size_t>(count, 26);
+        EXPECT_EQ(seen, std::vector<uint8_t>(source.begin() + 4, source.begin() + 4 + static_cast<std::ptrdiff_t>(expected)));
+        EXPECT_EQ(lengths.size(), expected == 0 ? 0u : expected <= 6 ? 1u : expected <= 11 ? 2u : 3u);
+    }
+    EXPECT_EQ(queue.size(), 26u);
+}
+
 // Emptied blocks of the spares' size come back from spareBlock (at most kSpareBlocks of them), their bytes
 // already taken; a request of another size, or with no spare left, gets a new block.
 TEST(ByteQueueTest, HandsBackEmptiedBlocksOfTheSpareSize) {
