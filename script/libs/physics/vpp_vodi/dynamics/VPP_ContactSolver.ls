@@ -1,9 +1,7 @@
-// The solver of one collision arbiter, on the data its pre-step prepared: the warm start applies the
-// impulses carried from earlier steps again; a velocity iteration solves friction, then rolling
-// friction (one contact only), then the normal impulses, two contacts together as a 2x2 block, each
-// accumulated impulse clamped (normal ones at 0, friction at the friction times the normal one); a
-// position iteration moves and turns the bodies to take out what is left of the overlap beyond the
-// slop. Impulses act positively on the second body and negatively on the first; every change is
+// The solver of one collision arbiter, on the data its pre-step prepared (its velocity iterations run
+// on packed rows, VPP_SolverRows): the warm start applies the impulses carried from earlier steps
+// again; a position iteration moves and turns the bodies to take out what is left of the overlap
+// beyond the slop. Impulses act positively on the second body and negatively on the first; every change is
 // written to the bodies at once, so the arbiters after see it.
 package vpp_vodi.dynamics {
   import vodi.Config;
@@ -21,8 +19,8 @@ package vpp_vodi.dynamics {
     // ---- Over a space's arbiters ----
     // Each arbiter that takes part (active and accepted): the warm start walks a space's list; the
     // iterations walk the order gathered from the lists once for all of them, so that an iteration
-    // reads the arbiters one after the other from a vector instead of chasing list nodes (and their
-    // flags) ten times a step. The calls for each arbiter are this class's own.
+    // reads the arbiters one after the other instead of chasing list nodes (and their flags) ten
+    // times a step. The calls for each arbiter are this class's own.
 
     public static function warmList(list:VNPList_VPP_ColArbiter):void {
       for (var node:VNPNode_VPP_ColArbiter = list.head; node != null; node = node.next) {
@@ -39,10 +37,6 @@ package vpp_vodi.dynamics {
         if (arb.active && (arb.immState & VPP_Flags.id_ImmState_ACCEPT) != 0) order[n++] = arb;
       }
       return n;
-    }
-
-    public static function iterateVel(order:Vector.<VPP_ColArbiter>, count:int):void {
-      for (var i:int = 0; i < count; i++) applyImpulseVel(order[i]);
     }
 
     // The slop is read once for the walk: a step changes no tuning constant.
@@ -85,135 +79,6 @@ package vpp_vodi.dynamics {
       if (arb.hc2) warmContact(arb, arb.c2);
       arb.b2.angvel += arb.jrAcc * arb.b2.iinertia;
       arb.b1.angvel -= arb.jrAcc * arb.b1.iinertia;
-    }
-
-    // One velocity iteration of an arbiter: friction at each solved contact, then rolling friction
-    // (one contact only) and the normal impulses. The bodies' velocities and inverse masses are read
-    // into locals once and written back at the end (an arbiter's two bodies are never the same body),
-    // and the body calls nothing, so that it runs without a frame of its own; every sum and product is
-    // the one the separate steps would compute, in the same order.
-    public static function applyImpulseVel(arb:VPP_ColArbiter):void {
-      var b1:VPP_Body = arb.b1;
-      var b2:VPP_Body = arb.b2;
-      var im1:Number = b1.imass;
-      var ii1:Number = b1.iinertia;
-      var im2:Number = b2.imass;
-      var ii2:Number = b2.iinertia;
-      var v1x:Number = b1.velx;
-      var v1y:Number = b1.vely;
-      var w1:Number = b1.angvel;
-      var v2x:Number = b2.velx;
-      var v2y:Number = b2.vely;
-      var w2:Number = b2.angvel;
-      var nx:Number = arb.nx;
-      var ny:Number = arb.ny;
-      var c1:VPP_IContact = arb.c1;
-      // Friction at a contact: the accumulated tangent impulse within the friction cone of the normal
-      // impulse accumulated so far.
-      var vx:Number = arb.k1x + v2x - c1.r2y * w2 - (v1x - c1.r1y * w1);
-      var vy:Number = arb.k1y + v2y + c1.r2x * w2 - (v1y + c1.r1x * w1);
-      var old:Number = c1.jtAcc;
-      var j:Number = old - c1.tMass * (arb.surfacex + (vy * nx - vx * ny));
-      var max:Number = c1.friction * c1.jnAcc;
-      if (j > max) j = max; else if (j < -max) j = -max;
-      c1.jtAcc = j;
-      j -= old;
-      var jx:Number = -ny * j;
-      var jy:Number = nx * j;
-      v2x += jx * im2;
-      v2y += jy * im2;
-      v1x -= jx * im1;
-      v1y -= jy * im1;
-      w2 += j * arb.rt1b * ii2;
-      w1 -= j * arb.rt1a * ii1;
-      // The normal impulses' changes at the first and second contact.
-      var j1:Number;
-      var j2:Number = 0;
-      if (arb.hc2) {
-        var c2:VPP_IContact = arb.c2;
-        vx = arb.k2x + v2x - c2.r2y * w2 - (v1x - c2.r1y * w1);
-        vy = arb.k2y + v2y + c2.r2x * w2 - (v1y + c2.r1x * w1);
-        old = c2.jtAcc;
-        j = old - c2.tMass * (arb.surfacex + (vy * nx - vx * ny));
-        max = c2.friction * c2.jnAcc;
-        if (j > max) j = max; else if (j < -max) j = -max;
-        c2.jtAcc = j;
-        j -= old;
-        jx = -ny * j;
-        jy = nx * j;
-        v2x += jx * im2;
-        v2y += jy * im2;
-        v1x -= jx * im1;
-        v1y -= jy * im1;
-        w2 += j * arb.rt2b * ii2;
-        w1 -= j * arb.rt2a * ii1;
-        // The two accumulated normal impulses that leave neither contact approaching, from the normal
-        // velocities and the impulses accumulated so far: both, the first alone, the second alone or
-        // none; when no case holds the impulses stay as they are for this iteration.
-        var a1:Number = c1.jnAcc;
-        var a2:Number = c2.jnAcc;
-        vx = arb.k1x + v2x - c1.r2y * w2 - (v1x - c1.r1y * w1);
-        vy = arb.k1y + v2y + c1.r2x * w2 - (v1y + c1.r1x * w1);
-        var vn1:Number = vx * nx + vy * ny;
-        vx = arb.k2x + v2x - c2.r2y * w2 - (v1x - c2.r1y * w1);
-        vy = arb.k2y + v2y + c2.r2x * w2 - (v1y + c2.r1x * w1);
-        var vn2:Number = vx * nx + vy * ny;
-        var bx:Number = vn1 + arb.surfacey + c1.bounce - (arb.Ka * a1 + arb.Kb * a2);
-        var by:Number = vn2 + arb.surfacey + c2.bounce - (arb.Kb * a1 + arb.Kc * a2);
-        var x1:Number = -(arb.kMassa * bx + arb.kMassb * by);
-        var x2:Number = -(arb.kMassb * bx + arb.kMassc * by);
-        var solved:Boolean = true;
-        if (!(x1 >= 0 && x2 >= 0)) {
-          x1 = -c1.nMass * bx;
-          x2 = 0;
-          if (!(x1 >= 0 && by + arb.Kb * x1 >= 0)) {
-            x1 = 0;
-            x2 = -c2.nMass * by;
-            if (!(x2 >= 0 && bx + arb.Kb * x2 >= 0)) {
-              if (!(bx >= 0 && by >= 0)) solved = false;
-              x2 = 0;
-            }
-          }
-        }
-        if (!solved) {
-          b1.velx = v1x;
-          b1.vely = v1y;
-          b1.angvel = w1;
-          b2.velx = v2x;
-          b2.vely = v2y;
-          b2.angvel = w2;
-          return;
-        }
-        c1.jnAcc = x1;
-        c2.jnAcc = x2;
-        j1 = x1 - a1;
-        j2 = x2 - a2;
-      } else {
-        if (arb.radius != 0) {
-          old = arb.jrAcc;
-          j = old - (w2 - w1) * arb.rMass;
-          max = arb.rfric * c1.jnAcc;
-          if (j > max) j = max; else if (j < -max) j = -max;
-          arb.jrAcc = j;
-          j -= old;
-          w2 += j * ii2;
-          w1 -= j * ii1;
-        }
-        vx = arb.k1x + v2x - c1.r2y * w2 - (v1x - c1.r1y * w1);
-        vy = arb.k1y + v2y + c1.r2x * w2 - (v1y + c1.r1x * w1);
-        old = c1.jnAcc;
-        j = old - c1.nMass * (arb.surfacey + c1.bounce + (vx * nx + vy * ny));
-        if (j < 0) j = 0;
-        c1.jnAcc = j;
-        j1 = j - old;
-      }
-      j = j1 + j2;
-      b2.velx = v2x + nx * j * im2;
-      b2.vely = v2y + ny * j * im2;
-      b1.velx = v1x - nx * j * im1;
-      b1.vely = v1y - ny * j * im1;
-      b2.angvel = w2 + (j1 * arb.rn1b + j2 * arb.rn2b) * ii2;
-      b1.angvel = w1 - (j1 * arb.rn1a + j2 * arb.rn2a) * ii1;
     }
 
     // ---- Position iterations ----

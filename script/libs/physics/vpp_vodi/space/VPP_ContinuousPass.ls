@@ -12,6 +12,7 @@ package vpp_vodi.space {
   import vpp_vodi.dynamics.VPP_Arbiter;
   import vpp_vodi.dynamics.VPP_ColArbiter;
   import vpp_vodi.dynamics.VPP_ContactSolver;
+  import vpp_vodi.dynamics.VPP_SolverRows;
   import vpp_vodi.geom.VPP_Collide;
   import vpp_vodi.geom.VPP_SweepDistance;
   import vpp_vodi.geom.VPP_SweepMotion;
@@ -191,7 +192,10 @@ package vpp_vodi.space {
       if (!left) {
         var ca:VPP_ColArbiter = arb.colarb;
         if (!solvedInStep) VPP_ContactSolver.warmStart(ca);
-        for (var i:int = 0; i < 4; i++) VPP_ContactSolver.applyImpulseVel(ca);
+        VPP_SolverRows.add(ca);
+        for (var i:int = 0; i < 4; i++) VPP_SolverRows.iterateVel();
+        VPP_SolverRows.store();
+        VPP_SolverRows.clear();
         b1.sweep_angvel = b1.angvel % wrap;
         b2.sweep_angvel = b2.angvel % wrap;
       }

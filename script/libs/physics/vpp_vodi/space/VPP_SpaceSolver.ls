@@ -9,6 +9,7 @@ package vpp_vodi.space {
   import vpp_vodi.dynamics.VPP_ColArbiter;
   import vpp_vodi.dynamics.VPP_ContactSolver;
   import vpp_vodi.dynamics.VPP_FluidArbiter;
+  import vpp_vodi.dynamics.VPP_SolverRows;
   import vpp_vodi.geom.VPP_AABB;
   import vpp_vodi.geom.VPP_SweepMotion;
   import vpp_vodi.geom.VPP_Vec2;
@@ -224,10 +225,19 @@ package vpp_vodi.space {
       return VPP_ContactSolver.gather(space.c_arbiters_true, solveOrder, n);
     }
 
+    // The packed rows of the order's arbiters, in its order.
+    private static function packRows(space:VPP_Space):void {
+      var count:int = gatherOrder(space);
+      VPP_SolverRows.clear();
+      for (var i:int = 0; i < count; i++) VPP_SolverRows.add(solveOrder[i]);
+      solveOrder.length = 0;
+    }
+
     // Each iteration: the fluid drags, the live constraints (a broken one leaves them), the contacts
-    // between dynamic bodies, then those with a static or kinematic body.
+    // between dynamic bodies, then those with a static or kinematic body, these on packed rows,
+    // their impulses stored back after the phase or before the rows are packed again.
     public static function iterateVel(space:VPP_Space, times:int):void {
-      var count:int = -1;
+      var packed:Boolean = false;
       for (var i:int = 0; i < times; i++) {
         for (var f:VNPNode_VPP_FluidArbiter = space.f_arbiters.head; f != null; f = f.next) {
           var fa:VPP_FluidArbiter = f.elt;
@@ -244,12 +254,17 @@ package vpp_vodi.space {
           }
           node = space.live_constraints.erase(pre);
           space.breakConstraint(con);
-          count = -1;
+          if (packed) VPP_SolverRows.store();
+          packed = false;
         }
-        if (count < 0) count = gatherOrder(space);
-        VPP_ContactSolver.iterateVel(solveOrder, count);
+        if (!packed) {
+          packRows(space);
+          packed = true;
+        }
+        VPP_SolverRows.iterateVel();
       }
-      solveOrder.length = 0;
+      if (packed) VPP_SolverRows.store();
+      VPP_SolverRows.clear();
     }
 
     // ---- Positions ----

@@ -1,0 +1,246 @@
+// The velocity iterations over packed rows: what an iteration reads of each arbiter that takes part
+// (its normal, arms, effective masses, bounce, friction and accumulated impulses, VPP_SolverRow) is
+// copied once into a row record, the rows taken from a pool in solving order, and its two bodies'
+// velocities and inverse masses into a body record shared by their rows (VPP_Body), so that an
+// iteration reads records made one after the other instead of chasing arbiter, contact and body
+// records. The accumulated impulses and velocities go back to the model's records when the
+// iterations are done (`store`), or before other code reads or changes them (`storeImpulses`,
+// `storeVelocities`, `loadVelocities`). An iteration computes every sum and product the records'
+// solver would, in the same order, so the numbers are the same to the bit. The pools are kept
+// between steps, so that a steady step makes nothing; `clear` lets go of the model's records.
+package vpp_vodi.dynamics {
+  import vpp_vodi.phys.VPP_Body;
+
+  public class VPP_SolverRows {
+    public function VPP_SolverRows() {}
+
+    private static const rows:Vector.<VPP_SolverRow> = new Vector.<VPP_SolverRow>();
+    private static const arbs:Vector.<VPP_ColArbiter> = new Vector.<VPP_ColArbiter>();
+    private static var rowCount:int = 0;
+
+    // No rows, and no arbiter or body held by the pool.
+    public static function clear():void {
+      for (var i:int = 0; i < rowCount; i++) {
+        var row:VPP_SolverRow = rows[i];
+        row.b1 = null;
+        row.b2 = null;
+      }
+      rowCount = 0;
+      arbs.length = 0;
+    }
+
+    // The arbiter's row after the others.
+    public static function add(arb:VPP_ColArbiter):void {
+      var i:int = rowCount++;
+      arbs[i] = arb;
+      if (i == rows.length) rows[i] = new VPP_SolverRow();
+      var row:VPP_SolverRow = rows[i];
+      row.b1 = arb.b1;
+      row.b2 = arb.b2;
+      row.two = arb.hc2;
+      row.rolls = arb.radius != 0;
+      row.nx = arb.nx;
+      row.ny = arb.ny;
+      row.surfacex = arb.surfacex;
+      row.surfacey = arb.surfacey;
+      row.k1x = arb.k1x;
+      row.k1y = arb.k1y;
+      row.rt1a = arb.rt1a;
+      row.rt1b = arb.rt1b;
+      // The second contact's normal arms take part (times a zero impulse) with one contact too.
+      row.rn1a = arb.rn1a;
+      row.rn1b = arb.rn1b;
+      row.rn2a = arb.rn2a;
+      row.rn2b = arb.rn2b;
+      var c:VPP_IContact = arb.c1;
+      row.r11x = c.r1x;
+      row.r11y = c.r1y;
+      row.r12x = c.r2x;
+      row.r12y = c.r2y;
+      row.nMass1 = c.nMass;
+      row.tMass1 = c.tMass;
+      row.bounce1 = c.bounce;
+      row.friction1 = c.friction;
+      row.jn1 = c.jnAcc;
+      row.jt1 = c.jtAcc;
+      if (arb.hc2) {
+        row.k2x = arb.k2x;
+        row.k2y = arb.k2y;
+        row.rt2a = arb.rt2a;
+        row.rt2b = arb.rt2b;
+        row.Ka = arb.Ka;
+        row.Kb = arb.Kb;
+        row.Kc = arb.Kc;
+        row.kMassa = arb.kMassa;
+        row.kMassb = arb.kMassb;
+        row.kMassc = arb.kMassc;
+        c = arb.c2;
+        row.r21x = c.r1x;
+        row.r21y = c.r1y;
+        row.r22x = c.r2x;
+        row.r22y = c.r2y;
+        row.nMass2 = c.nMass;
+        row.tMass2 = c.tMass;
+        row.bounce2 = c.bounce;
+        row.friction2 = c.friction;
+        row.jn2 = c.jnAcc;
+        row.jt2 = c.jtAcc;
+      } else if (arb.radius != 0) {
+        row.rMass = arb.rMass;
+        row.rfric = arb.rfric;
+        row.jrAcc = arb.jrAcc;
+      }
+    }
+
+    // The accumulated impulses to their contacts and arbiters.
+    public static function store():void {
+      for (var i:int = 0; i < rowCount; i++) {
+        var arb:VPP_ColArbiter = arbs[i];
+        var row:VPP_SolverRow = rows[i];
+        var c:VPP_IContact = arb.c1;
+        c.jnAcc = row.jn1;
+        c.jtAcc = row.jt1;
+        if (arb.hc2) {
+          c = arb.c2;
+          c.jnAcc = row.jn2;
+          c.jtAcc = row.jt2;
+        } else if (arb.radius != 0) {
+          arb.jrAcc = row.jrAcc;
+        }
+      }
+    }
+
+    // One velocity iteration over every row.
+    public static function iterateVel():void {
+      for (var i:int = 0; i < rowCount; i++) solveVel(rows[i]);
+    }
+
+    // One velocity iteration of a row: friction at each solved contact, then rolling friction (one
+    // contact only) and the normal impulses, two contacts together as a 2x2 block, each accumulated
+    // impulse clamped (normal ones at 0, friction at the friction times the normal one). The bodies'
+    // velocities and inverse masses are read into locals once and written back at the end (an
+    // arbiter's two bodies are never the same body), and the body calls nothing, so that it runs
+    // without a frame of its own.
+    public static function solveVel(row:VPP_SolverRow):void {
+      var b1:VPP_Body = row.b1;
+      var b2:VPP_Body = row.b2;
+      var im1:Number = b1.imass;
+      var ii1:Number = b1.iinertia;
+      var im2:Number = b2.imass;
+      var ii2:Number = b2.iinertia;
+      var v1x:Number = b1.velx;
+      var v1y:Number = b1.vely;
+      var w1:Number = b1.angvel;
+      var v2x:Number = b2.velx;
+      var v2y:Number = b2.vely;
+      var w2:Number = b2.angvel;
+      var nx:Number = row.nx;
+      var ny:Number = row.ny;
+      // Friction at a contact: the accumulated tangent impulse within the friction cone of the normal
+      // impulse accumulated so far.
+      var vx:Number = row.k1x + v2x - row.r12y * w2 - (v1x - row.r11y * w1);
+      var vy:Number = row.k1y + v2y + row.r12x * w2 - (v1y + row.r11x * w1);
+      var old:Number = row.jt1;
+      var j:Number = old - row.tMass1 * (row.surfacex + (vy * nx - vx * ny));
+      var max:Number = row.friction1 * row.jn1;
+      if (j > max) j = max; else if (j < -max) j = -max;
+      row.jt1 = j;
+      j -= old;
+      var jx:Number = -ny * j;
+      var jy:Number = nx * j;
+      v2x += jx * im2;
+      v2y += jy * im2;
+      v1x -= jx * im1;
+      v1y -= jy * im1;
+      w2 += j * row.rt1b * ii2;
+      w1 -= j * row.rt1a * ii1;
+      // The normal impulses' changes at the first and second contact.
+      var j1:Number;
+      var j2:Number = 0;
+      if (row.two) {
+        vx = row.k2x + v2x - row.r22y * w2 - (v1x - row.r21y * w1);
+        vy = row.k2y + v2y + row.r22x * w2 - (v1y + row.r21x * w1);
+        old = row.jt2;
+        j = old - row.tMass2 * (row.surfacex + (vy * nx - vx * ny));
+        max = row.friction2 * row.jn2;
+        if (j > max) j = max; else if (j < -max) j = -max;
+        row.jt2 = j;
+        j -= old;
+        jx = -ny * j;
+        jy = nx * j;
+        v2x += jx * im2;
+        v2y += jy * im2;
+        v1x -= jx * im1;
+        v1y -= jy * im1;
+        w2 += j * row.rt2b * ii2;
+        w1 -= j * row.rt2a * ii1;
+        // The two accumulated normal impulses that leave neither contact approaching, from the normal
+        // velocities and the impulses accumulated so far: both, the first alone, the second alone or
+        // none; when no case holds the impulses stay as they are for this iteration.
+        var a1:Number = row.jn1;
+        var a2:Number = row.jn2;
+        vx = row.k1x + v2x - row.r12y * w2 - (v1x - row.r11y * w1);
+        vy = row.k1y + v2y + row.r12x * w2 - (v1y + row.r11x * w1);
+        var vn1:Number = vx * nx + vy * ny;
+        vx = row.k2x + v2x - row.r22y * w2 - (v1x - row.r21y * w1);
+        vy = row.k2y + v2y + row.r22x * w2 - (v1y + row.r21x * w1);
+        var vn2:Number = vx * nx + vy * ny;
+        var bx:Number = vn1 + row.surfacey + row.bounce1 - (row.Ka * a1 + row.Kb * a2);
+        var by:Number = vn2 + row.surfacey + row.bounce2 - (row.Kb * a1 + row.Kc * a2);
+        var x1:Number = -(row.kMassa * bx + row.kMassb * by);
+        var x2:Number = -(row.kMassb * bx + row.kMassc * by);
+        var solved:Boolean = true;
+        if (!(x1 >= 0 && x2 >= 0)) {
+          x1 = -row.nMass1 * bx;
+          x2 = 0;
+          if (!(x1 >= 0 && by + row.Kb * x1 >= 0)) {
+            x1 = 0;
+            x2 = -row.nMass2 * by;
+            if (!(x2 >= 0 && bx + row.Kb * x2 >= 0)) {
+              if (!(bx >= 0 && by >= 0)) solved = false;
+              x2 = 0;
+            }
+          }
+        }
+        if (!solved) {
+          b1.velx = v1x;
+          b1.vely = v1y;
+          b1.angvel = w1;
+          b2.velx = v2x;
+          b2.vely = v2y;
+          b2.angvel = w2;
+          return;
+        }
+        row.jn1 = x1;
+        row.jn2 = x2;
+        j1 = x1 - a1;
+        j2 = x2 - a2;
+      } else {
+        if (row.rolls) {
+          old = row.jrAcc;
+          j = old - (w2 - w1) * row.rMass;
+          max = row.rfric * row.jn1;
+          if (j > max) j = max; else if (j < -max) j = -max;
+          row.jrAcc = j;
+          j -= old;
+          w2 += j * ii2;
+          w1 -= j * ii1;
+        }
+        vx = row.k1x + v2x - row.r12y * w2 - (v1x - row.r11y * w1);
+        vy = row.k1y + v2y + row.r12x * w2 - (v1y + row.r11x * w1);
+        old = row.jn1;
+        j = old - row.nMass1 * (row.surfacey + row.bounce1 + (vx * nx + vy * ny));
+        if (j < 0) j = 0;
+        row.jn1 = j;
+        j1 = j - old;
+      }
+      j = j1 + j2;
+      b2.velx = v2x + nx * j * im2;
+      b2.vely = v2y + ny * j * im2;
+      b1.velx = v1x - nx * j * im1;
+      b1.vely = v1y - ny * j * im1;
+      b2.angvel = w2 + (j1 * row.rn1b + j2 * row.rn2b) * ii2;
+      b1.angvel = w1 - (j1 * row.rn1a + j2 * row.rn2a) * ii1;
+    }
+  }
+}
