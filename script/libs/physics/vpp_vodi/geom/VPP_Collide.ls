@@ -56,12 +56,12 @@ package vpp_vodi.geom {
       var end:int = of.edgeCnt * 5;
       var last:int = points.length - 2;
       for (var at:int = 0; at < end; at += 5) {
-        var nx:Number = lines[at + 2];
-        var ny:Number = lines[at + 3];
-        var projection:Number = lines[at + 4];
+        var nx:Number = lines[int(at + 2)];
+        var ny:Number = lines[int(at + 3)];
+        var projection:Number = lines[int(at + 4)];
         var min:Number = 1e100;
         for (var v:int = 0; v < last; v += 5) {
-          var k:Number = nx * points[v] + ny * points[v + 1];
+          var k:Number = nx * points[v] + ny * points[int(v + 1)];
           if (k < min) min = k;
           if (min - projection <= best) break;
         }
@@ -110,7 +110,7 @@ package vpp_vodi.geom {
       var incident:int = -1;
       var lowest:Number = 1e100;
       for (var i:int = 0; i < end; i += 5) {
-        var d:Number = rnx * lines[i + 2] + rny * lines[i + 3];
+        var d:Number = rnx * lines[int(i + 2)] + rny * lines[int(i + 3)];
         if (d < lowest) {
           lowest = d;
           incident = i;
@@ -118,9 +118,9 @@ package vpp_vodi.geom {
       }
       // The incident edge's ends pulled in to the reference edge's span when beyond it.
       var p0x:Number = lines[incident];
-      var p0y:Number = lines[incident + 1];
-      var p1x:Number = lines[incident + 5];
-      var p1y:Number = lines[incident + 6];
+      var p0y:Number = lines[int(incident + 1)];
+      var p1x:Number = lines[int(incident + 5)];
+      var p1y:Number = lines[int(incident + 6)];
       var dx:Number = p1x - p0x;
       var dy:Number = p1y - p0y;
       var t0:Number = p0x * rny - p0y * rnx;
@@ -200,7 +200,7 @@ package vpp_vodi.geom {
       var lines:Vector.<Number> = p.gflat;
       var end:int = p.edgeCnt * 5;
       for (var at:int = 0; at < end; at += 5) {
-        var sep:Number = lines[at + 2] * cx + lines[at + 3] * cy - lines[at + 4] - radius;
+        var sep:Number = lines[int(at + 2)] * cx + lines[int(at + 3)] * cy - lines[int(at + 4)] - radius;
         if (sep > 0) return null;
         if (sep > max) {
           max = sep;
@@ -211,12 +211,12 @@ package vpp_vodi.geom {
       if (face < 0) return null;
       faceSep = max;
       faceAt = face;
-      var nx:Number = lines[face + 2];
-      var ny:Number = lines[face + 3];
+      var nx:Number = lines[int(face + 2)];
+      var ny:Number = lines[int(face + 3)];
       var tc:Number = cy * nx - cx * ny;
-      if (tc <= lines[face + 1] * nx - lines[face] * ny) {
+      if (tc <= lines[int(face + 1)] * nx - lines[face] * ny) {
         faceSide = -1;
-      } else if (tc >= lines[face + 6] * nx - lines[face + 5] * ny) {
+      } else if (tc >= lines[int(face + 6)] * nx - lines[int(face + 5)] * ny) {
         faceSide = 1;
       } else {
         faceSide = 0;
@@ -237,7 +237,7 @@ package vpp_vodi.geom {
       if (side != 0) {
         var corner:int = side < 0 ? faceAt : faceAt + 5;
         var wx:Number = p.gflat[corner];
-        var wy:Number = p.gflat[corner + 1];
+        var wy:Number = p.gflat[int(corner + 1)];
         // The cast tests the body's class, so only the vertex contact, which needs the frame, makes it.
         var pb:VPP_Body = p.body as VPP_Body;
         var dx:Number = wx - cx;

@@ -228,14 +228,14 @@ package vpp_vodi.geom {
     // Whether the edge at `at` takes part: every edge with `inner`, else only the faces turned to the
     // ray.
     private function faces(lines:Vector.<Number>, at:int, inner:Boolean):Boolean {
-      return inner || lines[at + 2] * dirx + lines[at + 3] * diry < 0;
+      return inner || lines[int(at + 2)] * dirx + lines[int(at + 3)] * diry < 0;
     }
 
     // The normal of the hit at distance t on the edge at `at`: a ray leaving through the edge hits it
     // from inside, with the normal turned inwards. Answers t.
     private function edgeNormal(lines:Vector.<Number>, at:int, t:Number):Number {
-      var nx:Number = lines[at + 2];
-      var ny:Number = lines[at + 3];
+      var nx:Number = lines[int(at + 2)];
+      var ny:Number = lines[int(at + 3)];
       var leaving:Boolean = nx * dirx + ny * diry > 0;
       var k:Number = leaving ? -1 : 1;
       hitnx = nx * k;
@@ -255,8 +255,9 @@ package vpp_vodi.geom {
       var lines:Vector.<Number> = p.gflat;
       var end:int = p.edgeCnt * 5;
       for (var at:int = 0; at < end; at += 5) {
-        if (faces(lines, at, inner) && edgeCrossing(lines[at], lines[at + 1], lines[at + 5], lines[at + 6], epsilon) &&
-            edgeCounts && edgeT > 0 && edgeT < best && edgeT <= maxdist) {
+        if (faces(lines, at, inner) &&
+            edgeCrossing(lines[at], lines[int(at + 1)], lines[int(at + 5)], lines[int(at + 6)], epsilon) && edgeCounts &&
+            edgeT > 0 && edgeT < best && edgeT <= maxdist) {
           best = edgeT;
           hit = at;
         }
@@ -282,8 +283,9 @@ package vpp_vodi.geom {
       var lines:Vector.<Number> = p.gflat;
       var end:int = p.edgeCnt * 5;
       for (var at:int = 0; at < end; at += 5) {
-        if (faces(lines, at, inner) && edgeCrossing(lines[at], lines[at + 1], lines[at + 5], lines[at + 6], epsilon) &&
-            edgeT > 0 && edgeT <= maxdist && (edgeT < tmin || edgeT > tmax) && edgeCounts) {
+        if (faces(lines, at, inner) &&
+            edgeCrossing(lines[at], lines[int(at + 1)], lines[int(at + 5)], lines[int(at + 6)], epsilon) && edgeT > 0 &&
+            edgeT <= maxdist && (edgeT < tmin || edgeT > tmax) && edgeCounts) {
           if (edgeT < tmin) {
             tmin = edgeT;
             nearest = at;

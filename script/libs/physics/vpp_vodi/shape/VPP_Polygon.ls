@@ -44,11 +44,13 @@ package vpp_vodi.shape {
     // through a local: one bounds test and one load an element, where the vertex chain and the edge
     // list cost a dependent load a record. Five numbers an edge, the x and y of the vertex it starts,
     // its normal's x and y and its projection (a vertex that starts no edge has zeros there), then
-    // the first vertex's x and y again, so that edge i's ends are at 5i and 5i + 5. Wherever the world
-    // data are written (`validate_gaxi`, the sweeps' placements) or the lists change, `zip_flat` is
-    // set, and the first reader copies them again (`writeFlat`). The edge records by position
-    // (`gedges`, edge i at i), so that a reader finds the record of the edge it chose without a walk,
-    // are copied with them only after the edge list changed (`zip_gedges`).
+    // the first vertex's x and y again, so that edge i's ends are at 5i and 5i + 5. Readers name an
+    // entry past a position as int(at + k): compiled code reads an int index in place, where a
+    // Number sum takes the exact-integer access that the C++ compiler may leave a call in a large
+    // method. Wherever the world data are written (`validate_gaxi`, the sweeps' placements) or the
+    // lists change, `zip_flat` is set, and the first reader copies them again (`writeFlat`). The edge
+    // records by position (`gedges`, edge i at i), so that a reader finds the record of the edge it
+    // chose without a walk, are copied with them only after the edge list changed (`zip_gedges`).
     public var gflat:Vector.<Number> = new Vector.<Number>();
     public var gedges:Vector.<VPP_Edge> = new Vector.<VPP_Edge>();
     public var zip_flat:Boolean = true;
