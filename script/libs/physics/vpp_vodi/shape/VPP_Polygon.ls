@@ -44,10 +44,10 @@ package vpp_vodi.shape {
     // through a local: one bounds test and one load an element, where the vertex chain and the edge
     // list cost a dependent load a record. Five numbers an edge, the x and y of the vertex it starts,
     // its normal's x and y and its projection (a vertex that starts no edge has zeros there), then
-    // the first vertex's x and y again, so that edge i's ends are at 5i and 5i + 5. Readers name an
-    // entry past a position as int(at + k): compiled code reads an int index in place, where a
-    // Number sum takes the exact-integer access that the C++ compiler may leave a call in a large
-    // method. Wherever the world data are written (`validate_gaxi`, the sweeps' placements) or the
+    // the first vertex's x and y again, so that edge i's ends are at 5i and 5i + 5. Its readers and
+    // writers name an entry past a position as int(at + k): compiled code reaches an int index in
+    // place, where a Number sum takes the exact-integer access that the C++ compiler may leave a call
+    // in a large method. Wherever the world data are written (`validate_gaxi`, the sweeps' placements) or the
     // lists change, `zip_flat` is set, and the first reader copies them again (`writeFlat`). The edge
     // records by position (`gedges`, edge i at i), so that a reader finds the record of the edge it
     // chose without a walk, are copied with them only after the edge list changed (`zip_gedges`).
@@ -328,17 +328,17 @@ package vpp_vodi.shape {
           e.tp1 = g1.y * e.gnormx - g1.x * e.gnormy;
           if (flat) {
             out[at] = e.gx0;
-            out[at + 1] = e.gy0;
-            out[at + 2] = e.gnormx;
-            out[at + 3] = e.gnormy;
-            out[at + 4] = e.gprojection;
+            out[int(at + 1)] = e.gy0;
+            out[int(at + 2)] = e.gnormx;
+            out[int(at + 3)] = e.gnormy;
+            out[int(at + 4)] = e.gprojection;
             at += 5;
           }
           g0 = g1;
         }
         if (flat) {
           out[at] = out[0];
-          out[at + 1] = out[1];
+          out[int(at + 1)] = out[1];
         }
         zip_flat = !flat;
       }
@@ -356,22 +356,22 @@ package vpp_vodi.shape {
       var node:VNPNode_VPP_Edge = edges.head;
       for (var g:VPP_Vec2 = gverts.next; g != null; g = g.next) {
         out[at] = g.x;
-        out[at + 1] = g.y;
+        out[int(at + 1)] = g.y;
         if (node != null) {
           var e:VPP_Edge = node.elt;
-          out[at + 2] = e.gnormx;
-          out[at + 3] = e.gnormy;
-          out[at + 4] = e.gprojection;
+          out[int(at + 2)] = e.gnormx;
+          out[int(at + 3)] = e.gnormy;
+          out[int(at + 4)] = e.gprojection;
           node = node.next;
         } else {
-          out[at + 2] = 0;
-          out[at + 3] = 0;
-          out[at + 4] = 0;
+          out[int(at + 2)] = 0;
+          out[int(at + 3)] = 0;
+          out[int(at + 4)] = 0;
         }
         at += 5;
       }
       out[at] = at == 0 ? 0 : out[0];
-      out[at + 1] = at == 0 ? 0 : out[1];
+      out[int(at + 1)] = at == 0 ? 0 : out[1];
       if (!zip_gedges) return;
       zip_gedges = false;
       var records:Vector.<VPP_Edge> = gedges;
