@@ -1,7 +1,8 @@
 // Casts, type tests, coercions and null comparisons of class- and interface-typed values, over
 // values of every kind: null, undefined, primitives, XML, objects of the class, of a subclass and
-// of an unrelated class. Compiled code tests classes of the blocks by their traits alone and drops a
-// coercion the verifier already proved; the interpreter's output is the reference for both modes.
+// of an unrelated class, and Vector fields read into locals of their own type. Compiled code tests
+// classes of the blocks by their traits alone and drops a coercion the verifier already proved; the
+// interpreter's output is the reference for both modes.
 
 interface IShape { function area():int; }
 interface IMarked {}
@@ -46,8 +47,41 @@ function widened(s:Sub):String {
   return String(b) + " " + (shape == null) + " " + (null != marked);
 }
 
+// Vector fields read into locals of the field's own type (no coercion runs: each value is that
+// Vector or null), and an untyped value coerced to a Vector type, which is checked.
+class Holder {
+  public var numbers:Vector.<Number> = null;
+  public var ints:Vector.<int> = null;
+  public var shapes:Vector.<Base> = null;
+}
+function held(h:Holder):String {
+  var numbers:Vector.<Number> = h.numbers;
+  var ints:Vector.<int> = h.ints;
+  var shapes:Vector.<Base> = h.shapes;
+  var sum:Number = 0;
+  if (numbers != null) for (var i:int = 0; i < numbers.length; i++) sum += numbers[i];
+  if (ints != null) for (var j:int = 0; j < ints.length; j++) sum += ints[j];
+  return sum + " " + (numbers == null) + " " + (ints === null) + " " + (shapes == null ? "no shapes" : String(shapes));
+}
+function toNumbers(v:*):String {
+  try {
+    var numbers:Vector.<Number> = v;
+    return numbers == null ? "null" : "numbers " + numbers.length;
+  } catch (e:TypeError) {
+    return "error " + e.errorID;
+  }
+  return "";
+}
+
 var values:Array = [null, undefined, 3, "s", <a/>, new XMLList(), new Base(), new Sub(), new Other()];
 for each (var v:* in values) {
   trace(String(v) + ":", asBase(v), "|", asShape(v), "|", asMarked(v), "|", toBase(v));
 }
 trace(widened(new Sub()), widened(null));
+var holder:Holder = new Holder();
+trace(held(holder));
+holder.numbers = Vector.<Number>([0.5, 1.5]);
+holder.ints = Vector.<int>([3, 4]);
+holder.shapes = Vector.<Base>([new Sub()]);
+trace(held(holder));
+trace(toNumbers(null), toNumbers(holder.numbers), toNumbers(holder.ints), toNumbers(holder.shapes));

@@ -189,7 +189,8 @@ struct VerifiedInstruction {
   // A coerce_s of a value the verifier already knows to be a String or null: nothing to do.
   bool coercesString = false;
   // A coerce to a class or interface of a value the verifier already knows to be of that type or
-  // null: nothing to do.
+  // null, or to a Vector type of a value the verifier knows to be of that same type or null: nothing
+  // to do.
   bool coerceKeepsValue = false;
   // An equality test (==, !=) of null with a value of a type whose values are never an XMLList (whose
   // equality has rules of its own; every type but Object, XMLList and the untyped): the value's own

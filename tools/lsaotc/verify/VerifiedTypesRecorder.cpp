@@ -226,6 +226,14 @@ using vexcore::BuiltinType;
     return isNullType(value) || (isOrdinaryType(value) && vexcore::Traits::isSubtypeOf(value, type));
 }
 
+// Whether a value of static type `value` is null or a Vector of the Vector type `type` itself (a
+// Vector class is final, so a value of its type is of that class): a coercion to `type` leaves it as
+// it is.
+[[nodiscard]] bool isOfVectorType(const vexcore::Traits* value, const vexcore::Traits* type) {
+    const ElementKind kind = elementKindOf(type);
+    return kind != ElementKind::None && kind != ElementKind::Array && (isNullType(value) || value == type);
+}
+
 // Whether a value of static type `type` equals null exactly when it is null or undefined: any type
 // whose values are never an XMLList (an empty or one-item list has equality rules of its own), so
 // every type but Object, XMLList and the untyped.
@@ -404,9 +412,10 @@ void VerifiedTypesRecorder::writeOp1(const vexcore::VerifierState& state, uint32
         method_->instructions[pc].appliesVector = isVectorClassType(startType(1)) && isClassOrNull(startType(0));
     }
     // The verifier announces a coerce before it retypes the value: the top is still the value's type.
-    if (method_ != nullptr && opcode == vexcore::Opcode::Coerce && isOrdinaryType(type) && state.stackDepth > 0) {
+    if (method_ != nullptr && opcode == vexcore::Opcode::Coerce && state.stackDepth > 0) {
         vexcore::Traits* value = state.peek(0).type;
-        method_->instructions[pc].coerceKeepsValue = isOfOrdinaryType(value, type);
+        method_->instructions[pc].coerceKeepsValue =
+            isOrdinaryType(type) ? isOfOrdinaryType(value, type) : isOfVectorType(value, type);
     }
     if (method_ != nullptr && (opcode == vexcore::Opcode::GetSlot || opcode == vexcore::Opcode::SetSlot)) {
         VerifiedInstruction& instruction = method_->instructions[pc];

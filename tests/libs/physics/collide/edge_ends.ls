@@ -1,10 +1,11 @@
-// A polygon's edge records keep copies of their world ends' coordinates for the collision code. After
-// each change that moves its world data (its body placed and turned, a vertex pushed and one removed
-// through the public list, vertices given clockwise and stored reversed, the shape turned and moved
-// within its body, a sweep placing its body part way through the step) every edge's copies equal
-// its world vertices; after each validation a ray cast, a contact with a circle and the distance to
-// it equal those of a polygon made afresh from the same local vertices at the same place, to the
-// last bit.
+// A polygon's edge records keep copies of their world ends' coordinates for the collision code, and
+// the polygon a flat copy of its world vertices and edge data with its edge records by position.
+// After each change that moves its world data (its body placed and turned, a vertex pushed and one
+// removed through the public list, vertices given clockwise and stored reversed, the shape turned
+// and moved within its body, a sweep placing its body part way through the step) every edge's copies
+// equal its world vertices, and the flat copy, unless marked stale, equals the edges' world data;
+// after each validation a ray cast, a contact with a circle and the distance to it equal those of a
+// polygon made afresh from the same local vertices at the same place, to the last bit.
 package {
   import doubles.TestBody;
 
@@ -30,11 +31,22 @@ package {
   import vpp_vodi.util.VNPNode_VPP_Edge;
 
   public class edge_ends extends Sprite {
-    // Whether every edge's copies are its world vertices' coordinates.
+    // Whether every edge's copies are its world vertices' coordinates, and the flat copy (when not
+    // marked stale) the edges' ends, normals and projections, with each edge's record at its position.
     private static function endsAgree(p:VPP_Polygon):Boolean {
+      var flat:Vector.<Number> = p.gflat;
+      var current:Boolean = !p.zip_flat;
+      if (current && (flat.length != p.edgeCnt * 5 + 2 || p.gedges.length != p.edgeCnt)) return false;
+      var at:int = 0;
       for (var node:VNPNode_VPP_Edge = p.edges.head; node != null; node = node.next) {
         var e:VPP_Edge = node.elt;
         if (e.gx0 != e.gp0.x || e.gy0 != e.gp0.y || e.gx1 != e.gp1.x || e.gy1 != e.gp1.y) return false;
+        if (current && (flat[at] != e.gx0 || flat[at + 1] != e.gy0 || flat[at + 2] != e.gnormx || flat[at + 3] != e.gnormy ||
+                        flat[at + 4] != e.gprojection || flat[at + 5] != e.gx1 || flat[at + 6] != e.gy1 ||
+                        p.gedges[int(at / 5)] != e)) {
+          return false;
+        }
+        at += 5;
       }
       return true;
     }
@@ -108,7 +120,8 @@ package {
       body.sweep_angvel = 1;
       VPP_SweepMotion.advanceToSweepTime(body, body.sweepTime + 0.25);
       VPP_SweepMotion.refreshSweptGeometry(p.vpp_inner);
-      trace("swept: ends agree", endsAgree(p.vpp_inner.polygon), "|", probes(p.vpp_inner));
+      var swept:String = probes(p.vpp_inner);
+      trace("swept: ends agree", endsAgree(p.vpp_inner.polygon), "|", swept);
     }
   }
 }

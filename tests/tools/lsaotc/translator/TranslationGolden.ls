@@ -47,3 +47,12 @@ class Square implements Shape {
   public function area(scale:Number):Number { return side * side * scale; }
 }
 function measured(s:Shape):Number { return s.area(0.5); }
+// A Vector field read into a local of its own type (no coercion: the value is that Vector or null)
+// and its elements read below the length in place.
+class Samples { public var values:Vector.<Number> = null; }
+function total(s:Samples):Number {
+  var v:Vector.<Number> = s.values;
+  var t:Number = 0;
+  for (var i:int = 0; i < v.length; i++) t += v[i];
+  return t;
+}

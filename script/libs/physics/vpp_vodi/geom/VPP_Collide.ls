@@ -42,34 +42,37 @@ package vpp_vodi.geom {
     private static var axisApart:Boolean = false;
 
     // The separating axis search over the edges of `of` against the vertices of `other`, carrying on
-    // from the best separation so far: the edge of `of` that beats it, or null; `axisApart` is set
-    // when an edge separates the two. A vertex scan stops once its edge cannot beat the best one. The
-    // best separation and each edge's line are kept in locals while the loops run, the separation is
-    // stored back once, and the edge comes back as the result, so that no reference is stored in a
-    // static field between the calls.
-    private static function bestAxis(of:VPP_Polygon, other:VPP_Polygon):VPP_Edge {
+    // from the best separation so far: the position in `of`'s flat world data of the edge that beats
+    // it, or -1; `axisApart` is set when an edge separates the two. A vertex scan stops once its edge
+    // cannot beat the best one. Both polygons are read from their flat world data, each through a
+    // local; the best separation is kept in a local while the loops run and stored back once.
+    private static function bestAxis(of:VPP_Polygon, other:VPP_Polygon):int {
       var best:Number = bestDist;
-      var edge:VPP_Edge = null;
-      var first:VPP_Vec2 = other.gverts.next;
-      for (var node:VNPNode_VPP_Edge = of.edges.head; node != null; node = node.next) {
-        var a:VPP_Edge = node.elt;
-        var nx:Number = a.gnormx;
-        var ny:Number = a.gnormy;
-        var projection:Number = a.gprojection;
+      var edge:int = -1;
+      if (of.zip_flat) of.writeFlat();
+      var lines:Vector.<Number> = of.gflat;
+      if (other.zip_flat) other.writeFlat();
+      var points:Vector.<Number> = other.gflat;
+      var end:int = of.edgeCnt * 5;
+      var last:int = points.length - 2;
+      for (var at:int = 0; at < end; at += 5) {
+        var nx:Number = lines[int(at + 2)];
+        var ny:Number = lines[int(at + 3)];
+        var projection:Number = lines[int(at + 4)];
         var min:Number = 1e100;
-        for (var v:VPP_Vec2 = first; v != null; v = v.next) {
-          var k:Number = nx * v.x + ny * v.y;
+        for (var v:int = 0; v < last; v += 5) {
+          var k:Number = nx * points[v] + ny * points[int(v + 1)];
           if (k < min) min = k;
           if (min - projection <= best) break;
         }
         var s:Number = min - projection;
         if (s >= 0) {
           axisApart = true;
-          return null;
+          return -1;
         }
         if (s > best) {
           best = s;
-          edge = a;
+          edge = at;
         }
       }
       bestDist = best;
@@ -88,34 +91,40 @@ package vpp_vodi.geom {
     private static function polygonsContact(p1:VPP_Polygon, p2:VPP_Polygon, arb:VPP_ColArbiter, rev:Boolean):Boolean {
       bestDist = -1e100;
       axisApart = false;
-      var own:VPP_Edge = bestAxis(p1, p2);
+      var own:int = bestAxis(p1, p2);
       if (axisApart) return false;
-      var r:VPP_Edge = bestAxis(p2, p1);
+      var at:int = bestAxis(p2, p1);
       if (axisApart) return false;
-      // The reference face is the first polygon's unless an edge of the second beat its best.
-      var first:Boolean = r == null && own != null;
-      if (r == null) r = own;
+      // The reference face is the first polygon's unless an edge of the second beat its best (with
+      // neither, shapes at NaN, the missing edge ends in the null-reference error).
+      var first:Boolean = at < 0 && own >= 0;
+      if (at < 0) at = own;
+      var r:VPP_Edge = at < 0 ? null : (first ? p1 : p2).gedges[int(at / 5)];
+      var rnx:Number = r.gnormx;
+      var rny:Number = r.gnormy;
       var q:VPP_Polygon = first ? p2 : p1;
       var sigma:Number = first ? 1 : -1;
-      var incident:VPP_Edge = null;
+      // The axis searches brought both polygons' flat data up to date.
+      var lines:Vector.<Number> = q.gflat;
+      var end:int = q.edgeCnt * 5;
+      var incident:int = -1;
       var lowest:Number = 1e100;
-      for (var node:VNPNode_VPP_Edge = q.edges.head; node != null; node = node.next) {
-        var e:VPP_Edge = node.elt;
-        var d:Number = r.gnormx * e.gnormx + r.gnormy * e.gnormy;
+      for (var i:int = 0; i < end; i += 5) {
+        var d:Number = rnx * lines[int(i + 2)] + rny * lines[int(i + 3)];
         if (d < lowest) {
           lowest = d;
-          incident = e;
+          incident = i;
         }
       }
       // The incident edge's ends pulled in to the reference edge's span when beyond it.
-      var p0x:Number = incident.gx0;
-      var p0y:Number = incident.gy0;
-      var p1x:Number = incident.gx1;
-      var p1y:Number = incident.gy1;
+      var p0x:Number = lines[incident];
+      var p0y:Number = lines[int(incident + 1)];
+      var p1x:Number = lines[int(incident + 5)];
+      var p1y:Number = lines[int(incident + 6)];
       var dx:Number = p1x - p0x;
       var dy:Number = p1y - p0y;
-      var t0:Number = p0x * r.gnormy - p0y * r.gnormx;
-      var t1:Number = p1x * r.gnormy - p1y * r.gnormx;
+      var t0:Number = p0x * rny - p0y * rnx;
+      var t1:Number = p1x * rny - p1y * rnx;
       var inv:Number = 1 / (t1 - t0);
       var a:Number = (-r.tp1 - t0) * inv;
       var c1x:Number = p0x;
@@ -139,11 +148,11 @@ package vpp_vodi.geom {
       arb.radius = 0;
       arb.rev = (sigma == -1) != rev;
       arb.ptype = arb.rev ? VPP_ColArbiter.FACE2 : VPP_ColArbiter.FACE1;
-      var d1:Number = r.gnormx * c1x + r.gnormy * c1y - r.gprojection;
-      var d2:Number = r.gnormx * c2x + r.gnormy * c2y - r.gprojection;
+      var d1:Number = rnx * c1x + rny * c1y - r.gprojection;
+      var d2:Number = rnx * c2x + rny * c2y - r.gprojection;
       if (d1 > 0 && d2 > 0) return false;
-      var nx:Number = sigma * r.gnormx;
-      var ny:Number = sigma * r.gnormy;
+      var nx:Number = sigma * rnx;
+      var ny:Number = sigma * rny;
       if (rev) {
         nx = -nx;
         ny = -ny;
@@ -151,8 +160,9 @@ package vpp_vodi.geom {
       var qb:VPP_Body = q.body as VPP_Body;
       facePoint(arb, arb.rev ? 1 : 0, r, c1x, c1y, d1, nx, ny, qb);
       facePoint(arb, arb.rev ? 0 : 1, r, c2x, c2y, d2, nx, ny, qb);
-      arb.__ref_edge1 = first ? r : incident;
-      arb.__ref_edge2 = first ? incident : r;
+      var incidentEdge:VPP_Edge = q.gedges[int(incident / 5)];
+      arb.__ref_edge1 = first ? r : incidentEdge;
+      arb.__ref_edge2 = first ? incidentEdge : r;
       return true;
     }
 
@@ -176,38 +186,42 @@ package vpp_vodi.geom {
 
     // The face of polygon p deepest under a circle at (cx, cy) of the given radius, null when an edge
     // separates them, and in `faceSep` and `faceSide` its separation and the region of the circle's
-    // centre along it (-1 beyond the edge's first end, 1 beyond its second, 0 facing the edge). The
-    // loop reads the edges alone, and the face comes back as the result, so that no reference is
-    // stored in a static field between the calls.
+    // centre along it (-1 beyond the edge's first end, 1 beyond its second, 0 facing the edge), and in
+    // `faceAt` its position in p's flat world data, which the loop reads alone. The face comes back as
+    // the result, so that no reference is stored in a static field between the calls.
     private static var faceSep:Number = 0;
     private static var faceSide:int = 0;
+    private static var faceAt:int = 0;
 
     private static function deepestFace(cx:Number, cy:Number, radius:Number, p:VPP_Polygon):VPP_Edge {
       var max:Number = -1e100;
-      var face:VPP_Edge = null;
-      for (var node:VNPNode_VPP_Edge = p.edges.head; node != null; node = node.next) {
-        var e:VPP_Edge = node.elt;
-        var sep:Number = e.gnormx * cx + e.gnormy * cy - e.gprojection - radius;
+      var face:int = -1;
+      if (p.zip_flat) p.writeFlat();
+      var lines:Vector.<Number> = p.gflat;
+      var end:int = p.edgeCnt * 5;
+      for (var at:int = 0; at < end; at += 5) {
+        var sep:Number = lines[int(at + 2)] * cx + lines[int(at + 3)] * cy - lines[int(at + 4)] - radius;
         if (sep > 0) return null;
         if (sep > max) {
           max = sep;
-          face = e;
+          face = at;
         }
       }
       // No separation is a number (a shape at NaN): no face is deepest.
-      if (face == null) return null;
+      if (face < 0) return null;
       faceSep = max;
-      var nx:Number = face.gnormx;
-      var ny:Number = face.gnormy;
+      faceAt = face;
+      var nx:Number = lines[int(face + 2)];
+      var ny:Number = lines[int(face + 3)];
       var tc:Number = cy * nx - cx * ny;
-      if (tc <= face.gy0 * nx - face.gx0 * ny) {
+      if (tc <= lines[int(face + 1)] * nx - lines[face] * ny) {
         faceSide = -1;
-      } else if (tc >= face.gy1 * nx - face.gx1 * ny) {
+      } else if (tc >= lines[int(face + 6)] * nx - lines[int(face + 5)] * ny) {
         faceSide = 1;
       } else {
         faceSide = 0;
       }
-      return face;
+      return p.gedges[int(face / 5)];
     }
 
     private static function circlePolygonContact(s1:VPP_Shape, p:VPP_Polygon, arb:VPP_ColArbiter, rev:Boolean):Boolean {
@@ -221,8 +235,9 @@ package vpp_vodi.geom {
       var c:VPP_Contact = null;
       var inner:VPP_IContact = null;
       if (side != 0) {
-        var wx:Number = side < 0 ? deepest.gx0 : deepest.gx1;
-        var wy:Number = side < 0 ? deepest.gy0 : deepest.gy1;
+        var corner:int = side < 0 ? faceAt : faceAt + 5;
+        var wx:Number = p.gflat[corner];
+        var wy:Number = p.gflat[int(corner + 1)];
         // The cast tests the body's class, so only the vertex contact, which needs the frame, makes it.
         var pb:VPP_Body = p.body as VPP_Body;
         var dx:Number = wx - cx;

@@ -12,11 +12,9 @@ package vpp_vodi.geom {
   import vodi.geom.Vec2;
 
   import vpp_vodi.shape.VPP_Circle;
-  import vpp_vodi.shape.VPP_Edge;
   import vpp_vodi.shape.VPP_Polygon;
   import vpp_vodi.util.VNPList_RayResult;
   import vpp_vodi.util.VNPNode_RayResult;
-  import vpp_vodi.util.VNPNode_VPP_Edge;
 
   public final class VPP_Ray {
     // A maximum distance at or above this is unbounded.
@@ -207,18 +205,16 @@ package vpp_vodi.geom {
       if (inner && t > 0 && t <= maxdist) insertHit(list, hitResult(circleNormal(c, t, true), c.outer));
     }
 
-    // The crossing of the ray with the polygon edge e, when the edge is not parallel to it:
-    // `edgeT` the distance along the ray and `edgeCounts` whether the crossing lies on the edge, its
-    // ends widened by `epsilon` (`Config.epsilon`, which the caller reads once for all its edges, so
-    // that this body stays small enough to be inlined into the edge loops).
+    // The crossing of the ray with a polygon edge from (ux, uy) to (vx, vy), when the edge is not
+    // parallel to it: `edgeT` the distance along the ray and `edgeCounts` whether the crossing lies on
+    // the edge, its ends widened by `epsilon` (`Config.epsilon`, which the caller reads once for all
+    // its edges, so that this body stays small enough to be inlined into the edge loops).
     private var edgeT:Number = 0;
     private var edgeCounts:Boolean = false;
 
-    private function edgeCrossing(e:VPP_Edge, epsilon:Number):Boolean {
-      var ux:Number = e.gx0;
-      var uy:Number = e.gy0;
-      var sx:Number = e.gx1 - ux;
-      var sy:Number = e.gy1 - uy;
+    private function edgeCrossing(ux:Number, uy:Number, vx:Number, vy:Number, epsilon:Number):Boolean {
+      var sx:Number = vx - ux;
+      var sy:Number = vy - uy;
       var den:Number = dirx * sy - diry * sx;
       if (den * den <= epsilon) return false;
       var wx:Number = ux - originx;
@@ -229,37 +225,44 @@ package vpp_vodi.geom {
       return true;
     }
 
-    // Whether an edge takes part: every edge with `inner`, else only the faces turned to the ray.
-    private function faces(e:VPP_Edge, inner:Boolean):Boolean {
-      return inner || e.gnormx * dirx + e.gnormy * diry < 0;
+    // Whether the edge at `at` takes part: every edge with `inner`, else only the faces turned to the
+    // ray.
+    private function faces(lines:Vector.<Number>, at:int, inner:Boolean):Boolean {
+      return inner || lines[int(at + 2)] * dirx + lines[int(at + 3)] * diry < 0;
     }
 
-    // The normal of the hit at distance t on a polygon's edge: a ray leaving through the edge hits it
+    // The normal of the hit at distance t on the edge at `at`: a ray leaving through the edge hits it
     // from inside, with the normal turned inwards. Answers t.
-    private function edgeNormal(e:VPP_Edge, t:Number):Number {
-      var leaving:Boolean = e.gnormx * dirx + e.gnormy * diry > 0;
+    private function edgeNormal(lines:Vector.<Number>, at:int, t:Number):Number {
+      var nx:Number = lines[int(at + 2)];
+      var ny:Number = lines[int(at + 3)];
+      var leaving:Boolean = nx * dirx + ny * diry > 0;
       var k:Number = leaving ? -1 : 1;
-      hitnx = e.gnormx * k;
-      hitny = e.gnormy * k;
+      hitnx = nx * k;
+      hitny = ny * k;
       hitInner = leaving;
       return t;
     }
 
     // The distance of the nearest edge crossing closer than `mint` (the first edge of equal distance
-    // wins), -1 for none, its normal in `hitnx`, `hitny`. Each edge's ends are read from the edge
-    // record, so that the loop walks the edge list alone.
+    // wins), -1 for none, its normal in `hitnx`, `hitny`. The loop reads the polygon's flat world data
+    // alone.
     public function polyCast(p:VPP_Polygon, inner:Boolean, mint:Number):Number {
       var best:Number = mint;
-      var hit:VPP_Edge = null;
+      var hit:int = -1;
       var epsilon:Number = Config.epsilon;
-      for (var node:VNPNode_VPP_Edge = p.edges.head; node != null; node = node.next) {
-        var e:VPP_Edge = node.elt;
-        if (faces(e, inner) && edgeCrossing(e, epsilon) && edgeCounts && edgeT > 0 && edgeT < best && edgeT <= maxdist) {
+      if (p.zip_flat) p.writeFlat();
+      var lines:Vector.<Number> = p.gflat;
+      var end:int = p.edgeCnt * 5;
+      for (var at:int = 0; at < end; at += 5) {
+        if (faces(lines, at, inner) &&
+            edgeCrossing(lines[at], lines[int(at + 1)], lines[int(at + 5)], lines[int(at + 6)], epsilon) && edgeCounts &&
+            edgeT > 0 && edgeT < best && edgeT <= maxdist) {
           best = edgeT;
-          hit = e;
+          hit = at;
         }
       }
-      return hit == null ? -1 : edgeNormal(hit, best);
+      return hit < 0 ? -1 : edgeNormal(lines, hit, best);
     }
 
     // The nearest edge crossing as a ray result, null for none (`polyCast`).
@@ -273,26 +276,29 @@ package vpp_vodi.geom {
     public function polysect2(p:VPP_Polygon, inner:Boolean, list:RayResultList):void {
       var tmin:Number = UNBOUNDED;
       var tmax:Number = -1;
-      var nearest:VPP_Edge = null;
-      var farthest:VPP_Edge = null;
+      var nearest:int = -1;
+      var farthest:int = -1;
       var epsilon:Number = Config.epsilon;
-      for (var node:VNPNode_VPP_Edge = p.edges.head; node != null; node = node.next) {
-        var e:VPP_Edge = node.elt;
-        if (faces(e, inner) && edgeCrossing(e, epsilon) && edgeT > 0 && edgeT <= maxdist && (edgeT < tmin || edgeT > tmax) &&
-            edgeCounts) {
+      if (p.zip_flat) p.writeFlat();
+      var lines:Vector.<Number> = p.gflat;
+      var end:int = p.edgeCnt * 5;
+      for (var at:int = 0; at < end; at += 5) {
+        if (faces(lines, at, inner) &&
+            edgeCrossing(lines[at], lines[int(at + 1)], lines[int(at + 5)], lines[int(at + 6)], epsilon) && edgeT > 0 &&
+            edgeT <= maxdist && (edgeT < tmin || edgeT > tmax) && edgeCounts) {
           if (edgeT < tmin) {
             tmin = edgeT;
-            nearest = e;
+            nearest = at;
           }
           if (edgeT > tmax) {
             tmax = edgeT;
-            farthest = e;
+            farthest = at;
           }
         }
       }
-      if (nearest == null) return;
-      insertHit(list, hitResult(edgeNormal(nearest, tmin), p.outer));
-      if (farthest != nearest) insertHit(list, hitResult(edgeNormal(farthest, tmax), p.outer));
+      if (nearest < 0) return;
+      insertHit(list, hitResult(edgeNormal(lines, nearest, tmin), p.outer));
+      if (farthest != nearest) insertHit(list, hitResult(edgeNormal(lines, farthest, tmax), p.outer));
     }
 
     // Puts a hit into the list's nodes in ascending order of distance, after those of equal distance.

@@ -55,6 +55,7 @@ package vpp_vodi.geom {
         return;
       }
       var p:VPP_Polygon = s.polygon;
+      p.zip_flat = true;
       var l:VPP_Vec2 = p.lverts.next;
       for (var g:VPP_Vec2 = p.gverts.next; g != null; g = g.next) {
         g.x = px + (cos * l.x - sin * l.y);

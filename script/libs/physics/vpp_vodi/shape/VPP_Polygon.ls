@@ -40,6 +40,24 @@ package vpp_vodi.shape {
     public var wrap_gverts:Vec2List = null;
     public var wrap_edges:EdgeList = null;
     public var outer_zn:Polygon = null;
+    // The world vertices and edge data again, flat, for the collision and ray loops, which read it
+    // through a local: one bounds test and one load an element, where the vertex chain and the edge
+    // list cost a dependent load a record. Five numbers an edge, the x and y of the vertex it starts,
+    // its normal's x and y and its projection (a vertex that starts no edge has zeros there), then
+    // the first vertex's x and y again, so that edge i's ends are at 5i and 5i + 5. Its readers and
+    // writers name an entry past a position as int(at + k): compiled code reaches an int index in
+    // place, where a Number sum takes the exact-integer access that the C++ compiler may leave a call
+    // in a large method. Wherever the world data are written (`validate_gaxi`, the sweeps' placements) or the
+    // lists change, `zip_flat` is set, and the first reader copies them again (`writeFlat`). The edge
+    // records by position (`gedges`, edge i at i), so that a reader finds the record of the edge it
+    // chose without a walk, are copied with them only after the edge list changed (`zip_gedges`).
+    public var gflat:Vector.<Number> = new Vector.<Number>();
+    public var gedges:Vector.<VPP_Edge> = new Vector.<VPP_Edge>();
+    public var zip_flat:Boolean = true;
+    public var zip_gedges:Boolean = true;
+    // Whether the edges' links to their world vertices (`gp0`, `gp1`) are stale: only a change of the
+    // lists changes them, so a validation rewrites them only then.
+    private var zip_glinks:Boolean = true;
 
     public function VPP_Polygon() {
       super(VPP_Flags.id_ShapeType_POLYGON);
@@ -123,6 +141,15 @@ package vpp_vodi.shape {
         edgeCnt += 2;
       }
       world._validate = worldValidate;
+      listsChanged();
+    }
+
+    // The flat world data, the edge records by position and the edges' world vertex links are stale
+    // once the lists change.
+    private function listsChanged():void {
+      zip_flat = true;
+      zip_gedges = true;
+      zip_glinks = true;
     }
 
     private function lverts_subber(x:Vec2):void {
@@ -147,6 +174,7 @@ package vpp_vodi.shape {
         edge.release();
         edgeCnt--;
       }
+      listsChanged();
     }
 
     private function lverts_invalidate(list:VPP_Vec2List):void {
@@ -159,6 +187,7 @@ package vpp_vodi.shape {
 
     public function invalidate_gaxi():void {
       zip_gaxi = true;
+      zip_flat = true;
     }
 
     public function invalidate_laxi():void {
@@ -209,6 +238,7 @@ package vpp_vodi.shape {
       var first:VPP_Edge = edges.pop_unsafe();
       edges.insert(last, first);
       reverse_flag = !reverse_flag;
+      listsChanged();
       if (wrap_lverts != null) wrap_lverts.vpp_inner.reverse_flag = reverse_flag;
       if (wrap_gverts != null) wrap_gverts.vpp_inner.reverse_flag = reverse_flag;
       if (wrap_edges != null) wrap_edges.vpp_inner.reverse_flag = reverse_flag;
@@ -261,19 +291,28 @@ package vpp_vodi.shape {
     }
 
     // The local normals turned by the body, their lines' distances from the world origin, the world
-    // ends and their positions along each side.
+    // ends and their positions along each side, and the flat world data written in the same pass
+    // (`writeFlat` copies them in a pass of its own where the lists do not pair every vertex with an
+    // edge, below two vertices, and after the edge list changed).
     public function validate_gaxi():void {
       if (zip_gaxi && body != null) {
         zip_gaxi = false;
         validate_laxi();
         var m:VPP_Mat23 = body.placement();
         gverts_validate();
+        var out:Vector.<Number> = gflat;
+        var flat:Boolean = !zip_gedges && edgeCnt != 0 && out.length == edgeCnt * 5 + 2;
+        var at:int = 0;
+        var links:Boolean = zip_glinks;
+        zip_glinks = false;
         var g0:VPP_Vec2 = gverts.next;
         for (var node:VNPNode_VPP_Edge = edges.head; node != null; node = node.next) {
           var g1:VPP_Vec2 = g0.next == null ? gverts.next : g0.next;
           var e:VPP_Edge = node.elt;
-          e.gp0 = g0;
-          e.gp1 = g1;
+          if (links) {
+            e.gp0 = g0;
+            e.gp1 = g1;
+          }
           e.gx0 = g0.x;
           e.gy0 = g0.y;
           e.gx1 = g1.x;
@@ -287,8 +326,60 @@ package vpp_vodi.shape {
           }
           e.tp0 = g0.y * e.gnormx - g0.x * e.gnormy;
           e.tp1 = g1.y * e.gnormx - g1.x * e.gnormy;
+          if (flat) {
+            out[at] = e.gx0;
+            out[int(at + 1)] = e.gy0;
+            out[int(at + 2)] = e.gnormx;
+            out[int(at + 3)] = e.gnormy;
+            out[int(at + 4)] = e.gprojection;
+            at += 5;
+          }
           g0 = g1;
         }
+        if (flat) {
+          out[at] = out[0];
+          out[int(at + 1)] = out[1];
+        }
+        zip_flat = !flat;
+      }
+    }
+
+    // Copies the world vertices and edge data into `gflat`, and the edge records into `gedges` when
+    // stale. Its readers test `zip_flat` themselves and call this only when it is set, so that their
+    // fast path makes no call.
+    public function writeFlat():void {
+      zip_flat = false;
+      var out:Vector.<Number> = gflat;
+      var size:int = gverts.length * 5 + 2;
+      if (out.length != size) out.length = size;
+      var at:int = 0;
+      var node:VNPNode_VPP_Edge = edges.head;
+      for (var g:VPP_Vec2 = gverts.next; g != null; g = g.next) {
+        out[at] = g.x;
+        out[int(at + 1)] = g.y;
+        if (node != null) {
+          var e:VPP_Edge = node.elt;
+          out[int(at + 2)] = e.gnormx;
+          out[int(at + 3)] = e.gnormy;
+          out[int(at + 4)] = e.gprojection;
+          node = node.next;
+        } else {
+          out[int(at + 2)] = 0;
+          out[int(at + 3)] = 0;
+          out[int(at + 4)] = 0;
+        }
+        at += 5;
+      }
+      out[at] = at == 0 ? 0 : out[0];
+      out[int(at + 1)] = at == 0 ? 0 : out[1];
+      if (!zip_gedges) return;
+      zip_gedges = false;
+      var records:Vector.<VPP_Edge> = gedges;
+      if (records.length != edgeCnt) records.length = edgeCnt;
+      var i:int = 0;
+      for (node = edges.head; node != null; node = node.next) {
+        records[i] = node.elt;
+        i++;
       }
     }
 
