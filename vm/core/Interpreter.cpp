@@ -1600,8 +1600,20 @@ namespace {
             *++sp = objectAtom(definition);
             NEXT_INSTRUCTION();
         }
-        if (ScriptObject* definition = a->caches.rememberedScopeSearch(a->toplevel, a->env, index, a->scopeBase,
-                                                                       a->scopeDepth, a->withBase >= 0)) {
+        if (a->hasOuterScopes && a->withBase < 0) {
+            // As getlex asks them (see there).
+            if (const BlockEnvNameSiteEntry* entry =
+                    a->caches.rememberedSite(a->env, operands, index, a->scopeBase, a->scopeDepth)) {
+                *++sp = objectAtom(entry->definition);
+                NEXT_INSTRUCTION();
+            }
+            if (ScriptObject* definition = a->caches.rememberedScopeSearchAt(a->toplevel, a->env, operands, index,
+                                                                             a->scopeBase, a->scopeDepth)) {
+                *++sp = objectAtom(definition);
+                NEXT_INSTRUCTION();
+            }
+        } else if (ScriptObject* definition = a->caches.rememberedScopeSearch(a->toplevel, a->env, index, a->scopeBase,
+                                                                              a->scopeDepth, a->withBase >= 0)) {
             *++sp = objectAtom(definition);
             NEXT_INSTRUCTION();
         }
@@ -1627,15 +1639,28 @@ namespace {
         // (a package or file constant or variable, a static) is read at once, as getproperty reads one.
         const uint8_t* const operands = p;
         const uint32_t index = readU30(p);
+        // In a method with captured scopes (a class's method, a closure: never a search that goes
+        // straight to the domain's definitions), the instruction's own remembered search is asked
+        // first, which reads a slot of the definition at once (it remembers complete names only), then
+        // the name's remembered search, without the call of the whole search.
+        const bool searchesOuterScopes = a->hasOuterScopes && a->withBase < 0;
+        ScriptObject* remembered = nullptr;
+        if (searchesOuterScopes) {
+            if (const BlockEnvNameSiteEntry* entry =
+                    a->caches.rememberedSite(a->env, operands, index, a->scopeBase, a->scopeDepth)) {
+                remembered = entry->definition;
+                if (isSlotPlaced(entry->slotDescriptor)) {
+                    ++sp;
+                    *sp = readPlacedSlot(remembered, entry->slotDescriptor, [&] { return numberBoxFor(sp, operands); });
+                    NEXT_INSTRUCTION();
+                }
+            }
+        }
         if (isCachedName(index)) {
-            // In a method with captured scopes (a class's method, a closure: never a search that goes
-            // straight to the domain's definitions), the remembered search is asked here first,
-            // without the call of the whole search.
-            ScriptObject* remembered =
-                a->hasOuterScopes && a->withBase < 0
-                    ? a->caches.rememberedScopeSearch(a->env->interpreterToplevel(), a->env, index, a->scopeBase,
-                                                      a->scopeDepth, false)
-                    : nullptr;
+            if (remembered == nullptr && searchesOuterScopes) {
+                remembered = a->caches.rememberedScopeSearchAt(a->toplevel, a->env, operands, index, a->scopeBase,
+                                                               a->scopeDepth);
+            }
             const Atom object = remembered != nullptr ? objectAtom(remembered) : findName(index, true);
             ++sp;
             const auto box = [&] { return numberBoxFor(sp, operands); };
