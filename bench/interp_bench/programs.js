@@ -116,3 +116,18 @@ ConstantReader.prototype.sum = function(count) {
 function bench_packageConstantRead() {
   return new ConstantReader().sum(50000);
 }
+
+function addStep(total, step) {
+  return (total + step) & MASK;
+}
+function FunctionCaller() {}
+FunctionCaller.prototype.sum = function(count) {
+  var total = 0;
+  for (var i = 0; i < count; i++) {
+    total = addStep(total, i);
+  }
+  return total;
+};
+function bench_packageFunctionCall() {
+  return new FunctionCaller().sum(50000);
+}

@@ -132,4 +132,22 @@ package {
   public function bench_packageConstantRead():int {
     return new ConstantReader().sum(50000);
   }
+
+  // One call per step of a package function from a method of a class: the name found by the
+  // method's scope search, then the function called.
+  public function addStep(total:int, step:int):int {
+    return (total + step) & MASK;
+  }
+  public class FunctionCaller {
+    public function sum(count:int):int {
+      var total:int = 0;
+      for (var i:int = 0; i < count; i++) {
+        total = addStep(total, i);
+      }
+      return total;
+    }
+  }
+  public function bench_packageFunctionCall():int {
+    return new FunctionCaller().sum(50000);
+  }
 }

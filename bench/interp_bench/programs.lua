@@ -123,3 +123,19 @@ end
 function bench_packageConstantRead()
   return setmetatable({}, ConstantReader):sum(50000)
 end
+
+local function addStep(total, step)
+  return (total + step) & MASK
+end
+local FunctionCaller = {}
+FunctionCaller.__index = FunctionCaller
+function FunctionCaller:sum(count)
+  local total = 0
+  for i = 0, count - 1 do
+    total = addStep(total, i)
+  end
+  return total
+end
+function bench_packageFunctionCall()
+  return setmetatable({}, FunctionCaller):sum(50000)
+end

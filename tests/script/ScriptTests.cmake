@@ -49,6 +49,7 @@ set(LUMIO_SCRIPT_STRESS_TESTS
     json.stringify            # texts built from objects, replacers and toJSON results
     proxy.routing             # names made as QNames and decimal strings for every operation
     regexp.exec               # match arrays with their groups
+    scopes.name_sites         # package names read through what each instruction remembered
     string.positions_split    # split arrays of substrings
     vector.elements_in_place  # numeric elements read in place into frame boxes and stored
     vector.object_elements_in_place  # object elements read in place while the collector runs

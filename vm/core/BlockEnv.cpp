@@ -8,6 +8,7 @@
 #include "vm/core/BlockEnvBindingCache.h"
 #include "vm/core/BlockEnvCallCache.h"
 #include "vm/core/BlockEnvDefinitionCache.h"
+#include "vm/core/BlockEnvNameSiteCache.h"
 #include "vm/core/BlockEnvScopeSearchCache.h"
 #include "vm/core/DomainEnv.h"
 #include "vm/core/MethodEnv.h"
@@ -38,6 +39,7 @@ BlockEnv* BlockEnv::create(PoolObject* pool, DomainEnv* domainEnv, CodeContext* 
     // never fill it: made on first use, every call by name would test it first.
     env->callCache_ = BlockEnvCallCache::create(gc, pool->multinameCount());
     env->scopeSearchCache_ = BlockEnvScopeSearchCache::create(gc, pool->multinameCount());
+    env->nameSiteCache_ = BlockEnvNameSiteCache::create(gc, pool->blockLength());
     env->names_ = pool->storedMultinames();
     if (env->core_.throwHooks().debugger() != nullptr) (void)env->countingInvocations();
     return env;
@@ -87,6 +89,7 @@ bool BlockEnv::trace(pelgc::GC* gc, std::size_t cursor) {
         bindingCache_.trace(gc);
         callCache_.trace(gc);
         scopeSearchCache_.trace(gc);
+        nameSiteCache_.trace(gc);
         names_.trace(gc);
     }
     // The method environments (or their weak references), 250 per step.

@@ -12,6 +12,7 @@ namespace vexcore {
 class BlockEnvBindingCache;
 class BlockEnvCallCache;
 class BlockEnvDefinitionCache;
+class BlockEnvNameSiteCache;
 class BlockEnvScopeSearchCache;
 class CodeContext;
 class DomainEnv;
@@ -23,8 +24,9 @@ class VmCore;
 
 // The run-time environment of one loaded block in one domain environment: the code context its code
 // runs under, its pool's decoded names, the caches of resolved global definitions, of name bindings,
-// of calls by name and of scope searches that end among the definitions, the invocation counters a debugger reads, and one method-environment slot
-// per method of the block (filled by the method environments as they are made; the first
+// of calls by name and of scope searches that end among the definitions (by name, and by the
+// instruction that searched), the invocation counters a debugger reads, and one method-environment
+// slot per method of the block (filled by the method environments as they are made; the first
 // environment of a method stays, a function closure's only while it lives).
 class BlockEnv final : public pelgc::GCObject {
 public:
@@ -43,6 +45,7 @@ public:
     [[nodiscard]] BlockEnvBindingCache* bindingCache() const { return bindingCache_; }
     [[nodiscard]] BlockEnvCallCache* callCache() const { return callCache_; }
     [[nodiscard]] BlockEnvScopeSearchCache* scopeSearchCache() const { return scopeSearchCache_; }
+    [[nodiscard]] BlockEnvNameSiteCache* nameSiteCache() const { return nameSiteCache_; }
     // The pool's multinames, decoded once (PoolObject::storedMultinames).
     [[nodiscard]] StoredMultinameArray* names() const { return names_; }
     // One call counter per method; null until a debugger or the sampler counts calls.
@@ -82,6 +85,7 @@ private:
     pelgc::GCMember<BlockEnvBindingCache> bindingCache_;
     pelgc::GCMember<BlockEnvCallCache> callCache_;
     pelgc::GCMember<BlockEnvScopeSearchCache> scopeSearchCache_;
+    pelgc::GCMember<BlockEnvNameSiteCache> nameSiteCache_;
     pelgc::GCMember<StoredMultinameArray> names_;
     const uint32_t methodCount_;
     // Followed by methodCount_ method-environment slots, zeroed by the allocation.

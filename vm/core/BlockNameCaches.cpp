@@ -11,38 +11,6 @@ namespace {
 
 using ScopeSearchEntry = BlockEnvScopeSearchCache::Entry;
 
-// The traits the scope search reads for frame scope k of scopes[0 .. depth) under the captured chain
-// outer (MethodEnv::findInScopes): null for a scope it skips (null or undefined, or entry 0 when
-// nothing was captured: the global object), the type the chain declares for entry 0 when it
-// declares one, else the value's own traits. (This and holdsEveryScope are inlined into the check
-// of a remembered search, which a read of a package constant in a method runs every time.)
-[[nodiscard, gnu::always_inline]] inline Traits* frameScopeTraits(InterpreterToplevel* toplevel,
-                                                                 const ScopeChain* outer, const Atom* scopes,
-                                                                 int32_t k) {
-    const Atom value = scopes[k];
-    if (isNullOrUndefinedAtom(value)) return nullptr;
-    if (k == 0) {
-        const int32_t outerSize = outer->size();
-        if (outerSize == 0) return nullptr;
-        const ScopeTypeList* types = outer->types();
-        if (Traits* declared = types->fullSize() > outerSize ? types->type(outerSize) : nullptr) return declared;
-    }
-    return isObjectAtom(value) ? atomObject(value)->traits() : toplevel->toTraits(value);
-}
-
-// Whether every captured scope but the global object holds a value, and the search reaches a global
-// object: a remembered search holds for the chain's values only then (the search skips a missing
-// scope, and answers without the domain's scripts when the global object is missing).
-[[nodiscard, gnu::always_inline]] inline bool holdsEveryScope(const ScopeChain* outer, const Atom* scopes,
-                                                             int32_t depth) {
-    const int32_t outerSize = outer->size();
-    for (int32_t i = 1; i < outerSize; ++i) {
-        if (isNullOrUndefinedAtom(outer->scope(i))) return false;
-    }
-    const Atom global = outerSize > 0 ? outer->scope(0) : depth > 0 ? scopes[0] : kUndefinedAtom;
-    return !isNullOrUndefinedAtom(global);
-}
-
 // Whether a search under the chain may be remembered: no `with` scope and a declared type for every
 // captured scope it reads, so that the chain's types alone decide what it reads there.
 [[nodiscard]] bool hasRememberableTypes(const ScopeChain* outer) {
@@ -139,6 +107,42 @@ ScriptObject* BlockNameCaches::rememberedScopeSearch(InterpreterToplevel* toplev
         return definitions_->get(index - 1);
     }
     return nullptr;
+}
+
+bool BlockNameCaches::frameScopesMatch(const BlockEnvNameSiteCache::Entry& entry, const Atom* scopes, int32_t depth) {
+    for (int32_t k = 0; k < depth; ++k) {
+        const Atom value = scopes[k];
+        if (isNullOrUndefinedAtom(value)) {
+            if (entry.frameTraits[k] != nullptr) return false;
+        } else if (k != 0 || !entry.firstScopeDeclared) {
+            if (!isObjectAtom(value) || atomObject(value)->traits() != entry.frameTraits[k]) return false;
+        }
+    }
+    return true;
+}
+
+ScriptObject* BlockNameCaches::rememberedScopeSearchAt(InterpreterToplevel* toplevel, MethodEnv* env, const uint8_t* site,
+                                                      uint32_t index, const Atom* scopes, int32_t depth) const {
+    ScriptObject* definition = rememberedScopeSearch(toplevel, env, index, scopes, depth, false);
+    if (definition == nullptr || depth > BlockEnvNameSiteCache::Entry::kFrameScopes) return definition;
+    // The facts the remembered search was checked against, as the instruction's entry checks them; a
+    // frame scope of a primitive value (read by its class's traits) is left to the remembered search.
+    const ScopeChain* outer = env->scope();
+    Traits* frameTraits[BlockEnvNameSiteCache::Entry::kFrameScopes] = {};
+    for (int32_t k = 0; k < depth; ++k) {
+        const Atom value = scopes[k];
+        if (!isNullOrUndefinedAtom(value) && !isObjectAtom(value)) return definition;
+        frameTraits[k] = frameScopeTraits(toplevel, outer, scopes, k);
+    }
+    const bool firstScopeDeclared = depth > 0 && !isNullOrUndefinedAtom(scopes[0]) &&
+                                    declaredFirstScopeType(outer) != nullptr;
+    // The name's placed slot in the definition, as the binding cache holds it (the instruction's
+    // earlier runs read the name there).
+    const BlockEnvBindingCache::Entry* binding = bindings_->find(index - 1, definition->vtable()->traits());
+    const uint32_t slotDescriptor =
+        binding != nullptr && isSlotPlaced(binding->slotDescriptor) ? binding->slotDescriptor : 0;
+    sites_->remember(site, outer->types(), firstScopeDeclared, depth, frameTraits, definition, slotDescriptor);
+    return definition;
 }
 
 Atom BlockNameCaches::searchScopes(MethodEnv* env, uint32_t index, bool strict, bool global, Atom* scopes,

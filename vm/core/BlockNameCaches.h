@@ -8,6 +8,7 @@
 #include "vm/core/BlockEnvBindingCache.h"
 #include "vm/core/BlockEnvCallCache.h"
 #include "vm/core/BlockEnvDefinitionCache.h"
+#include "vm/core/BlockEnvNameSiteCache.h"
 #include "vm/core/BlockEnvScopeSearchCache.h"
 #include "vm/core/DispatchTable.h"
 #include "vm/core/InterpreterOps.h"
@@ -16,6 +17,7 @@
 #include "vm/core/Multiname.h"
 #include "vm/core/PlacedSlotAccess.h"
 #include "vm/core/PoolObject.h"
+#include "vm/core/ScopeChain.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/StoredMultinameArray.h"
 
@@ -129,6 +131,35 @@ public:
     // null otherwise. Any name index may be asked, as for rememberedGlobal.
     [[nodiscard]] ScriptObject* rememberedScopeSearch(InterpreterToplevel* toplevel, MethodEnv* env, uint32_t index,
                                                       const Atom* scopes, int32_t depth, bool inWith) const;
+    // The entry of the name-reading instruction whose operands start at site for
+    // complete name index in a method whose environment env captured scopes, when the search it
+    // remembers (see BlockEnvNameSiteCache) holds for the frame's scopes[0 .. depth), none of them a
+    // `with` scope, and the block's definition of the name is still the one it found: the answer of
+    // rememberedScopeSearch, with the name's slot in it. Null otherwise. Inline: a class method's read
+    // of a package constant runs it every time.
+    [[nodiscard, gnu::always_inline]] const BlockEnvNameSiteCache::Entry* rememberedSite(const MethodEnv* env,
+                                                                                        const uint8_t* site,
+                                                                                        uint32_t index,
+                                                                                        const Atom* scopes,
+                                                                                        int32_t depth) const {
+        const BlockEnvNameSiteCache::Entry& entry = sites_->entryFor(site);
+        const ScopeChain* outer = env->scope();
+        if (entry.site != site || entry.depth != depth || entry.outerTypes != outer->types()) return nullptr;
+        // The common frame: a method's receiver alone, read by its declared type.
+        if (entry.receiverScopeOnly) {
+            if (isNullOrUndefinedAtom(scopes[0])) return nullptr;
+        } else if (!frameScopesMatch(entry, scopes, depth)) {
+            return nullptr;
+        }
+        if (!outer->holdsEveryScope() || definitions_->get(index - 1) != entry.definition) return nullptr;
+        return &entry;
+    }
+    // rememberedScopeSearch for such an instruction (site, env, scopes and depth as above), which
+    // remembers an answer for the instruction's next run.
+    [[nodiscard]] ScriptObject* rememberedScopeSearchAt(InterpreterToplevel* toplevel, MethodEnv* env,
+                                                        const uint8_t* site,
+                                                        uint32_t index, const Atom* scopes, int32_t depth) const;
+
     // The global object remembered as defining name index when a scope search goes straight to the
     // domain's definitions (searchesDefinitionsOnly), null otherwise or when none is: the answer of
     // that search. The block remembers definitions for complete names a script can define only (the
@@ -268,10 +299,45 @@ public:
     }
 
 private:
+    // Whether the frame's scopes[0 .. depth) are read as entry's search read them.
+    [[nodiscard]] static bool frameScopesMatch(const BlockEnvNameSiteCache::Entry& entry, const Atom* scopes,
+                                               int32_t depth);
+    // The traits the scope search reads for frame scope k of scopes[0 .. depth) under the captured
+    // chain outer (MethodEnv::findInScopes): null for a scope it skips (null or undefined, or entry 0
+    // when nothing was captured: the global object), the type the chain declares for entry 0 when it
+    // declares one, else the value's own traits.
+    [[nodiscard, gnu::always_inline]] static Traits* frameScopeTraits(InterpreterToplevel* toplevel,
+                                                                     const ScopeChain* outer, const Atom* scopes,
+                                                                     int32_t k) {
+        const Atom value = scopes[k];
+        if (isNullOrUndefinedAtom(value)) return nullptr;
+        if (k == 0) {
+            if (Traits* declared = declaredFirstScopeType(outer)) return declared;
+            if (outer->size() == 0) return nullptr;
+        }
+        return isObjectAtom(value) ? atomObject(value)->traits() : toplevel->toTraits(value);
+    }
+    // The type the chain outer declares for the frame's first scope, null when it declares none (or
+    // captured nothing).
+    [[nodiscard, gnu::always_inline]] static Traits* declaredFirstScopeType(const ScopeChain* outer) {
+        const int32_t outerSize = outer->size();
+        if (outerSize == 0) return nullptr;
+        const ScopeTypeList* types = outer->types();
+        return types->fullSize() > outerSize ? types->type(outerSize) : nullptr;
+    }
+    // Whether every captured scope but the global object holds a value, and the search reaches a
+    // global object: a remembered search holds for the chain's values only then (the search skips a
+    // missing scope, and answers without the domain's scripts when the global object is missing).
+    [[nodiscard, gnu::always_inline]] static bool holdsEveryScope(const ScopeChain* outer, const Atom* scopes,
+                                                                 int32_t depth) {
+        if (outer->size() > 0) return outer->holdsEveryScope();
+        return depth > 0 && !isNullOrUndefinedAtom(scopes[0]);
+    }
+
     BlockNameCaches(BlockEnv* blockEnv, PoolObject* pool, bool applies)
         : names_(applies ? blockEnv->names() : pool->storedMultinames()), definitions_(blockEnv->definitionCache()),
           bindings_(blockEnv->bindingCache()), calls_(blockEnv->callCache()),
-          scopeSearches_(blockEnv->scopeSearchCache()),
+          scopeSearches_(blockEnv->scopeSearchCache()), sites_(blockEnv->nameSiteCache()),
           cachedCount_(applies ? bindings_->count() : 0) {}
 
     // The misses of bindingOf and findProperty: the full lookup, then remembered.
@@ -291,6 +357,7 @@ private:
     BlockEnvBindingCache* bindings_;
     BlockEnvCallCache* calls_;
     BlockEnvScopeSearchCache* scopeSearches_;
+    BlockEnvNameSiteCache* sites_;
     // The names the binding cache keeps: its entry count where the caches apply, 0 where they do not
     // (so that one bound test answers both).
     uint32_t cachedCount_;

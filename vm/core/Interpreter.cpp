@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 
@@ -182,6 +183,23 @@ struct ActivationMethod {
     int32_t boxDistance;
 };
 
+static_assert(std::is_trivially_destructible_v<ActivationMethod>);
+
+// The method part of env's activations with signature that run inside a caller's loop, prepared at
+// the first such call and kept by the environment (made again when its signature changed), so that
+// each call copies it rather than reading it from the environment, its method and pool.
+[[gnu::noinline]] const ActivationMethod& prepareActivationMethod(MethodEnv* env, ResolvedSignature* signature) {
+    std::byte* layout = env->interpreterLayout();
+    if (layout == nullptr) layout = env->makeInterpreterLayout(sizeof(ActivationMethod));
+    return *new (layout) ActivationMethod(env, signature);
+}
+[[gnu::always_inline]] inline const ActivationMethod& preparedActivationMethod(MethodEnv* env,
+                                                                              ResolvedSignature* signature) {
+    const auto* prepared = reinterpret_cast<const ActivationMethod*>(env->interpreterLayout());
+    if (prepared != nullptr && prepared->signature == signature) [[likely]] return *prepared;
+    return prepareActivationMethod(env, signature);
+}
+
 // Where a nested call links its call frame: as the activation is made, so that its words are written
 // once.
 struct LinkedFrame {};
@@ -192,13 +210,9 @@ struct Activation : ActivationMethod {
     Activation(MethodEnv* env, ResolvedSignature* signature, Atom* words)
         : ActivationMethod(env, signature), registers(words), scopeBase(words + signature->localCount()),
           stackBase(words + signature->localCount() + signature->scopeRange()) {}
-    // The activations of a nested call, their frames linked as the core's innermost: of env with
-    // signature, of a sibling's method (see ActivationMethod), or of the caller's own environment and
-    // signature again (a recursive call: the method's part copied from the caller's).
-    Activation(MethodEnv* env, ResolvedSignature* signature, Atom* words, LinkedFrame)
-        : ActivationMethod(env, signature), registers(words), scopeBase(words + signature->localCount()),
-          stackBase(words + signature->localCount() + signature->scopeRange()),
-          frame(core, env, DebugCallFrame::Unmarked{}) {}
+    // The activations of a nested call, their frames linked as the core's innermost: of a sibling's
+    // method (see ActivationMethod), or of a method part copied whole: the caller's own (a recursive
+    // call) or the one prepared for the environment (see preparedActivationMethod).
     // (These two read what they copy from the source rather than from the fields just written: a read
     // of part of a wide copy's store waits for the store to complete, which cost every call.)
     Activation(const ActivationMethod& sibling, MethodEnv* env, ResolvedSignature* signature, Atom* words, LinkedFrame)
@@ -275,12 +289,10 @@ struct Activation : ActivationMethod {
             for (int32_t k = copied + 1; k <= paramCount; ++k) words[k] = described->defaultValue(k);
         }
         for (int32_t i = paramCount + 1; i < localCount; ++i) words[i] = kUndefinedAtom;
-        // The Number boxes after the operand stack start cleared: they are scanned conservatively like
-        // the rest of the frame, and words an earlier frame left there would keep its objects alive.
-        const int32_t plainWords = localCount + described->scopeRange() + described->maxStack();
-        if (const int32_t boxWords = described->frameSize() - plainWords; boxWords > 0) [[unlikely]] {
-            std::memset(words + plainWords, 0, sizeof(Atom) * static_cast<std::size_t>(boxWords));
-        }
+        // The Number boxes after the operand stack are left as the memory held them, as the operand
+        // stack is: nothing reads a box before a double is written into it, and what an earlier frame
+        // left there stays rooted, conservatively, while this frame lives (clearing them cost every
+        // call of a method with boxes a call of memset).
         if ((method->flags() & (MethodInfo::kNeedRest | MethodInfo::kNeedArguments)) != 0) [[unlikely]] {
             words[paramCount + 1] = objectAtom(method->hasFlag(MethodInfo::kNeedRest) ? env->makeRestArray(argv, argc)
                                                                                         : env->makeArgumentsObject(argv, argc));
@@ -445,7 +457,7 @@ public:
             call = new (top) NestedCall(innermost_, caller, static_cast<const ActivationMethod&>(*caller), env, signature,
                                         words);
         } else {
-            call = new (top) NestedCall(innermost_, caller, env, signature, words);
+            call = new (top) NestedCall(innermost_, caller, preparedActivationMethod(env, signature), words);
         }
         block_->top = top + bytes;
         root_->resize(static_cast<std::size_t>(block_->top - rootStart_));
@@ -1600,8 +1612,20 @@ namespace {
             *++sp = objectAtom(definition);
             NEXT_INSTRUCTION();
         }
-        if (ScriptObject* definition = a->caches.rememberedScopeSearch(a->toplevel, a->env, index, a->scopeBase,
-                                                                       a->scopeDepth, a->withBase >= 0)) {
+        if (a->hasOuterScopes && a->withBase < 0) {
+            // As getlex asks them (see there).
+            if (const BlockEnvNameSiteEntry* entry =
+                    a->caches.rememberedSite(a->env, operands, index, a->scopeBase, a->scopeDepth)) {
+                *++sp = objectAtom(entry->definition);
+                NEXT_INSTRUCTION();
+            }
+            if (ScriptObject* definition = a->caches.rememberedScopeSearchAt(a->toplevel, a->env, operands, index,
+                                                                             a->scopeBase, a->scopeDepth)) {
+                *++sp = objectAtom(definition);
+                NEXT_INSTRUCTION();
+            }
+        } else if (ScriptObject* definition = a->caches.rememberedScopeSearch(a->toplevel, a->env, index, a->scopeBase,
+                                                                              a->scopeDepth, a->withBase >= 0)) {
             *++sp = objectAtom(definition);
             NEXT_INSTRUCTION();
         }
@@ -1627,15 +1651,28 @@ namespace {
         // (a package or file constant or variable, a static) is read at once, as getproperty reads one.
         const uint8_t* const operands = p;
         const uint32_t index = readU30(p);
+        // In a method with captured scopes (a class's method, a closure: never a search that goes
+        // straight to the domain's definitions), the instruction's own remembered search is asked
+        // first, which reads a slot of the definition at once (it remembers complete names only), then
+        // the name's remembered search, without the call of the whole search.
+        const bool searchesOuterScopes = a->hasOuterScopes && a->withBase < 0;
+        ScriptObject* remembered = nullptr;
+        if (searchesOuterScopes) {
+            if (const BlockEnvNameSiteEntry* entry =
+                    a->caches.rememberedSite(a->env, operands, index, a->scopeBase, a->scopeDepth)) {
+                remembered = entry->definition;
+                if (isSlotPlaced(entry->slotDescriptor)) {
+                    ++sp;
+                    *sp = readPlacedSlot(remembered, entry->slotDescriptor, [&] { return numberBoxFor(sp, operands); });
+                    NEXT_INSTRUCTION();
+                }
+            }
+        }
         if (isCachedName(index)) {
-            // In a method with captured scopes (a class's method, a closure: never a search that goes
-            // straight to the domain's definitions), the remembered search is asked here first,
-            // without the call of the whole search.
-            ScriptObject* remembered =
-                a->hasOuterScopes && a->withBase < 0
-                    ? a->caches.rememberedScopeSearch(a->env->interpreterToplevel(), a->env, index, a->scopeBase,
-                                                      a->scopeDepth, false)
-                    : nullptr;
+            if (remembered == nullptr && searchesOuterScopes) {
+                remembered = a->caches.rememberedScopeSearchAt(a->toplevel, a->env, operands, index, a->scopeBase,
+                                                               a->scopeDepth);
+            }
             const Atom object = remembered != nullptr ? objectAtom(remembered) : findName(index, true);
             ++sp;
             const auto box = [&] { return numberBoxFor(sp, operands); };

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
@@ -88,6 +89,14 @@ public:
     [[nodiscard]] ResolvedSignature* resolvedSignature() {
         if (signature_ == nullptr) keepResolvedSignature();
         return signature_;
+    }
+    // What the interpreter prepares once for this environment's activations that run inside a
+    // caller's loop (a layout of its own, opaque here), made on the first such call; null before.
+    [[nodiscard]] std::byte* interpreterLayout() const { return interpreterLayout_.get(); }
+    // A new zeroed layout of bytes bytes in place of the old one.
+    std::byte* makeInterpreterLayout(std::size_t bytes) {
+        interpreterLayout_ = std::make_unique<std::byte[]>(bytes);
+        return interpreterLayout_.get();
     }
     // ArgumentError #1063 naming the method, its required count and argc.
     [[noreturn]] void throwArgumentCountError(int32_t argc);
@@ -230,6 +239,7 @@ private:
     // Untagged: the activation table; kCacheTag: the closure cache; kPairTag: an ActivationAndCache.
     pelgc::GCTaggedMember<void, kTagMask> extra_;
     pelgc::GCMember<ResolvedSignature> signature_;
+    std::unique_ptr<std::byte[]> interpreterLayout_;
 };
 
 }  // namespace vexcore

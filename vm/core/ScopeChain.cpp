@@ -44,11 +44,20 @@ void ScopeChain::copyValues(pelgc::GC* gc, const ScopeChain* source, int32_t cou
     // Never more than either chain holds.
     count = std::min({count, valueCount_, source->valueCount_});
     for (int32_t i = 0; i < count; ++i) values()[i].set(gc, source->values()[i]);
+    everyScopeHeld_ = kUnknown;
 }
 
 void ScopeChain::setScope(pelgc::GC* gc, int32_t index, Atom value) {
     assert(index >= 0 && index < valueCount_ && "scope index out of range");
     values()[index].set(gc, value);
+    everyScopeHeld_ = kUnknown;
+}
+
+void ScopeChain::findWhetherEveryScopeHeld() const {
+    everyScopeHeld_ = kHeld;
+    for (int32_t i = 0; i < size(); ++i) {
+        if (isNullOrUndefinedAtom(scope(i))) everyScopeHeld_ = 0;
+    }
 }
 
 bool ScopeChain::trace(pelgc::GC* gc, std::size_t /*cursor*/) {

@@ -44,6 +44,12 @@ public:
     void setScope(pelgc::GC* gc, int32_t index, Atom value);
     [[nodiscard]] Atom scope(int32_t index) const { return values()[index].get(); }
     [[nodiscard]] int32_t size() const { return types_->size(); }
+    // Whether every value of the chain's size holds a value (none is null or undefined): found once
+    // and kept until a value is stored again.
+    [[nodiscard, gnu::always_inline]] bool holdsEveryScope() const {
+        if (everyScopeHeld_ == kUnknown) [[unlikely]] findWhetherEveryScopeHeld();
+        return everyScopeHeld_ == kHeld;
+    }
     [[nodiscard]] int32_t fullSize() const { return valueCount_; }
 
     [[nodiscard]] DispatchTable* vtable() const { return vtable_; }
@@ -60,6 +66,10 @@ private:
     [[nodiscard]] const AtomMember* values() const { return reinterpret_cast<const AtomMember*>(this + 1); }
     // Copies the first count values of source.
     void copyValues(pelgc::GC* gc, const ScopeChain* source, int32_t count);
+    void findWhetherEveryScopeHeld() const;
+
+    static constexpr int8_t kUnknown = -1;
+    static constexpr int8_t kHeld = 1;
 
     // Set before the chain is reachable; never changed.
     DispatchTable* const vtable_;
@@ -67,6 +77,8 @@ private:
     ScopeTypeList* const types_;
     pelgc::GCMember<Namespace> defaultXmlNamespace_;
     const int32_t valueCount_;
+    // What holdsEveryScope answers: kUnknown until asked since a value was last stored.
+    mutable int8_t everyScopeHeld_ = kUnknown;
     // The values follow the chain: valueCount_ AtomMember fields.
 };
 

@@ -7,6 +7,7 @@
 #include "vm/core/BlockEnvBindingCache.h"
 #include "vm/core/BlockEnvCallCache.h"
 #include "vm/core/BlockEnvDefinitionCache.h"
+#include "vm/core/BlockEnvNameSiteCache.h"
 #include "vm/core/BlockEnvScopeSearchCache.h"
 #include "vm/core/PoolObject.h"
 
@@ -278,6 +279,45 @@ TEST_F(InterpreterCachesTest, ScopeSearchesOfMethodsAnswerAsTheFullSearchUnderEv
     for (uint32_t index = 1; index < block->pool()->multinameCount(); ++index) {
         const BlockEnvScopeSearchCache::Entry* pair = block->scopeSearchCache()->pairFor(index);
         remembered += pair[0].index == index || pair[1].index == index;
+    }
+    EXPECT_GE(remembered, 1U);
+}
+
+TEST_F(InterpreterCachesTest, AnInstructionsRememberedSearchFindsTheDefinitionThatReplacedItsOwn) {
+    // A class method reads and writes a package variable by name, four times in each run of its
+    // script's initialiser: the first run throws, and its global object is given up; the second run
+    // has a new global object, which the same instructions must find (their remembered definition is
+    // no longer the block's). Then a method of a class of another script reads the variable again.
+    ASSERT_EQ(run({"package { public class Attempts { public static var count:int = 0; } }\n",
+                   "package {\n"
+                   "  public var counter:int = 0;\n"
+                   "  public class Bumper { public function bump():int { counter = counter + 1; return counter; } }\n"
+                   "  public var ready:Boolean = start();\n"
+                   "  function start():Boolean {\n"
+                   "    var bumper:Bumper = new Bumper();\n"
+                   "    for (var i:int = 0; i < 4; i++) bumper.bump();\n"
+                   "    if (Attempts.count++ == 0) throw new Error(\"first\");\n"
+                   "    return true;\n"
+                   "  }\n"
+                   "}\n",
+                   "package { public class Peeker { public function peek():int { return counter * 10; } } }\n",
+                   "var first:String;\n"
+                   "try { first = String(ready); } catch (e:Error) { first = e.message; }\n"
+                   "var second:String = String(ready);\n"
+                   "var count:int = counter;\n"
+                   "var peeker:Peeker = new Peeker();\n"
+                   "var peeked:int = peeker.peek() + peeker.peek() + peeker.peek();\n"}),
+              "");
+    EXPECT_EQ(globalText("first"), "first");
+    EXPECT_EQ(globalText("second"), "true");
+    EXPECT_EQ(globalText("count"), "4");
+    EXPECT_EQ(globalText("peeked"), "120");
+    // The reads were remembered by their instructions.
+    const BlockEnvNameSiteCache* sites = lastScript_->blockEnv()->nameSiteCache();
+    uint32_t remembered = 0;
+    for (uintptr_t place = 0; place < BlockEnvNameSiteCache::kMostEntries; ++place) {
+        const BlockEnvNameSiteCache::Entry& entry = sites->entryFor(reinterpret_cast<const uint8_t*>(place));
+        remembered += entry.site != nullptr && entry.definition != nullptr;
     }
     EXPECT_GE(remembered, 1U);
 }
