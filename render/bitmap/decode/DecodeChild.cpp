@@ -166,6 +166,7 @@ uint8_t* DecodeChildSide::mapShared(size_t bytes) { return mapDecodeMemoryExactl
 
 DecodeChild::~DecodeChild() {
     kill();
+    reapKilled();
     closeAll();
 }
 
@@ -305,9 +306,15 @@ void DecodeChild::kill() {
     } else {
         ::kill(pid_, SIGKILL);
     }
-    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    killed_ = pid_;
     pid_ = -1;
+}
+
+void DecodeChild::reapKilled() {
+    if (killed_ <= 0) return;
+    while (waitpid(killed_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    killed_ = -1;
 }
 
 void DecodeChild::closeAll() {
