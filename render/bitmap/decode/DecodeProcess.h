@@ -37,7 +37,7 @@ enum class DecodeRequestOutcome : uint8_t {
 // keeps a spare child started ahead, which has served nothing: the next replacement takes it instead
 // of waiting for a new one, and the launcher starts the following spare while requests go on. A child
 // taken out of service is ended on the launcher too, off the request's path: a failed one is killed at
-// once and reaped there (a dying child's exit took the request about 2 ms), a retiring one is given its
+// once and reaped there (the request waits for no dying child's exit), a retiring one is given its
 // time to exit there. The launcher reaps every child it was given before this object is gone.
 class DecodeProcess {
 public:
