@@ -63,15 +63,33 @@ void silenceDecodeChildStreams(int kept, int alsoKept) {
     }
 }
 
-// Prepares the freshly forked child: it dies with the parent, dumps no core, takes the default action
-// on a fault (not the parent's handlers), writes nothing to the parent's terminal or logs, and holds
-// no descriptor but its channel and shared memory (so other children's channels see their end).
+// The child's channel, for its fault handler.
+int faultingChildChannel = -1;
+
+// A fault in the child shuts its channel before the fault kills it (the handler is reset on entry, so
+// the fault raised again takes the default action): the parent sees its request fail at once, not
+// once the kernel has torn the child's memory down and closed its descriptors, which took a sanitized
+// child about 1.5 ms (zud_reader_fuzz, a loaded machine).
+void shutChannelAndDie(int fault) {
+    shutdown(faultingChildChannel, SHUT_RDWR);
+    raise(fault);
+}
+
+// Prepares the freshly forked child: it dies with the parent, dumps no core, dies of a fault (not
+// the parent's handlers) with its channel shut first, writes nothing to the parent's terminal or
+// logs, and holds no descriptor but its channel and shared memory (so other children's channels see
+// their end).
 void isolateDecodeChild(pid_t parent, int channel, int sharedMemory) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(1);
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
-    for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) signal(fault, SIG_DFL);
+    faultingChildChannel = channel;
+    struct sigaction onFault {};
+    onFault.sa_handler = shutChannelAndDie;
+    onFault.sa_flags = SA_RESETHAND | SA_NODEFER;
+    sigemptyset(&onFault.sa_mask);
+    for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) sigaction(fault, &onFault, nullptr);
     sigset_t all;
     sigfillset(&all);
     sigprocmask(SIG_UNBLOCK, &all, nullptr);
@@ -166,6 +184,7 @@ uint8_t* DecodeChildSide::mapShared(size_t bytes) { return mapDecodeMemoryExactl
 
 DecodeChild::~DecodeChild() {
     kill();
+    reapKilled();
     closeAll();
 }
 
@@ -305,9 +324,15 @@ void DecodeChild::kill() {
     } else {
         ::kill(pid_, SIGKILL);
     }
-    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    killed_ = pid_;
     pid_ = -1;
+}
+
+void DecodeChild::reapKilled() {
+    if (killed_ <= 0) return;
+    while (waitpid(killed_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    killed_ = -1;
 }
 
 void DecodeChild::closeAll() {

@@ -54,8 +54,11 @@ private:
 // Untrusted decoding work run in a forked child process, so that a decoder crashing, hanging or
 // running wild on hostile input costs a failed decode instead of the player. The child sees a copy of
 // the parent's memory as it was at start(); it talks with the parent over a socket pair and writes
-// pixels into memory shared with the parent, which the parent sizes and seals against resizing. Every wait has a time limit, and a child that dies, overruns its limit or
-// sends a message of the wrong size is killed and counted as a failure.
+// pixels into memory shared with the parent, which the parent sizes and seals against resizing. Every
+// wait has a time limit, and a child that dies, overruns its limit or sends a message of the wrong size
+// is killed and counted as a failure. A killed child is not waited for then: the failure is known at
+// once, while the kernel takes a while to tear a dying child down. It is reaped when this object is
+// destroyed, which its owner may leave to a thread of its own.
 class DecodeChild {
 public:
     DecodeChild() = default;
@@ -79,8 +82,8 @@ public:
     bool sendWithDescriptors(const void* data, size_t size, std::span<const int> descriptors);
     // Sizes the shared memory to bytes and maps it here; null on failure. One mapping per child.
     [[nodiscard]] uint8_t* mapShared(size_t bytes);
-    // Closes the child's input, waits at most timeoutMs for it to exit, kills it after that, and reaps
-    // it. True when it exited on its own with status 0.
+    // Closes the child's input, waits at most timeoutMs for it to exit, and kills it after that. True
+    // when it exited on its own with status 0 (it is then reaped).
     bool finish(int32_t timeoutMs);
     [[nodiscard]] bool running() const { return pid_ > 0; }
     // True while the child has not ended; a child found ended is reaped, and running() turns false.
@@ -96,10 +99,15 @@ private:
     [[nodiscard]] bool openEnds(int (&ends)[2]);
     // Takes the started child's process id (-1: none started), closing the child's end here.
     [[nodiscard]] bool adopt(pid_t pid, int childEnd);
+    // Sends the child SIGKILL and leaves it to reapKilled().
     void kill();
+    // Waits for the killed child to end and reaps it.
+    void reapKilled();
     void closeAll();
 
     pid_t pid_ = -1;
+    // The child killed but not yet reaped, or -1.
+    pid_t killed_ = -1;
     int processFd_ = -1;
     int channel_ = -1;
     int sharedMemory_ = -1;

@@ -51,13 +51,27 @@ DecodeProcess::~DecodeProcess() {
     if (launcher_.joinable()) launcher_.join();
 }
 
+void DecodeProcess::endGivenChild(std::unique_lock<std::mutex>& hold) {
+    EndingChild ending = std::move(ending_.back());
+    ending_.pop_back();
+    // Unlocked: requests go on giving children and taking the spare meanwhile.
+    hold.unlock();
+    if (ending.retiring) (void)ending.child->finish(kDecodeProcessRetireMs);
+    ending.child.reset();
+    hold.lock();
+}
+
 void DecodeProcess::runLauncher() {
     std::unique_lock<std::mutex> hold(launchLock_);
     for (;;) {
         launchWake_.wait(hold, [this] {
-            return launcherStopping_ || launchRequest_ != nullptr || (spareWanted_ && spare_ == nullptr);
+            return launcherStopping_ || launchRequest_ != nullptr || (spareWanted_ && spare_ == nullptr) ||
+                   !ending_.empty();
         });
-        if (launcherStopping_) return;
+        if (launcherStopping_) {
+            while (!ending_.empty()) endGivenChild(hold);
+            return;
+        }
         if (launchRequest_ != nullptr) {
             launchStarted_ = startDecodeChild(*launchRequest_, serveOne_);
             launchRequest_ = nullptr;
@@ -65,11 +79,24 @@ void DecodeProcess::runLauncher() {
             launchWake_.notify_all();
             continue;
         }
-        // A spare that cannot be started is not asked for again until the next replacement.
-        auto spare = std::make_unique<DecodeChild>();
-        if (startDecodeChild(*spare, serveOne_)) spare_ = std::move(spare);
-        spareWanted_ = false;
+        if (spareWanted_ && spare_ == nullptr) {
+            // A spare that cannot be started is not asked for again until the next replacement.
+            auto spare = std::make_unique<DecodeChild>();
+            if (startDecodeChild(*spare, serveOne_)) spare_ = std::move(spare);
+            spareWanted_ = false;
+            continue;
+        }
+        endGivenChild(hold);
     }
+}
+
+void DecodeProcess::endChild(bool retiring) {
+    if (!retiring) (void)child_->finish(0);
+    {
+        const std::lock_guard<std::mutex> hold(launchLock_);
+        ending_.push_back({std::move(child_), retiring});
+    }
+    launchWake_.notify_all();
 }
 
 std::unique_ptr<DecodeChild> DecodeProcess::takeSpare() {
@@ -127,19 +154,14 @@ bool DecodeProcess::run(const Exchange& exchange) {
         exchanged = exchange(*child_);
     } catch (...) {
         // The request may be half sent or half answered: the child is not used again.
-        (void)child_->finish(0);
-        child_.reset();
+        endChild(false);
         throw;
     }
     if (!exchanged) {
-        (void)child_->finish(0);
-        child_.reset();
+        endChild(false);
         return false;
     }
-    if (++servedByChild_ >= requestsPerProcess_ || child_->retiring()) {
-        (void)child_->finish(kDecodeProcessRetireMs);
-        child_.reset();
-    }
+    if (++servedByChild_ >= requestsPerProcess_ || child_->retiring()) endChild(true);
     return true;
 }
 

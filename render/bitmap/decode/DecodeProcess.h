@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "render/bitmap/decode/DecodeChild.h"
 
@@ -34,7 +35,10 @@ enum class DecodeRequestOutcome : uint8_t {
 // thread of this object, which lives as long as it does, never by the calling thread (a worker may end
 // while the child serves others). The launcher asks for every child. From the first replacement on, it
 // keeps a spare child started ahead, which has served nothing: the next replacement takes it instead
-// of waiting for a new one, and the launcher starts the following spare while requests go on.
+// of waiting for a new one, and the launcher starts the following spare while requests go on. A child
+// taken out of service is ended on the launcher too, off the request's path: a failed one is killed at
+// once and reaped there (the request waits for no dying child's exit), a retiring one is given its
+// time to exit there. The launcher reaps every child it was given before this object is gone.
 class DecodeProcess {
 public:
     using ServeOne = DecodeRequestOutcome (*)(DecodeChildSide& parent);
@@ -65,6 +69,11 @@ private:
     [[nodiscard]] std::unique_ptr<DecodeChild> takeSpare();
     // Asks the launcher to fork a spare child when it has none.
     void askForSpare();
+    // Takes child_ out of service: the launcher ends it, letting it exit on its own first when
+    // retiring (see kDecodeProcessRetireMs), else killing it.
+    void endChild(bool retiring);
+    // Ends (and reaps) the last child given to the launcher; called on it, with launchLock_ held by hold.
+    void endGivenChild(std::unique_lock<std::mutex>& hold);
     void runLauncher();
 
     const ServeOne serveOne_;
@@ -85,6 +94,12 @@ private:
     bool launcherStopping_ = false;
     std::unique_ptr<DecodeChild> spare_;
     bool spareWanted_ = false;
+    // Children out of service, for the launcher to end; retiring ones are let exit on their own.
+    struct EndingChild {
+        std::unique_ptr<DecodeChild> child;
+        bool retiring;
+    };
+    std::vector<EndingChild> ending_;
 };
 
 }  // namespace lumio

@@ -14,6 +14,7 @@
 #include <string>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -77,6 +78,16 @@ int32_t runProcessTestCommand(DecodeProcess& process, ProcessTestCommand command
     return ok ? answer.pid : 0;
 }
 
+// True when the process pid has ended and been reaped (a zombie still answers kill(pid, 0)) within ten
+// seconds: a child taken out of service is reaped off the request's path, soon after.
+bool goneSoon(pid_t pid) {
+    for (int i = 0; i < 1000; ++i) {
+        if (kill(pid, 0) != 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
 struct ProcessFailureCase {
     const char* name;
     ProcessTestCommand command;
@@ -84,7 +95,8 @@ struct ProcessFailureCase {
 };
 
 TEST(DecodeProcess, AFailedRequestFailsAloneAndTheNextIsServedByANewProcess) {
-    DecodeProcess process(serveProcessTestRequest, 1000);
+    std::vector<pid_t> failed;
+    auto process = std::make_unique<DecodeProcess>(serveProcessTestRequest, 1000);
     const ProcessFailureCase failures[] = {
         {"crash", ProcessTestCommand::Crash, 60000},
         {"hang", ProcessTestCommand::Hang, 200},
@@ -93,21 +105,25 @@ TEST(DecodeProcess, AFailedRequestFailsAloneAndTheNextIsServedByANewProcess) {
     };
     for (const ProcessFailureCase& c : failures) {
         // Two requests served by one process...
-        const int32_t first = runProcessTestCommand(process, ProcessTestCommand::Answer);
+        const int32_t first = runProcessTestCommand(*process, ProcessTestCommand::Answer);
         ASSERT_GT(first, 0) << c.name;
-        EXPECT_EQ(runProcessTestCommand(process, ProcessTestCommand::Answer), first) << c.name;
-        EXPECT_EQ(process.processId(), first) << c.name;
-        const int32_t startedBefore = process.processesStarted();
+        EXPECT_EQ(runProcessTestCommand(*process, ProcessTestCommand::Answer), first) << c.name;
+        EXPECT_EQ(process->processId(), first) << c.name;
+        const int32_t startedBefore = process->processesStarted();
         // ...then the failing one, which leaves no process behind...
-        EXPECT_EQ(runProcessTestCommand(process, c.command, c.timeLimitMs), 0) << c.name;
-        EXPECT_EQ(process.processId(), -1) << c.name;
-        EXPECT_NE(kill(first, 0), 0) << c.name << ": the failed process is gone";
+        EXPECT_EQ(runProcessTestCommand(*process, c.command, c.timeLimitMs), 0) << c.name;
+        EXPECT_EQ(process->processId(), -1) << c.name;
+        failed.push_back(first);
         // ...and the next request is served by a new process.
-        const int32_t next = runProcessTestCommand(process, ProcessTestCommand::Answer);
+        const int32_t next = runProcessTestCommand(*process, ProcessTestCommand::Answer);
         EXPECT_GT(next, 0) << c.name;
         EXPECT_NE(next, first) << c.name;
-        EXPECT_EQ(process.processesStarted(), startedBefore + 1) << c.name;
+        EXPECT_EQ(process->processesStarted(), startedBefore + 1) << c.name;
     }
+    EXPECT_TRUE(goneSoon(failed.front())) << "the failed process is reaped";
+    // Every failed process is reaped by the time the object is gone: none is left a zombie.
+    process.reset();
+    for (const pid_t pid : failed) EXPECT_NE(kill(pid, 0), 0) << pid << ": the failed process is gone";
 }
 
 // The spare forked ahead once a first child was replaced; -1 when none came within ten seconds.
@@ -143,7 +159,7 @@ TEST(DecodeProcess, AFailedChildIsReplacedByASpareForkedAhead) {
         EXPECT_EQ(runProcessTestCommand(process, c.command, c.timeLimitMs), 0) << c.name;
         const int32_t next = runProcessTestCommand(process, ProcessTestCommand::Answer);
         EXPECT_EQ(next, spare) << c.name << ": the spare served the next request";
-        EXPECT_NE(kill(serving, 0), 0) << c.name << ": the failed child is gone";
+        EXPECT_TRUE(goneSoon(serving)) << c.name << ": the failed child is gone";
         serving = next;
     }
     const pid_t dead = waitForSpare(process, serving);
@@ -186,7 +202,7 @@ TEST(DecodeProcess, AProcessIsRetiredAfterItsQuotaAndReplacedWhenItDiedBetweenRe
     const int32_t last = runProcessTestCommand(process, ProcessTestCommand::AnswerLast);
     EXPECT_EQ(last, pids[6]) << "answered by the running process";
     EXPECT_EQ(process.processId(), -1);
-    EXPECT_NE(kill(last, 0), 0) << "the retired process is gone";
+    EXPECT_TRUE(goneSoon(last)) << "the retired process is gone";
     const int32_t afterLast = runProcessTestCommand(process, ProcessTestCommand::Answer);
     EXPECT_GT(afterLast, 0);
     EXPECT_NE(afterLast, last);
