@@ -607,6 +607,18 @@ class Kernels {
     }
     return sum;
   }
+  deadLinkCycles() {
+    const shared = new Link(1, null);
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) {
+      const a = new Link(i, shared);
+      const b = new Link(2, a);
+      const c = new Link(3, b);
+      a.next = c;
+      sum += a.next.shared.value + c.shared.shared.value;
+    }
+    return sum;
+  }
   returnedTemporary() {
     const a = new Vec3(3, 2, 1);
     const b = new Vec3(1, 1, 1);
@@ -641,6 +653,6 @@ for (const name of ["vectorNumberSum", "nodeMoves", "returnedTemporary", "packag
                     "inheritedCall", "queueMove", "engineSetTo", "engineTransform",
                     "overriddenJobCalls", "newDerived", "lengthBoundLoop", "heldTemporary",
                     "intComparatorSort", "smallFramedCalls", "packageVarCount",
-                    "ballIntersect", "ringWalk", "recursiveCalls"]) {
+                    "ballIntersect", "ringWalk", "recursiveCalls", "deadLinkCycles"]) {
   time(name, () => kernels[name]());
 }

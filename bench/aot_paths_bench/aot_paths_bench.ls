@@ -27,9 +27,11 @@
 // small method on a field that may be null (a scheduler's); a package variable counted by a small
 // method called in a loop (as an event listener counts); a ray tested against a sphere; and a
 // holder's field walked around a ring of links (as a scheduler walks its task list: each store
-// moves the field to a link the ring keeps alive, so neither count falls to zero); and a small
-// method that calls itself to a depth of up to eight, each call on a body of its own (a recursion
-// is never inlined), which checks the stack on entry.
+// moves the field to a link the ring keeps alive, so neither count falls to zero); a small method
+// that calls itself to a depth of up to eight, each call on a body of its own (a recursion is never
+// inlined), which checks the stack on entry; and cycles of three links, each holding the next and one
+// a live link too, that die together (the sweep drops their references, three of four to links that
+// die with them).
 // Each kernel runs ROUNDS iterations
 // (the count read into a local first); it is called once to warm up, then timed over a second
 // call, which prints its name, the nanoseconds per iteration (loop included: the `loop` kernel is
@@ -900,6 +902,20 @@ class Kernels {
     }
     return sum;
   }
+
+  public function deadLinkCycles():Number {
+    var rounds:int = ROUNDS;
+    var shared:Link = new Link(1, null);
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) {
+      var a:Link = new Link(i, shared);
+      var b:Link = new Link(2, a);
+      var c:Link = new Link(3, b);
+      a.next = c;
+      sum += a.next.shared.value + c.shared.shared.value;
+    }
+    return sum;
+  }
 }
 
 function now():Number { return new Date().time; }
@@ -971,3 +987,4 @@ time("packageVarCount", kernels.packageVarCount);
 time("ballIntersect", kernels.ballIntersect);
 time("ringWalk", kernels.ringWalk);
 time("recursiveCalls", kernels.recursiveCalls);
+time("deadLinkCycles", kernels.deadLinkCycles);

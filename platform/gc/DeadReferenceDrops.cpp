@@ -29,6 +29,7 @@ void DeadReferenceDrops::drop(const GC& gc, RCObject* referent) {
         RCObject::decrementRef(referent);
         return;
     }
+    if (gc.finalizedLaterInSweep(referent)) return;
     queue.referents[queue.count++] = referent;
     if (queue.count == kBatch) makeQueued();
 }

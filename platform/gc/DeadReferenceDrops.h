@@ -5,8 +5,9 @@ namespace pelgc {
 class GC;
 class RCObject;
 
-// The counted references that the destructors of dead objects drop. While a sweep finalizes, the drops
-// are queued and made in batches whose referents are loaded ahead: dead objects point across the heap,
+// The counted references that the destructors of dead objects drop. While a sweep finalizes, a drop
+// from an object the sweep finalizes too is left out (its count no longer matters), and the others are
+// queued and made in batches whose referents are loaded ahead: dead objects point across the heap,
 // and a drop made at once waits on its referent's memory. A referent finalized before its drop is made
 // has a cleared count word, which the drop leaves alone. Outside a sweep (in a reap, which frees what
 // falls to zero on its way) a drop is made at once. The queue belongs to the thread, as a collector

@@ -163,6 +163,17 @@ public:
     [[nodiscard]] bool diesInSweep(const void* object) const {
         return sweeping_ && (objectBits(object) & ObjectBits::kMarked) == 0;
     }
+    // Whether the running sweep finalizes object itself, so that a count a dead object's destructor
+    // drops from it changes nothing: it is unmarked in a small block the sweep has not passed yet,
+    // where everything that survives is marked (what is made meanwhile is born marked). Unlike
+    // diesInSweep it is never true of a survivor: a block the sweep has passed may have its marks
+    // cleared, and a large object's mark is not looked at.
+    [[nodiscard]] bool finalizedLaterInSweep(const void* object) const {
+        const GCPageHeader* header = headerOf(object);
+        if (!sweeping_ || header->bitsShift == LargeObjectHeader::kBitsShift) return false;
+        const auto* block = reinterpret_cast<const GCBlockHeader*>(header);
+        return (block->parity & 1) != markParity_ && (header->bitsOf(object) & ObjectBits::kMarked) == 0;
+    }
     [[nodiscard]] bool inPresweep() const { return presweepCallbacks_; }
     [[nodiscard]] uint32_t sweeps() const { return sweeps_; }
 

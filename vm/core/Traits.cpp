@@ -33,21 +33,6 @@ namespace {
 
 constexpr uint64_t kMissTopBit = uint64_t{1} << 63;
 
-// visit(offset) for the byte offset of every reference slot of a type's slot area, in order, from the
-// type's slot map (Traits::slotRefBits_ when map is null, else the map array): bit (word + 2) marks
-// the slot-area word where a reference slot starts, bits 0 and 1 are no word's.
-template <typename Visit>
-void forEachReferenceSlotOffset(uint64_t bits, const uint64_t* map, uint32_t instanceSize, Visit&& visit) {
-    const auto visitBits = [&](uint64_t word, uint32_t firstBit) {
-        for (; word != 0; word &= word - 1) {
-            const uint32_t bit = firstBit + static_cast<uint32_t>(std::countr_zero(word));
-            visit(instanceSize + (bit - 2) * 4);
-        }
-    };
-    if (map == nullptr) return visitBits(bits & ~uint64_t{3}, 0);
-    for (uint64_t i = 0; i < map[0]; ++i) visitBits(i == 0 ? map[1] & ~uint64_t{3} : map[1 + i], static_cast<uint32_t>(i * 64));
-}
-
 }  // namespace
 
 Traits::Traits(PoolObject* pool, Traits* base, uint16_t instanceSize, uint16_t slotsOffset, uint32_t traitsPos,
@@ -390,8 +375,8 @@ void Traits::resolveOne(BlockErrorReporter* toplevel) {
         BlockErrorReporter::verifyError(toplevel, ErrorId::IllegalOverride, name_, formatClassName());
     }
 
-    // 8. Which words of the own slot area hold counted references.
-    buildSlotRefMap(bindings);
+    // 8. Where the slots that hold counted references are.
+    buildReferenceSlotOffsets(bindings);
 
     // 9. Done.
     flags_ |= kResolved;
@@ -401,9 +386,9 @@ void Traits::resolveOne(BlockErrorReporter* toplevel) {
     }
 }
 
-void Traits::buildSlotRefMap(TraitsBindings* bindings) {
-    std::vector<uint32_t> words;
-    const uint32_t areaBytes = totalSize_ - instanceSize_;
+void Traits::buildReferenceSlotOffsets(TraitsBindings* bindings) {
+    std::vector<uint32_t> offsets;
+    const uint32_t slotEnd = dynamicTableOffset_ != 0 ? dynamicTableOffset_ : totalSize_;
     for (uint32_t i = 0; i < bindings->slotCount(); ++i) {
         const uint32_t descriptor = bindings->slotDescriptor(i);
         if (!isSlotPlaced(descriptor)) continue;
@@ -413,33 +398,23 @@ void Traits::buildSlotRefMap(TraitsBindings* bindings) {
                "a script variable of a base class overlaps the native part of a subclass");
         if (!isReferenceStorage(slotDescriptorStorage(descriptor))) continue;
         const uint32_t offset = slotDescriptorOffset(descriptor);
-        if (offset < instanceSize_ || offset - instanceSize_ >= areaBytes) continue;
-        words.push_back((offset - instanceSize_) / 4);
+        if (offset < instanceSize_ || offset + 8 > slotEnd) continue;
+        offsets.push_back(offset);
     }
-    slotRefBits_ = 0;
-    slotRefWords_ = nullptr;
-    if (words.empty()) return;
-    const uint32_t highestBit = *std::max_element(words.begin(), words.end()) + 2;
-    if (highestBit < 64) {
-        uint64_t map = 2;
-        for (const uint32_t word : words) map |= uint64_t{1} << (word + 2);
-        slotRefBits_ = map;
-        return;
-    }
-    // A larger map: a collected array of 64-bit words, its first word the count of map words.
-    const uint32_t mapWords = (highestBit + 64) / 64;
-    auto* map = static_cast<uint64_t*>(pool_->gc()->alloc((mapWords + 1) * 8, pelgc::GC::kZero));
-    map[0] = mapWords;
-    map[1] |= 2;
-    for (const uint32_t word : words) map[1 + (word + 2) / 64] |= uint64_t{1} << ((word + 2) % 64);
-    slotRefWords_ = map;
+    std::sort(offsets.begin(), offsets.end());
+    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+    referenceSlotCount_ = 0;
+    referenceSlotOffsets_ = nullptr;
+    if (offsets.empty()) return;
+    auto* array = static_cast<uint32_t*>(pool_->gc()->alloc(offsets.size() * sizeof(uint32_t), pelgc::GC::kZero));
+    std::copy(offsets.begin(), offsets.end(), array);
+    referenceSlotOffsets_ = array;
+    referenceSlotCount_ = static_cast<uint32_t>(offsets.size());
 }
 
 bool Traits::isReferenceSlotWord(uint32_t word) const {
-    const uint32_t bit = word + 2;
-    if (slotRefWords_ == nullptr) return bit < 64 && (slotRefBits_ & (uint64_t{1} << bit)) != 0;
-    const uint64_t* map = slotRefWords_;
-    return bit / 64 < map[0] && (map[1 + bit / 64] & (uint64_t{1} << (bit % 64))) != 0;
+    const uint32_t* offsets = referenceSlotOffsets_;
+    return std::find(offsets, offsets + referenceSlotCount_, instanceSize_ + word * 4) != offsets + referenceSlotCount_;
 }
 
 void Traits::visitSlotDefaults(SlotDefaultVisitor& visitor, BlockErrorReporter* toplevel, TraitsBindings* bindings) {
@@ -510,38 +485,37 @@ TraitsMetadata* Traits::rebuildTraitsMetadata() {
 // ---- Instances -------------------------------------------------------------------------------------------
 
 void Traits::dropReferenceSlots(void* object) const {
-    auto* bytes = static_cast<uint8_t*>(object);
-    const uint32_t slotEnd = dynamicTableOffset_ != 0 ? dynamicTableOffset_ : totalSize_;
+    const auto* bytes = static_cast<const uint8_t*>(object);
     // The reference slots drop their counted referents (batched in a sweep).
-    const pelgc::GC* gc = pool_->gc();
-    forEachReferenceSlotOffset(slotRefBits_, slotRefWords_.get(), instanceSize_, [&](uint32_t offset) {
-        if (offset + 8 > slotEnd) return;
+    const pelgc::GC& gc = *pelgc::GC::headerOf(object)->gc;
+    const uint32_t* offsets = referenceSlotOffsets_;
+    const uint32_t count = referenceSlotCount_;
+    for (uint32_t i = 0; i < count; ++i) {
         Atom value;
-        std::memcpy(&value, bytes + offset, 8);
-        if (value < 8) return;
+        std::memcpy(&value, bytes + offsets[i], 8);
+        // Typed slots (String, Namespace, classes) hold plain pointers, whose tag bits are zero;
+        // untyped slots hold atoms, of which the object, string and namespace ones are counted.
+        if (value < 8) continue;
         const Atom tag = atomTag(value);
         if (tag == 0 || tag == kObjectTag || tag == kStringTag || tag == kNamespaceTag) {
-            pelgc::DeadReferenceDrops::drop(*gc, static_cast<pelgc::RCObject*>(atomPointer(value)));
+            pelgc::DeadReferenceDrops::drop(gc, static_cast<pelgc::RCObject*>(atomPointer(value)));
         }
-    });
+    }
 }
 
 void Traits::traceSlots(pelgc::GC* gc, const void* object) const {
-    if (!hasReferenceSlots()) return;
     const auto* bytes = static_cast<const uint8_t*>(object);
-    const uint32_t slotEnd = dynamicTableOffset_ != 0 ? dynamicTableOffset_ : totalSize_;
-    forEachReferenceSlotOffset(slotRefBits_, slotRefWords_.get(), instanceSize_, [&](uint32_t offset) {
-        if (offset + 8 > slotEnd) return;
+    const uint32_t* offsets = referenceSlotOffsets_;
+    const uint32_t count = referenceSlotCount_;
+    for (uint32_t i = 0; i < count; ++i) {
         Atom value;
-        std::memcpy(&value, bytes + offset, 8);
-        // Typed slots (String, Namespace, classes) hold plain pointers, whose tag bits are zero;
-        // untyped slots hold atoms.
+        std::memcpy(&value, bytes + offsets[i], 8);
         if (atomTag(value) == 0) {
             gc->traceObject(reinterpret_cast<const void*>(value));
         } else {
             gc->traceAtom(value);
         }
-    });
+    }
 }
 
 // ---- Names -----------------------------------------------------------------------------------------------
@@ -600,7 +574,7 @@ bool Traits::trace(pelgc::GC* gc, std::size_t) {
     name_.trace(gc);
     protectedNs_.trace(gc);
     init_.trace(gc);
-    slotRefWords_.trace(gc);
+    referenceSlotOffsets_.trace(gc);
     bindingsRef_.trace(gc);
     metadataRef_.trace(gc);
     declaringScope_.trace(gc);

@@ -147,10 +147,9 @@ public:
     // instance does not look it up; kNoSizeClass before, and for instances too large for the classes.
     static constexpr uint8_t kNoSizeClass = 0xFF;
     [[nodiscard]] uint8_t instanceSizeClass() const { return instanceSizeClass_; }
-    // Which 4-byte words of the slot area (from instanceSize) start counted references.
-    [[nodiscard]] bool hasReferenceSlots() const {
-        return ((slotRefWords_ == nullptr ? slotRefBits_ : slotRefWords_[1]) & 2) != 0;
-    }
+    // Whether some declared slot holds a counted reference, and whether the 4-byte word `word` of the
+    // slot area (from instanceSize) starts one.
+    [[nodiscard]] bool hasReferenceSlots() const { return referenceSlotCount_ != 0; }
     [[nodiscard]] bool isReferenceSlotWord(uint32_t word) const;
 
     // ---- Type graph -------------------------------------------------------------------------------------
@@ -273,7 +272,7 @@ private:
     void buildPrimaryDisplay();
     // Resolves this traits alone (its supertypes already resolved).
     void resolveOne(BlockErrorReporter* toplevel);
-    void buildSlotRefMap(TraitsBindings* bindings);
+    void buildReferenceSlotOffsets(TraitsBindings* bindings);
     void buildSecondaryList();
     void setBindingsRef(TraitsBindings* bindings);
     void setMetadataRef(TraitsMetadata* metadata);
@@ -298,11 +297,12 @@ private:
     CreateInstanceProc createInstance_ = nullptr;
     uint32_t traitsPos_;
     uint32_t metadataPos_ = 0;
-    // Which slot-area words hold counted references: the bitmap itself when it fits one word
-    // (slotRefWords_ null), else slotRefWords_, a collected bitmap array whose first word is its word
-    // count. Bit 1 of the first bitmap word: some slot is a reference.
-    uint64_t slotRefBits_ = 0;
-    pelgc::GCMember<uint64_t> slotRefWords_;
+    // The byte offsets in an instance of the declared slots that hold counted references, ascending,
+    // each with its 8 bytes before the dynamic table (or the instance's end): a collected array, so that
+    // it outlasts this record in a sweep that finalizes both it and its instances; null without such
+    // slots. Destroying and tracing an instance read these offsets and nothing else of the slots.
+    pelgc::GCMember<uint32_t> referenceSlotOffsets_;
+    uint32_t referenceSlotCount_ = 0;
     pelgc::GCWeakMember<TraitsBindings> bindingsRef_;
     pelgc::GCWeakMember<TraitsMetadata> metadataRef_;
     pelgc::GCMember<void> declaringScope_;

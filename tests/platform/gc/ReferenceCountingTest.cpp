@@ -334,7 +334,7 @@ TEST_F(ReferenceCountingTest, AReapDuringConstructionKeepsTheObjectBeingBuilt) {
 // A counted object whose destructor drops the counts it holds as a script object's slots do: the
 // target's through the sweep's batched drops, its own child's through the member.
 struct DropsWhenDead : RCObject {
-    DropsWhenDead(Counted* target, int* deaths) : target(target), deaths(deaths) { target->incrementRef(); }
+    DropsWhenDead(RCObject* target, int* deaths) : target(target), deaths(deaths) { target->incrementRef(); }
     ~DropsWhenDead() override {
         DeadReferenceDrops::drop(*gc(), target);
         ++*deaths;
@@ -344,7 +344,7 @@ struct DropsWhenDead : RCObject {
         self.trace(gc);
         return false;
     }
-    Counted* target;
+    RCObject* target;
     GCMember<DropsWhenDead> self;
     int* deaths;
 };
@@ -384,6 +384,40 @@ TEST_F(ReferenceCountingTest, ASweepsDeadObjectsDropTheirCountsOfLiveAndDeadRefe
     pelgc::RCObject::decrementRef(slots[0]);
     gc().reap(false);
     EXPECT_EQ(deaths, kHolders + 1);
+}
+
+// Dead holders made after the live targets, of their type: the sweep reaches the holders' blocks after
+// the targets' blocks, which hold only survivors and have their marks cleared by then. Each holder
+// holds itself, so that no reap frees it.
+[[gnu::noinline]] void makeLaterDeadHolders(GC& gc, DropsWhenDead** targets, int count, int* holderDeaths) {
+    for (int i = 0; i < count; ++i) {
+        auto* holder = new (&gc) DropsWhenDead(targets[i], holderDeaths);
+        holder->self = holder;
+    }
+}
+
+TEST_F(ReferenceCountingTest, ADropFromASurvivorTheSweepHasAlreadyPassedIsStillMade) {
+    // Several blocks of live targets, each counted once by an anchor that outlives the test's reaps.
+    constexpr int kTargets = 400;
+    Counted* anchor = new (&gc()) Counted(&deaths);
+    DropsWhenDead* targets[kTargets] = {};
+    GCRoot root(&gc(), targets, sizeof targets);
+    GCRoot anchorRoot(&gc(), &anchor, sizeof anchor);
+    for (DropsWhenDead*& target : targets) {
+        target = new (&gc()) DropsWhenDead(anchor, &holderDeaths);
+        target->incrementRef();  // the root is not a counted reference
+    }
+    makeLaterDeadHolders(gc(), targets, kTargets, &holderDeaths);
+    gc().collect(false);
+    EXPECT_EQ(holderDeaths, kTargets);
+    // Each survivor lost the holder's count exactly: its last one now lists it, and a reap frees it.
+    for (DropsWhenDead* target : targets) EXPECT_EQ(target->count(), 1u);
+    for (DropsWhenDead*& target : targets) {
+        pelgc::RCObject::decrementRef(target);
+        target = nullptr;
+    }
+    gc().reap(false);
+    EXPECT_EQ(holderDeaths, 2 * kTargets);
 }
 
 class UncountedReferenceTest : public testing::CollectingFixture {
