@@ -396,22 +396,34 @@ bool ligatureMaskAllows(const FeatureMatch& match, uint32_t value) {
     return everyEntryAfterTheFirst<ligatureMaskHas>(match, value);
 }
 
+namespace {
+
+// Adds one character's format to a summary.
+void summariseFormat(FeatureSummary& summary, const GlyphFeatures& features) {
+    summary.digitCases |= 1u << (features.digitCase & 31);
+    summary.digitWidths |= 1u << (features.digitWidth & 31);
+    summary.rotations |= 1u << (features.textRotation & 31);
+    summary.eastAsianForms |= 1u << (features.eastAsianForm & 31);
+    summary.widthForms |= 1u << (features.widthForm & 31);
+    summary.flags |= features.flags;
+}
+
+}  // namespace
+
 FeatureSummary summariseFeatures(const fonts::ShapingBuffer& run, uint32_t first, uint32_t end,
                                  const ShapingOptions& options) {
     FeatureSummary summary;
+    uint32_t kerning = 0;
     for (uint32_t i = first; i < end; ++i) {
         const uint32_t flags = run.flagsOf(i);
-        const GlyphFeatures& features = options.featuresOf(run.clusterOf(i));
         summary.caseClasses |= 1u << caseClassOf(flags);
-        summary.digitCases |= 1u << (features.digitCase & 31);
-        summary.digitWidths |= 1u << (features.digitWidth & 31);
-        summary.rotations |= 1u << (features.textRotation & 31);
-        summary.eastAsianForms |= 1u << (features.eastAsianForm & 31);
-        summary.widthForms |= 1u << (features.widthForm & 31);
-        summary.flags |= features.flags;
         summary.ligatureMasks |= flags & kLigatureMaskBits;
-        summary.kerning = summary.kerning || (flags & kKerningFlag) != 0;
+        kerning |= flags & kKerningFlag;
+        if (options.perCharacter) summariseFormat(summary, options.perCharacter[run.clusterOf(i)]);
     }
+    // Without a format per character every entry has the run's: it is added once.
+    if (!options.perCharacter && first < end) summariseFormat(summary, options.run);
+    summary.kerning = kerning != 0;
     return summary;
 }
 

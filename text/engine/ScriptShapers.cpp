@@ -164,8 +164,9 @@ void applyCharacterFormats(fonts::ShapingBuffer& run, const int32_t* codePoints,
         const bool kerned = features.kerning == 1 || (features.kerning == 2 && i > 0 && kernsAutomatically(cp) &&
                                                       kernsAutomatically(codePoints[i - 1]));
         const int conversion = caseConversionOf(features.typographicCase);
-        int32_t converted[3];
-        const int length = convertCase(codePoints, count, i, features, converted);
+        int32_t converted[3] = {cp};
+        // A format that converts no case leaves the character as it is.
+        const int length = conversion != 0 ? convertCase(codePoints, count, i, features, converted) : 1;
         uint32_t caseClass = features.typographicCase;
         if (conversion != 0) {
             const bool changed = length != 1 || converted[0] != cp;
