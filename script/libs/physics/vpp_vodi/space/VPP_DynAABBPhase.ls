@@ -614,6 +614,8 @@ package vpp_vodi.space {
     // The ray's `aabbtest` and `aabbsect` are written out over the ray's fields held in locals, in
     // the same operations: they run for every record the cast opens. A leaf's polygon is tried when
     // the ray's line crosses its record's copy of the shape's box, which spares reading the shape's.
+    // An explored record's first child is tested on the record's copy of its box, so that a first
+    // child the ray passes by is never read (the second is at the next position, beside it).
     private function rayCastLaidOut(ray:VPP_Ray, inner:Boolean, filter:VPP_InteractionFilter):RayResult {
       var ox:Number = ray.originx;
       var oy:Number = ray.originy;
@@ -643,15 +645,28 @@ package vpp_vodi.space {
       var near:VPP_LaidOutNode = null;
       var first:VPP_LaidOutNode = dtree.snapshot.first;
       var second:VPP_LaidOutNode = stree.snapshot.first;
+      // The explored record whose children `first` and `second` are, null for the roots.
+      var parent:VPP_LaidOutNode = null;
       var cur:VPP_LaidOutNode;
       while (first != null || second != null) {
         for (var k:int = 0; k < 2; k++) {
           var node:VPP_LaidOutNode = k == 0 ? first : second;
           if (node == null) continue;
-          var minx:Number = node.minx;
-          var miny:Number = node.miny;
-          var maxx:Number = node.maxx;
-          var maxy:Number = node.maxy;
+          var minx:Number;
+          var miny:Number;
+          var maxx:Number;
+          var maxy:Number;
+          if (k == 0 && parent != null) {
+            minx = parent.sminx;
+            miny = parent.sminy;
+            maxx = parent.smaxx;
+            maxy = parent.smaxy;
+          } else {
+            minx = node.minx;
+            miny = node.miny;
+            maxx = node.maxx;
+            maxy = node.maxy;
+          }
           if ((int(maxx < lowx) | int(minx > highx) | int(maxy < lowy) | int(miny > highy)) != 0) continue;
           var cx:Number = (minx + maxx) * 0.5;
           var cy:Number = (miny + maxy) * 0.5;
@@ -720,8 +735,9 @@ package vpp_vodi.space {
           }
           if (cur.rayt >= best) break;
           if (cur.shape == null) {
+            first = cur.child;
             second = cur.following;
-            first = second.skip;
+            parent = cur;
             continue;
           }
           if (!VPP_RegionQuery.passes(filter, cur.shape)) continue;

@@ -24,7 +24,7 @@ package vpp_vodi.space {
     // The tree under `root` laid out, over a stack threaded through the nodes' `next` (left null, as
     // the tree's walks leave it). The subtrees' ends are found last, from the last position back: an
     // internal node's second child is at the next position, and its first child starts where the
-    // second's subtree ends.
+    // second's subtree ends; it is placed by then, so the node's record copies its box.
     public function take(root:VPP_AABBNode):void {
       clear();
       if (root == null) return;
@@ -67,6 +67,15 @@ package vpp_vodi.space {
         ends[i] = end;
         at.skip = end < count ? records[end] : null;
         at.following = i + 1 < count ? records[i + 1] : null;
+        at.child = null;
+        if (at.shape == null) {
+          var child:VPP_LaidOutNode = at.following.skip;
+          at.child = child;
+          at.sminx = child.minx;
+          at.sminy = child.miny;
+          at.smaxx = child.maxx;
+          at.smaxy = child.maxy;
+        }
       }
       first = records[0];
     }
