@@ -192,17 +192,21 @@ TEST_F(TraitsTest, InstancesReleaseAndTraceOnlyReferenceSlots) {
     Traits* pair = classNamed("Pair");
     pair->resolveSignatures(reporter_.get());
     const uint32_t labelOffset = pair->getTraitsBindings()->slotOffset(bindingIndex(bindingOf(pair, "label")));
-    std::vector<uint8_t> object(pair->totalSize(), 0xAB);
+    // An instance is a collector item: dropping its slots finds the collector from the item's page.
+    const uint32_t size = pair->totalSize();
+    auto* object = static_cast<uint8_t*>(gc().alloc(size));
+    std::memset(object, 0xAB, size);
     String* label = interned("held");
     const uint32_t countBefore = label->count();
     label->incrementRef();
     const Atom value = stringAtom(label);
-    std::memcpy(object.data() + labelOffset, &value, 8);
-    const std::vector<uint8_t> before = object;
-    pair->destroyInstance(object.data());
+    std::memcpy(object + labelOffset, &value, 8);
+    const std::vector<uint8_t> before(object, object + size);
+    pair->destroyInstance(object);
     EXPECT_EQ(label->count(), countBefore);
     // The slots are the collector's to clear when it frees the item.
-    EXPECT_EQ(object, before);
+    EXPECT_EQ(std::vector<uint8_t>(object, object + size), before);
+    gc().free(object);
 }
 
 }  // namespace
