@@ -67,12 +67,6 @@ package vpp_vodi.dynamics {
     public var biasCoef:Number = 0;
     public var rMass:Number = 0;
     public var jrAcc:Number = 0;
-    // A position iteration's correction, from the overlap's measure to the walk that applies it.
-    public var pushx:Number = 0;
-    public var pushy:Number = 0;
-    public var pushj:Number = 0;
-    public var turn1:Number = 0;
-    public var turn2:Number = 0;
 
     public var s1:VPP_Shape = null;
     public var s2:VPP_Shape = null;

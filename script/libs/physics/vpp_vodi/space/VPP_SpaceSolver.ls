@@ -9,6 +9,7 @@ package vpp_vodi.space {
   import vpp_vodi.dynamics.VPP_ColArbiter;
   import vpp_vodi.dynamics.VPP_ContactSolver;
   import vpp_vodi.dynamics.VPP_FluidArbiter;
+  import vpp_vodi.dynamics.VPP_PositionRows;
   import vpp_vodi.dynamics.VPP_SolverRows;
   import vpp_vodi.geom.VPP_AABB;
   import vpp_vodi.geom.VPP_SweepMotion;
@@ -361,10 +362,20 @@ package vpp_vodi.space {
       }
     }
 
+    // The position rows of the order's arbiters, in its order.
+    private static function packPositionRows(space:VPP_Space):void {
+      var count:int = gatherOrder(space);
+      VPP_PositionRows.clear();
+      for (var i:int = 0; i < count; i++) VPP_PositionRows.add(solveOrder[i]);
+      solveOrder.length = 0;
+    }
+
     // Each iteration: the stiff constraints' position errors (a broken one leaves them), then the
-    // overlaps of the contacts between dynamic bodies, then those with a static or kinematic body.
+    // overlaps of the contacts between dynamic bodies, then those with a static or kinematic body,
+    // these on packed rows, what they computed for their arbiters stored back after the phase or
+    // before the rows are packed again.
     public static function iteratePos(space:VPP_Space, times:int):void {
-      var count:int = -1;
+      var packed:Boolean = false;
       for (var i:int = 0; i < times; i++) {
         var pre:VNPNode_VPP_Constraint = null;
         var node:VNPNode_VPP_Constraint = space.live_constraints.head;
@@ -377,12 +388,17 @@ package vpp_vodi.space {
           }
           node = space.live_constraints.erase(pre);
           space.breakConstraint(con);
-          count = -1;
+          if (packed) VPP_PositionRows.store();
+          packed = false;
         }
-        if (count < 0) count = gatherOrder(space);
-        VPP_ContactSolver.iteratePos(solveOrder, count);
+        if (!packed) {
+          packPositionRows(space);
+          packed = true;
+        }
+        VPP_PositionRows.iteratePos();
       }
-      solveOrder.length = 0;
+      if (packed) VPP_PositionRows.store();
+      VPP_PositionRows.clear();
     }
   }
 }
