@@ -1,13 +1,12 @@
 #include "vm/builtins/StackCheckNestingGuard.h"
 
-#include "vm/core/StackAddress.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore {
 
 bool StackCheckNestingGuard::allowDeeperNesting() noexcept {
     // The core's stack check without its throwing slow path.
-    return !VmCore::isStackPast(stackAddress(), core_.stackLimit()) && !core_.interruptPending();
+    return !core_.isStackPastLimit() && !core_.interruptPending();
 }
 
 bool StackCheckNestingGuard::retryAfterStop() {

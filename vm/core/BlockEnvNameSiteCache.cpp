@@ -16,7 +16,7 @@ BlockEnvNameSiteCache* BlockEnvNameSiteCache::create(pelgc::GC* gc, uint64_t blo
 
 void BlockEnvNameSiteCache::remember(const uint8_t* site, ScopeTypeList* outerTypes, bool firstScopeDeclared, int32_t depth,
                                      Traits* const* frameTraits, ScriptObject* definition, uint32_t slotDescriptor) {
-    Entry& entry = entries()[reinterpret_cast<uintptr_t>(site) & (entryCount() - 1)];
+    Entry& entry = entries()[slotOf(site)];
     entry.site = site;
     entry.depth = depth;
     entry.firstScopeDeclared = firstScopeDeclared;

@@ -64,9 +64,7 @@ public:
     [[nodiscard]] static BlockEnvNameSiteCache* create(pelgc::GC* gc, uint64_t blockLength);
 
     // The entry that may hold site (its site field tells whether it does).
-    [[nodiscard, gnu::always_inline]] const Entry& entryFor(const uint8_t* site) const {
-        return entries()[reinterpret_cast<uintptr_t>(site) & (entryCount() - 1)];
-    }
+    [[nodiscard, gnu::always_inline]] const Entry& entryFor(const uint8_t* site) const { return entries()[slotOf(site)]; }
     // Remembers, for site, that the search ran under a chain of outerTypes with the frame's depth
     // scopes read as frameTraits[0 .. depth) and found definition, whose slot for the name is
     // slotDescriptor.
@@ -75,6 +73,9 @@ public:
 
 private:
     friend BlockEnvCacheEntries;
+    [[nodiscard, gnu::always_inline]] uint32_t slotOf(const uint8_t* site) const {
+        return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(site) & (entryCount() - 1));
+    }
     explicit BlockEnvNameSiteCache(uint32_t count) : BlockEnvCacheEntries(count) {}
 };
 

@@ -570,7 +570,7 @@ private:
     // that an error either raises shows the caller's frames only.
     Activation& activation = pushed.call->activation;
     if (!activation.fillRegistersIfArgumentsPassUnchanged(argc, args) ||
-        VmCore::isStackPast(stackAddress(), core.stackLimit())) [[unlikely]] {
+        core.isStackPastLimit()) [[unlikely]] {
         nested.popReturning();
         return nullptr;
     }

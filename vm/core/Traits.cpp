@@ -1,7 +1,6 @@
 #include "vm/core/Traits.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstring>

@@ -1,13 +1,12 @@
 // The velocity iterations over packed rows: what an iteration reads of each arbiter that takes part
 // (its normal, arms, effective masses, bounce, friction and accumulated impulses, VPP_SolverRow) is
-// copied once into a row record, the rows taken from a pool in solving order, and its two bodies'
-// velocities and inverse masses into a body record shared by their rows (VPP_Body), so that an
-// iteration reads records made one after the other instead of chasing arbiter, contact and body
-// records. The accumulated impulses and velocities go back to the model's records when the
-// iterations are done (`store`), or before other code reads or changes them (`storeImpulses`,
-// `storeVelocities`, `loadVelocities`). An iteration computes every sum and product the records'
-// solver would, in the same order, so the numbers are the same to the bit. The pools are kept
-// between steps, so that a steady step makes nothing; `clear` lets go of the model's records.
+// copied once into a row record beside its two bodies, the rows taken from a pool in solving order, so
+// that an iteration reads records made one after the other instead of chasing arbiter and contact
+// records; the bodies' velocities are read and written on the bodies themselves. The accumulated
+// impulses go back to the model's records when the iterations are done (`store`). An iteration
+// computes every sum and product the records' solver would, in the same order, so the numbers are the
+// same to the bit. The pools are kept between steps, so that a steady step makes nothing; `clear`
+// lets go of the model's records.
 package vpp_vodi.dynamics {
   import vpp_vodi.phys.VPP_Body;
 

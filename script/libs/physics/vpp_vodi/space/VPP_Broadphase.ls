@@ -64,8 +64,9 @@ package vpp_vodi.space {
       }
       var node:VPP_AABBNode = shape.node;
       if (node.synced) return;
+      // A box validated here is compared with the snapshot's copy by its validation.
       if (shape.zip_aabb && !space.continuousStage()) shape.aabb_validate();
-      node.shapeBoxWritten(shape.aabb);
+      else node.shapeBoxWritten(shape.aabb);
       var body:VPP_Body = shape.body as VPP_Body;
       var dyn:Boolean = body.type != VPP_Flags.id_BodyType_STATIC && !body.component.sleeping;
       if (node.dyn == dyn) {
