@@ -118,7 +118,7 @@ private:
     using StateLock = std::unique_lock<platform::SpinLock>;
 
     // The lock of the player's side: a signal given under it notifies the condition once the lock is
-    // released, so that the woken worker does not at once block again on the mutex still held.
+    // released, so that the woken worker does not at once spin on the lock still held.
     class SignallingLock {
     public:
         explicit SignallingLock(AsyncFileWorker& worker) : worker_(worker), lock_(worker.mutex_) {}

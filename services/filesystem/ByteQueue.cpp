@@ -38,14 +38,6 @@ void ByteQueue::recycleHead() {
     blocks_.pop_front();
 }
 
-void ByteQueue::take(uint8_t* out, std::size_t count) {
-    visitFront(count, [&out](const uint8_t* bytes, std::size_t length) {
-        std::memcpy(out, bytes, length);
-        out += length;
-    });
-    drop(count);
-}
-
 void ByteQueue::drop(std::size_t count) {
     count = std::min(count, size_);
     size_ -= count;

@@ -27,7 +27,7 @@ public:
     // A block of capacity bytes: a kept spare when the spares are that size, else a new one.
     [[nodiscard]] std::unique_ptr<uint8_t[]> spareBlock(std::size_t capacity);
     // Calls visit(bytes, length) for the pieces of the first count bytes (at most size()), in order. A
-    // queued block's bytes never change and only take, drop and clear free a block, so the pieces stay
+    // queued block's bytes never change and only drop and clear free a block, so the pieces stay
     // readable, even while bytes are appended, until the bytes are taken or dropped.
     template <typename Visit>
     void visitFront(std::size_t count, Visit visit) const {
@@ -40,8 +40,6 @@ public:
             offset = 0;
         }
     }
-    // Copies the first count bytes (at most size()) into out and drops them.
-    void take(uint8_t* out, std::size_t count);
     // Drops the first count bytes (at most size()).
     void drop(std::size_t count);
     void clear();

@@ -10,6 +10,15 @@
 namespace lumio {
 namespace {
 
+// Copies the first count bytes into out and drops them, as a reader of the queue does.
+void takeBytes(ByteQueue& queue, uint8_t* out, std::size_t count) {
+    queue.visitFront(count, [&out](const uint8_t* bytes, std::size_t length) {
+        std::copy_n(bytes, length, out);
+        out += length;
+    });
+    queue.drop(count);
+}
+
 // Takes and drops that start and end inside blocks, span several and run past the end leave the bytes
 // in order and the count right.
 TEST(ByteQueueTest, TakesAndDropsAcrossBlockEdgesInOrder) {
@@ -32,7 +41,7 @@ TEST(ByteQueueTest, TakesAndDropsAcrossBlockEdgesInOrder) {
         SCOPED_TRACE(next);
         std::vector<uint8_t> out(step.count, 0xff);
         if (step.take) {
-            queue.take(out.data(), step.count);
+            takeBytes(queue, out.data(), step.count);
             for (std::size_t i = 0; i < step.count; ++i) ASSERT_EQ(out[i], step.firstByte + i);
         } else {
             queue.drop(step.count);
@@ -87,7 +96,7 @@ TEST(ByteQueueTest, HandsBackEmptiedBlocksOfTheSpareSize) {
         queue.adopt(std::move(block), kBlock / 2, kBlock);
     }
     std::vector<uint8_t> out(kBlock / 2);
-    queue.take(out.data(), out.size());
+    takeBytes(queue, out.data(), out.size());
     EXPECT_EQ(out, std::vector<uint8_t>(kBlock / 2, 0));
     queue.clear();
 
