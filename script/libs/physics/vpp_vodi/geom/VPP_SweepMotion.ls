@@ -63,7 +63,7 @@ package vpp_vodi.geom {
         l = l.next;
       }
       var out:Vector.<Number> = p.gflat;
-      var flat:Boolean = p.flatLaidOut();
+      var flat:Boolean = p.flatLaidOut;
       var at:int = 0;
       var v0:VPP_Vec2 = p.gverts.next;
       for (var node:VNPNode_VPP_Edge = p.edges.head; node != null; node = node.next) {

@@ -57,6 +57,10 @@ package vpp_vodi.shape {
     public var gedges:Vector.<VPP_Edge> = new Vector.<VPP_Edge>();
     public var zip_flat:Boolean = true;
     public var zip_gedges:Boolean = true;
+    // Whether `gflat` is laid out for the present lists, so that a pass writing the world data can
+    // write it in place: an edge for every vertex, copied since the lists last changed, and the edge
+    // records by position with it. A field, so that the sweeps' placements test it without a call.
+    public var flatLaidOut:Boolean = false;
     // Whether the edges' links to their world vertices (`gp0`, `gp1`) are stale: only a change of the
     // lists changes them, so a validation rewrites them only then.
     private var zip_glinks:Boolean = true;
@@ -151,6 +155,7 @@ package vpp_vodi.shape {
     private function listsChanged():void {
       zip_flat = true;
       zip_gedges = true;
+      flatLaidOut = false;
       zip_glinks = true;
     }
 
@@ -303,7 +308,7 @@ package vpp_vodi.shape {
         var m:VPP_Mat23 = body.placement();
         gverts_validate();
         var out:Vector.<Number> = gflat;
-        var flat:Boolean = flatLaidOut();
+        var flat:Boolean = flatLaidOut;
         var at:int = 0;
         var links:Boolean = zip_glinks;
         zip_glinks = false;
@@ -346,12 +351,6 @@ package vpp_vodi.shape {
       }
     }
 
-    // Whether `gflat` is laid out for the present lists, so that a pass writing the world data can
-    // write it in place: an edge for every vertex, and the edge records by position up to date.
-    public function flatLaidOut():Boolean {
-      return !zip_gedges && edgeCnt != 0 && gflat.length == edgeCnt * 5 + 2;
-    }
-
     // Copies the world vertices and edge data into `gflat`, and the edge records into `gedges` when
     // stale. Its readers test `zip_flat` themselves and call this only when it is set, so that their
     // fast path makes no call.
@@ -382,6 +381,7 @@ package vpp_vodi.shape {
       out[int(at + 1)] = at == 0 ? 0 : out[1];
       if (!zip_gedges) return;
       zip_gedges = false;
+      flatLaidOut = edgeCnt != 0;
       var records:Vector.<VPP_Edge> = gedges;
       if (records.length != edgeCnt) records.length = edgeCnt;
       var i:int = 0;
