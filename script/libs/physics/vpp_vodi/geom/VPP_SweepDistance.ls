@@ -16,10 +16,8 @@ package vpp_vodi.geom {
   import vodi.Config;
 
   import vpp_vodi.phys.VPP_Body;
-  import vpp_vodi.shape.VPP_Edge;
   import vpp_vodi.shape.VPP_Polygon;
   import vpp_vodi.shape.VPP_Shape;
-  import vpp_vodi.util.VNPNode_VPP_Edge;
   import vpp_vodi.util.VNPNode_VPP_Shape;
   import vpp_vodi.util.VPP_Flags;
 
@@ -103,32 +101,37 @@ package vpp_vodi.geom {
     }
 
     // Polygon p against circle c, the axis from the polygon towards the circle: the face deepest under
-    // the circle, then its end vertex when the centre lies beyond that end along the face.
+    // the circle, then its end vertex when the centre lies beyond that end along the face. The loop
+    // reads the polygon's flat world data alone; a shape at NaN leaves no face, and the missing data
+    // end in the null-reference error.
     private static function circlePolygonDistance(p:VPP_Polygon, c:VPP_Shape, wp:VPP_Vec2, wc:VPP_Vec2,
                                                   axis:VPP_Vec2, upperBound:Number):Number {
       var cx:Number = c.worldCOMx;
       var cy:Number = c.worldCOMy;
       var r:Number = c.circle.radius;
       var best:Number = -1e100;
-      var face:VPP_Edge = null;
-      for (var node:VNPNode_VPP_Edge = p.edges.head; node != null; node = node.next) {
-        var e:VPP_Edge = node.elt;
-        var s:Number = e.gnormx * cx + e.gnormy * cy - e.gprojection - r;
+      var face:int = -1;
+      if (p.zip_flat) p.writeFlat();
+      var lines:Vector.<Number> = p.gflat;
+      var end:int = p.edgeCnt * 5;
+      for (var at:int = 0; at < end; at += 5) {
+        var s:Number = lines[int(at + 2)] * cx + lines[int(at + 3)] * cy - lines[int(at + 4)] - r;
         if (s > upperBound) return s;
         if (s > best) {
           best = s;
-          face = e;
+          face = at;
         }
       }
       if (best >= upperBound) return best;
-      var nx:Number = face.gnormx;
-      var ny:Number = face.gnormy;
+      if (face < 0) lines = null;
+      var nx:Number = lines[int(face + 2)];
+      var ny:Number = lines[int(face + 3)];
       var tc:Number = cy * nx - cx * ny;
       // The end vertex beyond which the centre lies: -1 the first, 1 the second, 0 neither.
       var side:int = 0;
-      if (tc <= face.gy0 * nx - face.gx0 * ny) {
+      if (tc <= lines[int(face + 1)] * nx - lines[face] * ny) {
         side = -1;
-      } else if (tc >= face.gy1 * nx - face.gx1 * ny) {
+      } else if (tc >= lines[int(face + 6)] * nx - lines[int(face + 5)] * ny) {
         side = 1;
       }
       if (side == 0) {
@@ -140,8 +143,9 @@ package vpp_vodi.geom {
         axis.y = ny;
         return best;
       }
-      var vx:Number = side < 0 ? face.gx0 : face.gx1;
-      var vy:Number = side < 0 ? face.gy0 : face.gy1;
+      var corner:int = side < 0 ? face : face + 5;
+      var vx:Number = lines[corner];
+      var vy:Number = lines[int(corner + 1)];
       var dx:Number = cx - vx;
       var dy:Number = cy - vy;
       var len:Number = fastLength(dx, dy);
@@ -169,27 +173,30 @@ package vpp_vodi.geom {
     private static var bestSep:Number = 0;
     private static var axesSeparated:Boolean = false;
 
-    // Carries the axis search on over the edges of `of` against the vertices of `other`: the edge of
-    // `of` that replaced the best axis, or null; an edge only replaces the best one with a strictly
-    // larger separation, so on a tie the first polygon's edge stays. `axesSeparated` is set when an
-    // edge separated the two by more than the bound (bestSep is then its separation).
-    // The best separation and each edge's normal are kept in locals while the loops run, the
-    // separation is stored back once, and the edge comes back as the result, so that no reference is
-    // stored in a static field between the calls. A vertex scan stops once its edge cannot beat the
-    // best one: the best separation never exceeds the bound, so such an edge neither separates nor
-    // replaces it.
-    private static function searchAxes(of:VPP_Polygon, other:VPP_Polygon, upperBound:Number):VPP_Edge {
+    // Carries the axis search on over the edges of `of` against the vertices of `other`: the position
+    // in `of`'s flat world data of the edge that replaced the best axis, or -1; an edge only replaces
+    // the best one with a strictly larger separation, so on a tie the first polygon's edge stays.
+    // `axesSeparated` is set when an edge separated the two by more than the bound (bestSep is then
+    // its separation). Both polygons are read from their flat world data, each through a local; the
+    // best separation is kept in a local while the loops run and stored back once. A vertex scan
+    // stops once its edge cannot beat the best one: the best separation never exceeds the bound, so
+    // such an edge neither separates nor replaces it.
+    private static function searchAxes(of:VPP_Polygon, other:VPP_Polygon, upperBound:Number):int {
       var best:Number = bestSep;
-      var edge:VPP_Edge = null;
-      var first:VPP_Vec2 = other.gverts.next;
-      for (var node:VNPNode_VPP_Edge = of.edges.head; node != null; node = node.next) {
-        var e:VPP_Edge = node.elt;
-        var nx:Number = e.gnormx;
-        var ny:Number = e.gnormy;
-        var projection:Number = e.gprojection;
+      var edge:int = -1;
+      if (of.zip_flat) of.writeFlat();
+      var lines:Vector.<Number> = of.gflat;
+      if (other.zip_flat) other.writeFlat();
+      var points:Vector.<Number> = other.gflat;
+      var end:int = of.edgeCnt * 5;
+      var last:int = points.length - 2;
+      for (var at:int = 0; at < end; at += 5) {
+        var nx:Number = lines[int(at + 2)];
+        var ny:Number = lines[int(at + 3)];
+        var projection:Number = lines[int(at + 4)];
         var min:Number = 1e100;
-        for (var v:VPP_Vec2 = first; v != null; v = v.next) {
-          var k:Number = nx * v.x + ny * v.y;
+        for (var v:int = 0; v < last; v += 5) {
+          var k:Number = nx * points[v] + ny * points[int(v + 1)];
           if (k < min) min = k;
           if (min - projection <= best) break;
         }
@@ -197,11 +204,11 @@ package vpp_vodi.geom {
         if (s > upperBound) {
           bestSep = s;
           axesSeparated = true;
-          return null;
+          return -1;
         }
         if (s > best) {
           best = s;
-          edge = e;
+          edge = at;
         }
       }
       bestSep = best;
@@ -211,41 +218,49 @@ package vpp_vodi.geom {
     // The best axis's edge is the reference edge; the incident edge is the other polygon's edge that
     // faces it most. Apart, the distance is the closest approach of the two edges as segments; overlapping,
     // the deeper end of the incident edge, clipped to the reference edge's span, below the reference
-    // edge's line.
+    // edge's line. The edges are read from the polygons' flat world data, which the axis searches
+    // brought up to date; with neither polygon giving an edge (shapes at NaN) the missing data end in
+    // the null-reference error.
     private static function polygonsDistance(a:VPP_Polygon, b:VPP_Polygon, w1:VPP_Vec2, w2:VPP_Vec2, axis:VPP_Vec2,
                                              upperBound:Number):Number {
       bestSep = -1e100;
       axesSeparated = false;
-      var own:VPP_Edge = searchAxes(a, b, upperBound);
+      var own:int = searchAxes(a, b, upperBound);
       if (axesSeparated || bestSep >= upperBound) return bestSep;
-      var r:VPP_Edge = searchAxes(b, a, upperBound);
+      var at:int = searchAxes(b, a, upperBound);
       if (axesSeparated || bestSep >= upperBound) return bestSep;
       var best:Number = bestSep;
       // The reference edge is the first polygon's unless an edge of the second beat its best.
-      var first:Boolean = r == null && own != null;
-      if (r == null) r = own;
+      var first:Boolean = at < 0 && own >= 0;
+      if (at < 0) at = own;
+      var lines:Vector.<Number> = at < 0 ? null : (first ? a : b).gflat;
       var incidentPolygon:VPP_Polygon = first ? b : a;
       var wr:VPP_Vec2 = first ? w1 : w2;
       var wi:VPP_Vec2 = first ? w2 : w1;
-      var nx:Number = r.gnormx;
-      var ny:Number = r.gnormy;
-      var incident:VPP_Edge = null;
+      var nx:Number = lines[int(at + 2)];
+      var ny:Number = lines[int(at + 3)];
+      var others:Vector.<Number> = incidentPolygon.gflat;
+      var end:int = incidentPolygon.edgeCnt * 5;
+      var incident:int = -1;
       var lowest:Number = 1e100;
-      for (var node:VNPNode_VPP_Edge = incidentPolygon.edges.head; node != null; node = node.next) {
-        var e:VPP_Edge = node.elt;
-        var d:Number = nx * e.gnormx + ny * e.gnormy;
+      for (var i:int = 0; i < end; i += 5) {
+        var d:Number = nx * others[int(i + 2)] + ny * others[int(i + 3)];
         if (d < lowest) {
           lowest = d;
-          incident = e;
+          incident = i;
         }
       }
       axis.x = first ? nx : -nx;
       axis.y = first ? ny : -ny;
-      if (best >= 0) return edgesDistance(r.gp0, r.gp1, incident.gp0, incident.gp1, wr, wi, w1, w2, axis);
-      var i0x:Number = incident.gx0;
-      var i0y:Number = incident.gy0;
-      var i1x:Number = incident.gx1;
-      var i1y:Number = incident.gy1;
+      var r0x:Number = lines[at];
+      var r0y:Number = lines[int(at + 1)];
+      var r1x:Number = lines[int(at + 5)];
+      var r1y:Number = lines[int(at + 6)];
+      var i0x:Number = others[incident];
+      var i0y:Number = others[int(incident + 1)];
+      var i1x:Number = others[int(incident + 5)];
+      var i1y:Number = others[int(incident + 6)];
+      if (best >= 0) return edgesDistance(r0x, r0y, r1x, r1y, i0x, i0y, i1x, i1y, wr, wi, w1, w2, axis);
       var ti0:Number = i0y * nx - i0x * ny;
       var ti1:Number = i1y * nx - i1x * ny;
       var k:Number = 1 / (ti0 - ti1);
@@ -253,7 +268,7 @@ package vpp_vodi.geom {
       var ey:Number = i1y - i0y;
       var a0x:Number = i0x;
       var a0y:Number = i0y;
-      var f0:Number = (ti0 - r.tp1) * k;
+      var f0:Number = (ti0 - (r1y * nx - r1x * ny)) * k;
       // The tolerance read once: each read of another class's static finds the class by name.
       var epsilon:Number = Config.epsilon;
       if (f0 > epsilon) {
@@ -262,13 +277,14 @@ package vpp_vodi.geom {
       }
       var a1x:Number = i1x;
       var a1y:Number = i1y;
-      var f1:Number = (ti1 - r.tp0) * k;
+      var f1:Number = (ti1 - (r0y * nx - r0x * ny)) * k;
       if (f1 < -epsilon) {
         a1x += ex * f1;
         a1y += ey * f1;
       }
-      var p0:Number = nx * a0x + ny * a0y - r.gprojection;
-      var p1:Number = nx * a1x + ny * a1y - r.gprojection;
+      var projection:Number = lines[int(at + 4)];
+      var p0:Number = nx * a0x + ny * a0y - projection;
+      var p1:Number = nx * a1x + ny * a1y - projection;
       if (p1 <= p0) {
         a0x = a1x;
         a0y = a1y;
@@ -281,66 +297,72 @@ package vpp_vodi.geom {
       return p0;
     }
 
-    // The closest points of the reference segment r0-r1 and the incident segment i0-i1: the nearer of
-    // each incident end's closest point on the reference and each reference end's closest point on the
-    // incident segment (ties go to the latter). The axis joins the witnesses unless they meet.
-    private static function edgesDistance(r0:VPP_Vec2, r1:VPP_Vec2, i0:VPP_Vec2, i1:VPP_Vec2, wr:VPP_Vec2,
-                                          wi:VPP_Vec2, w1:VPP_Vec2, w2:VPP_Vec2, axis:VPP_Vec2):Number {
-      var d1x:Number = r1.x - r0.x;
-      var d1y:Number = r1.y - r0.y;
-      var d2x:Number = i1.x - i0.x;
-      var d2y:Number = i1.y - i0.y;
+    // The closest points of the reference segment (r0x, r0y)-(r1x, r1y) and the incident segment
+    // (i0x, i0y)-(i1x, i1y): the nearer of each incident end's closest point on the reference and each
+    // reference end's closest point on the incident segment (ties go to the latter). The axis joins
+    // the witnesses unless they meet.
+    private static function edgesDistance(r0x:Number, r0y:Number, r1x:Number, r1y:Number, i0x:Number, i0y:Number,
+                                          i1x:Number, i1y:Number, wr:VPP_Vec2, wi:VPP_Vec2, w1:VPP_Vec2, w2:VPP_Vec2,
+                                          axis:VPP_Vec2):Number {
+      var d1x:Number = r1x - r0x;
+      var d1y:Number = r1y - r0y;
+      var d2x:Number = i1x - i0x;
+      var d2y:Number = i1y - i0y;
       var l1:Number = d1x * d1x + d1y * d1y;
       var l2:Number = d2x * d2x + d2y * d2y;
-      var fa:Number = clamp((d1x * (i0.x - r0.x) + d1y * (i0.y - r0.y)) / l1);
-      var pax:Number = r0.x + d1x * fa;
-      var pay:Number = r0.y + d1y * fa;
-      var qa:Number = (pax - i0.x) * (pax - i0.x) + (pay - i0.y) * (pay - i0.y);
-      var fb:Number = clamp((d1x * (i1.x - r0.x) + d1y * (i1.y - r0.y)) / l1);
-      var pbx:Number = r0.x + d1x * fb;
-      var pby:Number = r0.y + d1y * fb;
-      var qb:Number = (pbx - i1.x) * (pbx - i1.x) + (pby - i1.y) * (pby - i1.y);
-      var fc:Number = clamp((d2x * (r0.x - i0.x) + d2y * (r0.y - i0.y)) / l2);
-      var pcx:Number = i0.x + d2x * fc;
-      var pcy:Number = i0.y + d2y * fc;
-      var qc:Number = (pcx - r0.x) * (pcx - r0.x) + (pcy - r0.y) * (pcy - r0.y);
-      var fd:Number = clamp((d2x * (r1.x - i0.x) + d2y * (r1.y - i0.y)) / l2);
-      var pdx:Number = i0.x + d2x * fd;
-      var pdy:Number = i0.y + d2y * fd;
-      var qd:Number = (pdx - r1.x) * (pdx - r1.x) + (pdy - r1.y) * (pdy - r1.y);
+      var fa:Number = clamp((d1x * (i0x - r0x) + d1y * (i0y - r0y)) / l1);
+      var pax:Number = r0x + d1x * fa;
+      var pay:Number = r0y + d1y * fa;
+      var qa:Number = (pax - i0x) * (pax - i0x) + (pay - i0y) * (pay - i0y);
+      var fb:Number = clamp((d1x * (i1x - r0x) + d1y * (i1y - r0y)) / l1);
+      var pbx:Number = r0x + d1x * fb;
+      var pby:Number = r0y + d1y * fb;
+      var qb:Number = (pbx - i1x) * (pbx - i1x) + (pby - i1y) * (pby - i1y);
+      var fc:Number = clamp((d2x * (r0x - i0x) + d2y * (r0y - i0y)) / l2);
+      var pcx:Number = i0x + d2x * fc;
+      var pcy:Number = i0y + d2y * fc;
+      var qc:Number = (pcx - r0x) * (pcx - r0x) + (pcy - r0y) * (pcy - r0y);
+      var fd:Number = clamp((d2x * (r1x - i0x) + d2y * (r1y - i0y)) / l2);
+      var pdx:Number = i0x + d2x * fd;
+      var pdy:Number = i0y + d2y * fd;
+      var qd:Number = (pdx - r1x) * (pdx - r1x) + (pdy - r1y) * (pdy - r1y);
       // The nearer incident end with its point on the reference edge, then the nearer reference end.
       var xq:Number = qa;
       var xpx:Number = pax;
       var xpy:Number = pay;
-      var xv:VPP_Vec2 = i0;
+      var xvx:Number = i0x;
+      var xvy:Number = i0y;
       if (qa >= qb) {
         xq = qb;
         xpx = pbx;
         xpy = pby;
-        xv = i1;
+        xvx = i1x;
+        xvy = i1y;
       }
       var yq:Number = qc;
       var ypx:Number = pcx;
       var ypy:Number = pcy;
-      var yv:VPP_Vec2 = r0;
+      var yvx:Number = r0x;
+      var yvy:Number = r0y;
       if (qc >= qd) {
         yq = qd;
         ypx = pdx;
         ypy = pdy;
-        yv = r1;
+        yvx = r1x;
+        yvy = r1y;
       }
       var dist:Number;
       if (xq < yq) {
         wr.x = xpx;
         wr.y = xpy;
-        wi.x = xv.x;
-        wi.y = xv.y;
+        wi.x = xvx;
+        wi.y = xvy;
         dist = Math.sqrt(xq);
       } else {
         wi.x = ypx;
         wi.y = ypy;
-        wr.x = yv.x;
-        wr.y = yv.y;
+        wr.x = yvx;
+        wr.y = yvy;
         dist = Math.sqrt(yq);
       }
       if (dist != 0) {

@@ -42,7 +42,8 @@ package vpp_vodi.geom {
     }
 
     // The shape's world centre (a circle) or world vertices and edge data (a polygon) for its body's
-    // present placement.
+    // present placement, the polygon's flat copy written in the same pass when it is laid out for its
+    // lists (so that the distance at every trial of a sweep reads it without copying it again).
     public static function refreshSweptGeometry(s:VPP_Shape):void {
       var b:VPP_Body = s.body as VPP_Body;
       var px:Number = b.posx;
@@ -55,28 +56,48 @@ package vpp_vodi.geom {
         return;
       }
       var p:VPP_Polygon = s.polygon;
-      p.zip_flat = true;
       var l:VPP_Vec2 = p.lverts.next;
       for (var g:VPP_Vec2 = p.gverts.next; g != null; g = g.next) {
         g.x = px + (cos * l.x - sin * l.y);
         g.y = py + (l.x * sin + l.y * cos);
         l = l.next;
       }
+      var out:Vector.<Number> = p.gflat;
+      var flat:Boolean = p.flatLaidOut;
+      var at:int = 0;
       var v0:VPP_Vec2 = p.gverts.next;
       for (var node:VNPNode_VPP_Edge = p.edges.head; node != null; node = node.next) {
         var v1:VPP_Vec2 = v0.next == null ? p.gverts.next : v0.next;
         var e:VPP_Edge = node.elt;
-        e.gx0 = v0.x;
-        e.gy0 = v0.y;
+        var x0:Number = v0.x;
+        var y0:Number = v0.y;
+        var nx:Number = cos * e.lnormx - sin * e.lnormy;
+        var ny:Number = e.lnormx * sin + e.lnormy * cos;
+        var projection:Number = px * nx + py * ny + e.lprojection;
+        e.gx0 = x0;
+        e.gy0 = y0;
         e.gx1 = v1.x;
         e.gy1 = v1.y;
-        e.gnormx = cos * e.lnormx - sin * e.lnormy;
-        e.gnormy = e.lnormx * sin + e.lnormy * cos;
-        e.gprojection = px * e.gnormx + py * e.gnormy + e.lprojection;
-        e.tp0 = v0.y * e.gnormx - v0.x * e.gnormy;
-        e.tp1 = v1.y * e.gnormx - v1.x * e.gnormy;
+        e.gnormx = nx;
+        e.gnormy = ny;
+        e.gprojection = projection;
+        e.tp0 = y0 * nx - x0 * ny;
+        e.tp1 = v1.y * nx - v1.x * ny;
+        if (flat) {
+          out[at] = x0;
+          out[int(at + 1)] = y0;
+          out[int(at + 2)] = nx;
+          out[int(at + 3)] = ny;
+          out[int(at + 4)] = projection;
+          at += 5;
+        }
         v0 = v1;
       }
+      if (flat) {
+        out[at] = out[0];
+        out[int(at + 1)] = out[1];
+      }
+      p.zip_flat = !flat;
     }
   }
 }

@@ -40,21 +40,27 @@ package vpp_vodi.shape {
     public var wrap_gverts:Vec2List = null;
     public var wrap_edges:EdgeList = null;
     public var outer_zn:Polygon = null;
-    // The world vertices and edge data again, flat, for the collision and ray loops, which read it
-    // through a local: one bounds test and one load an element, where the vertex chain and the edge
-    // list cost a dependent load a record. Five numbers an edge, the x and y of the vertex it starts,
+    // The world vertices and edge data again, flat, for the collision, distance and ray loops, which
+    // read it through a local: one bounds test and one load an element, where the vertex chain and the
+    // edge list cost a dependent load a record. Five numbers an edge, the x and y of the vertex it starts,
     // its normal's x and y and its projection (a vertex that starts no edge has zeros there), then
     // the first vertex's x and y again, so that edge i's ends are at 5i and 5i + 5. Its readers and
     // writers name an entry past a position as int(at + k): compiled code reaches an int index in
     // place, where a Number sum takes the exact-integer access that the C++ compiler may leave a call
-    // in a large method. Wherever the world data are written (`validate_gaxi`, the sweeps' placements) or the
-    // lists change, `zip_flat` is set, and the first reader copies them again (`writeFlat`). The edge
-    // records by position (`gedges`, edge i at i), so that a reader finds the record of the edge it
-    // chose without a walk, are copied with them only after the edge list changed (`zip_gedges`).
+    // in a large method. Where the world data are written (`validate_gaxi`, the sweeps' placements),
+    // the flat copy is written in the same pass when it is laid out for the lists (`flatLaidOut`);
+    // otherwise, and when the lists change, `zip_flat` is set, and the first reader copies them again
+    // (`writeFlat`). The edge records by position (`gedges`, edge i at i), so that a reader finds the
+    // record of the edge it chose without a walk, are copied with them only after the edge list
+    // changed (`zip_gedges`).
     public var gflat:Vector.<Number> = new Vector.<Number>();
     public var gedges:Vector.<VPP_Edge> = new Vector.<VPP_Edge>();
     public var zip_flat:Boolean = true;
     public var zip_gedges:Boolean = true;
+    // Whether `gflat` is laid out for the present lists, so that a pass writing the world data can
+    // write it in place: an edge for every vertex, copied since the lists last changed, and the edge
+    // records by position with it. A field, so that the sweeps' placements test it without a call.
+    public var flatLaidOut:Boolean = false;
     // Whether the edges' links to their world vertices (`gp0`, `gp1`) are stale: only a change of the
     // lists changes them, so a validation rewrites them only then.
     private var zip_glinks:Boolean = true;
@@ -149,6 +155,7 @@ package vpp_vodi.shape {
     private function listsChanged():void {
       zip_flat = true;
       zip_gedges = true;
+      flatLaidOut = false;
       zip_glinks = true;
     }
 
@@ -301,7 +308,7 @@ package vpp_vodi.shape {
         var m:VPP_Mat23 = body.placement();
         gverts_validate();
         var out:Vector.<Number> = gflat;
-        var flat:Boolean = !zip_gedges && edgeCnt != 0 && out.length == edgeCnt * 5 + 2;
+        var flat:Boolean = flatLaidOut;
         var at:int = 0;
         var links:Boolean = zip_glinks;
         zip_glinks = false;
@@ -374,6 +381,7 @@ package vpp_vodi.shape {
       out[int(at + 1)] = at == 0 ? 0 : out[1];
       if (!zip_gedges) return;
       zip_gedges = false;
+      flatLaidOut = edgeCnt != 0;
       var records:Vector.<VPP_Edge> = gedges;
       if (records.length != edgeCnt) records.length = edgeCnt;
       var i:int = 0;
