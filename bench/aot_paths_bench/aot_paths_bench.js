@@ -181,6 +181,12 @@ class Desk {
   hold() { this.count++; this.current.clear(); return this.current; }
 }
 
+class Tolerance {}
+Tolerance.epsilon = 1e-6;
+class Gauge {
+  constructor() { this.below = 0; }
+  count(q) { if (q < Tolerance.epsilon) this.below++; }
+}
 class Kernels {
   loop() { let sum = 0; for (let i = 0; i < rounds; i++) sum += i; return sum; }
   fileConst() { let sum = 0; for (let i = 0; i < rounds; i++) sum += SCALE; return sum; }
@@ -469,6 +475,11 @@ class Kernels {
     for (let i = 0; i < rounds; i++) sum += ball.intersect(origin, (i & 1) == 0 ? hitting : missing);
     return sum;
   }
+  otherStatic() {
+    const gauge = new Gauge();
+    for (let i = 0; i < rounds; i++) gauge.count((i & 1023) * 1e-8);
+    return gauge.below;
+  }
   countPackage() { ++packageCount; }
   packageVarCount() {
     packageCount = 0;
@@ -653,6 +664,6 @@ for (const name of ["vectorNumberSum", "nodeMoves", "returnedTemporary", "packag
                     "inheritedCall", "queueMove", "engineSetTo", "engineTransform",
                     "overriddenJobCalls", "newDerived", "lengthBoundLoop", "heldTemporary",
                     "intComparatorSort", "smallFramedCalls", "packageVarCount",
-                    "ballIntersect", "ringWalk", "recursiveCalls", "deadLinkCycles"]) {
+                    "ballIntersect", "ringWalk", "recursiveCalls", "deadLinkCycles", "otherStatic"]) {
   time(name, () => kernels[name]());
 }

@@ -29,9 +29,10 @@
 // holder's field walked around a ring of links (as a scheduler walks its task list: each store
 // moves the field to a link the ring keeps alive, so neither count falls to zero); a small method
 // that calls itself to a depth of up to eight, each call on a body of its own (a recursion is never
-// inlined), which checks the stack on entry; and cycles of three links, each holding the next and one
+// inlined), which checks the stack on entry; cycles of three links, each holding the next and one
 // a live link too, that die together (the sweep drops their references, three of four to links that
-// die with them).
+// die with them); and a small method that reads a static variable of another class on every call,
+// its class found by name (as a contact test reads the engine's tolerance).
 // Each kernel runs ROUNDS iterations
 // (the count read into a local first); it is called once to warm up, then timed over a second
 // call, which prints its name, the nanoseconds per iteration (loop included: the `loop` kernel is
@@ -272,6 +273,15 @@ class Desk {
     current.clear();
     return current;
   }
+}
+
+// A tolerance the engine lets its users change, and a gauge that counts the values below it.
+class Tolerance {
+  public static var epsilon:Number = 1e-6;
+}
+class Gauge {
+  public var below:int = 0;
+  public function count(q:Number):void { if (q < Tolerance.epsilon) below++; }
 }
 
 class Kernels {
@@ -865,6 +875,13 @@ class Kernels {
     return sum;
   }
 
+  public function otherStatic():Number {
+    var rounds:int = ROUNDS;
+    var gauge:Gauge = new Gauge();
+    for (var i:int = 0; i < rounds; i++) gauge.count((i & 1023) * 1e-8);
+    return gauge.below;
+  }
+
   private function countPackage():void { ++packageCount; }
 
   public function packageVarCount():Number {
@@ -988,3 +1005,4 @@ time("ballIntersect", kernels.ballIntersect);
 time("ringWalk", kernels.ringWalk);
 time("recursiveCalls", kernels.recursiveCalls);
 time("deadLinkCycles", kernels.deadLinkCycles);
+time("otherStatic", kernels.otherStatic);

@@ -222,19 +222,24 @@ void aotSetDefaultXmlNamespaceLate(CallFrame* frame, Atom uri);
 // but not run yet is run first. ReferenceError #1065 when no script defines it, #1008 when two do;
 // the cache keeps nothing then, so a later call tries again.
 [[nodiscard]] ScriptObject* aotResolveDefinitionCache(MethodEnv* env, uint32_t multinameIndex);
+// The cached definition alone: null when the cache does not hold it yet. multinameIndex is a name of
+// pool (1 to its multiname count less one), as every index compiled code passes is: a block
+// environment makes its cache with a slot for each name of its pool before any of its code runs, so
+// once the pools agree the slot is there and only the pools are compared.
+[[nodiscard, gnu::always_inline]] inline ScriptObject* aotCachedDefinition(BlockEnv* blockEnv, PoolObject* pool,
+                                                                           uint32_t multinameIndex) {
+    if (blockEnv->pool() == pool) [[likely]] {
+#ifndef __OPTIMIZE__
+        assert(multinameIndex - 1 < blockEnv->definitionCache()->count() && "a name of the block's own pool");
+#endif
+        return blockEnv->definitionCache()->get(multinameIndex - 1);
+    }
+    return nullptr;
+}
 // The cached definition when there is one, else the resolution above (blockEnv and pool: env's
 // block environment and its method's pool, which compiled code keeps at hand; the cache answers
 // only when blockEnv was made for pool). Inline: a compiled body that reads a package variable
 // pays a few loads and compares for it, not a call.
-// The cached definition alone: null when the cache does not hold it yet.
-[[nodiscard, gnu::always_inline]] inline ScriptObject* aotCachedDefinition(BlockEnv* blockEnv, PoolObject* pool,
-                                                                           uint32_t multinameIndex) {
-    BlockEnvDefinitionCache* cache = blockEnv->definitionCache();
-    if (cache != nullptr && multinameIndex - 1 < cache->count() && blockEnv->pool() == pool) [[likely]] {
-        return cache->get(multinameIndex - 1);
-    }
-    return nullptr;
-}
 [[nodiscard, gnu::always_inline]] inline ScriptObject* aotFindDefinition(MethodEnv* env, BlockEnv* blockEnv, PoolObject* pool,
                                                      uint32_t multinameIndex) {
     if (ScriptObject* definition = aotCachedDefinition(blockEnv, pool, multinameIndex)) [[likely]] return definition;
