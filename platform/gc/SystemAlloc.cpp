@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/gc/GCHeap.h"
 
 namespace pelgc {
@@ -9,6 +13,18 @@ namespace pelgc {
 namespace {
 
 void* platformAlloc(size_t size, bool zero) { return zero ? std::calloc(1, size) : std::malloc(size); }
+
+#if defined(__GLIBC__)
+// The C library's heap keeps blocks of up to 32 MB and gives memory back to the system once 64 MB lie
+// free at its top: the highest thresholds its own adaptive scheme reaches. Left adaptive, they start at
+// 128 KB and 256 KB, and a block of about 128 KB that comes and goes (a table's bucket array, a row
+// buffer) returns its pages to the system on every release and faults them in again on the next use.
+const bool kAllocatorThresholdsSet = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    return true;
+}();
+#endif
 
 }  // namespace
 

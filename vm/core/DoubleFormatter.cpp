@@ -31,7 +31,9 @@ NumericUtil::DoubleText DoubleFormatter::shortest(double value) {
     } else if (end - digits > 5 && end[-5] == 'e') {
         exponent = end - 5;
     }
-    const char* point = std::find(digits, static_cast<const char*>(exponent), '.');
+    // The point of exponential text follows its first digit, if there is one.
+    const char* point = exponent != end ? (exponent - digits > 1 ? digits + 1 : exponent)
+                                        : std::find(digits, static_cast<const char*>(end), '.');
     // The point position k (value = 0.ddd * 10^k) and the count of significant digits.
     int32_t k = 0;
     int32_t count = 0;
@@ -69,8 +71,9 @@ NumericUtil::DoubleText DoubleFormatter::shortest(double value) {
         result = DoubleFormatter(value).format();
         return result;
     }
+    // Only a two-digit exponent starts with a zero: e+0n or e-0n loses the zero in place.
     if (!positional && exponent[2] == '0') {
-        std::copy(exponent + 3, end, exponent + 2);
+        exponent[2] = exponent[3];
         --end;
     }
     result.setLength(static_cast<size_t>(end - text));
