@@ -418,9 +418,9 @@ package vpp_vodi.space {
     // whose shape's box, as its copy holds it, touches the query's box: the same shapes in the same
     // order as the tree's walk, as a leaf's box holds its shape's, and a shape whose box lies inside
     // the query's passes the region's test as one handed over with a whole subtree does. The four
-    // compares that reject a record are joined into one branch, as the outcome varies from record to
-    // record; a bucket's leaves are tested without a link followed, and shapes the query passes by
-    // are never read.
+    // compares that reject a record, and those that take a leaf, are joined into one branch each, as
+    // the outcome varies from record to record; a bucket's leaves are tested without a link
+    // followed, and shapes the query passes by are never read.
     private function walkPacked(first:VPP_PackedNode):void {
       var bounds:VPP_AABB = region.box;
       var minx:Number = bounds.minx;
@@ -434,10 +434,10 @@ package vpp_vodi.space {
           continue;
         }
         if (cur.shape1 != null) {
-          if (cur.miny1 <= maxy && miny <= cur.maxy1 && cur.minx1 <= maxx && minx <= cur.maxx1) region.candidateTouching(cur.shape1);
-          if (cur.miny2 <= maxy && miny <= cur.maxy2 && cur.minx2 <= maxx && minx <= cur.maxx2) region.candidateTouching(cur.shape2);
-          if (cur.miny3 <= maxy && miny <= cur.maxy3 && cur.minx3 <= maxx && minx <= cur.maxx3) region.candidateTouching(cur.shape3);
-          if (cur.miny4 <= maxy && miny <= cur.maxy4 && cur.minx4 <= maxx && minx <= cur.maxx4) region.candidateTouching(cur.shape4);
+          if ((int(cur.miny1 <= maxy) & int(miny <= cur.maxy1) & int(cur.minx1 <= maxx) & int(minx <= cur.maxx1)) != 0) region.candidateTouching(cur.shape1);
+          if ((int(cur.miny2 <= maxy) & int(miny <= cur.maxy2) & int(cur.minx2 <= maxx) & int(minx <= cur.maxx2)) != 0) region.candidateTouching(cur.shape2);
+          if ((int(cur.miny3 <= maxy) & int(miny <= cur.maxy3) & int(cur.minx3 <= maxx) & int(minx <= cur.maxx3)) != 0) region.candidateTouching(cur.shape3);
+          if ((int(cur.miny4 <= maxy) & int(miny <= cur.maxy4) & int(cur.minx4 <= maxx) & int(minx <= cur.maxx4)) != 0) region.candidateTouching(cur.shape4);
         }
         cur = cur.following;
       }

@@ -38,14 +38,9 @@ package vpp_vodi.space {
 
     public function VPP_PackedNode() {}
 
-    // The leaf of `r` (a leaf's record) in the bucket's place `k` (1 to 4), or place `k` emptied when
-    // `r` is null.
-    public function place(k:int, r:VPP_LaidOutNode):void {
-      var s:VPP_Shape = r != null ? r.shape : null;
-      var x0:Number = r != null ? r.sminx : Number.NaN;
-      var y0:Number = r != null ? r.sminy : Number.NaN;
-      var x1:Number = r != null ? r.smaxx : Number.NaN;
-      var y1:Number = r != null ? r.smaxy : Number.NaN;
+    // The bucket's place `k` (1 to 4) holding the shape and box given (no shape and a NaN box for
+    // an unused place).
+    public function place(k:int, s:VPP_Shape, x0:Number, y0:Number, x1:Number, y1:Number):void {
       if (k == 1) {
         shape1 = s; minx1 = x0; miny1 = y0; maxx1 = x1; maxy1 = y1;
       } else if (k == 2) {
@@ -55,6 +50,14 @@ package vpp_vodi.space {
       } else {
         shape4 = s; minx4 = x0; miny4 = y0; maxx4 = x1; maxy4 = y1;
       }
+    }
+
+    // No shape held (an inner record's state, and a bucket's once its snapshot is cleared).
+    public function dropShapes():void {
+      shape1 = null;
+      shape2 = null;
+      shape3 = null;
+      shape4 = null;
     }
   }
 }

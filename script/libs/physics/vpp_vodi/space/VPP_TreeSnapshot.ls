@@ -106,6 +106,7 @@ package vpp_vodi.space {
         if (leaf.shape != null && (leaf.sminx < leaf.minx || leaf.sminy < leaf.miny || leaf.smaxx > leaf.maxx || leaf.smaxy > leaf.maxy)) return;
       }
       while (packedAt.length < count) packedAt.push(0);
+      var nan:Number = Number.NaN;
       i = 0;
       while (i < count) {
         if (packedCount == packed.length) {
@@ -122,15 +123,16 @@ package vpp_vodi.space {
         packedFrom[packedCount] = i;
         packedCount++;
         var end:int = ends[i];
-        var k:int = 0;
         if (end - i > 7) {
           i++;
-        } else {
-          for (; i < end; i++) {
-            if (records[i].shape != null) p.place(++k, records[i]);
-          }
+          continue;
         }
-        while (k < 4) p.place(++k, null);
+        var k:int = 0;
+        for (; i < end; i++) {
+          r = records[i];
+          if (r.shape != null) p.place(++k, r.shape, r.sminx, r.sminy, r.smaxx, r.smaxy);
+        }
+        while (k < 4) p.place(++k, null, nan, nan, nan, nan);
       }
       for (var n:int = 0; n < packedCount; n++) {
         var at:VPP_PackedNode = packed[n];
@@ -151,9 +153,7 @@ package vpp_vodi.space {
         }
         r.shape = null;
       }
-      for (var n:int = 0; n < packedCount; n++) {
-        for (var k:int = 1; k <= 4; k++) packed[n].place(k, null);
-      }
+      for (var n:int = 0; n < packedCount; n++) packed[n].dropShapes();
       count = 0;
       packedCount = 0;
       first = null;
