@@ -412,15 +412,17 @@ package vpp_vodi.space {
       }
     }
 
-    // The walk of `walkTree` over a snapshot's packed layout: a record whose box meets the query's
-    // box leads to the next position (its second child, or after a bucket the record the stack
-    // would give), any other to the record after its subtree. A bucket hands over each of its leaves
-    // whose shape's box, as its copy holds it, touches the query's box: the same shapes in the same
-    // order as the tree's walk, as a leaf's box holds its shape's, and a shape whose box lies inside
-    // the query's passes the region's test as one handed over with a whole subtree does. The four
-    // compares that reject a record, and those that take a leaf, are joined into one branch each, as
-    // the outcome varies from record to record; a bucket's leaves are tested without a link
-    // followed, and shapes the query passes by are never read.
+    // The walk of `walkTree` over a snapshot's packed layout: a record whose box misses the query's
+    // box leads to the record after its subtree; an inner record to its second child (at the next
+    // position) when that child's box, as the record holds it, meets the query's, else to its first
+    // child when that one's does, else past its subtree, so that a child the query misses is not
+    // read; a bucket to the next position (the record the stack would give). A bucket hands over
+    // each of its leaves whose shape's box, as its copy holds it, touches the query's box: the same
+    // shapes in the same order as the tree's walk, as a leaf's box holds its shape's, and a shape
+    // whose box lies inside the query's passes the region's test as one handed over with a whole
+    // subtree does. The four compares of each box test are joined into one branch, as the outcome
+    // varies from record to record; a bucket's leaves are tested without a link followed, and shapes
+    // the query passes by are never read.
     private function walkPacked(first:VPP_PackedNode):void {
       var bounds:VPP_AABB = region.box;
       var minx:Number = bounds.minx;
@@ -438,8 +440,14 @@ package vpp_vodi.space {
           if ((int(cur.miny2 <= maxy) & int(miny <= cur.maxy2) & int(cur.minx2 <= maxx) & int(minx <= cur.maxx2)) != 0) region.candidateTouching(cur.shape2);
           if ((int(cur.miny3 <= maxy) & int(miny <= cur.maxy3) & int(cur.minx3 <= maxx) & int(minx <= cur.maxx3)) != 0) region.candidateTouching(cur.shape3);
           if ((int(cur.miny4 <= maxy) & int(miny <= cur.maxy4) & int(cur.minx4 <= maxx) & int(minx <= cur.maxx4)) != 0) region.candidateTouching(cur.shape4);
+          cur = cur.following;
+        } else if ((int(cur.miny1 <= maxy) & int(miny <= cur.maxy1) & int(cur.minx1 <= maxx) & int(minx <= cur.maxx1)) != 0) {
+          cur = cur.following;
+        } else if ((int(cur.miny2 <= maxy) & int(miny <= cur.maxy2) & int(cur.minx2 <= maxx) & int(minx <= cur.maxx2)) != 0) {
+          cur = cur.child;
+        } else {
+          cur = cur.skip;
         }
-        cur = cur.following;
       }
     }
 

@@ -3,14 +3,17 @@
 // larger packed into one record (a bucket) that holds its leaves' shapes and their own boxes in
 // walk order, so that a walk tests a bucket's leaves together without following a link. The box is
 // the node's; `following` is the record at the next position and `skip` the one after the node's
-// subtree (a bucket's two are the same). An inner record's `shape1` is null. A bucket's unused
-// places hold NaN boxes, which touch nothing, and no shape.
+// subtree (a bucket's two are the same). An inner record holds no shape; its places 1 and 2 hold
+// the boxes of its second child (`following`) and its first (`child`), so that a walk passes a
+// child its query misses without reading it. A bucket's unused places hold NaN boxes, which touch
+// nothing, and no shape.
 package vpp_vodi.space {
   import vpp_vodi.shape.VPP_Shape;
 
   public final class VPP_PackedNode {
     public var following:VPP_PackedNode = null;
     public var skip:VPP_PackedNode = null;
+    public var child:VPP_PackedNode = null;
     public var minx:Number = 0;
     public var miny:Number = 0;
     public var maxx:Number = 0;

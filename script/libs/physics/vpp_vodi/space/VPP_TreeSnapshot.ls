@@ -95,10 +95,10 @@ package vpp_vodi.space {
     }
 
     // The packed layout of the records: a position whose subtree holds at most seven records (four
-    // leaves) starts a bucket of its leaves, any other an inner record; then each packed record's
-    // links, to the next packed record and to the one at the position after its subtree (which
-    // starts one, as its parent's subtree is larger). Left empty when a shape's box is outside its
-    // leaf's.
+    // leaves) starts a bucket of its leaves, any other an inner record with its children's boxes;
+    // then each packed record's links, to the next packed record, to the one at the position after
+    // its subtree and an inner record's to its first child (each starts one, as its parent's subtree
+    // is larger). Left empty when a shape's box is outside its leaf's.
     private function pack():void {
       var i:int;
       for (i = 0; i < count; i++) {
@@ -124,6 +124,9 @@ package vpp_vodi.space {
         packedCount++;
         var end:int = ends[i];
         if (end - i > 7) {
+          var second:VPP_LaidOutNode = records[i + 1];
+          p.place(1, null, second.minx, second.miny, second.maxx, second.maxy);
+          p.place(2, null, r.sminx, r.sminy, r.smaxx, r.smaxy);
           i++;
           continue;
         }
@@ -137,8 +140,10 @@ package vpp_vodi.space {
       for (var n:int = 0; n < packedCount; n++) {
         var at:VPP_PackedNode = packed[n];
         at.following = n + 1 < packedCount ? packed[n + 1] : null;
-        var after:int = ends[packedFrom[n]];
+        var from:int = packedFrom[n];
+        var after:int = ends[from];
         at.skip = after < count ? packed[packedAt[after]] : null;
+        at.child = at.shape1 == null ? packed[packedAt[ends[from + 1]]] : null;
       }
       firstPacked = packed[0];
     }
