@@ -5,17 +5,21 @@
 // sibling and its parent back to the pool, the last one empties the tree, and a removed leaf still
 // names its released parent. A tree unchanged between two queries is laid out for the queries that
 // follow: its records in walk order (second children first), each internal node's record followed by
-// its second child's and skipping past its subtree, until the next change. Trees print as
-// (first second)height, with each internal node's box where it matters.
+// its second child's and skipping past its subtree, until the next change; the region queries' packed
+// layout holds each small subtree's leaves in one bucket, unless a shape's box lies outside its leaf's
+// (written and not yet synchronised). Trees print as (first second)height, with each internal node's
+// box where it matters.
 package {
   import lumio.display.Sprite;
   import lumio.utils.Dictionary;
 
   import vodi.shape.Circle;
 
+  import vpp_vodi.shape.VPP_Shape;
   import vpp_vodi.space.VPP_AABBNode;
   import vpp_vodi.space.VPP_AABBTree;
   import vpp_vodi.space.VPP_LaidOutNode;
+  import vpp_vodi.space.VPP_PackedNode;
 
   public class tree extends Sprite {
     private var names:Dictionary = new Dictionary();
@@ -52,6 +56,38 @@ package {
         parts.push((r.shape != null ? names[r.shape] : "*") + ">" + (r.skip != null ? positions[r.skip] : at));
       }
       return parts.join(" ") + " (" + t.snapshot.count + " records)";
+    }
+
+    // The packed layout of a laid-out tree: an inner record as *, a bucket as its leaves' names in
+    // brackets, each with the index its skip link names (the count after the last); "none" when the
+    // tree was not packed.
+    private function packed(t:VPP_AABBTree):String {
+      if (t.snapshot.firstPacked == null) return "none";
+      var indices:Dictionary = new Dictionary();
+      var at:int = 0;
+      var p:VPP_PackedNode;
+      for (p = t.snapshot.firstPacked; p != null; p = p.following) indices[p] = at++;
+      var parts:Array = [];
+      for (p = t.snapshot.firstPacked; p != null; p = p.following) {
+        var label:String = "*";
+        if (p.shape1 != null) {
+          var held:Array = [];
+          for each (var s:VPP_Shape in [p.shape1, p.shape2, p.shape3, p.shape4]) {
+            if (s != null) held.push(names[s]);
+          }
+          label = "[" + held.join(" ") + "]";
+        }
+        parts.push(label + ">" + (p.skip != null ? indices[p.skip] : at));
+      }
+      return parts.join(" ");
+    }
+
+    // The shape's own box written as the given one.
+    private static function shapeBox(s:VPP_Shape, minx:Number, miny:Number, maxx:Number, maxy:Number):void {
+      s.aabb.minx = minx;
+      s.aabb.miny = miny;
+      s.aabb.maxx = maxx;
+      s.aabb.maxy = maxy;
     }
 
     private static function pooled():int {
@@ -110,6 +146,7 @@ package {
       for (i = 0; i < 5; i++) {
         var s:VPP_AABBNode = leaf("JKLMN".charAt(i), 10 * i, 0, 10 * i + 1, 1);
         s.shape = new Circle(1).vpp_inner;
+        shapeBox(s.shape, 10 * i + 0.25, 0.25, 10 * i + 0.75, 0.75);
         names[s.shape] = names[s];
         shaped.push(s);
         laid.insertLeaf(s);
@@ -117,10 +154,13 @@ package {
       trace("to lay out:", shown(laid.root));
       trace("first query, just changed:", laid.readyForQuery(), "second:", laid.readyForQuery(), laidOut(laid),
             "third:", laid.readyForQuery());
+      trace("packed, the small subtrees' leaves in buckets:", packed(laid));
       laid.removeLeaf(shaped[2]);
+      shapeBox(shaped[0].shape, -0.5, 0.25, 0.75, 0.75);
       trace("after a removal:", laid.readyForQuery(), laid.snapshot.count, "records, emptied",
             shaped[2].shape != null && laid.snapshot.first == null);
       trace("unchanged again:", laid.readyForQuery(), shown(laid.root), laidOut(laid));
+      trace("packed, a shape's box outside its leaf's:", packed(laid));
       var single:VPP_AABBTree = new VPP_AABBTree();
       single.insertLeaf(shaped[2]);
       trace("one leaf:", single.readyForQuery(), single.readyForQuery(), laidOut(single));

@@ -366,11 +366,16 @@ package vpp_vodi.space {
     // before its first, handing the leaves whose boxes meet the query's box to the query. In a box
     // query a node whose box lies inside the query's box hands its whole subtree over without
     // further tests.
-    // A tree unchanged since the previous query is walked over its snapshot, in the same order.
+    // A tree unchanged since the previous query is walked over its snapshot's packed layout, in the
+    // same order.
     private function walkTrees():void {
-      if (stree.readyForQuery()) walkSnapshot(stree.snapshot); else walkTree(stree.root);
-      if (dtree.readyForQuery()) walkSnapshot(dtree.snapshot); else walkTree(dtree.root);
+      walkTreeOf(stree);
+      walkTreeOf(dtree);
       region.finish();
+    }
+
+    private function walkTreeOf(tree:VPP_AABBTree):void {
+      if (tree.readyForQuery() && tree.snapshot.firstPacked != null) walkPacked(tree.snapshot.firstPacked); else walkTree(tree.root);
     }
 
     // The box tests are written out (this loop is the queries' hot path). The walk goes on into a
@@ -407,45 +412,41 @@ package vpp_vodi.space {
       }
     }
 
-    // The walk of `walkTree` over a tree's snapshot: a node whose box meets the query's box leads to
-    // the next position (its second child, or after a leaf the node the stack would give), any other
-    // node and a subtree handed over whole to the node after its subtree. The four compares that
-    // reject a node are joined into one branch, as the outcome varies from node to node. A leaf's
-    // shape box is tested on the copy its record holds, which is the shape's own (a snapshot whose
-    // copy differs is not walked), so that a shape the query passes by is never read.
-    private function walkSnapshot(tree:VPP_TreeSnapshot):void {
+    // The walk of `walkTree` over a snapshot's packed layout: a record whose box misses the query's
+    // box leads to the record after its subtree; an inner record to its second child (at the next
+    // position) when that child's box, as the record holds it, meets the query's, else to its first
+    // child when that one's does, else past its subtree, so that a child the query misses is not
+    // read; a bucket to the next position (the record the stack would give). A bucket hands over
+    // each of its leaves whose shape's box, as its copy holds it, touches the query's box: the same
+    // shapes in the same order as the tree's walk, as a leaf's box holds its shape's, and a shape
+    // whose box lies inside the query's passes the region's test as one handed over with a whole
+    // subtree does. The four compares of each box test are joined into one branch, as the outcome
+    // varies from record to record; a bucket's leaves are tested without a link followed, and shapes
+    // the query passes by are never read.
+    private function walkPacked(first:VPP_PackedNode):void {
       var bounds:VPP_AABB = region.box;
       var minx:Number = bounds.minx;
       var miny:Number = bounds.miny;
       var maxx:Number = bounds.maxx;
       var maxy:Number = bounds.maxy;
-      var whole:Boolean = region.kind == VPP_RegionQuery.BOX;
-      var cur:VPP_LaidOutNode = tree.first;
+      var cur:VPP_PackedNode = first;
       while (cur != null) {
         if ((int(cur.miny > maxy) | int(miny > cur.maxy) | int(cur.minx > maxx) | int(minx > cur.maxx)) != 0) {
           cur = cur.skip;
-        } else if (whole && cur.minx >= minx && cur.miny >= miny && cur.maxx <= maxx && cur.maxy <= maxy) {
-          handOverLaidOut(cur, bounds);
-          cur = cur.skip;
-        } else {
-          if (cur.shape != null && cur.sminy <= maxy && miny <= cur.smaxy && cur.sminx <= maxx && minx <= cur.smaxx) {
-            region.candidateTouching(cur.shape);
-          }
-          cur = cur.following;
+          continue;
         }
-      }
-    }
-
-    // `handOver` over the records of a subtree, whose leaves come in the same order, testing the
-    // shapes' boxes on the records' copies.
-    private function handOverLaidOut(top:VPP_LaidOutNode, bounds:VPP_AABB):void {
-      var end:VPP_LaidOutNode = top.skip;
-      for (var r:VPP_LaidOutNode = top; r !== end; r = r.following) {
-        if (r.shape == null) continue;
-        if (r.sminx >= bounds.minx && r.sminy >= bounds.miny && r.smaxx <= bounds.maxx && r.smaxy <= bounds.maxy) {
-          region.candidateInside(r.shape);
-        } else if (r.sminy <= bounds.maxy && bounds.miny <= r.smaxy && r.sminx <= bounds.maxx && bounds.minx <= r.smaxx) {
-          region.candidateTouching(r.shape);
+        if (cur.shape1 != null) {
+          if ((int(cur.miny1 <= maxy) & int(miny <= cur.maxy1) & int(cur.minx1 <= maxx) & int(minx <= cur.maxx1)) != 0) region.candidateTouching(cur.shape1);
+          if ((int(cur.miny2 <= maxy) & int(miny <= cur.maxy2) & int(cur.minx2 <= maxx) & int(minx <= cur.maxx2)) != 0) region.candidateTouching(cur.shape2);
+          if ((int(cur.miny3 <= maxy) & int(miny <= cur.maxy3) & int(cur.minx3 <= maxx) & int(minx <= cur.maxx3)) != 0) region.candidateTouching(cur.shape3);
+          if ((int(cur.miny4 <= maxy) & int(miny <= cur.maxy4) & int(cur.minx4 <= maxx) & int(minx <= cur.maxx4)) != 0) region.candidateTouching(cur.shape4);
+          cur = cur.following;
+        } else if ((int(cur.miny1 <= maxy) & int(miny <= cur.maxy1) & int(cur.minx1 <= maxx) & int(minx <= cur.maxx1)) != 0) {
+          cur = cur.following;
+        } else if ((int(cur.miny2 <= maxy) & int(miny <= cur.maxy2) & int(cur.minx2 <= maxx) & int(minx <= cur.maxx2)) != 0) {
+          cur = cur.child;
+        } else {
+          cur = cur.skip;
         }
       }
     }

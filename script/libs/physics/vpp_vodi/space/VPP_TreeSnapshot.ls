@@ -4,7 +4,9 @@
 // next position or past its subtree to its skip link, and reads no tree node. Each leaf names its
 // record (`laid`) while the snapshot holds it, so that a shape whose box is written finds whether
 // the copy in its record still holds: if not, the snapshot is `stale` and its tree lays itself out
-// again (the records stay as they are until then, as a walk may be reading them).
+// again (the records stay as they are until then, as a walk may be reading them). The region queries
+// walk the same order packed (`VPP_PackedNode`), the small subtrees' leaves held in one record each;
+// the ray casts walk the records, which keep the tree's every node.
 package vpp_vodi.space {
   import vpp_vodi.geom.VPP_AABB;
   import vpp_vodi.shape.VPP_Shape;
@@ -18,6 +20,17 @@ package vpp_vodi.space {
     public var first:VPP_LaidOutNode = null;
     // A shape's box differs from its record's copy.
     public var stale:Boolean = false;
+    // The packed layout's records (those from `packedCount` on wait for a larger tree), by a
+    // record's position the packed record that starts there, and by a packed record's index its
+    // position.
+    private var packed:Vector.<VPP_PackedNode> = new Vector.<VPP_PackedNode>();
+    private var packedAt:Vector.<int> = new Vector.<int>();
+    private var packedFrom:Vector.<int> = new Vector.<int>();
+    private var packedCount:int = 0;
+    // The packed layout's first record; null for an empty tree and for a tree with a shape whose box
+    // is outside its leaf's (a box written and not yet synchronised), which a packed bucket, testing
+    // only the shapes' boxes, would answer otherwise than the tree.
+    public var firstPacked:VPP_PackedNode = null;
 
     public function VPP_TreeSnapshot() {}
 
@@ -78,6 +91,61 @@ package vpp_vodi.space {
         }
       }
       first = records[0];
+      pack();
+    }
+
+    // The packed layout of the records: a position whose subtree holds at most seven records (four
+    // leaves) starts a bucket of its leaves, any other an inner record with its children's boxes;
+    // then each packed record's links, to the next packed record, to the one at the position after
+    // its subtree and an inner record's to its first child (each starts one, as its parent's subtree
+    // is larger). Left empty when a shape's box is outside its leaf's.
+    private function pack():void {
+      var i:int;
+      for (i = 0; i < count; i++) {
+        var leaf:VPP_LaidOutNode = records[i];
+        if (leaf.shape != null && (leaf.sminx < leaf.minx || leaf.sminy < leaf.miny || leaf.smaxx > leaf.maxx || leaf.smaxy > leaf.maxy)) return;
+      }
+      while (packedAt.length < count) packedAt.push(0);
+      var nan:Number = Number.NaN;
+      i = 0;
+      while (i < count) {
+        if (packedCount == packed.length) {
+          packed.push(new VPP_PackedNode());
+          packedFrom.push(0);
+        }
+        var p:VPP_PackedNode = packed[packedCount];
+        var r:VPP_LaidOutNode = records[i];
+        p.minx = r.minx;
+        p.miny = r.miny;
+        p.maxx = r.maxx;
+        p.maxy = r.maxy;
+        packedAt[i] = packedCount;
+        packedFrom[packedCount] = i;
+        packedCount++;
+        var end:int = ends[i];
+        if (end - i > 7) {
+          var second:VPP_LaidOutNode = records[i + 1];
+          p.place(1, null, second.minx, second.miny, second.maxx, second.maxy);
+          p.place(2, null, r.sminx, r.sminy, r.smaxx, r.smaxy);
+          i++;
+          continue;
+        }
+        var k:int = 0;
+        for (; i < end; i++) {
+          r = records[i];
+          if (r.shape != null) p.place(++k, r.shape, r.sminx, r.sminy, r.smaxx, r.smaxy);
+        }
+        while (k < 4) p.place(++k, null, nan, nan, nan, nan);
+      }
+      for (var n:int = 0; n < packedCount; n++) {
+        var at:VPP_PackedNode = packed[n];
+        at.following = n + 1 < packedCount ? packed[n + 1] : null;
+        var from:int = packedFrom[n];
+        var after:int = ends[from];
+        at.skip = after < count ? packed[packedAt[after]] : null;
+        at.child = at.shape1 == null ? packed[packedAt[ends[from + 1]]] : null;
+      }
+      firstPacked = packed[0];
     }
 
     // Nothing laid out, and no shape or leaf held.
@@ -90,8 +158,11 @@ package vpp_vodi.space {
         }
         r.shape = null;
       }
+      for (var n:int = 0; n < packedCount; n++) packed[n].dropShapes();
       count = 0;
+      packedCount = 0;
       first = null;
+      firstPacked = null;
       stale = false;
     }
   }
