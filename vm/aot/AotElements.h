@@ -179,7 +179,8 @@ template <typename Vector>
 }
 
 template <typename Vector>
-[[nodiscard, gnu::always_inline]] inline typename Vector::Entry vectorGetAt(MethodState& st, vexcore::ScriptObject* object,
+[[nodiscard, gnu::always_inline]] inline typename Vector::Entry vectorGetAt(MethodState& st,
+                                                                            vexcore::ScriptObject* object,
                                                                             double index) {
     const auto& list = static_cast<const Vector*>(object)->list();
     const uint32_t entry = wholeIndex(index, list.length());
@@ -218,7 +219,8 @@ template <typename Vector>
 // integer names an entry below the length with no test of the double; any other index is the
 // Number's (the double equals the integer), which names no entry in place either.
 template <typename Vector>
-[[nodiscard, gnu::always_inline]] inline typename Vector::Entry vectorGetExact(MethodState& st, vexcore::ScriptObject* object,
+[[nodiscard, gnu::always_inline]] inline typename Vector::Entry vectorGetExact(MethodState& st,
+                                                                               vexcore::ScriptObject* object,
                                                                                int64_t index) {
     const auto& list = static_cast<const Vector*>(object)->list();
     if (static_cast<uint64_t>(index) < list.length()) [[likely]] return list.get(static_cast<uint32_t>(index));
@@ -242,7 +244,8 @@ template <typename Vector>
 // An element of a Vector of objects (Vector.<*> or Vector.<C>) below the length, in place (a word
 // never written reads as null); any other index by the generic read, under the vector's own rules.
 template <typename Index>
-[[nodiscard, gnu::always_inline]] inline Atom objectVectorGet(MethodState& st, vexcore::ScriptObject* object, Index index) {
+[[nodiscard, gnu::always_inline]] inline Atom objectVectorGet(MethodState& st, vexcore::ScriptObject* object,
+                                                              Index index) {
     const auto& list = static_cast<const vexcore::ObjectVectorObject*>(object)->list();
     if (isInRange(index, list.length())) [[likely]] {
         return vexcore::ObjectVectorElements::box(nullptr, list.get(static_cast<uint32_t>(index)));
@@ -258,7 +261,8 @@ template <typename Index>
 }
 
 // An element of a Vector of objects by a Number index: in place when it names an entry.
-[[nodiscard, gnu::always_inline]] inline Atom objectVectorGetAt(MethodState& st, vexcore::ScriptObject* object, double index) {
+[[nodiscard, gnu::always_inline]] inline Atom objectVectorGetAt(MethodState& st, vexcore::ScriptObject* object,
+                                                                double index) {
     const auto& list = static_cast<const vexcore::ObjectVectorObject*>(object)->list();
     const uint32_t entry = wholeIndex(index, list.length());
     if (entry < list.length()) [[likely]] return vexcore::ObjectVectorElements::box(nullptr, list.get(entry));
@@ -268,12 +272,14 @@ template <typename Index>
 }
 
 // The same by a Number index's exact integer.
-[[nodiscard, gnu::always_inline]] inline Atom objectVectorGetExact(MethodState& st, vexcore::ScriptObject* object, int64_t index) {
+[[nodiscard, gnu::always_inline]] inline Atom objectVectorGetExact(MethodState& st, vexcore::ScriptObject* object,
+                                                                   int64_t index) {
     const auto& list = static_cast<const vexcore::ObjectVectorObject*>(object)->list();
     if (static_cast<uint64_t>(index) < list.length()) [[likely]] {
         return vexcore::ObjectVectorElements::box(nullptr, list.get(static_cast<uint32_t>(index)));
     }
-    const Atom outside = vexcore::aotGetPropertyDouble(st.frame, vexcore::objectAtom(object), static_cast<double>(index));
+    const Atom outside =
+        vexcore::aotGetPropertyDouble(st.frame, vexcore::objectAtom(object), static_cast<double>(index));
     checkAfterOutside(list);
     return outside;
 }
