@@ -187,6 +187,14 @@ class Gauge {
   constructor() { this.below = 0; }
   count(q) { if (q < Tolerance.epsilon) this.below++; }
 }
+
+class Row {
+  constructor() {
+    this.nx = 0; this.ny = 0; this.r1x = 0; this.r1y = 0; this.r2x = 0; this.r2y = 0;
+    this.tMass = 0; this.nMass = 0; this.friction = 0; this.bias = 0; this.jn = 0; this.jt = 0;
+  }
+}
+
 class Kernels {
   loop() { let sum = 0; for (let i = 0; i < rounds; i++) sum += i; return sum; }
   fileConst() { let sum = 0; for (let i = 0; i < rounds; i++) sum += SCALE; return sum; }
@@ -618,6 +626,105 @@ class Kernels {
     }
     return sum;
   }
+  vectorRows() {
+    const rows = new Float64Array(64 * 12);
+    for (let k = 0; k < 64; k++) {
+      const at = k * 12;
+      rows[at] = 0.6;
+      rows[at + 1] = 0.8;
+      for (let e = 2; e < 12; e++) rows[at + e] = 0.1 + 0.05 * e + 0.01 * k;
+    }
+    for (let r = 0; r < rounds; r += 64) {
+      let v1x = 0.5, v1y = -1, w1 = 0.1, v2x = -0.25, v2y = 0.75, w2 = -0.2;
+      for (let at = 0; at < 64 * 12; at += 12) {
+        const nx = rows[at];
+        const ny = rows[at + 1];
+        let vx = v2x - rows[at + 5] * w2 - (v1x - rows[at + 3] * w1);
+        let vy = v2y + rows[at + 4] * w2 - (v1y + rows[at + 2] * w1);
+        let old = rows[at + 11];
+        let j = old - rows[at + 6] * (vy * nx - vx * ny);
+        const max = rows[at + 8] * rows[at + 10];
+        if (j > max) j = max; else if (j < -max) j = -max;
+        rows[at + 11] = j;
+        j -= old;
+        let jx = -ny * j;
+        let jy = nx * j;
+        v2x += jx; v2y += jy; v1x -= jx; v1y -= jy;
+        w2 += (rows[at + 4] * jy - rows[at + 5] * jx) * 0.5;
+        w1 -= (rows[at + 2] * jy - rows[at + 3] * jx) * 0.5;
+        vx = v2x - rows[at + 5] * w2 - (v1x - rows[at + 3] * w1);
+        vy = v2y + rows[at + 4] * w2 - (v1y + rows[at + 2] * w1);
+        old = rows[at + 10];
+        j = old - rows[at + 7] * (vx * nx + vy * ny - rows[at + 9]);
+        if (j < 0) j = 0;
+        rows[at + 10] = j;
+        j -= old;
+        jx = nx * j;
+        jy = ny * j;
+        v2x += jx; v2y += jy; v1x -= jx; v1y -= jy;
+        w2 += (rows[at + 4] * jy - rows[at + 5] * jx) * 0.5;
+        w1 -= (rows[at + 2] * jy - rows[at + 3] * jx) * 0.5;
+      }
+    }
+    let sum = 0;
+    for (let at = 0; at < 64 * 12; at += 12) sum += rows[at + 10] + rows[at + 11];
+    return sum;
+  }
+  recordRows() {
+    const records = [];
+    for (let k = 0; k < 64; k++) {
+      const row = new Row();
+      row.nx = 0.6;
+      row.ny = 0.8;
+      row.r1x = 0.1 + 0.05 * 2 + 0.01 * k;
+      row.r1y = 0.1 + 0.05 * 3 + 0.01 * k;
+      row.r2x = 0.1 + 0.05 * 4 + 0.01 * k;
+      row.r2y = 0.1 + 0.05 * 5 + 0.01 * k;
+      row.tMass = 0.1 + 0.05 * 6 + 0.01 * k;
+      row.nMass = 0.1 + 0.05 * 7 + 0.01 * k;
+      row.friction = 0.1 + 0.05 * 8 + 0.01 * k;
+      row.bias = 0.1 + 0.05 * 9 + 0.01 * k;
+      row.jn = 0.1 + 0.05 * 10 + 0.01 * k;
+      row.jt = 0.1 + 0.05 * 11 + 0.01 * k;
+      records.push(row);
+    }
+    for (let r = 0; r < rounds; r += 64) {
+      let v1x = 0.5, v1y = -1, w1 = 0.1, v2x = -0.25, v2y = 0.75, w2 = -0.2;
+      for (let k = 0; k < 64; k++) {
+        const row = records[k];
+        const nx = row.nx;
+        const ny = row.ny;
+        let vx = v2x - row.r2y * w2 - (v1x - row.r1y * w1);
+        let vy = v2y + row.r2x * w2 - (v1y + row.r1x * w1);
+        let old = row.jt;
+        let j = old - row.tMass * (vy * nx - vx * ny);
+        const max = row.friction * row.jn;
+        if (j > max) j = max; else if (j < -max) j = -max;
+        row.jt = j;
+        j -= old;
+        let jx = -ny * j;
+        let jy = nx * j;
+        v2x += jx; v2y += jy; v1x -= jx; v1y -= jy;
+        w2 += (row.r2x * jy - row.r2y * jx) * 0.5;
+        w1 -= (row.r1x * jy - row.r1y * jx) * 0.5;
+        vx = v2x - row.r2y * w2 - (v1x - row.r1y * w1);
+        vy = v2y + row.r2x * w2 - (v1y + row.r1x * w1);
+        old = row.jn;
+        j = old - row.nMass * (vx * nx + vy * ny - row.bias);
+        if (j < 0) j = 0;
+        row.jn = j;
+        j -= old;
+        jx = nx * j;
+        jy = ny * j;
+        v2x += jx; v2y += jy; v1x -= jx; v1y -= jy;
+        w2 += (row.r2x * jy - row.r2y * jx) * 0.5;
+        w1 -= (row.r1x * jy - row.r1y * jx) * 0.5;
+      }
+    }
+    let sum = 0;
+    for (let k = 0; k < 64; k++) sum += records[k].jn + records[k].jt;
+    return sum;
+  }
   deadLinkCycles() {
     const shared = new Link(1, null);
     let sum = 0;
@@ -664,6 +771,7 @@ for (const name of ["vectorNumberSum", "nodeMoves", "returnedTemporary", "packag
                     "inheritedCall", "queueMove", "engineSetTo", "engineTransform",
                     "overriddenJobCalls", "newDerived", "lengthBoundLoop", "heldTemporary",
                     "intComparatorSort", "smallFramedCalls", "packageVarCount",
-                    "ballIntersect", "ringWalk", "recursiveCalls", "deadLinkCycles", "otherStatic"]) {
+                    "ballIntersect", "ringWalk", "recursiveCalls", "deadLinkCycles", "otherStatic", "vectorRows",
+                    "recordRows"]) {
   time(name, () => kernels[name]());
 }

@@ -31,8 +31,9 @@
 // that calls itself to a depth of up to eight, each call on a body of its own (a recursion is never
 // inlined), which checks the stack on entry; cycles of three links, each holding the next and one
 // a live link too, that die together (the sweep drops their references, three of four to links that
-// die with them); and a small method that reads a static variable of another class on every call,
-// its class found by name (as a contact test reads the engine's tolerance).
+// die with them); a small method that reads a static variable of another class on every call,
+// its class found by name (as a contact test reads the engine's tolerance); and a contact solver's
+// rows of Numbers, packed in a flat Vector.<Number> and as records.
 // Each kernel runs ROUNDS iterations
 // (the count read into a local first); it is called once to warm up, then timed over a second
 // call, which prints its name, the nanoseconds per iteration (loop included: the `loop` kernel is
@@ -282,6 +283,23 @@ class Tolerance {
 class Gauge {
   public var below:int = 0;
   public function count(q:Number):void { if (q < Tolerance.epsilon) below++; }
+}
+
+// A contact solver's row as a record, twelve Number fields: the normal, the two bodies' offsets to the
+// contact, the tangent and normal masses, the friction, the bias and the two accumulated impulses.
+final class Row {
+  public var nx:Number = 0;
+  public var ny:Number = 0;
+  public var r1x:Number = 0;
+  public var r1y:Number = 0;
+  public var r2x:Number = 0;
+  public var r2y:Number = 0;
+  public var tMass:Number = 0;
+  public var nMass:Number = 0;
+  public var friction:Number = 0;
+  public var bias:Number = 0;
+  public var jn:Number = 0;
+  public var jt:Number = 0;
 }
 
 class Kernels {
@@ -933,6 +951,113 @@ class Kernels {
     }
     return sum;
   }
+
+  // A solver row's friction and normal impulses, its twelve entries packed in a flat Vector.<Number>
+  // (the record's fields in order, 64 rows): the two bodies' velocities stay in locals, each row's
+  // entries are read where the arithmetic needs them and its two accumulated impulses written back.
+  public function vectorRows():Number {
+    var rounds:int = ROUNDS;
+    var rows:Vector.<Number> = new Vector.<Number>(64 * 12);
+    for (var k:int = 0; k < 64; k++) {
+      var at:int = k * 12;
+      rows[at] = 0.6;
+      rows[at + 1] = 0.8;
+      for (var e:int = 2; e < 12; e++) rows[at + e] = 0.1 + 0.05 * e + 0.01 * k;
+    }
+    for (var r:int = 0; r < rounds; r += 64) {
+      var v1x:Number = 0.5, v1y:Number = -1, w1:Number = 0.1, v2x:Number = -0.25, v2y:Number = 0.75, w2:Number = -0.2;
+      for (at = 0; at < 64 * 12; at += 12) {
+        var nx:Number = rows[at];
+        var ny:Number = rows[at + 1];
+        var vx:Number = v2x - rows[at + 5] * w2 - (v1x - rows[at + 3] * w1);
+        var vy:Number = v2y + rows[at + 4] * w2 - (v1y + rows[at + 2] * w1);
+        var old:Number = rows[at + 11];
+        var j:Number = old - rows[at + 6] * (vy * nx - vx * ny);
+        var max:Number = rows[at + 8] * rows[at + 10];
+        if (j > max) j = max; else if (j < -max) j = -max;
+        rows[at + 11] = j;
+        j -= old;
+        var jx:Number = -ny * j;
+        var jy:Number = nx * j;
+        v2x += jx; v2y += jy; v1x -= jx; v1y -= jy;
+        w2 += (rows[at + 4] * jy - rows[at + 5] * jx) * 0.5;
+        w1 -= (rows[at + 2] * jy - rows[at + 3] * jx) * 0.5;
+        vx = v2x - rows[at + 5] * w2 - (v1x - rows[at + 3] * w1);
+        vy = v2y + rows[at + 4] * w2 - (v1y + rows[at + 2] * w1);
+        old = rows[at + 10];
+        j = old - rows[at + 7] * (vx * nx + vy * ny - rows[at + 9]);
+        if (j < 0) j = 0;
+        rows[at + 10] = j;
+        j -= old;
+        jx = nx * j;
+        jy = ny * j;
+        v2x += jx; v2y += jy; v1x -= jx; v1y -= jy;
+        w2 += (rows[at + 4] * jy - rows[at + 5] * jx) * 0.5;
+        w1 -= (rows[at + 2] * jy - rows[at + 3] * jx) * 0.5;
+      }
+    }
+    var sum:Number = 0;
+    for (at = 0; at < 64 * 12; at += 12) sum += rows[at + 10] + rows[at + 11];
+    return sum;
+  }
+
+  // The same rows as records, one Row a row, for the figure of the packed vector beside them.
+  public function recordRows():Number {
+    var rounds:int = ROUNDS;
+    var records:Vector.<Row> = new Vector.<Row>(64);
+    for (var k:int = 0; k < 64; k++) {
+      var row:Row = new Row();
+      row.nx = 0.6;
+      row.ny = 0.8;
+      row.r1x = 0.1 + 0.05 * 2 + 0.01 * k;
+      row.r1y = 0.1 + 0.05 * 3 + 0.01 * k;
+      row.r2x = 0.1 + 0.05 * 4 + 0.01 * k;
+      row.r2y = 0.1 + 0.05 * 5 + 0.01 * k;
+      row.tMass = 0.1 + 0.05 * 6 + 0.01 * k;
+      row.nMass = 0.1 + 0.05 * 7 + 0.01 * k;
+      row.friction = 0.1 + 0.05 * 8 + 0.01 * k;
+      row.bias = 0.1 + 0.05 * 9 + 0.01 * k;
+      row.jn = 0.1 + 0.05 * 10 + 0.01 * k;
+      row.jt = 0.1 + 0.05 * 11 + 0.01 * k;
+      records[k] = row;
+    }
+    for (var r:int = 0; r < rounds; r += 64) {
+      var v1x:Number = 0.5, v1y:Number = -1, w1:Number = 0.1, v2x:Number = -0.25, v2y:Number = 0.75, w2:Number = -0.2;
+      for (k = 0; k < 64; k++) {
+        row = records[k];
+        var nx:Number = row.nx;
+        var ny:Number = row.ny;
+        var vx:Number = v2x - row.r2y * w2 - (v1x - row.r1y * w1);
+        var vy:Number = v2y + row.r2x * w2 - (v1y + row.r1x * w1);
+        var old:Number = row.jt;
+        var j:Number = old - row.tMass * (vy * nx - vx * ny);
+        var max:Number = row.friction * row.jn;
+        if (j > max) j = max; else if (j < -max) j = -max;
+        row.jt = j;
+        j -= old;
+        var jx:Number = -ny * j;
+        var jy:Number = nx * j;
+        v2x += jx; v2y += jy; v1x -= jx; v1y -= jy;
+        w2 += (row.r2x * jy - row.r2y * jx) * 0.5;
+        w1 -= (row.r1x * jy - row.r1y * jx) * 0.5;
+        vx = v2x - row.r2y * w2 - (v1x - row.r1y * w1);
+        vy = v2y + row.r2x * w2 - (v1y + row.r1x * w1);
+        old = row.jn;
+        j = old - row.nMass * (vx * nx + vy * ny - row.bias);
+        if (j < 0) j = 0;
+        row.jn = j;
+        j -= old;
+        jx = nx * j;
+        jy = ny * j;
+        v2x += jx; v2y += jy; v1x -= jx; v1y -= jy;
+        w2 += (row.r2x * jy - row.r2y * jx) * 0.5;
+        w1 -= (row.r1x * jy - row.r1y * jx) * 0.5;
+      }
+    }
+    var sum:Number = 0;
+    for (k = 0; k < 64; k++) sum += records[k].jn + records[k].jt;
+    return sum;
+  }
 }
 
 function now():Number { return new Date().time; }
@@ -1006,3 +1131,5 @@ time("ringWalk", kernels.ringWalk);
 time("recursiveCalls", kernels.recursiveCalls);
 time("deadLinkCycles", kernels.deadLinkCycles);
 time("otherStatic", kernels.otherStatic);
+time("vectorRows", kernels.vectorRows);
+time("recordRows", kernels.recordRows);

@@ -90,6 +90,17 @@ template <typename Index>
 // The element accesses below the length are inlined into every caller; the others call out to the
 // vector's rules (vectorGetOutside, vectorSetOutside), kept out of line so that the in-place access
 // stays small enough for the C++ compiler to inline where it is used, as in a sort's inner loop.
+//
+// An access that called out and came back checks its list's length guard again (checkAfterOutside):
+// the call may have changed the vector, so the C++ compiler loads the list's storage, length and
+// guard again there, on the cold path. Where the paths meet it then holds them in registers for
+// both, and a following access to the vector loads none of them again while nothing in between may
+// store to them: in a run of Number accesses each one tests only its index against the length.
+template <typename List>
+[[gnu::always_inline]] inline void checkAfterOutside(const List& list) {
+    (void)list.length();
+}
+
 template <typename Vector, typename Index>
 [[gnu::noinline, gnu::cold]] typename Vector::Entry vectorGetOutside(MethodState& st, vexcore::ScriptObject* object, Index index) {
     constexpr bool kSigned = std::is_signed_v<Index>;
@@ -109,7 +120,9 @@ template <typename Vector, typename Index>
 [[nodiscard, gnu::always_inline]] inline typename Vector::Entry vectorGet(MethodState& st, vexcore::ScriptObject* object, Index index) {
     const auto& list = static_cast<const Vector*>(object)->list();
     if (isInRange(index, list.length())) [[likely]] return list.get(static_cast<uint32_t>(index));
-    return vectorGetOutside<Vector>(st, object, index);
+    const typename Vector::Entry entry = vectorGetOutside<Vector>(st, object, index);
+    checkAfterOutside(list);
+    return entry;
 }
 
 template <typename Vector, typename Index>
@@ -137,6 +150,7 @@ template <typename Vector, typename Index>
         return;
     }
     vectorSetOutside<Vector>(st, object, index, value);
+    checkAfterOutside(vector->list());
 }
 
 // The entry a Number index names in place: a whole number below the length (-0 names entry 0); the
@@ -149,12 +163,12 @@ template <typename Vector, typename Index>
 }
 
 // An element of a Vector.<int>, Vector.<uint> or Vector.<Number> by a Number index (such as i - 1, a
-// Number to the verifier): in place when it names an entry, else as the generic access does.
+// Number to the verifier): in place when it names an entry, else as the generic access does. Like
+// the int and uint forms, the in-place access is always inlined and the rest kept out of line, so
+// that a large method (a contact generator's) reads its entries without a call.
 template <typename Vector>
-[[nodiscard]] inline typename Vector::Entry vectorGetAt(MethodState& st, vexcore::ScriptObject* object, double index) {
-    const auto& list = static_cast<const Vector*>(object)->list();
-    const uint32_t entry = wholeIndex(index, list.length());
-    if (entry < list.length()) [[likely]] return list.get(entry);
+[[gnu::noinline, gnu::cold]] typename Vector::Entry vectorGetAtOutside(MethodState& st, vexcore::ScriptObject* object,
+                                                                       double index) {
     if constexpr (std::is_same_v<Vector, vexcore::IntVectorObject>) {
         return vexcore::aotIntVectorGetDouble(st.frame, object, index);
     } else if constexpr (std::is_same_v<Vector, vexcore::UIntVectorObject>) {
@@ -165,13 +179,20 @@ template <typename Vector>
 }
 
 template <typename Vector>
-inline void vectorSetAt(MethodState& st, vexcore::ScriptObject* object, double index, typename Vector::Entry value) {
-    auto* vector = static_cast<Vector*>(object);
-    const uint32_t entry = wholeIndex(index, vector->list().length());
-    if (entry < vector->list().length()) [[likely]] {
-        vector->setNumericEntry(entry, value);
-        return;
-    }
+[[nodiscard, gnu::always_inline]] inline typename Vector::Entry vectorGetAt(MethodState& st,
+                                                                            vexcore::ScriptObject* object,
+                                                                            double index) {
+    const auto& list = static_cast<const Vector*>(object)->list();
+    const uint32_t entry = wholeIndex(index, list.length());
+    if (entry < list.length()) [[likely]] return list.get(entry);
+    const typename Vector::Entry outside = vectorGetAtOutside<Vector>(st, object, index);
+    checkAfterOutside(list);
+    return outside;
+}
+
+template <typename Vector>
+[[gnu::noinline, gnu::cold]] void vectorSetAtOutside(MethodState& st, vexcore::ScriptObject* object, double index,
+                                                     typename Vector::Entry value) {
     if constexpr (std::is_same_v<Vector, vexcore::IntVectorObject>) {
         vexcore::aotIntVectorSetDouble(st.frame, object, index, value);
     } else if constexpr (std::is_same_v<Vector, vexcore::UIntVectorObject>) {
@@ -181,56 +202,86 @@ inline void vectorSetAt(MethodState& st, vexcore::ScriptObject* object, double i
     }
 }
 
+template <typename Vector>
+[[gnu::always_inline]] inline void vectorSetAt(MethodState& st, vexcore::ScriptObject* object, double index,
+                                               typename Vector::Entry value) {
+    auto* vector = static_cast<Vector*>(object);
+    const uint32_t entry = wholeIndex(index, vector->list().length());
+    if (entry < vector->list().length()) [[likely]] {
+        vector->setNumericEntry(entry, value);
+        return;
+    }
+    vectorSetAtOutside<Vector>(st, object, index, value);
+    checkAfterOutside(vector->list());
+}
+
 // The same by a Number index the translator also holds as an exact integer (i - 1 of ints): the
 // integer names an entry below the length with no test of the double; any other index is the
-// Number's (the double equals the integer).
+// Number's (the double equals the integer), which names no entry in place either.
 template <typename Vector>
-[[nodiscard]] inline typename Vector::Entry vectorGetExact(MethodState& st, vexcore::ScriptObject* object, int64_t index) {
+[[nodiscard, gnu::always_inline]] inline typename Vector::Entry vectorGetExact(MethodState& st,
+                                                                               vexcore::ScriptObject* object,
+                                                                               int64_t index) {
     const auto& list = static_cast<const Vector*>(object)->list();
     if (static_cast<uint64_t>(index) < list.length()) [[likely]] return list.get(static_cast<uint32_t>(index));
-    return vectorGetAt<Vector>(st, object, static_cast<double>(index));
+    const typename Vector::Entry entry = vectorGetAtOutside<Vector>(st, object, static_cast<double>(index));
+    checkAfterOutside(list);
+    return entry;
 }
 
 template <typename Vector>
-inline void vectorSetExact(MethodState& st, vexcore::ScriptObject* object, int64_t index, typename Vector::Entry value) {
+[[gnu::always_inline]] inline void vectorSetExact(MethodState& st, vexcore::ScriptObject* object, int64_t index,
+                                                  typename Vector::Entry value) {
     auto* vector = static_cast<Vector*>(object);
     if (static_cast<uint64_t>(index) < vector->list().length()) [[likely]] {
         vector->setNumericEntry(static_cast<uint32_t>(index), value);
         return;
     }
-    vectorSetAt<Vector>(st, object, static_cast<double>(index), value);
+    vectorSetAtOutside<Vector>(st, object, static_cast<double>(index), value);
+    checkAfterOutside(vector->list());
 }
 
 // An element of a Vector of objects (Vector.<*> or Vector.<C>) below the length, in place (a word
 // never written reads as null); any other index by the generic read, under the vector's own rules.
 template <typename Index>
-[[nodiscard]] inline Atom objectVectorGet(MethodState& st, vexcore::ScriptObject* object, Index index) {
+[[nodiscard, gnu::always_inline]] inline Atom objectVectorGet(MethodState& st, vexcore::ScriptObject* object,
+                                                              Index index) {
     const auto& list = static_cast<const vexcore::ObjectVectorObject*>(object)->list();
     if (isInRange(index, list.length())) [[likely]] {
         return vexcore::ObjectVectorElements::box(nullptr, list.get(static_cast<uint32_t>(index)));
     }
+    Atom outside;
     if constexpr (std::is_signed_v<Index>) {
-        return vexcore::aotGetPropertyInt(st.frame, index, vexcore::objectAtom(object));
+        outside = vexcore::aotGetPropertyInt(st.frame, index, vexcore::objectAtom(object));
     } else {
-        return vexcore::aotGetPropertyUint(st.frame, index, vexcore::objectAtom(object));
+        outside = vexcore::aotGetPropertyUint(st.frame, index, vexcore::objectAtom(object));
     }
+    checkAfterOutside(list);
+    return outside;
 }
 
 // An element of a Vector of objects by a Number index: in place when it names an entry.
-[[nodiscard]] inline Atom objectVectorGetAt(MethodState& st, vexcore::ScriptObject* object, double index) {
+[[nodiscard, gnu::always_inline]] inline Atom objectVectorGetAt(MethodState& st, vexcore::ScriptObject* object,
+                                                                double index) {
     const auto& list = static_cast<const vexcore::ObjectVectorObject*>(object)->list();
     const uint32_t entry = wholeIndex(index, list.length());
     if (entry < list.length()) [[likely]] return vexcore::ObjectVectorElements::box(nullptr, list.get(entry));
-    return vexcore::aotGetPropertyDouble(st.frame, vexcore::objectAtom(object), index);
+    const Atom outside = vexcore::aotGetPropertyDouble(st.frame, vexcore::objectAtom(object), index);
+    checkAfterOutside(list);
+    return outside;
 }
 
 // The same by a Number index's exact integer.
-[[nodiscard]] inline Atom objectVectorGetExact(MethodState& st, vexcore::ScriptObject* object, int64_t index) {
+[[nodiscard, gnu::always_inline]] inline Atom objectVectorGetExact(MethodState& st, vexcore::ScriptObject* object,
+                                                                   int64_t index) {
     const auto& list = static_cast<const vexcore::ObjectVectorObject*>(object)->list();
     if (static_cast<uint64_t>(index) < list.length()) [[likely]] {
         return vexcore::ObjectVectorElements::box(nullptr, list.get(static_cast<uint32_t>(index)));
     }
-    return objectVectorGetAt(st, object, static_cast<double>(index));
+    const Atom outside =
+        vexcore::aotGetPropertyDouble(st.frame, vexcore::objectAtom(object), static_cast<double>(index));
+    checkAfterOutside(list);
+    return outside;
 }
 
 // A store into a Vector of objects by an int or uint index below the length or at it (an append

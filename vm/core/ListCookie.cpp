@@ -12,9 +12,15 @@ uint32_t drawListCookie() {
 }
 
 uint32_t drawListCookieOnce() {
-    // A cookie of 0 is kept like any other; it only leaves every access on this path.
-    static const uint32_t cookie = drawListCookie();
-    drawnListCookie.store(cookie, std::memory_order_relaxed);
+    // A cookie of 0 is kept like any other; it only leaves every call of listCookie on this path.
+    // The copy is written inside the one-time initialisation, so exactly once; the release store then
+    // publishes it to the threads that load the atomic with acquire.
+    static const uint32_t cookie = [] {
+        const uint32_t drawn = drawListCookie();
+        drawnListCookieCopy = drawn;
+        return drawn;
+    }();
+    drawnListCookie.store(cookie, std::memory_order_release);
     return cookie;
 }
 

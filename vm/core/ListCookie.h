@@ -9,10 +9,19 @@ namespace vexcore {
 // stops the process, since the length guards would be worthless.
 [[nodiscard]] uint32_t drawListCookie();
 
-// The cookie once drawn, 0 before. A plain load on every list access: a function-local static's
-// guard would put a call on that path, and a loop that reads a list then keeps its Number
-// accumulators in memory across the call instead of in registers.
+// The cookie once drawn, 0 before, for the code that makes or fills a list's storage: a function-local
+// static's guard would put a call on that path, and a loop that appends to a list then keeps its
+// Number accumulators in memory across the call instead of in registers.
 inline std::atomic<uint32_t> drawnListCookie{0};
+
+// The same cookie as a plain word, written once by the draw before the atomic publishes it. The
+// length checks read this one: a list's guard was made from listCookie(), so any list that exists was
+// made after the draw and the copy holds the cookie for every thread that can use the list. A plain
+// load lets the C++ compiler keep the cookie, a list's storage and its length in registers across a
+// run of element accesses that stores nothing of their types (such as a vector of Numbers read and
+// written in a solver's loop); an atomic load, even a relaxed one, is made again at every access and
+// makes the compiler load the list's header again after it.
+inline uint32_t drawnListCookieCopy = 0;
 
 // Draws the cookie exactly once (on the first call from any thread), publishes it and returns it.
 [[nodiscard, gnu::cold]] uint32_t drawListCookieOnce();
@@ -22,10 +31,13 @@ inline std::atomic<uint32_t> drawnListCookie{0};
 // interpreter's loop reads it for every element of a numeric vector it reads or writes in place, and
 // the compiler would keep a call there (whose clobbered registers then spill around it).
 [[nodiscard, gnu::always_inline]] inline uint32_t listCookie() {
-    const uint32_t cookie = drawnListCookie.load(std::memory_order_relaxed);
+    const uint32_t cookie = drawnListCookie.load(std::memory_order_acquire);
     if (cookie != 0) [[likely]] return cookie;
     return drawListCookieOnce();
 }
+
+// The cookie for the length check of a list that exists (see drawnListCookieCopy).
+[[nodiscard, gnu::always_inline]] inline uint32_t existingListCookie() { return drawnListCookieCopy; }
 
 // A list found its length and its guard copy in disagreement (the header or the storage was
 // overwritten), or was used after its storage was released. Stops the process at once: no

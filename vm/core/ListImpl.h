@@ -58,7 +58,7 @@ public:
     // vector's length for every element it reads or writes in place, and the compiler would keep a
     // call there.
     [[nodiscard, gnu::always_inline]] uint32_t length() const {
-        if (storage_ == nullptr || (length_ ^ listCookie()) != storage_->lengthGuard) lengthCheckTrap();
+        if (storage_ == nullptr || (length_ ^ existingListCookie()) != storage_->lengthGuard) lengthCheckTrap();
         return length_;
     }
     [[nodiscard]] bool isReleased() const { return storage_ == nullptr; }

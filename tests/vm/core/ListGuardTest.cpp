@@ -24,6 +24,7 @@ constexpr const char* kOutOfRange = "List index or range outside the entries in 
 
 TEST_F(ListGuardTest, TheGuardFollowsTheLengthAndAGivenUpBlockRecordsLengthZero) {
     AtomValueList list(gc(), 4);
+    EXPECT_EQ(existingListCookie(), listCookie()) << "the length checks read the cookie the guards are made from";
     EXPECT_EQ(list.storage()->lengthGuard, listCookie());
     for (int i = 0; i < 4; ++i) list.add(intAtom(i));
     EXPECT_EQ(list.storage()->lengthGuard, 4u ^ listCookie());
