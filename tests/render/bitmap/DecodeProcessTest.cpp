@@ -435,6 +435,7 @@ TEST(DecodeProcess, AJpegXrImageThatDoesNotOpenFailsAndItsProcessServesTheNext) 
     };
     // Entry 4 is the width resolution, which the decode does not need.
     const uint32_t software = 0x0131;
+    const uint32_t orientation = 0xbc02;
     const uint32_t abcd = 'a' | 'b' << 8 | 'c' << 16 | uint32_t{'d'} << 24;
     std::vector<uint8_t> directoryPastTheEnd = good;
     const auto fileLength = static_cast<uint32_t>(good.size());
@@ -447,6 +448,8 @@ TEST(DecodeProcess, AJpegXrImageThatDoesNotOpenFailsAndItsProcessServesTheNext) 
         {"a software name without its NUL", withDirectoryEntry(good, 4, software, 2, 4, abcd)},
         {"a software name past the file's end", withDirectoryEntry(good, 4, software, 2, 16, fileLength - 8)},
         {"a rating of two values", withDirectoryEntry(good, 4, 0x4746, 3, 2, 0)},
+        {"an orientation past the eight there are", withDirectoryEntry(good, 4, orientation, 1, 1, 8)},
+        {"an orientation of two values", withDirectoryEntry(good, 4, orientation, 1, 2, 0)},
     };
     bitmaptest::FakeHost host;
     const auto decodeOne = [&](const std::vector<uint8_t>& data) { return decodesTo(data, host, expected); };
@@ -469,6 +472,7 @@ TEST(DecodeProcess, AJpegXrImageThatDoesNotOpenFailsAndItsProcessServesTheNext) 
     }
     const uint32_t abc = 'a' | 'b' << 8 | 'c' << 16;
     EXPECT_TRUE(decodeOne(withDirectoryEntry(good, 4, software, 2, 4, abc))) << "a sound software name";
+    EXPECT_TRUE(decodeOne(withDirectoryEntry(good, 4, orientation, 1, 1, 0))) << "the upright orientation";
 }
 
 }  // namespace
