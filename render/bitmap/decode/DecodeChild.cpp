@@ -231,6 +231,7 @@ bool DecodeChild::startThrough(DecodeForkServer& server, DecodeChildMain main, u
 }
 
 bool DecodeChild::receive(void* out, size_t size, int32_t timeoutMs) {
+    endedUnanswered_ = false;
     if (pid_ <= 0) return false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     auto* at = static_cast<uint8_t*>(out);
@@ -244,13 +245,19 @@ bool DecodeChild::receive(void* out, size_t size, int32_t timeoutMs) {
         if ((waits[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
             const ssize_t got = ::recv(channel_, at, size, MSG_DONTWAIT);
             if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-            if (got <= 0) break;
+            if (got <= 0) {
+                endedUnanswered_ = got == 0 || errno == ECONNRESET;
+                break;
+            }
             at += got;
             size -= static_cast<size_t>(got);
             continue;
         }
         // The child ended with nothing left to read.
-        if (processFd_ >= 0 && (waits[1].revents & POLLIN) != 0) break;
+        if (processFd_ >= 0 && (waits[1].revents & POLLIN) != 0) {
+            endedUnanswered_ = true;
+            break;
+        }
     }
     if (size == 0) return true;
     kill();

@@ -76,6 +76,9 @@ public:
     // Waits at most timeoutMs for exactly size bytes from the child. False (and the child is ended) when
     // the child dies, exits or falls silent first.
     [[nodiscard]] bool receive(void* out, size_t size, int32_t timeoutMs);
+    // True when the last receive failed because the child ended (or shut its channel) before answering
+    // in full: not when it fell silent past the limit.
+    [[nodiscard]] bool endedUnanswered() const { return endedUnanswered_; }
     // Sends one message to the child; false when it is gone.
     bool send(const void* data, size_t size);
     // Sends one message with descriptors the child receives as its own copies; false when it is gone.
@@ -114,6 +117,7 @@ private:
     uint8_t* shared_ = nullptr;
     size_t sharedBytes_ = 0;
     bool retiring_ = false;
+    bool endedUnanswered_ = false;
 };
 
 // Leaves a decode process (a child, or the fork server) quiet: its standard streams on /dev/null (its

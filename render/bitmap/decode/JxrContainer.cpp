@@ -12,6 +12,10 @@ constexpr uint16_t kTypeByte = 1;
 constexpr uint16_t kTypeAscii = 2;
 constexpr uint16_t kTypeShort = 3;
 
+// The image's orientation: one value, below the eight orientations there are.
+constexpr uint16_t kTagTransformation = 0xbc02;
+constexpr uint32_t kOrientations = 8;
+
 uint16_t readU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 uint32_t readU32(const uint8_t* p) {
     return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
@@ -46,10 +50,13 @@ MetadataRule metadataRule(uint16_t tag) {
     }
 }
 
-// Whether one directory entry is sound: a descriptive metadata entry of its type and count, its text
-// inside the file and NUL-terminated. Other entries are jxrlib's to judge.
+// Whether one directory entry is sound: an orientation of one value is one of the eight, and a
+// descriptive metadata entry is of its type and count, its text inside the file and NUL-terminated.
+// Other entries are jxrlib's to judge (an orientation of another count it refuses itself).
 bool entryIsSound(const uint8_t* data, size_t length, const uint8_t* entry) {
-    const MetadataRule rule = metadataRule(readU16(entry));
+    const uint16_t tag = readU16(entry);
+    if (tag == kTagTransformation) return readU32(entry + 4) != 1 || readU32(entry + 8) < kOrientations;
+    const MetadataRule rule = metadataRule(tag);
     if (rule.type == 0) return true;
     const uint16_t type = readU16(entry + 2);
     const uint32_t count = readU32(entry + 4);

@@ -9,6 +9,7 @@
 
 #include "render/bitmap/ImageDecodeHost.h"
 #include "render/bitmap/SBitmapCore.h"
+#include "render/bitmap/decode/FatalDecodeRequests.h"
 #include "render/bitmap/decode/JxrContainer.h"
 
 namespace lumio {
@@ -234,10 +235,34 @@ bool jxrRequestAndAnswer(DecodeChild& child, const JxrRequestMessage& request, s
     return true;
 }
 
-// One request to the decode process and its answer.
-bool jxrExchange(const JxrRequestMessage& request, std::span<const int> descriptors, int32_t timeLimitMs,
-                 JxrAnswerMessage& answer) {
-    return jxrDecodeProcesses().run([&](DecodeChild& child, int32_t /*slot*/) {
+// What a request asks of its input, for the requests that ended their process: its tag and its room.
+uint64_t jxrRequestKind(const JxrRequestMessage& request) {
+    return uint64_t{request.tag & 0xffu} << 48 | uint64_t{static_cast<uint32_t>(request.rowWords) & 0xffffffu} << 24 |
+           (static_cast<uint32_t>(request.rows) & 0xffffffu);
+}
+
+// Runs one request about input on the decode processes, unless the same request ended a process before
+// (see FatalDecodeRequests); a request that ends its process now is remembered. False when it was
+// refused so, or as DecodeProcessPool::run.
+bool runJxrRequest(const JxrRequestMessage& request, std::span<const uint8_t> input,
+                   const DecodeProcessPool::Exchange& exchange) {
+    static FatalDecodeRequests* const fatal = new FatalDecodeRequests;
+    const uint64_t kind = jxrRequestKind(request);
+    if (fatal->ended(kind, input)) return false;
+    bool endedItsProcess = false;
+    const bool exchanged = jxrDecodeProcesses().run([&](DecodeChild& child, int32_t slot) {
+        const bool answered = exchange(child, slot);
+        endedItsProcess = !answered && child.endedUnanswered();
+        return answered;
+    });
+    if (endedItsProcess) fatal->noteEnded(kind, input);
+    return exchanged;
+}
+
+// One request about input to the decode process and its answer.
+bool jxrExchange(const JxrRequestMessage& request, std::span<const uint8_t> input, std::span<const int> descriptors,
+                 int32_t timeLimitMs, JxrAnswerMessage& answer) {
+    return runJxrRequest(request, input, [&](DecodeChild& child, int32_t /*slot*/) {
         return jxrRequestAndAnswer(child, request, descriptors, timeLimitMs, answer);
     });
 }
@@ -253,8 +278,8 @@ bool decodeJxrSamples(const uint8_t* data, int32_t length, int32_t roomWidth, in
     const bool inputInline = static_cast<uint32_t>(length) <= kJxrInlineInputBytes;
     DecodeSharedMemory input;
     if (!inputInline && !input.holdCopyOf(data, static_cast<size_t>(length))) return false;
-    const std::span<const uint8_t> inlineInput =
-        inputInline ? std::span<const uint8_t>(data, static_cast<size_t>(length)) : std::span<const uint8_t>();
+    const std::span<const uint8_t> bytes(data, static_cast<size_t>(length));
+    const std::span<const uint8_t> inlineInput = inputInline ? bytes : std::span<const uint8_t>();
     JxrRequestMessage request;
     request.tag = kJxrSamplesTag;
     request.inputLength = static_cast<uint32_t>(length);
@@ -266,7 +291,7 @@ bool decodeJxrSamples(const uint8_t* data, int32_t length, int32_t roomWidth, in
     bool copied = false;
     // The copy out of the pixel memory happens inside the exchange, while no other decode can use the
     // process's kept memory.
-    const bool exchanged = jxrDecodeProcesses().run([&](DecodeChild& child, int32_t slot) {
+    const bool exchanged = runJxrRequest(request, bytes, [&](DecodeChild& child, int32_t slot) {
         const uint8_t* decoded = nullptr;
         const DecodeSharedMemory* memory =
             jxrPixelMemoryFor(slot, jxrPixelBytes(roomWidth, roomHeight), ownMemory, decoded);
@@ -321,7 +346,7 @@ bool JxrImage::readHeader(bool& hasSeparateAlpha) {
     request.inputLength = static_cast<uint32_t>(length_);
     const int descriptors[1] = {input_.descriptor()};
     JxrAnswerMessage header;
-    if (!jxrExchange(request, descriptors, kJxrHeaderTimeLimitMs, header) || header.refused != 0 ||
+    if (!jxrExchange(request, input(), descriptors, kJxrHeaderTimeLimitMs, header) || header.refused != 0 ||
         !acceptHeader(header)) {
         return false;
     }
@@ -378,7 +403,7 @@ bool JxrImage::openAndDecode() {
     const int32_t timeLimitMs = kJxrDecodeMarginMs + static_cast<int32_t>(kJxrKeptPixelBytes / 4 / 1000);
     bool decodedHere = false;
     bool refused = false;
-    const bool exchanged = jxrDecodeProcesses().run([&](DecodeChild& child, int32_t slot) {
+    const bool exchanged = runJxrRequest(request, input(), [&](DecodeChild& child, int32_t slot) {
         const uint8_t* decoded = nullptr;
         DecodeSharedMemory unused;
         const DecodeSharedMemory* memory = jxrPixelMemoryFor(slot, kJxrKeptPixelBytes, unused, decoded);
@@ -418,7 +443,7 @@ bool JxrImage::decode() {
     DecodeSharedMemory ownMemory;
     // The copy into the store happens inside the exchange, while no other decode can use the process's
     // kept memory.
-    return jxrDecodeProcesses().run([&](DecodeChild& child, int32_t slot) {
+    return runJxrRequest(request, input(), [&](DecodeChild& child, int32_t slot) {
         const uint8_t* decoded = nullptr;
         const DecodeSharedMemory* memory = jxrPixelMemoryFor(slot, neededBytes, ownMemory, decoded);
         if (memory == nullptr) return false;

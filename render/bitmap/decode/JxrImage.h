@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "render/bitmap/decode/DecodeProcessPool.h"
@@ -37,8 +38,9 @@ struct JxrSamples {
 // the same copy and pixel memory sized for the header, and copies the decoded pixels into the store.
 // decode without readHeader does both in one exchange: the process opens the image and decodes it into
 // memory kept for it, and the store is allocated once the header and the client accept the size.
-// A process that crashes, hangs or answers out of turn is a failed decode (and a replaced process); an
-// image the process refuses is a failed decode too, and the process serves the next one.
+// A process that crashes, hangs or answers out of turn is a failed decode (and a replaced process); a
+// request that crashed its process fails at once when asked again (FatalDecodeRequests). An image the
+// process refuses is a failed decode too, and the process serves the next one.
 class JxrImage {
 public:
     JxrImage(const uint8_t* data, int32_t length, SBitmapCore* store, ImageDecodeHost* client);
@@ -57,6 +59,7 @@ public:
     [[nodiscard]] bool hasAlpha() const { return info_.alpha; }
 
 private:
+    [[nodiscard]] std::span<const uint8_t> input() const { return {data_, static_cast<size_t>(length_)}; }
     // Holds a sealed copy of the image for the process, unless its container is unsound (a file that
     // would only end the process is refused here).
     [[nodiscard]] bool heldForProcess();

@@ -1,5 +1,6 @@
 // The decode child: whatever the child does (answers, crashes, hangs, exits early, answers short), the
-// parent gets a plain answer and no child is left running, whether it was forked here or through the
+// parent gets a plain answer, told whether the child ended before answering (a hang is not that), and
+// no child is left running, whether it was forked here or through the
 // fork server; the shared pixel memory carries pixels one way and cannot be resized by the child; a
 // child from the fork server is this process's own child and sees the process as it was when the
 // server started.
@@ -20,6 +21,7 @@ struct ChildBehaviourCase {
     bool (*body)(DecodeChildSide&);
     int32_t timeLimitMs;
     bool answered;
+    bool endedUnanswered;
     bool exitedCleanly;
 };
 
@@ -53,14 +55,14 @@ bool startChild(DecodeChild& child, bool throughServer, ChildBody body) {
 
 TEST(DecodeChild, EveryChildBehaviourGivesAPlainAnswer) {
     const ChildBehaviourCase cases[] = {
-        {"answers", childAnswers, 60000, true, true},
-        {"crashes", childCrashes, 60000, false, false},
-        {"aborts", childAborts, 60000, false, false},
-        {"hangs", childHangs, 200, false, false},
-        {"exits without answering", childExitsSilently, 60000, false, false},
-        {"fails without answering", childFailsSilently, 60000, false, false},
-        {"answers half", childAnswersShort, 60000, false, false},
-        {"throws", childThrows, 60000, false, false},
+        {"answers", childAnswers, 60000, true, false, true},
+        {"crashes", childCrashes, 60000, false, true, false},
+        {"aborts", childAborts, 60000, false, true, false},
+        {"hangs", childHangs, 200, false, false, false},
+        {"exits without answering", childExitsSilently, 60000, false, true, false},
+        {"fails without answering", childFailsSilently, 60000, false, true, false},
+        {"answers half", childAnswersShort, 60000, false, true, false},
+        {"throws", childThrows, 60000, false, true, false},
     };
     for (const bool throughServer : {false, true}) {
         for (const ChildBehaviourCase& c : cases) {
@@ -69,6 +71,7 @@ TEST(DecodeChild, EveryChildBehaviourGivesAPlainAnswer) {
             ASSERT_TRUE(startChild(child, throughServer, c.body)) << c.name;
             uint64_t answer = 0;
             EXPECT_EQ(child.receive(&answer, sizeof answer, c.timeLimitMs), c.answered) << c.name;
+            EXPECT_EQ(child.endedUnanswered(), c.endedUnanswered) << c.name;
             if (c.answered) {
                 EXPECT_EQ(answer, kDecodeChildAnswer) << c.name;
             }

@@ -2,8 +2,8 @@
 // crashes, hangs, is refused or is answered short fails alone, and the next request is served by a new
 // child; a child is retired after its quota of requests and replaced when it died between requests;
 // memory passed with a request is sealed the way each side needs. Then the JPEG XR images decoded
-// through it: one process for many images, a crashing image failing alone, an image the library
-// refuses failing without ending its process.
+// through it: one process for many images, a crashing image failing alone (and at once when asked
+// again), an image the library refuses failing without ending its process.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "render/bitmap/decode/DecodeProcess.h"
@@ -378,6 +379,50 @@ TEST(DecodeProcess, JpegXrImagesShareAProcessAndACrashingImageFailsAlone) {
     EXPECT_NE(jxrDecodeProcesses().process(0).processId(), first);
 }
 
+// A request that ended its process (jxrlib dies on the damaged bitstream) fails at once when asked
+// again: no process sees it, and the process that replaced the crashed one serves on. That holds for a
+// samples request and for a decode after a header read; the same image asked for with other room still
+// goes to a process. The damaged image is padded with bytes its container never points at, so no other
+// test has asked for it.
+TEST(DecodeProcess, AJpegXrRequestThatEndedItsProcessFailsWithoutOneTheNextTime) {
+    const std::vector<uint8_t> good = bitmaptest::readFile(bitmaptest::fixturePath("jxr_bgr24.jxr"));
+    std::vector<uint8_t> damaged = bitmaptest::readFile(bitmaptest::fixturePath("jxr_crash_significant_run.jxr"));
+    damaged.resize(damaged.size() + 16, 0x5a);
+    const auto samplesOf = [](const std::vector<uint8_t>& data, int32_t room) {
+        JxrSamples samples;
+        return decodeJxrSamples(data.data(), static_cast<int32_t>(data.size()), room, room, samples);
+    };
+    const auto decodeAfterHeader = [](const std::vector<uint8_t>& data) {
+        bitmaptest::FakeHost host;
+        SBitmapCore store;
+        JxrImage image(data.data(), static_cast<int32_t>(data.size()), &store, &host);
+        bool separateAlpha = false;
+        EXPECT_TRUE(image.readHeader(separateAlpha)) << "the header is intact";
+        const int64_t before = jxrDecodeProcesses().requestsRun();
+        const bool decoded = image.decode();
+        return std::pair{decoded, jxrDecodeProcesses().requestsRun() - before};
+    };
+    const DecodeProcess& process = jxrDecodeProcesses().process(0);
+    ASSERT_TRUE(samplesOf(good, 300));
+    const pid_t first = process.processId();
+    EXPECT_FALSE(samplesOf(damaged, 300));
+    EXPECT_EQ(decodeAfterHeader(damaged), std::pair(false, int64_t{1}));
+    ASSERT_TRUE(samplesOf(good, 300));
+    const pid_t replacement = process.processId();
+    EXPECT_NE(replacement, first);
+    const int64_t requests = jxrDecodeProcesses().requestsRun();
+    const int32_t started = process.processesStarted();
+    EXPECT_FALSE(samplesOf(damaged, 300)) << "asked again";
+    EXPECT_EQ(jxrDecodeProcesses().requestsRun(), requests) << "no process saw it";
+    EXPECT_EQ(decodeAfterHeader(damaged), std::pair(false, int64_t{0})) << "the decode asked again";
+    ASSERT_TRUE(samplesOf(good, 300));
+    EXPECT_EQ(process.processId(), replacement) << "the replacement served on";
+    EXPECT_EQ(process.processesStarted(), started);
+    const int64_t beforeOtherRoom = jxrDecodeProcesses().requestsRun();
+    EXPECT_FALSE(samplesOf(damaged, 301));
+    EXPECT_EQ(jxrDecodeProcesses().requestsRun(), beforeOtherRoom + 1) << "other room goes to a process";
+}
+
 // A samples request sends a small image's bytes inline with the request and a large one's in a sealed
 // memory file: the same image (padded past the inline limit with bytes after its end, which the
 // container never points at) decodes to the same samples both ways, in the same process, and a crashing
@@ -435,6 +480,7 @@ TEST(DecodeProcess, AJpegXrImageThatDoesNotOpenFailsAndItsProcessServesTheNext) 
     };
     // Entry 4 is the width resolution, which the decode does not need.
     const uint32_t software = 0x0131;
+    const uint32_t orientation = 0xbc02;
     const uint32_t abcd = 'a' | 'b' << 8 | 'c' << 16 | uint32_t{'d'} << 24;
     std::vector<uint8_t> directoryPastTheEnd = good;
     const auto fileLength = static_cast<uint32_t>(good.size());
@@ -447,6 +493,8 @@ TEST(DecodeProcess, AJpegXrImageThatDoesNotOpenFailsAndItsProcessServesTheNext) 
         {"a software name without its NUL", withDirectoryEntry(good, 4, software, 2, 4, abcd)},
         {"a software name past the file's end", withDirectoryEntry(good, 4, software, 2, 16, fileLength - 8)},
         {"a rating of two values", withDirectoryEntry(good, 4, 0x4746, 3, 2, 0)},
+        {"an orientation past the eight there are", withDirectoryEntry(good, 4, orientation, 1, 1, 8)},
+        {"an orientation of two values", withDirectoryEntry(good, 4, orientation, 1, 2, 0)},
     };
     bitmaptest::FakeHost host;
     const auto decodeOne = [&](const std::vector<uint8_t>& data) { return decodesTo(data, host, expected); };
@@ -469,6 +517,7 @@ TEST(DecodeProcess, AJpegXrImageThatDoesNotOpenFailsAndItsProcessServesTheNext) 
     }
     const uint32_t abc = 'a' | 'b' << 8 | 'c' << 16;
     EXPECT_TRUE(decodeOne(withDirectoryEntry(good, 4, software, 2, 4, abc))) << "a sound software name";
+    EXPECT_TRUE(decodeOne(withDirectoryEntry(good, 4, orientation, 1, 1, 0))) << "the upright orientation";
 }
 
 }  // namespace
