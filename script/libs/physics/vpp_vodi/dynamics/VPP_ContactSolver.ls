@@ -12,8 +12,8 @@ package vpp_vodi.dynamics {
 
     // ---- Over a space's arbiters ----
     // Each arbiter that takes part (active and accepted): the warm start walks a space's list; the
-    // iterations' rows are packed from the order gathered from the lists once for all of them, so
-    // that no iteration chases list nodes (and their flags) ten times a step.
+    // iterations' rows are packed from the lists once for all of them, so that no iteration chases
+    // list nodes (and their flags) ten times a step.
 
     public static function warmList(list:VNPList_VPP_ColArbiter):void {
       for (var node:VNPNode_VPP_ColArbiter = list.head; node != null; node = node.next) {
@@ -22,14 +22,16 @@ package vpp_vodi.dynamics {
       }
     }
 
-    // The list's arbiters that take part, in list order, into order from position n on; answers the
-    // position after them.
-    public static function gather(list:VNPList_VPP_ColArbiter, order:Vector.<VPP_ColArbiter>, n:int):int {
+    // The list's arbiters that take part, in list order, after the rows packed so far: a velocity row
+    // each with velocities, a position row each with positions.
+    public static function pack(list:VNPList_VPP_ColArbiter, velocities:Boolean, positions:Boolean):void {
       for (var node:VNPNode_VPP_ColArbiter = list.head; node != null; node = node.next) {
         var arb:VPP_ColArbiter = node.elt;
-        if (arb.active && (arb.immState & VPP_Flags.id_ImmState_ACCEPT) != 0) order[n++] = arb;
+        if (arb.active && (arb.immState & VPP_Flags.id_ImmState_ACCEPT) != 0) {
+          if (velocities) VPP_SolverRows.add(arb);
+          if (positions) VPP_PositionRows.add(arb);
+        }
       }
-      return n;
     }
 
     // One contact's carried normal and tangent impulses, applied again.

@@ -14,26 +14,25 @@ package vpp_vodi.dynamics {
     public function VPP_SolverRows() {}
 
     private static const rows:Vector.<VPP_SolverRow> = new Vector.<VPP_SolverRow>();
-    private static const arbs:Vector.<VPP_ColArbiter> = new Vector.<VPP_ColArbiter>();
     private static var rowCount:int = 0;
 
     // No rows, and no arbiter or body held by the pool.
     public static function clear():void {
       for (var i:int = 0; i < rowCount; i++) {
         var row:VPP_SolverRow = rows[i];
+        row.arb = null;
         row.b1 = null;
         row.b2 = null;
       }
       rowCount = 0;
-      arbs.length = 0;
     }
 
     // The arbiter's row after the others.
     public static function add(arb:VPP_ColArbiter):void {
       var i:int = rowCount++;
-      arbs[i] = arb;
       if (i == rows.length) rows[i] = new VPP_SolverRow();
       var row:VPP_SolverRow = rows[i];
+      row.arb = arb;
       row.b1 = arb.b1;
       row.b2 = arb.b2;
       row.two = arb.hc2;
@@ -94,8 +93,8 @@ package vpp_vodi.dynamics {
     // The accumulated impulses to their contacts and arbiters.
     public static function store():void {
       for (var i:int = 0; i < rowCount; i++) {
-        var arb:VPP_ColArbiter = arbs[i];
         var row:VPP_SolverRow = rows[i];
+        var arb:VPP_ColArbiter = row.arb;
         var c:VPP_IContact = arb.c1;
         c.jnAcc = row.jn1;
         c.jtAcc = row.jt1;

@@ -83,16 +83,20 @@ package vpp_vodi.space {
       return in_arb;
     }
 
-    public static function run(space:VPP_Space, dt:Number):void {
+    // Answers whether an impact was resolved, the narrow phase and an arbiter's pre-step having run
+    // again.
+    public static function run(space:VPP_Space, dt:Number):Boolean {
       var wrap:Number = 2 * Math.PI / dt;
       var events:VNPList_VPP_ToiEvent = space.toiEvents;
       space.bphase.broadphase(space, false);
       var t:Number = 0;
+      var impacts:Boolean = false;
       while (t < 1 && events.head != null) {
         var best:VPP_ToiEvent = earliest(events, dt);
         if (best == null) break;
         events.erase(bestPre);
         impact(space, best, dt, wrap);
+        impacts = true;
         t = best.toi;
       }
       while (events.head != null) VPP_ToiEvent.release(events.pop_unsafe());
@@ -104,6 +108,7 @@ package vpp_vodi.space {
         if (!d.elt.sweepFrozen) VPP_SweepMotion.advanceToSweepTime(d.elt, dt);
         d.elt.sweepTime = 0;
       }
+      return impacts;
     }
 
     // The earliest event that can be handled, or null, and in `bestPre` the node before it (null for

@@ -176,9 +176,9 @@ package vpp_vodi.space {
         keepPlacements(live);
         updatePos(deltaTime);
         continuous = true;
-        continuousCollisions(deltaTime);
+        var impacts:Boolean = continuousCollisions(deltaTime);
         continuous = false;
-        iteratePos(positionIterations);
+        iteratePos(positionIterations, impacts);
         invalidateMoved(kinematics);
         invalidateMoved(live);
         sweepStaticSleep();
@@ -305,13 +305,15 @@ package vpp_vodi.space {
       VPP_SpaceSolver.updatePos(this, dt);
     }
 
-    private function iteratePos(count:int):void {
-      VPP_SpaceSolver.iteratePos(this, count);
+    // impacts: the continuous pass resolved an impact.
+    private function iteratePos(count:int, impacts:Boolean):void {
+      VPP_SpaceSolver.iteratePos(this, count, impacts);
     }
 
-    // The sweeps of fast bodies to their time of impact (VPP_ContinuousPass).
-    private function continuousCollisions(dt:Number):void {
-      VPP_ContinuousPass.run(this, dt);
+    // The sweeps of fast bodies to their time of impact (VPP_ContinuousPass); whether an impact was
+    // resolved.
+    private function continuousCollisions(dt:Number):Boolean {
+      return VPP_ContinuousPass.run(this, dt);
     }
 
     // The broad phase's pair during the continuous stage: its impact filed, its arbiter unchanged.
