@@ -462,7 +462,7 @@ package vpp_vodi.space {
         var c:VPP_Component = b.component;
         var island:VPP_Island = islandOf(c, true);
         island.comps.add(c);
-        var still:Boolean = b.atRest(dt);
+        var still:Boolean = b.atRest(dt, stamp);
         island.sleep = island.sleep && still;
         if (c.waket > island.waket) island.waket = c.waket;
       }
@@ -948,10 +948,6 @@ package vpp_vodi.space {
       cb.lazydel = true;
       cb.int1.cbsets.remove(cb);
       cb.int2.cbsets.remove(cb);
-    }
-
-    public function stepStamp():int {
-      return stamp;
     }
 
     public function fluidArbitersModified():void {}

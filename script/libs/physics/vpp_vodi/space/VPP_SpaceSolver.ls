@@ -86,7 +86,8 @@ package vpp_vodi.space {
     // ---- Contact sort ----
 
     // The sort's scratch, kept between steps so that a steady step makes nothing: the list's nodes in
-    // list order (emptied after each sort, so no node outlives its space here), each arbiter's key (1
+    // list order (their places nulled after each sort, so no node outlives its space here, the length
+    // kept, so that the next sort stores into places it has), each arbiter's key (1
     // and its first contact's depth while active, else 0), and the order being merged and the one
     // merged into, as positions in the list.
     private static const sortNodes:Vector.<VNPNode_VPP_ColArbiter> = new Vector.<VNPNode_VPP_ColArbiter>();
@@ -176,7 +177,7 @@ package vpp_vodi.space {
         tail = next;
       }
       tail.next = null;
-      nodes.length = 0;
+      for (i = 0; i < n; i++) nodes[i] = null;
       list.modified = true;
       list.pushmod = true;
     }
