@@ -11,7 +11,6 @@ package vpp_vodi.space {
 
   import vpp_vodi.dynamics.VPP_Arbiter;
   import vpp_vodi.dynamics.VPP_ColArbiter;
-  import vpp_vodi.dynamics.VPP_ContactSolver;
   import vpp_vodi.dynamics.VPP_SolverRows;
   import vpp_vodi.geom.VPP_Collide;
   import vpp_vodi.geom.VPP_SweepDistance;
@@ -196,8 +195,8 @@ package vpp_vodi.space {
       if (!solved) return;
       if (!left) {
         var ca:VPP_ColArbiter = arb.colarb;
-        if (!solvedInStep) VPP_ContactSolver.warmStart(ca);
         VPP_SolverRows.add(ca);
+        if (!solvedInStep) VPP_SolverRows.warmStart();
         for (var i:int = 0; i < 4; i++) VPP_SolverRows.iterateVel();
         VPP_SolverRows.store();
         VPP_SolverRows.clear();

@@ -205,22 +205,24 @@ package vpp_vodi.space {
       }
     }
 
+    // The fluid arbiters' warm start, then the collision arbiters', from their rows, packed here for
+    // the velocity iterations that follow, then the live constraints'.
     public static function warmStart(space:VPP_Space):void {
       for (var f:VNPNode_VPP_FluidArbiter = space.f_arbiters.head; f != null; f = f.next) {
         if (f.elt.active && (f.elt.immState & VPP_Flags.id_ImmState_ACCEPT) != 0) f.elt.warmStart();
       }
-      VPP_ContactSolver.warmList(space.c_arbiters_false);
-      VPP_ContactSolver.warmList(space.c_arbiters_true);
+      packRows(space, true);
+      VPP_SolverRows.warmStart();
       for (var c:VNPNode_VPP_Constraint = space.live_constraints.head; c != null; c = c.next) c.elt.warmStart();
     }
 
     // The rows of the collision arbiters that take part in the iterations, in the order they are
-    // solved: those between dynamic bodies, then those with a static or kinematic body. Packed at the
-    // start of a phase's iterations and again after a constraint broke (taking it out of the space may
-    // wake bodies and so change the lists). The velocity phase packs the position rows as well: what
-    // they copy stays as it is until the position phase unless the continuous pass resolved an impact
-    // (the narrow phase and pre-step run again there) or a constraint breaks, so that phase packs
-    // again only then. Emptied after the position phase, so that no arbiter outlives its space there.
+    // solved: those between dynamic bodies, then those with a static or kinematic body. Packed by the
+    // warm start and again after a constraint broke (taking it out of the space may wake bodies and so
+    // change the lists). The position rows are packed with the velocity rows: what they copy stays as
+    // it is until the position phase unless the continuous pass resolved an impact (the narrow phase
+    // and pre-step run again there) or a constraint breaks, so that phase packs again only then.
+    // Emptied after the position phase, so that no arbiter outlives its space there.
     private static var positionsPacked:Boolean = false;
 
     private static function packRows(space:VPP_Space, velocities:Boolean):void {
@@ -233,11 +235,10 @@ package vpp_vodi.space {
 
     // Each iteration: the fluid drags, the live constraints (a broken one leaves them), the contacts
     // between dynamic bodies, then those with a static or kinematic body, these on packed rows,
-    // their impulses stored back after the phase or before the rows are packed again.
+    // their impulses stored back after the phase or before the rows are packed again. The warm start
+    // just before packed the rows.
     public static function iterateVel(space:VPP_Space, times:int):void {
-      VPP_PositionRows.clear();
-      positionsPacked = false;
-      var packed:Boolean = false;
+      var packed:Boolean = true;
       for (var i:int = 0; i < times; i++) {
         for (var f:VNPNode_VPP_FluidArbiter = space.f_arbiters.head; f != null; f = f.next) {
           var fa:VPP_FluidArbiter = f.elt;
