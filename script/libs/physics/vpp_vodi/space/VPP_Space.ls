@@ -72,6 +72,9 @@ package vpp_vodi.space {
     public var continuous:Boolean = false;
     // From the start of a step to the end of its delivery.
     public var stepping:Boolean = false;
+    // A body fell asleep (or entered asleep, to be woken) since the arbiters' last sleep pass: only
+    // then can an arbiter in the awake lists have both bodies asleep.
+    public var bodySlept:Boolean = true;
     public var wrap_livecon:ConstraintList = null;
     public var wrap_live:BodyList = null;
     public var wrap_constraints:ConstraintList = null;
@@ -449,6 +452,7 @@ package vpp_vodi.space {
           continue;
         }
         b.component.sleeping = true;
+        bodySlept = true;
         node = staticsleep.erase(pre);
       }
     }
@@ -502,6 +506,7 @@ package vpp_vodi.space {
           var b:VPP_Body = c.body;
           b.velx = b.vely = b.angvel = 0;
           c.sleeping = true;
+          bodySlept = true;
           syncShapes(b);
           bodyCbSleep(b);
         } else {
@@ -523,8 +528,12 @@ package vpp_vodi.space {
     }
 
     // Every arbiter whose two bodies sleep now leaves the awake lists; it stays in its bodies' lists
-    // and remembers the stamp it fell asleep at.
+    // and remembers the stamp it fell asleep at. The lists are walked only when a body fell asleep
+    // since the last walk: an arbiter joins them with an awake body (the narrow phase pairs an awake
+    // body's shapes, a wake lists the woken body's arbiters), so none has both bodies asleep before.
     private function sleepArbiters():void {
+      if (!bodySlept) return;
+      bodySlept = false;
       var pc:VNPNode_VPP_ColArbiter = null;
       var c:VNPNode_VPP_ColArbiter = c_arbiters_true.head;
       while (c != null) {
@@ -820,6 +829,7 @@ package vpp_vodi.space {
       body.space = this;
       body.addedToSpace();
       body.component.sleeping = true;
+      bodySlept = true;
       if (!body.world) {
         body.component.waket = waketime();
         if (body.type == VPP_Flags.id_BodyType_KINEMATIC) body.kinematicDelaySleep = true;
@@ -976,6 +986,7 @@ package vpp_vodi.space {
       if (new_type == VPP_Flags.id_BodyType_KINEMATIC) kinematics.add(p);
       if (new_type == VPP_Flags.id_BodyType_STATIC) static_validation(p);
       p.component.sleeping = true;
+      bodySlept = true;
       if (p.world) return;
       p.component.waket = waketime();
       if (p.type == VPP_Flags.id_BodyType_KINEMATIC) p.kinematicDelaySleep = true;
