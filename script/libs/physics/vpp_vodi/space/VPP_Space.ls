@@ -73,7 +73,7 @@ package vpp_vodi.space {
     // From the start of a step to the end of its delivery.
     public var stepping:Boolean = false;
     // A body fell asleep (or entered asleep, to be woken) since the arbiters' last sleep pass: only
-    // then can an arbiter in the awake lists have both bodies asleep.
+    // then can an arbiter in the awake lists have both bodies asleep (the pass and the pre-step ask).
     public var bodySlept:Boolean = true;
     public var wrap_livecon:ConstraintList = null;
     public var wrap_live:BodyList = null;
