@@ -127,23 +127,20 @@ package {
       sleeper.pre_posy = sleeper.posy;
       sleeper.pre_rot = sleeper.rot;
       var verdicts:Array = [];
-      for each (var stamp:int in [60, 61]) {
-        space.now = stamp;
-        verdicts.push(stamp + " " + sleeper.atRest(1 / 60));
-      }
+      for each (var stamp:int in [60, 61]) verdicts.push(stamp + " " + sleeper.atRest(1 / 60, stamp));
       sleeper.velx = 0.2;
-      verdicts.push("at the speed threshold " + sleeper.atRest(1 / 60));
+      verdicts.push("at the speed threshold " + sleeper.atRest(1 / 60, stamp));
       sleeper.velx = 0.2000001;
-      verdicts.push("above it " + sleeper.atRest(1 / 60) + " waket " + sleeper.component.waket);
+      verdicts.push("above it " + sleeper.atRest(1 / 60, stamp) + " waket " + sleeper.component.waket);
       sleeper.velx = 0;
       sleeper.angvel = 0.3;
-      verdicts.push("turning " + sleeper.atRest(1 / 60));
+      verdicts.push("turning " + sleeper.atRest(1 / 60, stamp));
       trace("at rest:", verdicts.join(", "));
       var wall:TestBody = new TestBody();
       wall.type = VPP_Flags.id_BodyType_STATIC;
       space.enter(wall);
       wall.component.sleeping = true;
-      trace("static body at rest as its component:", wall.atRest(1 / 60));
+      trace("static body at rest as its component:", wall.atRest(1 / 60, stamp));
 
       var comp:VPP_Component = sleeper.component;
       trace("component of a body in a space:", comp.isBody, comp.body === sleeper);

@@ -156,10 +156,6 @@ package doubles {
     // The tests synchronise a moved body's shapes themselves, static ones too.
     public function staticMoved(b:VPP_Body):void {}
 
-    public function stepStamp():int {
-      return 0;
-    }
-
     public function fluidArbitersModified():void {}
 
     public function cbSetManager():VPP_CbSetManager {

@@ -1,5 +1,5 @@
 // A stand-in for the space a body joins: it tells the shapes it takes in and lets go of, logs each
-// wake in the body's log when the body is a TestBody, and counts stamps by hand.
+// wake in the body's log when the body is a TestBody.
 package doubles {
   import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.phys.VPP_BodySpace;
@@ -7,7 +7,6 @@ package doubles {
   import vpp_vodi.space.VPP_CbSetManager;
 
   public class TestSpace implements VPP_BodySpace {
-    public var now:int = 0;
     public var fluidModified:Boolean = false;
 
     public function TestSpace() {}
@@ -41,10 +40,6 @@ package doubles {
 
     // Nothing to place: this space has no broad phase.
     public function staticMoved(b:VPP_Body):void {}
-
-    public function stepStamp():int {
-      return now;
-    }
 
     public function fluidArbitersModified():void {
       fluidModified = true;

@@ -1,4 +1,5 @@
-// One collision arbiter as the position iterations' packed rows see it: its two bodies, the kind of
+// One collision arbiter as the position iterations' packed rows see it: the arbiter (for the block
+// stored back), its two bodies, the kind of
 // contact, whether the reference face is the second shape's and whether it solves two contacts, then
 // the normal, the reference face in its body's frame, the radius and bias, the solved contacts' local
 // anchors, the 2x2 block of the last two-contact correction, and the correction an iteration
@@ -10,6 +11,7 @@ package vpp_vodi.dynamics {
     public var ptype:int = 0;
     public var rev:Boolean = false;
     public var two:Boolean = false;
+    public var arb:VPP_ColArbiter = null;
     public var b1:VPP_Body = null;
     public var b2:VPP_Body = null;
     public var nx:Number = 0;

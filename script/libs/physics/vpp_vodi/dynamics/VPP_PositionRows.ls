@@ -19,26 +19,25 @@ package vpp_vodi.dynamics {
     public function VPP_PositionRows() {}
 
     private static const rows:Vector.<VPP_PositionRow> = new Vector.<VPP_PositionRow>();
-    private static const arbs:Vector.<VPP_ColArbiter> = new Vector.<VPP_ColArbiter>();
     private static var rowCount:int = 0;
 
     // No rows, and no arbiter or body held by the pool.
     public static function clear():void {
       for (var i:int = 0; i < rowCount; i++) {
         var row:VPP_PositionRow = rows[i];
+        row.arb = null;
         row.b1 = null;
         row.b2 = null;
       }
       rowCount = 0;
-      arbs.length = 0;
     }
 
     // The arbiter's row after the others.
     public static function add(arb:VPP_ColArbiter):void {
       var i:int = rowCount++;
-      arbs[i] = arb;
       if (i == rows.length) rows[i] = new VPP_PositionRow();
       var row:VPP_PositionRow = rows[i];
+      row.arb = arb;
       row.ptype = arb.ptype;
       row.rev = arb.rev;
       row.two = arb.hc2;
@@ -71,7 +70,7 @@ package vpp_vodi.dynamics {
       for (var i:int = 0; i < rowCount; i++) {
         var row:VPP_PositionRow = rows[i];
         if (row.two) {
-          var arb:VPP_ColArbiter = arbs[i];
+          var arb:VPP_ColArbiter = row.arb;
           arb.kMassa = row.kMassa;
           arb.kMassb = row.kMassb;
           arb.kMassc = row.kMassc;

@@ -1,4 +1,5 @@
-// One collision arbiter as the velocity iterations' packed rows see it: its two bodies, whether it
+// One collision arbiter as the velocity iterations' packed rows see it: the arbiter (for the impulses
+// stored back), its two bodies, whether it
 // solves two contacts and whether it has rolling friction, and, in the order an iteration reads them,
 // its normal, each contact's constant velocity term, arms, masses, bounce, friction and accumulated
 // impulses, the surface velocities, the 2x2 block with its inverse, the rolling friction's
@@ -9,6 +10,7 @@ package vpp_vodi.dynamics {
   public final class VPP_SolverRow {
     public var two:Boolean = false;
     public var rolls:Boolean = false;
+    public var arb:VPP_ColArbiter = null;
     public var b1:VPP_Body = null;
     public var b2:VPP_Body = null;
     public var nx:Number = 0;

@@ -1,12 +1,12 @@
-// The velocity iterations over packed rows: what an iteration reads of each arbiter that takes part
-// (its normal, arms, effective masses, bounce, friction and accumulated impulses, VPP_SolverRow) is
-// copied once into a row record beside its two bodies, the rows taken from a pool in solving order, so
-// that an iteration reads records made one after the other instead of chasing arbiter and contact
-// records; the bodies' velocities are read and written on the bodies themselves. The accumulated
-// impulses go back to the model's records when the iterations are done (`store`). An iteration
-// computes every sum and product the records' solver would, in the same order, so the numbers are the
-// same to the bit. The pools are kept between steps, so that a steady step makes nothing; `clear`
-// lets go of the model's records.
+// The warm start and the velocity iterations over packed rows: what they read of each arbiter that
+// takes part (its normal, arms, effective masses, bounce, friction and accumulated impulses,
+// VPP_SolverRow) is copied once into a row record beside its two bodies, the rows taken from a pool in
+// solving order, so that they read records made one after the other instead of chasing arbiter and
+// contact records; the bodies' velocities are read and written on the bodies themselves. The
+// accumulated impulses go back to the model's records when the iterations are done (`store`). The
+// warm start and an iteration compute every sum and product the records' solver would, in the same
+// order, so the numbers are the same to the bit. The pools are kept between steps, so that a steady
+// step makes nothing; `clear` lets go of the model's records.
 package vpp_vodi.dynamics {
   import vpp_vodi.phys.VPP_Body;
 
@@ -14,26 +14,25 @@ package vpp_vodi.dynamics {
     public function VPP_SolverRows() {}
 
     private static const rows:Vector.<VPP_SolverRow> = new Vector.<VPP_SolverRow>();
-    private static const arbs:Vector.<VPP_ColArbiter> = new Vector.<VPP_ColArbiter>();
     private static var rowCount:int = 0;
 
     // No rows, and no arbiter or body held by the pool.
     public static function clear():void {
       for (var i:int = 0; i < rowCount; i++) {
         var row:VPP_SolverRow = rows[i];
+        row.arb = null;
         row.b1 = null;
         row.b2 = null;
       }
       rowCount = 0;
-      arbs.length = 0;
     }
 
     // The arbiter's row after the others.
     public static function add(arb:VPP_ColArbiter):void {
       var i:int = rowCount++;
-      arbs[i] = arb;
       if (i == rows.length) rows[i] = new VPP_SolverRow();
       var row:VPP_SolverRow = rows[i];
+      row.arb = arb;
       row.b1 = arb.b1;
       row.b2 = arb.b2;
       row.two = arb.hc2;
@@ -51,6 +50,8 @@ package vpp_vodi.dynamics {
       row.rn1b = arb.rn1b;
       row.rn2a = arb.rn2a;
       row.rn2b = arb.rn2b;
+      // The warm start applies the rolling friction's impulse whatever the contacts.
+      row.jrAcc = arb.jrAcc;
       var c:VPP_IContact = arb.c1;
       row.r11x = c.r1x;
       row.r11y = c.r1y;
@@ -87,15 +88,14 @@ package vpp_vodi.dynamics {
       } else if (arb.radius != 0) {
         row.rMass = arb.rMass;
         row.rfric = arb.rfric;
-        row.jrAcc = arb.jrAcc;
       }
     }
 
     // The accumulated impulses to their contacts and arbiters.
     public static function store():void {
       for (var i:int = 0; i < rowCount; i++) {
-        var arb:VPP_ColArbiter = arbs[i];
         var row:VPP_SolverRow = rows[i];
+        var arb:VPP_ColArbiter = row.arb;
         var c:VPP_IContact = arb.c1;
         c.jnAcc = row.jn1;
         c.jtAcc = row.jt1;
@@ -107,6 +107,35 @@ package vpp_vodi.dynamics {
           arb.jrAcc = row.jrAcc;
         }
       }
+    }
+
+    // The warm start of every row: the impulses carried from earlier steps applied again, positively
+    // on the second body and negatively on the first, each solved contact's normal and tangent ones,
+    // then the rolling friction's.
+    public static function warmStart():void {
+      for (var i:int = 0; i < rowCount; i++) {
+        var row:VPP_SolverRow = rows[i];
+        var b1:VPP_Body = row.b1;
+        var b2:VPP_Body = row.b2;
+        warmContact(b1, b2, row.nx, row.ny, row.jn1, row.jt1, row.r11x, row.r11y, row.r12x, row.r12y);
+        if (row.two) warmContact(b1, b2, row.nx, row.ny, row.jn2, row.jt2, row.r21x, row.r21y, row.r22x, row.r22y);
+        b2.angvel += row.jrAcc * b2.iinertia;
+        b1.angvel -= row.jrAcc * b1.iinertia;
+      }
+    }
+
+    // One contact's normal and tangent impulses jn and jt along the normal (nx, ny), at the arms r1
+    // and r2 from the first and second body.
+    private static function warmContact(b1:VPP_Body, b2:VPP_Body, nx:Number, ny:Number, jn:Number, jt:Number,
+                                        r1x:Number, r1y:Number, r2x:Number, r2y:Number):void {
+      var jx:Number = nx * jn - ny * jt;
+      var jy:Number = ny * jn + nx * jt;
+      b1.velx -= jx * b1.imass;
+      b1.vely -= jy * b1.imass;
+      b1.angvel -= b1.iinertia * (jy * r1x - jx * r1y);
+      b2.velx += jx * b2.imass;
+      b2.vely += jy * b2.imass;
+      b2.angvel += b2.iinertia * (jy * r2x - jx * r2y);
     }
 
     // One velocity iteration over every row.

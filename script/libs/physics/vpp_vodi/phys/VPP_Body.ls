@@ -689,9 +689,9 @@ package vpp_vodi.phys {
     }
 
     // Whether the body may sleep this step: a dynamic body that has stayed below the linear and
-    // angular thresholds for more than `Config.sleepDelay` stamps; other bodies follow their
-    // component. The tests read the box as it stands.
-    public function atRest(dt:Number):Boolean {
+    // angular thresholds for more than `Config.sleepDelay` stamps by the step stamp `stamp`; other
+    // bodies follow their component. The tests read the box as it stands.
+    public function atRest(dt:Number, stamp:int):Boolean {
       if (!isDynamic()) return component.sleeping;
       var lin:Number = Config.linearSleepThreshold * Config.linearSleepThreshold;
       var ang:Number = Config.angularSleepThreshold * Config.angularSleepThreshold;
@@ -705,8 +705,8 @@ package vpp_vodi.phys {
         var turn:Number = rot - pre_rot;
         still = d * (angvel * (angvel * 4)) <= ang && turn * turn * d <= ang * dt * dt;
       }
-      if (!still) component.waket = space.stepStamp();
-      return component.waket + Config.sleepDelay < space.stepStamp();
+      if (!still) component.waket = stamp;
+      return component.waket + Config.sleepDelay < stamp;
     }
   }
 }

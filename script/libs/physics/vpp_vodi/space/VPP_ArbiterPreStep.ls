@@ -24,9 +24,11 @@ package vpp_vodi.space {
   public class VPP_ArbiterPreStep {
     public function VPP_ArbiterPreStep() {}
 
+    // Both bodies can sleep only when a body fell asleep since the arbiters' last sleep pass
+    // (`bodySlept`, VPP_Space.sleepArbiters), so their components are read only then.
     public static function run(space:VPP_Space, arb:VPP_Arbiter, dt:Number, cont:Boolean):Boolean {
       var stamp:int = space.stamp;
-      if (!arb.cleared && arb.b1.component.sleeping && arb.b2.component.sleeping) {
+      if (space.bodySlept && !arb.cleared && arb.b1.component.sleeping && arb.b2.component.sleeping) {
         arb.sleep_stamp = stamp;
         arb.sleeping = true;
         return true;

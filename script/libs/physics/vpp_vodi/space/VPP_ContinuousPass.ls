@@ -11,7 +11,6 @@ package vpp_vodi.space {
 
   import vpp_vodi.dynamics.VPP_Arbiter;
   import vpp_vodi.dynamics.VPP_ColArbiter;
-  import vpp_vodi.dynamics.VPP_ContactSolver;
   import vpp_vodi.dynamics.VPP_SolverRows;
   import vpp_vodi.geom.VPP_Collide;
   import vpp_vodi.geom.VPP_SweepDistance;
@@ -83,16 +82,20 @@ package vpp_vodi.space {
       return in_arb;
     }
 
-    public static function run(space:VPP_Space, dt:Number):void {
+    // Answers whether an impact was resolved, the narrow phase and an arbiter's pre-step having run
+    // again.
+    public static function run(space:VPP_Space, dt:Number):Boolean {
       var wrap:Number = 2 * Math.PI / dt;
       var events:VNPList_VPP_ToiEvent = space.toiEvents;
       space.bphase.broadphase(space, false);
       var t:Number = 0;
+      var impacts:Boolean = false;
       while (t < 1 && events.head != null) {
         var best:VPP_ToiEvent = earliest(events, dt);
         if (best == null) break;
         events.erase(bestPre);
         impact(space, best, dt, wrap);
+        impacts = true;
         t = best.toi;
       }
       while (events.head != null) VPP_ToiEvent.release(events.pop_unsafe());
@@ -104,6 +107,7 @@ package vpp_vodi.space {
         if (!d.elt.sweepFrozen) VPP_SweepMotion.advanceToSweepTime(d.elt, dt);
         d.elt.sweepTime = 0;
       }
+      return impacts;
     }
 
     // The earliest event that can be handled, or null, and in `bestPre` the node before it (null for
@@ -191,8 +195,8 @@ package vpp_vodi.space {
       if (!solved) return;
       if (!left) {
         var ca:VPP_ColArbiter = arb.colarb;
-        if (!solvedInStep) VPP_ContactSolver.warmStart(ca);
         VPP_SolverRows.add(ca);
+        if (!solvedInStep) VPP_SolverRows.warmStart();
         for (var i:int = 0; i < 4; i++) VPP_SolverRows.iterateVel();
         VPP_SolverRows.store();
         VPP_SolverRows.clear();

@@ -72,6 +72,9 @@ package vpp_vodi.space {
     public var continuous:Boolean = false;
     // From the start of a step to the end of its delivery.
     public var stepping:Boolean = false;
+    // A body fell asleep (or entered asleep, to be woken) since the arbiters' last sleep pass: only
+    // then can an arbiter in the awake lists have both bodies asleep (the pass and the pre-step ask).
+    public var bodySlept:Boolean = true;
     public var wrap_livecon:ConstraintList = null;
     public var wrap_live:BodyList = null;
     public var wrap_constraints:ConstraintList = null;
@@ -176,9 +179,9 @@ package vpp_vodi.space {
         keepPlacements(live);
         updatePos(deltaTime);
         continuous = true;
-        continuousCollisions(deltaTime);
+        var impacts:Boolean = continuousCollisions(deltaTime);
         continuous = false;
-        iteratePos(positionIterations);
+        iteratePos(positionIterations, impacts);
         invalidateMoved(kinematics);
         invalidateMoved(live);
         sweepStaticSleep();
@@ -305,13 +308,15 @@ package vpp_vodi.space {
       VPP_SpaceSolver.updatePos(this, dt);
     }
 
-    private function iteratePos(count:int):void {
-      VPP_SpaceSolver.iteratePos(this, count);
+    // impacts: the continuous pass resolved an impact.
+    private function iteratePos(count:int, impacts:Boolean):void {
+      VPP_SpaceSolver.iteratePos(this, count, impacts);
     }
 
-    // The sweeps of fast bodies to their time of impact (VPP_ContinuousPass).
-    private function continuousCollisions(dt:Number):void {
-      VPP_ContinuousPass.run(this, dt);
+    // The sweeps of fast bodies to their time of impact (VPP_ContinuousPass); whether an impact was
+    // resolved.
+    private function continuousCollisions(dt:Number):Boolean {
+      return VPP_ContinuousPass.run(this, dt);
     }
 
     // The broad phase's pair during the continuous stage: its impact filed, its arbiter unchanged.
@@ -447,6 +452,7 @@ package vpp_vodi.space {
           continue;
         }
         b.component.sleeping = true;
+        bodySlept = true;
         node = staticsleep.erase(pre);
       }
     }
@@ -460,7 +466,7 @@ package vpp_vodi.space {
         var c:VPP_Component = b.component;
         var island:VPP_Island = islandOf(c, true);
         island.comps.add(c);
-        var still:Boolean = b.atRest(dt);
+        var still:Boolean = b.atRest(dt, stamp);
         island.sleep = island.sleep && still;
         if (c.waket > island.waket) island.waket = c.waket;
       }
@@ -500,6 +506,7 @@ package vpp_vodi.space {
           var b:VPP_Body = c.body;
           b.velx = b.vely = b.angvel = 0;
           c.sleeping = true;
+          bodySlept = true;
           syncShapes(b);
           bodyCbSleep(b);
         } else {
@@ -521,8 +528,12 @@ package vpp_vodi.space {
     }
 
     // Every arbiter whose two bodies sleep now leaves the awake lists; it stays in its bodies' lists
-    // and remembers the stamp it fell asleep at.
+    // and remembers the stamp it fell asleep at. The lists are walked only when a body fell asleep
+    // since the last walk: an arbiter joins them with an awake body (the narrow phase pairs an awake
+    // body's shapes, a wake lists the woken body's arbiters), so none has both bodies asleep before.
     private function sleepArbiters():void {
+      if (!bodySlept) return;
+      bodySlept = false;
       var pc:VNPNode_VPP_ColArbiter = null;
       var c:VNPNode_VPP_ColArbiter = c_arbiters_true.head;
       while (c != null) {
@@ -818,6 +829,7 @@ package vpp_vodi.space {
       body.space = this;
       body.addedToSpace();
       body.component.sleeping = true;
+      bodySlept = true;
       if (!body.world) {
         body.component.waket = waketime();
         if (body.type == VPP_Flags.id_BodyType_KINEMATIC) body.kinematicDelaySleep = true;
@@ -948,10 +960,6 @@ package vpp_vodi.space {
       cb.int2.cbsets.remove(cb);
     }
 
-    public function stepStamp():int {
-      return stamp;
-    }
-
     public function fluidArbitersModified():void {}
 
     public function continuousStage():Boolean {
@@ -978,6 +986,7 @@ package vpp_vodi.space {
       if (new_type == VPP_Flags.id_BodyType_KINEMATIC) kinematics.add(p);
       if (new_type == VPP_Flags.id_BodyType_STATIC) static_validation(p);
       p.component.sleeping = true;
+      bodySlept = true;
       if (p.world) return;
       p.component.waket = waketime();
       if (p.type == VPP_Flags.id_BodyType_KINEMATIC) p.kinematicDelaySleep = true;

@@ -86,7 +86,8 @@ package vpp_vodi.space {
     // ---- Contact sort ----
 
     // The sort's scratch, kept between steps so that a steady step makes nothing: the list's nodes in
-    // list order (emptied after each sort, so no node outlives its space here), each arbiter's key (1
+    // list order (their places nulled after each sort, so no node outlives its space here, the length
+    // kept, so that the next sort stores into places it has), each arbiter's key (1
     // and its first contact's depth while active, else 0), and the order being merged and the one
     // merged into, as positions in the list.
     private static const sortNodes:Vector.<VNPNode_VPP_ColArbiter> = new Vector.<VNPNode_VPP_ColArbiter>();
@@ -176,7 +177,7 @@ package vpp_vodi.space {
         tail = next;
       }
       tail.next = null;
-      nodes.length = 0;
+      for (i = 0; i < n; i++) nodes[i] = null;
       list.modified = true;
       list.pushmod = true;
     }
@@ -204,41 +205,40 @@ package vpp_vodi.space {
       }
     }
 
+    // The fluid arbiters' warm start, then the collision arbiters', from their rows, packed here for
+    // the velocity iterations that follow, then the live constraints'.
     public static function warmStart(space:VPP_Space):void {
       for (var f:VNPNode_VPP_FluidArbiter = space.f_arbiters.head; f != null; f = f.next) {
         if (f.elt.active && (f.elt.immState & VPP_Flags.id_ImmState_ACCEPT) != 0) f.elt.warmStart();
       }
-      VPP_ContactSolver.warmList(space.c_arbiters_false);
-      VPP_ContactSolver.warmList(space.c_arbiters_true);
+      packRows(space, true);
+      VPP_SolverRows.warmStart();
       for (var c:VNPNode_VPP_Constraint = space.live_constraints.head; c != null; c = c.next) c.elt.warmStart();
     }
 
-    // The collision arbiters that take part in the iterations, in the order they are solved: those
-    // between dynamic bodies, then those with a static or kinematic body. Gathered at the start of a
-    // phase's iterations and again after a constraint broke (taking it out of the space may wake
-    // bodies and so change the lists); emptied after the phase, so that no arbiter outlives its
-    // space here. Kept between steps so that a steady step makes nothing.
-    private static const solveOrder:Vector.<VPP_ColArbiter> = new Vector.<VPP_ColArbiter>();
+    // The rows of the collision arbiters that take part in the iterations, in the order they are
+    // solved: those between dynamic bodies, then those with a static or kinematic body. Packed by the
+    // warm start and again after a constraint broke (taking it out of the space may wake bodies and so
+    // change the lists). The position rows are packed with the velocity rows: what they copy stays as
+    // it is until the position phase unless the continuous pass resolved an impact (the narrow phase
+    // and pre-step run again there) or a constraint breaks, so that phase packs again only then.
+    // Emptied after the position phase, so that no arbiter outlives its space there.
+    private static var positionsPacked:Boolean = false;
 
-    // The order's length.
-    private static function gatherOrder(space:VPP_Space):int {
-      var n:int = VPP_ContactSolver.gather(space.c_arbiters_false, solveOrder, 0);
-      return VPP_ContactSolver.gather(space.c_arbiters_true, solveOrder, n);
-    }
-
-    // The packed rows of the order's arbiters, in its order.
-    private static function packRows(space:VPP_Space):void {
-      var count:int = gatherOrder(space);
-      VPP_SolverRows.clear();
-      for (var i:int = 0; i < count; i++) VPP_SolverRows.add(solveOrder[i]);
-      solveOrder.length = 0;
+    private static function packRows(space:VPP_Space, velocities:Boolean):void {
+      if (velocities) VPP_SolverRows.clear();
+      VPP_PositionRows.clear();
+      VPP_ContactSolver.pack(space.c_arbiters_false, velocities, true);
+      VPP_ContactSolver.pack(space.c_arbiters_true, velocities, true);
+      positionsPacked = true;
     }
 
     // Each iteration: the fluid drags, the live constraints (a broken one leaves them), the contacts
     // between dynamic bodies, then those with a static or kinematic body, these on packed rows,
-    // their impulses stored back after the phase or before the rows are packed again.
+    // their impulses stored back after the phase or before the rows are packed again. The warm start
+    // just before packed the rows.
     public static function iterateVel(space:VPP_Space, times:int):void {
-      var packed:Boolean = false;
+      var packed:Boolean = true;
       for (var i:int = 0; i < times; i++) {
         for (var f:VNPNode_VPP_FluidArbiter = space.f_arbiters.head; f != null; f = f.next) {
           var fa:VPP_FluidArbiter = f.elt;
@@ -259,7 +259,7 @@ package vpp_vodi.space {
           packed = false;
         }
         if (!packed) {
-          packRows(space);
+          packRows(space, true);
           packed = true;
         }
         VPP_SolverRows.iterateVel();
@@ -362,20 +362,13 @@ package vpp_vodi.space {
       }
     }
 
-    // The position rows of the order's arbiters, in its order.
-    private static function packPositionRows(space:VPP_Space):void {
-      var count:int = gatherOrder(space);
-      VPP_PositionRows.clear();
-      for (var i:int = 0; i < count; i++) VPP_PositionRows.add(solveOrder[i]);
-      solveOrder.length = 0;
-    }
-
     // Each iteration: the stiff constraints' position errors (a broken one leaves them), then the
     // overlaps of the contacts between dynamic bodies, then those with a static or kinematic body,
     // these on packed rows, what they computed for their arbiters stored back after the phase or
-    // before the rows are packed again.
-    public static function iteratePos(space:VPP_Space, times:int):void {
-      var packed:Boolean = false;
+    // before the rows are packed again. impacts: the continuous pass resolved an impact since the
+    // velocity phase packed the rows.
+    public static function iteratePos(space:VPP_Space, times:int, impacts:Boolean):void {
+      var packed:Boolean = positionsPacked && !impacts;
       for (var i:int = 0; i < times; i++) {
         var pre:VNPNode_VPP_Constraint = null;
         var node:VNPNode_VPP_Constraint = space.live_constraints.head;
@@ -392,13 +385,14 @@ package vpp_vodi.space {
           packed = false;
         }
         if (!packed) {
-          packPositionRows(space);
+          packRows(space, false);
           packed = true;
         }
         VPP_PositionRows.iteratePos();
       }
       if (packed) VPP_PositionRows.store();
       VPP_PositionRows.clear();
+      positionsPacked = false;
     }
   }
 }
