@@ -1,12 +1,15 @@
 // Contact generation for the three pair kinds, on shapes posed on bodies: circles apart, touching
 // exactly, overlapping and concentric; a circle on a polygon's face and on its vertex; polygons
 // sharing an edge, resting face to face (the reference face on the first of equal axes, the incident
-// edge clipped to it) and with one clipped point still outside; the arbiter's shapes swapped; and the
-// contacts kept, impulses and all, when the same features meet again.
+// edge clipped to it) and with one clipped point still outside; the arbiter's shapes swapped; the
+// contacts kept, impulses and all, when the same features meet again; and a contact record that
+// expired and went on to another arbiter left to it when its first arbiter's shapes meet again.
 package {
   import doubles.TestBody;
 
   import lumio.display.Sprite;
+
+  import vodi.Config;
 
   import vodi.geom.Vec2;
   import vodi.shape.Circle;
@@ -78,6 +81,18 @@ package {
       collide("sharing an edge", a, posed(new Polygon(Polygon.box(1, 1)), 0.5, -0.5));
       collide("tilted, one corner in", a, posed(new Polygon(Polygon.box(1, 1)), 0.5, -0.45, 0.2));
       collide("squares swapped", a, b, true);
+
+      var first:VPP_ColArbiter = collide("circles meeting", o, posed(new Circle(1), 1.5, 0));
+      var record:VPP_Contact = first.contacts.next;
+      record.inner.jnAcc = 3;
+      first.stamp += Config.arbiterExpirationDelay + 1;
+      first.refreshContacts();
+      var second:VPP_ColArbiter = collide("another pair", o, posed(new Circle(1), 0, 1.5));
+      record.inner.jnAcc = 5;
+      collide("the first pair again", o, posed(new Circle(1), 1.5, 0), false, first);
+      trace("  record handed on", second.contacts.next === record, "kept by the other", record.arbiter === second,
+            first.contacts.next !== record, "impulses", first.contacts.next.inner.jnAcc, record.inner.jnAcc, "counts",
+            first.contacts.length, second.contacts.length);
     }
   }
 }

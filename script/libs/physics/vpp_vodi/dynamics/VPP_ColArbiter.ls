@@ -73,6 +73,9 @@ package vpp_vodi.dynamics {
     // At least one of the bodies is not dynamic: the arbiter is filed in the space's `c_arbiters_true`.
     public var stat:Boolean = false;
     public var contacts:VPP_Contact = null;
+    // The contact claimContact last put at the front of `contacts`, kept so that firstContact reads
+    // it without loading the list's sentinel, a record of its own elsewhere in memory.
+    public var newest:VPP_Contact = null;
     public var innards:VPP_IContact = null;
     public var __ref_edge1:VPP_Edge = null;
     public var __ref_edge2:VPP_Edge = null;
@@ -133,6 +136,7 @@ package vpp_vodi.dynamics {
         ic.next = null;
       }
       contacts.length = innards.length = 0;
+      newest = null;
       contacts.modified = contacts.pushmod = innards.modified = innards.pushmod = true;
       forgetUser();
       pre_dt = -1;
@@ -148,10 +152,12 @@ package vpp_vodi.dynamics {
 
     // The contact of a feature pair when it is the arbiter's first one, marked not fresh, as
     // claimContact would find it; else null. Small and free of calls, so that a contact generator
-    // asks it first and walks the list through claimContact only when it answers null.
+    // asks it first and walks the list through claimContact only when it answers null. Only
+    // claimContact adds to the list, so its newest contact is the first while still linked here (in
+    // use and owned by this arbiter); feature keys are unique in the list.
     public function firstContact(hash:int):VPP_Contact {
-      var c:VPP_Contact = contacts.next;
-      if (c == null || c.hash != hash) return null;
+      var c:VPP_Contact = newest;
+      if (c == null || c.hash != hash || !c._inuse || c.arbiter != this) return null;
       c.fresh = false;
       return c;
     }
@@ -173,6 +179,7 @@ package vpp_vodi.dynamics {
       c.arbiter = this;
       jrAcc = 0;
       contacts.add(c);
+      newest = c;
       innards.add(c.inner);
       return c;
     }
