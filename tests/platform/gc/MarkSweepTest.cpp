@@ -190,6 +190,7 @@ TEST_F(MarkSweepTest, BlocksOfKindsWithoutFinalizationAreKeptByTheirOneLiveItem)
 }
 
 TEST_F(MarkSweepTest, NeighbouringDeadBlocksGoBackAsOneDirtyRunWhoseReuseHandsOutZeroedItems) {
+    if (gc().isStressed()) GTEST_SKIP() << "under stress collections in the allocations move the pages the test counts";
     // Sixty-four blocks, among them six neighbours: the items of the four between the first and last
     // neighbour die, and those four blocks are given back in one stretch, unzeroed. Blocks of another
     // size class made from those pages hand out zeroed items. On a fresh heap, with no spare pages kept,

@@ -168,6 +168,7 @@ TEST_F(ReferenceCountingTest, ObserversBracketEveryReap) {
 // old one held once (it falls to zero), twice, nearly sticky, or sticky; without marking, and while
 // marking runs with a container made since it began (white) or one it has marked (black).
 TEST_F(ReferenceCountingTest, TheInlineCountedStoreKeepsTheGeneralStoresCounts) {
+    if (gc().isStressed()) GTEST_SKIP() << "under stress a collection between the two stores changes the holder state they compare";
     constexpr int kSticky = -1;
     struct Start {
         int newCount;
@@ -366,6 +367,7 @@ struct DropsWhenDead : RCObject {
 }
 
 TEST_F(ReferenceCountingTest, ASweepsDeadObjectsDropTheirCountsOfLiveAndDeadReferents) {
+    if (gc().isStressed()) GTEST_SKIP() << "under stress the holders die in collections before the one the test counts";
     Counted* slots[1] = {};
     GCRoot root(&gc(), slots, sizeof slots);
     slots[0] = new (&gc()) Counted(&deaths);
