@@ -211,8 +211,15 @@ void GCAlloc::free(void* item) {
     uint8_t& bits = GCPageHeader::of(item)->bitsOf(item);
     if ((bits & ObjectBits::kFreeSlot) == ObjectBits::kFreeSlot) return;
     if ((bits & ObjectBits::kFreedExplicitly) == 0) gc_.reportRelease(item, itemSize_);
-    // Marking still holds the object, or the sweep is running: the collector takes it over.
+    // Marking still holds the object, or the sweep is running: the collector takes it over. An item
+    // that the running sweep finds dead anyway (a dead string's buffer) and that has nothing to
+    // finalize, no count and no weak reference is only marked as freed: the sweep clears and reclaims it.
     if (gc_.isMarking() && (gc_.isSweeping() || (bits & ObjectBits::kQueued) != 0)) {
+        if (!referenceCounted_ && (bits & (ObjectBits::kFinalizable | ObjectBits::kHasWeakRef)) == 0 &&
+            gc_.finalizedLaterInSweep(item)) {
+            bits |= ObjectBits::kFreedExplicitly;
+            return;
+        }
         leaveToCollector(item, bits);
         return;
     }

@@ -1,5 +1,6 @@
 #include "vm/core/AtomMember.h"
 
+#include "platform/gc/DeadReferenceDrops.h"
 #include "platform/gc/GC.h"
 
 namespace vexcore {
@@ -12,6 +13,16 @@ void AtomMember::set(pelgc::GC* gc, Atom value) {
     if (carriesPointer(value)) gc->writeBarrierTrapAddress(&word_);
     word_ = value;
     release(old);
+}
+
+void AtomMember::releaseDead(const pelgc::GC& gc, const Atom* slots, std::size_t count) {
+    if (!gc.isSweeping()) {
+        for (std::size_t i = 0; i < count; ++i) release(slots[i]);
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (isCountedAtom(slots[i])) pelgc::DeadReferenceDrops::drop(gc, countedObject(slots[i]));
+    }
 }
 
 void AtomMember::trace(pelgc::GC* gc) const { gc->traceAtom(word_); }

@@ -63,6 +63,10 @@ public:
         release(*slot);
         storeIntoEmptySlot(gc, container, slot, value);
     }
+    // Releases the values of count slots of storage that goes (a dead object's, a given-up list's) as
+    // a dead object's references are dropped: a sweep leaves out those of referents it finalizes itself
+    // and batches the others. The slots keep their values, which nothing reads again.
+    static void releaseDead(const pelgc::GC& gc, const Atom* slots, std::size_t count);
     // Releases the values of count slots and leaves the null object value in each.
     static void releaseToNull(Atom* slots, std::size_t count) {
         for (std::size_t i = 0; i < count; ++i) {

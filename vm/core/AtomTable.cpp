@@ -47,13 +47,14 @@ void AtomTable::init(pelgc::GC* gc, int32_t capacity, uintptr_t flags) {
 void AtomTable::destroy() {
     if (!isInitialized()) return;
     // (The memory sampler learns that the table goes here once it exists.)
+    // The array goes with the table: its words are not cleared first, as the collector clears what it
+    // frees, and the array is its table's alone.
     AtomTablePairs* array = pairs();
-    VmCore::atomArrayRelease(array->words(), static_cast<int32_t>(atomWords()));
-    pelgc::GC* gc = array->gc();
+    AtomMember::releaseDead(*array->gc(), array->words(), atomWords());
     pairsWord_ = 0;
     size_ = 0;
     capacityLog_ = 0;
-    gc->free(array);
+    pelgc::GC::freeObject(array);
 }
 
 void AtomTable::setPairs(AtomTablePairs* array, uintptr_t flags) {

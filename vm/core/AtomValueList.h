@@ -24,6 +24,9 @@ struct AtomListKind {
         Heap::atomWriteBarrierInit(gc, storage, slot, value);
     }
     static void dropRange(pelgc::GC*, const void*, Entry* first, uint32_t count) { Heap::atomRangeRelease(first, count); }
+    static void releaseRange(pelgc::GC* gc, const void*, const Entry* first, uint32_t count) {
+        Heap::atomRangeDrop(gc, first, count);
+    }
     static void mark(pelgc::GC* gc, Entry entry) {
         if (void* pointer = atomHeapPointer(entry)) Heap::traceObject(gc, pointer);
     }

@@ -59,6 +59,9 @@ struct DataListHelper {
         pelgc::fixedFree(storage);
     }
 
+    // retire has freed the block already.
+    static void dispose(pelgc::GC*, Storage*) {}
+
     [[nodiscard]] static uint32_t capacityOf(const Storage* storage) { return storage->capacity(); }
     [[nodiscard]] static Entry* entriesOf(Storage* storage) { return storage->entries(); }
     static void publish(Storage** field, Storage* storage) { *field = storage; }
@@ -67,6 +70,8 @@ struct DataListHelper {
     static void storeInit(pelgc::GC*, Storage*, Entry* slot, Entry value) { *slot = value; }
     // Dropped entries read as zero (0, 0u, +0.0 or null).
     static void dropRange(pelgc::GC*, Storage*, Entry* first, uint32_t count) { std::fill_n(first, count, Entry{}); }
+    // Numbers hold nothing, and the block goes back at once.
+    static void releaseRange(pelgc::GC*, Storage*, Entry*, uint32_t) {}
 
     static void move(pelgc::GC*, Storage* storage, uint32_t to, uint32_t from, uint32_t count) {
         Entry* entries = storage->entries();

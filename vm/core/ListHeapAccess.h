@@ -50,6 +50,11 @@ struct ListHeapAccess {
     }
     // Releases the count of each value of the range and leaves the null value in every slot.
     static void atomRangeRelease(AtomWord* first, uint32_t count) { AtomMember::releaseToNull(first, count); }
+    // Releases the count of each value of a range in storage that its list gives up, as a dead object's
+    // references are dropped (a sweep leaves out or batches them), and leaves the values in place.
+    static void atomRangeDrop(pelgc::GC* gc, const AtomWord* first, uint32_t count) {
+        AtomMember::releaseDead(*gc, first, count);
+    }
 
     // Moves count 8-byte slots inside one collected container (offsets in bytes from its start) with
     // one barrier decision for the whole move (the collector queues a large marked container again);

@@ -47,8 +47,13 @@ public:
         refreshGuard();
     }
 
+    // The storage goes with the list: nothing else refers to it.
     ~ListImpl() {
-        if (storage_ != nullptr) release();
+        if (storage_ == nullptr) return;
+        pelgc::GC* collector = gc();
+        Storage* storage = storage_;
+        release();
+        Helper::dispose(collector, storage);
     }
 
     ListImpl(const ListImpl&) = delete;
@@ -215,10 +220,10 @@ public:
     }
     Entry removeLast() { return removeAt(length() - 1); }
 
-    // Drops every entry and gives the storage up; the list is then released.
+    // Releases every entry and gives the storage up; the list is then released.
     void release() {
         const uint32_t length = this->length();
-        dropRange(0, length);
+        if (length != 0) Helper::releaseRange(gc(), storage_, entries(), length);
         Helper::retire(gc(), storage_);
         storage_ = nullptr;
         length_ = 0;

@@ -48,7 +48,7 @@ String::~String() {
     // A dependent string's reference on its master ends with it; a dynamic string returns its buffer
     // at once instead of leaving it to the sweep; a static string owns nothing.
     if (isDependent()) releaseMaster();
-    if (isDynamic() && buffer_ != 0) gc()->free(reinterpret_cast<void*>(buffer_.get()));
+    if (isDynamic() && buffer_ != 0) pelgc::GC::freeObject(reinterpret_cast<void*>(buffer_.get()));
     buffer_.clear();
     masterOrValue_.master = nullptr;
     length_ = 0;

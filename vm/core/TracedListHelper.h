@@ -32,6 +32,12 @@ struct TracedListHelper {
     // A given-up block keeps no entries alive: its guard becomes the guard of length 0, and the
     // collector reclaims it.
     static void retire(pelgc::GC*, Storage* storage) { storage->lengthGuard = listCookie(); }
+    // The given-up block of a list that goes: only the list referred to it, so it is freed at once,
+    // where its memory is reused while still in the cache. In a sweep it is left alone: its list's
+    // owner dies there, and so does the block, unless a stack word kept it.
+    static void dispose(pelgc::GC* gc, Storage* storage) {
+        if (!gc->isSweeping()) pelgc::GC::freeObject(storage);
+    }
 
     static void store(pelgc::GC* gc, Storage* storage, Entry* slot, Entry value) { Kind::store(gc, storage, slot, value); }
     static void storeInit(pelgc::GC* gc, Storage* storage, Entry* slot, Entry value) {
@@ -39,6 +45,11 @@ struct TracedListHelper {
     }
     static void dropRange(pelgc::GC* gc, Storage* storage, Entry* first, uint32_t count) {
         Kind::dropRange(gc, storage, first, count);
+    }
+    // The entries of storage the list gives up: what they hold loses its references, and the entries
+    // may stay as they are, since nothing reads them again.
+    static void releaseRange(pelgc::GC* gc, Storage* storage, Entry* first, uint32_t count) {
+        Kind::releaseRange(gc, storage, first, count);
     }
 
     // Entries [from, from + count) move to [to, to + count) in one barriered move; vacated slots read 0.

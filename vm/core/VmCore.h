@@ -290,8 +290,6 @@ public:
     static void atomWriteBarrierInit(pelgc::GC* gc, const void* container, Atom* slot, Atom value);
     // Releases the slot's value and stores 0.
     static void atomSlotRelease(Atom* slot);
-    // Releases count slots and stores 0 in each (AtomMember::releaseToNull leaves the null object).
-    static void atomArrayRelease(Atom* slots, int32_t count);
 
     // ---- Strings -----------------------------------------------------------------------------------
 

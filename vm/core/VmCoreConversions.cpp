@@ -234,8 +234,4 @@ void VmCore::atomWriteBarrierInit(pelgc::GC* gc, const void* container, Atom* sl
 
 void VmCore::atomSlotRelease(Atom* slot) { AtomMember::release(std::exchange(*slot, kNoAtom)); }
 
-void VmCore::atomArrayRelease(Atom* slots, int32_t count) {
-    for (int32_t i = 0; i < count; ++i) atomSlotRelease(&slots[i]);
-}
-
 }  // namespace vexcore

@@ -103,6 +103,38 @@ TEST_F(GCObjectObserverTest, SweepReportsExactlyTheDeadObjectsOfEveryKind) {
     gc().setObjectObserver(nullptr);
 }
 
+// A finalizable object that frees a block of its own in its destructor, as a string frees its buffer.
+struct BlockOwner : GCObject {
+    explicit BlockOwner(void* block) : block(block) {}
+    ~BlockOwner() override { GC::headerOf(this)->gc->free(block); }
+    void* block;
+};
+
+TEST_F(GCObjectObserverTest, ABlockThatADeadObjectFreesInTheSweepIsReportedOnce) {
+    RecordingObserver observer;
+    gc().setObjectObserver(&observer);
+    // One block dies in the sweep with its owner; the other is still held when its owner frees it.
+    void* deadBlock = gc().alloc(48);
+    auto* heldBlock = static_cast<uint64_t*>(gc().alloc(48));
+    heldBlock[1] = 7;
+    void* kept[1] = {heldBlock};
+    GCRoot root(&gc(), kept, sizeof kept);
+    (void)new (&gc()) BlockOwner(deadBlock);
+    (void)new (&gc()) BlockOwner(heldBlock);
+    gc().collect(false);
+    gc().finishLazySweep();
+    EXPECT_EQ(observer.releases, 4);
+    EXPECT_TRUE(observer.live.empty());
+    EXPECT_EQ(heldBlock[1], 0u) << "a freed block that marking kept is cleared at once";
+    // Neither is reported again when the held one goes too.
+    kept[0] = nullptr;
+    gc().collect(false);
+    gc().finishLazySweep();
+    EXPECT_EQ(observer.releases, 4);
+    EXPECT_EQ(observer.faults, 0);
+    gc().setObjectObserver(nullptr);
+}
+
 TEST_F(GCObjectObserverTest, ReapedReferenceCountedObjectsAreReported) {
     RecordingObserver observer;
     gc().setObjectObserver(&observer);

@@ -120,8 +120,13 @@ TEST_F(CoreTest, WriteBarrierMovesCountedReferences) {
     AtomMember::releaseToNull(slots, 3);
     EXPECT_EQ(first->count(), 0u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(slots[i], kNullObjectAtom);
-    VmCore::atomArrayRelease(slots, 3);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(slots[i], kNoAtom);
+    // Slots of storage that goes lose their references and keep their words.
+    VmCore::atomWriteBarrierInit(&gc(), slots, &slots[0], stringAtom(first));
+    VmCore::atomWriteBarrierInit(&gc(), slots, &slots[1], stringAtom(second));
+    AtomMember::releaseDead(gc(), slots, 3);
+    EXPECT_EQ(first->count(), 0u);
+    EXPECT_EQ(second->count(), 0u);
+    EXPECT_EQ(slots[1], stringAtom(second));
 }
 
 TEST_F(CoreTest, CountedReferencesOfNamespacesAndInternedStrings) {

@@ -81,6 +81,10 @@ struct CountingHeap {
         for (uint32_t i = 0; i < count; ++i) releaseAtom(first[i]);
         ListHeapAccess::atomRangeRelease(first, count);
     }
+    static void atomRangeDrop(pelgc::GC* gc, const AtomWord* first, uint32_t count) {
+        for (uint32_t i = 0; i < count; ++i) releaseAtom(first[i]);
+        ListHeapAccess::atomRangeDrop(gc, first, count);
+    }
     static void moveSlots(pelgc::GC* gc, void* container, size_t to, size_t from, size_t count, bool zero) {
         ++moves;
         ListHeapAccess::moveSlots(gc, container, to, from, count, zero);

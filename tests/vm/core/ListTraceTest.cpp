@@ -165,5 +165,47 @@ TEST_F(ListTraceTest, ACollectionKeepsEveryEntryOfALiveList) {
     }
 }
 
+// Still an allocated block of the collector.
+bool allocated(const void* block) {
+    return (pelgc::GC::objectBits(block) & pelgc::ObjectBits::kFreeSlot) != pelgc::ObjectBits::kFreeSlot;
+}
+
+TEST_F(ListTraceTest, AListThatGoesFreesItsStorageAtOnceWhileAReleasedOneLeavesItToTheCollector) {
+    const AtomWord object = objectAtom();
+    const void* goneStorage = nullptr;
+    {
+        BasicAtomValueList<CountingHeap> gone(gc(), 0);
+        gone.add(object);
+        gone.add(intAtom(1));
+        gone.add(object);
+        goneStorage = gone.storage();
+    }
+    EXPECT_FALSE(allocated(goneStorage)) << "only the list referred to its storage";
+    EXPECT_EQ(CountingHeap::liveReferences(), 0) << "the entries' references went with it";
+
+    // A list given up while its owner lives, or its old block after growth, may still be read by
+    // whoever held its entries: the collector reclaims those blocks.
+    BasicAtomValueList<CountingHeap> released(gc(), 0);
+    released.add(object);
+    const void* releasedStorage = released.storage();
+    released.release();
+    EXPECT_TRUE(allocated(releasedStorage));
+    EXPECT_EQ(CountingHeap::liveReferences(), 0);
+    BasicAtomValueList<CountingHeap> grown(gc(), 0);
+    const void* firstStorage = grown.storage();
+    for (int i = 0; i < 40; ++i) grown.add(intAtom(i));
+    ASSERT_NE(grown.storage(), firstStorage);
+    EXPECT_TRUE(allocated(firstStorage));
+
+    // Untraced storage goes back whenever its list lets it go.
+    const void* numbersStorage = nullptr;
+    {
+        DataList<double> numbers(gc(), 0);
+        numbers.add(1.5);
+        numbersStorage = numbers.storage();
+    }
+    EXPECT_EQ(gc()->findBeginning(numbersStorage), nullptr);
+}
+
 }  // namespace
 }  // namespace vexcore
