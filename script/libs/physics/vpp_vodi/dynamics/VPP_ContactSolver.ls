@@ -10,14 +10,14 @@ package vpp_vodi.dynamics {
   public class VPP_ContactSolver {
     public function VPP_ContactSolver() {}
 
-    // The list's arbiters that take part, in list order, after the rows packed so far: a velocity row
-    // each with velocities, a position row each with positions.
-    public static function pack(list:VNPList_VPP_ColArbiter, velocities:Boolean, positions:Boolean):void {
+    // The list's arbiters that take part, in list order, after the rows packed so far: a position row
+    // each, and a velocity row each with velocities.
+    public static function pack(list:VNPList_VPP_ColArbiter, velocities:Boolean):void {
       for (var node:VNPNode_VPP_ColArbiter = list.head; node != null; node = node.next) {
         var arb:VPP_ColArbiter = node.elt;
         if (arb.active && (arb.immState & VPP_Flags.id_ImmState_ACCEPT) != 0) {
           if (velocities) VPP_SolverRows.add(arb);
-          if (positions) VPP_PositionRows.add(arb);
+          VPP_PositionRows.add(arb);
         }
       }
     }

@@ -228,8 +228,8 @@ package vpp_vodi.space {
     private static function packRows(space:VPP_Space, velocities:Boolean):void {
       if (velocities) VPP_SolverRows.clear();
       VPP_PositionRows.clear();
-      VPP_ContactSolver.pack(space.c_arbiters_false, velocities, true);
-      VPP_ContactSolver.pack(space.c_arbiters_true, velocities, true);
+      VPP_ContactSolver.pack(space.c_arbiters_false, velocities);
+      VPP_ContactSolver.pack(space.c_arbiters_true, velocities);
       positionsPacked = true;
     }
 
