@@ -148,7 +148,7 @@ void GC::free(void* object) {
         return;
     }
     if (findBeginning(object, false) != object) return;
-    headerOf(object)->allocator->free(object);
+    freeObject(object);
 }
 
 void* GC::findBeginning(const void* address, bool interiorAllowed) {

@@ -93,7 +93,10 @@ ScriptObject* aotResolveDefinitionCache(MethodEnv* env, uint32_t multinameIndex)
     // 2. Kept for the next use, when the cache is indexed by this pool's names.
     BlockEnv* blockEnv = env->blockEnv();
     BlockEnvDefinitionCache* cache = blockEnv->definitionCache();
-    if (cache != nullptr && multinameIndex - 1 < cache->count() && blockEnv->pool() == env->method()->pool()) {
+    if (blockEnv->pool() == env->method()->pool()) {
+#ifndef __OPTIMIZE__
+        assert(multinameIndex - 1 < cache->count() && "a name of the block's own pool");
+#endif
         cache->set(multinameIndex - 1, definition);
     }
     return definition;

@@ -27,9 +27,8 @@ inline uint32_t drawnListCookieCopy = 0;
 [[nodiscard, gnu::cold]] uint32_t drawListCookieOnce();
 
 // The one 32-bit value per process that every list's length guard is XORed with. Drawn on first use
-// and never changed, so it differs between runs and no list can predict it. Always inline: the
-// interpreter's loop reads it for every element of a numeric vector it reads or writes in place, and
-// the compiler would keep a call there (whose clobbered registers then spill around it).
+// and never changed, so it differs between runs and no list can predict it. Read where a list's
+// storage is made or its guard refreshed; the length checks of existing lists read the plain copy.
 [[nodiscard, gnu::always_inline]] inline uint32_t listCookie() {
     const uint32_t cookie = drawnListCookie.load(std::memory_order_acquire);
     if (cookie != 0) [[likely]] return cookie;

@@ -8,9 +8,10 @@
 namespace vexcore {
 
 // What the shared list algorithm needs from a traced kind: storage in a collected block, found again
-// through the block's page, published into the header through the heap's barrier and left to the
-// collector when given up. Kind supplies the entry type, the heap access, and the store, drop and
-// mark rules of its entries.
+// through the block's page, published into the header through the heap's barrier, left to the
+// collector when given up while the list lives and freed at once when the list goes outside a sweep
+// (dispose). Kind supplies the entry type, the heap access, and the store, drop, release and mark
+// rules of its entries.
 template <typename Kind>
 struct TracedListHelper {
     using Entry = typename Kind::Entry;

@@ -355,8 +355,8 @@ bool JxrImage::readHeader(bool& hasSeparateAlpha) {
 }
 
 bool JxrImage::heldForProcess() {
-    return data_ != nullptr && length_ >= 4 && jxrContainerIsSound(data_, static_cast<size_t>(length_)) &&
-           input_.holdCopyOf(data_, static_cast<size_t>(length_));
+    return data_ != nullptr && length_ >= 4 && jxrContainerIsSound(input().data(), input().size()) &&
+           input_.holdCopyOf(input().data(), input().size());
 }
 
 bool JxrImage::acceptHeader(const JxrAnswerMessage& header) {
