@@ -29,9 +29,6 @@ struct RCListKind {
             if (first[i] != nullptr) Heap::clearRCSlot(&first[i]);
         }
     }
-    static void releaseRange(pelgc::GC* gc, const void* storage, Entry* first, uint32_t count) {
-        dropRange(gc, storage, first, count);
-    }
     static void mark(pelgc::GC* gc, Entry entry) {
         if (entry != nullptr) Heap::traceObject(gc, entry);
     }

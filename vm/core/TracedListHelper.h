@@ -48,9 +48,14 @@ struct TracedListHelper {
         Kind::dropRange(gc, storage, first, count);
     }
     // The entries of storage the list gives up: what they hold loses its references, and the entries
-    // may stay as they are, since nothing reads them again.
+    // may stay as they are, since nothing reads them again. A kind without a rule of its own for this
+    // drops them as usual.
     static void releaseRange(pelgc::GC* gc, Storage* storage, Entry* first, uint32_t count) {
-        Kind::releaseRange(gc, storage, first, count);
+        if constexpr (requires { Kind::releaseRange(gc, storage, first, count); }) {
+            Kind::releaseRange(gc, storage, first, count);
+        } else {
+            Kind::dropRange(gc, storage, first, count);
+        }
     }
 
     // Entries [from, from + count) move to [to, to + count) in one barriered move; vacated slots read 0.

@@ -30,9 +30,6 @@ struct WeakRefListKind {
     static void dropRange(pelgc::GC*, const void*, Entry* first, uint32_t count) {
         for (uint32_t i = 0; i < count; ++i) first[i] = nullptr;
     }
-    static void releaseRange(pelgc::GC* gc, const void* storage, Entry* first, uint32_t count) {
-        dropRange(gc, storage, first, count);
-    }
     static void mark(pelgc::GC* gc, Entry entry) {
         if (entry != nullptr) Heap::traceObject(gc, entry);
     }
