@@ -150,4 +150,22 @@ package {
   public function bench_packageFunctionCall():int {
     return new FunctionCaller().sum(50000);
   }
+
+  // One Math.sqrt call per step in a package function: the Math class read by name, then the call.
+  public function bench_mathSqrtCall():Number {
+    var sum:Number = 0;
+    for (var i:int = 0; i < 100000; i++) {
+      sum += Math.sqrt(i);
+    }
+    return Math.floor(sum);
+  }
+
+  // One read per step of a package constant in a package function (code at script level).
+  public function bench_scriptConstantRead():int {
+    var total:int = 0;
+    for (var i:int = 0; i < 100000; i++) {
+      total = (total + STEP) & MASK;
+    }
+    return total;
+  }
 }

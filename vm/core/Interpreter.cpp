@@ -674,6 +674,16 @@ template <typename NumberBox>
     return false;
 }
 
+// The call of a static native of a class declared (Number):Number (MethodInfo::kNumberFunctionNative)
+// on receiver, its class, with a number: its handler called with the double, as the glue's thunk calls
+// it once the invoker's checks pass (which such an argument passes unchanged), without a cell for the
+// result.
+[[gnu::always_inline]] inline double callNumberFunction(MethodEnv* callee, Atom receiver, Atom argument) {
+    using Handler = double (*)(MethodEnv*, ClassClosure*, double);
+    const auto handler = reinterpret_cast<Handler>(callee->method()->nativeEntry().handler);
+    return handler(callee, static_cast<ClassClosure*>(atomObject(receiver)), numericAtomValue(argument));
+}
+
 // Runs from code offset start with the given stack top until the method returns.
 Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp);
 
@@ -1499,7 +1509,12 @@ namespace {
                 }
                 if (callee != nullptr) {
                     ENTER_NESTED(callee, argc, args, opcode == Opcode::CallProperty)
-                    result = callee->invoke(argc, args);
+                    if (argc == 1 && callee->method()->hasFlag(MethodInfo::kNumberFunctionNative) &&
+                        isNumericAtom(args[1])) {
+                        result = numberResult(callNumberFunction(callee, args[0], args[1]), args, a->instruction);
+                    } else {
+                        result = callee->invoke(argc, args);
+                    }
                 }
             }
         } else {
@@ -1669,9 +1684,12 @@ namespace {
             }
         }
         if (isCachedName(index)) {
-            if (remembered == nullptr && searchesOuterScopes) {
-                remembered = a->caches.rememberedScopeSearchAt(a->toplevel, a->env, operands, index, a->scopeBase,
-                                                               a->scopeDepth);
+            // (Script-level code asks the remembered global definition inline, as the search would first.)
+            if (remembered == nullptr) {
+                remembered = searchesOuterScopes
+                                 ? a->caches.rememberedScopeSearchAt(a->toplevel, a->env, operands, index,
+                                                                     a->scopeBase, a->scopeDepth)
+                                 : a->caches.rememberedGlobal(index, a->scriptLevel, a->scopeDepth, a->withBase >= 0);
             }
             const Atom object = remembered != nullptr ? objectAtom(remembered) : findName(index, true);
             ++sp;
