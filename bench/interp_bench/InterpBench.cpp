@@ -3,7 +3,7 @@
 // whose comparator (called by native code) calls a helper, and single operations in loops (an
 // object vector's element read, an overridden method's calls on several classes in turn, a
 // package constant's read in a method and in a package function, a package function's call from a
-// method, a Math.sqrt call) with their time per operation. Each program is one function (programs.ls, programs.js, programs.lua) called once per
+// method and from another package function, a Math.sqrt call) with their time per operation. Each program is one function (programs.ls, programs.js, programs.lua) called once per
 // iteration; its result is checked once.
 
 #include <benchmark/benchmark.h>
@@ -61,6 +61,8 @@ constexpr Program kPrograms[] = {
     {"bench_mathSqrtCall", 21081692, 100000},
     // Reads of a package constant in a package function.
     {"bench_scriptConstantRead", 37856, 100000},
+    // Calls of a package function from another package function.
+    {"bench_siblingFunctionCall", 11952, 100000},
 };
 
 std::vector<uint8_t> readFile(const char* path) {

@@ -147,3 +147,11 @@ function bench_scriptConstantRead() {
   }
   return total;
 }
+
+function bench_siblingFunctionCall() {
+  var total = 0;
+  for (var i = 0; i < 100000; i++) {
+    total = addStep(total, i);
+  }
+  return total;
+}

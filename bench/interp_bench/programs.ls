@@ -168,4 +168,14 @@ package {
     }
     return total;
   }
+
+  // One call per step of a package function from another package function (a sibling under the same
+  // scope chain, as a kernel calls its element function).
+  public function bench_siblingFunctionCall():int {
+    var total:int = 0;
+    for (var i:int = 0; i < 100000; i++) {
+      total = addStep(total, i);
+    }
+    return total;
+  }
 }

@@ -155,3 +155,11 @@ function bench_scriptConstantRead()
   end
   return total
 end
+
+function bench_siblingFunctionCall()
+  local total = 0
+  for i = 0, 99999 do
+    total = addStep(total, i)
+  end
+  return total
+end
