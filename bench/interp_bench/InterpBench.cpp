@@ -2,8 +2,8 @@
 // recursive calls, an integer loop, property access on class instances, string building, a sort
 // whose comparator (called by native code) calls a helper, and single operations in loops (an
 // object vector's element read, an overridden method's calls on several classes in turn, a
-// package constant's read in a method, a package function's call from a method) with their time per
-// operation. Each program is one function (programs.ls, programs.js, programs.lua) called once per
+// package constant's read in a method and in a package function, a package function's call from a
+// method and from another package function, a Math.sqrt call) with their time per operation. Each program is one function (programs.ls, programs.js, programs.lua) called once per
 // iteration; its result is checked once.
 
 #include <benchmark/benchmark.h>
@@ -57,6 +57,12 @@ constexpr Program kPrograms[] = {
     {"bench_packageConstantRead", 18928, 100000},
     // Calls of a package function from a method, each found by name.
     {"bench_packageFunctionCall", 6872, 50000},
+    // Math.sqrt calls in a package function, the Math class read by name.
+    {"bench_mathSqrtCall", 21081692, 100000},
+    // Reads of a package constant in a package function.
+    {"bench_scriptConstantRead", 37856, 100000},
+    // Calls of a package function from another package function.
+    {"bench_siblingFunctionCall", 11952, 100000},
 };
 
 std::vector<uint8_t> readFile(const char* path) {

@@ -131,3 +131,27 @@ FunctionCaller.prototype.sum = function(count) {
 function bench_packageFunctionCall() {
   return new FunctionCaller().sum(50000);
 }
+
+function bench_mathSqrtCall() {
+  var sum = 0;
+  for (var i = 0; i < 100000; i++) {
+    sum += Math.sqrt(i);
+  }
+  return Math.floor(sum);
+}
+
+function bench_scriptConstantRead() {
+  var total = 0;
+  for (var i = 0; i < 100000; i++) {
+    total = (total + STEP) & MASK;
+  }
+  return total;
+}
+
+function bench_siblingFunctionCall() {
+  var total = 0;
+  for (var i = 0; i < 100000; i++) {
+    total = addStep(total, i);
+  }
+  return total;
+}

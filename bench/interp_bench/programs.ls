@@ -150,4 +150,32 @@ package {
   public function bench_packageFunctionCall():int {
     return new FunctionCaller().sum(50000);
   }
+
+  // One Math.sqrt call per step in a package function: the Math class read by name, then the call.
+  public function bench_mathSqrtCall():Number {
+    var sum:Number = 0;
+    for (var i:int = 0; i < 100000; i++) {
+      sum += Math.sqrt(i);
+    }
+    return Math.floor(sum);
+  }
+
+  // One read per step of a package constant in a package function (code at script level).
+  public function bench_scriptConstantRead():int {
+    var total:int = 0;
+    for (var i:int = 0; i < 100000; i++) {
+      total = (total + STEP) & MASK;
+    }
+    return total;
+  }
+
+  // One call per step of a package function from another package function (a sibling under the same
+  // scope chain, as a kernel calls its element function).
+  public function bench_siblingFunctionCall():int {
+    var total:int = 0;
+    for (var i:int = 0; i < 100000; i++) {
+      total = addStep(total, i);
+    }
+    return total;
+  }
 }

@@ -139,3 +139,27 @@ end
 function bench_packageFunctionCall()
   return setmetatable({}, FunctionCaller):sum(50000)
 end
+
+function bench_mathSqrtCall()
+  local sum = 0
+  for i = 0, 99999 do
+    sum = sum + math.sqrt(i)
+  end
+  return math.floor(sum)
+end
+
+function bench_scriptConstantRead()
+  local total = 0
+  for i = 0, 99999 do
+    total = (total + STEP) & MASK
+  end
+  return total
+end
+
+function bench_siblingFunctionCall()
+  local total = 0
+  for i = 0, 99999 do
+    total = addStep(total, i)
+  end
+  return total
+end

@@ -146,18 +146,6 @@ struct ActivationMethod {
           hasOuterScopes(env->scope() != nullptr && env->scope()->size() > 0),
           outerGlobalScope(hasOuterScopes ? env->scope()->scope(0) : kNullObjectAtom),
           numberBoxes(method->frameNumberBoxes()), boxDistance(signature->maxStack()) {}
-    // env, a method of sibling's pool under sibling's scope chain (another function or method of the
-    // same script or class): the pool's caches, the toplevel and the captured scopes are sibling's.
-    ActivationMethod(const ActivationMethod& sibling, MethodEnv* env, ResolvedSignature* signature)
-        : env(env), method(env->method()), pool(sibling.pool), core(sibling.core), toplevel(sibling.toplevel),
-          signature(signature), codeStart(pool->blockBytes() + method->codePos()), codeLength(method->codeLength()),
-          caches(sibling.caches), scriptLevel(sibling.scriptLevel), hasOuterScopes(sibling.hasOuterScopes),
-          outerGlobalScope(sibling.outerGlobalScope), numberBoxes(method->frameNumberBoxes()),
-          boxDistance(signature->maxStack()) {}
-    // Whether env runs under this activation's scope chain with code of its pool.
-    [[nodiscard]] bool isSiblingOf(const MethodEnv* other) const {
-        return other->scope() == env->scope() && other->method()->pool() == pool;
-    }
 
     MethodEnv* env;
     MethodInfo* method;
@@ -210,15 +198,12 @@ struct Activation : ActivationMethod {
     Activation(MethodEnv* env, ResolvedSignature* signature, Atom* words)
         : ActivationMethod(env, signature), registers(words), scopeBase(words + signature->localCount()),
           stackBase(words + signature->localCount() + signature->scopeRange()) {}
-    // The activations of a nested call, their frames linked as the core's innermost: of a sibling's
-    // method (see ActivationMethod), or of a method part copied whole: the caller's own (a recursive
-    // call) or the one prepared for the environment (see preparedActivationMethod).
-    // (These two read what they copy from the source rather than from the fields just written: a read
-    // of part of a wide copy's store waits for the store to complete, which cost every call.)
-    Activation(const ActivationMethod& sibling, MethodEnv* env, ResolvedSignature* signature, Atom* words, LinkedFrame)
-        : ActivationMethod(sibling, env, signature), registers(words), scopeBase(words + signature->localCount()),
-          stackBase(words + signature->localCount() + signature->scopeRange()),
-          frame(sibling.core, env, DebugCallFrame::Unmarked{}) {}
+    // The activation of a nested call, its frame linked as the core's innermost, of a method part
+    // copied whole: the caller's own (a recursive call) or the one prepared for the environment (see
+    // preparedActivationMethod), a sibling method's under the same scope chain too (copying the prepared
+    // part measured fewer instructions than making one from the sibling's).
+    // (It reads what it copies from the source rather than from the fields just written: a read of
+    // part of a wide copy's store waits for the store to complete, which cost every call.)
     Activation(const ActivationMethod& same, Atom* words, LinkedFrame)
         : ActivationMethod(same), registers(words), scopeBase(words + same.signature->localCount()),
           stackBase(words + same.signature->localCount() + same.signature->scopeRange()),
@@ -340,7 +325,7 @@ struct Activation : ActivationMethod {
 // (right after it) the callee's frame words, then, when an observer watches as the call begins, its
 // call-stack record.
 struct NestedCall {
-    // The callee's activation made from activationParts (see Activation's nested-call constructors).
+    // The callee's activation made from activationParts (see Activation's nested-call constructor).
     template <typename... ActivationParts>
     NestedCall(NestedCall* outer, Activation* caller, ActivationParts&&... activationParts)
         : activation(std::forward<ActivationParts>(activationParts)..., LinkedFrame{}), outer(outer), caller(caller) {}
@@ -453,9 +438,6 @@ public:
         NestedCall* call;
         if (env == caller->env && signature == caller->signature) {
             call = new (top) NestedCall(innermost_, caller, static_cast<const ActivationMethod&>(*caller), words);
-        } else if (caller->isSiblingOf(env)) {
-            call = new (top) NestedCall(innermost_, caller, static_cast<const ActivationMethod&>(*caller), env, signature,
-                                        words);
         } else {
             call = new (top) NestedCall(innermost_, caller, preparedActivationMethod(env, signature), words);
         }
@@ -672,6 +654,16 @@ template <typename NumberBox>
         case PlacedElements::Kind::kObject: return false;
     }
     return false;
+}
+
+// The call of a static native of a class declared (Number):Number (MethodInfo::kNumberFunctionNative)
+// on receiver, its class, with a number: its handler called with the double, as the glue's thunk calls
+// it once the invoker's checks pass (which such an argument passes unchanged), without a cell for the
+// result.
+[[gnu::always_inline]] inline double callNumberFunction(MethodEnv* callee, Atom receiver, Atom argument) {
+    using Handler = double (*)(MethodEnv*, ClassClosure*, double);
+    const auto handler = reinterpret_cast<Handler>(callee->method()->nativeEntry().handler);
+    return handler(callee, static_cast<ClassClosure*>(atomObject(receiver)), numericAtomValue(argument));
 }
 
 // Runs from code offset start with the given stack top until the method returns.
@@ -1499,7 +1491,12 @@ namespace {
                 }
                 if (callee != nullptr) {
                     ENTER_NESTED(callee, argc, args, opcode == Opcode::CallProperty)
-                    result = callee->invoke(argc, args);
+                    if (argc == 1 && callee->method()->hasFlag(MethodInfo::kNumberFunctionNative) &&
+                        isNumericAtom(args[1])) {
+                        result = numberResult(callNumberFunction(callee, args[0], args[1]), args, a->instruction);
+                    } else {
+                        result = callee->invoke(argc, args);
+                    }
                 }
             }
         } else {
@@ -1669,9 +1666,12 @@ namespace {
             }
         }
         if (isCachedName(index)) {
-            if (remembered == nullptr && searchesOuterScopes) {
-                remembered = a->caches.rememberedScopeSearchAt(a->toplevel, a->env, operands, index, a->scopeBase,
-                                                               a->scopeDepth);
+            // (Script-level code asks the remembered global definition inline, as the search would first.)
+            if (remembered == nullptr) {
+                remembered = searchesOuterScopes
+                                 ? a->caches.rememberedScopeSearchAt(a->toplevel, a->env, operands, index,
+                                                                     a->scopeBase, a->scopeDepth)
+                                 : a->caches.rememberedGlobal(index, a->scriptLevel, a->scopeDepth, a->withBase >= 0);
             }
             const Atom object = remembered != nullptr ? objectAtom(remembered) : findName(index, true);
             ++sp;

@@ -49,6 +49,11 @@ public:
     static constexpr uint32_t kConstructedInCallersLoop = 0x1000000;
     static constexpr uint32_t kInterpreted = 0x2000000;
     static constexpr uint32_t kVerifyFailed = 0x4000000;
+    // A static native of a class that takes one Number and answers a Number (Math.sqrt, Math.abs, ...),
+    // entered through the plain native invoker: its handler is the glue's function
+    // double(MethodEnv*, ClassClosure*, double), which the interpreter calls with the argument's
+    // double when it is a number (see callNumberFunction); any other entry set clears it.
+    static constexpr uint32_t kNumberFunctionNative = 0x8000000;
     static constexpr uint32_t kAllParamsUntyped = 0x40000000;
     static constexpr uint32_t kFunctionClosure = 0x80000000;
 
@@ -118,7 +123,7 @@ public:
     void setInvokeEntry(InvokeEntry entry) {
         invoke_ = entry;
         extraFlags_ &= static_cast<uint8_t>(~kInterpretedInCallersLoop);
-        flags_ &= ~kConstructedInCallersLoop;
+        flags_ &= ~(kConstructedInCallersLoop | kNumberFunctionNative);
     }
     [[nodiscard]] const NativeEntry& nativeEntry() const { return native_; }
     // Marks the method native and compiled with its code address (the parser's binding step).

@@ -11,6 +11,7 @@
 #include "vm/core/MethodEnv.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/PoolObject.h"
+#include "vm/core/ResolvedSignature.h"
 #include "vm/core/Traits.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
@@ -29,6 +30,22 @@ namespace {
 
 // Argument vectors up to this size live on the native stack.
 constexpr std::size_t kNativeVectorLimit = 4000;
+
+// Whether native method, entered through the plain native invoker, has the handler the glue gives a
+// static method of a class declared (Number):Number: a function double(MethodEnv*, ClassClosure*,
+// double), called at its own address (see MethodInfo::kNumberFunctionNative).
+bool isNumberFunctionNative(MethodInfo* method) {
+    const Traits* declaring = method->declaringTraits();
+    if (declaring == nullptr || declaring->kind() != TraitsKind::kClass || method->nativeEntry().adjustment != 0 ||
+        method->nativeEntry().handler == 0 ||
+        (method->flags() & (MethodInfo::kNeedRest | MethodInfo::kNeedArguments | MethodInfo::kHasOptional)) != 0) {
+        return false;
+    }
+    const ResolvedSignature* signature = method->getSignature();
+    const auto isNumber = [](const Traits* type) { return type != nullptr && type->builtinType() == BuiltinType::kNumber; };
+    return signature->paramCount() == 1 && signature->requiredCount() == 1 && !signature->acceptsExtraArguments() &&
+           isNumber(signature->paramType(1)) && isNumber(signature->returnType());
+}
 
 }  // namespace
 
@@ -101,6 +118,9 @@ void ExecutionManager::prepareMethod(MethodInfo* method, Toplevel* toplevel, Blo
             if (isCompiledActivationInitializer(method)) method->setInvokeEntry(&invokeCompiledActivationInitializer);
         } else {
             method->setInvokeEntry(method->entryThunk() != nullptr ? &Invokers::invokeNative : &Invokers::invokeNotImplemented);
+            if (method->entryThunk() != nullptr && isNumberFunctionNative(method)) {
+                method->setFlag(MethodInfo::kNumberFunctionNative);
+            }
         }
         return;
     }
