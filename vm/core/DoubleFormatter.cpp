@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 namespace vexcore {
@@ -16,9 +17,18 @@ DoubleFormatter::DoubleFormatter(double value)
 NumericUtil::DoubleText DoubleFormatter::shortest(double value) {
     // The library writes straight into the result, and every exit returns that one object.
     NumericUtil::DoubleText result;
+    // Exact 32-bit integers (-0 included, so it prints as "0") skip the digits.
+    if (value >= -2147483647.0 && value <= 2147483647.0 && value == static_cast<double>(static_cast<int32_t>(value))) {
+        result.assign(NumericUtil::int32ToText(static_cast<int32_t>(value), false).view());
+        return result;
+    }
+    if (std::optional<std::string_view> special = NumericUtil::nonFiniteText(value)) {
+        result.assign(*special);
+        return result;
+    }
     // Subnormals take the exact digits, which the library's shortest ones are not.
     if (std::fabs(value) < std::numeric_limits<double>::min()) {
-        result = DoubleFormatter(value).format();
+        DoubleFormatter(value).format(result);
         return result;
     }
     char* text = result.chars();
@@ -68,7 +78,7 @@ NumericUtil::DoubleText DoubleFormatter::shortest(double value) {
     const bool exactWhole = point == end && std::fabs(value) >= 9007199254740992.0;
     if (positional != (exponent == end) || exactWhole ||
         DigitGenerator::libraryDigitsMayDiffer(std::fabs(value), count)) {
-        result = DoubleFormatter(value).format();
+        DoubleFormatter(value).format(result);
         return result;
     }
     // Only a two-digit exponent starts with a zero: e+0n or e-0n loses the zero in place.
@@ -80,7 +90,9 @@ NumericUtil::DoubleText DoubleFormatter::shortest(double value) {
     return result;
 }
 
-NumericUtil::DoubleText DoubleFormatter::format() {
+void DoubleFormatter::format(NumericUtil::DoubleText& out) {
+    text_ = out.chars();
+    length_ = 0;
     if (negative_) put('-');
     // Exponential from 10^21 up and below 10^-6, positional down to 1, and 0.000ddd in between.
     if (k_ > 21 || k_ < -5) {
@@ -90,7 +102,7 @@ NumericUtil::DoubleText DoubleFormatter::format() {
     } else {
         writeSmall();
     }
-    return NumericUtil::DoubleText(std::string_view(buffer_, static_cast<size_t>(length_)));
+    out.setLength(static_cast<size_t>(length_));
 }
 
 // d.ddde+n or d.ddde-n; a single digit has no point.
@@ -139,7 +151,7 @@ void DoubleFormatter::put(char c) {
     // The layouts never exceed the buffer; see NumericUtil::DoubleText.
     assert(length_ < static_cast<int32_t>(NumericUtil::DoubleText::capacity));
     if (length_ >= static_cast<int32_t>(NumericUtil::DoubleText::capacity)) return;
-    buffer_[length_++] = c;
+    text_[length_++] = c;
 }
 
 }  // namespace vexcore

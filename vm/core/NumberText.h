@@ -15,7 +15,10 @@ public:
     static constexpr std::size_t capacity = Capacity;
 
     NumberText() = default;
-    explicit NumberText(std::string_view text) {
+    explicit NumberText(std::string_view text) { assign(text); }
+
+    // Replaces the text in place (assigning a whole NumberText copies all its capacity).
+    void assign(std::string_view text) {
         assert(text.size() <= Capacity);
         length_ = std::min(text.size(), Capacity);
         std::copy_n(text.data(), length_, chars_);

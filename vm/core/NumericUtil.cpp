@@ -26,13 +26,6 @@ String* latin1String(StringContext* core, const NumberText<Capacity>& text) {
     return String::createLatin1(core, text.data(), static_cast<int32_t>(text.length()));
 }
 
-// The text of a value that takes no layout: NaN, the infinities, and in some modes zeros and integers.
-std::optional<std::string_view> specialText(double value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    return std::nullopt;
-}
-
 // Zero in the precision and exponential modes: "0", then the point and the zeros the count asks
 // for (count - 1 significant zeros for precision, count fraction zeros for exponential). An
 // exponent of 0 is never printed in these modes.
@@ -51,20 +44,17 @@ NumericUtil::DoubleText zeroText(DoubleToTextMode mode, int32_t count) {
 }  // namespace
 
 NumericUtil::DoubleText NumericUtil::doubleToText(DoubleToTextMode mode, int32_t count, double value) {
+    // The shortest text, the common case, is one call that writes straight into the result; it takes
+    // the values without a layout itself.
+    if (mode == DoubleToTextMode::shortest) return DoubleFormatter::shortest(value);
     // Callers check the count and raise the range error; a count outside the range is clamped so
     // that no text can outgrow its buffer.
     int32_t lowest = mode == DoubleToTextMode::fixed || mode == DoubleToTextMode::exponential ? 0 : 1;
     int32_t highest = mode == DoubleToTextMode::fixed || mode == DoubleToTextMode::exponential ? 20 : 21;
     count = std::clamp(count, lowest, highest);
-    if (std::optional<std::string_view> special = specialText(value)) return DoubleText(*special);
-    // Exact 32-bit integers (-0 included, so it prints as "0") skip the digit generator.
-    if (mode == DoubleToTextMode::shortest && value >= -2147483647.0 && value <= 2147483647.0 &&
-        value == static_cast<double>(static_cast<int32_t>(value))) {
-        IntegerText text = int32ToText(static_cast<int32_t>(value), false);
-        return DoubleText(text.view());
-    }
+    if (std::optional<std::string_view> special = nonFiniteText(value)) return DoubleText(*special);
     switch (mode) {
-    case DoubleToTextMode::shortest: return DoubleFormatter::shortest(value);
+    case DoubleToTextMode::shortest: break;
     case DoubleToTextMode::fixed: return fixedNotation(value, count);
     case DoubleToTextMode::precision: return value == 0 ? zeroText(mode, count) : precisionNotation(value, count);
     case DoubleToTextMode::exponential: return value == 0 ? zeroText(mode, count) : exponentialNotation(value, count);
@@ -74,7 +64,7 @@ NumericUtil::DoubleText NumericUtil::doubleToText(DoubleToTextMode mode, int32_t
 
 std::optional<NumericUtil::RadixText> NumericUtil::doubleToRadixText(int32_t radix, double value) {
     if (!isRadix(radix)) return std::nullopt;
-    if (std::optional<std::string_view> special = specialText(value)) return RadixText(*special);
+    if (std::optional<std::string_view> special = nonFiniteText(value)) return RadixText(*special);
     double magnitude = std::fabs(value);
     if (magnitude < 1) return RadixText("0");
     // The integer part, exactly (the fraction is dropped), digit by digit from the right.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -51,6 +52,14 @@ public:
     // count: unused by mode shortest (callers pass 15), 0..20 for fixed and exponential, 1..21 for
     // precision. The callers check the range and raise the range error.
     [[nodiscard]] static DoubleText doubleToText(DoubleToTextMode mode, int32_t count, double value);
+    // "NaN", "Infinity" or "-Infinity", the text of a value that is not finite in every mode; nullopt
+    // for a finite value.
+    [[nodiscard]] static std::optional<std::string_view> nonFiniteText(double value) {
+        if (value != value) return "NaN";
+        if (value > std::numeric_limits<double>::max()) return "Infinity";
+        if (value < -std::numeric_limits<double>::max()) return "-Infinity";
+        return std::nullopt;
+    }
     // The integer part of a finite value in radix 2..36; nullopt for any other radix.
     [[nodiscard]] static std::optional<RadixText> doubleToRadixText(int32_t radix, double value);
     // Writes the digits of value backwards from the end of buffer, followed by a zero; returns the

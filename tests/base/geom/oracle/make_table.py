@@ -94,6 +94,19 @@ def affine_matrix(ties):
     return m
 
 
+def near_singular_matrix(affine):
+    # Row 1 is a multiple of row 0 but for the last bit of one entry, so that a late pivot is a few
+    # ulps of the first and the inverse is huge (or overflows).
+    m = affine_matrix(ties=False) if affine else random_matrix()
+    factor = f32(rng.choice([2.0, -3.0, 0.5]))
+    columns = 3 if affine else 4
+    for k in range(columns):
+        m[4 + k] = f32(m[k] * factor)
+    k = int(rng.integers(0, columns))
+    m[4 + k] = np.nextafter(m[4 + k], f32(np.inf), dtype=np.float32)
+    return m
+
+
 def row(values):
     return "{" + ", ".join(bits(v) for v in values) + "}"
 
@@ -121,10 +134,24 @@ singular = [[f32(v) for v in values] for values in (
     [1, 2, 3, 4, 2, 4, 6, 8, 0, 1, 0, 1, 5, 5, 5, 5],      # row 1 is twice row 0
     [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 7, 8, 9, 0],      # nothing in the projective column
     [0, 0, 0, 0, 1, 2, 3, 4, 4, 3, 2, 1, 1, 1, 1, 1])]     # a zero row
+inf, nan = np.inf, np.nan
+extreme = [[f32(v) for v in values] for values in (
+    [-0.0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1],  # a pivot of -0
+    [1e-39, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1],  # a subnormal pivot: its reciprocal overflows
+    [1e-30, 0, 0, 0, 0, 1e-30, 0, 0, 0, 0, 1e-30, 0, 5, 6, 7, 1],  # tiny pivots, finite inverse
+    [3e38, 3e38, 0, 0, -3e38, 3e38, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1],  # the affine elimination overflows
+    [3e38, 3e38, 0, 1e-3, -3e38, 3e38, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1],  # the same, projective
+    [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, inf, 2, 3, 1],  # an infinite translation
+    [1, 2, 0, 0, 3, 4, 0, 0, 0, 0, 1, 0, nan, 2, 3, 1],  # a NaN translation
+    [nan, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1],  # a NaN pivot candidate
+    [1, 2, 3, 0, 2, 4, 6.000001, 0, 1, 0, 1, 0, 4, 5, 6, 1])]  # nearly dependent rows, affine
 inverse_inputs = [random_matrix() for _ in range(12)] + [tie_matrix() for _ in range(24)] + singular
 inverse_inputs += [affine_matrix(ties=False) for _ in range(8)] + [affine_matrix(ties=True) for _ in range(16)]
+inverse_inputs += [near_singular_matrix(affine=False) for _ in range(6)]
+inverse_inputs += [near_singular_matrix(affine=True) for _ in range(6)] + extreme
 for m in inverse_inputs:
-    inverse = invert(m)
+    with np.errstate(over="ignore", invalid="ignore"):
+        inverse = invert(m)
     lines.append("    {%s,\n     %s, %s}," % (row(m), "true" if inverse else "false", row(inverse or m)))
 lines.append("};")
 with open("matrix3d_table.inc", "w") as out:
