@@ -123,6 +123,13 @@ Atom AtomTable::get(Atom key) const {
 
 bool AtomTable::contains(Atom key) const { return findEntry(key) >= 0; }
 
+bool AtomTable::find(Atom key, Atom* value) const {
+    const int64_t slot = findEntry(key);
+    if (slot < 0) return false;
+    *value = words()[slot + 1];
+    return true;
+}
+
 void AtomTable::put(Atom key, Atom value, ErrorClass* outOfMemoryError) {
     assert(isInitialized() && "AtomTable::put before init");
     if (!isStorableKey(key)) return;

@@ -66,6 +66,8 @@ public:
     // The value of key, or undefined.
     [[nodiscard]] Atom get(Atom key) const;
     [[nodiscard]] bool contains(Atom key) const;
+    // Whether key is present, its value then stored in *value: contains and get in one probe.
+    [[nodiscard]] bool find(Atom key, Atom* value) const;
     // Adds or replaces. The table must be initialised. A growth past the limit throws Error #1000
     // through outOfMemoryError (the toplevel's Error class) when one is given, else aborts.
     void put(Atom key, Atom value, ErrorClass* outOfMemoryError = nullptr);
