@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "vm/core/Atom.h"
@@ -59,6 +60,9 @@ private:
     int32_t runEnd_ = 0;
     // A number token's value.
     double number_ = 0;
+    // Member names of the parse by a hash of their text (see nameToken).
+    static constexpr std::size_t kKnownNames = 64;
+    String* knownNames_[kKnownNames] = {};
 };
 
 }  // namespace vexcore
