@@ -384,6 +384,10 @@ JsonSerializer::Outcome JsonSerializer::serializeListedMembers(ScriptObject* obj
 }
 
 const std::vector<std::string>& JsonSerializer::declaredNamesOf(ScriptObject* object) {
+    // An instance of Object itself declares nothing beyond Object's own members, which are left
+    // out: it needs no type description.
+    static const std::vector<std::string> kNoNames;
+    if (object->traits() == plainObjectTraits_) return kNoNames;
     const auto [entry, added] = declaredNames_.try_emplace(object->traits());
     if (!added) return entry->second;
     // Variables, then accessors, as the type description lists them: those that can be read and are

@@ -67,7 +67,7 @@ private:
     void writeQuoted(const String* text);
     void writeNumber(Atom value);
     // The readable, non-transient declared properties of the object's type, in the order to write
-    // them; worked out once per type and call (types without any, such as Object, cost one lookup).
+    // them; worked out once per type and call (Object's instances have none).
     [[nodiscard]] const std::vector<std::string>& declaredNamesOf(ScriptObject* object);
     // A nested level: the prefixes of its first and later members and the text before its closing
     // bracket; the indentation grows by the gap while it is open.
