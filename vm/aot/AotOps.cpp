@@ -53,16 +53,21 @@ void loadName(MethodState& st, uint32_t index, Multiname& name, Atom* base, int3
     return isIntegerAtom(key) && atomIntegerValue(key) >= 0 && atomIntegerValue(key) <= int64_t{0xFFFFFFFF};
 }
 
-// The receiver of a run-time name when it is an instance of Object itself, the key an interned
-// String, and Object's bindings have nothing of that name in the name's namespace set (which holds
-// the public namespace): the access is then of the object's own dynamic property, as the complete
-// lookup would find, reached without completing the name or asking the receiver's class again.
-[[nodiscard]] ScriptObject* plainObjectReceiver(const Multiname& name, Atom object, Atom key) {
+// The receiver of a run-time name when it is an instance of Object itself, the key a String, and
+// Object's bindings have nothing of that name in the name's namespace set (which holds the public
+// namespace): the access is then of the object's own dynamic property, as the complete lookup would
+// find, reached without completing the name or asking the receiver's class again. A key not
+// interned yet is replaced by its interned String, as the complete lookup interns it.
+[[nodiscard]] ScriptObject* plainObjectReceiver(VmCore& core, const Multiname& name, Atom object, Atom& key) {
     const NamespaceSet* set = name.hasNamespaceSet() ? name.namespaceSet() : nullptr;
     if (set == nullptr || !set->containsPublic() || name.isAttribute() || !isStringAtom(key)) return nullptr;
-    const String* text = atomString(key);
     ScriptObject* holder = atomObject(object);
-    if (!text->isInterned() || holder->traits()->builtinType() != BuiltinType::kObject) return nullptr;
+    if (holder->traits()->builtinType() != BuiltinType::kObject) return nullptr;
+    String* text = atomString(key);
+    if (!text->isInterned()) {
+        text = core.internString(text);
+        key = stringAtom(text);
+    }
     const TraitsBindings* bindings = holder->traits()->getTraitsBindings();
     return bindings != nullptr && bindings->findInNamespaceSet(text, set) == kNoBinding ? holder : nullptr;
 }
@@ -131,10 +136,10 @@ Atom getProperty(MethodState& st, uint32_t index, Atom* base, int32_t parts) {
     (void)caches.nameOf(index, name);
     // Array indexes and object keys go to the object itself.
     if (parts == 1 && isBareRuntimeName(name) && isObjectAtom(base[0])) {
-        const Atom key = base[1];
+        Atom key = base[1];
         if (isUintKey(key)) return atomObject(base[0])->getUintProperty(static_cast<uint32_t>(atomIntegerValue(key)));
         if (isObjectAtom(key) && st.core->isDictionary(base[0])) return atomObject(base[0])->getAtomProperty(key);
-        if (ScriptObject* plain = plainObjectReceiver(name, base[0], key)) return plain->getAtomProperty(key);
+        if (ScriptObject* plain = plainObjectReceiver(*st.core, name, base[0], key)) return plain->getAtomProperty(key);
     }
     if (parts > 0) (void)InterpreterOps::completeName(st.env, name, base + parts);
     return aotGetProperty(st.frame, &name, base[0]);
@@ -150,7 +155,7 @@ void setProperty(MethodState& st, uint32_t index, Atom* base, int32_t parts) {
     }
     (void)caches.nameOf(index, name);
     if (parts == 1 && isBareRuntimeName(name) && isObjectAtom(base[0])) {
-        const Atom key = base[1];
+        Atom key = base[1];
         if (isUintKey(key)) {
             atomObject(base[0])->setUintProperty(static_cast<uint32_t>(atomIntegerValue(key)), value);
             return;
@@ -159,7 +164,7 @@ void setProperty(MethodState& st, uint32_t index, Atom* base, int32_t parts) {
             atomObject(base[0])->setAtomProperty(key, value);
             return;
         }
-        if (ScriptObject* plain = plainObjectReceiver(name, base[0], key)) {
+        if (ScriptObject* plain = plainObjectReceiver(*st.core, name, base[0], key)) {
             plain->setAtomProperty(key, value);
             return;
         }

@@ -14,6 +14,8 @@ namespace vexcore {
 
 CompiledRegExp::CompiledRegExp(std::unique_ptr<RegexPattern> pattern, const RegExpFlags& flags, bool emptySource)
     : pattern_(std::move(pattern)), flags_(flags), emptySource_(emptySource) {
+    // A script's expressions are matched on its core's thread only.
+    pattern_->allowMachineCode();
     if (flags_.hasNamedGroups) groupNames_ = pattern_->groupNames();
 }
 
@@ -41,10 +43,17 @@ CompiledRegExp* CompiledRegExp::compileUncached(VmCore& core, Toplevel* toplevel
 
 RegExpMatch CompiledRegExp::matchAt(RegExpSubject& subject, int32_t byteStart, RegexMatch& scratch) const {
     RegExpMatch result;
-    if (byteStart < 0 || byteStart > subject.byteLength()) return result;
+    matchInto(subject, byteStart, scratch, result);
+    return result;
+}
+
+void CompiledRegExp::matchInto(RegExpSubject& subject, int32_t byteStart, RegexMatch& scratch,
+                               RegExpMatch& result) const {
+    result.captures.clear();
+    if (byteStart < 0 || byteStart > subject.byteLength()) return;
     const int32_t pairs = pattern_->match(subject.utf8(), static_cast<std::size_t>(byteStart),
                                           RegexPattern::kNoUtfCheck, scratch);
-    if (pairs <= 0) return result;
+    if (pairs <= 0) return;
 
     // Byte offsets first; then the UTF-16 indexes: the same numbers for ASCII text, else converted
     // in rising order so the subject's position cache walks the text once.
@@ -67,7 +76,6 @@ RegExpMatch CompiledRegExp::matchAt(RegExpSubject& subject, int32_t byteStart, R
     std::sort(conversions.begin(), conversions.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [byteOffset, index] : conversions) *index = subject.indexOfByte(byteOffset);
-    return result;
 }
 
 RegExpMatch CompiledRegExp::execAt(RegExpSubject& subject, int32_t byteStart, RegexMatch& scratch) const {

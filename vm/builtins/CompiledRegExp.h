@@ -48,6 +48,9 @@ public:
     // match or an exceeded match limit give no match. scratch carries the library's match data
     // from one call to the next.
     [[nodiscard]] RegExpMatch matchAt(RegExpSubject& subject, int32_t byteStart, RegexMatch& scratch) const;
+    // matchAt into result, whose capture list keeps its room from one match to the next (its named
+    // groups are left as they are).
+    void matchInto(RegExpSubject& subject, int32_t byteStart, RegexMatch& scratch, RegExpMatch& result) const;
     // matchAt plus the named groups, which sources with the named-group form read (see
     // kHighestNamedGroup).
     [[nodiscard]] RegExpMatch execAt(RegExpSubject& subject, int32_t byteStart, RegexMatch& scratch) const;

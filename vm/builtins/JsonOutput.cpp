@@ -12,8 +12,10 @@
 
 namespace vexcore {
 
+static_assert(JsonOutput::kChunkSize <= pelgc::FixedMalloc::kLargestSmallSize);
+
 void JsonOutput::addChunk() {
-    auto* chunk = static_cast<Chunk*>(pelgc::FixedMalloc::instance()->alloc(sizeof(Chunk)));
+    auto* chunk = first_ == nullptr ? &own_ : static_cast<Chunk*>(pelgc::FixedMalloc::instance()->alloc(sizeof(Chunk)));
     chunk->next = nullptr;
     chunk->used = 0;
     if (last_ != nullptr) {
@@ -63,7 +65,7 @@ String* JsonOutput::toString(VmCore& core) const {
 void JsonOutput::release() {
     while (first_ != nullptr) {
         Chunk* next = first_->next;
-        pelgc::FixedMalloc::instance()->free(first_);
+        if (first_ != &own_) pelgc::FixedMalloc::instance()->free(first_);
         first_ = next;
     }
     last_ = nullptr;

@@ -10,12 +10,15 @@ namespace vexcore {
 class String;
 class VmCore;
 
-// The text JSON.stringify writes, kept outside the collected heap in a chain of 4 KB chunks so that
-// long output makes no intermediate strings; turned into one String at the end. Output that would
-// reach 2^31 bytes stops the process with the too-large-object abort.
+// The text JSON.stringify writes, kept outside the collected heap in a chain of chunks so that
+// long output makes no intermediate strings; turned into one String at the end. The first chunk is
+// the output's own (a short text takes no allocation), later ones come from the fixed allocator.
+// Output that would reach 2^31 bytes stops the process with the too-large-object abort.
 class JsonOutput {
 public:
-    static constexpr uint32_t kChunkSize = 4096;
+    // The largest block the fixed allocator serves from its size classes: a larger one would take
+    // whole pages, which cost far more to take and give back than a short text takes to write.
+    static constexpr uint32_t kChunkSize = 2016;
 
     JsonOutput() = default;
     ~JsonOutput() { release(); }
@@ -61,6 +64,7 @@ private:
     // Below this total, adding at most a chunk's worth stays below 2^31 bytes.
     static constexpr int32_t kInlineTotalLimit = std::numeric_limits<int32_t>::max() - static_cast<int32_t>(kChunkSize);
 
+    Chunk own_;
     Chunk* first_ = nullptr;
     Chunk* last_ = nullptr;
     int32_t total_ = 0;

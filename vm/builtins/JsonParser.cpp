@@ -167,8 +167,20 @@ String* JsonParser::stringToken() {
 
 String* JsonParser::nameToken() {
     VmCore& vm = *toplevel_.core();
-    if (escapedPart_ == nullptr) return vm.internSubstring(text_, runStart_, runEnd_);
-    return vm.internString(stringToken());
+    if (escapedPart_ != nullptr) return vm.internString(stringToken());
+    if (!text_->is8Bit() || size_ < kKnownNamesFromBytes) return vm.internSubstring(text_, runStart_, runEnd_);
+    // A long document repeats few names: those of an 8-bit text met lately answer from a small table
+    // by their text (a short one meets too few names twice to repay the table's look). A name kept there is itself the key of an object this parse made (index names,
+    // whose keys are integers, are not kept), so it lives as long as the parse.
+    const std::string_view units(reinterpret_cast<const char*>(text_->text8()) + runStart_,
+                                 static_cast<std::size_t>(runEnd_ - runStart_));
+    const std::size_t slot =
+        units.empty() ? 0 : (units.size() * 31 + static_cast<uint8_t>(units.front()) * 7 + static_cast<uint8_t>(units.back()));
+    String*& known = knownNames_[slot % kKnownNames];
+    if (known != nullptr && known->is8Bit() && known->latin1View() == units) return known;
+    String* name = vm.internSubstring(text_, runStart_, runEnd_);
+    if (ScriptObject::keyForName(&vm, stringAtom(name)) == stringAtom(name)) known = name;
+    return name;
 }
 
 String* JsonParser::textOf(uint32_t start, uint32_t startShift, uint32_t end, uint32_t endShift) {

@@ -4,8 +4,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "vm/core/AtomTable.h"
 #include "vm/core/AtomTableHolder.h"
 #include "vm/core/BuiltinClassIds.h"
+#include "vm/core/ClassClosure.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/NumericUtil.h"
 #include "vm/core/ObjectModelHooks.h"
@@ -56,7 +58,10 @@ JsonSerializer::JsonSerializer(Toplevel& toplevel, Namespace* builtinNamespace, 
       gap_(gap != nullptr ? utf8Of(gap) : std::string()),
       deepPath_(AtomTableHolder::create(core_.gc(), 2)),
       toJSONName_(core_.internStringLatin1("toJSON")),
-      toJSONNames_{Multiname(builtinNamespace_, toJSONName_), toplevel_.publicName(toJSONName_)} {}
+      toJSONNames_{Multiname(builtinNamespace_, toJSONName_), toplevel_.publicName(toJSONName_)},
+      toJSONNameIsPublic_{isPlainPublicName(&toJSONNames_[0]), isPlainPublicName(&toJSONNames_[1])},
+      toJSONKey_(ScriptObject::keyForName(&core_, stringAtom(toJSONName_))),
+      plainObjectTraits_(toplevel_.objectClass()->instanceTraits()) {}
 
 String* JsonSerializer::stringify(Atom value) {
     // The indentation is written as it is.
@@ -80,8 +85,9 @@ bool JsonSerializer::guarded(Call&& call) {
 
 JsonSerializer::Outcome JsonSerializer::serialize(Atom value, Atom key, Atom holder, std::string_view prefix,
                                                   bool withKey) {
-    // 1. Deep nesting ends in the stack-overflow error, thrown again at the end.
-    if (!guarded([this] { core_.stackCheck(&toplevel_); })) return Outcome::kThrew;
+    // 1. Deep nesting ends in the stack-overflow error, thrown again at the end (the check is
+    //    guarded only once the stack is past its limit).
+    if (core_.isStackPastLimit() && !guarded([this] { core_.stackCheck(&toplevel_); })) return Outcome::kThrew;
 
     // 2. toJSON, with the key as its argument.
     if (!isNullOrUndefinedAtom(value)) {
@@ -135,13 +141,48 @@ Atom JsonSerializer::findToJSON(Atom value) {
     for (int i = 0; i < 2; ++i) {
         const Multiname& name = toJSONNames_[i];
         if (name.getNamespace(0) == nullptr) continue;
-        // The dynamic properties of the value and its prototypes are looked at every time: script
-        // code run on the way (toJSON, the replacer, getters) may have added or removed one.
-        if (toplevel_.hasPropertyWithBinding(value, &name, found.bindings[i])) {
-            return toplevel_.getproperty(value, &name, vtable);
-        }
+        if (hasToJSON(value, i, found.bindings[i])) return toplevel_.getproperty(value, &name, vtable);
     }
     return kUndefinedAtom;
+}
+
+bool JsonSerializer::hasToJSON(Atom value, int which, Binding binding) {
+    const Multiname& name = toJSONNames_[which];
+    if (binding != kNoBinding) return toplevel_.hasPropertyWithBinding(value, &name, binding);
+    // Only a public name can be a dynamic property.
+    if (!toJSONNameIsPublic_[which]) return false;
+    // The dynamic properties of the value and its prototypes are looked at every time: script code
+    // run on the way (toJSON, the replacer, getters) may have added or removed one. A plain object's
+    // table answers directly; other objects (proxies, XML, ...) answer as they do for any name.
+    ScriptObject* own = isObjectAtom(value) ? atomObject(value) : nullptr;
+    for (ScriptObject* link = own != nullptr ? own : toplevel_.toPrototype(value); link != nullptr;
+         link = link->delegate()) {
+        if (link->traits() == plainObjectTraits_) {
+            if (plainObjectHasToJSON(link, link != own)) return true;
+        } else if (link->hasMultinameProperty(&name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool JsonSerializer::plainObjectHasToJSON(const ScriptObject* object, bool isPrototype) {
+    if (isPrototype) {
+        if (AtomTable::keysAddedOnThisThread() != withoutToJSONCount_) {
+            withoutToJSONCount_ = AtomTable::keysAddedOnThisThread();
+            prototypesWithoutToJSONCount_ = 0;
+        }
+        const auto* known = prototypesWithoutToJSON_;
+        if (std::find(known, known + prototypesWithoutToJSONCount_, object) != known + prototypesWithoutToJSONCount_) {
+            return false;
+        }
+    }
+    const AtomTable* table = object->existingTable();
+    if (table != nullptr && table->contains(toJSONKey_)) return true;
+    if (isPrototype && prototypesWithoutToJSONCount_ < kPrototypesWithoutToJSON) {
+        prototypesWithoutToJSON_[prototypesWithoutToJSONCount_++] = object;
+    }
+    return false;
 }
 
 const JsonSerializer::ToJSONBindings& JsonSerializer::toJSONBindingsOf(Traits* traits) {
@@ -343,6 +384,10 @@ JsonSerializer::Outcome JsonSerializer::serializeListedMembers(ScriptObject* obj
 }
 
 const std::vector<std::string>& JsonSerializer::declaredNamesOf(ScriptObject* object) {
+    // An instance of Object itself declares nothing beyond Object's own members, which are left
+    // out: it needs no type description.
+    static const std::vector<std::string> kNoNames;
+    if (object->traits() == plainObjectTraits_) return kNoNames;
     const auto [entry, added] = declaredNames_.try_emplace(object->traits());
     if (!added) return entry->second;
     // Variables, then accessors, as the type description lists them: those that can be read and are

@@ -56,6 +56,10 @@ private:
         Binding bindings[2];
     };
     [[nodiscard]] const ToJSONBindings& toJSONBindingsOf(Traits* traits);
+    // Whether value has toJSON under name (toJSONNames_[which]) given its type's binding of it.
+    [[nodiscard]] bool hasToJSON(Atom value, int which, Binding binding);
+    // Whether a plain object's table holds the toJSON key; prototypes are remembered without one.
+    [[nodiscard]] bool plainObjectHasToJSON(const ScriptObject* object, bool isPrototype);
     [[nodiscard]] bool isFunction(Atom value) const;
     [[nodiscard]] bool isArrayLike(ScriptObject* object);
     [[nodiscard]] String* keyText(Atom key);
@@ -63,7 +67,7 @@ private:
     void writeQuoted(const String* text);
     void writeNumber(Atom value);
     // The readable, non-transient declared properties of the object's type, in the order to write
-    // them; worked out once per type and call (types without any, such as Object, cost one lookup).
+    // them; worked out once per type and call (Object's instances have none).
     [[nodiscard]] const std::vector<std::string>& declaredNamesOf(ScriptObject* object);
     // A nested level: the prefixes of its first and later members and the text before its closing
     // bracket; the indentation grows by the gap while it is open.
@@ -97,6 +101,19 @@ private:
     // toJSON under the builtin namespace and under the public namespace of the caller's version
     // (the call stack is the caller's again whenever a value is looked at), made once per call.
     Multiname toJSONNames_[2];
+    // Whether each of them is a plain public name (one dynamic properties can have).
+    bool toJSONNameIsPublic_[2];
+    // The dynamic-table key of toJSON, and the type of plain objects, whose tables (and those of the
+    // prototypes, plain objects too) are searched for it directly.
+    Atom toJSONKey_;
+    const Traits* plainObjectTraits_;
+    // Prototypes (plain objects) found without a toJSON key while the thread's count of keys added
+    // to tables was withoutToJSONCount_: still without one while the count stays the same. Plain
+    // values ask their prototypes again and again; a few entries hold the ones a document meets.
+    static constexpr std::size_t kPrototypesWithoutToJSON = 4;
+    const ScriptObject* prototypesWithoutToJSON_[kPrototypesWithoutToJSON] = {};
+    std::size_t prototypesWithoutToJSONCount_ = 0;
+    uint64_t withoutToJSONCount_ = 0;
     // The types met so far (a document holds few) with their toJSON bindings.
     std::vector<ToJSONBindings> toJSONBindings_;
     ScriptException* pendingException_ = nullptr;

@@ -30,13 +30,14 @@ String* RegExpReplacer::replace(StringContext* core, const CompiledRegExp& regex
     const bool global = regexp.flags().global;
     std::u16string out;
     RegexMatch scratch;
+    RegExpMatch match;
     // The search position in bytes and units; units come from the matches, so the subject's
     // position cache only moves forward.
     int32_t pos = 0;
     int32_t posIndex = 0;
 
     while (offerMatchAtEnd ? pos <= length : pos < length) {
-        const RegExpMatch match = regexp.matchAt(subject, pos, scratch);
+        regexp.matchInto(subject, pos, scratch, match);
         if (!match.matched()) break;
 
         // The text before the match, then the replacement.

@@ -24,6 +24,8 @@ constexpr uint32_t kFirstStepWords = 16;
 
 }  // namespace
 
+thread_local uint64_t AtomTable::keysAddedOnThisThread_ = 0;
+
 // ---- Set-up and teardown ---------------------------------------------------------------------------
 
 void AtomTable::init(pelgc::GC* gc, int32_t capacity, uintptr_t flags) {
@@ -123,6 +125,13 @@ Atom AtomTable::get(Atom key) const {
 
 bool AtomTable::contains(Atom key) const { return findEntry(key) >= 0; }
 
+bool AtomTable::find(Atom key, Atom* value) const {
+    const int64_t slot = findEntry(key);
+    if (slot < 0) return false;
+    *value = words()[slot + 1];
+    return true;
+}
+
 void AtomTable::put(Atom key, Atom value, ErrorClass* outOfMemoryError) {
     assert(isInitialized() && "AtomTable::put before init");
     if (!isStorableKey(key)) return;
@@ -143,6 +152,7 @@ void AtomTable::put(Atom key, Atom value, ErrorClass* outOfMemoryError) {
     VmCore::atomWriteBarrier(gc, array, &atoms[slot + 1], value);
     if (!isNewKey) return;
     // 2. A new key may make the table reach 80 % of its pairs (deleted entries count): grow.
+    ++keysAddedOnThisThread_;
     ++size_;
     if (uint64_t{5} * static_cast<uint32_t>(size_) >= uint64_t{2} * n) grow(outOfMemoryError);
 }

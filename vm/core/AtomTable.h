@@ -63,9 +63,16 @@ public:
     // and not a boxed double. Said once, before the first put.
     void setWeakKeyWords() { weakKeyWords_ = true; }
 
+    // How many keys tables have taken on this thread so far (a key new to its table counts; a
+    // replaced value, a removal or a growth does not). A key absent from a table at one count is
+    // still absent while the count stays the same.
+    [[nodiscard]] static uint64_t keysAddedOnThisThread() { return keysAddedOnThisThread_; }
+
     // The value of key, or undefined.
     [[nodiscard]] Atom get(Atom key) const;
     [[nodiscard]] bool contains(Atom key) const;
+    // Whether key is present, its value then stored in *value: contains and get in one probe.
+    [[nodiscard]] bool find(Atom key, Atom* value) const;
     // Adds or replaces. The table must be initialised. A growth past the limit throws Error #1000
     // through outOfMemoryError (the toplevel's Error class) when one is given, else aborts.
     void put(Atom key, Atom value, ErrorClass* outOfMemoryError = nullptr);
@@ -141,6 +148,8 @@ private:
     void ensureEnumerationCache();
     void setCache(int32_t index, int64_t position);
     void clearCache() { setCache(0, -1); }
+
+    static thread_local uint64_t keysAddedOnThisThread_;
 
     uintptr_t pairsWord_ = 0;
     int32_t size_ = 0;

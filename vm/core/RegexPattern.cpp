@@ -70,6 +70,7 @@ RegexPattern::RegexPattern(const Limits& limits) {
 }
 
 RegexPattern::~RegexPattern() {
+    pcre2_jit_stack_free(static_cast<pcre2_jit_stack*>(jitStack_));
     pcre2_code_free(codeOf(code_));
     pcre2_compile_context_free(static_cast<pcre2_compile_context*>(compileContext_));
     pcre2_match_context_free(static_cast<pcre2_match_context*>(matchContext_));
@@ -96,6 +97,9 @@ bool RegexPattern::compileOnce(std::string_view pattern, uint32_t options, Regex
     pcre2_set_compile_recursion_guard(compileContext, guard != nullptr ? nestingTrampoline : nullptr, &call);
 
     pcre2_code_free(codeOf(code_));
+    machineCode_ = false;
+    matchesBeforeJit_ = kMatchesBeforeJit;
+    patternBytes_ = pattern.size();
     int errorCode = 0;
     PCRE2_SIZE errorOffset = 0;
     code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options | kAlwaysOnOptions,
@@ -122,8 +126,7 @@ int32_t RegexPattern::match(std::string_view subject, std::size_t startOffset, u
         m.data_ = pcre2_match_data_create_from_pattern(codeOf(code_), static_cast<pcre2_general_context*>(general_));
     }
     auto* data = matchDataOf(m.data_);
-    const int result = pcre2_match(codeOf(code_), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
-                                   startOffset, options, data, static_cast<pcre2_match_context*>(matchContext_));
+    const int result = runMatch(subject, startOffset, options, data);
     if (result < 0) return result;
     m.offsets_ = pcre2_get_ovector_pointer(data);
     m.pairCount_ = static_cast<int32_t>(pcre2_get_ovector_count(data));
@@ -134,10 +137,32 @@ int32_t RegexPattern::match(std::string_view subject, std::size_t startOffset, u
     if (code_ == nullptr) return kNoCode;
     pcre2_match_data* data = pcre2_match_data_create_from_pattern(codeOf(code_), nullptr);
     if (data == nullptr) return PCRE2_ERROR_NOMEMORY;
-    const int result = pcre2_match(codeOf(code_), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
-                                   startOffset, options, data, static_cast<pcre2_match_context*>(matchContext_));
+    const int result = runMatch(subject, startOffset, options, data);
     pcre2_match_data_free(data);
     return result;
+}
+
+int RegexPattern::runMatch(std::string_view subject, std::size_t startOffset, uint32_t options, void* data) const {
+    if (machineCodeAllowed_ && matchesBeforeJit_ != 0 && --matchesBeforeJit_ == 0) compileMachineCode();
+    auto* context = static_cast<pcre2_match_context*>(matchContext_);
+    const auto* text = reinterpret_cast<PCRE2_SPTR>(subject.data());
+    const int result = pcre2_match(codeOf(code_), text, subject.size(), startOffset, options, matchDataOf(data), context);
+    if (!machineCode_ || (result != PCRE2_ERROR_MATCHLIMIT && result != PCRE2_ERROR_JIT_STACKLIMIT)) return result;
+    // Machine code counts the match limit its own way and has a stack of its own: the interpreted
+    // code gives the verdict of a match that ran out of either.
+    return pcre2_match(codeOf(code_), text, subject.size(), startOffset, options | PCRE2_NO_JIT, matchDataOf(data),
+                       context);
+}
+
+void RegexPattern::compileMachineCode() const {
+    if (code_ == nullptr || patternBytes_ > kLongestJitPattern) return;
+    // The stack first: machine code never runs on the thread's own stack.
+    if (jitStack_ == nullptr) {
+        jitStack_ = pcre2_jit_stack_create(32 * 1024, 512 * 1024, static_cast<pcre2_general_context*>(general_));
+        if (jitStack_ == nullptr) return;
+        pcre2_jit_stack_assign(static_cast<pcre2_match_context*>(matchContext_), nullptr, jitStack_);
+    }
+    machineCode_ = pcre2_jit_compile(codeOf(code_), PCRE2_JIT_COMPLETE) == 0;
 }
 
 int32_t RegexPattern::captureCount() const {

@@ -92,6 +92,17 @@ public:
     [[nodiscard]] int32_t match(std::string_view subject, std::size_t startOffset = 0, uint32_t options = 0) const;
     [[nodiscard]] bool matchesAnywhere(std::string_view subject) const { return match(subject) >= 0; }
 
+    // Lets the pattern's code be compiled to machine code once it has been matched kMatchesBeforeJit
+    // times, for patterns of at most kLongestJitPattern bytes (their compiler recurses by nesting).
+    // Matching then gives the same results, with one difference: where machine code gives up at the
+    // match limit or its stack, the match runs again on the interpreted code, so an exceeded limit
+    // still reads as the interpreted code reads it; a match machine code finds within its own limit
+    // counting is answered even when the interpreted code would have given up. Only for patterns
+    // matched on one thread at a time (the machine-code stack is the pattern's).
+    void allowMachineCode() { machineCodeAllowed_ = true; }
+    static constexpr uint32_t kMatchesBeforeJit = 8;
+    static constexpr std::size_t kLongestJitPattern = 512;
+
     // Capture groups of the compiled pattern (0 without code), and its named groups in table order.
     [[nodiscard]] int32_t captureCount() const;
     [[nodiscard]] std::vector<GroupName> groupNames() const;
@@ -99,6 +110,11 @@ public:
 private:
     // One compilation; the guard may stop it, and is not asked whether to retry.
     bool compileOnce(std::string_view pattern, uint32_t options, RegexNestingGuard* guard);
+    // pcre2_match on code_ with the given match data, machine code first once it is there.
+    [[nodiscard]] int runMatch(std::string_view subject, std::size_t startOffset, uint32_t options,
+                               void* data) const;
+    // Compiles code_ to machine code and gives it a stack; a failure leaves the interpreted code alone.
+    void compileMachineCode() const;
 
     void* general_;  // pcre2_general_context_8
     void* compileContext_;
@@ -107,6 +123,12 @@ private:
     int32_t errorCode_ = 0;
     std::size_t errorOffset_ = 0;
     bool stoppedByGuard_ = false;
+    bool machineCodeAllowed_ = false;
+    std::size_t patternBytes_ = 0;
+    // Matches left before machine code is tried; whether it is in use; its stack (pcre2_jit_stack_8).
+    mutable uint32_t matchesBeforeJit_ = kMatchesBeforeJit;
+    mutable bool machineCode_ = false;
+    mutable void* jitStack_ = nullptr;
 };
 
 }  // namespace vexcore

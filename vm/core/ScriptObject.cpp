@@ -126,10 +126,8 @@ void ScriptObject::visitDynamicTable(DynamicTableVisitor& visitor) {
 }
 
 bool ScriptObject::getOwnDynamicProperty(Atom key, Atom* out) {
-    AtomTable* table = existingTable();
-    if (table == nullptr || !table->contains(key)) return false;
-    *out = table->get(key);
-    return true;
+    const AtomTable* table = existingTable();
+    return table != nullptr && table->find(key, out);
 }
 
 // ---- Names -----------------------------------------------------------------------------------------

@@ -78,6 +78,14 @@ trace("toJSON added on the way", JSON.stringify([{}, {b: 2}, [3]], function(k:St
 }));
 delete Object.prototype.toJSON;
 trace("toJSON removed", JSON.stringify([{}, [3]]));
+// The same for plain values: a toJSON that an earlier value's toJSON puts on String.prototype applies
+// to the strings after it, and to no number.
+trace("toJSON added to strings", JSON.stringify(["a", {toJSON: function(k:*):* {
+  String.prototype.toJSON = function(k:*):* { return "late " + k; };
+  return 1;
+}}, "b", 2, {c: "d"}]));
+delete String.prototype.toJSON;
+trace("toJSON removed from strings", JSON.stringify(["a", {c: "d"}]));
 
 // The reviver is called with the holder as this; returning undefined at the root gives undefined.
 var holders:Array = [];

@@ -7,6 +7,18 @@ trace(dup.a);
 var indexed:Object = JSON.parse('{"1": "one", "x": {"y": [true]}}');
 trace(indexed[1], indexed.x.y[0]);
 trace(JSON.stringify(JSON.parse('[[], {}, [[1]], ""]')));
+// Member names met again in later objects, names alike but for a middle letter, index names beside a
+// name with a leading zero, an escaped name and the empty name: each object gets its own members, in
+// a short text and in a long one (which keeps the names it met).
+var members:String = '{"axb": 1, "ayb": 2}, {"ayb": 3, "axb": 4}, {"7": 5, "07": 6, "axb": 7},' +
+                     ' {"a\\u0078b": 8, "": 9, "7": 10}';
+var alike:Array = JSON.parse("[" + members + "]") as Array;
+trace(alike[0].axb, alike[0].ayb, alike[1].axb, alike[1].ayb, alike[2][7], alike[2]["07"], alike[2].axb,
+      alike[3].axb, alike[3][""], alike[3][7], alike[3].ayb);
+alike = JSON.parse('["' + new Array(2000).join("x") + '", ' + members + "]") as Array;
+alike.shift();
+trace(alike[0].axb, alike[0].ayb, alike[1].axb, alike[1].ayb, alike[2][7], alike[2]["07"], alike[2].axb,
+      alike[3].axb, alike[3][""], alike[3][7], alike[3].ayb);
 
 var errors:Array = ["", "  ", "-", ".5", "1.", "1e", "[1,]", "{\"a\":1,}", "'a'", "\"a\u0001\"", "\"\\x\"",
                     "\"\\u12g4\"", "\"open", "truex", "nul", "[1] 2", "{1:2}", "{\"a\" 1}", "[1 2]", "+1"];

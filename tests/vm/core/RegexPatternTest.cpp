@@ -112,6 +112,58 @@ TEST(RegexPatternTest, NestingGuardDecidesWhetherAStoppedCompilationRunsAgain) {
     }
 }
 
+// A pattern allowed machine code matches as the interpreted code does, before and after it is
+// compiled to it (the first kMatchesBeforeJit matches run interpreted): the same results and
+// offsets, also from later start offsets, for unset groups and in UTF-8 text; and a runaway match
+// still stops at the match limit, whose verdict the interpreted code gives.
+TEST(RegexPatternTest, MachineCodeMatchesAsTheInterpretedCode) {
+    struct Case {
+        const char* pattern;
+        std::string subject;
+        std::size_t start;
+    };
+    const Case cases[] = {
+        {"[aeiou]+", "user12@example3.org", 5},
+        {"user(\\d+)@example(\\d+)\\.org", "x user12@example3.org user7@example1.org", 3},
+        {"(a)(b)?(c)?", "xxac", 0},
+        {"\\bw\\w*", "one two w\xC3\xA9ird", 2},
+        {"^$", "", 0},
+        {"z", "aaaa", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        RegexPattern interpreted;
+        RegexPattern machine;
+        machine.allowMachineCode();
+        ASSERT_TRUE(interpreted.compileText(c.pattern, RegexPattern::kDefaultOptions));
+        ASSERT_TRUE(machine.compileText(c.pattern, RegexPattern::kDefaultOptions));
+        RegexMatch expected;
+        RegexMatch got;
+        for (uint32_t round = 0; round < 2 * RegexPattern::kMatchesBeforeJit; ++round) {
+            SCOPED_TRACE(round);
+            const int32_t pairs = interpreted.match(c.subject, c.start, 0, expected);
+            ASSERT_EQ(machine.match(c.subject, c.start, 0, got), pairs);
+            for (int32_t group = 0; group < pairs; ++group) {
+                ASSERT_EQ(got.isSet(group), expected.isSet(group));
+                if (!got.isSet(group)) continue;
+                EXPECT_EQ(got.start(group), expected.start(group));
+                EXPECT_EQ(got.end(group), expected.end(group));
+            }
+        }
+    }
+
+    RegexPattern::Limits limits;
+    limits.match = 10'000;
+    RegexPattern runaway(limits);
+    runaway.allowMachineCode();
+    ASSERT_TRUE(runaway.compileText("(a+)+$", RegexPattern::kDefaultOptions));
+    RegexMatch m;
+    for (uint32_t round = 0; round < 2 * RegexPattern::kMatchesBeforeJit; ++round) {
+        EXPECT_EQ(runaway.match("aaaaaaaaaaaaaaaaaaaaaaaa!", 0, 0, m), RegexPattern::kMatchLimitExceeded);
+        EXPECT_EQ(runaway.match("aaaa", 0, 0, m), 2);
+    }
+}
+
 TEST(RegexPatternTest, GroupNamesInTableOrder) {
     RegexPattern pattern;
     ASSERT_TRUE(pattern.compileText("(?P<b>x)(y)(?P<a>z)", RegexPattern::kDefaultOptions));
