@@ -42,14 +42,12 @@ package vpp_vodi.geom {
       var dy:Number = s2.worldCOMy - s1.worldCOMy;
       var q:Number = dx * dx + dy * dy;
       if (q > rs * rs) return false;
-      var c:VPP_Contact = pointContact(arb, s1.worldCOMx, s1.worldCOMy, dx, dy, q, r1, rs, rev);
-      var first:VPP_Shape = rev ? s2 : s1;
-      var second:VPP_Shape = rev ? s1 : s2;
-      var inner:VPP_IContact = c.inner;
-      inner.lr1x = first.localCOMx;
-      inner.lr1y = first.localCOMy;
-      inner.lr2x = second.localCOMx;
-      inner.lr2y = second.localCOMy;
+      // The dispatch keeps few registers, as every pair kind's call pays for their setting up.
+      var inner:VPP_IContact = pointContact(arb, s1.worldCOMx, s1.worldCOMy, dx, dy, q, r1, rs, rev).inner;
+      inner.lr1x = rev ? s2.localCOMx : s1.localCOMx;
+      inner.lr1y = rev ? s2.localCOMy : s1.localCOMy;
+      inner.lr2x = rev ? s1.localCOMx : s2.localCOMx;
+      inner.lr2y = rev ? s1.localCOMy : s2.localCOMy;
       arb.radius = rs;
       return true;
     }
