@@ -34,7 +34,22 @@ package vpp_vodi.geom {
         if (s1.type == VPP_Flags.id_ShapeType_POLYGON) return polygonsContact(s1.polygon, s2.polygon, arb, rev);
         return circlePolygonContact(s1, s2.polygon, arb, rev);
       }
-      return circlesContact(s1, s2, arb, rev);
+      // Two circles are tested in the dispatch itself: theirs is the shortest test, which a call of its
+      // own would weigh on most.
+      var r1:Number = s1.circle.radius;
+      var rs:Number = r1 + s2.circle.radius;
+      var dx:Number = s2.worldCOMx - s1.worldCOMx;
+      var dy:Number = s2.worldCOMy - s1.worldCOMy;
+      var q:Number = dx * dx + dy * dy;
+      if (q > rs * rs) return false;
+      // The dispatch keeps few registers, as every pair kind's call pays for their setting up.
+      var inner:VPP_IContact = pointContact(arb, s1.worldCOMx, s1.worldCOMy, dx, dy, q, r1, rs, rev).inner;
+      inner.lr1x = rev ? s2.localCOMx : s1.localCOMx;
+      inner.lr1y = rev ? s2.localCOMy : s1.localCOMy;
+      inner.lr2x = rev ? s1.localCOMx : s2.localCOMx;
+      inner.lr2y = rev ? s1.localCOMy : s2.localCOMy;
+      arb.radius = rs;
+      return true;
     }
 
     // The separation of the best axis of the polygon pair so far, and whether an edge separates them.
@@ -317,25 +332,6 @@ package vpp_vodi.geom {
       c.posOnly = false;
       arb.ptype = VPP_ColArbiter.CIRCLE;
       return c;
-    }
-
-    private static function circlesContact(s1:VPP_Shape, s2:VPP_Shape, arb:VPP_ColArbiter, rev:Boolean):Boolean {
-      var r1:Number = s1.circle.radius;
-      var rs:Number = r1 + s2.circle.radius;
-      var dx:Number = s2.worldCOMx - s1.worldCOMx;
-      var dy:Number = s2.worldCOMy - s1.worldCOMy;
-      var q:Number = dx * dx + dy * dy;
-      if (q > rs * rs) return false;
-      var c:VPP_Contact = pointContact(arb, s1.worldCOMx, s1.worldCOMy, dx, dy, q, r1, rs, rev);
-      var first:VPP_Shape = rev ? s2 : s1;
-      var second:VPP_Shape = rev ? s1 : s2;
-      var inner:VPP_IContact = c.inner;
-      inner.lr1x = first.localCOMx;
-      inner.lr1y = first.localCOMy;
-      inner.lr2x = second.localCOMx;
-      inner.lr2y = second.localCOMy;
-      arb.radius = rs;
-      return true;
     }
 
     // Whether two shapes overlap as fluid and, when they do, the area of the region they share and

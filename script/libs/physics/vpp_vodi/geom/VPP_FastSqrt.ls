@@ -18,23 +18,28 @@ package vpp_vodi.geom {
 
     public static function fastInvSqrt(a:Number):Number {
       if (!(a >= 2.350988701644575e-38 && a < 1.7014118346046923e+38)) return scratchInvSqrt(a);
-      // a = m * 2^e with m in [1, 2): each step halves the exponent's remaining reach.
+      // a = m * 2^e with m in [1, 2): each step halves the exponent's remaining reach, the long steps
+      // behind one test, as squared lengths near 1 need only the short ones.
       var m:Number = a;
       var e:int = 0;
       if (m >= 2) {
-        if (m >= 1.8446744073709552e+19) { m *= 5.421010862427522e-20; e += 64; }
-        if (m >= 4294967296) { m *= 2.3283064365386963e-10; e += 32; }
-        if (m >= 65536) { m *= 1.52587890625e-05; e += 16; }
-        if (m >= 256) { m *= 0.00390625; e += 8; }
-        if (m >= 16) { m *= 0.0625; e += 4; }
+        if (m >= 16) {
+          if (m >= 1.8446744073709552e+19) { m *= 5.421010862427522e-20; e += 64; }
+          if (m >= 4294967296) { m *= 2.3283064365386963e-10; e += 32; }
+          if (m >= 65536) { m *= 1.52587890625e-05; e += 16; }
+          if (m >= 256) { m *= 0.00390625; e += 8; }
+          if (m >= 16) { m *= 0.0625; e += 4; }
+        }
         if (m >= 4) { m *= 0.25; e += 2; }
         if (m >= 2) { m *= 0.5; e += 1; }
       } else if (m < 1) {
-        if (m < 1.0842021724855044e-19) { m *= 1.8446744073709552e+19; e -= 64; }
-        if (m < 4.656612873077393e-10) { m *= 4294967296; e -= 32; }
-        if (m < 3.0517578125e-05) { m *= 65536; e -= 16; }
-        if (m < 0.0078125) { m *= 256; e -= 8; }
-        if (m < 0.125) { m *= 16; e -= 4; }
+        if (m < 0.125) {
+          if (m < 1.0842021724855044e-19) { m *= 1.8446744073709552e+19; e -= 64; }
+          if (m < 4.656612873077393e-10) { m *= 4294967296; e -= 32; }
+          if (m < 3.0517578125e-05) { m *= 65536; e -= 16; }
+          if (m < 0.0078125) { m *= 256; e -= 8; }
+          if (m < 0.125) { m *= 16; e -= 4; }
+        }
         if (m < 0.5) { m *= 4; e -= 2; }
         if (m < 1) { m *= 2; e -= 1; }
       }
@@ -50,21 +55,26 @@ package vpp_vodi.geom {
       }
       var i:int = (e + 127) * 8388608 + (significand - 8388608);
       var j:int = 0x5F3759DF - (i >> 1);
-      // The estimate: (2^23 + fraction) * 2^(exponent - 150), the power built from its binary digits.
-      var y:Number = 8388608 + (j & 0x7FFFFF);
-      var k:int = (j >> 23) - 150;
+      // The estimate: (1 + fraction / 2^23) * 2^(exponent - 127), the power built from its binary
+      // digits, the long steps again behind one test.
+      var y:Number = (8388608 + (j & 0x7FFFFF)) * 1.1920928955078125e-07;
+      var k:int = (j >> 23) - 127;
       if (k < 0) {
-        if (k <= -64) { y *= 5.421010862427522e-20; k += 64; }
-        if (k <= -32) { y *= 2.3283064365386963e-10; k += 32; }
-        if (k <= -16) { y *= 1.52587890625e-05; k += 16; }
-        if (k <= -8) { y *= 0.00390625; k += 8; }
+        if (k <= -8) {
+          if (k <= -64) { y *= 5.421010862427522e-20; k += 64; }
+          if (k <= -32) { y *= 2.3283064365386963e-10; k += 32; }
+          if (k <= -16) { y *= 1.52587890625e-05; k += 16; }
+          if (k <= -8) { y *= 0.00390625; k += 8; }
+        }
         if (k <= -4) { y *= 0.0625; k += 4; }
         if (k <= -2) { y *= 0.25; k += 2; }
         if (k <= -1) y *= 0.5;
-      } else {
-        if (k >= 32) { y *= 4294967296; k -= 32; }
-        if (k >= 16) { y *= 65536; k -= 16; }
-        if (k >= 8) { y *= 256; k -= 8; }
+      } else if (k > 0) {
+        if (k >= 8) {
+          if (k >= 32) { y *= 4294967296; k -= 32; }
+          if (k >= 16) { y *= 65536; k -= 16; }
+          if (k >= 8) { y *= 256; k -= 8; }
+        }
         if (k >= 4) { y *= 16; k -= 4; }
         if (k >= 2) { y *= 4; k -= 2; }
         if (k >= 1) y *= 2;

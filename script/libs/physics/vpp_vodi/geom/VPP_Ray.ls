@@ -205,32 +205,6 @@ package vpp_vodi.geom {
       if (inner && t > 0 && t <= maxdist) insertHit(list, hitResult(circleNormal(c, t, true), c.outer));
     }
 
-    // The crossing of the ray with a polygon edge from (ux, uy) to (vx, vy), when the edge is not
-    // parallel to it: `edgeT` the distance along the ray and `edgeCounts` whether the crossing lies on
-    // the edge, its ends widened by `epsilon` (`Config.epsilon`, which the caller reads once for all
-    // its edges, so that this body stays small enough to be inlined into the edge loops).
-    private var edgeT:Number = 0;
-    private var edgeCounts:Boolean = false;
-
-    private function edgeCrossing(ux:Number, uy:Number, vx:Number, vy:Number, epsilon:Number):Boolean {
-      var sx:Number = vx - ux;
-      var sy:Number = vy - uy;
-      var den:Number = dirx * sy - diry * sx;
-      if (den * den <= epsilon) return false;
-      var wx:Number = ux - originx;
-      var wy:Number = uy - originy;
-      edgeT = (sy * wx - sx * wy) / den;
-      var along:Number = (diry * wx - dirx * wy) / den;
-      edgeCounts = along > -epsilon && along < 1 + epsilon;
-      return true;
-    }
-
-    // Whether the edge at `at` takes part: every edge with `inner`, else only the faces turned to the
-    // ray.
-    private function faces(lines:Vector.<Number>, at:int, inner:Boolean):Boolean {
-      return inner || lines[int(at + 2)] * dirx + lines[int(at + 3)] * diry < 0;
-    }
-
     // The normal of the hit at distance t on the edge at `at`: a ray leaving through the edge hits it
     // from inside, with the normal turned inwards. Answers t.
     private function edgeNormal(lines:Vector.<Number>, at:int, t:Number):Number {
@@ -244,24 +218,58 @@ package vpp_vodi.geom {
       return t;
     }
 
+    // The edges of the last `polyCast`'s nearest hit and farthest crossing, their positions in the
+    // polygon's flat world data (-1 for none), and the farthest crossing's distance.
+    private var nearEdge:int = -1;
+    private var farEdge:int = -1;
+    private var farT:Number = 0;
+
     // The distance of the nearest edge crossing closer than `mint` (the first edge of equal distance
-    // wins), -1 for none, its normal in `hitnx`, `hitny`. The loop reads the polygon's flat world data
-    // alone.
+    // wins), -1 for none, its normal in `hitnx`, `hitny`; the farthest crossing, whatever `mint`, in
+    // `farEdge` and `farT` (the first edge of equal distance again). An edge takes part when `inner`
+    // asks, else only when it faces the ray; a crossing counts on the edge, its ends widened by
+    // `Config.epsilon`, when the edge is not parallel to the ray. The loop reads the polygon's flat
+    // world data and the ray's fields, read once, alone.
     public function polyCast(p:VPP_Polygon, inner:Boolean, mint:Number):Number {
       var best:Number = mint;
       var hit:int = -1;
+      var far:Number = -1;
+      var farAt:int = -1;
       var epsilon:Number = Config.epsilon;
+      var ox:Number = originx;
+      var oy:Number = originy;
+      var dx:Number = dirx;
+      var dy:Number = diry;
+      var reach:Number = maxdist;
       if (p.zip_flat) p.writeFlat();
       var lines:Vector.<Number> = p.gflat;
       var end:int = p.edgeCnt * 5;
       for (var at:int = 0; at < end; at += 5) {
-        if (faces(lines, at, inner) &&
-            edgeCrossing(lines[at], lines[int(at + 1)], lines[int(at + 5)], lines[int(at + 6)], epsilon) && edgeCounts &&
-            edgeT > 0 && edgeT < best && edgeT <= maxdist) {
-          best = edgeT;
+        if (!inner && !(lines[int(at + 2)] * dx + lines[int(at + 3)] * dy < 0)) continue;
+        var ux:Number = lines[at];
+        var uy:Number = lines[int(at + 1)];
+        var sx:Number = lines[int(at + 5)] - ux;
+        var sy:Number = lines[int(at + 6)] - uy;
+        var den:Number = dx * sy - dy * sx;
+        if (den * den <= epsilon) continue;
+        var wx:Number = ux - ox;
+        var wy:Number = uy - oy;
+        var t:Number = (sy * wx - sx * wy) / den;
+        if (!(t > 0 && t <= reach)) continue;
+        var along:Number = (dy * wx - dx * wy) / den;
+        if (!(along > -epsilon && along < 1 + epsilon)) continue;
+        if (t < best) {
+          best = t;
           hit = at;
         }
+        if (t > far) {
+          far = t;
+          farAt = at;
+        }
       }
+      nearEdge = hit;
+      farEdge = farAt;
+      farT = far;
       return hit < 0 ? -1 : edgeNormal(lines, hit, best);
     }
 
@@ -274,31 +282,13 @@ package vpp_vodi.geom {
     // The nearest and the farthest edge crossing into `list`, the farthest only when it is another
     // edge: a ray through the polygon with `inner` gets its entry and its exit.
     public function polysect2(p:VPP_Polygon, inner:Boolean, list:RayResultList):void {
-      var tmin:Number = UNBOUNDED;
-      var tmax:Number = -1;
-      var nearest:int = -1;
-      var farthest:int = -1;
-      var epsilon:Number = Config.epsilon;
-      if (p.zip_flat) p.writeFlat();
-      var lines:Vector.<Number> = p.gflat;
-      var end:int = p.edgeCnt * 5;
-      for (var at:int = 0; at < end; at += 5) {
-        if (faces(lines, at, inner) &&
-            edgeCrossing(lines[at], lines[int(at + 1)], lines[int(at + 5)], lines[int(at + 6)], epsilon) && edgeT > 0 &&
-            edgeT <= maxdist && (edgeT < tmin || edgeT > tmax) && edgeCounts) {
-          if (edgeT < tmin) {
-            tmin = edgeT;
-            nearest = at;
-          }
-          if (edgeT > tmax) {
-            tmax = edgeT;
-            farthest = at;
-          }
-        }
-      }
-      if (nearest < 0) return;
-      insertHit(list, hitResult(edgeNormal(lines, nearest, tmin), p.outer));
-      if (farthest != nearest) insertHit(list, hitResult(edgeNormal(lines, farthest, tmax), p.outer));
+      var t:Number = polyCast(p, inner, UNBOUNDED);
+      if (t < 0) return;
+      var near:int = nearEdge;
+      var far:int = farEdge;
+      var tmax:Number = farT;
+      insertHit(list, hitResult(t, p.outer));
+      if (far != near) insertHit(list, hitResult(edgeNormal(p.gflat, far, tmax), p.outer));
     }
 
     // Puts a hit into the list's nodes in ascending order of distance, after those of equal distance.

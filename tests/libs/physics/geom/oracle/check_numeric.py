@@ -93,8 +93,8 @@ def main():
             close(label + " transpose", L.T.ravel(), transposed, failures)
         else:
             failures.append(f"{label}: unexpected line {line!r}")
-    # 100,000 seeded values and the 19 edges of the float range.
-    expected = {"isqrt": 100027, "mat23": 200, "matrix": 200, "matmn": 50}
+    # 100,000 seeded values, the 27 edges of the float range and 4 values at each of 279 powers of two.
+    expected = {"isqrt": 101143, "mat23": 200, "matrix": 200, "matmn": 50}
     if counts != expected:
         failures.append(f"line counts {counts}, expected {expected}")
     for failure in failures[:20]:

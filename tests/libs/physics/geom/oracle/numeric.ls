@@ -51,6 +51,17 @@ package {
                                     1.7014118346046921e+38, 1.7014118346046923e+38]) {
         trace("isqrt", edge, VPP_FastSqrt.fastInvSqrt(edge));
       }
+      // At every power of two from 2^-150 to 2^128: the power, the ties just above it (down to even,
+      // up to even) and the tie just below twice it (a carry to the next exponent), so that each
+      // exponent's own steps meet the rounding.
+      var power:Number = 1;
+      for (var halving:int = 0; halving < 150; halving++) power *= 0.5;
+      for (var exponent:int = -150; exponent <= 128; exponent++) {
+        for each (var scale:Number in [1, 1.000000059604644775390625, 1.000000178813934326171875, 1.999999940395355224609375]) {
+          trace("isqrt", power * scale, VPP_FastSqrt.fastInvSqrt(power * scale));
+        }
+        power *= 2;
+      }
       for (var k:int = 0; k < 200; k++) {
         var m:Mat23 = mat23();
         var n:Mat23 = mat23();
