@@ -483,6 +483,16 @@ class Kernels {
     for (let i = 0; i < rounds; i++) sum += ball.intersect(origin, (i & 1) == 0 ? hitting : missing);
     return sum;
   }
+  keptDifference() {
+    const a = new Vec3(3, 2, 1);
+    const kept = new Segment(a, new Vec3(1, 1, 1));
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) {
+      kept.end = a.minus(kept.end);
+      sum += kept.end.x;
+    }
+    return sum;
+  }
   otherStatic() {
     const gauge = new Gauge();
     for (let i = 0; i < rounds; i++) gauge.count((i & 1023) * 1e-8);
@@ -772,6 +782,6 @@ for (const name of ["vectorNumberSum", "nodeMoves", "returnedTemporary", "packag
                     "overriddenJobCalls", "newDerived", "lengthBoundLoop", "heldTemporary",
                     "intComparatorSort", "smallFramedCalls", "packageVarCount",
                     "ballIntersect", "ringWalk", "recursiveCalls", "deadLinkCycles", "otherStatic", "vectorRows",
-                    "recordRows"]) {
+                    "recordRows", "keptDifference"]) {
   time(name, () => kernels[name]());
 }

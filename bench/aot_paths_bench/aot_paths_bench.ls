@@ -33,7 +33,9 @@
 // a live link too, that die together (the sweep drops their references, three of four to links that
 // die with them); a small method that reads a static variable of another class on every call,
 // its class found by name (as a contact test reads the engine's tolerance); and a contact solver's
-// rows of Numbers, packed in a flat Vector.<Number> and as records.
+// rows of Numbers, packed in a flat Vector.<Number> and as records; and a difference a method of the
+// vector's class makes and the caller keeps in a field, so that each call finds the class by name
+// and makes the instance.
 // Each kernel runs ROUNDS iterations
 // (the count read into a local first); it is called once to warm up, then timed over a second
 // call, which prints its name, the nanoseconds per iteration (loop included: the `loop` kernel is
@@ -893,6 +895,18 @@ class Kernels {
     return sum;
   }
 
+  public function keptDifference():Number {
+    var rounds:int = ROUNDS;
+    var a:Vec3 = new Vec3(3, 2, 1);
+    var kept:Segment = new Segment(a, new Vec3(1, 1, 1));
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) {
+      kept.end = a.minus(kept.end);
+      sum += kept.end.x;
+    }
+    return sum;
+  }
+
   public function otherStatic():Number {
     var rounds:int = ROUNDS;
     var gauge:Gauge = new Gauge();
@@ -1133,3 +1147,4 @@ time("deadLinkCycles", kernels.deadLinkCycles);
 time("otherStatic", kernels.otherStatic);
 time("vectorRows", kernels.vectorRows);
 time("recordRows", kernels.recordRows);
+time("keptDifference", kernels.keptDifference);

@@ -158,10 +158,26 @@ void setSuper(MethodState& st, uint32_t name, Atom* base, int32_t parts);
 // The resolution of findDef's slow path, with frame (when not null: a frame linked on demand) linked
 // while it runs, as the definition's script may run first.
 [[nodiscard]] ScriptObject* resolveDefinition(MethodEnv* env, CallFrame* frame, uint32_t name);
-// Always inline: generated code, built at -O1, would otherwise call it for every read.
+// The definition as findDef finds it when the environment's note does not answer, noted there when the
+// note is from an earlier generation.
+[[nodiscard]] ScriptObject* findAndNoteDefinition(MethodState& st, uint32_t name, uint64_t generation);
+// The atom of a definition with its pointer's alignment told to the C++ compiler, so that the
+// atomObject a later read of the definition's slot makes takes the pointer back as it was instead of
+// clearing the tag it just added.
+[[nodiscard, gnu::always_inline]] inline Atom definitionAtom(ScriptObject* definition) {
+    return objectAtom(static_cast<ScriptObject*>(__builtin_assume_aligned(definition, alignof(void*))));
+}
+// The environment's note first (two compares against the environment and the core, which the body
+// holds), then the block's definition cache (a chain of loads through the scope chain and the block
+// environment). Always inline: generated code, built at -O1, would otherwise call it for every read.
 [[nodiscard, gnu::always_inline]] inline Atom findDef(MethodState& st, uint32_t name) {
-    if (ScriptObject* definition = aotCachedDefinition(st.blockEnv(), st.pool(), name)) [[likely]] return objectAtom(definition);
-    return objectAtom(resolveDefinition(st.env, st.linksFrameOnDemand ? st.frame : nullptr, name));
+    const MethodEnv& env = *st.env;
+    const uint64_t generation = *st.core->definitionGeneration();
+    if (env.notedName() == name && env.notedGeneration() == generation) [[likely]] return definitionAtom(env.notedDefinition());
+    if (env.notedGeneration() == generation) {
+        if (ScriptObject* definition = aotCachedDefinition(st.blockEnv(), st.pool(), name)) [[likely]] return definitionAtom(definition);
+    }
+    return definitionAtom(findAndNoteDefinition(st, name, generation));
 }
 
 // Whether a script-level method (no captured scopes, only its global object on the scope stack) finds

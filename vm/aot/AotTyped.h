@@ -186,9 +186,20 @@ inline void writeBooleanField(vexcore::ScriptObject* object, uint32_t offset, bo
 [[nodiscard]] inline Atom readAtomField(const vexcore::ScriptObject* object, uint32_t offset) {
     return readField<Atom>(object, offset);
 }
-// The tag is added (the pointer's low bits are clear) so that provenObject's subtraction cancels it.
+// The tag is added (the pointer's low bits are clear, which the C++ compiler is told) so that
+// provenObject's subtraction cancels it, as does objectPointer's.
 [[nodiscard]] inline Atom readReferenceField(const vexcore::ScriptObject* object, uint32_t offset, uint32_t storage) {
-    return readField<Atom>(object, offset) + vexcore::slotPointerTag(static_cast<vexcore::SlotStorage>(storage));
+    const Atom word = readField<Atom>(object, offset);
+    if ((word & vexcore::kAtomTagMask) != 0) __builtin_unreachable();
+    return word + vexcore::slotPointerTag(static_cast<vexcore::SlotStorage>(storage));
+}
+// The pointer of a value the translator proved of a class or null (null and undefined: null). The
+// same as clearing the tag for every such value, but written as the object tag's subtraction where
+// the value carries it, so that the C++ compiler cancels it against the addition of the field read or
+// the direct call that made the value (it cannot see through a tag added and then cleared).
+[[nodiscard]] inline pelgc::RCObject* objectPointer(Atom value) {
+    const uintptr_t word = (value & vexcore::kAtomTagMask) == vexcore::kObjectTag ? value - vexcore::kObjectTag : 0;
+    return reinterpret_cast<pelgc::RCObject*>(word);
 }
 inline void writeAtomField(vexcore::ScriptObject* object, uint32_t offset, bool typed, Atom value) {
     vexcore::writeAtomSlotField(object->gc(), object, reinterpret_cast<char*>(object) + offset, typed, value);
@@ -214,8 +225,7 @@ inline void writeReferenceField(vexcore::ScriptObject* object, uint32_t offset, 
 // store reads no page header: the container's and the old referent's lines are all it touches
 // beyond the new referent's count. Inline, as the store of null is.
 [[gnu::always_inline]] inline void writeProvenObjectField(MethodState& st, vexcore::ScriptObject* object, uint32_t offset, Atom value) {
-    // Null and undefined are words below 8: clearing the tag gives the null pointer.
-    pelgc::RCObject* stored = vexcore::atomObject(value);
+    pelgc::RCObject* stored = objectPointer(value);
     pelgc::RCObject::storeCounted(st.core->gc(), object, reinterpret_cast<char*>(object) + offset, stored);
 }
 // The same store of null (a list's link cut, a record's reference dropped), inline: the old referent,
@@ -329,7 +339,10 @@ inline void initializeInstanceSlots(vexcore::MethodEnv* constructor, Atom instan
 
 // The Atom of a class-typed value that travels as its untagged pointer (0: null): a parameter, or
 // the result of a direct call. Added, as a field read adds it, so that provenObject cancels it.
-[[nodiscard]] inline Atom taggedObject(uint64_t word) { return word + vexcore::kObjectTag; }
+[[nodiscard]] inline Atom taggedObject(uint64_t word) {
+    if ((word & vexcore::kAtomTagMask) != 0) __builtin_unreachable();
+    return word + vexcore::kObjectTag;
+}
 static_assert(vexcore::kNullObjectAtom == vexcore::kObjectTag, "a null pointer tags as null");
 
 // The native form of a String, Namespace or class-typed argument the verifier proved of the

@@ -16,7 +16,6 @@
 #include "vm/core/PoolObject.h"
 #include "vm/core/StoredMultinameArray.h"
 #include "vm/core/VmCore.h"
-#include "vm/core/ExecutionHooks.h"
 
 namespace vexcore {
 
@@ -30,10 +29,7 @@ BlockEnv* BlockEnv::create(PoolObject* pool, DomainEnv* domainEnv, CodeContext* 
     auto* env = ::new (memory) BlockEnv(pool, domainEnv, codeContext, methods);
     // The decoded names, the caches, and the counters only a debugger reads. The environment is not reachable
     // from any marked object yet, but a collection may run between the allocations.
-    static constexpr uint64_t kNoDefinitionChanges = 0;
-    ExecutionHooks* hooks = env->core_.executionHooks();
-    const uint64_t* generation = hooks != nullptr ? hooks->definitionGeneration() : &kNoDefinitionChanges;
-    env->definitionCache_ = BlockEnvDefinitionCache::create(gc, pool->multinameCount(), generation);
+    env->definitionCache_ = BlockEnvDefinitionCache::create(gc, pool->multinameCount(), env->core_.definitionGeneration());
     env->bindingCache_ = BlockEnvBindingCache::create(gc, pool->multinameCount());
     // Made up front like the other two, though blocks that never run interpreted calls by name
     // never fill it: made on first use, every call by name would test it first.

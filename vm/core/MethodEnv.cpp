@@ -234,10 +234,17 @@ Atom MethodEnv::newCatchScope(Traits* catchTraits) {
     return (new (collector, catchTraits) ScriptObject(table, nullptr))->toAtom();
 }
 
+void MethodEnv::noteDefinition(uint32_t name, uint64_t generation, ScriptObject* definition) {
+    notedName_ = name;
+    notedGeneration_ = generation;
+    notedDefinition_ = definition;
+}
+
 bool MethodEnv::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
     method_.trace(gc);
     scope_.trace(gc);
     extra_.trace(gc);
+    notedDefinition_.trace(gc);
     signature_.trace(gc);
     return false;
 }

@@ -210,12 +210,25 @@ public:
     // *object the null object) at the end.
     [[nodiscard]] bool hasnext2(Atom* object, int32_t* index);
 
+    // ---- Compiled code's note of a definition ------------------------------------------------------
+
+    // One global name of the method's pool (multiname index) that compiled code of the method looked
+    // up, its definition, and the core's definition generation when it was found: while the generation
+    // stays, the lookup gives that object again (no block came to define the name too, no global object
+    // was given up), so the note answers with a compare of the name and one of the generation. Filled
+    // by the first lookup after the generation moved; the name 0 (no pool name) matches nothing.
+    [[nodiscard]] uint32_t notedName() const { return notedName_; }
+    [[nodiscard]] uint64_t notedGeneration() const { return notedGeneration_; }
+    [[nodiscard]] ScriptObject* notedDefinition() const { return notedDefinition_; }
+    void noteDefinition(uint32_t name, uint64_t generation, ScriptObject* definition);
+
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 
 protected:
     // For the subclasses: registers this environment in its block's per-method table, held as hold
     // says, when that entry is still empty.
     void registerWithBlock(BlockEnv::SlotHold hold);
+
 
 private:
     // The extra word's tags.
@@ -240,6 +253,9 @@ private:
     pelgc::GCTaggedMember<void, kTagMask> extra_;
     pelgc::GCMember<ResolvedSignature> signature_;
     std::unique_ptr<std::byte[]> interpreterLayout_;
+    uint32_t notedName_ = 0;
+    uint64_t notedGeneration_ = 0;
+    pelgc::GCMember<ScriptObject> notedDefinition_;
 };
 
 }  // namespace vexcore

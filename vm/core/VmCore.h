@@ -193,6 +193,10 @@ public:
     // block is parsed; the core owns it). Null before.
     void setExecutionHooks(std::unique_ptr<ExecutionHooks> hooks);
     [[nodiscard]] ExecutionHooks* executionHooks() const { return executionHooks_.get(); }
+    // The counter that moves whenever a global name may have come to resolve elsewhere (a block
+    // parsed or prepared, a global object given up): the hooks' counter, else one that never moves.
+    // Kept here, one load from the core compiled code holds, for its notes of resolved definitions.
+    [[nodiscard]] const uint64_t* definitionGeneration() const { return definitionGeneration_; }
 
     // Makes the builtin domain, parses the glued builtin block into the builtin pool and marks its
     // methods builtin. A builtin block that does not parse stops the process: it is part of the
@@ -603,6 +607,8 @@ private:
     // Block loading and the builtin toplevel.
     std::unique_ptr<BlockLoader> blockLoader_;
     std::unique_ptr<ExecutionHooks> executionHooks_;
+    static constexpr uint64_t kNoDefinitionChanges = 0;
+    const uint64_t* definitionGeneration_ = &kNoDefinitionChanges;
     std::unique_ptr<CodeContext> builtinCodeContext_;
     PoolObject* builtinPool_ = nullptr;
     Domain* builtinDomain_ = nullptr;

@@ -125,7 +125,10 @@ void VmCore::parseBuiltinPool(const NativeBlockGlue& builtin) {
 
 // ---- The engine's parts -------------------------------------------------------------------------------
 
-void VmCore::setExecutionHooks(std::unique_ptr<ExecutionHooks> hooks) { executionHooks_ = std::move(hooks); }
+void VmCore::setExecutionHooks(std::unique_ptr<ExecutionHooks> hooks) {
+    executionHooks_ = std::move(hooks);
+    definitionGeneration_ = executionHooks_ != nullptr ? executionHooks_->definitionGeneration() : &kNoDefinitionChanges;
+}
 
 void VmCore::setBuiltinToplevel(Toplevel* toplevel, std::unique_ptr<CodeContext> codeContext) {
     builtinToplevel_ = toplevel;

@@ -9,6 +9,7 @@
 #include "vm/core/PoolObject.h"
 #include "vm/core/ScriptExceptionUnwind.h"
 #include "vm/core/TryFrame.h"
+#include "vm/aot/AotOps.h"
 #include "vm/aot/AotProperties.h"
 
 namespace vexcore::testing {
@@ -25,6 +26,17 @@ protected:
             "  if (kind == 0) throw new RangeError(\"r\", 7); else throw new TypeError(\"t\", 8); } }\n"
             "package { public var defined:int = 3; }\n"
             "package { public function probe(o:Object):* { return o.nowhere; } }\n");
+    }
+
+    // The first pool multiname naming name, without a namespace set when plain (0: none).
+    [[nodiscard]] uint32_t nameIndex(const char* name, bool plain) {
+        PoolObject* pool = env()->method()->pool();
+        for (uint32_t i = 1; i < pool->multinameCount(); ++i) {
+            Multiname multiname;
+            pool->parseMultiname(multiname, i);
+            if (multiname.name() == text(name) && !(plain && multiname.hasNamespaceSet())) return i;
+        }
+        return 0;
     }
 
     [[nodiscard]] Traits* errorType(BuiltinClassId id) { return toplevel().builtinClass(id)->instanceTraits(); }
@@ -70,13 +82,8 @@ TEST_F(AotFramesTest, DefinitionCacheAnswersUntilTheDefinitionsChange) {
     PoolObject* pool = env()->method()->pool();
     BlockEnvDefinitionCache* cache = env()->blockEnv()->definitionCache();
     ASSERT_NE(cache, nullptr);
-    // The pool multinames naming "defined" and "nowhere" (compile the name into the block).
-    uint32_t definedIndex = 0;
-    for (uint32_t i = 1; i < pool->multinameCount(); ++i) {
-        Multiname name;
-        pool->parseMultiname(name, i);
-        if (name.name() == text("defined") && !name.hasNamespaceSet()) definedIndex = i;
-    }
+    // The pool multiname naming "defined" (compile the name into the block).
+    const uint32_t definedIndex = nameIndex("defined", true);
     ASSERT_NE(definedIndex, 0u);
     ScriptObject* owner = nullptr;
     ASSERT_EQ(inFrame([&](CallFrame*) { owner = aotFindDefinition(env(), env()->blockEnv(), pool, definedIndex); }), 0);
@@ -102,14 +109,67 @@ TEST_F(AotFramesTest, DefinitionCacheAnswersUntilTheDefinitionsChange) {
     EXPECT_EQ(owner, script_->global());
 }
 
+TEST_F(AotFramesTest, TheEnvironmentsNoteAnswersOneNameUntilTheDefinitionsChange) {
+    const uint32_t defined = nameIndex("defined", true);
+    const uint32_t thrower = nameIndex("thrower", true);
+    ASSERT_NE(defined, 0u);
+    ASSERT_NE(thrower, 0u);
+    ScriptObject* planted = toplevel().newArray(nullptr, 0);
+    Atom found[6] = {};
+    uint32_t notedNames[6] = {};
+    ASSERT_EQ(inFrame([&](CallFrame* frame) {
+                  Atom scopes[1];
+                  aot::MethodState st(env(), core(), frame, scopes, 1);
+                  // The first lookup after the definitions changed takes the note; a second name is
+                  // looked up in the block's cache and leaves the note to the first.
+                  found[0] = aot::findDef(st, defined);
+                  notedNames[0] = env()->notedName();
+                  found[1] = aot::findDef(st, thrower);
+                  notedNames[1] = env()->notedName();
+                  // While the generation stays, the note answers (a planted answer stands for one the
+                  // lookup would no longer give).
+                  env()->noteDefinition(defined, *core().definitionGeneration(), planted);
+                  found[2] = aot::findDef(st, defined);
+                  // Once a global object is given up, the name is looked up again and noted anew; so is
+                  // the first name looked up after that.
+                  core().executionHooks()->notifyGlobalDropped();
+                  found[3] = aot::findDef(st, thrower);
+                  notedNames[3] = env()->notedName();
+                  found[4] = aot::findDef(st, defined);
+                  notedNames[4] = env()->notedName();
+                  found[5] = aot::findDef(st, thrower);
+                  notedNames[5] = env()->notedName();
+              }),
+              0);
+    const Atom global = objectAtom(script_->global());
+    EXPECT_EQ(found[0], global);
+    EXPECT_EQ(notedNames[0], defined);
+    EXPECT_EQ(found[1], global);
+    EXPECT_EQ(notedNames[1], defined);
+    EXPECT_EQ(found[2], objectAtom(planted));
+    EXPECT_EQ(found[3], global);
+    EXPECT_EQ(notedNames[3], thrower);
+    EXPECT_EQ(found[4], global);
+    EXPECT_EQ(notedNames[4], thrower);
+    EXPECT_EQ(found[5], global);
+    EXPECT_EQ(env()->notedGeneration(), *core().definitionGeneration());
+    // A name no script defines raises ReferenceError #1065 and leaves the note as it was.
+    const uint32_t nowhere = nameIndex("nowhere", false);
+    ASSERT_NE(nowhere, 0u);
+    EXPECT_EQ(inFrame([&](CallFrame* frame) {
+                  Atom scopes[1];
+                  aot::MethodState st(env(), core(), frame, scopes, 1);
+                  core().executionHooks()->notifyGlobalDropped();
+                  (void)aot::findDef(st, nowhere);
+              }),
+              1065);
+    EXPECT_EQ(env()->notedName(), thrower);
+    EXPECT_NE(env()->notedGeneration(), *core().definitionGeneration());
+}
+
 TEST_F(AotFramesTest, UndefinedDefinitionLeavesTheSlotEmpty) {
     PoolObject* pool = env()->method()->pool();
-    uint32_t index = 0;
-    for (uint32_t i = 1; i < pool->multinameCount(); ++i) {
-        Multiname name;
-        pool->parseMultiname(name, i);
-        if (name.name() == text("nowhere")) index = i;
-    }
+    const uint32_t index = nameIndex("nowhere", false);
     ASSERT_NE(index, 0u);
     EXPECT_EQ(inFrame([&](CallFrame*) { (void)aotFindDefinition(env(), env()->blockEnv(), pool, index); }), 1065);
     EXPECT_EQ(env()->blockEnv()->definitionCache()->get(index - 1), nullptr);
