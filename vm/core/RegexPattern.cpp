@@ -98,8 +98,8 @@ bool RegexPattern::compileOnce(std::string_view pattern, uint32_t options, Regex
 
     pcre2_code_free(codeOf(code_));
     machineCode_ = false;
-    matchesBeforeJit_ = kMatchesBeforeJit;
-    patternBytes_ = pattern.size();
+    // Machine code only for patterns short enough for its compiler, which recurses by nesting.
+    matchesBeforeJit_ = pattern.size() > kLongestJitPattern ? 0 : kMatchesBeforeJit;
     int errorCode = 0;
     PCRE2_SIZE errorOffset = 0;
     code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options | kAlwaysOnOptions,
@@ -155,7 +155,6 @@ int RegexPattern::runMatch(std::string_view subject, std::size_t startOffset, ui
 }
 
 void RegexPattern::compileMachineCode() const {
-    if (code_ == nullptr || patternBytes_ > kLongestJitPattern) return;
     // The stack first: machine code never runs on the thread's own stack.
     if (jitStack_ == nullptr) {
         jitStack_ = pcre2_jit_stack_create(32 * 1024, 512 * 1024, static_cast<pcre2_general_context*>(general_));

@@ -124,8 +124,8 @@ private:
     std::size_t errorOffset_ = 0;
     bool stoppedByGuard_ = false;
     bool machineCodeAllowed_ = false;
-    std::size_t patternBytes_ = 0;
-    // Matches left before machine code is tried; whether it is in use; its stack (pcre2_jit_stack_8).
+    // Matches left before machine code is tried (0 once tried, or for a pattern too long for it);
+    // whether it is in use; its stack (pcre2_jit_stack_8).
     mutable uint32_t matchesBeforeJit_ = kMatchesBeforeJit;
     mutable bool machineCode_ = false;
     mutable void* jitStack_ = nullptr;

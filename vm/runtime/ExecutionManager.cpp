@@ -117,9 +117,11 @@ void ExecutionManager::prepareMethod(MethodInfo* method, Toplevel* toplevel, Blo
             // An activation's compiled initialiser stores the initial values itself.
             if (isCompiledActivationInitializer(method)) method->setInvokeEntry(&invokeCompiledActivationInitializer);
         } else {
-            method->setInvokeEntry(method->entryThunk() != nullptr ? &Invokers::invokeNative : &Invokers::invokeNotImplemented);
-            if (method->entryThunk() != nullptr && isNumberFunctionNative(method)) {
-                method->setFlag(MethodInfo::kNumberFunctionNative);
+            if (method->entryThunk() != nullptr) {
+                method->setInvokeEntry(&Invokers::invokeNative);
+                if (isNumberFunctionNative(method)) method->setFlag(MethodInfo::kNumberFunctionNative);
+            } else {
+                method->setInvokeEntry(&Invokers::invokeNotImplemented);
             }
         }
         return;

@@ -218,9 +218,8 @@ package vpp_vodi.geom {
       return t;
     }
 
-    // The edges of the last `polyCast`'s nearest hit and farthest crossing, their positions in the
-    // polygon's flat world data (-1 for none), and the farthest crossing's distance.
-    private var nearEdge:int = -1;
+    // The last `polyCast`'s farthest crossing: its edge's position in the polygon's flat world data
+    // (-1 for none) and its distance.
     private var farEdge:int = -1;
     private var farT:Number = 0;
 
@@ -267,7 +266,6 @@ package vpp_vodi.geom {
           farAt = at;
         }
       }
-      nearEdge = hit;
       farEdge = farAt;
       farT = far;
       return hit < 0 ? -1 : edgeNormal(lines, hit, best);
@@ -284,11 +282,9 @@ package vpp_vodi.geom {
     public function polysect2(p:VPP_Polygon, inner:Boolean, list:RayResultList):void {
       var t:Number = polyCast(p, inner, UNBOUNDED);
       if (t < 0) return;
-      var near:int = nearEdge;
-      var far:int = farEdge;
-      var tmax:Number = farT;
       insertHit(list, hitResult(t, p.outer));
-      if (far != near) insertHit(list, hitResult(edgeNormal(p.gflat, far, tmax), p.outer));
+      // The first edge at the largest distance is the nearest one only when every crossing is at `t`.
+      if (farT > t) insertHit(list, hitResult(edgeNormal(p.gflat, farEdge, farT), p.outer));
     }
 
     // Puts a hit into the list's nodes in ascending order of distance, after those of equal distance.
