@@ -170,8 +170,14 @@ uint64_t recurseThunk(uintptr_t code, MethodEnv* env, const uint64_t* a, Atom*, 
 
 // A compiled body with a large register file, as a method with many locals gets: its own frame
 // reaches hundreds of bytes below its caller's stack pointer. It is optimised as generated code is
-// (the instruction scheduler of -O2 is free to move the entry check's stack read).
-[[gnu::noinline, gnu::flatten, gnu::optimize("O2")]] Atom wideBody(MethodEnv* env, int32_t seed) {
+// (the instruction scheduler of -O2 is free to move the entry check's stack read). clang has no
+// per-function optimisation level; its builds compile the whole test at their own.
+#if defined(__clang__)
+#define WIDE_BODY_OPTIMISATION
+#else
+#define WIDE_BODY_OPTIMISATION gnu::optimize("O2")
+#endif
+[[gnu::noinline, gnu::flatten, WIDE_BODY_OPTIMISATION]] Atom wideBody(MethodEnv* env, int32_t seed) {
     VmCore& vm = *env->core();
     aotCheckStack(env, vm);
     CallFrame frame(vm, env);
