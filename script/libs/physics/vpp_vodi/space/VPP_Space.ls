@@ -175,8 +175,6 @@ package vpp_vodi.space {
         updateVel(deltaTime);
         warmStart();
         iterateVel(velocityIterations);
-        keepPlacements(kinematics);
-        keepPlacements(live);
         updatePos(deltaTime);
         continuous = true;
         var impacts:Boolean = continuousCollisions(deltaTime);
@@ -416,15 +414,6 @@ package vpp_vodi.space {
         } finally {
           cb.release();
         }
-      }
-    }
-
-    private static function keepPlacements(list:VNPList_VPP_Body):void {
-      for (var node:VNPNode_VPP_Body = list.head; node != null; node = node.next) {
-        var b:VPP_Body = node.elt;
-        b.pre_posx = b.posx;
-        b.pre_posy = b.posy;
-        b.pre_rot = b.rot;
       }
     }
 
