@@ -253,16 +253,18 @@ package vpp_vodi.shape {
 
     // Each world vertex the body's image of the local vertex at its position.
     public function gverts_validate():void {
-      if (zip_gverts && body != null) {
-        zip_gverts = false;
-        validate_lverts();
-        var m:VPP_Mat23 = body.placement();
-        var l:VPP_Vec2 = lverts.next;
-        for (var g:VPP_Vec2 = gverts.next; g != null; g = g.next) {
-          g.x = m.tx + (m.a * l.x + m.b * l.y);
-          g.y = m.ty + (m.c * l.x + m.d * l.y);
-          l = l.next;
-        }
+      if (zip_gverts && body != null) placeVertices(body.placement());
+    }
+
+    // The world vertices under m, the body's placement, for a caller that holds it already.
+    public function placeVertices(m:VPP_Mat23):void {
+      zip_gverts = false;
+      validate_lverts();
+      var l:VPP_Vec2 = lverts.next;
+      for (var g:VPP_Vec2 = gverts.next; g != null; g = g.next) {
+        g.x = m.tx + (m.a * l.x + m.b * l.y);
+        g.y = m.ty + (m.c * l.x + m.d * l.y);
+        l = l.next;
       }
     }
 
@@ -302,53 +304,56 @@ package vpp_vodi.shape {
     // (`writeFlat` copies them in a pass of its own where the lists do not pair every vertex with an
     // edge, below two vertices, and after the edge list changed).
     public function validate_gaxi():void {
-      if (zip_gaxi && body != null) {
-        zip_gaxi = false;
-        validate_laxi();
-        var m:VPP_Mat23 = body.placement();
-        gverts_validate();
-        var out:Vector.<Number> = gflat;
-        var flat:Boolean = flatLaidOut;
-        var at:int = 0;
-        var links:Boolean = zip_glinks;
-        zip_glinks = false;
-        var g0:VPP_Vec2 = gverts.next;
-        for (var node:VNPNode_VPP_Edge = edges.head; node != null; node = node.next) {
-          var g1:VPP_Vec2 = g0.next == null ? gverts.next : g0.next;
-          var e:VPP_Edge = node.elt;
-          if (links) {
-            e.gp0 = g0;
-            e.gp1 = g1;
-          }
-          e.gx0 = g0.x;
-          e.gy0 = g0.y;
-          e.gx1 = g1.x;
-          e.gy1 = g1.y;
-          e.gnormx = m.a * e.lnormx + m.b * e.lnormy;
-          e.gnormy = m.c * e.lnormx + m.d * e.lnormy;
-          e.gprojection = e.lprojection + (m.tx * e.gnormx + e.gnormy * m.ty);
-          if (e.wrap_gnorm != null) {
-            e.wrap_gnorm.vpp_inner.x = e.gnormx;
-            e.wrap_gnorm.vpp_inner.y = e.gnormy;
-          }
-          e.tp0 = g0.y * e.gnormx - g0.x * e.gnormy;
-          e.tp1 = g1.y * e.gnormx - g1.x * e.gnormy;
-          if (flat) {
-            out[at] = e.gx0;
-            out[int(at + 1)] = e.gy0;
-            out[int(at + 2)] = e.gnormx;
-            out[int(at + 3)] = e.gnormy;
-            out[int(at + 4)] = e.gprojection;
-            at += 5;
-          }
-          g0 = g1;
+      if (zip_gaxi && body != null) placeAxes(body.placement());
+    }
+
+    // The world axes (and stale world vertices) under m, the body's placement, for a caller that holds
+    // it already: the body's own moving validation asks its body once for all its polygons.
+    public function placeAxes(m:VPP_Mat23):void {
+      zip_gaxi = false;
+      validate_laxi();
+      if (zip_gverts) placeVertices(m);
+      var out:Vector.<Number> = gflat;
+      var flat:Boolean = flatLaidOut;
+      var at:int = 0;
+      var links:Boolean = zip_glinks;
+      zip_glinks = false;
+      var g0:VPP_Vec2 = gverts.next;
+      for (var node:VNPNode_VPP_Edge = edges.head; node != null; node = node.next) {
+        var g1:VPP_Vec2 = g0.next == null ? gverts.next : g0.next;
+        var e:VPP_Edge = node.elt;
+        if (links) {
+          e.gp0 = g0;
+          e.gp1 = g1;
         }
+        e.gx0 = g0.x;
+        e.gy0 = g0.y;
+        e.gx1 = g1.x;
+        e.gy1 = g1.y;
+        e.gnormx = m.a * e.lnormx + m.b * e.lnormy;
+        e.gnormy = m.c * e.lnormx + m.d * e.lnormy;
+        e.gprojection = e.lprojection + (m.tx * e.gnormx + e.gnormy * m.ty);
+        if (e.wrap_gnorm != null) {
+          e.wrap_gnorm.vpp_inner.x = e.gnormx;
+          e.wrap_gnorm.vpp_inner.y = e.gnormy;
+        }
+        e.tp0 = g0.y * e.gnormx - g0.x * e.gnormy;
+        e.tp1 = g1.y * e.gnormx - g1.x * e.gnormy;
         if (flat) {
-          out[at] = out[0];
-          out[int(at + 1)] = out[1];
+          out[at] = e.gx0;
+          out[int(at + 1)] = e.gy0;
+          out[int(at + 2)] = e.gnormx;
+          out[int(at + 3)] = e.gnormy;
+          out[int(at + 4)] = e.gprojection;
+          at += 5;
         }
-        zip_flat = !flat;
+        g0 = g1;
       }
+      if (flat) {
+        out[at] = out[0];
+        out[int(at + 1)] = out[1];
+      }
+      zip_flat = !flat;
     }
 
     // Copies the world vertices and edge data into `gflat`, and the edge records into `gedges` when

@@ -320,6 +320,13 @@ package vpp_vodi.space {
           continue;
         }
         p.first = false;
+        // The continuous stage sweeps no pair of two unswept bodies and leaves its arbiter as it is
+        // (a pair's arbiter names the pair back), so such a pair costs no test and no call there.
+        if (!discrete && b1.sweepFrozen && b2.sweepFrozen) {
+          pre = p;
+          p = following;
+          continue;
+        }
         if (overlaps(s1.aabb, s2.aabb)) {
           var stat:Boolean = b1.type != VPP_Flags.id_BodyType_DYNAMIC || b2.type != VPP_Flags.id_BodyType_DYNAMIC;
           var old:VPP_Arbiter = p.arb;

@@ -175,8 +175,6 @@ package vpp_vodi.space {
         updateVel(deltaTime);
         warmStart();
         iterateVel(velocityIterations);
-        keepPlacements(kinematics);
-        keepPlacements(live);
         updatePos(deltaTime);
         continuous = true;
         var impacts:Boolean = continuousCollisions(deltaTime);
@@ -229,7 +227,7 @@ package vpp_vodi.space {
       b.sweepRadius = 0;
       for (var node:VNPNode_VPP_Shape = b.shapes.head; node != null; node = node.next) {
         var s:VPP_Shape = node.elt;
-        if (s.polygon != null) placePolygon(s.polygon);
+        if (s.polygon != null) placePolygon(s.polygon, b);
         if (s.zip_sweepRadius) s.validate_sweepRadius();
         if (s.sweepRadius > b.sweepRadius) b.sweepRadius = s.sweepRadius;
       }
@@ -252,12 +250,14 @@ package vpp_vodi.space {
       if (b.iinertia == Number.POSITIVE_INFINITY) b.iinertia = b.sinertia = 0;
     }
 
-    private static function placePolygon(p:VPP_Polygon):void {
+    // The polygon cleaned and its world axes placed under its body b's placement, asked of b directly
+    // rather than through the shape's body interface.
+    private static function placePolygon(p:VPP_Polygon, b:VPP_Body):void {
       if (p.zip_sanitation) {
         p.zip_sanitation = false;
         p.splice_collinear_real();
       }
-      p.validate_gaxi();
+      if (p.zip_gaxi) p.placeAxes(b.placement());
     }
 
     // A static body's box, mass, inertia and polygon axes, computed once; the sweeps leave it be.
@@ -266,7 +266,7 @@ package vpp_vodi.space {
       body.validate_mass();
       body.validate_inertia();
       for (var node:VNPNode_VPP_Shape = body.shapes.head; node != null; node = node.next) {
-        if (node.elt.polygon != null) placePolygon(node.elt.polygon);
+        if (node.elt.polygon != null) placePolygon(node.elt.polygon, body);
       }
       body.sweepFrozen = true;
     }
@@ -414,15 +414,6 @@ package vpp_vodi.space {
         } finally {
           cb.release();
         }
-      }
-    }
-
-    private static function keepPlacements(list:VNPList_VPP_Body):void {
-      for (var node:VNPNode_VPP_Body = list.head; node != null; node = node.next) {
-        var b:VPP_Body = node.elt;
-        b.pre_posx = b.posx;
-        b.pre_posy = b.posy;
-        b.pre_rot = b.rot;
       }
     }
 

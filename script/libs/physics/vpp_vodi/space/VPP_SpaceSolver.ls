@@ -298,7 +298,8 @@ package vpp_vodi.space {
       if (maxy > box.maxy) box.maxy = maxy;
     }
 
-    // Every awake dynamic and kinematic body moves over the step (turning less than a full turn); a
+    // Every awake dynamic and kinematic body moves over the step (turning less than a full turn), its
+    // placement at the step's start kept first for the sleep test and the stale marks after it; a
     // body that moves enough to be swept gets its shapes' boxes widened over the motion, sampled at up
     // to 8 sub-steps by its spin, and synchronised with the broad phase.
     public static function updatePos(space:VPP_Space, dt:Number):void {
