@@ -117,7 +117,9 @@ Atom poolNamespace(MethodState& st, uint32_t index) { return namespaceAtom(st.po
 
 // ---- Names and properties -------------------------------------------------------------------------------------
 
-ScriptObject* resolveDefinition(MethodEnv* env, CallFrame* frame, uint32_t name) {
+// The resolution of findDef's slow path, with frame (when not null: a frame linked on demand) linked
+// while it runs, as the definition's script may run first.
+static ScriptObject* resolveDefinition(MethodEnv* env, CallFrame* frame, uint32_t name) {
     if (frame == nullptr) return aotResolveDefinitionCache(env, name);
     // The frame linked while the definition's script may run (and raise an error), then the frame
     // list as it was; an error unwinds to a try frame, which puts the list back itself.

@@ -155,9 +155,6 @@ void setSuper(MethodState& st, uint32_t name, Atom* base, int32_t parts);
 // base: the run-time parts (none for most names); the scope stack up to depth is searched.
 [[nodiscard]] Atom findProperty(MethodState& st, uint32_t name, Atom* base, int32_t parts, int32_t depth, bool strict);
 [[nodiscard]] Atom getLex(MethodState& st, uint32_t name, int32_t depth);
-// The resolution of findDef's slow path, with frame (when not null: a frame linked on demand) linked
-// while it runs, as the definition's script may run first.
-[[nodiscard]] ScriptObject* resolveDefinition(MethodEnv* env, CallFrame* frame, uint32_t name);
 // The definition as findDef finds it when the environment's note does not answer, noted there when the
 // note is from an earlier generation.
 [[nodiscard]] ScriptObject* findAndNoteDefinition(MethodState& st, uint32_t name, uint64_t generation);

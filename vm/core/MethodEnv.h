@@ -229,7 +229,6 @@ protected:
     // says, when that entry is still empty.
     void registerWithBlock(BlockEnv::SlotHold hold);
 
-
 private:
     // The extra word's tags.
     static constexpr uintptr_t kCacheTag = 1;

@@ -308,7 +308,7 @@ package vpp_vodi.shape {
     }
 
     // The world axes (and stale world vertices) under m, the body's placement, for a caller that holds
-    // it already: the body's own moving validation asks its body once for all its polygons.
+    // it already: the space's validation asks the body directly, once a polygon.
     public function placeAxes(m:VPP_Mat23):void {
       zip_gaxi = false;
       validate_laxi();
