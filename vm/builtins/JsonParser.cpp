@@ -170,8 +170,9 @@ String* JsonParser::nameToken() {
     if (escapedPart_ != nullptr) return vm.internString(stringToken());
     if (!text_->is8Bit() || size_ < kKnownNamesFromBytes) return vm.internSubstring(text_, runStart_, runEnd_);
     // A long document repeats few names: those of an 8-bit text met lately answer from a small table
-    // by their text (a short one meets too few names twice to repay the table's look). A name kept there is itself the key of an object this parse made (index names,
-    // whose keys are integers, are not kept), so it lives as long as the parse.
+    // by their text (a short one meets too few names twice to repay the table's look). A name kept
+    // there is itself the key of an object this parse made (index names, whose keys are integers, are
+    // not kept), so it lives as long as the parse.
     const std::string_view units(reinterpret_cast<const char*>(text_->text8()) + runStart_,
                                  static_cast<std::size_t>(runEnd_ - runStart_));
     const std::size_t slot =
