@@ -1,4 +1,4 @@
-// The fast reciprocal square root keeps its scratch to itself: a level pack installed as the
+// The fast reciprocal square root leaves the domain's memory alone: a level pack installed as the
 // domain's memory keeps its first word through a million calls, and the results are the same with
 // and without it.
 package {

@@ -205,11 +205,10 @@ package vpp_vodi.geom {
       if (inner && t > 0 && t <= maxdist) insertHit(list, hitResult(circleNormal(c, t, true), c.outer));
     }
 
-    // The normal of the hit at distance t on the edge at `at`: a ray leaving through the edge hits it
-    // from inside, with the normal turned inwards. Answers t.
-    private function edgeNormal(lines:Vector.<Number>, at:int, t:Number):Number {
-      var nx:Number = lines[int(at + 2)];
-      var ny:Number = lines[int(at + 3)];
+    // The normal of the hit at distance t on the edge of world normal (nx, ny): a ray leaving through
+    // the edge hits it from inside, with the normal turned inwards. Answers t. The callers read the
+    // normal from the flat world data, so that this body reads no vector and runs without a frame.
+    private function edgeNormal(nx:Number, ny:Number, t:Number):Number {
       var leaving:Boolean = nx * dirx + ny * diry > 0;
       var k:Number = leaving ? -1 : 1;
       hitnx = nx * k;
@@ -268,7 +267,7 @@ package vpp_vodi.geom {
       }
       farEdge = farAt;
       farT = far;
-      return hit < 0 ? -1 : edgeNormal(lines, hit, best);
+      return hit < 0 ? -1 : edgeNormal(lines[int(hit + 2)], lines[int(hit + 3)], best);
     }
 
     // The nearest edge crossing as a ray result, null for none (`polyCast`).
@@ -284,7 +283,10 @@ package vpp_vodi.geom {
       if (t < 0) return;
       insertHit(list, hitResult(t, p.outer));
       // The first edge at the largest distance is the nearest one only when every crossing is at `t`.
-      if (farT > t) insertHit(list, hitResult(edgeNormal(p.gflat, farEdge, farT), p.outer));
+      if (farT > t) {
+        var lines:Vector.<Number> = p.gflat;
+        insertHit(list, hitResult(edgeNormal(lines[int(farEdge + 2)], lines[int(farEdge + 3)], farT), p.outer));
+      }
     }
 
     // Puts a hit into the list's nodes in ascending order of distance, after those of equal distance.

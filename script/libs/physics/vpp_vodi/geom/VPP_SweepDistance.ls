@@ -68,11 +68,6 @@ package vpp_vodi.geom {
       return min;
     }
 
-    // The length of (x, y) from the fast inverse square root, 0 for the zero vector.
-    private static function fastLength(x:Number, y:Number):Number {
-      return VPP_FastSqrt.fastSqrt(x * x + y * y);
-    }
-
     // Concentric circles take the axis (1, 0).
     private static function circlesDistance(s1:VPP_Shape, s2:VPP_Shape, w1:VPP_Vec2, w2:VPP_Vec2, axis:VPP_Vec2,
                                             upperBound:Number):Number {
@@ -80,7 +75,7 @@ package vpp_vodi.geom {
       var r2:Number = s2.circle.radius;
       var dx:Number = s2.worldCOMx - s1.worldCOMx;
       var dy:Number = s2.worldCOMy - s1.worldCOMy;
-      var len:Number = fastLength(dx, dy);
+      var len:Number = VPP_FastSqrt.fastSqrt(dx * dx + dy * dy);
       var sep:Number = len - (r1 + r2);
       if (sep < upperBound) {
         var nx:Number = 1;
@@ -148,7 +143,7 @@ package vpp_vodi.geom {
       var vy:Number = lines[int(corner + 1)];
       var dx:Number = cx - vx;
       var dy:Number = cy - vy;
-      var len:Number = fastLength(dx, dy);
+      var len:Number = VPP_FastSqrt.fastSqrt(dx * dx + dy * dy);
       var sep:Number = len - r;
       if (sep < upperBound) {
         var mx:Number = 1;

@@ -64,7 +64,9 @@ def main():
         if kind == "isqrt":
             a, got = fields[0]
             want = fast_inv_sqrt(a)
-            if np.float64(got).view(np.int64) != np.float64(want).view(np.int64):
+            # A printed NaN carries no bits: any NaN matches a NaN.
+            same_nan = np.isnan(got) and np.isnan(want)
+            if not same_nan and np.float64(got).view(np.int64) != np.float64(want).view(np.int64):
                 failures.append(f"{label}: fastInvSqrt({a!r}) = {got!r}, numpy {want!r}")
         elif kind == "mat23":
             m, n, p, concat, inverse, transpose, moved, back, ortho, equi = fields
@@ -93,8 +95,9 @@ def main():
             close(label + " transpose", L.T.ravel(), transposed, failures)
         else:
             failures.append(f"{label}: unexpected line {line!r}")
-    # 100,000 seeded values, the 27 edges of the float range and 4 values at each of 279 powers of two.
-    expected = {"isqrt": 101143, "mat23": 200, "matrix": 200, "matmn": 50}
+    # 100,000 seeded values, the 27 edges of the float range, 4 values at each of 279 powers of two,
+    # 2,000 seeded negatives, 2,000 seeded subnormals, negative zero and NaN.
+    expected = {"isqrt": 105145, "mat23": 200, "matrix": 200, "matmn": 50}
     if counts != expected:
         failures.append(f"line counts {counts}, expected {expected}")
     for failure in failures[:20]:

@@ -83,6 +83,17 @@ package {
         trace("matmn", rows, inner, cols, "|", values(left), "|", values(right), "|", values(left.mul(right)), "|",
               values(left.transpose()));
       }
+      // Values whose float bits are neither positive nor normal: seeded negatives over the whole
+      // range (whose estimates wrap to negative, subnormal, infinite and NaN bits), seeded subnormals
+      // of both signs, negative zero (its sign written out, as a number prints none) and NaN.
+      for (var q:int = 0; q < 2000; q++) {
+        var negative:Number = -(1 + uniform()) * Math.pow(2, Math.floor(uniform() * 280) - 152);
+        var subnormal:Number = (uniform() < 0.5 ? -1 : 1) * uniform() * 1.1754943508222875e-38;
+        trace("isqrt", negative, VPP_FastSqrt.fastInvSqrt(negative));
+        trace("isqrt", subnormal, VPP_FastSqrt.fastInvSqrt(subnormal));
+      }
+      trace("isqrt", "-0", VPP_FastSqrt.fastInvSqrt(-0));
+      trace("isqrt", NaN, VPP_FastSqrt.fastInvSqrt(NaN));
     }
 
     private static function dense(rows:int, cols:int):MatMN {
