@@ -53,6 +53,10 @@ class Particle {
   constructor() { this.position = 0; this.speed = 1; this.alive = true; this.name = "p"; this.next = null; }
 }
 
+class ParticleHolder {
+  constructor() { this.items = []; }
+}
+
 class Scaler {
   scaled(x, factor = 2, offset = 0.5) { return x * factor + offset; }
 }
@@ -579,6 +583,28 @@ class Kernels {
     }
     return sum;
   }
+  smallVectorHolders() {
+    const p = new Particle();
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) {
+      const holder = new ParticleHolder();
+      holder.items.push(p);
+      holder.items.push(p);
+      sum += holder.items.length + holder.items[1].speed;
+    }
+    return sum;
+  }
+  smallIntVectors() {
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) {
+      const v = [];
+      v.push(i & 255);
+      v.push(1);
+      v.push(2);
+      sum += v[0] + v[2];
+    }
+    return sum;
+  }
   triangleIndex() {
     let sum = 0;
     for (let i = 0; i < rounds; i++) {
@@ -777,7 +803,8 @@ for (const name of ["loop", "fileConst", "fileVar", "mathConst", "ownStatic", "m
 }
 time("packageFunctionConst", packageFunctionConst);
 for (const name of ["vectorNumberSum", "nodeMoves", "returnedTemporary", "packageComputedConst", "wideRemainder",
-                    "overriddenCalls", "newTypedVector", "vectorShift", "triangleIndex", "newSegment",
+                    "overriddenCalls", "newTypedVector", "vectorShift", "smallVectorHolders", "smallIntVectors",
+                    "triangleIndex", "newSegment",
                     "inheritedCall", "queueMove", "engineSetTo", "engineTransform",
                     "overriddenJobCalls", "newDerived", "lengthBoundLoop", "heldTemporary",
                     "intComparatorSort", "smallFramedCalls", "packageVarCount",

@@ -15,6 +15,7 @@
 // a method), the remainder of a product of ints past int range, as a seeded generator takes it, a
 // method four subclasses override called over a Vector of them (as a constraint solver's constraints
 // are), a `new Vector.<C>()` of a class of the block, a queue kept in a Vector.<C> by push and shift,
+// objects made with a small Vector.<C> field pushed to twice, a small Vector.<int> made and filled,
 // the index of a triangular matrix's entry, a product of int sums shifted back to an int, an
 // object made with the two vectors it holds, which all die at once, a method no subclass overrides
 // called over receivers of four subclasses, a node taken off the head of one queue and appended
@@ -123,6 +124,10 @@ class Particle {
   public var alive:Boolean = true;
   public var name:String = "p";
   public var next:Particle = null;
+}
+
+class ParticleHolder {
+  public var items:Vector.<Particle> = new Vector.<Particle>();
 }
 
 final class Scaler {
@@ -752,6 +757,35 @@ class Kernels {
     return sum;
   }
 
+  // Objects made with a small vector each, as a constraint solver's variables hold their
+  // constraints: the holder, its vector and two pushes, all dying together.
+  public function smallVectorHolders():Number {
+    var rounds:int = ROUNDS;
+    var p:Particle = new Particle();
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) {
+      var holder:ParticleHolder = new ParticleHolder();
+      holder.items.push(p);
+      holder.items.push(p);
+      sum += holder.items.length + holder.items[1].speed;
+    }
+    return sum;
+  }
+
+  // A small Vector.<int> made, filled with three pushes and read in every iteration.
+  public function smallIntVectors():Number {
+    var rounds:int = ROUNDS;
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) {
+      var v:Vector.<int> = new Vector.<int>();
+      v.push(i & 255);
+      v.push(1);
+      v.push(2);
+      sum += v[0] + v[2];
+    }
+    return sum;
+  }
+
   public function triangleIndex():Number {
     var rounds:int = ROUNDS;
     var sum:Number = 0;
@@ -1127,6 +1161,8 @@ time("wideRemainder", kernels.wideRemainder);
 time("overriddenCalls", kernels.overriddenCalls);
 time("newTypedVector", kernels.newTypedVector);
 time("vectorShift", kernels.vectorShift);
+time("smallVectorHolders", kernels.smallVectorHolders);
+time("smallIntVectors", kernels.smallIntVectors);
 time("triangleIndex", kernels.triangleIndex);
 time("newSegment", kernels.newSegment);
 time("inheritedCall", kernels.inheritedCall);

@@ -50,7 +50,7 @@ template <typename Elements>
 TypedVectorObject<Elements>::TypedVectorObject(DispatchTable* vtable, ScriptObject* prototype,
                                                TypedVectorClass* vectorClass)
     : VectorBaseObject(vtable, prototype, vectorClass) {
-    ::new (&list_) List(gc(), 0);
+    ::new (&list_) List(gc(), 0, nullptr, static_cast<ScriptObject*>(this));
 }
 
 template <typename Elements>
@@ -66,7 +66,8 @@ bool TypedVectorObject<Elements>::trace(pelgc::GC* gc, std::size_t cursor) {
 
 template <typename Elements>
 std::size_t TypedVectorObject<Elements>::bytesUsed() const {
-    return ScriptObject::bytesUsed() + sizeof(Entry) * std::size_t{list_.capacity()};
+    // Inline entries are part of the object.
+    return ScriptObject::bytesUsed() + (list_.isInline() ? 0 : sizeof(Entry) * std::size_t{list_.capacity()});
 }
 
 // ---- Elements ----------------------------------------------------------------------------------------------

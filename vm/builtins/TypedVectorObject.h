@@ -20,7 +20,7 @@ class VectorBaseObject;
 template <typename Number>
 struct NumericVectorElements {
     using Entry = Number;
-    using List = DataList<Number>;
+    using List = PlacedNumberList<Number>;
     static constexpr Entry kCleared = 0;
     static constexpr Entry kEmptyRemoval = 0;
 };
@@ -48,7 +48,7 @@ struct DoubleVectorElements : NumericVectorElements<double> {
 };
 struct ObjectVectorElements {
     using Entry = Atom;
-    using List = AtomValueList;
+    using List = PlacedValueList;
     static constexpr Entry kCleared = kNullObjectAtom;
     static constexpr Entry kEmptyRemoval = kUndefinedAtom;
     static constexpr PlacedElements::Kind kPlacedKind = PlacedElements::Kind::kObject;

@@ -33,14 +33,16 @@ struct AtomListKind {
 };
 
 // A growable list of script values: the dense part of arrays and the storage of vectors whose
-// element type is not a number type.
-template <typename HeapAccess = ListHeapAccess>
-class BasicAtomValueList : private ListImpl<TracedListHelper<AtomListKind<HeapAccess>>> {
-    using Base = ListImpl<TracedListHelper<AtomListKind<HeapAccess>>>;
+// element type is not a number type. With kInline, the first kInline entries live in the list itself,
+// inside the collected object named as its owner (see ListImpl).
+template <typename HeapAccess = ListHeapAccess, uint32_t kInline = 0>
+class BasicAtomValueList : private ListImpl<TracedListHelper<AtomListKind<HeapAccess>>, kInline> {
+    using Base = ListImpl<TracedListHelper<AtomListKind<HeapAccess>>, kInline>;
 
 public:
-    explicit BasicAtomValueList(pelgc::GC* gc, uint32_t capacity = 0, const AtomWord* initial = nullptr)
-        : Base(gc, capacity, initial) {}
+    explicit BasicAtomValueList(pelgc::GC* gc, uint32_t capacity = 0, const AtomWord* initial = nullptr,
+                                const void* owner = nullptr)
+        : Base(gc, capacity, initial, owner) {}
 
     using Base::add;
     using Base::capacity;
@@ -50,6 +52,7 @@ public:
     using Base::gcTrace;
     using Base::insert;
     using Base::insertValues;
+    using Base::isInline;
     using Base::length;
     using Base::release;
     using Base::removeAt;

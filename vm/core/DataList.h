@@ -10,15 +10,17 @@ namespace vexcore {
 
 // A growable list of plain 32-bit integers or doubles (the element storage of the number vectors,
 // integer tables of pools), kept outside the collected heap and never scanned. The collector named
-// at construction (or none) is charged for the storage as external memory.
-template <typename T>
-class DataList : private ListImpl<DataListHelper<T>> {
+// at construction (or none) is charged for the storage as external memory. With kInline, the first
+// kInline entries live in the list itself (see ListImpl).
+template <typename T, uint32_t kInline = 0>
+class DataList : private ListImpl<DataListHelper<T>, kInline> {
     static_assert(std::is_same_v<T, int32_t> || std::is_same_v<T, uint32_t> || std::is_same_v<T, double>,
                   "data lists hold int32_t, uint32_t or double");
-    using Base = ListImpl<DataListHelper<T>>;
+    using Base = ListImpl<DataListHelper<T>, kInline>;
 
 public:
-    explicit DataList(pelgc::GC* gc, uint32_t capacity = 0, const T* initial = nullptr) : Base(gc, capacity, initial) {}
+    explicit DataList(pelgc::GC* gc, uint32_t capacity = 0, const T* initial = nullptr, const void* owner = nullptr)
+        : Base(gc, capacity, initial, owner) {}
 
     using Base::add;
     using Base::capacity;
@@ -27,6 +29,7 @@ public:
     using Base::gc;
     using Base::gcTrace;
     using Base::insert;
+    using Base::isInline;
     using Base::length;
     using Base::release;
     using Base::removeAt;

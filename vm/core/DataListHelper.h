@@ -1,8 +1,10 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <type_traits>
 
 #include "platform/gc/FixedMalloc.h"
@@ -66,14 +68,14 @@ struct DataListHelper {
     [[nodiscard]] static Entry* entriesOf(Storage* storage) { return storage->entries(); }
     static void publish(Storage** field, Storage* storage) { *field = storage; }
 
-    static void store(pelgc::GC*, Storage*, Entry* slot, Entry value) { *slot = value; }
-    static void storeInit(pelgc::GC*, Storage*, Entry* slot, Entry value) { *slot = value; }
+    static void store(pelgc::GC*, const void*, Entry* slot, Entry value) { *slot = value; }
+    static void storeInit(pelgc::GC*, const void*, Entry* slot, Entry value) { *slot = value; }
     // Dropped entries read as zero (0, 0u, +0.0 or null).
-    static void dropRange(pelgc::GC*, Storage*, Entry* first, uint32_t count) { std::fill_n(first, count, Entry{}); }
+    static void dropRange(pelgc::GC*, const void*, Entry* first, uint32_t count) { std::fill_n(first, count, Entry{}); }
     // Numbers hold nothing, and the block goes back at once.
-    static void releaseRange(pelgc::GC*, Storage*, Entry*, uint32_t) {}
+    static void releaseRange(pelgc::GC*, const void*, Entry*, uint32_t) {}
 
-    static void move(pelgc::GC*, Storage* storage, uint32_t to, uint32_t from, uint32_t count) {
+    static void move(pelgc::GC*, const void*, Storage* storage, uint32_t to, uint32_t from, uint32_t count) {
         Entry* entries = storage->entries();
         std::memmove(entries + to, entries + from, size_t{count} * sizeof(Entry));
         // Vacated entries read as zero, as in the traced kinds.
@@ -83,12 +85,19 @@ struct DataListHelper {
             std::fill_n(entries + from + count - gap, gap, Entry{});
         }
     }
-    static void reverse(pelgc::GC*, Storage* storage, uint32_t count) {
+    static void reverse(pelgc::GC*, const void*, Storage* storage, uint32_t count) {
         std::reverse(storage->entries(), storage->entries() + count);
     }
 
     // Nothing of an untraced list is visible to the marker.
     static void markStorage(pelgc::GC*, const Storage*) {}
+    static void markEntries(pelgc::GC*, const Entry*, uint32_t) {}
+
+    // Storage laid out inside an owner for capacity entries: the guard's width and the entries.
+    [[nodiscard]] static constexpr size_t inlineBytes(uint32_t capacity) {
+        return (size_t{capacity} + 1) * sizeof(Entry);
+    }
+    [[nodiscard]] static Storage* placeInline(void* bytes) { return ::new (bytes) Storage(); }
 };
 
 }  // namespace vexcore

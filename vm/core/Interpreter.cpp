@@ -586,7 +586,7 @@ inline void storeRecordedSlotValues(MethodEnv* constructor, ScriptObject* instan
 // FrameNumberBoxes, whose number readers take a whole double as the int), or without a box as the
 // vector's own read gives it. Out of the loop, so that the double takes no word of the loop's own
 // frame (which is scanned conservatively while it runs).
-[[gnu::noinline]] Atom numberElement(VmCore& core, const DataList<double>& list, uint32_t index, Atom* box) {
+[[gnu::noinline]] Atom numberElement(VmCore& core, const PlacedNumberList<double>& list, uint32_t index, Atom* box) {
     const double value = list.get(index);
     if (box == nullptr) return core.doubleToAtom(value);
     return FrameNumberBoxes::boxed(box, value);
@@ -604,19 +604,19 @@ template <typename NumberBox>
     switch (place.kind) {
         case PlacedElements::Kind::kNone: return kNoAtom;
         case PlacedElements::Kind::kInt: {
-            const auto& list = place.listOf<DataList<int32_t>>(object);
+            const auto& list = place.listOf<PlacedNumberList<int32_t>>(object);
             return index < list.length() ? VmCore::intToAtom(list.get(index)) : kNoAtom;
         }
         case PlacedElements::Kind::kUint: {
-            const auto& list = place.listOf<DataList<uint32_t>>(object);
+            const auto& list = place.listOf<PlacedNumberList<uint32_t>>(object);
             return index < list.length() ? VmCore::uintToAtom(list.get(index)) : kNoAtom;
         }
         case PlacedElements::Kind::kNumber: {
-            const auto& list = place.listOf<DataList<double>>(object);
+            const auto& list = place.listOf<PlacedNumberList<double>>(object);
             return index < list.length() ? numberElement(core, list, index, numberBox()) : kNoAtom;
         }
         case PlacedElements::Kind::kObject: {
-            const auto& list = place.listOf<AtomValueList>(object);
+            const auto& list = place.listOf<PlacedValueList>(object);
             if (index >= list.length()) return kNoAtom;
             const Atom value = list.get(index);
             return value == kNoAtom ? kNullObjectAtom : value;
@@ -633,19 +633,19 @@ template <typename NumberBox>
     switch (place.kind) {
         case PlacedElements::Kind::kNone: return false;
         case PlacedElements::Kind::kInt: {
-            auto& list = place.listOf<DataList<int32_t>>(object);
+            auto& list = place.listOf<PlacedNumberList<int32_t>>(object);
             if (!isIntegerAtom(value) || index >= list.length()) return false;
             list.set(index, static_cast<int32_t>(atomIntegerValue(value)));
             return true;
         }
         case PlacedElements::Kind::kUint: {
-            auto& list = place.listOf<DataList<uint32_t>>(object);
+            auto& list = place.listOf<PlacedNumberList<uint32_t>>(object);
             if (!isIntegerAtom(value) || index >= list.length()) return false;
             list.set(index, static_cast<uint32_t>(atomIntegerValue(value)));
             return true;
         }
         case PlacedElements::Kind::kNumber: {
-            auto& list = place.listOf<DataList<double>>(object);
+            auto& list = place.listOf<PlacedNumberList<double>>(object);
             if (!isNumericAtom(value) || index >= list.length()) return false;
             list.set(index, numericAtomValue(value));
             return true;

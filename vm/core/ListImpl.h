@@ -11,10 +11,15 @@
 namespace vexcore {
 
 // The contract every list kind shares: a small header held by value inside its owner (the storage
-// pointer, for untraced kinds the charged collector, and the length) and a separately allocated
-// storage block that holds a guard copy of the length and the entries. Helper says what an entry is,
-// where storage comes from and what storing or dropping an entry does for the memory manager
-// (TracedListHelper, DataListHelper).
+// pointer, for untraced kinds the charged collector, and the length) and a storage block that holds a
+// guard copy of the length and the entries. Helper says what an entry is, where storage comes from and
+// what storing or dropping an entry does for the memory manager (TracedListHelper, DataListHelper).
+//
+// With kInline above zero the header carries a first storage of that many entries in the block's own
+// layout, which the list uses until it needs more room: a small list is then part of its owner (one
+// allocation, one cache line), and growth moves it to an allocated block, as any growth does. Such a
+// list names its owner, the collected object that holds it: stores into the inline entries turn that
+// object grey again, and the owner's trace marks them (gcTrace).
 //
 // Invariants:
 // - the storage's length guard equals length XOR the list cookie while the storage belongs to the
@@ -25,23 +30,44 @@ namespace vexcore {
 // - entries at or beyond the length are never read as entries.
 //
 // Lists are not synchronised; a list is used on the thread that owns its collector.
+// The inline first storage of a list (see ListImpl): its owner and room for kInline entries laid out
+// as a storage block. None for kInline 0.
+template <typename Helper, uint32_t kInline>
+struct InlineListStorage {
+    const void* owner = nullptr;
+    alignas(8) unsigned char bytes[Helper::inlineBytes(kInline)];
+};
 template <typename Helper>
+struct InlineListStorage<Helper, 0> {};
+
+template <typename Helper, uint32_t kInline = 0>
 class ListImpl {
 public:
     using Entry = typename Helper::Entry;
     using Storage = typename Helper::Storage;
 
-    // Storage for max(capacity, 4) entries; with initial entries, those capacity values are stored
-    // and become the list. The first storage is stored plainly: a header is made by its owner's
-    // constructor, and an owner under construction is white, or black only because a mark slice found
-    // it on the thread stack, which the final mark rescans (the rule of GCMember's initialisation).
-    ListImpl(pelgc::GC* gc, uint32_t capacity, const Entry* initial = nullptr) : gcField_(gc) {
+    // Storage for max(capacity, 4) entries (the inline storage when it holds them); with initial
+    // entries, those capacity values are stored and become the list. owner: the collected object that
+    // holds the list, for an inline storage. The first storage is stored plainly: a header is made by
+    // its owner's constructor, and an owner under construction is white, or black only because a mark
+    // slice found it on the thread stack, which the final mark rescans (the rule of GCMember's
+    // initialisation).
+    ListImpl(pelgc::GC* gc, uint32_t capacity, const Entry* initial = nullptr, const void* owner = nullptr)
+        : gcField_(gc) {
         if (initial != nullptr) ListLimits::checkLength(capacity);
-        Storage* storage = Helper::allocate(gc, ListLimits::atLeastMinimum(capacity));
+        Storage* storage = nullptr;
+        if constexpr (kInline != 0) {
+            inline_.owner = owner;
+            if (capacity <= kInline) {
+                std::memset(inline_.bytes, 0, sizeof inline_.bytes);
+                storage = Helper::placeInline(inline_.bytes);
+            }
+        }
+        if (storage == nullptr) storage = Helper::allocate(gc, ListLimits::atLeastMinimum(capacity));
         storage_ = storage;
         if (initial != nullptr) {
             Entry* entries = Helper::entriesOf(storage);
-            for (uint32_t i = 0; i < capacity; ++i) Helper::storeInit(gc, storage, &entries[i], initial[i]);
+            for (uint32_t i = 0; i < capacity; ++i) Helper::storeInit(gc, container(), &entries[i], initial[i]);
             length_ = capacity;
         }
         refreshGuard();
@@ -52,8 +78,9 @@ public:
         if (storage_ == nullptr) return;
         pelgc::GC* collector = gc();
         Storage* storage = storage_;
+        const bool allocated = !isInline();
         release();
-        Helper::dispose(collector, storage);
+        if (allocated) Helper::dispose(collector, storage);
     }
 
     ListImpl(const ListImpl&) = delete;
@@ -69,13 +96,21 @@ public:
     [[nodiscard]] bool isReleased() const { return storage_ == nullptr; }
     [[nodiscard]] uint32_t capacity() const {
         (void)length();
-        return Helper::capacityOf(storage_);
+        return storageCapacity();
+    }
+    // Whether the entries are in the inline storage, part of the owner.
+    [[nodiscard]] bool isInline() const {
+        if constexpr (kInline != 0) {
+            return static_cast<const void*>(storage_) == static_cast<const void*>(inline_.bytes);
+        } else {
+            return false;
+        }
     }
 
     // For owners that fill the storage directly: stores n as the length and refreshes the guard.
     void setLength(uint32_t n) {
         ListLimits::checkLength(n);
-        if (storage_ == nullptr || n > Helper::capacityOf(storage_)) listRangeTrap();
+        if (storage_ == nullptr || n > storageCapacity()) listRangeTrap();
         length_ = n;
         refreshGuard();
     }
@@ -83,14 +118,14 @@ public:
     // Makes room for at least n entries; growth asks for n + n / 4.
     void ensureCapacity(uint32_t n) {
         (void)length();
-        if (n > Helper::capacityOf(storage_)) grow(n);
+        if (n > storageCapacity()) grow(n);
     }
 
     // Storage for exactly max(n, 4) entries (as the allocator sizes it), keeping the first ones.
     void reserveExact(uint32_t n) {
         const uint32_t length = this->length();
         const uint32_t wanted = ListLimits::atLeastMinimum(n);
-        if (Helper::capacityOf(storage_) == wanted) return;
+        if (storageCapacity() == wanted) return;
         // Entries that do not fit are dropped properly rather than lost with their references.
         if (wanted < length) {
             dropRange(wanted, length - wanted);
@@ -119,8 +154,8 @@ public:
     void add(Entry value) {
         const uint32_t length = this->length();
         ListLimits::checkLength(uint64_t{length} + 1);
-        if (length >= Helper::capacityOf(storage_)) grow(length + 1);
-        Helper::store(gc(), storage_, &entries()[length], value);
+        if (length >= storageCapacity()) grow(length + 1);
+        Helper::store(gc(), container(), &entries()[length], value);
         length_ = length + 1;
         refreshGuard();
     }
@@ -133,7 +168,7 @@ public:
         ensureCapacity(length + count);
         // Read other only now: when it is this list, growth has moved its entries.
         const Entry* source = Helper::entriesOf(other.storage_);
-        for (uint32_t i = 0; i < count; ++i) Helper::store(gc(), storage_, &entries()[length + i], source[i]);
+        for (uint32_t i = 0; i < count; ++i) Helper::store(gc(), container(), &entries()[length + i], source[i]);
         length_ = length + count;
         refreshGuard();
     }
@@ -175,7 +210,7 @@ public:
 
     void reverse() {
         const uint32_t length = this->length();
-        if (length >= 2) Helper::reverse(gc(), storage_, length);
+        if (length >= 2) Helper::reverse(gc(), container(), storage_, length);
     }
 
     // Drops every entry; storage larger than the minimum is replaced by a minimum block.
@@ -184,7 +219,7 @@ public:
         dropRange(0, length);
         length_ = 0;
         refreshGuard();
-        if (Helper::capacityOf(storage_) > ListLimits::kMinCapacity) {
+        if (storageCapacity() > ListLimits::kMinCapacity) {
             replaceStorage(Helper::allocate(gc(), ListLimits::kMinCapacity));
         }
     }
@@ -213,7 +248,7 @@ public:
         checkRange(index, 1, length);
         const Entry value = entries()[index];
         dropRange(index, 1);
-        if (index + 1 < length) Helper::move(gc(), storage_, index, index + 1, length - index - 1);
+        if (index + 1 < length) Helper::move(gc(), container(), storage_, index, index + 1, length - index - 1);
         length_ = length - 1;
         refreshGuard();
         return value;
@@ -223,28 +258,55 @@ public:
     // Releases every entry and gives the storage up; the list is then released.
     void release() {
         const uint32_t length = this->length();
-        if (length != 0) Helper::releaseRange(gc(), storage_, entries(), length);
-        Helper::retire(gc(), storage_);
+        if (length != 0) Helper::releaseRange(gc(), container(), entries(), length);
+        giveUp(storage_);
         storage_ = nullptr;
         length_ = 0;
     }
 
-    // For owners that are exactly traced: marks the storage block.
-    void gcTrace(pelgc::GC* gc) const { Helper::markStorage(gc, storage_); }
+    // For owners that are exactly traced: marks the storage block, or the inline entries.
+    void gcTrace(pelgc::GC* gc) const {
+        if (isInline()) {
+            Helper::markEntries(gc, entries(), length());
+        } else {
+            Helper::markStorage(gc, storage_);
+        }
+    }
 
     // In-place access for owners, who check their indices against length() themselves. Owners that
     // write an entry use storeAt, which applies the kind's store rule.
     [[nodiscard]] Entry* entries() { return Helper::entriesOf(storage_); }
     [[nodiscard]] const Entry* entries() const { return Helper::entriesOf(storage_); }
-    void storeAt(uint32_t index, Entry value) { Helper::store(gc(), storage_, &entries()[index], value); }
+    void storeAt(uint32_t index, Entry value) { Helper::store(gc(), container(), &entries()[index], value); }
     [[nodiscard]] Storage* storage() const { return storage_; }
     [[nodiscard]] pelgc::GC* gc() const { return Helper::gcOf(gcField_, storage_); }
 
 private:
     void refreshGuard() { storage_->lengthGuard = length_ ^ listCookie(); }
 
+    [[nodiscard]] uint32_t storageCapacity() const { return isInline() ? kInline : Helper::capacityOf(storage_); }
+    // The collected object that holds the entries: the storage block, or the owner of the inline one.
+    [[nodiscard]] const void* container() const {
+        if constexpr (kInline != 0) {
+            if (isInline()) return inline_.owner;
+        }
+        return storage_;
+    }
+    // Storage the list leaves: an allocated block goes as its kind gives blocks up; the inline one
+    // keeps the guard of length 0 and no entries (references moved away keep their counts).
+    void giveUp(Storage* storage) {
+        if constexpr (kInline != 0) {
+            if (static_cast<void*>(storage) == static_cast<void*>(inline_.bytes)) {
+                storage->lengthGuard = listCookie();
+                std::memset(static_cast<void*>(Helper::entriesOf(storage)), 0, size_t{kInline} * sizeof(Entry));
+                return;
+            }
+        }
+        Helper::retire(gc(), storage);
+    }
+
     void dropRange(uint32_t first, uint32_t count) {
-        if (count != 0) Helper::dropRange(gc(), storage_, &entries()[first], count);
+        if (count != 0) Helper::dropRange(gc(), container(), &entries()[first], count);
     }
 
     static void checkRange(uint32_t first, uint32_t count, uint32_t length) {
@@ -261,9 +323,8 @@ private:
     // Moves the list onto fresh storage: the entries in use are copied byte for byte (references
     // move, their counts stay), the old block is given up and the new one published.
     void replaceStorage(Storage* fresh) {
-        pelgc::GC* collector = gc();
         std::memcpy(static_cast<void*>(Helper::entriesOf(fresh)), Helper::entriesOf(storage_), size_t{length_} * sizeof(Entry));
-        Helper::retire(collector, storage_);
+        giveUp(storage_);
         storage_ = nullptr;
         Helper::publish(&storage_, fresh);
         refreshGuard();
@@ -283,11 +344,12 @@ private:
         // 2. The tail after the deleted range moves to just after the new values.
         const uint32_t tail = length - at - deleteCount;
         if (insertCount != deleteCount && tail != 0) {
-            Helper::move(collector, storage_, at + insertCount, at + deleteCount, tail);
+            Helper::move(collector, container(), storage_, at + insertCount, at + deleteCount, tail);
         }
         // 3. The new values are stored; each store releases the deleted value it overwrites.
         Entry* slots = entries();
-        for (uint32_t i = 0; i < insertCount; ++i) Helper::store(collector, storage_, &slots[at + i], valueAt(i));
+        const void* holder = container();
+        for (uint32_t i = 0; i < insertCount; ++i) Helper::store(collector, holder, &slots[at + i], valueAt(i));
         length_ = static_cast<uint32_t>(newLength);
         refreshGuard();
     }
@@ -295,6 +357,7 @@ private:
     Storage* storage_ = nullptr;
     [[no_unique_address]] typename Helper::GCField gcField_;
     uint32_t length_ = 0;
+    [[no_unique_address]] InlineListStorage<Helper, kInline> inline_;
 };
 
 }  // namespace vexcore

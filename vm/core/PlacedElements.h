@@ -2,9 +2,19 @@
 
 #include <cstdint>
 
+#include "vm/core/AtomValueList.h"
+#include "vm/core/DataList.h"
+
 namespace vexcore {
 
 class ScriptObject;
+
+// The lists the placed kinds keep. Their first entries live in the object itself: most vectors stay
+// small, and each is then one allocation, read without a second cache line.
+inline constexpr uint32_t kPlacedInlineEntries = 4;
+template <typename Number>
+using PlacedNumberList = DataList<Number, kPlacedInlineEntries>;
+using PlacedValueList = BasicAtomValueList<ListHeapAccess, kPlacedInlineEntries>;
 
 // Where the objects of one dispatch table keep their elements when they keep them in a list inside
 // the object (a vector: numbers in a data list for Vector.<int>, Vector.<uint> and Vector.<Number>,

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "platform/gc/GC.h"
 #include "vm/core/TracedListData.h"
@@ -40,35 +42,58 @@ struct TracedListHelper {
         if (!gc->isSweeping()) pelgc::GC::freeObject(storage);
     }
 
-    static void store(pelgc::GC* gc, Storage* storage, Entry* slot, Entry value) { Kind::store(gc, storage, slot, value); }
-    static void storeInit(pelgc::GC* gc, Storage* storage, Entry* slot, Entry value) {
-        Kind::storeInit(gc, storage, slot, value);
+    // The stores name the collected object that holds the entries (the storage block, or the owner of
+    // entries kept inside it), which the barrier turns grey again.
+    static void store(pelgc::GC* gc, const void* container, Entry* slot, Entry value) {
+        Kind::store(gc, container, slot, value);
     }
-    static void dropRange(pelgc::GC* gc, Storage* storage, Entry* first, uint32_t count) {
-        Kind::dropRange(gc, storage, first, count);
+    static void storeInit(pelgc::GC* gc, const void* container, Entry* slot, Entry value) {
+        Kind::storeInit(gc, container, slot, value);
+    }
+    static void dropRange(pelgc::GC* gc, const void* container, Entry* first, uint32_t count) {
+        Kind::dropRange(gc, container, first, count);
     }
     // The entries of storage the list gives up: what they hold loses its references, and the entries
     // may stay as they are, since nothing reads them again. A kind without a rule of its own for this
     // drops them as usual.
-    static void releaseRange(pelgc::GC* gc, Storage* storage, Entry* first, uint32_t count) {
-        if constexpr (requires { Kind::releaseRange(gc, storage, first, count); }) {
-            Kind::releaseRange(gc, storage, first, count);
+    static void releaseRange(pelgc::GC* gc, const void* container, Entry* first, uint32_t count) {
+        if constexpr (requires { Kind::releaseRange(gc, container, first, count); }) {
+            Kind::releaseRange(gc, container, first, count);
         } else {
-            Kind::dropRange(gc, storage, first, count);
+            Kind::dropRange(gc, container, first, count);
         }
     }
 
-    // Entries [from, from + count) move to [to, to + count) in one barriered move; vacated slots read 0.
-    static void move(pelgc::GC* gc, Storage* storage, uint32_t to, uint32_t from, uint32_t count) {
-        Heap::moveSlots(gc, storage, Storage::kEntriesOffset + size_t{to} * 8, Storage::kEntriesOffset + size_t{from} * 8,
-                        count, true);
+    // Entries [from, from + count) of storage, which lies inside container, move to [to, to + count)
+    // in one barriered move of the container's slots; vacated slots read 0.
+    static void move(pelgc::GC* gc, const void* container, Storage* storage, uint32_t to, uint32_t from,
+                     uint32_t count) {
+        const size_t entries = entriesOffsetIn(container, storage);
+        Heap::moveSlots(gc, const_cast<void*>(container), entries + size_t{to} * 8, entries + size_t{from} * 8, count,
+                        true);
     }
-    static void reverse(pelgc::GC* gc, Storage* storage, uint32_t count) {
-        Heap::reverseSlots(gc, storage, Storage::kEntriesOffset, count);
+    static void reverse(pelgc::GC* gc, const void* container, Storage* storage, uint32_t count) {
+        Heap::reverseSlots(gc, const_cast<void*>(container), entriesOffsetIn(container, storage), count);
     }
 
     // Header trace: owners that are exactly traced mark their lists' storage blocks.
     static void markStorage(pelgc::GC* gc, const Storage* storage) { Heap::traceObject(gc, storage); }
+    // Entries kept inside their owner are marked with it, one by one.
+    static void markEntries(pelgc::GC* gc, const Entry* entries, uint32_t count) {
+        for (uint32_t i = 0; i < count; ++i) Kind::mark(gc, entries[i]);
+    }
+
+    // Storage laid out inside an owner for capacity entries: the block's layout, not a collected block.
+    [[nodiscard]] static constexpr size_t inlineBytes(uint32_t capacity) {
+        return Storage::kEntriesOffset + size_t{capacity} * sizeof(Entry);
+    }
+    [[nodiscard]] static Storage* placeInline(void* bytes) { return ::new (bytes) Storage(); }
+
+private:
+    [[nodiscard]] static size_t entriesOffsetIn(const void* container, const Storage* storage) {
+        return static_cast<size_t>(reinterpret_cast<const char*>(storage) - static_cast<const char*>(container)) +
+               Storage::kEntriesOffset;
+    }
 };
 
 }  // namespace vexcore
