@@ -191,6 +191,12 @@ class Gauge {
   constructor() { this.below = 0; }
   count(q) { if (q < Tolerance.epsilon) this.below++; }
 }
+class Ceiling {}
+Ceiling.limit = 1e-5;
+class Band {
+  constructor() { this.weight = 0; }
+  count(q) { if (q >= Tolerance.epsilon && q < Ceiling.limit) this.weight += offset; }
+}
 
 class Row {
   constructor() {
@@ -502,6 +508,11 @@ class Kernels {
     for (let i = 0; i < rounds; i++) gauge.count((i & 1023) * 1e-8);
     return gauge.below;
   }
+  severalNames() {
+    const band = new Band();
+    for (let i = 0; i < rounds; i++) band.count((i & 1023) * 2e-8);
+    return band.weight;
+  }
   countPackage() { ++packageCount; }
   packageVarCount() {
     packageCount = 0;
@@ -809,6 +820,6 @@ for (const name of ["vectorNumberSum", "nodeMoves", "returnedTemporary", "packag
                     "overriddenJobCalls", "newDerived", "lengthBoundLoop", "heldTemporary",
                     "intComparatorSort", "smallFramedCalls", "packageVarCount",
                     "ballIntersect", "ringWalk", "recursiveCalls", "deadLinkCycles", "otherStatic", "vectorRows",
-                    "recordRows", "keptDifference"]) {
+                    "recordRows", "keptDifference", "severalNames"]) {
   time(name, () => kernels[name]());
 }

@@ -36,7 +36,8 @@
 // its class found by name (as a contact test reads the engine's tolerance); and a contact solver's
 // rows of Numbers, packed in a flat Vector.<Number> and as records; and a difference a method of the
 // vector's class makes and the caller keeps in a field, so that each call finds the class by name
-// and makes the instance.
+// and makes the instance; and a small method that reads three names outside it (two classes'
+// statics and a file-level variable).
 // Each kernel runs ROUNDS iterations
 // (the count read into a local first); it is called once to warm up, then timed over a second
 // call, which prints its name, the nanoseconds per iteration (loop included: the `loop` kernel is
@@ -290,6 +291,16 @@ class Tolerance {
 class Gauge {
   public var below:int = 0;
   public function count(q:Number):void { if (q < Tolerance.epsilon) below++; }
+}
+// The highest value a band counts, and a band that reads three names outside its method on every
+// call (two classes' statics and a file-level variable), as a ray tracer's method names the vector
+// and ray classes it makes.
+class Ceiling {
+  public static var limit:Number = 1e-5;
+}
+class Band {
+  public var weight:Number = 0;
+  public function count(q:Number):void { if (q >= Tolerance.epsilon && q < Ceiling.limit) weight += offset; }
 }
 
 // A contact solver's row as a record, twelve Number fields: the normal, the two bodies' offsets to the
@@ -948,6 +959,13 @@ class Kernels {
     return gauge.below;
   }
 
+  public function severalNames():Number {
+    var rounds:int = ROUNDS;
+    var band:Band = new Band();
+    for (var i:int = 0; i < rounds; i++) band.count((i & 1023) * 2e-8);
+    return band.weight;
+  }
+
   private function countPackage():void { ++packageCount; }
 
   public function packageVarCount():Number {
@@ -1184,3 +1202,4 @@ time("otherStatic", kernels.otherStatic);
 time("vectorRows", kernels.vectorRows);
 time("recordRows", kernels.recordRows);
 time("keptDifference", kernels.keptDifference);
+time("severalNames", kernels.severalNames);

@@ -155,33 +155,32 @@ void setSuper(MethodState& st, uint32_t name, Atom* base, int32_t parts);
 // base: the run-time parts (none for most names); the scope stack up to depth is searched.
 [[nodiscard]] Atom findProperty(MethodState& st, uint32_t name, Atom* base, int32_t parts, int32_t depth, bool strict);
 [[nodiscard]] Atom getLex(MethodState& st, uint32_t name, int32_t depth);
-// The definition as findDef finds it when the environment's note does not answer, noted there when the
-// note is from an earlier generation.
-[[nodiscard]] ScriptObject* findAndNoteDefinition(MethodState& st, uint32_t name, uint64_t generation);
+// The definition as findDef finds it when the name's note in the environment does not answer, noted
+// there when the note is free or from an earlier generation.
+[[nodiscard]] ScriptObject* findAndNoteDefinition(MethodState& st, uint32_t name, uint32_t note, uint64_t generation);
 // The atom of a definition with its pointer's alignment told to the C++ compiler, so that the
 // atomObject a later read of the definition's slot makes takes the pointer back as it was instead of
 // clearing the tag it just added.
 [[nodiscard, gnu::always_inline]] inline Atom definitionAtom(ScriptObject* definition) {
     return objectAtom(static_cast<ScriptObject*>(__builtin_assume_aligned(definition, alignof(void*))));
 }
-// The environment's note first (two compares against the environment and the core, which the body
-// holds), then the block's definition cache (a chain of loads through the scope chain and the block
-// environment). Always inline: generated code, built at -O1, would otherwise call it for every read.
-[[nodiscard, gnu::always_inline]] inline Atom findDef(MethodState& st, uint32_t name) {
+// The name's note (below kDefinitionNotes) in the environment (two compares against the environment
+// and the core, which the body holds), else a call that asks the block's definition cache (a chain of
+// loads through the scope chain and the block environment) and notes the answer. The call is rare (a
+// method's first few names have notes of their own), so the body keeps only the compares inline.
+// Always inline: generated code, built at -O1, would otherwise call it for every read.
+[[nodiscard, gnu::always_inline]] inline Atom findDef(MethodState& st, uint32_t name, uint32_t note) {
     const MethodEnv& env = *st.env;
     const uint64_t generation = *st.core->definitionGeneration();
-    if (env.notedName() == name && env.notedGeneration() == generation) [[likely]] return definitionAtom(env.notedDefinition());
-    if (env.notedGeneration() == generation) {
-        if (ScriptObject* definition = aotCachedDefinition(st.blockEnv(), st.pool(), name)) [[likely]] return definitionAtom(definition);
-    }
-    return definitionAtom(findAndNoteDefinition(st, name, generation));
+    if (env.notedName(note) == name && env.notedGeneration() == generation) [[likely]] return definitionAtom(env.notedDefinition(note));
+    return definitionAtom(findAndNoteDefinition(st, name, note, generation));
 }
 
 // Whether a script-level method (no captured scopes, only its global object on the scope stack) finds
-// global definition name on its script's own global object: the domain's definition, which the
-// block keeps once found, is that object.
-[[nodiscard, gnu::always_inline]] inline bool definedByOwnGlobal(MethodState& st, uint32_t name) {
-    return st.isScriptLevel() && findDef(st, name) == st.globalObject();
+// global definition name (kept in its note) on its script's own global object: the domain's
+// definition, which the block keeps once found, is that object.
+[[nodiscard, gnu::always_inline]] inline bool definedByOwnGlobal(MethodState& st, uint32_t name, uint32_t note) {
+    return st.isScriptLevel() && findDef(st, name, note) == st.globalObject();
 }
 
 // ---- Calls (base: receiver or function, as the instruction has it) ----------------------------------------------

@@ -234,17 +234,22 @@ Atom MethodEnv::newCatchScope(Traits* catchTraits) {
     return (new (collector, catchTraits) ScriptObject(table, nullptr))->toAtom();
 }
 
-void MethodEnv::noteDefinition(uint32_t name, uint64_t generation, ScriptObject* definition) {
-    notedName_ = name;
-    notedGeneration_ = generation;
-    notedDefinition_ = definition;
+void MethodEnv::noteDefinition(uint32_t note, uint32_t name, uint64_t generation, ScriptObject* definition) {
+    if (generation != notedGeneration_) {
+        // The other notes are of an earlier generation: emptied, so that none answers in this one.
+        notedGeneration_ = generation;
+        notedNames_.fill(0);
+        for (pelgc::GCMember<ScriptObject>& noted : notedDefinitions_) noted = nullptr;
+    }
+    notedNames_[note] = name;
+    notedDefinitions_[note] = definition;
 }
 
 bool MethodEnv::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
     method_.trace(gc);
     scope_.trace(gc);
     extra_.trace(gc);
-    notedDefinition_.trace(gc);
+    for (pelgc::GCMember<ScriptObject>& noted : notedDefinitions_) noted.trace(gc);
     signature_.trace(gc);
     return false;
 }

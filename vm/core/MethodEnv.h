@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "vm/core/InterpreterToplevel.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/ScopeChain.h"
+#include "vm/format/DefinitionNotes.h"
 
 namespace vexcore {
 
@@ -210,17 +212,20 @@ public:
     // *object the null object) at the end.
     [[nodiscard]] bool hasnext2(Atom* object, int32_t* index);
 
-    // ---- Compiled code's note of a definition ------------------------------------------------------
+    // ---- Compiled code's notes of definitions -----------------------------------------------------
 
-    // One global name of the method's pool (multiname index) that compiled code of the method looked
-    // up, its definition, and the core's definition generation when it was found: while the generation
-    // stays, the lookup gives that object again (no block came to define the name too, no global object
-    // was given up), so the note answers with a compare of the name and one of the generation. Filled
-    // by the first lookup after the generation moved; the name 0 (no pool name) matches nothing.
-    [[nodiscard]] uint32_t notedName() const { return notedName_; }
+    // A few global names of the method's pool (multiname indexes) that compiled code of the method
+    // looked up, their definitions, and the core's definition generation when they were found: while
+    // the generation stays, the lookup gives those objects again (no block came to define a name too,
+    // no global object was given up), so a note answers with a compare of the name and one of the
+    // generation. Compiled code gives each name the note it keeps it in (below kDefinitionNotes, a
+    // constant of the lookup: vm/format/DefinitionNotes.h); a note is filled by the first lookup of a name of it after the
+    // generation moved, and the first note filled in a new generation empties the others. The name 0
+    // (no pool name) matches nothing.
+    [[nodiscard]] uint32_t notedName(uint32_t note) const { return notedNames_[note]; }
     [[nodiscard]] uint64_t notedGeneration() const { return notedGeneration_; }
-    [[nodiscard]] ScriptObject* notedDefinition() const { return notedDefinition_; }
-    void noteDefinition(uint32_t name, uint64_t generation, ScriptObject* definition);
+    [[nodiscard]] ScriptObject* notedDefinition(uint32_t note) const { return notedDefinitions_[note]; }
+    void noteDefinition(uint32_t note, uint32_t name, uint64_t generation, ScriptObject* definition);
 
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 
@@ -252,9 +257,9 @@ private:
     pelgc::GCTaggedMember<void, kTagMask> extra_;
     pelgc::GCMember<ResolvedSignature> signature_;
     std::unique_ptr<std::byte[]> interpreterLayout_;
-    uint32_t notedName_ = 0;
     uint64_t notedGeneration_ = 0;
-    pelgc::GCMember<ScriptObject> notedDefinition_;
+    std::array<uint32_t, kDefinitionNotes> notedNames_{};
+    std::array<pelgc::GCMember<ScriptObject>, kDefinitionNotes> notedDefinitions_;
 };
 
 }  // namespace vexcore

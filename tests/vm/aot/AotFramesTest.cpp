@@ -109,61 +109,84 @@ TEST_F(AotFramesTest, DefinitionCacheAnswersUntilTheDefinitionsChange) {
     EXPECT_EQ(owner, script_->global());
 }
 
-TEST_F(AotFramesTest, TheEnvironmentsNoteAnswersOneNameUntilTheDefinitionsChange) {
-    const uint32_t defined = nameIndex("defined", true);
-    const uint32_t thrower = nameIndex("thrower", true);
-    ASSERT_NE(defined, 0u);
-    ASSERT_NE(thrower, 0u);
+TEST_F(AotFramesTest, TheEnvironmentsNotesAnswerTheirNamesUntilTheDefinitionsChange) {
+    // Three names of definitions: shared and sharing given the first note, other the last one.
+    const uint32_t shared = nameIndex("defined", true);
+    const uint32_t sharing = nameIndex("inner", true);
+    const uint32_t other = nameIndex("RangeError", false);
+    ASSERT_NE(shared, 0u);
+    ASSERT_NE(sharing, 0u);
+    ASSERT_NE(other, 0u);
+    constexpr uint32_t kShared = 0;
+    constexpr uint32_t kOther = kDefinitionNotes - 1;
+    PoolObject* pool = env()->method()->pool();
+    Atom expected[3] = {};
     ScriptObject* planted = toplevel().newArray(nullptr, 0);
-    Atom found[6] = {};
-    uint32_t notedNames[6] = {};
+    Atom found[8] = {};
+    uint32_t notedNames[7] = {};
     ASSERT_EQ(inFrame([&](CallFrame* frame) {
+                  const uint32_t byIndex[3] = {shared, sharing, other};
+                  for (int i = 0; i < 3; ++i) {
+                      expected[i] = objectAtom(aotFindDefinition(env(), env()->blockEnv(), pool, byIndex[i]));
+                  }
                   Atom scopes[1];
                   aot::MethodState st(env(), core(), frame, scopes, 1);
-                  // The first lookup after the definitions changed takes the note; a second name is
-                  // looked up in the block's cache and leaves the note to the first.
-                  found[0] = aot::findDef(st, defined);
-                  notedNames[0] = env()->notedName();
-                  found[1] = aot::findDef(st, thrower);
-                  notedNames[1] = env()->notedName();
-                  // While the generation stays, the note answers (a planted answer stands for one the
-                  // lookup would no longer give).
-                  env()->noteDefinition(defined, *core().definitionGeneration(), planted);
-                  found[2] = aot::findDef(st, defined);
-                  // Once a global object is given up, the name is looked up again and noted anew; so is
-                  // the first name looked up after that.
+                  // The first lookup of a note's name after the definitions changed takes the note; a
+                  // name of another note takes that one; another name of a taken note is looked up in
+                  // the block's cache and leaves the note to the first.
                   core().executionHooks()->notifyGlobalDropped();
-                  found[3] = aot::findDef(st, thrower);
-                  notedNames[3] = env()->notedName();
-                  found[4] = aot::findDef(st, defined);
-                  notedNames[4] = env()->notedName();
-                  found[5] = aot::findDef(st, thrower);
-                  notedNames[5] = env()->notedName();
+                  found[0] = aot::findDef(st, shared, kShared);
+                  found[1] = aot::findDef(st, other, kOther);
+                  found[2] = aot::findDef(st, sharing, kShared);
+                  notedNames[0] = env()->notedName(kShared);
+                  notedNames[1] = env()->notedName(kOther);
+                  // While the generation stays, each note answers (a planted answer stands for one the
+                  // lookup would no longer give), the other's answer as it was.
+                  env()->noteDefinition(kShared, shared, *core().definitionGeneration(), planted);
+                  found[3] = aot::findDef(st, shared, kShared);
+                  found[4] = aot::findDef(st, other, kOther);
+                  notedNames[2] = env()->notedName(kOther);
+                  // Once a global object is given up, a name is looked up again and noted anew, and the
+                  // notes of the earlier generation are emptied: none answers with its old definition.
+                  core().executionHooks()->notifyGlobalDropped();
+                  found[5] = aot::findDef(st, sharing, kShared);
+                  notedNames[3] = env()->notedName(kShared);
+                  notedNames[4] = env()->notedName(kOther);
+                  found[6] = aot::findDef(st, shared, kShared);
+                  notedNames[5] = env()->notedName(kShared);
+                  found[7] = aot::findDef(st, other, kOther);
+                  notedNames[6] = env()->notedName(kOther);
               }),
               0);
-    const Atom global = objectAtom(script_->global());
-    EXPECT_EQ(found[0], global);
-    EXPECT_EQ(notedNames[0], defined);
-    EXPECT_EQ(found[1], global);
-    EXPECT_EQ(notedNames[1], defined);
-    EXPECT_EQ(found[2], objectAtom(planted));
-    EXPECT_EQ(found[3], global);
-    EXPECT_EQ(notedNames[3], thrower);
-    EXPECT_EQ(found[4], global);
-    EXPECT_EQ(notedNames[4], thrower);
-    EXPECT_EQ(found[5], global);
+    EXPECT_NE(expected[2], expected[0]);
+    EXPECT_EQ(found[0], expected[0]);
+    EXPECT_EQ(found[1], expected[2]);
+    EXPECT_EQ(found[2], expected[1]);
+    EXPECT_EQ(notedNames[0], shared);
+    EXPECT_EQ(notedNames[1], other);
+    EXPECT_EQ(found[3], objectAtom(planted));
+    EXPECT_EQ(found[4], expected[2]);
+    EXPECT_EQ(notedNames[2], other);
+    EXPECT_EQ(found[5], expected[1]);
+    EXPECT_EQ(notedNames[3], sharing);
+    EXPECT_EQ(notedNames[4], 0u);
+    EXPECT_EQ(found[6], expected[0]);
+    EXPECT_EQ(notedNames[5], sharing);
+    EXPECT_EQ(found[7], expected[2]);
+    EXPECT_EQ(notedNames[6], other);
     EXPECT_EQ(env()->notedGeneration(), *core().definitionGeneration());
-    // A name no script defines raises ReferenceError #1065 and leaves the note as it was.
+    // A name no script defines raises ReferenceError #1065 and leaves the notes as they were.
     const uint32_t nowhere = nameIndex("nowhere", false);
     ASSERT_NE(nowhere, 0u);
     EXPECT_EQ(inFrame([&](CallFrame* frame) {
                   Atom scopes[1];
                   aot::MethodState st(env(), core(), frame, scopes, 1);
                   core().executionHooks()->notifyGlobalDropped();
-                  (void)aot::findDef(st, nowhere);
+                  (void)aot::findDef(st, nowhere, kOther);
               }),
               1065);
-    EXPECT_EQ(env()->notedName(), thrower);
+    EXPECT_EQ(env()->notedName(kShared), sharing);
+    EXPECT_EQ(env()->notedName(kOther), other);
     EXPECT_NE(env()->notedGeneration(), *core().definitionGeneration());
 }
 

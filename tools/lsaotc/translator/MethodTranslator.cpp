@@ -276,7 +276,7 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
            (in.opcode == Opcode::FindPropStrict ? "true" : "false") + ");"));
       break;
     }
-    case Opcode::FindDef: line(s(d) + " = vexcore::aot::findDef(st, " + op(0) + ");"); break;
+    case Opcode::FindDef: line(s(d) + " = " + definitionLookup(in.operands[0]) + ";"); break;
     case Opcode::GetLex: line(s(d) + " = vexcore::aot::getLex(st, " + op(0) + ", " + num(c) + ");"); break;
     case Opcode::GetProperty: {
       const int b = d - 1 - parts;

@@ -233,6 +233,12 @@ class MethodWriter {
   [[nodiscard]] std::string slotObject(int i);
 
   // ---- Bound names (MethodWriterNames.cpp) ----
+  // The note of the method's environment that keeps global name's definition (findDef): the names
+  // take the notes in the order their lookups are written, so the first few each have one of their
+  // own (the notes compare the name, so whichever note a copy of the method chooses is sound).
+  [[nodiscard]] std::uint32_t definitionNote(std::uint32_t name) const;
+  // findDef's call for global name, with its note.
+  [[nodiscard]] std::string definitionLookup(std::uint32_t name) const;
   // The Atom of the scope object the verifier found for the current findproperty or getlex.
   [[nodiscard]] std::string boundScopeObject(const lsc::block::Instruction& in) const;
   // The read of a bound slot on object (a ScriptObject* expression), in the form slotReadForm gives.
@@ -414,6 +420,8 @@ class MethodWriter {
   std::set<std::uint32_t> madeAlready_;
   // The Math calls whose receiver's getlex writes nothing.
   std::set<const VerifiedInstruction*> unreadMathReceivers_;
+  // By global name: its note (definitionNote), taken as the lookups are written.
+  mutable std::map<std::uint32_t, std::uint32_t> definitionNotes_;
 };
 
 

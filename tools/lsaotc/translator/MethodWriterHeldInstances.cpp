@@ -53,7 +53,7 @@ std::string MethodWriter::heldInstance(const HeldRegister& held) {
 }
 
 std::string MethodWriter::madeClass(const MadeInstance& made) {
-  const std::string definition = "vexcore::atomObject(vexcore::aot::findDef(st, " + num(made.className) + "))";
+  const std::string definition = "vexcore::atomObject(" + definitionLookup(made.className) + ")";
   return convertText(slotRead(definition, made.classSlot), slotReadForm(made.classSlot), TypedForm::Atom);
 }
 
@@ -170,7 +170,7 @@ void MethodWriter::heldReadingCall(const LaidOutInstruction& entry) {
     const std::string instance = heldInstance(held);
     if (made.insert(h).second) {
       std::string passed = held.constructs ? vars_.heldReceiver(held.local)
-                                           : "vexcore::aot::findDef(st, " + num(held.className) + ")";
+                                           : definitionLookup(held.className);
       for (const std::uint32_t field : held.fieldOffsets) {
         passed += ", vexcore::aot::typed::boxNumber(st, " + heldField(held.local, field) + ")";
       }

@@ -5,10 +5,21 @@
 // code can change, which are literals in the C++.
 
 #include "tools/lsaotc/translator/MethodWriter.h"
+#include "vm/format/DefinitionNotes.h"
 
 namespace lsaotc {
 
 using vexcore::Opcode;
+
+std::uint32_t MethodWriter::definitionNote(std::uint32_t name) const {
+  const auto [it, added] = definitionNotes_.try_emplace(
+      name, static_cast<std::uint32_t>(definitionNotes_.size() % vexcore::kDefinitionNotes));
+  return it->second;
+}
+
+std::string MethodWriter::definitionLookup(std::uint32_t name) const {
+  return "vexcore::aot::findDef(st, " + num(name) + ", " + num(definitionNote(name)) + ")";
+}
 
 std::string MethodWriter::boundScopeObject(const lsc::block::Instruction& in) const {
   const BoundScope& scope = current_->scope;
@@ -16,7 +27,7 @@ std::string MethodWriter::boundScopeObject(const lsc::block::Instruction& in) co
     case Opcode::GetScopeObject: return "sc[" + num(scope.operand) + "]";
     case Opcode::GetOuterScope: return "vexcore::aot::outerScope(st, " + num(scope.operand) + ")";
     case Opcode::GetGlobalScope: return "st.globalObject()";
-    default: return "vexcore::aot::findDef(st, " + num(in.operands[0]) + ")";
+    default: return definitionLookup(in.operands[0]);
   }
 }
 
@@ -63,7 +74,8 @@ bool MethodWriter::boundLex(const LaidOutInstruction& entry) {
     const std::uint32_t nameIndex = entry.instruction.operands[0];
     const std::string name = num(nameIndex);
     const std::string own = vars_.ownDefinition(nameIndex);
-    line("if (" + own + " || (" + own + " = vexcore::aot::definedByOwnGlobal(st, " + name + "))) [[likely]] {");
+    line("if (" + own + " || (" + own + " = vexcore::aot::definedByOwnGlobal(st, " + name + ", " +
+       num(definitionNote(nameIndex)) + "))) [[likely]] {");
     line("  " + sv(d, after(d)) + " = " +
          convertText(slotRead("vexcore::atomObject(st.globalObject())", slot), slotReadForm(slot), after(d)) + ";");
     line("} else {");

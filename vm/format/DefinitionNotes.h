@@ -1,0 +1,13 @@
+#pragma once
+
+// How many global names a method environment keeps the definitions of for compiled code
+// (vm/core/MethodEnv.h, noteDefinition): the translator gives each name a method looks up one of
+// them, and the lookup compares the name kept there.
+
+#include <cstdint>
+
+namespace vexcore {
+
+inline constexpr uint32_t kDefinitionNotes = 4;
+
+}  // namespace vexcore
