@@ -106,9 +106,10 @@ void HashTable::grow() {
     HashNode** grown = allocBuckets(newCount);
     if (grown == nullptr) return;
     std::memset(grown, 0, static_cast<size_t>(newCount) * sizeof(HashNode*));
+    // The old array is freed whole afterwards, so its chains are walked without being unlinked.
     for (int32_t i = 0; i < bucketCount_; ++i) {
-        while (HashNode* node = buckets_[i]) {
-            buckets_[i] = node->next;
+        for (HashNode *node = buckets_[i], *next; node != nullptr; node = next) {
+            next = node->next;
             HashNode** chain = &grown[bucketIndex(hash(node->key), newCount, newReciprocal)];
             node->next = *chain;
             *chain = node;
@@ -121,7 +122,7 @@ void HashTable::grow() {
 }
 
 HashNode* HashTable::allocNode() {
-    return static_cast<HashNode*>(pelgc::systemAlloc(sizeof(HashNode), pelgc::kSystemAllocZero));
+    return static_cast<HashNode*>(pelgc::systemAlloc(sizeof(HashNode)));
 }
 
 void HashTable::freeNode(HashNode* node) { pelgc::systemFree(node); }

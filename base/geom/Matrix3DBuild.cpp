@@ -71,14 +71,14 @@ namespace {
 
 // Lane J of a register in every lane.
 template <int J>
-Lanes spread(Lanes v) {
+[[gnu::always_inline]] inline Lanes spread(Lanes v) {
     return __builtin_shufflevector(v, v, J, J, J, J);
 }
 
 // Lane J of four registers in one: the elimination moves values between registers so (a register
 // built from single floats goes through memory and waits there).
 template <int J>
-Lanes laneOfEach(Lanes a, Lanes b, Lanes c, Lanes d) {
+[[gnu::always_inline]] inline Lanes laneOfEach(Lanes a, Lanes b, Lanes c, Lanes d) {
     return __builtin_shufflevector(__builtin_shufflevector(a, b, J, J + 4, J, J + 4),
                                    __builtin_shufflevector(c, d, J, J + 4, J, J + 4), 0, 1, 4, 5);
 }
@@ -90,56 +90,61 @@ struct WorkRow {
     Lanes right;
 };
 
+// Magnitudes, by clearing the sign bits.
+[[gnu::always_inline]] inline Lanes magnitudes(Lanes v) {
+    return reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(v) & (LaneMask{} + INT32_MAX));
+}
+
+// Both halves of a where the mask is set, of b elsewhere; the masks here are the same in every lane.
+[[gnu::always_inline]] inline WorkRow select(LaneMask mask, const WorkRow& a, const WorkRow& b) {
+    return {mask ? a.left : b.left, mask ? a.right : b.right};
+}
+
 // Swaps the two rows when the lower one's entry in column J is larger in magnitude; equal values
 // never swap. The comparison runs on whole registers and its lane J is spread to every lane, so the
 // swap is a select without a branch or a trip through the integer registers.
 template <int J>
-void bringUpLarger(WorkRow& upper, WorkRow& lower) {
-    const LaneMask signBits = LaneMask{} + INT32_MAX;
-    const Lanes lowerSize = reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(lower.left) & signBits);
-    const Lanes upperSize = reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(upper.left) & signBits);
-    const LaneMask larger = lowerSize > upperSize;
+[[gnu::always_inline]] inline void bringUpLarger(WorkRow& upper, WorkRow& lower) {
+    const LaneMask larger = magnitudes(lower.left) > magnitudes(upper.left);
     const LaneMask swap = __builtin_shufflevector(larger, larger, J, J, J, J);
     const WorkRow u = upper, l = lower;
-    upper = {swap ? l.left : u.left, swap ? l.right : u.right};
-    lower = {swap ? u.left : l.left, swap ? u.right : l.right};
+    upper = select(swap, l, u);
+    lower = select(swap, u, l);
 }
 
 // Reduces a row below the pivot row by factor (its entry / pivot) times the pivot row. Left entries
 // of columns up to J change too; they are never read again. Right terms whose pivot-row entry is
 // 0.0 are skipped.
-void reduceBelow(WorkRow& row, const WorkRow& pivotRow, Lanes factor) {
+[[gnu::always_inline]] inline void reduceBelow(WorkRow& row, const WorkRow& pivotRow, Lanes factor) {
     row.left -= factor * pivotRow.left;
     const LaneMask nonZero = pivotRow.right != Lanes{};
     row.right = nonZero ? row.right - factor * pivotRow.right : row.right;
 }
 
-// One column of the forward elimination over the first kRows work rows: the pivot brought up from
-// the bottom, then the rows below it reduced, their factors (entry / pivot) taken in one vector
-// division. False when the pivot is exactly zero.
-template <int J, int kRows>
-bool eliminateColumn(WorkRow (&rows)[4]) {
-    if constexpr (J < 3 && kRows == 4) bringUpLarger<J>(rows[2], rows[3]);
+// One column of the forward elimination: the pivot brought up from the bottom, then the rows below
+// it reduced, their factors (entry / pivot) taken in one vector division. False when the pivot is
+// exactly zero.
+template <int J>
+[[gnu::always_inline]] inline bool eliminateColumn(WorkRow (&rows)[4]) {
+    if constexpr (J < 3) bringUpLarger<J>(rows[2], rows[3]);
     if constexpr (J < 2) bringUpLarger<J>(rows[1], rows[2]);
     if constexpr (J < 1) bringUpLarger<J>(rows[0], rows[1]);
     const float pivot = rows[J].left[J];
     if (pivot == 0.0f) return false;
-    if constexpr (J + 1 < kRows) {
+    if constexpr (J < 3) {
         // Lane i holds row J + 1 + i's entry (lanes past the last row repeat it and go unused).
-        const Lanes entries = laneOfEach<J>(rows[std::min(J + 1, kRows - 1)].left,
-                                            rows[std::min(J + 2, kRows - 1)].left, rows[kRows - 1].left,
-                                            rows[kRows - 1].left);
+        const Lanes entries = laneOfEach<J>(rows[J + 1].left, rows[std::min(J + 2, 3)].left, rows[3].left, rows[3].left);
         const Lanes factors = entries / pivot;
         reduceBelow(rows[J + 1], rows[J], spread<0>(factors));
-        if constexpr (J + 2 < kRows) reduceBelow(rows[J + 2], rows[J], spread<1>(factors));
-        if constexpr (J + 3 < kRows) reduceBelow(rows[J + 3], rows[J], spread<2>(factors));
+        if constexpr (J + 2 < 4) reduceBelow(rows[J + 2], rows[J], spread<1>(factors));
+        if constexpr (J + 3 < 4) reduceBelow(rows[J + 3], rows[J], spread<2>(factors));
     }
     return true;
 }
 
 // Whether every entry of the first three rows is finite: x - x is 0 for those alone. (One sum
 // gathers them: a sum of zeros is zero, and an infinity or NaN anywhere makes it NaN.)
-bool areFinite(const WorkRow (&rows)[4]) {
+[[gnu::always_inline]] inline bool areFinite(const WorkRow (&rows)[3]) {
     const Lanes zeros = (rows[0].left - rows[0].left) + (rows[0].right - rows[0].right) +
                         (rows[1].left - rows[1].left) + (rows[1].right - rows[1].right) +
                         (rows[2].left - rows[2].left) + (rows[2].right - rows[2].right);
@@ -148,33 +153,55 @@ bool areFinite(const WorkRow (&rows)[4]) {
     return (pair & __builtin_shufflevector(pair, pair, 1, 0, 3, 2))[0] != 0;
 }
 
-// The first three columns of the forward elimination for an affine matrix, whose last work row is
-// zero but for its last entry: that row is never the larger of two, and reducing it by a zero factor
-// times finite pivot rows leaves it as it was (+0 stays +0, its last entry and its identity row
-// stay), so the rows above are eliminated alone. False, with rows untouched, when a pivot is zero or
-// a pivot row is not finite: there the full elimination decides.
-bool eliminateAffineColumns(WorkRow (&rows)[4]) {
-    WorkRow upper[4] = {rows[0], rows[1], rows[2], rows[3]};
-    if (!eliminateColumn<0, 3>(upper) || !eliminateColumn<1, 3>(upper) || !eliminateColumn<2, 3>(upper)) return false;
-    if (!areFinite(upper)) return false;
-    for (int i = 0; i < 3; ++i) rows[i] = upper[i];
+// Column 0 of the affine elimination over the work rows 0 to 2, whose entries in that column are
+// m's first row. The pivot is the one bringUpLarger's swaps bring up (row 2 against row 1, then the
+// larger against row 0) and each factor is the same division, entry / pivot, but the comparisons and
+// the divisions by each of the three candidate pivots run side by side: the masks then pick the pivot
+// row and its quotients, every row is reduced by the pivot row (the pivot row's own result is
+// dropped), and the reduced rows are put in the order the swaps leave them.
+[[gnu::always_inline]] inline bool eliminateAffineColumn0(WorkRow (&rows)[3], Lanes entries) {
+    // Lane 1: row 1 larger than row 0, lane 2: row 2 larger than row 0, lane 3: row 2 larger than row 1.
+    const Lanes size = magnitudes(entries);
+    const LaneMask larger = __builtin_shufflevector(size, size, 0, 1, 2, 2) > __builtin_shufflevector(size, size, 0, 0, 0, 1);
+    const LaneMask twoOverOne = __builtin_shufflevector(larger, larger, 3, 3, 3, 3);
+    const LaneMask pivotBelowRow0 = twoOverOne ? __builtin_shufflevector(larger, larger, 2, 2, 2, 2)
+                                             : __builtin_shufflevector(larger, larger, 1, 1, 1, 1);
+    const Lanes byRow0 = entries / spread<0>(entries);
+    const Lanes byRow1 = entries / spread<1>(entries);
+    const Lanes byRow2 = entries / spread<2>(entries);
+    const Lanes factors = pivotBelowRow0 ? (twoOverOne ? byRow2 : byRow1) : byRow0;
+    const WorkRow pivotRow = select(pivotBelowRow0, select(twoOverOne, rows[2], rows[1]), rows[0]);
+    if (pivotRow.left[0] == 0.0f) return false;
+    WorkRow reduced[3] = {rows[0], rows[1], rows[2]};
+    reduceBelow(reduced[0], pivotRow, spread<0>(factors));
+    reduceBelow(reduced[1], pivotRow, spread<1>(factors));
+    reduceBelow(reduced[2], pivotRow, spread<2>(factors));
+    rows[0] = pivotRow;
+    rows[1] = select(pivotBelowRow0, reduced[0], select(twoOverOne, reduced[2], reduced[1]));
+    rows[2] = select(twoOverOne, reduced[1], reduced[2]);
     return true;
 }
 
-// One step of the back substitution: the pivot row times the reciprocal of its pivot, then its
-// column removed from the rows above. The pivots stay where elimination left them; each reciprocal is
-// its own division, so that the steps after the last pivot's elimination need not wait for all four.
-template <int J>
-void substituteBack(WorkRow (&rows)[4]) {
-    const Lanes reciprocal = 1.0f / spread<J>(rows[J].left);
-    rows[J].right *= reciprocal;
-    if constexpr (J > 0) rows[0].right -= rows[J].right * spread<J>(rows[0].left);
-    if constexpr (J > 1) rows[1].right -= rows[J].right * spread<J>(rows[1].left);
-    if constexpr (J > 2) rows[2].right -= rows[J].right * spread<J>(rows[2].left);
+// Column 1 of the affine elimination, over the work rows 1 and 2: the pivot and factor of
+// eliminateColumn, with the division for either pivot made while the comparison picks one.
+[[gnu::always_inline]] inline bool eliminateAffineColumn1(WorkRow (&rows)[3]) {
+    const Lanes entries = laneOfEach<1>(rows[1].left, rows[2].left, rows[1].left, rows[2].left);
+    // Lane 0: row 2's factor when row 1 is the pivot; lane 1: row 1's when row 2 is.
+    const Lanes quotients = __builtin_shufflevector(entries, entries, 1, 0, 1, 0) / entries;
+    const Lanes size = magnitudes(entries);
+    const LaneMask larger = size > __builtin_shufflevector(size, size, 0, 0, 0, 0);
+    const LaneMask swap = __builtin_shufflevector(larger, larger, 1, 1, 1, 1);
+    const WorkRow pivotRow = select(swap, rows[2], rows[1]);
+    if (pivotRow.left[1] == 0.0f) return false;
+    WorkRow other = select(swap, rows[1], rows[2]);
+    reduceBelow(other, pivotRow, swap ? spread<1>(quotients) : spread<0>(quotients));
+    rows[1] = pivotRow;
+    rows[2] = other;
+    return true;
 }
 
 // Turns four rows of four into four columns.
-void transpose(Lanes& a, Lanes& b, Lanes& c, Lanes& d) {
+[[gnu::always_inline]] inline void transpose(Lanes& a, Lanes& b, Lanes& c, Lanes& d) {
     const Lanes ab0 = __builtin_shufflevector(a, b, 0, 4, 1, 5);
     const Lanes ab1 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
     const Lanes cd0 = __builtin_shufflevector(c, d, 0, 4, 1, 5);
@@ -185,25 +212,54 @@ void transpose(Lanes& a, Lanes& b, Lanes& c, Lanes& d) {
     d = __builtin_shufflevector(ab1, cd1, 2, 3, 6, 7);
 }
 
-}  // namespace
-
-bool matrix3DInvert(Matrix3DRef m) {
-    // Gauss-Jordan elimination with partial pivoting. Work row i is column i of m followed by row i
-    // of the identity: solving for the rows inverts the transpose, and writing the right halves
-    // back as columns makes m the inverse of itself.
-    WorkRow rows[4];
+// Work row i is column i of m followed by row i of the identity.
+[[gnu::always_inline]] inline void loadWorkRows(ConstMatrix3DRef m, WorkRow (&rows)[4]) {
     for (int i = 0; i < 4; ++i) std::memcpy(&rows[i].left, m.data() + 4 * i, sizeof(Lanes));
     rows[0].right = Lanes{1.0f, 0.0f, 0.0f, 0.0f};
     rows[1].right = Lanes{0.0f, 1.0f, 0.0f, 0.0f};
     rows[2].right = Lanes{0.0f, 0.0f, 1.0f, 0.0f};
     rows[3].right = Lanes{0.0f, 0.0f, 0.0f, 1.0f};
     transpose(rows[0].left, rows[1].left, rows[2].left, rows[3].left);
-    const bool affine = m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f;
-    if (!(affine && eliminateAffineColumns(rows)) &&
-        (!eliminateColumn<0, 4>(rows) || !eliminateColumn<1, 4>(rows) || !eliminateColumn<2, 4>(rows))) {
+}
+
+// The first three columns of the forward elimination for an affine matrix, whose last work row is
+// zero but for its last entry: that row is never the larger of two, and reducing it by a zero factor
+// times finite pivot rows leaves it as it was (+0 stays +0, its last entry and its identity row
+// stay), so the rows above are eliminated alone. False, with rows untouched, when a pivot is zero or
+// a pivot row is not finite: there the full elimination decides.
+[[gnu::always_inline]] inline bool eliminateAffineColumns(ConstMatrix3DRef m, WorkRow (&rows)[4]) {
+    WorkRow loaded[4];
+    loadWorkRows(m, loaded);
+    WorkRow upper[3] = {loaded[0], loaded[1], loaded[2]};
+    Lanes firstRowOfM;
+    std::memcpy(&firstRowOfM, m.data(), sizeof firstRowOfM);
+    if (!eliminateAffineColumn0(upper, firstRowOfM) || !eliminateAffineColumn1(upper) || upper[2].left[2] == 0.0f) {
         return false;
     }
-    if (!eliminateColumn<3, 4>(rows)) return false;
+    if (!areFinite(upper)) return false;
+    rows[0] = upper[0];
+    rows[1] = upper[1];
+    rows[2] = upper[2];
+    rows[3] = loaded[3];
+    return true;
+}
+
+// One step of the back substitution: the pivot row times the reciprocal of its pivot, then its
+// column removed from the rows above. The pivots stay where elimination left them; each reciprocal is
+// its own division, so that the steps after the last pivot's elimination need not wait for all four.
+template <int J>
+[[gnu::always_inline]] inline void substituteBack(WorkRow (&rows)[4]) {
+    const Lanes reciprocal = 1.0f / spread<J>(rows[J].left);
+    rows[J].right *= reciprocal;
+    if constexpr (J > 0) rows[0].right -= rows[J].right * spread<J>(rows[0].left);
+    if constexpr (J > 1) rows[1].right -= rows[J].right * spread<J>(rows[1].left);
+    if constexpr (J > 2) rows[2].right -= rows[J].right * spread<J>(rows[2].left);
+}
+
+// The last pivot, the back substitution and the right halves written back to m as columns; false
+// (m unchanged) when the last pivot is zero.
+[[gnu::always_inline]] inline bool substituteBackInto(Matrix3DRef m, WorkRow (&rows)[4]) {
+    if (!eliminateColumn<3>(rows)) return false;
     substituteBack<3>(rows);
     substituteBack<2>(rows);
     substituteBack<1>(rows);
@@ -211,6 +267,37 @@ bool matrix3DInvert(Matrix3DRef m) {
     transpose(rows[0].right, rows[1].right, rows[2].right, rows[3].right);
     for (int i = 0; i < 4; ++i) std::memcpy(m.data() + 4 * i, &rows[i].right, sizeof(Lanes));
     return true;
+}
+
+// The elimination over all four work rows, for the matrices the affine one leaves. Compiled once,
+// out of line, so that the affine path keeps the registers to itself.
+[[gnu::noinline]] bool invertByFullElimination(Matrix3DRef m) {
+    WorkRow rows[4];
+    loadWorkRows(m, rows);
+    if (!eliminateColumn<0>(rows) || !eliminateColumn<1>(rows) || !eliminateColumn<2>(rows)) return false;
+    return substituteBackInto(m, rows);
+}
+
+}  // namespace
+
+// Also compiled for processors with SSE4.1, whose blend instruction makes each select of rows one
+// step instead of three, picked at load time. Not under the thread sanitizer: the pick runs before
+// the sanitizer's run time is set up.
+#if defined(__SANITIZE_THREAD__)
+#define LUMIO_INVERT_CLONES
+#else
+#define LUMIO_INVERT_CLONES __attribute__((target_clones("sse4.1", "default")))
+#endif
+
+// Gauss-Jordan elimination with partial pivoting. Solving for the work rows inverts the transpose,
+// and writing their right halves back as columns makes m the inverse of itself.
+LUMIO_INVERT_CLONES
+bool matrix3DInvert(Matrix3DRef m) {
+    if (m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f) {
+        WorkRow rows[4];
+        if (eliminateAffineColumns(m, rows)) return substituteBackInto(m, rows);
+    }
+    return invertByFullElimination(m);
 }
 
 namespace {
