@@ -49,7 +49,6 @@ Sampler::Sampler(VmCore& core, std::size_t bufferBytes)
       fakeNames_(core.gc()),
       sweepObserver_(core.gc(), *this) {
     if (core.executionObserver() == nullptr) core.setExecutionObserver(this);
-    if (core.gc()->objectObserver() == nullptr) core.gc()->setObjectObserver(this);
 }
 
 Sampler::~Sampler() {
@@ -98,6 +97,7 @@ void Sampler::startSampling() {
         core_.updateCallObserver();
     }
     sampling_ = true;
+    watchObjects();
     lastSampleTime_ = nowMicros();
     if (timer_ == nullptr) timer_ = std::make_unique<SampleTimer>(kTickMicros, sampleDue_);
 }
@@ -108,6 +108,18 @@ void Sampler::stopSampling() {
     releaseBuffer();
     sampling_ = false;
     lastSampleTime_ = 0;
+    watchObjects();
+}
+
+void Sampler::watchObjects() {
+    pelgc::GC* gc = sweepObserver_.gc();
+    if (gc == nullptr) return;
+    const bool watch = buffer_ != nullptr || !objectIds_.empty();
+    if (watch && gc->objectObserver() == nullptr) {
+        gc->setObjectObserver(this);
+    } else if (!watch && gc->objectObserver() == this) {
+        gc->setObjectObserver(nullptr);
+    }
 }
 
 void Sampler::pauseSampling() {
@@ -338,6 +350,7 @@ void Sampler::onRelease(const void* item, std::size_t size) {
         objectRecords_.erase(record);
     }
     objectIds_.erase(known);
+    if (objectIds_.empty()) watchObjects();
 }
 
 bool Sampler::newObjectWords(uint64_t id, NewObjectWords& words) const {

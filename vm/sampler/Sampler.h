@@ -58,8 +58,11 @@ struct SampleFrame {
 // stop returns to idle; a buffer that cannot be had at all disables the sampler for good. Everything but
 // the due flag belongs to the VM thread.
 //
-// Made, it becomes the core's execution observer unless another (a debugger) is set, and the object
-// observer of the core's collector unless another is set; destroyed, it detaches itself from both.
+// Made, it becomes the core's execution observer unless another (a debugger) is set; while it holds a
+// buffer, or a sampled object's deletion is still to be recorded, it is the object observer of the
+// core's collector unless another is set (at other times allocations take the collector's unobserved
+// paths, and compiled code may keep instances that never escape off the heap); destroyed, it
+// detaches itself from both.
 // While enabled it watches calls (they link call-stack records, and it counts the entries of every
 // method environment) only once asked: from the start of sampling while it holds a buffer, and for
 // good once a block that uses its script interface is parsed. Until then a call costs the core's
@@ -156,6 +159,9 @@ public:
 
 private:
     [[nodiscard]] static uint64_t nowMicros();
+    // Becomes or stops being the collector's object observer as the buffer and the sampled objects
+    // still alive ask.
+    void watchObjects();
     [[nodiscard]] bool hasRoomFor(uint32_t depth);
     [[nodiscard]] uint32_t stackDepth() const;
     // Time, code, depth and frames; the position then at the next 8-byte boundary.

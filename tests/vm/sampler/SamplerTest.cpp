@@ -200,8 +200,8 @@ TEST_F(SamplerTest, UnlinkedRecordsAndDisabledSampler) {
 // address of a released object.
 TEST_F(SamplerTest, CollectorAllocationsAndReleasesBecomeRecords) {
     pelgc::GC& gc = *core().gc();
-    ASSERT_EQ(gc.objectObserver(), sampler_.get());
     sampler_->startSampling();
+    ASSERT_EQ(gc.objectObserver(), sampler_.get());
     sampler_->clearSamples();
     sampler_->sampleInternalAllocs(true);
     void* freed = gc.alloc(40);
@@ -259,12 +259,33 @@ TEST_F(SamplerTest, SampledTypesSurviveCollections) {
     EXPECT_FALSE(isLive(type));
 }
 
-TEST_F(SamplerTest, DetachesAsTheCollectorsObjectObserver) {
+// The sampler watches the collector's objects only while it holds a buffer or a sampled object lives
+// on: an idle sampler leaves allocations unobserved.
+TEST_F(SamplerTest, WatchesObjectsOnlyWhileItHoldsSamples) {
     pelgc::GC& gc = *core().gc();
+    EXPECT_EQ(gc.objectObserver(), nullptr);
+    sampler_->startSampling();
+    EXPECT_EQ(gc.objectObserver(), sampler_.get());
+    sampler_->pauseSampling();
+    EXPECT_EQ(gc.objectObserver(), sampler_.get());
+    sampler_->stopSampling();
+    EXPECT_EQ(gc.objectObserver(), nullptr);
+    // A sampled object still alive keeps the watch until its deletion is seen.
+    sampler_->startSampling();
+    sampler_->sampleInternalAllocs(true);
+    void* sampled = gc.alloc(40);
+    sampler_->sampleInternalAllocs(false);
+    sampler_->stopSampling();
+    EXPECT_EQ(gc.objectObserver(), sampler_.get());
+    gc.free(sampled);
+    EXPECT_EQ(gc.objectObserver(), nullptr);
     {
         // A second sampler finds the observer taken and leaves it.
+        sampler_->startSampling();
         Sampler second(core(), kTestBuffer);
+        second.startSampling();
         EXPECT_EQ(gc.objectObserver(), sampler_.get());
+        second.stopSampling();
     }
     EXPECT_EQ(gc.objectObserver(), sampler_.get());
     core().setSampler(nullptr);
