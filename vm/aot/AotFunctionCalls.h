@@ -26,8 +26,9 @@
 namespace vexcore::aot::typed {
 
 // A site's cache, a local of the caller: made on every entry of the method, so only the method and
-// the function are set then (null and undefined, which no callee's method and no callee equal); the
-// rest is written when a callee is prepared.
+// the function are set then (null, which no callee's method equals, and kNoAtom, which no value of
+// the script is: undefined and null are called too, and take the general call); the rest is written
+// when a callee is prepared.
 struct FunctionCallSite {
     static constexpr int32_t kMaxWords = vexcore::PreparedCompiledCall::kMaxWords;
     FunctionCallSite() {}
@@ -38,7 +39,7 @@ struct FunctionCallSite {
     // site keeps the value alive (the collector scans the native stack it is on), so a call of the
     // same value again reads neither. The receiver: the closure's own, else the function's global
     // object, which stands for a null or undefined receiver.
-    vexcore::Atom function = vexcore::kUndefinedAtom;
+    vexcore::Atom function = vexcore::kNoAtom;
     vexcore::Atom receiver;
     bool bound;  // a method closure: its receiver whatever the call's
     union {

@@ -161,6 +161,21 @@ function zeroTurns(h:Holder):String {
   return answers;
 }
 trace("zero turns", zeroTurns(holder));
+// A site's first value undefined (no function), then null.
+function notFunctions():String {
+  var answers:String = "";
+  var value:* = undefined;
+  for (var turn:int = 0; turn < 2; turn++) {
+    try {
+      answers += value() + "; ";
+    } catch (e:Error) {
+      answers += e.errorID + "; ";
+    }
+    value = null;
+  }
+  return answers;
+}
+trace("not functions", notFunctions());
 var receivers:Vector.<Holder> = new <Holder>[holder, other, holder, other];
 for each (var held:Function in [closureThis, holder.receiver]) {
   holder.hook = other.hook = held;
