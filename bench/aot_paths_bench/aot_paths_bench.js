@@ -176,6 +176,15 @@ class Record {
   mark() { this.state |= 2; }
   clear() { this.state &= ~2; }
 }
+class Mixer {
+  constructor() { this.weight = 0.25; this.low = -1; this.high = 1; }
+  clamped(x) { return x < this.low ? this.low : x > this.high ? this.high : x; }
+  mix(a, b) {
+    const t = this.clamped(a * this.weight - b);
+    const u = (a - b) * (1 - t) + (b - this.low) * (this.high - a) * this.weight;
+    return a + (b - a) * t * this.weight + u * (t - this.weight) - (a + b) * (this.high - this.low) * 0.125;
+  }
+}
 class Nest {
   depth(n) { return n <= 0 ? 0 : 1 + this.depth(n - 1); }
 }
@@ -519,6 +528,12 @@ class Kernels {
     for (let i = 0; i < rounds; i++) this.countPackage();
     return packageCount;
   }
+  finalCall() {
+    const mixer = new Mixer();
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) sum += mixer.mix(i & 15, 0.5);
+    return sum;
+  }
   recursiveCalls() {
     const nest = new Nest();
     let sum = 0;
@@ -820,6 +835,6 @@ for (const name of ["vectorNumberSum", "nodeMoves", "returnedTemporary", "packag
                     "overriddenJobCalls", "newDerived", "lengthBoundLoop", "heldTemporary",
                     "intComparatorSort", "smallFramedCalls", "packageVarCount",
                     "ballIntersect", "ringWalk", "recursiveCalls", "deadLinkCycles", "otherStatic", "vectorRows",
-                    "recordRows", "keptDifference", "severalNames"]) {
+                    "recordRows", "keptDifference", "severalNames", "finalCall"]) {
   time(name, () => kernels[name]());
 }

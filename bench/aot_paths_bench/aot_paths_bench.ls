@@ -36,8 +36,9 @@
 // its class found by name (as a contact test reads the engine's tolerance); and a contact solver's
 // rows of Numbers, packed in a flat Vector.<Number> and as records; and a difference a method of the
 // vector's class makes and the caller keeps in a field, so that each call finds the class by name
-// and makes the instance; and a small method that reads three names outside it (two classes'
-// statics and a file-level variable).
+// and makes the instance; a small method that reads three names outside it (two classes' statics
+// and a file-level variable); and a final method of two Numbers too long to be inlined, each call
+// entering its own body.
 // Each kernel runs ROUNDS iterations
 // (the count read into a local first); it is called once to warm up, then timed over a second
 // call, which prints its name, the nanoseconds per iteration (loop included: the `loop` kernel is
@@ -256,6 +257,21 @@ class Place {
 class Spot extends Place {
   public var weight:int;
   public function Spot(x:Number, weight:int) { super(x, x * 0.5); this.weight = weight; }
+}
+
+// A final method of two Numbers that runs a body of its own on every call, with its frame: too long
+// to be inlined into its caller, and calling a small method of its own, as a contact solver's helpers
+// are.
+final class Mixer {
+  public var weight:Number = 0.25;
+  public var low:Number = -1;
+  public var high:Number = 1;
+  public function clamped(x:Number):Number { return x < low ? low : x > high ? high : x; }
+  public function mix(a:Number, b:Number):Number {
+    var t:Number = clamped(a * weight - b);
+    var u:Number = (a - b) * (1 - t) + (b - low) * (high - a) * weight;
+    return a + (b - a) * t * weight + u * (t - weight) - (a + b) * (high - low) * 0.125;
+  }
 }
 
 // A small method that recurs, so that each call runs its own body, with its stack check and frame.
@@ -929,6 +945,14 @@ class Kernels {
     return sum;
   }
 
+  public function finalCall():Number {
+    var rounds:int = ROUNDS;
+    var mixer:Mixer = new Mixer();
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) sum += mixer.mix(i & 15, 0.5);
+    return sum;
+  }
+
   public function ballIntersect():Number {
     var rounds:int = ROUNDS;
     var ball:Ball = new Ball(new Vec3(0, 0, 3), 1);
@@ -1203,3 +1227,4 @@ time("vectorRows", kernels.vectorRows);
 time("recordRows", kernels.recordRows);
 time("keptDifference", kernels.keptDifference);
 time("severalNames", kernels.severalNames);
+time("finalCall", kernels.finalCall);

@@ -7,6 +7,7 @@ namespace vexcore::aot::typed {
 void prepareFunctionSite(FunctionCallSite& site, vexcore::MethodEnv* env, int32_t argc) {
     site.method = env->method();
     site.prepared = false;
+    site.function = vexcore::kNoAtom;  // prepared for another method than the one it names
     // Only code that takes its receiver as the Atom itself: the receiver word needs no conversion.
     if (compiledCode(env) == 0) return;
     new (&site.call) vexcore::PreparedCompiledCall();

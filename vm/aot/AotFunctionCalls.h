@@ -5,7 +5,8 @@
 // Each site keeps, in a local of the caller, the last callee it prepared: a compiled method (through
 // a strong method closure, on its bound receiver) or a compiled function closure (on the call's
 // receiver, the global object for null and undefined), with its thunk, code and the native kind of
-// every parameter. A call whose callee is that method again, whose argument count is its parameter
+// every parameter, and the last Function value that took the call (the same value again is known at
+// one compare). A call whose callee is that method again, whose argument count is its parameter
 // count and whose arguments each convert to their parameter's native form without running code (and
 // without a coercion that would change them), converts them in place and calls the code through its
 // thunk; every other call (a value that is no such function, a weak closure, another count, an
@@ -24,13 +25,23 @@
 
 namespace vexcore::aot::typed {
 
-// A site's cache, a local of the caller: made on every entry of the method, so only the method is
-// set then (null, which no callee's method equals); the rest is written when a callee is prepared.
+// A site's cache, a local of the caller: made on every entry of the method, so only the method and
+// the function are set then (null, which no callee's method equals, and kNoAtom, which no value of
+// the script is: undefined and null are called too, and take the general call); the rest is written
+// when a callee is prepared.
 struct FunctionCallSite {
     static constexpr int32_t kMaxWords = vexcore::PreparedCompiledCall::kMaxWords;
     FunctionCallSite() {}
     const vexcore::MethodInfo* method = nullptr;  // the last callee's method, prepared or not
     bool prepared;                                // whether that method takes the call prepared
+    // The last Function value that took the call prepared, with what a call of it runs on: a
+    // function's environment never changes, nor does a strong method closure's receiver, and the
+    // site keeps the value alive (the collector scans the native stack it is on), so a call of the
+    // same value again reads neither. The receiver: the closure's own, else the function's global
+    // object, which stands for a null or undefined receiver.
+    vexcore::Atom function = vexcore::kNoAtom;
+    vexcore::Atom receiver;
+    bool bound;  // a method closure: its receiver whatever the call's
     union {
         vexcore::PreparedCompiledCall call;  // made by prepareFunctionSite
     };
@@ -42,7 +53,8 @@ struct FunctionCallSite {
 };
 
 // Prepares site for env's method called with argc arguments (site.prepared false when it does not
-// take them as a prepared call, so that later calls of it go the general way at once).
+// take them as a prepared call, so that later calls of it go the general way at once); the function
+// the site kept is forgotten.
 void prepareFunctionSite(FunctionCallSite& site, vexcore::MethodEnv* env, int32_t argc);
 
 // The callee of function called on thisArg with argc arguments, when it is a prepared callee of the
@@ -50,6 +62,10 @@ void prepareFunctionSite(FunctionCallSite& site, vexcore::MethodEnv* env, int32_
 // words[0]; false for a call that takes the general path.
 [[nodiscard]] inline bool functionCallee(FunctionCallSite& site, vexcore::Atom function, vexcore::Atom thisArg,
                                          int32_t argc, uint64_t* words) {
+    if (function == site.function) [[likely]] {
+        words[0] = site.bound || vexcore::isNullOrUndefinedAtom(thisArg) ? site.receiver : thisArg;
+        return true;
+    }
     if (!vexcore::isObjectAtom(function) || vexcore::isNullOrUndefinedAtom(function)) return false;
     vexcore::ScriptObject* object = vexcore::atomObject(function);
     vexcore::FunctionObject* closure = object->asFunction();
@@ -58,16 +74,15 @@ void prepareFunctionSite(FunctionCallSite& site, vexcore::MethodEnv* env, int32_
     vexcore::MethodEnv* env = closure->callEnv();
     if (env == nullptr) return false;
     vexcore::MethodInfo* method = env->method();
-    if (vexcore::MethodClosure* bound = closure->asMethodClosure()) {
-        words[0] = bound->savedReceiver();
-    } else if (method->isFunctionClosure()) {
-        words[0] = vexcore::isNullOrUndefinedAtom(thisArg) ? env->scope()->scope(0) : thisArg;
-    } else {
-        return false;
-    }
+    vexcore::MethodClosure* bound = closure->asMethodClosure();
+    if (bound == nullptr && !method->isFunctionClosure()) return false;
     if (method != site.method) [[unlikely]] prepareFunctionSite(site, env, argc);
     if (!site.prepared) return false;
+    site.function = function;
+    site.bound = bound != nullptr;
+    site.receiver = bound != nullptr ? bound->savedReceiver() : env->scope()->scope(0);
     site.env = env;
+    words[0] = site.bound || vexcore::isNullOrUndefinedAtom(thisArg) ? site.receiver : thisArg;
     return true;
 }
 

@@ -1,7 +1,5 @@
 #include "vm/runtime/AotValue.h"
 
-#include <bit>
-
 #include "vm/core/VmCore.h"
 #include "vm/core/Traits.h"
 
@@ -62,9 +60,5 @@ uint64_t AotValue::unbox(VmCore& core, AotValueKind kind, Atom value) {
     }
     return 0;
 }
-
-uint64_t AotValue::fromDouble(double value) { return std::bit_cast<uint64_t>(value); }
-
-double AotValue::toDouble(uint64_t word) { return std::bit_cast<double>(word); }
 
 }  // namespace vexcore

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "vm/core/Atom.h"
@@ -23,8 +24,10 @@ public:
     // ToInt32, ToUint32, ToBoolean, ToNumber, null and undefined to null pointers.
     [[nodiscard]] static uint64_t unbox(VmCore& core, AotValueKind kind, Atom value);
 
-    [[nodiscard]] static uint64_t fromDouble(double value);
-    [[nodiscard]] static double toDouble(uint64_t word);
+    // Inline: every thunk of a method with a Number parameter or result converts through them on
+    // each call.
+    [[nodiscard]] static uint64_t fromDouble(double value) { return std::bit_cast<uint64_t>(value); }
+    [[nodiscard]] static double toDouble(uint64_t word) { return std::bit_cast<double>(word); }
 };
 
 }  // namespace vexcore

@@ -136,6 +136,54 @@ for (var i:int = 0; i < 12; i++) {
 }
 trace("alternating", total);
 
+// One site meeting compiled callees of other parameter types in turn, each value coming back after
+// another (the site prepares each again and converts as its parameter says), one of them a callee it
+// does not take directly (rest parameters); then one function expression and one method closure
+// held by two receivers in turn: the expression's `this` is each call's receiver, the closure's its own.
+var turns:Array = [holder.add, holder.rest, holder.add, holder.truncate];
+var converted:String = "";
+for (i = 0; i < 8; i++) {
+  holder.hook = turns[i % 4];
+  converted += holder.hook(2.75) + " ";
+}
+trace("turns", converted);
+// The same without arguments, the callee between refusing the call (too few arguments).
+function zeroTurns(h:Holder):String {
+  var answers:String = "";
+  for (var turn:int = 0; turn < 4; turn++) {
+    h.hook = turn % 2 == 0 ? h.receiver : h.add;
+    try {
+      answers += h.hook() + "; ";
+    } catch (e:Error) {
+      answers += e.errorID + "; ";
+    }
+  }
+  return answers;
+}
+trace("zero turns", zeroTurns(holder));
+// A site's first value undefined (no function), then null.
+function notFunctions():String {
+  var answers:String = "";
+  var value:* = undefined;
+  for (var turn:int = 0; turn < 2; turn++) {
+    try {
+      answers += value() + "; ";
+    } catch (e:Error) {
+      answers += e.errorID + "; ";
+    }
+    value = null;
+  }
+  return answers;
+}
+trace("not functions", notFunctions());
+var receivers:Vector.<Holder> = new <Holder>[holder, other, holder, other];
+for each (var held:Function in [closureThis, holder.receiver]) {
+  holder.hook = other.hook = held;
+  var seen:String = "";
+  for (i = 0; i < 4; i++) seen += receivers[i].hook() + "; ";
+  trace("receivers", seen);
+}
+
 // A hook that calls back into its own site.
 var depth:int = 0;
 holder.hook = function (n:int):int { depth++; return n <= 1 ? 1 : n * holder.hook(n - 1); };
