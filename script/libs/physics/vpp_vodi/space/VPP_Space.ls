@@ -417,15 +417,14 @@ package vpp_vodi.space {
       }
     }
 
-    // A body that moved or turned in the step has stale world data.
+    // A body that moved or turned in the step has stale world data, marked once (the marks are flags:
+    // a second marking changes nothing), and one that turned a stale axis.
     private static function invalidateMoved(list:VNPList_VPP_Body):void {
       for (var node:VNPNode_VPP_Body = list.head; node != null; node = node.next) {
         var b:VPP_Body = node.elt;
-        if (b.posx != b.pre_posx || b.posy != b.pre_posy) b.invalidate_placed();
-        if (b.rot != b.pre_rot) {
-          b.zip_axis = true;
-          b.invalidate_placed();
-        }
+        var turned:Boolean = b.rot != b.pre_rot;
+        if (turned) b.zip_axis = true;
+        if (turned || b.posx != b.pre_posx || b.posy != b.pre_posy) b.invalidate_placed();
       }
     }
 
