@@ -3,7 +3,7 @@
 // contact, whether the reference face is the second shape's and whether it solves two contacts, then
 // the normal, the reference face in its body's frame, the radius and bias, the solved contacts' local
 // anchors, the 2x2 block of the last two-contact correction, and the correction an iteration
-// measured for the walk to apply. Kept in a pool and reused.
+// measured for a circle row, for the walk to apply. Kept in a pool and reused.
 package vpp_vodi.dynamics {
   import vpp_vodi.phys.VPP_Body;
 

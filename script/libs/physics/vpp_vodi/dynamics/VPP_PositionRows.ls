@@ -80,31 +80,104 @@ package vpp_vodi.dynamics {
 
     // One position iteration over every row: each row whose overlap is beyond the slop moves and turns
     // its bodies at once, so the rows after see it. The slop is read once: a step changes no tuning
-    // constant.
+    // constant. A face row's correction is measured here in the loop, so that a row whose overlap is
+    // within the slop (most rows of a settled pile) costs no call; a circle row's by circlePos.
     public static function iteratePos():void {
       var slop:Number = Config.collisionSlop;
       for (var i:int = 0; i < rowCount; i++) {
         var row:VPP_PositionRow = rows[i];
-        if (row.ptype == VPP_ColArbiter.CIRCLE ? circlePos(row, slop) : facePos(row, slop)) {
-          var b1:VPP_Body = row.b1;
-          var b2:VPP_Body = row.b2;
-          var nx:Number = row.pushx;
-          var ny:Number = row.pushy;
-          var j:Number = row.pushj;
-          b1.posx -= nx * j * b1.imass;
-          b1.posy -= ny * j * b1.imass;
-          VPP_SweepMotion.turn(b1, row.turn1);
-          b2.posx += nx * j * b2.imass;
-          b2.posy += ny * j * b2.imass;
-          VPP_SweepMotion.turn(b2, row.turn2);
+        var b1:VPP_Body = row.b1;
+        var b2:VPP_Body = row.b2;
+        // The positional impulse j along (nx, ny), the first body turning by turn1, the second by turn2.
+        var nx:Number;
+        var ny:Number;
+        var j:Number;
+        var turn1:Number;
+        var turn2:Number;
+        if (row.ptype == VPP_ColArbiter.CIRCLE) {
+          if (!circlePos(row, slop)) continue;
+          nx = row.pushx;
+          ny = row.pushy;
+          j = row.pushj;
+          turn1 = row.turn1;
+          turn2 = row.turn2;
+        } else {
+          var ref:VPP_Body = row.ptype == VPP_ColArbiter.FACE1 ? b1 : b2;
+          var inc:VPP_Body = row.ptype == VPP_ColArbiter.FACE1 ? b2 : b1;
+          nx = ref.axisy * row.lnormx - ref.axisx * row.lnormy;
+          ny = row.lnormx * ref.axisx + row.lnormy * ref.axisy;
+          var proj:Number = row.lproj + nx * ref.posx + ny * ref.posy;
+          var q1x:Number = inc.posx + (inc.axisy * row.lr11x - inc.axisx * row.lr11y);
+          var q1y:Number = inc.posy + (row.lr11x * inc.axisx + row.lr11y * inc.axisy);
+          var err1:Number = q1x * nx + q1y * ny - proj - row.radius + slop;
+          var err2:Number = 0;
+          var q2x:Number = 0;
+          var q2y:Number = 0;
+          if (row.two) {
+            q2x = inc.posx + (inc.axisy * row.lr21x - inc.axisx * row.lr21y);
+            q2y = inc.posy + (row.lr21x * inc.axisx + row.lr21y * inc.axisy);
+            err2 = q2x * nx + q2y * ny - proj - row.radius + slop;
+          }
+          if (!(err1 < 0) && !(err2 < 0)) continue;
+          if (row.rev) {
+            nx = -nx;
+            ny = -ny;
+          }
+          var rn1a:Number = (q1x - b1.posx) * ny - (q1y - b1.posy) * nx;
+          var rn2a:Number = (q1x - b2.posx) * ny - (q1y - b2.posy) * nx;
+          if (!row.two) {
+            var k:Number = b2.smass + rn2a * rn2a * b2.sinertia + b1.smass + rn1a * rn1a * b1.sinertia;
+            if (k == 0) continue;
+            j = -row.biasCoef * err1 / k;
+            turn1 = -rn1a * b1.iinertia * j;
+            turn2 = rn2a * b2.iinertia * j;
+          } else {
+            var rn1b:Number = (q2x - b1.posx) * ny - (q2y - b1.posy) * nx;
+            var rn2b:Number = (q2x - b2.posx) * ny - (q2y - b2.posy) * nx;
+            var m:Number = b1.smass + b2.smass;
+            var ka:Number = row.kMassa = m + b1.sinertia * rn1a * rn1a + b2.sinertia * rn2a * rn2a;
+            var kb:Number = row.kMassb = m + b1.sinertia * rn1a * rn1b + b2.sinertia * rn2a * rn2b;
+            var kc:Number = row.kMassc = m + b1.sinertia * rn1b * rn1b + b2.sinertia * rn2b * rn2b;
+            var e:Number = err1 * row.biasCoef;
+            var d:Number = err2 * row.biasCoef;
+            var det:Number = ka * kc - kb * kb;
+            var j1:Number;
+            var j2:Number;
+            if (det != det) {
+              j1 = j2 = 0;
+            } else if (det == 0) {
+              j1 = ka != 0 ? -e / ka : 0;
+              j2 = kc != 0 ? -d / kc : 0;
+            } else {
+              j1 = (1 / det) * (kc * -e - kb * -d);
+              j2 = (1 / det) * (ka * -d - kb * -e);
+            }
+            if (!(j1 >= 0 && j2 >= 0)) {
+              j1 = -e / ka;
+              j2 = 0;
+              if (!(j1 >= 0 && kb * j1 + d >= 0)) {
+                j1 = 0;
+                j2 = -d / kc;
+                if (!(j2 >= 0 && kb * j2 + e >= 0)) continue;
+              }
+            }
+            j = j1 + j2;
+            turn1 = -b1.iinertia * (rn1a * j1 + rn1b * j2);
+            turn2 = b2.iinertia * (rn2a * j1 + rn2b * j2);
+          }
         }
+        b1.posx -= nx * j * b1.imass;
+        b1.posy -= ny * j * b1.imass;
+        VPP_SweepMotion.turn(b1, turn1);
+        b2.posx += nx * j * b2.imass;
+        b2.posy += ny * j * b2.imass;
+        VPP_SweepMotion.turn(b2, turn2);
       }
     }
 
-    // circlePos and facePos measure what is left of the overlap and answer whether the bodies are to
+    // circlePos measures what is left of a circle row's overlap and answers whether the bodies are to
     // move: by the positional impulse pushj along (pushx, pushy), the first body turning by turn1 and
-    // the second by turn2, which the walk above applies. facePos calls nothing, so that it runs
-    // without a frame of its own.
+    // the second by turn2, which the walk above applies.
 
     // A positional impulse j along (nx, ny) with normal arms rn1, rn2, for the walk.
     private static function push(row:VPP_PositionRow, j:Number, nx:Number, ny:Number, rn1:Number, rn2:Number):Boolean {
@@ -148,81 +221,6 @@ package vpp_vodi.dynamics {
       var k:Number = b2.smass + rn2 * rn2 * b2.sinertia + b1.smass + rn1 * rn1 * b1.sinertia;
       if (k == 0) return false;
       return push(row, -row.biasCoef * err0 / k, nx, ny, rn1, rn2);
-    }
-
-    private static function facePos(row:VPP_PositionRow, slop:Number):Boolean {
-      var b1:VPP_Body = row.b1;
-      var b2:VPP_Body = row.b2;
-      var ref:VPP_Body = row.ptype == VPP_ColArbiter.FACE1 ? b1 : b2;
-      var inc:VPP_Body = row.ptype == VPP_ColArbiter.FACE1 ? b2 : b1;
-      var nx:Number = ref.axisy * row.lnormx - ref.axisx * row.lnormy;
-      var ny:Number = row.lnormx * ref.axisx + row.lnormy * ref.axisy;
-      var proj:Number = row.lproj + nx * ref.posx + ny * ref.posy;
-      var q1x:Number = inc.posx + (inc.axisy * row.lr11x - inc.axisx * row.lr11y);
-      var q1y:Number = inc.posy + (row.lr11x * inc.axisx + row.lr11y * inc.axisy);
-      var err1:Number = q1x * nx + q1y * ny - proj - row.radius + slop;
-      var err2:Number = 0;
-      var q2x:Number = 0;
-      var q2y:Number = 0;
-      if (row.two) {
-        q2x = inc.posx + (inc.axisy * row.lr21x - inc.axisx * row.lr21y);
-        q2y = inc.posy + (row.lr21x * inc.axisx + row.lr21y * inc.axisy);
-        err2 = q2x * nx + q2y * ny - proj - row.radius + slop;
-      }
-      if (!(err1 < 0) && !(err2 < 0)) return false;
-      if (row.rev) {
-        nx = -nx;
-        ny = -ny;
-      }
-      var rn1a:Number = (q1x - b1.posx) * ny - (q1y - b1.posy) * nx;
-      var rn2a:Number = (q1x - b2.posx) * ny - (q1y - b2.posy) * nx;
-      if (!row.two) {
-        var k:Number = b2.smass + rn2a * rn2a * b2.sinertia + b1.smass + rn1a * rn1a * b1.sinertia;
-        if (k == 0) return false;
-        // push's record, written out so that this calls nothing.
-        var j:Number = -row.biasCoef * err1 / k;
-        row.pushx = nx;
-        row.pushy = ny;
-        row.pushj = j;
-        row.turn1 = -rn1a * b1.iinertia * j;
-        row.turn2 = rn2a * b2.iinertia * j;
-        return true;
-      }
-      var rn1b:Number = (q2x - b1.posx) * ny - (q2y - b1.posy) * nx;
-      var rn2b:Number = (q2x - b2.posx) * ny - (q2y - b2.posy) * nx;
-      var m:Number = b1.smass + b2.smass;
-      var ka:Number = row.kMassa = m + b1.sinertia * rn1a * rn1a + b2.sinertia * rn2a * rn2a;
-      var kb:Number = row.kMassb = m + b1.sinertia * rn1a * rn1b + b2.sinertia * rn2a * rn2b;
-      var kc:Number = row.kMassc = m + b1.sinertia * rn1b * rn1b + b2.sinertia * rn2b * rn2b;
-      var e:Number = err1 * row.biasCoef;
-      var d:Number = err2 * row.biasCoef;
-      var det:Number = ka * kc - kb * kb;
-      var j1:Number;
-      var j2:Number;
-      if (det != det) {
-        j1 = j2 = 0;
-      } else if (det == 0) {
-        j1 = ka != 0 ? -e / ka : 0;
-        j2 = kc != 0 ? -d / kc : 0;
-      } else {
-        j1 = (1 / det) * (kc * -e - kb * -d);
-        j2 = (1 / det) * (ka * -d - kb * -e);
-      }
-      if (!(j1 >= 0 && j2 >= 0)) {
-        j1 = -e / ka;
-        j2 = 0;
-        if (!(j1 >= 0 && kb * j1 + d >= 0)) {
-          j1 = 0;
-          j2 = -d / kc;
-          if (!(j2 >= 0 && kb * j2 + e >= 0)) return false;
-        }
-      }
-      row.pushx = nx;
-      row.pushy = ny;
-      row.pushj = j1 + j2;
-      row.turn1 = -b1.iinertia * (rn1a * j1 + rn1b * j2);
-      row.turn2 = b2.iinertia * (rn2a * j1 + rn2b * j2);
-      return true;
     }
   }
 }

@@ -417,15 +417,14 @@ package vpp_vodi.space {
       }
     }
 
-    // A body that moved or turned in the step has stale world data.
+    // A body that moved or turned in the step has stale world data, marked once (the marks are flags:
+    // a second marking changes nothing), and one that turned a stale axis.
     private static function invalidateMoved(list:VNPList_VPP_Body):void {
       for (var node:VNPNode_VPP_Body = list.head; node != null; node = node.next) {
         var b:VPP_Body = node.elt;
-        if (b.posx != b.pre_posx || b.posy != b.pre_posy) b.invalidate_placed();
-        if (b.rot != b.pre_rot) {
-          b.zip_axis = true;
-          b.invalidate_placed();
-        }
+        var turned:Boolean = b.rot != b.pre_rot;
+        if (turned) b.zip_axis = true;
+        if (turned || b.posx != b.pre_posx || b.posy != b.pre_posy) b.invalidate_placed();
       }
     }
 
@@ -449,18 +448,31 @@ package vpp_vodi.space {
     }
 
     // Gathers the awake bodies and constraints into islands, puts to sleep each island whose bodies
-    // are all at rest and returns the members of the others to the awake lists.
+    // are all at rest and returns the members of the others to the awake lists. Returned bodies stand
+    // in `live` island by island, the island made first in front, each in its entry order: when
+    // every body's island is the one before it or a new one, no island sleeps and no constraint is
+    // awake, that is the order `live` has already, and the islands are dissolved in place.
     private function doForests(dt:Number):void {
       for (var con:VNPNode_VPP_Constraint = live_constraints.head; con != null; con = con.next) con.elt.forest();
+      var inPlace:Boolean = live_constraints.head == null;
+      var last:VPP_Island = null;
       for (var node:VNPNode_VPP_Body = live.head; node != null; node = node.next) {
         var b:VPP_Body = node.elt;
         var c:VPP_Component = b.component;
+        var newest:VPP_Island = islands.next;
         var island:VPP_Island = islandOf(c, true);
-        island.comps.add(c);
+        if (island !== last && islands.next === newest) inPlace = false;
+        last = island;
         var still:Boolean = b.atRest(dt, stamp);
         island.sleep = island.sleep && still;
         if (c.waket > island.waket) island.waket = c.waket;
       }
+      for (var i:VPP_Island = islands.next; inPlace && i != null; i = i.next) inPlace = !i.sleep;
+      if (inPlace) {
+        dissolveInPlace();
+        return;
+      }
+      for (node = live.head; node != null; node = node.next) node.elt.component.island.comps.add(node.elt.component);
       // Walked, then emptied at once: popping each body would move every node through the pool.
       live.clearChain();
       while (live_constraints.head != null) {
@@ -470,9 +482,22 @@ package vpp_vodi.space {
         if (cc.waket > ci.waket) ci.waket = cc.waket;
       }
       while (islands.next != null) {
-        var i:VPP_Island = islands.pop_unsafe();
+        i = islands.pop_unsafe();
         if (i.sleep) sleepIsland(i); else returnIsland(i);
       }
+    }
+
+    // Every awake body's component takes its island's wake time and is alone again, `live` keeps its
+    // nodes (its flags set as emptying and refilling it would) and the islands go back to their pool.
+    private function dissolveInPlace():void {
+      if (live.head != null) live.modified = true;
+      live.pushmod = true;
+      for (var node:VNPNode_VPP_Body = live.head; node != null; node = node.next) {
+        var c:VPP_Component = node.elt.component;
+        c.waket = c.island.waket;
+        c.reset();
+      }
+      while (islands.next != null) islands.pop_unsafe().release();
     }
 
     // The island of the component's tree, made for its root when there is none yet. An island first
