@@ -1693,11 +1693,6 @@ namespace {
     INSTRUCTION(GetProperty) {
         const uint8_t* const operands = p;
         const uint32_t index = readU30(p);
-        // An int key (v[i]) is never the object of the placed-slot read below, nor a complete name's:
-        // its read goes to the keyed paths at once, so those tests are left to named reads.
-        if (isIntegerAtom(*sp) && InterpreterOps::mayUseKeyDirectly(a->caches.names()->at(index), sp[-1])) {
-            goto keyedRead;
-        }
         if (Atom value; a->caches.readCachedSlot(index, *sp, value, [&] { return numberBoxFor(sp, operands); })) {
             *sp = value;
             NEXT_INSTRUCTION();
@@ -1709,7 +1704,6 @@ namespace {
         // Fast paths for a run-time name alone: array indexes and object keys (the name is copied
         // only for the general path).
         if (InterpreterOps::mayUseKeyDirectly(a->caches.names()->at(index), sp[-1])) {
-        keyedRead:
             const Atom key = sp[0];
             if (InterpreterOps::isElementIndex(key)) {
                 --sp;
@@ -1734,16 +1728,6 @@ namespace {
         // A declared property's placed slot is written at once; every other write goes on with the
         // code it shares with initproperty, its name index decoded.
         propertyIndex = readU30(p);
-        // An element write by an element index key (v[i] = x) first: such a key is never the object of
-        // the placed-slot write below, so that test is left to named writes, as getproperty's is.
-        if (InterpreterOps::isElementIndex(sp[-1]) &&
-            InterpreterOps::mayUseKeyDirectly(a->caches.names()->at(propertyIndex), sp[-2])) {
-            ScriptObject* holder = atomObject(sp[-2]);
-            const uint32_t element = InterpreterOps::elementIndex(sp[-1]);
-            if (!storeNumericElement(holder, element, sp[0])) holder->setUintProperty(element, sp[0]);
-            sp -= 3;
-            NEXT_INSTRUCTION();
-        }
         if (a->caches.writeCachedSlot(propertyIndex, sp[-1], sp[0])) {
             sp -= 2;
             NEXT_INSTRUCTION();
@@ -1765,13 +1749,22 @@ namespace {
             a->caches.setProperty(a->toplevel, index, object, value, a->name);
             NEXT_INSTRUCTION();
         }
-        // A run-time name alone keyed by an object of a Dictionary (an element index key took the write
-        // at setproperty's start).
-        if (opcode == Opcode::SetProperty && InterpreterOps::mayUseKeyDirectly(a->caches.names()->at(index), sp[-1]) &&
-            InterpreterOps::isObjectKeyAccess(core, sp[0], sp[-1])) {
-            atomObject(sp[-1])->setAtomProperty(sp[0], value);
-            sp -= 2;
-            NEXT_INSTRUCTION();
+        const bool keyedWrite = opcode == Opcode::SetProperty &&
+                                InterpreterOps::mayUseKeyDirectly(a->caches.names()->at(index), sp[-1]);
+        if (keyedWrite) {
+            const Atom key = sp[0];
+            if (InterpreterOps::isElementIndex(key)) {
+                ScriptObject* holder = atomObject(sp[-1]);
+                const uint32_t element = InterpreterOps::elementIndex(key);
+                if (!storeNumericElement(holder, element, value)) holder->setUintProperty(element, value);
+                sp -= 2;
+                NEXT_INSTRUCTION();
+            }
+            if (InterpreterOps::isObjectKeyAccess(core, key, sp[-1])) {
+                atomObject(sp[-1])->setAtomProperty(key, value);
+                sp -= 2;
+                NEXT_INSTRUCTION();
+            }
         }
         (void)nameOf(index);
         sp = InterpreterOps::completeName(a->env, a->name, sp);
