@@ -8,15 +8,18 @@
 namespace vexcore {
 
 // Where an interpreted method may keep a Number in a box of its own frame instead of a cell of the
-// heap: the facts its preparation finds (FrameNumberBoxFinder), one bit per code offset and one per
+// heap: the facts its preparation finds (FrameNumberBoxFinder), one byte per code offset and one per
 // register, kept in one pointer-free cell of the heap:
 //
-//   u32 the byte offset of the register bits, then the code offset bits, then the register bits.
+//   u32 the byte offset of the register bytes, then the code offset bytes, then the register bytes.
 //
-// A code offset's bit is set at an instruction whose pushed value every reader reads as a number only
+// (Bytes rather than bits: the interpreter asks at every Number result and every double stored into
+// a register, and a byte is one load, where a bit took a few more instructions.)
+//
+// A code offset's byte is set at an instruction whose pushed value every reader reads as a number only
 // (an operand of arithmetic, a comparison, a branch or a conversion, a value stored into a declared
-// Number, int, uint or Boolean slot, or one copied into a register whose bit is set) and never keeps;
-// a register's bit is set when every value read from it is read so. A double such an instruction
+// Number, int, uint or Boolean slot, or one copied into a register whose byte is set) and never keeps;
+// a register's byte is set when every value read from it is read so. A double such an instruction
 // makes lives in the box of the stack slot it lands in, and a double stored into such a register is
 // copied into the register's box, so no reader ever sees the box change under a value it holds.
 //
@@ -26,22 +29,22 @@ class FrameNumberBoxes {
 public:
     // The bytes of the facts of a method with codeLength code bytes and localCount registers.
     [[nodiscard]] static std::size_t byteCount(uint32_t codeLength, uint32_t localCount) {
-        return kHeaderBytes + (codeLength + 7) / 8 + (localCount + 7) / 8;
+        return kHeaderBytes + codeLength + localCount;
     }
-    // Clears facts (byteCount bytes) to no bit set, with its register bits placed.
+    // Clears facts (byteCount bytes) to nothing kept, with its register bytes placed.
     static void initialise(uint8_t* facts, uint32_t codeLength, uint32_t localCount) {
         std::memset(facts, 0, byteCount(codeLength, localCount));
-        const auto registerOffset = static_cast<uint32_t>(kHeaderBytes + (codeLength + 7) / 8);
+        const auto registerOffset = static_cast<uint32_t>(kHeaderBytes + codeLength);
         std::memcpy(facts, &registerOffset, sizeof registerOffset);
     }
-    static void keepResultAt(uint8_t* facts, uint32_t pc) { setBit(facts + kHeaderBytes, pc); }
-    static void keepRegister(uint8_t* facts, uint32_t reg) { setBit(facts + registerOffset(facts), reg); }
+    static void keepResultAt(uint8_t* facts, uint32_t pc) { facts[kHeaderBytes + pc] = 1; }
+    static void keepRegister(uint8_t* facts, uint32_t reg) { facts[registerOffset(facts) + reg] = 1; }
 
     // Whether the double the instruction at code offset pc pushes may live in its slot's box.
-    [[nodiscard]] static bool keepsResult(const uint8_t* facts, uint32_t pc) { return bit(facts + kHeaderBytes, pc); }
+    [[nodiscard]] static bool keepsResult(const uint8_t* facts, uint32_t pc) { return facts[kHeaderBytes + pc] != 0; }
     // Whether a double stored into register reg is copied into the register's box.
     [[nodiscard]] static bool keepsRegister(const uint8_t* facts, uint32_t reg) {
-        return bit(facts + registerOffset(facts), reg);
+        return facts[registerOffset(facts) + reg] != 0;
     }
 
     // The frame words the boxes take after the operand stack.
@@ -61,8 +64,6 @@ private:
         std::memcpy(&offset, facts, sizeof offset);
         return offset;
     }
-    static void setBit(uint8_t* bits, uint32_t index) { bits[index / 8] |= static_cast<uint8_t>(1u << (index % 8)); }
-    [[nodiscard]] static bool bit(const uint8_t* bits, uint32_t index) { return (bits[index / 8] >> (index % 8)) & 1u; }
 };
 
 }  // namespace vexcore
