@@ -14,13 +14,7 @@ import subprocess
 import sys
 
 SCENES = ["rain500", "ramp200"]
-# The pour's BEGIN count is about 11 % above both oracles' (which agree within 2 % of each other).
-# Pairs meeting for the first time agree with Box2D's within 1 %, the pairs with the ramp or the floor
-# within 5 %; the excess is pairs of two boxes in the tumbling stream touching again after they parted,
-# the stream keeping more pairs in contact at once (about 250 against Box2D's 200) with deeper overlaps.
-# A pair apart for a single step is counted again by every engine alike (an END, then a BEGIN), so
-# this is not the lingering arbiter's delay.
-OPEN_DIFFERENCES = {"ramp200"}
+OPEN_DIFFERENCES = set()
 COUNT_TOLERANCE = 0.05
 IMPULSE_TOLERANCE = 0.02
 

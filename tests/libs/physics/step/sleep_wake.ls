@@ -3,7 +3,7 @@
 // delays; the linear and angular thresholds at their edges; what wakes a sleeping body (a new
 // velocity, force, impulse or position, a material change that matters, a shape added or removed, the
 // removal of a body tied to it) and what does not (an unchanged material value, a read, a sleepable impulse); islands of
-// tied bodies that sleep and wake together; a removal inside a step waking from that step's stamp;
+// tied bodies and of bodies resting on each other that sleep and wake together; a removal inside a step waking from that step's stamp;
 // kinematic bodies kept awake one sweep after a wake; the world body, which never wakes.
 package {
   import doubles.MidstepPhase;
@@ -138,6 +138,39 @@ package {
       tie.active = false;
       trace("inactive tie: wake_constraint answers", island.vpp_inner.wake_constraint(tie, false), "c still asleep",
             c.isSleeping);
+
+      // Islands of contacts, under gravity on a static floor: a box resting on another shares its
+      // island, so the two sleep at one stamp after the top one is disturbed, and the bottom one stays
+      // awake while the top one keeps moving; two boxes apart on the floor sleep each at its own stamp.
+      for each (var stacked:Boolean in [true, false]) {
+        var cs:Space = quiet();
+        cs.gravity = Vec2.weak(0, 600);
+        var floor:Body = new Body(BodyType.STATIC, Vec2.weak(0, 15));
+        floor.shapes.add(new Polygon(Polygon.box(400, 10)));
+        floor.space = cs;
+        var first:Body = box(null, null, 0);
+        var second:Body = box(null, null, stacked ? 0 : 100);
+        first.position = Vec2.weak(0, 5);
+        second.position = Vec2.weak(second.position.x, stacked ? -5 : 5);
+        first.space = cs;
+        second.space = cs;
+        for (j = 0; j < 30; j++) cs.step(1 / 60);
+        second.velocity = Vec2.weak(0.05, 0);
+        var firstAt:int = -1;
+        var secondAt:int = -1;
+        for (j = 0; j < 200 && (firstAt < 0 || secondAt < 0); j++) {
+          cs.step(1 / 60);
+          if (firstAt < 0 && first.isSleeping) firstAt = cs.timeStamp;
+          if (secondAt < 0 && second.isSleeping) secondAt = cs.timeStamp;
+        }
+        second.velocity = Vec2.weak(0.05, 0);
+        for (j = 0; j < 200; j++) {
+          second.velocity = Vec2.weak(0.3, 0);
+          cs.step(1 / 60);
+        }
+        trace(stacked ? "stacked:" : "apart:", "second disturbed at 30, asleep at", firstAt, secondAt,
+              "second kept moving: first asleep", first.isSleeping);
+      }
 
       // Removing a body of a sleeping island wakes the rest: between steps from the next stamp, inside
       // a step (a handler's removal) from the running stamp, so one stamp earlier to sleep.

@@ -447,12 +447,15 @@ package vpp_vodi.space {
       }
     }
 
-    // Gathers the awake bodies and constraints into islands, puts to sleep each island whose bodies
-    // are all at rest and returns the members of the others to the awake lists. Returned bodies stand
-    // in `live` island by island, the island made first in front, each in its entry order: when
-    // every body's island is the one before it or a new one, no island sleeps and no constraint is
-    // awake, that is the order `live` has already, and the islands are dissolved in place.
+    // Gathers the awake bodies and constraints into islands (bodies joined by this step's contacts and
+    // by constraints), puts to sleep each island whose bodies are all at rest and returns the members
+    // of the others to the awake lists. Returned bodies stand in `live` island by island, the island
+    // made first in front, each in its entry order: when every body's island is the one before it or a
+    // new one, no island sleeps and no constraint is awake, that is the order `live` has already, and
+    // the islands are dissolved in place.
     private function doForests(dt:Number):void {
+      for (var ca:VNPNode_VPP_ColArbiter = c_arbiters_false.head; ca != null; ca = ca.next) joinBodies(ca.elt);
+      for (var fa:VNPNode_VPP_FluidArbiter = f_arbiters.head; fa != null; fa = fa.next) joinBodies(fa.elt);
       for (var con:VNPNode_VPP_Constraint = live_constraints.head; con != null; con = con.next) con.elt.forest();
       var inPlace:Boolean = live_constraints.head == null;
       var last:VPP_Island = null;
@@ -498,6 +501,13 @@ package vpp_vodi.space {
         c.reset();
       }
       while (islands.next != null) islands.pop_unsafe().release();
+    }
+
+    // Two dynamic bodies that touched in this step (an accepted arbiter updated now and not retired) are
+    // in one tree of the forest, so that they share an island.
+    private function joinBodies(arb:VPP_Arbiter):void {
+      if (arb.cleared || arb.up_stamp != stamp || (arb.immState & VPP_Flags.id_ImmState_ACCEPT) == 0) return;
+      if (arb.b1.isDynamic() && arb.b2.isDynamic()) VPP_Component.union(arb.b1.component, arb.b2.component);
     }
 
     // The island of the component's tree, made for its root when there is none yet. An island first
