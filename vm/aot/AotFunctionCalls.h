@@ -57,15 +57,9 @@ struct FunctionCallSite {
 // the site kept is forgotten.
 void prepareFunctionSite(FunctionCallSite& site, vexcore::MethodEnv* env, int32_t argc);
 
-// The callee of function called on thisArg with argc arguments, when it is a prepared callee of the
-// site (prepared here on a change of method): the environment is in site.env and the receiver in
-// words[0]; false for a call that takes the general path.
-[[nodiscard]] inline bool functionCallee(FunctionCallSite& site, vexcore::Atom function, vexcore::Atom thisArg,
-                                         int32_t argc, uint64_t* words) {
-    if (function == site.function) [[likely]] {
-        words[0] = site.bound || vexcore::isNullOrUndefinedAtom(thisArg) ? site.receiver : thisArg;
-        return true;
-    }
+// Makes function the value site calls, when it is a prepared callee of the site (prepared here on a
+// change of method); false for a call that takes the general path.
+[[nodiscard]] inline bool noteFunctionCallee(FunctionCallSite& site, vexcore::Atom function, int32_t argc) {
     if (!vexcore::isObjectAtom(function) || vexcore::isNullOrUndefinedAtom(function)) return false;
     vexcore::ScriptObject* object = vexcore::atomObject(function);
     vexcore::FunctionObject* closure = object->asFunction();
@@ -82,6 +76,15 @@ void prepareFunctionSite(FunctionCallSite& site, vexcore::MethodEnv* env, int32_
     site.bound = bound != nullptr;
     site.receiver = bound != nullptr ? bound->savedReceiver() : env->scope()->scope(0);
     site.env = env;
+    return true;
+}
+
+// The callee of function called on thisArg with argc arguments, when it is a prepared callee of the
+// site: the environment is in site.env and the receiver in words[0]; false for a call that takes the
+// general path.
+[[nodiscard]] inline bool functionCallee(FunctionCallSite& site, vexcore::Atom function, vexcore::Atom thisArg,
+                                         int32_t argc, uint64_t* words) {
+    if (function != site.function && !noteFunctionCallee(site, function, argc)) [[unlikely]] return false;
     words[0] = site.bound || vexcore::isNullOrUndefinedAtom(thisArg) ? site.receiver : thisArg;
     return true;
 }

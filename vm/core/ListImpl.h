@@ -10,6 +10,16 @@
 
 namespace vexcore {
 
+// The inline first storage of a list (see ListImpl): its owner and room for kInline entries laid out
+// as a storage block. None for kInline 0.
+template <typename Helper, uint32_t kInline>
+struct InlineListStorage {
+    const void* owner = nullptr;
+    alignas(8) unsigned char bytes[Helper::inlineBytes(kInline)];
+};
+template <typename Helper>
+struct InlineListStorage<Helper, 0> {};
+
 // The contract every list kind shares: a small header held by value inside its owner (the storage
 // pointer, for untraced kinds the charged collector, and the length) and a storage block that holds a
 // guard copy of the length and the entries. Helper says what an entry is, where storage comes from and
@@ -30,16 +40,6 @@ namespace vexcore {
 // - entries at or beyond the length are never read as entries.
 //
 // Lists are not synchronised; a list is used on the thread that owns its collector.
-// The inline first storage of a list (see ListImpl): its owner and room for kInline entries laid out
-// as a storage block. None for kInline 0.
-template <typename Helper, uint32_t kInline>
-struct InlineListStorage {
-    const void* owner = nullptr;
-    alignas(8) unsigned char bytes[Helper::inlineBytes(kInline)];
-};
-template <typename Helper>
-struct InlineListStorage<Helper, 0> {};
-
 template <typename Helper, uint32_t kInline = 0>
 class ListImpl {
 public:
@@ -259,7 +259,7 @@ public:
     void release() {
         const uint32_t length = this->length();
         if (length != 0) Helper::releaseRange(gc(), container(), entries(), length);
-        giveUp(storage_);
+        giveUp();
         storage_ = nullptr;
         length_ = 0;
     }
@@ -294,15 +294,13 @@ private:
     }
     // Storage the list leaves: an allocated block goes as its kind gives blocks up; the inline one
     // keeps the guard of length 0 and no entries (references moved away keep their counts).
-    void giveUp(Storage* storage) {
-        if constexpr (kInline != 0) {
-            if (static_cast<void*>(storage) == static_cast<void*>(inline_.bytes)) {
-                storage->lengthGuard = listCookie();
-                std::memset(static_cast<void*>(Helper::entriesOf(storage)), 0, size_t{kInline} * sizeof(Entry));
-                return;
-            }
+    void giveUp() {
+        if (isInline()) {
+            storage_->lengthGuard = listCookie();
+            std::memset(static_cast<void*>(Helper::entriesOf(storage_)), 0, size_t{kInline} * sizeof(Entry));
+            return;
         }
-        Helper::retire(gc(), storage);
+        Helper::retire(gc(), storage_);
     }
 
     void dropRange(uint32_t first, uint32_t count) {
@@ -324,7 +322,7 @@ private:
     // move, their counts stay), the old block is given up and the new one published.
     void replaceStorage(Storage* fresh) {
         std::memcpy(static_cast<void*>(Helper::entriesOf(fresh)), Helper::entriesOf(storage_), size_t{length_} * sizeof(Entry));
-        giveUp(storage_);
+        giveUp();
         storage_ = nullptr;
         Helper::publish(&storage_, fresh);
         refreshGuard();

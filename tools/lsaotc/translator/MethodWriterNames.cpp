@@ -12,9 +12,9 @@ namespace lsaotc {
 using vexcore::Opcode;
 
 std::uint32_t MethodWriter::definitionNote(std::uint32_t name) const {
-  const auto [it, added] = definitionNotes_.try_emplace(
-      name, static_cast<std::uint32_t>(definitionNotes_.size() % vexcore::kDefinitionNotes));
-  return it->second;
+  return definitionNotes_
+      .try_emplace(name, static_cast<std::uint32_t>(definitionNotes_.size() % vexcore::kDefinitionNotes))
+      .first->second;
 }
 
 std::string MethodWriter::definitionLookup(std::uint32_t name) const {

@@ -7,14 +7,12 @@ Each program prints "<scene> <statistic> <value>" lines. Judged: in every engine
 removed, every interaction that began has ended; the library's BEGIN count of a scene lies within 5 %
 of the span of the two oracles' counts (the oracles themselves differ: a settling pile's contacts part
 and touch again as each solver jitters it); the impulse the rain's box took over the weight of its
-circles times the run is within 2 % of Box2D's. A scene in OPEN_DIFFERENCES is shown, not judged,
-and fails once it meets the rule (then it leaves the list).
+circles times the run is within 2 % of Box2D's.
 """
 import subprocess
 import sys
 
 SCENES = ["rain500", "ramp200"]
-OPEN_DIFFERENCES = set()
 COUNT_TOLERANCE = 0.05
 IMPULSE_TOLERANCE = 0.02
 
@@ -49,12 +47,7 @@ def main():
         verdict = "within" if within else "outside"
         print(f"{scene}: library BEGIN {mine:.0f} {verdict} {low:.0f}..{high:.0f} "
               f"({mine / oracle[0] - 1:+.1%} of Box2D's, {mine / oracle[1] - 1:+.1%} of Chipmunk's)")
-        if scene in OPEN_DIFFERENCES:
-            if within:
-                failures.append(f"{scene} meets its rule now: take it out of OPEN_DIFFERENCES")
-            else:
-                print(f"{scene}: open difference, shown and not judged")
-        elif not within:
+        if not within:
             failures.append(f"{scene}: library BEGIN {mine:.0f} outside {low:.0f}..{high:.0f}")
     mine = engines["library"][("rain500", "box_impulse_over_weight")]
     theirs = engines["box2d"][("rain500", "box_impulse_over_weight")]

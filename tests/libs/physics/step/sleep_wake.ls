@@ -163,7 +163,6 @@ package {
           if (firstAt < 0 && first.isSleeping) firstAt = cs.timeStamp;
           if (secondAt < 0 && second.isSleeping) secondAt = cs.timeStamp;
         }
-        second.velocity = Vec2.weak(0.05, 0);
         for (j = 0; j < 200; j++) {
           second.velocity = Vec2.weak(0.3, 0);
           cs.step(1 / 60);
