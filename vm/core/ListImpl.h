@@ -67,7 +67,8 @@ public:
         storage_ = storage;
         if (initial != nullptr) {
             Entry* entries = Helper::entriesOf(storage);
-            for (uint32_t i = 0; i < capacity; ++i) Helper::storeInit(gc, container(), &entries[i], initial[i]);
+            const void* holder = container();
+            for (uint32_t i = 0; i < capacity; ++i) Helper::storeInit(gc, holder, &entries[i], initial[i]);
             length_ = capacity;
         }
         refreshGuard();
@@ -168,7 +169,10 @@ public:
         ensureCapacity(length + count);
         // Read other only now: when it is this list, growth has moved its entries.
         const Entry* source = Helper::entriesOf(other.storage_);
-        for (uint32_t i = 0; i < count; ++i) Helper::store(gc(), container(), &entries()[length + i], source[i]);
+        pelgc::GC* collector = gc();
+        const void* holder = container();
+        Entry* target = entries() + length;
+        for (uint32_t i = 0; i < count; ++i) Helper::store(collector, holder, &target[i], source[i]);
         length_ = length + count;
         refreshGuard();
     }
