@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <new>
 #include <type_traits>
 
 #include "platform/gc/FixedMalloc.h"
@@ -45,9 +44,13 @@ struct DataListHelper {
 
     [[nodiscard]] static pelgc::GC* gcOf(const GCField& field, const Storage*) { return field.gc; }
 
-    // A block of (capacity + 1) entry widths; its real size is charged to the collector.
+    // Storage for capacity entries, in a block or inside an owner: the guard's width and the entries.
+    [[nodiscard]] static constexpr uint64_t storageBytes(uint32_t capacity) {
+        return (uint64_t{capacity} + 1) * sizeof(Entry);
+    }
+    // A block of storageBytes(capacity); its real size is charged to the collector.
     [[nodiscard]] static Storage* allocate(pelgc::GC* gc, uint32_t capacity) {
-        const uint64_t bytes = (uint64_t{capacity} + 1) * sizeof(Entry);
+        const uint64_t bytes = storageBytes(capacity);
         if (bytes >= ListLimits::kMaxBlockBytes) ListLimits::tooLarge();
         auto* storage = static_cast<Storage*>(pelgc::fixedMalloc(static_cast<size_t>(bytes), pelgc::FixedMalloc::kZero));
         if (gc != nullptr) Heap::addExternalMemory(gc, storage->blockBytes());
@@ -92,12 +95,6 @@ struct DataListHelper {
     // Nothing of an untraced list is visible to the marker.
     static void markStorage(pelgc::GC*, const Storage*) {}
     static void markEntries(pelgc::GC*, const Entry*, uint32_t) {}
-
-    // Storage laid out inside an owner for capacity entries: the guard's width and the entries.
-    [[nodiscard]] static constexpr size_t inlineBytes(uint32_t capacity) {
-        return (size_t{capacity} + 1) * sizeof(Entry);
-    }
-    [[nodiscard]] static Storage* placeInline(void* bytes) { return ::new (bytes) Storage(); }
 };
 
 }  // namespace vexcore

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "platform/gc/GC.h"
@@ -15,7 +16,7 @@ namespace vexcore {
 template <typename Helper, uint32_t kInline>
 struct InlineListStorage {
     const void* owner = nullptr;
-    alignas(8) unsigned char bytes[Helper::inlineBytes(kInline)];
+    alignas(8) unsigned char bytes[Helper::storageBytes(kInline)];
 };
 template <typename Helper>
 struct InlineListStorage<Helper, 0> {};
@@ -60,7 +61,7 @@ public:
             inline_.owner = owner;
             if (capacity <= kInline) {
                 std::memset(inline_.bytes, 0, sizeof inline_.bytes);
-                storage = Helper::placeInline(inline_.bytes);
+                storage = ::new (static_cast<void*>(inline_.bytes)) Storage();
             }
         }
         if (storage == nullptr) storage = Helper::allocate(gc, ListLimits::atLeastMinimum(capacity));

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <new>
 
 #include "platform/gc/GC.h"
 #include "vm/core/TracedListData.h"
@@ -84,10 +83,9 @@ struct TracedListHelper {
     }
 
     // Storage laid out inside an owner for capacity entries: the block's layout, not a collected block.
-    [[nodiscard]] static constexpr size_t inlineBytes(uint32_t capacity) {
+    [[nodiscard]] static constexpr uint64_t storageBytes(uint32_t capacity) {
         return Storage::kEntriesOffset + size_t{capacity} * sizeof(Entry);
     }
-    [[nodiscard]] static Storage* placeInline(void* bytes) { return ::new (bytes) Storage(); }
 
 private:
     [[nodiscard]] static size_t entriesOffsetIn(const void* container, const Storage* storage) {
