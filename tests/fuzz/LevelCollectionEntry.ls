@@ -33,16 +33,25 @@ package fuzzentry {
     private static const RESTORE_FRAME:int = 30;
     private static const LEVELS:int = 5;
 
+    // The application's root and menu, made at the first input (as the application makes them once):
+    // what a load notes on them is counted afresh for each input.
+    private static var root:StandInSceneRoot;
+    private static var menu:StandInMenu;
+
     public static function run(input:ByteArray):ByteArray {
       var answer:ByteArray = new ByteArray();
       if (input.length < 1 || input.length > FAST_MEMORY + 1) return answer;
       var choice:int = input[0];
       var scene:SceneAssets = SceneAssets.of(1 + (choice & 7) % LEVELS);
       AppBase.instance.IS_PNG = (choice & 8) != 0 ? 0 : 1;
-      var root:StandInSceneRoot = new StandInSceneRoot();
-      var menu:StandInMenu = new StandInMenu();
-      root.pondwickMenu = menu;
-      menu.sRoot = root;
+      if (root == null) {
+        root = new StandInSceneRoot();
+        menu = new StandInMenu();
+        root.pondwickMenu = menu;
+        menu.sRoot = root;
+      }
+      root.scenesAsked = 0;
+      menu.levelSelections = 0;
       install(input);
       var assets:StandInLevelAssets = new StandInLevelAssets(scene.loaderName, scene.imageCollection, scene.atlasNames);
       LevelAssets.instance = assets;
