@@ -6,7 +6,7 @@ package vpp_vodi.space {
   import vpp_vodi.constraint.VPP_Constraint;
   import vpp_vodi.phys.VPP_Body;
 
-  public class VPP_Component {
+  public final class VPP_Component {
     public static var vpp_pool:VPP_Component = null;
 
     // Woken outside a step: the next step raises the pending wake callbacks.
