@@ -3,7 +3,8 @@
 // contact, whether the reference face is the second shape's and whether it solves two contacts, then
 // the normal, the reference face in its body's frame, the radius and bias, the solved contacts' local
 // anchors, the 2x2 block of the last two-contact correction, and the correction an iteration
-// measured for a circle row, for the walk to apply. Kept in a pool and reused.
+// measured for a circle row, for the walk to apply. Kept in a pool and reused, chained to the next
+// row of the pool.
 package vpp_vodi.dynamics {
   import vpp_vodi.phys.VPP_Body;
 
@@ -36,6 +37,8 @@ package vpp_vodi.dynamics {
     public var pushj:Number = 0;
     public var turn1:Number = 0;
     public var turn2:Number = 0;
+    // The next row of the pool.
+    public var next:VPP_PositionRow = null;
 
     public function VPP_PositionRow() {}
   }

@@ -2,12 +2,12 @@
 // takes part (its bodies, kind of contact, reference face, radius, bias and the solved contacts' local
 // anchors, VPP_PositionRow) is copied once into a row record, the rows taken from a pool in solving
 // order, so that an iteration reads records made one after the other instead of chasing arbiter and
-// contact records. The bodies' positions and orientations are read and written on the bodies
-// themselves, as every correction moves them for the rows after. The 2x2 block a two-contact
-// correction computes goes back to its arbiter when the iterations are done (`store`). An iteration
-// computes every sum and product the records' solver would, in the same order, so the numbers are the
-// same to the bit. The pool is kept between steps, so that a steady step makes nothing; `clear` lets
-// go of the model's records.
+// contact records; the pool is a chain of every row made, as the velocity rows' is. The bodies'
+// positions and orientations are read and written on the bodies themselves, as every correction moves
+// them for the rows after. The 2x2 block a two-contact correction computes goes back to its arbiter
+// when the iterations are done (`store`). An iteration computes every sum and product the records'
+// solver would, in the same order, so the numbers are the same to the bit. The pool is kept between
+// steps, so that a steady step makes nothing; `clear` lets go of the model's records.
 package vpp_vodi.dynamics {
   import vodi.Config;
 
@@ -18,25 +18,34 @@ package vpp_vodi.dynamics {
   public class VPP_PositionRows {
     public function VPP_PositionRows() {}
 
-    private static const rows:Vector.<VPP_PositionRow> = new Vector.<VPP_PositionRow>();
+    // The pool's first row, the last packed one (null when none is) and the count of packed rows,
+    // the first rowCount of the chain.
+    private static var first:VPP_PositionRow = null;
+    private static var last:VPP_PositionRow = null;
     private static var rowCount:int = 0;
 
     // No rows, and no arbiter or body held by the pool.
     public static function clear():void {
+      var row:VPP_PositionRow = first;
       for (var i:int = 0; i < rowCount; i++) {
-        var row:VPP_PositionRow = rows[i];
         row.arb = null;
         row.b1 = null;
         row.b2 = null;
+        row = row.next;
       }
       rowCount = 0;
+      last = null;
     }
 
     // The arbiter's row after the others.
     public static function add(arb:VPP_ColArbiter):void {
-      var i:int = rowCount++;
-      if (i == rows.length) rows[i] = new VPP_PositionRow();
-      var row:VPP_PositionRow = rows[i];
+      var row:VPP_PositionRow = last == null ? first : last.next;
+      if (row == null) {
+        row = new VPP_PositionRow();
+        if (last == null) first = row; else last.next = row;
+      }
+      last = row;
+      rowCount++;
       row.arb = arb;
       row.ptype = arb.ptype;
       row.rev = arb.rev;
@@ -67,8 +76,10 @@ package vpp_vodi.dynamics {
 
     // The two-contact rows' last 2x2 blocks to their arbiters.
     public static function store():void {
+      var next:VPP_PositionRow = first;
       for (var i:int = 0; i < rowCount; i++) {
-        var row:VPP_PositionRow = rows[i];
+        var row:VPP_PositionRow = next;
+        next = row.next;
         if (row.two) {
           var arb:VPP_ColArbiter = row.arb;
           arb.kMassa = row.kMassa;
@@ -84,8 +95,10 @@ package vpp_vodi.dynamics {
     // within the slop (most rows of a settled pile) costs no call; a circle row's by circlePos.
     public static function iteratePos():void {
       var slop:Number = Config.collisionSlop;
-      for (var i:int = 0; i < rowCount; i++) {
-        var row:VPP_PositionRow = rows[i];
+      var next:VPP_PositionRow = first;
+      for (var i:int = rowCount; i > 0; i--) {
+        var row:VPP_PositionRow = next;
+        next = row.next;
         var b1:VPP_Body = row.b1;
         var b2:VPP_Body = row.b2;
         // The positional impulse j along (nx, ny), the first body turning by turn1, the second by turn2.

@@ -3,7 +3,8 @@
 // solves two contacts and whether it has rolling friction, and, in the order an iteration reads them,
 // its normal, each contact's constant velocity term, arms, masses, bounce, friction and accumulated
 // impulses, the surface velocities, the 2x2 block with its inverse, the rolling friction's
-// accumulated impulse, mass and coefficient, and the normal arms. Kept in a pool and reused.
+// accumulated impulse, mass and coefficient, and the normal arms. Kept in a pool and reused, chained
+// to the next row of the pool.
 package vpp_vodi.dynamics {
   import vpp_vodi.phys.VPP_Body;
 
@@ -58,6 +59,8 @@ package vpp_vodi.dynamics {
     public var rn1b:Number = 0;
     public var rn2a:Number = 0;
     public var rn2b:Number = 0;
+    // The next row of the pool.
+    public var next:VPP_SolverRow = null;
 
     public function VPP_SolverRow() {}
   }

@@ -2,36 +2,47 @@
 // takes part (its normal, arms, effective masses, bounce, friction and accumulated impulses,
 // VPP_SolverRow) is copied once into a row record beside its two bodies, the rows taken from a pool in
 // solving order, so that they read records made one after the other instead of chasing arbiter and
-// contact records; the bodies' velocities are read and written on the bodies themselves. The
-// accumulated impulses go back to the model's records when the iterations are done (`store`). The
-// warm start and an iteration compute every sum and product the records' solver would, in the same
-// order, so the numbers are the same to the bit. The pools are kept between steps, so that a steady
-// step makes nothing; `clear` lets go of the model's records.
+// contact records. The pool is a chain of every row made, linked once when the row is made, so that a
+// walk reads each row from the one before instead of through a vector's checks. The bodies'
+// velocities are read and written on the bodies themselves. The accumulated impulses go back to the
+// model's records when the iterations are done (`store`). The warm start and an iteration compute
+// every sum and product the records' solver would, in the same order, so the numbers are the same to
+// the bit. The pool is kept between steps, so that a steady step makes nothing; `clear` lets go of
+// the model's records.
 package vpp_vodi.dynamics {
   import vpp_vodi.phys.VPP_Body;
 
   public class VPP_SolverRows {
     public function VPP_SolverRows() {}
 
-    private static const rows:Vector.<VPP_SolverRow> = new Vector.<VPP_SolverRow>();
+    // The pool's first row, the last packed one (null when none is) and the count of packed rows,
+    // the first rowCount of the chain.
+    private static var first:VPP_SolverRow = null;
+    private static var last:VPP_SolverRow = null;
     private static var rowCount:int = 0;
 
     // No rows, and no arbiter or body held by the pool.
     public static function clear():void {
+      var row:VPP_SolverRow = first;
       for (var i:int = 0; i < rowCount; i++) {
-        var row:VPP_SolverRow = rows[i];
         row.arb = null;
         row.b1 = null;
         row.b2 = null;
+        row = row.next;
       }
       rowCount = 0;
+      last = null;
     }
 
     // The arbiter's row after the others.
     public static function add(arb:VPP_ColArbiter):void {
-      var i:int = rowCount++;
-      if (i == rows.length) rows[i] = new VPP_SolverRow();
-      var row:VPP_SolverRow = rows[i];
+      var row:VPP_SolverRow = last == null ? first : last.next;
+      if (row == null) {
+        row = new VPP_SolverRow();
+        if (last == null) first = row; else last.next = row;
+      }
+      last = row;
+      rowCount++;
       row.arb = arb;
       row.b1 = arb.b1;
       row.b2 = arb.b2;
@@ -93,8 +104,10 @@ package vpp_vodi.dynamics {
 
     // The accumulated impulses to their contacts and arbiters.
     public static function store():void {
+      var next:VPP_SolverRow = first;
       for (var i:int = 0; i < rowCount; i++) {
-        var row:VPP_SolverRow = rows[i];
+        var row:VPP_SolverRow = next;
+        next = row.next;
         var arb:VPP_ColArbiter = row.arb;
         var c:VPP_IContact = arb.c1;
         c.jnAcc = row.jn1;
@@ -113,8 +126,10 @@ package vpp_vodi.dynamics {
     // on the second body and negatively on the first, each solved contact's normal and tangent ones,
     // then the rolling friction's.
     public static function warmStart():void {
+      var next:VPP_SolverRow = first;
       for (var i:int = 0; i < rowCount; i++) {
-        var row:VPP_SolverRow = rows[i];
+        var row:VPP_SolverRow = next;
+        next = row.next;
         var b1:VPP_Body = row.b1;
         var b2:VPP_Body = row.b2;
         warmContact(b1, b2, row.nx, row.ny, row.jn1, row.jt1, row.r11x, row.r11y, row.r12x, row.r12y);
@@ -140,7 +155,11 @@ package vpp_vodi.dynamics {
 
     // One velocity iteration over every row.
     public static function iterateVel():void {
-      for (var i:int = 0; i < rowCount; i++) solveVel(rows[i]);
+      var row:VPP_SolverRow = first;
+      for (var i:int = rowCount; i > 0; i--) {
+        solveVel(row);
+        row = row.next;
+      }
     }
 
     // One velocity iteration of a row: friction at each solved contact, then rolling friction (one

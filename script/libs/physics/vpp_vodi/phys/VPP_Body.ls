@@ -692,7 +692,7 @@ package vpp_vodi.phys {
     // angular thresholds for more than `Config.sleepDelay` stamps by the step stamp `stamp`; other
     // bodies follow their component. The tests read the box as it stands.
     public function atRest(dt:Number, stamp:int):Boolean {
-      if (!isDynamic()) return component.sleeping;
+      if (type != VPP_Flags.id_BodyType_DYNAMIC) return component.sleeping;
       var lin:Number = Config.linearSleepThreshold * Config.linearSleepThreshold;
       var ang:Number = Config.angularSleepThreshold * Config.angularSleepThreshold;
       var dx:Number = posx - pre_posx;

@@ -6,7 +6,7 @@ package vpp_vodi.space {
   import vpp_vodi.constraint.VPP_Constraint;
   import vpp_vodi.phys.VPP_Body;
 
-  public class VPP_Component {
+  public final class VPP_Component {
     public static var vpp_pool:VPP_Component = null;
 
     // Woken outside a step: the next step raises the pending wake callbacks.
@@ -52,9 +52,11 @@ package vpp_vodi.space {
     }
 
     // The root of the component's tree. The walk up reverses the links it follows and the walk back
-    // points each of them at the root, so no stack is needed.
+    // points each of them at the root, so no stack is needed; a component whose parent is the root
+    // already points at it, so its link is neither reversed nor set again.
     public function find():VPP_Component {
       if (parent === this) return this;
+      if (parent.parent === parent) return parent;
       var previous:VPP_Component = null;
       var at:VPP_Component = this;
       while (at.parent !== at) {

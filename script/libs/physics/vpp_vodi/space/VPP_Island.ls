@@ -4,7 +4,7 @@
 package vpp_vodi.space {
   import vpp_vodi.util.VNPList_VPP_Component;
 
-  public class VPP_Island {
+  public final class VPP_Island {
     public static var vpp_pool:VPP_Island = null;
 
     // The latest wake time of its components.

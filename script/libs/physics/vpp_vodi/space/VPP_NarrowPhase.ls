@@ -22,10 +22,14 @@ package vpp_vodi.space {
   public class VPP_NarrowPhase {
     public function VPP_NarrowPhase() {}
 
-    // The kind of interaction of the pair (a VPP_Arbiter kind bit), 0 for none: none either between
-    // two bodies that a constraint of the first one joins with `ignore` set.
+    // The kind of interaction of the pair (a VPP_Arbiter kind bit), b1 and b2 the shapes' bodies, 0 for
+    // none: none either between two bodies that a constraint of the first one joins with `ignore` set.
+    // Interaction groups can ignore the pair only when the first shape's chain (the shape, its body,
+    // the compounds above) holds a group, so they are looked up only when the shape or its body has
+    // one or the body is in a compound.
     public static function kindOf(s1:VPP_Shape, s2:VPP_Shape, b1:VPP_Body, b2:VPP_Body):int {
-      if (VPP_InteractionGroup.pair_ignored(s1, s2)) return 0;
+      var grouped:Boolean = s1.group != null || b1.group != null || b1.compound != null;
+      if (grouped && VPP_InteractionGroup.pair_ignored(s1, s2)) return 0;
       for (var c:VNPNode_VPP_Constraint = b1.constraints.head; c != null; c = c.next) {
         if (c.elt.ignore && c.elt.pair_exists(b1.id, b2.id)) return 0;
       }

@@ -454,8 +454,8 @@ package vpp_vodi.space {
     // new one, no island sleeps and no constraint is awake, that is the order `live` has already, and
     // the islands are dissolved in place.
     private function doForests(dt:Number):void {
-      for (var ca:VNPNode_VPP_ColArbiter = c_arbiters_false.head; ca != null; ca = ca.next) joinBodies(ca.elt);
-      for (var fa:VNPNode_VPP_FluidArbiter = f_arbiters.head; fa != null; fa = fa.next) joinBodies(fa.elt);
+      for (var ca:VNPNode_VPP_ColArbiter = c_arbiters_false.head; ca != null; ca = ca.next) joinBodies(ca.elt, stamp);
+      for (var fa:VNPNode_VPP_FluidArbiter = f_arbiters.head; fa != null; fa = fa.next) joinBodies(fa.elt, stamp);
       for (var con:VNPNode_VPP_Constraint = live_constraints.head; con != null; con = con.next) con.elt.forest();
       var inPlace:Boolean = live_constraints.head == null;
       var last:VPP_Island = null;
@@ -463,7 +463,7 @@ package vpp_vodi.space {
         var b:VPP_Body = node.elt;
         var c:VPP_Component = b.component;
         var newest:VPP_Island = islands.next;
-        var island:VPP_Island = islandOf(c, true);
+        var island:VPP_Island = islandOf(islands, c, true);
         if (island !== last && islands.next === newest) inPlace = false;
         last = island;
         var still:Boolean = b.atRest(dt, stamp);
@@ -480,7 +480,7 @@ package vpp_vodi.space {
       live.clearChain();
       while (live_constraints.head != null) {
         var cc:VPP_Component = live_constraints.pop_unsafe().component;
-        var ci:VPP_Island = islandOf(cc, false);
+        var ci:VPP_Island = islandOf(islands, cc, false);
         ci.comps.add(cc);
         if (cc.waket > ci.waket) ci.waket = cc.waket;
       }
@@ -503,16 +503,21 @@ package vpp_vodi.space {
       while (islands.next != null) islands.pop_unsafe().release();
     }
 
-    // Two dynamic bodies that touched in this step (an accepted arbiter updated now and not retired) are
-    // in one tree of the forest, so that they share an island.
-    private function joinBodies(arb:VPP_Arbiter):void {
+    // Two dynamic bodies that touched in this step (an accepted arbiter updated at the step's stamp and
+    // not retired) are in one tree of the forest, so that they share an island. Static, reading the
+    // bodies' types, so that the walk over the arbiters dispatches no call but the union.
+    private static function joinBodies(arb:VPP_Arbiter, stamp:int):void {
       if (arb.cleared || arb.up_stamp != stamp || (arb.immState & VPP_Flags.id_ImmState_ACCEPT) == 0) return;
-      if (arb.b1.isDynamic() && arb.b2.isDynamic()) VPP_Component.union(arb.b1.component, arb.b2.component);
+      var b1:VPP_Body = arb.b1;
+      var b2:VPP_Body = arb.b2;
+      if (b1.type == VPP_Flags.id_BodyType_DYNAMIC && b2.type == VPP_Flags.id_BodyType_DYNAMIC) {
+        VPP_Component.union(b1.component, b2.component);
+      }
     }
 
-    // The island of the component's tree, made for its root when there is none yet. An island first
-    // met through a constraint holds no awake body and stays awake.
-    private function islandOf(c:VPP_Component, restful:Boolean):VPP_Island {
+    // The island of the component's tree, made for its root when there is none yet and listed in
+    // `islands`. An island first met through a constraint holds no awake body and stays awake.
+    private static function islandOf(islands:VPP_Island, c:VPP_Component, restful:Boolean):VPP_Island {
       var r:VPP_Component = c.find();
       if (r.island == null) {
         r.island = VPP_Island.take();
