@@ -10,6 +10,7 @@
 // sampler runs, the instance is made and sampled as the interpreter makes it. A register is held
 // past branches and around loops too, where its maker's store reaches every read on every path (a
 // maker that takes a held value included), and made where a path reaches a read without that store.
+// An error on a rare path names the method it is raised in, as the interpreter's stack trace does.
 import lumio.sampler.*;
 
 class Vec3 {
@@ -266,3 +267,19 @@ for each (var branchedSample:Sample in getSamples()) {
   if (branchedObject != null && branchedObject.type == Vec3) branchedVectors++;
 }
 trace("branched sampled", branchedSum, branchedVectors);
+
+// A small body of held values and Math calls: an error on its rare path (a null argument) lists it in
+// the stack trace.
+function squareOf(a:Vec3, b:Vec3):Number {
+  var offset:Vec3 = a.minus(b);
+  return Math.sqrt(offset.dot(offset));
+}
+function aroundSquare(a:Vec3, b:Vec3):Number { return squareOf(a, b) + 1; }
+for each (var tracePair:Array in [[null, b], [a, null]]) {
+  try {
+    trace("square", aroundSquare(tracePair[0], tracePair[1]));
+  } catch (e:TypeError) {
+    trace("square error", e.getStackTrace());
+  }
+}
+trace("square", aroundSquare(a, b));

@@ -121,8 +121,10 @@ void MethodWriter::heldMakerCall(const LaidOutInstruction& entry, const HeldRegi
   if (held.constructs) line("  " + vars_.heldReceiver(held.local) + " = " + values.back() + ";");
   line("  " + instance + " = vexcore::kUndefinedAtom;");
   line("} else {");
+  line("  vexcore::aot::typed::linkFrameOnDemand(st);");
   ordinaryCall(entry);
   heldFieldsOfMade(held, sv(b, TypedForm::Atom));
+  line("  vexcore::aot::typed::unlinkFrameOnDemand(st);");
   line("}");
 }
 
@@ -163,9 +165,11 @@ void MethodWriter::heldReadingCall(const LaidOutInstruction& entry) {
       }
       line("  " + heldInstance(madeHeld) + " = vexcore::kUndefinedAtom;");
       line("} else {");
+      line("  vexcore::aot::typed::linkFrameOnDemand(st);");
       makeHeldArguments(heldSlots);
       ordinaryCall(entry);
       heldFieldsOfMade(madeHeld, result);
+      line("  vexcore::aot::typed::unlinkFrameOnDemand(st);");
       line("}");
       return;
     }
@@ -183,8 +187,10 @@ void MethodWriter::heldReadingCall(const LaidOutInstruction& entry) {
     line("  }");
   }
   line("} else {");
+  line("  vexcore::aot::typed::linkFrameOnDemand(st);");
   makeHeldArguments(heldSlots);
   ordinaryCall(entry);
+  line("  vexcore::aot::typed::unlinkFrameOnDemand(st);");
   line("}");
 }
 
