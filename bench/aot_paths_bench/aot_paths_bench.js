@@ -17,6 +17,8 @@ class Vec3 {
   constructor(x, y, z) { this.x = x; this.y = y; this.z = z; }
   dot(o) { return this.x * o.x + this.y * o.y + this.z * o.z; }
   minus(o) { return new Vec3(this.x - o.x, this.y - o.y, this.z - o.z); }
+  scaled(s) { return new Vec3(this.x * s, this.y * s, this.z * s); }
+  unit() { return this.scaled(1 / Math.sqrt(this.dot(this))); }
 }
 
 class Segment {
@@ -502,6 +504,20 @@ class Kernels {
     for (let i = 0; i < rounds; i++) sum += ball.intersect(origin, (i & 1) == 0 ? hitting : missing);
     return sum;
   }
+  heldPastBranch() {
+    const center = new Vec3(1, 1, 1);
+    const light = new Vec3(0, 0.6, 0.8);
+    const point = new Vec3(3, 2, 1);
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) {
+      const normal = point.minus(center).unit();
+      const facing = normal.dot(light);
+      if ((i & 1) == 0) sum += facing;
+      else sum -= normal.dot(point);
+      sum += normal.z;
+    }
+    return sum;
+  }
   keptDifference() {
     const a = new Vec3(3, 2, 1);
     const kept = new Segment(a, new Vec3(1, 1, 1));
@@ -835,6 +851,6 @@ for (const name of ["vectorNumberSum", "nodeMoves", "returnedTemporary", "packag
                     "overriddenJobCalls", "newDerived", "lengthBoundLoop", "heldTemporary",
                     "intComparatorSort", "smallFramedCalls", "packageVarCount",
                     "ballIntersect", "ringWalk", "recursiveCalls", "deadLinkCycles", "otherStatic", "vectorRows",
-                    "recordRows", "keptDifference", "severalNames", "finalCall"]) {
+                    "recordRows", "keptDifference", "severalNames", "finalCall", "heldPastBranch"]) {
   time(name, () => kernels[name]());
 }

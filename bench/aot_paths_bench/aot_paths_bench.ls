@@ -38,7 +38,8 @@
 // vector's class makes and the caller keeps in a field, so that each call finds the class by name
 // and makes the instance; a small method that reads three names outside it (two classes' statics
 // and a file-level variable); and a final method of two Numbers too long to be inlined, each call
-// entering its own body.
+// entering its own body; and a unit normal made from a difference and read before and past a
+// branch, as a ray tracer's shading reads its surface normal.
 // Each kernel runs ROUNDS iterations
 // (the count read into a local first); it is called once to warm up, then timed over a second
 // call, which prints its name, the nanoseconds per iteration (loop included: the `loop` kernel is
@@ -80,6 +81,8 @@ class Vec3 {
   }
   public function dot(o:Vec3):Number { return x * o.x + y * o.y + z * o.z; }
   public function minus(o:Vec3):Vec3 { return new Vec3(x - o.x, y - o.y, z - o.z); }
+  public function scaled(s:Number):Vec3 { return new Vec3(x * s, y * s, z * s); }
+  public function unit():Vec3 { return scaled(1 / Math.sqrt(dot(this))); }
 }
 
 // A segment of two vectors, made with both of them in an inner loop, as a ray tracer makes its rays.
@@ -953,6 +956,24 @@ class Kernels {
     return sum;
   }
 
+  // A normal made from a difference and scaled to unit length (a maker over a held temporary), read
+  // before a branch, in one arm and after it: neither instance leaves the kernel.
+  public function heldPastBranch():Number {
+    var rounds:int = ROUNDS;
+    var center:Vec3 = new Vec3(1, 1, 1);
+    var light:Vec3 = new Vec3(0, 0.6, 0.8);
+    var point:Vec3 = new Vec3(3, 2, 1);
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) {
+      var normal:Vec3 = point.minus(center).unit();
+      var facing:Number = normal.dot(light);
+      if ((i & 1) == 0) sum += facing;
+      else sum -= normal.dot(point);
+      sum += normal.z;
+    }
+    return sum;
+  }
+
   public function ballIntersect():Number {
     var rounds:int = ROUNDS;
     var ball:Ball = new Ball(new Vec3(0, 0, 3), 1);
@@ -1228,3 +1249,4 @@ time("recordRows", kernels.recordRows);
 time("keptDifference", kernels.keptDifference);
 time("severalNames", kernels.severalNames);
 time("finalCall", kernels.finalCall);
+time("heldPastBranch", kernels.heldPastBranch);

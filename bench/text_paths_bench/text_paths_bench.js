@@ -45,6 +45,21 @@ function stringify() {
   return sum;
 }
 
+function stringifyValues() {
+  const values = [];
+  for (let n = 0; n < 20; n++) {
+    if (n % 4 == 0) values.push("v" + n);
+    else if (n % 4 == 1) values.push(n);
+    else if (n % 4 == 2) values.push(n / 8);
+    else values.push(n % 3 == 0);
+  }
+  let sum = 0;
+  let done = 0;
+  for (; done < OPERATIONS; done += values.length) sum += JSON.stringify(values).length;
+  operations = done;
+  return sum;
+}
+
 function parse() {
   const texts = [];
   for (let n = 0; n < 100; n++) texts.push(JSON.stringify(record(n)));
@@ -154,6 +169,7 @@ function time(name, kernel) {
 }
 
 time("stringify", stringify);
+time("stringifyValues", stringifyValues);
 time("parse", parse);
 time("regexReplace", regexReplace);
 time("regexExec", regexExec);

@@ -1,6 +1,7 @@
 // The operations of programs that work on text and dynamic objects, one loop each, as the JSON and
 // dictionary programs of bench/programs do them: a record written with JSON.stringify and read back
-// with JSON.parse (per record), a global regular-expression replace and exec over a long text (per match), a
+// with JSON.parse (per record), a list of plain values (strings, ints, Numbers, Booleans) written with
+// JSON.stringify (per value), a global regular-expression replace and exec over a long text (per match), a
 // line split into fields and joined again (per field), a short word built by appending syllables
 // (per append), a dictionary object read by word (per read) and words sorted by a comparison
 // function that reads it (per word). Each kernel is called once to warm up, then timed over a second
@@ -50,6 +51,21 @@ package {
     for (var n:int = 0; n < 100; n++) records.push(record(n));
     var sum:Number = 0;
     for (var done:int = 0; done < OPERATIONS / 20; done++) sum += JSON.stringify(records[done % 100]).length;
+    operations = done;
+    return sum;
+  }
+
+  public function stringifyValues():Number {
+    var values:Array = [];
+    for (var n:int = 0; n < 20; n++) {
+      if (n % 4 == 0) values.push("v" + n);
+      else if (n % 4 == 1) values.push(n);
+      else if (n % 4 == 2) values.push(n / 8);
+      else values.push(n % 3 == 0);
+    }
+    var sum:Number = 0;
+    var done:int = 0;
+    for (; done < OPERATIONS; done += values.length) sum += JSON.stringify(values).length;
     operations = done;
     return sum;
   }
@@ -162,6 +178,7 @@ function time(name:String, kernel:Function):void {
 }
 
 time("stringify", stringify);
+time("stringifyValues", stringifyValues);
 time("parse", parse);
 time("regexReplace", regexReplace);
 time("regexExec", regexExec);

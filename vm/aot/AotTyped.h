@@ -313,6 +313,16 @@ inline void shareOwnText(Atom value) {
     }
     return vexcore::aotNewInstanceOfAnyClass(classClosure);
 }
+// The rare path of a value kept off the heap (the calls it makes, on an instance made of the
+// value) between these two: a body that runs without a frame links its frame for them, as its other
+// slow paths do, so that what they run and any error they raise see the frame list a linked frame
+// gives; an error unwinds to a try frame, which puts the list back itself.
+inline void linkFrameOnDemand(MethodState& st) {
+    if (st.linksFrameOnDemand) st.frame->enterMethod(*st.core, st.env);
+}
+inline void unlinkFrameOnDemand(MethodState& st) {
+    if (st.linksFrameOnDemand) vexcore::aotExitMethod(st.frame, *st.core);
+}
 // Whether an instance that compiled code keeps off the heap (its fields in doubles) may stay so: no
 // observer of calls or of objects watches, so nothing could tell that it was never made.
 [[nodiscard]] inline bool unwatched(vexcore::VmCore& core) {

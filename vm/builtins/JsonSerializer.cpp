@@ -137,13 +137,40 @@ JsonSerializer::Outcome JsonSerializer::serialize(Atom value, Atom key, Atom hol
 
 Atom JsonSerializer::findToJSON(Atom value) {
     DispatchTable* vtable = toplevel_.toVTable(value);
-    const ToJSONBindings& found = toJSONBindingsOf(vtable->traits());
+    Traits* traits = vtable->traits();
+    // A value that is no object has its type's answer, remembered while no table gains a key.
+    const bool primitive = !isObjectAtom(value);
+    if (primitive && knownWithoutToJSON(primitiveTypesWithoutToJSON_, primitiveTypesWithoutToJSONCount_, traits)) {
+        return kUndefinedAtom;
+    }
+    const ToJSONBindings& found = toJSONBindingsOf(traits);
     for (int i = 0; i < 2; ++i) {
         const Multiname& name = toJSONNames_[i];
         if (name.getNamespace(0) == nullptr) continue;
         if (hasToJSON(value, i, found.bindings[i])) return toplevel_.getproperty(value, &name, vtable);
     }
+    if (primitive && primitiveTypesWithoutToJSONCount_ < kTypesWithoutToJSON &&
+        found.bindings[0] == kNoBinding && found.bindings[1] == kNoBinding && onlyPlainPrototypes(value)) {
+        primitiveTypesWithoutToJSON_[primitiveTypesWithoutToJSONCount_++] = traits;
+    }
     return kUndefinedAtom;
+}
+
+bool JsonSerializer::onlyPlainPrototypes(Atom value) const {
+    for (const ScriptObject* link = toplevel_.toPrototype(value); link != nullptr; link = link->delegate()) {
+        if (link->traits() != plainObjectTraits_) return false;
+    }
+    return true;
+}
+
+bool JsonSerializer::knownWithoutToJSON(const void* const* known, std::size_t count, const void* entry) {
+    if (AtomTable::keysAddedOnThisThread() != withoutToJSONCount_) {
+        withoutToJSONCount_ = AtomTable::keysAddedOnThisThread();
+        prototypesWithoutToJSONCount_ = 0;
+        primitiveTypesWithoutToJSONCount_ = 0;
+        return false;
+    }
+    return std::find(known, known + count, entry) != known + count;
 }
 
 bool JsonSerializer::hasToJSON(Atom value, int which, Binding binding) {
@@ -167,19 +194,12 @@ bool JsonSerializer::hasToJSON(Atom value, int which, Binding binding) {
 }
 
 bool JsonSerializer::plainObjectHasToJSON(const ScriptObject* object, bool isPrototype) {
-    if (isPrototype) {
-        if (AtomTable::keysAddedOnThisThread() != withoutToJSONCount_) {
-            withoutToJSONCount_ = AtomTable::keysAddedOnThisThread();
-            prototypesWithoutToJSONCount_ = 0;
-        }
-        const auto* known = prototypesWithoutToJSON_;
-        if (std::find(known, known + prototypesWithoutToJSONCount_, object) != known + prototypesWithoutToJSONCount_) {
-            return false;
-        }
+    if (isPrototype && knownWithoutToJSON(prototypesWithoutToJSON_, prototypesWithoutToJSONCount_, object)) {
+        return false;
     }
     const AtomTable* table = object->existingTable();
     if (table != nullptr && table->contains(toJSONKey_)) return true;
-    if (isPrototype && prototypesWithoutToJSONCount_ < kPrototypesWithoutToJSON) {
+    if (isPrototype && prototypesWithoutToJSONCount_ < kTypesWithoutToJSON) {
         prototypesWithoutToJSON_[prototypesWithoutToJSONCount_++] = object;
     }
     return false;

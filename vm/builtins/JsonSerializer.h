@@ -60,6 +60,12 @@ private:
     [[nodiscard]] bool hasToJSON(Atom value, int which, Binding binding);
     // Whether a plain object's table holds the toJSON key; prototypes are remembered without one.
     [[nodiscard]] bool plainObjectHasToJSON(const ScriptObject* object, bool isPrototype);
+    // Whether every prototype of a value is a plain object (whose table alone can give it toJSON).
+    [[nodiscard]] bool onlyPlainPrototypes(Atom value) const;
+    // Whether entry is among the first count of known, remembered without toJSON while the thread's
+    // count of keys added to tables stays withoutToJSONCount_; once it moves, every such list is
+    // emptied.
+    [[nodiscard]] bool knownWithoutToJSON(const void* const* known, std::size_t count, const void* entry);
     [[nodiscard]] bool isFunction(Atom value) const;
     [[nodiscard]] bool isArrayLike(ScriptObject* object);
     [[nodiscard]] String* keyText(Atom key);
@@ -110,9 +116,14 @@ private:
     // Prototypes (plain objects) found without a toJSON key while the thread's count of keys added
     // to tables was withoutToJSONCount_: still without one while the count stays the same. Plain
     // values ask their prototypes again and again; a few entries hold the ones a document meets.
-    static constexpr std::size_t kPrototypesWithoutToJSON = 4;
-    const ScriptObject* prototypesWithoutToJSON_[kPrototypesWithoutToJSON] = {};
+    // The types of values that are no objects (strings, numbers, Booleans) found so, with no toJSON
+    // binding and only plain prototypes, are remembered the same way: their values ask nothing then.
+    static constexpr std::size_t kTypesWithoutToJSON = 4;
+    // (Both lists only compare identities.)
+    const void* prototypesWithoutToJSON_[kTypesWithoutToJSON] = {};
     std::size_t prototypesWithoutToJSONCount_ = 0;
+    const void* primitiveTypesWithoutToJSON_[kTypesWithoutToJSON] = {};
+    std::size_t primitiveTypesWithoutToJSONCount_ = 0;
     uint64_t withoutToJSONCount_ = 0;
     // The types met so far (a document holds few) with their toJSON bindings.
     std::vector<ToJSONBindings> toJSONBindings_;

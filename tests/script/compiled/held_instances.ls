@@ -7,7 +7,10 @@
 // other maker's instance, made from the fields it computes, is a new one each time and takes its
 // class's slot defaults. A maker's int parameter converts its Number argument;
 // a null argument of the maker or of a reading method reports the interpreter's error; while the
-// sampler runs, the instance is made and sampled as the interpreter makes it.
+// sampler runs, the instance is made and sampled as the interpreter makes it. A register is held
+// past branches and around loops too, where its maker's store reaches every read on every path (a
+// maker that takes a held value included), and made where a path reaches a read without that store.
+// An error on a rare path names the method it is raised in, as the interpreter's stack trace does.
 import lumio.sampler.*;
 
 class Vec3 {
@@ -203,3 +206,80 @@ for each (var sample:Sample in getSamples()) {
   if (newObject != null && newObject.type == Vec3) vectors++;
 }
 trace("sampled", sampledSum, vectors);
+
+// Past branches: reads in both arms, after the join and on every turn of a loop that makes it anew;
+// a maker's result that takes a held value held as well.
+function branched(a:Vec3, b:Vec3, n:Number):Number {
+  var offset:Vec3 = a.minus(b);
+  var total:Number = offset.x;
+  if (n > 0) total += offset.dot(b);
+  else total -= offset.dot(a) + b.dot(offset);
+  for (var i:int = 0; i < 3; i++) {
+    var step:Vec3 = offset.scaled(i + n);
+    if (i == 1) continue;
+    total += step.dot(offset) + step.z;
+  }
+  var unit:Vec3 = a.minus(b).unit();
+  if (total > 0) return total + unit.x + unit.dot(b);
+  return total - unit.y;
+}
+
+// A path that reaches a read without the maker's store: the read finds what the register held.
+function partlyMade(a:Vec3, b:Vec3, n:Number):Number {
+  var offset:Vec3 = null;
+  if (n > 0) offset = a.minus(b);
+  return offset.dot(b);
+}
+
+// Made again on the next turn of a loop before the read: each turn reads its own.
+function remade(a:Vec3, b:Vec3):Number {
+  var total:Number = 0;
+  var last:Vec3 = a;
+  for (var i:int = 0; i < 4; i++) {
+    if (i > 0) total += last.x * i;
+    last = b.scaled(i + 1);
+  }
+  return total + last.y;
+}
+
+trace("branched", branched(a, b, 1), branched(a, b, -2.5), branched(b, a, 0.5), remade(a, b));
+for each (var reached:Number in [1, 0]) {
+  try {
+    trace("partly made", partlyMade(a, b, reached));
+  } catch (e:TypeError) {
+    trace("partly made error", e.errorID);
+  }
+}
+for each (var nullPair:Array in [[null, b], [a, null]]) {
+  try {
+    trace("branched null", branched(nullPair[0], nullPair[1], 1));
+  } catch (e:TypeError) {
+    trace("branched null error", e.errorID);
+  }
+}
+clearSamples();
+startSampling();
+var branchedSum:Number = branched(a, b, 1) + branched(a, b, -2.5);
+pauseSampling();
+var branchedVectors:int = 0;
+for each (var branchedSample:Sample in getSamples()) {
+  var branchedObject:NewObjectSample = branchedSample as NewObjectSample;
+  if (branchedObject != null && branchedObject.type == Vec3) branchedVectors++;
+}
+trace("branched sampled", branchedSum, branchedVectors);
+
+// A small body of held values and Math calls: an error on its rare path (a null argument) lists it in
+// the stack trace.
+function squareOf(a:Vec3, b:Vec3):Number {
+  var offset:Vec3 = a.minus(b);
+  return Math.sqrt(offset.dot(offset));
+}
+function aroundSquare(a:Vec3, b:Vec3):Number { return squareOf(a, b) + 1; }
+for each (var tracePair:Array in [[null, b], [a, null]]) {
+  try {
+    trace("square", aroundSquare(tracePair[0], tracePair[1]));
+  } catch (e:TypeError) {
+    trace("square error", e.getStackTrace());
+  }
+}
+trace("square", aroundSquare(a, b));

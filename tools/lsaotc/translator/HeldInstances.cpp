@@ -408,6 +408,33 @@ namespace {
   return constructorStores(block, types, constructor);
 }
 
+// Whether, before each instruction, the register holds on every path the value that the store at
+// index `store` wrote (and no other store wrote since): the stores' must-reach over the body's
+// branches, from an entry where it holds nothing.
+[[nodiscard]] std::vector<bool> storeReaches(const StackLayout& layout, std::size_t store, int local) {
+  const auto& entries = layout.instructions;
+  std::vector<bool> reaches(entries.size(), true);
+  if (!entries.empty()) reaches[0] = false;
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+      if (!entries[k].reached) continue;
+      const bool after = k == store || (localWrite(entries[k].instruction) != local && reaches[k]);
+      const auto meet = [&](std::size_t next) {
+        if (next < entries.size() && reaches[next] && !after) {
+          reaches[next] = false;
+          changed = true;
+        }
+      };
+      if (fallsThrough(entries[k].instruction.opcode)) meet(k + 1);
+      for (const std::uint32_t target : branchTargets(entries[k].instruction)) {
+        meet(static_cast<std::size_t>(layout.indexAt(target)));
+      }
+    }
+  }
+  return reaches;
+}
+
 }  // namespace
 
 std::vector<HeldRegister> findHeldRegisters(const lsc::block::Block& block, const VerifiedBlock& blockTypes,
@@ -456,8 +483,9 @@ std::vector<HeldRegister> findHeldRegisters(const lsc::block::Block& block, cons
   std::map<std::uint32_t, std::map<int, std::map<std::uint32_t, std::string>>> takenSlots;
   for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
     const VerifiedInstruction* call = verified(i);
-    if (call == nullptr || takenSlots.count(entries[i].instruction.offset) != 0) continue;
-    // The maker: a call of a maker method, or a construction of the body's own.
+    if (call == nullptr) continue;
+    // The maker: a call of a maker method (one that takes held values too, whose fields it then
+    // computes over theirs), or a construction of the body's own.
     HeldRegister held;
     held.makerCall = entries[i].instruction.offset;
     int resultSlot = 0;
@@ -504,9 +532,15 @@ std::vector<HeldRegister> findHeldRegisters(const lsc::block::Block& block, cons
     } else {
       held.store.push_back(entries[s].instruction.offset);
     }
-    // The run after the store, and every instruction that names the register: stores outside the
-    // run, reads inside it.
-    const std::size_t end = runEnd(s + 1);
+    // Every instruction that names the register: other stores anywhere, reads only where the store's
+    // value reaches on every path, each consumed in its own run with no store in between.
+    const std::vector<bool> reaches = held.temporary ? std::vector<bool>{} : storeReaches(layout, s, held.local);
+    const auto storesBetween = [&](std::size_t first, std::size_t last) {
+      for (std::size_t k = first; k <= last; ++k) {
+        if (localWrite(entries[k].instruction) == held.local) return true;
+      }
+      return false;
+    };
     bool holds = true;
     for (std::size_t k = 0; k < entries.size() && holds && !held.temporary; ++k) {
       if (k == s) continue;
@@ -515,13 +549,13 @@ std::vector<HeldRegister> findHeldRegisters(const lsc::block::Block& block, cons
       const bool reads = localRead(entries[k].instruction) == held.local;
       const bool writes = localWrite(entries[k].instruction) == held.local;
       if (!names && !reads && !writes) continue;
-      const bool inRun = k > s && k < end;
-      if (writes && !inRun) continue;
-      if (!reads || !inRun) {
+      if (writes) continue;
+      if (!reads || !entries[k].reached || !reaches[k] || verified(k) == nullptr) {
         holds = false;
         continue;
       }
       // The read's slot is consumed by a field read next, or by a reading or making call.
+      const std::size_t end = runEnd(k + 1);
       const int slot = entries[k].stackDepth;
       const VerifiedInstruction* next = verified(k + 1);
       if (next != nullptr && k + 1 < end && readsNumberSlot(block, entries[k + 1].instruction, *next) &&
@@ -530,7 +564,7 @@ std::vector<HeldRegister> findHeldRegisters(const lsc::block::Block& block, cons
         continue;
       }
       const std::optional<std::size_t> c = takingCall(k, slot, end);
-      if (!c) {
+      if (!c || storesBetween(k, *c)) {
         holds = false;
         continue;
       }

@@ -12,17 +12,19 @@
 // objects, a null argument, a class not yet defined.
 //
 // The body's rules (findHeldRegisters): the maker's call is followed by the register's store (with a
-// coercion the verifier proved redundant at most); every read of the register is in the run of
-// instructions that follows the store with no branch and no branch target in it, and there is no other
-// instruction that names the register, except stores outside that run; a read is consumed either by
-// the next instruction, a Number field read of a slot the constructor stores, or by a reading call,
-// with nothing in between that reads or changes its operand-stack slot. A body with handlers or debug
-// records has none (a handler or a debugger reads registers in place).
+// coercion the verifier proved redundant at most); every read of the register is one that the store
+// reaches on every path from the body's entry, with no other store of the register since (across
+// branches and loops), and there is no other instruction that names the register except other stores;
+// a read is consumed in its own run of instructions (no branch, no branch target) either by the next
+// instruction, a Number field read of a slot the constructor stores, or by a reading call, with
+// nothing in between that reads or changes its operand-stack slot or stores the register. A body with
+// handlers or debug records has none (a handler or a debugger reads registers in place).
 //
 // A maker's result that no register takes is held too when one reading call, or one call of a maker
 // method, takes it straight from the operand stack in the same run (`origin.add(direction.scale(t))`).
 // A maker call that takes held values and whose own result goes on is worked out inline as well: its
-// fields are computed over theirs and its instance is made from them, without a call. A reading or
+// fields are computed over theirs and its instance is made from them, without a call, or, when its
+// result is held itself (`var normal:Vec3 = point.minus(center).unit()`), kept in that value's doubles. A reading or
 // maker method's body may itself call reading methods and Math functions over Numbers, and a maker's
 // may end by returning another maker's result (`return scale(1 / Math.sqrt(dot(this)))`).
 

@@ -18,6 +18,7 @@ constexpr std::string_view kInlineCalls[] = {
     "vexcore::aotExitMethod",
     // Objects and scopes the verifier proved non-null, and tests and forms of class-typed values.
     "vexcore::atomObject", "vexcore::aot::typed::provenObject", "vexcore::aot::pushObjectScope", "vexcore::isNullOrUndefinedAtom",
+    "vexcore::isObjectAtom", "vexcore::aot::typed::unwatched",
     "vexcore::aot::typed::sameObject", "vexcore::aot::typed::taggedObject", "vexcore::aot::typed::untaggedArgument",
     // Native slot storage.
     "vexcore::aot::typed::readIntField", "vexcore::aot::typed::readUintField", "vexcore::aot::typed::readNumberField",
@@ -46,6 +47,10 @@ constexpr std::string_view kMathCalls[] = {
 // constructor, which only an observer of calls sees.
 constexpr std::string_view kFrameOnDemandCalls[] = {"vexcore::aot::typed::boundObject", "vexcore::aot::findDef",
                                                     "vexcore::aot::constructObjectBase"};
+// The bounds of a rare path that links the frame for everything between them (AotTyped.h): any call
+// may stand there.
+constexpr std::string_view kFrameOnDemandStart = "vexcore::aot::typed::linkFrameOnDemand";
+constexpr std::string_view kFrameOnDemandEnd = "vexcore::aot::typed::unlinkFrameOnDemand(";
 
 // Calls that read and write the global memory through the body's view of it: repeated without a
 // back edge, they neither change the memory nor poll for interrupts.
@@ -76,9 +81,10 @@ template <std::size_t N>
   return std::string_view::npos;
 }
 
-// Whether every call in code is of a function that allowed accepts (see callsOnlyInlineOperations).
+// Whether every call in code is of a function that allowed accepts (see callsOnlyInlineOperations);
+// with skipsLinkedPaths, the code between a rare path's bounds is passed over.
 template <typename Allowed>
-[[nodiscard]] bool callsOnly(std::string_view code, Allowed allowed) {
+[[nodiscard]] bool callsOnly(std::string_view code, Allowed allowed, bool skipsLinkedPaths = false) {
   std::size_t i = 0;
   while (i < code.size()) {
     const bool startsName = (isNameChar(code[i]) && std::isdigit(static_cast<unsigned char>(code[i])) == 0) &&
@@ -113,6 +119,12 @@ template <typename Allowed>
     }
     std::size_t k = j;
     while (k < code.size() && code[k] == ' ') ++k;
+    if (skipsLinkedPaths && name == kFrameOnDemandStart) {
+      const std::size_t end = code.find(kFrameOnDemandEnd, j);
+      if (end == std::string_view::npos) return false;
+      i = end + kFrameOnDemandEnd.size();
+      continue;
+    }
     if (k < code.size() && code[k] == '(' && !allowed(name)) return false;
     i = j;
   }
@@ -126,9 +138,12 @@ bool callsOnlyInlineOperations(std::string_view code) {
 }
 
 bool callsOnlyFramelessOperations(std::string_view code) {
-  return callsOnly(code, [](const std::string& name) {
-    return isListed(kInlineCalls, name) || isListed(kFrameOnDemandCalls, name) || isListed(kMathCalls, name);
-  });
+  return callsOnly(
+      code,
+      [](const std::string& name) {
+        return isListed(kInlineCalls, name) || isListed(kFrameOnDemandCalls, name) || isListed(kMathCalls, name);
+      },
+      true);
 }
 
 bool leavesMemoryViewCurrent(std::string_view code) {

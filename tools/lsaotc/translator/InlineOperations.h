@@ -5,9 +5,9 @@
 // pushing a proven object as a scope) cannot throw, call script code or allocate: it runs without
 // linking a call frame (its caller's frame stands for it), which makes small accessors nearly as cheap
 // as the C++ they are. A body may also use the operations that raise an error or run script code only
-// on a slow path (the null test of a bound access, a definition found by name): those link the body's
-// frame there first, so an error's stack trace and the code that runs see the frame list a linked
-// frame gives. Called by address (from native code too, which may call it in a loop and poll nowhere
+// on a slow path (the null test of a bound access, a definition found by name, the rare path of a
+// value kept off the heap): those link the body's frame there first, so an error's stack trace and
+// the code that runs see the frame list a linked frame gives. Called by address (from native code too, which may call it in a loop and poll nowhere
 // else), its entry still checks the stack limit and delivers a pending interrupt; a compiled caller
 // that names it skips that check, a pending interrupt waiting for the caller's next poll.
 

@@ -333,9 +333,16 @@ class MethodWriter {
   // The maker call of held: its fields computed inline, or, on the rare path, the call itself and its
   // instance's fields read back.
   void heldMakerCall(const LaidOutInstruction& entry, const HeldRegister& held);
-  // A reading call that takes held values: computed inline over their fields, or, on the rare path,
-  // the call itself on an instance made of them.
+  // The rare path's end of a call that makes held's value: the instance it made (result) kept, and its
+  // fields read back into held's doubles.
+  void heldFieldsOfMade(const HeldRegister& held, const std::string& result);
+  // A reading call that takes held values: computed inline over their fields (into those of the value
+  // it makes, when that value is held too), or, on the rare path, the call itself on an instance made
+  // of them.
   void heldReadingCall(const LaidOutInstruction& entry);
+  // The rare path's instances of the held values in the slots given (by slot: held_ index), each made
+  // once and stored in its slots.
+  void makeHeldArguments(const std::map<int, std::size_t>& heldSlots);
   // The arguments in stack slots [b, d) of a maker or reading call, the held ones (by slot: held_
   // index) as their fields; test: the condition of the inline form (nothing watches, no object
   // argument is null).

@@ -31,7 +31,7 @@ void MethodWriter::findHeldInstances() {
 
 bool MethodWriter::heldInstruction(const LaidOutInstruction& entry) {
   const std::uint32_t offset = entry.instruction.offset;
-  if (const auto maker = heldMakers_.find(offset); maker != heldMakers_.end()) {
+  if (const auto maker = heldMakers_.find(offset); maker != heldMakers_.end() && heldConsumers_.count(offset) == 0) {
     heldMakerCall(entry, held_[maker->second]);
     return true;
   }
@@ -121,13 +121,20 @@ void MethodWriter::heldMakerCall(const LaidOutInstruction& entry, const HeldRegi
   if (held.constructs) line("  " + vars_.heldReceiver(held.local) + " = " + values.back() + ";");
   line("  " + instance + " = vexcore::kUndefinedAtom;");
   line("} else {");
+  line("  vexcore::aot::typed::linkFrameOnDemand(st);");
   ordinaryCall(entry);
-  if (!held.temporary) line("  " + instance + " = " + sv(b, TypedForm::Atom) + ";");
+  heldFieldsOfMade(held, sv(b, TypedForm::Atom));
+  line("  vexcore::aot::typed::unlinkFrameOnDemand(st);");
+  line("}");
+}
+
+void MethodWriter::heldFieldsOfMade(const HeldRegister& held, const std::string& result) {
+  const std::string instance = heldInstance(held);
+  if (!held.temporary) line("  " + instance + " = " + result + ";");
   for (const std::uint32_t field : held.fieldOffsets) {
     line("  " + heldField(held.local, field) + " = vexcore::aot::typed::readNumberField(vexcore::atomObject(" + instance +
          "), " + num(field) + ");");
   }
-  line("}");
 }
 
 void MethodWriter::heldReadingCall(const LaidOutInstruction& entry) {
@@ -148,6 +155,24 @@ void MethodWriter::heldReadingCall(const LaidOutInstruction& entry) {
     // only stores them, so they are stored in its place.
     const std::optional<MadeInstance> made = madeInstance(block_, *blockTypes_, callee, arguments);
     const std::string result = sv(b, TypedForm::Atom);
+    if (const auto maker = heldMakers_.find(entry.instruction.offset); maker != heldMakers_.end()) {
+      // The call makes a held value itself: its fields go to that value's doubles.
+      const HeldRegister& madeHeld = held_[maker->second];
+      line("if (" + test + " && vexcore::isObjectAtom(" + madeClass(*made) + ")) [[likely]] {");
+      for (std::size_t k = 0; k < made->values.size(); ++k) line("  const double f" + num(k) + " = " + made->values[k] + ";");
+      for (std::size_t k = 0; k < made->values.size(); ++k) {
+        line("  " + heldField(madeHeld.local, made->offsets[k]) + " = f" + num(k) + ";");
+      }
+      line("  " + heldInstance(madeHeld) + " = vexcore::kUndefinedAtom;");
+      line("} else {");
+      line("  vexcore::aot::typed::linkFrameOnDemand(st);");
+      makeHeldArguments(heldSlots);
+      ordinaryCall(entry);
+      heldFieldsOfMade(madeHeld, result);
+      line("  vexcore::aot::typed::unlinkFrameOnDemand(st);");
+      line("}");
+      return;
+    }
     line("if (const vexcore::Atom classObject = " + test + " ? " + madeClass(*made) +
          " : vexcore::kUndefinedAtom; vexcore::isObjectAtom(classObject)) [[likely]] {");
     for (std::size_t k = 0; k < made->values.size(); ++k) line("  const double f" + num(k) + " = " + made->values[k] + ";");
@@ -162,8 +187,16 @@ void MethodWriter::heldReadingCall(const LaidOutInstruction& entry) {
     line("  }");
   }
   line("} else {");
+  line("  vexcore::aot::typed::linkFrameOnDemand(st);");
+  makeHeldArguments(heldSlots);
+  ordinaryCall(entry);
+  line("  vexcore::aot::typed::unlinkFrameOnDemand(st);");
+  line("}");
+}
+
+void MethodWriter::makeHeldArguments(const std::map<int, std::size_t>& heldSlots) {
   // The held instance, made once (unless the maker's call made it), as the maker would have made
-  // it, for every slot that passes it; then the call itself.
+  // it, for every slot that passes it.
   std::set<std::size_t> made;
   for (const auto& [slot, h] : heldSlots) {
     const HeldRegister& held = held_[h];
@@ -181,8 +214,6 @@ void MethodWriter::heldReadingCall(const LaidOutInstruction& entry) {
     }
     if (!held.temporary) line("  " + sv(slot, TypedForm::Atom) + " = " + instance + ";");
   }
-  ordinaryCall(entry);
-  line("}");
 }
 
 }  // namespace lsaotc

@@ -48,7 +48,14 @@ const Case kCases[] = {
     {"captured", "var t:V = a.minus(b); var f:Function = function ():Number { return t.x; }; return f();", false},
     {"an overridden reader", "var t:V = a.minus(b); return t.weight();", false},
     {"an int parameter", "var t:V = a.shifted(n); return t.x;", false},
-    {"read after a branch", "var t:V = a.minus(b); if (n > 0) n = 1; return t.x;", false},
+    {"read after a branch", "var t:V = a.minus(b); if (n > 0) n = 1; return t.x;", true},
+    {"read in both arms of a branch", "var t:V = a.minus(b); if (n > 0) return t.dot(a); return t.x;", true},
+    {"read where the store may not have run", "var t:V = null; if (n > 0) t = a.minus(b); return t.x;", false},
+    {"read on a later turn before the store",
+     "var s:Number = 0; var t:V = a; for (var i:int = 0; i < 3; i++) { s += t.x; t = a.minus(b); } return s;", false},
+    {"made on every turn of a loop",
+     "var s:Number = 0; for (var i:int = 0; i < 3; i++) { var t:V = a.minus(b); if (i == 1) continue; s += t.x; } return s;",
+     true},
     {"stored twice", "var t:V = a.minus(b); var s:Number = t.x; t = b; return s + t.x;", false},
     {"copied", "var t:V = a.minus(b); var u:V = t; return u.x;", false},
     {"a temporary read by a reader", "return a.minus(b).dot(b) + b.dot(new V(n, 2));", true},
@@ -60,29 +67,48 @@ const Case kCases[] = {
     {"a temporary taken past a branch", "return a.minus(b).dot(n > 0 ? a : b);", false},
 };
 
-TEST(HeldInstancesTest, OnlyRegistersThatNoRouteLetsOutAreHeld) {
-  for (const Case& test : kCases) {
-    const std::string source = std::string(kClasses) + "var last:V;\n" +
-                               "function measure(v:V):Number { return v.x * v.y; }\n" +
-                               "function keep(v:V):Number { last = v; return v.x; }\n" +
-                               "function f(a:V, b:V, k:Keeper, n:Number):Number { " + test.body + " }\n";
-    TypedBlock typed = typedSourceBlock("held.ls", source);
-    ASSERT_TRUE(typed.block.has_value() && typed.types.has_value()) << test.name;
-    bindCallsOfClosedHierarchy(*typed.types);
-    const lsc::block::Block& block = *typed.block;
-    std::uint32_t f = 0;
-    for (std::uint32_t i = 0; i < block.methods.size(); ++i) {
-      if (block.pools.strings.at(block.methods[i].name) == "f") f = i;
-    }
-    for (const lsc::block::MethodBody& body : block.bodies) {
-      if (body.method != f) continue;
-      std::string failure;
-      const std::optional<StackLayout> layout = layOut(block, body, failure);
-      ASSERT_TRUE(layout.has_value()) << failure;
-      const std::vector<HeldRegister> held = findHeldRegisters(block, *typed.types, body, *layout, typed.types->at(f));
-      EXPECT_EQ(!held.empty(), test.held) << test.name;
-    }
+// The held registers and temporaries of f, whose body is given, over the classes above.
+std::vector<HeldRegister> heldOfBody(const char* name, const char* body) {
+  const std::string source = std::string(kClasses) + "var last:V;\n" +
+                             "function measure(v:V):Number { return v.x * v.y; }\n" +
+                             "function keep(v:V):Number { last = v; return v.x; }\n" +
+                             "function f(a:V, b:V, k:Keeper, n:Number):Number { " + body + " }\n";
+  TypedBlock typed = typedSourceBlock("held.ls", source);
+  if (!typed.block.has_value() || !typed.types.has_value()) {
+    ADD_FAILURE() << name << ": no typed block";
+    return {};
   }
+  bindCallsOfClosedHierarchy(*typed.types);
+  const lsc::block::Block& block = *typed.block;
+  std::uint32_t f = 0;
+  for (std::uint32_t i = 0; i < block.methods.size(); ++i) {
+    if (block.pools.strings.at(block.methods[i].name) == "f") f = i;
+  }
+  for (const lsc::block::MethodBody& methodBody : block.bodies) {
+    if (methodBody.method != f) continue;
+    std::string failure;
+    const std::optional<StackLayout> layout = layOut(block, methodBody, failure);
+    if (!layout.has_value()) {
+      ADD_FAILURE() << name << ": " << failure;
+      return {};
+    }
+    return findHeldRegisters(block, *typed.types, methodBody, *layout, typed.types->at(f));
+  }
+  ADD_FAILURE() << name << ": no body of f";
+  return {};
+}
+
+TEST(HeldInstancesTest, OnlyRegistersThatNoRouteLetsOutAreHeld) {
+  for (const Case& test : kCases) EXPECT_EQ(!heldOfBody(test.name, test.body).empty(), test.held) << test.name;
+}
+
+// A maker call that takes a held temporary makes a held register of its own: both are held.
+TEST(HeldInstancesTest, AMakerOfHeldValuesMakesAHeldRegister) {
+  const std::vector<HeldRegister> held = heldOfBody("chain", "var t:V = a.minus(b).unit(); return t.x + t.dot(b);");
+  ASSERT_EQ(held.size(), 2u);
+  EXPECT_TRUE(held[0].temporary);
+  EXPECT_FALSE(held[1].temporary);
+  EXPECT_EQ(held[1].reads.size(), 2u);
 }
 
 }  // namespace

@@ -41,6 +41,30 @@ TEST(InlineOperationsTest, OnlyInlineOperationsRunWithoutAFrame) {
   }
 }
 
+// A body may run without a frame when its other calls link the frame on demand: the slow paths of
+// bound accesses and definitions, Math over doubles, and the rare paths of values kept off the heap,
+// whose calls stand between the link and the unlink (a link without its unlink takes nothing).
+TEST(InlineOperationsTest, FramelessBodiesLinkTheFrameForTheirSlowPaths) {
+  const BodyCase cases[] = {
+      {"sd0 = vexcore::aot::typed::readNumberField(vexcore::aot::typed::boundObject(st, s[0]), 32);\n"
+       "sd1 = vexcore::MathFunctions::sqrt(sd0);\n",
+       true},
+      {"if (vexcore::aot::typed::unwatched(vm) && vexcore::isObjectAtom(s[1])) [[likely]] {\n  sd0 = h2_32 * 2;\n"
+       "} else {\n  vexcore::aot::typed::linkFrameOnDemand(st);\n  sd0 = m4_from(s[0], a0, callee, vm);\n"
+       "  s[1] = vexcore::aot::callProperty(st, 1, passed, 0, 3, vexcore::aot::CallKind::kConstructProp);\n"
+       "  vexcore::aot::typed::unlinkFrameOnDemand(st);\n}\nsd1 = vexcore::MathFunctions::sqrt(sd0);\n",
+       true},
+      {"vexcore::aot::typed::linkFrameOnDemand(st);\nsd0 = m4_from(s[0], a0, callee, vm);\n", false},
+      {"vexcore::aot::typed::linkFrameOnDemand(st);\nvexcore::aot::typed::unlinkFrameOnDemand(st);\n"
+       "sd0 = m4_from(s[0], a0, callee, vm);\n",
+       false},
+      {"s[0] = vexcore::aot::typed::boxNumber(st, sd0);\n", false},
+  };
+  for (const BodyCase& body : cases) {
+    EXPECT_EQ(callsOnlyFramelessOperations(body.code), body.expected) << body.code;
+  }
+}
+
 // A body's view of its global memory stays valid across the inline operations, its own accesses to
 // the memory and the back edge that drops the view after an interrupt; any other call may run code
 // that replaces or resizes the memory.
