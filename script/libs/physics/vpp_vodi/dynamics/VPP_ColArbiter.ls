@@ -150,14 +150,19 @@ package vpp_vodi.dynamics {
       __ref_edge1 = __ref_edge2 = null;
     }
 
-    // The contact of a feature pair when it is the arbiter's first one, marked not fresh, as
-    // claimContact would find it; else null. Small and free of calls, so that a contact generator
-    // asks it first and walks the list through claimContact only when it answers null. Only
-    // claimContact adds to the list, so its newest contact is the first while still linked here (in
-    // use and owned by this arbiter); feature keys are unique in the list.
+    // The contact of a feature pair when it is the arbiter's first or second one, marked not fresh,
+    // as claimContact would find it; else null. Small and free of calls, so that a contact generator
+    // asks it first and walks the list through claimContact only when it answers null (a polygon
+    // pair's two contacts are both found here). Only claimContact adds to the list, so its newest
+    // contact is the first while still linked here (in use and owned by this arbiter), and the one
+    // after it the second; feature keys are unique in the list.
     public function firstContact(hash:int):VPP_Contact {
       var c:VPP_Contact = newest;
-      if (c == null || c.hash != hash || !c._inuse || c.arbiter != this) return null;
+      if (c == null || !c._inuse || c.arbiter != this) return null;
+      if (c.hash != hash) {
+        c = c.next;
+        if (c == null || c.hash != hash) return null;
+      }
       c.fresh = false;
       return c;
     }
