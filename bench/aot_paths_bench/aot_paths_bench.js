@@ -187,6 +187,17 @@ class Mixer {
     return a + (b - a) * t * this.weight + u * (t - this.weight) - (a + b) * (this.high - this.low) * 0.125;
   }
 }
+class BaseMarker {
+  constructor() { this.first = 0; }
+  mark(m) { this.first = m; }
+}
+class PairMarker extends BaseMarker {
+  constructor() { super(); this.second = 0; }
+  mark(m) {
+    super.mark(m);
+    this.second = m + 1;
+  }
+}
 class Nest {
   depth(n) { return n <= 0 ? 0 : 1 + this.depth(n - 1); }
 }
@@ -550,6 +561,15 @@ class Kernels {
     for (let i = 0; i < rounds; i++) sum += mixer.mix(i & 15, 0.5);
     return sum;
   }
+  superCall() {
+    const marker = new PairMarker();
+    let sum = 0;
+    for (let i = 0; i < rounds; i++) {
+      marker.mark(i & 15);
+      sum += marker.first + marker.second;
+    }
+    return sum;
+  }
   recursiveCalls() {
     const nest = new Nest();
     let sum = 0;
@@ -851,6 +871,6 @@ for (const name of ["vectorNumberSum", "nodeMoves", "returnedTemporary", "packag
                     "overriddenJobCalls", "newDerived", "lengthBoundLoop", "heldTemporary",
                     "intComparatorSort", "smallFramedCalls", "packageVarCount",
                     "ballIntersect", "ringWalk", "recursiveCalls", "deadLinkCycles", "otherStatic", "vectorRows",
-                    "recordRows", "keptDifference", "severalNames", "finalCall", "heldPastBranch"]) {
+                    "recordRows", "keptDifference", "severalNames", "finalCall", "heldPastBranch", "superCall"]) {
   time(name, () => kernels[name]());
 }

@@ -38,8 +38,9 @@
 // vector's class makes and the caller keeps in a field, so that each call finds the class by name
 // and makes the instance; a small method that reads three names outside it (two classes' statics
 // and a file-level variable); and a final method of two Numbers too long to be inlined, each call
-// entering its own body; and a unit normal made from a difference and read before and past a
-// branch, as a ray tracer's shading reads its surface normal.
+// entering its own body; a unit normal made from a difference and read before and past a
+// branch, as a ray tracer's shading reads its surface normal; and a method that calls the one
+// it overrides through super.
 // Each kernel runs ROUNDS iterations
 // (the count read into a local first); it is called once to warm up, then timed over a second
 // call, which prints its name, the nanoseconds per iteration (loop included: the `loop` kernel is
@@ -274,6 +275,20 @@ final class Mixer {
     var t:Number = clamped(a * weight - b);
     var u:Number = (a - b) * (1 - t) + (b - low) * (high - a) * weight;
     return a + (b - a) * t * weight + u * (t - weight) - (a + b) * (high - low) * 0.125;
+  }
+}
+
+// A method that calls the one it overrides through super, as a constraint marks its base's inputs
+// and then its own.
+class BaseMarker {
+  public var first:int = 0;
+  public function mark(m:int):void { first = m; }
+}
+class PairMarker extends BaseMarker {
+  public var second:int = 0;
+  override public function mark(m:int):void {
+    super.mark(m);
+    second = m + 1;
   }
 }
 
@@ -974,6 +989,17 @@ class Kernels {
     return sum;
   }
 
+  public function superCall():Number {
+    var rounds:int = ROUNDS;
+    var marker:PairMarker = new PairMarker();
+    var sum:Number = 0;
+    for (var i:int = 0; i < rounds; i++) {
+      marker.mark(i & 15);
+      sum += marker.first + marker.second;
+    }
+    return sum;
+  }
+
   public function ballIntersect():Number {
     var rounds:int = ROUNDS;
     var ball:Ball = new Ball(new Vec3(0, 0, 3), 1);
@@ -1250,3 +1276,4 @@ time("keptDifference", kernels.keptDifference);
 time("severalNames", kernels.severalNames);
 time("finalCall", kernels.finalCall);
 time("heldPastBranch", kernels.heldPastBranch);
+time("superCall", kernels.superCall);

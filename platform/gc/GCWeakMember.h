@@ -28,6 +28,8 @@ public:
 
     // The target, or null when the field is empty or the target died.
     [[nodiscard]] T* get() const { return ref_->template get<T>(); }
+    // Whether the field refers to target, which its caller holds (GCWeakRef::refersTo).
+    [[nodiscard]] bool refersTo(const T* target) const { return target != nullptr && ref_->refersTo(target); }
 
     // Reports the weak reference (not its target) to the marker.
     void trace(GC* gc) const { gc->traceObject(ref_); }

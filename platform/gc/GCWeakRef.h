@@ -26,6 +26,9 @@ public:
         return static_cast<T*>(get());
     }
     [[nodiscard]] bool isNull() const { return target_ == nullptr; }
+    // Whether target (not null, and alive: its caller holds it) is the target, without reading the
+    // target out: a comparison keeps nothing alive.
+    [[nodiscard]] bool refersTo(const void* target) const { return target_ == target; }
     // An identity serial of gc's (GC::takeIdentitySerial), taken on the first call: a table keyed by
     // references hashes it, and it outlives the target, so the hash stays after the death. 0 from
     // serialIfTaken() until then.

@@ -346,6 +346,11 @@ inline void initializeInstanceSlots(vexcore::MethodEnv* constructor, Atom instan
 [[nodiscard]] inline vexcore::MethodEnv* baseConstructor(const vexcore::MethodEnv* env) {
     return env->scope()->vtable()->base()->init();
 }
+// The method at dispatch index of the base table of the class that declares the running method: the
+// callee of a super call the verifier bound to a method.
+[[nodiscard]] inline vexcore::MethodEnv* baseMethod(const vexcore::MethodEnv* env, uint32_t index) {
+    return env->scope()->vtable()->base()->methodEnv(index);
+}
 
 // The Atom of a class-typed value that travels as its untagged pointer (0: null): a parameter, or
 // the result of a direct call. Added, as a field read adds it, so that provenObject cancels it.

@@ -6,6 +6,7 @@
 // construction (the argument counts and conversions they check cannot fail here).
 
 #include "vm/aot/AotOps.h"
+#include "vm/builtins/TypedVectorObject.h"
 #include "vm/builtins/VectorClass.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/InterpreterOps.h"
@@ -15,7 +16,12 @@ namespace vexcore::aot::typed {
 [[nodiscard]] inline Atom newEmptyVector(MethodState& st, Atom vectorClass, Atom elementClass) {
     if (!isObjectAtom(vectorClass)) [[unlikely]] InterpreterOps::throwNotParameterized(st.env);
     ClassClosure* element = isNullAtom(elementClass) ? nullptr : atomObject(elementClass)->asClassClosure();
-    return static_cast<VectorClass*>(atomObject(vectorClass))->newVectorOf(element, 0)->toAtom();
+    auto* vectors = static_cast<VectorClass*>(atomObject(vectorClass));
+    // The class a loop made its last vector of (of this element class) makes it without a lookup.
+    if (ObjectVectorClass* last = vectors->lastObjectSpecialisation(element)) [[likely]] {
+        return last->newTypedVector(0, false)->toAtom();
+    }
+    return vectors->newVectorOf(element, 0)->toAtom();
 }
 
 }  // namespace vexcore::aot::typed

@@ -51,11 +51,7 @@ Atom VectorClass::applyTypeArgs(int32_t argc, Atom* argv) {
 
 TypedVectorClass* VectorClass::getTypedVectorClass(ClassClosure* elementClass) {
     // 1. The class of the element class answered last (only an object specialisation is kept).
-    if (elementClass != nullptr && static_cast<pelgc::GCObject*>(elementClass) == lastElementClass_.get()) {
-        if (pelgc::GCObject* last = lastSpecialisation_.get()) {
-            return static_cast<TypedVectorClass*>(static_cast<ClassClosure*>(last));
-        }
-    }
+    if (TypedVectorClass* last = lastObjectSpecialisation(elementClass)) return last;
     auto& top = static_cast<Toplevel&>(toplevel());
     // 2. The builtin specialisations (class objects compared: Object is not *).
     BuiltinClassId builtin = BuiltinClassId::VectorObject;

@@ -4,11 +4,11 @@
 #include <cstdint>
 
 #include "platform/gc/GCWeakMember.h"
+#include "vm/builtins/TypedVectorClass.h"
 #include "vm/core/ClassClosure.h"
 
 namespace vexcore {
 
-class TypedVectorClass;
 
 // The generic class Vector: never instantiated itself, it only takes one type argument and answers
 // the class object of the vector of that element, making object specialisations on first use.
@@ -21,6 +21,12 @@ public:
     [[nodiscard]] TypedVectorClass* getTypedVectorClass(ClassClosure* elementClass);
     // A new not fixed vector of length cleared elements of an element class (null for *).
     [[nodiscard]] ScriptObject* newVectorOf(ClassClosure* elementClass, uint32_t length);
+    // The object specialisation answered last when elementClass (null for *) is its element class,
+    // else null: a loop that makes one Vector.<C> after another finds its class with one compare.
+    [[nodiscard]] ObjectVectorClass* lastObjectSpecialisation(const ClassClosure* elementClass) const {
+        if (!lastElementClass_.refersTo(elementClass)) return nullptr;
+        return static_cast<ObjectVectorClass*>(static_cast<ClassClosure*>(lastSpecialisation_.get()));
+    }
 
     // `new Vector()`: TypeError #1007.
     Atom construct(int32_t argc, Atom* argv) override;
@@ -35,7 +41,7 @@ private:
 
     // The last object specialisation answered and its element class, held weakly (neither is kept
     // alive by being asked for last): a loop that makes one Vector.<C> after another finds its class
-    // with two compares instead of the Domain's table.
+    // with a compare instead of the Domain's table.
     pelgc::GCWeakMember<pelgc::GCObject> lastElementClass_;
     pelgc::GCWeakMember<pelgc::GCObject> lastSpecialisation_;
 };

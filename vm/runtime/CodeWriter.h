@@ -41,7 +41,9 @@ public:
     virtual void writeOp2(const VerifierState& state, uint32_t pc, Opcode opcode, uint32_t operand1, uint32_t operand2,
                           Traits* type);
     // An early-bound call of method: callmethod with its dispatch index, callstatic with its method
-    // index, or an interface call with the instruction's own opcode and index 0. A getproperty,
+    // index, an interface call with the instruction's own opcode and index 0, or a callsuper or
+    // callsupervoid of a compile-time name bound to a method of the base class, with the instruction's
+    // own opcode and the method's dispatch index in the base's table (reported before its writeOp2). A getproperty,
     // setproperty or initproperty bound to a getter or setter of a class is reported as the callmethod
     // of the accessor (argc 0 with the getter's result, or argc 1 and no result).
     virtual void writeMethodCall(const VerifierState& state, uint32_t pc, Opcode opcode, MethodInfo* method,

@@ -293,13 +293,17 @@ void Verifier::callSuper(const DecodedInstruction& instruction) {
     coerceTo(receiverIndex, base);
     const Binding binding = bindingOf(base, name);
     Traits* result = nullptr;
+    MethodInfo* callee = nullptr;
     if (bindingKind(binding) == BindingKind::kMethod) {
-        MethodInfo* callee = base->getTraitsBindings()->method(bindingIndex(binding));
+        callee = base->getTraitsBindings()->method(bindingIndex(binding));
         if (callee == nullptr) verifyFailed(ErrorId::CorruptBlock);
         checkArguments(callee, argc);
         result = callee->getSignature()->returnType();
     }
     nullCheck(receiverIndex);
+    if (callee != nullptr && parts == 0) {
+        writer_->writeMethodCall(*state_, pc_, instruction.opcode, callee, bindingIndex(binding), argc, result);
+    }
     writer_->writeOp2(*state_, pc_, instruction.opcode, instruction.operand1, argc, result);
     state_->pop(static_cast<int32_t>(argc) + 1 + parts);
     if (instruction.opcode == Opcode::CallSuper) pushResult(result);

@@ -324,6 +324,9 @@ class MethodWriter {
   // A constructsuper the verifier bound to the base's constructor (VerifiedInstruction's
   // superConstructor): that constructor called on the receiver as a bound call; false for any other.
   bool superConstruct(const LaidOutInstruction& entry);
+  // A callsuper or callsupervoid bound to a method of the base class (VerifiedInstruction::superCall):
+  // the base table's method called on the receiver as a bound call; false for any other.
+  bool superCall(const LaidOutInstruction& entry);
   // ---- Instances kept off the heap (MethodWriterHeldInstances.cpp, HeldInstances.h) ----
   // Finds the body's held registers (a typed body that trusts its null proofs, without handlers).
   void findHeldInstances();

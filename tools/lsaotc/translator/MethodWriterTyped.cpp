@@ -662,6 +662,10 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       if (!current_->hasConstruct || runtimeParts(block_, in) != 0) return false;
       return boundConstruct(entry);
     case Opcode::ApplyType: return newEmptyVector(entry);
+    case Opcode::CallSuper:
+    case Opcode::CallSuperVoid:
+      if (!current_->hasSuperCall || runtimeParts(block_, in) != 0) return false;
+      return superCall(entry);
     case Opcode::ConstructSuper: {
       if (current_->hasSuperConstruct) return superConstruct(entry);
       // Object's constructor on a receiver proven an object does nothing unless an observer records
@@ -1026,6 +1030,18 @@ bool MethodWriter::superConstruct(const LaidOutInstruction& entry) {
   // A direct call runs the base constructor's slot initialiser first, as its invoke entry does.
   line("{ vexcore::MethodEnv* callee = vexcore::aot::typed::baseConstructor(env);");
   calleeCall(call, b, d, false, "", "vexcore::aot::typed::initializeInstanceSlots(callee, " + sv(b, TypedForm::Atom) + ");");
+  line("}");
+  return true;
+}
+
+bool MethodWriter::superCall(const LaidOutInstruction& entry) {
+  const BoundCall& call = current_->superCall;
+  const int d = entry.stackDepth;
+  const int b = d - 1 - static_cast<int>(call.argc);
+  // The receiver proven an object (the method's own, as a rule); the arguments are above it.
+  if (b < 0 || call.argc != entry.instruction.operands[1] || !isProvenObject(b) || isNative(before(b))) return false;
+  line("{ vexcore::MethodEnv* callee = vexcore::aot::typed::baseMethod(env, " + num(call.dispatchIndex) + ");");
+  calleeCall(call, b, d, entry.instruction.opcode == Opcode::CallSuper, "", "");
   line("}");
   return true;
 }

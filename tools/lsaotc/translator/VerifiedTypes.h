@@ -207,6 +207,10 @@ struct VerifiedInstruction {
   // constructor as a bound call (dispatch index unused), its callee fixed.
   bool hasSuperConstruct = false;
   BoundCall superConstructor;
+  // A callsuper or callsupervoid of a name bound to a method of the base class: that method as a
+  // bound call (its dispatch index the base table's), its callee fixed.
+  bool hasSuperCall = false;
+  BoundCall superCall;
   // A setproperty of an element of a Vector.<C> whose value is proven of C or null: it is stored
   // without the element type's coercion.
   bool elementValueProven = false;

@@ -499,6 +499,14 @@ BoundCall VerifiedTypesRecorder::boundCallOf(vexcore::MethodInfo* method, uint32
 void VerifiedTypesRecorder::writeMethodCall(const vexcore::VerifierState& state, uint32_t pc, vexcore::Opcode opcode,
                                             vexcore::MethodInfo* method, uint32_t dispatchIndex, uint32_t argc,
                                             vexcore::Traits* resultType) {
+    if (method_ != nullptr && (opcode == vexcore::Opcode::CallSuper || opcode == vexcore::Opcode::CallSuperVoid) &&
+        method != nullptr) {
+        // The base class's method at the name: every receiver reaches exactly it.
+        VerifiedInstruction& instruction = method_->instructions[pc];
+        instruction.hasSuperCall = true;
+        instruction.superCall = boundCallOf(method, dispatchIndex, argc, true);
+        instruction.superCall.exactCallee = instruction.superCall.calleeMethod >= 0;
+    }
     const vexcore::Traits* interface = startType(static_cast<int32_t>(argc));
     if (method_ != nullptr && (opcode == vexcore::Opcode::CallProperty || opcode == vexcore::Opcode::CallPropVoid) &&
         method != nullptr && interface != nullptr && interface->isInterface() && isOrdinaryType(interface)) {
