@@ -18,7 +18,6 @@
 #include "vm/core/ClassClosure.h"
 #include "vm/core/ScriptException.h"
 #include "vm/core/String.h"
-#include "vm/core/StringTexts.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
@@ -60,7 +59,11 @@ Amf0ScriptReader::Amf0ScriptReader(Toplevel& toplevel, DataInput& source)
       inPlace_(inPlaceBytes(source)),
       core_(*toplevel.core()),
       objects_(core_.gc(), amf3::kInitialListRoom),
-      cachedNames_(core_.gc(), kNameCacheSize) {}
+      names_(core_.gc(), kMemoSlots),
+      values_(core_.gc(), kMemoSlots) {
+    names_.setLength(kMemoSlots);
+    values_.setLength(kMemoSlots);
+}
 
 Amf0ScriptReader::~Amf0ScriptReader() = default;
 
@@ -143,24 +146,26 @@ String* Amf0ScriptReader::textOf(std::string_view bytes, bool intern) {
     return core_.newStringUTF8(bytes.data(), length, false);
 }
 
-String* Amf0ScriptReader::readText(uint32_t length) { return textOf(readTextBytes(length), false); }
+String* Amf0ScriptReader::readText(uint32_t length) {
+    const std::string_view bytes = readTextBytes(length);
+    if (bytes.size() > kMaxMemoizedValue) return textOf(bytes, false);
+    return memoizedText(values_, bytes, false);
+}
 
-String* Amf0ScriptReader::internName(std::string_view bytes) {
-    if (bytes.empty()) return textOf(bytes, true);
-    // The bytes' hash as the intern table takes it (the bytes as 8-bit units, spread over every bit).
-    const uint32_t hash = mixStringHash(
-        String::hashLatin1(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size())));
-    String*& cached = nameCache_[hash & (kNameCacheSize - 1)];
-    if (cached != nullptr && cached->latin1View() == bytes) return cached;
-    String* name = textOf(bytes, true);
-    // Names that take turns in one slot would grow the list without end: past its bound, slots keep
-    // the names they hold.
-    if (name != nullptr && name->is8Bit() && name->latin1View() == bytes &&
-        cachedNames_.length() < kMaxCachedNames) {
-        cached = name;
-        cachedNames_.add(stringAtom(name));
+String* Amf0ScriptReader::memoizedText(AtomValueList& memo, std::string_view bytes, bool intern) {
+    if (bytes.empty()) return textOf(bytes, intern);
+    // The slot from the length and the first and last bytes: cheap beside a hash of every byte, and
+    // apart for the names and short values that a stream repeats; equal bytes always meet in one slot.
+    const auto first = static_cast<uint8_t>(bytes.front());
+    const auto last = static_cast<uint8_t>(bytes.back());
+    const uint32_t mixed = static_cast<uint32_t>(bytes.size()) * 0x9E3779B1u ^ first * 0x85EBCA77u ^ last * 0xC2B2AE3Du;
+    const uint32_t slot = mixed >> (32 - kMemoSlotBits);
+    if (const Atom held = memo.get(slot); isStringAtom(held) && atomString(held)->latin1View() == bytes) {
+        return atomString(held);
     }
-    return name;
+    String* text = textOf(bytes, intern);
+    if (text != nullptr && text->is8Bit() && text->latin1View() == bytes) memo.set(slot, stringAtom(text));
+    return text;
 }
 
 // ---- Values --------------------------------------------------------------------------------------------

@@ -72,10 +72,14 @@ private:
     [[nodiscard]] std::string_view readTextBytes(uint32_t length);
     // The string of UTF-8 bytes; interned for names.
     [[nodiscard]] String* textOf(std::string_view bytes, bool intern);
-    // Text of length bytes (a leading byte-order mark skipped), not interned.
+    // Text of length bytes (a leading byte-order mark skipped), not interned: the one already made for
+    // the same bytes when it is held in the values' memo.
     [[nodiscard]] String* readText(uint32_t length);
-    // The interned string of a name's UTF-8 bytes, from the names already read when it is one of them.
-    [[nodiscard]] String* internName(std::string_view bytes);
+    // The interned string of a name's UTF-8 bytes, from the names' memo when it holds it.
+    [[nodiscard]] String* internName(std::string_view bytes) { return memoizedText(names_, bytes, true); }
+    // The string of UTF-8 bytes (interned for names) from memo when a slot holds it, else made and
+    // kept in its slot.
+    [[nodiscard]] String* memoizedText(AtomValueList& memo, std::string_view bytes, bool intern);
     [[nodiscard]] Atom readReference();
     [[nodiscard]] Atom readStrictArray();
     [[nodiscard]] Atom readDate();
@@ -95,14 +99,17 @@ private:
     uint32_t viewLength_ = 0;
     VmCore& core_;
     AtomValueList objects_;
-    // Interned names already read, by a hash of their bytes: every object of a kind brings the same
-    // names again, and a hit spares the intern table's lookup. A name is kept only when its string's
-    // 8-bit text is its bytes themselves, so equal bytes always find the string those bytes intern to.
-    static constexpr uint32_t kNameCacheSize = 64;
-    static constexpr uint32_t kMaxCachedNames = 1024;
-    String* nameCache_[kNameCacheSize] = {};
-    // The cached names, kept reachable while the reader lives.
-    AtomValueList cachedNames_;
+    // Strings already made, in a slot taken from the length and the first and last bytes: every object
+    // of a kind brings the same names again, and often the same short values; a hit spares the intern
+    // table's lookup or the making of a new string. A string is kept only when its 8-bit text is its
+    // bytes themselves, so equal bytes always find the string those bytes make; a slot holds the last
+    // one made for it. Names (interned) and values have memos of their own.
+    static constexpr uint32_t kMemoSlotBits = 6;
+    static constexpr uint32_t kMemoSlots = 1u << kMemoSlotBits;
+    // Values longer than this are made afresh: long texts seldom repeat.
+    static constexpr uint32_t kMaxMemoizedValue = 64;
+    AtomValueList names_;
+    AtomValueList values_;
     // The bytes of the text being read, when the source does not hold them in place.
     std::string text_;
     uint32_t depth_ = 0;

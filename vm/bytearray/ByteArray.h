@@ -94,7 +94,7 @@ public:
     // Writes a 4-byte word at the position: in place when it lies within the length in private bytes,
     // else through the stream's checked write (growth, the copy of copy-on-write bytes).
     void writeWord(uint32_t value) {
-        if (uint8_t* word = storage_->bytesAt(position_, 4, true)) [[likely]] {
+        if (uint8_t* word = nullptr; storage_->findBytes(position_, 4, true, &word)) [[likely]] {
             byteorder::storeU32(word, value, isLittleEndian());
             position_ += 4;
             return;
@@ -161,8 +161,8 @@ private:
     // when they do not lie within the length. The throw does not return, so a reading loop keeps its
     // values in registers across it.
     [[nodiscard]] const uint8_t* claimInPlace(uint32_t count) {
-        const uint8_t* bytes = storage_->bytesAt(position_, count, false);
-        if (bytes == nullptr) [[unlikely]] throwEOFError();
+        uint8_t* bytes = nullptr;
+        if (!storage_->findBytes(position_, count, false, &bytes)) [[unlikely]] throwEOFError();
         position_ += count;
         return bytes;
     }

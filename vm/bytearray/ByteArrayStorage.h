@@ -50,14 +50,15 @@ public:
     [[nodiscard]] uint32_t length() const;
     [[nodiscard]] bool isCopyOnWrite() const;
     [[nodiscard]] Bytes bytes() const { return Bytes{data(), capacity(), length(), isCopyOnWrite()}; }
-    // The address of the count bytes at `at` when they lie within the length (and, for a write, in
-    // private bytes), else null: the typed reads and word writes of a stream, inline, with one
+    // Whether the count bytes at `at` lie within the length (and, for a write, in private bytes), with
+    // *bytes their address when they do: the typed reads and word writes of a stream, inline, with one
     // cookie read for the fields they check. The owner's word answers first (in a loop of reads the
     // compiler loads and checks it, and the data pointer, once); bytes outside it are looked for
-    // again against the atomic word.
-    [[nodiscard]] uint8_t* bytesAt(uint32_t at, uint32_t count, bool forWrite) const {
-        if (uint8_t* bytes = bytesWithin(ownerLengthWord_, at, count, forWrite)) [[likely]] return bytes;
-        return bytesWithin(loadSharedLengthWord(), at, count, forWrite);
+    // again against the atomic word. The answer is a flag beside the address, so that the caller
+    // branches on the length compared, not on the address tested for null.
+    [[nodiscard]] bool findBytes(uint32_t at, uint32_t count, bool forWrite, uint8_t** bytes) const {
+        if (bytesWithin(ownerLengthWord_, at, count, forWrite, bytes)) [[likely]] return true;
+        return bytesWithin(loadSharedLengthWord(), at, count, forWrite, bytes);
     }
 
     // From now on another worker may hold the storage: the length is read from the atomic word only.
@@ -91,19 +92,21 @@ private:
         if ((length ^ cookie) != static_cast<uint32_t>(word >> 32)) fatalCorruptionStop();
         return length;
     }
-    // The address of the count bytes at `at` against the given length word (see bytesAt).
-    [[nodiscard]] uint8_t* bytesWithin(uint64_t lengthWord, uint32_t at, uint32_t count, bool forWrite) const {
+    // Whether the count bytes at `at` lie within the given length word's length (see findBytes).
+    [[nodiscard]] bool bytesWithin(uint64_t lengthWord, uint32_t at, uint32_t count, bool forWrite,
+                                   uint8_t** bytes) const {
         const uint32_t cookie = byteArrayCookie32();
         uint8_t* const data = data_;
         const uint32_t dataCheck = dataCheck_;
         const uint32_t length = checkLengthWord(lengthWord, cookie);
-        if (length < count || at > length - count) return nullptr;
+        if (uint64_t{at} + count > length) return false;
         if (forWrite) {
             if ((static_cast<uint32_t>(copyOnWrite_) ^ cookie) != copyOnWriteCheck_) fatalCorruptionStop();
-            if (copyOnWrite_ != 0) return nullptr;
+            if (copyOnWrite_ != 0) return false;
         }
         if (pointerCheck(data, cookie) != dataCheck) fatalCorruptionStop();
-        return data + at;
+        *bytes = data + at;
+        return true;
     }
     // lengthWord_ for the in-place reads: those of a storage that may be shared, and the end of the
     // stream. The data pointer of a shared storage only changes inside a safepoint, when no other
