@@ -1,0 +1,128 @@
+// The typed form's views of Vector.<int>, Vector.<uint> and Vector.<Number> (vm/aot/AotVectorViews.h):
+// each element access of such a vector goes through a view the body keeps in locals, one per vector
+// kind and register the vector was read from (and one per kind for vectors from anywhere else), so
+// that two vectors a loop indexes keep a view each. Every view is forgotten after code that may
+// change a vector, which the access through a view does itself on its rare path.
+
+#include "tools/lsaotc/translator/MethodWriter.h"
+
+#include "tools/lsaotc/translator/InlineOperations.h"
+#include "tools/lsaotc/translator/OwnTexts.h"
+
+namespace lsaotc {
+
+namespace {
+
+using vexcore::Opcode;
+
+// The register the operand-stack slot `slot` holds at layout index `at`, when a getlocal in the run
+// of code that leads straight to it pushed it (no join between them), else -1. An instruction in
+// between that takes the value and pushes another in its place (a coercion) is taken to keep it:
+// the choice of view only decides which view is read again when two vectors take turns.
+[[nodiscard]] int pushedRegister(const StackLayout& layout, int at, int slot) {
+  for (int j = at - 1; j >= 0; --j) {
+    const LaidOutInstruction& entry = layout.instructions[static_cast<std::size_t>(j)];
+    if (!entry.reached || layout.instructions[static_cast<std::size_t>(j + 1)].branchTarget ||
+        !fallsThrough(entry.instruction.opcode)) {
+      return -1;
+    }
+    if (entry.stackDepth <= slot) return entry.stackDepth == slot ? localRead(entry.instruction) : -1;
+  }
+  return -1;
+}
+
+// The vector class of a number Vector kind and its letter in view names; none for another kind.
+struct ViewedKind {
+  const char* vectorClass;
+  const char* letter;
+};
+[[nodiscard]] std::optional<ViewedKind> viewedKindOf(ElementKind kind) {
+  switch (kind) {
+    case ElementKind::IntVector: return ViewedKind{"vexcore::IntVectorObject", "I"};
+    case ElementKind::UintVector: return ViewedKind{"vexcore::UIntVectorObject", "U"};
+    case ElementKind::DoubleVector: return ViewedKind{"vexcore::DoubleVectorObject", "N"};
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void MethodWriter::findVectorViews() {
+  vectorViewOfAccess_.clear();
+  vectorViews_.clear();
+  forgetVectorViews_.clear();
+  if (types_ == nullptr) return;
+  for (int k = 0; k < static_cast<int>(layout_.instructions.size()); ++k) {
+    const LaidOutInstruction& entry = layout_.instructions[static_cast<std::size_t>(k)];
+    const lsc::block::Instruction& in = entry.instruction;
+    if (!entry.reached || (in.opcode != Opcode::GetProperty && in.opcode != Opcode::SetProperty) || !isElementName(in)) {
+      continue;
+    }
+    const std::optional<ViewedKind> kind = viewedKindOf(types_->instructions.at(in.offset).element);
+    if (!kind) continue;
+    // get: object, index; set: object, index, value.
+    const int objectSlot = entry.stackDepth - (in.opcode == Opcode::GetProperty ? 2 : 3);
+    const int source = pushedRegister(layout_, k, objectSlot);
+    const std::string name = std::string("vectorView") + kind->letter + (source >= 0 ? num(source) : "");
+    vectorViewOfAccess_[k] = name;
+    vectorViews_.emplace(name, kind->vectorClass);
+  }
+  for (const auto& [name, vectorClass] : vectorViews_) {
+    forgetVectorViews_ += (forgetVectorViews_.empty() ? "" : " ") + name + ".object = nullptr;";
+  }
+}
+
+std::string MethodWriter::vectorViewDeclarations() const {
+  std::string out;
+  for (const auto& [name, vectorClass] : vectorViews_) {
+    out += "    vexcore::aot::typed::VectorView<" + vectorClass + "> " + name + ";\n";
+  }
+  return out;
+}
+
+std::string MethodWriter::viewsBackEdgeArguments() const {
+  std::string out = keepsMemoryView_ ? ", memoryView" : "";
+  for (const auto& [name, vectorClass] : vectorViews_) out += ", " + name;
+  return out;
+}
+
+void MethodWriter::markVectorViewChanges(std::size_t from, std::size_t markAt) {
+  if (forgetVectorViews_.empty() || leavesVectorViewsCurrent(std::string_view(code_).substr(from))) return;
+  code_.insert(markAt, "    " + forgetVectorViews_ + "\n");
+}
+
+bool MethodWriter::viewedElementAccess(const LaidOutInstruction& entry, const std::string& vectorClass,
+                                       TypedForm entryForm) {
+  const auto found = vectorViewOfAccess_.find(static_cast<int>(&entry - layout_.instructions.data()));
+  if (found == vectorViewOfAccess_.end()) return false;
+  const std::string& view = found->second;
+  const bool get = entry.instruction.opcode == Opcode::GetProperty;
+  const int t = entry.stackDepth - 1;
+  const int indexSlot = get ? t : t - 1;
+  const TypedForm index = before(indexSlot);
+  // A Number index names its entry through its exact integer where that always equals it.
+  std::string key = sv(indexSlot, index);
+  if (index == TypedForm::Number) {
+    if (const auto exact = exact_.find(indexSlot); exact != exact_.end() && exact->second.exact.empty()) {
+      key = "static_cast<int64_t>(" + exact->second.value + ")";
+    }
+  }
+  const std::string entryAt = view + ".entries[static_cast<uint32_t>(" + key + ")]";
+  const std::string test = "vexcore::aot::typed::inView(" + view + ", object, " + key + ")";
+  wroteViewedAccess_ = true;
+  line("{ vexcore::ScriptObject* const object = " + slotObject(get ? t - 1 : t - 2) + ";");
+  if (get) {
+    const std::string target = sv(t - 1, after(t - 1));
+    const std::string outside = "vexcore::aot::typed::viewGetOutside<" + vectorClass + ">(st, object, " + key + ")";
+    line("  if (" + test + ") [[likely]] " + target + " = " + convertText(entryAt, entryForm, after(t - 1)) + ";");
+    line("  else { " + target + " = " + convertText(outside, entryForm, after(t - 1)) + "; " + forgetVectorViews_ + " } }");
+    return true;
+  }
+  line("  const " + vectorClass + "::Entry value = " + slotAs(t, before(t), entryForm) + ";");
+  line("  if (" + test + ") [[likely]] " + entryAt + " = value;");
+  line("  else { vexcore::aot::typed::viewSetOutside<" + vectorClass + ">(st, object, " + key + ", value); " +
+       forgetVectorViews_ + " } }");
+  return true;
+}
+
+}  // namespace lsaotc
