@@ -42,7 +42,7 @@ inline void forget(vexcore::GlobalMemoryView& view) { view.size = 0; }
 template <typename Vector, typename Index>
 [[nodiscard, gnu::always_inline]] inline bool inView(VectorView<Vector>& view, vexcore::ScriptObject* object,
                                                      Index index) {
-    if (object != view.object) [[unlikely]] {
+    if (object != view.object) {
         auto* vector = static_cast<Vector*>(object);
         view.length = vector->list().length();  // checks the length guard
         view.entries = vector->viewedEntries();

@@ -2,8 +2,8 @@
 // resizes, replaces or fixes the vector, its own push, a store to the register that holds it, a
 // second register holding the same vector, growth out of its first small storage, a value whose
 // conversion changes the vector, and an error caught inside the loop. Compiled code keeps where a
-// vector's entries are and its length between accesses and must read them again after each of
-// these; the interpreter's output is the reference for both modes.
+// vector's entries are and its length between accesses in a loop that calls nothing and must read
+// them again after each of these; the interpreter's output is the reference for both modes.
 
 class Holder {
   public var numbers:Vector.<Number>;
@@ -170,6 +170,56 @@ function convertedValue():void {
   trace("converted sum", sum);
 }
 
+// Loops that call no function but still change the vector they index: through a getter and
+// setters (the length, fixed), and by the conversion of a value stored into it.
+class Shrinking {
+  public var v:Vector.<Number>;
+  public function get shrunk():int {
+    v.length = v.length - 1;
+    return v.length;
+  }
+}
+function changedWithoutACall():void {
+  var v:Vector.<Number> = new <Number>[1, 2, 3, 4, 5, 6, 7, 8];
+  var s:Shrinking = new Shrinking();
+  s.v = v;
+  var read:String = "";
+  var i:int = 0;
+  try {
+    for (i = 0; i < 8; i++) read += v[i] + "/" + s.shrunk + " ";
+  } catch (e:RangeError) {
+    report("getter after " + read, e);
+  }
+  var w:Vector.<int> = new <int>[7, 8, 9];
+  try {
+    for (i = 0; i < 6; i++) {
+      w[w.length] = w[i] * 2;
+      w.fixed = i == 2;
+    }
+  } catch (e:RangeError) {
+    report("setter at " + i + " " + w, e);
+  }
+  for (i = 0; i < 6; i++) {
+    w.fixed = false;
+    w.length = i + 1;
+    w[i] = w[0] + i;
+  }
+  trace("setters", w);
+  var u:Vector.<Number> = new <Number>[1, 2, 3, 4];
+  var sneaky:Sneaky = new Sneaky();
+  sneaky.target = u;
+  var value:* = sneaky;
+  var sum:Number = 0;
+  try {
+    for (i = 0; i < 4; i++) {
+      sum += u[i];
+      if (i == 0) u[1] = value;
+    }
+  } catch (e:RangeError) {
+    report("converted in a loop at " + i + " sum " + sum + " " + u, e);
+  }
+}
+
 // Number indices, whole (the sum of ints as a Number) and not, through the same views.
 function numberIndices():void {
   var v:Vector.<Number> = new <Number>[0, 1, 2, 3, 4, 5];
@@ -193,4 +243,5 @@ replacedByACall();
 storedToTheRegister();
 aliased();
 convertedValue();
+changedWithoutACall();
 numberIndices();

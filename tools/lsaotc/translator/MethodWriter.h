@@ -263,7 +263,8 @@ class MethodWriter {
 
   // ---- Views of number vectors (MethodWriterVectorViews.cpp) ----
   // Finds the views a typed body keeps (one per number Vector kind and register its element
-  // accesses read the vector from, one per kind for the others) and which access uses which.
+  // accesses in loops that call nothing read the vector from, one per kind for the others) and which
+  // access uses which.
   void findVectorViews();
   // The views' declarations, and the arguments the back edge forgets after an interrupt (the memory
   // view's too).

@@ -1,8 +1,9 @@
 // The typed form's views of Vector.<int>, Vector.<uint> and Vector.<Number> (vm/aot/AotVectorViews.h):
-// each element access of such a vector goes through a view the body keeps in locals, one per vector
-// kind and register the vector was read from (and one per kind for vectors from anywhere else), so
-// that two vectors a loop indexes keep a view each. Every view is forgotten after code that may
-// change a vector, which the access through a view does itself on its rare path.
+// each element access of such a vector in a loop that calls nothing goes through a view the body
+// keeps in locals, one per vector kind and register the vector was read from (and one per kind for
+// vectors from anywhere else), so that two vectors a loop indexes keep a view each. Every view is
+// forgotten after code that may change a vector, which the access through a view does itself on its
+// rare path.
 
 #include "tools/lsaotc/translator/MethodWriter.h"
 
@@ -45,6 +46,54 @@ struct ViewedKind {
   }
 }
 
+// Whether the instruction calls a method, a function or a constructor (a Math function over doubles
+// aside), which forgets every view.
+[[nodiscard]] bool callsOut(const lsc::block::Instruction& in, const VerifiedInstruction& types) {
+  switch (in.opcode) {
+    case Opcode::Call: case Opcode::Construct: case Opcode::CallMethod: case Opcode::CallStatic:
+    case Opcode::CallSuper: case Opcode::CallProperty: case Opcode::ConstructSuper: case Opcode::ConstructProp:
+    case Opcode::CallSuperId: case Opcode::CallPropLex: case Opcode::CallInterface: case Opcode::CallSuperVoid:
+    case Opcode::CallPropVoid: case Opcode::NewFunction: case Opcode::NewObject: case Opcode::NewArray:
+    case Opcode::NewActivation: case Opcode::NewClass: case Opcode::NewCatch:
+      return types.call.mathCall == MathCall::None;
+    default: return false;
+  }
+}
+
+// By layout index, whether the instruction lies in a loop that calls nothing: the innermost loop
+// around it (from a backward branch's target to the branch) has no instruction that calls out.
+// Elsewhere a view would be read again at every access, which costs more than reading the vector.
+[[nodiscard]] std::vector<bool> inLoopsWithoutCalls(const StackLayout& layout, const VerifiedMethod& types) {
+  const int count = static_cast<int>(layout.instructions.size());
+  std::vector<int> innermost(static_cast<std::size_t>(count), -1);  // the innermost loop's length
+  std::vector<bool> calls(static_cast<std::size_t>(count), false);  // whether that loop calls out
+  for (int edge = 0; edge < count; ++edge) {
+    const LaidOutInstruction& entry = layout.instructions[static_cast<std::size_t>(edge)];
+    if (!entry.reached) continue;
+    for (const std::uint32_t target : branchTargets(entry.instruction)) {
+      const int head = layout.indexAt(target);
+      if (target > entry.instruction.offset || head < 0) continue;
+      bool loopCalls = false;
+      for (int k = head; k <= edge; ++k) {
+        const LaidOutInstruction& inside = layout.instructions[static_cast<std::size_t>(k)];
+        if (inside.reached && callsOut(inside.instruction, types.instructions.at(inside.instruction.offset))) {
+          loopCalls = true;
+        }
+      }
+      for (int k = head; k <= edge; ++k) {
+        auto& length = innermost[static_cast<std::size_t>(k)];
+        if (length < 0 || edge - head < length) {
+          length = edge - head;
+          calls[static_cast<std::size_t>(k)] = loopCalls;
+        }
+      }
+    }
+  }
+  std::vector<bool> out(static_cast<std::size_t>(count), false);
+  for (int k = 0; k < count; ++k) out[static_cast<std::size_t>(k)] = innermost[static_cast<std::size_t>(k)] >= 0 && !calls[static_cast<std::size_t>(k)];
+  return out;
+}
+
 }  // namespace
 
 void MethodWriter::findVectorViews() {
@@ -52,10 +101,12 @@ void MethodWriter::findVectorViews() {
   vectorViews_.clear();
   forgetVectorViews_.clear();
   if (types_ == nullptr) return;
+  const std::vector<bool> viewed = inLoopsWithoutCalls(layout_, *types_);
   for (int k = 0; k < static_cast<int>(layout_.instructions.size()); ++k) {
     const LaidOutInstruction& entry = layout_.instructions[static_cast<std::size_t>(k)];
     const lsc::block::Instruction& in = entry.instruction;
-    if (!entry.reached || (in.opcode != Opcode::GetProperty && in.opcode != Opcode::SetProperty) || !isElementName(in)) {
+    if (!entry.reached || !viewed[static_cast<std::size_t>(k)] ||
+        (in.opcode != Opcode::GetProperty && in.opcode != Opcode::SetProperty) || !isElementName(in)) {
       continue;
     }
     const std::optional<ViewedKind> kind = viewedKindOf(types_->instructions.at(in.offset).element);
