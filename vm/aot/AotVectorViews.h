@@ -36,18 +36,30 @@ inline void forget(VectorView<Vector>& view) {
 }
 inline void forget(vexcore::GlobalMemoryView& view) { view.size = 0; }
 
-// Whether the view holds object, read again first when it holds another vector or none, and index
-// (an int, a uint, a Number's exact integer or a Number) names an entry below its length; the entry
-// is then view.entries[static_cast<uint32_t>(index)].
-template <typename Vector, typename Index>
-[[nodiscard, gnu::always_inline]] inline bool inView(VectorView<Vector>& view, vexcore::ScriptObject* object,
-                                                     Index index) {
+// The view made to hold object, read again when it holds another vector or none.
+template <typename Vector>
+[[gnu::always_inline]] inline void holdInView(VectorView<Vector>& view, vexcore::ScriptObject* object) {
     if (object != view.object) {
         auto* vector = static_cast<Vector*>(object);
         view.length = vector->list().length();  // checks the length guard
         view.entries = vector->viewedEntries();
         view.object = object;
     }
+}
+
+// The length of the vector object, through the view.
+template <typename Vector>
+[[nodiscard, gnu::always_inline]] inline uint32_t viewLength(VectorView<Vector>& view, vexcore::ScriptObject* object) {
+    holdInView(view, object);
+    return view.length;
+}
+
+// Whether index (an int, a uint, a Number's exact integer or a Number) names an entry of the vector
+// object below its length, through the view; the entry is then view.entries[static_cast<uint32_t>(index)].
+template <typename Vector, typename Index>
+[[nodiscard, gnu::always_inline]] inline bool inView(VectorView<Vector>& view, vexcore::ScriptObject* object,
+                                                     Index index) {
+    holdInView(view, object);
     // A list's length stays below 2^27 (ListLimits), so a negative int, taken as a uint, lies beyond it.
     static_assert(vexcore::ListLimits::kMaxLength <= uint32_t{1} << 31);
     if constexpr (std::is_same_v<Index, double>) {

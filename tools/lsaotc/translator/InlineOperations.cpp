@@ -61,11 +61,12 @@ constexpr std::string_view kCountedLoopCalls[] = {"vexcore::aot::typed::countedL
                                                   "vexcore::aot::typed::storeMemoryInView"};
 
 // Calls that leave a body's views of its vectors true: the accesses through them (whose rare path
-// forgets them all), the back edge that forgets them after an interrupt (memoryBackEdge is never
-// written in a body with views), a vector's length read in
+// forgets them all) and a vector's length read through them, the back edge that forgets them after
+// an interrupt (memoryBackEdge is never written in a body with views), a vector's length read in
 // place, and the null test of a bound access (whose error leaves the body or reaches a handler, where
 // the views are forgotten).
-constexpr std::string_view kVectorViewCalls[] = {"vexcore::aot::typed::inView", "vexcore::aot::typed::viewsBackEdge",
+constexpr std::string_view kVectorViewCalls[] = {"vexcore::aot::typed::inView", "vexcore::aot::typed::viewLength",
+                                                 "vexcore::aot::typed::viewsBackEdge",
                                                  "vexcore::aot::typed::vectorLength",
                                                  "vexcore::aot::typed::boundObject"};
 

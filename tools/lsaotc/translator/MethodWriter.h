@@ -263,8 +263,8 @@ class MethodWriter {
 
   // ---- Views of number vectors (MethodWriterVectorViews.cpp) ----
   // Finds the views a typed body keeps (one per number Vector kind and register its element
-  // accesses in loops that call nothing read the vector from, one per kind for the others) and which
-  // access uses which.
+  // accesses and length reads in loops that call nothing read the vector from, one per kind for the
+  // others) and which access uses which.
   void findVectorViews();
   // The views' declarations, and the arguments the back edge forgets after an interrupt (the memory
   // view's too).
@@ -273,6 +273,8 @@ class MethodWriter {
   // An element access the body has a view for, through it (true, and wroteViewedAccess_ set); false
   // for any other.
   bool viewedElementAccess(const LaidOutInstruction& entry, const std::string& vectorClass, TypedForm entryForm);
+  // The current length read's value through the view the body has for it (of `object`), if any.
+  [[nodiscard]] std::optional<std::string> viewedLength() const;
   // When the code written since offset from (of code_) may change a vector, forgets every view at
   // offset markAt.
   void markVectorViewChanges(std::size_t from, std::size_t markAt);
@@ -429,7 +431,8 @@ class MethodWriter {
   bool trustsNullProofs_ = false;  // typed, and no debug records
   ProvenRegisters provenRegisters_;  // of a body that trusts its null proofs
   bool keepsMemoryView_ = false;   // typed, and accesses the global memory
-  std::map<int, std::string> vectorViewOfAccess_;     // by an element access's layout index: its view
+  // By an element access or a length read of a number vector: its view.
+  std::map<const VerifiedInstruction*, std::string> vectorViewOfAccess_;
   std::map<std::string, std::string> vectorViews_;    // by view name: the vector class
   std::string forgetVectorViews_;                     // the statements that forget every view
   bool wroteViewedAccess_ = false;                    // the instruction just written is such an access

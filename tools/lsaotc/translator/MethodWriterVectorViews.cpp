@@ -1,9 +1,9 @@
 // The typed form's views of Vector.<int>, Vector.<uint> and Vector.<Number> (vm/aot/AotVectorViews.h):
-// each element access of such a vector in a loop that calls nothing goes through a view the body
-// keeps in locals, one per vector kind and register the vector was read from (and one per kind for
-// vectors from anywhere else), so that two vectors a loop indexes keep a view each. Every view is
-// forgotten after code that may change a vector, which the access through a view does itself on its
-// rare path.
+// each element access and length read of such a vector in a loop that calls nothing goes through a
+// view the body keeps in locals, one per vector kind and register the vector was read from (and one
+// per kind for vectors from anywhere else), so that two vectors a loop indexes keep a view each.
+// Every view is forgotten after code that may change a vector, which the access through a view does
+// itself on its rare path.
 
 #include "tools/lsaotc/translator/MethodWriter.h"
 
@@ -37,11 +37,28 @@ struct ViewedKind {
   const char* vectorClass;
   const char* letter;
 };
+constexpr ViewedKind kIntView{"vexcore::IntVectorObject", "I"};
+constexpr ViewedKind kUintView{"vexcore::UIntVectorObject", "U"};
+constexpr ViewedKind kNumberView{"vexcore::DoubleVectorObject", "N"};
 [[nodiscard]] std::optional<ViewedKind> viewedKindOf(ElementKind kind) {
   switch (kind) {
-    case ElementKind::IntVector: return ViewedKind{"vexcore::IntVectorObject", "I"};
-    case ElementKind::UintVector: return ViewedKind{"vexcore::UIntVectorObject", "U"};
-    case ElementKind::DoubleVector: return ViewedKind{"vexcore::DoubleVectorObject", "N"};
+    case ElementKind::IntVector: return kIntView;
+    case ElementKind::UintVector: return kUintView;
+    case ElementKind::DoubleVector: return kNumberView;
+    default: return std::nullopt;
+  }
+}
+
+// The kind of a length read of a number vector of a final class (its inline path, whole), and the
+// operand-stack slot of the vector; none for another instruction.
+[[nodiscard]] std::optional<std::pair<ViewedKind, int>> viewedLengthRead(const LaidOutInstruction& entry,
+                                                                         const VerifiedInstruction& types) {
+  if (entry.instruction.opcode != Opcode::GetProperty || !types.call.nativeFixed) return std::nullopt;
+  const int receiver = entry.stackDepth - 1;
+  switch (types.call.nativeCall) {
+    case NativeCall::IntVectorLength: return std::pair{kIntView, receiver};
+    case NativeCall::UintVectorLength: return std::pair{kUintView, receiver};
+    case NativeCall::DoubleVectorLength: return std::pair{kNumberView, receiver};
     default: return std::nullopt;
   }
 }
@@ -105,17 +122,22 @@ void MethodWriter::findVectorViews() {
   for (int k = 0; k < static_cast<int>(layout_.instructions.size()); ++k) {
     const LaidOutInstruction& entry = layout_.instructions[static_cast<std::size_t>(k)];
     const lsc::block::Instruction& in = entry.instruction;
-    if (!entry.reached || !viewed[static_cast<std::size_t>(k)] ||
-        (in.opcode != Opcode::GetProperty && in.opcode != Opcode::SetProperty) || !isElementName(in)) {
-      continue;
+    if (!entry.reached || !viewed[static_cast<std::size_t>(k)]) continue;
+    const VerifiedInstruction& types = types_->instructions.at(in.offset);
+    std::optional<ViewedKind> kind;
+    int objectSlot = 0;
+    if ((in.opcode == Opcode::GetProperty || in.opcode == Opcode::SetProperty) && isElementName(in)) {
+      kind = viewedKindOf(types.element);
+      // get: object, index; set: object, index, value.
+      objectSlot = entry.stackDepth - (in.opcode == Opcode::GetProperty ? 2 : 3);
+    } else if (const auto length = viewedLengthRead(entry, types)) {
+      kind = length->first;
+      objectSlot = length->second;
     }
-    const std::optional<ViewedKind> kind = viewedKindOf(types_->instructions.at(in.offset).element);
     if (!kind) continue;
-    // get: object, index; set: object, index, value.
-    const int objectSlot = entry.stackDepth - (in.opcode == Opcode::GetProperty ? 2 : 3);
     const int source = pushedRegister(layout_, k, objectSlot);
     const std::string name = std::string("vectorView") + kind->letter + (source >= 0 ? num(source) : "");
-    vectorViewOfAccess_[k] = name;
+    vectorViewOfAccess_[&types] = name;
     vectorViews_.emplace(name, kind->vectorClass);
   }
   for (const auto& [name, vectorClass] : vectorViews_) {
@@ -137,6 +159,12 @@ std::string MethodWriter::viewsBackEdgeArguments() const {
   return out;
 }
 
+std::optional<std::string> MethodWriter::viewedLength() const {
+  const auto found = vectorViewOfAccess_.find(current_);
+  if (found == vectorViewOfAccess_.end() || current_->call.nativeCall == NativeCall::None) return std::nullopt;
+  return "vexcore::aot::typed::viewLength(" + found->second + ", object)";
+}
+
 void MethodWriter::markVectorViewChanges(std::size_t from, std::size_t markAt) {
   if (forgetVectorViews_.empty() || leavesVectorViewsCurrent(std::string_view(code_).substr(from))) return;
   code_.insert(markAt, "    " + forgetVectorViews_ + "\n");
@@ -144,7 +172,7 @@ void MethodWriter::markVectorViewChanges(std::size_t from, std::size_t markAt) {
 
 bool MethodWriter::viewedElementAccess(const LaidOutInstruction& entry, const std::string& vectorClass,
                                        TypedForm entryForm) {
-  const auto found = vectorViewOfAccess_.find(static_cast<int>(&entry - layout_.instructions.data()));
+  const auto found = vectorViewOfAccess_.find(current_);
   if (found == vectorViewOfAccess_.end()) return false;
   const std::string& view = found->second;
   const bool get = entry.instruction.opcode == Opcode::GetProperty;
