@@ -142,6 +142,15 @@ function aliased():void {
     if (i == 2) x.splice(0, 1);
   }
   trace("aliased ints", total, x, y == x);
+  // The loop's bound is the length, read through the view; the other register sets it.
+  var c:Vector.<int> = new <int>[1, 2, 3, 4, 5, 6, 7, 8];
+  var d:Vector.<int> = c;
+  var visited:int = 0;
+  for (i = 0; i < c.length; i++) {
+    visited += c[i];
+    if (i == 2) d.length = 5;
+  }
+  trace("bound by the length", visited, c.length, i);
 }
 
 // A value whose conversion to Number runs script code that changes the vector being stored into.
