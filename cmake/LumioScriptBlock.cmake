@@ -243,7 +243,8 @@ function(lumio_compiled_library lib)
     set(runtime_headers
       <bit> <cstdint> <limits> <utility> "${PROJECT_SOURCE_DIR}/vm/aot/AotBlock.h"
       "${PROJECT_SOURCE_DIR}/vm/aot/AotOps.h" "${PROJECT_SOURCE_DIR}/vm/aot/AotActivation.h"
-      "${PROJECT_SOURCE_DIR}/vm/aot/AotElements.h" "${PROJECT_SOURCE_DIR}/vm/aot/AotTyped.h"
+      "${PROJECT_SOURCE_DIR}/vm/aot/AotElements.h" "${PROJECT_SOURCE_DIR}/vm/aot/AotVectorViews.h"
+      "${PROJECT_SOURCE_DIR}/vm/aot/AotTyped.h"
       "${PROJECT_SOURCE_DIR}/vm/core/TryFrame.h" "${PROJECT_SOURCE_DIR}/vm/aot/AotConversions.h"
       "${PROJECT_SOURCE_DIR}/vm/aot/AotFrames.h" "${PROJECT_SOURCE_DIR}/vm/runtime/AotThunk.h"
       "${PROJECT_SOURCE_DIR}/vm/runtime/AotValue.h")

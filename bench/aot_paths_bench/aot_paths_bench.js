@@ -555,6 +555,50 @@ class Kernels {
     for (let i = 0; i < rounds; i++) this.countPackage();
     return packageCount;
   }
+  vectorMerge() {
+    const n = 256;
+    const actives = new Int32Array(n);
+    const depths = new Float64Array(n);
+    let from = new Int32Array(n);
+    let to = new Int32Array(n);
+    let seed = 12345;
+    for (let k = 0; k < n; k++) {
+      seed = (seed * 69069 + 1) & 0x7fffffff;
+      actives[k] = seed & 1;
+      depths[k] = ((seed >> 8) % 1000) * 0.001;
+    }
+    let sum = 0;
+    for (let done = 0; done < rounds; done += n * 8) {
+      for (let k = 0; k < n; k++) from[k] = k;
+      for (let run = 1; run < n; run *= 2) {
+        let out = 0;
+        for (let start = 0; start < n; start += 2 * run) {
+          let left = start;
+          let right = start + run;
+          const lend = right;
+          const rend = right + run;
+          while (left < lend && right < rend) {
+            const a = from[left];
+            const b = from[right];
+            if (actives[a] === 0 || (actives[b] !== 0 && depths[a] < depths[b])) {
+              to[out++] = a;
+              left++;
+            } else {
+              to[out++] = b;
+              right++;
+            }
+          }
+          while (left < lend) to[out++] = from[left++];
+          while (right < rend) to[out++] = from[right++];
+        }
+        const swap = from;
+        from = to;
+        to = swap;
+      }
+      sum += from[0] + from[n - 1] * 2;
+    }
+    return sum;
+  }
   finalCall() {
     const mixer = new Mixer();
     let sum = 0;
@@ -871,6 +915,6 @@ for (const name of ["vectorNumberSum", "nodeMoves", "returnedTemporary", "packag
                     "overriddenJobCalls", "newDerived", "lengthBoundLoop", "heldTemporary",
                     "intComparatorSort", "smallFramedCalls", "packageVarCount",
                     "ballIntersect", "ringWalk", "recursiveCalls", "deadLinkCycles", "otherStatic", "vectorRows",
-                    "recordRows", "keptDifference", "severalNames", "finalCall", "heldPastBranch", "superCall"]) {
+                    "recordRows", "keptDifference", "severalNames", "finalCall", "heldPastBranch", "superCall", "vectorMerge"]) {
   time(name, () => kernels[name]());
 }

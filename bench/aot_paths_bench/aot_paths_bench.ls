@@ -39,8 +39,9 @@
 // and makes the instance; a small method that reads three names outside it (two classes' statics
 // and a file-level variable); and a final method of two Numbers too long to be inlined, each call
 // entering its own body; a unit normal made from a difference and read before and past a
-// branch, as a ray tracer's shading reads its surface normal; and a method that calls the one
-// it overrides through super.
+// branch, as a ray tracer's shading reads its surface normal; a method that calls the one
+// it overrides through super; and a merge sort of positions over Vector.<int> and
+// Vector.<Number> keys, two position vectors swapped after each pass.
 // Each kernel runs ROUNDS iterations
 // (the count read into a local first); it is called once to warm up, then timed over a second
 // call, which prints its name, the nanoseconds per iteration (loop included: the `loop` kernel is
@@ -963,6 +964,55 @@ class Kernels {
     return sum;
   }
 
+  // A bottom-up merge sort of 256 positions by keys read from a Vector.<int> and a Vector.<Number>
+  // (inactive first, then by depth), merged from one Vector.<int> into another and the two swapped
+  // after each pass, as a contact solver sorts its arbiters: one iteration per position stored.
+  public function vectorMerge():Number {
+    var rounds:int = ROUNDS;
+    var n:int = 256;
+    var actives:Vector.<int> = new Vector.<int>(n);
+    var depths:Vector.<Number> = new Vector.<Number>(n);
+    var from:Vector.<int> = new Vector.<int>(n);
+    var to:Vector.<int> = new Vector.<int>(n);
+    var seed:int = 12345;
+    for (var k:int = 0; k < n; k++) {
+      seed = (seed * 69069 + 1) & 0x7fffffff;
+      actives[k] = seed & 1;
+      depths[k] = ((seed >> 8) % 1000) * 0.001;
+    }
+    var sum:Number = 0;
+    for (var done:int = 0; done < rounds; done += n * 8) {
+      for (k = 0; k < n; k++) from[k] = k;
+      for (var run:int = 1; run < n; run *= 2) {
+        var out:int = 0;
+        for (var start:int = 0; start < n; start += 2 * run) {
+          var left:int = start;
+          var right:int = start + run;
+          var lend:int = right;
+          var rend:int = right + run;
+          while (left < lend && right < rend) {
+            var a:int = from[left];
+            var b:int = from[right];
+            if (actives[a] == 0 || (actives[b] != 0 && depths[a] < depths[b])) {
+              to[out++] = a;
+              left++;
+            } else {
+              to[out++] = b;
+              right++;
+            }
+          }
+          while (left < lend) to[out++] = from[left++];
+          while (right < rend) to[out++] = from[right++];
+        }
+        var swap:Vector.<int> = from;
+        from = to;
+        to = swap;
+      }
+      sum += from[0] + from[n - 1] * 2;
+    }
+    return sum;
+  }
+
   public function finalCall():Number {
     var rounds:int = ROUNDS;
     var mixer:Mixer = new Mixer();
@@ -1277,3 +1327,4 @@ time("severalNames", kernels.severalNames);
 time("finalCall", kernels.finalCall);
 time("heldPastBranch", kernels.heldPastBranch);
 time("superCall", kernels.superCall);
+time("vectorMerge", kernels.vectorMerge);

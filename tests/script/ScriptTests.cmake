@@ -69,6 +69,7 @@ set(LUMIO_SCRIPT_STRESS_COMPILED_TESTS
     compiled.made_in_place    # plain instances made in place by compiled construction
     compiled.typed_elements   # typed element reads and writes, boxing their numbers
     compiled.held_instances   # instances kept off the heap, made only on the paths that need them
+    compiled.vector_views     # vectors resized, moved and replaced between accesses through views
     xml.methods)              # the XML natives called from compiled code
 
 # Tests labelled slow_under_stress, as <area>.<name>: they nest objects (or native frames) deep until

@@ -83,6 +83,13 @@ public:
         list_.set(index, value);
     }
     [[nodiscard]] Atom atomAt(uint32_t index) const { return Elements::box(core(), list_.get(index)); }
+    // The entries in place, for compiled code that holds them with the length across a run of
+    // accesses below it, and reads both again after anything that may grow, shrink or move them.
+    [[nodiscard]] Entry* viewedEntries()
+        requires(!std::is_same_v<Elements, ObjectVectorElements>)
+    {
+        return list_.entries();
+    }
     // Where the vector keeps its entries, for its table (see PlacedElements): the same for every
     // vector of the kind.
     [[nodiscard]] PlacedElements placedElements() const {

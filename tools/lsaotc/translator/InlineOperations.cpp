@@ -56,12 +56,24 @@ constexpr std::string_view kFrameOnDemandEnd = "vexcore::aot::typed::unlinkFrame
 // back edge, they neither change the memory nor poll for interrupts.
 constexpr std::string_view kMemoryAccessCalls[] = {"vexcore::aot::typed::loadMemory",
                                                    "vexcore::aot::typed::storeMemory"};
-// Calls that leave the view current too: the back edge that delivers an interrupt and then marks the
-// view to be read again, and the runs of counted loops within the view.
+// Calls that leave the view current too: the back edges that deliver an interrupt and then mark the
+// view to be read again (in a body with views of vectors, with them), and the runs of counted loops
+// within the view.
 constexpr std::string_view kMemoryViewCalls[] = {"vexcore::aot::typed::memoryBackEdge",
-                                                 "vexcore::aot::typed::countedLoopRun",
-                                                 "vexcore::aot::typed::loadMemoryInView",
-                                                 "vexcore::aot::typed::storeMemoryInView"};
+                                                 "vexcore::aot::typed::viewsBackEdge"};
+constexpr std::string_view kCountedLoopCalls[] = {"vexcore::aot::typed::countedLoopRun",
+                                                  "vexcore::aot::typed::loadMemoryInView",
+                                                  "vexcore::aot::typed::storeMemoryInView"};
+
+// Calls that leave a body's views of its vectors true: the accesses through them (whose rare path
+// forgets them all) and a vector's length read through them, the back edge that forgets them after
+// an interrupt (memoryBackEdge is never written in a body with views), a vector's length read in
+// place, and the null test of a bound access (whose error leaves the body or reaches a handler, where
+// the views are forgotten).
+constexpr std::string_view kVectorViewCalls[] = {"vexcore::aot::typed::inView", "vexcore::aot::typed::viewLength",
+                                                 "vexcore::aot::typed::viewsBackEdge",
+                                                 "vexcore::aot::typed::vectorLength",
+                                                 "vexcore::aot::typed::boundObject"};
 
 template <std::size_t N>
 [[nodiscard]] bool isListed(const std::string_view (&names)[N], const std::string& name) {
@@ -148,7 +160,15 @@ bool callsOnlyFramelessOperations(std::string_view code) {
 
 bool leavesMemoryViewCurrent(std::string_view code) {
   return callsOnly(code, [](const std::string& name) {
-    return isListed(kInlineCalls, name) || isListed(kMemoryAccessCalls, name) || isListed(kMemoryViewCalls, name);
+    return isListed(kInlineCalls, name) || isListed(kMemoryAccessCalls, name) || isListed(kMemoryViewCalls, name) ||
+           isListed(kCountedLoopCalls, name);
+  });
+}
+
+bool leavesVectorViewsCurrent(std::string_view code) {
+  return callsOnly(code, [](const std::string& name) {
+    return isListed(kInlineCalls, name) || isListed(kVectorViewCalls, name) || isListed(kMathCalls, name) ||
+           isListed(kMemoryAccessCalls, name) || isListed(kCountedLoopCalls, name);
   });
 }
 

@@ -30,6 +30,12 @@ namespace lsaotc {
 // read again after an interrupt. Any other call may run code that replaces or resizes the memory.
 [[nodiscard]] bool leavesMemoryViewCurrent(std::string_view code);
 
+// Whether the C++ text keeps a body's views of its number vectors true: every call in it is an inline
+// operation, a Math function over doubles, an access through a view (which forgets the views itself
+// where it calls out), an access to the global memory, the back edge that forgets the views after an
+// interrupt, a vector's length, or the null test of a bound access. Any other call may change a vector.
+[[nodiscard]] bool leavesVectorViewsCurrent(std::string_view code);
+
 // Whether every call in the C++ text is an inline operation or an access to the memory through the
 // view: code that neither changes the memory nor polls for interrupts.
 [[nodiscard]] bool onlyAccessesMemoryView(std::string_view code);

@@ -591,6 +591,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
 
   keepsMemoryView_ = types_ != nullptr && usesGlobalMemory();
   findCountedLoops();
+  findVectorViews();
   // Handlers: one try frame, a catch that resumes at the chosen handler.
   const std::size_t handlerCount = body_.handlers.size();
   if (hasHandlers_) {
@@ -622,6 +623,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
       }
       // What threw, or the caught value's conversion, may have run code that replaced the memory.
       if (keepsMemoryView_) take += "memoryView.size = 0; ";
+      if (!forgetVectorViews_.empty()) take += forgetVectorViews_ + " ";
       code_ += "      case " + num(static_cast<std::int64_t>(h)) + ": st.resetScopes(); " + take + "goto " +
                label(body_.handlers[h].target) + ";\n";
     }
@@ -661,6 +663,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
         if (!moves.empty()) line(moves);
       }
       markMemoryChanges(joinAt, joinAt);
+      markVectorViewChanges(joinAt, joinAt);
       // Paths join here: exact integers were known on one path only.
       if (entry.branchTarget) {
         exact_.clear();
@@ -677,8 +680,11 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
       continue;
     }
     const std::size_t instructionAt = code_.size();
+    wroteViewedAccess_ = false;
     if (!typedInstruction(entry) && !boxedInstruction(entry, failure)) return false;
     addCountedLoopRun(index, instructionAt);
+    // An access through a view forgets the views itself where it calls out.
+    if (!wroteViewedAccess_) markVectorViewChanges(instructionAt, instructionAt);
     // A memory access changes nothing before its own access; other code is marked where it starts,
     // so that every path out of it (its branches included) reads the view again.
     markMemoryChanges(instructionAt, isGlobalMemoryAccess(entry.instruction.opcode) ? code_.size() : instructionAt);
@@ -705,7 +711,8 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     }
   }
   if (types_ != nullptr) {
-    code_.insert(declarationsAt, vars_.declarations() + (keepsMemoryView_ ? "    vexcore::GlobalMemoryView memoryView;\n" : ""));
+    code_.insert(declarationsAt, vars_.declarations() + (keepsMemoryView_ ? "    vexcore::GlobalMemoryView memoryView;\n" : "") +
+                                     vectorViewDeclarations());
   }
   // A frame linked by its declaration writes its words once; a frameless body's state still names one.
   // A body with source positions keeps them in its frame (its debug records call out of line, so it

@@ -112,6 +112,7 @@ class MethodWriter {
   std::string backEdge(std::uint32_t from) const {
     const std::string marked = hasHandlers_ ? "offset = " + num(from) + "; " : "";
     if (types_ == nullptr) return marked + "vexcore::aot::backEdge(st);";
+    if (!vectorViews_.empty()) return marked + "vexcore::aot::typed::viewsBackEdge(vm, env" + viewsBackEdgeArguments() + ");";
     return marked + (keepsMemoryView_ ? "vexcore::aot::typed::memoryBackEdge(vm, env, memoryView);"
                                               : "vexcore::aot::typed::backEdge(vm, env);");
   }
@@ -259,6 +260,24 @@ class MethodWriter {
                                         const std::string& object, const std::string& value);
   // Whether the instruction's name is a bare run-time name (an index or a key).
   [[nodiscard]] bool isElementName(const lsc::block::Instruction& in) const;
+
+  // ---- Views of number vectors (MethodWriterVectorViews.cpp) ----
+  // Finds the views a typed body keeps (one per number Vector kind and register its element
+  // accesses and length reads in loops that call nothing read the vector from, one per kind for the
+  // others) and which access uses which.
+  void findVectorViews();
+  // The views' declarations, and the arguments the back edge forgets after an interrupt (the memory
+  // view's too).
+  [[nodiscard]] std::string vectorViewDeclarations() const;
+  [[nodiscard]] std::string viewsBackEdgeArguments() const;
+  // An element access the body has a view for, through it (true, and wroteViewedAccess_ set); false
+  // for any other.
+  bool viewedElementAccess(const LaidOutInstruction& entry, const std::string& vectorClass, TypedForm entryForm);
+  // The current length read's value through the view the body has for it (of `object`), if any.
+  [[nodiscard]] std::optional<std::string> viewedLength() const;
+  // When the code written since offset from (of code_) may change a vector, forgets every view at
+  // offset markAt.
+  void markVectorViewChanges(std::size_t from, std::size_t markAt);
 
   // ---- Global memory ----
   // A typed body that loads or stores the global memory keeps a view of it in `memoryView`
@@ -422,6 +441,11 @@ class MethodWriter {
   bool trustsNullProofs_ = false;  // typed, and no debug records
   ProvenRegisters provenRegisters_;  // of a body that trusts its null proofs
   bool keepsMemoryView_ = false;   // typed, and accesses the global memory
+  // By an element access or a length read of a number vector: its view.
+  std::map<const VerifiedInstruction*, std::string> vectorViewOfAccess_;
+  std::map<std::string, std::string> vectorViews_;    // by view name: the vector class
+  std::string forgetVectorViews_;                     // the statements that forget every view
+  bool wroteViewedAccess_ = false;                    // the instruction just written is such an access
   std::map<int, CountedMemoryLoop> countedLoops_;  // by the back edge's layout index
   std::map<int, std::size_t> countedLoopHeads_;    // by the first instruction's layout index: its code's start
   std::string countedLoopBody_;                    // the C++ of one iteration of the loop being written

@@ -77,6 +77,7 @@ bool MethodWriter::elementAccess(const LaidOutInstruction& entry) {
            convertText(elementCall(t, "objectVectorGet", "", object, ""), TypedForm::Atom, after(t - 1)) + ";");
       return true;
     }
+    if (viewedElementAccess(entry, vectorClassOf(kind), entryFormOf(kind))) return true;
     const std::string element = elementCall(t, "vectorGet", vectorClassOf(kind), object, "");
     line(sv(t - 1, after(t - 1)) + " = " + convertText(element, entryFormOf(kind), after(t - 1)) + ";");
     return true;
@@ -99,6 +100,7 @@ bool MethodWriter::elementAccess(const LaidOutInstruction& entry) {
     return true;
   }
   if (!isNative(value)) return false;
+  if (viewedElementAccess(entry, vectorClassOf(kind), entryFormOf(kind))) return true;
   line("{ vexcore::ScriptObject* const object = " + slotObject(t - 2) + ";");
   line("  " + elementCall(t - 1, "vectorSet", vectorClassOf(kind), "object", ", " + slotAs(t, value, entryFormOf(kind))) +
        "; }");

@@ -817,7 +817,8 @@ void MethodWriter::nativeCall(int b, bool keepsResult) {
     line("    const auto a0 = " + slotAs(b + 1, before(b + 1), parameterForm) + ";");
     arguments += ", a0";
   }
-  const std::string value = std::string("vexcore::aot::typed::") + fastPath + "(" + arguments + ")";
+  const std::optional<std::string> viewed = call.nativeFixed ? viewedLength() : std::nullopt;
+  const std::string value = viewed ? *viewed : std::string("vexcore::aot::typed::") + fastPath + "(" + arguments + ")";
   if (!keepsResult) {
     line("    " + std::string(result != Result::Void ? "(void)" : "") + value + ";");
   } else if (result != Result::Void) {

@@ -640,19 +640,42 @@ TEST(BlockVerificationTest, EmptyVectorsOfProvenClassesAreMadeDirectly) {
 }
 
 // Elements of a Vector.<Number> and an Array by an int index: read and written in their forms, never
-// through the per-name lookup.
+// through the per-name lookup; the vector's elements through the body's view of the vector its
+// register holds, which every call forgets (the Array's store) and an element access does not.
 TEST(BlockVerificationTest, ElementsAreAccessedByIndex) {
   const BlockTranslation typed = translateBothWays(
       "function scale(v:Vector.<Number>, a:Array, k:Number):void {\n"
       "  for (var i:int = 0; i < v.length; i++) { v[i] = v[i] * k; a[i] = v[i]; }\n"
       "}\n"
-      "scale(new Vector.<Number>(), [], 2);\n").typed;
-  const std::string scale = definitionHolding(typed.source, "vectorGet<vexcore::DoubleVectorObject>(st, ");
+      "function sum(v:Vector.<Number>, w:Vector.<int>):Number {\n"
+      "  var s:Number = 0;\n"
+      "  for (var i:int = 0; i < w.length; i++) { w[i] = i; s += v[i]; }\n"
+      "  return s;\n"
+      "}\n"
+      "scale(new Vector.<Number>(), [], 2);\n"
+      "sum(new Vector.<Number>(), new Vector.<int>());\n").typed;
+  const std::string scale = definitionHolding(typed.source, "arraySet(");
   ASSERT_FALSE(scale.empty()) << typed.source;
-  EXPECT_NE(scale.find("vectorSet<vexcore::DoubleVectorObject>(st, object, "), std::string::npos) << scale;
+  EXPECT_NE(scale.find("VectorView<vexcore::DoubleVectorObject> vectorViewN1;"), std::string::npos) << scale;
+  EXPECT_NE(scale.find("inView(vectorViewN1, object, si"), std::string::npos) << scale;
+  EXPECT_NE(scale.find("vectorViewN1.entries[static_cast<uint32_t>(si"), std::string::npos) << scale;
+  EXPECT_NE(scale.find("viewSetOutside<vexcore::DoubleVectorObject>(st, object, "), std::string::npos) << scale;
+  EXPECT_NE(scale.find("vectorViewN1.object = nullptr;\n    { vexcore::ScriptObject* const object"), std::string::npos)
+      << scale;
   EXPECT_NE(scale.find("vexcore::aot::typed::arraySet(object, "), std::string::npos) << scale;
   EXPECT_EQ(scale.find("vexcore::aot::getProperty("), std::string::npos) << scale;
   EXPECT_EQ(scale.find("vexcore::aot::setProperty("), std::string::npos) << scale;
+  // Two vectors, a view each; only the accesses' rare paths and the back edge forget them.
+  const std::string sum = definitionHolding(typed.source, "inView(vectorViewI2, object, ");
+  ASSERT_FALSE(sum.empty()) << typed.source;
+  EXPECT_NE(sum.find("inView(vectorViewN1, object, "), std::string::npos) << sum;
+  EXPECT_NE(sum.find("viewsBackEdge(vm, env, vectorViewI2, vectorViewN1);"), std::string::npos) << sum;
+  std::size_t forgets = 0;
+  for (std::size_t at = sum.find("vectorViewI2.object = nullptr;"); at != std::string::npos;
+       at = sum.find("vectorViewI2.object = nullptr;", at + 1)) {
+    ++forgets;
+  }
+  EXPECT_EQ(forgets, 2u) << sum;
 }
 
 // With the verifier's record, an int loop is native C++: compares, increments and sums inline, the

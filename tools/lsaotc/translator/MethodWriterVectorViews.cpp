@@ -1,0 +1,207 @@
+// The typed form's views of Vector.<int>, Vector.<uint> and Vector.<Number> (vm/aot/AotVectorViews.h):
+// each element access and length read of such a vector in a loop that calls nothing goes through a
+// view the body keeps in locals, one per vector kind and register the vector was read from (and one
+// per kind for vectors from anywhere else), so that two vectors a loop indexes keep a view each.
+// Every view is forgotten after code that may change a vector, which the access through a view does
+// itself on its rare path.
+
+#include "tools/lsaotc/translator/MethodWriter.h"
+
+#include "tools/lsaotc/translator/InlineOperations.h"
+#include "tools/lsaotc/translator/OwnTexts.h"
+
+namespace lsaotc {
+
+namespace {
+
+using vexcore::Opcode;
+
+// The register the operand-stack slot `slot` holds at layout index `at`, when a getlocal in the run
+// of code that leads straight to it pushed it (no join between them), else -1. An instruction in
+// between that takes the value and pushes another in its place (a coercion) is taken to keep it:
+// the choice of view only decides which view is read again when two vectors take turns.
+[[nodiscard]] int pushedRegister(const StackLayout& layout, int at, int slot) {
+  for (int j = at - 1; j >= 0; --j) {
+    const LaidOutInstruction& entry = layout.instructions[static_cast<std::size_t>(j)];
+    if (!entry.reached || layout.instructions[static_cast<std::size_t>(j + 1)].branchTarget ||
+        !fallsThrough(entry.instruction.opcode)) {
+      return -1;
+    }
+    if (entry.stackDepth <= slot) return entry.stackDepth == slot ? localRead(entry.instruction) : -1;
+  }
+  return -1;
+}
+
+// The vector class of a number Vector kind and its letter in view names; none for another kind.
+struct ViewedKind {
+  const char* vectorClass;
+  const char* letter;
+};
+constexpr ViewedKind kIntView{"vexcore::IntVectorObject", "I"};
+constexpr ViewedKind kUintView{"vexcore::UIntVectorObject", "U"};
+constexpr ViewedKind kNumberView{"vexcore::DoubleVectorObject", "N"};
+[[nodiscard]] std::optional<ViewedKind> viewedKindOf(ElementKind kind) {
+  switch (kind) {
+    case ElementKind::IntVector: return kIntView;
+    case ElementKind::UintVector: return kUintView;
+    case ElementKind::DoubleVector: return kNumberView;
+    default: return std::nullopt;
+  }
+}
+
+// The kind of a length read of a number vector of a final class (its inline path, whole), and the
+// operand-stack slot of the vector; none for another instruction.
+[[nodiscard]] std::optional<std::pair<ViewedKind, int>> viewedLengthRead(const LaidOutInstruction& entry,
+                                                                         const VerifiedInstruction& types) {
+  if (entry.instruction.opcode != Opcode::GetProperty || !types.call.nativeFixed) return std::nullopt;
+  const int receiver = entry.stackDepth - 1;
+  switch (types.call.nativeCall) {
+    case NativeCall::IntVectorLength: return std::pair{kIntView, receiver};
+    case NativeCall::UintVectorLength: return std::pair{kUintView, receiver};
+    case NativeCall::DoubleVectorLength: return std::pair{kNumberView, receiver};
+    default: return std::nullopt;
+  }
+}
+
+// Whether the instruction calls a method, a function or a constructor (a Math function over doubles
+// aside), which forgets every view.
+[[nodiscard]] bool callsOut(const lsc::block::Instruction& in, const VerifiedInstruction& types) {
+  switch (in.opcode) {
+    case Opcode::Call: case Opcode::Construct: case Opcode::CallMethod: case Opcode::CallStatic:
+    case Opcode::CallSuper: case Opcode::CallProperty: case Opcode::ConstructSuper: case Opcode::ConstructProp:
+    case Opcode::CallSuperId: case Opcode::CallPropLex: case Opcode::CallInterface: case Opcode::CallSuperVoid:
+    case Opcode::CallPropVoid: case Opcode::NewFunction: case Opcode::NewObject: case Opcode::NewArray:
+    case Opcode::NewActivation: case Opcode::NewClass: case Opcode::NewCatch:
+      return types.call.mathCall == MathCall::None;
+    default: return false;
+  }
+}
+
+// By layout index, whether the instruction lies in a loop that calls nothing: the innermost loop
+// around it (from a backward branch's target to the branch) has no instruction that calls out.
+// Elsewhere a view would be read again at every access, which costs more than reading the vector.
+[[nodiscard]] std::vector<bool> inLoopsWithoutCalls(const StackLayout& layout, const VerifiedMethod& types) {
+  const int count = static_cast<int>(layout.instructions.size());
+  std::vector<int> innermost(static_cast<std::size_t>(count), -1);  // the innermost loop's length
+  std::vector<bool> calls(static_cast<std::size_t>(count), false);  // whether that loop calls out
+  for (int edge = 0; edge < count; ++edge) {
+    const LaidOutInstruction& entry = layout.instructions[static_cast<std::size_t>(edge)];
+    if (!entry.reached) continue;
+    for (const std::uint32_t target : branchTargets(entry.instruction)) {
+      const int head = layout.indexAt(target);
+      if (target > entry.instruction.offset || head < 0) continue;
+      bool loopCalls = false;
+      for (int k = head; k <= edge; ++k) {
+        const LaidOutInstruction& inside = layout.instructions[static_cast<std::size_t>(k)];
+        if (inside.reached && callsOut(inside.instruction, types.instructions.at(inside.instruction.offset))) {
+          loopCalls = true;
+        }
+      }
+      for (int k = head; k <= edge; ++k) {
+        auto& length = innermost[static_cast<std::size_t>(k)];
+        if (length < 0 || edge - head < length) {
+          length = edge - head;
+          calls[static_cast<std::size_t>(k)] = loopCalls;
+        }
+      }
+    }
+  }
+  std::vector<bool> out(static_cast<std::size_t>(count), false);
+  for (int k = 0; k < count; ++k) out[static_cast<std::size_t>(k)] = innermost[static_cast<std::size_t>(k)] >= 0 && !calls[static_cast<std::size_t>(k)];
+  return out;
+}
+
+}  // namespace
+
+void MethodWriter::findVectorViews() {
+  vectorViewOfAccess_.clear();
+  vectorViews_.clear();
+  forgetVectorViews_.clear();
+  if (types_ == nullptr) return;
+  const std::vector<bool> viewed = inLoopsWithoutCalls(layout_, *types_);
+  for (int k = 0; k < static_cast<int>(layout_.instructions.size()); ++k) {
+    const LaidOutInstruction& entry = layout_.instructions[static_cast<std::size_t>(k)];
+    const lsc::block::Instruction& in = entry.instruction;
+    if (!entry.reached || !viewed[static_cast<std::size_t>(k)]) continue;
+    const VerifiedInstruction& types = types_->instructions.at(in.offset);
+    std::optional<ViewedKind> kind;
+    int objectSlot = 0;
+    if ((in.opcode == Opcode::GetProperty || in.opcode == Opcode::SetProperty) && isElementName(in)) {
+      kind = viewedKindOf(types.element);
+      // get: object, index; set: object, index, value.
+      objectSlot = entry.stackDepth - (in.opcode == Opcode::GetProperty ? 2 : 3);
+    } else if (const auto length = viewedLengthRead(entry, types)) {
+      kind = length->first;
+      objectSlot = length->second;
+    }
+    if (!kind) continue;
+    const int source = pushedRegister(layout_, k, objectSlot);
+    const std::string name = std::string("vectorView") + kind->letter + (source >= 0 ? num(source) : "");
+    vectorViewOfAccess_[&types] = name;
+    vectorViews_.emplace(name, kind->vectorClass);
+  }
+  for (const auto& [name, vectorClass] : vectorViews_) {
+    forgetVectorViews_ += (forgetVectorViews_.empty() ? "" : " ") + name + ".object = nullptr;";
+  }
+}
+
+std::string MethodWriter::vectorViewDeclarations() const {
+  std::string out;
+  for (const auto& [name, vectorClass] : vectorViews_) {
+    out += "    vexcore::aot::typed::VectorView<" + vectorClass + "> " + name + ";\n";
+  }
+  return out;
+}
+
+std::string MethodWriter::viewsBackEdgeArguments() const {
+  std::string out = keepsMemoryView_ ? ", memoryView" : "";
+  for (const auto& [name, vectorClass] : vectorViews_) out += ", " + name;
+  return out;
+}
+
+std::optional<std::string> MethodWriter::viewedLength() const {
+  const auto found = vectorViewOfAccess_.find(current_);
+  if (found == vectorViewOfAccess_.end() || current_->call.nativeCall == NativeCall::None) return std::nullopt;
+  return "vexcore::aot::typed::viewLength(" + found->second + ", object)";
+}
+
+void MethodWriter::markVectorViewChanges(std::size_t from, std::size_t markAt) {
+  if (forgetVectorViews_.empty() || leavesVectorViewsCurrent(std::string_view(code_).substr(from))) return;
+  code_.insert(markAt, "    " + forgetVectorViews_ + "\n");
+}
+
+bool MethodWriter::viewedElementAccess(const LaidOutInstruction& entry, const std::string& vectorClass,
+                                       TypedForm entryForm) {
+  const auto found = vectorViewOfAccess_.find(current_);
+  if (found == vectorViewOfAccess_.end()) return false;
+  const std::string& view = found->second;
+  const bool get = entry.instruction.opcode == Opcode::GetProperty;
+  const int t = entry.stackDepth - 1;
+  const int indexSlot = get ? t : t - 1;
+  const TypedForm index = before(indexSlot);
+  // A Number index names its entry through its exact integer where that always equals it.
+  std::string key = sv(indexSlot, index);
+  if (index == TypedForm::Number) {
+    if (const auto exact = exact_.find(indexSlot); exact != exact_.end() && exact->second.exact.empty()) {
+      key = "static_cast<int64_t>(" + exact->second.value + ")";
+    }
+  }
+  const std::string entryAt = view + ".entries[static_cast<uint32_t>(" + key + ")]";
+  const std::string test = "vexcore::aot::typed::inView(" + view + ", object, " + key + ")";
+  wroteViewedAccess_ = true;
+  line("{ vexcore::ScriptObject* const object = " + slotObject(get ? t - 1 : t - 2) + ";");
+  if (get) {
+    const std::string target = sv(t - 1, after(t - 1));
+    const std::string outside = "vexcore::aot::typed::viewGetOutside<" + vectorClass + ">(st, object, " + key + ")";
+    line("  if (" + test + ") [[likely]] " + target + " = " + convertText(entryAt, entryForm, after(t - 1)) + ";");
+    line("  else { " + target + " = " + convertText(outside, entryForm, after(t - 1)) + "; " + forgetVectorViews_ + " } }");
+    return true;
+  }
+  line("  const " + vectorClass + "::Entry value = " + slotAs(t, before(t), entryForm) + ";");
+  line("  if (" + test + ") [[likely]] " + entryAt + " = value;");
+  line("  else { vexcore::aot::typed::viewSetOutside<" + vectorClass + ">(st, object, " + key + ", value); " +
+       forgetVectorViews_ + " } }");
+  return true;
+}
+
+}  // namespace lsaotc

@@ -1,0 +1,103 @@
+#pragma once
+
+// A typed body's views of the typed vectors it indexes: for a vector its elements are read from (or,
+// for a number vector, written to), the vector object, where its entries are and its length, held in
+// C++ locals. An access through a view tests only that the view holds its object and that the index
+// lies below the view's length; the vector's header, its length guard and the list cookie are read
+// again only when the view holds another vector (or none), and the C++ compiler, which sees locals no
+// element store can reach, keeps the view in registers across a loop's element stores.
+//
+// The view stays true while nothing but the body's inline operations runs: an element store below
+// the length changes neither the entries' place nor the length. The translator makes every view hold
+// none (forget) after code that may change a vector (a call, an access that left the view for the
+// vector's own rules, an interrupt delivered at a back edge, an exception caught), so that no object
+// a view held can have been freed, resized or replaced by the time a view is used again. Which view
+// an access uses never matters to what it computes: a view of another vector or none is read again.
+
+#include <cstdint>
+#include <type_traits>
+
+#include "vm/aot/AotElements.h"
+#include "vm/aot/AotTyped.h"
+#include "vm/core/ListLimits.h"
+
+namespace vexcore::aot::typed {
+
+template <typename Vector>
+struct VectorView {
+    const vexcore::ScriptObject* object = nullptr;  // the vector viewed, null for none
+    typename Vector::Entry* entries = nullptr;
+    uint32_t length = 0;
+};
+
+template <typename Vector>
+inline void forget(VectorView<Vector>& view) {
+    view.object = nullptr;
+}
+inline void forget(vexcore::GlobalMemoryView& view) { view.size = 0; }
+
+// The view made to hold object, read again when it holds another vector or none.
+template <typename Vector>
+[[gnu::always_inline]] inline void holdInView(VectorView<Vector>& view, vexcore::ScriptObject* object) {
+    if (object != view.object) {
+        auto* vector = static_cast<Vector*>(object);
+        view.length = vector->list().length();  // checks the length guard
+        view.entries = vector->viewedEntries();
+        view.object = object;
+    }
+}
+
+// The length of the vector object, through the view.
+template <typename Vector>
+[[nodiscard, gnu::always_inline]] inline uint32_t viewLength(VectorView<Vector>& view, vexcore::ScriptObject* object) {
+    holdInView(view, object);
+    return view.length;
+}
+
+// Whether index (an int, a uint, a Number's exact integer or a Number) names an entry of the vector
+// object below its length, through the view; the entry is then view.entries[static_cast<uint32_t>(index)].
+template <typename Vector, typename Index>
+[[nodiscard, gnu::always_inline]] inline bool inView(VectorView<Vector>& view, vexcore::ScriptObject* object,
+                                                     Index index) {
+    holdInView(view, object);
+    // A list's length stays below 2^27 (ListLimits), so a negative int, taken as a uint, lies beyond it.
+    static_assert(vexcore::ListLimits::kMaxLength <= uint32_t{1} << 31);
+    if constexpr (std::is_same_v<Index, double>) {
+        return wholeIndex(index, view.length) < view.length;
+    } else if constexpr (std::is_same_v<Index, int64_t>) {
+        return static_cast<uint64_t>(index) < view.length;
+    } else {
+        return static_cast<uint32_t>(index) < view.length;
+    }
+}
+
+// An element of a Vector.<int>, Vector.<uint> or Vector.<Number> the view does not hold in place,
+// and a store there: under the vector's own rules, as the accesses without a view take them.
+template <typename Vector, typename Index>
+[[nodiscard]] inline typename Vector::Entry viewGetOutside(MethodState& st, vexcore::ScriptObject* object, Index index) {
+    if constexpr (std::is_same_v<Index, double> || std::is_same_v<Index, int64_t>) {
+        return vectorGetAtOutside<Vector>(st, object, static_cast<double>(index));
+    } else {
+        return vectorGetOutside<Vector>(st, object, index);
+    }
+}
+template <typename Vector, typename Index>
+inline void viewSetOutside(MethodState& st, vexcore::ScriptObject* object, Index index, typename Vector::Entry value) {
+    if constexpr (std::is_same_v<Index, double> || std::is_same_v<Index, int64_t>) {
+        vectorSetAtOutside<Vector>(st, object, static_cast<double>(index), value);
+    } else {
+        vectorSetOutside<Vector>(st, object, index, value);
+    }
+}
+
+// The interrupt poll of a loop back edge in a body that keeps views: code run for a delivered
+// interrupt may change any vector or the memory, so every view given is forgotten after it.
+template <typename... Views>
+[[gnu::always_inline]] inline void viewsBackEdge(vexcore::VmCore& core, const vexcore::MethodEnv* env, Views&... views) {
+    if (core.interruptPending()) [[unlikely]] {
+        core.checkInterruptForMethod(env);
+        (forget(views), ...);
+    }
+}
+
+}  // namespace vexcore::aot::typed
