@@ -187,8 +187,10 @@ inline void writeBooleanField(vexcore::ScriptObject* object, uint32_t offset, bo
     return readField<Atom>(object, offset);
 }
 // The tag is added (the pointer's low bits are clear, which the C++ compiler is told) so that
-// provenObject's subtraction cancels it, as does objectPointer's.
-[[nodiscard]] inline Atom readReferenceField(const vexcore::ScriptObject* object, uint32_t offset, uint32_t storage) {
+// provenObject's subtraction cancels it, as does objectPointer's. Forced inline, as are objectPointer
+// and unwatched: large compiled methods call them out of line otherwise, on their hot paths.
+[[nodiscard, gnu::always_inline]] inline Atom readReferenceField(const vexcore::ScriptObject* object, uint32_t offset,
+                                                                 uint32_t storage) {
     const Atom word = readField<Atom>(object, offset);
     if ((word & vexcore::kAtomTagMask) != 0) __builtin_unreachable();
     return word + vexcore::slotPointerTag(static_cast<vexcore::SlotStorage>(storage));
@@ -197,7 +199,7 @@ inline void writeBooleanField(vexcore::ScriptObject* object, uint32_t offset, bo
 // same as clearing the tag for every such value, but written as the object tag's subtraction where
 // the value carries it, so that the C++ compiler cancels it against the addition of the field read or
 // the direct call that made the value (it cannot see through a tag added and then cleared).
-[[nodiscard]] inline pelgc::RCObject* objectPointer(Atom value) {
+[[nodiscard, gnu::always_inline]] inline pelgc::RCObject* objectPointer(Atom value) {
     const uintptr_t word = (value & vexcore::kAtomTagMask) == vexcore::kObjectTag ? value - vexcore::kObjectTag : 0;
     return reinterpret_cast<pelgc::RCObject*>(word);
 }
@@ -325,7 +327,7 @@ inline void unlinkFrameOnDemand(MethodState& st) {
 }
 // Whether an instance that compiled code keeps off the heap (its fields in doubles) may stay so: no
 // observer of calls or of objects watches, so nothing could tell that it was never made.
-[[nodiscard]] inline bool unwatched(vexcore::VmCore& core) {
+[[nodiscard, gnu::always_inline]] inline bool unwatched(vexcore::VmCore& core) {
     return core.callObserver() == nullptr && core.gc()->objectObserver() == nullptr;
 }
 // The slot initialiser of the constructor's class, which an initialiser's invoke entry runs before

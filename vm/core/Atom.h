@@ -52,8 +52,12 @@ inline constexpr int64_t kAtomIntegerMax = (int64_t{1} << 53) - 1;
 [[nodiscard]] constexpr bool isNullAtom(Atom atom) { return atom < 4; }
 [[nodiscard]] constexpr bool isNullOrUndefinedAtom(Atom atom) { return atom <= kUndefinedAtom; }
 
-// The pointer kinds answer true only for a non-null pointer.
-[[nodiscard]] constexpr bool isObjectAtom(Atom atom) { return atomTag(atom) == kObjectTag && atom >= 8; }
+// The pointer kinds answer true only for a non-null pointer. The object test is forced inline: the
+// C++ compiler otherwise calls it out of line from large compiled methods, which test it at every
+// typed call and every instance kept off the heap.
+[[nodiscard, gnu::always_inline]] constexpr bool isObjectAtom(Atom atom) {
+    return atomTag(atom) == kObjectTag && atom >= 8;
+}
 [[nodiscard]] constexpr bool isStringAtom(Atom atom) { return atomTag(atom) == kStringTag && atom >= 8; }
 [[nodiscard]] constexpr bool isNamespaceAtom(Atom atom) { return atomTag(atom) == kNamespaceTag && atom >= 8; }
 [[nodiscard]] constexpr bool isUndefinedAtom(Atom atom) { return atom == kUndefinedAtom; }
