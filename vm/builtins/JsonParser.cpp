@@ -1,5 +1,6 @@
 #include "vm/builtins/JsonParser.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "vm/builtins/ArrayObject.h"
@@ -98,9 +99,20 @@ void JsonParser::readNumber() {
         if (pos_ < size_ && (bytes_[pos_] == '+' || bytes_[pos_] == '-')) ++pos_;
         digits();
     }
+    token_ = '0';
+    // Up to 15 digits without a leading zero, a fraction or an exponent are an integer that a double
+    // holds exactly: its value is summed directly ("-0" keeps its sign).
+    const bool negative = bytes_[start] == '-';
+    const uint32_t first = start + (negative ? 1 : 0);
+    if (pos_ - first <= 15 && (bytes_[first] != '0' || pos_ - first == 1) &&
+        std::all_of(bytes_ + first, bytes_ + pos_, isDigit)) {
+        int64_t value = 0;
+        for (uint32_t i = first; i < pos_; ++i) value = value * 10 + (bytes_[i] - '0');
+        number_ = negative ? -static_cast<double>(value) : static_cast<double>(value);
+        return;
+    }
     // Numbers are ASCII: their bytes are their text.
     number_ = NumericUtil::stringToNumber(std::string_view(bytes_ + start, pos_ - start));
-    token_ = '0';
 }
 
 void JsonParser::readString() {

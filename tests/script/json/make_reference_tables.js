@@ -49,6 +49,10 @@ const PARSE_CASES = [
   ['y_number_int_overflow', '2147483648'],
   ['y_number_int_underflow', '-2147483649'],
   ['y_number_huge_int', '123456789012345678901234567890'],
+  // Integers of 15 digits are summed exactly; from 16 on they round as any number text does.
+  ['y_number_15_digits', '[999999999999999, -123456789012345, 100000000000000]'],
+  ['y_number_16_digits', '[9007199254740993, -9007199254740995, 1234567890123456789]'],
+  ['y_number_integers_in_text', '[-0,0,7,-7,10,-100,1e0,12.0,-9]'],
   ['y_number_double_max', '1.7976931348623157e308'],
   ['y_number_double_min', '5e-324'],
   ['y_number_precise', '0.1000000000000000055511151231257827'],
