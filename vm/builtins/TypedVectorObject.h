@@ -85,6 +85,9 @@ public:
     [[nodiscard]] Atom atomAt(uint32_t index) const { return Elements::box(core(), list_.get(index)); }
     // The entries in place, for compiled code that holds them with the length across a run of
     // accesses below it, and reads both again after anything that may grow, shrink or move them.
+    // A member template, so that the explicit instantiation of an object vector does not instantiate
+    // its body (clang 14 does so for a constrained member function).
+    template <int = 0>
     [[nodiscard]] Entry* viewedEntries()
         requires(!std::is_same_v<Elements, ObjectVectorElements>)
     {
