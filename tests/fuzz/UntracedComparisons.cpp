@@ -1,6 +1,6 @@
 // The comparison tracing of the libFuzzer builds of the game's targets: each traced comparison of the
 // engine's libraries calls one of these, which do nothing (the link sends the tracing callbacks here
-// with --wrap, tests/fuzz/CMakeLists.txt).
+// with --wrap, lumio_game_fuzz_target in tests/fuzz/CMakeLists.txt).
 //
 // What those targets test is the game's compiled script, which is built without comparison tracing;
 // the engine's libraries under it keep theirs for the engine's own targets. Recording their

@@ -68,7 +68,7 @@ package {
         VPP_Geom.validateShape(ball.vpp_inner);
         var arb:VPP_ColArbiter = new VPP_ColArbiter();
         if (VPP_Collide.contactCollide(ball.vpp_inner, s, arb, false)) {
-          var c:VPP_Contact = arb.firstContact(0);
+          var c:VPP_Contact = arb.knownContact(0);
           text += " contact (" + c.px + ", " + c.py + ") " + c.dist + " normal (" + arb.nx + ", " + arb.ny + ")";
         } else {
           text += " no contact";

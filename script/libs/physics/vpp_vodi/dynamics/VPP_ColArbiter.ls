@@ -73,7 +73,7 @@ package vpp_vodi.dynamics {
     // At least one of the bodies is not dynamic: the arbiter is filed in the space's `c_arbiters_true`.
     public var stat:Boolean = false;
     public var contacts:VPP_Contact = null;
-    // The contact claimContact last put at the front of `contacts`, kept so that firstContact reads
+    // The contact claimContact last put at the front of `contacts`, kept so that knownContact reads
     // it without loading the list's sentinel, a record of its own elsewhere in memory.
     public var newest:VPP_Contact = null;
     public var innards:VPP_IContact = null;
@@ -156,7 +156,7 @@ package vpp_vodi.dynamics {
     // pair's two contacts are both found here). Only claimContact adds to the list, so its newest
     // contact is the first while still linked here (in use and owned by this arbiter), and the one
     // after it the second; feature keys are unique in the list.
-    public function firstContact(hash:int):VPP_Contact {
+    public function knownContact(hash:int):VPP_Contact {
       var c:VPP_Contact = newest;
       if (c == null || !c._inuse || c.arbiter != this) return null;
       if (c.hash != hash) {

@@ -185,7 +185,7 @@ package vpp_vodi.geom {
     // edge's line, its local position on the incident body.
     private static function facePoint(arb:VPP_ColArbiter, hash:int, r:VPP_Edge, cx:Number, cy:Number, d:Number,
                                       nx:Number, ny:Number, qb:VPP_Body):void {
-      var c:VPP_Contact = arb.firstContact(hash);
+      var c:VPP_Contact = arb.knownContact(hash);
       if (c == null) c = arb.claimContact(hash);
       c.px = cx - r.gnormx * d * 0.5;
       c.py = cy - r.gnormy * d * 0.5;
@@ -280,7 +280,7 @@ package vpp_vodi.geom {
         return true;
       }
       var k:Number = radius + 0.5 * max;
-      c = arb.firstContact(0);
+      c = arb.knownContact(0);
       if (c == null) c = arb.claimContact(0);
       c.px = cx - deepest.gnormx * k;
       c.py = cy - deepest.gnormy * k;
@@ -309,7 +309,7 @@ package vpp_vodi.geom {
     // (1, 0) and the whole reach as depth.
     private static function pointContact(arb:VPP_ColArbiter, cx:Number, cy:Number, dx:Number, dy:Number, q:Number,
                                          own:Number, reach:Number, rev:Boolean):VPP_Contact {
-      var c:VPP_Contact = arb.firstContact(0);
+      var c:VPP_Contact = arb.knownContact(0);
       if (c == null) c = arb.claimContact(0);
       var epsilon:Number = Config.epsilon;
       if (q < epsilon * epsilon) {

@@ -24,9 +24,9 @@ package vpp_vodi.space {
 
     // The kind of interaction of the pair (a VPP_Arbiter kind bit), b1 and b2 the shapes' bodies, 0 for
     // none: none either between two bodies that a constraint of the first one joins with `ignore` set.
-    // Interaction groups can ignore the pair only when the first shape's chain (the shape, its body,
-    // the compounds above) holds a group, so they are looked up only when the shape or its body has
-    // one or the body is in a compound.
+    // Interaction groups can ignore the pair only when the first shape's chain holds a group, so they
+    // are looked up only when the shape or its body has one or the body is in a compound: the start of
+    // the walk VPP_InteractionGroup.nearest makes (shape, body, compounds), inline as it runs per pair.
     public static function kindOf(s1:VPP_Shape, s2:VPP_Shape, b1:VPP_Body, b2:VPP_Body):int {
       var grouped:Boolean = s1.group != null || b1.group != null || b1.compound != null;
       if (grouped && VPP_InteractionGroup.pair_ignored(s1, s2)) return 0;
