@@ -57,10 +57,10 @@ constexpr std::string_view kFrameOnDemandEnd = "vexcore::aot::typed::unlinkFrame
 constexpr std::string_view kMemoryAccessCalls[] = {"vexcore::aot::typed::loadMemory",
                                                    "vexcore::aot::typed::storeMemory"};
 // Calls that leave the view current too: the back edges that deliver an interrupt and then mark the
-// view to be read again (in a body with views of vectors, with them), and the runs of counted loops
-// within the view.
+// view to be read again (in a body with views of vectors, with them).
 constexpr std::string_view kMemoryViewCalls[] = {"vexcore::aot::typed::memoryBackEdge",
                                                  "vexcore::aot::typed::viewsBackEdge"};
+// The runs of counted loops within the view, which leave it current as well.
 constexpr std::string_view kCountedLoopCalls[] = {"vexcore::aot::typed::countedLoopRun",
                                                   "vexcore::aot::typed::loadMemoryInView",
                                                   "vexcore::aot::typed::storeMemoryInView"};
