@@ -161,7 +161,7 @@ std::string MethodWriter::viewsBackEdgeArguments() const {
 
 std::optional<std::string> MethodWriter::viewedLength() const {
   const auto found = vectorViewOfAccess_.find(current_);
-  if (found == vectorViewOfAccess_.end() || current_->call.nativeCall == NativeCall::None) return std::nullopt;
+  if (found == vectorViewOfAccess_.end()) return std::nullopt;
   return "vexcore::aot::typed::viewLength(" + found->second + ", object)";
 }
 
