@@ -258,6 +258,9 @@ class MethodWriter {
   // index in stack slot i: (st, object, index) and value (", " and the stored value, or "").
   [[nodiscard]] std::string elementCall(int i, const std::string& entry, const std::string& templateArguments,
                                         const std::string& object, const std::string& value);
+  // The exact integer (an int64_t expression) kept for the Number index in stack slot i where it
+  // always equals the Number, if any.
+  [[nodiscard]] std::optional<std::string> alwaysExactIndex(int i) const;
   // Whether the instruction's name is a bare run-time name (an index or a key).
   [[nodiscard]] bool isElementName(const lsc::block::Instruction& in) const;
 
