@@ -112,9 +112,10 @@ class MethodWriter {
   std::string backEdge(std::uint32_t from) const {
     const std::string marked = hasHandlers_ ? "offset = " + num(from) + "; " : "";
     if (types_ == nullptr) return marked + "vexcore::aot::backEdge(st);";
-    if (!vectorViews_.empty()) return marked + "vexcore::aot::typed::viewsBackEdge(vm, env" + viewsBackEdgeArguments() + ");";
-    return marked + (keepsMemoryView_ ? "vexcore::aot::typed::memoryBackEdge(vm, env, memoryView);"
-                                              : "vexcore::aot::typed::backEdge(vm, env);");
+    if (!vectorViews_.empty() || keepsMemoryView_) {
+      return marked + "vexcore::aot::typed::viewsBackEdge(vm, env" + viewsBackEdgeArguments() + ");";
+    }
+    return marked + "vexcore::aot::typed::backEdge(vm, env);";
   }
   // The return of an Atom, converted to the word of the declared result type.
   std::string returnWith(const std::string& value) const {
