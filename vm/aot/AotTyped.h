@@ -377,17 +377,10 @@ template <typename T>
 
 // Loop back edges: a pending interrupt is delivered. The body passes the core and environment it
 // holds in locals (not its MethodState's copies, which live in memory once the state's address has
-// gone to a call), so that a loop keeps them in registers and polls with one load.
+// gone to a call), so that a loop keeps them in registers and polls with one load. A body that keeps
+// views of its global memory or its vectors polls through viewsBackEdge (AotVectorViews.h) instead.
 inline void backEdge(vexcore::VmCore& core, const vexcore::MethodEnv* env) {
     if (core.interruptPending()) [[unlikely]] core.checkInterruptForMethod(env);
-}
-// The same in a body that keeps a view of its global memory: code run for the interrupt may replace
-// or resize the memory, so the next access reads the view again.
-inline void memoryBackEdge(vexcore::VmCore& core, const vexcore::MethodEnv* env, vexcore::GlobalMemoryView& view) {
-    if (core.interruptPending()) [[unlikely]] {
-        core.checkInterruptForMethod(env);
-        view.size = 0;
-    }
 }
 // The code address of a callee that lsaotc compiled (its receiver an Atom, its parameters in their
 // native forms), else 0: the callee is then called through its invoke entry.

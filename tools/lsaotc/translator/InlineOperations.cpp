@@ -56,20 +56,18 @@ constexpr std::string_view kFrameOnDemandEnd = "vexcore::aot::typed::unlinkFrame
 // back edge, they neither change the memory nor poll for interrupts.
 constexpr std::string_view kMemoryAccessCalls[] = {"vexcore::aot::typed::loadMemory",
                                                    "vexcore::aot::typed::storeMemory"};
-// Calls that leave the view current too: the back edges that deliver an interrupt and then mark the
-// view to be read again (in a body with views of vectors, with them), and the runs of counted loops
-// within the view.
-constexpr std::string_view kMemoryViewCalls[] = {"vexcore::aot::typed::memoryBackEdge",
-                                                 "vexcore::aot::typed::viewsBackEdge"};
+// Calls that leave the view current too: the back edge that delivers an interrupt and then marks the
+// view (and any views of vectors) to be read again.
+constexpr std::string_view kMemoryViewCalls[] = {"vexcore::aot::typed::viewsBackEdge"};
+// The runs of counted loops within the view, which leave it current as well.
 constexpr std::string_view kCountedLoopCalls[] = {"vexcore::aot::typed::countedLoopRun",
                                                   "vexcore::aot::typed::loadMemoryInView",
                                                   "vexcore::aot::typed::storeMemoryInView"};
 
 // Calls that leave a body's views of its vectors true: the accesses through them (whose rare path
 // forgets them all) and a vector's length read through them, the back edge that forgets them after
-// an interrupt (memoryBackEdge is never written in a body with views), a vector's length read in
-// place, and the null test of a bound access (whose error leaves the body or reaches a handler, where
-// the views are forgotten).
+// an interrupt, a vector's length read in place, and the null test of a bound access (whose error
+// leaves the body or reaches a handler, where the views are forgotten).
 constexpr std::string_view kVectorViewCalls[] = {"vexcore::aot::typed::inView", "vexcore::aot::typed::viewLength",
                                                  "vexcore::aot::typed::viewsBackEdge",
                                                  "vexcore::aot::typed::vectorLength",

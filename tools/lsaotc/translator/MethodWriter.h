@@ -112,9 +112,10 @@ class MethodWriter {
   std::string backEdge(std::uint32_t from) const {
     const std::string marked = hasHandlers_ ? "offset = " + num(from) + "; " : "";
     if (types_ == nullptr) return marked + "vexcore::aot::backEdge(st);";
-    if (!vectorViews_.empty()) return marked + "vexcore::aot::typed::viewsBackEdge(vm, env" + viewsBackEdgeArguments() + ");";
-    return marked + (keepsMemoryView_ ? "vexcore::aot::typed::memoryBackEdge(vm, env, memoryView);"
-                                              : "vexcore::aot::typed::backEdge(vm, env);");
+    if (!vectorViews_.empty() || keepsMemoryView_) {
+      return marked + "vexcore::aot::typed::viewsBackEdge(vm, env" + viewsBackEdgeArguments() + ");";
+    }
+    return marked + "vexcore::aot::typed::backEdge(vm, env);";
   }
   // The return of an Atom, converted to the word of the declared result type.
   std::string returnWith(const std::string& value) const {
@@ -258,6 +259,9 @@ class MethodWriter {
   // index in stack slot i: (st, object, index) and value (", " and the stored value, or "").
   [[nodiscard]] std::string elementCall(int i, const std::string& entry, const std::string& templateArguments,
                                         const std::string& object, const std::string& value);
+  // The exact integer (an int64_t expression) kept for the Number index in stack slot i where it
+  // always equals the Number, if any.
+  [[nodiscard]] std::optional<std::string> alwaysExactIndex(int i) const;
   // Whether the instruction's name is a bare run-time name (an index or a key).
   [[nodiscard]] bool isElementName(const lsc::block::Instruction& in) const;
 

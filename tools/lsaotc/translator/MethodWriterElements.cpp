@@ -48,12 +48,17 @@ std::string MethodWriter::elementCall(int i, const std::string& entry, const std
   if (index != TypedForm::Number) return call("", sv(i, index));
   // A Number index (i - 1 is a Number to the verifier) names its entry in place when it is whole:
   // through its exact integer where the translator keeps one, else by a test of the double.
+  if (const std::optional<std::string> exact = alwaysExactIndex(i)) return call("Exact", *exact);
   const std::string number = call("At", sv(i, index));
   const auto found = exact_.find(i);
   if (found == exact_.end()) return number;
-  const std::string exact = call("Exact", found->second.value);
-  if (found->second.exact.empty()) return exact;
-  return "(" + found->second.exact + " ? " + exact + " : " + number + ")";
+  return "(" + found->second.exact + " ? " + call("Exact", found->second.value) + " : " + number + ")";
+}
+
+std::optional<std::string> MethodWriter::alwaysExactIndex(int i) const {
+  const auto found = exact_.find(i);
+  if (found == exact_.end() || !found->second.exact.empty()) return std::nullopt;
+  return found->second.value;
 }
 
 bool MethodWriter::elementAccess(const LaidOutInstruction& entry) {

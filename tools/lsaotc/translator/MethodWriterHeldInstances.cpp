@@ -145,6 +145,17 @@ void MethodWriter::heldReadingCall(const LaidOutInstruction& entry) {
   std::string test;
   const std::vector<InlinedArgument> arguments = heldCallArguments(b, d, heldSlots, test);
   const auto callee = static_cast<std::uint32_t>(current_->call.calleeMethod);
+  // The rare path: the call as the block makes it, with its frame linked (and, when it makes a held
+  // value, that value's fields read from the instance made).
+  const auto ordinaryPath = [&](const HeldRegister* madeHeld, const std::string& result) {
+    line("} else {");
+    line("  vexcore::aot::typed::linkFrameOnDemand(st);");
+    makeHeldArguments(heldSlots);
+    ordinaryCall(entry);
+    if (madeHeld != nullptr) heldFieldsOfMade(*madeHeld, result);
+    line("  vexcore::aot::typed::unlinkFrameOnDemand(st);");
+    line("}");
+  };
   if (after(b) == TypedForm::Number) {
     const std::optional<std::string> value = readerValue(block_, *blockTypes_, callee, arguments);
     line("if (" + test + ") [[likely]] {");
@@ -155,27 +166,24 @@ void MethodWriter::heldReadingCall(const LaidOutInstruction& entry) {
     // only stores them, so they are stored in its place.
     const std::optional<MadeInstance> made = madeInstance(block_, *blockTypes_, callee, arguments);
     const std::string result = sv(b, TypedForm::Atom);
+    const auto computeFields = [&] {
+      for (std::size_t k = 0; k < made->values.size(); ++k) line("  const double f" + num(k) + " = " + made->values[k] + ";");
+    };
     if (const auto maker = heldMakers_.find(entry.instruction.offset); maker != heldMakers_.end()) {
       // The call makes a held value itself: its fields go to that value's doubles.
       const HeldRegister& madeHeld = held_[maker->second];
       line("if (" + test + " && vexcore::isObjectAtom(" + madeClass(*made) + ")) [[likely]] {");
-      for (std::size_t k = 0; k < made->values.size(); ++k) line("  const double f" + num(k) + " = " + made->values[k] + ";");
+      computeFields();
       for (std::size_t k = 0; k < made->values.size(); ++k) {
         line("  " + heldField(madeHeld.local, made->offsets[k]) + " = f" + num(k) + ";");
       }
       line("  " + heldInstance(madeHeld) + " = vexcore::kUndefinedAtom;");
-      line("} else {");
-      line("  vexcore::aot::typed::linkFrameOnDemand(st);");
-      makeHeldArguments(heldSlots);
-      ordinaryCall(entry);
-      heldFieldsOfMade(madeHeld, result);
-      line("  vexcore::aot::typed::unlinkFrameOnDemand(st);");
-      line("}");
+      ordinaryPath(&madeHeld, result);
       return;
     }
     line("if (const vexcore::Atom classObject = " + test + " ? " + madeClass(*made) +
          " : vexcore::kUndefinedAtom; vexcore::isObjectAtom(classObject)) [[likely]] {");
-    for (std::size_t k = 0; k < made->values.size(); ++k) line("  const double f" + num(k) + " = " + made->values[k] + ";");
+    computeFields();
     line("  vexcore::ClassClosure* const classClosure = vexcore::aot::typed::classClosureOf(classObject);");
     line("  " + result + " = vexcore::aot::typed::newInstance(classClosure);");
     line("  if (vexcore::MethodEnv* const constructor = classClosure->instanceTable()->init()) {");
@@ -186,12 +194,7 @@ void MethodWriter::heldReadingCall(const LaidOutInstruction& entry) {
     }
     line("  }");
   }
-  line("} else {");
-  line("  vexcore::aot::typed::linkFrameOnDemand(st);");
-  makeHeldArguments(heldSlots);
-  ordinaryCall(entry);
-  line("  vexcore::aot::typed::unlinkFrameOnDemand(st);");
-  line("}");
+  ordinaryPath(nullptr, "");
 }
 
 void MethodWriter::makeHeldArguments(const std::map<int, std::size_t>& heldSlots) {

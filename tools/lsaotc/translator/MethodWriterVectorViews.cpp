@@ -161,7 +161,7 @@ std::string MethodWriter::viewsBackEdgeArguments() const {
 
 std::optional<std::string> MethodWriter::viewedLength() const {
   const auto found = vectorViewOfAccess_.find(current_);
-  if (found == vectorViewOfAccess_.end() || current_->call.nativeCall == NativeCall::None) return std::nullopt;
+  if (found == vectorViewOfAccess_.end()) return std::nullopt;
   return "vexcore::aot::typed::viewLength(" + found->second + ", object)";
 }
 
@@ -182,9 +182,7 @@ bool MethodWriter::viewedElementAccess(const LaidOutInstruction& entry, const st
   // A Number index names its entry through its exact integer where that always equals it.
   std::string key = sv(indexSlot, index);
   if (index == TypedForm::Number) {
-    if (const auto exact = exact_.find(indexSlot); exact != exact_.end() && exact->second.exact.empty()) {
-      key = "static_cast<int64_t>(" + exact->second.value + ")";
-    }
+    if (const std::optional<std::string> exact = alwaysExactIndex(indexSlot)) key = "static_cast<int64_t>(" + *exact + ")";
   }
   const std::string entryAt = view + ".entries[static_cast<uint32_t>(" + key + ")]";
   const std::string test = "vexcore::aot::typed::inView(" + view + ", object, " + key + ")";

@@ -447,8 +447,13 @@ void VerifiedTypesRecorder::recordSuperConstruct(uint32_t pc, uint32_t argc) {
     baseConstructor_->resolveSignature(nullptr);
     VerifiedInstruction& instruction = method_->instructions[pc];
     instruction.hasSuperConstruct = true;
-    instruction.superConstructor = boundCallOf(baseConstructor_, 0, argc, true);
-    instruction.superConstructor.exactCallee = instruction.superConstructor.calleeMethod >= 0;
+    instruction.superConstructor = exactCallOf(baseConstructor_, 0, argc);
+}
+
+BoundCall VerifiedTypesRecorder::exactCallOf(vexcore::MethodInfo* method, uint32_t dispatchIndex, uint32_t argc) const {
+    BoundCall call = boundCallOf(method, dispatchIndex, argc, true);
+    call.exactCallee = call.calleeMethod >= 0;
+    return call;
 }
 
 BoundCall VerifiedTypesRecorder::boundCallOf(vexcore::MethodInfo* method, uint32_t dispatchIndex, uint32_t argc,
@@ -504,8 +509,7 @@ void VerifiedTypesRecorder::writeMethodCall(const vexcore::VerifierState& state,
         // The base class's method at the name: every receiver reaches exactly it.
         VerifiedInstruction& instruction = method_->instructions[pc];
         instruction.hasSuperCall = true;
-        instruction.superCall = boundCallOf(method, dispatchIndex, argc, true);
-        instruction.superCall.exactCallee = instruction.superCall.calleeMethod >= 0;
+        instruction.superCall = exactCallOf(method, dispatchIndex, argc);
     }
     const vexcore::Traits* interface = startType(static_cast<int32_t>(argc));
     if (method_ != nullptr && (opcode == vexcore::Opcode::CallProperty || opcode == vexcore::Opcode::CallPropVoid) &&

@@ -71,6 +71,9 @@ private:
     // parameters with defaults.
     [[nodiscard]] BoundCall boundCallOf(vexcore::MethodInfo* method, uint32_t dispatchIndex, uint32_t argc,
                                         bool fixedCallee) const;
+    // The same for a call that reaches exactly method whatever the receiver (a super call or the
+    // base constructor's), marked exact when the callee is one of the block's methods.
+    [[nodiscard]] BoundCall exactCallOf(vexcore::MethodInfo* method, uint32_t dispatchIndex, uint32_t argc) const;
     // Slot index of objectType read (or stored, stores) in form; nothing when the type has no such slot.
     // provenStore: the stored value is proven of the slot's class type or null.
     [[nodiscard]] static std::optional<BoundSlot> boundSlotOf(vexcore::Traits* objectType, uint32_t index, TypedForm form,

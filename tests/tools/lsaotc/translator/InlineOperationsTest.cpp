@@ -75,7 +75,7 @@ TEST(InlineOperationsTest, OnlyMemoryAccessesAndInlineOperationsKeepTheMemoryVie
       {"vexcore::aot::typed::storeMemory<double>(env, memoryView, vexcore::aot::typed::numberToUint(sd0), "
        "static_cast<double>(sd1));\n",
        true},
-      {"if (si0 < si1) { vexcore::aot::typed::memoryBackEdge(vm, env, memoryView); goto L20; }\n", true},
+      {"if (si0 < si1) { vexcore::aot::typed::viewsBackEdge(vm, env, memoryView); goto L20; }\n", true},
       {"sd0 = vexcore::aot::typed::readNumberField(vexcore::atomObject(s[0]), 32);\n", true},
       {"if (si0 < si1) { vexcore::aot::typed::backEdge(vm, env); goto L20; }\n", false},
       {"s[1] = vexcore::aot::load(st, vexcore::MemoryAccess::kI8, s[1]);\n", false},
@@ -103,7 +103,7 @@ TEST(InlineOperationsTest, CountedLoopIterationsOnlyAccessTheView) {
       {"if (int32_t run = vexcore::aot::typed::countedLoopRun(memoryView, ri3, ri1, 4, 4); run > 0) {\n"
        "vexcore::aot::typed::storeMemoryInView<int32_t>(memoryView, static_cast<int32_t>(si1), si0); }\n",
        true, false},
-      {"if (si0 < si1) { vexcore::aot::typed::memoryBackEdge(vm, env, memoryView); goto L20; }\n", true, false},
+      {"if (si0 < si1) { vexcore::aot::typed::viewsBackEdge(vm, env, memoryView); goto L20; }\n", true, false},
       {"si0 = m4(s[0], a0, callee);\n", false, false},
   };
   for (const IterationCase& row : cases) {
