@@ -1,6 +1,5 @@
 #include "vm/builtins/JsonParser.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "vm/builtins/ArrayObject.h"
@@ -100,18 +99,14 @@ void JsonParser::readNumber() {
         digits();
     }
     token_ = '0';
-    // Up to 15 digits without a leading zero, a fraction or an exponent are an integer that a double
-    // holds exactly: its value is summed directly ("-0" keeps its sign).
+    // Numbers are ASCII: their bytes are their text. A plain decimal, the common case, is read
+    // directly, its sign aside ("-0" keeps it); the rest as any number text.
     const bool negative = bytes_[start] == '-';
     const uint32_t first = start + (negative ? 1 : 0);
-    if (pos_ - first <= 15 && (bytes_[first] != '0' || pos_ - first == 1) &&
-        std::all_of(bytes_ + first, bytes_ + pos_, isDigit)) {
-        int64_t value = 0;
-        for (uint32_t i = first; i < pos_; ++i) value = value * 10 + (bytes_[i] - '0');
-        number_ = negative ? -static_cast<double>(value) : static_cast<double>(value);
+    if (double value = 0; NumericUtil::readPlainDecimal(std::string_view(bytes_ + first, pos_ - first), value)) {
+        number_ = negative ? -value : value;
         return;
     }
-    // Numbers are ASCII: their bytes are their text.
     number_ = NumericUtil::stringToNumber(std::string_view(bytes_ + start, pos_ - start));
 }
 

@@ -144,23 +144,19 @@ Atom JsonSerializer::findToJSON(Atom value) {
         return kUndefinedAtom;
     }
     const ToJSONBindings& found = toJSONBindingsOf(traits);
+    bool onlyPlainLinks = true;
     for (int i = 0; i < 2; ++i) {
         const Multiname& name = toJSONNames_[i];
         if (name.getNamespace(0) == nullptr) continue;
-        if (hasToJSON(value, i, found.bindings[i])) return toplevel_.getproperty(value, &name, vtable);
+        if (hasToJSON(value, i, found.bindings[i], onlyPlainLinks)) return toplevel_.getproperty(value, &name, vtable);
     }
+    // Without bindings, the walks above met every prototype; with only plain ones (or no walk, no name
+    // being public) the answer changes only when a table gains a key.
     if (primitive && primitiveTypesWithoutToJSONCount_ < kTypesWithoutToJSON &&
-        found.bindings[0] == kNoBinding && found.bindings[1] == kNoBinding && onlyPlainPrototypes(value)) {
+        found.bindings[0] == kNoBinding && found.bindings[1] == kNoBinding && onlyPlainLinks) {
         primitiveTypesWithoutToJSON_[primitiveTypesWithoutToJSONCount_++] = traits;
     }
     return kUndefinedAtom;
-}
-
-bool JsonSerializer::onlyPlainPrototypes(Atom value) const {
-    for (const ScriptObject* link = toplevel_.toPrototype(value); link != nullptr; link = link->delegate()) {
-        if (link->traits() != plainObjectTraits_) return false;
-    }
-    return true;
 }
 
 bool JsonSerializer::knownWithoutToJSON(const void* const* known, std::size_t count, const void* entry) {
@@ -173,7 +169,7 @@ bool JsonSerializer::knownWithoutToJSON(const void* const* known, std::size_t co
     return std::find(known, known + count, entry) != known + count;
 }
 
-bool JsonSerializer::hasToJSON(Atom value, int which, Binding binding) {
+bool JsonSerializer::hasToJSON(Atom value, int which, Binding binding, bool& onlyPlainLinks) {
     const Multiname& name = toJSONNames_[which];
     if (binding != kNoBinding) return toplevel_.hasPropertyWithBinding(value, &name, binding);
     // Only a public name can be a dynamic property.
@@ -186,8 +182,9 @@ bool JsonSerializer::hasToJSON(Atom value, int which, Binding binding) {
          link = link->delegate()) {
         if (link->traits() == plainObjectTraits_) {
             if (plainObjectHasToJSON(link, link != own)) return true;
-        } else if (link->hasMultinameProperty(&name)) {
-            return true;
+        } else {
+            onlyPlainLinks = false;
+            if (link->hasMultinameProperty(&name)) return true;
         }
     }
     return false;

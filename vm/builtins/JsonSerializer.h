@@ -56,12 +56,11 @@ private:
         Binding bindings[2];
     };
     [[nodiscard]] const ToJSONBindings& toJSONBindingsOf(Traits* traits);
-    // Whether value has toJSON under name (toJSONNames_[which]) given its type's binding of it.
-    [[nodiscard]] bool hasToJSON(Atom value, int which, Binding binding);
+    // Whether value has toJSON under name (toJSONNames_[which]) given its type's binding of it; clears
+    // onlyPlainLinks when it meets an object on the way that is no plain object.
+    [[nodiscard]] bool hasToJSON(Atom value, int which, Binding binding, bool& onlyPlainLinks);
     // Whether a plain object's table holds the toJSON key; prototypes are remembered without one.
     [[nodiscard]] bool plainObjectHasToJSON(const ScriptObject* object, bool isPrototype);
-    // Whether every prototype of a value is a plain object (whose table alone can give it toJSON).
-    [[nodiscard]] bool onlyPlainPrototypes(Atom value) const;
     // Whether entry is among the first count of known, remembered without toJSON while the thread's
     // count of keys added to tables stays withoutToJSONCount_; once it moves, every such list is
     // emptied.

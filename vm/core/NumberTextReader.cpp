@@ -91,13 +91,14 @@ bool readShortDecimal(const char* first, const char* end, double& value) {
     return true;
 }
 
-// The number of 8-bit text that from start to its end, trailing spaces aside, is one plain decimal:
-// digits with at most one '.' next to a digit, and an exponent with digits, no more digits than are
-// kept. Both readings of such a text agree with the standard reader, which rounds the same decimal,
-// so it is read in one pass; anything else gives false and takes the scan.
-bool readPlainDecimal(std::string_view text, int32_t start, double& value) {
-    const char* first = text.data() + start;
-    const char* end = text.data() + text.size();
+}  // namespace
+
+// Plain means digits with at most one '.' next to a digit, and an exponent with digits, no more digits
+// than are kept: both readings of such a text agree with the standard reader, which rounds the same
+// decimal, so it is read in one pass.
+bool readPlainDecimal(std::string_view latin1, double& value) {
+    const char* first = latin1.data();
+    const char* end = latin1.data() + latin1.size();
     const bool startsWithDigit = first < end && (isDecimalDigit(static_cast<uint8_t>(*first)) ||
                                                  (*first == '.' && first + 1 < end && isDecimalDigit(static_cast<uint8_t>(first[1]))));
     if (!startsWithDigit || end - first > DecimalToDouble::maxDigits) return false;
@@ -109,8 +110,6 @@ bool readPlainDecimal(std::string_view text, int32_t start, double& value) {
     }
     return true;
 }
-
-}  // namespace
 
 template <typename Unit>
 int32_t NumberTextReader<Unit>::skipSpaces(Text text, int32_t start) {
@@ -132,7 +131,8 @@ double NumberTextReader<Unit>::readDecimal(Text text, bool strict, NumberConvers
         ++i;
     }
     if constexpr (std::is_same_v<Unit, char>) {
-        if (double value = 0; readPlainDecimal(text, i, value)) return negative ? -value : value;
+        const std::string_view afterSign = text.substr(static_cast<size_t>(i));
+        if (double value = 0; readPlainDecimal(afterSign, value)) return negative ? -value : value;
     }
     return readScannedDecimal(text, i, negative, strict, switches);
 }

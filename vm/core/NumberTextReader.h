@@ -27,6 +27,10 @@ private:
                                                         NumberConversionSwitches switches);
 };
 
+// The number of 8-bit text that, trailing spaces aside, is one plain decimal without a sign, read as
+// readDecimal reads it; false for any other text, whose number readDecimal's scan decides.
+[[nodiscard]] bool readPlainDecimal(std::string_view latin1, double& value);
+
 extern template class NumberTextReader<char>;
 extern template class NumberTextReader<char16_t>;
 

@@ -137,6 +137,10 @@ double NumericUtil::stringToNumber(std::string_view latin1) { return NumberTextR
 
 double NumericUtil::stringToNumber(std::u16string_view text) { return NumberTextReader<char16_t>::toNumber(text); }
 
+bool NumericUtil::readPlainDecimal(std::string_view latin1, double& value) {
+    return vexcore::readPlainDecimal(latin1, value);
+}
+
 int32_t NumericUtil::skipSpaces(std::string_view latin1, int32_t start) {
     return NumberTextReader<char>::skipSpaces(latin1, start);
 }

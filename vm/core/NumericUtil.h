@@ -97,6 +97,10 @@ public:
     // ToNumber of a text: 0 for empty text, else the strict decimal parse, else the strict integer parse.
     [[nodiscard]] static double stringToNumber(std::string_view latin1);
     [[nodiscard]] static double stringToNumber(std::u16string_view text);
+    // The number of 8-bit text that, trailing spaces aside, is one plain decimal without a sign (digits,
+    // at most one '.', an exponent), exactly as stringToNumber reads it; false for any other text,
+    // stringToNumber's to decide.
+    [[nodiscard]] static bool readPlainDecimal(std::string_view latin1, double& value);
     // The first index at or after start that does not hold a space.
     [[nodiscard]] static int32_t skipSpaces(std::string_view latin1, int32_t start);
     [[nodiscard]] static int32_t skipSpaces(std::u16string_view text, int32_t start);
