@@ -727,6 +727,7 @@ TEST(CachedSurfacesTest, RealFilterOutputMatchesImageMagickAndIsComposited) {
 // bitmap cache are one object, reached under their own names.
 class PlayerAndDecodeHost final : public FakePlayer, public ImageDecodeHost {
 public:
+    using FakePlayer::contentVersion;
     [[nodiscard]] BitmapCache& bitmapCache() override { return *cache; }
     [[nodiscard]] bool acceptsImageSize(int32_t, int32_t) override { return true; }
     [[nodiscard]] int32_t contentVersion() override { return version; }
