@@ -302,7 +302,9 @@ TEST_F(LegacyTextNativesTest, HtmlTextSelectionReplacementAndFormatRanges) {
 TEST_F(LegacyTextNativesTest, AFieldShowsItsStyleSheetAndIsRestyledWithIt) {
     constexpr int32_t kText = 7, kHtmlText = 9, kStyleSheetProperty = 29, kColor = 2;
     ScriptObject* styles = nullptr;
-    const auto [field, sheet] = fieldWithRedParagraphs(&styles);
+    // Named values, not a structured binding: the lambda below captures the field.
+    const auto fieldAndSheet = fieldWithRedParagraphs(&styles);
+    const ScriptAtom field = fieldAndSheet.first, sheet = fieldAndSheet.second;
     EXPECT_TRUE(onField(field, getter(kStyleSheetProperty)) == sheet);
     (void)onField(field, setter(kHtmlText), {text("<p>hi</p>")});
     const auto colour = [&] { return textOf(onFormat(onField(field, 101, {number(0)}), getter(kColor))); };

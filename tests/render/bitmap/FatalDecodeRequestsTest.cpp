@@ -25,8 +25,8 @@ TEST(FatalDecodeRequests, ARequestIsKnownByItsKindAndExactBytes) {
 
 TEST(FatalDecodeRequests, TheLatestAreKeptWithinTheBudget) {
     FatalDecodeRequests fatal;
-    const size_t side = FatalDecodeRequests::kLargestKeptInput;
-    const auto inputOf = [side](uint8_t fill) { return std::vector<uint8_t>(side, fill); };
+    constexpr size_t side = FatalDecodeRequests::kLargestKeptInput;
+    const auto inputOf = [](uint8_t fill) { return std::vector<uint8_t>(side, fill); };
     const size_t fitting = FatalDecodeRequests::kKeptBytes / side;
     for (size_t i = 0; i <= fitting; ++i) fatal.noteEnded(1, inputOf(static_cast<uint8_t>(i)));
     EXPECT_FALSE(fatal.ended(1, inputOf(0))) << "the oldest was let go";
