@@ -83,7 +83,7 @@ class Matrix3D {
 }
 
 const SPRITES = 2000;
-const FRAMES = 200;
+const FRAMES = 1000;
 const BATCH = 16;
 
 const locals = [], worlds = [], parents = [];
@@ -152,18 +152,16 @@ function matrix3DPass() {
 }
 
 const totals = [0, 0, 0, 0], times = [0, 0, 0, 0];
-for (let frame = 0; frame < FRAMES; frame++) {
-  const t0 = Date.now();
-  totals[0] += concatPass(frame);
-  const t1 = Date.now();
-  totals[1] += pointPass();
-  const t2 = Date.now();
-  totals[2] += unionPass();
-  const t3 = Date.now();
-  totals[3] += matrix3DPass();
-  const t4 = Date.now();
-  times[0] += t1 - t0; times[1] += t2 - t1; times[2] += t3 - t2; times[3] += t4 - t3;
-}
+const t0 = Date.now();
+for (let frame = 0; frame < FRAMES; frame++) totals[0] += concatPass(frame);
+const t1 = Date.now();
+for (let frame = 0; frame < FRAMES; frame++) totals[1] += pointPass();
+const t2 = Date.now();
+for (let frame = 0; frame < FRAMES; frame++) totals[2] += unionPass();
+const t3 = Date.now();
+for (let frame = 0; frame < FRAMES; frame++) totals[3] += matrix3DPass();
+const t4 = Date.now();
+times[0] = t1 - t0; times[1] = t2 - t1; times[2] = t3 - t2; times[3] = t4 - t3;
 const names = ['concat', 'points', 'union', 'matrix3d'];
 names.forEach((name, i) => console.log(name, times[i], totals[i]));
 console.log('frame', times[0] + times[1] + times[2] + times[3], totals[0] + totals[1] + totals[2] + totals[3]);

@@ -96,25 +96,26 @@ class Scene {
 function now():Number { return new Date().time; }
 function report(name:String, ms:Number, sum:Number):void { trace(name, ms, sum); }
 
-const FRAMES:int = 200;
+const FRAMES:int = 1000;
 var scene:Scene = new Scene();
 var totals:Array = [0, 0, 0, 0];
 var times:Array = [0, 0, 0, 0];
-for (var frame:int = 0; frame < FRAMES; frame++) {
-  var t0:Number = now();
-  totals[0] += scene.concatPass(frame);
-  var t1:Number = now();
-  totals[1] += scene.pointPass();
-  var t2:Number = now();
-  totals[2] += scene.unionPass();
-  var t3:Number = now();
-  totals[3] += scene.matrix3DPass();
-  var t4:Number = now();
-  times[0] += t1 - t0;
-  times[1] += t2 - t1;
-  times[2] += t3 - t2;
-  times[3] += t4 - t3;
-}
+// Each kernel is timed over all its frames at once: one frame's pass takes well under the clock's
+// millisecond, so timing passes one by one would add up rounding. The world matrices the other
+// passes read are the last frame's.
+var t0:Number = now();
+for (var frame:int = 0; frame < FRAMES; frame++) totals[0] += scene.concatPass(frame);
+var t1:Number = now();
+for (frame = 0; frame < FRAMES; frame++) totals[1] += scene.pointPass();
+var t2:Number = now();
+for (frame = 0; frame < FRAMES; frame++) totals[2] += scene.unionPass();
+var t3:Number = now();
+for (frame = 0; frame < FRAMES; frame++) totals[3] += scene.matrix3DPass();
+var t4:Number = now();
+times[0] = t1 - t0;
+times[1] = t2 - t1;
+times[2] = t3 - t2;
+times[3] = t4 - t3;
 report("concat", times[0], totals[0]);
 report("points", times[1], totals[1]);
 report("union", times[2], totals[2]);
