@@ -120,6 +120,12 @@ class NegateStep extends Step {
 class HalfStep extends Step {
   apply(x) { return x - 0.5 * this.weight; }
 }
+class StepPlan {
+  constructor() { this.steps = []; this.x = 1; }
+  run() {
+    for (let i = 0; i < this.steps.length; i++) this.x = this.steps[i].apply(this.x);
+  }
+}
 
 // lumio.geom's Point and Matrix as far as the kernels use them.
 class Point {
@@ -555,6 +561,12 @@ class Kernels {
     for (let i = 0; i < rounds; i++) this.countPackage();
     return packageCount;
   }
+  fieldVectorLoop() {
+    const plan = new StepPlan();
+    for (let k = 0; k < 64; k++) plan.steps.push(k % 2 == 0 ? new AddStep() : new HalfStep());
+    for (let r = 0; r < rounds; r += 64) plan.run();
+    return plan.x;
+  }
   vectorMerge() {
     const n = 256;
     const actives = new Int32Array(n);
@@ -915,6 +927,7 @@ for (const name of ["vectorNumberSum", "nodeMoves", "returnedTemporary", "packag
                     "overriddenJobCalls", "newDerived", "lengthBoundLoop", "heldTemporary",
                     "intComparatorSort", "smallFramedCalls", "packageVarCount",
                     "ballIntersect", "ringWalk", "recursiveCalls", "deadLinkCycles", "otherStatic", "vectorRows",
-                    "recordRows", "keptDifference", "severalNames", "finalCall", "heldPastBranch", "superCall", "vectorMerge"]) {
+                    "recordRows", "keptDifference", "severalNames", "finalCall", "heldPastBranch", "superCall", "vectorMerge",
+                    "fieldVectorLoop"]) {
   time(name, () => kernels[name]());
 }

@@ -41,7 +41,8 @@
 // entering its own body; a unit normal made from a difference and read before and past a
 // branch, as a ray tracer's shading reads its surface normal; a method that calls the one
 // it overrides through super; and a merge sort of positions over Vector.<int> and
-// Vector.<Number> keys, two position vectors swapped after each pass.
+// Vector.<Number> keys, two position vectors swapped after each pass; and a plan's steps run from
+// the field that holds them, the loop's test reading its length.
 // Each kernel runs ROUNDS iterations
 // (the count read into a local first); it is called once to warm up, then timed over a second
 // call, which prints its name, the nanoseconds per iteration (loop included: the `loop` kernel is
@@ -220,6 +221,14 @@ class NegateStep extends Step {
 }
 class HalfStep extends Step {
   override public function apply(x:Number):Number { return x - 0.5 * weight; }
+}
+// A plan holding its steps in a field: its loop's test reads the field's length on every turn.
+class StepPlan {
+  public var steps:Vector.<Step> = new Vector.<Step>();
+  public var x:Number = 1;
+  public function run():void {
+    for (var i:int = 0; i < steps.length; i++) x = steps[i].apply(x);
+  }
 }
 
 // A base whose method four subclasses override, each override calling a method with a loop of its
@@ -967,6 +976,16 @@ class Kernels {
   // A bottom-up merge sort of 256 positions by keys read from a Vector.<int> and a Vector.<Number>
   // (inactive first, then by depth), merged from one Vector.<int> into another and the two swapped
   // after each pass, as a contact solver sorts its arbiters: one iteration per position stored.
+  // A plan's steps (two of the overrides, alternating) run from the field that holds them, the
+  // loop's test reading that field's length, as a constraint solver runs its plan.
+  public function fieldVectorLoop():Number {
+    var rounds:int = ROUNDS;
+    var plan:StepPlan = new StepPlan();
+    for (var k:int = 0; k < 64; k++) plan.steps.push(k % 2 == 0 ? new AddStep() : new HalfStep());
+    for (var r:int = 0; r < rounds; r += 64) plan.run();
+    return plan.x;
+  }
+
   public function vectorMerge():Number {
     var rounds:int = ROUNDS;
     var n:int = 256;
@@ -1328,3 +1347,4 @@ time("finalCall", kernels.finalCall);
 time("heldPastBranch", kernels.heldPastBranch);
 time("superCall", kernels.superCall);
 time("vectorMerge", kernels.vectorMerge);
+time("fieldVectorLoop", kernels.fieldVectorLoop);

@@ -1,5 +1,6 @@
-// A worker spinning in loops over native ints and Numbers (no call, no allocation) is still stopped
-// by terminate(): every loop back edge polls for the pending interrupt. The parent waits for the
+// A worker spinning in loops over native ints and Numbers (no call, no allocation), or over a field's
+// Vector whose length the loop's test reads (its poll runs at the test), is still stopped by
+// terminate(): every loop polls for the pending interrupt. The parent waits for the
 // worker to say it is looping, terminates it and sees it end.
 import lumio.concurrent.Condition;
 import lumio.concurrent.Mutex;
@@ -20,6 +21,19 @@ function spinNumbers(limit:Number):Number {
   return x;
 }
 
+class Spinner {
+  public var items:Vector.<Spinner> = new Vector.<Spinner>();
+  public var turns:int = 0;
+  public function turn():void { turns = (turns + 1) & 0xFFFF; }
+}
+
+function spinFields():int {
+  var spinner:Spinner = new Spinner();
+  spinner.items.push(spinner);
+  for (var i:int = 0; i < spinner.items.length; i = 0) spinner.items[i].turn();
+  return spinner.turns;
+}
+
 function awaitState(worker:Worker, state:String):void {
   var mutex:Mutex = new Mutex();
   var pause:Condition = new Condition(mutex);
@@ -29,7 +43,7 @@ function awaitState(worker:Worker, state:String):void {
 }
 
 if (Worker.current.isPrimordial) {
-  for each (var kind:String in ["ints", "numbers"]) {
+  for each (var kind:String in ["ints", "numbers", "fields"]) {
     var worker:Worker = WorkerDomain.current.createWorker(currentWorkerCode());
     var replies:MessageChannel = worker.createMessageChannel(Worker.current);
     worker.setSharedProperty("replies", replies);
@@ -45,5 +59,6 @@ if (Worker.current.isPrimordial) {
   var what:String = Worker.current.getSharedProperty("kind");
   toParent.send("looping over " + what);
   if (what == "ints") trace("never", spinInts());
-  else trace("never", spinNumbers(Infinity));
+  else if (what == "numbers") trace("never", spinNumbers(Infinity));
+  else trace("never", spinFields());
 }

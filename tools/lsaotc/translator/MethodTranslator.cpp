@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tools/lsaotc/translator/InlineOperations.h"
+#include "tools/lsaotc/translator/LoopPolls.h"
 #include "tools/lsaotc/translator/MethodWriter.h"
 
 #include "vm/format/AotValueKind.h"
@@ -639,6 +640,12 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     findUnreadMathReceivers();
     provenRegisters_ = ProvenRegisters(layout_, body_);
   }
+  // A counted loop's run replaces its back edge's poll itself.
+  earlyLoopPolls_ = trustsNullProofs_ && countedLoops_.empty() ? findEarlyLoopPolls(layout_) : std::map<int, int>{};
+  polledEarly_.clear();
+  for (const auto& [labelIndex, edge] : earlyLoopPolls_) {
+    polledEarly_.insert(layout_.instructions[static_cast<std::size_t>(edge)].instruction.offset);
+  }
   const FrameForms* previous = nullptr;  // the frame after the last instruction, when it falls through
   int fallsInto = -1;                    // the layout index the last instruction falls through to
   for (const LaidOutInstruction& entry : layout_.instructions) {
@@ -672,6 +679,9 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
       takeCountedLoopBody(index);
     }
     if (entry.branchTarget) code_ += label(entry.instruction.offset) + ":\n";
+    if (const auto early = earlyLoopPolls_.find(index); early != earlyLoopPolls_.end()) {
+      line(backEdge(layout_.instructions[static_cast<std::size_t>(early->second)].instruction.offset));
+    }
     if (types_ != nullptr) markCountedLoopHead(index);
     // In a body with handlers, the offset of every instruction that may throw picks the handler.
     if (hasHandlers_ && entry.instruction.info().mayThrow) line("offset = " + num(entry.instruction.offset) + ";");

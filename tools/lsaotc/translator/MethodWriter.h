@@ -97,13 +97,15 @@ class MethodWriter {
 
   void line(const std::string& text) { code_ += "    " + text + "\n"; }
   // A branch to target from the instruction at offset: the typed values take the target's forms,
-  // and backward branches poll for interrupts.
+  // and backward branches poll for interrupts (but those polled at their run's label, LoopPolls.h).
   std::string jump(std::uint32_t from, std::uint32_t target) {
     if (const std::optional<std::string> direct = forwardedReturn(current_ != nullptr ? &current_->after : nullptr, target)) {
       return "{ " + *direct + " }";
     }
     const std::string moves = types_ != nullptr ? transfer(current_->after, types_->instructions.at(target).before) : "";
-    if (target <= from) return "{ " + moves + backEdge(from) + " goto " + label(target) + "; }";
+    if (target <= from && polledEarly_.count(from) == 0) {
+      return "{ " + moves + backEdge(from) + " goto " + label(target) + "; }";
+    }
     if (!moves.empty()) return "{ " + moves + "goto " + label(target) + "; }";
     return "goto " + label(target) + ";";
   }
@@ -451,6 +453,10 @@ class MethodWriter {
   std::string forgetVectorViews_;                     // the statements that forget every view
   bool wroteViewedAccess_ = false;                    // the instruction just written is such an access
   std::map<int, CountedMemoryLoop> countedLoops_;  // by the back edge's layout index
+  // By a label's layout index: the back edge whose poll runs there (LoopPolls.h), and the code
+  // offsets of those back edges, which then jump without one.
+  std::map<int, int> earlyLoopPolls_;
+  std::set<std::uint32_t> polledEarly_;
   std::map<int, std::size_t> countedLoopHeads_;    // by the first instruction's layout index: its code's start
   std::string countedLoopBody_;                    // the C++ of one iteration of the loop being written
   // The code offsets of instructions that one before them made already (an add or a conversion of a

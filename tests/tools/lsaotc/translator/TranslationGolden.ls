@@ -49,10 +49,21 @@ class Square implements Shape {
 function measured(s:Shape):Number { return s.area(0.5); }
 // A Vector field read into a local of its own type (no coercion: the value is that Vector or null)
 // and its elements read below the length in place.
-class Samples { public var values:Vector.<Number> = null; }
+class Samples {
+  public var values:Vector.<Number> = null;
+  public var points:Vector.<Point> = null;
+}
 function total(s:Samples):Number {
   var v:Vector.<Number> = s.values;
   var t:Number = 0;
   for (var i:int = 0; i < v.length; i++) t += v[i];
+  return t;
+}
+// A loop whose test reads a field's Vector length, over that Vector's elements, with a call in its
+// body: its poll runs at the test's label, so the test's reads of the field and the length are the
+// body's first reads too.
+function stepped(s:Samples):int {
+  var t:int = 0;
+  for (var i:int = 0; i < s.points.length; i++) t += shifted(s.points[i]);
   return t;
 }
