@@ -96,12 +96,15 @@ class Pairs {
 
   public function measure(rounds:int):int {
     var touching:int = 0;
-    var n:int = first.length;
+    var firsts:Vector.<VPP_Shape> = first;
+    var seconds:Vector.<VPP_Shape> = second;
+    var arbs:Vector.<VPP_ColArbiter> = arbiters;
+    var n:int = firsts.length;
     for (var r:int = 0; r < rounds; r++) {
       for (var i:int = 0; i < n; i++) {
-        var arb:VPP_ColArbiter = arbiters[i];
+        var arb:VPP_ColArbiter = arbs[i];
         arb.stamp = r;
-        if (VPP_Collide.contactCollide(first[i], second[i], arb, false)) touching++;
+        if (VPP_Collide.contactCollide(firsts[i], seconds[i], arb, false)) touching++;
       }
     }
     return touching;
@@ -113,10 +116,12 @@ class Pairs {
     var w2:VPP_Vec2 = new VPP_Vec2();
     var axis:VPP_Vec2 = new VPP_Vec2();
     var apart:int = 0;
-    var n:int = first.length;
+    var firsts:Vector.<VPP_Shape> = first;
+    var seconds:Vector.<VPP_Shape> = second;
+    var n:int = firsts.length;
     for (var r:int = 0; r < rounds; r++) {
       for (var i:int = 0; i < n; i++) {
-        if (VPP_SweepDistance.distance(first[i], second[i], w1, w2, axis) > 0) apart++;
+        if (VPP_SweepDistance.distance(firsts[i], seconds[i], w1, w2, axis) > 0) apart++;
       }
     }
     return apart;
@@ -126,12 +131,14 @@ class Pairs {
   // normal left in the ray as the twin's cast leaves them in its output; the number of hits.
   public function measureRays(rounds:int):int {
     var hits:int = 0;
-    var n:int = second.length;
+    var seconds:Vector.<VPP_Shape> = second;
+    var casts:Vector.<VPP_Ray> = rays;
+    var n:int = seconds.length;
     for (var r:int = 0; r < rounds; r++) {
       for (var i:int = 0; i < n; i++) {
-        var s:VPP_Shape = second[i];
-        var t:Number = s.circle != null ? rays[i].circleCast(s.circle, false, 1.79e308)
-                                        : rays[i].polyCast(s.polygon, false, 1.79e308);
+        var s:VPP_Shape = seconds[i];
+        var t:Number = s.circle != null ? casts[i].circleCast(s.circle, false, 1.79e308)
+                                        : casts[i].polyCast(s.polygon, false, 1.79e308);
         if (t >= 0) hits++;
       }
     }
