@@ -7,8 +7,8 @@
 // second and turning by 1 over the step (placed back at the start before each sweep), compiled ahead
 // of time with the physics library. Prints per kernel its name, milliseconds and the number of
 // touching (for distances: apart; for rays: hitting; for sweeps: impacting) calls; CollideTwin.cpp
-// gives Box2D the same pairs. Each loop reads its count of pairs once, as the twin's compiled loops
-// keep theirs in a register.
+// gives Box2D the same pairs. The contact, distance and ray loops walk the pairs as a chain of
+// records, as the twin's compiled loops step through the vectors they keep in registers.
 import lumio.utils.getTimer;
 
 import vodi.geom.Ray;
@@ -27,11 +27,24 @@ import vpp_vodi.geom.VPP_Vec2;
 import vpp_vodi.phys.VPP_Body;
 import vpp_vodi.shape.VPP_Shape;
 
+// One seeded pair: its two posed shapes, its arbiter and the ray aimed at its second shape, linked
+// to the next pair in the order the twin walks its vectors.
+final class PosedPair {
+  public var s1:VPP_Shape;
+  public var s2:VPP_Shape;
+  public var arb:VPP_ColArbiter = new VPP_ColArbiter();
+  public var ray:VPP_Ray;
+  public var next:PosedPair = null;
+
+  public function PosedPair(s1:VPP_Shape, s2:VPP_Shape, ray:VPP_Ray) {
+    this.s1 = s1;
+    this.s2 = s2;
+    this.ray = ray;
+  }
+}
+
 class Pairs {
-  public var first:Vector.<VPP_Shape> = new Vector.<VPP_Shape>();
-  public var second:Vector.<VPP_Shape> = new Vector.<VPP_Shape>();
-  public var arbiters:Vector.<VPP_ColArbiter> = new Vector.<VPP_ColArbiter>();
-  public var rays:Vector.<VPP_Ray> = new Vector.<VPP_Ray>();
+  public var pairs:PosedPair = null;
   public var events:Vector.<VPP_ToiEvent> = new Vector.<VPP_ToiEvent>();
   private var seed:uint = 2026;
 
@@ -69,21 +82,24 @@ class Pairs {
 
   // The second shape at 0 to 2.5 from the first, both turned at random.
   public function Pairs(count:int, circle1:Boolean, circle2:Boolean) {
+    var last:PosedPair = null;
     for (var i:int = 0; i < count; i++) {
       var a:Shape = shape(circle1);
       var b:Shape = shape(circle2);
       var d:Number = 2.5 * uniform();
       var t:Number = 2 * Math.PI * uniform();
-      first.push(posed(a, 0, 0, 2 * Math.PI * uniform()));
-      second.push(posed(b, d * Math.cos(t), d * Math.sin(t), 2 * Math.PI * uniform()));
-      arbiters.push(new VPP_ColArbiter());
+      var s1:VPP_Shape = posed(a, 0, 0, 2 * Math.PI * uniform());
+      var s2:VPP_Shape = posed(b, d * Math.cos(t), d * Math.sin(t), 2 * Math.PI * uniform());
       var ray:Ray = new Ray(Vec2.get(-3 * Math.cos(t), -3 * Math.sin(t)), Vec2.get(Math.cos(t + 0.05), Math.sin(t + 0.05)));
       ray.maxDistance = 100;
       ray.vpp_inner.validate_dir();
-      rays.push(ray.vpp_inner);
+      var pair:PosedPair = new PosedPair(s1, s2, ray.vpp_inner);
+      if (last == null) pairs = pair;
+      else last.next = pair;
+      last = pair;
       var e:VPP_ToiEvent = new VPP_ToiEvent();
-      e.s1 = first[i];
-      e.s2 = second[i];
+      e.s1 = s1;
+      e.s2 = s2;
       var mover:VPP_Body = e.s1.body as VPP_Body;
       mover.velx = 4 * Math.cos(t);
       mover.vely = 4 * Math.sin(t);
@@ -96,12 +112,11 @@ class Pairs {
 
   public function measure(rounds:int):int {
     var touching:int = 0;
-    var n:int = first.length;
     for (var r:int = 0; r < rounds; r++) {
-      for (var i:int = 0; i < n; i++) {
-        var arb:VPP_ColArbiter = arbiters[i];
+      for (var p:PosedPair = pairs; p != null; p = p.next) {
+        var arb:VPP_ColArbiter = p.arb;
         arb.stamp = r;
-        if (VPP_Collide.contactCollide(first[i], second[i], arb, false)) touching++;
+        if (VPP_Collide.contactCollide(p.s1, p.s2, arb, false)) touching++;
       }
     }
     return touching;
@@ -113,10 +128,9 @@ class Pairs {
     var w2:VPP_Vec2 = new VPP_Vec2();
     var axis:VPP_Vec2 = new VPP_Vec2();
     var apart:int = 0;
-    var n:int = first.length;
     for (var r:int = 0; r < rounds; r++) {
-      for (var i:int = 0; i < n; i++) {
-        if (VPP_SweepDistance.distance(first[i], second[i], w1, w2, axis) > 0) apart++;
+      for (var p:PosedPair = pairs; p != null; p = p.next) {
+        if (VPP_SweepDistance.distance(p.s1, p.s2, w1, w2, axis) > 0) apart++;
       }
     }
     return apart;
@@ -126,12 +140,11 @@ class Pairs {
   // normal left in the ray as the twin's cast leaves them in its output; the number of hits.
   public function measureRays(rounds:int):int {
     var hits:int = 0;
-    var n:int = second.length;
     for (var r:int = 0; r < rounds; r++) {
-      for (var i:int = 0; i < n; i++) {
-        var s:VPP_Shape = second[i];
-        var t:Number = s.circle != null ? rays[i].circleCast(s.circle, false, 1.79e308)
-                                        : rays[i].polyCast(s.polygon, false, 1.79e308);
+      for (var p:PosedPair = pairs; p != null; p = p.next) {
+        var s:VPP_Shape = p.s2;
+        var t:Number = s.circle != null ? p.ray.circleCast(s.circle, false, 1.79e308)
+                                        : p.ray.polyCast(s.polygon, false, 1.79e308);
         if (t >= 0) hits++;
       }
     }

@@ -123,13 +123,17 @@ package vpp_vodi.geom {
       var lines:Vector.<Number> = q.gflat;
       var end:int = q.edgeCnt * 5;
       var incident:int = -1;
+      var incidentIndex:int = -1;
       var lowest:Number = 1e100;
+      var index:int = 0;
       for (var i:int = 0; i < end; i += 5) {
         var d:Number = rnx * lines[int(i + 2)] + rny * lines[int(i + 3)];
         if (d < lowest) {
           lowest = d;
           incident = i;
+          incidentIndex = index;
         }
+        index++;
       }
       // The incident edge's ends pulled in to the reference edge's span when beyond it.
       var p0x:Number = lines[incident];
@@ -175,7 +179,7 @@ package vpp_vodi.geom {
       var qb:VPP_Body = q.body as VPP_Body;
       facePoint(arb, arb.rev ? 1 : 0, r, c1x, c1y, d1, nx, ny, qb);
       facePoint(arb, arb.rev ? 0 : 1, r, c2x, c2y, d2, nx, ny, qb);
-      var incidentEdge:VPP_Edge = q.gedges[int(incident / 5)];
+      var incidentEdge:VPP_Edge = q.gedges[incidentIndex];
       arb.__ref_edge1 = first ? r : incidentEdge;
       arb.__ref_edge2 = first ? incidentEdge : r;
       return true;
@@ -211,6 +215,8 @@ package vpp_vodi.geom {
     private static function deepestFace(cx:Number, cy:Number, radius:Number, p:VPP_Polygon):VPP_Edge {
       var max:Number = -1e100;
       var face:int = -1;
+      var faceIndex:int = -1;
+      var index:int = 0;
       if (p.zip_flat) p.writeFlat();
       var lines:Vector.<Number> = p.gflat;
       var end:int = p.edgeCnt * 5;
@@ -220,7 +226,9 @@ package vpp_vodi.geom {
         if (sep > max) {
           max = sep;
           face = at;
+          faceIndex = index;
         }
+        index++;
       }
       // No separation is a number (a shape at NaN): no face is deepest.
       if (face < 0) return null;
@@ -236,7 +244,7 @@ package vpp_vodi.geom {
       } else {
         faceSide = 0;
       }
-      return p.gedges[int(face / 5)];
+      return p.gedges[faceIndex];
     }
 
     private static function circlePolygonContact(s1:VPP_Shape, p:VPP_Polygon, arb:VPP_ColArbiter, rev:Boolean):Boolean {

@@ -63,9 +63,9 @@ package vpp_vodi.geom {
         scaled = m == m ? 8388608 : 12582912;
         base = 2130706432 + sign;
       }
-      var significand:int = int(scaled);
-      var rest:Number = scaled - significand;
-      if (rest > 0.5 || (rest == 0.5 && (significand & 1) == 1)) significand += 1;
+      // Adding 1.5 * 2^52 and taking it away again rounds the scaled value (below 2^24) to a whole
+      // number, ties to even, as the sum's last place is 1 and the double arithmetic rounds so.
+      var significand:int = int((scaled + 6755399441055744) - 6755399441055744);
       var i:int = base + significand;
       var j:int = 0x5F3759DF - (i >> 1);
       // The estimate: (1 + fraction / 2^23) * 2^(exponent - 127), the power built from its binary
