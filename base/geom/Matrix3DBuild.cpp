@@ -101,12 +101,12 @@ struct WorkRow {
 }
 
 // Swaps the two rows when the lower one's entry in column J is larger in magnitude; equal values
-// never swap. The comparison runs on whole registers and its lane J is spread to every lane, so the
-// swap is a select without a branch or a trip through the integer registers.
+// never swap. Lane J of both magnitudes is spread to every lane before the comparison, so that the
+// swap mask is the comparison's own (a mask moved between lanes would be tested again before a
+// select) and the swap a select without a branch or a trip through the integer registers.
 template <int J>
 [[gnu::always_inline]] inline void bringUpLarger(WorkRow& upper, WorkRow& lower) {
-    const LaneMask larger = magnitudes(lower.left) > magnitudes(upper.left);
-    const LaneMask swap = __builtin_shufflevector(larger, larger, J, J, J, J);
+    const LaneMask swap = spread<J>(magnitudes(lower.left)) > spread<J>(magnitudes(upper.left));
     const WorkRow u = upper, l = lower;
     upper = select(swap, l, u);
     lower = select(swap, u, l);
@@ -160,12 +160,10 @@ template <int J>
 // row and its quotients, every row is reduced by the pivot row (the pivot row's own result is
 // dropped), and the reduced rows are put in the order the swaps leave them.
 [[gnu::always_inline]] inline bool eliminateAffineColumn0(WorkRow (&rows)[3], Lanes entries) {
-    // Lane 1: row 1 larger than row 0, lane 2: row 2 larger than row 0, lane 3: row 2 larger than row 1.
     const Lanes size = magnitudes(entries);
-    const LaneMask larger = __builtin_shufflevector(size, size, 0, 1, 2, 2) > __builtin_shufflevector(size, size, 0, 0, 0, 1);
-    const LaneMask twoOverOne = __builtin_shufflevector(larger, larger, 3, 3, 3, 3);
-    const LaneMask pivotBelowRow0 = twoOverOne ? __builtin_shufflevector(larger, larger, 2, 2, 2, 2)
-                                             : __builtin_shufflevector(larger, larger, 1, 1, 1, 1);
+    const LaneMask twoOverOne = spread<2>(size) > spread<1>(size);
+    // The larger of rows 1 and 2 (row 2 only when strictly larger) against row 0.
+    const LaneMask pivotBelowRow0 = (twoOverOne ? spread<2>(size) : spread<1>(size)) > spread<0>(size);
     const Lanes byRow0 = entries / spread<0>(entries);
     const Lanes byRow1 = entries / spread<1>(entries);
     const Lanes byRow2 = entries / spread<2>(entries);
@@ -189,8 +187,7 @@ template <int J>
     // Lane 0: row 2's factor when row 1 is the pivot; lane 1: row 1's when row 2 is.
     const Lanes quotients = __builtin_shufflevector(entries, entries, 1, 0, 1, 0) / entries;
     const Lanes size = magnitudes(entries);
-    const LaneMask larger = size > __builtin_shufflevector(size, size, 0, 0, 0, 0);
-    const LaneMask swap = __builtin_shufflevector(larger, larger, 1, 1, 1, 1);
+    const LaneMask swap = spread<1>(size) > spread<0>(size);
     const WorkRow pivotRow = select(swap, rows[2], rows[1]);
     if (pivotRow.left[1] == 0.0f) return false;
     WorkRow other = select(swap, rows[1], rows[2]);
@@ -281,12 +278,13 @@ template <int J>
 }  // namespace
 
 // Also compiled for processors with SSE4.1, whose blend instruction makes each select of rows one
-// step instead of three, picked at load time. Not under the thread sanitizer: the pick runs before
+// step instead of three, and with AVX2, whose three-operand forms need no copies between registers;
+// the pick is made at load time. Neither target has fused multiply-adds, so every clone rounds alike. Not under the thread sanitizer: the pick runs before
 // the sanitizer's run time is set up.
 #if defined(__SANITIZE_THREAD__)
 #define LUMIO_INVERT_CLONES
 #else
-#define LUMIO_INVERT_CLONES __attribute__((target_clones("sse4.1", "default")))
+#define LUMIO_INVERT_CLONES __attribute__((target_clones("avx2", "sse4.1", "default")))
 #endif
 
 // Gauss-Jordan elimination with partial pivoting. Solving for the work rows inverts the transpose,
