@@ -23,7 +23,10 @@ namespace vexcore {
 [[nodiscard]] inline bool bothIntegerAtoms(Atom a, Atom b) {
     return (a & b & kAtomTagMask) == kIntegerTag && ((a | b) & 1) == 0;
 }
-[[nodiscard]] inline bool bothDoubleAtoms(Atom a, Atom b) { return atomTag(a) == kDoubleTag && atomTag(b) == kDoubleTag; }
+// Two double atoms: the double tag has every tag bit set, so both have it when the tags' common bits
+// do (the same word the int test reads first, which the compiler then computes once).
+static_assert(kDoubleTag == kAtomTagMask);
+[[nodiscard]] inline bool bothDoubleAtoms(Atom a, Atom b) { return (a & b & kAtomTagMask) == kDoubleTag; }
 // Two numbers that take the double operations: not two ints (whose results the int rules give, or
 // the general rules where they leave the int atom range).
 [[nodiscard]] inline bool numbersOtherThanTwoInts(Atom a, Atom b) {

@@ -1693,6 +1693,19 @@ namespace {
     INSTRUCTION(GetProperty) {
         const uint8_t* const operands = p;
         const uint32_t index = readU30(p);
+        // An element read by an index (a run-time name alone, `v[i]`) is asked first: its int key is
+        // told at once from the object a named read has on top (a named read pays that one test),
+        // and neither the slot cache nor a complete name's lookup answers a run-time name (only
+        // complete names are remembered). The name is copied only for the general path.
+        if (InterpreterOps::isElementIndex(sp[0]) &&
+            InterpreterOps::mayUseKeyDirectly(a->caches.names()->at(index), sp[-1])) {
+            const uint32_t element = InterpreterOps::elementIndex(sp[0]);
+            --sp;
+            ScriptObject* holder = atomObject(*sp);
+            const Atom value = placedElement(core, holder, element, [&] { return numberBoxFor(sp, operands); });
+            *sp = value != kNoAtom ? value : holder->getUintProperty(element);
+            NEXT_INSTRUCTION();
+        }
         if (Atom value; a->caches.readCachedSlot(index, *sp, value, [&] { return numberBoxFor(sp, operands); })) {
             *sp = value;
             NEXT_INSTRUCTION();
@@ -1701,18 +1714,9 @@ namespace {
             *sp = getNamedProperty(index, *sp);
             NEXT_INSTRUCTION();
         }
-        // Fast paths for a run-time name alone: array indexes and object keys (the name is copied
-        // only for the general path).
+        // An object key of a run-time name alone (the element indexes were taken above).
         if (InterpreterOps::mayUseKeyDirectly(a->caches.names()->at(index), sp[-1])) {
             const Atom key = sp[0];
-            if (InterpreterOps::isElementIndex(key)) {
-                --sp;
-                ScriptObject* holder = atomObject(*sp);
-                const uint32_t element = InterpreterOps::elementIndex(key);
-                const Atom value = placedElement(core, holder, element, [&] { return numberBoxFor(sp, operands); });
-                *sp = value != kNoAtom ? value : holder->getUintProperty(element);
-                NEXT_INSTRUCTION();
-            }
             if (InterpreterOps::isObjectKeyAccess(core, key, sp[-1])) {
                 --sp;
                 *sp = atomObject(*sp)->getAtomProperty(key);
@@ -1725,9 +1729,19 @@ namespace {
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(SetProperty)
-        // A declared property's placed slot is written at once; every other write goes on with the
-        // code it shares with initproperty, its name index decoded.
+        // An element by an index and a declared property's placed slot are written at once; every
+        // other write goes on with the code it shares with initproperty, its name index decoded.
+        // The element write is asked first, as getproperty asks its read (the key below the value is
+        // an int, where a named write has its object).
         propertyIndex = readU30(p);
+        if (InterpreterOps::isElementIndex(sp[-1]) &&
+            InterpreterOps::mayUseKeyDirectly(a->caches.names()->at(propertyIndex), sp[-2])) {
+            ScriptObject* holder = atomObject(sp[-2]);
+            const uint32_t element = InterpreterOps::elementIndex(sp[-1]);
+            if (!storeNumericElement(holder, element, sp[0])) holder->setUintProperty(element, sp[0]);
+            sp -= 3;
+            NEXT_INSTRUCTION();
+        }
         if (a->caches.writeCachedSlot(propertyIndex, sp[-1], sp[0])) {
             sp -= 2;
             NEXT_INSTRUCTION();
@@ -1751,15 +1765,9 @@ namespace {
         }
         const bool keyedWrite = opcode == Opcode::SetProperty &&
                                 InterpreterOps::mayUseKeyDirectly(a->caches.names()->at(index), sp[-1]);
+        // (An element index was written above.)
         if (keyedWrite) {
             const Atom key = sp[0];
-            if (InterpreterOps::isElementIndex(key)) {
-                ScriptObject* holder = atomObject(sp[-1]);
-                const uint32_t element = InterpreterOps::elementIndex(key);
-                if (!storeNumericElement(holder, element, value)) holder->setUintProperty(element, value);
-                sp -= 2;
-                NEXT_INSTRUCTION();
-            }
             if (InterpreterOps::isObjectKeyAccess(core, key, sp[-1])) {
                 atomObject(sp[-1])->setAtomProperty(key, value);
                 sp -= 2;

@@ -42,18 +42,20 @@ public:
     // ---- Element keys ---------------------------------------------------------------------------------
 
     // An integer atom that indexes an object's elements (0 to 2^32-1).
+    // (Int atoms order as their words from 0 up; a negative one's word lies above every other.)
     [[nodiscard]] static bool isElementIndex(Atom key) {
-        return isIntegerAtom(key) && atomIntegerValue(key) >= 0 && atomIntegerValue(key) <= int64_t{0xFFFFFFFF};
+        return isIntegerAtom(key) && key <= integerAtom(0xFFFFFFFF);
     }
     // The caller guarantees isElementIndex(key).
     [[nodiscard]] static uint32_t elementIndex(Atom key) { return static_cast<uint32_t>(atomIntegerValue(key)); }
     // Element and object-key accesses skip the name: an object receiver and a name that is all run time.
     // Name: a Multiname or a StoredMultiname (read by its flags alone, so the interpreter asks its
-    // pool's stored name before copying it anywhere).
+    // pool's stored name before copying it anywhere). The name is asked first: only such a name has
+    // its receiver where object is read (below the key on the operand stack).
     template <typename Name>
     [[nodiscard]] static bool mayUseKeyDirectly(const Name& name, Atom object) {
         constexpr int32_t kRuntimeParts = Multiname::kRuntimeName | Multiname::kRuntimeNamespace;
-        return isObjectAtom(object) && (name.flags() & kRuntimeParts) == Multiname::kRuntimeName;
+        return (name.flags() & kRuntimeParts) == Multiname::kRuntimeName && isObjectAtom(object);
     }
     // A Dictionary receiver keyed by an object: the key goes to the object as it is, never as a name.
     [[nodiscard]] static bool isObjectKeyAccess(VmCore& core, Atom key, Atom object) {
