@@ -1,14 +1,16 @@
-// The comparison tracing of the libFuzzer builds of the game's targets: each traced comparison of the
-// engine's libraries calls one of these, which do nothing (the link sends the tracing callbacks here
-// with --wrap, lumio_game_fuzz_target in tests/fuzz/CMakeLists.txt).
+// The comparison tracing of the libFuzzer builds of the game's targets and of bitmap_font_fuzz: each
+// traced comparison of the engine's libraries calls one of these, which do nothing (the link sends the
+// tracing callbacks here with --wrap, lumio_untraced_fuzz_target in tests/fuzz/CMakeLists.txt).
 //
-// What those targets test is the game's compiled script, which is built without comparison tracing;
+// What the game's targets test is its compiled script, which is built without comparison tracing;
 // the engine's libraries under it keep theirs for the engine's own targets. Recording their
 // comparisons for libFuzzer's mutation hints (about 140,000 an input of level_collection_fuzz: the
 // runtime's property lookups, string joins and fast-memory checks, and the sanitizers' own checks,
 // which clang 14 traces as well) took a fifth of that target's time, for operands that say nothing
 // about the collection it reads; with these callbacks it runs a sixth more inputs a processor-second
-// (medians of four runs of 15,000 inputs: 770 and 890). Their edges still guide the fuzzer.
+// (medians of four runs of 15,000 inputs: 770 and 890). bitmap_font_fuzz tests the text library's
+// compiled font parser and layout; the engine's XML parser under it, whose comparisons were a fifth of
+// its time, is xml_parser_fuzz's. Their edges still guide the fuzzer.
 #include <cstdint>
 
 extern "C" {
