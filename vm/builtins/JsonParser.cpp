@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "vm/builtins/ArrayObject.h"
+#include "vm/core/AtomTable.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/NumericUtil.h"
 #include "vm/core/ScriptObject.h"
@@ -240,6 +241,11 @@ Atom JsonParser::parseObject() {
         nextToken();
         return result;
     }
+    // Members with names are set in runs (an index name ends one), the first of which makes the
+    // table at its final size. The pending ones are held here, on the scanned stack.
+    Atom names[AtomTable::kMaxPlacedEntries];
+    Atom members[AtomTable::kMaxPlacedEntries];
+    int32_t pending = 0;
     for (;;) {
         if (token_ != '"') syntaxError();
         String* name = nameToken();
@@ -249,14 +255,22 @@ Atom JsonParser::parseObject() {
         const Atom member = parseValue();
         uint32_t index = 0;
         if (name->parseIndex(index)) {
+            object->setAtomProperties(names, members, pending);
+            pending = 0;
             object->setUintProperty(index, member);
         } else {
-            object->setAtomProperty(stringAtom(name), member);
+            names[pending] = stringAtom(name);
+            members[pending] = member;
+            if (++pending == AtomTable::kMaxPlacedEntries) {
+                object->setAtomProperties(names, members, pending);
+                pending = 0;
+            }
         }
         if (token_ == '}') break;
         if (token_ != ',') syntaxError();
         nextToken();
     }
+    object->setAtomProperties(names, members, pending);
     nextToken();
     return result;
 }

@@ -42,6 +42,20 @@ void ScriptObject::setAtomProperty(Atom name, Atom value) {
     getTable()->put(keyForName(core(), name), value, &toplevel().errorClass());
 }
 
+void ScriptObject::setAtomProperties(const Atom* names, const Atom* values, int32_t count) {
+    if (count <= 0) return;
+    if (!isDynamic()) throwCannotCreate(names[0]);
+    if (hasHeapTable() || existingTable() != nullptr || count > AtomTable::kMaxPlacedEntries) {
+        for (int32_t i = 0; i < count; ++i) ScriptObject::setAtomProperty(names[i], values[i]);
+        return;
+    }
+    Atom keys[AtomTable::kMaxPlacedEntries];
+    for (int32_t i = 0; i < count; ++i) keys[i] = keyForName(core(), names[i]);
+    auto* table = static_cast<AtomTable*>(fieldAddress(tableOffset()));
+    table->initWithEntries(gc(), kInitialTableCapacity, AtomTable::kEnumerabilityInKeys, keys, values, count,
+                           &toplevel().errorClass());
+}
+
 bool ScriptObject::deleteAtomProperty(Atom name) {
     if (!isDynamic()) return false;
     if (AtomTable* table = existingTable()) table->remove(keyForName(core(), name));
