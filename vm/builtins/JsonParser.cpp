@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "vm/builtins/ArrayObject.h"
+#include "vm/builtins/JsonScan.h"
 #include "vm/core/AtomTable.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/NumericUtil.h"
@@ -118,6 +119,7 @@ void JsonParser::readString() {
     uint32_t runStart = pos_;
     uint32_t runShift = unitShift_;
     for (;;) {
+        pos_ = static_cast<uint32_t>(plainJsonRunEnd(bytes_, pos_, size_));
         if (pos_ >= size_) syntaxError();
         const auto c = static_cast<unsigned char>(bytes_[pos_]);
         if (c < 0x20) syntaxError();

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "vm/builtins/JsonScan.h"
 #include "vm/core/AtomTable.h"
 #include "vm/core/AtomTableHolder.h"
 #include "vm/core/BuiltinClassIds.h"
@@ -273,7 +274,7 @@ void JsonSerializer::writeQuoted(const String* text) {
     }
     output_.append('"');
     size_t runStart = 0;
-    for (size_t i = 0; i < bytes.size(); ++i) {
+    for (size_t i = 0; (i = plainJsonRunEnd(bytes.data(), i, bytes.size())) < bytes.size(); ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);
         char escape = 0;
         switch (c) {
