@@ -423,6 +423,7 @@ const std::vector<std::string>& JsonSerializer::declaredNamesOf(ScriptObject* ob
 }
 
 JsonSerializer::Outcome JsonSerializer::serializeAllMembers(ScriptObject* object, const Level& level, bool& wroteAny) {
+    if (object->traits() == plainObjectTraits_) return serializePlainMembers(object, level, wroteAny);
     const Atom atom = object->toAtom();
     // 1. Declared properties.
     for (const std::string& text : declaredNamesOf(object)) {
@@ -440,6 +441,25 @@ JsonSerializer::Outcome JsonSerializer::serializeAllMembers(ScriptObject* object
         }
         const Outcome outcome =
             serializeMember(object, core_.atomToString(name), object->nextValue(index), level, wroteAny);
+        if (outcome == Outcome::kCycle || outcome == Outcome::kThrew) return outcome;
+    }
+    return Outcome::kWritten;
+}
+
+JsonSerializer::Outcome JsonSerializer::serializePlainMembers(ScriptObject* object, const Level& level,
+                                                              bool& wroteAny) {
+    // As serializeAllMembers walks any object, by the same enumeration steps (script code run for a
+    // member may change the table), without the object protocol's calls: a plain object declares
+    // nothing, and its table's enumeration already leaves out the names that are not enumerable.
+    auto nextIndex = [object](int32_t index) {
+        AtomTable* table = object->existingTable();
+        return table != nullptr ? table->nextIndex(index) : 0;
+    };
+    for (int32_t index = nextIndex(0); index > 0; index = nextIndex(index)) {
+        const AtomTable* table = object->existingTable();
+        const Atom name = table->keyAt(index);
+        if (!isStringAtom(name) && !isIntegerAtom(name)) continue;
+        const Outcome outcome = serializeMember(object, core_.atomToString(name), table->valueAt(index), level, wroteAny);
         if (outcome == Outcome::kCycle || outcome == Outcome::kThrew) return outcome;
     }
     return Outcome::kWritten;

@@ -88,6 +88,8 @@ private:
                                           bool& wroteAny);
     [[nodiscard]] Outcome serializeListedMembers(ScriptObject* object, const Level& level, bool& wroteAny);
     [[nodiscard]] Outcome serializeAllMembers(ScriptObject* object, const Level& level, bool& wroteAny);
+    // The members of a plain object, read from its own table.
+    [[nodiscard]] Outcome serializePlainMembers(ScriptObject* object, const Level& level, bool& wroteAny);
 
     Toplevel& toplevel_;
     VmCore& core_;
