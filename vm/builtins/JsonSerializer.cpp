@@ -261,17 +261,18 @@ void JsonSerializer::writeNumber(Atom value) {
 }
 
 void JsonSerializer::writeQuoted(const String* text) {
-    static constexpr char kHex[] = "0123456789abcdef";
     // ASCII text is written from its own units; other texts from a UTF-8 copy.
-    std::string copy;
-    std::string_view bytes;
     if (isAsciiText(text)) {
-        bytes = text->latin1View();
-    } else {
-        copy = utf8Of(text);
-        bytes = copy;
-        output_.noteNonAscii();
+        writeQuotedBytes(text->latin1View());
+        return;
     }
+    const std::string copy = utf8Of(text);
+    output_.noteNonAscii();
+    writeQuotedBytes(copy);
+}
+
+void JsonSerializer::writeQuotedBytes(std::string_view bytes) {
+    static constexpr char kHex[] = "0123456789abcdef";
     output_.append('"');
     size_t runStart = 0;
     for (size_t i = 0; (i = plainJsonRunEnd(bytes.data(), i, bytes.size())) < bytes.size(); ++i) {

@@ -6,6 +6,7 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCWeakRef.h"
+#include "vm/core/AtomMember.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/String.h"
@@ -240,8 +241,8 @@ void AtomTable::initWithEntries(pelgc::GC* gc, int32_t capacity, uintptr_t flags
     for (int32_t i = 0; i < count; ++i) {
         if (layout.pairs[i] == Layout::kNotPlaced) continue;
         const uint32_t slot = uint32_t{layout.pairs[i]} * 2;
-        VmCore::atomWriteBarrierInit(gc, array, &atoms[slot], keys[i]);
-        VmCore::atomWriteBarrierInit(gc, array, &atoms[slot + 1], values[i]);
+        AtomMember::storeIntoEmptySlot(gc, array, &atoms[slot], keys[i]);
+        AtomMember::storeIntoEmptySlot(gc, array, &atoms[slot + 1], values[i]);
     }
     setPairs(array, flags);
     size_ = layout.keyCount;
