@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/gc/GC.h"
 #include "vm/builtins/ArrayObject.h"
 #include "vm/builtins/JsonScan.h"
 #include "vm/core/AtomTable.h"
@@ -32,7 +33,10 @@ JsonParser::JsonParser(Toplevel& toplevel, String* text)
       text_(text),
       utf8_(text),
       bytes_(utf8_.data()),
-      size_(static_cast<uint32_t>(utf8_.length())) {}
+      size_(static_cast<uint32_t>(utf8_.length())) {
+    pending_.reserve(2 * AtomTable::kMaxPlacedEntries);
+    pendingRoot_.emplace(toplevel.core()->gc()->scratchStack(), pending_.data(), 0);
+}
 
 Atom JsonParser::parse(Toplevel& toplevel, String* text) {
     if (text == nullptr) syntaxError(toplevel);
@@ -236,18 +240,16 @@ Atom JsonParser::parseArray() {
 }
 
 Atom JsonParser::parseObject() {
+    // (The frame keeps no more than it must: its size bounds the nesting the native stack allows.)
     ScriptObject* object = toplevel_.newObject();
-    const Atom result = object->toAtom();
     nextToken();
     if (token_ == '}') {
         nextToken();
-        return result;
+        return object->toAtom();
     }
-    // Members with names are set in runs (an index name ends one), the first of which makes the
-    // table at its final size. The pending ones are held here, on the scanned stack.
-    Atom names[AtomTable::kMaxPlacedEntries];
-    Atom members[AtomTable::kMaxPlacedEntries];
-    int32_t pending = 0;
+    // Members with names are set in runs (an index name ends one); nested objects use the pending
+    // pairs after this object's and leave them as they found them.
+    const std::size_t base = pending_.size();
     for (;;) {
         if (token_ != '"') syntaxError();
         String* name = nameToken();
@@ -257,24 +259,33 @@ Atom JsonParser::parseObject() {
         const Atom member = parseValue();
         uint32_t index = 0;
         if (name->parseIndex(index)) {
-            object->setAtomProperties(names, members, pending);
-            pending = 0;
+            setPending(object, base);
             object->setUintProperty(index, member);
         } else {
-            names[pending] = stringAtom(name);
-            members[pending] = member;
-            if (++pending == AtomTable::kMaxPlacedEntries) {
-                object->setAtomProperties(names, members, pending);
-                pending = 0;
-            }
+            addPending(stringAtom(name), member);
+            if (pending_.size() - base == 2 * std::size_t{AtomTable::kMaxPlacedEntries}) setPending(object, base);
         }
         if (token_ == '}') break;
         if (token_ != ',') syntaxError();
         nextToken();
     }
-    object->setAtomProperties(names, members, pending);
+    setPending(object, base);
     nextToken();
-    return result;
+    return object->toAtom();
+}
+
+void JsonParser::addPending(Atom name, Atom member) {
+    const Atom* before = pending_.data();
+    pending_.push_back(name);
+    pending_.push_back(member);
+    if (pending_.data() != before) pendingRoot_.emplace(toplevel_.core()->gc()->scratchStack(), pending_.data(), 0);
+    pendingRoot_->resize(pending_.size() * sizeof(Atom));
+}
+
+void JsonParser::setPending(ScriptObject* object, std::size_t base) {
+    object->setAtomProperties(pending_.data() + base, static_cast<int32_t>((pending_.size() - base) / 2));
+    pending_.resize(base);
+    pendingRoot_->resize(base * sizeof(Atom));
 }
 
 }  // namespace vexcore

@@ -46,17 +46,16 @@ ScriptObject* MethodEnv::newobject(Atom* top, int32_t pairCount) {
     ScriptObject* object = interpreterToplevel()->newObject();
     // The pairs from the top of the stack down: the value on top, its name below it. They are set in
     // runs, the first of which makes the table at its final size.
-    Atom names[AtomTable::kMaxPlacedEntries];
-    Atom values[AtomTable::kMaxPlacedEntries];
+    Atom pairs[2 * AtomTable::kMaxPlacedEntries];
     for (int32_t first = 0; first < pairCount; first += AtomTable::kMaxPlacedEntries) {
         const int32_t run = std::min(AtomTable::kMaxPlacedEntries, pairCount - first);
         for (int32_t i = 0; i < run; ++i) {
             const Atom* pair = top - 2 * (first + i);
             if (!isStringAtom(pair[-1])) interpreterToplevel()->throwTypeError(ErrorId::ConvertNullToObject);
-            names[i] = stringAtom(vm->internStringAtom(pair[-1]));
-            values[i] = pair[0];
+            pairs[2 * i] = stringAtom(vm->internStringAtom(pair[-1]));
+            pairs[2 * i + 1] = pair[0];
         }
-        object->setAtomProperties(names, values, run);
+        object->setAtomProperties(pairs, run);
     }
     return object;
 }

@@ -42,15 +42,19 @@ void ScriptObject::setAtomProperty(Atom name, Atom value) {
     getTable()->put(keyForName(core(), name), value, &toplevel().errorClass());
 }
 
-void ScriptObject::setAtomProperties(const Atom* names, const Atom* values, int32_t count) {
+void ScriptObject::setAtomProperties(const Atom* pairs, int32_t count) {
     if (count <= 0) return;
-    if (!isDynamic()) throwCannotCreate(names[0]);
+    if (!isDynamic()) throwCannotCreate(pairs[0]);
     if (hasHeapTable() || existingTable() != nullptr || count > AtomTable::kMaxPlacedEntries) {
-        for (int32_t i = 0; i < count; ++i) ScriptObject::setAtomProperty(names[i], values[i]);
+        for (int32_t i = 0; i < count; ++i) ScriptObject::setAtomProperty(pairs[2 * i], pairs[2 * i + 1]);
         return;
     }
     Atom keys[AtomTable::kMaxPlacedEntries];
-    for (int32_t i = 0; i < count; ++i) keys[i] = keyForName(core(), names[i]);
+    Atom values[AtomTable::kMaxPlacedEntries];
+    for (int32_t i = 0; i < count; ++i) {
+        keys[i] = keyForName(core(), pairs[2 * i]);
+        values[i] = pairs[2 * i + 1];
+    }
     auto* table = static_cast<AtomTable*>(fieldAddress(tableOffset()));
     table->initWithEntries(gc(), kInitialTableCapacity, AtomTable::kEnumerabilityInKeys, keys, values, count,
                            &toplevel().errorClass());
