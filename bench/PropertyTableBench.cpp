@@ -89,6 +89,22 @@ void atomTableSet(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(keys.size()));
 }
 
+// The same table made at once, as object literals and JSON.parse make theirs (beyond the largest
+// batch it is filled one by one).
+void atomTableBatch(benchmark::State& state) {
+    const std::vector<Atom> keys = world().names(static_cast<int>(state.range(0)));
+    std::vector<Atom> values;
+    for (std::size_t i = 0; i < keys.size(); ++i) values.push_back(vexcore::integerAtom(static_cast<int64_t>(i)));
+    for (auto _ : state) {
+        vexcore::AtomTable table;
+        table.initWithEntries(world().gc.get(), 2, vexcore::AtomTable::kEnumerabilityInKeys, keys.data(), values.data(),
+                              static_cast<int32_t>(keys.size()));
+        benchmark::DoNotOptimize(table.size());
+        table.destroy();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(keys.size()));
+}
+
 void unorderedMapSet(benchmark::State& state) {
     const std::vector<Atom> keys = world().names(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -101,7 +117,8 @@ void unorderedMapSet(benchmark::State& state) {
 
 BENCHMARK(atomTableGet)->Arg(8)->Arg(64)->Arg(1024);
 BENCHMARK(unorderedMapGet)->Arg(8)->Arg(64)->Arg(1024);
-BENCHMARK(atomTableSet)->Arg(8)->Arg(64)->Arg(1024);
+BENCHMARK(atomTableSet)->Arg(3)->Arg(8)->Arg(64)->Arg(1024);
+BENCHMARK(atomTableBatch)->Arg(3)->Arg(8)->Arg(64)->Arg(1024);
 BENCHMARK(unorderedMapSet)->Arg(8)->Arg(64)->Arg(1024);
 
 }  // namespace

@@ -44,6 +44,7 @@ set(LUMIO_SCRIPT_STRESS_TESTS
     dictionary.keys           # objects as keys by identity, other keys as properties
     events.propagation        # re-dispatched events (their clones) and what listeners see
     exceptions.caught         # the VM's errors, thrown through nested tries and finally
+    forin.built_at_once       # parsed members held on the native stack until their object is made
     forin.enumerate           # property names enumerated into new strings
     json.reference_parse      # parsed objects and arrays
     json.stringify            # texts built from objects, replacers and toJSON results

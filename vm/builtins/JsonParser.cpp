@@ -2,7 +2,10 @@
 
 #include <string_view>
 
+#include "platform/gc/GC.h"
 #include "vm/builtins/ArrayObject.h"
+#include "vm/builtins/JsonScan.h"
+#include "vm/core/AtomTable.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/NumericUtil.h"
 #include "vm/core/ScriptObject.h"
@@ -30,7 +33,10 @@ JsonParser::JsonParser(Toplevel& toplevel, String* text)
       text_(text),
       utf8_(text),
       bytes_(utf8_.data()),
-      size_(static_cast<uint32_t>(utf8_.length())) {}
+      size_(static_cast<uint32_t>(utf8_.length())) {
+    pending_.reserve(2 * AtomTable::kMaxPlacedEntries);
+    pendingRoot_.emplace(toplevel.core()->gc()->scratchStack(), pending_.data(), 0);
+}
 
 Atom JsonParser::parse(Toplevel& toplevel, String* text) {
     if (text == nullptr) syntaxError(toplevel);
@@ -117,6 +123,7 @@ void JsonParser::readString() {
     uint32_t runStart = pos_;
     uint32_t runShift = unitShift_;
     for (;;) {
+        pos_ = static_cast<uint32_t>(plainJsonRunEnd(bytes_, pos_, size_));
         if (pos_ >= size_) syntaxError();
         const auto c = static_cast<unsigned char>(bytes_[pos_]);
         if (c < 0x20) syntaxError();
@@ -233,13 +240,16 @@ Atom JsonParser::parseArray() {
 }
 
 Atom JsonParser::parseObject() {
+    // (The frame keeps no more than it must: its size bounds the nesting the native stack allows.)
     ScriptObject* object = toplevel_.newObject();
-    const Atom result = object->toAtom();
     nextToken();
     if (token_ == '}') {
         nextToken();
-        return result;
+        return object->toAtom();
     }
+    // Members with names are set in runs (an index name ends one); nested objects use the pending
+    // pairs after this object's and leave them as they found them.
+    const std::size_t base = pending_.size();
     for (;;) {
         if (token_ != '"') syntaxError();
         String* name = nameToken();
@@ -249,16 +259,33 @@ Atom JsonParser::parseObject() {
         const Atom member = parseValue();
         uint32_t index = 0;
         if (name->parseIndex(index)) {
+            setPending(object, base);
             object->setUintProperty(index, member);
         } else {
-            object->setAtomProperty(stringAtom(name), member);
+            addPending(stringAtom(name), member);
+            if (pending_.size() - base == 2 * std::size_t{AtomTable::kMaxPlacedEntries}) setPending(object, base);
         }
         if (token_ == '}') break;
         if (token_ != ',') syntaxError();
         nextToken();
     }
+    setPending(object, base);
     nextToken();
-    return result;
+    return object->toAtom();
+}
+
+void JsonParser::addPending(Atom name, Atom member) {
+    const Atom* before = pending_.data();
+    pending_.push_back(name);
+    pending_.push_back(member);
+    if (pending_.data() != before) pendingRoot_.emplace(toplevel_.core()->gc()->scratchStack(), pending_.data(), 0);
+    pendingRoot_->resize(pending_.size() * sizeof(Atom));
+}
+
+void JsonParser::setPending(ScriptObject* object, std::size_t base) {
+    object->setAtomProperties(pending_.data() + base, static_cast<int32_t>((pending_.size() - base) / 2));
+    pending_.resize(base);
+    pendingRoot_->resize(base * sizeof(Atom));
 }
 
 }  // namespace vexcore

@@ -2,12 +2,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/gc/ScratchStack.h"
 
 #include "vm/core/Atom.h"
 #include "vm/core/StringUtf8Buffer.h"
 
 namespace vexcore {
 
+class ScriptObject;
 class String;
 class Toplevel;
 
@@ -39,6 +44,10 @@ private:
     // The string token just read, as a value and as an interned member name.
     [[nodiscard]] String* stringToken();
     [[nodiscard]] String* nameToken();
+    // Adds a member to the innermost object's pending run, and sets the run on object from index base
+    // of pending_ (then ended there).
+    void addPending(Atom name, Atom member);
+    void setPending(ScriptObject* object, std::size_t base);
     [[noreturn]] void syntaxError() { syntaxError(toplevel_); }
     [[noreturn]] static void syntaxError(Toplevel& toplevel);
 
@@ -65,6 +74,12 @@ private:
     static constexpr std::size_t kKnownNames = 64;
     static constexpr uint32_t kKnownNamesFromBytes = 1024;
     String* knownNames_[kKnownNames] = {};
+    // The members of the objects being read that are not set yet, outermost object first, as name and
+    // value pairs: each object sets its members in runs (the first makes its table at its final size).
+    // Kept off the native stack, whose depth bounds the nesting, and rooted for the collector over the
+    // pairs in use.
+    std::vector<Atom> pending_;
+    std::optional<pelgc::ScratchRoot> pendingRoot_;
 };
 
 }  // namespace vexcore

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "vm/builtins/JsonScan.h"
 #include "vm/core/AtomTable.h"
 #include "vm/core/AtomTableHolder.h"
 #include "vm/core/BuiltinClassIds.h"
@@ -260,20 +261,21 @@ void JsonSerializer::writeNumber(Atom value) {
 }
 
 void JsonSerializer::writeQuoted(const String* text) {
-    static constexpr char kHex[] = "0123456789abcdef";
     // ASCII text is written from its own units; other texts from a UTF-8 copy.
-    std::string copy;
-    std::string_view bytes;
     if (isAsciiText(text)) {
-        bytes = text->latin1View();
-    } else {
-        copy = utf8Of(text);
-        bytes = copy;
-        output_.noteNonAscii();
+        writeQuotedBytes(text->latin1View());
+        return;
     }
+    const std::string copy = utf8Of(text);
+    output_.noteNonAscii();
+    writeQuotedBytes(copy);
+}
+
+void JsonSerializer::writeQuotedBytes(std::string_view bytes) {
+    static constexpr char kHex[] = "0123456789abcdef";
     output_.append('"');
     size_t runStart = 0;
-    for (size_t i = 0; i < bytes.size(); ++i) {
+    for (size_t i = 0; (i = plainJsonRunEnd(bytes.data(), i, bytes.size())) < bytes.size(); ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);
         char escape = 0;
         switch (c) {
@@ -422,6 +424,7 @@ const std::vector<std::string>& JsonSerializer::declaredNamesOf(ScriptObject* ob
 }
 
 JsonSerializer::Outcome JsonSerializer::serializeAllMembers(ScriptObject* object, const Level& level, bool& wroteAny) {
+    if (object->traits() == plainObjectTraits_) return serializePlainMembers(object, level, wroteAny);
     const Atom atom = object->toAtom();
     // 1. Declared properties.
     for (const std::string& text : declaredNamesOf(object)) {
@@ -439,6 +442,25 @@ JsonSerializer::Outcome JsonSerializer::serializeAllMembers(ScriptObject* object
         }
         const Outcome outcome =
             serializeMember(object, core_.atomToString(name), object->nextValue(index), level, wroteAny);
+        if (outcome == Outcome::kCycle || outcome == Outcome::kThrew) return outcome;
+    }
+    return Outcome::kWritten;
+}
+
+JsonSerializer::Outcome JsonSerializer::serializePlainMembers(ScriptObject* object, const Level& level,
+                                                              bool& wroteAny) {
+    // As serializeAllMembers walks any object, by the same enumeration steps (script code run for a
+    // member may change the table), without the object protocol's calls: a plain object declares
+    // nothing, and its table's enumeration already leaves out the names that are not enumerable.
+    auto nextIndex = [object](int32_t index) {
+        AtomTable* table = object->existingTable();
+        return table != nullptr ? table->nextIndex(index) : 0;
+    };
+    for (int32_t index = nextIndex(0); index > 0; index = nextIndex(index)) {
+        const AtomTable* table = object->existingTable();
+        const Atom name = table->keyAt(index);
+        if (!isStringAtom(name) && !isIntegerAtom(name)) continue;
+        const Outcome outcome = serializeMember(object, core_.atomToString(name), table->valueAt(index), level, wroteAny);
         if (outcome == Outcome::kCycle || outcome == Outcome::kThrew) return outcome;
     }
     return Outcome::kWritten;

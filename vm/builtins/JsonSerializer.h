@@ -70,6 +70,8 @@ private:
     [[nodiscard]] String* keyText(Atom key);
     void writeHead(std::string_view prefix, bool withKey, Atom key);
     void writeQuoted(const String* text);
+    // UTF-8 text between quotes, with the characters JSON escapes escaped.
+    void writeQuotedBytes(std::string_view bytes);
     void writeNumber(Atom value);
     // The readable, non-transient declared properties of the object's type, in the order to write
     // them; worked out once per type and call (Object's instances have none).
@@ -88,6 +90,8 @@ private:
                                           bool& wroteAny);
     [[nodiscard]] Outcome serializeListedMembers(ScriptObject* object, const Level& level, bool& wroteAny);
     [[nodiscard]] Outcome serializeAllMembers(ScriptObject* object, const Level& level, bool& wroteAny);
+    // The members of a plain object, read from its own table.
+    [[nodiscard]] Outcome serializePlainMembers(ScriptObject* object, const Level& level, bool& wroteAny);
 
     Toplevel& toplevel_;
     VmCore& core_;

@@ -1,10 +1,12 @@
 #include "vm/core/AtomTable.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCWeakRef.h"
+#include "vm/core/AtomMember.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/String.h"
@@ -17,6 +19,8 @@ namespace {
 
 // The first probe steps 8 pairs (16 words), each further probe one pair more.
 constexpr uint32_t kFirstStepWords = 16;
+// The scratch words of initWithEntries: kMaxPlacedEntries keys grow a table to 128 words at most.
+constexpr uint32_t kMaxPlacedWords = 128;
 
 [[nodiscard]] uint32_t log2Of(uint32_t powerOfTwo) {
     return static_cast<uint32_t>(__builtin_ctz(powerOfTwo));
@@ -28,12 +32,17 @@ thread_local uint64_t AtomTable::keysAddedOnThisThread_ = 0;
 
 // ---- Set-up and teardown ---------------------------------------------------------------------------
 
-void AtomTable::init(pelgc::GC* gc, int32_t capacity, uintptr_t flags) {
-    assert(!isInitialized() && "AtomTable::init on a table that already has an array");
-    // 1. The smallest power of two of pairs that holds capacity, at least 2.
+uint64_t AtomTable::initialAtomWords(int32_t capacity) {
+    // The smallest power of two of pairs that holds capacity, at least 2.
     uint64_t pairCount = 2;
     while (pairCount < static_cast<uint64_t>(capacity > 0 ? capacity : 0)) pairCount <<= 1;
-    const uint64_t atomWordCount = pairCount * 2;
+    return pairCount * 2;
+}
+
+void AtomTable::init(pelgc::GC* gc, int32_t capacity, uintptr_t flags) {
+    assert(!isInitialized() && "AtomTable::init on a table that already has an array");
+    // 1. The size.
+    const uint64_t atomWordCount = initialAtomWords(capacity);
     if (atomWordCount > kMaxInitWords) pelgc::GCHeap::abortObjectTooLarge();
     // 2. The array, with the cache words when the flag is already asked for.
     const auto wordCount = static_cast<uint32_t>(atomWordCount);
@@ -75,9 +84,19 @@ std::size_t AtomTable::bytesUsed() const {
 
 // ---- Keyed operations ------------------------------------------------------------------------------
 
-bool AtomTable::isStorableKey(Atom key) const {
-    if (hasFlag(kEnumerabilityInKeys) && (key & 1) != 0) return false;
+bool AtomTable::isStorableKey(Atom key) const { return isStorableKey(key, flags()); }
+
+bool AtomTable::isStorableKey(Atom key, uintptr_t flags) {
+    if ((flags & kEnumerabilityInKeys) != 0 && (key & 1) != 0) return false;
     return key != kNoAtom && key != kDeletedKey;
+}
+
+void AtomTable::takeSerial(Atom key, pelgc::GC* gc) const {
+    if (isObjectAtom(key)) {
+        (void)static_cast<ScriptObject*>(atomPointer(key))->identitySerial();
+    } else if (weakKeyWords_ && WeakAtom::isWeak(key)) {
+        (void)static_cast<pelgc::GCWeakRef*>(atomPointer(key))->serial(gc);
+    }
 }
 
 // The lookup steps below are inlined into each keyed operation: a property read is one probe loop.
@@ -138,11 +157,7 @@ void AtomTable::put(Atom key, Atom value, ErrorClass* outOfMemoryError) {
     AtomTablePairs* array = pairs();
     pelgc::GC* gc = array->gc();
     // A stored object or weak key is placed by its serial, taken now if it has none.
-    if (isObjectAtom(key)) {
-        (void)static_cast<ScriptObject*>(atomPointer(key))->identitySerial();
-    } else if (weakKeyWords_ && WeakAtom::isWeak(key)) {
-        (void)static_cast<pelgc::GCWeakRef*>(atomPointer(key))->serial(gc);
-    }
+    takeSerial(key, gc);
     Atom* atoms = array->words();
     const uint32_t n = atomWords();
     // 1. Find the key; an empty slot takes it as a new key. A present key keeps its mark.
@@ -155,6 +170,128 @@ void AtomTable::put(Atom key, Atom value, ErrorClass* outOfMemoryError) {
     ++keysAddedOnThisThread_;
     ++size_;
     if (uint64_t{5} * static_cast<uint32_t>(size_) >= uint64_t{2} * n) grow(outOfMemoryError);
+}
+
+// The place of each entry of a batch in the table that putting them one by one would make, for the
+// keys it was worked out for. The same keys in the same order with the same probe starts are placed
+// alike, so a batch that matches a recent layout is placed from it. The keys are kept as words,
+// only ever compared, never followed: a key that died and whose word now names another key with
+// another hash fails the comparison of probe starts.
+struct AtomTable::Layout {
+    static constexpr uint8_t kNotPlaced = 0xFF;
+
+    // Zero (as all the rest) until the first batch: batches have one entry at least.
+    int32_t count;
+    uint32_t initialWords;
+    uintptr_t flags;
+    uint32_t finalWords;
+    int32_t keyCount;
+    Atom keys[kMaxPlacedEntries];
+    uint32_t starts[kMaxPlacedEntries];
+    // The pair of entry i, or kNotPlaced when it was not stored or a later entry of its key
+    // replaced its value.
+    uint8_t pairs[kMaxPlacedEntries];
+
+    [[nodiscard]] bool matches(const Atom* batchKeys, const uint32_t* batchStarts, int32_t batchCount,
+                               uint32_t batchInitialWords, uintptr_t batchFlags) const {
+        if (count != batchCount || initialWords != batchInitialWords || flags != batchFlags) return false;
+        for (int32_t i = 0; i < count; ++i) {
+            if (keys[i] != batchKeys[i] || starts[i] != batchStarts[i]) return false;
+        }
+        return true;
+    }
+};
+
+thread_local AtomTable::Layout AtomTable::recentLayouts_[kRecentLayouts];
+
+void AtomTable::initWithEntries(pelgc::GC* gc, int32_t capacity, uintptr_t flags, const Atom* keys,
+                                const Atom* values, int32_t count, ErrorClass* outOfMemoryError) {
+    assert(!isInitialized() && "AtomTable::initWithEntries on a table that already has an array");
+    const uint64_t initialWords = initialAtomWords(capacity);
+    if (count <= 0 || count > kMaxPlacedEntries || initialWords > kMaxPlacedWords) {
+        init(gc, capacity, flags);
+        for (int32_t i = 0; i < count; ++i) put(keys[i], values[i], outOfMemoryError);
+        return;
+    }
+    flags &= kEnumerabilityInKeys | kHasEnumerationCache;
+    const uintptr_t layoutFlags = flags & kEnumerabilityInKeys;
+    // 1. The probe start of each key that may be stored, its serial taken first as put takes it.
+    uint32_t starts[kMaxPlacedEntries];
+    for (int32_t i = 0; i < count; ++i) {
+        starts[i] = 0;
+        if (!isStorableKey(keys[i], layoutFlags)) continue;
+        takeSerial(keys[i], gc);
+        starts[i] = probeStart(keys[i]);
+    }
+    // 2. The layout: a recent one of the same keys, else worked out now.
+    Layout& layout = recentLayouts_[(static_cast<uint32_t>(count) * 7 + starts[0]) % kRecentLayouts];
+    const auto wordCount = static_cast<uint32_t>(initialWords);
+    if (!layout.matches(keys, starts, count, wordCount, layoutFlags)) {
+        layout.count = count;
+        layout.initialWords = wordCount;
+        layout.flags = layoutFlags;
+        std::copy_n(keys, count, layout.keys);
+        std::copy_n(starts, count, layout.starts);
+        placeKeys(layout, keys, count, wordCount);
+    }
+    // 3. One array of the final size takes the keys and values where the layout has them.
+    AtomTablePairs* array = AtomTablePairs::create(gc, layout.finalWords, (flags & kHasEnumerationCache) != 0,
+                                                   layoutFlags != 0);
+    Atom* atoms = array->words();
+    for (int32_t i = 0; i < count; ++i) {
+        if (layout.pairs[i] == Layout::kNotPlaced) continue;
+        const uint32_t slot = uint32_t{layout.pairs[i]} * 2;
+        AtomMember::storeIntoEmptySlot(gc, array, &atoms[slot], keys[i]);
+        AtomMember::storeIntoEmptySlot(gc, array, &atoms[slot + 1], values[i]);
+    }
+    setPairs(array, flags);
+    size_ = layout.keyCount;
+    capacityLog_ = static_cast<int16_t>(log2Of(layout.finalWords) + 1);
+    keysAddedOnThisThread_ += static_cast<uint64_t>(layout.keyCount);
+}
+
+void AtomTable::placeKeys(Layout& layout, const Atom* keys, int32_t count, uint32_t initialWords) const {
+    // Scratch words in the table's form, with the index of the entry that gave the value as value.
+    // The table has no array yet, so findSlot compares keys exactly, as it may: no key is marked.
+    Atom first[kMaxPlacedWords];
+    Atom second[kMaxPlacedWords];
+    Atom* scratch = first;
+    Atom* spare = second;
+    uint32_t n = initialWords;
+    int32_t size = 0;
+    std::fill_n(scratch, n, kNoAtom);
+    for (int32_t i = 0; i < count; ++i) {
+        const Atom key = keys[i];
+        if (!isStorableKey(key, layout.flags)) continue;
+        // 1. As put: a present key takes the later value, a new one an empty slot.
+        const uint32_t slot = findSlot(scratch, n, key);
+        const bool isNewKey = scratch[slot] == kNoAtom;
+        scratch[slot] = key;
+        scratch[slot + 1] = static_cast<Atom>(i);
+        if (!isNewKey) continue;
+        ++size;
+        if (uint64_t{5} * static_cast<uint32_t>(size) < uint64_t{2} * n) continue;
+        // 2. As grow and rehash: the capacity doubles (a new table deletes nothing) and the keys
+        //    move over in slot order.
+        const uint32_t doubled = n * 2;
+        assert(doubled <= kMaxPlacedWords && "kMaxPlacedEntries keys outgrow the scratch words");
+        std::fill_n(spare, doubled, kNoAtom);
+        for (uint32_t from = 0; from < n; from += 2) {
+            if (scratch[from] == kNoAtom) continue;
+            const uint32_t target = findSlot(spare, doubled, scratch[from]);
+            spare[target] = scratch[from];
+            spare[target + 1] = scratch[from + 1];
+        }
+        std::swap(scratch, spare);
+        n = doubled;
+    }
+    // 3. Each entry's pair in the final words.
+    std::fill_n(layout.pairs, count, Layout::kNotPlaced);
+    for (uint32_t slot = 0; slot < n; slot += 2) {
+        if (scratch[slot] != kNoAtom) layout.pairs[scratch[slot + 1]] = static_cast<uint8_t>(slot / 2);
+    }
+    layout.finalWords = n;
+    layout.keyCount = size;
 }
 
 Atom AtomTable::remove(Atom key) {

@@ -58,6 +58,13 @@ public:
     // Allocates the pair array for at least capacity pairs (a power of two, at least 2). flags may
     // ask for kEnumerabilityInKeys and kHasEnumerationCache. The table must not hold an array yet.
     void init(pelgc::GC* gc, int32_t capacity, uintptr_t flags = 0);
+    // init and then put of every (keys[i], values[i]) in order, with the same result (slots, size,
+    // counts) but a single allocation: the layout those puts and their growths would reach is worked
+    // out first on scratch words, or taken from the last batch of the same keys. Beyond
+    // kMaxPlacedEntries entries the puts happen one by one.
+    void initWithEntries(pelgc::GC* gc, int32_t capacity, uintptr_t flags, const Atom* keys, const Atom* values,
+                         int32_t count, ErrorClass* outOfMemoryError = nullptr);
+    static constexpr int32_t kMaxPlacedEntries = 32;
     [[nodiscard]] bool isInitialized() const { return capacityLog_ != 0; }
     // The keys are weak words (WeakAtom): a tag-7 key is a weak reference, hashed by its serial,
     // and not a boxed double. Said once, before the first put.
@@ -121,6 +128,17 @@ public:
     [[nodiscard]] bool isStorableKey(Atom key) const;
 
 private:
+    // The Atom words an initial capacity asks for (see init).
+    [[nodiscard]] static uint64_t initialAtomWords(int32_t capacity);
+    // Whether key may be stored in a table with these flags.
+    [[nodiscard]] static bool isStorableKey(Atom key, uintptr_t flags);
+    // An object or weak key is placed by its serial, taken when it is first stored.
+    void takeSerial(Atom key, pelgc::GC* gc) const;
+    // Where initWithEntries puts each entry (see the .cpp).
+    struct Layout;
+    // Works out layout for keys as put and its growths would place them, from initialWords.
+    void placeKeys(Layout& layout, const Atom* keys, int32_t count, uint32_t initialWords) const;
+
     // Positions name an entry during enumeration: its pair index, with this bit when it belongs to
     // the first (integer-keyed) pass. -1 is no position.
     static constexpr int64_t kIntegerPass = int64_t{1} << 31;
@@ -150,6 +168,9 @@ private:
     void clearCache() { setCache(0, -1); }
 
     static thread_local uint64_t keysAddedOnThisThread_;
+    // Recent layouts of initWithEntries, by a hash of the batch's size and first probe start.
+    static constexpr uint32_t kRecentLayouts = 8;
+    static thread_local Layout recentLayouts_[kRecentLayouts];
 
     uintptr_t pairsWord_ = 0;
     int32_t size_ = 0;

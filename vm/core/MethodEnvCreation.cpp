@@ -1,7 +1,10 @@
 // Object literals, function closures and class objects made by running code.
 #include "vm/core/MethodEnv.h"
 
+#include <algorithm>
+
 #include "platform/gc/GC.h"
+#include "vm/core/AtomTable.h"
 #include "vm/core/BlockNativeTables.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/DispatchTable.h"
@@ -41,12 +44,18 @@ namespace {
 ScriptObject* MethodEnv::newobject(Atom* top, int32_t pairCount) {
     VmCore* vm = core();
     ScriptObject* object = interpreterToplevel()->newObject();
-    // The pairs from the top of the stack down: the value on top, its name below it.
-    for (int32_t i = 0; i < pairCount; ++i) {
-        const Atom value = top[-2 * i];
-        const Atom name = top[-2 * i - 1];
-        if (!isStringAtom(name)) interpreterToplevel()->throwTypeError(ErrorId::ConvertNullToObject);
-        object->setAtomProperty(stringAtom(vm->internStringAtom(name)), value);
+    // The pairs from the top of the stack down: the value on top, its name below it. They are set in
+    // runs, the first of which makes the table at its final size.
+    Atom pairs[2 * AtomTable::kMaxPlacedEntries];
+    for (int32_t first = 0; first < pairCount; first += AtomTable::kMaxPlacedEntries) {
+        const int32_t run = std::min(AtomTable::kMaxPlacedEntries, pairCount - first);
+        for (int32_t i = 0; i < run; ++i) {
+            const Atom* pair = top - 2 * (first + i);
+            if (!isStringAtom(pair[-1])) interpreterToplevel()->throwTypeError(ErrorId::ConvertNullToObject);
+            pairs[2 * i] = stringAtom(vm->internStringAtom(pair[-1]));
+            pairs[2 * i + 1] = pair[0];
+        }
+        object->setAtomProperties(pairs, run);
     }
     return object;
 }

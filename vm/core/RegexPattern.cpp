@@ -146,7 +146,15 @@ int RegexPattern::runMatch(std::string_view subject, std::size_t startOffset, ui
     if (machineCodeAllowed_ && matchesBeforeJit_ != 0 && --matchesBeforeJit_ == 0) compileMachineCode();
     auto* context = static_cast<pcre2_match_context*>(matchContext_);
     const auto* text = reinterpret_cast<PCRE2_SPTR>(subject.data());
-    const int result = pcre2_match(codeOf(code_), text, subject.size(), startOffset, options, matchDataOf(data), context);
+    // Machine code on text the caller vouches for, from an offset inside it, runs directly: pcre2_match
+    // would only repeat its checks of the arguments first (a good part of a short match's time).
+    int result = PCRE2_ERROR_JIT_BADOPTION;
+    if (machineCode_ && (options & kNoUtfCheck) != 0 && startOffset <= subject.size()) {
+        result = pcre2_jit_match(codeOf(code_), text, subject.size(), startOffset, options, matchDataOf(data), context);
+    }
+    if (result == PCRE2_ERROR_JIT_BADOPTION) {
+        result = pcre2_match(codeOf(code_), text, subject.size(), startOffset, options, matchDataOf(data), context);
+    }
     if (!machineCode_ || (result != PCRE2_ERROR_MATCHLIMIT && result != PCRE2_ERROR_JIT_STACKLIMIT)) return result;
     // Machine code counts the match limit its own way and has a stack of its own: the interpreted
     // code gives the verdict of a match that ran out of either.

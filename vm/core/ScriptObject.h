@@ -177,6 +177,11 @@ public:
 
     // Makes the inline table with capacity pairs (keys may carry the not-enumerable mark).
     void initTable(int32_t capacity);
+    // ScriptObject's own setAtomProperty of each name and value pair (pairs[2i], pairs[2i + 1]) in
+    // order, for plain Objects (whose class keeps that setAtomProperty). When the object has no table
+    // yet and count is at most AtomTable::kMaxPlacedEntries, the table is made once at the size and
+    // layout those calls reach.
+    void setAtomProperties(const Atom* pairs, int32_t count);
     // The dynamic table, made on first use; null when the traits give instances none.
     [[nodiscard]] AtomTable* getTable();
     // The table if it exists already; null otherwise.

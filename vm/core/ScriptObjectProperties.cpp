@@ -42,6 +42,24 @@ void ScriptObject::setAtomProperty(Atom name, Atom value) {
     getTable()->put(keyForName(core(), name), value, &toplevel().errorClass());
 }
 
+void ScriptObject::setAtomProperties(const Atom* pairs, int32_t count) {
+    if (count <= 0) return;
+    if (!isDynamic()) throwCannotCreate(pairs[0]);
+    if (hasHeapTable() || existingTable() != nullptr || count > AtomTable::kMaxPlacedEntries) {
+        for (int32_t i = 0; i < count; ++i) ScriptObject::setAtomProperty(pairs[2 * i], pairs[2 * i + 1]);
+        return;
+    }
+    Atom keys[AtomTable::kMaxPlacedEntries];
+    Atom values[AtomTable::kMaxPlacedEntries];
+    for (int32_t i = 0; i < count; ++i) {
+        keys[i] = keyForName(core(), pairs[2 * i]);
+        values[i] = pairs[2 * i + 1];
+    }
+    auto* table = static_cast<AtomTable*>(fieldAddress(tableOffset()));
+    table->initWithEntries(gc(), kInitialTableCapacity, AtomTable::kEnumerabilityInKeys, keys, values, count,
+                           &toplevel().errorClass());
+}
+
 bool ScriptObject::deleteAtomProperty(Atom name) {
     if (!isDynamic()) return false;
     if (AtomTable* table = existingTable()) table->remove(keyForName(core(), name));

@@ -45,6 +45,17 @@ int32_t firstDifference(const A* a, const B* b, int32_t count) {
 template <typename A, typename B>
 int32_t findUnits(const A* units, int32_t length, const B* sub, int32_t count, int32_t start) {
     const auto first = static_cast<char16_t>(sub[0]);
+    if constexpr (sizeof(A) == 1) {
+        // 8-bit text: the C library's scan finds the first unit (which a 16-bit one above 255 never is).
+        if (first > 0xFF) return -1;
+        for (int32_t p = start; p <= length - count; ++p) {
+            const void* found = std::memchr(units + p, first, static_cast<std::size_t>(length - count + 1 - p));
+            if (found == nullptr) return -1;
+            p = static_cast<int32_t>(static_cast<const A*>(found) - units);
+            if (sameUnits(units + p, sub, count)) return p;
+        }
+        return -1;
+    }
     for (int32_t p = start; p <= length - count; ++p) {
         if (static_cast<char16_t>(units[p]) == first && sameUnits(units + p, sub, count)) return p;
     }
