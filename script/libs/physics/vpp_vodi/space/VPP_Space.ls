@@ -165,6 +165,13 @@ package vpp_vodi.space {
       stepping = true;
       time += deltaTime;
       pre_dt = deltaTime;
+      guardedPhases(velocityIterations, positionIterations);
+    }
+
+    // The step's phases, the step's flags put down however they end. The handler stands in a method of
+    // its own, which takes no Number, and the phases in another below it, so that the time step travels
+    // as a native Number: a method with a handler keeps its parameters and locals boxed.
+    private function guardedPhases(velocityIterations:int, positionIterations:int):void {
       try {
         phases(velocityIterations, positionIterations);
       } finally {
@@ -174,8 +181,7 @@ package vpp_vodi.space {
       }
     }
 
-    // The step's phases over pre_dt, the time step. Apart from step's handler, so that the time step
-    // travels as a native Number: a method with a handler keeps its values boxed.
+    // The step's phases over pre_dt, the time step.
     private function phases(velocityIterations:int, positionIterations:int):void {
       var deltaTime:Number = pre_dt;
       midstep = true;
