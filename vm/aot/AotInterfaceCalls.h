@@ -11,18 +11,24 @@
 #include <cstdint>
 
 #include "vm/aot/AotOps.h"
+#include "vm/aot/AotTyped.h"
 #include "vm/core/DispatchTable.h"
 #include "vm/core/ScriptObject.h"
 
 namespace vexcore::aot::typed {
 
-// A site's cache, a local of the caller made on every entry of the method: only the tables are set
-// then (null, which no receiver's table equals); a callee is read only beside its table.
+// A site's cache, a local of the caller made on every entry of the method: only the tables and the
+// callee of the code are set then (null, which no receiver's table and no callee equals); a callee
+// is read only beside its table, the code only beside its callee.
 struct InterfaceCallSite {
     InterfaceCallSite() {}
     const vexcore::DispatchTable* tables[2] = {};
     vexcore::MethodEnv* callees[2];
     uint8_t older = 0;  // the entry the next lookup replaces
+    // The last callee the site called and its code (interfaceCode), so that a run of calls of one
+    // callee reads neither its signature nor its entry again: a method's compiled code never changes.
+    vexcore::MethodEnv* codeCallee = nullptr;
+    uintptr_t code;
 };
 
 // The receiver's method of name index (null: the name is called by name), TypeError for a null or
@@ -42,6 +48,15 @@ struct InterfaceCallSite {
         site.older ^= 1;
     }
     return callee;
+}
+
+// The callee's compiled code for the site's call of paramCount parameters (AotTyped.h's
+// interfaceCode), remembered for the callee the site called last.
+[[nodiscard]] inline uintptr_t interfaceCode(vexcore::MethodEnv* callee, int32_t paramCount, InterfaceCallSite& site) {
+    if (callee == site.codeCallee) [[likely]] return site.code;
+    site.code = interfaceCode(callee, paramCount);
+    site.codeCallee = callee;
+    return site.code;
 }
 
 }  // namespace vexcore::aot::typed

@@ -259,29 +259,47 @@ void checkFilter(MethodState& st, Atom value);
     vexcore::Traits* type = st.pool()->knownTypeName(typeName);
     return type != nullptr && type->builtinTypeCode() == vexcore::Traits::kOrdinaryBuiltinType ? type : nullptr;
 }
+// The same remembered in known, a local of a typed body (null until the name has resolved to such a
+// type, which it then names for good): a body that tests one type again and again reads the pool once.
+[[nodiscard]] inline vexcore::Traits* knownOrdinaryType(MethodState& st, uint32_t typeName, vexcore::Traits*& known) {
+    if (known == nullptr) known = knownOrdinaryType(st, typeName);
+    return known;
+}
 [[nodiscard]] inline bool isOfOrdinaryType(Atom value, vexcore::Traits* type) {
     return vexcore::isObjectAtom(value) && vexcore::Traits::isSubtypeOf(vexcore::atomObject(value)->traits(), type);
 }
 [[nodiscard]] Atom coerceGeneral(MethodState& st, uint32_t typeName, Atom value);
 [[nodiscard]] Atom asTypeGeneral(MethodState& st, uint32_t typeName, Atom value);
 [[nodiscard]] Atom isTypeGeneral(MethodState& st, uint32_t typeName, Atom value);
-[[nodiscard]] inline Atom coerce(MethodState& st, uint32_t typeName, Atom value) {
-    vexcore::Traits* type = knownOrdinaryType(st, typeName);
+[[nodiscard]] inline Atom coerce(MethodState& st, uint32_t typeName, Atom value, vexcore::Traits*& known) {
+    vexcore::Traits* type = knownOrdinaryType(st, typeName, known);
     if (type != nullptr && isOfOrdinaryType(value, type)) [[likely]] return value;
     return coerceGeneral(st, typeName, value);
 }
-[[nodiscard]] inline Atom asType(MethodState& st, uint32_t typeName, Atom value) {
-    if (vexcore::Traits* type = knownOrdinaryType(st, typeName)) [[likely]] {
+[[nodiscard]] inline Atom coerce(MethodState& st, uint32_t typeName, Atom value) {
+    vexcore::Traits* known = nullptr;
+    return coerce(st, typeName, value, known);
+}
+[[nodiscard]] inline Atom asType(MethodState& st, uint32_t typeName, Atom value, vexcore::Traits*& known) {
+    if (vexcore::Traits* type = knownOrdinaryType(st, typeName, known)) [[likely]] {
         return isOfOrdinaryType(value, type) ? value : vexcore::kNullObjectAtom;
     }
     return asTypeGeneral(st, typeName, value);
 }
+[[nodiscard]] inline Atom asType(MethodState& st, uint32_t typeName, Atom value) {
+    vexcore::Traits* known = nullptr;
+    return asType(st, typeName, value, known);
+}
 [[nodiscard]] Atom asTypeLate(MethodState& st, Atom value, Atom type);
-[[nodiscard]] inline Atom isType(MethodState& st, uint32_t typeName, Atom value) {
-    if (vexcore::Traits* type = knownOrdinaryType(st, typeName)) [[likely]] {
+[[nodiscard]] inline Atom isType(MethodState& st, uint32_t typeName, Atom value, vexcore::Traits*& known) {
+    if (vexcore::Traits* type = knownOrdinaryType(st, typeName, known)) [[likely]] {
         return vexcore::atomFromBool(isOfOrdinaryType(value, type));
     }
     return isTypeGeneral(st, typeName, value);
+}
+[[nodiscard]] inline Atom isType(MethodState& st, uint32_t typeName, Atom value) {
+    vexcore::Traits* known = nullptr;
+    return isType(st, typeName, value, known);
 }
 [[nodiscard]] Atom isTypeLate(MethodState& st, Atom value, Atom type);
 [[nodiscard]] Atom typeOf(MethodState& st, Atom value);

@@ -46,6 +46,10 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
   const int c = entry.scopeDepth;
   const int parts = runtimeParts(block_, in);
   const auto op = [&](int i) { return num(in.operands[static_cast<std::size_t>(i)]); };
+  // A typed body remembers the class or interface its type tests name once resolved (AotOps.h).
+  const auto knownType = [&](const Instruction& test) {
+    return types_ != nullptr ? ", " + vars_.knownType(static_cast<std::uint32_t>(test.operands[0])) : std::string();
+  };
   const std::uint32_t next = in.offset + in.length;
   const auto branchTarget = [&] { return static_cast<std::uint32_t>(static_cast<std::int64_t>(next) + in.operands[0]); };
 
@@ -330,10 +334,10 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
     case Opcode::CoerceB: line(s(t) + " = vexcore::VmCore::booleanAtom(" + s(t) + ");"); break;
     case Opcode::ConvertO: line(s(t) + " = vexcore::aot::convertObject(st, " + s(t) + ");"); break;
     case Opcode::CheckFilter: line("vexcore::aot::checkFilter(st, " + s(t) + ");"); break;
-    case Opcode::Coerce: line(s(t) + " = vexcore::aot::coerce(st, " + op(0) + ", " + s(t) + ");"); break;
-    case Opcode::AsType: line(s(t) + " = vexcore::aot::asType(st, " + op(0) + ", " + s(t) + ");"); break;
+    case Opcode::Coerce: line(s(t) + " = vexcore::aot::coerce(st, " + op(0) + ", " + s(t) + knownType(in) + ");"); break;
+    case Opcode::AsType: line(s(t) + " = vexcore::aot::asType(st, " + op(0) + ", " + s(t) + knownType(in) + ");"); break;
     case Opcode::AsTypeLate: line(s(t - 1) + " = vexcore::aot::asTypeLate(st, " + s(t - 1) + ", " + s(t) + ");"); break;
-    case Opcode::IsType: line(s(t) + " = vexcore::aot::isType(st, " + op(0) + ", " + s(t) + ");"); break;
+    case Opcode::IsType: line(s(t) + " = vexcore::aot::isType(st, " + op(0) + ", " + s(t) + knownType(in) + ");"); break;
     case Opcode::IsTypeLate: line(s(t - 1) + " = vexcore::aot::isTypeLate(st, " + s(t - 1) + ", " + s(t) + ");"); break;
     case Opcode::CoerceO: line(s(t) + " = vexcore::aotUndefinedToNull(" + s(t) + ");"); break;
     case Opcode::TypeOf: line(s(t) + " = vexcore::aot::typeOf(st, " + s(t) + ");"); break;

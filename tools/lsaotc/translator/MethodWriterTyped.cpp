@@ -737,10 +737,13 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   if (call.interfaceCall) {
     // The receiver's method of the name (the site remembers it for the receiver's class), called as
     // the interface declares it; a name the caches do not keep, or bound to no method, is called by name.
+    // The site also remembers the code of the callee it called last.
+    const std::string site = vars_.interfaceSite(in.offset);
     line("{ vexcore::MethodEnv* callee = vexcore::aot::typed::interfaceCallee(st, " + num(in.operands[0]) + ", " + receiver +
-         ", " + vars_.interfaceSite(in.offset) + ");");
+         ", " + site + ");");
     line("  if (callee != nullptr) [[likely]] {");
-    calleeCall(call, b, d, keepsResult, ", " + num(static_cast<std::uint32_t>(call.params.size())), "", "interfaceCode");
+    calleeCall(call, b, d, keepsResult, ", " + num(static_cast<std::uint32_t>(call.params.size())) + ", " + site, "",
+               "interfaceCode");
     line("  } else {");
     std::string unused;
     const bool written = boxedInstruction(entry, unused);

@@ -168,6 +168,10 @@ std::string TypedVariables::copiedCalleeTable(std::uint32_t offset) {
   return declared("kd" + std::to_string(offset), "const vexcore::DispatchTable*");
 }
 
+std::string TypedVariables::knownType(std::uint32_t name) {
+  return declared("kt" + std::to_string(name), "vexcore::Traits*");
+}
+
 std::string TypedVariables::functionSite(std::uint32_t offset) {
   return site("fc" + std::to_string(offset), "vexcore::aot::typed::FunctionCallSite");
 }

@@ -54,6 +54,9 @@ public:
   // Whether the script's own global object was found to hold global definition `name` (a pool name
   // index) in this call, which then stays so: the block keeps a definition once found.
   [[nodiscard]] std::string ownDefinition(std::uint32_t name);
+  // The class or interface that type name `name` (a pool name index) resolved to for the body's
+  // coerce, as and is tests, null until it has (vm/aot/AotOps.h's knownOrdinaryType).
+  [[nodiscard]] std::string knownType(std::uint32_t name);
   // The cache of the call of a Function value at code offset (vm/aot/AotFunctionCalls.h).
   [[nodiscard]] std::string functionSite(std::uint32_t offset);
   // The cache of the interface call at code offset (vm/aot/AotInterfaceCalls.h).

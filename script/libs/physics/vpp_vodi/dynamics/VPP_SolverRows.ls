@@ -153,141 +153,137 @@ package vpp_vodi.dynamics {
       b2.angvel += b2.iinertia * (jy * r2x - jx * r2y);
     }
 
-    // One velocity iteration over every row.
+    // One velocity iteration over every row, in order. A row's friction at each solved contact comes
+    // first, then rolling friction (one contact only) and the normal impulses, two contacts together
+    // as a 2x2 block, each accumulated impulse clamped (normal ones at 0, friction at the friction
+    // times the normal one). The bodies' velocities and inverse masses are read into locals once a
+    // row and written back at its end (an arbiter's two bodies are never the same body). The rows are
+    // solved in the walk itself, which calls nothing, so that a row costs no call.
     public static function iterateVel():void {
-      var row:VPP_SolverRow = first;
+      var next:VPP_SolverRow = first;
       for (var i:int = rowCount; i > 0; i--) {
-        solveVel(row);
-        row = row.next;
-      }
-    }
-
-    // One velocity iteration of a row: friction at each solved contact, then rolling friction (one
-    // contact only) and the normal impulses, two contacts together as a 2x2 block, each accumulated
-    // impulse clamped (normal ones at 0, friction at the friction times the normal one). The bodies'
-    // velocities and inverse masses are read into locals once and written back at the end (an
-    // arbiter's two bodies are never the same body), and the body calls nothing, so that it runs
-    // without a frame of its own.
-    public static function solveVel(row:VPP_SolverRow):void {
-      var b1:VPP_Body = row.b1;
-      var b2:VPP_Body = row.b2;
-      var im1:Number = b1.imass;
-      var ii1:Number = b1.iinertia;
-      var im2:Number = b2.imass;
-      var ii2:Number = b2.iinertia;
-      var v1x:Number = b1.velx;
-      var v1y:Number = b1.vely;
-      var w1:Number = b1.angvel;
-      var v2x:Number = b2.velx;
-      var v2y:Number = b2.vely;
-      var w2:Number = b2.angvel;
-      var nx:Number = row.nx;
-      var ny:Number = row.ny;
-      // Friction at a contact: the accumulated tangent impulse within the friction cone of the normal
-      // impulse accumulated so far.
-      var vx:Number = row.k1x + v2x - row.r12y * w2 - (v1x - row.r11y * w1);
-      var vy:Number = row.k1y + v2y + row.r12x * w2 - (v1y + row.r11x * w1);
-      var old:Number = row.jt1;
-      var j:Number = old - row.tMass1 * (row.surfacex + (vy * nx - vx * ny));
-      var max:Number = row.friction1 * row.jn1;
-      if (j > max) j = max; else if (j < -max) j = -max;
-      row.jt1 = j;
-      j -= old;
-      var jx:Number = -ny * j;
-      var jy:Number = nx * j;
-      v2x += jx * im2;
-      v2y += jy * im2;
-      v1x -= jx * im1;
-      v1y -= jy * im1;
-      w2 += j * row.rt1b * ii2;
-      w1 -= j * row.rt1a * ii1;
-      // The normal impulses' changes at the first and second contact.
-      var j1:Number;
-      var j2:Number = 0;
-      if (row.two) {
-        vx = row.k2x + v2x - row.r22y * w2 - (v1x - row.r21y * w1);
-        vy = row.k2y + v2y + row.r22x * w2 - (v1y + row.r21x * w1);
-        old = row.jt2;
-        j = old - row.tMass2 * (row.surfacex + (vy * nx - vx * ny));
-        max = row.friction2 * row.jn2;
+        var row:VPP_SolverRow = next;
+        next = row.next;
+        var b1:VPP_Body = row.b1;
+        var b2:VPP_Body = row.b2;
+        var im1:Number = b1.imass;
+        var ii1:Number = b1.iinertia;
+        var im2:Number = b2.imass;
+        var ii2:Number = b2.iinertia;
+        var v1x:Number = b1.velx;
+        var v1y:Number = b1.vely;
+        var w1:Number = b1.angvel;
+        var v2x:Number = b2.velx;
+        var v2y:Number = b2.vely;
+        var w2:Number = b2.angvel;
+        var nx:Number = row.nx;
+        var ny:Number = row.ny;
+        // Friction at a contact: the accumulated tangent impulse within the friction cone of the normal
+        // impulse accumulated so far.
+        var vx:Number = row.k1x + v2x - row.r12y * w2 - (v1x - row.r11y * w1);
+        var vy:Number = row.k1y + v2y + row.r12x * w2 - (v1y + row.r11x * w1);
+        var old:Number = row.jt1;
+        var j:Number = old - row.tMass1 * (row.surfacex + (vy * nx - vx * ny));
+        var max:Number = row.friction1 * row.jn1;
         if (j > max) j = max; else if (j < -max) j = -max;
-        row.jt2 = j;
+        row.jt1 = j;
         j -= old;
-        jx = -ny * j;
-        jy = nx * j;
+        var jx:Number = -ny * j;
+        var jy:Number = nx * j;
         v2x += jx * im2;
         v2y += jy * im2;
         v1x -= jx * im1;
         v1y -= jy * im1;
-        w2 += j * row.rt2b * ii2;
-        w1 -= j * row.rt2a * ii1;
-        // The two accumulated normal impulses that leave neither contact approaching, from the normal
-        // velocities and the impulses accumulated so far: both, the first alone, the second alone or
-        // none; when no case holds the impulses stay as they are for this iteration.
-        var a1:Number = row.jn1;
-        var a2:Number = row.jn2;
-        vx = row.k1x + v2x - row.r12y * w2 - (v1x - row.r11y * w1);
-        vy = row.k1y + v2y + row.r12x * w2 - (v1y + row.r11x * w1);
-        var vn1:Number = vx * nx + vy * ny;
-        vx = row.k2x + v2x - row.r22y * w2 - (v1x - row.r21y * w1);
-        vy = row.k2y + v2y + row.r22x * w2 - (v1y + row.r21x * w1);
-        var vn2:Number = vx * nx + vy * ny;
-        var bx:Number = vn1 + row.surfacey + row.bounce1 - (row.Ka * a1 + row.Kb * a2);
-        var by:Number = vn2 + row.surfacey + row.bounce2 - (row.Kb * a1 + row.Kc * a2);
-        var x1:Number = -(row.kMassa * bx + row.kMassb * by);
-        var x2:Number = -(row.kMassb * bx + row.kMassc * by);
-        var solved:Boolean = true;
-        if (!(x1 >= 0 && x2 >= 0)) {
-          x1 = -row.nMass1 * bx;
-          x2 = 0;
-          if (!(x1 >= 0 && by + row.Kb * x1 >= 0)) {
-            x1 = 0;
-            x2 = -row.nMass2 * by;
-            if (!(x2 >= 0 && bx + row.Kb * x2 >= 0)) {
-              if (!(bx >= 0 && by >= 0)) solved = false;
-              x2 = 0;
+        w2 += j * row.rt1b * ii2;
+        w1 -= j * row.rt1a * ii1;
+        // The normal impulses' changes at the first and second contact.
+        var j1:Number;
+        var j2:Number = 0;
+        if (row.two) {
+          vx = row.k2x + v2x - row.r22y * w2 - (v1x - row.r21y * w1);
+          vy = row.k2y + v2y + row.r22x * w2 - (v1y + row.r21x * w1);
+          old = row.jt2;
+          j = old - row.tMass2 * (row.surfacex + (vy * nx - vx * ny));
+          max = row.friction2 * row.jn2;
+          if (j > max) j = max; else if (j < -max) j = -max;
+          row.jt2 = j;
+          j -= old;
+          jx = -ny * j;
+          jy = nx * j;
+          v2x += jx * im2;
+          v2y += jy * im2;
+          v1x -= jx * im1;
+          v1y -= jy * im1;
+          w2 += j * row.rt2b * ii2;
+          w1 -= j * row.rt2a * ii1;
+          // The two accumulated normal impulses that leave neither contact approaching, from the normal
+          // velocities and the impulses accumulated so far: both, the first alone, the second alone or
+          // none; when no case holds the impulses stay as they are for this iteration.
+          var a1:Number = row.jn1;
+          var a2:Number = row.jn2;
+          vx = row.k1x + v2x - row.r12y * w2 - (v1x - row.r11y * w1);
+          vy = row.k1y + v2y + row.r12x * w2 - (v1y + row.r11x * w1);
+          var vn1:Number = vx * nx + vy * ny;
+          vx = row.k2x + v2x - row.r22y * w2 - (v1x - row.r21y * w1);
+          vy = row.k2y + v2y + row.r22x * w2 - (v1y + row.r21x * w1);
+          var vn2:Number = vx * nx + vy * ny;
+          var bx:Number = vn1 + row.surfacey + row.bounce1 - (row.Ka * a1 + row.Kb * a2);
+          var by:Number = vn2 + row.surfacey + row.bounce2 - (row.Kb * a1 + row.Kc * a2);
+          var x1:Number = -(row.kMassa * bx + row.kMassb * by);
+          var x2:Number = -(row.kMassb * bx + row.kMassc * by);
+          var solved:Boolean = true;
+          if (!(x1 >= 0 && x2 >= 0)) {
+            x1 = -row.nMass1 * bx;
+            x2 = 0;
+            if (!(x1 >= 0 && by + row.Kb * x1 >= 0)) {
+              x1 = 0;
+              x2 = -row.nMass2 * by;
+              if (!(x2 >= 0 && bx + row.Kb * x2 >= 0)) {
+                if (!(bx >= 0 && by >= 0)) solved = false;
+                x2 = 0;
+              }
             }
           }
+          if (!solved) {
+            b1.velx = v1x;
+            b1.vely = v1y;
+            b1.angvel = w1;
+            b2.velx = v2x;
+            b2.vely = v2y;
+            b2.angvel = w2;
+            continue;
+          }
+          row.jn1 = x1;
+          row.jn2 = x2;
+          j1 = x1 - a1;
+          j2 = x2 - a2;
+        } else {
+          if (row.rolls) {
+            old = row.jrAcc;
+            j = old - (w2 - w1) * row.rMass;
+            max = row.rfric * row.jn1;
+            if (j > max) j = max; else if (j < -max) j = -max;
+            row.jrAcc = j;
+            j -= old;
+            w2 += j * ii2;
+            w1 -= j * ii1;
+          }
+          vx = row.k1x + v2x - row.r12y * w2 - (v1x - row.r11y * w1);
+          vy = row.k1y + v2y + row.r12x * w2 - (v1y + row.r11x * w1);
+          old = row.jn1;
+          j = old - row.nMass1 * (row.surfacey + row.bounce1 + (vx * nx + vy * ny));
+          if (j < 0) j = 0;
+          row.jn1 = j;
+          j1 = j - old;
         }
-        if (!solved) {
-          b1.velx = v1x;
-          b1.vely = v1y;
-          b1.angvel = w1;
-          b2.velx = v2x;
-          b2.vely = v2y;
-          b2.angvel = w2;
-          return;
-        }
-        row.jn1 = x1;
-        row.jn2 = x2;
-        j1 = x1 - a1;
-        j2 = x2 - a2;
-      } else {
-        if (row.rolls) {
-          old = row.jrAcc;
-          j = old - (w2 - w1) * row.rMass;
-          max = row.rfric * row.jn1;
-          if (j > max) j = max; else if (j < -max) j = -max;
-          row.jrAcc = j;
-          j -= old;
-          w2 += j * ii2;
-          w1 -= j * ii1;
-        }
-        vx = row.k1x + v2x - row.r12y * w2 - (v1x - row.r11y * w1);
-        vy = row.k1y + v2y + row.r12x * w2 - (v1y + row.r11x * w1);
-        old = row.jn1;
-        j = old - row.nMass1 * (row.surfacey + row.bounce1 + (vx * nx + vy * ny));
-        if (j < 0) j = 0;
-        row.jn1 = j;
-        j1 = j - old;
+        j = j1 + j2;
+        b2.velx = v2x + nx * j * im2;
+        b2.vely = v2y + ny * j * im2;
+        b1.velx = v1x - nx * j * im1;
+        b1.vely = v1y - ny * j * im1;
+        b2.angvel = w2 + (j1 * row.rn1b + j2 * row.rn2b) * ii2;
+        b1.angvel = w1 - (j1 * row.rn1a + j2 * row.rn2a) * ii1;
       }
-      j = j1 + j2;
-      b2.velx = v2x + nx * j * im2;
-      b2.vely = v2y + ny * j * im2;
-      b1.velx = v1x - nx * j * im1;
-      b1.vely = v1y - ny * j * im1;
-      b2.angvel = w2 + (j1 * row.rn1b + j2 * row.rn2b) * ii2;
-      b1.angvel = w1 - (j1 * row.rn1a + j2 * row.rn2a) * ii1;
     }
   }
 }

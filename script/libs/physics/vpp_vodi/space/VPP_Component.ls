@@ -51,25 +51,20 @@ package vpp_vodi.space {
       rank = 0;
     }
 
-    // The root of the component's tree. The walk up reverses the links it follows and the walk back
-    // points each of them at the root, so no stack is needed; a component whose parent is the root
-    // already points at it, so its link is neither reversed nor set again.
+    // The root of the component's tree, every component on the way up pointed at it. The walk to the
+    // root only reads; the walk after it sets the links that do not point at the root already, each
+    // to the root, so that no link is cut on the way (a cut link would move the collector's counts of
+    // the components in between twice) and no stack is needed.
     public function find():VPP_Component {
       if (parent === this) return this;
-      if (parent.parent === parent) return parent;
-      var previous:VPP_Component = null;
+      var root:VPP_Component = parent;
+      if (root.parent === root) return root;
+      do root = root.parent; while (root.parent !== root);
       var at:VPP_Component = this;
-      while (at.parent !== at) {
+      while (at.parent !== root) {
         var up:VPP_Component = at.parent;
-        at.parent = previous;
-        previous = at;
+        at.parent = root;
         at = up;
-      }
-      var root:VPP_Component = at;
-      while (previous != null) {
-        var down:VPP_Component = previous.parent;
-        previous.parent = root;
-        previous = down;
       }
       return root;
     }

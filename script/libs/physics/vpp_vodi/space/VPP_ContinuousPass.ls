@@ -44,9 +44,11 @@ package vpp_vodi.space {
       var b2:VPP_Body = bodyOf(s2);
       if ((b1.sweepFrozen && b2.sweepFrozen) || b1.disableCCD || b2.disableCCD) return in_arb;
       if (in_arb != null && in_arb.colarb == null) return in_arb;
+      // Two dynamic bodies neither of them a bullet (most pairs) are not swept: told before the kind,
+      // which is only asked of the pairs left.
+      if (!stat && !b1.bullet && !b2.bullet) return in_arb;
       var kind:int = VPP_NarrowPhase.kindOf(s1, s2, b1, b2);
       if (kind != VPP_Arbiter.COL && kind != VPP_Arbiter.SENSOR) return in_arb;
-      if (!stat && !b1.bullet && !b2.bullet) return in_arb;
       var e:VPP_ToiEvent = VPP_ToiEvent.take();
       e.failed = e.slipped = false;
       var kin:Boolean = b1.type == VPP_Flags.id_BodyType_KINEMATIC || b2.type == VPP_Flags.id_BodyType_KINEMATIC;

@@ -163,36 +163,49 @@ package vpp_vodi.space {
       }
       if (stepping) throw new Error("Error: Space::step cannot be called while this space is stepping");
       stepping = true;
+      time += deltaTime;
+      pre_dt = deltaTime;
+      guardedPhases(velocityIterations, positionIterations);
+    }
+
+    // The step's phases, the step's flags put down however they end. The handler stands in a method of
+    // its own, which takes no Number, and the phases in another below it, so that the time step travels
+    // as a native Number: a method with a handler keeps its parameters and locals boxed.
+    private function guardedPhases(velocityIterations:int, positionIterations:int):void {
       try {
-        time += deltaTime;
-        pre_dt = deltaTime;
-        midstep = true;
-        stamp++;
-        validation();
-        bphase.broadphase(this, true);
-        prestep(deltaTime);
-        if (sortcontacts) sortContacts();
-        updateVel(deltaTime);
-        warmStart();
-        iterateVel(velocityIterations);
-        updatePos(deltaTime);
-        continuous = true;
-        var impacts:Boolean = continuousCollisions(deltaTime);
-        continuous = false;
-        iteratePos(positionIterations, impacts);
-        invalidateMoved(kinematics);
-        invalidateMoved(live);
-        sweepStaticSleep();
-        doForests(deltaTime);
-        sleepArbiters();
-        midstep = false;
-        callbackPass();
-        deliver();
+        phases(velocityIterations, positionIterations);
       } finally {
         midstep = false;
         continuous = false;
         stepping = false;
       }
+    }
+
+    // The step's phases over pre_dt, the time step.
+    private function phases(velocityIterations:int, positionIterations:int):void {
+      var deltaTime:Number = pre_dt;
+      midstep = true;
+      stamp++;
+      validation();
+      bphase.broadphase(this, true);
+      prestep(deltaTime);
+      if (sortcontacts) sortContacts();
+      updateVel(deltaTime);
+      warmStart();
+      iterateVel(velocityIterations);
+      updatePos(deltaTime);
+      continuous = true;
+      var impacts:Boolean = continuousCollisions(deltaTime);
+      continuous = false;
+      iteratePos(positionIterations, impacts);
+      invalidateMoved(kinematics);
+      invalidateMoved(live);
+      sweepStaticSleep();
+      doForests(deltaTime);
+      sleepArbiters();
+      midstep = false;
+      callbackPass();
+      deliver();
     }
 
     // Before a step: the lazily derived data of every awake and kinematic body is brought up to date
