@@ -167,8 +167,7 @@ uint32_t TypedVectorObject<Elements>::pushOfElementType(Atom value)
 template <typename Elements>
 uint32_t TypedVectorObject<Elements>::appendUnlessFixed(Atom value) {
     if (isFixed()) return push(&value, 1);
-    list_.add(value);
-    return list_.length();
+    return list_.add(value);
 }
 
 template <typename Elements>

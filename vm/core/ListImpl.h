@@ -153,13 +153,15 @@ public:
         refreshGuard();
     }
 
-    void add(Entry value) {
+    // Appends value; answers the new length.
+    uint32_t add(Entry value) {
         const uint32_t length = this->length();
         ListLimits::checkLength(uint64_t{length} + 1);
         if (length >= storageCapacity()) grow(length + 1);
         Helper::store(gc(), container(), &entries()[length], value);
         length_ = length + 1;
         refreshGuard();
+        return length + 1;
     }
 
     // Appends every entry of other (which may be this list).
@@ -320,8 +322,11 @@ private:
         return [values](uint32_t i) { return values != nullptr ? values[i] : Entry{}; };
     }
 
-    // Growth to at least needed entries: a block for needed + needed / 4.
-    void grow(uint32_t needed) { replaceStorage(Helper::allocate(gc(), ListLimits::grownCapacity(needed))); }
+    // Growth to at least needed entries: a block for needed + needed / 4. Out of line, so that the
+    // appends and stores that rarely grow stay small around it.
+    [[gnu::noinline]] void grow(uint32_t needed) {
+        replaceStorage(Helper::allocate(gc(), ListLimits::grownCapacity(needed)));
+    }
 
     // Moves the list onto fresh storage: the entries in use are copied byte for byte (references
     // move, their counts stay), the old block is given up and the new one published.

@@ -337,6 +337,20 @@ String* String::appendPieces(const Piece* pieces, int32_t pieceCount) {
     return grown;
 }
 
+String* String::appendAsciiText(const char* bytes, int32_t count) {
+    const int64_t total = int64_t{length_} + count;
+    if (count == 0 || width() != 0 || isAppendable() || total >= kLengthLimit || roomAfter(count, 0) != nullptr) {
+        const Piece piece{bytes, count, 0, nullptr};
+        return appendPieces(&piece, 1);
+    }
+    String* joined = createDynamic(gc(), nullptr, static_cast<int32_t>(total), 0, isKnown7Bit(), 0);
+    // This string, read through its pointer after the allocation, was seen on the stack and kept.
+    auto* units = static_cast<uint8_t*>(const_cast<void*>(joined->textAddress()));
+    copyShortText(units, textAddress(), static_cast<std::size_t>(length_));
+    copyShortText(units + length_, bytes, static_cast<std::size_t>(count));
+    return joined;
+}
+
 String* String::append(const String* other) {
     if (other == nullptr || other->isEmpty()) return this;
     return appendChars(other->textAddress(), other->length_, other->width(), other);

@@ -166,6 +166,11 @@ public:
     // appendable and its buffer has room after it, the units are written there and this string
     // itself becomes the longer text (no new string).
     [[nodiscard]] String* appendPieces(const Piece* pieces, int32_t pieceCount);
+    // This string's units followed by count 7-bit bytes that belong to no string (a number's
+    // digits): appendPieces of that one piece. A string without room after it and not appendable
+    // gets one buffer of the joined length only, not room to double: such a join mostly makes a
+    // name or a key, which nothing appends to.
+    [[nodiscard]] String* appendAsciiText(const char* bytes, int32_t count);
     // Room for count more units of a width (0: 8-bit, 1: 16-bit) right after an appendable string's
     // text, in its buffer's spare room: where to write them, or null when they do not fit there.
     // The caller writes exactly count units there, in this string's width, then calls

@@ -75,6 +75,15 @@ String* joinTextSteps(VmCore& core, const TextPart* parts, int32_t count, bool m
 }  // namespace
 
 String* joinText(VmCore& core, const TextPart* parts, int32_t count) {
+    // A string followed by a whole number (a name and its index): the digits join the string's text
+    // without pieces or steps.
+    int64_t integer = 0;
+    if (count == 2 && parts[0].kind == TextPart::Kind::kString && parts[0].string != nullptr &&
+        parts[1].readsAsInteger(integer)) {
+        char digits[kTextJoinDigits];
+        const std::string_view text = *NumericUtil::intToText(integer, digits, 10, false);
+        return const_cast<String*>(parts[0].string)->appendAsciiText(text.data(), static_cast<int32_t>(text.size()));
+    }
     return joinTextSteps(core, parts, count, false);
 }
 

@@ -200,6 +200,44 @@ TEST_F(StringTest, StaticStringsNeverGrowInPlace) {
     EXPECT_EQ(unitsOf(joined), u"const!");
 }
 
+TEST_F(StringTest, DigitsAppendedToAStringWithoutRoomGetABufferOfTheJoinedLengthOnly) {
+    static const char constant[] = "v";
+    String* name = String::createLatin1(core(), constant, 1, 0, true);
+    String* joined = name->appendAsciiText("1234", 4);
+    EXPECT_TRUE(joined->isDynamic());
+    EXPECT_TRUE(joined->isKnown7Bit());
+    EXPECT_EQ(unitsOf(joined), u"v1234");
+    // The allocator's rounding only, not room to double.
+    EXPECT_LT(capacityOf(joined), 32);
+    EXPECT_EQ(unitsOf(name), u"v");
+    // The same string joined again makes a text of its own; the first keeps its units.
+    EXPECT_EQ(unitsOf(name->appendAsciiText("-5", 2)), u"v-5");
+    EXPECT_EQ(unitsOf(joined), u"v1234");
+    // Further growth of the result follows the usual rule.
+    EXPECT_EQ(unitsOf(joined->append(latin1("x"))), u"v1234x");
+}
+
+TEST_F(StringTest, DigitsAppendedElsewhereGrowAsAppendPiecesDoes) {
+    // Room after the text: a view on the grown buffer.
+    String* room = roomy("ab", 20);
+    String* view = room->appendAsciiText("12", 2);
+    EXPECT_TRUE(view->isDependent());
+    EXPECT_EQ(view->master(), room);
+    EXPECT_EQ(unitsOf(view), u"ab12");
+    // An appendable string grows itself.
+    String* own = roomy("cd", 20);
+    own->markAppendable();
+    EXPECT_EQ(own->appendAsciiText("3", 1), own);
+    EXPECT_EQ(unitsOf(own), u"cd3");
+    // 16-bit text stays 16-bit; empty text and empty digits.
+    String* wideJoin = wide(u"\u0416")->appendAsciiText("-7", 2);
+    EXPECT_TRUE(wideJoin->is16Bit());
+    EXPECT_EQ(unitsOf(wideJoin), u"\u0416-7");
+    EXPECT_EQ(unitsOf(core()->emptyString()->appendAsciiText("42", 2)), u"42");
+    String* alone = latin1("alone");
+    EXPECT_EQ(alone->appendAsciiText("", 0), alone);
+}
+
 // A static 8-bit string of the given length over zero pages that are reserved, never touched.
 class HugeStringTest : public StringTest {
 protected:
