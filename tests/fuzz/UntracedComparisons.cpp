@@ -1,4 +1,4 @@
-// The comparison tracing of the libFuzzer builds of the game's targets and of bitmap_font_fuzz: each
+// The comparison and indirect-call tracing of the libFuzzer builds of the game's targets and of bitmap_font_fuzz: each
 // traced comparison of the engine's libraries calls one of these, which do nothing (the link sends the
 // tracing callbacks here with --wrap, lumio_untraced_fuzz_target in tests/fuzz/CMakeLists.txt).
 //
@@ -23,4 +23,6 @@ extern "C" {
 [[clang::no_sanitize("coverage")]] void __wrap___sanitizer_cov_trace_const_cmp4(uint32_t, uint32_t) {}
 [[clang::no_sanitize("coverage")]] void __wrap___sanitizer_cov_trace_const_cmp8(uint64_t, uint64_t) {}
 [[clang::no_sanitize("coverage")]] void __wrap___sanitizer_cov_trace_switch(uint64_t, uint64_t*) {}
+// An indirect call's target feeds only libFuzzer's value profile, which tests/fuzz/run.sh leaves off.
+[[clang::no_sanitize("coverage")]] void __wrap___sanitizer_cov_trace_pc_indir(uintptr_t) {}
 }

@@ -61,17 +61,23 @@ fuzz_one() {
             cp -f "$seed" "$run/corpus/"
         fi
     done
-    (cd "$run" && "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 -entropic=0 \
-        -detect_leaks="$([[ $leak_check == input ]] && echo 1 || echo 0)" -print_final_stats=1 \
-        -artifact_prefix="$run/" corpus >log.txt 2>&1) || true
+    # The target's processor seconds (user and system, with the decode children it waits for), as
+    # bash's time keyword reports them, into cpu.txt.
+    local TIMEFORMAT='%3U %3S'
+    { time (cd "$run" && "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
+        -entropic=0 -detect_leaks="$([[ $leak_check == input ]] && echo 1 || echo 0)" -print_final_stats=1 \
+        -artifact_prefix="$run/" corpus >log.txt 2>&1); } 2>"$run/cpu.txt" || true
 }
 export -f fuzz_one
 export build list seconds source_dir
 printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'fuzz_one {}'
 
-# One line per target: inputs run, inputs a second, faults by kind, and the verdict.
+# One line per target: inputs run, inputs a second of wall-clock time, processor seconds and inputs a
+# processor-second (the rate that holds on a loaded machine, where the wall-clock one can halve), faults
+# by kind, and the verdict.
 found=0
-printf '%-28s %12s %9s %8s %6s %6s %9s  %s\n' target inputs inputs/s crashes leaks ooms timeouts result
+printf '%-28s %12s %9s %8s %12s %8s %6s %6s %9s  %s\n' target inputs inputs/s cpu-s inputs/cpu-s crashes leaks ooms \
+    timeouts result
 for target in "${targets[@]}"; do
     run="$build/fuzz-runs/$target"
     inputs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$run/log.txt" | grep -o '[0-9]*$' || echo "?")
@@ -79,6 +85,9 @@ for target in "${targets[@]}"; do
         echo 0)
     rate="?"
     if [[ $inputs =~ ^[0-9]+$ ]] && ((took > 0)); then rate=$((inputs / took)); fi
+    read -r cpu cpu_rate < <(awk -v inputs="$inputs" 'NF == 2 && $1 + $2 > 0 {
+        printf "%.1f %s\n", $1 + $2, inputs ~ /^[0-9]+$/ ? int(inputs / ($1 + $2)) : "?"; ok = 1 }
+        END { if (!ok) print "? ?" }' "$run/cpu.txt" 2>/dev/null || echo "? ?")
     count() { find "$run" -maxdepth 1 -name "$1-*" | wc -l; }
     crashes=$(count crash)
     # A leak found after an input leaves its input; one found at exit, only its report.
@@ -91,6 +100,7 @@ for target in "${targets[@]}"; do
         result="FOUND: see $run/log.txt"
         found=1
     fi
-    printf '%-28s %12s %9s %8s %6s %6s %9s  %s\n' "$target" "$inputs" "$rate" "$crashes" "$leaks" "$ooms" "$timeouts" "$result"
+    printf '%-28s %12s %9s %8s %12s %8s %6s %6s %9s  %s\n' "$target" "$inputs" "$rate" "$cpu" "$cpu_rate" "$crashes" \
+        "$leaks" "$ooms" "$timeouts" "$result"
 done
 exit "$found"

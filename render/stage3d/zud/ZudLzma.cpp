@@ -2,6 +2,7 @@
 
 #include <lzma.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 
@@ -11,9 +12,13 @@ namespace lumio {
 
 namespace {
 constexpr size_t kZudLzmaPropertiesBytes = 5;
-}
+std::atomic<int64_t> streamsDecoded{0};
+}  // namespace
+
+int64_t zudLzmaStreamsDecoded() { return streamsDecoded.load(); }
 
 bool decodeZudLzmaStream(const uint8_t* stream, size_t length, uint8_t* out, size_t outBytes) {
+    ++streamsDecoded;
     if (stream == nullptr || length < kZudLzmaPropertiesBytes) return false;
     lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
     // The properties decoder allocates the options with the default allocator (malloc).

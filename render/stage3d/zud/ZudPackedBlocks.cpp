@@ -22,14 +22,22 @@ struct ZudPackedPiece {
     ZudPiece piece = ZudPiece::DxtColourIndices;
     const uint8_t* bytes = nullptr;
     uint64_t length = 0;
-    std::vector<uint8_t> decoded;  // a stream's elements
-    ZudJxrImage image;             // an image's samples
-    bool imageFailed = false;      // the image was decoded and failed
+    std::vector<uint8_t> elements;  // a stream's elements
+    ZudJxrImage image;              // an image's samples
+    bool decoded = false;           // the piece was decoded
+    bool failed = false;            // the piece's decode failed
 };
+
+bool isZudPieceImage(const ZudPackedPiece& p) { return zudPieceImageFormat(p.piece) != ZudJxrFormat::None; }
 
 // The decode of a piece that is an image.
 ZudImageRequest zudPieceImageRequest(const ZudPackedPiece& p, const ZudBlockGrid& grid) {
     return {p.bytes, p.length, zudPieceImageFormat(p.piece), grid.wide, zudPieceImageHeight(p.piece, grid)};
+}
+
+// The decode of a piece that is a stream: exactly its elements for the grid's blocks.
+ZudStreamRequest zudPieceStreamRequest(const ZudPackedPiece& p, const ZudBlockGrid& grid) {
+    return {p.bytes, p.length, static_cast<uint64_t>(zudPieceStreamBytes(p.piece, grid))};
 }
 
 // At most four workers decode one set's pieces beside the caller.
@@ -47,10 +55,10 @@ struct ZudPieceJob {
 };
 
 bool decodeZudPiece(ZudPackedPiece& p, const ZudBlockGrid& grid) {
-    const ZudJxrFormat format = zudPieceImageFormat(p.piece);
-    if (format == ZudJxrFormat::None) return decodeZudLzmaStream(p.bytes, p.length, p.decoded.data(), p.decoded.size());
-    p.imageFailed = !decodeZudJxrImage(zudPieceImageRequest(p, grid), p.image);
-    return !p.imageFailed;
+    p.decoded = isZudPieceImage(p) ? decodeZudJxrImage(zudPieceImageRequest(p, grid), p.image)
+                                   : decodeZudLzmaStream(p.bytes, p.length, p.elements.data(), p.elements.size());
+    p.failed = !p.decoded;
+    return p.decoded;
 }
 
 void decodeZudPieces(void* context, int32_t /*first*/, int32_t /*end*/) {
@@ -65,7 +73,7 @@ void decodeZudPieces(void* context, int32_t /*first*/, int32_t /*end*/) {
 // Writes a stream's element i into block i.
 void applyZudStream(const ZudPackedPiece& p, const ZudBlockGrid& grid, uint8_t* blocks) {
     const int32_t colour = grid.colourOffset();
-    const uint8_t* in = p.decoded.data();
+    const uint8_t* in = p.elements.data();
     for (int64_t i = 0; i < grid.count(); ++i) {
         uint8_t* b = blocks + i * grid.blockBytes;
         switch (p.piece) {
@@ -110,12 +118,12 @@ bool ZudReader::readPackedBlockSet(ZudBlockSet set, bool skip, const ZudLevelGeo
     const ZudBlockGrid grid = zudBlockGrid(set, hasAlpha_, geometry);
     if (static_cast<uint64_t>(grid.bytes()) > target.room) return false;
     // The pieces to decode: the images, then the streams, each stream checked for its header and given
-    // exactly its decoded size.
+    // exactly its decoded size. A piece decoded in an earlier parse is not decoded again; one that
+    // failed refuses the set.
     ZudPieceJob job;
     job.grid = &grid;
     for (ZudPackedPiece& p : pieces) {
-        if (p.length == 0 || zudPieceImageFormat(p.piece) == ZudJxrFormat::None) continue;
-        // An image decoded in an earlier parse is not decoded again; one that failed refuses the set.
+        if (p.length == 0 || !isZudPieceImage(p)) continue;
         const ZudImageRequest request = zudPieceImageRequest(p, grid);
         if (images_.failed(request)) return false;
         if (const ZudJxrImage* decoded = images_.decoded(request)) {
@@ -125,10 +133,16 @@ bool ZudReader::readPackedBlockSet(ZudBlockSet set, bool skip, const ZudLevelGeo
         }
     }
     for (ZudPackedPiece& p : pieces) {
-        if (p.length == 0 || zudPieceImageFormat(p.piece) != ZudJxrFormat::None) continue;
+        if (p.length == 0 || isZudPieceImage(p)) continue;
         if (p.length < 5) return false;
-        p.decoded.resize(static_cast<size_t>(zudPieceStreamBytes(p.piece, grid)));
-        job.pieces.push_back(&p);
+        const ZudStreamRequest request = zudPieceStreamRequest(p, grid);
+        if (streams_.failed(request)) return false;
+        if (const std::vector<uint8_t>* decoded = streams_.decoded(request)) {
+            p.elements = *decoded;
+        } else {
+            p.elements.resize(static_cast<size_t>(request.decodedBytes));
+            job.pieces.push_back(&p);
+        }
     }
     // The caller decodes too, so one piece fewer than there are needs a worker.
     const auto pieceCount = static_cast<int32_t>(job.pieces.size());
@@ -137,11 +151,14 @@ bool ZudReader::readPackedBlockSet(ZudBlockSet set, bool skip, const ZudLevelGeo
     for (int32_t w = 0; w < workers.count(); ++w) workers.start(w, &decodeZudPieces, &job, 0, 0);
     decodeZudPieces(&job, 0, 0);
     workers.finish();
+    // Pieces not taken once another failed are neither.
     for (const ZudPackedPiece* p : job.pieces) {
-        if (p->imageFailed) {
-            images_.noteFailure(zudPieceImageRequest(*p, grid));
-        } else if (!job.failed && zudPieceImageFormat(p->piece) != ZudJxrFormat::None) {
-            images_.noteDecoded(zudPieceImageRequest(*p, grid), p->image);
+        if (isZudPieceImage(*p)) {
+            if (p->failed) images_.noteFailure(zudPieceImageRequest(*p, grid));
+            if (p->decoded) images_.noteDecoded(zudPieceImageRequest(*p, grid), p->image);
+        } else {
+            if (p->failed) streams_.noteFailure(zudPieceStreamRequest(*p, grid));
+            if (p->decoded) streams_.noteDecoded(zudPieceStreamRequest(*p, grid), p->elements);
         }
     }
     if (job.failed) return false;
@@ -149,7 +166,7 @@ bool ZudReader::readPackedBlockSet(ZudBlockSet set, bool skip, const ZudLevelGeo
     uint8_t* blocks = target.blocks;
     for (const ZudPackedPiece& p : pieces) {
         if (p.length == 0 || p.piece == ZudPiece::EtcIndicesAfterColours) continue;
-        if (zudPieceImageFormat(p.piece) == ZudJxrFormat::None) {
+        if (!isZudPieceImage(p)) {
             applyZudStream(p, grid, blocks);
         } else {
             scatterZudEndpoints(p.piece, code, p.image.view(), zudPieceImageHeight(p.piece, grid), grid, blocks);

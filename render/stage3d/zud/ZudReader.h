@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "render/stage3d/zud/ZudDecodeMemo.h"
 #include "render/stage3d/zud/ZudFormat.h"
 #include "render/stage3d/zud/ZudPackedLayout.h"
-#include "render/stage3d/zud/ZudImageMemo.h"
 
 namespace lumio {
 
@@ -117,8 +117,9 @@ private:
     uint8_t version_ = 0;
     bool levelAbsent_[kAbsentFlagSlots] = {};
     bool permitAlphaCompressed_;
-    // Kept across parses: what the input's image decodes answered.
+    // Kept across parses: what the input's image and stream decodes answered.
     ZudImageMemo images_;
+    ZudStreamMemo streams_;
 };
 
 }  // namespace lumio

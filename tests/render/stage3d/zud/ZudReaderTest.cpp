@@ -9,6 +9,7 @@
 #include "render/codecs/DxtBlocks.h"
 #include "render/codecs/EtcBlocks.h"
 #include "render/codecs/PvrtcBlocks.h"
+#include "render/stage3d/zud/ZudLzma.h"
 #include "render/stage3d/zud/ZudPvrHeader.h"
 #include "render/stage3d/zud/ZudReader.h"
 #include "tests/platform/system/InstanceHeapTestSupport.h"
@@ -170,11 +171,12 @@ TEST(ZudReaderTest, PixelFormats) {
     }
 }
 
-// A reader decodes each JPEG XR image of its file once across parses for one target after another
-// (an upload tries several; the decoding targets read the raw targets' sets): a packed file parsed for
-// every target sends as many decodes as the four raw targets do on fresh readers, with the same output
-// each time; an image that failed is not sent again, and the parses that reach it still fail.
-TEST(ZudReaderTest, EachImageIsDecodedOnceAcrossParses) {
+// A reader decodes each JPEG XR image and each LZMA stream of its file once across parses for one
+// target after another (an upload tries several; the decoding targets read the raw targets' sets): a
+// packed file parsed for every target sends as many image decodes and decodes as many streams as the
+// four raw targets do on fresh readers, with the same output each time; an image that failed is not
+// sent again, and the parses that reach it still fail.
+TEST(ZudReaderTest, EachImageAndStreamIsDecodedOnceAcrossParses) {
     DecodeProcessPool& decodes = jxrDecodeProcesses();
     zudpack::PackRequest packedRequest;
     packedRequest.code = 13;
@@ -182,28 +184,41 @@ TEST(ZudReaderTest, EachImageIsDecodedOnceAcrossParses) {
     packedRequest.log2Height = 4;
     packedRequest.levels = 2;
     const zudpack::PackedFile packedFile = pack(packedRequest);
+    // Image decodes sent and streams decoded: by fresh readers for the raw targets, by the shared one.
     int64_t freshDecodes = 0;
     int64_t sharedDecodes = 0;
+    int64_t freshStreams = 0;
+    int64_t sharedStreams = 0;
     ZudReader shared({}, packedFile.bytes.data(), packedFile.bytes.size(), true);
     for (int32_t t = 0; t < kZudTargetCount; ++t) {
         const auto target = static_cast<ZudTarget>(t);
         SCOPED_TRACE(testing::Message() << "target " << t);
         ZudReader fresh({}, packedFile.bytes.data(), packedFile.bytes.size(), true);
         const int64_t before = decodes.requestsRun();
+        const int64_t streamsBefore = zudLzmaStreamsDecoded();
         ASSERT_TRUE(fresh.parse(target));
-        if (target <= ZudTarget::etc2) freshDecodes += decodes.requestsRun() - before;
+        if (target <= ZudTarget::etc2) {
+            freshDecodes += decodes.requestsRun() - before;
+            freshStreams += zudLzmaStreamsDecoded() - streamsBefore;
+        }
         const int64_t beforeShared = decodes.requestsRun();
+        const int64_t streamsBeforeShared = zudLzmaStreamsDecoded();
         ASSERT_TRUE(shared.parse(target));
         const int64_t sharedNow = decodes.requestsRun() - beforeShared;
+        const int64_t sharedStreamsNow = zudLzmaStreamsDecoded() - streamsBeforeShared;
         sharedDecodes += sharedNow;
+        sharedStreams += sharedStreamsNow;
         if (target > ZudTarget::etc2) {
             EXPECT_EQ(sharedNow, 0) << "its set's images were decoded before";
+            EXPECT_EQ(sharedStreamsNow, 0) << "its set's streams were decoded before";
         }
         ASSERT_EQ(shared.outputSize(), fresh.outputSize());
         EXPECT_EQ(std::memcmp(shared.output(), fresh.output(), fresh.outputSize()), 0);
     }
     EXPECT_GT(freshDecodes, 0);
     EXPECT_EQ(sharedDecodes, freshDecodes);
+    EXPECT_GT(freshStreams, 0);
+    EXPECT_EQ(sharedStreams, freshStreams);
 
     // A level image whose pixel format is unknown does not open in the decode process; one whose
     // signature is damaged is refused before any process sees it.
