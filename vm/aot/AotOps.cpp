@@ -131,15 +131,15 @@ static ScriptObject* resolveDefinition(MethodEnv* env, CallFrame* frame, uint32_
     return definition;
 }
 
-ScriptObject* findAndNoteDefinition(MethodState& st, uint32_t name, uint32_t note, uint64_t generation) {
-    ScriptObject* definition = aotCachedDefinition(st.blockEnv(), st.pool(), name);
-    if (definition == nullptr) definition = resolveDefinition(st.env, st.linksFrameOnDemand ? st.frame : nullptr, name);
+ScriptObject* findAndNoteDefinition(MethodEnv* env, CallFrame* frameOnDemand, uint32_t name, uint32_t note,
+                                    uint64_t generation) {
+    ScriptObject* definition = aotCachedDefinition(env->blockEnv(), env->method()->pool(), name);
+    if (definition == nullptr) definition = resolveDefinition(env, frameOnDemand, name);
     // Noted only when the generation did not move while the resolution ran a script (its answer may
     // then be an earlier generation's), and when the name's note is free: one name per note, the first
     // one of it looked up after the generation moved.
-    MethodEnv& env = *st.env;
-    const bool free = env.notedGeneration() != generation || env.notedName(note) == 0;
-    if (free && *st.core->definitionGeneration() == generation) env.noteDefinition(note, name, generation, definition);
+    const bool free = env->notedGeneration() != generation || env->notedName(note) == 0;
+    if (free && *env->core()->definitionGeneration() == generation) env->noteDefinition(note, name, generation, definition);
     return definition;
 }
 

@@ -155,9 +155,13 @@ void setSuper(MethodState& st, uint32_t name, Atom* base, int32_t parts);
 // base: the run-time parts (none for most names); the scope stack up to depth is searched.
 [[nodiscard]] Atom findProperty(MethodState& st, uint32_t name, Atom* base, int32_t parts, int32_t depth, bool strict);
 [[nodiscard]] Atom getLex(MethodState& st, uint32_t name, int32_t depth);
-// The definition as findDef finds it when the name's note in the environment does not answer, noted
-// there when the note is free or from an earlier generation.
-[[nodiscard]] ScriptObject* findAndNoteDefinition(MethodState& st, uint32_t name, uint32_t note, uint64_t generation);
+// The definition as findDef finds it when the name's note in env does not answer, noted there when
+// the note is free or from an earlier generation; frameOnDemand: the frame of a body that links it
+// on demand (linked while the definition's script runs), else null. It takes the state's fields, not
+// the state: a body whose state goes to no other call out of line then keeps its fields in registers
+// instead of storing them all on entry.
+[[nodiscard]] ScriptObject* findAndNoteDefinition(MethodEnv* env, CallFrame* frameOnDemand, uint32_t name, uint32_t note,
+                                                  uint64_t generation);
 // The atom of a definition with its pointer's alignment told to the C++ compiler, so that the
 // atomObject a later read of the definition's slot makes takes the pointer back as it was instead of
 // clearing the tag it just added.
@@ -173,7 +177,7 @@ void setSuper(MethodState& st, uint32_t name, Atom* base, int32_t parts);
     const MethodEnv& env = *st.env;
     const uint64_t generation = *st.core->definitionGeneration();
     if (env.notedName(note) == name && env.notedGeneration() == generation) [[likely]] return definitionAtom(env.notedDefinition(note));
-    return definitionAtom(findAndNoteDefinition(st, name, note, generation));
+    return definitionAtom(findAndNoteDefinition(st.env, st.linksFrameOnDemand ? st.frame : nullptr, name, note, generation));
 }
 
 // Whether a script-level method (no captured scopes, only its global object on the scope stack) finds

@@ -1,7 +1,9 @@
 // Slot accesses on objects that may be null, in every way the verifier tracks them: parameters,
 // locals set to null or joined from a null path, fields, call results, failed casts, untyped values
 // coerced to a class, a variable that becomes null inside a loop, scopes; a register tested once and
-// read again on paths that did and did not test it (a branch, a handler). Compiled code drops the
+// read again on paths that did and did not test it (a branch, a handler); a register tested before a
+// loop and read in it, where the loop (or an inner loop, or code it jumps out to and back from) writes
+// it, or where a path into the loop skips the test. Compiled code drops the
 // null test only where the verifier, or an earlier test of the same register, proved an object; the
 // errors must match the interpreter's.
 // Calls of methods a subclass may override, on receivers that may be null: compiled code remembers
@@ -83,6 +85,51 @@ function testedInTry(n:Node):Number {
   try { v = n.value; } catch (e:TypeError) { v = -1; }
   return v + n.count;
 }
+// The loops read n, or the vector v, tested (or not) before they start.
+function testedBeforeLoop(n:Node, v:Vector.<Number>):Number {
+  var total:Number = n.value + v.length;
+  for (var i:int = 0; i < v.length; i++) total += v[i] * n.value;
+  return total;
+}
+function clearedInLoop(n:Node, v:Vector.<Number>, at:int):Number {
+  var total:Number = n.value + v.length;
+  for (var i:int = 0; i < 4; i++) {
+    total += v[i] + n.value;
+    if (i == at) v = null;
+  }
+  return total;
+}
+function clearedInInnerLoop(n:Node, at:int):Number {
+  var total:Number = n.value;
+  for (var i:int = 0; i < 3; i++) {
+    total += n.value;
+    for (var j:int = 0; j < 2; j++) {
+      if (i * 2 + j == at) n = n.next;
+    }
+  }
+  return total;
+}
+function testedOnOnePathBeforeLoop(n:Node, flag:Boolean):Number {
+  var total:Number = 0;
+  if (flag) total = n.value;
+  for (var i:int = 0; i < 2; i++) total += n.value;
+  return total;
+}
+function clearedAfterLeavingLoop(n:Node, at:int):Number {
+  var total:Number = n.value;
+  var i:int = 0;
+  while (true) {
+    top: {
+      total += n.value;
+      i++;
+      if (i == at) break top;
+      if (i > 3) return total;
+      continue;
+    }
+    n = n.nothing();
+  }
+  return total;
+}
 function withScope(n:Node):Number {
   with (n) { return value; }
   return 0;
@@ -112,6 +159,16 @@ attempt("cleared on one path", function():* { return testedThenCleared(new Node(
 attempt("null cleared on one path", function():* { return testedThenCleared(new Node(2), true); });
 attempt("in try", function():* { return testedInTry(new Node(2)); });
 attempt("null after catch", function():* { return testedInTry(null); });
+attempt("tested before loop", function():* { return testedBeforeLoop(new Node(2), new <Number>[1, 2, 3]); });
+attempt("null vector before loop", function():* { return testedBeforeLoop(new Node(2), null); });
+attempt("cleared in loop", function():* { return clearedInLoop(new Node(1), new <Number>[1, 2, 3, 4], 9); });
+attempt("null cleared in loop", function():* { return clearedInLoop(new Node(1), new <Number>[1, 2, 3, 4], 1); });
+attempt("cleared in inner loop", function():* { var n:Node = new Node(1); n.next = new Node(2); return clearedInInnerLoop(n, 2); });
+attempt("null cleared in inner loop", function():* { return clearedInInnerLoop(new Node(1), 3); });
+attempt("one path before loop", function():* { return testedOnOnePathBeforeLoop(new Node(2), true); });
+attempt("null one path before loop", function():* { return testedOnOnePathBeforeLoop(null, false); });
+attempt("left loop", function():* { return clearedAfterLeavingLoop(new Node(2), 9); });
+attempt("null left loop", function():* { return clearedAfterLeavingLoop(new Node(2), 2); });
 attempt("scope", function():* { return withScope(new Node(5)); });
 attempt("null scope", function():* { return withScope(null); });
 

@@ -6,8 +6,12 @@
 // copy that get_local read from a register, the register itself holds a non-null value until an
 // instruction writes it, so later copies of it need no test. The proof flows along the code: a
 // forward branch's target keeps the registers proven on every path into it (the jumps, seen before
-// the target in code order, and the fall-through); a loop head or a handler's target keeps none.
-// Not for bodies with debug records: a debugger may set registers.
+// the target in code order, and the fall-through); a handler's target keeps none. A loop head keeps
+// the proofs that hold on every path into the loop from before its head in code order (the
+// fall-through into the head and the jumps into the loop's code, such as the jump to its condition)
+// for the registers that no instruction of the loop writes, so that a loop that reads a vector or
+// an object set up before it tests it once, not on each pass; a loop with a handler's target inside
+// keeps none. Not for bodies with debug records: a debugger may set registers.
 
 #include <cstdint>
 #include <map>
@@ -39,7 +43,13 @@ class ProvenRegisters {
   std::set<int> proven_;              // registers
   std::map<int, int> slotRegister_;   // operand-stack slot: the register it is a copy of
   std::map<std::uint32_t, std::set<int>> atTarget_;  // forward targets: the proofs every jump seen carries
-  std::set<std::uint32_t> entryUnknown_;              // loop heads and handler targets
+  std::set<std::uint32_t> entryUnknown_;              // handler targets, and loop heads holding one
+  // Loop heads: the last offset of the loop's code and the registers that code writes.
+  struct Loop {
+    std::uint32_t end = 0;
+    std::set<int> written;
+  };
+  std::map<std::uint32_t, Loop> loops_;
 };
 
 }  // namespace lsaotc
