@@ -973,9 +973,6 @@ class Kernels {
     return sum;
   }
 
-  // A bottom-up merge sort of 256 positions by keys read from a Vector.<int> and a Vector.<Number>
-  // (inactive first, then by depth), merged from one Vector.<int> into another and the two swapped
-  // after each pass, as a contact solver sorts its arbiters: one iteration per position stored.
   // A plan's steps (two of the overrides, alternating) run from the field that holds them, the
   // loop's test reading that field's length, as a constraint solver runs its plan.
   public function fieldVectorLoop():Number {
@@ -986,6 +983,9 @@ class Kernels {
     return plan.x;
   }
 
+  // A bottom-up merge sort of 256 positions by keys read from a Vector.<int> and a Vector.<Number>
+  // (inactive first, then by depth), merged from one Vector.<int> into another and the two swapped
+  // after each pass, as a contact solver sorts its arbiters: one iteration per position stored.
   public function vectorMerge():Number {
     var rounds:int = ROUNDS;
     var n:int = 256;
