@@ -279,8 +279,8 @@ template <int J>
 
 // Also compiled for processors with SSE4.1, whose blend instruction makes each select of rows one
 // step instead of three, and with AVX2, whose three-operand forms need no copies between registers;
-// the pick is made at load time. Neither target has fused multiply-adds, so every clone rounds alike. Not under the thread sanitizer: the pick runs before
-// the sanitizer's run time is set up.
+// the pick is made at load time. Neither target has fused multiply-adds, so every clone rounds
+// alike. Not under the thread sanitizer: the pick runs before the sanitizer's run time is set up.
 #if defined(__SANITIZE_THREAD__)
 #define LUMIO_INVERT_CLONES
 #else

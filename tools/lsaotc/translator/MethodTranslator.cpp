@@ -683,9 +683,8 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
       takeCountedLoopBody(index);
     }
     if (entry.branchTarget) code_ += label(entry.instruction.offset) + ":\n";
-    if (const auto early = earlyLoopPolls_.find(index); early != earlyLoopPolls_.end()) {
-      line(backEdge(layout_.instructions[static_cast<std::size_t>(early->second)].instruction.offset));
-    }
+    // A loop's poll run early, here: the label's offset picks the handler an interrupt goes to.
+    if (earlyLoopPolls_.count(index) != 0) line(backEdge(entry.instruction.offset));
     if (types_ != nullptr) markCountedLoopHead(index);
     // In a body with handlers, the offset of every instruction that may throw picks the handler.
     if (hasHandlers_ && entry.instruction.info().mayThrow) line("offset = " + num(entry.instruction.offset) + ";");
@@ -815,8 +814,10 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   // checks the stack of a frameless body: native code that calls it in a loop (an Array's forEach,
   // a sort's comparison) polls nowhere else, so this is where a pending interrupt is delivered. The
   // caller entry leaves it out: its compiled caller polls on its own entry and back edges, and a
-  // frameless body calls nothing and has no loop, so it runs in bounded time on a frame of at most
-  // kFramelessFrameWords, a pending interrupt waiting a few instructions for the caller's next poll.
+  // frameless body has no loop and calls out only on rare paths that link its frame first (whose
+  // callees poll and check the stack on their own), so it runs in bounded time on a frame of at
+  // most kFramelessFrameWords, a pending interrupt waiting a few instructions for the caller's next
+  // poll.
   // A small framed body inlined into its callers leaves its check to this entry in the same way.
   const std::string addressEntryCheck = "    vexcore::aotCheckStack(env, *env->core());\n";
   const auto functions = [&](const std::string& bodyText, bool entryChecks) {
