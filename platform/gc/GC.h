@@ -158,6 +158,11 @@ public:
     void collectIfImminent(double imminence);
     // Asks for a full collection at the next maintenance step.
     void requestCollection() { policy_.requestCollection(); }
+    // Whether a stalled mark asked the observers for a safe point and has not had it yet.
+    [[nodiscard]] bool markStallNoted() const { return markStallNoted_; }
+    // At that safe point (where an allocation could have run collection work): a slice of the stalled
+    // mark, and its finish once the slice left nothing to mark.
+    void stalledMarkWork();
 
     [[nodiscard]] bool isMarking() const { return marking_; }
     [[nodiscard]] bool isSweeping() const { return sweeping_; }
@@ -200,7 +205,7 @@ public:
     // and GCRef do it on assignment). While marking, a black container written to turns grey again.
 
     void writeBarrier(const void* container, void* slot, const void* value) {
-        if (marking_) trapContainer(container);
+        if (marking_ && trapContainer(container) && policy_.barrierStallsMark()) [[unlikely]] noteStalledMark();
         *static_cast<const void**>(slot) = value;
     }
     // Whether writeBarrier's store into container turns it grey again: marking runs and the container
@@ -213,7 +218,7 @@ public:
     static void writeBarrierNoContainer(void* slot, const void* value) {
         if (reinterpret_cast<uintptr_t>(value) >= 8) {
             GC* gc = headerOf(value)->gc;
-            if (gc->marking_) gc->trapSlot(slot);
+            if (gc->marking_ && gc->trapSlot(slot) && gc->policy_.barrierStallsMark()) [[unlikely]] gc->noteStalledMark();
         }
         *static_cast<const void**>(slot) = value;
     }
@@ -415,15 +420,23 @@ private:
     // The size of the out-of-line bits array of a class: its bits length, 8 bytes at least.
     [[nodiscard]] static uint32_t bitsChunk(uint32_t sizeClass);
 
-    // Barrier slow paths: a black container turns grey.
-    void trapContainer(const void* container) {
+    // Barrier slow paths: a black container turns grey; true when it did.
+    bool trapContainer(const void* container) {
         uint8_t& bits = objectBits(container);
-        if ((bits & ObjectBits::kFreeSlot) == ObjectBits::kMarked) {
-            bits ^= ObjectBits::kFreeSlot;
-            marker_.pushBarrier(const_cast<void*>(container), bits);
-        }
+        if ((bits & ObjectBits::kFreeSlot) != ObjectBits::kMarked) return false;
+        bits ^= ObjectBits::kFreeSlot;
+        marker_.pushBarrier(const_cast<void*>(container), bits);
+        return true;
     }
-    void trapSlot(void* slot);
+    bool trapSlot(void* slot);
+    // Marking is paced by allocation alone: a mutator that keeps storing into marked objects without
+    // allocating would keep a started mark (and every store's test of its container's mark) forever.
+    // Once the barriers' slow paths have run often enough with nothing allocated in between
+    // (GCPolicy::barrierStallsMark), the observers are asked, once, for a safe point (markStalled).
+    // A store is no such point: its caller may hold objects where no mark finds them. Stores into
+    // containers made since the mark began never trap; they cost only the test of the mark bits, and
+    // a mutator that stores into nothing else keeps the mark until it allocates again.
+    void noteStalledMark();
     // The start of the object that holds a slot, or null when the slot is not in this heap.
     [[nodiscard]] void* containerOf(const void* slot);
 
@@ -451,6 +464,7 @@ private:
     // Collection state. The marking flag is set from the start of marking to the end of the sweep; while
     // it is set, the barriers keep a black object from holding the only reference to a white one.
     bool marking_ = false;
+    bool markStallNoted_ = false;
     bool sweeping_ = false;
     bool presweepCallbacks_ = false;
     uint32_t slicesThisCollection_ = 0;

@@ -72,6 +72,21 @@ void GC::collectionWork(uint32_t) {
     }
 }
 
+void GC::noteStalledMark() {
+    if (markStallNoted_) return;
+    markStallNoted_ = true;
+    forEachObserver([](GCObserver& observer) { observer.markStalled(); });
+}
+
+void GC::stalledMarkWork() {
+    markStallNoted_ = false;
+    if (!marking_ || collectionDisabled_ || sweeping_ || zeroRefTable_.isReaping() || marker_.nesting() != 0) return;
+    const uint64_t startTicks = platform::machAbsoluteTime();
+    incrementalMarkSlice();
+    if (marker_.markStackEmpty() && !marker_.overflowed()) finishIncrementalMark(true, true);
+    longestWorkTicks_ = std::max(longestWorkTicks_, platform::machAbsoluteTime() - startTicks);
+}
+
 void GC::startIncrementalMark() {
     beginMarking();
     if (incremental_) incrementalMarkSlice();
@@ -83,6 +98,7 @@ void GC::beginMarking() {
     slicesTookStack_ = false;
     stackCaughtUp_ = false;
     marking_ = true;
+    markStallNoted_ = false;
     // No block may hold unmarked garbage of the last collection when marking starts.
     finishLazySweep();
     // Roots: the root list now; the stacks at the final mark.

@@ -5,7 +5,7 @@ namespace pelgc {
 class GC;
 
 // Told of the phases of its collector's work: around every sweep and every reap of the zero-count
-// table, and, when made to watch them, of each object the reaper is about to destroy (a reap frees
+// table, of a mark that stalls, and, when made to watch them, of each object the reaper is about to destroy (a reap frees
 // objects by the thousand, so it asks its observers about each only while one of them watches). Links
 // itself into the collector's observer list for its lifetime; a collector destroyed first clears the
 // observer's collector.
@@ -26,6 +26,10 @@ public:
     virtual void postreap() {}
     // For each object the reaper is about to destroy, before its destructor, when the observer watches them.
     virtual void prereapObject(void* /*object*/) {}
+    // A started mark stalls: the mutator stores into marked objects without allocating, so no
+    // allocation brings its next slice. The observer that runs the mutator calls GC::stalledMarkWork
+    // at its next safe point.
+    virtual void markStalled() {}
 
     [[nodiscard]] GC* gc() const { return gc_; }
     [[nodiscard]] bool watchesReapedObjects() const { return reapedObjects_ == ReapedObjects::kWatched; }

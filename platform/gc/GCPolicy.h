@@ -51,6 +51,7 @@ public:
     static constexpr double kSliceSeconds = 0.005;
     static constexpr double kInitialMarkRate = 104857600.0;
     static constexpr double kMinimumMarkRate = 10485760.0;
+    static constexpr uint32_t kStalledMarkTraps = 64;
 
     void init(const GCConfig& config, const GCHeapSettings& settings, bool incremental, bool alwaysOverdrawn);
 
@@ -71,6 +72,18 @@ public:
     // the mutator used exactly its slice budget, less when it used less, and a whole slice more for
     // every whole slice budget it overdrew; one-millisecond slices never stretch or shrink.
     [[nodiscard]] uint32_t sliceMillis() const;
+    // A write barrier turned a marked container grey again while marking runs: true once that has
+    // happened kStalledMarkTraps times in a row with nothing charged to the budget in between, the
+    // mutator storing without allocating, so that no allocation will bring the mark's next slice.
+    [[nodiscard]] bool barrierStallsMark() {
+        // Under stress every allocation runs collection work and the budget stays overdrawn.
+        if (alwaysOverdrawn_) return false;
+        if (budget_ != trapRunBudget_) {
+            trapRunBudget_ = budget_;
+            trapRun_ = 0;
+        }
+        return ++trapRun_ >= kStalledMarkTraps;
+    }
     // The allowance of this cycle is used up: time to finish the collection.
     [[nodiscard]] bool finishDue() const { return remainingAllowance_ <= 0; }
     // The slices past the due finish have drawn a whole further allowance from it (after W / d of them,
@@ -168,6 +181,9 @@ private:
     int32_t wholeSliceBudget_ = 1;  // d, of which slices past the due finish get only a share
     bool sliceChosenPastDue_ = false;
     int32_t budget_ = 0;
+    // The budget when barrierStallsMark's current run of barrier traps began, and the run's length.
+    int32_t trapRunBudget_ = 0;
+    uint32_t trapRun_ = 0;
     uint64_t markPhaseStartTicks_ = 0;
     uint64_t markingTicks_ = 0;
 };

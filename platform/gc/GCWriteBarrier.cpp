@@ -10,8 +10,9 @@
 
 namespace pelgc {
 
-void GC::trapSlot(void* slot) {
-    if (void* container = findBeginning(slot, true)) trapContainer(container);
+bool GC::trapSlot(void* slot) {
+    void* container = findBeginning(slot, true);
+    return container != nullptr && trapContainer(container);
 }
 
 void GC::writeBarrierRC(const void* container, void* slot, RCObject* value) {

@@ -37,6 +37,9 @@ int32_t carriedReason(const VmCore::InterruptState& state) {
 }  // namespace
 
 int32_t StackCheck::takeAndDeliver(VmCore& core, InterpreterToplevel* toplevel, bool now) {
+    // A check is a safe point for collection work (an interrupt it delivers allocates its error): the
+    // work of a mark that stalled while the mutator stored without allocating runs here.
+    if (pelgc::GC* gc = core.gc(); gc != nullptr && gc->markStallNoted()) [[unlikely]] gc->stalledMarkWork();
     // Pending and deferred reasons change in one step, so a request arriving meanwhile is either taken
     // here or stays pending. Builtin code keeps a taken reason deferred (a poll keeps the one behind
     // it); content code delivers it and clears the deferred one. A termination is never deferred: it

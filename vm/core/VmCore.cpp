@@ -49,7 +49,7 @@ VmCore::VmCore(pelgc::GC* gc, int32_t series)
       callStack_(*this),
       series_(series),
       console_(this),
-      sweepObserver_(gc, this),
+      collectorObserver_(gc, this),
       nativeClassEntries_(std::make_unique<NativeClassEntries>()) {
     {
         std::lock_guard<std::mutex> guard(coreRegistryLock);

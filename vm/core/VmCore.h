@@ -527,12 +527,14 @@ private:
         int32_t live = 0;
         int32_t deleted = 0;  // deleted markers (strings only)
     };
-    // Collector notifications, forwarded to the hooks.
-    class SweepObserver final : public pelgc::GCObserver {
+    // Collector notifications: the sweep's are forwarded to the hooks; a stalled mark gets a safepoint
+    // poll, whose check runs its work (StackCheck).
+    class CollectorObserver final : public pelgc::GCObserver {
     public:
-        SweepObserver(pelgc::GC* gc, VmCore* core) : GCObserver(gc), core_(core) {}
+        CollectorObserver(pelgc::GC* gc, VmCore* core) : GCObserver(gc), core_(core) {}
         void presweep() override { core_->presweep(); }
         void postsweep() override { core_->postsweep(); }
+        void markStalled() override { core_->requestInterrupt(kSafepointPoll); }
 
     private:
         VmCore* core_;
@@ -598,7 +600,7 @@ private:
     std::vector<std::unique_ptr<MethodFilter>> verboseFilters_;
     bool verboseFiltersParsed_ = false;
 
-    SweepObserver sweepObserver_;
+    CollectorObserver collectorObserver_;
     ObjectModelHooks* objectModel_ = nullptr;
     // (The runtime caches and the domain manager join here.)
 

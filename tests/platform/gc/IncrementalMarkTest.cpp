@@ -88,6 +88,33 @@ protected:
         return node;
     }
 
+    // Every node of the tree under node, parents first.
+    static void collectNodes(Node* node, std::vector<Node*>& nodes) {
+        if (node == nullptr) return;
+        nodes.push_back(node);
+        collectNodes(node->left, nodes);
+        collectNodes(node->right, nodes);
+    }
+    // Swaps each node's two children through their barriers, as many stores as the nodes have children.
+    static void swapChildren(const std::vector<Node*>& nodes) {
+        for (Node* node : nodes) {
+            Node* left = node->left;
+            node->left = node->right;
+            node->right = left;
+        }
+    }
+    // A tree of depth 8 in slots_[0] whose right half was dropped before marking began, and its 256
+    // remaining nodes in `nodes`, marked black by slices of a mark whose finish is not yet due.
+    [[gnu::noinline]] void markATreeWhoseHalfIsGarbage(std::vector<Node*>& nodes) {
+        slots_[0] = testing::buildTree(gc(), 8, &deaths);
+        slots_[0]->right = nullptr;
+        collectNodes(slots_[0], nodes);
+        gc().startIncrementalMark();
+        markInSlices();
+        ASSERT_FALSE(gc().policy().finishDue());
+        ASSERT_EQ(GC::objectBits(nodes.back()) & ObjectBits::kFreeSlot, ObjectBits::kMarked);
+    }
+
     int deaths = 0;
     Node* slots_[4] = {};
     std::unique_ptr<GCRoot> root_;
@@ -313,6 +340,65 @@ TEST_F(IncrementalMarkTest, PolicyPacesCollectionsWhileTheMutatorAllocates) {
 }
 
 TEST_F(IncrementalMarkTest, MarkingStartsOnlyOnceNoBlockAwaitsItsLazySweep) { expectMarkingToWaitForTheLazySweep(); }
+
+// Counts the collector's requests for a safe point that a stalled mark makes.
+class StallWatcher final : public GCObserver {
+public:
+    explicit StallWatcher(GC* gc) : GCObserver(gc) {}
+    void markStalled() override { ++requests; }
+    int requests = 0;
+};
+
+// Marking is paced by allocation: a mutator that goes on storing into marked objects without
+// allocating brings no further slice. Enough stores in a row that turned their container grey again ask
+// the observers, once, for a safe point; the work run there finishes the mark.
+TEST_F(IncrementalMarkTest, StoresWithoutAllocationAskOnceForTheStalledMarksWork) {
+    if (gc().isStressed()) GTEST_SKIP() << "under stress every allocation runs collection work";
+    const testing::FrozenClock clock;
+    StallWatcher watcher(&gc());
+    std::vector<Node*> nodes;
+    markATreeWhoseHalfIsGarbage(nodes);
+    const uint32_t before = gc().policy().collections();
+    // The stores only ask, once however many traps follow: the mark goes on until the safe point.
+    for (int round = 0; round < 2; ++round) swapChildren(nodes);
+    EXPECT_EQ(watcher.requests, 1);
+    ASSERT_TRUE(gc().isMarking());
+    ASSERT_TRUE(gc().markStallNoted());
+    // Each safe point runs a slice; the mark finishes at the one whose slice leaves nothing to mark.
+    int safePoints = 0;
+    for (; safePoints < 100 && gc().isMarking(); ++safePoints) {
+        if (gc().markStallNoted()) gc().stalledMarkWork();
+        swapChildren(nodes);
+    }
+    EXPECT_FALSE(gc().isMarking());
+    EXPECT_EQ(watcher.requests, safePoints);
+    EXPECT_EQ(gc().policy().collections(), before + 1);
+    EXPECT_GT(deaths, 0);
+    EXPECT_EQ(testing::countNodes(slots_[0]), 256);
+    // With no mark running, the stores ask for nothing more.
+    swapChildren(nodes);
+    EXPECT_EQ(watcher.requests, safePoints);
+}
+
+TEST_F(IncrementalMarkTest, AnAllocationBetweenTheStoresLeavesTheMarkToItsSlices) {
+    if (gc().isStressed()) GTEST_SKIP() << "under stress every allocation runs collection work";
+    const testing::FrozenClock clock;
+    StallWatcher watcher(&gc());
+    std::vector<Node*> nodes;
+    markATreeWhoseHalfIsGarbage(nodes);
+    const uint32_t before = gc().policy().collections();
+    // Fewer stores than a stalled run between any two allocations.
+    const std::size_t run = GCPolicy::kStalledMarkTraps - 1;
+    for (std::size_t first = 0; first + run <= nodes.size(); first += run) {
+        slots_[1] = new (&gc()) Node(&deaths);
+        for (std::size_t i = first; i < first + run; ++i) nodes[i]->left = nodes[i]->left.get();
+    }
+    EXPECT_EQ(watcher.requests, 0);
+    EXPECT_TRUE(gc().isMarking());
+    EXPECT_EQ(gc().policy().collections(), before);
+    gc().finishIncrementalMark(false, true);
+    EXPECT_EQ(testing::countNodes(slots_[0]), 256);
+}
 
 // Mutator allocation between slices, with no marking done: it uses up the cycle's allowance.
 void passSlice(GCPolicy& policy) {
