@@ -7,6 +7,7 @@
 // tree given the same boxes.
 // Compiled ahead of time with the physics library. Prints "tree", the frames' milliseconds and the
 // number of leaves re-placed; TreeTwin.cpp gives Box2D's dynamic tree the same boxes and moves.
+import lumio.system.System;
 import lumio.utils.getTimer;
 
 import vodi.geom.Vec2;
@@ -98,7 +99,8 @@ class Scene {
         box.maxy += dy;
         phase.sync(s);
         if (s.node.synced) replaced++;
-        next = next + 1 == count ? 0 : next + 1;
+        next++;
+        if (next == count) next = 0;
       }
       phase.sync_broadphase();
       handOver();
@@ -108,6 +110,10 @@ class Scene {
 }
 
 var scene:Scene = new Scene(5000);
+// The collection that filing 5,000 shapes leaves under way is finished before the clock starts, as
+// the twin's set-up leaves nothing pending: the frames make no object, so nothing in them would drive
+// its marking to an end, and every link they store would pay the marking barrier all along.
+System.pauseForGCIfCollectionImminent(0.25);
 var start:int = getTimer();
 var replaced:int = scene.run(200, 1000);
 trace("tree", getTimer() - start, replaced);

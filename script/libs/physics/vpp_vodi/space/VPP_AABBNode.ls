@@ -8,7 +8,7 @@ package vpp_vodi.space {
   import vpp_vodi.geom.VPP_AABB;
   import vpp_vodi.shape.VPP_Shape;
 
-  public class VPP_AABBNode {
+  public final class VPP_AABBNode {
     public static var vpp_pool:VPP_AABBNode = null;
 
     public var minx:Number = 0;

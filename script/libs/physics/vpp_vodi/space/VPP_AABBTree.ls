@@ -77,29 +77,48 @@ package vpp_vodi.space {
       var node:VPP_AABBNode = root;
       // Down while making the leaf a sibling of the node costs no less than going on into a child;
       // equal child costs go into the second child. The unions with the leaf and their perimeters are
-      // written out: this descent is the hot loop of every re-placement.
+      // written out: this descent is the hot loop of every re-placement. The node's perimeter and that
+      // of its union with the leaf are the ones the level above found for it as a child, so each level
+      // computes its children's alone.
+      var area:Number = 2 * ((node.maxx - node.minx) + (node.maxy - node.miny));
+      var carea:Number = 2 * (((node.maxx > maxx ? node.maxx : maxx) - (node.minx < minx ? node.minx : minx)) +
+                              ((node.maxy > maxy ? node.maxy : maxy) - (node.miny < miny ? node.miny : miny)));
       while (node.child1 != null) {
-        var b:VPP_AABBNode = node;
-        var area:Number = 2 * ((b.maxx - b.minx) + (b.maxy - b.miny));
-        var carea:Number = 2 * (((b.maxx > maxx ? b.maxx : maxx) - (b.minx < minx ? b.minx : minx)) +
-                                ((b.maxy > maxy ? b.maxy : maxy) - (b.miny < miny ? b.miny : miny)));
         var cost:Number = 2 * carea;
         // The growth of the node's own box, which any placement further down causes as well.
         var inheritance:Number = 2 * (carea - area);
         var child1:VPP_AABBNode = node.child1;
-        b = child1;
-        var cost1:Number = 2 * (((maxx > b.maxx ? maxx : b.maxx) - (minx < b.minx ? minx : b.minx)) +
-                                ((maxy > b.maxy ? maxy : b.maxy) - (miny < b.miny ? miny : b.miny)));
-        if (child1.child1 != null) cost1 -= 2 * ((b.maxx - b.minx) + (b.maxy - b.miny));
+        var b:VPP_AABBNode = child1;
+        var carea1:Number = 2 * (((maxx > b.maxx ? maxx : b.maxx) - (minx < b.minx ? minx : b.minx)) +
+                                 ((maxy > b.maxy ? maxy : b.maxy) - (miny < b.miny ? miny : b.miny)));
+        var area1:Number = 0;
+        var cost1:Number = carea1;
+        if (child1.child1 != null) {
+          area1 = 2 * ((b.maxx - b.minx) + (b.maxy - b.miny));
+          cost1 -= area1;
+        }
         cost1 += inheritance;
         var child2:VPP_AABBNode = node.child2;
         b = child2;
-        var cost2:Number = 2 * (((maxx > b.maxx ? maxx : b.maxx) - (minx < b.minx ? minx : b.minx)) +
-                                ((maxy > b.maxy ? maxy : b.maxy) - (miny < b.miny ? miny : b.miny)));
-        if (child2.child1 != null) cost2 -= 2 * ((b.maxx - b.minx) + (b.maxy - b.miny));
+        var carea2:Number = 2 * (((maxx > b.maxx ? maxx : b.maxx) - (minx < b.minx ? minx : b.minx)) +
+                                 ((maxy > b.maxy ? maxy : b.maxy) - (miny < b.miny ? miny : b.miny)));
+        var area2:Number = 0;
+        var cost2:Number = carea2;
+        if (child2.child1 != null) {
+          area2 = 2 * ((b.maxx - b.minx) + (b.maxy - b.miny));
+          cost2 -= area2;
+        }
         cost2 += inheritance;
         if (cost < cost1 && cost < cost2) break;
-        node = cost1 < cost2 ? child1 : child2;
+        if (cost1 < cost2) {
+          node = child1;
+          area = area1;
+          carea = carea1;
+        } else {
+          node = child2;
+          area = area2;
+          carea = carea2;
+        }
       }
       var sibling:VPP_AABBNode = node;
       var oldParent:VPP_AABBNode = sibling.parent;

@@ -131,15 +131,17 @@ package vpp_vodi.space {
     // One leaf re-placed: out of its tree (unless never placed), a fresh box from its shape's box
     // (recomputed outside the continuous stage), and into the tree its body's state selects. A shape
     // at NaN or infinite coordinates gets the empty box, which keeps it out of every other leaf's
-    // way. A queued leaf is always taken out and put back, even when nothing changed.
-    public function syncLeaf(node:VPP_AABBNode):void {
+    // way. A queued leaf is always taken out and put back, even when nothing changed. `continuous` is
+    // the space's continuous stage, asked once by the caller for its whole chain of leaves (nothing a
+    // re-placement does changes it).
+    public function syncLeaf(node:VPP_AABBNode, continuous:Boolean):void {
       if (node.first_sync) {
         node.first_sync = false;
       } else {
         (node.dyn ? dtree : stree).removeLeaf(node);
       }
       var shape:VPP_Shape = node.shape;
-      if (!space.continuousStage()) shape.aabb_validate();
+      if (!continuous) shape.aabb_validate();
       var s:VPP_AABB = shape.aabb;
       if (isFinite(s)) {
         node.minx = s.minx - FATTEN;
@@ -161,11 +163,12 @@ package vpp_vodi.space {
     override public function sync_broadphase():void {
       space.validation();
       if (syncs == null) return;
+      var continuous:Boolean = space.continuousStage();
       var node:VPP_AABBNode;
       if (moves == null) {
         node = syncs;
         while (node != null) {
-          syncLeaf(node);
+          syncLeaf(node, continuous);
           node.synced = false;
           node.moved = true;
           node.mnext = node.snext;
@@ -180,7 +183,7 @@ package vpp_vodi.space {
         node = syncs;
         syncs = node.snext;
         node.snext = null;
-        syncLeaf(node);
+        syncLeaf(node, continuous);
         node.synced = false;
         if (!node.moved) {
           node.moved = true;
@@ -206,8 +209,9 @@ package vpp_vodi.space {
     // A pair made or woken now reaches the narrow phase before it can be dropped or put to sleep.
     override public function broadphase(space:VPP_BroadphaseSpace, discrete:Boolean):void {
       var node:VPP_AABBNode;
+      var continuous:Boolean = syncs != null && this.space.continuousStage();
       for (node = syncs; node != null; node = node.snext) {
-        syncLeaf(node);
+        syncLeaf(node, continuous);
         node.synced = false;
       }
       while (syncs != null) {
