@@ -94,7 +94,8 @@ public:
     // most of an incremental collector's cycle, so its stores into white and grey containers (the
     // objects made since it began, and those already queued) stay inline too. A call at every such
     // store would also cost compiled code its live Numbers, which no floating-point register keeps
-    // across a call.
+    // across a call. The container, the value and the old referent all live in gc's heap, so the
+    // inline cases use gc's zero-count table without reading the objects' page headers.
     [[gnu::always_inline]] static void storeCounted(GC* gc, const void* container, void* slot, RCObject* value) {
         RCObject*& field = *static_cast<RCObject**>(slot);
         RCObject* const old = field;
@@ -112,10 +113,11 @@ public:
                 if (old != nullptr) countWord(old) = oldWord - 1;
                 return;
             }
-            if ((value == nullptr || risesInline(value)) && (old == nullptr || fallsInline(old))) {
-                if (value != nullptr) riseInline(value);
+            ZeroRefTable& table = gc->zeroRefTable();
+            if ((value == nullptr || risesInline(table, value)) && (old == nullptr || fallsInline(table, old))) {
+                if (value != nullptr) riseInline(table, value);
                 field = value;
-                if (old != nullptr) fallInline(old);
+                if (old != nullptr) fallInline(table, old);
                 return;
             }
         }
@@ -179,39 +181,37 @@ private:
     [[nodiscard]] static bool fallsWithinCount(uint32_t word) {
         return (word & (kStickyFlag | kCountMask)) - 3 < kStickyCount - 2;
     }
-    // The zero-count table of the collector whose heap holds an object.
-    [[nodiscard]] static ZeroRefTable& tableOf(void* object) { return GC::headerOf(object)->gc->zeroRefTable(); }
-
     // Whether storeCounted makes incrementRef's change inline: one more within the count, or a count of
     // zero rising while the object is the newest entry of its table, which takes it off the top.
-    [[nodiscard]] static bool risesInline(RCObject* object) {
+    // The table is that of the collector whose heap holds the object.
+    [[nodiscard]] static bool risesInline(const ZeroRefTable& table, RCObject* object) {
         const uint32_t word = object->composite_;
         if (risesWithinCount(word)) return true;
-        return word != 0 && (word & (kStickyFlag | kInZctFlag)) == kInZctFlag && tableOf(object).holdsOnTop(word);
+        return word != 0 && (word & (kStickyFlag | kInZctFlag)) == kInZctFlag && table.holdsOnTop(word);
     }
     // incrementRef once risesInline said so.
-    [[gnu::always_inline]] static void riseInline(RCObject* object) {
+    [[gnu::always_inline]] static void riseInline(ZeroRefTable& table, RCObject* object) {
         const uint32_t word = object->composite_;
         if ((word & kInZctFlag) == 0) [[likely]] {
             object->composite_ = word + 1;
             return;
         }
-        tableOf(object).popListedTop();
+        table.popListedTop();
         object->composite_ = (word + 1) & ~(kInZctFlag | kZctIndexMask);
     }
     // Whether storeCounted makes decrementRef's change inline: one less within the count, or a count
     // of one falling to zero while the object's table has room to list it.
-    [[nodiscard]] static bool fallsInline(RCObject* object) {
+    [[nodiscard]] static bool fallsInline(const ZeroRefTable& table, RCObject* object) {
         const uint32_t word = countWord(object);
         if (fallsWithinCount(word)) return true;
-        return word != 0 && (word & kStickyFlag) == 0 && (word & kCountMask) == 2 && tableOf(object).hasRoom();
+        return word != 0 && (word & kStickyFlag) == 0 && (word & kCountMask) == 2 && table.hasRoom();
     }
     // decrementRef once fallsInline said so.
-    [[gnu::always_inline]] static void fallInline(RCObject* object) {
+    [[gnu::always_inline]] static void fallInline(ZeroRefTable& table, RCObject* object) {
         uint32_t& word = countWord(object);
         const uint32_t before = word;
         word = before - 1;
-        if ((before & kCountMask) == 2) [[unlikely]] tableOf(object).push(object, word);
+        if ((before & kCountMask) == 2) [[unlikely]] table.push(object, word);
     }
 
     // The count word follows the virtual table pointer, the only field of GCObject.

@@ -398,7 +398,7 @@ inline void backEdge(vexcore::VmCore& core, const vexcore::MethodEnv* env) {
 // The same, tested first against the function the caller expects (one of its own block's, which
 // only that block binds, always in the compiled form).
 [[nodiscard]] inline uintptr_t compiledCode(vexcore::MethodEnv* callee, uintptr_t expected) {
-    const uintptr_t handler = callee->method()->nativeEntry().handler;
+    const uintptr_t handler = callee->codeAddress();
     if (handler == expected) [[likely]] return handler;
     return compiledCode(callee);
 }
@@ -430,8 +430,9 @@ inline void backEdge(vexcore::VmCore& core, const vexcore::MethodEnv* env) {
 // The function a slot's environment holds, compiled or not: a call whose slot holds, for every
 // receiver, one of the functions the caller names (a closed block's method and its overrides, each
 // one of that block's own, always compiled) compares it with each and calls the one it finds; only
-// another function is tested with compiledCode.
-[[nodiscard]] inline uintptr_t slotCode(vexcore::MethodEnv* callee) { return callee->method()->nativeEntry().handler; }
+// another function is tested with compiledCode. The environment's copy of the address saves the load
+// of its method.
+[[nodiscard]] inline uintptr_t slotCode(vexcore::MethodEnv* callee) { return callee->codeAddress(); }
 
 // A dependency block as the source of a caller's copies of its methods knows it: its digest, and the
 // compiled record found to have that digest (the records are the program's static data, the same

@@ -36,7 +36,10 @@ MethodEnv* MethodEnv::create(MethodInfo* method, ScopeChain* scope) {
 }
 
 MethodEnv::MethodEnv(MethodInfo* method, ScopeChain* scope)
-    : method_(method), scope_(scope), toplevel_(static_cast<InterpreterToplevel*>(scope->vtable()->toplevel())),
+    : method_(method),
+      codeAddress_(method->nativeEntry().handler),
+      scope_(scope),
+      toplevel_(static_cast<InterpreterToplevel*>(scope->vtable()->toplevel())),
       core_(&scope->blockEnv()->core()) {
     // 1. The execution manager makes sure the method can be entered.
     if (ExecutionHooks* hooks = core()->executionHooks()) hooks->setupEnv(this);

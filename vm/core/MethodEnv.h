@@ -60,6 +60,13 @@ public:
     // ---- Identity ------------------------------------------------------------------------------------
 
     [[nodiscard]] MethodInfo* method() const { return method_; }
+    // The method's code address (its native entry's handler: a compiled method's function) as it was
+    // when the environment was made, kept here so that a call through a dispatch slot compares it with
+    // the functions it expects on one load from the environment. Compiled code is bound to its methods
+    // before their classes make environments; one made earlier (a block's script environment) keeps
+    // the address from before, which such a compare only takes for another function, and whose caller
+    // then reads the method's own entry.
+    [[nodiscard]] uintptr_t codeAddress() const { return codeAddress_; }
     [[nodiscard]] ScopeChain* scope() const { return scope_; }
     [[nodiscard]] DispatchTable* vtable() const { return scope_->vtable(); }
     // The toplevel of the scope's dispatch table (kept here: every call and error needs it), as the
@@ -249,6 +256,7 @@ private:
 
     Entry entry_ = &forwardingStub;
     const pelgc::GCMember<MethodInfo> method_;
+    const uintptr_t codeAddress_;
     const pelgc::GCMember<ScopeChain> scope_;
     // Reachable through scope_, so not traced here.
     InterpreterToplevel* const toplevel_;

@@ -60,8 +60,15 @@ uint32_t NameTable::firstSlot(const String* name) const {
            static_cast<uint32_t>(capacity_ - 1);
 }
 
+// The top six bits of the address's Fibonacci product: every address bit above the alignment picks
+// the bit, unlike the low bits firstSlot takes.
+uint64_t NameTable::filterBit(const String* name) {
+    return uint64_t{1} << ((reinterpret_cast<uintptr_t>(name) * uint64_t{0x9E3779B97F4A7C15}) >> 58);
+}
+
 void NameTable::add(String* name, Namespace* ns, uintptr_t value) {
     if (int64_t{count_} * 5 + 5 >= int64_t{capacity_} * 4) grow();
+    nameFilter_ |= filterBit(name);
 
     const uint32_t mask = static_cast<uint32_t>(capacity_ - 1);
     uint32_t slot = firstSlot(name);
@@ -94,6 +101,7 @@ void NameTable::add(String* name, Namespace* ns, uintptr_t value) {
 }
 
 uintptr_t NameTable::get(const String* name, const Namespace* ns) const {
+    if (!mayDefine(name)) return 0;
     const uint32_t mask = static_cast<uint32_t>(capacity_ - 1);
     uint32_t slot = firstSlot(name);
     for (uint32_t step = kFirstStep;; slot = (slot + step++) & mask) {
@@ -104,7 +112,7 @@ uintptr_t NameTable::get(const String* name, const Namespace* ns) const {
 }
 
 const NameTable::Entry& NameTable::getByNamespaceSet(const String* name, const NamespaceSet* set) const {
-    if (set == nullptr || set->count() == 0) return kNotFoundEntry;
+    if (set == nullptr || set->count() == 0 || !mayDefine(name)) return kNotFoundEntry;
     const uint32_t mask = static_cast<uint32_t>(capacity_ - 1);
     uint32_t slot = firstSlot(name);
     uint32_t step = kFirstStep;

@@ -20,7 +20,9 @@ class String;
 //
 // Open addressing over a power-of-two capacity (at least 2), probed from the name's address with a
 // step that starts at 7 and grows by one; the table grows before it would be 80 % full and never
-// shrinks. Names and namespaces compare by identity.
+// shrinks. Names and namespaces compare by identity. A 64-bit filter of the names defined (one bit
+// each, picked from the name's address) answers most lookups of a name the table lacks without a
+// probe: a class's bindings asked for a dynamic property's name, whose misses walk several slots.
 class NameTable final : public pelgc::GCObject {
 public:
     // One slot: 32 bytes. The API word holds in bit 0 that the name also exists with another URI,
@@ -79,6 +81,10 @@ private:
 
     [[nodiscard]] Entry* entries() const { return entries_.get(); }
     [[nodiscard]] uint32_t firstSlot(const String* name) const;
+    // The name's bit in the filter of defined names.
+    [[nodiscard]] static uint64_t filterBit(const String* name);
+    // False when no definition of name can be in the table.
+    [[nodiscard]] bool mayDefine(const String* name) const { return (nameFilter_ & filterBit(name)) != 0; }
     // An array of capacity empty entries on the collected heap (scanned conservatively, which also
     // keeps tagged binding words safe).
     [[nodiscard]] Entry* allocateEntries(int32_t capacity);
@@ -87,6 +93,7 @@ private:
     pelgc::GCMember<Entry> entries_;
     int32_t count_ = 0;
     int32_t capacity_ = 0;
+    uint64_t nameFilter_ = 0;
 };
 
 }  // namespace vexcore

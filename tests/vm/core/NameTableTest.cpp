@@ -145,5 +145,29 @@ TEST_F(NameTableTest, EnumerationVisitsEveryEntryOnce) {
     EXPECT_EQ(table->count(), 40);
 }
 
+// Lookups of names a table lacks answer nothing whether the table holds few names (most absent
+// names skip the probe) or more than its filter of defined names tells apart, and every defined name
+// is still found, through its namespace and through a set.
+TEST_F(NameTableTest, AbsentNamesAreNotFoundInSmallAndLargeTables) {
+    Namespace* ns = package("P");
+    NamespaceSet* set = setOf({package("Q"), ns});
+    for (const int defined : {3, 200}) {
+        NameTable* table = NameTable::create(&gc(), 2);
+        for (int i = 0; i < defined; ++i) {
+            table->add(name(("d" + std::to_string(i)).c_str()), ns, static_cast<uintptr_t>(i + 1));
+        }
+        for (int i = 0; i < defined; ++i) {
+            String* present = name(("d" + std::to_string(i)).c_str());
+            EXPECT_EQ(table->get(present, ns), static_cast<uintptr_t>(i + 1));
+            EXPECT_EQ(table->getByNamespaceSet(present, set).value, static_cast<uintptr_t>(i + 1));
+        }
+        for (int i = 0; i < 300; ++i) {
+            String* absent = name(("a" + std::to_string(i)).c_str());
+            EXPECT_EQ(table->get(absent, ns), 0u);
+            EXPECT_EQ(&table->getByNamespaceSet(absent, set), &NameTable::kNotFoundEntry);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vexcore
