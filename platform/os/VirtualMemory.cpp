@@ -57,6 +57,11 @@ bool releasePages(void* address, size_t bytes) {
     return munmap(address, bytes) == 0;
 }
 
+void* mapDataPages(size_t bytes) {
+    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, kReserveFlags, -1, 0);
+    return mapped == MAP_FAILED ? nullptr : mapped;
+}
+
 void zeroPagesUncached(void* address, size_t bytes) {
 #if defined(__SSE2__)
     // A streaming store to an address off its 16-byte boundary faults.

@@ -17,6 +17,11 @@ namespace platform {
 // One atomic remap of the range as fresh inaccessible anonymous memory.
 [[nodiscard]] bool decommitPages(void* address, size_t bytes);
 [[nodiscard]] bool releasePages(void* address, size_t bytes);
+// Maps bytes of committed zero pages, placed anywhere, for data that never holds a pointer (a file's
+// bytes): unlike the heap's reservations they are not scanned by the address sanitizer's leak checker,
+// whose scan would touch every page of a large mapping that was never written. Released with
+// releasePages. Null when no space is left.
+[[nodiscard]] void* mapDataPages(size_t bytes);
 // Zeroes bytes at a 16-byte aligned address with stores that bypass the caches:
 // pages the heap takes back are seldom read again soon, and a sweep gives back many at once.
 void zeroPagesUncached(void* address, size_t bytes);

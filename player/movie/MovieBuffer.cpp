@@ -11,12 +11,8 @@ MovieBuffer* MovieBuffer::create(int64_t declaredLength, int64_t limit) {
     const int64_t page = static_cast<int64_t>(platform::systemPageSize());
     const int64_t mapped = (capacity + kSpareBytes + page - 1) / page * page;
     // Anonymous pages cost memory only once written; untouched ones read as zero.
-    void* address = platform::reservePages(nullptr, static_cast<size_t>(mapped));
+    void* address = platform::mapDataPages(static_cast<size_t>(mapped));
     if (address == nullptr) return nullptr;
-    if (!platform::commitPages(address, static_cast<size_t>(mapped))) {
-        static_cast<void>(platform::releasePages(address, static_cast<size_t>(mapped)));
-        return nullptr;
-    }
     return new MovieBuffer(static_cast<uint8_t*>(address), capacity, mapped);
 }
 

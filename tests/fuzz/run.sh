@@ -19,6 +19,10 @@
 # every feature an input reaches, and over the engine's instrumented libraries (tens of thousands of
 # edges an input in the targets that run a VM or a player) that took most of their time
 # (vore_assembly_fuzz: 16 inputs a second against 777, as much coverage or more in the same time).
+# They do not reload their corpus (-reload=0): each target's folder is its own, written by its one
+# process, and libFuzzer's first reload reads every file again and reruns each one its start-up pass
+# did not keep, a second pass over most of a grown corpus (level_collection_fuzz, 2,590 files of
+# which 827 are kept: 640 inputs a processor-second against 790 over 40 seconds, as many features).
 # The exit status is 0 when no target found anything. Never part of CI.
 set -euo pipefail
 if [[ $# -lt 1 || ! $1 =~ ^[0-9]+$ ]]; then
@@ -65,7 +69,7 @@ fuzz_one() {
     # bash's time keyword reports them, into cpu.txt.
     local TIMEFORMAT='%3U %3S'
     { time (cd "$run" && "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
-        -entropic=0 -detect_leaks="$([[ $leak_check == input ]] && echo 1 || echo 0)" -print_final_stats=1 \
+        -entropic=0 -reload=0 -detect_leaks="$([[ $leak_check == input ]] && echo 1 || echo 0)" -print_final_stats=1 \
         -artifact_prefix="$run/" corpus >log.txt 2>&1); } 2>"$run/cpu.txt" || true
 }
 export -f fuzz_one

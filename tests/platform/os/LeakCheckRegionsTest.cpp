@@ -43,5 +43,22 @@ TEST(LeakCheckRegionsTest, BlocksReferencedFromReservedPagesAreNotLeaks) {
     ASSERT_TRUE(releasePages(base + 3 * page, page));
 }
 
+// Data pages come committed and zero-filled, and the leak checker does not scan them: a block whose
+// only pointer is stored there is reported, and no longer once it is freed.
+TEST(LeakCheckRegionsTest, DataPagesAreZeroAndNotScanned) {
+    const size_t page = systemPageSize();
+    auto* data = static_cast<char*>(mapDataPages(2 * page));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data[0], 0);
+    EXPECT_EQ(data[2 * page - 1], 0);
+    if (kAddressSanitizer) {
+        storeBlockIn(data + page);
+        EXPECT_NE(__lsan_do_recoverable_leak_check(), 0);
+        freeBlockIn(data + page);
+        EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+    }
+    ASSERT_TRUE(releasePages(data, 2 * page));
+}
+
 }  // namespace
 }  // namespace platform
