@@ -258,7 +258,10 @@ package vpp_vodi.geom {
       var c:VPP_Contact = null;
       var inner:VPP_IContact = null;
       if (side != 0) {
-        var corner:int = side < 0 ? faceAt : faceAt + 5;
+        // The corner's position summed as an int: a conditional of two values would give a number
+        // to convert, a call that needs the method's state set up in the prologue of every call.
+        var corner:int = faceAt;
+        if (side > 0) corner += 5;
         var wx:Number = p.gflat[corner];
         var wy:Number = p.gflat[int(corner + 1)];
         // The cast tests the body's class, so only the vertex contact, which needs the frame, makes it.
