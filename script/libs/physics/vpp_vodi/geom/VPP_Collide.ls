@@ -43,12 +43,11 @@ package vpp_vodi.geom {
       var q:Number = dx * dx + dy * dy;
       if (q > rs * rs) return false;
       // The dispatch keeps few registers, as every pair kind's call pays for their setting up.
-      var inner:VPP_IContact = pointContact(arb, s1.worldCOMx, s1.worldCOMy, dx, dy, q, r1, rs, rev).inner;
+      var inner:VPP_IContact = pointContact(arb, s1.worldCOMx, s1.worldCOMy, dx, dy, q, r1, rs, rev);
       inner.lr1x = rev ? s2.localCOMx : s1.localCOMx;
       inner.lr1y = rev ? s2.localCOMy : s1.localCOMy;
       inner.lr2x = rev ? s1.localCOMx : s2.localCOMx;
       inner.lr2y = rev ? s1.localCOMy : s2.localCOMy;
-      arb.radius = rs;
       return true;
     }
 
@@ -258,7 +257,10 @@ package vpp_vodi.geom {
       var c:VPP_Contact = null;
       var inner:VPP_IContact = null;
       if (side != 0) {
-        var corner:int = side < 0 ? faceAt : faceAt + 5;
+        // The corner's position summed as an int: a conditional of two values would give a number
+        // to convert, a call that needs the method's state set up in the prologue of every call.
+        var corner:int = faceAt;
+        if (side > 0) corner += 5;
         var wx:Number = p.gflat[corner];
         var wy:Number = p.gflat[int(corner + 1)];
         // The cast tests the body's class, so only the vertex contact, which needs the frame, makes it.
@@ -267,12 +269,11 @@ package vpp_vodi.geom {
         var dy:Number = wy - cy;
         var q:Number = dx * dx + dy * dy;
         if (q > radius * radius) return false;
-        c = pointContact(arb, cx, cy, dx, dy, q, radius, radius, rev);
+        inner = pointContact(arb, cx, cy, dx, dy, q, radius, radius, rev);
         arb.__ref_edge1 = deepest;
         arb.__ref_vertex = side;
         var vx:Number = localX(pb, wx, wy);
         var vy:Number = localY(pb, wx, wy);
-        inner = c.inner;
         if (rev) {
           inner.lr1x = vx;
           inner.lr1y = vy;
@@ -284,7 +285,6 @@ package vpp_vodi.geom {
           inner.lr1x = s1.localCOMx;
           inner.lr1y = s1.localCOMy;
         }
-        arb.radius = radius;
         return true;
       }
       var k:Number = radius + 0.5 * max;
@@ -312,11 +312,12 @@ package vpp_vodi.geom {
     }
 
     // The one contact of a centre at (cx, cy) and a point (cx + dx, cy + dy) at squared distance q
-    // with q at most the square of `reach`; `own` is the radius about the centre. The contact sits
-    // halfway between the two surfaces on the centre line; a point on the centre gives the normal
-    // (1, 0) and the whole reach as depth.
+    // with q at most the square of `reach`, the arbiter's radius; `own` is the radius about the
+    // centre. The contact sits halfway between the two surfaces on the centre line; a point on the
+    // centre gives the normal (1, 0) and the whole reach as depth. Answers the contact's inner
+    // record, the one part of it the callers still write (its local positions).
     private static function pointContact(arb:VPP_ColArbiter, cx:Number, cy:Number, dx:Number, dy:Number, q:Number,
-                                         own:Number, reach:Number, rev:Boolean):VPP_Contact {
+                                         own:Number, reach:Number, rev:Boolean):VPP_IContact {
       var c:VPP_Contact = arb.knownContact(0);
       if (c == null) c = arb.claimContact(0);
       var epsilon:Number = Config.epsilon;
@@ -339,7 +340,8 @@ package vpp_vodi.geom {
       c.stamp = arb.stamp;
       c.posOnly = false;
       arb.ptype = VPP_ColArbiter.CIRCLE;
-      return c;
+      arb.radius = reach;
+      return c.inner;
     }
 
     // Whether two shapes overlap as fluid and, when they do, the area of the region they share and
