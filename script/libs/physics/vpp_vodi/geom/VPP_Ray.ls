@@ -20,21 +20,42 @@ package vpp_vodi.geom {
     // A maximum distance at or above this is unbounded.
     public static const UNBOUNDED:Number = 1.79e308;
 
+    // An object's slots lie in declaration order within each kind (4-byte values, references,
+    // numbers): the fields a shape cast reads and writes are declared first, so that a cast touches
+    // two cache lines of the ray rather than four.
+    public var zip_dir:Boolean = false;
     public var origin:Vec2;
     public var direction:Vec2;
+    public var userData:* = null;
     public var originx:Number = 0;
     public var originy:Number = 0;
     public var dirx:Number = 0;
     public var diry:Number = 0;
-    public var zip_dir:Boolean = false;
+    public var maxdist:Number = 0;
+
+    // What a cast found (`circleCast`, `polyCast`, and the hits the list tests put into their lists):
+    // the unit normal at the hit, outward, or inward for a hit from inside (`hitInner`).
+    public var hitnx:Number = 0;
+    public var hitny:Number = 0;
+    public var hitInner:Boolean = false;
+
+    // The last `polyCast`'s farthest crossing: its edge's position in the polygon's flat world data
+    // (-1 for none) and its distance.
+    private var farEdge:int = -1;
+    private var farT:Number = 0;
+
+    // The roots of |o + t d - c|^2 = r^2 for a circle whose world centre is up to date: `circleB` and
+    // `circleD` the half linear term and discriminant of A t^2 + B t + C, A in `circleA`.
+    private var circleA:Number = 0;
+    private var circleB:Number = 0;
+    private var circleD:Number = 0;
+
     public var normalx:Number = 0;
     public var normaly:Number = 0;
     public var absnormalx:Number = 0;
     public var absnormaly:Number = 0;
     public var idirx:Number = 0;
     public var idiry:Number = 0;
-    public var maxdist:Number = 0;
-    public var userData:* = null;
 
     public function VPP_Ray() {
       origin = Vec2.get(0, 0);
@@ -126,12 +147,7 @@ package vpp_vodi.geom {
       return -1;
     }
 
-    // The roots of |o + t d - c|^2 = r^2 for a circle whose world centre is up to date: `circleB` and
-    // `circleD` the half linear term and discriminant of A t^2 + B t + C, A in `circleA`.
-    private var circleA:Number = 0;
-    private var circleB:Number = 0;
-    private var circleD:Number = 0;
-
+    // The roots of the circle's equation along the ray into `circleA`, `circleB`, `circleD`.
     private function circleRoots(c:VPP_Circle):void {
       var wx:Number = originx - c.worldCOMx;
       var wy:Number = originy - c.worldCOMy;
@@ -139,12 +155,6 @@ package vpp_vodi.geom {
       circleB = 2 * (wx * dirx + wy * diry);
       circleD = circleB * circleB - 4 * circleA * (wx * wx + wy * wy - c.radius * c.radius);
     }
-
-    // What a cast found (`circleCast`, `polyCast`, and the hits the list tests put into their lists):
-    // the unit normal at the hit, outward, or inward for a hit from inside (`hitInner`).
-    public var hitnx:Number = 0;
-    public var hitny:Number = 0;
-    public var hitInner:Boolean = false;
 
     // The normal of the hit at distance t on the circle; answers t.
     private function circleNormal(c:VPP_Circle, t:Number, inner:Boolean):Number {
@@ -217,11 +227,6 @@ package vpp_vodi.geom {
       return t;
     }
 
-    // The last `polyCast`'s farthest crossing: its edge's position in the polygon's flat world data
-    // (-1 for none) and its distance.
-    private var farEdge:int = -1;
-    private var farT:Number = 0;
-
     // The distance of the nearest edge crossing closer than `mint` (the first edge of equal distance
     // wins), -1 for none, its normal in `hitnx`, `hitny`; the farthest crossing, whatever `mint`, in
     // `farEdge` and `farT` (the first edge of equal distance again). An edge takes part when `inner`
@@ -231,6 +236,8 @@ package vpp_vodi.geom {
     public function polyCast(p:VPP_Polygon, inner:Boolean, mint:Number):Number {
       var best:Number = mint;
       var hit:int = -1;
+      var hitx:Number = 0;
+      var hity:Number = 0;
       var far:Number = -1;
       var farAt:int = -1;
       var epsilon:Number = Config.epsilon;
@@ -243,7 +250,9 @@ package vpp_vodi.geom {
       var lines:Vector.<Number> = p.gflat;
       var end:int = p.edgeCnt * 5;
       for (var at:int = 0; at < end; at += 5) {
-        if (!inner && !(lines[int(at + 2)] * dx + lines[int(at + 3)] * dy < 0)) continue;
+        var nx:Number = lines[int(at + 2)];
+        var ny:Number = lines[int(at + 3)];
+        if (!inner && !(nx * dx + ny * dy < 0)) continue;
         var ux:Number = lines[at];
         var uy:Number = lines[int(at + 1)];
         var sx:Number = lines[int(at + 5)] - ux;
@@ -259,6 +268,8 @@ package vpp_vodi.geom {
         if (t < best) {
           best = t;
           hit = at;
+          hitx = nx;
+          hity = ny;
         }
         if (t > far) {
           far = t;
@@ -267,7 +278,7 @@ package vpp_vodi.geom {
       }
       farEdge = farAt;
       farT = far;
-      return hit < 0 ? -1 : edgeNormal(lines[int(hit + 2)], lines[int(hit + 3)], best);
+      return hit < 0 ? -1 : edgeNormal(hitx, hity, best);
     }
 
     // The nearest edge crossing as a ray result, null for none (`polyCast`).

@@ -10,19 +10,22 @@ package vpp_vodi.geom {
   public class VPP_Vec2 {
     public static var vpp_pool:VPP_Vec2 = null;
 
-    public var x:Number = 0;
-    public var y:Number = 0;
-    public var next:VPP_Vec2 = null;
-    public var outer:Vec2 = null;
+    // An object's slots lie in declaration order within each kind (4-byte values, references,
+    // numbers): `next` is the last reference, just before `x` and `y`, so that a walk along a vertex
+    // chain reads each vertex from one cache line.
     public var weak:Boolean = false;
     public var _immutable:Boolean = false;
     public var _inuse:Boolean = false;
-    public var _validate:Function = null;
-    public var _invalidate:Function = null;
-    public var _isimmutable:Function = null;
     public var length:int = 0;
     public var modified:Boolean = false;
     public var pushmod:Boolean = false;
+    public var outer:Vec2 = null;
+    public var _validate:Function = null;
+    public var _invalidate:Function = null;
+    public var _isimmutable:Function = null;
+    public var next:VPP_Vec2 = null;
+    public var x:Number = 0;
+    public var y:Number = 0;
 
     public function VPP_Vec2() {}
 

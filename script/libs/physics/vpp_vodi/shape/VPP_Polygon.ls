@@ -23,23 +23,10 @@ package vpp_vodi.shape {
   import vpp_vodi.util.VPP_Vec2List;
 
   public final class VPP_Polygon extends VPP_Shape {
-    public var lverts:VPP_Vec2 = new VPP_Vec2();
-    public var gverts:VPP_Vec2 = new VPP_Vec2();
-    public var edges:VNPList_VPP_Edge = new VNPList_VPP_Edge();
-    public var edgeCnt:int = 0;
-    public var zip_lverts:Boolean = false;
-    public var zip_laxi:Boolean = false;
-    public var zip_gverts:Boolean = false;
-    public var zip_gaxi:Boolean = false;
-    // Stale from the start, so that a polygon given no vertices is judged degenerate.
-    public var zip_valid:Boolean = true;
-    public var zip_sanitation:Boolean = false;
-    public var validation:ValidationResult = null;
-    public var reverse_flag:Boolean = false;
-    public var wrap_lverts:Vec2List = null;
-    public var wrap_gverts:Vec2List = null;
-    public var wrap_edges:EdgeList = null;
-    public var outer_zn:Polygon = null;
+    // An object's slots lie in declaration order within each kind (4-byte values, then references):
+    // the flat world data and the fields their readers test before a read are declared last of the
+    // 4-byte values and first of the references, so that a collision, distance or ray loop reads them
+    // from one cache line of the polygon.
     // The world vertices and edge data again, flat, for the collision, distance and ray loops, which
     // read it through a local: one bounds test and one load an element, where the vertex chain and the
     // edge list cost a dependent load a record. Five numbers an edge, the x and y of the vertex it starts,
@@ -55,15 +42,32 @@ package vpp_vodi.shape {
     // changed (`zip_gedges`).
     public var gflat:Vector.<Number> = new Vector.<Number>();
     public var gedges:Vector.<VPP_Edge> = new Vector.<VPP_Edge>();
-    public var zip_flat:Boolean = true;
-    public var zip_gedges:Boolean = true;
+    public var lverts:VPP_Vec2 = new VPP_Vec2();
+    public var gverts:VPP_Vec2 = new VPP_Vec2();
+    public var edges:VNPList_VPP_Edge = new VNPList_VPP_Edge();
+    public var zip_lverts:Boolean = false;
+    public var zip_laxi:Boolean = false;
+    public var zip_gverts:Boolean = false;
+    public var zip_gaxi:Boolean = false;
+    // Stale from the start, so that a polygon given no vertices is judged degenerate.
+    public var zip_valid:Boolean = true;
+    public var zip_sanitation:Boolean = false;
+    public var validation:ValidationResult = null;
+    public var reverse_flag:Boolean = false;
+    public var wrap_lverts:Vec2List = null;
+    public var wrap_gverts:Vec2List = null;
+    public var wrap_edges:EdgeList = null;
+    public var outer_zn:Polygon = null;
+    // Whether the edges' links to their world vertices (`gp0`, `gp1`) are stale: only a change of the
+    // lists changes them, so a validation rewrites them only then.
+    private var zip_glinks:Boolean = true;
     // Whether `gflat` is laid out for the present lists, so that a pass writing the world data can
     // write it in place: an edge for every vertex, copied since the lists last changed, and the edge
     // records by position with it. A field, so that the sweeps' placements test it without a call.
     public var flatLaidOut:Boolean = false;
-    // Whether the edges' links to their world vertices (`gp0`, `gp1`) are stale: only a change of the
-    // lists changes them, so a validation rewrites them only then.
-    private var zip_glinks:Boolean = true;
+    public var zip_gedges:Boolean = true;
+    public var edgeCnt:int = 0;
+    public var zip_flat:Boolean = true;
 
     public function VPP_Polygon() {
       super(VPP_Flags.id_ShapeType_POLYGON);

@@ -26,39 +26,30 @@ package vpp_vodi.shape {
     // The public shape types at the indices of their ids.
     public static var types:Array = [ShapeType.CIRCLE, ShapeType.POLYGON];
 
+    // An object's slots lie in declaration order within each kind (4-byte values, references,
+    // numbers): the type and the flags a query tests come last of the 4-byte values, the shape's
+    // kinds, body and box first of the references, and the world centre first of the numbers, so
+    // that a contact, distance, ray or sweep reads a shape from as few cache lines as it can.
+    public var fluidEnabled:Boolean = false;
+    public var sensorEnabled:Boolean = false;
+    public var zip_area_inertia:Boolean = true;
+    public var zip_angDrag:Boolean = true;
+    public var zip_localCOM:Boolean = true;
+    public var zip_sweepRadius:Boolean = true;
+    public var zip_aabb:Boolean = false;
+    public var zip_worldCOM:Boolean = false;
     public var type:int = 0;
     public var circle:VPP_Circle = null;
     public var polygon:VPP_Polygon = null;
-    public var outer:Shape = null;
     public var body:VPP_ShapeBody = null;
+    public var aabb:VPP_AABB = null;
+    public var outer:Shape = null;
 
     public var material:VPP_Material = null;
     // The material values last applied to the cached values, made on first use.
     public var refmaterial:VPP_Material = null;
     public var filter:VPP_InteractionFilter = null;
     public var fluidProperties:VPP_FluidProperties = null;
-    public var fluidEnabled:Boolean = false;
-    public var sensorEnabled:Boolean = false;
-
-    public var area:Number = 0;
-    // Per unit mass, about the local origin.
-    public var inertia:Number = 0;
-    public var zip_area_inertia:Boolean = true;
-    public var angDrag:Number = 0;
-    public var zip_angDrag:Boolean = true;
-    public var localCOMx:Number = 0;
-    public var localCOMy:Number = 0;
-    public var zip_localCOM:Boolean = true;
-    public var worldCOMx:Number = 0;
-    public var worldCOMy:Number = 0;
-    public var zip_worldCOM:Boolean = false;
-    // A disc about the local origin holding the shape, and the farthest of the points the sweeps
-    // follow as the body turns (a circle's centre, a polygon's vertices).
-    public var sweepRadius:Number = 0;
-    public var sweepCoef:Number = 0;
-    public var zip_sweepRadius:Boolean = true;
-    public var aabb:VPP_AABB = null;
-    public var zip_aabb:Boolean = false;
     public var wrap_localCOM:Vec2 = null;
     public var wrap_worldCOM:Vec2 = null;
     // The shape's leaf while it is in a tree broad phase, and the pairs of that phase it is one of.
@@ -66,6 +57,19 @@ package vpp_vodi.shape {
     public var pairs:VNPList_VPP_AABBPair = new VNPList_VPP_AABBPair();
     // The shape's record while it is in a sweep-and-prune phase.
     public var sweep:VPP_SweepData = null;
+
+    public var worldCOMx:Number = 0;
+    public var worldCOMy:Number = 0;
+    public var localCOMx:Number = 0;
+    public var localCOMy:Number = 0;
+    // A disc about the local origin holding the shape, and the farthest of the points the sweeps
+    // follow as the body turns (a circle's centre, a polygon's vertices).
+    public var sweepRadius:Number = 0;
+    public var sweepCoef:Number = 0;
+    public var area:Number = 0;
+    // Per unit mass, about the local origin.
+    public var inertia:Number = 0;
+    public var angDrag:Number = 0;
 
     public function VPP_Shape(type:int) {
       super();
