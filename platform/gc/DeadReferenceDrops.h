@@ -1,9 +1,11 @@
 #pragma once
 
-namespace pelgc {
+#include <cstdint>
 
-class GC;
-class RCObject;
+#include "platform/gc/GC.h"
+#include "platform/gc/RCObject.h"
+
+namespace pelgc {
 
 // The counted references that the destructors of dead objects drop. While a sweep finalizes, a drop
 // from an object the sweep finalizes too is left out (its count no longer matters), and the others are
@@ -14,14 +16,35 @@ class RCObject;
 // does: one sweep at a time runs on it.
 class DeadReferenceDrops {
 public:
-    // A reference to referent dropped by the destructor of a dead object of gc.
-    static void drop(const GC& gc, RCObject* referent);
+    // A reference to referent dropped by the destructor of a dead object of gc. Inline: a dead object
+    // drops each of its counted slots, and in a sweep most drops are a check and a store into the queue.
+    static void drop(const GC& gc, RCObject* referent) {
+        if (!gc.isSweeping()) {
+            RCObject::decrementRef(referent);
+            return;
+        }
+        if (gc.finalizedLaterInSweep(referent)) return;
+        Queue& queued = queue_;
+        queued.referents[queued.count++] = referent;
+        if (queued.count == kBatch) makeQueued();
+    }
     // Makes the queued drops: the sweep calls it once its destructors have run, before it releases the
     // dead blocks.
     static void makeQueued();
     // Forgets the drops a sweep that an out-of-memory abort cut short left queued: their referents keep
     // a count too many, and marking decides them. The sweep calls it before its first destructor.
-    static void forgetQueued();
+    static void forgetQueued() { queue_.count = 0; }
+
+private:
+    static constexpr uint32_t kBatch = 256;
+    struct Queue {
+        RCObject* referents[kBatch] = {};
+        uint32_t count = 0;
+    };
+    // Constant-initialised, so that the inline drop reaches it without a thread-local init call.
+    static constinit thread_local Queue queue_;
 };
+
+inline constinit thread_local DeadReferenceDrops::Queue DeadReferenceDrops::queue_;
 
 }  // namespace pelgc

@@ -33,8 +33,11 @@ struct GCConfig {
     bool stress = stressFromEnvironment();
     // After every final mark, check that nothing reachable was left unmarked (aborts when it was).
     bool verifyMarking = verifyFromEnvironment();
-    // Pages of dead small blocks the collector keeps for its next blocks (SpareBlockPages): 1 MB.
-    static constexpr uint32_t kDefaultSpareBlockPages = 256;
+    // Pages of dead small blocks the collector keeps for its next blocks (SpareBlockPages): 8 MB, so
+    // that a sweep that frees a few megabytes of small blocks under a steady load hands them all to the
+    // next cycle's blocks without the page heap (its lock, free lists and page map, and the clearing of
+    // a page it hands out zeroed). Pages no block takes over a cycle still go back at the next sweep.
+    static constexpr uint32_t kDefaultSpareBlockPages = 2048;
     uint32_t spareBlockPages = kDefaultSpareBlockPages;
 };
 
