@@ -666,7 +666,8 @@ template <typename NumberBox>
     return handler(callee, static_cast<ClassClosure*>(atomObject(receiver)), numericAtomValue(argument));
 }
 
-// Runs from code offset start with the given stack top until the method returns.
+// Runs from code offset start with the given stack top until the method returns: the loop of the
+// trace when the entry writes one, else the loop without it.
 Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp);
 
 }  // namespace
@@ -877,14 +878,21 @@ namespace {
     a->caches.names()->at(readU30(p)).copyTo(a->name);      \
     sp = InterpreterOps::completeName(a->env, a->name, sp)
 
-// The function starts on a cache-line boundary, so that where the loop's code falls in the lines
-// (which moves its speed) changes only with the code of run itself, not with the size of the code
-// placed before it.
-[[gnu::aligned(64)]] Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
+// The dispatch loop, made twice: with the trace (kTraced, every instruction shown and run alone) and
+// without it, where the steps the trace would hide (stepped-over no-ops, fused pairs) are decided
+// when the loop is compiled, so that no instruction tests a flag for them and the dispatch table's
+// address is a constant rather than a register. The function starts on a cache-line boundary, so
+// that where the loop's code falls in the lines (which moves its speed) changes only with the code
+// of the loop itself, not with the size of the code placed before it.
+template <bool kTraced>
+[[gnu::aligned(64)]] Atom runLoop(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
     Activation* a = &entry;
     VmCore& core = a->core;
     // The running activation (a nested call switches to its own and back); its values are read through
-    // it, which keeps one register for all of them.
+    // it, which keeps one register for all of them, but for its registers, which the local and slot
+    // instructions read at every step: their address is kept apart (set with a at each switch), one
+    // load fewer for each of them.
+    Atom* registers = a->registers;
     const uint8_t* p = a->codeStart + start;
 
     // Calls between interpreted methods run inside this loop, their frames on the nested-call stack;
@@ -897,7 +905,8 @@ namespace {
         call->resume = p;                                                                          \
         call->result = args;                                                                       \
         call->resumeTop = args - ((keeps) ? 0 : 1);                                                \
-        a = &call->activation;                                                                      \
+        a = &call->activation;                                                                     \
+        registers = a->registers;                                                                  \
         p = a->codeStart + a->openReceiverScope();                                                 \
         sp = a->stackBase - 1;                                                                     \
         NEXT_INSTRUCTION();                                                                        \
@@ -906,16 +915,16 @@ namespace {
     // Without the trace, instructions that cannot change what a value is (a label at a loop's head,
     // a coerce_i of a result that already is an int) are stepped over rather than dispatched; the
     // trace shows every instruction, so it runs them all.
-    const bool skipNoOps = !a->verbose;
+    constexpr bool skipNoOps = !kTraced;
     // A backward branch polls for interrupts (content code only; the rare pending interrupt is tested
     // first, so that the common branch reads no method flags).
-    auto backwardBranch = [&](const uint8_t* target) {
+    auto backwardBranch = [&](const uint8_t* target) __attribute__((always_inline)) {
         a->instruction = target + 1;
         if (core.interruptPending() && !a->method->hasFlag(MethodInfo::kBuiltinBlock)) {
             core.checkInterruptForMethod(a->env);
         }
     };
-    auto branchIf = [&](bool taken, int32_t offset) {
+    auto branchIf = [&](bool taken, int32_t offset) __attribute__((always_inline)) {
         if (!taken) return;
         p += offset;
         if (offset < 0) {
@@ -930,7 +939,7 @@ namespace {
     // and a register read (with a constant push and a relation branch after it, a loop's step and
     // test, all four). (The instructions after the first cannot throw there, a backward branch still
     // polls for interrupts, and a branch to a later one runs it alone.)
-    const bool fusesPairs = skipNoOps;
+    constexpr bool fusesPairs = skipNoOps;
     // After an instruction whose result is an int.
     auto skipCoerceToInt = [&] {
         if (skipNoOps && *p == static_cast<uint8_t>(Opcode::CoerceI)) ++p;
@@ -964,7 +973,7 @@ namespace {
     auto returnedValue = [&](Atom value, NestedCall* call) {
         if (!isDoubleAtom(value)) return value;
         const auto cell = reinterpret_cast<uintptr_t>(atomPointer(value));
-        const auto frame = reinterpret_cast<uintptr_t>(a->registers);
+        const auto frame = reinterpret_cast<uintptr_t>(registers);
         if (cell - frame >= sizeof(Atom) * static_cast<uintptr_t>(a->signature->frameSize())) return value;
         Atom* box = nullptr;
         if (call != nullptr) {
@@ -986,7 +995,7 @@ namespace {
                 value = FrameNumberBoxes::boxed(a->stackBase + 2 * a->boxDistance + index, atomDouble(value));
             }
         }
-        a->registers[index] = value;
+        registers[index] = value;
     };
 
     // The value a return gives, coerced to the return type.
@@ -1057,7 +1066,10 @@ namespace {
     static void* const kTracedInstructions[256] = {
 #include "vm/format/Opcodes.def"
     };
-    void* const* const instructions = a->verbose ? kTracedInstructions : kInstructions;
+    // The table is held in a register that every dispatch reads (made opaque to the compiler, which
+    // would otherwise form the constant address again at each of them, one instruction more).
+    void* const* instructions = kTraced ? kTracedInstructions : kInstructions;
+    asm("" : "+r"(instructions));
     // The pool name index of a setproperty or initproperty, decoded before their shared code.
     uint32_t propertyIndex;
 
@@ -1065,7 +1077,7 @@ namespace {
 #define POP_TO_NEXT_LOCAL()                                                                       \
     if (const uint32_t next = static_cast<uint8_t>(*p - static_cast<uint8_t>(Opcode::SetLocal0)); \
         next < 4 && fusesPairs) {                                                                 \
-        a->registers[next] = *sp--;                                                               \
+        registers[next] = *sp--;                                                               \
         ++p;                                                                                      \
     }
     // An int constant push followed by a relation branch over an int (the two compared and the
@@ -1102,7 +1114,7 @@ namespace {
 #define PUSH_NEXT_LOCAL()                                                                         \
     if (const uint32_t next = static_cast<uint8_t>(*p - static_cast<uint8_t>(Opcode::GetLocal0)); \
         next < 4 && fusesPairs) {                                                                 \
-        *++sp = a->registers[next];                                                               \
+        *++sp = registers[next];                                                               \
         ++p;                                                                                      \
     }
 
@@ -1142,7 +1154,7 @@ namespace {
         core.callStack().setDefaultXmlNamespaceLate(a->frame, *sp--);
         NEXT_INSTRUCTION();
     INSTRUCTION(Kill)
-        a->registers[readU30(p)] = kUndefinedAtom;
+        registers[readU30(p)] = kUndefinedAtom;
         NEXT_INSTRUCTION();
 
     // ---- Branches ----
@@ -1279,9 +1291,9 @@ namespace {
     INSTRUCTION(HasNext2) {
         const uint32_t objectRegister = readU30(p);
         const uint32_t indexRegister = readU30(p);
-        auto index = static_cast<int32_t>(uint32OfAtom(core, a->registers[indexRegister]));
-        const bool more = a->env->hasnext2(&a->registers[objectRegister], &index);
-        a->registers[indexRegister] = VmCore::intToAtom(index);
+        auto index = static_cast<int32_t>(uint32OfAtom(core, registers[indexRegister]));
+        const bool more = a->env->hasnext2(&registers[objectRegister], &index);
+        registers[indexRegister] = VmCore::intToAtom(index);
         *++sp = atomFromBool(more);
         NEXT_INSTRUCTION();
     }
@@ -1471,6 +1483,7 @@ namespace {
                             call->result = &call->discardedResult;
                             call->resumeTop = args;
                             a = &call->activation;
+                            registers = a->registers;
                             p = a->codeStart + a->openReceiverScope();
                             sp = a->stackBase - 1;
                             NEXT_INSTRUCTION();
@@ -1528,7 +1541,7 @@ namespace {
         const Atom value = returnedValue(resultOf(opcode == Opcode::ReturnValue ? *sp : kUndefinedAtom), call);
         if (call == nullptr) {
             // The run's own activation, the only one the trace shows (no call runs nested under it).
-            if (a->verbose) {
+            if (kTraced) {
                 core.console().write("exit ");
                 a->method->writeTo(core.console()).write("\n");
             }
@@ -1541,6 +1554,7 @@ namespace {
         sp = call->resumeTop;
         nested.popReturning();
         a = caller;
+        registers = a->registers;
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(ConstructSuper) {
@@ -1807,7 +1821,7 @@ namespace {
 
     // ---- Registers and slots ----
     INSTRUCTION(GetLocal)
-        *++sp = a->registers[readU30(p)];
+        *++sp = registers[readU30(p)];
         PUSH_NEXT_LOCAL();
         NEXT_INSTRUCTION();
     INSTRUCTION(SetLocal) {
@@ -1818,7 +1832,7 @@ namespace {
     // One code per register, so that each ends in its own dispatch jump (shared code would share it).
 #define LOCAL_INSTRUCTIONS(index)    \
     INSTRUCTION(GetLocal##index)     \
-        *++sp = a->registers[index]; \
+        *++sp = registers[index]; \
         PUSH_NEXT_LOCAL();           \
         PUSH_NEXT_LOCAL();           \
         NEXT_INSTRUCTION();          \
@@ -1957,7 +1971,7 @@ namespace {
     INSTRUCTION(IncLocal)
     INSTRUCTION(DecLocal) {
         const Opcode opcode = runningOpcode(p);
-        Atom& reg = a->registers[readU30(p)];
+        Atom& reg = registers[readU30(p)];
         reg = InterpreterOps::increment(core, reg, opcode == Opcode::IncLocal ? 1 : -1);
         NEXT_INSTRUCTION();
     }
@@ -1967,7 +1981,7 @@ namespace {
         NEXT_INSTRUCTION();
     INSTRUCTION(IncLocalI) {
         const uint32_t index = readU30(p);
-        Atom& reg = a->registers[index];
+        Atom& reg = registers[index];
         reg = incrementInt32(core, reg, 1);
         // A loop's step and test: the register read back (one of the first four), an int constant
         // pushed and a relation branch, decided in the same step from the new int without the stack.
@@ -1990,7 +2004,7 @@ namespace {
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(DecLocalI) {
-        Atom& reg = a->registers[readU30(p)];
+        Atom& reg = registers[readU30(p)];
         reg = incrementInt32(core, reg, -1);
         NEXT_INSTRUCTION();
     }
@@ -2167,6 +2181,10 @@ namespace {
     op_refused:
         // The verifier refuses every other byte; reaching one means a damaged body.
         BlockErrorReporter::stop("interpreter: instruction the verifier should have refused");
+}
+
+Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
+    return entry.verbose ? runLoop<true>(entry, nested, start, sp) : runLoop<false>(entry, nested, start, sp);
 }
 
 #undef ENTER_NESTED
