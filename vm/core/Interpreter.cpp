@@ -145,7 +145,9 @@ struct ActivationMethod {
           scriptLevel(env->scope() != nullptr && env->scope()->size() == 0),
           hasOuterScopes(env->scope() != nullptr && env->scope()->size() > 0),
           outerGlobalScope(hasOuterScopes ? env->scope()->scope(0) : kNullObjectAtom),
-          numberBoxes(method->frameNumberBoxes()), boxDistance(signature->maxStack()) {}
+          numberBoxes(method->frameNumberBoxes()),
+          resultFactDistance(numberBoxes != nullptr ? FrameNumberBoxes::resultDistance(numberBoxes, codeStart) : 0),
+          boxDistance(signature->maxStack()) {}
 
     MethodEnv* env;
     MethodInfo* method;
@@ -165,9 +167,12 @@ struct ActivationMethod {
     bool hasOuterScopes;
     Atom outerGlobalScope;
     // Where the method keeps Numbers in boxes of its frame (see FrameNumberBoxes; null when nowhere),
-    // and the words from a stack slot to its box: read by every Number result, so kept here, one
-    // load from the activation.
+    // the distance from an instruction's operands to the byte that says whether its Number result is
+    // kept in its box (see FrameNumberBoxes::resultDistance; 0 when the method keeps none), and the
+    // words from a stack slot to its box: read by every Number result, so kept here, one load from
+    // the activation each.
     const uint8_t* numberBoxes;
+    intptr_t resultFactDistance;
     int32_t boxDistance;
 };
 
@@ -666,6 +671,16 @@ template <typename NumberBox>
     return handler(callee, static_cast<ClassClosure*>(atomObject(receiver)), numericAtomValue(argument));
 }
 
+// The box of slot for the Number result of the instruction whose operands start at operands in the
+// method of an activation (see FrameNumberBoxes): null when the method keeps no such result there.
+// (A function, not a lambda of the loop: reached from the lambdas the loop's readers pass, a lambda
+// took the activation through one more load, that of the closure that captured it.)
+[[gnu::always_inline]] inline Atom* resultBox(const ActivationMethod& method, Atom* slot, const uint8_t* operands) {
+    const intptr_t distance = method.resultFactDistance;
+    if (distance == 0 || !FrameNumberBoxes::keepsResultAtDistance(operands, distance)) return nullptr;
+    return slot + method.boxDistance;
+}
+
 // Runs from code offset start with the given stack top until the method returns: the loop of the
 // trace when the entry writes one, else the loop without it.
 Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp);
@@ -880,8 +895,7 @@ namespace {
 
 // The dispatch loop, made twice: with the trace (kTraced, every instruction shown and run alone) and
 // without it, where the steps the trace would hide (stepped-over no-ops, fused pairs) are decided
-// when the loop is compiled, so that no instruction tests a flag for them and the dispatch table's
-// address is a constant rather than a register. The function starts on a cache-line boundary, so
+// when the loop is compiled, so that no instruction tests a flag for them. The function starts on a cache-line boundary, so
 // that where the loop's code falls in the lines (which moves its speed) changes only with the code
 // of the loop itself, not with the size of the code placed before it.
 template <bool kTraced>
@@ -944,27 +958,17 @@ template <bool kTraced>
     auto skipCoerceToInt = [&] {
         if (skipNoOps && *p == static_cast<uint8_t>(Opcode::CoerceI)) ++p;
     };
-    // Numbers in boxes of the frame (see FrameNumberBoxes): the box of the stack slot a result
-    // lands in, when the method keeps the result of the instruction whose operands start at operands
-    // there (null otherwise), and the result itself, a new double in that box or else in a new cell.
-    auto numberBoxFor = [&](Atom* slot, const uint8_t* operands) -> Atom* {
-        const uint8_t* boxes = a->numberBoxes;
-        if (boxes == nullptr ||
-            !FrameNumberBoxes::keepsResult(boxes, static_cast<uint32_t>(operands - 1 - a->codeStart))) {
-            return nullptr;
-        }
-        return slot + a->boxDistance;
-    };
-    // A number in box, or out of the frame when box is null: then an int atom when whole, else a
-    // new cell. Only number readers see a box, and they read a whole double as they read the int, so
-    // the choice of the int form is left to the values that leave the frame.
+    // Numbers in boxes of the frame (see FrameNumberBoxes): a number in box, or out of the frame when
+    // box is null: then an int atom when whole, else a new cell. Only number readers see a box, and
+    // they read a whole double as they read the int, so the choice of the int form is left to the
+    // values that leave the frame. A result goes in the box of its slot that resultBox gives.
     auto numberIn = [&](double value, Atom* box) {
         if (box != nullptr) return FrameNumberBoxes::boxed(box, value);
         if (int32_t whole; isInt32WholeNumber(value, whole)) return integerAtom(whole);
         return core.allocDouble(value);
     };
     auto numberResult = [&](double value, Atom* slot, const uint8_t* operands) {
-        return numberIn(value, numberBoxFor(slot, operands));
+        return numberIn(value, resultBox(*a, slot, operands));
     };
     // The value a method returns, out of its frame: a double in one of the frame's boxes is copied into
     // the box of the caller's slot for it when the caller keeps the call's result there (a call run
@@ -975,15 +979,7 @@ template <bool kTraced>
         const auto cell = reinterpret_cast<uintptr_t>(atomPointer(value));
         const auto frame = reinterpret_cast<uintptr_t>(registers);
         if (cell - frame >= sizeof(Atom) * static_cast<uintptr_t>(a->signature->frameSize())) return value;
-        Atom* box = nullptr;
-        if (call != nullptr) {
-            const Activation* caller = call->caller;
-            const uint8_t* boxes = caller->numberBoxes;
-            if (boxes != nullptr &&
-                FrameNumberBoxes::keepsResult(boxes, static_cast<uint32_t>(caller->instruction - 1 - caller->codeStart))) {
-                box = call->result + caller->boxDistance;
-            }
-        }
+        Atom* box = call != nullptr ? resultBox(*call->caller, call->result, call->caller->instruction) : nullptr;
         return numberIn(atomDouble(value), box);
     };
     // A register write: a double into a register that keeps its own box is copied into the box, so
@@ -1674,7 +1670,8 @@ template <bool kTraced>
                 remembered = entry->definition;
                 if (isSlotPlaced(entry->slotDescriptor)) {
                     ++sp;
-                    *sp = readPlacedSlot(remembered, entry->slotDescriptor, [&] { return numberBoxFor(sp, operands); });
+                    *sp = readPlacedSlot(remembered, entry->slotDescriptor,
+                                         [&] { return resultBox(*a, sp, operands); });
                     NEXT_INSTRUCTION();
                 }
             }
@@ -1689,7 +1686,7 @@ template <bool kTraced>
             }
             const Atom object = remembered != nullptr ? objectAtom(remembered) : findName(index, true);
             ++sp;
-            const auto box = [&] { return numberBoxFor(sp, operands); };
+            const auto box = [&] { return resultBox(*a, sp, operands); };
             if (Atom value; a->caches.readCachedSlot(index, object, value, box)) {
                 *sp = value;
                 NEXT_INSTRUCTION();
@@ -1716,11 +1713,11 @@ template <bool kTraced>
             const uint32_t element = InterpreterOps::elementIndex(sp[0]);
             --sp;
             ScriptObject* holder = atomObject(*sp);
-            const Atom value = placedElement(core, holder, element, [&] { return numberBoxFor(sp, operands); });
+            const Atom value = placedElement(core, holder, element, [&] { return resultBox(*a, sp, operands); });
             *sp = value != kNoAtom ? value : holder->getUintProperty(element);
             NEXT_INSTRUCTION();
         }
-        if (Atom value; a->caches.readCachedSlot(index, *sp, value, [&] { return numberBoxFor(sp, operands); })) {
+        if (Atom value; a->caches.readCachedSlot(index, *sp, value, [&] { return resultBox(*a, sp, operands); })) {
             *sp = value;
             NEXT_INSTRUCTION();
         }
