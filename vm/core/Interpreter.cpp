@@ -932,7 +932,7 @@ template <bool kTraced>
     constexpr bool skipNoOps = !kTraced;
     // A backward branch polls for interrupts (content code only; the rare pending interrupt is tested
     // first, so that the common branch reads no method flags).
-    auto backwardBranch = [&](const uint8_t* target) __attribute__((always_inline)) {
+    auto backwardBranch = [&](const uint8_t* target) {
         a->instruction = target + 1;
         if (core.interruptPending() && !a->method->hasFlag(MethodInfo::kBuiltinBlock)) {
             core.checkInterruptForMethod(a->env);
