@@ -42,6 +42,17 @@ public:
 
     // Whether the double the instruction at code offset pc pushes may live in its slot's box.
     [[nodiscard]] static bool keepsResult(const uint8_t* facts, uint32_t pc) { return facts[kHeaderBytes + pc] != 0; }
+    // The same asked by the interpreter at every Number result, from where the instruction's operands
+    // start (the byte after its opcode) in code starting at codeStart, by the distance from operands
+    // to the byte asked (one load and no subtraction at each result): the distance, never 0 (the
+    // facts and the code lie in different cells), and the answer at a distance.
+    [[nodiscard]] static intptr_t resultDistance(const uint8_t* facts, const uint8_t* codeStart) {
+        return reinterpret_cast<intptr_t>(facts) + static_cast<intptr_t>(kHeaderBytes) - 1 -
+               reinterpret_cast<intptr_t>(codeStart);
+    }
+    [[nodiscard]] static bool keepsResultAtDistance(const uint8_t* operands, intptr_t distance) {
+        return *reinterpret_cast<const uint8_t*>(reinterpret_cast<intptr_t>(operands) + distance) != 0;
+    }
     // Whether a double stored into register reg is copied into the register's box.
     [[nodiscard]] static bool keepsRegister(const uint8_t* facts, uint32_t reg) {
         return facts[registerOffset(facts) + reg] != 0;

@@ -145,7 +145,9 @@ struct ActivationMethod {
           scriptLevel(env->scope() != nullptr && env->scope()->size() == 0),
           hasOuterScopes(env->scope() != nullptr && env->scope()->size() > 0),
           outerGlobalScope(hasOuterScopes ? env->scope()->scope(0) : kNullObjectAtom),
-          numberBoxes(method->frameNumberBoxes()), boxDistance(signature->maxStack()) {}
+          numberBoxes(method->frameNumberBoxes()),
+          resultFactDistance(numberBoxes != nullptr ? FrameNumberBoxes::resultDistance(numberBoxes, codeStart) : 0),
+          boxDistance(signature->maxStack()) {}
 
     MethodEnv* env;
     MethodInfo* method;
@@ -165,9 +167,12 @@ struct ActivationMethod {
     bool hasOuterScopes;
     Atom outerGlobalScope;
     // Where the method keeps Numbers in boxes of its frame (see FrameNumberBoxes; null when nowhere),
-    // and the words from a stack slot to its box: read by every Number result, so kept here, one
-    // load from the activation.
+    // the distance from an instruction's operands to the byte that says whether its Number result is
+    // kept in its box (see FrameNumberBoxes::resultDistance; 0 when the method keeps none), and the
+    // words from a stack slot to its box: read by every Number result, so kept here, one load from
+    // the activation each.
     const uint8_t* numberBoxes;
+    intptr_t resultFactDistance;
     int32_t boxDistance;
 };
 
@@ -666,7 +671,18 @@ template <typename NumberBox>
     return handler(callee, static_cast<ClassClosure*>(atomObject(receiver)), numericAtomValue(argument));
 }
 
-// Runs from code offset start with the given stack top until the method returns.
+// The box of slot for the Number result of the instruction whose operands start at operands in the
+// method of an activation (see FrameNumberBoxes): null when the method keeps no such result there.
+// (A function, not a lambda of the loop: reached from the lambdas the loop's readers pass, a lambda
+// took the activation through one more load, that of the closure that captured it.)
+[[gnu::always_inline]] inline Atom* resultBox(const ActivationMethod& method, Atom* slot, const uint8_t* operands) {
+    const intptr_t distance = method.resultFactDistance;
+    if (distance == 0 || !FrameNumberBoxes::keepsResultAtDistance(operands, distance)) return nullptr;
+    return slot + method.boxDistance;
+}
+
+// Runs from code offset start with the given stack top until the method returns: the loop of the
+// trace when the entry writes one, else the loop without it.
 Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp);
 
 }  // namespace
@@ -877,14 +893,20 @@ namespace {
     a->caches.names()->at(readU30(p)).copyTo(a->name);      \
     sp = InterpreterOps::completeName(a->env, a->name, sp)
 
-// The function starts on a cache-line boundary, so that where the loop's code falls in the lines
-// (which moves its speed) changes only with the code of run itself, not with the size of the code
-// placed before it.
-[[gnu::aligned(64)]] Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
+// The dispatch loop, made twice: with the trace (kTraced, every instruction shown and run alone) and
+// without it, where the steps the trace would hide (stepped-over no-ops, fused pairs) are decided
+// when the loop is compiled, so that no instruction tests a flag for them. The function starts on a cache-line boundary, so
+// that where the loop's code falls in the lines (which moves its speed) changes only with the code
+// of the loop itself, not with the size of the code placed before it.
+template <bool kTraced>
+[[gnu::aligned(64)]] Atom runLoop(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
     Activation* a = &entry;
     VmCore& core = a->core;
     // The running activation (a nested call switches to its own and back); its values are read through
-    // it, which keeps one register for all of them.
+    // it, which keeps one register for all of them, but for its registers, which the local and slot
+    // instructions read at every step: their address is kept apart (set with a at each switch), one
+    // load fewer for each of them.
+    Atom* registers = a->registers;
     const uint8_t* p = a->codeStart + start;
 
     // Calls between interpreted methods run inside this loop, their frames on the nested-call stack;
@@ -897,7 +919,8 @@ namespace {
         call->resume = p;                                                                          \
         call->result = args;                                                                       \
         call->resumeTop = args - ((keeps) ? 0 : 1);                                                \
-        a = &call->activation;                                                                      \
+        a = &call->activation;                                                                     \
+        registers = a->registers;                                                                  \
         p = a->codeStart + a->openReceiverScope();                                                 \
         sp = a->stackBase - 1;                                                                     \
         NEXT_INSTRUCTION();                                                                        \
@@ -906,7 +929,7 @@ namespace {
     // Without the trace, instructions that cannot change what a value is (a label at a loop's head,
     // a coerce_i of a result that already is an int) are stepped over rather than dispatched; the
     // trace shows every instruction, so it runs them all.
-    const bool skipNoOps = !a->verbose;
+    constexpr bool skipNoOps = !kTraced;
     // A backward branch polls for interrupts (content code only; the rare pending interrupt is tested
     // first, so that the common branch reads no method flags).
     auto backwardBranch = [&](const uint8_t* target) {
@@ -915,7 +938,7 @@ namespace {
             core.checkInterruptForMethod(a->env);
         }
     };
-    auto branchIf = [&](bool taken, int32_t offset) {
+    auto branchIf = [&](bool taken, int32_t offset) __attribute__((always_inline)) {
         if (!taken) return;
         p += offset;
         if (offset < 0) {
@@ -930,32 +953,22 @@ namespace {
     // and a register read (with a constant push and a relation branch after it, a loop's step and
     // test, all four). (The instructions after the first cannot throw there, a backward branch still
     // polls for interrupts, and a branch to a later one runs it alone.)
-    const bool fusesPairs = skipNoOps;
+    constexpr bool fusesPairs = skipNoOps;
     // After an instruction whose result is an int.
     auto skipCoerceToInt = [&] {
         if (skipNoOps && *p == static_cast<uint8_t>(Opcode::CoerceI)) ++p;
     };
-    // Numbers in boxes of the frame (see FrameNumberBoxes): the box of the stack slot a result
-    // lands in, when the method keeps the result of the instruction whose operands start at operands
-    // there (null otherwise), and the result itself, a new double in that box or else in a new cell.
-    auto numberBoxFor = [&](Atom* slot, const uint8_t* operands) -> Atom* {
-        const uint8_t* boxes = a->numberBoxes;
-        if (boxes == nullptr ||
-            !FrameNumberBoxes::keepsResult(boxes, static_cast<uint32_t>(operands - 1 - a->codeStart))) {
-            return nullptr;
-        }
-        return slot + a->boxDistance;
-    };
-    // A number in box, or out of the frame when box is null: then an int atom when whole, else a
-    // new cell. Only number readers see a box, and they read a whole double as they read the int, so
-    // the choice of the int form is left to the values that leave the frame.
+    // Numbers in boxes of the frame (see FrameNumberBoxes): a number in box, or out of the frame when
+    // box is null: then an int atom when whole, else a new cell. Only number readers see a box, and
+    // they read a whole double as they read the int, so the choice of the int form is left to the
+    // values that leave the frame. A result goes in the box of its slot that resultBox gives.
     auto numberIn = [&](double value, Atom* box) {
         if (box != nullptr) return FrameNumberBoxes::boxed(box, value);
         if (int32_t whole; isInt32WholeNumber(value, whole)) return integerAtom(whole);
         return core.allocDouble(value);
     };
     auto numberResult = [&](double value, Atom* slot, const uint8_t* operands) {
-        return numberIn(value, numberBoxFor(slot, operands));
+        return numberIn(value, resultBox(*a, slot, operands));
     };
     // The value a method returns, out of its frame: a double in one of the frame's boxes is copied into
     // the box of the caller's slot for it when the caller keeps the call's result there (a call run
@@ -964,17 +977,9 @@ namespace {
     auto returnedValue = [&](Atom value, NestedCall* call) {
         if (!isDoubleAtom(value)) return value;
         const auto cell = reinterpret_cast<uintptr_t>(atomPointer(value));
-        const auto frame = reinterpret_cast<uintptr_t>(a->registers);
+        const auto frame = reinterpret_cast<uintptr_t>(registers);
         if (cell - frame >= sizeof(Atom) * static_cast<uintptr_t>(a->signature->frameSize())) return value;
-        Atom* box = nullptr;
-        if (call != nullptr) {
-            const Activation* caller = call->caller;
-            const uint8_t* boxes = caller->numberBoxes;
-            if (boxes != nullptr &&
-                FrameNumberBoxes::keepsResult(boxes, static_cast<uint32_t>(caller->instruction - 1 - caller->codeStart))) {
-                box = call->result + caller->boxDistance;
-            }
-        }
+        Atom* box = call != nullptr ? resultBox(*call->caller, call->result, call->caller->instruction) : nullptr;
         return numberIn(atomDouble(value), box);
     };
     // A register write: a double into a register that keeps its own box is copied into the box, so
@@ -986,7 +991,7 @@ namespace {
                 value = FrameNumberBoxes::boxed(a->stackBase + 2 * a->boxDistance + index, atomDouble(value));
             }
         }
-        a->registers[index] = value;
+        registers[index] = value;
     };
 
     // The value a return gives, coerced to the return type.
@@ -1057,7 +1062,10 @@ namespace {
     static void* const kTracedInstructions[256] = {
 #include "vm/format/Opcodes.def"
     };
-    void* const* const instructions = a->verbose ? kTracedInstructions : kInstructions;
+    // The table is held in a register that every dispatch reads (made opaque to the compiler, which
+    // would otherwise form the constant address again at each of them, one instruction more).
+    void* const* instructions = kTraced ? kTracedInstructions : kInstructions;
+    asm("" : "+r"(instructions));
     // The pool name index of a setproperty or initproperty, decoded before their shared code.
     uint32_t propertyIndex;
 
@@ -1065,7 +1073,7 @@ namespace {
 #define POP_TO_NEXT_LOCAL()                                                                       \
     if (const uint32_t next = static_cast<uint8_t>(*p - static_cast<uint8_t>(Opcode::SetLocal0)); \
         next < 4 && fusesPairs) {                                                                 \
-        a->registers[next] = *sp--;                                                               \
+        registers[next] = *sp--;                                                               \
         ++p;                                                                                      \
     }
     // An int constant push followed by a relation branch over an int (the two compared and the
@@ -1102,7 +1110,7 @@ namespace {
 #define PUSH_NEXT_LOCAL()                                                                         \
     if (const uint32_t next = static_cast<uint8_t>(*p - static_cast<uint8_t>(Opcode::GetLocal0)); \
         next < 4 && fusesPairs) {                                                                 \
-        *++sp = a->registers[next];                                                               \
+        *++sp = registers[next];                                                               \
         ++p;                                                                                      \
     }
 
@@ -1142,7 +1150,7 @@ namespace {
         core.callStack().setDefaultXmlNamespaceLate(a->frame, *sp--);
         NEXT_INSTRUCTION();
     INSTRUCTION(Kill)
-        a->registers[readU30(p)] = kUndefinedAtom;
+        registers[readU30(p)] = kUndefinedAtom;
         NEXT_INSTRUCTION();
 
     // ---- Branches ----
@@ -1279,9 +1287,9 @@ namespace {
     INSTRUCTION(HasNext2) {
         const uint32_t objectRegister = readU30(p);
         const uint32_t indexRegister = readU30(p);
-        auto index = static_cast<int32_t>(uint32OfAtom(core, a->registers[indexRegister]));
-        const bool more = a->env->hasnext2(&a->registers[objectRegister], &index);
-        a->registers[indexRegister] = VmCore::intToAtom(index);
+        auto index = static_cast<int32_t>(uint32OfAtom(core, registers[indexRegister]));
+        const bool more = a->env->hasnext2(&registers[objectRegister], &index);
+        registers[indexRegister] = VmCore::intToAtom(index);
         *++sp = atomFromBool(more);
         NEXT_INSTRUCTION();
     }
@@ -1471,6 +1479,7 @@ namespace {
                             call->result = &call->discardedResult;
                             call->resumeTop = args;
                             a = &call->activation;
+                            registers = a->registers;
                             p = a->codeStart + a->openReceiverScope();
                             sp = a->stackBase - 1;
                             NEXT_INSTRUCTION();
@@ -1528,7 +1537,7 @@ namespace {
         const Atom value = returnedValue(resultOf(opcode == Opcode::ReturnValue ? *sp : kUndefinedAtom), call);
         if (call == nullptr) {
             // The run's own activation, the only one the trace shows (no call runs nested under it).
-            if (a->verbose) {
+            if (kTraced) {
                 core.console().write("exit ");
                 a->method->writeTo(core.console()).write("\n");
             }
@@ -1541,6 +1550,7 @@ namespace {
         sp = call->resumeTop;
         nested.popReturning();
         a = caller;
+        registers = a->registers;
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(ConstructSuper) {
@@ -1660,7 +1670,8 @@ namespace {
                 remembered = entry->definition;
                 if (isSlotPlaced(entry->slotDescriptor)) {
                     ++sp;
-                    *sp = readPlacedSlot(remembered, entry->slotDescriptor, [&] { return numberBoxFor(sp, operands); });
+                    *sp = readPlacedSlot(remembered, entry->slotDescriptor,
+                                         [&] { return resultBox(*a, sp, operands); });
                     NEXT_INSTRUCTION();
                 }
             }
@@ -1675,7 +1686,7 @@ namespace {
             }
             const Atom object = remembered != nullptr ? objectAtom(remembered) : findName(index, true);
             ++sp;
-            const auto box = [&] { return numberBoxFor(sp, operands); };
+            const auto box = [&] { return resultBox(*a, sp, operands); };
             if (Atom value; a->caches.readCachedSlot(index, object, value, box)) {
                 *sp = value;
                 NEXT_INSTRUCTION();
@@ -1702,11 +1713,11 @@ namespace {
             const uint32_t element = InterpreterOps::elementIndex(sp[0]);
             --sp;
             ScriptObject* holder = atomObject(*sp);
-            const Atom value = placedElement(core, holder, element, [&] { return numberBoxFor(sp, operands); });
+            const Atom value = placedElement(core, holder, element, [&] { return resultBox(*a, sp, operands); });
             *sp = value != kNoAtom ? value : holder->getUintProperty(element);
             NEXT_INSTRUCTION();
         }
-        if (Atom value; a->caches.readCachedSlot(index, *sp, value, [&] { return numberBoxFor(sp, operands); })) {
+        if (Atom value; a->caches.readCachedSlot(index, *sp, value, [&] { return resultBox(*a, sp, operands); })) {
             *sp = value;
             NEXT_INSTRUCTION();
         }
@@ -1807,7 +1818,7 @@ namespace {
 
     // ---- Registers and slots ----
     INSTRUCTION(GetLocal)
-        *++sp = a->registers[readU30(p)];
+        *++sp = registers[readU30(p)];
         PUSH_NEXT_LOCAL();
         NEXT_INSTRUCTION();
     INSTRUCTION(SetLocal) {
@@ -1818,7 +1829,7 @@ namespace {
     // One code per register, so that each ends in its own dispatch jump (shared code would share it).
 #define LOCAL_INSTRUCTIONS(index)    \
     INSTRUCTION(GetLocal##index)     \
-        *++sp = a->registers[index]; \
+        *++sp = registers[index]; \
         PUSH_NEXT_LOCAL();           \
         PUSH_NEXT_LOCAL();           \
         NEXT_INSTRUCTION();          \
@@ -1957,7 +1968,7 @@ namespace {
     INSTRUCTION(IncLocal)
     INSTRUCTION(DecLocal) {
         const Opcode opcode = runningOpcode(p);
-        Atom& reg = a->registers[readU30(p)];
+        Atom& reg = registers[readU30(p)];
         reg = InterpreterOps::increment(core, reg, opcode == Opcode::IncLocal ? 1 : -1);
         NEXT_INSTRUCTION();
     }
@@ -1967,7 +1978,7 @@ namespace {
         NEXT_INSTRUCTION();
     INSTRUCTION(IncLocalI) {
         const uint32_t index = readU30(p);
-        Atom& reg = a->registers[index];
+        Atom& reg = registers[index];
         reg = incrementInt32(core, reg, 1);
         // A loop's step and test: the register read back (one of the first four), an int constant
         // pushed and a relation branch, decided in the same step from the new int without the stack.
@@ -1990,7 +2001,7 @@ namespace {
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(DecLocalI) {
-        Atom& reg = a->registers[readU30(p)];
+        Atom& reg = registers[readU30(p)];
         reg = incrementInt32(core, reg, -1);
         NEXT_INSTRUCTION();
     }
@@ -2167,6 +2178,10 @@ namespace {
     op_refused:
         // The verifier refuses every other byte; reaching one means a damaged body.
         BlockErrorReporter::stop("interpreter: instruction the verifier should have refused");
+}
+
+Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
+    return entry.verbose ? runLoop<true>(entry, nested, start, sp) : runLoop<false>(entry, nested, start, sp);
 }
 
 #undef ENTER_NESTED

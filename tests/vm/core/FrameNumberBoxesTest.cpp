@@ -32,19 +32,26 @@ protected:
         return nullptr;
     }
     // The mnemonics of the instructions of method name whose results its frame keeps, then "r<n>" for
-    // each register that keeps its own box, space-separated ("" when the method keeps nothing).
+    // each register that keeps its own box, space-separated ("" when the method keeps nothing). The
+    // interpreter's form of the question, by the distance from an instruction's operands, is checked
+    // to answer the same at every instruction.
     std::string kept(std::string_view name) {
         MethodInfo* info = method(name);
         if (info == nullptr || info->frameNumberBoxes() == nullptr) return "";
         const uint8_t* facts = info->frameNumberBoxes();
         const std::span<const uint8_t> code(info->pool()->blockBytes() + info->codePos(), info->codeLength());
         const InstructionDecoder decoder(code);
+        const intptr_t distance = FrameNumberBoxes::resultDistance(facts, code.data());
+        EXPECT_NE(distance, 0);
         std::string out;
         const auto add = [&](std::string_view word) { out += (out.empty() ? "" : " ") + std::string(word); };
         for (uint32_t pc = 0; pc < code.size();) {
             DecodedInstruction instruction;
             if (decoder.decode(pc, instruction) != DecodeStatus::kOk) break;
-            if (FrameNumberBoxes::keepsResult(facts, pc)) add(instruction.info().mnemonic);
+            const bool keeps = FrameNumberBoxes::keepsResult(facts, pc);
+            EXPECT_EQ(FrameNumberBoxes::keepsResultAtDistance(code.data() + pc + 1, distance), keeps)
+                << name << " at " << pc;
+            if (keeps) add(instruction.info().mnemonic);
             pc = instruction.nextOffset();
         }
         const int32_t locals = info->getSignature()->localCount();
