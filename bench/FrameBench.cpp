@@ -1,11 +1,15 @@
 // The stage window's frame at 1024 x 768, factor 4: 200 moving sprites, a frame whose changes cover
 // 5% of the stage, a full repaint of the same scene, and cairo redrawing the whole scene. The goal:
-// the 5% frame costs at most 15% of a full repaint, and the full repaint beats cairo.
+// the 5% frame costs at most 15% of a full repaint, and the full repaint beats cairo. Beside them, the
+// hand-off alone of a banded paint: an empty job posted to each band worker and waited for, which the
+// 5% frame pays in full on the worker threads, as its area is large enough to be cut into a band per
+// worker.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
 #include <random>
 
+#include "render/software/RasterTables.h"
 #include "tests/render/software/support/CairoOracle.h"
 #include "tests/render/software/support/ThreadWorkerPool.h"
 #include "tests/render/window/support/StandInTree.h"
@@ -104,6 +108,19 @@ void BM_FullRepaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FullRepaint)->ArgName("banded")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_BandHandOff(benchmark::State& state) {
+    RasterWorkerPool* pool = frameBenchWorkers().workerPool();
+    RasterWorker* threads[kMaxRasterWorkers];
+    const int32_t acquired = pool->acquireWorkers(kMaxRasterWorkers, threads);
+    for (auto _ : state) {
+        for (int32_t i = 0; i < acquired; ++i) threads[i]->start([] {});
+        for (int32_t i = 0; i < acquired; ++i) threads[i]->waitUntilDone();
+    }
+    pool->releaseWorkers(threads, acquired);
+    state.counters["workers"] = acquired;
+}
+BENCHMARK(BM_BandHandOff)->Unit(benchmark::kMillisecond);
 
 void BM_CairoFullRedraw(benchmark::State& state) {
     FrameBenchStage stage(false);
