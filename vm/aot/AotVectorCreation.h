@@ -19,7 +19,7 @@ namespace vexcore::aot::typed {
     auto* vectors = static_cast<VectorClass*>(atomObject(vectorClass));
     // The class a loop made its last vector of (of this element class) makes it without a lookup.
     if (ObjectVectorClass* last = vectors->lastObjectSpecialisation(element)) [[likely]] {
-        return last->newTypedVector(0, false)->toAtom();
+        return last->newEmptyVector()->toAtom();
     }
     return vectors->newVectorOf(element, 0)->toAtom();
 }

@@ -1,5 +1,6 @@
 #include "vm/builtins/TypedVectorClass.h"
 
+#include "platform/gc/GC.h"
 #include "vm/builtins/TypedVectorObject.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/Traits.h"
@@ -59,18 +60,34 @@ Atom TypedVectorClass::call(int32_t argc, Atom* argv) {
 }
 
 template <typename VectorType>
-VectorType* TypedVectorClassOf<VectorType>::newTypedVector(uint32_t length, bool fixed) {
+VectorType* TypedVectorClassOf<VectorType>::newEmptyVector() {
+    pelgc::GC* collector = gc();
+    pelgc::GCAlloc* allocator = keptInstanceAllocator();
+    if (allocator == nullptr || collector->objectObserver() != nullptr) [[unlikely]] return newVectorWithoutRecipe();
+    void* memory = collector->allocFrom(*allocator, pelgc::RCObject::kDefaultFlags);
+    return ::new (memory) VectorType(keptInstanceTable(), prototypePtr(), this);
+}
+
+template <typename VectorType>
+VectorType* TypedVectorClassOf<VectorType>::newVectorWithoutRecipe() {
     DispatchTable* instances = instanceTable();
-    // 1.-3. The instance with its class and its empty storage; the table says where its elements
-    // lie (for the interpreter).
     auto* vector = new (gc(), instances->traits()) VectorType(instances, prototypePtr(), this);
+    // The table says where its instances' elements lie (for the interpreter).
     if (instances->placedElements().kind == PlacedElements::Kind::kNone) {
         instances->setPlacedElements(vector->placedElements());
     }
+    if (keptInstanceAllocator() == nullptr) keepInstanceRecipe(sizeof(VectorType));
+    return vector;
+}
+
+template <typename VectorType>
+VectorType* TypedVectorClassOf<VectorType>::newTypedVector(uint32_t length, bool fixed) {
+    // 1.-3. The instance with its class and its empty storage.
+    VectorType* vector = newEmptyVector();
     // 4. The length, elements cleared, before the fixed flag.
     if (length != 0) vector->setLength(length);
     // 5. Fixed.
-    vector->setFixed(fixed);
+    if (fixed) vector->setFixed(true);
     return vector;
 }
 

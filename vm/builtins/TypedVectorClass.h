@@ -48,6 +48,14 @@ public:
     using TypedVectorClass::TypedVectorClass;
     [[nodiscard]] VectorBaseObject* newVector(uint32_t length = 0, bool fixed = false) override;
     [[nodiscard]] VectorType* newTypedVector(uint32_t length = 0, bool fixed = false);
+    // A new empty vector that may grow: through the recipe the class keeps from its first vector on
+    // (the allocator straight from the class object), unless an object observer watches.
+    [[nodiscard]] VectorType* newEmptyVector();
+
+private:
+    // The first vector, and every one made while an object observer watches: the general allocation
+    // (which reports to the observer); the first one leaves the recipe and the table's element place.
+    [[gnu::noinline]] VectorType* newVectorWithoutRecipe();
 };
 
 class IntVectorObject;

@@ -47,13 +47,6 @@ bool ObjectVectorElements::same(VmCore* core, Atom a, Atom b) { return core->str
 // ---- Life --------------------------------------------------------------------------------------------------
 
 template <typename Elements>
-TypedVectorObject<Elements>::TypedVectorObject(DispatchTable* vtable, ScriptObject* prototype,
-                                               TypedVectorClass* vectorClass)
-    : VectorBaseObject(vtable, prototype, vectorClass) {
-    ::new (&list_) List(gc(), 0, nullptr, static_cast<ScriptObject*>(this));
-}
-
-template <typename Elements>
 TypedVectorObject<Elements>::~TypedVectorObject() {
     if (!gc()->isDestroying()) list_.~List();
 }

@@ -69,7 +69,11 @@ public:
     using Entry = typename Elements::Entry;
     using List = typename Elements::List;
 
-    TypedVectorObject(DispatchTable* vtable, ScriptObject* prototype, TypedVectorClass* vectorClass);
+    // Inline: the vector's class makes it in place, with its storage in the object.
+    TypedVectorObject(DispatchTable* vtable, ScriptObject* prototype, TypedVectorClass* vectorClass)
+        : VectorBaseObject(vtable, prototype, vectorClass) {
+        ::new (&list_) List(gc(), 0, nullptr, static_cast<ScriptObject*>(this));
+    }
     ~TypedVectorObject() override;
 
     // ---- Raw element access (index checked by the caller) --------------------------------------------

@@ -19,9 +19,6 @@ constexpr uint32_t kIndexErrorSwitch = 1u << 2;
 
 }  // namespace
 
-VectorBaseObject::VectorBaseObject(DispatchTable* vtable, ScriptObject* prototype, TypedVectorClass* vectorClass)
-    : ScriptObject(vtable, prototype), class_(vectorClass) {}
-
 VectorBaseObject::~VectorBaseObject() = default;
 
 TypedVectorClass* VectorBaseObject::vectorClass() const { return static_cast<TypedVectorClass*>(class_.get()); }

@@ -4,12 +4,12 @@
 #include <cstdint>
 
 #include "platform/gc/GCMember.h"
+#include "vm/builtins/TypedVectorClass.h"
 #include "vm/core/ScriptObject.h"
 
 namespace vexcore {
 
 class Toplevel;
-class TypedVectorClass;
 
 // What a property name says about a vector element.
 enum class VectorIndexKind : uint8_t {
@@ -26,8 +26,9 @@ enum class VectorIndexKind : uint8_t {
 class VectorBaseObject : public ScriptObject {
 public:
     // vectorClass: the class object that makes the vector, kept from the start (a field initialised
-    // by the constructor needs no write barrier).
-    VectorBaseObject(DispatchTable* vtable, ScriptObject* prototype, TypedVectorClass* vectorClass);
+    // by the constructor needs no write barrier). Inline: a vector's class makes it in place.
+    VectorBaseObject(DispatchTable* vtable, ScriptObject* prototype, TypedVectorClass* vectorClass)
+        : ScriptObject(vtable, prototype), class_(vectorClass) {}
     ~VectorBaseObject() override;
 
     [[nodiscard]] TypedVectorClass* vectorClass() const;

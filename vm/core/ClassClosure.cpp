@@ -1,5 +1,7 @@
 #include "vm/core/ClassClosure.h"
 
+#include <algorithm>
+
 #include "platform/gc/GC.h"
 #include "vm/core/ClassClosureToplevel.h"
 #include "vm/core/ErrorClass.h"
@@ -104,9 +106,17 @@ ScriptObject* ClassClosure::createPlainInstance(ClassClosure* classObject) {
 void ClassClosure::keepPlainInstanceRecipe() {
     DispatchTable* instances = instanceTable();
     if (instances == nullptr || instances->createInstance() != &createPlainInstance) return;
-    const Traits* type = instances->traits();
+    keepInstanceRecipe(sizeof(ScriptObject));
+}
+
+void ClassClosure::keepInstanceRecipe(std::size_t instanceBytes) {
+    DispatchTable* instances = instanceTable();
+    const Traits* type = instances != nullptr ? instances->traits() : nullptr;
     if (type == nullptr || type->instanceSizeClass() == Traits::kNoSizeClass) return;
-    keptInstanceAllocator_ = &gc()->allocatorFor(type->totalSize(), pelgc::RCObject::kDefaultFlags);
+    // A native instance may hold more than its type's slots (a vector's list): it takes the larger size.
+    const std::size_t bytes = std::max<std::size_t>(instanceBytes, type->totalSize());
+    if (bytes > pelgc::SizeClasses::kLargestSize) return;
+    keptInstanceAllocator_ = &gc()->allocatorFor(bytes, pelgc::RCObject::kDefaultFlags);
     keptInstanceTable_ = instances;
 }
 

@@ -61,9 +61,9 @@ public:
     [[nodiscard]] Traits* instanceTraits() const;
     // The procedure this class makes instances with (behind the trampoline, while it is installed).
     [[nodiscard]] CreateInstanceProc savedCreateInstance() const { return createInstance_; }
-    // What making a plain instance in place takes, kept by the first one compiled code makes (see
-    // PlainInstances.h): the instance table, and the allocator of its traits' size class; null until then,
-    // and for classes whose instances are not plain or have no size class.
+    // What making an instance in place takes, kept by the first one made (see PlainInstances.h; the
+    // vector classes keep theirs too): the instance table, and the allocator of its traits' size class;
+    // null until then, and for classes whose instances are of neither kind or have no size class.
     [[nodiscard]] DispatchTable* keptInstanceTable() const { return keptInstanceTable_; }
     [[nodiscard]] pelgc::GCAlloc* keptInstanceAllocator() const { return keptInstanceAllocator_; }
     // Keeps them when the instance table makes plain instances of a resolved type.
@@ -108,6 +108,9 @@ public:
     void format(TextWriter& writer) override;
 
 protected:
+    // Keeps the recipe for instances of at least instanceBytes bytes (and the type's size) when the
+    // instance table's type is resolved and the instances fit a size class.
+    void keepInstanceRecipe(std::size_t instanceBytes);
     [[nodiscard]] ClassClosureToplevel& classToplevel() const;
     // The instance traits' name for messages ("Foo" for class Foo).
     [[nodiscard]] String* instanceName() const;

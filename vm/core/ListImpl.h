@@ -75,14 +75,17 @@ public:
         refreshGuard();
     }
 
-    // The storage goes with the list: nothing else refers to it.
+    // The storage goes with the list: nothing else refers to it. Inline storage is not reset as
+    // release leaves it: it ends with the list.
     ~ListImpl() {
         if (storage_ == nullptr) return;
         pelgc::GC* collector = gc();
+        const uint32_t length = this->length();
+        if (length != 0) Helper::releaseRange(collector, container(), entries(), length);
+        if (isInline()) return;
         Storage* storage = storage_;
-        const bool allocated = !isInline();
-        release();
-        if (allocated) Helper::dispose(collector, storage);
+        Helper::retire(collector, storage);
+        Helper::dispose(collector, storage);
     }
 
     ListImpl(const ListImpl&) = delete;
