@@ -89,6 +89,10 @@ bool InterpreterOps::equals(VmCore& core, Atom a, Atom b) {
     if (isNumericAtom(a) && isNumericAtom(b)) return numericAtomValue(a) == numericAtomValue(b);
     // Any two other objects are equal only when they are one object.
     if (isObjectAtom(a) && isObjectAtom(b) && !comparesByContents(a) && !comparesByContents(b)) return a == b;
+    // Two strings (neither null) are equal when they hold the same text, loosely and strictly alike:
+    // answered here, not by the general comparison, which first asks whether either is an XMLList (a
+    // name compared with a literal, as a lookup by name does, is the commonest such test).
+    if (isStringAtom(a) && isStringAtom(b)) return atomString(a)->equals(atomString(b));
     // null and undefined equal each other, and no such object (the test of a reference against null).
     const bool aAbsent = isNullOrUndefinedAtom(a);
     const bool bAbsent = isNullOrUndefinedAtom(b);
@@ -100,6 +104,7 @@ bool InterpreterOps::equals(VmCore& core, Atom a, Atom b) {
 
 bool InterpreterOps::strictEquals(VmCore& core, Atom a, Atom b) {
     if (isNumericAtom(a) && isNumericAtom(b)) return numericAtomValue(a) == numericAtomValue(b);
+    if (isStringAtom(a) && isStringAtom(b)) return atomString(a)->equals(atomString(b));
     return core.strictEquals(a, b) == kTrueAtom;
 }
 

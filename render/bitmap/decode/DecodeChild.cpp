@@ -182,10 +182,14 @@ bool DecodeChildSide::receiveWithDescriptors(void* out, size_t size, std::span<i
 
 uint8_t* DecodeChildSide::mapShared(size_t bytes) { return mapDecodeMemoryExactly(sharedMemory_, bytes, true); }
 
-DecodeChild::~DecodeChild() {
+DecodeChild::~DecodeChild() { reset(); }
+
+void DecodeChild::reset() {
     kill();
     reapKilled();
     closeAll();
+    retiring_ = false;
+    endedUnanswered_ = false;
 }
 
 bool DecodeChild::openEnds(int (&ends)[2]) {

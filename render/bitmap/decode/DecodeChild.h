@@ -95,6 +95,10 @@ public:
     // Marks the child, whose answer said it serves no more, to be retired when the request ends.
     void retireAfterThisRequest() { retiring_ = true; }
     [[nodiscard]] bool retiring() const { return retiring_; }
+    // Ends the child if it still runs, reaps it and closes everything it had open, leaving this as a
+    // newly made DecodeChild that may start another: a process replacing its children reuses the same
+    // objects instead of allocating one for every replacement.
+    void reset();
 
 private:
     // Makes the shared memory and the channel; ends[1] is the child's end. False (nothing left open)

@@ -57,8 +57,16 @@ void DecodeProcess::endGivenChild(std::unique_lock<std::mutex>& hold) {
     // Unlocked: requests go on giving children and taking the spare meanwhile.
     hold.unlock();
     if (ending.retiring) (void)ending.child->finish(kDecodeProcessRetireMs);
-    ending.child.reset();
+    ending.child->reset();
     hold.lock();
+    unused_.push_back(std::move(ending.child));
+}
+
+std::unique_ptr<DecodeChild> DecodeProcess::unusedChild() {
+    if (unused_.empty()) return std::make_unique<DecodeChild>();
+    std::unique_ptr<DecodeChild> child = std::move(unused_.back());
+    unused_.pop_back();
+    return child;
 }
 
 void DecodeProcess::runLauncher() {
@@ -81,8 +89,13 @@ void DecodeProcess::runLauncher() {
         }
         if (spareWanted_ && spare_ == nullptr) {
             // A spare that cannot be started is not asked for again until the next replacement.
-            auto spare = std::make_unique<DecodeChild>();
-            if (startDecodeChild(*spare, serveOne_)) spare_ = std::move(spare);
+            std::unique_ptr<DecodeChild> spare = unusedChild();
+            if (startDecodeChild(*spare, serveOne_)) {
+                spare_ = std::move(spare);
+            } else {
+                spare->reset();
+                unused_.push_back(std::move(spare));
+            }
             spareWanted_ = false;
             continue;
         }
@@ -105,8 +118,15 @@ std::unique_ptr<DecodeChild> DecodeProcess::takeSpare() {
         const std::lock_guard<std::mutex> hold(launchLock_);
         spare = std::move(spare_);
     }
-    if (spare != nullptr && !spare->alive()) spare.reset();
-    return spare;
+    if (spare == nullptr || spare->alive()) return spare;
+    keepUnused(std::move(spare));
+    return nullptr;
+}
+
+void DecodeProcess::keepUnused(std::unique_ptr<DecodeChild> child) {
+    child->reset();
+    const std::lock_guard<std::mutex> hold(launchLock_);
+    unused_.push_back(std::move(child));
 }
 
 void DecodeProcess::askForSpare() {
@@ -129,15 +149,19 @@ bool DecodeProcess::startOnLauncher(DecodeChild& child) {
 
 bool DecodeProcess::ensureChild() {
     if (child_ != nullptr && child_->alive()) return true;
+    if (child_ != nullptr) keepUnused(std::move(child_));
     servedByChild_ = 0;
     // Every child after the first replaces an ended one: it comes from the spare when one is ready, and
     // the launcher then forks the next spare.
     const bool replacing = processesStarted_ > 0;
     child_ = replacing ? takeSpare() : nullptr;
     if (child_ == nullptr) {
-        child_ = std::make_unique<DecodeChild>();
+        {
+            const std::lock_guard<std::mutex> hold(launchLock_);
+            child_ = unusedChild();
+        }
         if (!startOnLauncher(*child_)) {
-            child_.reset();
+            keepUnused(std::move(child_));
             return false;
         }
     }

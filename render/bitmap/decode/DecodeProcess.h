@@ -38,7 +38,11 @@ enum class DecodeRequestOutcome : uint8_t {
 // of waiting for a new one, and the launcher starts the following spare while requests go on. A child
 // taken out of service is ended on the launcher too, off the request's path: a failed one is killed at
 // once and reaped there (the request waits for no dying child's exit), a retiring one is given its
-// time to exit there. The launcher reaps every child it was given before this object is gone.
+// time to exit there. The launcher reaps every child it was given before this object is gone. An
+// ended child's object is reset and kept for a later child, so replacing children allocates nothing
+// once as many objects exist as were ever in use at once: a fuzzer whose inputs crash decoders
+// replaces children all the time, and an allocation on the launcher thread left inputs with more
+// allocations than frees, which made the fuzzer look for leaks after them.
 class DecodeProcess {
 public:
     using ServeOne = DecodeRequestOutcome (*)(DecodeChildSide& parent);
@@ -75,6 +79,10 @@ private:
     // Ends (and reaps) the last child given to the launcher; called on it, with launchLock_ held by hold.
     void endGivenChild(std::unique_lock<std::mutex>& hold);
     void runLauncher();
+    // A DecodeChild with no process: a kept one, else a new one; called with launchLock_ held.
+    [[nodiscard]] std::unique_ptr<DecodeChild> unusedChild();
+    // Resets child and keeps it for a later child; called without launchLock_.
+    void keepUnused(std::unique_ptr<DecodeChild> child);
 
     const ServeOne serveOne_;
     const int32_t requestsPerProcess_;
@@ -100,6 +108,8 @@ private:
         bool retiring;
     };
     std::vector<EndingChild> ending_;
+    // Reset objects of ended children, for the next children to start in.
+    std::vector<std::unique_ptr<DecodeChild>> unused_;
 };
 
 }  // namespace lumio

@@ -81,6 +81,36 @@ TEST(DecodeChild, EveryChildBehaviourGivesAPlainAnswer) {
     }
 }
 
+// One object reset after each child, however that child ended (a hanging one still running when reset),
+// starts the next as a new object would: its answers are the next child's and it maps memory again.
+TEST(DecodeChild, AResetChildStartsTheNextAsANewOneWould) {
+    const ChildBody bodies[] = {childHangs, childCrashes, childAnswersShort, childAnswers, childExitsSilently, childHangs};
+    DecodeChild child;
+    for (const bool throughServer : {false, true}) {
+        SCOPED_TRACE(throughServer ? "through the fork server" : "forked here");
+        for (const ChildBody body : bodies) {
+            ASSERT_TRUE(startChild(child, throughServer, body));
+            EXPECT_NE(child.mapShared(4096), nullptr);
+            child.retireAfterThisRequest();
+            uint64_t answer = 0;
+            if (body != childHangs) {
+                EXPECT_EQ(child.receive(&answer, sizeof answer, 60000), body == childAnswers);
+                EXPECT_EQ(child.endedUnanswered(), body != childAnswers);
+            }
+            child.reset();
+            EXPECT_FALSE(child.running());
+            EXPECT_FALSE(child.retiring());
+            EXPECT_FALSE(child.endedUnanswered());
+        }
+        ASSERT_TRUE(startChild(child, throughServer, childAnswers));
+        uint64_t answer = 0;
+        EXPECT_TRUE(child.receive(&answer, sizeof answer, 60000));
+        EXPECT_EQ(answer, kDecodeChildAnswer);
+        EXPECT_TRUE(child.finish(60000));
+        child.reset();
+    }
+}
+
 // Set to 2 only inside the test below, after the fork server has started.
 int writtenAfterTheServerStarted = 1;
 

@@ -31,6 +31,7 @@ package skylark.rendering {
     private var _tinted:Boolean;
     private var _posOffset:int;
     private var _colOffset:int;
+    private var _texOffset:int;
     private var _vertexSize:int;
 
     // Scratch objects of every instance; sBytes is always left empty.
@@ -56,12 +57,13 @@ package skylark.rendering {
     }
 
     // The cached view of the format: its attributes, their count, the vertex size and the offsets
-    // of "position" and "color" (0 when the format has none).
+    // of "position" and "color" (0 when the format has none) and "texCoords" (-1 when it has none).
     private function takeOverFormat():void {
       _attributes = _format.attributes;
       _numAttributes = _attributes.length;
-      _posOffset = _format.hasAttribute("position") ? _format.getOffset("position") : 0;
-      _colOffset = _format.hasAttribute("color") ? _format.getOffset("color") : 0;
+      _posOffset = _format.positionOffset;
+      _colOffset = _format.colorOffset;
+      _texOffset = _format.texCoordsOffset;
       _vertexSize = _format.vertexSize;
     }
 
@@ -256,9 +258,17 @@ package skylark.rendering {
       return (rgba >> 8) & 0xFFFFFF;
     }
 
+    // The color of one vertex, its alpha kept: what colorize(attrName, color, getAlpha(vertexID,
+    // attrName), vertexID, 1) does, with the word read once in place. A mesh's color is set vertex by
+    // vertex, and the calls of those two were most of what making an image cost.
     public function setColor(vertexID:int, attrName:String, color:uint):void {
       if (_numVertices < vertexID + 1) numVertices = vertexID + 1;
-      colorize(attrName, color, getAlpha(vertexID, attrName), vertexID, 1);
+      var position:int = vertexID * _vertexSize + colorOffset(attrName);
+      _rawData.position = position;
+      // The stored word's last byte is the alpha.
+      var word:uint = colorWord(color, (_rawData.readUnsignedInt() >>> 24) / 255.0, 1);
+      _rawData.position = position;
+      _rawData.writeUnsignedInt(word);
     }
 
     public function getAlpha(vertexID:int, attrName:String = "color"):Number {
@@ -330,14 +340,7 @@ package skylark.rendering {
                              vertexID:int = 0, numVertices:int = -1):void {
       if (numVertices < 0 || vertexID + numVertices > _numVertices) numVertices = _numVertices - vertexID;
       var offset:int = colorOffset(attrName);
-      alpha = clampedAlpha(alpha);
-
-      var rgba:uint = ((color & 0xFFFFFF) << 8) | (int(alpha * 255.0) & 0xFF);
-      if (rgba == 0xFFFFFFFF && numVertices == _numVertices) _tinted = false;
-      else if (rgba != 0xFFFFFFFF) _tinted = true;
-      if (_premultipliedAlpha && alpha != 1.0) rgba = premultiplyAlpha(rgba);
-
-      var word:uint = switchEndian(rgba);
+      var word:uint = colorWord(color, clampedAlpha(alpha), numVertices);
       for (var i:int = 0; i < numVertices; ++i) {
         _rawData.position = (vertexID + i) * _vertexSize + offset;
         _rawData.writeUnsignedInt(word);
@@ -485,11 +488,23 @@ package skylark.rendering {
     }
 
     private function pointOffset(attrName:String):int {
-      return attrName == "position" ? _posOffset : getAttribute(attrName).offset;
+      if (attrName == "position") return _posOffset;
+      if (attrName == "texCoords" && _texOffset >= 0) return _texOffset;
+      return getAttribute(attrName).offset;
     }
 
     private function colorOffset(attrName:String):int {
       return attrName == "color" ? _colOffset : getAttribute(attrName).offset;
+    }
+
+    // The stored word of color with alpha (between 0 and 1) for numVertices vertices, after which the
+    // data is tinted unless every vertex is opaque white.
+    private function colorWord(color:uint, alpha:Number, numVertices:int):uint {
+      var rgba:uint = ((color & 0xFFFFFF) << 8) | (int(alpha * 255.0) & 0xFF);
+      if (rgba == 0xFFFFFFFF && numVertices == _numVertices) _tinted = false;
+      else if (rgba != 0xFFFFFFFF) _tinted = true;
+      if (_premultipliedAlpha && alpha != 1.0) rgba = premultiplyAlpha(rgba);
+      return switchEndian(rgba);
     }
 
     private static function clampedAlpha(alpha:Number):Number {

@@ -14,6 +14,12 @@ package skylark.rendering {
     private var _format:String;
     private var _vertexSize:int;
     private var _attributes:Vector.<VertexDataAttribute>;
+    // The offsets of the position and color attributes (0 in a format without one) and of the texture
+    // coordinates (-1 without them), found once here: every VertexData of the format keeps them at
+    // hand, and looking them up by name was a large part of making one and of setting its points.
+    private var _positionOffset:int;
+    private var _colorOffset:int;
+    private var _texCoordsOffset:int = -1;
 
     // Every format ever returned, under the strings it was asked for by and its normalised string.
     private static var sFormats:Dictionary = new Dictionary();
@@ -81,6 +87,9 @@ package skylark.rendering {
         _attributes[_attributes.length] = attribute;
       }
       _vertexSize = offset;
+      _positionOffset = hasAttribute("position") ? getOffset("position") : 0;
+      _colorOffset = hasAttribute("color") ? getOffset("color") : 0;
+      _texCoordsOffset = hasAttribute("texCoords") ? getOffset("texCoords") : -1;
     }
 
     internal function getAttribute(attrName:String):VertexDataAttribute {
@@ -92,6 +101,9 @@ package skylark.rendering {
     }
 
     internal function get attributes():Vector.<VertexDataAttribute> { return _attributes; }
+    internal function get positionOffset():int { return _positionOffset; }
+    internal function get colorOffset():int { return _colorOffset; }
+    internal function get texCoordsOffset():int { return _texCoordsOffset; }
 
     public function get formatString():String { return _format; }
     public function get vertexSize():int { return _vertexSize; }
