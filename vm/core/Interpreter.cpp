@@ -895,9 +895,9 @@ namespace {
 
 // The dispatch loop, made twice: with the trace (kTraced, every instruction shown and run alone) and
 // without it, where the steps the trace would hide (stepped-over no-ops, fused pairs) are decided
-// when the loop is compiled, so that no instruction tests a flag for them. The function starts on a cache-line boundary, so
-// that where the loop's code falls in the lines (which moves its speed) changes only with the code
-// of the loop itself, not with the size of the code placed before it.
+// when the loop is compiled, so that no instruction tests a flag for them. The function starts on a
+// cache-line boundary, so that where the loop's code falls in the lines (which moves its speed)
+// changes only with the code of the loop itself, not with the size of the code placed before it.
 template <bool kTraced>
 [[gnu::aligned(64)]] Atom runLoop(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
     Activation* a = &entry;

@@ -58,7 +58,7 @@ private:
 // wait has a time limit, and a child that dies, overruns its limit or sends a message of the wrong size
 // is killed and counted as a failure. A killed child is not waited for then: the failure is known at
 // once, while the kernel takes a while to tear a dying child down. It is reaped when this object is
-// destroyed, which its owner may leave to a thread of its own.
+// reset or destroyed, which its owner may leave to a thread of its own.
 class DecodeChild {
 public:
     DecodeChild() = default;

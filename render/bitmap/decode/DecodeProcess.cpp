@@ -93,7 +93,6 @@ void DecodeProcess::runLauncher() {
             if (startDecodeChild(*spare, serveOne_)) {
                 spare_ = std::move(spare);
             } else {
-                spare->reset();
                 unused_.push_back(std::move(spare));
             }
             spareWanted_ = false;
