@@ -205,7 +205,7 @@ public:
     // and GCRef do it on assignment). While marking, a black container written to turns grey again.
 
     void writeBarrier(const void* container, void* slot, const void* value) {
-        if (marking_ && trapContainer(container) && policy_.barrierStallsMark()) [[unlikely]] noteStalledMark();
+        if (marking_ && trapContainer(container)) [[unlikely]] noteBarrierTrap();
         *static_cast<const void**>(slot) = value;
     }
     // Whether writeBarrier's store into container turns it grey again: marking runs and the container
@@ -218,7 +218,7 @@ public:
     static void writeBarrierNoContainer(void* slot, const void* value) {
         if (reinterpret_cast<uintptr_t>(value) >= 8) {
             GC* gc = headerOf(value)->gc;
-            if (gc->marking_ && gc->trapSlot(slot) && gc->policy_.barrierStallsMark()) [[unlikely]] gc->noteStalledMark();
+            if (gc->marking_ && gc->trapSlot(slot)) [[unlikely]] gc->noteBarrierTrap();
         }
         *static_cast<const void**>(slot) = value;
     }
@@ -432,11 +432,12 @@ private:
     // Marking is paced by allocation alone: a mutator that keeps storing into marked objects without
     // allocating would keep a started mark (and every store's test of its container's mark) forever.
     // Once the barriers' slow paths have run often enough with nothing allocated in between
-    // (GCPolicy::barrierStallsMark), the observers are asked, once, for a safe point (markStalled).
+    // (GCPolicy::barrierStallsMark, counted here at each trap outside the sweep), the observers are
+    // asked, once, for a safe point (markStalled).
     // A store is no such point: its caller may hold objects where no mark finds them. Stores into
     // containers made since the mark began never trap; they cost only the test of the mark bits, and
     // a mutator that stores into nothing else keeps the mark until it allocates again.
-    void noteStalledMark();
+    void noteBarrierTrap();
     // The start of the object that holds a slot, or null when the slot is not in this heap.
     [[nodiscard]] void* containerOf(const void* slot);
 

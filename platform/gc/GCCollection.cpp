@@ -72,8 +72,8 @@ void GC::collectionWork(uint32_t) {
     }
 }
 
-void GC::noteStalledMark() {
-    if (markStallNoted_) return;
+void GC::noteBarrierTrap() {
+    if (markStallNoted_ || sweeping_ || !policy_.barrierStallsMark()) return;
     markStallNoted_ = true;
     forEachObserver([](GCObserver& observer) { observer.markStalled(); });
 }

@@ -5,10 +5,10 @@ namespace pelgc {
 class GC;
 
 // Told of the phases of its collector's work: around every sweep and every reap of the zero-count
-// table, of a mark that stalls, and, when made to watch them, of each object the reaper is about to destroy (a reap frees
-// objects by the thousand, so it asks its observers about each only while one of them watches). Links
-// itself into the collector's observer list for its lifetime; a collector destroyed first clears the
-// observer's collector.
+// table, of a mark that stalls, and, when made to watch them, of each object the reaper is about to
+// destroy (a reap frees objects by the thousand, so it asks its observers about each only while one of
+// them watches). Links itself into the collector's observer list for its lifetime; a collector
+// destroyed first clears the observer's collector.
 class GCObserver {
 public:
     enum class ReapedObjects : bool { kUnwatched, kWatched };

@@ -35,13 +35,16 @@ void GC::clearRCSlot(void* slot) {
 
 void GC::writeBarrierTrapAddress(const void* address) {
     if (!marking_) return;
-    if (void* container = findBeginning(address, true)) trapContainer(container);
+    void* container = findBeginning(address, true);
+    if (container != nullptr && trapContainer(container)) noteBarrierTrap();
 }
 
 void GC::trapLargeObject(void* object) {
     if (!marking_) return;
     const GCPageHeader* header = headerOf(object);
-    if (header->containsPointers != 0 && header->itemSize > SizeClasses::kLargestSize) trapContainer(object);
+    if (header->containsPointers != 0 && header->itemSize > SizeClasses::kLargestSize && trapContainer(object)) {
+        noteBarrierTrap();
+    }
 }
 
 void GC::moveSlots(void* object, std::size_t destinationOffset, std::size_t sourceOffset, std::size_t count,

@@ -27,15 +27,6 @@ void StackCheck::checkInterruptForMethod(VmCore& core, MethodFrameInfo& frames, 
     handleInterrupt(core, frames.toplevel(env), !frames.isBuiltin(env));
 }
 
-namespace {
-
-// The reason a state carries: a poll only carries a reason that was deferred behind it.
-int32_t carriedReason(const VmCore::InterruptState& state) {
-    return state.pending == VmCore::kSafepointPoll ? state.deferred : state.pending;
-}
-
-}  // namespace
-
 int32_t StackCheck::takeAndDeliver(VmCore& core, InterpreterToplevel* toplevel, bool now) {
     // A check is a safe point for collection work (an interrupt it delivers allocates its error): the
     // work of a mark that stalled while the mutator stored without allocating runs here.
@@ -46,16 +37,18 @@ int32_t StackCheck::takeAndDeliver(VmCore& core, InterpreterToplevel* toplevel, 
     // stays as it is, so that the content code the builtin returns to ends at its next check.
     const VmCore::InterruptState taken = core.updateInterrupts([now](VmCore::InterruptState state) {
         if (state.pending == VmCore::kNoInterrupt) return state;
-        const int32_t kept = carriedReason(state);
+        const int32_t kept = VmCore::carriedReason(state);
         if (!now && kept == VmCore::kWorkerTermination) return state;
         return VmCore::InterruptState{VmCore::kNoInterrupt, now ? VmCore::kNoInterrupt : kept};
     });
     if (!now) {
         // The termination left as it was raises the limit the check restored again.
-        if (carriedReason(taken) == VmCore::kWorkerTermination) core.requestInterrupt(VmCore::kWorkerTermination);
+        if (VmCore::carriedReason(taken) == VmCore::kWorkerTermination) {
+            core.requestInterrupt(VmCore::kWorkerTermination);
+        }
     }
     if (!now || taken.pending == VmCore::kNoInterrupt) return taken.pending;
-    const int32_t reason = carriedReason(taken);
+    const int32_t reason = VmCore::carriedReason(taken);
     if (reason != VmCore::kNoInterrupt) deliver(core, toplevel, reason);
     return taken.pending;
 }

@@ -488,6 +488,14 @@ public:
         return unpackInterrupts(interrupts_.load(std::memory_order_relaxed)).pending;
     }
     [[nodiscard]] bool interruptPending() const { return pendingInterrupt() != kNoInterrupt; }
+    // The reason a state carries: a safepoint poll only carries the reason deferred behind it.
+    [[nodiscard]] static int32_t carriedReason(const InterruptState& state) {
+        return state.pending == kSafepointPoll ? state.deferred : state.pending;
+    }
+    // The reason the next check would deliver (a poll the collector asked for may stand before it).
+    [[nodiscard]] int32_t carriedInterrupt() const {
+        return carriedReason(unpackInterrupts(interrupts_.load(std::memory_order_relaxed)));
+    }
     [[nodiscard]] int32_t deferredInterrupt() const {
         return unpackInterrupts(interrupts_.load(std::memory_order_relaxed)).deferred;
     }

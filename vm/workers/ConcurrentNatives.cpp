@@ -31,8 +31,10 @@ bool workersSupported(MethodEnv* env) { return callerWorker(env) != nullptr; }
 void handleInterruptedWait(MethodEnv* env) {
     VmCore& core = *env->core();
     Toplevel* toplevel = env->toplevel();
-    if (core.pendingInterrupt() != VmCore::kScriptTimeout) toplevel->throwError(ErrorId::WorkerTerminated);
+    if (core.carriedInterrupt() != VmCore::kScriptTimeout) toplevel->throwError(ErrorId::WorkerTerminated);
+    // The timeout may stand behind a poll the collector asked for: both are taken here.
     core.clearInterrupt();
+    core.setDeferredInterrupt(VmCore::kNoInterrupt);
     core.interrupt(toplevel, VmCore::kScriptTimeout);
 }
 

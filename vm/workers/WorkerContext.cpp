@@ -47,7 +47,7 @@ bool WorkerContext::isPrimordial() const { return id_ == group_->primordialId();
 bool WorkerContext::isWaitInterruptRequested() const {
     if (isTerminateRequested()) return true;
     VmCore* vm = core();
-    return vm != nullptr && vm->pendingInterrupt() == VmCore::kScriptTimeout;
+    return vm != nullptr && vm->carriedInterrupt() == VmCore::kScriptTimeout;
 }
 
 void WorkerContext::interruptWait() {

@@ -195,5 +195,25 @@ TEST_F(AggregateCoreTest, ScriptTimeoutEndsABlockedWaitAsInterrupted) {
     group_->coreShutDown(*worker);
 }
 
+// A timeout that arrives while a safepoint poll is pending (one the collector asked for) waits behind
+// the poll, and still ends the wait.
+TEST_F(AggregateCoreTest, ScriptTimeoutBehindASafepointPollEndsABlockedWait) {
+    auto worker = group_->newWorker(nullptr);
+    group_->bindCore(*worker, core_.get());
+    core_->requestInterrupt(VmCore::kSafepointPoll);
+    core_->requestInterrupt(VmCore::kScriptTimeout);
+    ASSERT_EQ(core_->pendingInterrupt(), VmCore::kSafepointPoll);
+    EXPECT_EQ(core_->carriedInterrupt(), VmCore::kScriptTimeout);
+    WaitList list;
+    Waiter waiter(worker.get());
+    list.registerWaiter(waiter);
+    list.wait(waiter, WaitList::kNoTimeout);
+    list.unregisterWaiter(waiter);
+    EXPECT_TRUE(waiter.interrupted);
+    core_->clearInterrupt();
+    core_->setDeferredInterrupt(VmCore::kNoInterrupt);
+    group_->coreShutDown(*worker);
+}
+
 }  // namespace
 }  // namespace vexcore
