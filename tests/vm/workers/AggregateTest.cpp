@@ -104,16 +104,21 @@ TEST_F(AggregateTest, ShutdownBeforeTheThreadRunsCountsTheWorkerOutOnce) {
     EXPECT_EQ(worker->state(), State::kTerminated);
 }
 
+// Blocks the worker in a wait on the list until something ends the wait; whether it was interrupted.
+bool waitIsInterrupted(WaitList& list, WorkerContext* worker) {
+    Waiter waiter(worker);
+    list.registerWaiter(waiter);
+    list.wait(waiter, WaitList::kNoTimeout);
+    list.unregisterWaiter(waiter);
+    return waiter.interrupted;
+}
+
 TEST_F(AggregateTest, TerminatingWakesAWorkerBlockedInAWait) {
     WaitList list;
     bool interrupted = false;
     factory_.body = [&](ScriptedWorker& worker) {
         worker.group().setState(worker, State::kRunning);
-        Waiter waiter(&worker);
-        list.registerWaiter(waiter);
-        list.wait(waiter, WaitList::kNoTimeout);
-        list.unregisterWaiter(waiter);
-        interrupted = waiter.interrupted;
+        interrupted = waitIsInterrupted(list, &worker);
     };
     auto root = group().newWorker(nullptr);
     auto worker = group().newWorker(root.get());
@@ -186,11 +191,7 @@ TEST_F(AggregateCoreTest, ScriptTimeoutEndsABlockedWaitAsInterrupted) {
     group_->bindCore(*worker, core_.get());
     core_->requestInterrupt(VmCore::kScriptTimeout);
     WaitList list;
-    Waiter waiter(worker.get());
-    list.registerWaiter(waiter);
-    list.wait(waiter, WaitList::kNoTimeout);
-    list.unregisterWaiter(waiter);
-    EXPECT_TRUE(waiter.interrupted);
+    EXPECT_TRUE(waitIsInterrupted(list, worker.get()));
     core_->clearInterrupt();
     group_->coreShutDown(*worker);
 }
@@ -205,11 +206,7 @@ TEST_F(AggregateCoreTest, ScriptTimeoutBehindASafepointPollEndsABlockedWait) {
     ASSERT_EQ(core_->pendingInterrupt(), VmCore::kSafepointPoll);
     EXPECT_EQ(core_->carriedInterrupt(), VmCore::kScriptTimeout);
     WaitList list;
-    Waiter waiter(worker.get());
-    list.registerWaiter(waiter);
-    list.wait(waiter, WaitList::kNoTimeout);
-    list.unregisterWaiter(waiter);
-    EXPECT_TRUE(waiter.interrupted);
+    EXPECT_TRUE(waitIsInterrupted(list, worker.get()));
     core_->clearInterrupt();
     core_->setDeferredInterrupt(VmCore::kNoInterrupt);
     group_->coreShutDown(*worker);
