@@ -433,10 +433,10 @@ private:
     // allocating would keep a started mark (and every store's test of its container's mark) forever.
     // Once the barriers' slow paths have run often enough with nothing allocated in between
     // (GCPolicy::barrierStallsMark, counted here at each trap outside the sweep), the observers are
-    // asked, once, for a safe point (markStalled).
-    // A store is no such point: its caller may hold objects where no mark finds them. Stores into
-    // containers made since the mark began never trap; they cost only the test of the mark bits, and
-    // a mutator that stores into nothing else keeps the mark until it allocates again.
+    // asked, once, for a safe point (markStalled). A store is no such point: its caller may hold
+    // objects where no mark finds them. Stores into containers made since the mark began never trap;
+    // they cost only the test of the mark bits, and a mutator that stores into nothing else keeps the
+    // mark until it allocates again.
     void noteBarrierTrap();
     // The start of the object that holds a slot, or null when the slot is not in this heap.
     [[nodiscard]] void* containerOf(const void* slot);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/gc/GC.h"
@@ -349,19 +350,40 @@ public:
     int requests = 0;
 };
 
+// A tree of depth 8 whose right half was dropped, marked by slices of a mark whose finish is not yet
+// due, under a clock that stands still, its stall requests counted from there on.
+class MarkStallTest : public IncrementalMarkTest {
+protected:
+    void SetUp() override {
+        IncrementalMarkTest::SetUp();
+        if (gc().isStressed()) GTEST_SKIP() << "under stress every allocation runs collection work";
+        clock_.emplace();
+        watcher_.emplace(&gc());
+        markATreeWhoseHalfIsGarbage(nodes);
+        before = gc().policy().collections();
+    }
+    void TearDown() override {
+        watcher_.reset();
+        clock_.reset();
+        IncrementalMarkTest::TearDown();
+    }
+    [[nodiscard]] int requests() const { return watcher_->requests; }
+
+    std::vector<Node*> nodes;
+    uint32_t before = 0;
+
+private:
+    std::optional<testing::FrozenClock> clock_;
+    std::optional<StallWatcher> watcher_;
+};
+
 // Marking is paced by allocation: a mutator that goes on storing into marked objects without
 // allocating brings no further slice. Enough stores in a row that turned their container grey again ask
 // the observers, once, for a safe point; the work run there finishes the mark.
-TEST_F(IncrementalMarkTest, StoresWithoutAllocationAskOnceForTheStalledMarksWork) {
-    if (gc().isStressed()) GTEST_SKIP() << "under stress every allocation runs collection work";
-    const testing::FrozenClock clock;
-    StallWatcher watcher(&gc());
-    std::vector<Node*> nodes;
-    markATreeWhoseHalfIsGarbage(nodes);
-    const uint32_t before = gc().policy().collections();
+TEST_F(MarkStallTest, StoresWithoutAllocationAskOnceForTheStalledMarksWork) {
     // The stores only ask, once however many traps follow: the mark goes on until the safe point.
     for (int round = 0; round < 2; ++round) swapChildren(nodes);
-    EXPECT_EQ(watcher.requests, 1);
+    EXPECT_EQ(requests(), 1);
     ASSERT_TRUE(gc().isMarking());
     ASSERT_TRUE(gc().markStallNoted());
     // Each safe point runs a slice; the mark finishes at the one whose slice leaves nothing to mark.
@@ -371,29 +393,23 @@ TEST_F(IncrementalMarkTest, StoresWithoutAllocationAskOnceForTheStalledMarksWork
         swapChildren(nodes);
     }
     EXPECT_FALSE(gc().isMarking());
-    EXPECT_EQ(watcher.requests, safePoints);
+    EXPECT_EQ(requests(), safePoints);
     EXPECT_EQ(gc().policy().collections(), before + 1);
     EXPECT_GT(deaths, 0);
     EXPECT_EQ(testing::countNodes(slots_[0]), 256);
     // With no mark running, the stores ask for nothing more.
     swapChildren(nodes);
-    EXPECT_EQ(watcher.requests, safePoints);
+    EXPECT_EQ(requests(), safePoints);
 }
 
-TEST_F(IncrementalMarkTest, AnAllocationBetweenTheStoresLeavesTheMarkToItsSlices) {
-    if (gc().isStressed()) GTEST_SKIP() << "under stress every allocation runs collection work";
-    const testing::FrozenClock clock;
-    StallWatcher watcher(&gc());
-    std::vector<Node*> nodes;
-    markATreeWhoseHalfIsGarbage(nodes);
-    const uint32_t before = gc().policy().collections();
+TEST_F(MarkStallTest, AnAllocationBetweenTheStoresLeavesTheMarkToItsSlices) {
     // Fewer stores than a stalled run between any two allocations.
     const std::size_t run = GCPolicy::kStalledMarkTraps - 1;
     for (std::size_t first = 0; first + run <= nodes.size(); first += run) {
         slots_[1] = new (&gc()) Node(&deaths);
         for (std::size_t i = first; i < first + run; ++i) nodes[i]->left = nodes[i]->left.get();
     }
-    EXPECT_EQ(watcher.requests, 0);
+    EXPECT_EQ(requests(), 0);
     EXPECT_TRUE(gc().isMarking());
     EXPECT_EQ(gc().policy().collections(), before);
     gc().finishIncrementalMark(false, true);
