@@ -289,14 +289,21 @@ package skylark.rendering {
     }
 
     // The color of a range of vertices (all from vertexID on for -1), each keeping its alpha: setColor
-    // vertex by vertex, with the attribute looked up once. A mesh's color is set this way.
+    // vertex by vertex, with the attribute looked up once and the word made again only for a new alpha
+    // (the same word, the same tint). A mesh's color is set this way.
     public function setColors(attrName:String, color:uint, vertexID:int = 0, numVertices:int = -1):void {
       if (numVertices < 0 || vertexID + numVertices > _numVertices) numVertices = _numVertices - vertexID;
       var position:int = vertexID * _vertexSize + colorOffset(attrName);
+      var wordAlpha:int = -1;
+      var word:uint = 0;
       for (var i:int = 0; i < numVertices; ++i) {
         _rawData.position = position;
         // The stored word's last byte is the alpha.
-        var word:uint = colorWord(color, (_rawData.readUnsignedInt() >>> 24) / 255.0, 1);
+        var alpha:int = _rawData.readUnsignedInt() >>> 24;
+        if (alpha != wordAlpha) {
+          word = colorWord(color, alpha / 255.0, 1);
+          wordAlpha = alpha;
+        }
         _rawData.position = position;
         _rawData.writeUnsignedInt(word);
         position += _vertexSize;
