@@ -26,10 +26,18 @@ package skylark.display {
     private var _scale9Grid:Rectangle;
     private var _tileGrid:Rectangle;
 
+    // Made at its texture's frame size, the quad's first layout is already that size: the texture's
+    // layout is then the last, and readjustSize finds nothing to change.
     public function Image(texture:Texture) {
-      super(100, 100);
+      super(startSize(texture ? texture.frameWidth : 0), startSize(texture ? texture.frameHeight : 0));
       this.texture = texture;
       readjustSize();
+    }
+
+    // A frame size of 0 or less (or none) starts at 100, as a quad cannot be empty; readjustSize then
+    // takes the frame's.
+    private static function startSize(frameSize:Number):Number {
+      return frameSize > 0 ? frameSize : 100;
     }
 
     public function get scale9Grid():Rectangle { return _scale9Grid; }
@@ -254,10 +262,7 @@ package skylark.display {
           var posTop:Number = currentY < 0 ? 0 : currentY;
           var posRight:Number = currentX + tileWidth > bounds.width ? bounds.width : currentX + tileWidth;
           var posBottom:Number = currentY + tileHeight > bounds.height ? bounds.height : currentY + tileHeight;
-          vertexData.setPoint(vertexID, "position", posLeft, posTop);
-          vertexData.setPoint(vertexID + 1, "position", posRight, posTop);
-          vertexData.setPoint(vertexID + 2, "position", posLeft, posBottom);
-          vertexData.setPoint(vertexID + 3, "position", posRight, posBottom);
+          vertexData.setQuadPoints(vertexID, "position", posLeft, posTop, posRight, posBottom);
           var texLeft:Number = (posLeft - currentX) / tileWidth;
           var texTop:Number = (posTop - currentY) / tileHeight;
           var texRight:Number = (posRight - currentX) / tileWidth;

@@ -42,14 +42,8 @@ package skylark.display {
         texture.setupVertexPositions(vertexData, 0, "position", _bounds);
         texture.setupTextureCoordinates(vertexData, 0, "texCoords");
       } else {
-        vertexData.setPoint(0, "position", _bounds.left, _bounds.top);
-        vertexData.setPoint(1, "position", _bounds.right, _bounds.top);
-        vertexData.setPoint(2, "position", _bounds.left, _bounds.bottom);
-        vertexData.setPoint(3, "position", _bounds.right, _bounds.bottom);
-        vertexData.setPoint(0, "texCoords", 0.0, 0.0);
-        vertexData.setPoint(1, "texCoords", 1.0, 0.0);
-        vertexData.setPoint(2, "texCoords", 0.0, 1.0);
-        vertexData.setPoint(3, "texCoords", 1.0, 1.0);
+        vertexData.setQuadPoints(0, "position", _bounds.left, _bounds.top, _bounds.right, _bounds.bottom);
+        vertexData.setQuadPoints(0, "texCoords", 0.0, 0.0, 1.0, 1.0);
       }
       setRequiresRedraw();
     }

@@ -214,6 +214,28 @@ package skylark.rendering {
       _rawData.writeFloat(y);
     }
 
+    // The corners of a rectangle as four vertices from vertexID on (top left, top right, bottom left,
+    // bottom right) of one point attribute: the four setPoint calls of a quad's layout in one, the data
+    // grown and the attribute looked up as the first of them does.
+    public function setQuadPoints(vertexID:int, attrName:String, left:Number, top:Number, right:Number,
+                                  bottom:Number):void {
+      if (_numVertices < vertexID + 1) numVertices = vertexID + 1;
+      var position:int = vertexID * _vertexSize + pointOffset(attrName);
+      if (_numVertices < vertexID + 4) numVertices = vertexID + 4;
+      _rawData.position = position;
+      _rawData.writeFloat(left);
+      _rawData.writeFloat(top);
+      _rawData.position = position + _vertexSize;
+      _rawData.writeFloat(right);
+      _rawData.writeFloat(top);
+      _rawData.position = position + 2 * _vertexSize;
+      _rawData.writeFloat(left);
+      _rawData.writeFloat(bottom);
+      _rawData.position = position + 3 * _vertexSize;
+      _rawData.writeFloat(right);
+      _rawData.writeFloat(bottom);
+    }
+
     public function getPoint3D(vertexID:int, attrName:String, out:Vector3D = null):Vector3D {
       if (out == null) out = new Vector3D();
       _rawData.position = vertexID * _vertexSize + getAttribute(attrName).offset;
@@ -263,12 +285,29 @@ package skylark.rendering {
     // vertex, and the calls of those two were most of what making an image cost.
     public function setColor(vertexID:int, attrName:String, color:uint):void {
       if (_numVertices < vertexID + 1) numVertices = vertexID + 1;
+      setColors(attrName, color, vertexID, 1);
+    }
+
+    // The color of a range of vertices (all from vertexID on for -1), each keeping its alpha: setColor
+    // vertex by vertex, with the attribute looked up once and the word made again only for a new alpha
+    // (the same word, the same tint). A mesh's color is set this way.
+    public function setColors(attrName:String, color:uint, vertexID:int = 0, numVertices:int = -1):void {
+      if (numVertices < 0 || vertexID + numVertices > _numVertices) numVertices = _numVertices - vertexID;
       var position:int = vertexID * _vertexSize + colorOffset(attrName);
-      _rawData.position = position;
-      // The stored word's last byte is the alpha.
-      var word:uint = colorWord(color, (_rawData.readUnsignedInt() >>> 24) / 255.0, 1);
-      _rawData.position = position;
-      _rawData.writeUnsignedInt(word);
+      var wordAlpha:int = -1;
+      var word:uint = 0;
+      for (var i:int = 0; i < numVertices; ++i) {
+        _rawData.position = position;
+        // The stored word's last byte is the alpha.
+        var alpha:int = _rawData.readUnsignedInt() >>> 24;
+        if (alpha != wordAlpha) {
+          word = colorWord(color, alpha / 255.0, 1);
+          wordAlpha = alpha;
+        }
+        _rawData.position = position;
+        _rawData.writeUnsignedInt(word);
+        position += _vertexSize;
+      }
     }
 
     public function getAlpha(vertexID:int, attrName:String = "color"):Number {

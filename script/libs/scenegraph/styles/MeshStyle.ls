@@ -174,8 +174,7 @@ package skylark.styles {
     }
 
     public function set color(value:uint):void {
-      var numVertices:int = _vertexData.numVertices;
-      for (var i:int = 0; i < numVertices; ++i) _vertexData.setColor(i, "color", value);
+      _vertexData.setColors("color", value);
       if (value == 0xffffff && _vertexData.tinted) _vertexData.updateTinted("color");
       setRequiresRedraw();
     }

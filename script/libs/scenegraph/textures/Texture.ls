@@ -54,10 +54,8 @@ package skylark.textures {
       if (frame) sRectangle.setTo(-frame.x, -frame.y, width, height);
       else sRectangle.setTo(0, 0, width, height);
 
-      vertexData.setPoint(vertexID, attrName, sRectangle.left, sRectangle.top);
-      vertexData.setPoint(vertexID + 1, attrName, sRectangle.right, sRectangle.top);
-      vertexData.setPoint(vertexID + 2, attrName, sRectangle.left, sRectangle.bottom);
-      vertexData.setPoint(vertexID + 3, attrName, sRectangle.right, sRectangle.bottom);
+      vertexData.setQuadPoints(vertexID, attrName, sRectangle.left, sRectangle.top, sRectangle.right,
+                               sRectangle.bottom);
 
       if (bounds) {
         var scaleX:Number = bounds.width / frameWidth;

@@ -2,7 +2,8 @@
 // readjustSize, the nine-slice layout (corners keeping their size on screen at three quarters of the width, the
 // centre collapsing to a sliver below the corners' size with the vertex count kept, the colour of
 // vertex 0 given to a new layout), tiles from a negative offset cropped at the left edge, one grid
-// clearing the other, and a texture set again changing nothing.
+// clearing the other, images laid out as the quads made from their textures, and a texture set again
+// changing nothing.
 package {
   import lumio.display.Sprite;
   import lumio.geom.Rectangle;
@@ -12,6 +13,7 @@ package {
   import skylark.display.Quad;
   import skylark.display.Stage;
   import skylark.rendering.Painter;
+  import skylark.textures.SubTexture;
   import skylark.textures.Texture;
 
   public class quads extends Sprite {
@@ -64,6 +66,27 @@ package {
       trace("a scale9 grid clears the tiles:", tiles.tileGrid, tiles.numVertices);
       tiles.scale9Grid = null;
       trace("no grid: one quad", tiles.numVertices);
+
+      // An image starts at its texture's frame size and shows what a quad of 100 x 100 given the same
+      // texture and readjusted shows: the whole texture, framed, turned, of no width.
+      var sheet:Texture = Texture.fromColor(64, 32);
+      var framed:Texture = new SubTexture(sheet, new Rectangle(8, 4, 20, 10), false, new Rectangle(-2, -3, 26, 16));
+      var turned:Texture = new SubTexture(sheet, new Rectangle(30, 0, 12, 30), false, null, true);
+      for each (var shown:Texture in [texture, framed, turned, new SubTexture(sheet, new Rectangle(0, 0, 0, 8))]) {
+        var image:Image = new Image(shown);
+        var reference:Quad = Quad.fromTexture(shown);
+        var matches:Boolean = image.width == reference.width && image.height == reference.height &&
+                              image.numVertices == reference.numVertices;
+        for (var v:int = 0; v < reference.numVertices; ++v) {
+          // As texts, so that the NaN corners of a frame of no width compare.
+          matches &&= String(image.getVertexPosition(v)) == String(reference.getVertexPosition(v)) &&
+                      String(image.getTexCoords(v)) == String(reference.getTexCoords(v)) &&
+                      image.getVertexColor(v) == reference.getVertexColor(v) &&
+                      image.getVertexAlpha(v) == reference.getVertexAlpha(v);
+        }
+        trace("image of a", shown.frameWidth, "x", shown.frameHeight, "frame as the quad made from it:", matches,
+              image.width, image.height, "corner", image.getVertexPosition(3));
+      }
 
       var same:Image = new Image(texture);
       same.width = 80;

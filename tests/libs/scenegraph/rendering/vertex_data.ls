@@ -1,6 +1,7 @@
 // Vertex data as bytes (the "bytes" lines are written by oracle/vertex_bytes.py with python's
 // struct): white vertices on growth, premultiplied colours and their round trip, the tinted flag,
-// copies through a matrix and across formats, alpha scaling, re-layout, trimming and bounds.
+// copies through a matrix and across formats, alpha scaling, a quad's corners and a colour range
+// against the calls they stand for, re-layout, trimming and bounds.
 package {
   import lumio.display.Sprite;
   import lumio.geom.Matrix;
@@ -20,6 +21,16 @@ package {
       var text:String = "";
       for (var i:int = 0; i < raw.length; ++i) text += (raw[i] < 16 ? "0" : "") + raw[i].toString(16);
       trace("bytes", label, text);
+    }
+
+    private static function sameData(expected:VertexData, actual:VertexData):Boolean {
+      var a:ByteArray = expected.rawData;
+      var b:ByteArray = actual.rawData;
+      if (a.length != b.length || expected.numVertices != actual.numVertices || expected.tinted != actual.tinted) {
+        return false;
+      }
+      for (var i:int = 0; i < a.length; ++i) if (a[i] != b[i]) return false;
+      return true;
     }
 
     public function vertex_data() {
@@ -83,6 +94,32 @@ package {
       bytes("scaled alphas", alphas);
       trace("scaled", Math.round(alphas.getAlpha(0) * 255), Math.round(alphas.getAlpha(1) * 255),
             "tinted", alphas.tinted);
+      // A quad's four corners in one call leave the bytes, the count and the tinted flag of four setPoint
+      // calls (over empty data, a shrunk quad, a quad and past its end); one colour over a range, those
+      // of colouring each vertex with its own alpha (all, a middle range, a range past the end).
+      for each (var corners:Array in [[0, 0], [2, 1], [4, 0], [4, 6]]) {
+        var pointByPoint:VertexData = alphas.clone();
+        var wholeQuad:VertexData = alphas.clone();
+        pointByPoint.numVertices = wholeQuad.numVertices = corners[0];
+        var at:int = corners[1];
+        pointByPoint.setPoint(at, "position", -1.5, 2);
+        pointByPoint.setPoint(at + 1, "position", 30, 2);
+        pointByPoint.setPoint(at + 2, "position", -1.5, 44.25);
+        pointByPoint.setPoint(at + 3, "position", 30, 44.25);
+        wholeQuad.setQuadPoints(at, "position", -1.5, 2, 30, 44.25);
+        trace("quad points over", corners, "same", sameData(pointByPoint, wholeQuad), wholeQuad.numVertices);
+      }
+      for each (var range:Array in [[0x336699, 0, -1], [0xFFFFFF, 0, -1], [0xFF0000, 1, 2], [0x00FF00, 3, 5]]) {
+        var colorByColor:VertexData = alphas.clone();
+        var colorRange:VertexData = alphas.clone();
+        var last:int = range[2] < 0 ? alphas.numVertices : Math.min(range[1] + range[2], alphas.numVertices);
+        for (var v:int = range[1]; v < last; ++v) {
+          colorByColor.colorize("color", range[0], colorByColor.getAlpha(v), v, 1);
+        }
+        colorRange.setColors("color", range[0], range[1], range[2]);
+        trace("colours", hex(range[0], 6), range[1], range[2], "same", sameData(colorByColor, colorRange),
+              "tinted", colorRange.tinted);
+      }
       var untouched:VertexData = new VertexData();
       untouched.scaleAlphas("color", 1.0, 5, 3);
       trace("factor 1 tinted", untouched.tinted);
