@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include "vm/format/Opcode.h"
+
+namespace vexcore {
+
+// The interpreter's own copy of a method's code, made when the method is prepared where the verifier
+// proved the operand types of an instruction the interpreter runs faster knowing them: the copy has
+// the original's layout byte for byte (every offset, branch and handler range stays), with such an
+// instruction's opcode byte replaced by one of the forms below, which no block may hold (the codes
+// are unassigned in the instruction set). Each form keeps its original's operands and, when its
+// operands are not what it expects at run time, runs the original's code on them.
+//
+// The element access forms replace a getproperty or setproperty of a run-time name alone (`v[i]`)
+// whose receiver the verifier typed as Vector.<int> or Vector.<Number> and whose key as int.
+enum class SpecialisedOpcode : uint8_t {
+    kGetIntVectorElement = 0x7C,
+    kSetIntVectorElement = 0x7D,
+    kGetNumberVectorElement = 0x7E,
+    kSetNumberVectorElement = 0x7F,
+};
+
+static_assert(opcodeInfo(static_cast<uint8_t>(SpecialisedOpcode::kGetIntVectorElement)).status ==
+              OpcodeStatus::Unassigned);
+static_assert(opcodeInfo(static_cast<uint8_t>(SpecialisedOpcode::kSetIntVectorElement)).status ==
+              OpcodeStatus::Unassigned);
+static_assert(opcodeInfo(static_cast<uint8_t>(SpecialisedOpcode::kGetNumberVectorElement)).status ==
+              OpcodeStatus::Unassigned);
+static_assert(opcodeInfo(static_cast<uint8_t>(SpecialisedOpcode::kSetNumberVectorElement)).status ==
+              OpcodeStatus::Unassigned);
+
+}  // namespace vexcore

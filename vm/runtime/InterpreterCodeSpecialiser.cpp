@@ -1,0 +1,80 @@
+#include "vm/runtime/InterpreterCodeSpecialiser.h"
+
+#include <cstring>
+
+#include "platform/gc/GC.h"
+#include "vm/core/BuiltinType.h"
+#include "vm/core/InstructionDecoder.h"
+#include "vm/core/InterpreterCode.h"
+#include "vm/core/MethodInfo.h"
+#include "vm/core/Multiname.h"
+#include "vm/core/PoolObject.h"
+#include "vm/core/StoredMultinameArray.h"
+#include "vm/core/Traits.h"
+#include "vm/runtime/Verifier.h"
+#include "vm/runtime/VerifierState.h"
+
+namespace vexcore {
+
+namespace {
+
+bool isBuiltinType(const Traits* type, BuiltinType builtin) { return type != nullptr && type->isBuiltin(builtin); }
+
+}  // namespace
+
+void InterpreterCodeSpecialiser::writePrologue(const VerifierState& state, const uint8_t* codeStart,
+                                               Verifier& verifier) {
+    code_ = verifier.code();
+    forms_.assign(code_.size(), 0);
+    CodeWriter::writePrologue(state, codeStart, verifier);
+}
+
+void InterpreterCodeSpecialiser::writeInstructionStart(const VerifierState& state, uint32_t pc) {
+    if (pc < forms_.size() && forms_[pc] != kRefused) {
+        const uint8_t form = formFor(state, pc);
+        forms_[pc] = form != 0 && (forms_[pc] == 0 || forms_[pc] == form) ? form : kRefused;
+    }
+    CodeWriter::writeInstructionStart(state, pc);
+}
+
+uint8_t InterpreterCodeSpecialiser::formFor(const VerifierState& state, uint32_t pc) const {
+    const auto opcode = static_cast<Opcode>(code_[pc]);
+    if (opcode != Opcode::GetProperty && opcode != Opcode::SetProperty) return 0;
+    // getproperty: receiver, key; setproperty: receiver, key, value.
+    const int32_t keyDepth = opcode == Opcode::GetProperty ? 0 : 1;
+    if (state.stackDepth < keyDepth + 2) return 0;
+    DecodedInstruction instruction;
+    if (InstructionDecoder(code_).decode(pc, instruction) != DecodeStatus::kOk) return 0;
+    // A run-time name alone, as the interpreter's element paths ask.
+    constexpr int32_t kRuntimeParts = Multiname::kRuntimeName | Multiname::kRuntimeNamespace;
+    const int32_t flags = method_->pool()->storedMultinames()->at(instruction.operand1).flags();
+    if ((flags & kRuntimeParts) != Multiname::kRuntimeName) return 0;
+    if (!isBuiltinType(state.peek(keyDepth).type, BuiltinType::kInt)) return 0;
+    const Traits* receiver = state.peek(keyDepth + 1).type;
+    const bool reads = opcode == Opcode::GetProperty;
+    if (isBuiltinType(receiver, BuiltinType::kVectorInt)) {
+        return static_cast<uint8_t>(reads ? SpecialisedOpcode::kGetIntVectorElement
+                                          : SpecialisedOpcode::kSetIntVectorElement);
+    }
+    if (isBuiltinType(receiver, BuiltinType::kVectorDouble)) {
+        return static_cast<uint8_t>(reads ? SpecialisedOpcode::kGetNumberVectorElement
+                                          : SpecialisedOpcode::kSetNumberVectorElement);
+    }
+    return 0;
+}
+
+void InterpreterCodeSpecialiser::writeEpilogue(const VerifierState& state) {
+    bool specialisesAny = false;
+    for (const uint8_t form : forms_) specialisesAny = specialisesAny || (form != 0 && form != kRefused);
+    if (specialisesAny) {
+        auto* code = static_cast<uint8_t*>(method_->gc()->alloc(code_.size(), 0));
+        std::memcpy(code, code_.data(), code_.size());
+        for (std::size_t pc = 0; pc < forms_.size(); ++pc) {
+            if (forms_[pc] != 0 && forms_[pc] != kRefused) code[pc] = forms_[pc];
+        }
+        method_->setInterpreterCode(code);
+    }
+    CodeWriter::writeEpilogue(state);
+}
+
+}  // namespace vexcore
