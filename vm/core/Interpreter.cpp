@@ -1072,16 +1072,20 @@ template <bool kTraced>
     // opcode definitions; codes the verifier refuses lead to the damaged-body stop. With the trace on,
     // every code first goes through the tracing step.
     // The specialised forms (see InterpreterCode.h) take codes unassigned in the instruction set.
+#define SPECIALISED_FORMS(X, code)                            \
+    X(code, kGetIntVectorElement, op_getIntVectorElement)       \
+    X(code, kSetIntVectorElement, op_setIntVectorElement)       \
+    X(code, kGetNumberVectorElement, op_getNumberVectorElement) \
+    X(code, kSetNumberVectorElement, op_setNumberVectorElement) \
+    X(code, kGetLocalByte, op_getLocalByte)                     \
+    X(code, kGetLocalBytePair, op_getLocalBytePair)             \
+    X(code, kSetLocalByte, op_setLocalByte)
+#define SPECIALISED_FORM_AT(code, form, label) code == static_cast<uint8_t>(SpecialisedOpcode::form) ? &&label:
 #define LUMIO_DISPATCH_Emittable(code, identifier) &&op_##identifier
 #define LUMIO_DISPATCH_NeverEmitted(code, identifier) &&op_refused
 #define LUMIO_DISPATCH_Internal(code, identifier) &&op_refused
 #define LUMIO_DISPATCH_Disabled(code, identifier) &&op_refused
-#define LUMIO_DISPATCH_Unassigned(code, identifier)                                                     \
-    (code == static_cast<uint8_t>(SpecialisedOpcode::kGetIntVectorElement)      ? &&op_getIntVectorElement    \
-     : code == static_cast<uint8_t>(SpecialisedOpcode::kSetIntVectorElement)    ? &&op_setIntVectorElement    \
-     : code == static_cast<uint8_t>(SpecialisedOpcode::kGetNumberVectorElement) ? &&op_getNumberVectorElement \
-     : code == static_cast<uint8_t>(SpecialisedOpcode::kSetNumberVectorElement) ? &&op_setNumberVectorElement \
-                                                                                : &&op_refused)
+#define LUMIO_DISPATCH_Unassigned(code, identifier) (SPECIALISED_FORMS(SPECIALISED_FORM_AT, code) &&op_refused)
 #define LUMIO_OPCODE(code, identifier, mnemonic, count, mayThrow, stack, scope, flow, status, o1, o2, o3, o4) \
     LUMIO_DISPATCH_##status(code, identifier),
     static void* const kInstructions[256] = {
@@ -1092,6 +1096,8 @@ template <bool kTraced>
 #undef LUMIO_DISPATCH_Internal
 #undef LUMIO_DISPATCH_Disabled
 #undef LUMIO_DISPATCH_Unassigned
+#undef SPECIALISED_FORM_AT
+#undef SPECIALISED_FORMS
 #define LUMIO_OPCODE(code, identifier, mnemonic, count, mayThrow, stack, scope, flow, status, o1, o2, o3, o4) \
     &&op_traced,
     static void* const kTracedInstructions[256] = {
@@ -1909,6 +1915,20 @@ template <bool kTraced>
         storeRegister(index, *sp--);
         NEXT_INSTRUCTION();
     }
+    // The specialised register forms (see InterpreterCode.h): the register is the operand byte.
+    op_getLocalByte:
+        *++sp = registers[*p++];
+        NEXT_INSTRUCTION();
+    op_getLocalBytePair:
+        // (p[1] is the second getlocal's opcode.)
+        sp[1] = registers[p[0]];
+        sp[2] = registers[p[2]];
+        sp += 2;
+        p += 3;
+        NEXT_INSTRUCTION();
+    op_setLocalByte:
+        storeRegister(*p++, *sp--);
+        NEXT_INSTRUCTION();
     // One code per register, so that each ends in its own dispatch jump (shared code would share it).
 #define LOCAL_INSTRUCTIONS(index)    \
     INSTRUCTION(GetLocal##index)     \

@@ -14,12 +14,19 @@ namespace vexcore {
 // operands are not what it expects at run time, runs the original's code on them.
 //
 // The element access forms replace a getproperty or setproperty of a run-time name alone (`v[i]`)
-// whose receiver the verifier typed as Vector.<int> or Vector.<Number> and whose key as int.
+// whose receiver the verifier typed as Vector.<int> or Vector.<Number> and whose key as int. The
+// register forms replace a getlocal or setlocal whose register operand is one byte (below 128),
+// decided from the code alone: the byte is the register, and a getlocal followed by another such
+// getlocal pushes both (the second still runs alone when a branch lands on it); a getlocal followed
+// by getlocal0 to getlocal3 is left as it is, whose own code pushes both.
 enum class SpecialisedOpcode : uint8_t {
     kGetIntVectorElement = 0x7C,
     kSetIntVectorElement = 0x7D,
     kGetNumberVectorElement = 0x7E,
     kSetNumberVectorElement = 0x7F,
+    kGetLocalByte = 0x8A,
+    kGetLocalBytePair = 0x8B,
+    kSetLocalByte = 0x8C,
 };
 
 static_assert(opcodeInfo(static_cast<uint8_t>(SpecialisedOpcode::kGetIntVectorElement)).status ==
@@ -30,5 +37,9 @@ static_assert(opcodeInfo(static_cast<uint8_t>(SpecialisedOpcode::kGetNumberVecto
               OpcodeStatus::Unassigned);
 static_assert(opcodeInfo(static_cast<uint8_t>(SpecialisedOpcode::kSetNumberVectorElement)).status ==
               OpcodeStatus::Unassigned);
+static_assert(opcodeInfo(static_cast<uint8_t>(SpecialisedOpcode::kGetLocalByte)).status == OpcodeStatus::Unassigned);
+static_assert(opcodeInfo(static_cast<uint8_t>(SpecialisedOpcode::kGetLocalBytePair)).status ==
+              OpcodeStatus::Unassigned);
+static_assert(opcodeInfo(static_cast<uint8_t>(SpecialisedOpcode::kSetLocalByte)).status == OpcodeStatus::Unassigned);
 
 }  // namespace vexcore

@@ -38,20 +38,50 @@ void InterpreterCodeSpecialiser::writeInstructionStart(const VerifierState& stat
 }
 
 uint8_t InterpreterCodeSpecialiser::formFor(const VerifierState& state, uint32_t pc) const {
-    const auto opcode = static_cast<Opcode>(code_[pc]);
-    if (opcode != Opcode::GetProperty && opcode != Opcode::SetProperty) return 0;
-    // getproperty: receiver, key; setproperty: receiver, key, value.
-    const int32_t keyDepth = opcode == Opcode::GetProperty ? 0 : 1;
-    if (state.stackDepth < keyDepth + 2) return 0;
     DecodedInstruction instruction;
     if (InstructionDecoder(code_).decode(pc, instruction) != DecodeStatus::kOk) return 0;
+    switch (instruction.opcode) {
+        case Opcode::GetLocal: return localReadForm(instruction);
+        case Opcode::SetLocal:
+            return instruction.length == 2 ? static_cast<uint8_t>(SpecialisedOpcode::kSetLocalByte) : 0;
+        case Opcode::GetProperty:
+        case Opcode::SetProperty: return elementAccessForm(state, instruction);
+        default: return 0;
+    }
+}
+
+uint8_t InterpreterCodeSpecialiser::localReadForm(const DecodedInstruction& instruction) const {
+    if (instruction.length != 2) return 0;
+    DecodedInstruction next;
+    if (instruction.nextOffset() >= code_.size() ||
+        InstructionDecoder(code_).decode(instruction.nextOffset(), next) != DecodeStatus::kOk) {
+        return static_cast<uint8_t>(SpecialisedOpcode::kGetLocalByte);
+    }
+    switch (next.opcode) {
+        // (Left to getlocal's own code, which pushes the second.)
+        case Opcode::GetLocal0:
+        case Opcode::GetLocal1:
+        case Opcode::GetLocal2:
+        case Opcode::GetLocal3: return 0;
+        case Opcode::GetLocal:
+            if (next.length == 2) return static_cast<uint8_t>(SpecialisedOpcode::kGetLocalBytePair);
+            return static_cast<uint8_t>(SpecialisedOpcode::kGetLocalByte);
+        default: return static_cast<uint8_t>(SpecialisedOpcode::kGetLocalByte);
+    }
+}
+
+uint8_t InterpreterCodeSpecialiser::elementAccessForm(const VerifierState& state,
+                                                      const DecodedInstruction& instruction) const {
+    // getproperty: receiver, key; setproperty: receiver, key, value.
+    const bool reads = instruction.opcode == Opcode::GetProperty;
+    const int32_t keyDepth = reads ? 0 : 1;
+    if (state.stackDepth < keyDepth + 2) return 0;
     // A run-time name alone, as the interpreter's element paths ask.
     constexpr int32_t kRuntimeParts = Multiname::kRuntimeName | Multiname::kRuntimeNamespace;
     const int32_t flags = method_->pool()->storedMultinames()->at(instruction.operand1).flags();
     if ((flags & kRuntimeParts) != Multiname::kRuntimeName) return 0;
     if (!isBuiltinType(state.peek(keyDepth).type, BuiltinType::kInt)) return 0;
     const Traits* receiver = state.peek(keyDepth + 1).type;
-    const bool reads = opcode == Opcode::GetProperty;
     if (isBuiltinType(receiver, BuiltinType::kVectorInt)) {
         return static_cast<uint8_t>(reads ? SpecialisedOpcode::kGetIntVectorElement
                                           : SpecialisedOpcode::kSetIntVectorElement);

@@ -9,11 +9,13 @@
 namespace vexcore {
 
 class MethodInfo;
+struct DecodedInstruction;
 
 // The link the interpreter's preparation puts in the verifier's emit pass that makes the
-// interpreter's copy of the method's code (see InterpreterCode.h): it notes every element access the
-// verifier's types let a specialised form take and, at the end of the body, gives the method the copy
-// with those forms when there is at least one. An instruction the pass reaches more than once is
+// interpreter's copy of the method's code (see InterpreterCode.h): it notes every instruction that a
+// specialised form may take (an element access by the verifier's types, a register access by its
+// operand) and, at the end of the body, gives the method the copy with those forms when there is at
+// least one. An instruction the pass reaches more than once is
 // specialised only when every visit gives it the same form. Every operation then goes on to the next
 // link.
 class InterpreterCodeSpecialiser final : public CodeWriter {
@@ -27,6 +29,9 @@ public:
 private:
     // The form of the instruction at pc for the operand types of state (0: none).
     [[nodiscard]] uint8_t formFor(const VerifierState& state, uint32_t pc) const;
+    // The same for a getlocal (by the instruction after it) and an element access.
+    [[nodiscard]] uint8_t localReadForm(const DecodedInstruction& instruction) const;
+    [[nodiscard]] uint8_t elementAccessForm(const VerifierState& state, const DecodedInstruction& instruction) const;
 
     MethodInfo* method_;
     std::span<const uint8_t> code_;
