@@ -1079,7 +1079,11 @@ template <bool kTraced>
     X(code, kSetNumberVectorElement, op_setNumberVectorElement) \
     X(code, kGetLocalByte, op_getLocalByte)                     \
     X(code, kGetLocalBytePair, op_getLocalBytePair)             \
-    X(code, kSetLocalByte, op_setLocalByte)
+    X(code, kSetLocalByte, op_setLocalByte)                     \
+    X(code, kAddNumbersBoxed, op_addNumbersBoxed)               \
+    X(code, kSubtractNumbersBoxed, op_subtractNumbersBoxed)     \
+    X(code, kMultiplyNumbersBoxed, op_multiplyNumbersBoxed)     \
+    X(code, kDivideNumbersBoxed, op_divideNumbersBoxed)
 #define SPECIALISED_FORM_AT(code, form, label) code == static_cast<uint8_t>(SpecialisedOpcode::form) ? &&label:
 #define LUMIO_DISPATCH_Emittable(code, identifier) &&op_##identifier
 #define LUMIO_DISPATCH_NeverEmitted(code, identifier) &&op_refused
@@ -1920,7 +1924,8 @@ template <bool kTraced>
         *++sp = registers[*p++];
         NEXT_INSTRUCTION();
     op_getLocalBytePair:
-        // (p[1] is the second getlocal's opcode.)
+        // (p[1] is the second getlocal's opcode. The trace shows the two apart.)
+        if constexpr (!fusesPairs) goto op_getLocalByte;
         sp[1] = registers[p[0]];
         sp[2] = registers[p[2]];
         sp += 2;
@@ -2180,6 +2185,22 @@ template <bool kTraced>
         NEXT_INSTRUCTION();
     }
 #undef NUMBER_OPERANDS
+    // The boxed arithmetic forms (see InterpreterCode.h): two doubles make the result in the box of
+    // their slot; any other operands take the original instruction's code.
+#define BOXED_NUMBERS_INSTRUCTION(label, operation, original)                                           \
+    label:                                                                                               \
+    if (bothDoubleAtoms(sp[-1], sp[0])) {                                                                \
+        const double result = atomDouble(sp[-1]) operation atomDouble(sp[0]);                           \
+        --sp;                                                                                            \
+        *sp = FrameNumberBoxes::boxed(sp + a->boxDistance, result);                                      \
+        NEXT_INSTRUCTION();                                                                              \
+    }                                                                                                    \
+    goto original;
+    BOXED_NUMBERS_INSTRUCTION(op_addNumbersBoxed, +, op_Add)
+    BOXED_NUMBERS_INSTRUCTION(op_subtractNumbersBoxed, -, op_Subtract)
+    BOXED_NUMBERS_INSTRUCTION(op_multiplyNumbersBoxed, *, op_Multiply)
+    BOXED_NUMBERS_INSTRUCTION(op_divideNumbersBoxed, /, op_Divide)
+#undef BOXED_NUMBERS_INSTRUCTION
     INSTRUCTION(Modulo) {
         const Atom rhs = *sp--;
         *sp = InterpreterOps::modulo(core, *sp, rhs);

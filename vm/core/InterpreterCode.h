@@ -18,7 +18,10 @@ namespace vexcore {
 // register forms replace a getlocal or setlocal whose register operand is one byte (below 128),
 // decided from the code alone: the byte is the register, and a getlocal followed by another such
 // getlocal pushes both (the second still runs alone when a branch lands on it); a getlocal followed
-// by getlocal0 to getlocal3 is left as it is, whose own code pushes both.
+// by getlocal0 to getlocal3 is left as it is, whose own code pushes both. The boxed arithmetic forms
+// replace an add, subtract, multiply or divide of two values the verifier typed as Number whose
+// result the method keeps in its stack slot's box (see FrameNumberBoxes): two doubles make the
+// result there at once, without asking the box facts.
 enum class SpecialisedOpcode : uint8_t {
     kGetIntVectorElement = 0x7C,
     kSetIntVectorElement = 0x7D,
@@ -27,6 +30,10 @@ enum class SpecialisedOpcode : uint8_t {
     kGetLocalByte = 0x8A,
     kGetLocalBytePair = 0x8B,
     kSetLocalByte = 0x8C,
+    kAddNumbersBoxed = 0x98,
+    kSubtractNumbersBoxed = 0x99,
+    kMultiplyNumbersBoxed = 0x9A,
+    kDivideNumbersBoxed = 0x9B,
 };
 
 static_assert(opcodeInfo(static_cast<uint8_t>(SpecialisedOpcode::kGetIntVectorElement)).status ==
@@ -41,5 +48,13 @@ static_assert(opcodeInfo(static_cast<uint8_t>(SpecialisedOpcode::kGetLocalByte))
 static_assert(opcodeInfo(static_cast<uint8_t>(SpecialisedOpcode::kGetLocalBytePair)).status ==
               OpcodeStatus::Unassigned);
 static_assert(opcodeInfo(static_cast<uint8_t>(SpecialisedOpcode::kSetLocalByte)).status == OpcodeStatus::Unassigned);
+static_assert(opcodeInfo(static_cast<uint8_t>(SpecialisedOpcode::kAddNumbersBoxed)).status ==
+              OpcodeStatus::Unassigned);
+static_assert(opcodeInfo(static_cast<uint8_t>(SpecialisedOpcode::kSubtractNumbersBoxed)).status ==
+              OpcodeStatus::Unassigned);
+static_assert(opcodeInfo(static_cast<uint8_t>(SpecialisedOpcode::kMultiplyNumbersBoxed)).status ==
+              OpcodeStatus::Unassigned);
+static_assert(opcodeInfo(static_cast<uint8_t>(SpecialisedOpcode::kDivideNumbersBoxed)).status ==
+              OpcodeStatus::Unassigned);
 
 }  // namespace vexcore

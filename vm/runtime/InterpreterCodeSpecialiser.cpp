@@ -4,6 +4,7 @@
 
 #include "platform/gc/GC.h"
 #include "vm/core/BuiltinType.h"
+#include "vm/core/FrameNumberBoxes.h"
 #include "vm/core/InstructionDecoder.h"
 #include "vm/core/InterpreterCode.h"
 #include "vm/core/MethodInfo.h"
@@ -19,6 +20,16 @@ namespace vexcore {
 namespace {
 
 bool isBuiltinType(const Traits* type, BuiltinType builtin) { return type != nullptr && type->isBuiltin(builtin); }
+
+bool isBoxedArithmeticForm(uint8_t form) {
+    switch (static_cast<SpecialisedOpcode>(form)) {
+        case SpecialisedOpcode::kAddNumbersBoxed:
+        case SpecialisedOpcode::kSubtractNumbersBoxed:
+        case SpecialisedOpcode::kMultiplyNumbersBoxed:
+        case SpecialisedOpcode::kDivideNumbersBoxed: return true;
+        default: return false;
+    }
+}
 
 }  // namespace
 
@@ -46,6 +57,10 @@ uint8_t InterpreterCodeSpecialiser::formFor(const VerifierState& state, uint32_t
             return instruction.length == 2 ? static_cast<uint8_t>(SpecialisedOpcode::kSetLocalByte) : 0;
         case Opcode::GetProperty:
         case Opcode::SetProperty: return elementAccessForm(state, instruction);
+        case Opcode::Add:
+        case Opcode::Subtract:
+        case Opcode::Multiply:
+        case Opcode::Divide: return numberArithmeticForm(state, instruction.opcode);
         default: return 0;
     }
 }
@@ -67,6 +82,19 @@ uint8_t InterpreterCodeSpecialiser::localReadForm(const DecodedInstruction& inst
             if (next.length == 2) return static_cast<uint8_t>(SpecialisedOpcode::kGetLocalBytePair);
             return static_cast<uint8_t>(SpecialisedOpcode::kGetLocalByte);
         default: return static_cast<uint8_t>(SpecialisedOpcode::kGetLocalByte);
+    }
+}
+
+uint8_t InterpreterCodeSpecialiser::numberArithmeticForm(const VerifierState& state, Opcode opcode) {
+    if (state.stackDepth < 2 || !isBuiltinType(state.peek(0).type, BuiltinType::kNumber) ||
+        !isBuiltinType(state.peek(1).type, BuiltinType::kNumber)) {
+        return 0;
+    }
+    switch (opcode) {
+        case Opcode::Add: return static_cast<uint8_t>(SpecialisedOpcode::kAddNumbersBoxed);
+        case Opcode::Subtract: return static_cast<uint8_t>(SpecialisedOpcode::kSubtractNumbersBoxed);
+        case Opcode::Multiply: return static_cast<uint8_t>(SpecialisedOpcode::kMultiplyNumbersBoxed);
+        default: return static_cast<uint8_t>(SpecialisedOpcode::kDivideNumbersBoxed);
     }
 }
 
@@ -94,6 +122,15 @@ uint8_t InterpreterCodeSpecialiser::elementAccessForm(const VerifierState& state
 }
 
 void InterpreterCodeSpecialiser::writeEpilogue(const VerifierState& state) {
+    // A boxed arithmetic form only where the method keeps the result in its box (the facts are the
+    // method's by now: the box finder gives them before it passes the epilogue on).
+    const uint8_t* facts = method_->frameNumberBoxes();
+    for (std::size_t pc = 0; pc < forms_.size(); ++pc) {
+        if (isBoxedArithmeticForm(forms_[pc]) &&
+            (facts == nullptr || !FrameNumberBoxes::keepsResult(facts, static_cast<uint32_t>(pc)))) {
+            forms_[pc] = kRefused;
+        }
+    }
     bool specialisesAny = false;
     for (const uint8_t form : forms_) specialisesAny = specialisesAny || (form != 0 && form != kRefused);
     if (specialisesAny) {

@@ -13,8 +13,8 @@ struct DecodedInstruction;
 
 // The link the interpreter's preparation puts in the verifier's emit pass that makes the
 // interpreter's copy of the method's code (see InterpreterCode.h): it notes every instruction that a
-// specialised form may take (an element access by the verifier's types, a register access by its
-// operand) and, at the end of the body, gives the method the copy with those forms when there is at
+// specialised form may take (an element access or arithmetic by the verifier's types, a register
+// access by its operand) and, at the end of the body, gives the method the copy with those forms when there is at
 // least one. An instruction the pass reaches more than once is
 // specialised only when every visit gives it the same form. Every operation then goes on to the next
 // link.
@@ -29,8 +29,10 @@ public:
 private:
     // The form of the instruction at pc for the operand types of state (0: none).
     [[nodiscard]] uint8_t formFor(const VerifierState& state, uint32_t pc) const;
-    // The same for a getlocal (by the instruction after it) and an element access.
+    // The same for a getlocal (by the instruction after it), an arithmetic instruction (its boxed form,
+    // kept only where the box facts keep its result) and an element access.
     [[nodiscard]] uint8_t localReadForm(const DecodedInstruction& instruction) const;
+    [[nodiscard]] static uint8_t numberArithmeticForm(const VerifierState& state, Opcode opcode);
     [[nodiscard]] uint8_t elementAccessForm(const VerifierState& state, const DecodedInstruction& instruction) const;
 
     MethodInfo* method_;
