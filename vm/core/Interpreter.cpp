@@ -1869,24 +1869,20 @@ template <bool kTraced>
             NEXT_INSTRUCTION();
         }
         goto op_GetProperty;
-    op_setIntVectorElement:
-        if (auto* list = placedNumberList<int32_t>(sp[-2], sp[-1], PlacedElements::Kind::kInt);
-            list != nullptr && isIntegerAtom(sp[0])) {
-            list->set(static_cast<uint32_t>(atomIntegerValue(sp[-1])), static_cast<int32_t>(atomIntegerValue(sp[0])));
-            sp -= 3;
-            skipU30(p);
-            NEXT_INSTRUCTION();
-        }
-        goto op_SetProperty;
-    op_setNumberVectorElement:
-        if (auto* list = placedNumberList<double>(sp[-2], sp[-1], PlacedElements::Kind::kNumber);
-            list != nullptr && isNumericAtom(sp[0])) {
-            list->set(static_cast<uint32_t>(atomIntegerValue(sp[-1])), numericAtomValue(sp[0]));
-            sp -= 3;
-            skipU30(p);
-            NEXT_INSTRUCTION();
-        }
-        goto op_SetProperty;
+    // (A value that needs a conversion takes the original's code too.)
+#define SET_VECTOR_ELEMENT(label, Number, kind, storesAsItIs, storedValue)                                   \
+    label:                                                                                                   \
+    if (auto* list = placedNumberList<Number>(sp[-2], sp[-1], PlacedElements::Kind::kind);                 \
+        list != nullptr && storesAsItIs(sp[0])) {                                                           \
+        list->set(static_cast<uint32_t>(atomIntegerValue(sp[-1])), static_cast<Number>(storedValue(sp[0]))); \
+        sp -= 3;                                                                                             \
+        skipU30(p);                                                                                          \
+        NEXT_INSTRUCTION();                                                                                  \
+    }                                                                                                        \
+    goto op_SetProperty;
+    SET_VECTOR_ELEMENT(op_setIntVectorElement, int32_t, kInt, isIntegerAtom, atomIntegerValue)
+    SET_VECTOR_ELEMENT(op_setNumberVectorElement, double, kNumber, isNumericAtom, numericAtomValue)
+#undef SET_VECTOR_ELEMENT
 
     INSTRUCTION(DeleteProperty) {
         (void)nameOf(readU30(p));

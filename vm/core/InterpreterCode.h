@@ -36,25 +36,20 @@ enum class SpecialisedOpcode : uint8_t {
     kDivideNumbersBoxed = 0x9B,
 };
 
-static_assert(opcodeInfo(static_cast<uint8_t>(SpecialisedOpcode::kGetIntVectorElement)).status ==
-              OpcodeStatus::Unassigned);
-static_assert(opcodeInfo(static_cast<uint8_t>(SpecialisedOpcode::kSetIntVectorElement)).status ==
-              OpcodeStatus::Unassigned);
-static_assert(opcodeInfo(static_cast<uint8_t>(SpecialisedOpcode::kGetNumberVectorElement)).status ==
-              OpcodeStatus::Unassigned);
-static_assert(opcodeInfo(static_cast<uint8_t>(SpecialisedOpcode::kSetNumberVectorElement)).status ==
-              OpcodeStatus::Unassigned);
-static_assert(opcodeInfo(static_cast<uint8_t>(SpecialisedOpcode::kGetLocalByte)).status == OpcodeStatus::Unassigned);
-static_assert(opcodeInfo(static_cast<uint8_t>(SpecialisedOpcode::kGetLocalBytePair)).status ==
-              OpcodeStatus::Unassigned);
-static_assert(opcodeInfo(static_cast<uint8_t>(SpecialisedOpcode::kSetLocalByte)).status == OpcodeStatus::Unassigned);
-static_assert(opcodeInfo(static_cast<uint8_t>(SpecialisedOpcode::kAddNumbersBoxed)).status ==
-              OpcodeStatus::Unassigned);
-static_assert(opcodeInfo(static_cast<uint8_t>(SpecialisedOpcode::kSubtractNumbersBoxed)).status ==
-              OpcodeStatus::Unassigned);
-static_assert(opcodeInfo(static_cast<uint8_t>(SpecialisedOpcode::kMultiplyNumbersBoxed)).status ==
-              OpcodeStatus::Unassigned);
-static_assert(opcodeInfo(static_cast<uint8_t>(SpecialisedOpcode::kDivideNumbersBoxed)).status ==
-              OpcodeStatus::Unassigned);
+// Each form takes a code that no block holds.
+constexpr bool takesUnassignedCode(SpecialisedOpcode form) {
+    return opcodeInfo(static_cast<uint8_t>(form)).status == OpcodeStatus::Unassigned;
+}
+static_assert(takesUnassignedCode(SpecialisedOpcode::kGetIntVectorElement) &&
+              takesUnassignedCode(SpecialisedOpcode::kSetIntVectorElement) &&
+              takesUnassignedCode(SpecialisedOpcode::kGetNumberVectorElement) &&
+              takesUnassignedCode(SpecialisedOpcode::kSetNumberVectorElement) &&
+              takesUnassignedCode(SpecialisedOpcode::kGetLocalByte) &&
+              takesUnassignedCode(SpecialisedOpcode::kGetLocalBytePair) &&
+              takesUnassignedCode(SpecialisedOpcode::kSetLocalByte) &&
+              takesUnassignedCode(SpecialisedOpcode::kAddNumbersBoxed) &&
+              takesUnassignedCode(SpecialisedOpcode::kSubtractNumbersBoxed) &&
+              takesUnassignedCode(SpecialisedOpcode::kMultiplyNumbersBoxed) &&
+              takesUnassignedCode(SpecialisedOpcode::kDivideNumbersBoxed));
 
 }  // namespace vexcore
