@@ -32,6 +32,7 @@
 #include "vm/core/FrameNumberBoxes.h"
 #include "vm/core/FunctionObject.h"
 #include "vm/core/GlobalMemoryOps.h"
+#include "vm/core/InterpreterCode.h"
 #include "vm/core/InterpreterOps.h"
 #include "vm/core/InterpreterToplevel.h"
 #include "vm/core/InterpreterTrace.h"
@@ -63,6 +64,13 @@ constexpr std::size_t kNativeFrameLimit = 4000;
 
 // Verified code: every operand lies inside the body.
 inline uint32_t readU30(const uint8_t*& p) { return readVarIntUnchecked(p); }
+
+// Moves p past a u30 operand it does not read. (Inline always: a call of the decoder out of line would
+// take p's address, and the loop then keeps p in memory everywhere.)
+[[gnu::always_inline]] inline void skipU30(const uint8_t*& p) {
+    while ((*p++ & 0x80) != 0) {
+    }
+}
 
 // The opcode of the running instruction, from p just past its opcode byte (before its operands are read).
 inline Opcode runningOpcode(const uint8_t* p) { return static_cast<Opcode>(p[-1]); }
@@ -116,6 +124,13 @@ inline int32_t readS24(const uint8_t*& p) {
     return static_cast<int32_t>(word) >> 8;
 }
 
+// The code a method's activations run: the interpreter's copy with its specialised forms when the
+// method has one (see InterpreterCode.h), else the block's own.
+inline const uint8_t* runningCode(const MethodInfo* method, const PoolObject* pool) {
+    const uint8_t* specialised = method->interpreterCode();
+    return specialised != nullptr ? specialised : pool->blockBytes() + method->codePos();
+}
+
 // Unlinks the activation's call frame however the activation ends.
 class CallFrameGuard {
 public:
@@ -136,11 +151,11 @@ private:
 // What an activation takes from its method environment and signature: the same for every activation
 // of them, so that a call of the caller's own environment copies it whole.
 struct ActivationMethod {
-    // env's method, pool, core and toplevel, its code and the scopes it captured.
+    // env's method, pool, core and toplevel, the code it runs and the scopes it captured.
     ActivationMethod(MethodEnv* env, ResolvedSignature* signature)
         : env(env), method(env->method()), pool(method->pool()), core(*pool->core()),
           toplevel(env->interpreterToplevel()), signature(signature),
-          codeStart(pool->blockBytes() + method->codePos()),
+          codeStart(runningCode(method, pool)),
           codeLength(method->codeLength()), caches(env->blockEnv(), pool),
           scriptLevel(env->scope() != nullptr && env->scope()->size() == 0),
           hasOuterScopes(env->scope() != nullptr && env->scope()->size() > 0),
@@ -661,6 +676,20 @@ template <typename NumberBox>
     return false;
 }
 
+// The number list of a vector that keeps its elements in place as kind (a specialised element access's
+// receiver, see InterpreterCode.h), when object is such a vector and key an int below its length;
+// null otherwise (null, a key out of range), which the access's original code answers.
+template <typename Number>
+[[gnu::always_inline]] inline PlacedNumberList<Number>* placedNumberList(Atom object, Atom key,
+                                                                         PlacedElements::Kind kind) {
+    if (!isIntegerAtom(key) || !isObjectAtom(object)) return nullptr;
+    ScriptObject* holder = atomObject(object);
+    const PlacedElements place = holder->vtable()->placedElements();
+    if (place.kind != kind) return nullptr;
+    auto& list = place.listOf<PlacedNumberList<Number>>(holder);
+    return static_cast<uint64_t>(atomIntegerValue(key)) < list.length() ? &list : nullptr;
+}
+
 // The call of a static native of a class declared (Number):Number (MethodInfo::kNumberFunctionNative)
 // on receiver, its class, with a number: its handler called with the double, as the glue's thunk calls
 // it once the invoker's checks pass (which such an argument passes unchanged), without a cell for the
@@ -1042,13 +1071,27 @@ template <bool kTraced>
     // so that each has its own indirect jump for the branch predictor. The table comes from the
     // opcode definitions; codes the verifier refuses lead to the damaged-body stop. With the trace on,
     // every code first goes through the tracing step.
-#define LUMIO_DISPATCH_Emittable(identifier) &&op_##identifier
-#define LUMIO_DISPATCH_NeverEmitted(identifier) &&op_refused
-#define LUMIO_DISPATCH_Internal(identifier) &&op_refused
-#define LUMIO_DISPATCH_Disabled(identifier) &&op_refused
-#define LUMIO_DISPATCH_Unassigned(identifier) &&op_refused
+    // The specialised forms (see InterpreterCode.h) take codes unassigned in the instruction set.
+#define SPECIALISED_FORMS(X, code)                            \
+    X(code, kGetIntVectorElement, op_getIntVectorElement)       \
+    X(code, kSetIntVectorElement, op_setIntVectorElement)       \
+    X(code, kGetNumberVectorElement, op_getNumberVectorElement) \
+    X(code, kSetNumberVectorElement, op_setNumberVectorElement) \
+    X(code, kGetLocalByte, op_getLocalByte)                     \
+    X(code, kGetLocalBytePair, op_getLocalBytePair)             \
+    X(code, kSetLocalByte, op_setLocalByte)                     \
+    X(code, kAddNumbersBoxed, op_addNumbersBoxed)               \
+    X(code, kSubtractNumbersBoxed, op_subtractNumbersBoxed)     \
+    X(code, kMultiplyNumbersBoxed, op_multiplyNumbersBoxed)     \
+    X(code, kDivideNumbersBoxed, op_divideNumbersBoxed)
+#define SPECIALISED_FORM_AT(code, form, label) code == static_cast<uint8_t>(SpecialisedOpcode::form) ? &&label:
+#define LUMIO_DISPATCH_Emittable(code, identifier) &&op_##identifier
+#define LUMIO_DISPATCH_NeverEmitted(code, identifier) &&op_refused
+#define LUMIO_DISPATCH_Internal(code, identifier) &&op_refused
+#define LUMIO_DISPATCH_Disabled(code, identifier) &&op_refused
+#define LUMIO_DISPATCH_Unassigned(code, identifier) (SPECIALISED_FORMS(SPECIALISED_FORM_AT, code) &&op_refused)
 #define LUMIO_OPCODE(code, identifier, mnemonic, count, mayThrow, stack, scope, flow, status, o1, o2, o3, o4) \
-    LUMIO_DISPATCH_##status(identifier),
+    LUMIO_DISPATCH_##status(code, identifier),
     static void* const kInstructions[256] = {
 #include "vm/format/Opcodes.def"
     };
@@ -1057,6 +1100,8 @@ template <bool kTraced>
 #undef LUMIO_DISPATCH_Internal
 #undef LUMIO_DISPATCH_Disabled
 #undef LUMIO_DISPATCH_Unassigned
+#undef SPECIALISED_FORM_AT
+#undef SPECIALISED_FORMS
 #define LUMIO_OPCODE(code, identifier, mnemonic, count, mayThrow, stack, scope, flow, status, o1, o2, o3, o4) \
     &&op_traced,
     static void* const kTracedInstructions[256] = {
@@ -1119,8 +1164,10 @@ template <bool kTraced>
 
     op_traced:
     a->instruction = p;
+    // (The trace shows the block's own instruction where the activation runs a specialised form.)
     InterpreterTrace::traceInstruction(a->core, a->pool, a->registers, a->signature->localCount(), a->scopeBase,
-                                       a->scopeDepth, a->stackBase, sp, a->codeStart, a->codeLength, a->pc());
+                                       a->scopeDepth, a->stackBase, sp, a->pool->blockBytes() + a->method->codePos(),
+                                       a->codeLength, a->pc());
     goto* kInstructions[static_cast<uint8_t>(runningOpcode(p))];
     INSTRUCTION(CoerceA)
     INSTRUCTION(Bkpt)
@@ -1761,8 +1808,10 @@ template <bool kTraced>
     INSTRUCTION(InitProperty)
         propertyIndex = readU30(p);
     setOrInitProperty: {
-        // (Both may throw, so the running instruction is recorded: its opcode tells them apart.)
-        const Opcode opcode = runningOpcode(a->instruction);
+        // (Both may throw, so the running instruction is recorded: its opcode tells them apart; a
+        // specialised element write that did not take its operands is a setproperty.)
+        const Opcode opcode =
+            runningOpcode(a->instruction) == Opcode::InitProperty ? Opcode::InitProperty : Opcode::SetProperty;
         const uint32_t index = propertyIndex;
         const Atom value = *sp--;
         if (opcode == Opcode::SetProperty && isCachedName(index)) {
@@ -1795,6 +1844,46 @@ template <bool kTraced>
         }
         NEXT_INSTRUCTION();
     }
+    // ---- Specialised element accesses (see InterpreterCode.h) ----
+    // A Vector.<int> or Vector.<Number> element by an int key below the length, read or written in
+    // place (a write of a value that needs no conversion); any other operands take the original
+    // getproperty's or setproperty's code. None of them throws, so they record nothing.
+    op_getIntVectorElement:
+        if (const auto* list = placedNumberList<int32_t>(sp[-1], sp[0], PlacedElements::Kind::kInt)) {
+            const auto element = static_cast<uint32_t>(atomIntegerValue(sp[0]));
+            --sp;
+            *sp = VmCore::intToAtom(list->get(element));
+            skipU30(p);
+            skipCoerceToInt();
+            NEXT_INSTRUCTION();
+        }
+        goto op_GetProperty;
+    op_getNumberVectorElement:
+        if (const auto* list = placedNumberList<double>(sp[-1], sp[0], PlacedElements::Kind::kNumber)) {
+            const auto element = static_cast<uint32_t>(atomIntegerValue(sp[0]));
+            --sp;
+            Atom* box = resultBox(*a, sp, p);
+            *sp = box != nullptr ? FrameNumberBoxes::boxed(box, list->get(element))
+                                 : numberElement(core, *list, element, nullptr);
+            skipU30(p);
+            NEXT_INSTRUCTION();
+        }
+        goto op_GetProperty;
+    // (A value that needs a conversion takes the original's code too.)
+#define SET_VECTOR_ELEMENT(label, Number, kind, storesAsItIs, storedValue)                                   \
+    label:                                                                                                   \
+    if (auto* list = placedNumberList<Number>(sp[-2], sp[-1], PlacedElements::Kind::kind);                 \
+        list != nullptr && storesAsItIs(sp[0])) {                                                           \
+        list->set(static_cast<uint32_t>(atomIntegerValue(sp[-1])), static_cast<Number>(storedValue(sp[0]))); \
+        sp -= 3;                                                                                             \
+        skipU30(p);                                                                                          \
+        NEXT_INSTRUCTION();                                                                                  \
+    }                                                                                                        \
+    goto op_SetProperty;
+    SET_VECTOR_ELEMENT(op_setIntVectorElement, int32_t, kInt, isIntegerAtom, atomIntegerValue)
+    SET_VECTOR_ELEMENT(op_setNumberVectorElement, double, kNumber, isNumericAtom, numericAtomValue)
+#undef SET_VECTOR_ELEMENT
+
     INSTRUCTION(DeleteProperty) {
         (void)nameOf(readU30(p));
         if (InterpreterOps::mayUseKeyDirectly(a->name, sp[-1])) {
@@ -1826,6 +1915,21 @@ template <bool kTraced>
         storeRegister(index, *sp--);
         NEXT_INSTRUCTION();
     }
+    // The specialised register forms (see InterpreterCode.h): the register is the operand byte.
+    op_getLocalByte:
+        *++sp = registers[*p++];
+        NEXT_INSTRUCTION();
+    op_getLocalBytePair:
+        // (p[1] is the second getlocal's opcode. The trace shows the two apart.)
+        if constexpr (!fusesPairs) goto op_getLocalByte;
+        sp[1] = registers[p[0]];
+        sp[2] = registers[p[2]];
+        sp += 2;
+        p += 3;
+        NEXT_INSTRUCTION();
+    op_setLocalByte:
+        storeRegister(*p++, *sp--);
+        NEXT_INSTRUCTION();
     // One code per register, so that each ends in its own dispatch jump (shared code would share it).
 #define LOCAL_INSTRUCTIONS(index)    \
     INSTRUCTION(GetLocal##index)     \
@@ -2077,6 +2181,22 @@ template <bool kTraced>
         NEXT_INSTRUCTION();
     }
 #undef NUMBER_OPERANDS
+    // The boxed arithmetic forms (see InterpreterCode.h): two doubles make the result in the box of
+    // their slot; any other operands take the original instruction's code.
+#define BOXED_NUMBERS_INSTRUCTION(label, operation, original)                                           \
+    label:                                                                                               \
+    if (bothDoubleAtoms(sp[-1], sp[0])) {                                                                \
+        const double result = atomDouble(sp[-1]) operation atomDouble(sp[0]);                           \
+        --sp;                                                                                            \
+        *sp = FrameNumberBoxes::boxed(sp + a->boxDistance, result);                                      \
+        NEXT_INSTRUCTION();                                                                              \
+    }                                                                                                    \
+    goto original;
+    BOXED_NUMBERS_INSTRUCTION(op_addNumbersBoxed, +, op_Add)
+    BOXED_NUMBERS_INSTRUCTION(op_subtractNumbersBoxed, -, op_Subtract)
+    BOXED_NUMBERS_INSTRUCTION(op_multiplyNumbersBoxed, *, op_Multiply)
+    BOXED_NUMBERS_INSTRUCTION(op_divideNumbersBoxed, /, op_Divide)
+#undef BOXED_NUMBERS_INSTRUCTION
     INSTRUCTION(Modulo) {
         const Atom rhs = *sp--;
         *sp = InterpreterOps::modulo(core, *sp, rhs);

@@ -393,6 +393,7 @@ bool MethodInfo::trace(pelgc::GC* gc, std::size_t) {
     displayName_.trace(gc);
     exceptionTable_.trace(gc);
     frameNumberBoxes_.trace(gc);
+    interpreterCode_.trace(gc);
     return false;
 }
 

@@ -138,6 +138,11 @@ public:
         return static_cast<const uint8_t*>(frameNumberBoxes_.get());
     }
     void setFrameNumberBoxes(uint8_t* facts);
+    // For an interpreted method: the interpreter's copy of its code with specialised forms (see
+    // InterpreterCode.h; null when it has none, and the interpreter runs the block's code). Set once,
+    // as the method is prepared, before its first frame is made.
+    [[nodiscard]] const uint8_t* interpreterCode() const { return static_cast<const uint8_t*>(interpreterCode_.get()); }
+    void setInterpreterCode(uint8_t* code) { interpreterCode_ = code; }
     [[nodiscard]] int32_t osrThreshold() const { return static_cast<int32_t>(native_.adjustment); }
     void setOsrThreshold(int32_t threshold);
 
@@ -249,6 +254,7 @@ private:
     NativeEntry native_;
     pelgc::GCMember<void> exceptionTable_;
     pelgc::GCMember<void> frameNumberBoxes_;
+    pelgc::GCMember<void> interpreterCode_;
     pelgc::GCMember<String> displayName_;
     uint32_t flags_;
     uint8_t extraFlags_ = 0;

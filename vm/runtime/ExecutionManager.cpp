@@ -20,6 +20,7 @@
 #include "vm/runtime/AotBridge.h"
 #include "vm/runtime/CodeWriter.h"
 #include "vm/runtime/FrameNumberBoxFinder.h"
+#include "vm/runtime/InterpreterCodeSpecialiser.h"
 #include "vm/runtime/Invokers.h"
 #include "vm/runtime/Toplevel.h"
 #include "vm/runtime/Verifier.h"
@@ -132,10 +133,12 @@ void ExecutionManager::prepareMethod(MethodInfo* method, Toplevel* toplevel, Blo
         return;
     }
     // 3. Verify; a failure marks the method and passes the VerifyError on. The verifier's walk also
-    // finds where the interpreter may keep Numbers in boxes of the method's frame.
+    // finds where the interpreter may keep Numbers in boxes of the method's frame and makes its copy
+    // of the code with the forms the types proven allow.
     CodeWriter plainWriter;
     CodeWriter& writer = settings.verifierWriter != nullptr ? *settings.verifierWriter : plainWriter;
-    FrameNumberBoxFinder boxFinder(method, writer);
+    InterpreterCodeSpecialiser specialiser(method, writer);
+    FrameNumberBoxFinder boxFinder(method, specialiser);
     VerifierEnvironment& environment = toplevel->verifierEnvironment();
     (void)catchScriptException(
         core_, [&] { Verifier::verifyMethod(method, environment, boxFinder); },

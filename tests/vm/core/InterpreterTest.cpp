@@ -347,6 +347,60 @@ TEST_F(InterpreterTest, BranchToTheSecondInstructionOfAPairRunsItAlone) {
     }
 }
 
+TEST_F(InterpreterTest, RegisterReadsByOperandRunInPairsAndAloneFromABranch) {
+    // Registers 4 to 6 hold 10, 3 and 7; two ways reach 23, the second of three reads by operand: a
+    // jump (iftrue on `jumps`, with 50 stacked) and the fall from the first read (10 stacked). Then
+    // x - 3 * 7: 29 by the jump, -11 by the fall. The trace shows the block's own instructions.
+    constexpr uint8_t kIfTrue = 0x11, kGetLocal = 0x62, kSetLocal = 0x63, kMultiply = 0xA2, kSubtract = 0xA1;
+    // 0-11: the registers set; 12: pushbyte 50; 14: pushbyte jumps; 16: iftrue +3 (to 23); 20: pop;
+    // 21: getlocal 4; 23: getlocal 5; 25: getlocal 6; 27: multiply; 28: subtract; 29: returnvalue.
+    auto body = [](uint8_t jumps) {
+        Script script{{kPushByte, 10, kSetLocal, 4, kPushByte, 3, kSetLocal, 5, kPushByte, 7, kSetLocal, 6, kPushByte,
+                       50, kPushByte, jumps, kIfTrue, 3, 0, 0, kPop, kGetLocal, 4, kGetLocal, 5, kGetLocal, 6, kMultiply,
+                       kSubtract, kReturnValue}};
+        script.localCount = 7;
+        return script;
+    };
+    for (const auto& [jumps, answer] : {std::pair<uint8_t, int32_t>{1, 29}, {0, -11}}) {
+        SCOPED_TRACE(int{jumps});
+        EXPECT_EQ(run(body(jumps)).value, VmCore::intToAtom(answer));
+        CapturingStream console;
+        core_->setConsoleStream(&console);
+        core_->setVerboseFlags(VmCore::kVerboseInterp);
+        EXPECT_EQ(run(body(jumps)).value, VmCore::intToAtom(answer));
+        core_->setVerboseFlags(0);
+        core_->setConsoleStream(nullptr);
+        const std::string& text = console.captured;
+        for (const char* line : {"\n  2:setlocal 4\n", "\n  23:getlocal 5\n", "\n  25:getlocal 6\n"}) {
+            EXPECT_NE(text.find(line), std::string::npos) << line << text;
+        }
+    }
+}
+
+TEST_F(InterpreterTest, NumberArithmeticOfTypedOperandsKeepsItsResults) {
+    // Numbers typed so by convert_d: two halves (1 / 2) added, multiplied and divided, and two whole
+    // numbers, which the typed forms leave to the general code; each result returned.
+    constexpr uint8_t kConvertD = 0x75, kSubtract = 0xA1, kMultiply = 0xA2, kDivide = 0xA3;
+    auto body = [](uint8_t a, uint8_t b, uint8_t operation) {
+        return Script{{kPushByte, a, kPushByte, 2, kDivide, kConvertD, kPushByte, b, kPushByte, 2, kDivide, kConvertD,
+                       operation, kReturnValue}};
+    };
+    const struct {
+        uint8_t a, b, operation;
+        double answer;
+    } cases[] = {
+        {1, 1, kAdd, 1}, {1, 3, kSubtract, -1}, {3, 3, kMultiply, 2.25}, {1, 3, kDivide, 1.0 / 3},
+        {4, 6, kAdd, 5}, {4, 6, kMultiply, 6}, {0xFF, 1, kDivide, -1}, {0, 0xFF, kMultiply, -0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << int{c.a} << " " << int{c.operation} << " " << int{c.b});
+        const Atom result = run(body(c.a, c.b, c.operation)).value;
+        ASSERT_TRUE(isNumericAtom(result));
+        EXPECT_EQ(numericAtomValue(result), c.answer);
+        EXPECT_EQ(std::signbit(numericAtomValue(result)), std::signbit(c.answer));
+    }
+}
+
 // At every reported entry: the chain of call-stack records, checked link by link, and where the top
 // record lies. A method's first call goes through its invoker (which prepares it), whose record is
 // on the native stack, above the observer's frame; its later calls run inside the caller's loop,

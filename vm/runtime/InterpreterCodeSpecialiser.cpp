@@ -1,0 +1,147 @@
+#include "vm/runtime/InterpreterCodeSpecialiser.h"
+
+#include <cstring>
+
+#include "platform/gc/GC.h"
+#include "vm/core/BuiltinType.h"
+#include "vm/core/FrameNumberBoxes.h"
+#include "vm/core/InstructionDecoder.h"
+#include "vm/core/InterpreterCode.h"
+#include "vm/core/MethodInfo.h"
+#include "vm/core/Multiname.h"
+#include "vm/core/PoolObject.h"
+#include "vm/core/StoredMultinameArray.h"
+#include "vm/core/Traits.h"
+#include "vm/runtime/Verifier.h"
+#include "vm/runtime/VerifierState.h"
+
+namespace vexcore {
+
+namespace {
+
+bool isBuiltinType(const Traits* type, BuiltinType builtin) { return type != nullptr && type->isBuiltin(builtin); }
+
+bool isBoxedArithmeticForm(uint8_t form) {
+    switch (static_cast<SpecialisedOpcode>(form)) {
+        case SpecialisedOpcode::kAddNumbersBoxed:
+        case SpecialisedOpcode::kSubtractNumbersBoxed:
+        case SpecialisedOpcode::kMultiplyNumbersBoxed:
+        case SpecialisedOpcode::kDivideNumbersBoxed: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+void InterpreterCodeSpecialiser::writePrologue(const VerifierState& state, const uint8_t* codeStart,
+                                               Verifier& verifier) {
+    code_ = verifier.code();
+    forms_.assign(code_.size(), 0);
+    CodeWriter::writePrologue(state, codeStart, verifier);
+}
+
+void InterpreterCodeSpecialiser::writeInstructionStart(const VerifierState& state, uint32_t pc) {
+    if (pc < forms_.size() && forms_[pc] != kRefused) {
+        const uint8_t form = formFor(state, pc);
+        forms_[pc] = form != 0 && (forms_[pc] == 0 || forms_[pc] == form) ? form : kRefused;
+    }
+    CodeWriter::writeInstructionStart(state, pc);
+}
+
+uint8_t InterpreterCodeSpecialiser::formFor(const VerifierState& state, uint32_t pc) const {
+    DecodedInstruction instruction;
+    if (InstructionDecoder(code_).decode(pc, instruction) != DecodeStatus::kOk) return 0;
+    switch (instruction.opcode) {
+        case Opcode::GetLocal: return localReadForm(instruction);
+        case Opcode::SetLocal:
+            return instruction.length == 2 ? static_cast<uint8_t>(SpecialisedOpcode::kSetLocalByte) : 0;
+        case Opcode::GetProperty:
+        case Opcode::SetProperty: return elementAccessForm(state, instruction);
+        case Opcode::Add:
+        case Opcode::Subtract:
+        case Opcode::Multiply:
+        case Opcode::Divide: return numberArithmeticForm(state, instruction.opcode);
+        default: return 0;
+    }
+}
+
+uint8_t InterpreterCodeSpecialiser::localReadForm(const DecodedInstruction& instruction) const {
+    if (instruction.length != 2) return 0;
+    DecodedInstruction next;
+    if (instruction.nextOffset() >= code_.size() ||
+        InstructionDecoder(code_).decode(instruction.nextOffset(), next) != DecodeStatus::kOk) {
+        return static_cast<uint8_t>(SpecialisedOpcode::kGetLocalByte);
+    }
+    switch (next.opcode) {
+        // (Left to getlocal's own code, which pushes the second.)
+        case Opcode::GetLocal0:
+        case Opcode::GetLocal1:
+        case Opcode::GetLocal2:
+        case Opcode::GetLocal3: return 0;
+        case Opcode::GetLocal:
+            if (next.length == 2) return static_cast<uint8_t>(SpecialisedOpcode::kGetLocalBytePair);
+            return static_cast<uint8_t>(SpecialisedOpcode::kGetLocalByte);
+        default: return static_cast<uint8_t>(SpecialisedOpcode::kGetLocalByte);
+    }
+}
+
+uint8_t InterpreterCodeSpecialiser::numberArithmeticForm(const VerifierState& state, Opcode opcode) {
+    if (state.stackDepth < 2 || !isBuiltinType(state.peek(0).type, BuiltinType::kNumber) ||
+        !isBuiltinType(state.peek(1).type, BuiltinType::kNumber)) {
+        return 0;
+    }
+    switch (opcode) {
+        case Opcode::Add: return static_cast<uint8_t>(SpecialisedOpcode::kAddNumbersBoxed);
+        case Opcode::Subtract: return static_cast<uint8_t>(SpecialisedOpcode::kSubtractNumbersBoxed);
+        case Opcode::Multiply: return static_cast<uint8_t>(SpecialisedOpcode::kMultiplyNumbersBoxed);
+        default: return static_cast<uint8_t>(SpecialisedOpcode::kDivideNumbersBoxed);
+    }
+}
+
+uint8_t InterpreterCodeSpecialiser::elementAccessForm(const VerifierState& state,
+                                                      const DecodedInstruction& instruction) const {
+    // getproperty: receiver, key; setproperty: receiver, key, value.
+    const bool reads = instruction.opcode == Opcode::GetProperty;
+    const int32_t keyDepth = reads ? 0 : 1;
+    if (state.stackDepth < keyDepth + 2) return 0;
+    // A run-time name alone, as the interpreter's element paths ask.
+    constexpr int32_t kRuntimeParts = Multiname::kRuntimeName | Multiname::kRuntimeNamespace;
+    const int32_t flags = method_->pool()->storedMultinames()->at(instruction.operand1).flags();
+    if ((flags & kRuntimeParts) != Multiname::kRuntimeName) return 0;
+    if (!isBuiltinType(state.peek(keyDepth).type, BuiltinType::kInt)) return 0;
+    const Traits* receiver = state.peek(keyDepth + 1).type;
+    if (isBuiltinType(receiver, BuiltinType::kVectorInt)) {
+        return static_cast<uint8_t>(reads ? SpecialisedOpcode::kGetIntVectorElement
+                                          : SpecialisedOpcode::kSetIntVectorElement);
+    }
+    if (isBuiltinType(receiver, BuiltinType::kVectorDouble)) {
+        return static_cast<uint8_t>(reads ? SpecialisedOpcode::kGetNumberVectorElement
+                                          : SpecialisedOpcode::kSetNumberVectorElement);
+    }
+    return 0;
+}
+
+void InterpreterCodeSpecialiser::writeEpilogue(const VerifierState& state) {
+    // A boxed arithmetic form only where the method keeps the result in its box (the facts are the
+    // method's by now: the box finder gives them before it passes the epilogue on).
+    const uint8_t* facts = method_->frameNumberBoxes();
+    for (std::size_t pc = 0; pc < forms_.size(); ++pc) {
+        if (isBoxedArithmeticForm(forms_[pc]) &&
+            (facts == nullptr || !FrameNumberBoxes::keepsResult(facts, static_cast<uint32_t>(pc)))) {
+            forms_[pc] = kRefused;
+        }
+    }
+    bool specialisesAny = false;
+    for (const uint8_t form : forms_) specialisesAny = specialisesAny || (form != 0 && form != kRefused);
+    if (specialisesAny) {
+        auto* code = static_cast<uint8_t*>(method_->gc()->alloc(code_.size(), 0));
+        std::memcpy(code, code_.data(), code_.size());
+        for (std::size_t pc = 0; pc < forms_.size(); ++pc) {
+            if (forms_[pc] != 0 && forms_[pc] != kRefused) code[pc] = forms_[pc];
+        }
+        method_->setInterpreterCode(code);
+    }
+    CodeWriter::writeEpilogue(state);
+}
+
+}  // namespace vexcore
