@@ -180,6 +180,25 @@ void setSuper(MethodState& st, uint32_t name, Atom* base, int32_t parts);
     return definitionAtom(findAndNoteDefinition(st.env, st.linksFrameOnDemand ? st.frame : nullptr, name, note, generation));
 }
 
+// A class another script defines, read by its name: the class object the slot at offset (object
+// storage) of the name's definition holds. Once that script has made the class the slot never
+// changes, so the class object itself is noted (under the name with kClassNoteName added, in a note
+// of its own) and a later read is findDef's two compares with no read of the slot and no null test.
+// Before the class is made the slot is read every time and its null goes on to the null test of the
+// access, as the interpreter's does.
+[[nodiscard]] ScriptObject* findAndNoteClass(MethodEnv* env, CallFrame* frameOnDemand, uint32_t name, uint32_t note,
+                                             uint32_t offset, uint64_t generation);
+[[nodiscard, gnu::always_inline]] inline Atom findClass(MethodState& st, uint32_t name, uint32_t note, uint32_t offset) {
+    const MethodEnv& env = *st.env;
+    const uint64_t generation = *st.core->definitionGeneration();
+    if (env.notedName(note) == (name | kClassNoteName) && env.notedGeneration() == generation) [[likely]] {
+        ScriptObject* classObject = env.notedDefinition(note);
+        if (classObject == nullptr) __builtin_unreachable();
+        return definitionAtom(classObject);
+    }
+    return objectAtom(findAndNoteClass(st.env, st.linksFrameOnDemand ? st.frame : nullptr, name, note, offset, generation));
+}
+
 // Whether a script-level method (no captured scopes, only its global object on the scope stack) finds
 // global definition name (kept in its note) on its script's own global object: the domain's
 // definition, which the block keeps once found, is that object.

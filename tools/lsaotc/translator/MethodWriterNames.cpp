@@ -86,6 +86,13 @@ bool MethodWriter::boundLex(const LaidOutInstruction& entry) {
     line("}");
     return true;
   }
+  // A class another script defines: its class object, noted once made.
+  if (slot.classBinding && scope.opcode == Opcode::FindDef && after(d) == TypedForm::Atom) {
+    const std::uint32_t nameIndex = entry.instruction.operands[0];
+    line(sv(d, TypedForm::Atom) + " = vexcore::aot::findClass(st, " + num(nameIndex) + ", " +
+         num(definitionNote(nameIndex | vexcore::kClassNoteName)) + ", " + num(slot.offset) + ");");
+    return true;
+  }
   // A scope object is never null: the slot is read on it at once.
   const std::string read = slotRead("vexcore::atomObject(" + boundScopeObject(entry.instruction) + ")", slot);
   line(sv(d, after(d)) + " = " + convertText(read, slotReadForm(slot), after(d)) + ";");
