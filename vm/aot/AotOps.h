@@ -199,6 +199,15 @@ void setSuper(MethodState& st, uint32_t name, Atom* base, int32_t parts);
     return objectAtom(findAndNoteClass(st.env, st.linksFrameOnDemand ? st.frame : nullptr, name, note, offset, generation));
 }
 
+// findClass once per call: known keeps the class object found (null until the class is made).
+[[nodiscard, gnu::always_inline]] inline Atom knownClass(MethodState& st, ScriptObject*& known, uint32_t name,
+                                                         uint32_t note, uint32_t offset) {
+    if (known != nullptr) [[likely]] return definitionAtom(known);
+    const Atom found = findClass(st, name, note, offset);
+    if (found != kNullObjectAtom) known = atomObject(found);
+    return found;
+}
+
 // Whether a script-level method (no captured scopes, only its global object on the scope stack) finds
 // global definition name (kept in its note) on its script's own global object: the domain's
 // definition, which the block keeps once found, is that object.

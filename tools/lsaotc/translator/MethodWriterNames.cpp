@@ -86,11 +86,12 @@ bool MethodWriter::boundLex(const LaidOutInstruction& entry) {
     line("}");
     return true;
   }
-  // A class another script defines: its class object, noted once made.
+  // A class another script defines: its class object, noted once made and kept for the call.
   if (slot.classBinding && scope.opcode == Opcode::FindDef && after(d) == TypedForm::Atom) {
     const std::uint32_t nameIndex = entry.instruction.operands[0];
-    line(sv(d, TypedForm::Atom) + " = vexcore::aot::findClass(st, " + num(nameIndex) + ", " +
-         num(definitionNote(nameIndex | vexcore::kClassNoteName)) + ", " + num(slot.offset) + ");");
+    line(sv(d, TypedForm::Atom) + " = vexcore::aot::knownClass(st, " + vars_.knownClass(nameIndex) + ", " +
+         num(nameIndex) + ", " + num(definitionNote(nameIndex | vexcore::kClassNoteName)) + ", " + num(slot.offset) +
+         ");");
     return true;
   }
   // A scope object is never null: the slot is read on it at once.
