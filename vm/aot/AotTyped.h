@@ -152,6 +152,16 @@ namespace vexcore::aot::typed {
     return provenObject(object);
 }
 
+// knownClass (vm/aot/AotOps.h) for a read of a slot of the class just after: a class not yet made
+// throws the read's null error here, as boundObject would, so that the read needs no test of its own.
+[[nodiscard, gnu::always_inline]] inline Atom boundClass(MethodState& st, vexcore::ScriptObject*& known, uint32_t name,
+                                                         uint32_t note, uint32_t offset) {
+    if (known != nullptr) [[likely]] return vexcore::aot::definitionAtom(known);
+    const Atom found = vexcore::aot::findClass(st, name, note, offset);
+    known = boundObject(st, found);
+    return found;
+}
+
 // The storage of a slot at a byte offset from the object's start (the offset TraitsBindings gives
 // the slot's class, which its subclasses keep), on the object boundObject gives.
 template <typename T>

@@ -252,6 +252,9 @@ class MethodWriter {
   [[nodiscard]] static std::string fixedLiteral(const BoundSlot& slot);
   // A getlex of a slot on a bound scope object; false for any other getlex.
   bool boundLex(const LaidOutInstruction& entry);
+  // The instruction after entry when it reads a bound slot of the value entry leaves on top, with
+  // nothing between them (no other path joins there), else null.
+  [[nodiscard]] const VerifiedInstruction* slotReadOfTop(const LaidOutInstruction& entry) const;
 
   // An element of an Array or a typed Vector by a numeric index (MethodWriterElements.cpp); false
   // when the access is not one the typed form takes.
@@ -445,6 +448,11 @@ class MethodWriter {
   std::map<int, std::vector<std::string>> pendingTexts_;  // by operand-stack slot: TextPart expressions
   OwnTextAppends ownTexts_;  // of a typed body
   bool trustsNullProofs_ = false;  // typed, and no debug records
+  // The instruction just after a read of another script's class whose next instruction reads a slot
+  // of it, and the operand-stack slot of the class object, which that read takes as proven: the
+  // class read tested it itself (vexcore::aot::typed::boundClass).
+  const VerifiedInstruction* classReadBy_ = nullptr;
+  int classReadSlot_ = -1;
   ProvenRegisters provenRegisters_;  // of a body that trusts its null proofs
   bool keepsMemoryView_ = false;   // typed, and accesses the global memory
   // By an element access or a length read of a number vector: its view.

@@ -57,6 +57,19 @@ std::string MethodWriter::fixedLiteral(const BoundSlot& slot) {
   }
 }
 
+const VerifiedInstruction* MethodWriter::slotReadOfTop(const LaidOutInstruction& entry) const {
+  const std::size_t index = static_cast<std::size_t>(&entry - layout_.instructions.data()) + 1;
+  if (index >= layout_.instructions.size()) return nullptr;
+  const LaidOutInstruction& next = layout_.instructions[index];
+  if (!next.reached || next.branchTarget || next.stackDepth != entry.stackDepth + 1) return nullptr;
+  const Opcode opcode = next.instruction.opcode;
+  if ((opcode != Opcode::GetProperty && opcode != Opcode::GetSlot) || runtimeParts(block_, next.instruction) != 0) {
+    return nullptr;
+  }
+  const VerifiedInstruction& read = types_->instructions.at(next.instruction.offset);
+  return read.hasSlot && !read.hasCall ? &read : nullptr;
+}
+
 bool MethodWriter::boundLex(const LaidOutInstruction& entry) {
   // A getlex of a getter (a call) or of a name the verifier left to run time takes the generic path.
   if (!current_->hasScope || !current_->hasSlot || current_->hasCall) return false;
@@ -86,12 +99,19 @@ bool MethodWriter::boundLex(const LaidOutInstruction& entry) {
     line("}");
     return true;
   }
-  // A class another script defines: its class object, noted once made and kept for the call.
+  // A class another script defines: its class object, noted once made and kept for the call. When a
+  // read of one of its slots comes next, the class's null test is made here (it would throw there
+  // with nothing run between), so that the read's own test goes.
   if (slot.classBinding && scope.opcode == Opcode::FindDef && after(d) == TypedForm::Atom) {
     const std::uint32_t nameIndex = entry.instruction.operands[0];
-    line(sv(d, TypedForm::Atom) + " = vexcore::aot::knownClass(st, " + vars_.knownClass(nameIndex) + ", " +
-         num(nameIndex) + ", " + num(definitionNote(nameIndex | vexcore::kClassNoteName)) + ", " + num(slot.offset) +
-         ");");
+    const VerifiedInstruction* read = trustsNullProofs_ ? slotReadOfTop(entry) : nullptr;
+    line(sv(d, TypedForm::Atom) + " = vexcore::aot::" + (read != nullptr ? "typed::boundClass" : "knownClass") + "(st, " +
+         vars_.knownClass(nameIndex) + ", " + num(nameIndex) + ", " +
+         num(definitionNote(nameIndex | vexcore::kClassNoteName)) + ", " + num(slot.offset) + ");");
+    if (read != nullptr) {
+      classReadBy_ = read;
+      classReadSlot_ = d;
+    }
     return true;
   }
   // A scope object is never null: the slot is read on it at once.
