@@ -25,7 +25,7 @@ package {
       try {
         return "early " + Early.COUNT + " " + Early.total + " " + Early.twice(4);
       } catch (e:Error) {
-        return "early not made: " + (e is TypeError);
+        return "early not made: " + (e is TypeError) + " " + e.message;
       }
       return "";
     }
@@ -41,7 +41,15 @@ package {
       try {
         return "const " + Early.COUNT;
       } catch (e:Error) {
-        return "const not made: " + (e is TypeError);
+        return "const not made: " + (e is TypeError) + " " + e.message;
+      }
+      return "";
+    }
+    public static function callOnly(n:int):String {
+      try {
+        return "call " + Early.twice(n * 2 + 1);
+      } catch (e:Error) {
+        return "call not made: " + (e is TypeError) + " " + e.message;
       }
       return "";
     }
@@ -57,7 +65,7 @@ package {
     public static const COUNT:int = 2;
     public static var total:Number = 1.5;
     public static var tag:String = "early";
-    public static var seenByEarly:String = Reader.constOnly();
+    public static var seenByEarly:String = Reader.constOnly() + " | " + Reader.callOnly(1);
     public static function twice(x:int):int { return x * 2; }
     public static function bump():void { total += 1; tag = null; }
   }

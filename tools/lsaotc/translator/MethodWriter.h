@@ -252,9 +252,10 @@ class MethodWriter {
   [[nodiscard]] static std::string fixedLiteral(const BoundSlot& slot);
   // A getlex of a slot on a bound scope object; false for any other getlex.
   bool boundLex(const LaidOutInstruction& entry);
-  // The instruction after entry when it reads a bound slot of the value entry leaves on top, with
-  // nothing between them (no other path joins there), else null.
-  [[nodiscard]] const VerifiedInstruction* slotReadOfTop(const LaidOutInstruction& entry) const;
+  // The instruction that takes the value entry leaves on top as the object of a bound slot read or
+  // the receiver of a bound call, with only that call's arguments computed between them without
+  // effects (and no other path joining), else null.
+  [[nodiscard]] const VerifiedInstruction* classReceiverUse(const LaidOutInstruction& entry) const;
 
   // An element of an Array or a typed Vector by a numeric index (MethodWriterElements.cpp); false
   // when the access is not one the typed form takes.
@@ -448,9 +449,9 @@ class MethodWriter {
   std::map<int, std::vector<std::string>> pendingTexts_;  // by operand-stack slot: TextPart expressions
   OwnTextAppends ownTexts_;  // of a typed body
   bool trustsNullProofs_ = false;  // typed, and no debug records
-  // The instruction just after a read of another script's class whose next instruction reads a slot
-  // of it, and the operand-stack slot of the class object, which that read takes as proven: the
-  // class read tested it itself (vexcore::aot::typed::boundClass).
+  // The instruction that uses a read of another script's class as classReceiverUse finds it, and the
+  // operand-stack slot of the class object, which it takes as proven: the class read tested it
+  // itself (vexcore::aot::typed::boundClass).
   const VerifiedInstruction* classReadBy_ = nullptr;
   int classReadSlot_ = -1;
   ProvenRegisters provenRegisters_;  // of a body that trusts its null proofs

@@ -5,10 +5,14 @@
 // code can change, which are literals in the C++.
 
 #include "tools/lsaotc/translator/MethodWriter.h"
+#include "tools/lsaotc/translator/OwnTexts.h"
+#include "tools/lsaotc/translator/StackLayout.h"
+#include "tools/lsaotc/translator/TypedValues.h"
 #include "vm/format/DefinitionNotes.h"
 
 namespace lsaotc {
 
+using lsc::block::Instruction;
 using vexcore::Opcode;
 
 std::uint32_t MethodWriter::definitionNote(std::uint32_t name) const {
@@ -57,17 +61,60 @@ std::string MethodWriter::fixedLiteral(const BoundSlot& slot) {
   }
 }
 
-const VerifiedInstruction* MethodWriter::slotReadOfTop(const LaidOutInstruction& entry) const {
-  const std::size_t index = static_cast<std::size_t>(&entry - layout_.instructions.data()) + 1;
-  if (index >= layout_.instructions.size()) return nullptr;
-  const LaidOutInstruction& next = layout_.instructions[index];
-  if (!next.reached || next.branchTarget || next.stackDepth != entry.stackDepth + 1) return nullptr;
-  const Opcode opcode = next.instruction.opcode;
-  if ((opcode != Opcode::GetProperty && opcode != Opcode::GetSlot) || runtimeParts(block_, next.instruction) != 0) {
-    return nullptr;
+namespace {
+
+// Whether an instruction leaves one value computed from the top `operands` values (its result) with
+// no effect and no error: a local's read, a constant, or arithmetic and conversions of numbers.
+[[nodiscard]] bool computesQuietly(const VerifiedInstruction& v, int operands) {
+  const FrameForms& forms = v.before;
+  const auto localCount = static_cast<std::int32_t>(forms.values.size()) - forms.stackDepth;
+  for (int k = 1; k <= operands; ++k) {
+    if (forms.stackDepth < k || !isNumeric(forms.stack(forms.stackDepth - k, localCount))) return false;
   }
-  const VerifiedInstruction& read = types_->instructions.at(next.instruction.offset);
-  return read.hasSlot && !read.hasCall ? &read : nullptr;
+  return true;
+}
+
+// How many operand-stack values such an instruction takes, or -1.
+[[nodiscard]] int quietOperands(const Instruction& in, const VerifiedInstruction& v) {
+  if (localRead(in) >= 0) return 0;
+  switch (in.opcode) {
+    case Opcode::PushByte: case Opcode::PushShort: case Opcode::PushInt: case Opcode::PushUint:
+    case Opcode::PushDouble: case Opcode::PushNaN:
+      return 0;
+    case Opcode::ConvertD: case Opcode::ConvertI: case Opcode::CoerceD: case Opcode::Negate:
+      return computesQuietly(v, 1) ? 1 : -1;
+    case Opcode::Add: case Opcode::Subtract: case Opcode::Multiply: case Opcode::Divide:
+      return computesQuietly(v, 2) ? 2 : -1;
+    default:
+      return -1;
+  }
+}
+
+}  // namespace
+
+const VerifiedInstruction* MethodWriter::classReceiverUse(const LaidOutInstruction& entry) const {
+  const int d = entry.stackDepth;
+  for (auto k = static_cast<std::size_t>(&entry - layout_.instructions.data()) + 1; k < layout_.instructions.size(); ++k) {
+    const LaidOutInstruction& next = layout_.instructions[k];
+    if (!next.reached || next.branchTarget) return nullptr;
+    const Instruction& in = next.instruction;
+    const VerifiedInstruction& v = types_->instructions.at(in.offset);
+    const Opcode opcode = in.opcode;
+    if (runtimeParts(block_, in) == 0) {
+      if ((opcode == Opcode::GetProperty || opcode == Opcode::GetSlot) && v.hasSlot && !v.hasCall &&
+          next.stackDepth - 1 == d) {
+        return &v;
+      }
+      if ((opcode == Opcode::CallProperty || opcode == Opcode::CallPropVoid) && v.hasCall && v.call.objectReceiver &&
+          !v.call.interfaceCall && next.stackDepth - 1 - static_cast<int>(v.call.argc) == d) {
+        return &v;
+      }
+    }
+    // Anything else must be one of the call's arguments, computed without effects above the class.
+    const int operands = quietOperands(in, v);
+    if (operands < 0 || next.stackDepth - operands <= d) return nullptr;
+  }
+  return nullptr;
 }
 
 bool MethodWriter::boundLex(const LaidOutInstruction& entry) {
@@ -100,11 +147,12 @@ bool MethodWriter::boundLex(const LaidOutInstruction& entry) {
     return true;
   }
   // A class another script defines: its class object, noted once made and kept for the call. When a
-  // read of one of its slots comes next, the class's null test is made here (it would throw there
-  // with nothing run between), so that the read's own test goes.
+  // read of one of its slots comes next, or a call of its static method with arguments computed
+  // without effects, the class's null test is made here (it would throw there with nothing seen
+  // run between), so that the read's or call's own test goes.
   if (slot.classBinding && scope.opcode == Opcode::FindDef && after(d) == TypedForm::Atom) {
     const std::uint32_t nameIndex = entry.instruction.operands[0];
-    const VerifiedInstruction* read = trustsNullProofs_ ? slotReadOfTop(entry) : nullptr;
+    const VerifiedInstruction* read = trustsNullProofs_ ? classReceiverUse(entry) : nullptr;
     line(sv(d, TypedForm::Atom) + " = vexcore::aot::" + (read != nullptr ? "typed::boundClass" : "knownClass") + "(st, " +
          vars_.knownClass(nameIndex) + ", " + num(nameIndex) + ", " +
          num(definitionNote(nameIndex | vexcore::kClassNoteName)) + ", " + num(slot.offset) + ");");
