@@ -157,7 +157,8 @@ namespace vexcore::aot::typed {
 [[nodiscard, gnu::always_inline]] inline Atom boundClass(MethodState& st, vexcore::ScriptObject*& known, uint32_t name,
                                                          uint32_t note, uint32_t offset) {
     if (known != nullptr) [[likely]] return vexcore::aot::definitionAtom(known);
-    const Atom found = vexcore::aot::findClass(st, name, note, offset);
+    if (vexcore::aot::notedClass(st, name, note, known)) [[likely]] return vexcore::aot::definitionAtom(known);
+    const Atom found = vexcore::aot::foundClass(st, name, note, offset);
     known = boundObject(st, found);
     return found;
 }
