@@ -204,12 +204,17 @@ void setSuper(MethodState& st, uint32_t name, Atom* base, int32_t parts);
     return objectAtom(findAndNoteClass(st.env, st.linksFrameOnDemand ? st.frame : nullptr, name, note, offset,
                                        *st.core->definitionGeneration()));
 }
+// The class object at a read that the call makes once: the note, else the slot.
+[[nodiscard, gnu::always_inline]] inline Atom knownClass(MethodState& st, uint32_t name, uint32_t note, uint32_t offset) {
+    ScriptObject* classObject = nullptr;
+    if (notedClass(st, name, note, classObject)) [[likely]] return definitionAtom(classObject);
+    return foundClass(st, name, note, offset);
+}
 // The class object once per call: known keeps the class object found (null until the class is made).
 [[nodiscard, gnu::always_inline]] inline Atom knownClass(MethodState& st, ScriptObject*& known, uint32_t name,
                                                          uint32_t note, uint32_t offset) {
     if (known != nullptr) [[likely]] return definitionAtom(known);
-    if (notedClass(st, name, note, known)) [[likely]] return definitionAtom(known);
-    const Atom found = foundClass(st, name, note, offset);
+    const Atom found = knownClass(st, name, note, offset);
     if (found != kNullObjectAtom) known = atomObject(found);
     return found;
 }

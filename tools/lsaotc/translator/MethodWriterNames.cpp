@@ -117,6 +117,22 @@ const VerifiedInstruction* MethodWriter::classReceiverUse(const LaidOutInstructi
   return nullptr;
 }
 
+bool MethodWriter::readsOtherClass(const LaidOutInstruction& entry) const {
+  if (entry.instruction.opcode != Opcode::GetLex) return false;
+  const VerifiedInstruction& v = types_->instructions.at(entry.instruction.offset);
+  return v.hasScope && v.hasSlot && !v.hasCall && v.slot.classBinding && v.scope.opcode == Opcode::FindDef &&
+         v.after.stack(entry.stackDepth, types_->localCount) == TypedForm::Atom;
+}
+
+void MethodWriter::findKeptClasses() {
+  std::set<std::uint32_t> read;
+  for (const LaidOutInstruction& entry : layout_.instructions) {
+    if (!entry.reached || !readsOtherClass(entry)) continue;
+    const std::uint32_t name = entry.instruction.operands[0];
+    if (!read.insert(name).second || inLoop(entry.instruction.offset)) keptClasses_.insert(name);
+  }
+}
+
 bool MethodWriter::boundLex(const LaidOutInstruction& entry) {
   // A getlex of a getter (a call) or of a name the verifier left to run time takes the generic path.
   if (!current_->hasScope || !current_->hasSlot || current_->hasCall) return false;
@@ -146,15 +162,19 @@ bool MethodWriter::boundLex(const LaidOutInstruction& entry) {
     line("}");
     return true;
   }
-  // A class another script defines: its class object, noted once made and kept for the call. When a
-  // read of one of its slots comes next, or a call of its static method with arguments computed
-  // without effects, the class's null test is made here (it would throw there with nothing seen
-  // run between), so that the read's or call's own test goes.
-  if (slot.classBinding && scope.opcode == Opcode::FindDef && after(d) == TypedForm::Atom) {
-    const std::uint32_t nameIndex = entry.instruction.operands[0];
-    const VerifiedInstruction* read = trustsNullProofs_ ? classReceiverUse(entry) : nullptr;
+  // A class another script defines: its class object, noted once made, and kept for the call where
+  // the body reads it again (findKeptClasses). When a read of one of its slots comes next, or a call
+  // of its static method with arguments computed without effects, the class's null test is made here
+  // (it would throw there with nothing seen run between), so that the read's or call's own test goes.
+  // A class read once for anything else (a vector's type argument, a construction) is read as any
+  // definition's slot, below: that read's form tells the C++ compiler the value is an object.
+  const std::uint32_t nameIndex = entry.instruction.operands[0];
+  const VerifiedInstruction* classRead = trustsNullProofs_ && readsOtherClass(entry) ? classReceiverUse(entry) : nullptr;
+  const bool kept = keptClasses_.count(nameIndex) != 0;
+  if (readsOtherClass(entry) && (kept || classRead != nullptr)) {
+    const VerifiedInstruction* read = classRead;
     line(sv(d, TypedForm::Atom) + " = vexcore::aot::" + (read != nullptr ? "typed::boundClass" : "knownClass") + "(st, " +
-         vars_.knownClass(nameIndex) + ", " + num(nameIndex) + ", " +
+         (kept ? vars_.knownClass(nameIndex) + ", " : "") + num(nameIndex) + ", " +
          num(definitionNote(nameIndex | vexcore::kClassNoteName)) + ", " + num(slot.offset) + ");");
     if (read != nullptr) {
       classReadBy_ = read;

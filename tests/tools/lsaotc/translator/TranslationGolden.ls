@@ -76,3 +76,7 @@ class Tuning {
 class Near {
   public function close(d:Number):Boolean { return d * Tuning.STEPS < Tuning.epsilon || d < -Tuning.epsilon; }
 }
+// Read once: through the class's note at the read, with no local kept for the call.
+class Far {
+  public function far(d:Number):Boolean { return d > Tuning.epsilon; }
+}
