@@ -143,6 +143,20 @@ ScriptObject* findAndNoteDefinition(MethodEnv* env, CallFrame* frameOnDemand, ui
     return definition;
 }
 
+ScriptObject* findAndNoteClass(MethodEnv* env, CallFrame* frameOnDemand, uint32_t name, uint32_t note, uint32_t offset,
+                               uint64_t generation) {
+    ScriptObject* definition = aotCachedDefinition(env->blockEnv(), env->method()->pool(), name);
+    if (definition == nullptr) definition = resolveDefinition(env, frameOnDemand, name);
+    ScriptObject* classObject = nullptr;
+    std::memcpy(&classObject, reinterpret_cast<const char*>(definition) + offset, sizeof classObject);
+    // Noted as findAndNoteDefinition notes a definition, once the class is made.
+    const bool free = env->notedGeneration() != generation || env->notedName(note) == 0;
+    if (classObject != nullptr && free && *env->core()->definitionGeneration() == generation) {
+        env->noteDefinition(note, name | kClassNoteName, generation, classObject);
+    }
+    return classObject;
+}
+
 Atom getProperty(MethodState& st, uint32_t index, Atom* base, int32_t parts) {
     const BlockNameCaches caches = cachesOf(st);
     Multiname name;

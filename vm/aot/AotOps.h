@@ -180,6 +180,45 @@ void setSuper(MethodState& st, uint32_t name, Atom* base, int32_t parts);
     return definitionAtom(findAndNoteDefinition(st.env, st.linksFrameOnDemand ? st.frame : nullptr, name, note, generation));
 }
 
+// A class another script defines, read by its name: the class object the slot at offset (object
+// storage) of the name's definition holds. Once that script has made the class the slot never
+// changes, so the class object itself is noted (under the name with kClassNoteName added, in a note
+// of its own) and a later read is findDef's two compares with no read of the slot and no null test
+// (knownClass, or typed::boundClass in vm/aot/AotTyped.h).
+// Before the class is made the slot is read every time and its null goes on to the null test of the
+// access, as the interpreter's does.
+[[nodiscard]] ScriptObject* findAndNoteClass(MethodEnv* env, CallFrame* frameOnDemand, uint32_t name, uint32_t note,
+                                             uint32_t offset, uint64_t generation);
+// Whether the name's note holds its class object (then in classObject, never null).
+[[nodiscard, gnu::always_inline]] inline bool notedClass(MethodState& st, uint32_t name, uint32_t note,
+                                                         ScriptObject*& classObject) {
+    const MethodEnv& env = *st.env;
+    if (env.notedName(note) != (name | kClassNoteName) || env.notedGeneration() != *st.core->definitionGeneration()) {
+        return false;
+    }
+    classObject = env.notedDefinition(note);
+    return true;
+}
+// The slot's value (null before the class is made) as the slow path finds it.
+[[nodiscard]] inline Atom foundClass(MethodState& st, uint32_t name, uint32_t note, uint32_t offset) {
+    return objectAtom(findAndNoteClass(st.env, st.linksFrameOnDemand ? st.frame : nullptr, name, note, offset,
+                                       *st.core->definitionGeneration()));
+}
+// The class object at a read that the call makes once: the note, else the slot.
+[[nodiscard, gnu::always_inline]] inline Atom knownClass(MethodState& st, uint32_t name, uint32_t note, uint32_t offset) {
+    ScriptObject* classObject = nullptr;
+    if (notedClass(st, name, note, classObject)) [[likely]] return definitionAtom(classObject);
+    return foundClass(st, name, note, offset);
+}
+// The class object once per call: known keeps the class object found (null until the class is made).
+[[nodiscard, gnu::always_inline]] inline Atom knownClass(MethodState& st, ScriptObject*& known, uint32_t name,
+                                                         uint32_t note, uint32_t offset) {
+    if (known != nullptr) [[likely]] return definitionAtom(known);
+    const Atom found = knownClass(st, name, note, offset);
+    if (found != kNullObjectAtom) known = atomObject(found);
+    return found;
+}
+
 // Whether a script-level method (no captured scopes, only its global object on the scope stack) finds
 // global definition name (kept in its note) on its script's own global object: the domain's
 // definition, which the block keeps once found, is that object.

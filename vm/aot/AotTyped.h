@@ -152,6 +152,24 @@ namespace vexcore::aot::typed {
     return provenObject(object);
 }
 
+// knownClass (vm/aot/AotOps.h) for a read of a slot of the class just after: a class not yet made
+// throws the read's null error here, as boundObject would, so that the read needs no test of its own.
+[[nodiscard, gnu::always_inline]] inline Atom boundClass(MethodState& st, uint32_t name, uint32_t note, uint32_t offset) {
+    vexcore::ScriptObject* classObject = nullptr;
+    if (vexcore::aot::notedClass(st, name, note, classObject)) [[likely]] return vexcore::aot::definitionAtom(classObject);
+    const Atom found = vexcore::aot::foundClass(st, name, note, offset);
+    static_cast<void>(boundObject(st, found));
+    return found;
+}
+// The same for a class kept in known for the call.
+[[nodiscard, gnu::always_inline]] inline Atom boundClass(MethodState& st, vexcore::ScriptObject*& known, uint32_t name,
+                                                         uint32_t note, uint32_t offset) {
+    if (known != nullptr) [[likely]] return vexcore::aot::definitionAtom(known);
+    const Atom found = boundClass(st, name, note, offset);
+    known = provenObject(found);
+    return found;
+}
+
 // The storage of a slot at a byte offset from the object's start (the offset TraitsBindings gives
 // the slot's class, which its subclasses keep), on the object boundObject gives.
 template <typename T>

@@ -9,5 +9,8 @@
 namespace vexcore {
 
 inline constexpr uint32_t kDefinitionNotes = 4;
+// Added to a name (a pool multiname index, below it) whose note holds the class object a class
+// definition's slot holds rather than the definition itself (vm/aot/AotOps.h, knownClass).
+inline constexpr uint32_t kClassNoteName = 0x80000000u;
 
 }  // namespace vexcore

@@ -43,9 +43,10 @@ constexpr std::string_view kMathCalls[] = {
 
 // Calls that may raise an error or run script code on a slow path, and link the body's frame there
 // first when it runs without one (vm/aot/AotOps.h, MethodState::linksFrameOnDemand): the null test
-// of a bound access, the definition found by name (whose script may run first), and Object's
-// constructor, which only an observer of calls sees.
+// of a bound access, the definition or class found by name (whose script may run first), and
+// Object's constructor, which only an observer of calls sees.
 constexpr std::string_view kFrameOnDemandCalls[] = {"vexcore::aot::typed::boundObject", "vexcore::aot::findDef",
+                                                    "vexcore::aot::knownClass", "vexcore::aot::typed::boundClass",
                                                     "vexcore::aot::constructObjectBase"};
 // The bounds of a rare path that links the frame for everything between them (AotTyped.h): any call
 // may stand there.

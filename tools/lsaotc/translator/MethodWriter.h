@@ -252,6 +252,10 @@ class MethodWriter {
   [[nodiscard]] static std::string fixedLiteral(const BoundSlot& slot);
   // A getlex of a slot on a bound scope object; false for any other getlex.
   bool boundLex(const LaidOutInstruction& entry);
+  // The instruction that takes the value entry leaves on top as the object of a bound slot read or
+  // the receiver of a bound call, with only that call's arguments computed between them without
+  // effects (and no other path joining), else null.
+  [[nodiscard]] const VerifiedInstruction* classReceiverUse(const LaidOutInstruction& entry) const;
 
   // An element of an Array or a typed Vector by a numeric index (MethodWriterElements.cpp); false
   // when the access is not one the typed form takes.
@@ -396,6 +400,13 @@ class MethodWriter {
   // (MethodWriterMathReceivers.cpp): the getlex writes nothing (madeAlready_) and the call reads no
   // receiver (unreadMathReceivers_), which saves the definition's lookup on every call.
   void findUnreadMathReceivers();
+  // The classes another script defines that the body reads more than once or in a loop
+  // (MethodWriterNames.cpp): their class objects are kept in a local for the call (keptClasses_),
+  // and any other class is read through its note at its use, which keeps a body's locals as they
+  // were where a class is read once.
+  void findKeptClasses();
+  // Whether a getlex reads a class another script defines (its slot a class binding).
+  [[nodiscard]] bool readsOtherClass(const LaidOutInstruction& entry) const;
   // The opening of a bound call of a builtin native with an inline path (vm/format/InlineNativeCalls.def)
   // on the receiver in stack slot b: the inline path when the receiver's class binds the slot to that
   // native, then an `else` that the ordinary call's block completes (and one more brace closes). On a
@@ -445,6 +456,12 @@ class MethodWriter {
   std::map<int, std::vector<std::string>> pendingTexts_;  // by operand-stack slot: TextPart expressions
   OwnTextAppends ownTexts_;  // of a typed body
   bool trustsNullProofs_ = false;  // typed, and no debug records
+  // The instruction that uses a read of another script's class as classReceiverUse finds it, and the
+  // operand-stack slot of the class object, which it takes as proven: the class read tested it
+  // itself (vexcore::aot::typed::boundClass).
+  const VerifiedInstruction* classReadBy_ = nullptr;
+  int classReadSlot_ = -1;
+  std::set<std::uint32_t> keptClasses_;  // by pool name index
   ProvenRegisters provenRegisters_;  // of a body that trusts its null proofs
   bool keepsMemoryView_ = false;   // typed, and accesses the global memory
   // By an element access or a length read of a number vector: its view.

@@ -5,10 +5,14 @@
 // code can change, which are literals in the C++.
 
 #include "tools/lsaotc/translator/MethodWriter.h"
+#include "tools/lsaotc/translator/OwnTexts.h"
+#include "tools/lsaotc/translator/StackLayout.h"
+#include "tools/lsaotc/translator/TypedValues.h"
 #include "vm/format/DefinitionNotes.h"
 
 namespace lsaotc {
 
+using lsc::block::Instruction;
 using vexcore::Opcode;
 
 std::uint32_t MethodWriter::definitionNote(std::uint32_t name) const {
@@ -57,6 +61,78 @@ std::string MethodWriter::fixedLiteral(const BoundSlot& slot) {
   }
 }
 
+namespace {
+
+// Whether an instruction leaves one value computed from the top `operands` values (its result) with
+// no effect and no error: a local's read, a constant, or arithmetic and conversions of numbers.
+[[nodiscard]] bool computesQuietly(const VerifiedInstruction& v, int operands) {
+  const FrameForms& forms = v.before;
+  const auto localCount = static_cast<std::int32_t>(forms.values.size()) - forms.stackDepth;
+  for (int k = 1; k <= operands; ++k) {
+    if (forms.stackDepth < k || !isNumeric(forms.stack(forms.stackDepth - k, localCount))) return false;
+  }
+  return true;
+}
+
+// How many operand-stack values such an instruction takes, or -1.
+[[nodiscard]] int quietOperands(const Instruction& in, const VerifiedInstruction& v) {
+  if (localRead(in) >= 0) return 0;
+  switch (in.opcode) {
+    case Opcode::PushByte: case Opcode::PushShort: case Opcode::PushInt: case Opcode::PushUint:
+    case Opcode::PushDouble: case Opcode::PushNaN:
+      return 0;
+    case Opcode::ConvertD: case Opcode::ConvertI: case Opcode::CoerceD: case Opcode::Negate:
+      return computesQuietly(v, 1) ? 1 : -1;
+    case Opcode::Add: case Opcode::Subtract: case Opcode::Multiply: case Opcode::Divide:
+      return computesQuietly(v, 2) ? 2 : -1;
+    default:
+      return -1;
+  }
+}
+
+}  // namespace
+
+const VerifiedInstruction* MethodWriter::classReceiverUse(const LaidOutInstruction& entry) const {
+  const int d = entry.stackDepth;
+  for (auto k = static_cast<std::size_t>(&entry - layout_.instructions.data()) + 1; k < layout_.instructions.size(); ++k) {
+    const LaidOutInstruction& next = layout_.instructions[k];
+    if (!next.reached || next.branchTarget) return nullptr;
+    const Instruction& in = next.instruction;
+    const VerifiedInstruction& v = types_->instructions.at(in.offset);
+    const Opcode opcode = in.opcode;
+    if (runtimeParts(block_, in) == 0) {
+      if ((opcode == Opcode::GetProperty || opcode == Opcode::GetSlot) && v.hasSlot && !v.hasCall &&
+          next.stackDepth - 1 == d) {
+        return &v;
+      }
+      if ((opcode == Opcode::CallProperty || opcode == Opcode::CallPropVoid) && v.hasCall && v.call.objectReceiver &&
+          !v.call.interfaceCall && next.stackDepth - 1 - static_cast<int>(v.call.argc) == d) {
+        return &v;
+      }
+    }
+    // Anything else must be one of the call's arguments, computed without effects above the class.
+    const int operands = quietOperands(in, v);
+    if (operands < 0 || next.stackDepth - operands <= d) return nullptr;
+  }
+  return nullptr;
+}
+
+bool MethodWriter::readsOtherClass(const LaidOutInstruction& entry) const {
+  if (entry.instruction.opcode != Opcode::GetLex) return false;
+  const VerifiedInstruction& v = types_->instructions.at(entry.instruction.offset);
+  return v.hasScope && v.hasSlot && !v.hasCall && v.slot.classBinding && v.scope.opcode == Opcode::FindDef &&
+         v.after.stack(entry.stackDepth, types_->localCount) == TypedForm::Atom;
+}
+
+void MethodWriter::findKeptClasses() {
+  std::set<std::uint32_t> read;
+  for (const LaidOutInstruction& entry : layout_.instructions) {
+    if (!entry.reached || !readsOtherClass(entry)) continue;
+    const std::uint32_t name = entry.instruction.operands[0];
+    if (!read.insert(name).second || inLoop(entry.instruction.offset)) keptClasses_.insert(name);
+  }
+}
+
 bool MethodWriter::boundLex(const LaidOutInstruction& entry) {
   // A getlex of a getter (a call) or of a name the verifier left to run time takes the generic path.
   if (!current_->hasScope || !current_->hasSlot || current_->hasCall) return false;
@@ -84,6 +160,26 @@ bool MethodWriter::boundLex(const LaidOutInstruction& entry) {
       line("  " + sv(d, after(d)) + " = " + convertText(sv(d, TypedForm::Atom), TypedForm::Atom, after(d)) + ";");
     }
     line("}");
+    return true;
+  }
+  // A class another script defines: its class object, noted once made, and kept for the call where
+  // the body reads it again (findKeptClasses). When a read of one of its slots comes next, or a call
+  // of its static method with arguments computed without effects, the class's null test is made here
+  // (it would throw there with nothing seen run between), so that the read's or call's own test goes.
+  // A class read once for anything else (a vector's type argument, a construction) is read as any
+  // definition's slot, below: that read's form tells the C++ compiler the value is an object.
+  const std::uint32_t nameIndex = entry.instruction.operands[0];
+  const VerifiedInstruction* classRead = trustsNullProofs_ && readsOtherClass(entry) ? classReceiverUse(entry) : nullptr;
+  const bool kept = keptClasses_.count(nameIndex) != 0;
+  if (readsOtherClass(entry) && (kept || classRead != nullptr)) {
+    const VerifiedInstruction* read = classRead;
+    line(sv(d, TypedForm::Atom) + " = vexcore::aot::" + (read != nullptr ? "typed::boundClass" : "knownClass") + "(st, " +
+         (kept ? vars_.knownClass(nameIndex) + ", " : "") + num(nameIndex) + ", " +
+         num(definitionNote(nameIndex | vexcore::kClassNoteName)) + ", " + num(slot.offset) + ");");
+    if (read != nullptr) {
+      classReadBy_ = read;
+      classReadSlot_ = d;
+    }
     return true;
   }
   // A scope object is never null: the slot is read on it at once.

@@ -227,6 +227,7 @@ std::string MethodWriter::slotAs(int i, TypedForm from, TypedForm to) {
 }
 
 bool MethodWriter::isProvenObject(int i) const {
+  if (current_ == classReadBy_ && i == classReadSlot_) return true;
   const std::vector<std::int32_t>& checks = current_->nullChecks;
   return trustsNullProofs_ &&
          (std::find(checks.begin(), checks.end(), i) == checks.end() || provenRegisters_.holdsProven(i));

@@ -168,6 +168,10 @@ std::string TypedVariables::copiedCalleeTable(std::uint32_t offset) {
   return declared("kd" + std::to_string(offset), "const vexcore::DispatchTable*");
 }
 
+std::string TypedVariables::knownClass(std::uint32_t name) {
+  return declared("kc" + std::to_string(name), "vexcore::ScriptObject*");
+}
+
 std::string TypedVariables::knownType(std::uint32_t name) {
   return declared("kt" + std::to_string(name), "vexcore::Traits*");
 }

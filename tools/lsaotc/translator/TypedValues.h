@@ -54,6 +54,9 @@ public:
   // Whether the script's own global object was found to hold global definition `name` (a pool name
   // index) in this call, which then stays so: the block keeps a definition once found.
   [[nodiscard]] std::string ownDefinition(std::uint32_t name);
+  // The class object that class definition `name` (a pool name index) was found to hold in this
+  // call, null until it has: it stays that class once made (vm/aot/AotOps.h's knownClass).
+  [[nodiscard]] std::string knownClass(std::uint32_t name);
   // The class or interface that type name `name` (a pool name index) resolved to for the body's
   // coerce, as and is tests, null until it has (vm/aot/AotOps.h's knownOrdinaryType).
   [[nodiscard]] std::string knownType(std::uint32_t name);

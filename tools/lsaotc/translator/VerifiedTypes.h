@@ -47,6 +47,9 @@ struct BoundSlot {
   bool storesProvenObject = false;
   // Such a store of null (the verifier's type of the value is the null type).
   bool storesNull = false;
+  // A read of a script global's slot that a class definition binds: it holds the class object once
+  // the script has made it, and never changes after.
+  bool classBinding = false;
   // A read of a native-form constant that no code can change (vexcore::Traits::fixedConstantValue):
   // its value, exact in a double, which compiled code takes as a literal.
   bool fixed = false;

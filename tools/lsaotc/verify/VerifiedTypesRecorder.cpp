@@ -612,6 +612,9 @@ std::optional<BoundSlot> VerifiedTypesRecorder::boundSlotOf(vexcore::Traits* obj
         slot.typed = slotType != nullptr;
         slot.storesProvenObject = stores && storage == vexcore::SlotStorage::kObject;
     }
+    slot.classBinding = !stores && objectType->kind() == vexcore::TraitsKind::kScript &&
+                        storage == vexcore::SlotStorage::kObject && slotType != nullptr &&
+                        slotType->kind() == vexcore::TraitsKind::kClass;
     if (!stores && form != TypedForm::Atom) {
         if (const std::optional<vexcore::Atom> fixed = objectType->fixedConstantValue(index)) {
             slot.fixed = true;

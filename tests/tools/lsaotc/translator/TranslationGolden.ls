@@ -67,3 +67,16 @@ function stepped(s:Samples):int {
   for (var i:int = 0; i < s.points.length; i++) t += shifted(s.points[i]);
   return t;
 }
+// Another class's static variable and constant: the class object found by its name (noted once the
+// class is made, then kept for the call), the variable read at its offset and the constant a literal.
+class Tuning {
+  public static const STEPS:int = 3;
+  public static var epsilon:Number = 1e-8;
+}
+class Near {
+  public function close(d:Number):Boolean { return d * Tuning.STEPS < Tuning.epsilon || d < -Tuning.epsilon; }
+}
+// Read once: through the class's note at the read, with no local kept for the call.
+class Far {
+  public function far(d:Number):Boolean { return d > Tuning.epsilon; }
+}

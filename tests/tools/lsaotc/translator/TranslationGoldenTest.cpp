@@ -61,7 +61,8 @@ TEST(TranslationGoldenTest, SmallBlockTranslatesAsReviewed) {
 }
 
 // The names of the method functions a source defines (at the start of a line) and those its code
-// names (calls and addresses), by their method-function names (m<index>, with its entry variants).
+// names (calls and addresses), by their method-function names (m<index>, with its entry variants,
+// and m<index>_copy with its own: the copy a part makes of a small callee of another part).
 struct FunctionNames {
   std::multiset<std::string> defined;
   std::set<std::string> named;
@@ -70,7 +71,7 @@ struct FunctionNames {
 FunctionNames functionNamesOf(const std::string& source) {
   static const std::regex definition(
       R"(^(?:\[\[gnu::always_inline\]\] )?(?:inline |\[\[gnu::noinline, gnu::cold\]\] )?[\w:]+\*? (m\d+(?:_\w+)?)\(.*\) \{$)");
-  static const std::regex name(R"(\bm\d+(?:_observed|_unobserved|_from|_linked)?\b)");
+  static const std::regex name(R"(\bm\d+(?:_copy)?(?:_observed|_unobserved|_from|_linked)?\b)");
   FunctionNames out;
   std::istringstream lines(source);
   for (std::string line; std::getline(lines, line);) {
@@ -134,14 +135,17 @@ TEST(TranslationGoldenTest, BlockInPartsDefinesEachFunctionOnceAndNamesOnlyItsOw
     defined.insert(names.defined.begin(), names.defined.end());
   }
   EXPECT_GT(linkedCalls, 0u) << "no call crosses the parts";
+  // The copies are the split translation's own (each part that calls one defines it).
   const auto withoutCallerEntries = [&](std::multiset<std::string> names) {
-    std::erase_if(names, [&](const std::string& name) { return name.ends_with("_from") || isLinked(name); });
+    std::erase_if(names, [&](const std::string& name) {
+      return name.ends_with("_from") || isLinked(name) || name.find("_copy") != std::string::npos;
+    });
     return names;
   };
   const std::multiset<std::string> wholeDefined = functionNamesOf(whole.source).defined;
   EXPECT_EQ(withoutCallerEntries(defined), withoutCallerEntries(wholeDefined));
   for (const std::string& name : defined) {
-    if (name.ends_with("_from")) {
+    if (name.ends_with("_from") && name.find("_copy") == std::string::npos) {
       EXPECT_EQ(wholeDefined.count(name), 1u) << name;
     }
   }

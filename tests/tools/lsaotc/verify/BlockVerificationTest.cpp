@@ -505,8 +505,11 @@ TEST(BlockVerificationTest, MathFunctionsOverDoublesRunWithoutAFrame) {
     EXPECT_NE(definitionHolding(code, "inline double " + entry + "(").find("vexcore::aotCheckStack(env, *env->core());\n"),
               std::string::npos)
         << c.expression << "\n" << code;
+    // A lookup of the Math class by its name (its class object, kept for the call once found).
     std::size_t lookups = 0;
-    for (std::size_t at = f.find("findDef(st, "); at != std::string::npos; at = f.find("findDef(st, ", at + 1)) ++lookups;
+    for (const std::string lookup : {"vexcore::aot::knownClass(st, ", "vexcore::aot::typed::boundClass(st, "}) {
+      for (std::size_t at = f.find(lookup); at != std::string::npos; at = f.find(lookup, at + 1)) ++lookups;
+    }
     EXPECT_EQ(lookups, c.lookups) << c.expression << "\n" << f;
   }
 }
