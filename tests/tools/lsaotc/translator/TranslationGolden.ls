@@ -67,3 +67,7 @@ function stepped(s:Samples):int {
   for (var i:int = 0; i < s.points.length; i++) t += shifted(s.points[i]);
   return t;
 }
+// Arguments that fill the integer argument registers: the body reads the core through its
+// environment, as the core passed after them would travel on the stack, and its entries pass the
+// call on without it.
+function last(a:Point, b:Point, c:Point, d:Point, e:Point):int { return shifted(a) + e.x; }
