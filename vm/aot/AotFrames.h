@@ -39,9 +39,11 @@
 // registers across the calls it makes. Compiled callers of the same block part call a function by
 // name as Foo_bar_from(..., env, core), passing the core they run on for the observer test; such a
 // body takes the core from its entries (Foo_bar_unobserved(..., env, core)) instead of reading it
-// through env, and a small one without a loop is inlined into its callers, its frame linked there
-// but its stack unchecked: it runs on the caller's native frame, and its calls out of line check on
-// their own entry; Foo_bar (and Foo_bar_linked, the entry other parts call) checks for it.
+// through env (one whose arguments fill the integer argument registers reads it through env, as the
+// core would travel on the stack), and a small one without a loop is inlined into its callers, its
+// frame linked there but its stack unchecked: it runs on the caller's native frame, and its calls
+// out of line check on their own entry; Foo_bar (and Foo_bar_linked, the entry other parts call)
+// checks for it.
 //
 // A frameless body (only inline operations: no call, no loop, a small frame) links no frame and
 // checks the stack only in Foo_bar, the entry reached by address (thunks, the method table, a call

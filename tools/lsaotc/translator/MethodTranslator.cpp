@@ -25,6 +25,19 @@ constexpr const char* kCoreRead = "    vexcore::VmCore& vm = *env->core();\n";
 // The stack check of a body that makes its own, before its frame's declaration.
 constexpr const char* kBodyStackCheck = "    vexcore::aotCheckStack(env, vm);\n";
 
+// The integer argument registers of the calling conventions the hosts compile for (x86-64 has six,
+// AArch64 eight): arguments past them travel on the stack.
+constexpr int kIntegerArgumentRegisters = 6;
+
+// The integer-class words of a body's arguments before the core: the receiver and the parameters
+// other than Numbers (which travel in floating-point registers), the rest array's two, and the
+// environment.
+[[nodiscard]] int integerArgumentWords(const NativeSignature& signature) {
+  int words = 1;  // the environment
+  for (const ValueForm form : signature.params) words += form == ValueForm::Number ? 0 : 1;
+  return words + (signature.takesRest ? 2 : 0);
+}
+
 // The enumerator's name in the text of compiled code.
 [[nodiscard]] const char* memoryAccessNameOf(vexcore::MemoryAccess access) {
   switch (access) {
@@ -787,13 +800,22 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     return text;
   };
   // The body takes the core from its entries rather than reading it through env: a compiled caller
-  // has its own at hand in a register (the callee's too), so the stack check's limit is one load
-  // away on entry, not three dependent ones.
+  // has its own at hand in a register (the callee's too), which saves the load on entry. Where the
+  // core would travel on the stack (the integer argument registers all taken), the body reads it
+  // through env instead: one load, where a stack argument costs every caller a push and the pops
+  // after the call, and keeps the entries from passing the call on as a jump.
+  const bool takesCore = integerArgumentWords(signature) < kIntegerArgumentRegisters;
   std::string body = renamed("_unobserved", true);
-  body.replace(body.rfind("vexcore::MethodEnv* env)"), std::string_view("vexcore::MethodEnv* env)").size(),
-               "vexcore::MethodEnv* env, vexcore::VmCore& vm)");
-  body += code_.substr(std::string_view(kCoreRead).size());
-  const auto callsBody = [&](const std::string& core) { return "    return " + name + "_unobserved(" + arguments + ", " + core + ");\n"; };
+  if (takesCore) {
+    body.replace(body.rfind("vexcore::MethodEnv* env)"), std::string_view("vexcore::MethodEnv* env)").size(),
+                 "vexcore::MethodEnv* env, vexcore::VmCore& vm)");
+    body += code_.substr(std::string_view(kCoreRead).size());
+  } else {
+    body += code_;
+  }
+  const auto callsBody = [&](const std::string& core) {
+    return "    return " + name + "_unobserved(" + arguments + (takesCore ? ", " + core : std::string()) + ");\n";
+  };
   // The stack check (which also delivers a pending interrupt) comes before the record is linked, as
   // in a body that links its own record.
   std::string observed = "    vexcore::VmCore& vm = *env->core();\n    vexcore::aotCheckStack(env, vm);\n"

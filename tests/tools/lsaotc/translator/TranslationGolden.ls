@@ -80,3 +80,7 @@ class Near {
 class Far {
   public function far(d:Number):Boolean { return d > Tuning.epsilon; }
 }
+// Arguments that fill the integer argument registers: the body reads the core through its
+// environment, as the core passed after them would travel on the stack, and its entries pass the
+// call on without it.
+function last(a:Point, b:Point, c:Point, d:Point, e:Point):int { return shifted(a) + e.x; }
