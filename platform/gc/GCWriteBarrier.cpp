@@ -1,6 +1,7 @@
 // The write barriers of GC. While marking, a store into a black object turns the object grey again so
-// that it is rescanned: a black object never holds the only reference to a white one. Stores of counted
-// referents also keep the reference counts.
+// that it is rescanned: a black object never holds the only reference to a white one. At any time, a
+// store into a permanent object that no mark scans lists it for the scans of the marks. Stores of
+// counted referents also keep the reference counts.
 
 #include <cstring>
 #include <utility>
@@ -34,7 +35,7 @@ void GC::clearRCSlot(void* slot) {
 }
 
 void GC::writeBarrierTrapAddress(const void* address) {
-    if (!marking_) return;
+    if (!watchesStores()) return;
     void* container = findBeginning(address, true);
     if (container != nullptr && trapContainer(container)) noteBarrierTrap();
 }
