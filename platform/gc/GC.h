@@ -230,10 +230,10 @@ public:
     // is black (it turns grey again), or the container is a permanent object no mark scans yet (it is
     // listed for the scans). A white or grey container (one made since marking began, or already
     // queued) is left as it is.
+    // Outside marking only a container in a page that holds permanent objects has its bits read.
     [[nodiscard]] bool storeIsWatched(const void* container) const {
-        if (!watchesStores()) return false;
-        const uint8_t bits = objectBits(container);
-        return (bits & ObjectBits::kFreeSlot) == ObjectBits::kMarked && (marking_ || (bits & ObjectBits::kUnscanned) != 0);
+        if (marking_) return (objectBits(container) & ObjectBits::kFreeSlot) == ObjectBits::kMarked;
+        return headerOf(container)->holdsPermanent != 0 && (objectBits(container) & ObjectBits::kUnscanned) != 0;
     }
     // The container is found from the slot's page, the collector from the value's.
     static void writeBarrierNoContainer(void* slot, const void* value) {
@@ -444,6 +444,7 @@ private:
     // Barrier slow paths: a permanent container no mark scans yet is listed for the scans; while marking
     // runs, a black container turns grey. True when it turned grey.
     bool trapContainer(const void* container) {
+        if (!marking_ && headerOf(container)->holdsPermanent == 0) return false;
         uint8_t& bits = objectBits(container);
         if ((bits & ObjectBits::kFreeSlot) != ObjectBits::kMarked) return false;
         if ((bits & ObjectBits::kUnscanned) != 0) [[unlikely]] listForScans(container, bits);
@@ -458,6 +459,8 @@ private:
     void queuePermanentScans();
     [[nodiscard]] bool anyBlockAwaitsSweep();
     bool trapSlot(void* slot);
+    // Whether the page of address belongs to a block or a large object that holds permanent objects.
+    [[nodiscard]] bool pageHoldsPermanent(const void* address);
     // Marking is paced by allocation alone: a mutator that keeps storing into marked objects without
     // allocating would keep a started mark (and every store's test of its container's mark) forever.
     // Once the barriers' slow paths have run often enough with nothing allocated in between

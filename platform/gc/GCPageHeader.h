@@ -38,7 +38,7 @@ inline constexpr uint8_t kFromAllocationFlags = kFinalizable | kExactlyTraced;
 // it without knowing which kind of block it is: the bits byte of the object at address a is
 // bits[(a & 0xFFF) >> bitsShift].
 struct GCPageHeader {
-    uint8_t reserved;
+    uint8_t holdsPermanent;  // 1 once an object of the block (or the large object) was made permanent
     uint8_t bitsShift;
     uint8_t containsPointers;  // 0: the objects hold no collected pointers and are never scanned
     uint8_t referenceCounted;  // 1: the objects carry the reference-count word

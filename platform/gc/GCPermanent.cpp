@@ -3,7 +3,9 @@
 // frees it (clearing marks leaves it black). Objects turn permanent all at once, so each of them refers
 // to permanent objects only and no mark needs to scan it (kUnscanned). The barriers watch stores into
 // such an object at all times: the first one lists it, and every later mark scans the listed objects
-// from its start, so that what a store put there stays alive although no other scan reaches it.
+// from its start, so that what a store put there stays alive although no other scan reaches it. The
+// header of a block (or large object) that holds permanent objects says so, so that outside marking
+// the barriers look at no other container's bits.
 
 #include "platform/gc/GC.h"
 #include "platform/gc/RCObject.h"
@@ -16,6 +18,7 @@ namespace {
 // never frees it.
 void makePermanent(void* object, uint8_t& bits, bool referenceCounted) {
     bits |= ObjectBits::kPermanentBits | ObjectBits::kMarked;
+    GCPageHeader::of(object)->holdsPermanent = 1;
     if (!referenceCounted) return;
     uint32_t& word = RCObject::countWord(object);
     if (word != 0) word |= RCObject::kStickyFlag;

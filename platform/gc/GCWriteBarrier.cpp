@@ -12,8 +12,22 @@
 namespace pelgc {
 
 bool GC::trapSlot(void* slot) {
+    if (!marking_ && !pageHoldsPermanent(slot)) return false;
     void* container = findBeginning(slot, true);
     return container != nullptr && trapContainer(container);
+}
+
+bool GC::pageHoldsPermanent(const void* address) {
+    switch (pageMap_.kindOf(address)) {
+        case PageKind::kNone:
+            return false;
+        case PageKind::kSmallBlock:
+        case PageKind::kLargeFirst:
+            return headerOf(address)->holdsPermanent != 0;
+        case PageKind::kLargeContinuation:
+            return reinterpret_cast<const GCPageHeader*>(pageMap_.largeObjectFirstPage(address))->holdsPermanent != 0;
+    }
+    return false;
 }
 
 void GC::writeBarrierRC(const void* container, void* slot, RCObject* value) {
@@ -35,7 +49,7 @@ void GC::clearRCSlot(void* slot) {
 }
 
 void GC::writeBarrierTrapAddress(const void* address) {
-    if (!watchesStores()) return;
+    if (!marking_ && !(hasPermanentObjects_ && pageHoldsPermanent(address))) return;
     void* container = findBeginning(address, true);
     if (container != nullptr && trapContainer(container)) noteBarrierTrap();
 }

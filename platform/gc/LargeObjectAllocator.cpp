@@ -48,7 +48,7 @@ void* LargeObjectAllocator::alloc(std::size_t size, uint32_t flags) {
     if (page == nullptr) return nullptr;
     // 5. The header, at the head of the list; every field is written, as the pages may hold old bytes.
     auto* block = static_cast<LargeObjectHeader*>(page);
-    block->common.reserved = 0;
+    block->common.holdsPermanent = 0;
     block->common.bitsShift = LargeObjectHeader::kBitsShift;
     block->common.containsPointers = (flags & GC::kContainsPointers) != 0 ? 1 : 0;
     block->common.referenceCounted = (flags & GC::kReferenceCounted) != 0 ? 1 : 0;

@@ -29,6 +29,16 @@ protected:
     [[gnu::noinline]] void storeNewChild(Node* container, int value) {
         container->left = new (&gc()) Node(&deaths_, value);
     }
+    // New nodes 1, 2 and 3, each stored into its own large object of count slots: through the barrier
+    // with the container into the first slot, through the one that finds it from the slot into the
+    // last, and by a raw store after the barrier of the slot's address into a middle one.
+    [[gnu::noinline]] void storeYoungNodes(void** (&objects)[3], std::size_t count) {
+        gc().writeBarrier(objects[0], &objects[0][0], new (&gc()) Node(&deaths_, 1));
+        GC::writeBarrierNoContainer(&objects[1][count - 1], new (&gc()) Node(&deaths_, 2));
+        Node* third = new (&gc()) Node(&deaths_, 3);
+        gc().writeBarrierTrapAddress(&objects[2][count / 2]);
+        objects[2][count / 2] = third;
+    }
     // Runs slices until the marker has nothing queued.
     void markInSlices() {
         for (int slice = 0; slice < 1000 && !gc().marker().markStackEmpty(); ++slice) gc().incrementalMarkSlice();
@@ -107,6 +117,25 @@ TEST_F(PermanentObjectTest, ACountedYoungObjectStoredIntoAPermanentOneSurvivesAn
     EXPECT_EQ(deaths_, 1);
     EXPECT_TRUE(testing::isLive(gc(), holder->child.get()));
     holder->child = nullptr;
+}
+
+TEST_F(PermanentObjectTest, EachBarrierListsALargePermanentObjectWhereverTheSlotLies) {
+    // Conservatively scanned objects of three pages, one for each barrier: the one given the
+    // container, the one that finds it from the slot's page (a continuation page), and the barrier of
+    // an address before a raw store.
+    constexpr std::size_t kSlots = 3 * 4096 / sizeof(void*);
+    void** objects[3] = {};
+    for (void**& object : objects) {
+        object = static_cast<void**>(gc().alloc(kSlots * sizeof(void*), GC::kContainsPointers | GC::kZero));
+    }
+    const GCRoot root(&gc(), objects, sizeof objects);
+    gc().makeLiveObjectsPermanent();
+    storeYoungNodes(objects, kSlots);
+    collectSeveralTimes();
+    EXPECT_EQ(deaths_, 0);
+    EXPECT_EQ(static_cast<Node*>(objects[0][0])->value, 1);
+    EXPECT_EQ(static_cast<Node*>(objects[1][kSlots - 1])->value, 2);
+    EXPECT_EQ(static_cast<Node*>(objects[2][kSlots / 2])->value, 3);
 }
 
 TEST_F(PermanentObjectTest, AnAbandonedMarkLeavesPermanentObjectsBlackAndTheirYoungReferentsAlive) {
