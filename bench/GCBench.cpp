@@ -5,7 +5,8 @@
 // mutator in collection work (for the other collector, its longest collection, from the start to the
 // end event it reports: it stops the world for each), and for our collector the longest incremental
 // mark slice and the longest final step, with the longest final mark and the longest sweep within such
-// steps.
+// steps. A second variant of ours makes the long-lived tree permanent once it is built, as an engine does
+// with its classes and methods: no mark scans it again.
 
 #include <benchmark/benchmark.h>
 #include <gc.h>
@@ -72,7 +73,7 @@ long binaryTrees(int maxDepth, Make make, Anchor anchor) {
     return checksum + checkTree(longLived);
 }
 
-Outcome runOurs(int maxDepth) {
+Outcome runOurs(int maxDepth, bool permanentLongLived) {
     pelgc::GCHeap::initInstanceLock();
     // Like the other collector, keep free pages committed rather than giving them back after every sweep.
     pelgc::GCHeapSettings settings;
@@ -93,7 +94,10 @@ Outcome runOurs(int maxDepth) {
             gc->writeBarrier(node, &node->left, left);
             gc->writeBarrier(node, &node->right, right);
             return node;
-        }, [&longLived](TreeNode* tree) { longLived = tree; });
+        }, [&longLived, gc, permanentLongLived](TreeNode* tree) {
+            longLived = tree;
+            if (permanentLongLived) gc->makeLiveObjectsPermanent();
+        });
         outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     outcome.longestPauseMillis = gc->longestCollectionWorkMillis();
@@ -160,10 +164,21 @@ void runInChild(benchmark::State& state, Run run) {
     }
 }
 
-void BM_BinaryTreesOurCollector(benchmark::State& state) { runInChild(state, runOurs); }
+void BM_BinaryTreesOurCollector(benchmark::State& state) {
+    runInChild(state, [](int maxDepth) { return runOurs(maxDepth, false); });
+}
+void BM_BinaryTreesOurCollectorLongLivedPermanent(benchmark::State& state) {
+    runInChild(state, [](int maxDepth) { return runOurs(maxDepth, true); });
+}
 void BM_BinaryTreesBoehm(benchmark::State& state) { runInChild(state, runBoehm); }
 
 BENCHMARK(BM_BinaryTreesOurCollector)->Arg(16)->Arg(20)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BinaryTreesOurCollectorLongLivedPermanent)
+    ->Arg(16)
+    ->Arg(20)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryTreesBoehm)->Arg(16)->Arg(20)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -120,6 +120,7 @@ GC::~GC() {
     }
     zeroRefTable_.destroy();
     marker_.destroy();
+    scannedPermanents_.destroy();
 }
 
 void* GC::operator new(std::size_t bytes) { return systemAlloc(bytes); }

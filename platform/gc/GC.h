@@ -185,6 +185,19 @@ public:
     [[nodiscard]] bool inPresweep() const { return presweepCallbacks_; }
     [[nodiscard]] uint32_t sweeps() const { return sweeps_; }
 
+    // ---- Permanent objects ---------------------------------------------------------------------------
+
+    // After a complete collection, every live object turns permanent: it lives as long as the collector
+    // and is black whenever no mark rescans it, so that marks stop at it and no sweep frees it, and
+    // counting never frees it (its count goes sticky). None is scanned by later marks until a store
+    // into it; from then on every mark scans it, so that what it refers to stays alive although no
+    // other scan reaches it. For data made once that the collector's owner keeps for its whole life
+    // (the engine's classes and methods, made before any program runs), which the marks would
+    // otherwise scan again in every cycle. Nothing happens while collection is disabled or a collection
+    // cannot run to its end here.
+    void makeLiveObjectsPermanent();
+    [[nodiscard]] bool hasPermanentObjects() const { return hasPermanentObjects_; }
+
     // ---- Marking -------------------------------------------------------------------------------------
 
     // What a trace operation reports: one pointer field (an object start or null).
@@ -202,23 +215,31 @@ public:
 
     // ---- Write barriers ------------------------------------------------------------------------------
     // Every store of a collected pointer into a collected object goes through one of these (GCMember
-    // and GCRef do it on assignment). While marking, a black container written to turns grey again.
+    // and GCRef do it on assignment). While marking, a black container written to turns grey again; at
+    // any time, a permanent container that no mark scans is listed for the scans.
 
     void writeBarrier(const void* container, void* slot, const void* value) {
-        if (marking_ && trapContainer(container)) [[unlikely]] noteBarrierTrap();
+        if (watchesStores() && trapContainer(container)) [[unlikely]] noteBarrierTrap();
         *static_cast<const void**>(slot) = value;
     }
-    // Whether writeBarrier's store into container turns it grey again: marking runs and the container
-    // is black. A white or grey container (one made since marking began, or already queued) is left
-    // as it is.
-    [[nodiscard]] bool storeTurnsGrey(const void* container) const {
-        return marking_ && (objectBits(container) & ObjectBits::kFreeSlot) == ObjectBits::kMarked;
+    // Whether the barriers look at the containers they store into: while marking runs, and at all times
+    // once objects are permanent (makeLiveObjectsPermanent), so that a store into an unscanned one lists
+    // it for the scans of the marks.
+    [[nodiscard]] bool watchesStores() const { return marking_ || hasPermanentObjects_; }
+    // Whether writeBarrier's store into container does more than store: marking runs and the container
+    // is black (it turns grey again), or the container is a permanent object no mark scans yet (it is
+    // listed for the scans). A white or grey container (one made since marking began, or already
+    // queued) is left as it is.
+    // Outside marking only a container in a page that holds permanent objects has its bits read.
+    [[nodiscard]] bool storeIsWatched(const void* container) const {
+        if (marking_) return (objectBits(container) & ObjectBits::kFreeSlot) == ObjectBits::kMarked;
+        return headerOf(container)->holdsPermanent != 0 && (objectBits(container) & ObjectBits::kUnscanned) != 0;
     }
     // The container is found from the slot's page, the collector from the value's.
     static void writeBarrierNoContainer(void* slot, const void* value) {
         if (reinterpret_cast<uintptr_t>(value) >= 8) {
             GC* gc = headerOf(value)->gc;
-            if (gc->marking_ && gc->trapSlot(slot)) [[unlikely]] gc->noteBarrierTrap();
+            if (gc->watchesStores() && gc->trapSlot(slot)) [[unlikely]] gc->noteBarrierTrap();
         }
         *static_cast<const void**>(slot) = value;
     }
@@ -420,15 +441,26 @@ private:
     // The size of the out-of-line bits array of a class: its bits length, 8 bytes at least.
     [[nodiscard]] static uint32_t bitsChunk(uint32_t sizeClass);
 
-    // Barrier slow paths: a black container turns grey; true when it did.
+    // Barrier slow paths: a permanent container no mark scans yet is listed for the scans; while marking
+    // runs, a black container turns grey. True when it turned grey.
     bool trapContainer(const void* container) {
+        if (!marking_ && headerOf(container)->holdsPermanent == 0) return false;
         uint8_t& bits = objectBits(container);
         if ((bits & ObjectBits::kFreeSlot) != ObjectBits::kMarked) return false;
+        if ((bits & ObjectBits::kUnscanned) != 0) [[unlikely]] listForScans(container, bits);
+        if (!marking_) return false;
         bits ^= ObjectBits::kFreeSlot;
         marker_.pushBarrier(const_cast<void*>(container), bits);
         return true;
     }
+    // A store into an unscanned permanent object: every mark from now on scans it.
+    void listForScans(const void* container, uint8_t& bits);
+    // At the start of a mark: the permanent objects that stores were made into go grey, for its scan.
+    void queuePermanentScans();
+    [[nodiscard]] bool anyBlockAwaitsSweep();
     bool trapSlot(void* slot);
+    // Whether the page of address belongs to a block or a large object that holds permanent objects.
+    [[nodiscard]] bool pageHoldsPermanent(const void* address);
     // Marking is paced by allocation alone: a mutator that keeps storing into marked objects without
     // allocating would keep a started mark (and every store's test of its container's mark) forever.
     // Once the barriers' slow paths have run often enough with nothing allocated in between
@@ -465,6 +497,11 @@ private:
     // Collection state. The marking flag is set from the start of marking to the end of the sweep; while
     // it is set, the barriers keep a black object from holding the only reference to a white one.
     bool marking_ = false;
+    // Some objects are permanent; unscanned ones were listed in scannedPermanents_ on their first store,
+    // or, once a listing failed for want of memory, every permanent one without kUnscanned is scanned.
+    bool hasPermanentObjects_ = false;
+    bool scanEveryPermanent_ = false;
+    MarkStack scannedPermanents_;
     bool markStallNoted_ = false;
     bool sweeping_ = false;
     bool presweepCallbacks_ = false;

@@ -1,5 +1,6 @@
 #include "platform/gc/GCAlloc.h"
 
+#include <bit>
 #include <cassert>
 #include <cstring>
 #include <type_traits>
@@ -117,21 +118,21 @@ bool bitsShowADeadItem(const uint8_t* bits, uint32_t length) {
     return false;
 }
 
-// Clears bits 0 and 1 (marked, queued) of every item that is not a free slot, a word of bits at a time;
-// the bytes that no item owns hold the free-slot value and keep it.
+// Clears bits 0 and 1 (marked, queued) of every item that is not a free slot, a word of bits at a time,
+// and leaves every permanent item black; the bytes that no item owns hold the free-slot value and keep it.
 void clearMarkBits(uint8_t* bits, uint32_t length) {
+    constexpr int kPermanentShift = std::countr_zero(ObjectBits::kPermanent);
     uint32_t at = 0;
     for (; at + sizeof(uint64_t) <= length; at += sizeof(uint64_t)) {
         uint64_t word;
         std::memcpy(&word, bits + at, sizeof word);
         const uint64_t freeSlots = word & (word >> 1) & kLowBits;
         word &= ~((kLowBits * ObjectBits::kFreeSlot) & ~(freeSlots * ObjectBits::kFreeSlot));
+        word |= ((word >> kPermanentShift) & kLowBits) * ObjectBits::kMarked;
         std::memcpy(bits + at, &word, sizeof word);
     }
     for (; at < length; ++at) {
-        if ((bits[at] & ObjectBits::kFreeSlot) != ObjectBits::kFreeSlot) {
-            bits[at] &= static_cast<uint8_t>(~ObjectBits::kFreeSlot);
-        }
+        if ((bits[at] & ObjectBits::kFreeSlot) != ObjectBits::kFreeSlot) bits[at] = ObjectBits::clearedMarks(bits[at]);
     }
 }
 
@@ -226,7 +227,7 @@ void GCAlloc::free(void* item) {
     // Free it: out of the zero-count and weak-reference tables, cleared.
     if (referenceCounted_) gc_.zeroRefTable().forget(item, RCObject::countWord(item));
     if ((bits & ObjectBits::kHasWeakRef) != 0) gc_.clearWeakRef(item, true);
-    bits |= ObjectBits::kFreeSlot | ObjectBits::kFreedExplicitly;
+    bits = static_cast<uint8_t>((bits & ~ObjectBits::kPermanentBits) | ObjectBits::kFreeSlot | ObjectBits::kFreedExplicitly);
     bytesInUse_ -= itemSize_;
     clearFreedItem(item, itemSize_);
     // A block that waits for its lazy sweep takes the item back and is swept now.
@@ -257,7 +258,9 @@ void GCAlloc::leaveToCollector(void* item, uint8_t& bits) {
     // Marking may still trace it: an exactly traced or finalizable object keeps its virtual table.
     const std::size_t kept = (bits & (ObjectBits::kFinalizable | ObjectBits::kExactlyTraced)) != 0 ? sizeof(void*) : 1;
     std::memset(static_cast<char*>(item) + kept, 0, itemSize_ - kept);
-    bits = static_cast<uint8_t>((bits & ~ObjectBits::kFinalizable) | ObjectBits::kFreedExplicitly);
+    // No longer permanent: the sweep after the next mark finds it dead.
+    bits = static_cast<uint8_t>((bits & ~(ObjectBits::kFinalizable | ObjectBits::kPermanentBits)) |
+                                ObjectBits::kFreedExplicitly);
 }
 
 void GCAlloc::returnQuickList() {
@@ -432,7 +435,7 @@ void GCAlloc::sweepBlockLazily(GCBlockHeader* block) {
             const uint8_t colour = bits & ObjectBits::kFreeSlot;
             if (colour == ObjectBits::kFreeSlot) continue;
             if (colour != 0) {
-                bits &= static_cast<uint8_t>(~ObjectBits::kFreeSlot);
+                bits = ObjectBits::clearedMarks(bits);
                 continue;
             }
             if ((bits & ObjectBits::kHasWeakRef) != 0) gc_.clearWeakRef(item, false);

@@ -101,6 +101,8 @@ void GC::beginMarking() {
     markStallNoted_ = false;
     // No block may hold unmarked garbage of the last collection when marking starts.
     finishLazySweep();
+    // Permanent objects that stores were made into are scanned; the others hold permanent objects only.
+    queuePermanentScans();
     // Roots: the root list now; the stacks at the final mark.
     if (incremental_) marker_.markRoots(false, 0);
     policy_.signal(GCPolicy::Phase::startEnd);

@@ -18,6 +18,18 @@ inline constexpr uint8_t kExactlyTraced = 0x10;
 inline constexpr uint8_t kFreedExplicitly = 0x20;
 // Marked and queued together on a small-block item: the slot is free.
 inline constexpr uint8_t kFreeSlot = kMarked | kQueued;
+// The object lives as long as its collector (GC::makeLiveObjectsPermanent): no sweep frees it, and it
+// is black whenever no mark rescans it.
+inline constexpr uint8_t kPermanent = 0x40;
+// A permanent object that refers to permanent objects only: no mark scans it. The first store into it
+// clears the bit and lists it for a scan in every later mark.
+inline constexpr uint8_t kUnscanned = 0x80;
+inline constexpr uint8_t kPermanentBits = kPermanent | kUnscanned;
+// The bits byte of a live object once a sweep or an abandoned mark clears its marks: white, or black
+// when it is permanent.
+[[nodiscard]] constexpr uint8_t clearedMarks(uint8_t bits) {
+    return static_cast<uint8_t>((bits & ~kFreeSlot) | ((bits & kPermanent) != 0 ? kMarked : 0));
+}
 // The allocation flags (finalizable, exactly traced) that a fresh object carries into its bits byte.
 inline constexpr uint8_t kFromAllocationFlags = kFinalizable | kExactlyTraced;
 }  // namespace ObjectBits
@@ -26,7 +38,7 @@ inline constexpr uint8_t kFromAllocationFlags = kFinalizable | kExactlyTraced;
 // it without knowing which kind of block it is: the bits byte of the object at address a is
 // bits[(a & 0xFFF) >> bitsShift].
 struct GCPageHeader {
-    uint8_t reserved;
+    uint8_t holdsPermanent;  // 1 once an object of the block (or the large object) was made permanent
     uint8_t bitsShift;
     uint8_t containsPointers;  // 0: the objects hold no collected pointers and are never scanned
     uint8_t referenceCounted;  // 1: the objects carry the reference-count word

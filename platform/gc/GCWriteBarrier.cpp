@@ -1,6 +1,7 @@
 // The write barriers of GC. While marking, a store into a black object turns the object grey again so
-// that it is rescanned: a black object never holds the only reference to a white one. Stores of counted
-// referents also keep the reference counts.
+// that it is rescanned: a black object never holds the only reference to a white one. At any time, a
+// store into a permanent object that no mark scans lists it for the scans of the marks. Stores of
+// counted referents also keep the reference counts.
 
 #include <cstring>
 #include <utility>
@@ -11,8 +12,22 @@
 namespace pelgc {
 
 bool GC::trapSlot(void* slot) {
+    if (!marking_ && !pageHoldsPermanent(slot)) return false;
     void* container = findBeginning(slot, true);
     return container != nullptr && trapContainer(container);
+}
+
+bool GC::pageHoldsPermanent(const void* address) {
+    switch (pageMap_.kindOf(address)) {
+        case PageKind::kNone:
+            return false;
+        case PageKind::kSmallBlock:
+        case PageKind::kLargeFirst:
+            return headerOf(address)->holdsPermanent != 0;
+        case PageKind::kLargeContinuation:
+            return reinterpret_cast<const GCPageHeader*>(pageMap_.largeObjectFirstPage(address))->holdsPermanent != 0;
+    }
+    return false;
 }
 
 void GC::writeBarrierRC(const void* container, void* slot, RCObject* value) {
@@ -34,7 +49,7 @@ void GC::clearRCSlot(void* slot) {
 }
 
 void GC::writeBarrierTrapAddress(const void* address) {
-    if (!marking_) return;
+    if (!marking_ && !(hasPermanentObjects_ && pageHoldsPermanent(address))) return;
     void* container = findBeginning(address, true);
     if (container != nullptr && trapContainer(container)) noteBarrierTrap();
 }

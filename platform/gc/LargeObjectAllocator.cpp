@@ -48,7 +48,7 @@ void* LargeObjectAllocator::alloc(std::size_t size, uint32_t flags) {
     if (page == nullptr) return nullptr;
     // 5. The header, at the head of the list; every field is written, as the pages may hold old bytes.
     auto* block = static_cast<LargeObjectHeader*>(page);
-    block->common.reserved = 0;
+    block->common.holdsPermanent = 0;
     block->common.bitsShift = LargeObjectHeader::kBitsShift;
     block->common.containsPointers = (flags & GC::kContainsPointers) != 0 ? 1 : 0;
     block->common.referenceCounted = (flags & GC::kReferenceCounted) != 0 ? 1 : 0;
@@ -78,7 +78,9 @@ void LargeObjectAllocator::free(void* object) {
         if ((target->flags & ObjectBits::kHasWeakRef) != 0) gc_.clearWeakRef(object, false);
         const std::size_t kept = (target->flags & (ObjectBits::kFinalizable | ObjectBits::kExactlyTraced)) != 0 ? sizeof(void*) : 1;
         std::memset(static_cast<char*>(object) + kept, 0, target->common.itemSize - kept);
-        target->flags = static_cast<uint8_t>((target->flags & ~ObjectBits::kFinalizable) | ObjectBits::kFreedExplicitly);
+        // No longer permanent: the sweep after the next mark finds it dead.
+        target->flags = static_cast<uint8_t>((target->flags & ~(ObjectBits::kFinalizable | ObjectBits::kPermanentBits)) |
+                                             ObjectBits::kFreedExplicitly);
         return;
     }
     // 2. Only a block that is on the list is released; anything else is left alone.
@@ -104,7 +106,7 @@ void LargeObjectAllocator::sweep() {
     for (LargeObjectHeader* block = blocks_; block != nullptr;) {
         // Live: keeps its place, its marks cleared.
         if ((block->flags & ObjectBits::kFreeSlot) != 0) {
-            block->flags &= static_cast<uint8_t>(~ObjectBits::kFreeSlot);
+            block->flags = ObjectBits::clearedMarks(block->flags);
             previous = block;
             block = nextOf(block);
             continue;
@@ -130,7 +132,7 @@ void LargeObjectAllocator::sweep() {
 
 void LargeObjectAllocator::clearMarks() {
     for (LargeObjectHeader* block = blocks_; block != nullptr; block = nextOf(block)) {
-        block->flags &= static_cast<uint8_t>(~ObjectBits::kFreeSlot);
+        block->flags = ObjectBits::clearedMarks(block->flags);
         block->flags2 = 0;
     }
 }

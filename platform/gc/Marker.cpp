@@ -520,9 +520,12 @@ __attribute__((no_sanitize("address"))) void Marker::rememberStackObjects(const 
 void Marker::rescanStackObjects() {
     while (!stackObjects_.empty()) {
         // A recorded word is an object's start; one freed (or its slot reused) since is passed over by
-        // trapContainer's test of the black bit.
+        // trapContainer's test of the black bit. A permanent object is never being built: its stores
+        // all pass the barrier.
         void* object = objectFor(stackObjects_.pop(), false);
-        if (object != nullptr) gc_.trapContainer(object);
+        if (object != nullptr && (GCPageHeader::of(object)->bitsOf(object) & ObjectBits::kPermanent) == 0) {
+            gc_.trapContainer(object);
+        }
     }
 }
 
@@ -561,6 +564,14 @@ void Marker::moveBarrierStack() {
     overflow_ = true;
     auto* object = reinterpret_cast<void*>(barrierStack_.pop());
     if (!markStack_.push(reinterpret_cast<uintptr_t>(object))) lostPush(GCPageHeader::of(object)->bitsOf(object));
+}
+
+void Marker::queueBlackForRescan(void* object, uint8_t& bits) {
+    bits ^= ObjectBits::kFreeSlot;
+    if (markStack_.push(reinterpret_cast<uintptr_t>(object))) return;
+    // Black again: the overflow's rescan of every black object scans it.
+    bits ^= ObjectBits::kFreeSlot;
+    overflow_ = true;
 }
 
 void Marker::takeBarrierWork() { static_cast<void>(markStack_.takeAllFrom(barrierStack_)); }

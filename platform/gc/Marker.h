@@ -115,6 +115,9 @@ public:
 
     // A black object written to during marking turns grey (the caller flipped its bits).
     void pushBarrier(void* object, uint8_t& bits);
+    // A black object turns grey on the mark stack, for a scan of this mark; one whose push fails stays
+    // black and the overflow's rescan scans it.
+    void queueBlackForRescan(void* object, uint8_t& bits);
 
     // Cancels the root's pending root-done item and the first range continuation of that root above it.
     // The caller holds the root-list lock.

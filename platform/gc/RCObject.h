@@ -86,21 +86,22 @@ public:
         if (old != nullptr) decrementRef(old);
     }
     // The same store for the stores compiled code makes in its loops (list links, record fields),
-    // always inline unless the container turns grey again (a black one while marking runs) or a count
-    // turns sticky, else through GC::writeBarrierRC. Inline are the steady case (a link moved between
-    // records that other references keep alive) and an object moved from one holder to another with
-    // the old holder cleared first: its count falls to zero, listing it on the zero-count table's top
-    // while the current segment has room, and rises again, taking it off the top. Marking runs for
-    // most of an incremental collector's cycle, so its stores into white and grey containers (the
-    // objects made since it began, and those already queued) stay inline too. A call at every such
-    // store would also cost compiled code its live Numbers, which no floating-point register keeps
-    // across a call. The container, the value and the old referent all live in gc's heap, so the
-    // inline cases use gc's zero-count table without reading the objects' page headers.
+    // always inline unless the barrier must see the store (a black container while marking runs, an
+    // unscanned permanent one at any time) or a count turns sticky, else through GC::writeBarrierRC.
+    // Inline are the steady case (a link moved between records that other references keep alive) and
+    // an object moved from one holder to another with the old holder cleared first: its count falls
+    // to zero, listing it on the zero-count table's top while the current segment has room, and rises
+    // again, taking it off the top. Marking runs for most of an incremental collector's cycle, so its
+    // stores into white and grey containers (the objects made since it began, and those already
+    // queued) stay inline too. A call at every such store would also cost compiled code its live
+    // Numbers, which no floating-point register keeps across a call. The container, the value and the
+    // old referent all live in gc's heap, so the inline cases use gc's zero-count table without reading
+    // the objects' page headers.
     [[gnu::always_inline]] static void storeCounted(GC* gc, const void* container, void* slot, RCObject* value) {
         RCObject*& field = *static_cast<RCObject**>(slot);
         RCObject* const old = field;
         if (old == value) return;
-        if (!gc->storeTurnsGrey(container)) [[likely]] {
+        if (!gc->storeIsWatched(container)) [[likely]] {
             // The steady case first: both count words are loaded before anything is written (the two
             // objects differ), each tested with one range check and changed from the word loaded.
             // Then the cases of the zero-count table's top.

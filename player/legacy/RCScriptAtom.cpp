@@ -79,7 +79,7 @@ void RCScriptAtom::newArray(LegacyRuntime& runtime) { setObject(runtime.newArray
 void RCScriptAtom::storeWithBarrier(pelgc::GC* gc, const void* container, ScriptAtom* slot, ScriptAtom value) {
     const ScriptAtom old = *slot;
     countTarget(value);
-    if (value.carriesPointer() && gc->isMarking()) gc->writeBarrierTrapAddress(container);
+    if (value.carriesPointer() && gc->watchesStores()) gc->writeBarrierTrapAddress(container);
     *slot = value;
     uncountTarget(old);
 }

@@ -107,7 +107,7 @@ void ScriptObject::makeRoomForSlot() {
         for (uint32_t i = next; i < slotCapacity_; ++i) ::new (&(*old)[i]) ScriptVariable();
     }
     // The target array holds what it did not hold before.
-    if (gc()->isMarking()) gc()->writeBarrierTrapAddress(target);
+    if (gc()->watchesStores()) gc()->writeBarrierTrapAddress(target);
     const bool dropped = live < slotCount_;
     if (grow) {
         slots_ = target;

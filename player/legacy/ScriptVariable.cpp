@@ -46,7 +46,7 @@ void ScriptVariable::setName(ScriptObject& object, ScriptAtom nameValue) {
         return;
     }
     pelgc::GC* gc = object.gc();
-    if (gc->isMarking()) gc->writeBarrierTrapAddress(object.slotArray());
+    if (gc->watchesStores()) gc->writeBarrierTrapAddress(object.slotArray());
     nameWord = reinterpret_cast<uintptr_t>(rep) | (nameWord & kLowFlagMask);
 }
 

@@ -87,6 +87,9 @@ RunOutcome runBlocks(LsrunCore& core, const std::vector<std::vector<uint8_t>>& b
             ScriptEnv* api = from.prepareEngineBlock(core, toplevel, context, glue::apiGlue());
             api->initGlobal();
             core.engineHost().apiClasses().resolve(*toplevel, api->blockEnv());
+            // The engine's classes and methods live as long as the core: the marks of the program's run
+            // leave them alone.
+            core.gc()->makeLiveObjectsPermanent();
             started();
             ScriptEnv* last = nullptr;
             for (const std::vector<uint8_t>& block : blocks) {

@@ -121,7 +121,7 @@ TEST_F(LargeObjectTest, DeadObjectsGoBackUnzeroedWithTheirHeaderWrittenAgainOnRe
         std::memset(header, 0xA5, LargeObjectHeader::kSize);
         void* again = gc().alloc(c.size, 0);
         ASSERT_EQ(again, object) << c.name;
-        EXPECT_EQ(header->common.reserved, 0) << c.name;
+        EXPECT_EQ(header->common.holdsPermanent, 0) << c.name;
         EXPECT_EQ(header->common.bitsShift, LargeObjectHeader::kBitsShift) << c.name;
         EXPECT_EQ(header->common.containsPointers, 0) << c.name;
         EXPECT_EQ(header->common.referenceCounted, 0) << c.name;
