@@ -31,7 +31,10 @@ const BlockEnvBindingCache::Entry* BlockEnvBindingCache::rememberInherited(uint3
     // The older entry is taken when it holds the same base's binding; else inherited is the newer
     // (findInherited tries it first), which is taken.
     Entry& place = pair[1].declarer == inherited->declarer ? pair[1] : pair[0];
-    fill(place, traits, inherited->binding, inherited->declarer);
+    // Every class extending the declarer has the binding with the same slot place and type, so they
+    // are copied rather than read from the traits' bindings (place may be inherited itself).
+    const Entry same = *inherited;
+    store(place, traits, same.binding, same.slotType, same.slotDescriptor, same.declarer);
     return &place;
 }
 
@@ -44,11 +47,22 @@ void BlockEnvBindingCache::fill(Entry& entry, Traits* traits, Binding binding, T
         slotType = bindings->slotType(slot);
         slotDescriptor = makeSlotDescriptor(bindings->slotOffset(slot), bindings->slotStorage(slot));
     }
-    entry.traits = traits;
-    entry.slotType = slotType;
+    store(entry, traits, binding, slotType, slotDescriptor, declarer);
+}
+
+void BlockEnvBindingCache::store(Entry& entry, Traits* traits, Binding binding, Traits* slotType,
+                                 uint32_t slotDescriptor, Traits* declarer) {
+    // A reference field is stored only when it changes: each store runs the write barrier, which
+    // while the collector marks looks up the cache object the field lies in (an entry refilled for
+    // another subclass of the same base changes its traits alone).
+    const auto storeChanged = [](pelgc::GCMember<Traits>& field, Traits* value) {
+        if (field.get() != value) field = value;
+    };
+    storeChanged(entry.traits, traits);
+    storeChanged(entry.slotType, slotType);
     entry.binding = binding;
     entry.slotDescriptor = slotDescriptor;
-    entry.declarer = declarer;
+    storeChanged(entry.declarer, declarer);
 }
 
 }  // namespace vexcore

@@ -79,6 +79,9 @@ public:
 private:
     // entry made the binding of traits, with the slot's place and type for a slot binding.
     static void fill(Entry& entry, Traits* traits, Binding binding, Traits* declarer);
+    // entry's fields set to these.
+    static void store(Entry& entry, Traits* traits, Binding binding, Traits* slotType, uint32_t slotDescriptor,
+                      Traits* declarer);
 
     friend BlockEnvCacheEntries;
     explicit BlockEnvBindingCache(uint32_t count) : BlockEnvCacheEntries(count) {}

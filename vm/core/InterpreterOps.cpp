@@ -52,6 +52,19 @@ Atom InterpreterOps::modulo(VmCore& core, Atom a, Atom b) {
         if (remainder == 0 && dividend < 0) return core.allocDouble(-0.0);
         return integerAtom(remainder);
     }
+    // Whole numbers below 2^53 (a product that left the int range, say) divide exactly as 64-bit
+    // integers, which give fmod's result: the remainder takes the dividend's sign, -0 included.
+    if (isNumericAtom(a) && isNumericAtom(b)) {
+        constexpr double kExactLimit = 9007199254740992.0;
+        const double dividend = numericAtomValue(a);
+        const double divisor = numericAtomValue(b);
+        if (std::fabs(dividend) < kExactLimit && std::fabs(divisor) < kExactLimit && divisor != 0 &&
+            dividend == std::trunc(dividend) && divisor == std::trunc(divisor)) {
+            const int64_t remainder = static_cast<int64_t>(dividend) % static_cast<int64_t>(divisor);
+            if (remainder == 0 && std::signbit(dividend)) return core.allocDouble(-0.0);
+            return numberToAtom(core, static_cast<double>(remainder));
+        }
+    }
     return numberToAtom(core, std::fmod(core.atomToNumber(a), core.atomToNumber(b)));
 }
 
@@ -119,8 +132,11 @@ Atom InterpreterOps::toNumber(VmCore& core, Atom a) {
 }
 
 Atom InterpreterOps::coerce(MethodEnv* env, Atom value, Traits* type) {
-    VmCore& core = *env->core();
     if (type == nullptr) return value;
+    // An object of the type or a subtype passes as it is (the common coercion of a subclass's
+    // instance to its base), without the primitive cases' tests.
+    if (isObjectAtom(value) && Traits::isSubtypeOf(atomObject(value)->traits(), type)) return value;
+    VmCore& core = *env->core();
     if (core.istype(value, type)) {
         // An integral double is an int or uint by value, but coerced it becomes the integer (-0 becomes 0).
         if (!isDoubleAtom(value)) return value;

@@ -9,13 +9,16 @@
 #include "vm/core/NumericTypeTest.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/SlotFields.h"
+#include "vm/core/String.h"
+#include "vm/core/Traits.h"
 
 namespace vexcore {
 
 // The cached property reads and writes of placed slots (a descriptor of the object's traits, see
 // Binding.h) with the common storages inline: Atom, reference, int, Boolean and whole Number values
-// read, numbers written into int, uint and Number slots. Every other case goes through the object's own
-// accessors, which also coerce and run the write barrier.
+// read; numbers written into int, uint and Number slots, and (see storeReferenceSlotField) strings,
+// objects of the slot's class and null into String and object slots. Every other case goes through
+// the object's own accessors, which also coerce (or refuse) the value and run the write barrier.
 // numberBox: where a Number slot's value is put (a frame box, see FrameNumberBoxes, whose number
 // readers take a whole double as the int), called for Number slots only; null from it: an int atom
 // when whole, else a new cell of the heap. Always inlined: the interpreter's numberBox refers to its
@@ -58,9 +61,34 @@ template <typename NumberBox>
     return readPlacedSlot(object, descriptor, [] { return static_cast<Atom*>(nullptr); });
 }
 
-inline void writePlacedSlot(ScriptObject* object, uint32_t descriptor, Traits* slotType, Atom value) {
+// A String or object slot's store of value (field: its place in object) when it needs no coercion:
+// null, a string into a String slot, an object of the slot's class into an object slot; false, with
+// nothing written, otherwise. A counted store (every referent in the object's own heap, as compiled
+// code's stores take it). Out of line, so that writePlacedSlot stays small in the interpreter's loop
+// with its Number and int stores (with this inline too, the compiler left all of it out of line).
+[[gnu::noinline]] inline bool storeReferenceSlotField(ScriptObject* object, void* field, SlotStorage storage,
+                                                      Traits* slotType, Atom value) {
+    pelgc::RCObject* referent = nullptr;
+    if (isNullOrUndefinedAtom(value)) {
+        referent = nullptr;
+    } else if (storage == SlotStorage::kString) {
+        if (!isStringAtom(value)) return false;
+        referent = atomString(value);
+    } else {
+        if (!isObjectAtom(value)) return false;
+        ScriptObject* stored = atomObject(value);
+        if (slotType != nullptr && !Traits::isSubtypeOf(stored->traits(), slotType)) return false;
+        referent = stored;
+    }
+    pelgc::RCObject::storeCounted(object->gc(), object, field, referent);
+    return true;
+}
+
+[[gnu::always_inline]] inline void writePlacedSlot(ScriptObject* object, uint32_t descriptor, Traits* slotType,
+                                                   Atom value) {
     char* field = reinterpret_cast<char*>(object) + slotDescriptorOffset(descriptor);
-    switch (slotDescriptorStorage(descriptor)) {
+    const SlotStorage storage = slotDescriptorStorage(descriptor);
+    switch (storage) {
         case SlotStorage::kInt:
         case SlotStorage::kUint:
             if (isIntegerAtom(value)) {
@@ -75,6 +103,10 @@ inline void writePlacedSlot(ScriptObject* object, uint32_t descriptor, Traits* s
                 std::memcpy(field, &number, sizeof number);
                 return;
             }
+            break;
+        case SlotStorage::kString:
+        case SlotStorage::kObject:
+            if (storeReferenceSlotField(object, field, storage, slotType, value)) return;
             break;
         default: break;
     }

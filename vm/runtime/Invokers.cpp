@@ -20,6 +20,28 @@ ResolvedSignature* checkedSignature(MethodEnv* env, int32_t argc) {
     return signature;
 }
 
+// argv[first .. count] coerced to their declared types, argv[first] the first that changes: out of
+// line, since the usual typed call passes every argument unchanged.
+[[gnu::noinline]] void coerceChangedArguments(MethodEnv* env, const ResolvedSignature* signature, int32_t first,
+                                              int32_t count, Atom* argv) {
+    Toplevel* toplevel = env->toplevel();
+    argv[first] = coerceArgument(toplevel, argv[first], signature->paramType(first));
+    for (int32_t i = first + 1; i <= count; ++i) {
+        // No type, or a value its coercion would keep (the usual typed argument): unchanged.
+        if (signature->argumentPassesUnchanged(i, argv[i])) continue;
+        argv[i] = coerceArgument(toplevel, argv[i], signature->paramType(i));
+    }
+}
+
+// Invokers::coerceArguments inline in the invokers: the test that every argument already has its
+// type (nothing to test for a call without arguments, a getter's) costs no call.
+[[gnu::always_inline]] inline void coerceDeclaredArguments(MethodEnv* env, const ResolvedSignature* signature,
+                                                           int32_t argc, Atom* argv) {
+    const int32_t count = signature->declaredArgumentCount(argc);
+    const int32_t first = signature->firstChangedArgument(argv, count);
+    if (first <= count) [[unlikely]] coerceChangedArguments(env, signature, first, count, argv);
+}
+
 // The receiver's declared slots get their initial values (initialiser invocations only).
 void initializeReceiverSlots(MethodEnv* env, Atom receiver) {
     Traits* traits = env->method()->declaringTraits();
@@ -38,17 +60,7 @@ Invokers::Entry Invokers::interpreterInvoker(MethodInfo* method) {
 void Invokers::checkArgumentCount(MethodEnv* env, int32_t argc) { (void)checkedSignature(env, argc); }
 
 void Invokers::coerceArguments(MethodEnv* env, const ResolvedSignature* signature, int32_t argc, Atom* argv) {
-    const int32_t count = signature->declaredArgumentCount(argc);
-    // The usual typed call: every argument already of its type.
-    const int32_t first = signature->firstChangedArgument(argv, count);
-    if (first > count) return;
-    Toplevel* toplevel = env->toplevel();
-    argv[first] = coerceArgument(toplevel, argv[first], signature->paramType(first));
-    for (int32_t i = first + 1; i <= count; ++i) {
-        // No type, or a value its coercion would keep (the usual typed argument): unchanged.
-        if (signature->argumentPassesUnchanged(i, argv[i])) continue;
-        argv[i] = coerceArgument(toplevel, argv[i], signature->paramType(i));
-    }
+    coerceDeclaredArguments(env, signature, argc, argv);
 }
 
 // The interpreter invokers fetch the signature once and hand it on.
@@ -58,7 +70,7 @@ Atom Invokers::invokeInterpreted(MethodEnv* env, int32_t argc, Atom* argv) {
 
 Atom Invokers::invokeInterpretedTyped(MethodEnv* env, int32_t argc, Atom* argv) {
     ResolvedSignature* signature = checkedSignature(env, argc);
-    coerceArguments(env, signature, argc, argv);
+    coerceDeclaredArguments(env, signature, argc, argv);
     return interpret(env, signature, argc, argv);
 }
 
@@ -70,12 +82,12 @@ Atom Invokers::invokeInterpretedInit(MethodEnv* env, int32_t argc, Atom* argv) {
 Atom Invokers::invokeInterpretedInitTyped(MethodEnv* env, int32_t argc, Atom* argv) {
     initializeReceiverSlots(env, argv[0]);
     ResolvedSignature* signature = checkedSignature(env, argc);
-    coerceArguments(env, signature, argc, argv);
+    coerceDeclaredArguments(env, signature, argc, argv);
     return interpret(env, signature, argc, argv);
 }
 
 Atom Invokers::invokeNative(MethodEnv* env, int32_t argc, Atom* argv) {
-    coerceArguments(env, checkedSignature(env, argc), argc, argv);
+    coerceDeclaredArguments(env, checkedSignature(env, argc), argc, argv);
     // The method's generated argument thunk.
     const auto thunk = reinterpret_cast<Entry>(env->method()->entryThunk());
     return thunk(env, argc, argv);
