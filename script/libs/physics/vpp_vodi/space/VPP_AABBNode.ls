@@ -1,8 +1,8 @@
 // A node of the tree phase's box trees: a leaf (one per shape, `child1` null) or an internal node
 // with both children, whose box is the union of theirs. The box is held in the node's own fields, so
 // that a tree walk reads it from the node it has already loaded. Leaves also carry the phase's state: which
-// tree holds them (`dyn`), and their places on the chains of leaves waiting to be synchronised
-// (`synced`, `snext`) and of moved leaves (`moved`, `mnext`). Released nodes wait in a free list
+// tree holds them (`dyn`), their body's component (`component`), and their places on the chains of
+// leaves waiting to be synchronised (`synced`, `snext`) and of moved leaves (`moved`, `mnext`). Released nodes wait in a free list
 // chained through `next`, which also links the stacks of tree walks.
 package vpp_vodi.space {
   import vpp_vodi.geom.VPP_AABB;
@@ -19,6 +19,9 @@ package vpp_vodi.space {
     public var shape:VPP_Shape = null;
     // The leaf belongs in the tree of awake non-static shapes (true) or of static and sleeping ones.
     public var dyn:Boolean = false;
+    // The component of a leaf's body, which the body keeps while its shapes are in a phase: whether
+    // the body sleeps and what type it is are read from it, without the shape's link to its body.
+    public var component:VPP_Component = null;
     public var parent:VPP_AABBNode = null;
     public var child1:VPP_AABBNode = null;
     public var child2:VPP_AABBNode = null;
@@ -68,6 +71,7 @@ package vpp_vodi.space {
     public function release():void {
       height = -1;
       shape = null;
+      component = null;
       parent = null;
       child2 = null;
       child1 = null;
