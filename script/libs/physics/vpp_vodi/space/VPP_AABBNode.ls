@@ -19,9 +19,6 @@ package vpp_vodi.space {
     public var shape:VPP_Shape = null;
     // The leaf belongs in the tree of awake non-static shapes (true) or of static and sleeping ones.
     public var dyn:Boolean = false;
-    // The component of a leaf's body, which the body keeps while its shapes are in a phase: whether
-    // the body sleeps and what type it is are read from it, without the shape's link to its body.
-    public var component:VPP_Component = null;
     public var parent:VPP_AABBNode = null;
     public var child1:VPP_AABBNode = null;
     public var child2:VPP_AABBNode = null;
@@ -36,6 +33,11 @@ package vpp_vodi.space {
     public var first_sync:Boolean = false;
     // Where a ray reaches the node's box, ordering the nodes of a ray cast.
     public var rayt:Number = 0;
+    // The last references, next to the box that the numbers begin with, are the ones a shape's
+    // synchronisation reads.
+    // The component of a leaf's body, which the body keeps while its shapes are in a phase: whether
+    // the body sleeps and what type it is are read from it, without the shape's link to its body.
+    public var component:VPP_Component = null;
     // The leaf's record in its tree's snapshot, while the tree is laid out.
     public var laid:VPP_LaidOutNode = null;
 
