@@ -24,6 +24,9 @@ package vpp_vodi.space {
     public var child2:VPP_AABBNode = null;
     // -1 for leaves and free nodes; an internal node's is one more than its higher child's.
     public var height:int = -1;
+    // An internal node whose children's heights differ by 2 or more, as its tree last refitted it or
+    // rotated it; false in free nodes.
+    public var unbalanced:Boolean = false;
     public var next:VPP_AABBNode = null;
     public var snext:VPP_AABBNode = null;
     public var mnext:VPP_AABBNode = null;
@@ -72,6 +75,7 @@ package vpp_vodi.space {
     // node made from it later names none). `dyn` and the box are left as they were.
     public function release():void {
       height = -1;
+      unbalanced = false;
       shape = null;
       component = null;
       parent = null;

@@ -155,7 +155,8 @@ package vpp_vodi.space {
     // by 2 or more has its higher child rotated up in its place; then the node standing there gets its
     // height and box from its children (the union written out, as in the descent). Once a node that
     // was not rotated finds its height and box as they were, every node above it would get its own
-    // back too: from there on only the rotation test runs, and a rotation resumes the refitting.
+    // back too: from there on only the rotation test runs, on each node's `unbalanced` (its heights are
+    // current), and a rotation resumes the refitting.
     // (The comparison is exact: leaf coordinates are a shape's box widened, or infinite, never NaN or
     // a negative zero, and unions only choose among them.) `a` is the first node whose children may
     // have changed; its stored box and height are compared only when `compareFirst`, as a node just
@@ -164,6 +165,10 @@ package vpp_vodi.space {
       var settled:Boolean = false;
       var compare:Boolean = compareFirst;
       while (a != null) {
+        if (settled && !a.unbalanced) {
+          a = a.parent;
+          continue;
+        }
         if (a.height >= 2) {
           var diff:int = a.child2.height - a.child1.height;
           if (diff >= 2) {
@@ -184,6 +189,7 @@ package vpp_vodi.space {
           var c1:VPP_AABBNode = a.child1;
           var c2:VPP_AABBNode = a.child2;
           var height:int = 1 + (c1.height > c2.height ? c1.height : c2.height);
+          a.unbalanced = c2.height - c1.height >= 2 || c1.height - c2.height >= 2;
           var minx:Number = c1.minx < c2.minx ? c1.minx : c2.minx;
           var miny:Number = c1.miny < c2.miny ? c1.miny : c2.miny;
           var maxx:Number = c1.maxx > c2.maxx ? c1.maxx : c2.maxx;
@@ -229,6 +235,7 @@ package vpp_vodi.space {
       union(other, given, a);
       union(a, kept, up);
       a.height = 1 + (other.height > given.height ? other.height : given.height);
+      a.unbalanced = other.height - given.height >= 2 || given.height - other.height >= 2;
       up.height = 1 + (a.height > kept.height ? a.height : kept.height);
     }
 
