@@ -7,7 +7,8 @@
 // (`VPP_TreeSnapshot`), until it changes again.
 //
 // Invariants: an internal node's box is the union of its children's and its height one more than the
-// higher child's (leaves -1); every child's `parent` names its node; the root's `parent` is null.
+// higher child's (leaves -1), and its `unbalanced` is set exactly when its children's heights differ
+// by 2 or more; every child's `parent` names its node; the root's `parent` is null.
 // While `laidOut` is true `snapshot` holds the tree as it stands.
 package vpp_vodi.space {
   public final class VPP_AABBTree {
