@@ -1,7 +1,8 @@
 // The tree phase's invariants, walked from scratch: `problem` answers the first broken one as a line of
 // text, or null. Each tree's internal nodes hold the union of their children's boxes and the height
-// one more than the higher child's, every child names its parent (so no node is reached twice), and
-// leaves (height -1) name their shape, which names them back; each shape of the space has one leaf,
+// one more than the higher child's, and are marked unbalanced exactly when their children's heights
+// differ by 2 or more; every child names its parent (so no node is reached twice), and leaves
+// (height -1) name their shape, which names them back, and their body's component; each shape of the space has one leaf,
 // detached before its first synchronisation (and then waiting on `syncs`), else in the tree its `dyn`
 // names; a leaf not waiting has the box its last synchronisation gave it (PhaseSpace.expected), holds
 // its shape's box, and sits in the tree its body's state selects; the chains agree with their flags;
@@ -9,6 +10,7 @@
 // are detached, and none is lost: those in use and in the pools never become fewer.
 package doubles {
   import vpp_vodi.geom.VPP_AABB;
+  import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.shape.VPP_Shape;
   import vpp_vodi.space.VPP_AABBNode;
   import vpp_vodi.space.VPP_AABBPair;
@@ -56,6 +58,7 @@ package doubles {
         if (node.shape == null || node.shape.node !== node) return "a leaf of " + name + " and its shape disagree";
         if (node.first_sync) return "a leaf of " + name + " waits for its first placement";
         if (node.dyn != dyn) return "a leaf of " + name + " has dyn " + node.dyn;
+        if (node.component !== (node.shape.body as VPP_Body).component) return "a leaf of " + name + " names another component";
         return null;
       }
       if (node.child2 == null || node.child2 === node.child1) return "an internal node of " + name + " lacks a child";
@@ -67,6 +70,9 @@ package doubles {
       var c2:VPP_AABBNode = node.child2;
       var h:int = 1 + (c1.height > c2.height ? c1.height : c2.height);
       if (node.height != h) return "an internal node of " + name + " has height " + node.height + " for " + h;
+      if (node.unbalanced != (c2.height - c1.height >= 2 || c1.height - c2.height >= 2)) {
+        return "an internal node of " + name + " has unbalanced " + node.unbalanced;
+      }
       var u:VPP_AABBNode = union;
       VPP_AABBTree.union(c1, c2, u);
       var b:VPP_AABBNode = node;
@@ -159,7 +165,7 @@ package doubles {
       for (n = VPP_AABBNode.vpp_pool; n != null; n = n.next) {
         if (n === dtree || n === stree) return "a free node is a root";
         if (n.height != -1 || n.parent != null || n.child1 != null || n.child2 != null || n.snext != null ||
-            n.mnext != null || n.shape != null) {
+            n.mnext != null || n.shape != null || n.component != null || n.unbalanced) {
           return "a free node is still linked";
         }
         freeNodes++;

@@ -28,8 +28,9 @@ package vpp_vodi.shape {
 
     // An object's slots lie in declaration order within each kind (4-byte values, references,
     // numbers): the type and the flags a query tests come last of the 4-byte values, the shape's
-    // kinds, body and box first of the references, and the world centre first of the numbers, so
-    // that a contact, distance, ray or sweep reads a shape from as few cache lines as it can.
+    // kinds, body, box and leaf first of the references, and the world centre first of the numbers,
+    // so that a contact, distance, ray, sweep or synchronisation reads a shape from as few cache lines
+    // as it can.
     public var fluidEnabled:Boolean = false;
     public var sensorEnabled:Boolean = false;
     public var zip_area_inertia:Boolean = true;
@@ -43,6 +44,8 @@ package vpp_vodi.shape {
     public var polygon:VPP_Polygon = null;
     public var body:VPP_ShapeBody = null;
     public var aabb:VPP_AABB = null;
+    // The shape's leaf while it is in a tree broad phase.
+    public var node:VPP_AABBNode = null;
     public var outer:Shape = null;
 
     public var material:VPP_Material = null;
@@ -52,8 +55,7 @@ package vpp_vodi.shape {
     public var fluidProperties:VPP_FluidProperties = null;
     public var wrap_localCOM:Vec2 = null;
     public var wrap_worldCOM:Vec2 = null;
-    // The shape's leaf while it is in a tree broad phase, and the pairs of that phase it is one of.
-    public var node:VPP_AABBNode = null;
+    // The pairs of the tree broad phase the shape is one of.
     public var pairs:VNPList_VPP_AABBPair = new VNPList_VPP_AABBPair();
     // The shape's record while it is in a sweep-and-prune phase.
     public var sweep:VPP_SweepData = null;

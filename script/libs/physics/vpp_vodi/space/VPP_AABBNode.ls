@@ -1,9 +1,10 @@
 // A node of the tree phase's box trees: a leaf (one per shape, `child1` null) or an internal node
 // with both children, whose box is the union of theirs. The box is held in the node's own fields, so
-// that a tree walk reads it from the node it has already loaded. Leaves also carry the phase's state: which
-// tree holds them (`dyn`), and their places on the chains of leaves waiting to be synchronised
-// (`synced`, `snext`) and of moved leaves (`moved`, `mnext`). Released nodes wait in a free list
-// chained through `next`, which also links the stacks of tree walks.
+// that a tree walk reads it from the node it has already loaded. Leaves also carry the phase's state:
+// which tree holds them (`dyn`), their body's component (`component`), and their places on the chains
+// of leaves waiting to be synchronised (`synced`, `snext`) and of moved leaves (`moved`, `mnext`).
+// Released nodes wait in a free list chained through `next`, which also links the stacks of tree
+// walks.
 package vpp_vodi.space {
   import vpp_vodi.geom.VPP_AABB;
   import vpp_vodi.shape.VPP_Shape;
@@ -24,6 +25,9 @@ package vpp_vodi.space {
     public var child2:VPP_AABBNode = null;
     // -1 for leaves and free nodes; an internal node's is one more than its higher child's.
     public var height:int = -1;
+    // An internal node whose children's heights differ by 2 or more, as its tree last refitted it or
+    // rotated it; false in free nodes.
+    public var unbalanced:Boolean = false;
     public var next:VPP_AABBNode = null;
     public var snext:VPP_AABBNode = null;
     public var mnext:VPP_AABBNode = null;
@@ -33,7 +37,12 @@ package vpp_vodi.space {
     public var first_sync:Boolean = false;
     // Where a ray reaches the node's box, ordering the nodes of a ray cast.
     public var rayt:Number = 0;
-    // The leaf's record in its tree's snapshot, while the tree is laid out.
+    // The last two references, next to the box that the numbers begin with, are the ones a shape's
+    // synchronisation reads. `component` is that of a leaf's body, which the body keeps while its
+    // shapes are in a phase: whether the body sleeps and what type it is are read through it, without
+    // the shape's link to its body. `laid` is the leaf's record in its tree's snapshot, while the tree
+    // is laid out.
+    public var component:VPP_Component = null;
     public var laid:VPP_LaidOutNode = null;
 
     public function VPP_AABBNode() {}
@@ -67,7 +76,9 @@ package vpp_vodi.space {
     // node made from it later names none). `dyn` and the box are left as they were.
     public function release():void {
       height = -1;
+      unbalanced = false;
       shape = null;
+      component = null;
       parent = null;
       child2 = null;
       child1 = null;

@@ -7,7 +7,8 @@
 // (`VPP_TreeSnapshot`), until it changes again.
 //
 // Invariants: an internal node's box is the union of its children's and its height one more than the
-// higher child's (leaves -1); every child's `parent` names its node; the root's `parent` is null.
+// higher child's (leaves -1), and its `unbalanced` is set exactly when its children's heights differ
+// by 2 or more; every child's `parent` names its node; the root's `parent` is null.
 // While `laidOut` is true `snapshot` holds the tree as it stands.
 package vpp_vodi.space {
   public final class VPP_AABBTree {
@@ -131,7 +132,7 @@ package vpp_vodi.space {
       p.child2 = leaf;
       sibling.parent = p;
       leaf.parent = p;
-      refit(p);
+      refit(p, false);
     }
 
     // The leaf leaves the tree, and its parent goes back to the pool; the leaf itself is not written,
@@ -148,33 +149,63 @@ package vpp_vodi.space {
       replaceChild(grandParent, parent, sibling);
       sibling.parent = grandParent;
       parent.release();
-      if (grandParent != null) refit(grandParent);
+      if (grandParent != null) refit(grandParent, true);
     }
 
     // From `a` to the root: a node whose stored height is 2 or more and whose children's heights differ
     // by 2 or more has its higher child rotated up in its place; then the node standing there gets its
-    // height and box from its children (the union written out, as in the descent).
-    private function refit(a:VPP_AABBNode):void {
+    // height and box from its children (the union written out, as in the descent). Once a node that
+    // was not rotated finds its height and box as they were, every node above it would get its own
+    // back too: from there on only the rotation test runs, on each node's `unbalanced` (its heights are
+    // current), and a rotation resumes the refitting.
+    // (The comparison is exact: leaf coordinates are a shape's box widened, or infinite, never NaN or
+    // a negative zero, and unions only choose among them.) `a` is the first node whose children may
+    // have changed; its stored box and height are compared only when `compareFirst`, as a node just
+    // made holds no earlier box of its own.
+    private function refit(a:VPP_AABBNode, compareFirst:Boolean):void {
+      var settled:Boolean = false;
+      var compare:Boolean = compareFirst;
       while (a != null) {
+        if (settled && !a.unbalanced) {
+          a = a.parent;
+          continue;
+        }
         if (a.height >= 2) {
           var diff:int = a.child2.height - a.child1.height;
           if (diff >= 2) {
             var second:VPP_AABBNode = a.child2;
             rotateUp(a, second, a.child1, true);
             a = second;
+            settled = false;
+            compare = false;
           } else if (diff <= -2) {
             var first:VPP_AABBNode = a.child1;
             rotateUp(a, first, a.child2, false);
             a = first;
+            settled = false;
+            compare = false;
           }
         }
-        var c1:VPP_AABBNode = a.child1;
-        var c2:VPP_AABBNode = a.child2;
-        a.height = 1 + (c1.height > c2.height ? c1.height : c2.height);
-        a.minx = c1.minx < c2.minx ? c1.minx : c2.minx;
-        a.miny = c1.miny < c2.miny ? c1.miny : c2.miny;
-        a.maxx = c1.maxx > c2.maxx ? c1.maxx : c2.maxx;
-        a.maxy = c1.maxy > c2.maxy ? c1.maxy : c2.maxy;
+        if (!settled) {
+          var c1:VPP_AABBNode = a.child1;
+          var c2:VPP_AABBNode = a.child2;
+          var height:int = 1 + (c1.height > c2.height ? c1.height : c2.height);
+          a.unbalanced = c2.height - c1.height >= 2 || c1.height - c2.height >= 2;
+          var minx:Number = c1.minx < c2.minx ? c1.minx : c2.minx;
+          var miny:Number = c1.miny < c2.miny ? c1.miny : c2.miny;
+          var maxx:Number = c1.maxx > c2.maxx ? c1.maxx : c2.maxx;
+          var maxy:Number = c1.maxy > c2.maxy ? c1.maxy : c2.maxy;
+          if (compare && height == a.height && minx == a.minx && miny == a.miny && maxx == a.maxx && maxy == a.maxy) {
+            settled = true;
+          } else {
+            a.height = height;
+            a.minx = minx;
+            a.miny = miny;
+            a.maxx = maxx;
+            a.maxy = maxy;
+          }
+          compare = true;
+        }
         a = a.parent;
       }
     }
@@ -205,6 +236,7 @@ package vpp_vodi.space {
       union(other, given, a);
       union(a, kept, up);
       a.height = 1 + (other.height > given.height ? other.height : given.height);
+      a.unbalanced = other.height - given.height >= 2 || given.height - other.height >= 2;
       up.height = 1 + (a.height > kept.height ? a.height : kept.height);
     }
 

@@ -8,7 +8,7 @@
 // Invariants: a leaf whose `first_sync` is false is in exactly the tree its `dyn` names; a leaf whose
 // `first_sync` is true is on `syncs` and in no tree; `synced` is true exactly while a leaf is on
 // `syncs`, `moved` exactly while it is on `moves`. Every shape in the phase belongs to a body that has
-// a component.
+// a component, which its leaf's `component` names.
 package vpp_vodi.space {
   import vodi.geom.RayResult;
   import vodi.geom.RayResultList;
@@ -60,6 +60,7 @@ package vpp_vodi.space {
       var node:VPP_AABBNode = VPP_AABBNode.take();
       node.shape = shape;
       shape.node = node;
+      node.component = (shape.body as VPP_Body).component;
       node.first_sync = true;
       node.synced = true;
       node.snext = syncs;
@@ -152,8 +153,8 @@ package vpp_vodi.space {
         node.minx = node.miny = VPP_Const.POSINF();
         node.maxx = node.maxy = VPP_Const.NEGINF();
       }
-      var body:VPP_Body = shape.body as VPP_Body;
-      node.dyn = body.type == VPP_Flags.id_BodyType_STATIC ? false : !body.component.sleeping;
+      var component:VPP_Component = node.component;
+      node.dyn = component.body.type == VPP_Flags.id_BodyType_STATIC ? false : !component.sleeping;
       (node.dyn ? dtree : stree).insertLeaf(node);
     }
 
@@ -218,7 +219,7 @@ package vpp_vodi.space {
         node = syncs;
         syncs = node.snext;
         node.snext = null;
-        if (node.moved || (node.shape.body as VPP_Body).component.sleeping) continue;
+        if (node.moved || node.component.sleeping) continue;
         query(node, dtree);
         query(node, stree);
       }
@@ -227,7 +228,7 @@ package vpp_vodi.space {
         moves = node.mnext;
         node.mnext = null;
         node.moved = false;
-        if ((node.shape.body as VPP_Body).component.sleeping) continue;
+        if (node.component.sleeping) continue;
         query(node, dtree);
         query(node, stree);
       }
