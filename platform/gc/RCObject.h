@@ -205,7 +205,7 @@ private:
     [[nodiscard]] static bool fallsInline(const ZeroRefTable& table, RCObject* object) {
         const uint32_t word = countWord(object);
         if (fallsWithinCount(word)) return true;
-        return word != 0 && (word & kStickyFlag) == 0 && (word & kCountMask) == 2 && table.hasRoom();
+        return (word & (kStickyFlag | kCountMask)) == 2 && table.hasRoom();
     }
     // decrementRef once fallsInline said so.
     [[gnu::always_inline]] static void fallInline(ZeroRefTable& table, RCObject* object) {

@@ -271,6 +271,45 @@ TEST_F(ReferenceCountingTest, TheInlineCountedStoreKeepsTheGeneralStoresCounts) 
     EXPECT_EQ(gc().zeroRefTable().count(), listed);
 }
 
+// Objects moved one inside the other (two counts fall to zero, then rise again newest first, as
+// objects made for a constructor's arguments are stored): the table takes each entry off its top in
+// turn and keeps its length, and so does a later move. Every count and listing is as the general store
+// leaves it, and a reap frees none of the moved objects.
+TEST_F(ReferenceCountingTest, NestedMovesTakeEachEntryOffTheTop) {
+    if (gc().isStressed()) GTEST_SKIP() << "under stress a collection between the stores empties the table they measure";
+    Counted* from = new (&gc()) Counted(&deaths);
+    Counted* to = new (&gc()) Counted(&deaths);
+    GCRoot fromRoot(&gc(), &from, sizeof from);
+    GCRoot toRoot(&gc(), &to, sizeof to);
+    // The two holders are held themselves, so that no reap frees them.
+    from->incrementRef();
+    to->incrementRef();
+    Counted* outer = new (&gc()) Counted(&deaths);
+    Counted* inner = new (&gc()) Counted(&deaths);
+    RCObject::storeCounted(&gc(), from, &from->child, outer);
+    RCObject::storeCounted(&gc(), outer, &outer->child, inner);
+    gc().reap(false);
+    const uint32_t listed = gc().zeroRefTable().count();
+    RCObject::storeCounted(&gc(), from, &from->child, nullptr);
+    RCObject::storeCounted(&gc(), outer, &outer->child, nullptr);
+    EXPECT_TRUE(outer->inZct() && inner->inZct());
+    EXPECT_EQ(gc().zeroRefTable().count(), listed + 2);
+    RCObject::storeCounted(&gc(), to, &to->child, inner);
+    RCObject::storeCounted(&gc(), inner, &inner->child, outer);
+    EXPECT_FALSE(outer->inZct() || inner->inZct());
+    EXPECT_EQ(outer->count(), 1u);
+    EXPECT_EQ(inner->count(), 1u);
+    EXPECT_EQ(gc().zeroRefTable().count(), listed);
+    RCObject::storeCounted(&gc(), to, &to->child, nullptr);
+    RCObject::storeCounted(&gc(), from, &from->child, inner);
+    EXPECT_FALSE(inner->inZct());
+    EXPECT_EQ(gc().zeroRefTable().count(), listed);
+    gc().reap(false);
+    EXPECT_EQ(deaths, 0);
+    EXPECT_EQ(from->child, inner);
+    EXPECT_EQ(inner->child, outer);
+}
+
 TEST_F(ReferenceCountingTest, CyclesAreLeftToTheCollector) {
     Counted* a = new (&gc()) Counted(&deaths);
     a->child = new (&gc()) Counted(&deaths);
