@@ -83,6 +83,7 @@ GC::~GC() {
     {
         GCOwnerScope scope(this);
         // Every object still alive dies now: a sweep with nothing marked runs every finalizer.
+        forgetPermanentObjects();
         abandonCollection();
         marking_ = true;
         sweep();

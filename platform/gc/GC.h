@@ -194,7 +194,8 @@ public:
     // other scan reaches it. For data made once that the collector's owner keeps for its whole life
     // (the engine's classes and methods, made before any program runs), which the marks would
     // otherwise scan again in every cycle. Nothing happens while collection is disabled or a collection
-    // cannot run to its end here.
+    // cannot run to its end here. Call it where no object is being built: an object's initialising
+    // stores pass no barrier.
     void makeLiveObjectsPermanent();
     [[nodiscard]] bool hasPermanentObjects() const { return hasPermanentObjects_; }
 
@@ -233,6 +234,7 @@ public:
     // Outside marking only a container in a page that holds permanent objects has its bits read.
     [[nodiscard]] bool storeIsWatched(const void* container) const {
         if (marking_) return (objectBits(container) & ObjectBits::kFreeSlot) == ObjectBits::kMarked;
+        if (!hasPermanentObjects_) return false;
         return headerOf(container)->holdsPermanent != 0 && (objectBits(container) & ObjectBits::kUnscanned) != 0;
     }
     // The container is found from the slot's page, the collector from the value's.
@@ -457,7 +459,8 @@ private:
     void listForScans(const void* container, uint8_t& bits);
     // At the start of a mark: the permanent objects that stores were made into go grey, for its scan.
     void queuePermanentScans();
-    [[nodiscard]] bool anyBlockAwaitsSweep();
+    // Permanent objects turn ordinary again, so that the collector's last sweep finalizes them.
+    void forgetPermanentObjects();
     bool trapSlot(void* slot);
     // Whether the page of address belongs to a block or a large object that holds permanent objects.
     [[nodiscard]] bool pageHoldsPermanent(const void* address);
@@ -497,8 +500,9 @@ private:
     // Collection state. The marking flag is set from the start of marking to the end of the sweep; while
     // it is set, the barriers keep a black object from holding the only reference to a white one.
     bool marking_ = false;
-    // Some objects are permanent; unscanned ones were listed in scannedPermanents_ on their first store,
-    // or, once a listing failed for want of memory, every permanent one without kUnscanned is scanned.
+    // Some objects are permanent; those stores were made into (kUnscanned cleared) are listed in
+    // scannedPermanents_, or, once a listing failed for want of memory, every permanent one without
+    // kUnscanned is scanned.
     bool hasPermanentObjects_ = false;
     bool scanEveryPermanent_ = false;
     MarkStack scannedPermanents_;

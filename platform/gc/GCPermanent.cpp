@@ -32,9 +32,11 @@ void makePermanent(void* object, uint8_t& bits, bool referenceCounted) {
 
 void GC::makeLiveObjectsPermanent() {
     // Only once a collection has run to its end is every object that is not free alive.
+    // A collection cannot run inside a slice or a reap (collect returns at once): no sweep ends then.
     if (collectionDisabled_) return;
+    const uint32_t sweepsBefore = sweeps_;
     collect(true, false);
-    if (marking_ || anyBlockAwaitsSweep()) return;
+    if (sweeps_ == sweepsBefore || marking_) return;
     forEachAllocator([](GCAlloc& allocator) {
         const bool counted = allocator.referenceCounted();
         allocator.forEachItem([counted](void* item, uint8_t& bits) {
@@ -51,10 +53,12 @@ void GC::makeLiveObjectsPermanent() {
     hasPermanentObjects_ = true;
 }
 
-bool GC::anyBlockAwaitsSweep() {
-    bool awaiting = false;
-    forEachAllocator([&awaiting](GCAlloc& allocator) { awaiting = awaiting || allocator.hasAwaitingBlocks(); });
-    return awaiting;
+void GC::forgetPermanentObjects() {
+    if (!hasPermanentObjects_) return;
+    const auto forget = [](void*, uint8_t& bits) { bits &= static_cast<uint8_t>(~ObjectBits::kPermanentBits); };
+    forEachAllocator([&forget](GCAlloc& allocator) { allocator.forEachItem(forget); });
+    largeAllocator_->forEachObject([&forget](void* object, LargeObjectHeader& header) { forget(object, header.flags); });
+    hasPermanentObjects_ = false;
 }
 
 void GC::listForScans(const void* container, uint8_t& bits) {

@@ -523,7 +523,7 @@ void Marker::rescanStackObjects() {
         // trapContainer's test of the black bit. A permanent object is never being built: its stores
         // all pass the barrier.
         void* object = objectFor(stackObjects_.pop(), false);
-        if (object != nullptr && (GCPageHeader::of(object)->bitsOf(object) & ObjectBits::kPermanent) == 0) {
+        if (object != nullptr && (GC::objectBits(object) & ObjectBits::kPermanent) == 0) {
             gc_.trapContainer(object);
         }
     }

@@ -96,7 +96,7 @@ public:
     // queued) stay inline too. A call at every such store would also cost compiled code its live
     // Numbers, which no floating-point register keeps across a call. The container, the value and the
     // old referent all live in gc's heap, so the inline cases use gc's zero-count table without reading
-    // the objects' page headers.
+    // the value's or the old referent's page header (the container's is read once objects are permanent).
     [[gnu::always_inline]] static void storeCounted(GC* gc, const void* container, void* slot, RCObject* value) {
         RCObject*& field = *static_cast<RCObject**>(slot);
         RCObject* const old = field;

@@ -68,6 +68,15 @@ TEST_F(PermanentObjectTest, APermanentObjectOutlivesItsLastReferenceAndIsNotScan
     EXPECT_EQ(node->value, 1);
 }
 
+TEST_F(PermanentObjectTest, DestroyingTheCollectorFinalizesPermanentObjectsAndWhatTheyHold) {
+    Node* node = permanentNode();
+    storeNewChild(node, 2);
+    collectSeveralTimes();
+    ASSERT_EQ(deaths_, 0);
+    destroyCollector();
+    EXPECT_EQ(deaths_, 2);
+}
+
 TEST_F(PermanentObjectTest, AYoungObjectReachableOnlyFromAPermanentOneSurvivesWhenEverItWasStored) {
     // The store comes before any mark, once a mark began or between its slices; the young node then
     // lives through several complete collections.

@@ -393,10 +393,7 @@ class FilterQuad extends Mesh {
   }
 
   public function setBounds(bounds:Rectangle):void {
-    vertexData.setPoint(0, "position", bounds.x, bounds.y);
-    vertexData.setPoint(1, "position", bounds.right, bounds.y);
-    vertexData.setPoint(2, "position", bounds.x, bounds.bottom);
-    vertexData.setPoint(3, "position", bounds.right, bounds.bottom);
+    vertexData.setQuadPoints(0, "position", bounds.x, bounds.y, bounds.right, bounds.bottom);
   }
 
   override public function set texture(value:Texture):void {

@@ -281,8 +281,7 @@ package skylark.rendering {
     }
 
     // The color of one vertex, its alpha kept: what colorize(attrName, color, getAlpha(vertexID,
-    // attrName), vertexID, 1) does, with the word read once in place. A mesh's color is set vertex by
-    // vertex, and the calls of those two were most of what making an image cost.
+    // attrName), vertexID, 1) does, as setColors over that one vertex once the data holds it.
     public function setColor(vertexID:int, attrName:String, color:uint):void {
       if (_numVertices < vertexID + 1) numVertices = vertexID + 1;
       setColors(attrName, color, vertexID, 1);
