@@ -131,27 +131,34 @@ static ScriptObject* resolveDefinition(MethodEnv* env, CallFrame* frame, uint32_
     return definition;
 }
 
+// The definition of name, from the block's cache or resolved.
+static ScriptObject* findDefinition(MethodEnv* env, CallFrame* frameOnDemand, uint32_t name) {
+    ScriptObject* definition = aotCachedDefinition(env->blockEnv(), env->method()->pool(), name);
+    return definition != nullptr ? definition : resolveDefinition(env, frameOnDemand, name);
+}
+
+// Whether an answer found under generation may be noted: only when the generation did not move while
+// the resolution ran a script (the answer may then be an earlier generation's), and when the note is
+// free: one name per note, the first one of it looked up after the generation moved.
+static bool mayNote(MethodEnv* env, uint32_t note, uint64_t generation) {
+    const bool free = env->notedGeneration() != generation || env->notedName(note) == 0;
+    return free && *env->core()->definitionGeneration() == generation;
+}
+
 ScriptObject* findAndNoteDefinition(MethodEnv* env, CallFrame* frameOnDemand, uint32_t name, uint32_t note,
                                     uint64_t generation) {
-    ScriptObject* definition = aotCachedDefinition(env->blockEnv(), env->method()->pool(), name);
-    if (definition == nullptr) definition = resolveDefinition(env, frameOnDemand, name);
-    // Noted only when the generation did not move while the resolution ran a script (its answer may
-    // then be an earlier generation's), and when the name's note is free: one name per note, the first
-    // one of it looked up after the generation moved.
-    const bool free = env->notedGeneration() != generation || env->notedName(note) == 0;
-    if (free && *env->core()->definitionGeneration() == generation) env->noteDefinition(note, name, generation, definition);
+    ScriptObject* definition = findDefinition(env, frameOnDemand, name);
+    if (mayNote(env, note, generation)) env->noteDefinition(note, name, generation, definition);
     return definition;
 }
 
 ScriptObject* findAndNoteClass(MethodEnv* env, CallFrame* frameOnDemand, uint32_t name, uint32_t note, uint32_t offset,
                                uint64_t generation) {
-    ScriptObject* definition = aotCachedDefinition(env->blockEnv(), env->method()->pool(), name);
-    if (definition == nullptr) definition = resolveDefinition(env, frameOnDemand, name);
+    ScriptObject* definition = findDefinition(env, frameOnDemand, name);
     ScriptObject* classObject = nullptr;
     std::memcpy(&classObject, reinterpret_cast<const char*>(definition) + offset, sizeof classObject);
     // Noted as findAndNoteDefinition notes a definition, once the class is made.
-    const bool free = env->notedGeneration() != generation || env->notedName(note) == 0;
-    if (classObject != nullptr && free && *env->core()->definitionGeneration() == generation) {
+    if (classObject != nullptr && mayNote(env, note, generation)) {
         env->noteDefinition(note, name | kClassNoteName, generation, classObject);
     }
     return classObject;

@@ -32,9 +32,8 @@ const BlockEnvBindingCache::Entry* BlockEnvBindingCache::rememberInherited(uint3
     // (findInherited tries it first), which is taken.
     Entry& place = pair[1].declarer == inherited->declarer ? pair[1] : pair[0];
     // Every class extending the declarer has the binding with the same slot place and type, so they
-    // are copied rather than read from the traits' bindings (place may be inherited itself).
-    const Entry same = *inherited;
-    store(place, traits, same.binding, same.slotType, same.slotDescriptor, same.declarer);
+    // are copied rather than read from the traits' bindings.
+    store(place, traits, inherited->binding, inherited->slotType, inherited->slotDescriptor, inherited->declarer);
     return &place;
 }
 

@@ -169,15 +169,15 @@ bool MethodWriter::boundLex(const LaidOutInstruction& entry) {
   // A class read once for anything else (a vector's type argument, a construction) is read as any
   // definition's slot, below: that read's form tells the C++ compiler the value is an object.
   const std::uint32_t nameIndex = entry.instruction.operands[0];
-  const VerifiedInstruction* classRead = trustsNullProofs_ && readsOtherClass(entry) ? classReceiverUse(entry) : nullptr;
+  const bool otherClass = readsOtherClass(entry);
+  const VerifiedInstruction* classRead = trustsNullProofs_ && otherClass ? classReceiverUse(entry) : nullptr;
   const bool kept = keptClasses_.count(nameIndex) != 0;
-  if (readsOtherClass(entry) && (kept || classRead != nullptr)) {
-    const VerifiedInstruction* read = classRead;
-    line(sv(d, TypedForm::Atom) + " = vexcore::aot::" + (read != nullptr ? "typed::boundClass" : "knownClass") + "(st, " +
-         (kept ? vars_.knownClass(nameIndex) + ", " : "") + num(nameIndex) + ", " +
+  if (otherClass && (kept || classRead != nullptr)) {
+    line(sv(d, TypedForm::Atom) + " = vexcore::aot::" + (classRead != nullptr ? "typed::boundClass" : "knownClass") +
+         "(st, " + (kept ? vars_.knownClass(nameIndex) + ", " : "") + num(nameIndex) + ", " +
          num(definitionNote(nameIndex | vexcore::kClassNoteName)) + ", " + num(slot.offset) + ");");
-    if (read != nullptr) {
-      classReadBy_ = read;
+    if (classRead != nullptr) {
+      classReadBy_ = classRead;
       classReadSlot_ = d;
     }
     return true;
