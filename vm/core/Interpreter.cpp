@@ -971,12 +971,17 @@ template <bool kTraced>
         call->resume = p;                                                                          \
         call->result = args;                                                                       \
         call->resumeTop = args - ((keeps) ? 0 : 1);                                                \
-        a = &call->activation;                                                                     \
-        registers = a->registers;                                                                  \
-        p = a->codeStart + a->openReceiverScope();                                                 \
-        sp = a->stackBase - 1;                                                                     \
-        NEXT_INSTRUCTION();                                                                        \
+        RUN_NESTED(call);                                                                          \
     }
+// Runs the entered call, where the caller resumes already set: the callee's first instruction.
+#define RUN_NESTED(call)                               \
+    do {                                               \
+        a = &(call)->activation;                       \
+        registers = a->registers;                      \
+        p = a->codeStart + a->openReceiverScope();     \
+        sp = a->stackBase - 1;                         \
+        NEXT_INSTRUCTION();                            \
+    } while (false)
 
     // Without the trace, instructions that cannot change what a value is (a label at a loop's head,
     // a coerce_i of a result that already is an int) are stepped over rather than dispatched; the
@@ -1550,11 +1555,7 @@ template <bool kTraced>
                             call->resume = p;
                             call->result = &call->discardedResult;
                             call->resumeTop = args;
-                            a = &call->activation;
-                            registers = a->registers;
-                            p = a->codeStart + a->openReceiverScope();
-                            sp = a->stackBase - 1;
-                            NEXT_INSTRUCTION();
+                            RUN_NESTED(call);
                         }
                         (void)init->invoke(argc, args);
                     }
@@ -1630,6 +1631,17 @@ template <bool kTraced>
         Atom* args = sp - argc;
         InterpreterOps::nullCheck(a->env, *args);
         MethodEnv* baseInit = a->env->scope()->vtable()->base()->init();
+        // An interpreted base constructor runs in this loop, as a new's constructor does: the base's
+        // slot values stored first, as its invoker stores them; the call leaves nothing on the stack.
+        if (NestedCall* call = isObjectAtom(*args) && hasRecordedSlotValues(baseInit)
+                                   ? enterNestedCall(nested, a, baseInit, argc, args, true)
+                                   : nullptr) {
+            storeRecordedSlotValues(baseInit, atomObject(*args));
+            call->resume = p;
+            call->result = &call->discardedResult;
+            call->resumeTop = args - 1;
+            RUN_NESTED(call);
+        }
         (void)baseInit->invoke(argc, args);
         sp = args - 1;
         NEXT_INSTRUCTION();
