@@ -228,6 +228,11 @@ struct Activation : ActivationMethod {
         : ActivationMethod(same), registers(words), scopeBase(words + same.signature->localCount()),
           stackBase(words + same.signature->localCount() + same.signature->scopeRange()),
           frame(same.core, same.env, DebugCallFrame::Unmarked{}) {}
+    // The activation of an entry on a frame of its own, of the method part prepared for the
+    // environment, its frame not yet linked (the entry links it).
+    Activation(const ActivationMethod& same, Atom* words)
+        : ActivationMethod(same), registers(words), scopeBase(words + same.signature->localCount()),
+          stackBase(words + same.signature->localCount() + same.signature->scopeRange()) {}
 
     Atom* registers;
     Atom* scopeBase;
@@ -690,6 +695,23 @@ template <typename Number>
     return static_cast<uint64_t>(atomIntegerValue(key)) < list.length() ? &list : nullptr;
 }
 
+// The length of value when it is an object that keeps its elements in place (a vector), which is what
+// its length getter answers; kNoPlacedLength otherwise.
+constexpr uint64_t kNoPlacedLength = ~uint64_t{0};
+[[gnu::always_inline]] inline uint64_t placedLength(Atom value) {
+    if (!isObjectAtom(value)) return kNoPlacedLength;
+    ScriptObject* object = atomObject(value);
+    const PlacedElements place = object->vtable()->placedElements();
+    switch (place.kind) {
+        case PlacedElements::Kind::kNone: return kNoPlacedLength;
+        case PlacedElements::Kind::kInt: return place.listOf<PlacedNumberList<int32_t>>(object).length();
+        case PlacedElements::Kind::kUint: return place.listOf<PlacedNumberList<uint32_t>>(object).length();
+        case PlacedElements::Kind::kNumber: return place.listOf<PlacedNumberList<double>>(object).length();
+        case PlacedElements::Kind::kObject: return place.listOf<PlacedValueList>(object).length();
+    }
+    return kNoPlacedLength;
+}
+
 // The call of a static native of a class declared (Number):Number (MethodInfo::kNumberFunctionNative)
 // on receiver, its class, with a number: its handler called with the double, as the glue's thunk calls
 // it once the invoker's checks pass (which such an argument passes unchanged), without a cell for the
@@ -830,13 +852,14 @@ private:
 // An entry on a frame of its own: the words on the native stack when small.
 [[gnu::always_inline]] inline Atom enterOwnFrame(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom* argv,
                                                  KeptEntryState* keptState) {
-    MethodInfo* method = env->method();
-    VmCore& core = *method->pool()->core();
-    const bool verbose = beginEntry(core, method, env->interpreterToplevel());
+    // The method part as nested calls copy it: fewer loads than making it from the environment.
+    const ActivationMethod& prepared = preparedActivationMethod(env, signature);
+    VmCore& core = prepared.core;
+    const bool verbose = beginEntry(core, prepared.method, prepared.toplevel);
     const std::size_t frameBytes = sizeof(Atom) * static_cast<std::size_t>(signature->frameSize());
     pelgc::ScratchGuard scratch;
     void* memory = frameBytes <= kNativeFrameLimit ? alloca(frameBytes) : core.gc()->stackAllocPush(frameBytes, scratch);
-    Activation a(env, signature, static_cast<Atom*>(memory));
+    Activation a(prepared, static_cast<Atom*>(memory));
     return enter(a, verbose, argc, argv, keptState);
 }
 
@@ -948,12 +971,17 @@ template <bool kTraced>
         call->resume = p;                                                                          \
         call->result = args;                                                                       \
         call->resumeTop = args - ((keeps) ? 0 : 1);                                                \
-        a = &call->activation;                                                                     \
-        registers = a->registers;                                                                  \
-        p = a->codeStart + a->openReceiverScope();                                                 \
-        sp = a->stackBase - 1;                                                                     \
-        NEXT_INSTRUCTION();                                                                        \
+        RUN_NESTED(call);                                                                          \
     }
+// Runs the entered call, where the caller resumes already set: the callee's first instruction.
+#define RUN_NESTED(call)                               \
+    do {                                               \
+        a = &(call)->activation;                       \
+        registers = a->registers;                      \
+        p = a->codeStart + a->openReceiverScope();     \
+        sp = a->stackBase - 1;                         \
+        NEXT_INSTRUCTION();                            \
+    } while (false)
 
     // Without the trace, instructions that cannot change what a value is (a label at a loop's head,
     // a coerce_i of a result that already is an int) are stepped over rather than dispatched; the
@@ -1083,7 +1111,9 @@ template <bool kTraced>
     X(code, kAddNumbersBoxed, op_addNumbersBoxed)               \
     X(code, kSubtractNumbersBoxed, op_subtractNumbersBoxed)     \
     X(code, kMultiplyNumbersBoxed, op_multiplyNumbersBoxed)     \
-    X(code, kDivideNumbersBoxed, op_divideNumbersBoxed)
+    X(code, kDivideNumbersBoxed, op_divideNumbersBoxed)         \
+    X(code, kGetVectorLength, op_getVectorLength)               \
+    X(code, kGetStringLength, op_getStringLength)
 #define SPECIALISED_FORM_AT(code, form, label) code == static_cast<uint8_t>(SpecialisedOpcode::form) ? &&label:
 #define LUMIO_DISPATCH_Emittable(code, identifier) &&op_##identifier
 #define LUMIO_DISPATCH_NeverEmitted(code, identifier) &&op_refused
@@ -1525,11 +1555,7 @@ template <bool kTraced>
                             call->resume = p;
                             call->result = &call->discardedResult;
                             call->resumeTop = args;
-                            a = &call->activation;
-                            registers = a->registers;
-                            p = a->codeStart + a->openReceiverScope();
-                            sp = a->stackBase - 1;
-                            NEXT_INSTRUCTION();
+                            RUN_NESTED(call);
                         }
                         (void)init->invoke(argc, args);
                     }
@@ -1605,6 +1631,17 @@ template <bool kTraced>
         Atom* args = sp - argc;
         InterpreterOps::nullCheck(a->env, *args);
         MethodEnv* baseInit = a->env->scope()->vtable()->base()->init();
+        // An interpreted base constructor runs in this loop, as a new's constructor does: the base's
+        // slot values stored first, as its invoker stores them; the call leaves nothing on the stack.
+        if (NestedCall* call = isObjectAtom(*args) && hasRecordedSlotValues(baseInit)
+                                   ? enterNestedCall(nested, a, baseInit, argc, args, true)
+                                   : nullptr) {
+            storeRecordedSlotValues(baseInit, atomObject(*args));
+            call->resume = p;
+            call->result = &call->discardedResult;
+            call->resumeTop = args - 1;
+            RUN_NESTED(call);
+        }
         (void)baseInit->invoke(argc, args);
         sp = args - 1;
         NEXT_INSTRUCTION();
@@ -1865,6 +1902,22 @@ template <bool kTraced>
             Atom* box = resultBox(*a, sp, p);
             *sp = box != nullptr ? FrameNumberBoxes::boxed(box, list->get(element))
                                  : numberElement(core, *list, element, nullptr);
+            skipU30(p);
+            NEXT_INSTRUCTION();
+        }
+        goto op_GetProperty;
+    // A vector's or a string's length (see InterpreterCode.h); any other receiver (null, undefined)
+    // takes the original getproperty's code.
+    op_getVectorLength:
+        if (const uint64_t length = placedLength(*sp); length != kNoPlacedLength) {
+            *sp = VmCore::uintToAtom(static_cast<uint32_t>(length));
+            skipU30(p);
+            NEXT_INSTRUCTION();
+        }
+        goto op_GetProperty;
+    op_getStringLength:
+        if (isStringAtom(*sp)) {
+            *sp = VmCore::intToAtom(atomString(*sp)->length());
             skipU30(p);
             NEXT_INSTRUCTION();
         }

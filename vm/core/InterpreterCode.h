@@ -21,7 +21,10 @@ namespace vexcore {
 // by getlocal0 to getlocal3 is left as it is, whose own code pushes both. The boxed arithmetic forms
 // replace an add, subtract, multiply or divide of two values the verifier typed as Number whose
 // result the method keeps in its stack slot's box (see FrameNumberBoxes): two doubles make the
-// result there at once, without asking the box facts.
+// result there at once, without asking the box facts. The length read forms replace a getproperty
+// of a complete name that the verifier found bound to the native length getter of the receiver's
+// type, a vector or String: a vector (which keeps its elements in place) or a string on top answers
+// its length at once.
 enum class SpecialisedOpcode : uint8_t {
     kGetIntVectorElement = 0x7C,
     kSetIntVectorElement = 0x7D,
@@ -34,6 +37,8 @@ enum class SpecialisedOpcode : uint8_t {
     kSubtractNumbersBoxed = 0x99,
     kMultiplyNumbersBoxed = 0x9A,
     kDivideNumbersBoxed = 0x9B,
+    kGetVectorLength = 0xB5,
+    kGetStringLength = 0xB6,
 };
 
 // Each form takes a code that no block holds.
@@ -50,6 +55,8 @@ static_assert(takesUnassignedCode(SpecialisedOpcode::kGetIntVectorElement) &&
               takesUnassignedCode(SpecialisedOpcode::kAddNumbersBoxed) &&
               takesUnassignedCode(SpecialisedOpcode::kSubtractNumbersBoxed) &&
               takesUnassignedCode(SpecialisedOpcode::kMultiplyNumbersBoxed) &&
-              takesUnassignedCode(SpecialisedOpcode::kDivideNumbersBoxed));
+              takesUnassignedCode(SpecialisedOpcode::kDivideNumbersBoxed) &&
+              takesUnassignedCode(SpecialisedOpcode::kGetVectorLength) &&
+              takesUnassignedCode(SpecialisedOpcode::kGetStringLength));
 
 }  // namespace vexcore

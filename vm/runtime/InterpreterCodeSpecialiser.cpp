@@ -4,6 +4,7 @@
 
 #include "platform/gc/GC.h"
 #include "vm/core/BuiltinType.h"
+#include "vm/core/CoreStrings.h"
 #include "vm/core/FrameNumberBoxes.h"
 #include "vm/core/InstructionDecoder.h"
 #include "vm/core/InterpreterCode.h"
@@ -12,7 +13,10 @@
 #include "vm/core/PoolObject.h"
 #include "vm/core/StoredMultinameArray.h"
 #include "vm/core/Traits.h"
+#include "vm/core/TraitsBindings.h"
+#include "vm/core/VmCore.h"
 #include "vm/runtime/Verifier.h"
+#include "vm/runtime/VerifierEnvironment.h"
 #include "vm/runtime/VerifierState.h"
 
 namespace vexcore {
@@ -36,6 +40,7 @@ bool isBoxedArithmeticForm(uint8_t form) {
 void InterpreterCodeSpecialiser::writePrologue(const VerifierState& state, const uint8_t* codeStart,
                                                Verifier& verifier) {
     code_ = verifier.code();
+    environment_ = &verifier.environment();
     forms_.assign(code_.size(), 0);
     CodeWriter::writePrologue(state, codeStart, verifier);
 }
@@ -56,6 +61,8 @@ uint8_t InterpreterCodeSpecialiser::formFor(const VerifierState& state, uint32_t
         case Opcode::SetLocal:
             return instruction.length == 2 ? static_cast<uint8_t>(SpecialisedOpcode::kSetLocalByte) : 0;
         case Opcode::GetProperty:
+            if (const uint8_t form = lengthReadForm(state, instruction)) return form;
+            return elementAccessForm(state, instruction);
         case Opcode::SetProperty: return elementAccessForm(state, instruction);
         case Opcode::Add:
         case Opcode::Subtract:
@@ -119,6 +126,29 @@ uint8_t InterpreterCodeSpecialiser::elementAccessForm(const VerifierState& state
                                           : SpecialisedOpcode::kSetNumberVectorElement);
     }
     return 0;
+}
+
+uint8_t InterpreterCodeSpecialiser::lengthReadForm(const VerifierState& state,
+                                                   const DecodedInstruction& instruction) const {
+    if (state.stackDepth < 1) return 0;
+    Traits* receiver = state.peek(0).type;
+    if (receiver == nullptr) return 0;
+    const bool vector = receiver->isBuiltin(BuiltinType::kVectorInt) || receiver->isBuiltin(BuiltinType::kVectorUint) ||
+                        receiver->isBuiltin(BuiltinType::kVectorDouble) ||
+                        receiver->isBuiltin(BuiltinType::kVectorObject) || Verifier::isObjectVectorInstance(receiver);
+    if (!vector && !receiver->isBuiltin(BuiltinType::kString)) return 0;
+    // A complete name that the receiver's class binds to its native length getter.
+    const StoredMultiname& stored = method_->pool()->storedMultinames()->at(instruction.operand1);
+    constexpr int32_t kRuntimeParts = Multiname::kRuntimeName | Multiname::kRuntimeNamespace;
+    if ((stored.flags() & kRuntimeParts) != 0) return 0;
+    Multiname name;
+    stored.copyTo(name);
+    if (name.isAttribute() || name.name() != method_->pool()->core()->constant(CoreString::kLength)) return 0;
+    const Binding binding = environment_->getBindingFromTraits(receiver, name);
+    if (!hasGetter(binding)) return 0;
+    const MethodInfo* getter = receiver->getTraitsBindings()->method(getterIndex(binding));
+    if (getter == nullptr || !getter->isNative()) return 0;
+    return static_cast<uint8_t>(vector ? SpecialisedOpcode::kGetVectorLength : SpecialisedOpcode::kGetStringLength);
 }
 
 void InterpreterCodeSpecialiser::writeEpilogue(const VerifierState& state) {

@@ -9,6 +9,7 @@
 namespace vexcore {
 
 class MethodInfo;
+class VerifierEnvironment;
 struct DecodedInstruction;
 
 // The link the interpreter's preparation puts in the verifier's emit pass that makes the
@@ -34,8 +35,12 @@ private:
     [[nodiscard]] uint8_t localReadForm(const DecodedInstruction& instruction) const;
     [[nodiscard]] static uint8_t numberArithmeticForm(const VerifierState& state, Opcode opcode);
     [[nodiscard]] uint8_t elementAccessForm(const VerifierState& state, const DecodedInstruction& instruction) const;
+    // The length read form of a getproperty of a vector's or a String's native length getter.
+    [[nodiscard]] uint8_t lengthReadForm(const VerifierState& state, const DecodedInstruction& instruction) const;
 
     MethodInfo* method_;
+    // The verifier's environment, which answers the bindings of names in the receiver's class.
+    VerifierEnvironment* environment_ = nullptr;
     std::span<const uint8_t> code_;
     // Per code offset: the specialised opcode chosen (0: none yet), or kRefused.
     std::vector<uint8_t> forms_;

@@ -74,6 +74,8 @@ public:
 
     // The common base class of two types (null: `*`).
     [[nodiscard]] Traits* findCommonBase(Traits* a, Traits* b) const;
+    // A Vector.<C> of a class or interface C (its elements are values of C or null).
+    [[nodiscard]] static bool isObjectVectorInstance(Traits* type);
 
 private:
     // ---- Driver (Verifier.cpp) ----
@@ -165,8 +167,6 @@ private:
     [[nodiscard]] Traits* objectType() const;
     [[nodiscard]] Traits* nullType() const;
     [[nodiscard]] bool isNumeric(Traits* type) const;
-    // A Vector.<C> of a class or interface C (its elements are values of C or null).
-    [[nodiscard]] static bool isObjectVectorInstance(Traits* type);
 
     MethodInfo* method_;
     PoolObject* pool_;
