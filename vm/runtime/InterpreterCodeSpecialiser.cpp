@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/gc/GC.h"
+#include "vm/core/Binding.h"
 #include "vm/core/BuiltinType.h"
 #include "vm/core/FrameNumberBoxes.h"
 #include "vm/core/InstructionDecoder.h"
@@ -12,6 +13,7 @@
 #include "vm/core/PoolObject.h"
 #include "vm/core/StoredMultinameArray.h"
 #include "vm/core/Traits.h"
+#include "vm/core/TraitsBindings.h"
 #include "vm/runtime/Verifier.h"
 #include "vm/runtime/VerifierState.h"
 
@@ -31,21 +33,64 @@ bool isBoxedArithmeticForm(uint8_t form) {
     }
 }
 
+bool isSlotForm(uint8_t form) {
+    switch (static_cast<SpecialisedOpcode>(form)) {
+        case SpecialisedOpcode::kGetNumberSlot:
+        case SpecialisedOpcode::kSetNumberSlot:
+        case SpecialisedOpcode::kGetIntSlot:
+        case SpecialisedOpcode::kSetIntSlot:
+        case SpecialisedOpcode::kGetObjectSlot: return true;
+        default: return false;
+    }
+}
+
 }  // namespace
 
 void InterpreterCodeSpecialiser::writePrologue(const VerifierState& state, const uint8_t* codeStart,
                                                Verifier& verifier) {
     code_ = verifier.code();
     forms_.assign(code_.size(), 0);
+    slotOffsets_.assign(code_.size(), 0);
+    bindingAccess_ = kNoAccess;
     CodeWriter::writePrologue(state, codeStart, verifier);
 }
 
 void InterpreterCodeSpecialiser::writeInstructionStart(const VerifierState& state, uint32_t pc) {
+    bindingAccess_ = kNoAccess;
     if (pc < forms_.size() && forms_[pc] != kRefused) {
         const uint8_t form = formFor(state, pc);
-        forms_[pc] = form != 0 && (forms_[pc] == 0 || forms_[pc] == form) ? form : kRefused;
+        if (form == kAwaitsBinding) {
+            bindingAccess_ = pc;
+            boundForm_ = 0;
+        } else {
+            settle(pc, form, 0);
+        }
     }
     CodeWriter::writeInstructionStart(state, pc);
+}
+
+void InterpreterCodeSpecialiser::writeOp1(const VerifierState& state, uint32_t pc, Opcode opcode, uint32_t operand,
+                                          Traits* type) {
+    // (The verifier reports a getproperty or setproperty bound to a slot as the getslot or setslot
+    // of its index, before the state drops the operands.)
+    if (pc == bindingAccess_ && (opcode == Opcode::GetSlot || opcode == Opcode::SetSlot)) {
+        boundForm_ = slotForm(state, opcode == Opcode::GetSlot, operand, boundOffset_);
+    }
+    CodeWriter::writeOp1(state, pc, opcode, operand, type);
+}
+
+void InterpreterCodeSpecialiser::writeOpcodeVerified(const VerifierState& state, uint32_t pc, Opcode opcode) {
+    if (pc == bindingAccess_) {
+        settle(pc, boundForm_, boundOffset_);
+        bindingAccess_ = kNoAccess;
+    }
+    CodeWriter::writeOpcodeVerified(state, pc, opcode);
+}
+
+void InterpreterCodeSpecialiser::settle(uint32_t pc, uint8_t form, uint16_t offset) {
+    const bool agrees = forms_[pc] == 0 || (forms_[pc] == form && slotOffsets_[pc] == offset);
+    forms_[pc] = form != 0 && agrees ? form : kRefused;
+    slotOffsets_[pc] = offset;
 }
 
 uint8_t InterpreterCodeSpecialiser::formFor(const VerifierState& state, uint32_t pc) const {
@@ -56,7 +101,9 @@ uint8_t InterpreterCodeSpecialiser::formFor(const VerifierState& state, uint32_t
         case Opcode::SetLocal:
             return instruction.length == 2 ? static_cast<uint8_t>(SpecialisedOpcode::kSetLocalByte) : 0;
         case Opcode::GetProperty:
-        case Opcode::SetProperty: return elementAccessForm(state, instruction);
+        case Opcode::SetProperty:
+            if (const uint8_t form = elementAccessForm(state, instruction)) return form;
+            return mayBindSlot(instruction) ? kAwaitsBinding : 0;
         case Opcode::Add:
         case Opcode::Subtract:
         case Opcode::Multiply:
@@ -121,6 +168,30 @@ uint8_t InterpreterCodeSpecialiser::elementAccessForm(const VerifierState& state
     return 0;
 }
 
+bool InterpreterCodeSpecialiser::mayBindSlot(const DecodedInstruction& instruction) const {
+    constexpr int32_t kRuntimeParts = Multiname::kRuntimeName | Multiname::kRuntimeNamespace;
+    return (method_->pool()->storedMultinames()->at(instruction.operand1).flags() & kRuntimeParts) == 0;
+}
+
+uint8_t InterpreterCodeSpecialiser::slotForm(const VerifierState& state, bool reads, uint32_t slot, uint16_t& offset) {
+    // getproperty: receiver; setproperty: receiver, value.
+    const int32_t receiverDepth = reads ? 0 : 1;
+    if (state.stackDepth < receiverDepth + 1) return 0;
+    Traits* receiver = state.peek(receiverDepth).type;
+    if (receiver == nullptr) return 0;
+    const uint32_t descriptor = receiver->getTraitsBindings()->slotDescriptor(slot);
+    if (!isSlotPlaced(descriptor) || slotDescriptorOffset(descriptor) > UINT16_MAX) return 0;
+    offset = static_cast<uint16_t>(slotDescriptorOffset(descriptor));
+    switch (slotDescriptorStorage(descriptor)) {
+        case SlotStorage::kNumber:
+            return static_cast<uint8_t>(reads ? SpecialisedOpcode::kGetNumberSlot : SpecialisedOpcode::kSetNumberSlot);
+        case SlotStorage::kInt:
+            return static_cast<uint8_t>(reads ? SpecialisedOpcode::kGetIntSlot : SpecialisedOpcode::kSetIntSlot);
+        case SlotStorage::kObject: return reads ? static_cast<uint8_t>(SpecialisedOpcode::kGetObjectSlot) : 0;
+        default: return 0;
+    }
+}
+
 void InterpreterCodeSpecialiser::writeEpilogue(const VerifierState& state) {
     // A boxed arithmetic form only where the method keeps the result in its box (the facts are the
     // method's by now: the box finder gives them before it passes the epilogue on).
@@ -132,12 +203,21 @@ void InterpreterCodeSpecialiser::writeEpilogue(const VerifierState& state) {
         }
     }
     bool specialisesAny = false;
-    for (const uint8_t form : forms_) specialisesAny = specialisesAny || (form != 0 && form != kRefused);
+    bool accessesSlots = false;
+    for (const uint8_t form : forms_) {
+        specialisesAny = specialisesAny || (form != 0 && form != kRefused);
+        accessesSlots = accessesSlots || isSlotForm(form);
+    }
     if (specialisesAny) {
-        auto* code = static_cast<uint8_t*>(method_->gc()->alloc(code_.size(), 0));
+        const auto length = static_cast<uint32_t>(code_.size());
+        const std::size_t bytes = interpreterCodeBytes(length, accessesSlots);
+        auto* code = static_cast<uint8_t*>(method_->gc()->alloc(bytes, 0));
         std::memcpy(code, code_.data(), code_.size());
-        for (std::size_t pc = 0; pc < forms_.size(); ++pc) {
-            if (forms_[pc] != 0 && forms_[pc] != kRefused) code[pc] = forms_[pc];
+        std::memset(code + length, 0, bytes - length);
+        for (uint32_t pc = 0; pc < length; ++pc) {
+            if (forms_[pc] == 0 || forms_[pc] == kRefused) continue;
+            code[pc] = forms_[pc];
+            if (isSlotForm(forms_[pc])) setSlotSiteOffset(code, length, pc, slotOffsets_[pc]);
         }
         method_->setInterpreterCode(code);
     }
