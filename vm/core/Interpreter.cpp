@@ -1088,7 +1088,8 @@ template <bool kTraced>
     X(code, kSetNumberSlot, op_setNumberSlot)                   \
     X(code, kGetIntSlot, op_getIntSlot)                         \
     X(code, kSetIntSlot, op_setIntSlot)                         \
-    X(code, kGetObjectSlot, op_getObjectSlot)
+    X(code, kGetObjectSlot, op_getObjectSlot)                   \
+    X(code, kSetObjectSlot, op_setObjectSlot)
 #define SPECIALISED_FORM_AT(code, form, label) code == static_cast<uint8_t>(SpecialisedOpcode::form) ? &&label:
 #define LUMIO_DISPATCH_Emittable(code, identifier) &&op_##identifier
 #define LUMIO_DISPATCH_NeverEmitted(code, identifier) &&op_refused
@@ -1919,6 +1920,17 @@ template <bool kTraced>
     SET_SLOT(op_setNumberSlot, isNumericAtom, storeNumberSlotField)
     SET_SLOT(op_setIntSlot, isIntegerAtom, storeIntSlotField)
 #undef SET_SLOT
+    // (The verifier proved the value of the slot's class: an object or null.)
+    op_setObjectSlot:
+    if (isObjectAtom(sp[-1]) && (isObjectAtom(sp[0]) || sp[0] == kNullObjectAtom)) {
+        ScriptObject* holder = atomObject(sp[-1]);
+        storeObjectSlotField(holder, reinterpret_cast<char*>(holder) + slotSiteOffset(p, a->codeLength),
+                             atomObject(sp[0]));
+        sp -= 2;
+        skipU30(p);
+        NEXT_INSTRUCTION();
+    }
+    goto op_SetProperty;
 
     INSTRUCTION(DeleteProperty) {
         (void)nameOf(readU30(p));

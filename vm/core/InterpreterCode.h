@@ -26,10 +26,11 @@ namespace vexcore {
 // result there at once, without asking the box facts.
 //
 // The slot forms replace a getproperty or setproperty of a complete name that the verifier bound to a
-// declared slot of the receiver's class (Number, int or object storage; a variable for a write): the
-// slot lies at the same place in every instance of the class and of its subclasses, and its byte
-// offset is in the slot table that follows the code in the copy (see slotSiteOffset). A null receiver,
-// and a written value the slot would have to convert, take the original's code.
+// declared slot of the receiver's class (Number, int or object storage; a variable for a write, and
+// for an object slot a value the verifier typed as the slot's class or a subclass of it): the slot
+// lies at the same place in every instance of the class and of its subclasses, and its byte offset is
+// in the slot table that follows the code in the copy (see slotSiteOffset). A null receiver, and a
+// written value the slot would have to convert, take the original's code.
 enum class SpecialisedOpcode : uint8_t {
     kGetIntVectorElement = 0x7C,
     kSetIntVectorElement = 0x7D,
@@ -47,6 +48,7 @@ enum class SpecialisedOpcode : uint8_t {
     kGetIntSlot = 0x9E,
     kSetIntSlot = 0x9F,
     kGetObjectSlot = 0x8D,
+    kSetObjectSlot = 0x8E,
 };
 
 // The slot table of a copy of codeLength code bytes: codeLength bytes after the code, where the byte
@@ -84,6 +86,7 @@ static_assert(takesUnassignedCode(SpecialisedOpcode::kGetIntVectorElement) &&
               takesUnassignedCode(SpecialisedOpcode::kSetNumberSlot) &&
               takesUnassignedCode(SpecialisedOpcode::kGetIntSlot) &&
               takesUnassignedCode(SpecialisedOpcode::kSetIntSlot) &&
-              takesUnassignedCode(SpecialisedOpcode::kGetObjectSlot));
+              takesUnassignedCode(SpecialisedOpcode::kGetObjectSlot) &&
+              takesUnassignedCode(SpecialisedOpcode::kSetObjectSlot));
 
 }  // namespace vexcore

@@ -95,6 +95,12 @@ template <typename NumberBox>
     std::memcpy(field, &number, sizeof number);
 }
 
+// An object slot's store of an object of the slot's class, or null (object: the slot's holder; field:
+// its place in it). Out of line, as storeReferenceSlotField.
+[[gnu::noinline]] inline void storeObjectSlotField(ScriptObject* object, void* field, ScriptObject* stored) {
+    pelgc::RCObject::storeCounted(object->gc(), object, field, stored);
+}
+
 [[gnu::always_inline]] inline void writePlacedSlot(ScriptObject* object, uint32_t descriptor, Traits* slotType,
                                                    Atom value) {
     char* field = reinterpret_cast<char*>(object) + slotDescriptorOffset(descriptor);

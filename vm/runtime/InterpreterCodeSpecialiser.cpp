@@ -39,7 +39,8 @@ bool isSlotForm(uint8_t form) {
         case SpecialisedOpcode::kSetNumberSlot:
         case SpecialisedOpcode::kGetIntSlot:
         case SpecialisedOpcode::kSetIntSlot:
-        case SpecialisedOpcode::kGetObjectSlot: return true;
+        case SpecialisedOpcode::kGetObjectSlot:
+        case SpecialisedOpcode::kSetObjectSlot: return true;
         default: return false;
     }
 }
@@ -62,6 +63,7 @@ void InterpreterCodeSpecialiser::writeInstructionStart(const VerifierState& stat
         if (form == kAwaitsBinding) {
             bindingAccess_ = pc;
             boundForm_ = 0;
+            writtenType_ = state.stackDepth > 0 ? state.peek(0).type : nullptr;
         } else {
             settle(pc, form, 0);
         }
@@ -173,13 +175,15 @@ bool InterpreterCodeSpecialiser::mayBindSlot(const DecodedInstruction& instructi
     return (method_->pool()->storedMultinames()->at(instruction.operand1).flags() & kRuntimeParts) == 0;
 }
 
-uint8_t InterpreterCodeSpecialiser::slotForm(const VerifierState& state, bool reads, uint32_t slot, uint16_t& offset) {
+uint8_t InterpreterCodeSpecialiser::slotForm(const VerifierState& state, bool reads, uint32_t slot,
+                                             uint16_t& offset) const {
     // getproperty: receiver; setproperty: receiver, value.
     const int32_t receiverDepth = reads ? 0 : 1;
     if (state.stackDepth < receiverDepth + 1) return 0;
     Traits* receiver = state.peek(receiverDepth).type;
     if (receiver == nullptr) return 0;
-    const uint32_t descriptor = receiver->getTraitsBindings()->slotDescriptor(slot);
+    const TraitsBindings* bindings = receiver->getTraitsBindings();
+    const uint32_t descriptor = bindings->slotDescriptor(slot);
     if (!isSlotPlaced(descriptor) || slotDescriptorOffset(descriptor) > UINT16_MAX) return 0;
     offset = static_cast<uint16_t>(slotDescriptorOffset(descriptor));
     switch (slotDescriptorStorage(descriptor)) {
@@ -187,7 +191,12 @@ uint8_t InterpreterCodeSpecialiser::slotForm(const VerifierState& state, bool re
             return static_cast<uint8_t>(reads ? SpecialisedOpcode::kGetNumberSlot : SpecialisedOpcode::kSetNumberSlot);
         case SlotStorage::kInt:
             return static_cast<uint8_t>(reads ? SpecialisedOpcode::kGetIntSlot : SpecialisedOpcode::kSetIntSlot);
-        case SlotStorage::kObject: return reads ? static_cast<uint8_t>(SpecialisedOpcode::kGetObjectSlot) : 0;
+        case SlotStorage::kObject:
+            if (reads) return static_cast<uint8_t>(SpecialisedOpcode::kGetObjectSlot);
+            // (An object slot takes without a check only what the verifier proved is of its class.)
+            return writtenType_ != nullptr && Traits::isSubtypeOf(writtenType_, bindings->slotType(slot))
+                       ? static_cast<uint8_t>(SpecialisedOpcode::kSetObjectSlot)
+                       : 0;
         default: return 0;
     }
 }

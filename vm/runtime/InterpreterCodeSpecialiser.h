@@ -42,7 +42,7 @@ private:
     [[nodiscard]] bool mayBindSlot(const DecodedInstruction& instruction) const;
     // The slot form of the access the verifier bound to slot of the receiver's type (writes: reads
     // false), with the slot's byte offset; 0 when its storage has none.
-    [[nodiscard]] static uint8_t slotForm(const VerifierState& state, bool reads, uint32_t slot, uint16_t& offset);
+    [[nodiscard]] uint8_t slotForm(const VerifierState& state, bool reads, uint32_t slot, uint16_t& offset) const;
     // Takes form (0: none) with slot offset for the visit of the instruction at pc.
     void settle(uint32_t pc, uint8_t form, uint16_t offset);
 
@@ -53,8 +53,9 @@ private:
     // Per code offset: the byte offset of a slot form's slot.
     std::vector<uint16_t> slotOffsets_;
     // The access being verified whose form waits for its binding (kNoAccess: none), and the slot
-    // form its binding gave.
+    // form its binding gave; for a write, the type of the value before the verifier converts it.
     uint32_t bindingAccess_ = kNoAccess;
+    Traits* writtenType_ = nullptr;
     uint8_t boundForm_ = 0;
     uint16_t boundOffset_ = 0;
     static constexpr uint32_t kNoAccess = UINT32_MAX;
