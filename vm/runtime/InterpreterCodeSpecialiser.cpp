@@ -193,8 +193,10 @@ uint8_t InterpreterCodeSpecialiser::slotForm(const VerifierState& state, bool re
             return static_cast<uint8_t>(reads ? SpecialisedOpcode::kGetIntSlot : SpecialisedOpcode::kSetIntSlot);
         case SlotStorage::kObject:
             if (reads) return static_cast<uint8_t>(SpecialisedOpcode::kGetObjectSlot);
-            // (An object slot takes without a check only what the verifier proved is of its class.)
-            return writtenType_ != nullptr && Traits::isSubtypeOf(writtenType_, bindings->slotType(slot))
+            // (An object slot takes without a check only what the verifier proved is null or of its
+            // class.)
+            return isBuiltinType(writtenType_, BuiltinType::kNull) ||
+                           (writtenType_ != nullptr && Traits::isSubtypeOf(writtenType_, bindings->slotType(slot)))
                        ? static_cast<uint8_t>(SpecialisedOpcode::kSetObjectSlot)
                        : 0;
         default: return 0;

@@ -2,7 +2,7 @@
 // by their class: instances of the class and of subclasses (one field list after the base's), taken in
 // turn at the same access; null receivers, each throwing the error an untyped access throws from the
 // line of the access (typed_slot_receivers.debug.out); Number reads kept past the expression (whole
-// and fractional, -0) and values that need converting on the way in.
+// and fractional, -0), a literal null stored and values that need converting on the way in.
 class Body {
   public var mass:Number = 1.5;
   public var hits:int = 0;
@@ -79,6 +79,14 @@ for (var i:int = 0; i < bodies.length; i++) {
   var line:String = i + " " + q.mass + " " + q.hits + " " + (q.next == planet);
   if (q is Planet) line += " " + Planet(q).radius + " " + Planet(q).moons + " " + (Planet(q).moon != null);
   trace(line);
+}
+
+// A literal null written to an object slot, through a receiver of the class and of a subclass.
+planet.next = planet;
+for (var n:int = 0; n < 2; n++) {
+  var cleared:Body = n == 0 ? body : planet;
+  cleared.next = null;
+  trace("cleared", cleared.next, planet.next);
 }
 
 // Values of other types written to the typed slots through untyped values, converted as always.
