@@ -1100,7 +1100,7 @@ template <bool kTraced>
     // opcode definitions; codes the verifier refuses lead to the damaged-body stop. With the trace on,
     // every code first goes through the tracing step.
     // The specialised forms (see InterpreterCode.h) take codes unassigned in the instruction set.
-#define SPECIALISED_FORMS(X, code)                            \
+#define SPECIALISED_FORMS(X, code)                              \
     X(code, kGetIntVectorElement, op_getIntVectorElement)       \
     X(code, kSetIntVectorElement, op_setIntVectorElement)       \
     X(code, kGetNumberVectorElement, op_getNumberVectorElement) \
@@ -1113,7 +1113,13 @@ template <bool kTraced>
     X(code, kMultiplyNumbersBoxed, op_multiplyNumbersBoxed)     \
     X(code, kDivideNumbersBoxed, op_divideNumbersBoxed)         \
     X(code, kGetVectorLength, op_getVectorLength)               \
-    X(code, kGetStringLength, op_getStringLength)
+    X(code, kGetStringLength, op_getStringLength)               \
+    X(code, kGetNumberSlot, op_getNumberSlot)                   \
+    X(code, kSetNumberSlot, op_setNumberSlot)                   \
+    X(code, kGetIntSlot, op_getIntSlot)                         \
+    X(code, kSetIntSlot, op_setIntSlot)                         \
+    X(code, kGetObjectSlot, op_getObjectSlot)                   \
+    X(code, kSetObjectSlot, op_setObjectSlot)
 #define SPECIALISED_FORM_AT(code, form, label) code == static_cast<uint8_t>(SpecialisedOpcode::form) ? &&label:
 #define LUMIO_DISPATCH_Emittable(code, identifier) &&op_##identifier
 #define LUMIO_DISPATCH_NeverEmitted(code, identifier) &&op_refused
@@ -1936,6 +1942,48 @@ template <bool kTraced>
     SET_VECTOR_ELEMENT(op_setIntVectorElement, int32_t, kInt, isIntegerAtom, atomIntegerValue)
     SET_VECTOR_ELEMENT(op_setNumberVectorElement, double, kNumber, isNumericAtom, numericAtomValue)
 #undef SET_VECTOR_ELEMENT
+
+    // ---- Specialised slot accesses (see InterpreterCode.h) ----
+    // A declared slot of an object of the class the verifier proved (or of a subclass), read or written
+    // in place at the offset of the copy's slot table, with the result box a Number read asks; a null
+    // receiver, and a value the slot would convert, take the original getproperty's or setproperty's
+    // code, which throws or converts. None of them throws, so they record nothing.
+#define GET_SLOT(label, storage)                                                                                \
+    label:                                                                                                      \
+    if (isObjectAtom(*sp)) {                                                                                    \
+        const uint32_t descriptor = makeSlotDescriptor(slotSiteOffset(p, a->codeLength), SlotStorage::storage); \
+        *sp = readPlacedSlot(atomObject(*sp), descriptor, [&] { return resultBox(*a, sp, p); });                \
+        skipU30(p);                                                                                             \
+        NEXT_INSTRUCTION();                                                                                     \
+    }                                                                                                           \
+    goto op_GetProperty;
+    GET_SLOT(op_getNumberSlot, kNumber)
+    GET_SLOT(op_getIntSlot, kInt)
+    GET_SLOT(op_getObjectSlot, kObject)
+#undef GET_SLOT
+#define SET_SLOT(label, storesAsItIs, store)                                                          \
+    label:                                                                                            \
+    if (isObjectAtom(sp[-1]) && storesAsItIs(sp[0])) {                                                \
+        store(reinterpret_cast<char*>(atomObject(sp[-1])) + slotSiteOffset(p, a->codeLength), sp[0]); \
+        sp -= 2;                                                                                      \
+        skipU30(p);                                                                                   \
+        NEXT_INSTRUCTION();                                                                           \
+    }                                                                                                 \
+    goto op_SetProperty;
+    SET_SLOT(op_setNumberSlot, isNumericAtom, storeNumberSlotField)
+    SET_SLOT(op_setIntSlot, isIntegerAtom, storeIntSlotField)
+#undef SET_SLOT
+    // (The verifier proved the value of the slot's class: an object or null.)
+    op_setObjectSlot:
+        if (isObjectAtom(sp[-1]) && (isObjectAtom(sp[0]) || sp[0] == kNullObjectAtom)) {
+            ScriptObject* holder = atomObject(sp[-1]);
+            storeObjectSlotField(holder, reinterpret_cast<char*>(holder) + slotSiteOffset(p, a->codeLength),
+                                 atomObject(sp[0]));
+            sp -= 2;
+            skipU30(p);
+            NEXT_INSTRUCTION();
+        }
+        goto op_SetProperty;
 
     INSTRUCTION(DeleteProperty) {
         (void)nameOf(readU30(p));

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "vm/format/Opcode.h"
 
@@ -25,6 +27,13 @@ namespace vexcore {
 // of a complete name that the verifier found bound to the native length getter of the receiver's
 // type, a vector or String: a vector (which keeps its elements in place) or a string on top answers
 // its length at once.
+//
+// The slot forms replace a getproperty or setproperty of a complete name that the verifier bound to a
+// declared slot of the receiver's class (Number, int or object storage; a variable for a write, and
+// for an object slot a value the verifier typed as the slot's class or a subclass of it): the slot
+// lies at the same place in every instance of the class and of its subclasses, and its byte offset is
+// in the slot table that follows the code in the copy (see slotSiteOffset). A null receiver, and a
+// written value the slot would have to convert, take the original's code.
 enum class SpecialisedOpcode : uint8_t {
     kGetIntVectorElement = 0x7C,
     kSetIntVectorElement = 0x7D,
@@ -39,7 +48,29 @@ enum class SpecialisedOpcode : uint8_t {
     kDivideNumbersBoxed = 0x9B,
     kGetVectorLength = 0xB5,
     kGetStringLength = 0xB6,
+    kGetNumberSlot = 0x9C,
+    kSetNumberSlot = 0x9D,
+    kGetIntSlot = 0x9E,
+    kSetIntSlot = 0x9F,
+    kGetObjectSlot = 0x8D,
+    kSetObjectSlot = 0x8E,
 };
+
+// The slot table of a copy of codeLength code bytes: codeLength bytes after the code, where the byte
+// offset of a slot form's slot lies as 16 bits (unaligned) at the distance codeLength from the form's
+// operands. Every slot form is two bytes or more, so no two offsets overlap, and the table ends within
+// codeLength bytes.
+constexpr std::size_t interpreterCodeBytes(std::size_t codeLength, bool withSlotTable) {
+    return withSlotTable ? 2 * codeLength : codeLength;
+}
+[[gnu::always_inline]] inline uint32_t slotSiteOffset(const uint8_t* operands, uint32_t codeLength) {
+    uint16_t offset;
+    std::memcpy(&offset, operands + codeLength, sizeof offset);
+    return offset;
+}
+inline void setSlotSiteOffset(uint8_t* code, uint32_t codeLength, uint32_t pc, uint16_t offset) {
+    std::memcpy(code + codeLength + pc + 1, &offset, sizeof offset);
+}
 
 // Each form takes a code that no block holds.
 constexpr bool takesUnassignedCode(SpecialisedOpcode form) {
@@ -57,6 +88,12 @@ static_assert(takesUnassignedCode(SpecialisedOpcode::kGetIntVectorElement) &&
               takesUnassignedCode(SpecialisedOpcode::kMultiplyNumbersBoxed) &&
               takesUnassignedCode(SpecialisedOpcode::kDivideNumbersBoxed) &&
               takesUnassignedCode(SpecialisedOpcode::kGetVectorLength) &&
-              takesUnassignedCode(SpecialisedOpcode::kGetStringLength));
+              takesUnassignedCode(SpecialisedOpcode::kGetStringLength) &&
+              takesUnassignedCode(SpecialisedOpcode::kGetNumberSlot) &&
+              takesUnassignedCode(SpecialisedOpcode::kSetNumberSlot) &&
+              takesUnassignedCode(SpecialisedOpcode::kGetIntSlot) &&
+              takesUnassignedCode(SpecialisedOpcode::kSetIntSlot) &&
+              takesUnassignedCode(SpecialisedOpcode::kGetObjectSlot) &&
+              takesUnassignedCode(SpecialisedOpcode::kSetObjectSlot));
 
 }  // namespace vexcore

@@ -84,6 +84,23 @@ template <typename NumberBox>
     return true;
 }
 
+// The numeric stores that need no conversion: an int atom into an int or uint slot's field, any
+// number into a Number slot's field.
+[[gnu::always_inline]] inline void storeIntSlotField(void* field, Atom integer) {
+    const auto bits = static_cast<uint32_t>(atomIntegerValue(integer));
+    std::memcpy(field, &bits, sizeof bits);
+}
+[[gnu::always_inline]] inline void storeNumberSlotField(void* field, Atom numeric) {
+    const double number = numericAtomValue(numeric);
+    std::memcpy(field, &number, sizeof number);
+}
+
+// An object slot's store of an object of the slot's class, or null (object: the slot's holder; field:
+// its place in it). Out of line, as storeReferenceSlotField.
+[[gnu::noinline]] inline void storeObjectSlotField(ScriptObject* object, void* field, ScriptObject* stored) {
+    pelgc::RCObject::storeCounted(object->gc(), object, field, stored);
+}
+
 [[gnu::always_inline]] inline void writePlacedSlot(ScriptObject* object, uint32_t descriptor, Traits* slotType,
                                                    Atom value) {
     char* field = reinterpret_cast<char*>(object) + slotDescriptorOffset(descriptor);
@@ -92,15 +109,13 @@ template <typename NumberBox>
         case SlotStorage::kInt:
         case SlotStorage::kUint:
             if (isIntegerAtom(value)) {
-                const auto bits = static_cast<uint32_t>(atomIntegerValue(value));
-                std::memcpy(field, &bits, sizeof bits);
+                storeIntSlotField(field, value);
                 return;
             }
             break;
         case SlotStorage::kNumber:
             if (isNumericAtom(value)) {
-                const double number = numericAtomValue(value);
-                std::memcpy(field, &number, sizeof number);
+                storeNumberSlotField(field, value);
                 return;
             }
             break;

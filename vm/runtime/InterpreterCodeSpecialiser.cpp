@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/gc/GC.h"
+#include "vm/core/Binding.h"
 #include "vm/core/BuiltinType.h"
 #include "vm/core/CoreStrings.h"
 #include "vm/core/FrameNumberBoxes.h"
@@ -35,6 +36,18 @@ bool isBoxedArithmeticForm(uint8_t form) {
     }
 }
 
+bool isSlotForm(uint8_t form) {
+    switch (static_cast<SpecialisedOpcode>(form)) {
+        case SpecialisedOpcode::kGetNumberSlot:
+        case SpecialisedOpcode::kSetNumberSlot:
+        case SpecialisedOpcode::kGetIntSlot:
+        case SpecialisedOpcode::kSetIntSlot:
+        case SpecialisedOpcode::kGetObjectSlot:
+        case SpecialisedOpcode::kSetObjectSlot: return true;
+        default: return false;
+    }
+}
+
 }  // namespace
 
 void InterpreterCodeSpecialiser::writePrologue(const VerifierState& state, const uint8_t* codeStart,
@@ -42,15 +55,48 @@ void InterpreterCodeSpecialiser::writePrologue(const VerifierState& state, const
     code_ = verifier.code();
     environment_ = &verifier.environment();
     forms_.assign(code_.size(), 0);
+    slotOffsets_.assign(code_.size(), 0);
+    bindingAccess_ = kNoAccess;
     CodeWriter::writePrologue(state, codeStart, verifier);
 }
 
 void InterpreterCodeSpecialiser::writeInstructionStart(const VerifierState& state, uint32_t pc) {
+    bindingAccess_ = kNoAccess;
     if (pc < forms_.size() && forms_[pc] != kRefused) {
         const uint8_t form = formFor(state, pc);
-        forms_[pc] = form != 0 && (forms_[pc] == 0 || forms_[pc] == form) ? form : kRefused;
+        if (form == kAwaitsBinding) {
+            bindingAccess_ = pc;
+            boundForm_ = 0;
+            writtenType_ = state.stackDepth > 0 ? state.peek(0).type : nullptr;
+        } else {
+            settle(pc, form, 0);
+        }
     }
     CodeWriter::writeInstructionStart(state, pc);
+}
+
+void InterpreterCodeSpecialiser::writeOp1(const VerifierState& state, uint32_t pc, Opcode opcode, uint32_t operand,
+                                          Traits* type) {
+    // (The verifier reports a getproperty or setproperty bound to a slot as the getslot or setslot
+    // of its index, before the state drops the operands.)
+    if (pc == bindingAccess_ && (opcode == Opcode::GetSlot || opcode == Opcode::SetSlot)) {
+        boundForm_ = slotForm(state, opcode == Opcode::GetSlot, operand, boundOffset_);
+    }
+    CodeWriter::writeOp1(state, pc, opcode, operand, type);
+}
+
+void InterpreterCodeSpecialiser::writeOpcodeVerified(const VerifierState& state, uint32_t pc, Opcode opcode) {
+    if (pc == bindingAccess_) {
+        settle(pc, boundForm_, boundOffset_);
+        bindingAccess_ = kNoAccess;
+    }
+    CodeWriter::writeOpcodeVerified(state, pc, opcode);
+}
+
+void InterpreterCodeSpecialiser::settle(uint32_t pc, uint8_t form, uint16_t offset) {
+    const bool agrees = forms_[pc] == 0 || (forms_[pc] == form && slotOffsets_[pc] == offset);
+    forms_[pc] = form != 0 && agrees ? form : kRefused;
+    slotOffsets_[pc] = offset;
 }
 
 uint8_t InterpreterCodeSpecialiser::formFor(const VerifierState& state, uint32_t pc) const {
@@ -62,8 +108,10 @@ uint8_t InterpreterCodeSpecialiser::formFor(const VerifierState& state, uint32_t
             return instruction.length == 2 ? static_cast<uint8_t>(SpecialisedOpcode::kSetLocalByte) : 0;
         case Opcode::GetProperty:
             if (const uint8_t form = lengthReadForm(state, instruction)) return form;
-            return elementAccessForm(state, instruction);
-        case Opcode::SetProperty: return elementAccessForm(state, instruction);
+            [[fallthrough]];
+        case Opcode::SetProperty:
+            if (const uint8_t form = elementAccessForm(state, instruction)) return form;
+            return hasCompleteName(instruction) ? kAwaitsBinding : 0;
         case Opcode::Add:
         case Opcode::Subtract:
         case Opcode::Multiply:
@@ -138,17 +186,48 @@ uint8_t InterpreterCodeSpecialiser::lengthReadForm(const VerifierState& state,
                         receiver->isBuiltin(BuiltinType::kVectorObject) || Verifier::isObjectVectorInstance(receiver);
     if (!vector && !receiver->isBuiltin(BuiltinType::kString)) return 0;
     // A complete name that the receiver's class binds to its native length getter.
-    const StoredMultiname& stored = method_->pool()->storedMultinames()->at(instruction.operand1);
-    constexpr int32_t kRuntimeParts = Multiname::kRuntimeName | Multiname::kRuntimeNamespace;
-    if ((stored.flags() & kRuntimeParts) != 0) return 0;
+    if (!hasCompleteName(instruction)) return 0;
     Multiname name;
-    stored.copyTo(name);
+    method_->pool()->storedMultinames()->at(instruction.operand1).copyTo(name);
     if (name.isAttribute() || name.name() != method_->pool()->core()->constant(CoreString::kLength)) return 0;
     const Binding binding = environment_->getBindingFromTraits(receiver, name);
     if (!hasGetter(binding)) return 0;
     const MethodInfo* getter = receiver->getTraitsBindings()->method(getterIndex(binding));
     if (getter == nullptr || !getter->isNative()) return 0;
     return static_cast<uint8_t>(vector ? SpecialisedOpcode::kGetVectorLength : SpecialisedOpcode::kGetStringLength);
+}
+
+bool InterpreterCodeSpecialiser::hasCompleteName(const DecodedInstruction& instruction) const {
+    constexpr int32_t kRuntimeParts = Multiname::kRuntimeName | Multiname::kRuntimeNamespace;
+    return (method_->pool()->storedMultinames()->at(instruction.operand1).flags() & kRuntimeParts) == 0;
+}
+
+uint8_t InterpreterCodeSpecialiser::slotForm(const VerifierState& state, bool reads, uint32_t slot,
+                                             uint16_t& offset) const {
+    // getproperty: receiver; setproperty: receiver, value.
+    const int32_t receiverDepth = reads ? 0 : 1;
+    if (state.stackDepth < receiverDepth + 1) return 0;
+    Traits* receiver = state.peek(receiverDepth).type;
+    if (receiver == nullptr) return 0;
+    const TraitsBindings* bindings = receiver->getTraitsBindings();
+    const uint32_t descriptor = bindings->slotDescriptor(slot);
+    if (!isSlotPlaced(descriptor) || slotDescriptorOffset(descriptor) > UINT16_MAX) return 0;
+    offset = static_cast<uint16_t>(slotDescriptorOffset(descriptor));
+    switch (slotDescriptorStorage(descriptor)) {
+        case SlotStorage::kNumber:
+            return static_cast<uint8_t>(reads ? SpecialisedOpcode::kGetNumberSlot : SpecialisedOpcode::kSetNumberSlot);
+        case SlotStorage::kInt:
+            return static_cast<uint8_t>(reads ? SpecialisedOpcode::kGetIntSlot : SpecialisedOpcode::kSetIntSlot);
+        case SlotStorage::kObject:
+            if (reads) return static_cast<uint8_t>(SpecialisedOpcode::kGetObjectSlot);
+            // (An object slot takes without a check only what the verifier proved is null or of its
+            // class.)
+            return isBuiltinType(writtenType_, BuiltinType::kNull) ||
+                           (writtenType_ != nullptr && Traits::isSubtypeOf(writtenType_, bindings->slotType(slot)))
+                       ? static_cast<uint8_t>(SpecialisedOpcode::kSetObjectSlot)
+                       : 0;
+        default: return 0;
+    }
 }
 
 void InterpreterCodeSpecialiser::writeEpilogue(const VerifierState& state) {
@@ -162,12 +241,21 @@ void InterpreterCodeSpecialiser::writeEpilogue(const VerifierState& state) {
         }
     }
     bool specialisesAny = false;
-    for (const uint8_t form : forms_) specialisesAny = specialisesAny || (form != 0 && form != kRefused);
+    bool accessesSlots = false;
+    for (const uint8_t form : forms_) {
+        specialisesAny = specialisesAny || (form != 0 && form != kRefused);
+        accessesSlots = accessesSlots || isSlotForm(form);
+    }
     if (specialisesAny) {
-        auto* code = static_cast<uint8_t*>(method_->gc()->alloc(code_.size(), 0));
+        const auto length = static_cast<uint32_t>(code_.size());
+        const std::size_t bytes = interpreterCodeBytes(length, accessesSlots);
+        auto* code = static_cast<uint8_t*>(method_->gc()->alloc(bytes, 0));
         std::memcpy(code, code_.data(), code_.size());
-        for (std::size_t pc = 0; pc < forms_.size(); ++pc) {
-            if (forms_[pc] != 0 && forms_[pc] != kRefused) code[pc] = forms_[pc];
+        std::memset(code + length, 0, bytes - length);
+        for (uint32_t pc = 0; pc < length; ++pc) {
+            if (forms_[pc] == 0 || forms_[pc] == kRefused) continue;
+            code[pc] = forms_[pc];
+            if (isSlotForm(forms_[pc])) setSlotSiteOffset(code, length, pc, slotOffsets_[pc]);
         }
         method_->setInterpreterCode(code);
     }

@@ -15,20 +15,23 @@ struct DecodedInstruction;
 // The link the interpreter's preparation puts in the verifier's emit pass that makes the
 // interpreter's copy of the method's code (see InterpreterCode.h): it notes every instruction that a
 // specialised form may take (an element access or arithmetic by the verifier's types, a register
-// access by its operand) and, at the end of the body, gives the method the copy with those forms when there is at
-// least one. An instruction the pass reaches more than once is
-// specialised only when every visit gives it the same form. Every operation then goes on to the next
-// link.
+// access by its operand, a property access the verifier bound to a declared slot) and, at the end of
+// the body, gives the method the copy with those forms when there is at least one. An instruction the
+// pass reaches more than once is specialised only when every visit gives it the same form (and the
+// same slot). Every operation then goes on to the next link.
 class InterpreterCodeSpecialiser final : public CodeWriter {
 public:
     InterpreterCodeSpecialiser(MethodInfo* method, CodeWriter& next) : CodeWriter(&next), method_(method) {}
 
     void writePrologue(const VerifierState& state, const uint8_t* codeStart, Verifier& verifier) override;
     void writeInstructionStart(const VerifierState& state, uint32_t pc) override;
+    void writeOp1(const VerifierState& state, uint32_t pc, Opcode opcode, uint32_t operand, Traits* type) override;
+    void writeOpcodeVerified(const VerifierState& state, uint32_t pc, Opcode opcode) override;
     void writeEpilogue(const VerifierState& state) override;
 
 private:
-    // The form of the instruction at pc for the operand types of state (0: none).
+    // The form of the instruction at pc for the operand types of state (0: none; kAwaitsBinding: a
+    // slot form may follow from the binding the verifier reports).
     [[nodiscard]] uint8_t formFor(const VerifierState& state, uint32_t pc) const;
     // The same for a getlocal (by the instruction after it), an arithmetic instruction (its boxed form,
     // kept only where the box facts keep its result) and an element access.
@@ -37,6 +40,14 @@ private:
     [[nodiscard]] uint8_t elementAccessForm(const VerifierState& state, const DecodedInstruction& instruction) const;
     // The length read form of a getproperty of a vector's or a String's native length getter.
     [[nodiscard]] uint8_t lengthReadForm(const VerifierState& state, const DecodedInstruction& instruction) const;
+    // Whether the instruction's name has no run-time part: a getproperty or setproperty of such a name
+    // may take a slot form once the verifier tells its binding.
+    [[nodiscard]] bool hasCompleteName(const DecodedInstruction& instruction) const;
+    // The slot form of the access the verifier bound to slot of the receiver's type (writes: reads
+    // false), with the slot's byte offset; 0 when its storage has none.
+    [[nodiscard]] uint8_t slotForm(const VerifierState& state, bool reads, uint32_t slot, uint16_t& offset) const;
+    // Takes form (0: none) with slot offset for the visit of the instruction at pc.
+    void settle(uint32_t pc, uint8_t form, uint16_t offset);
 
     MethodInfo* method_;
     // The verifier's environment, which answers the bindings of names in the receiver's class.
@@ -44,7 +55,18 @@ private:
     std::span<const uint8_t> code_;
     // Per code offset: the specialised opcode chosen (0: none yet), or kRefused.
     std::vector<uint8_t> forms_;
+    // Per code offset: the byte offset of a slot form's slot.
+    std::vector<uint16_t> slotOffsets_;
+    // The access being verified whose form waits for its binding (kNoAccess: none), and the slot
+    // form its binding gave; for a write, the type of the value before the verifier converts it.
+    uint32_t bindingAccess_ = kNoAccess;
+    Traits* writtenType_ = nullptr;
+    uint8_t boundForm_ = 0;
+    uint16_t boundOffset_ = 0;
+    static constexpr uint32_t kNoAccess = UINT32_MAX;
     static constexpr uint8_t kRefused = 0xFF;
+    // formFor's answer for an access whose form its binding decides (see writeOp1).
+    static constexpr uint8_t kAwaitsBinding = 0xFE;
 };
 
 }  // namespace vexcore
