@@ -47,7 +47,7 @@ void loadName(MethodState& st, uint32_t index, Multiname& name, Atom* base, int3
 [[nodiscard]] Atom* withScopes(const MethodState& st) { return st.withBase >= 0 ? st.scopes + st.withBase : nullptr; }
 
 // Run-time name parts of a loaded (not yet completed) name.
-[[nodiscard]] bool isBareRuntimeName(const Multiname& name) { return name.isRuntimeName() && !name.isRuntimeNamespace(); }
+[[nodiscard]] bool isBareRuntimeName(const Multiname& name) { return Multiname::isRuntimeNameAlone(name.flags()); }
 
 [[nodiscard]] bool isUintKey(Atom key) {
     return isIntegerAtom(key) && atomIntegerValue(key) >= 0 && atomIntegerValue(key) <= int64_t{0xFFFFFFFF};

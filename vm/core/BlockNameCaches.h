@@ -51,8 +51,7 @@ public:
 
     // Whether pool name index is complete (no run-time parts) and kept by the caches.
     [[nodiscard]] bool isCachedName(uint32_t index) const {
-        constexpr int32_t kRuntimeParts = Multiname::kRuntimeName | Multiname::kRuntimeNamespace;
-        return (names_->at(index).flags() & kRuntimeParts) == 0 && index - 1 < cachedCount_;
+        return Multiname::isComplete(names_->at(index).flags()) && index - 1 < cachedCount_;
     }
 
     // The dispatch table of a value (primitives: their class's instance table; TypeError #1009 or

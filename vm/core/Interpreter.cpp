@@ -124,11 +124,15 @@ inline int32_t readS24(const uint8_t*& p) {
     return static_cast<int32_t>(word) >> 8;
 }
 
+// A method's code as its block holds it.
+inline const uint8_t* blockCode(const MethodInfo* method, const PoolObject* pool) {
+    return pool->blockBytes() + method->codePos();
+}
 // The code a method's activations run: the interpreter's copy with its specialised forms when the
 // method has one (see InterpreterCode.h), else the block's own.
 inline const uint8_t* runningCode(const MethodInfo* method, const PoolObject* pool) {
     const uint8_t* specialised = method->interpreterCode();
-    return specialised != nullptr ? specialised : pool->blockBytes() + method->codePos();
+    return specialised != nullptr ? specialised : blockCode(method, pool);
 }
 
 // Unlinks the activation's call frame however the activation ends.
@@ -1202,7 +1206,7 @@ template <bool kTraced>
     a->instruction = p;
     // (The trace shows the block's own instruction where the activation runs a specialised form.)
     InterpreterTrace::traceInstruction(a->core, a->pool, a->registers, a->signature->localCount(), a->scopeBase,
-                                       a->scopeDepth, a->stackBase, sp, a->pool->blockBytes() + a->method->codePos(),
+                                       a->scopeDepth, a->stackBase, sp, blockCode(a->method, a->pool),
                                        a->codeLength, a->pc());
     goto* kInstructions[static_cast<uint8_t>(runningOpcode(p))];
     INSTRUCTION(CoerceA)

@@ -54,8 +54,7 @@ public:
     // its receiver where object is read (below the key on the operand stack).
     template <typename Name>
     [[nodiscard]] static bool mayUseKeyDirectly(const Name& name, Atom object) {
-        constexpr int32_t kRuntimeParts = Multiname::kRuntimeName | Multiname::kRuntimeNamespace;
-        return (name.flags() & kRuntimeParts) == Multiname::kRuntimeName && isObjectAtom(object);
+        return Multiname::isRuntimeNameAlone(name.flags()) && isObjectAtom(object);
     }
     // A Dictionary receiver keyed by an object: the key goes to the object as it is, never as a name.
     [[nodiscard]] static bool isObjectKeyAccess(VmCore& core, Atom key, Atom object) {

@@ -44,6 +44,12 @@ public:
     [[nodiscard]] bool isQualified() const { return (flags_ & kQualified) != 0; }
     [[nodiscard]] bool isRuntimeNamespace() const { return (flags_ & kRuntimeNamespace) != 0; }
     [[nodiscard]] bool isRuntimeName() const { return (flags_ & kRuntimeName) != 0; }
+    // Of a name's flags: whether the name is its one run-time part (an element or object-key access),
+    // and whether it has no run-time part.
+    [[nodiscard]] static constexpr bool isRuntimeNameAlone(int32_t flags) {
+        return (flags & (kRuntimeName | kRuntimeNamespace)) == kRuntimeName;
+    }
+    [[nodiscard]] static constexpr bool isComplete(int32_t flags) { return (flags & (kRuntimeName | kRuntimeNamespace)) == 0; }
     [[nodiscard]] bool hasNamespaceSet() const { return (flags_ & kNamespaceSet) != 0; }
     [[nodiscard]] bool isTypeParameter() const { return (flags_ & kTypeParameter) != 0; }
     void setAttribute(bool on) { flags_ = on ? (flags_ | kAttribute) : (flags_ & ~kAttribute); }

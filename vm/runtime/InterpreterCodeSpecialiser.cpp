@@ -160,9 +160,7 @@ uint8_t InterpreterCodeSpecialiser::elementAccessForm(const VerifierState& state
     const int32_t keyDepth = reads ? 0 : 1;
     if (state.stackDepth < keyDepth + 2) return 0;
     // A run-time name alone, as the interpreter's element paths ask.
-    constexpr int32_t kRuntimeParts = Multiname::kRuntimeName | Multiname::kRuntimeNamespace;
-    const int32_t flags = method_->pool()->storedMultinames()->at(instruction.operand1).flags();
-    if ((flags & kRuntimeParts) != Multiname::kRuntimeName) return 0;
+    if (!Multiname::isRuntimeNameAlone(method_->pool()->storedMultinames()->at(instruction.operand1).flags())) return 0;
     if (!isBuiltinType(state.peek(keyDepth).type, BuiltinType::kInt)) return 0;
     const Traits* receiver = state.peek(keyDepth + 1).type;
     if (isBuiltinType(receiver, BuiltinType::kVectorInt)) {
@@ -198,8 +196,7 @@ uint8_t InterpreterCodeSpecialiser::lengthReadForm(const VerifierState& state,
 }
 
 bool InterpreterCodeSpecialiser::hasCompleteName(const DecodedInstruction& instruction) const {
-    constexpr int32_t kRuntimeParts = Multiname::kRuntimeName | Multiname::kRuntimeNamespace;
-    return (method_->pool()->storedMultinames()->at(instruction.operand1).flags() & kRuntimeParts) == 0;
+    return Multiname::isComplete(method_->pool()->storedMultinames()->at(instruction.operand1).flags());
 }
 
 uint8_t InterpreterCodeSpecialiser::slotForm(const VerifierState& state, bool reads, uint32_t slot,

@@ -379,11 +379,12 @@ TEST_F(InterpreterTest, RegisterReadsByOperandRunInPairsAndAloneFromABranch) {
 
 TEST_F(InterpreterTest, NumberArithmeticOfTypedOperandsKeepsItsResults) {
     // Numbers typed so by convert_d: two halves (1 / 2) added, multiplied and divided, and two whole
-    // numbers, which the typed forms leave to the general code; each result returned.
+    // numbers, which the typed forms leave to the general code; each result taken as a Number (so
+    // that it stays in its box, which a returned value would leave) and returned.
     constexpr uint8_t kConvertD = 0x75, kSubtract = 0xA1, kMultiply = 0xA2, kDivide = 0xA3;
     auto body = [](uint8_t a, uint8_t b, uint8_t operation) {
         return Script{{kPushByte, a, kPushByte, 2, kDivide, kConvertD, kPushByte, b, kPushByte, 2, kDivide, kConvertD,
-                       operation, kReturnValue}};
+                       operation, kConvertD, kReturnValue}};
     };
     const struct {
         uint8_t a, b, operation;
