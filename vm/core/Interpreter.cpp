@@ -2410,6 +2410,7 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
 }
 
 #undef ENTER_NESTED
+#undef RUN_NESTED
 #undef PAIR_CONSTANT
 #undef PUSH_NEXT_LOCAL
 #undef POP_TO_NEXT_LOCAL

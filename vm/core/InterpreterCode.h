@@ -58,8 +58,8 @@ enum class SpecialisedOpcode : uint8_t {
 
 // The slot table of a copy of codeLength code bytes: codeLength bytes after the code, where the byte
 // offset of a slot form's slot lies as 16 bits (unaligned) at the distance codeLength from the form's
-// operands. Every slot form is two bytes or more, so no two offsets overlap, and the table ends within
-// codeLength bytes.
+// operands. Every slot form is two bytes or more, so no two offsets overlap, and another instruction
+// follows it (a verified body never falls off its end), so the table ends within codeLength bytes.
 constexpr std::size_t interpreterCodeBytes(std::size_t codeLength, bool withSlotTable) {
     return withSlotTable ? 2 * codeLength : codeLength;
 }
