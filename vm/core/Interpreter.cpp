@@ -970,16 +970,26 @@ template <bool kTraced>
     // instruction stays its current one, so a handler search there sees the call.
 
     // Runs the call of callee with args[1 .. argc] here when it can: continues with its first instruction.
-#define ENTER_NESTED(callee, argc, args, keeps)                                                    \
-    if (NestedCall* call = enterNestedCall(nested, a, callee, argc, args)) {                       \
-        call->resume = p;                                                                          \
-        call->result = args;                                                                       \
-        call->resumeTop = args - ((keeps) ? 0 : 1);                                                \
-        RUN_NESTED(call);                                                                          \
+#define ENTER_NESTED(callee, argc, args, keeps)                              \
+    if (NestedCall* call = enterNestedCall(nested, a, callee, argc, args)) { \
+        RUN_NESTED(call, args, args - ((keeps) ? 0 : 1));                    \
     }
-// Runs the entered call, where the caller resumes already set: the callee's first instruction.
-#define RUN_NESTED(call)                               \
+// Runs the interpreted constructor init of instance here when it can, as its invoker runs it: the
+// class's recorded slot values stored first; the call's result is dropped and the caller resumes with
+// its stack at top.
+#define ENTER_NESTED_CONSTRUCTOR(init, argc, args, instance, top)                                             \
+    if (NestedCall* call = hasRecordedSlotValues(init) ? enterNestedCall(nested, a, init, argc, args, true) \
+                                                       : nullptr) {                                           \
+        storeRecordedSlotValues(init, instance);                                                              \
+        RUN_NESTED(call, &call->discardedResult, top);                                                        \
+    }
+// Runs the entered call, the caller resuming after its instruction with the result at resultPlace and
+// its stack at top: the callee's first instruction.
+#define RUN_NESTED(call, resultPlace, top)             \
     do {                                               \
+        (call)->resume = p;                            \
+        (call)->result = (resultPlace);                \
+        (call)->resumeTop = (top);                     \
         a = &(call)->activation;                       \
         registers = a->registers;                      \
         p = a->codeStart + a->openReceiverScope();     \
@@ -1558,15 +1568,7 @@ template <bool kTraced>
                     ScriptObject* instance = instances->createInstance()(scriptClass);
                     args[0] = instance->toAtom();
                     if (MethodEnv* init = instances->init()) {
-                        if (NestedCall* call = hasRecordedSlotValues(init)
-                                                   ? enterNestedCall(nested, a, init, argc, args, true)
-                                                   : nullptr) {
-                            storeRecordedSlotValues(init, instance);
-                            call->resume = p;
-                            call->result = &call->discardedResult;
-                            call->resumeTop = args;
-                            RUN_NESTED(call);
-                        }
+                        ENTER_NESTED_CONSTRUCTOR(init, argc, args, instance, args)
                         (void)init->invoke(argc, args);
                     }
                     result = instance->toAtom();
@@ -1643,14 +1645,8 @@ template <bool kTraced>
         MethodEnv* baseInit = a->env->scope()->vtable()->base()->init();
         // An interpreted base constructor runs in this loop, as a new's constructor does: the base's
         // slot values stored first, as its invoker stores them; the call leaves nothing on the stack.
-        if (NestedCall* call = isObjectAtom(*args) && hasRecordedSlotValues(baseInit)
-                                   ? enterNestedCall(nested, a, baseInit, argc, args, true)
-                                   : nullptr) {
-            storeRecordedSlotValues(baseInit, atomObject(*args));
-            call->resume = p;
-            call->result = &call->discardedResult;
-            call->resumeTop = args - 1;
-            RUN_NESTED(call);
+        if (isObjectAtom(*args)) {
+            ENTER_NESTED_CONSTRUCTOR(baseInit, argc, args, atomObject(*args), args - 1)
         }
         (void)baseInit->invoke(argc, args);
         sp = args - 1;
@@ -2410,6 +2406,7 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
 }
 
 #undef ENTER_NESTED
+#undef ENTER_NESTED_CONSTRUCTOR
 #undef RUN_NESTED
 #undef PAIR_CONSTANT
 #undef PUSH_NEXT_LOCAL
