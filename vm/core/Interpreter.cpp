@@ -218,10 +218,6 @@ struct LinkedFrame {};
 
 // One activation: the frame words and the interpreter state around them.
 struct Activation : ActivationMethod {
-    // The activation of env with signature in words.
-    Activation(MethodEnv* env, ResolvedSignature* signature, Atom* words)
-        : ActivationMethod(env, signature), registers(words), scopeBase(words + signature->localCount()),
-          stackBase(words + signature->localCount() + signature->scopeRange()) {}
     // The activation of a nested call, its frame linked as the core's innermost, of a method part
     // copied whole: the caller's own (a recursive call) or the one prepared for the environment (see
     // preparedActivationMethod), a sibling method's under the same scope chain too (copying the prepared
@@ -232,8 +228,8 @@ struct Activation : ActivationMethod {
         : ActivationMethod(same), registers(words), scopeBase(words + same.signature->localCount()),
           stackBase(words + same.signature->localCount() + same.signature->scopeRange()),
           frame(same.core, same.env, DebugCallFrame::Unmarked{}) {}
-    // The activation of an entry on a frame of its own, of the method part prepared for the
-    // environment, its frame not yet linked (the entry links it).
+    // The activation of an entry on a frame of its own or of a kept entry, of the method part prepared
+    // for the environment, its frame not yet linked (the entry links it).
     Activation(const ActivationMethod& same, Atom* words)
         : ActivationMethod(same), registers(words), scopeBase(words + same.signature->localCount()),
           stackBase(words + same.signature->localCount() + same.signature->scopeRange()) {}
@@ -771,7 +767,8 @@ public:
         : bytes_(kActivationBytes + sizeof(Atom) * static_cast<std::size_t>(signature->frameSize())),
           storage_(std::make_unique<std::byte[]>(bytes_)),
           activation(*new (storage_.get())
-                         Activation(env, signature, reinterpret_cast<Atom*>(storage_.get() + kActivationBytes))),
+                         Activation(preparedActivationMethod(env, signature),
+                                    reinterpret_cast<Atom*>(storage_.get() + kActivationBytes))),
           root_(activation.core.gc()->scratchStack(), storage_.get(), bytes_) {}
     ~KeptEntryActivation() override { activation.~Activation(); }
     KeptEntryActivation(const KeptEntryActivation&) = delete;

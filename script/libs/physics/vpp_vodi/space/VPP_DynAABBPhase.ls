@@ -154,7 +154,7 @@ package vpp_vodi.space {
         node.maxx = node.maxy = VPP_Const.NEGINF();
       }
       var component:VPP_Component = node.component;
-      node.dyn = component.body.type == VPP_Flags.id_BodyType_STATIC ? false : !component.sleeping;
+      node.dyn = !component.sleeping && component.body.type != VPP_Flags.id_BodyType_STATIC;
       (node.dyn ? dtree : stree).insertLeaf(node);
     }
 
