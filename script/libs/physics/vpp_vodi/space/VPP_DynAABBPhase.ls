@@ -136,10 +136,12 @@ package vpp_vodi.space {
     // the space's continuous stage, asked once by the caller for its whole chain of leaves (nothing a
     // re-placement does changes it).
     public function syncLeaf(node:VPP_AABBNode, continuous:Boolean):void {
+      // The parent the leaf leaves goes to its new place unreleased: nothing in between uses the pool.
+      var spare:VPP_AABBNode = null;
       if (node.first_sync) {
         node.first_sync = false;
       } else {
-        (node.dyn ? dtree : stree).removeLeaf(node);
+        spare = (node.dyn ? dtree : stree).detachLeaf(node);
       }
       var shape:VPP_Shape = node.shape;
       if (!continuous) shape.aabb_validate();
@@ -155,7 +157,7 @@ package vpp_vodi.space {
       }
       var component:VPP_Component = node.component;
       node.dyn = !component.sleeping && component.body.type != VPP_Flags.id_BodyType_STATIC;
-      (node.dyn ? dtree : stree).insertLeaf(node);
+      (node.dyn ? dtree : stree).placeLeaf(node, spare);
     }
 
     // Every waiting leaf synchronised and moved to `moves`, after the space's validation (which may
