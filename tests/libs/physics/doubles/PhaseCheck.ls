@@ -2,7 +2,7 @@
 // text, or null. Each tree's internal nodes hold the union of their children's boxes and the height
 // one more than the higher child's, and are marked unbalanced exactly when their children's heights
 // differ by 2 or more; every child names its parent (so no node is reached twice), and leaves
-// (height -1) name their shape, which names them back, and their body's component; each shape of the space has one leaf,
+// (height -1) name their shape, which names them back, its body and the body's component; each shape of the space has one leaf,
 // detached before its first synchronisation (and then waiting on `syncs`), else in the tree its `dyn`
 // names; a leaf not waiting has the box its last synchronisation gave it (PhaseSpace.expected), holds
 // its shape's box, and sits in the tree its body's state selects; the chains agree with their flags;
@@ -58,7 +58,8 @@ package doubles {
         if (node.shape == null || node.shape.node !== node) return "a leaf of " + name + " and its shape disagree";
         if (node.first_sync) return "a leaf of " + name + " waits for its first placement";
         if (node.dyn != dyn) return "a leaf of " + name + " has dyn " + node.dyn;
-        if (node.component !== (node.shape.body as VPP_Body).component) return "a leaf of " + name + " names another component";
+        if (node.body !== node.shape.body) return "a leaf of " + name + " names another body";
+        if (node.component !== node.body.component) return "a leaf of " + name + " names another component";
         return null;
       }
       if (node.child2 == null || node.child2 === node.child1) return "an internal node of " + name + " lacks a child";
@@ -165,7 +166,7 @@ package doubles {
       for (n = VPP_AABBNode.vpp_pool; n != null; n = n.next) {
         if (n === dtree || n === stree) return "a free node is a root";
         if (n.height != -1 || n.parent != null || n.child1 != null || n.child2 != null || n.snext != null ||
-            n.mnext != null || n.shape != null || n.component != null || n.unbalanced) {
+            n.mnext != null || n.shape != null || n.body != null || n.component != null || n.unbalanced) {
           return "a free node is still linked";
         }
         freeNodes++;

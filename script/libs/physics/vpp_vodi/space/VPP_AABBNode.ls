@@ -1,49 +1,61 @@
 // A node of the tree phase's box trees: a leaf (one per shape, `child1` null) or an internal node
 // with both children, whose box is the union of theirs. The box is held in the node's own fields, so
 // that a tree walk reads it from the node it has already loaded. Leaves also carry the phase's state:
-// which tree holds them (`dyn`), their body's component (`component`), and their places on the chains
-// of leaves waiting to be synchronised (`synced`, `snext`) and of moved leaves (`moved`, `mnext`).
-// Released nodes wait in a free list chained through `next`, which also links the stacks of tree
-// walks.
+// which tree holds them (`dyn`), their body and its component (`body`, `component`), and their
+// places on the chains of leaves waiting to be synchronised (`synced`, `snext`) and of moved leaves
+// (`moved`, `mnext`). Released nodes wait in a free list chained through `next`, which also links
+// the stacks of tree walks.
 package vpp_vodi.space {
   import vpp_vodi.geom.VPP_AABB;
+  import vpp_vodi.phys.VPP_Body;
   import vpp_vodi.shape.VPP_Shape;
 
   public final class VPP_AABBNode {
     public static var vpp_pool:VPP_AABBNode = null;
 
-    public var minx:Number = 0;
-    public var miny:Number = 0;
-    public var maxx:Number = 0;
-    public var maxy:Number = 0;
-    // The shape of a leaf, whose `node` names the leaf; null in internal nodes.
-    public var shape:VPP_Shape = null;
+    // An object's slots lie in declaration order within each kind (4-byte values, references,
+    // numbers) after a 32-byte header, and the collector places objects of 192 bytes on 64-byte
+    // boundaries; the unused reference and the unused number make the node that size, so that
+    // each of its three cache lines holds one group. The first: the 4-byte values and `parent`, all
+    // that the refit's climb reads of a node it leaves as it is. The second: the leaf's references.
+    // The third: the children and the box, all that the insertion's descent reads of a child.
+
     // The leaf belongs in the tree of awake non-static shapes (true) or of static and sleeping ones.
     public var dyn:Boolean = false;
-    public var parent:VPP_AABBNode = null;
-    public var child1:VPP_AABBNode = null;
-    public var child2:VPP_AABBNode = null;
     // -1 for leaves and free nodes; an internal node's is one more than its higher child's.
     public var height:int = -1;
     // An internal node whose children's heights differ by 2 or more, as its tree last refitted it or
     // rotated it; false in free nodes.
     public var unbalanced:Boolean = false;
-    public var next:VPP_AABBNode = null;
-    public var snext:VPP_AABBNode = null;
-    public var mnext:VPP_AABBNode = null;
     public var synced:Boolean = false;
     public var moved:Boolean = false;
     // Created and not yet placed in a tree.
     public var first_sync:Boolean = false;
-    // Where a ray reaches the node's box, ordering the nodes of a ray cast.
-    public var rayt:Number = 0;
-    // The last two references, next to the box that the numbers begin with, are the ones a shape's
-    // synchronisation reads. `component` is that of a leaf's body, which the body keeps while its
-    // shapes are in a phase: whether the body sleeps and what type it is are read through it, without
-    // the shape's link to its body. `laid` is the leaf's record in its tree's snapshot, while the tree
-    // is laid out.
+    public var parent:VPP_AABBNode = null;
+
+    // The shape of a leaf, whose `node` names the leaf; null in internal nodes.
+    public var shape:VPP_Shape = null;
+    public var next:VPP_AABBNode = null;
+    public var snext:VPP_AABBNode = null;
+    public var mnext:VPP_AABBNode = null;
+    // A leaf's body and the component the body keeps while its shapes are in a phase (whose `body`
+    // it is): a synchronisation reads what type the body is and whether it sleeps from the two at
+    // once, without the shape's link to its body. `laid` is the node's record in its tree's
+    // snapshot, while the tree is laid out.
+    public var body:VPP_Body = null;
     public var component:VPP_Component = null;
     public var laid:VPP_LaidOutNode = null;
+    private var unusedReference:VPP_AABBNode = null;
+
+    public var child1:VPP_AABBNode = null;
+    public var child2:VPP_AABBNode = null;
+    public var minx:Number = 0;
+    public var miny:Number = 0;
+    public var maxx:Number = 0;
+    public var maxy:Number = 0;
+    // Where a ray reaches the node's box, ordering the nodes of a ray cast.
+    public var rayt:Number = 0;
+    private var unusedNumber:Number = 0;
 
     public function VPP_AABBNode() {}
 
@@ -78,6 +90,7 @@ package vpp_vodi.space {
       height = -1;
       unbalanced = false;
       shape = null;
+      body = null;
       component = null;
       parent = null;
       child2 = null;

@@ -65,10 +65,20 @@ package vpp_vodi.space {
     // A detached leaf with its box joins the tree as the second child of a new parent beside the
     // sibling the perimeter cost chooses.
     public function insertLeaf(leaf:VPP_AABBNode):void {
+      placeLeaf(leaf, null);
+    }
+
+    // `insertLeaf`, the new parent being `spare` when it is not null: an internal node that
+    // `detachLeaf` took out of a tree, which the pool would hand out next had it been released (it
+    // goes back to the pool when the tree is empty). Every field of it that differs from a node the
+    // pool hands out (its links, height, balance and box) is written below or by the refit, so a
+    // re-placement gives the same tree and leaves the same pool without releasing and taking it.
+    public function placeLeaf(leaf:VPP_AABBNode, spare:VPP_AABBNode):void {
       changed();
       if (root == null) {
         root = leaf;
         leaf.parent = null;
+        if (spare != null) spare.release();
         return;
       }
       var minx:Number = leaf.minx;
@@ -123,7 +133,7 @@ package vpp_vodi.space {
       }
       var sibling:VPP_AABBNode = node;
       var oldParent:VPP_AABBNode = sibling.parent;
-      var p:VPP_AABBNode = VPP_AABBNode.take();
+      var p:VPP_AABBNode = spare != null ? spare : VPP_AABBNode.take();
       p.parent = oldParent;
       union(leaf, sibling, p);
       p.height = sibling.height + 1;
@@ -138,18 +148,25 @@ package vpp_vodi.space {
     // The leaf leaves the tree, and its parent goes back to the pool; the leaf itself is not written,
     // so its `parent` still names the released node.
     public function removeLeaf(leaf:VPP_AABBNode):void {
+      var parent:VPP_AABBNode = detachLeaf(leaf);
+      if (parent != null) parent.release();
+    }
+
+    // `removeLeaf` short of the release: answers the leaf's parent (null when the leaf was the root),
+    // out of the tree with its fields as they were, for `placeLeaf` to take as its spare.
+    public function detachLeaf(leaf:VPP_AABBNode):VPP_AABBNode {
       changed();
       if (leaf === root) {
         root = null;
-        return;
+        return null;
       }
       var parent:VPP_AABBNode = leaf.parent;
       var grandParent:VPP_AABBNode = parent.parent;
       var sibling:VPP_AABBNode = parent.child1 === leaf ? parent.child2 : parent.child1;
       replaceChild(grandParent, parent, sibling);
       sibling.parent = grandParent;
-      parent.release();
       if (grandParent != null) refit(grandParent, true);
+      return parent;
     }
 
     // From `a` to the root: a node whose stored height is 2 or more and whose children's heights differ
@@ -190,7 +207,8 @@ package vpp_vodi.space {
           var c1:VPP_AABBNode = a.child1;
           var c2:VPP_AABBNode = a.child2;
           var height:int = 1 + (c1.height > c2.height ? c1.height : c2.height);
-          a.unbalanced = c2.height - c1.height >= 2 || c1.height - c2.height >= 2;
+          var gap:int = c2.height - c1.height;
+          a.unbalanced = gap >= 2 || gap <= -2;
           var minx:Number = c1.minx < c2.minx ? c1.minx : c2.minx;
           var miny:Number = c1.miny < c2.miny ? c1.miny : c2.miny;
           var maxx:Number = c1.maxx > c2.maxx ? c1.maxx : c2.maxx;
@@ -236,7 +254,8 @@ package vpp_vodi.space {
       union(other, given, a);
       union(a, kept, up);
       a.height = 1 + (other.height > given.height ? other.height : given.height);
-      a.unbalanced = other.height - given.height >= 2 || given.height - other.height >= 2;
+      var gap:int = other.height - given.height;
+      a.unbalanced = gap >= 2 || gap <= -2;
       up.height = 1 + (a.height > kept.height ? a.height : kept.height);
     }
 

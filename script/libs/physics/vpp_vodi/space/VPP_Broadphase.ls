@@ -67,8 +67,7 @@ package vpp_vodi.space {
       // A box validated here is compared with the snapshot's copy by its validation.
       if (shape.zip_aabb && !space.continuousStage()) shape.aabb_validate();
       else node.shapeBoxWritten(shape.aabb);
-      var component:VPP_Component = node.component;
-      var dyn:Boolean = !component.sleeping && component.body.type != VPP_Flags.id_BodyType_STATIC;
+      var dyn:Boolean = !node.component.sleeping && node.body.type != VPP_Flags.id_BodyType_STATIC;
       if (node.dyn == dyn) {
         var s:VPP_AABB = shape.aabb;
         if (s.minx >= node.minx && s.miny >= node.miny && s.maxx <= node.maxx && s.maxy <= node.maxy) return;

@@ -8,7 +8,7 @@
 // Invariants: a leaf whose `first_sync` is false is in exactly the tree its `dyn` names; a leaf whose
 // `first_sync` is true is on `syncs` and in no tree; `synced` is true exactly while a leaf is on
 // `syncs`, `moved` exactly while it is on `moves`. Every shape in the phase belongs to a body that has
-// a component, which its leaf's `component` names.
+// a component; its leaf's `body` and `component` name the two.
 package vpp_vodi.space {
   import vodi.geom.RayResult;
   import vodi.geom.RayResultList;
@@ -60,7 +60,9 @@ package vpp_vodi.space {
       var node:VPP_AABBNode = VPP_AABBNode.take();
       node.shape = shape;
       shape.node = node;
-      node.component = (shape.body as VPP_Body).component;
+      var body:VPP_Body = shape.body as VPP_Body;
+      node.body = body;
+      node.component = body.component;
       node.first_sync = true;
       node.synced = true;
       node.snext = syncs;
@@ -136,10 +138,12 @@ package vpp_vodi.space {
     // the space's continuous stage, asked once by the caller for its whole chain of leaves (nothing a
     // re-placement does changes it).
     public function syncLeaf(node:VPP_AABBNode, continuous:Boolean):void {
+      // The parent the leaf leaves goes to its new place unreleased: nothing in between uses the pool.
+      var spare:VPP_AABBNode = null;
       if (node.first_sync) {
         node.first_sync = false;
       } else {
-        (node.dyn ? dtree : stree).removeLeaf(node);
+        spare = (node.dyn ? dtree : stree).detachLeaf(node);
       }
       var shape:VPP_Shape = node.shape;
       if (!continuous) shape.aabb_validate();
@@ -153,9 +157,8 @@ package vpp_vodi.space {
         node.minx = node.miny = VPP_Const.POSINF();
         node.maxx = node.maxy = VPP_Const.NEGINF();
       }
-      var component:VPP_Component = node.component;
-      node.dyn = !component.sleeping && component.body.type != VPP_Flags.id_BodyType_STATIC;
-      (node.dyn ? dtree : stree).insertLeaf(node);
+      node.dyn = !node.component.sleeping && node.body.type != VPP_Flags.id_BodyType_STATIC;
+      (node.dyn ? dtree : stree).placeLeaf(node, spare);
     }
 
     // Every waiting leaf synchronised and moved to `moves`, after the space's validation (which may
