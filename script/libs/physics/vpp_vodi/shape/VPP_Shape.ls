@@ -30,7 +30,10 @@ package vpp_vodi.shape {
     // numbers): the type and the flags a query tests come last of the 4-byte values, the shape's
     // kinds, body, box and leaf first of the references, and the world centre first of the numbers,
     // so that a contact, distance, ray, sweep or synchronisation reads a shape from as few cache lines
-    // as it can.
+    // as it can. A polygon's flat world data and the fields its readers test before reading it are
+    // declared here beside the type (VPP_Polygon describes them; a circle leaves them unused), since a
+    // subclass's slots follow all of these: a polygon's contact, distance or ray then reads its type,
+    // kind and flat data from one line rather than two.
     public var fluidEnabled:Boolean = false;
     public var sensorEnabled:Boolean = false;
     public var zip_area_inertia:Boolean = true;
@@ -40,8 +43,11 @@ package vpp_vodi.shape {
     public var zip_aabb:Boolean = false;
     public var zip_worldCOM:Boolean = false;
     public var type:int = 0;
+    public var edgeCnt:int = 0;
+    public var zip_flat:Boolean = true;
     public var circle:VPP_Circle = null;
     public var polygon:VPP_Polygon = null;
+    public var gflat:Vector.<Number> = null;
     public var body:VPP_ShapeBody = null;
     public var aabb:VPP_AABB = null;
     // The shape's leaf while it is in a tree broad phase.
