@@ -50,7 +50,9 @@ package vpp_vodi.phys {
     // What the solver reads of a body at every contact, declared first and together: number slots
     // are laid out in the order of their declarations, so these share one or two cache lines. The
     // velocity, the inverse mass and inertia (the velocity iterations); the position, the sine and
-    // cosine of `rot`, the inverse mass and inertia of the position iterations, and `rot`.
+    // cosine of `rot`, the inverse mass and inertia of the position iterations, and `rot`. Then the
+    // sweeps' time within the step and angular velocity (continuous collision, below), which every
+    // trial of a sweep reads with the velocity and the placement.
     public var velx:Number = 0;
     public var vely:Number = 0;
     public var angvel:Number = 0;
@@ -63,6 +65,8 @@ package vpp_vodi.phys {
     public var smass:Number = 0;
     public var sinertia:Number = 0;
     public var rot:Number = 0;
+    public var sweepTime:Number = 0;
+    public var sweep_angvel:Number = 0;
     public var zip_axis:Boolean = false;
     // The placement at the previous step, kept by the space and read by the sleep test.
     public var pre_posx:Number = VPP_Const.POSINF();
@@ -106,9 +110,8 @@ package vpp_vodi.phys {
     public var aabb:VPP_AABB = null;
     public var zip_aabb:Boolean = true;
 
-    // Continuous collision: kept by the space, read by the sweeps.
-    public var sweepTime:Number = 0;
-    public var sweep_angvel:Number = 0;
+    // Continuous collision: kept by the space, read by the sweeps (with `sweepTime` and
+    // `sweep_angvel`, declared above).
     public var sweepRadius:Number = 0;
     public var sweepFrozen:Boolean = false;
     public var bullet:Boolean = false;

@@ -1,7 +1,7 @@
 // The engine's circle: a radius about a centre that is the shape's local centre of mass, stored in
 // `localCOMx`, `localCOMy` and never derived (so it is never stale). Area, inertia, angular drag and
 // sweep radius follow the closed forms of a disc; the geometric edits move the centre and scale the
-// radius.
+// radius. The radius is declared in VPP_Shape, beside the world centre that its readers read with it.
 package vpp_vodi.shape {
   import vodi.Config;
   import vodi.geom.Vec2;
@@ -12,7 +12,6 @@ package vpp_vodi.shape {
   import vpp_vodi.util.VPP_Flags;
 
   public final class VPP_Circle extends VPP_Shape {
-    public var radius:Number = 0;
     public var outer_zn:Circle = null;
 
     public function VPP_Circle() {

@@ -23,10 +23,6 @@ package vpp_vodi.shape {
   import vpp_vodi.util.VPP_Vec2List;
 
   public final class VPP_Polygon extends VPP_Shape {
-    // An object's slots lie in declaration order within each kind (4-byte values, then references):
-    // the flat world data and the fields their readers test before a read are declared last of the
-    // 4-byte values and first of the references, so that a collision, distance or ray loop reads them
-    // from one cache line of the polygon.
     // The world vertices and edge data again, flat, for the collision, distance and ray loops, which
     // read it through a local: one bounds test and one load an element, where the vertex chain and the
     // edge list cost a dependent load a record. Five numbers an edge, the x and y of the vertex it starts,
@@ -39,8 +35,8 @@ package vpp_vodi.shape {
     // otherwise, and when the lists change, `zip_flat` is set, and the first reader copies them again
     // (`writeFlat`). The edge records by position (`gedges`, edge i at i), so that a reader finds the
     // record of the edge it chose without a walk, are copied with them only after the edge list
-    // changed (`zip_gedges`).
-    public var gflat:Vector.<Number> = new Vector.<Number>();
+    // changed (`zip_gedges`). `gflat`, `edgeCnt` (the number of edges) and `zip_flat` are declared in
+    // VPP_Shape, on the line of the shape's type, which every reader of them reads first.
     public var gedges:Vector.<VPP_Edge> = new Vector.<VPP_Edge>();
     public var lverts:VPP_Vec2 = new VPP_Vec2();
     public var gverts:VPP_Vec2 = new VPP_Vec2();
@@ -66,12 +62,11 @@ package vpp_vodi.shape {
     // records by position with it. A field, so that the sweeps' placements test it without a call.
     public var flatLaidOut:Boolean = false;
     public var zip_gedges:Boolean = true;
-    public var edgeCnt:int = 0;
-    public var zip_flat:Boolean = true;
 
     public function VPP_Polygon() {
       super(VPP_Flags.id_ShapeType_POLYGON);
       polygon = this;
+      gflat = new Vector.<Number>();
     }
 
     // The public local vertices: every insertion, removal and edit through them changes the polygon.

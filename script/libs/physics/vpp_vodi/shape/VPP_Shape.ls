@@ -30,7 +30,11 @@ package vpp_vodi.shape {
     // numbers): the type and the flags a query tests come last of the 4-byte values, the shape's
     // kinds, body, box and leaf first of the references, and the world centre first of the numbers,
     // so that a contact, distance, ray, sweep or synchronisation reads a shape from as few cache lines
-    // as it can.
+    // as it can. A polygon's flat world data and the fields its readers test before reading it are
+    // declared here beside the type (VPP_Polygon describes them; a circle leaves them unused), and a
+    // circle's radius beside the world centre (a polygon leaves it 0), since a subclass's slots follow
+    // all of these: a contact, distance or ray then reads a polygon's type, kind and flat data, or a
+    // circle's centre and radius, from one line rather than two.
     public var fluidEnabled:Boolean = false;
     public var sensorEnabled:Boolean = false;
     public var zip_area_inertia:Boolean = true;
@@ -40,8 +44,11 @@ package vpp_vodi.shape {
     public var zip_aabb:Boolean = false;
     public var zip_worldCOM:Boolean = false;
     public var type:int = 0;
+    public var edgeCnt:int = 0;
+    public var zip_flat:Boolean = true;
     public var circle:VPP_Circle = null;
     public var polygon:VPP_Polygon = null;
+    public var gflat:Vector.<Number> = null;
     public var body:VPP_ShapeBody = null;
     public var aabb:VPP_AABB = null;
     // The shape's leaf while it is in a tree broad phase.
@@ -62,6 +69,7 @@ package vpp_vodi.shape {
 
     public var worldCOMx:Number = 0;
     public var worldCOMy:Number = 0;
+    public var radius:Number = 0;
     public var localCOMx:Number = 0;
     public var localCOMy:Number = 0;
     // A disc about the local origin holding the shape, and the farthest of the points the sweeps
