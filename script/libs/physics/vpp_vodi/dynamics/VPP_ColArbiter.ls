@@ -150,12 +150,13 @@ package vpp_vodi.dynamics {
       __ref_edge1 = __ref_edge2 = null;
     }
 
-    // The contact of a feature pair when it is the arbiter's first or second one, marked not fresh,
-    // as claimContact would find it; else null. Small and free of calls, so that a contact generator
-    // asks it first and walks the list through claimContact only when it answers null (a polygon
-    // pair's two contacts are both found here). Only claimContact adds to the list, so its newest
-    // contact is the first while still linked here (in use and owned by this arbiter), and the one
-    // after it the second; feature keys are unique in the list.
+    // The contact of a feature pair when it is the arbiter's first or second one, marked not fresh
+    // and stamped with the arbiter's step, as claimContact would find it; else null. Small and free
+    // of calls, so that a contact generator asks it first and walks the list through claimContact
+    // only when it answers null (a polygon pair's two contacts are both found here). Only
+    // claimContact adds to the list, so its newest contact is the first while still linked here (in
+    // use and owned by this arbiter), and the one after it the second; feature keys are unique in
+    // the list.
     public function knownContact(hash:int):VPP_Contact {
       var c:VPP_Contact = newest;
       if (c == null || !c._inuse || c.arbiter != this) return null;
@@ -164,15 +165,17 @@ package vpp_vodi.dynamics {
         if (c == null || c.hash != hash) return null;
       }
       c.fresh = false;
+      c.stamp = stamp;
       return c;
     }
 
     // The contact of a feature pair: the one the arbiter has, or a fresh one from the pool with no
-    // impulse, at the front of both lists.
+    // impulse, at the front of both lists; stamped with the arbiter's step, as knownContact stamps it.
     public function claimContact(hash:int):VPP_Contact {
       for (var c:VPP_Contact = contacts.next; c != null; c = c.next) {
         if (c.hash == hash) {
           c.fresh = false;
+          c.stamp = stamp;
           return c;
         }
       }
@@ -182,6 +185,7 @@ package vpp_vodi.dynamics {
       c.hash = hash;
       c.fresh = true;
       c.arbiter = this;
+      c.stamp = stamp;
       jrAcc = 0;
       contacts.add(c);
       newest = c;

@@ -43,7 +43,11 @@ package vpp_vodi.geom {
       var q:Number = dx * dx + dy * dy;
       if (q > rs * rs) return false;
       // The dispatch keeps few registers, as every pair kind's call pays for their setting up.
-      var inner:VPP_IContact = pointContact(arb, s1.worldCOMx, s1.worldCOMy, dx, dy, q, r1, rs, rev);
+      var c:VPP_Contact = arb.knownContact(0);
+      if (c == null) c = arb.claimContact(0);
+      pointContact(c, arb, VPP_FastSqrt.fastInvSqrt(q), s1.worldCOMx, s1.worldCOMy, dx, dy, q, r1 - 0.5 * rs, rs, rev);
+      arb.radius = rs;
+      var inner:VPP_IContact = c.inner;
       inner.lr1x = rev ? s2.localCOMx : s1.localCOMx;
       inner.lr1y = rev ? s2.localCOMy : s1.localCOMy;
       inner.lr2x = rev ? s1.localCOMx : s2.localCOMx;
@@ -195,7 +199,6 @@ package vpp_vodi.geom {
       arb.nx = nx;
       arb.ny = ny;
       c.dist = d;
-      c.stamp = arb.stamp;
       c.posOnly = d > 0;
       var inner:VPP_IContact = c.inner;
       inner.lr1x = localX(qb, cx, cy);
@@ -269,7 +272,11 @@ package vpp_vodi.geom {
         var dy:Number = wy - cy;
         var q:Number = dx * dx + dy * dy;
         if (q > radius * radius) return false;
-        inner = pointContact(arb, cx, cy, dx, dy, q, radius, radius, rev);
+        c = arb.knownContact(0);
+        if (c == null) c = arb.claimContact(0);
+        pointContact(c, arb, VPP_FastSqrt.fastInvSqrt(q), cx, cy, dx, dy, q, radius - 0.5 * radius, radius, rev);
+        arb.radius = radius;
+        inner = c.inner;
         arb.__ref_edge1 = deepest;
         arb.__ref_vertex = side;
         var vx:Number = localX(pb, wx, wy);
@@ -295,7 +302,6 @@ package vpp_vodi.geom {
       arb.nx = rev ? deepest.gnormx : -deepest.gnormx;
       arb.ny = rev ? deepest.gnormy : -deepest.gnormy;
       c.dist = max;
-      c.stamp = arb.stamp;
       c.posOnly = false;
       arb.ptype = rev ? VPP_ColArbiter.FACE1 : VPP_ColArbiter.FACE2;
       arb.lnormx = deepest.lnormx;
@@ -311,15 +317,17 @@ package vpp_vodi.geom {
       return true;
     }
 
-    // The one contact of a centre at (cx, cy) and a point (cx + dx, cy + dy) at squared distance q
-    // with q at most the square of `reach`, the arbiter's radius; `own` is the radius about the
-    // centre. The contact sits halfway between the two surfaces on the centre line; a point on the
-    // centre gives the normal (1, 0) and the whole reach as depth. Answers the contact's inner
-    // record, the one part of it the callers still write (its local positions).
-    private static function pointContact(arb:VPP_ColArbiter, cx:Number, cy:Number, dx:Number, dy:Number, q:Number,
-                                         own:Number, reach:Number, rev:Boolean):VPP_IContact {
-      var c:VPP_Contact = arb.knownContact(0);
-      if (c == null) c = arb.claimContact(0);
+    // The one contact c (the arbiter's contact of feature key 0) of a centre at (cx, cy) and a point
+    // (cx + dx, cy + dy) at squared distance q with q at most the square of `reach`, the arbiter's
+    // radius; g is the fast reciprocal root of q, and `lift` is own - 0.5 * reach, own the radius
+    // about the centre. The contact sits halfway between the two surfaces on the centre line; a
+    // point on the centre gives the normal (1, 0) and the whole reach as depth. The callers find the
+    // contact, take the root (defined for every q, so it needs no test of its own), set the radius
+    // and write the local positions: what is left calls nothing and is small enough to be compiled
+    // into each caller, without a call or a frame of its own.
+    private static function pointContact(c:VPP_Contact, arb:VPP_ColArbiter, g:Number, cx:Number, cy:Number,
+                                         dx:Number, dy:Number, q:Number, lift:Number, reach:Number,
+                                         rev:Boolean):void {
       var epsilon:Number = Config.epsilon;
       if (q < epsilon * epsilon) {
         c.px = cx;
@@ -328,20 +336,17 @@ package vpp_vodi.geom {
         arb.ny = 0;
         c.dist = -reach;
       } else {
-        var g:Number = VPP_FastSqrt.fastInvSqrt(q);
-        var d:Number = epsilon > g ? 1e100 : 1 / g;
-        var k:Number = 0.5 + (own - 0.5 * reach) * g;
+        var k:Number = 0.5 + lift * g;
         c.px = cx + dx * k;
         c.py = cy + dy * k;
-        arb.nx = rev ? -dx * g : dx * g;
-        arb.ny = rev ? -dy * g : dy * g;
-        c.dist = d - reach;
+        c.dist = (epsilon > g ? 1e100 : 1 / g) - reach;
+        // The normal's sign taken on g: the same products as of the negated offsets.
+        if (rev) g = -g;
+        arb.nx = dx * g;
+        arb.ny = dy * g;
       }
-      c.stamp = arb.stamp;
       c.posOnly = false;
       arb.ptype = VPP_ColArbiter.CIRCLE;
-      arb.radius = reach;
-      return c.inner;
     }
 
     // Whether two shapes overlap as fluid and, when they do, the area of the region they share and
