@@ -1954,10 +1954,21 @@ template <bool kTraced>
         NEXT_INSTRUCTION();                                                                                     \
     }                                                                                                           \
     goto op_GetProperty;
-    GET_SLOT(op_getNumberSlot, kNumber)
     GET_SLOT(op_getIntSlot, kInt)
     GET_SLOT(op_getObjectSlot, kObject)
 #undef GET_SLOT
+    // (A Number slot's double is read here, not through the storage switch of readPlacedSlot, which
+    // the compiler left unfolded in the loop, a jump through a table at every read.)
+    op_getNumberSlot:
+        if (isObjectAtom(*sp)) {
+            double value;
+            std::memcpy(&value, reinterpret_cast<const char*>(atomObject(*sp)) + slotSiteOffset(p, a->codeLength),
+                        sizeof value);
+            *sp = numberIn(value, resultBox(*a, sp, p));
+            skipU30(p);
+            NEXT_INSTRUCTION();
+        }
+        goto op_GetProperty;
 #define SET_SLOT(label, storesAsItIs, store)                                                          \
     label:                                                                                            \
     if (isObjectAtom(sp[-1]) && storesAsItIs(sp[0])) {                                                \
