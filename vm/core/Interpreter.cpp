@@ -1945,30 +1945,27 @@ template <bool kTraced>
     // in place at the offset of the copy's slot table, with the result box a Number read asks; a null
     // receiver, and a value the slot would convert, take the original getproperty's or setproperty's
     // code, which throws or converts. None of them throws, so they record nothing.
-#define GET_SLOT(label, storage)                                                                                \
+    // (Each reads its storage's field here, not through the storage switch of readPlacedSlot, which the
+    // compiler left unfolded in the loop, a jump through a table at every read.)
+#define GET_SLOT(label, Field, atomOf)                                                                          \
     label:                                                                                                      \
     if (isObjectAtom(*sp)) {                                                                                    \
-        const uint32_t descriptor = makeSlotDescriptor(slotSiteOffset(p, a->codeLength), SlotStorage::storage); \
-        *sp = readPlacedSlot(atomObject(*sp), descriptor, [&] { return resultBox(*a, sp, p); });                \
+        Field field;                                                                                            \
+        std::memcpy(&field, reinterpret_cast<const char*>(atomObject(*sp)) + slotSiteOffset(p, a->codeLength), \
+                    sizeof field);                                                                              \
+        *sp = atomOf(field);                                                                                    \
         skipU30(p);                                                                                             \
         NEXT_INSTRUCTION();                                                                                     \
     }                                                                                                           \
     goto op_GetProperty;
-    GET_SLOT(op_getIntSlot, kInt)
-    GET_SLOT(op_getObjectSlot, kObject)
+#define NUMBER_SLOT_ATOM(value) numberIn(value, resultBox(*a, sp, p))
+#define OBJECT_SLOT_ATOM(pointer) readPointerSlotField(&pointer, SlotStorage::kObject)
+    GET_SLOT(op_getNumberSlot, double, NUMBER_SLOT_ATOM)
+    GET_SLOT(op_getIntSlot, int32_t, integerAtom)
+    GET_SLOT(op_getObjectSlot, Atom, OBJECT_SLOT_ATOM)
+#undef OBJECT_SLOT_ATOM
+#undef NUMBER_SLOT_ATOM
 #undef GET_SLOT
-    // (A Number slot's double is read here, not through the storage switch of readPlacedSlot, which
-    // the compiler left unfolded in the loop, a jump through a table at every read.)
-    op_getNumberSlot:
-        if (isObjectAtom(*sp)) {
-            double value;
-            std::memcpy(&value, reinterpret_cast<const char*>(atomObject(*sp)) + slotSiteOffset(p, a->codeLength),
-                        sizeof value);
-            *sp = numberIn(value, resultBox(*a, sp, p));
-            skipU30(p);
-            NEXT_INSTRUCTION();
-        }
-        goto op_GetProperty;
 #define SET_SLOT(label, storesAsItIs, store)                                                          \
     label:                                                                                            \
     if (isObjectAtom(sp[-1]) && storesAsItIs(sp[0])) {                                                \
