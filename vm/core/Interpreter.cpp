@@ -1130,7 +1130,8 @@ template <bool kTraced>
     X(code, kGetIntSlot, op_getIntSlot)                         \
     X(code, kSetIntSlot, op_setIntSlot)                         \
     X(code, kGetObjectSlot, op_getObjectSlot)                   \
-    X(code, kSetObjectSlot, op_setObjectSlot)
+    X(code, kSetObjectSlot, op_setObjectSlot)                   \
+    X(code, kGetNumberSlotBoxed, op_getNumberSlotBoxed)
 #define SPECIALISED_FORM_AT(code, form, label) code == static_cast<uint8_t>(SpecialisedOpcode::form) ? &&label:
 #define LUMIO_DISPATCH_Emittable(code, identifier) &&op_##identifier
 #define LUMIO_DISPATCH_NeverEmitted(code, identifier) &&op_refused
@@ -1959,11 +1960,14 @@ template <bool kTraced>
     }                                                                                                           \
     goto op_GetProperty;
 #define NUMBER_SLOT_ATOM(value) numberIn(value, resultBox(*a, sp, p))
+#define BOXED_NUMBER_SLOT_ATOM(value) FrameNumberBoxes::boxed(sp + a->boxDistance, value)
 #define OBJECT_SLOT_ATOM(pointer) readPointerSlotField(&pointer, SlotStorage::kObject)
     GET_SLOT(op_getNumberSlot, double, NUMBER_SLOT_ATOM)
+    GET_SLOT(op_getNumberSlotBoxed, double, BOXED_NUMBER_SLOT_ATOM)
     GET_SLOT(op_getIntSlot, int32_t, integerAtom)
     GET_SLOT(op_getObjectSlot, Atom, OBJECT_SLOT_ATOM)
 #undef OBJECT_SLOT_ATOM
+#undef BOXED_NUMBER_SLOT_ATOM
 #undef NUMBER_SLOT_ATOM
 #undef GET_SLOT
 #define SET_SLOT(label, storesAsItIs, store)                                                          \
