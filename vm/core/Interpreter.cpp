@@ -1131,7 +1131,8 @@ template <bool kTraced>
     X(code, kSetIntSlot, op_setIntSlot)                         \
     X(code, kGetObjectSlot, op_getObjectSlot)                   \
     X(code, kSetObjectSlot, op_setObjectSlot)                   \
-    X(code, kGetNumberSlotBoxed, op_getNumberSlotBoxed)
+    X(code, kGetNumberSlotBoxed, op_getNumberSlotBoxed)         \
+    X(code, kGetNumberVectorElementBoxed, op_getNumberVectorElementBoxed)
 #define SPECIALISED_FORM_AT(code, form, label) code == static_cast<uint8_t>(SpecialisedOpcode::form) ? &&label:
 #define LUMIO_DISPATCH_Emittable(code, identifier) &&op_##identifier
 #define LUMIO_DISPATCH_NeverEmitted(code, identifier) &&op_refused
@@ -1906,6 +1907,15 @@ template <bool kTraced>
             Atom* box = resultBox(*a, sp, p);
             *sp = box != nullptr ? FrameNumberBoxes::boxed(box, list->get(element))
                                  : numberElement(core, *list, element, nullptr);
+            skipU30(p);
+            NEXT_INSTRUCTION();
+        }
+        goto op_GetProperty;
+    op_getNumberVectorElementBoxed:
+        if (const auto* list = placedNumberList<double>(sp[-1], sp[0], PlacedElements::Kind::kNumber)) {
+            const auto element = static_cast<uint32_t>(atomIntegerValue(sp[0]));
+            --sp;
+            *sp = FrameNumberBoxes::boxed(sp + a->boxDistance, list->get(element));
             skipU30(p);
             NEXT_INSTRUCTION();
         }

@@ -35,7 +35,8 @@ namespace vexcore {
 // in the slot table that follows the code in the copy (see slotSiteOffset). A null receiver, and a
 // written value the slot would have to convert, take the original's code. A Number slot read whose
 // result the method keeps in its stack slot's box (see FrameNumberBoxes) takes the boxed read form,
-// which puts the double there without asking the box facts.
+// which puts the double there without asking the box facts; so does a Vector.<Number> element read's
+// boxed form.
 enum class SpecialisedOpcode : uint8_t {
     kGetIntVectorElement = 0x7C,
     kSetIntVectorElement = 0x7D,
@@ -57,6 +58,7 @@ enum class SpecialisedOpcode : uint8_t {
     kGetObjectSlot = 0x8D,
     kSetObjectSlot = 0x8E,
     kGetNumberSlotBoxed = 0x8F,
+    kGetNumberVectorElementBoxed = 0xB7,
 };
 
 // The slot table of a copy of codeLength code bytes: codeLength bytes after the code, where the byte
@@ -98,6 +100,7 @@ static_assert(takesUnassignedCode(SpecialisedOpcode::kGetIntVectorElement) &&
               takesUnassignedCode(SpecialisedOpcode::kSetIntSlot) &&
               takesUnassignedCode(SpecialisedOpcode::kGetObjectSlot) &&
               takesUnassignedCode(SpecialisedOpcode::kSetObjectSlot) &&
-              takesUnassignedCode(SpecialisedOpcode::kGetNumberSlotBoxed));
+              takesUnassignedCode(SpecialisedOpcode::kGetNumberSlotBoxed) &&
+              takesUnassignedCode(SpecialisedOpcode::kGetNumberVectorElementBoxed));
 
 }  // namespace vexcore
