@@ -1130,7 +1130,9 @@ template <bool kTraced>
     X(code, kGetIntSlot, op_getIntSlot)                         \
     X(code, kSetIntSlot, op_setIntSlot)                         \
     X(code, kGetObjectSlot, op_getObjectSlot)                   \
-    X(code, kSetObjectSlot, op_setObjectSlot)
+    X(code, kSetObjectSlot, op_setObjectSlot)                   \
+    X(code, kGetNumberSlotBoxed, op_getNumberSlotBoxed)         \
+    X(code, kGetNumberVectorElementBoxed, op_getNumberVectorElementBoxed)
 #define SPECIALISED_FORM_AT(code, form, label) code == static_cast<uint8_t>(SpecialisedOpcode::form) ? &&label:
 #define LUMIO_DISPATCH_Emittable(code, identifier) &&op_##identifier
 #define LUMIO_DISPATCH_NeverEmitted(code, identifier) &&op_refused
@@ -1909,6 +1911,15 @@ template <bool kTraced>
             NEXT_INSTRUCTION();
         }
         goto op_GetProperty;
+    op_getNumberVectorElementBoxed:
+        if (const auto* list = placedNumberList<double>(sp[-1], sp[0], PlacedElements::Kind::kNumber)) {
+            const auto element = static_cast<uint32_t>(atomIntegerValue(sp[0]));
+            --sp;
+            *sp = FrameNumberBoxes::boxed(sp + a->boxDistance, list->get(element));
+            skipU30(p);
+            NEXT_INSTRUCTION();
+        }
+        goto op_GetProperty;
     // A vector's or a string's length (see InterpreterCode.h); any other receiver (null, undefined)
     // takes the original getproperty's code.
     op_getVectorLength:
@@ -1945,18 +1956,29 @@ template <bool kTraced>
     // in place at the offset of the copy's slot table, with the result box a Number read asks; a null
     // receiver, and a value the slot would convert, take the original getproperty's or setproperty's
     // code, which throws or converts. None of them throws, so they record nothing.
-#define GET_SLOT(label, storage)                                                                                \
+    // (Each reads its storage's field here, not through the storage switch of readPlacedSlot, which the
+    // compiler left unfolded in the loop, a jump through a table at every read.)
+#define GET_SLOT(label, Field, atomOf)                                                                          \
     label:                                                                                                      \
     if (isObjectAtom(*sp)) {                                                                                    \
-        const uint32_t descriptor = makeSlotDescriptor(slotSiteOffset(p, a->codeLength), SlotStorage::storage); \
-        *sp = readPlacedSlot(atomObject(*sp), descriptor, [&] { return resultBox(*a, sp, p); });                \
+        Field field;                                                                                            \
+        std::memcpy(&field, reinterpret_cast<const char*>(atomObject(*sp)) + slotSiteOffset(p, a->codeLength), \
+                    sizeof field);                                                                              \
+        *sp = atomOf(field);                                                                                    \
         skipU30(p);                                                                                             \
         NEXT_INSTRUCTION();                                                                                     \
     }                                                                                                           \
     goto op_GetProperty;
-    GET_SLOT(op_getNumberSlot, kNumber)
-    GET_SLOT(op_getIntSlot, kInt)
-    GET_SLOT(op_getObjectSlot, kObject)
+#define NUMBER_SLOT_ATOM(value) numberIn(value, resultBox(*a, sp, p))
+#define BOXED_NUMBER_SLOT_ATOM(value) FrameNumberBoxes::boxed(sp + a->boxDistance, value)
+#define OBJECT_SLOT_ATOM(pointer) readPointerSlotField(&pointer, SlotStorage::kObject)
+    GET_SLOT(op_getNumberSlot, double, NUMBER_SLOT_ATOM)
+    GET_SLOT(op_getNumberSlotBoxed, double, BOXED_NUMBER_SLOT_ATOM)
+    GET_SLOT(op_getIntSlot, int32_t, integerAtom)
+    GET_SLOT(op_getObjectSlot, Atom, OBJECT_SLOT_ATOM)
+#undef OBJECT_SLOT_ATOM
+#undef BOXED_NUMBER_SLOT_ATOM
+#undef NUMBER_SLOT_ATOM
 #undef GET_SLOT
 #define SET_SLOT(label, storesAsItIs, store)                                                          \
     label:                                                                                            \

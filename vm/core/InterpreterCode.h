@@ -33,7 +33,10 @@ namespace vexcore {
 // for an object slot a value the verifier typed as the slot's class or a subclass of it): the slot
 // lies at the same place in every instance of the class and of its subclasses, and its byte offset is
 // in the slot table that follows the code in the copy (see slotSiteOffset). A null receiver, and a
-// written value the slot would have to convert, take the original's code.
+// written value the slot would have to convert, take the original's code. A Number slot read whose
+// result the method keeps in its stack slot's box (see FrameNumberBoxes) takes the boxed read form,
+// which puts the double there without asking the box facts; so does a Vector.<Number> element read's
+// boxed form.
 enum class SpecialisedOpcode : uint8_t {
     kGetIntVectorElement = 0x7C,
     kSetIntVectorElement = 0x7D,
@@ -54,6 +57,8 @@ enum class SpecialisedOpcode : uint8_t {
     kSetIntSlot = 0x9F,
     kGetObjectSlot = 0x8D,
     kSetObjectSlot = 0x8E,
+    kGetNumberSlotBoxed = 0x8F,
+    kGetNumberVectorElementBoxed = 0xB7,
 };
 
 // The slot table of a copy of codeLength code bytes: codeLength bytes after the code, where the byte
@@ -94,6 +99,8 @@ static_assert(takesUnassignedCode(SpecialisedOpcode::kGetIntVectorElement) &&
               takesUnassignedCode(SpecialisedOpcode::kGetIntSlot) &&
               takesUnassignedCode(SpecialisedOpcode::kSetIntSlot) &&
               takesUnassignedCode(SpecialisedOpcode::kGetObjectSlot) &&
-              takesUnassignedCode(SpecialisedOpcode::kSetObjectSlot));
+              takesUnassignedCode(SpecialisedOpcode::kSetObjectSlot) &&
+              takesUnassignedCode(SpecialisedOpcode::kGetNumberSlotBoxed) &&
+              takesUnassignedCode(SpecialisedOpcode::kGetNumberVectorElementBoxed));
 
 }  // namespace vexcore

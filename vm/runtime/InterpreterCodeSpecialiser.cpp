@@ -39,6 +39,7 @@ bool isBoxedArithmeticForm(uint8_t form) {
 bool isSlotForm(uint8_t form) {
     switch (static_cast<SpecialisedOpcode>(form)) {
         case SpecialisedOpcode::kGetNumberSlot:
+        case SpecialisedOpcode::kGetNumberSlotBoxed:
         case SpecialisedOpcode::kSetNumberSlot:
         case SpecialisedOpcode::kGetIntSlot:
         case SpecialisedOpcode::kSetIntSlot:
@@ -228,13 +229,18 @@ uint8_t InterpreterCodeSpecialiser::slotForm(const VerifierState& state, bool re
 }
 
 void InterpreterCodeSpecialiser::writeEpilogue(const VerifierState& state) {
-    // A boxed arithmetic form only where the method keeps the result in its box (the facts are the
-    // method's by now: the box finder gives them before it passes the epilogue on).
+    // A boxed arithmetic form only where the method keeps the result in its box, and the boxed Number
+    // slot and element reads there (the facts are the method's by now: the box finder gives them
+    // before it passes the epilogue on).
     const uint8_t* facts = method_->frameNumberBoxes();
     for (std::size_t pc = 0; pc < forms_.size(); ++pc) {
-        if (isBoxedArithmeticForm(forms_[pc]) &&
-            (facts == nullptr || !FrameNumberBoxes::keepsResult(facts, static_cast<uint32_t>(pc)))) {
-            forms_[pc] = kRefused;
+        const bool keepsResult = facts != nullptr && FrameNumberBoxes::keepsResult(facts, static_cast<uint32_t>(pc));
+        if (isBoxedArithmeticForm(forms_[pc]) && !keepsResult) forms_[pc] = kRefused;
+        if (forms_[pc] == static_cast<uint8_t>(SpecialisedOpcode::kGetNumberSlot) && keepsResult) {
+            forms_[pc] = static_cast<uint8_t>(SpecialisedOpcode::kGetNumberSlotBoxed);
+        }
+        if (forms_[pc] == static_cast<uint8_t>(SpecialisedOpcode::kGetNumberVectorElement) && keepsResult) {
+            forms_[pc] = static_cast<uint8_t>(SpecialisedOpcode::kGetNumberVectorElementBoxed);
         }
     }
     bool specialisesAny = false;
