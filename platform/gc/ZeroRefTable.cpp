@@ -61,6 +61,7 @@ bool ZeroRefTable::addSegment() {
     directory_[segments_] = segment;
     makeCurrentSegment(segments_++);
     push_ = segmentStart_;
+    topBits_ = kNoTop;
     if (growCredit_ != 0) --growCredit_;
     if (sweepMode_) {
         sweepLimit_ = limit_;
@@ -77,7 +78,10 @@ void ZeroRefTable::addSlow(void* object, uint32_t& word) {
         void** limit = sweepMode_ ? sweepLimit_ : limit_;
         if (push_ < limit) {
             push(object, word);
-            if (sweepMode_) limit_ = push_;
+            if (sweepMode_) {
+                limit_ = push_;
+                topBits_ = kNoTop;
+            }
             return;
         }
         // The current segment is full: grow while reaping or while credit is left, otherwise reap first.
@@ -116,7 +120,9 @@ void* ZeroRefTable::popTop() {
         push_ = limit_;
     }
     --count_;
-    return *--push_;
+    void* object = *--push_;
+    refreshTop();
+    return object;
 }
 
 void ZeroRefTable::reap(bool scanStack) {
@@ -251,12 +257,14 @@ void ZeroRefTable::enterSweep() {
     sweepMode_ = true;
     sweepLimit_ = limit_;
     limit_ = push_;
+    topBits_ = kNoTop;
 }
 
 void ZeroRefTable::leaveSweep() {
     if (!sweepMode_) return;
     sweepMode_ = false;
     limit_ = enabled_ ? sweepLimit_ : segmentStart_;
+    refreshTop();
 }
 
 void ZeroRefTable::abandonReap() {
