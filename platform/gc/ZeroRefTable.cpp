@@ -120,9 +120,10 @@ void* ZeroRefTable::popTop() {
         push_ = limit_;
     }
     --count_;
-    void* object = *--push_;
-    refreshTop();
-    return object;
+    // The reap takes every entry from the top itself: until it ends, only an entry its destructors list
+    // is taken off the top by a rising count.
+    topBits_ = kNoTop;
+    return *--push_;
 }
 
 void ZeroRefTable::reap(bool scanStack) {
@@ -176,6 +177,7 @@ void ZeroRefTable::reap(bool scanStack) {
 
     // 4. The pinned objects that still have a count of zero are listed again.
     reaping_ = false;
+    refreshTop();
     relistPinned();
     gc_->forEachObserver([](GCObserver& observer) { observer.postreap(); });
 
@@ -275,6 +277,7 @@ void ZeroRefTable::abandonReap() {
     }
     pinnedCount_ = 0;
     reaping_ = false;
+    refreshTop();
 }
 
 void ZeroRefTable::releaseSpareSegments() {
