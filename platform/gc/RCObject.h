@@ -96,12 +96,13 @@ public:
     // queued) stay inline too. A call at every such store would also cost compiled code its live
     // Numbers, which no floating-point register keeps across a call. The container, the value and the
     // old referent all live in gc's heap, so the inline cases use gc's zero-count table without reading
-    // the value's or the old referent's page header (the container's is read once objects are permanent).
-    [[gnu::always_inline]] static void storeCounted(GC* gc, const void* container, void* slot, RCObject* value) {
+    // the value's or the old referent's page header; outside marking the container's is read only for a
+    // container that may be permanent (storeIntoCountedIsWatched).
+    [[gnu::always_inline]] static void storeCounted(GC* gc, const RCObject* container, void* slot, RCObject* value) {
         RCObject*& field = *static_cast<RCObject**>(slot);
         RCObject* const old = field;
         if (old == value) return;
-        if (!gc->storeIsWatched(container)) [[likely]] {
+        if (!storeIntoCountedIsWatched(gc, container)) [[likely]] {
             // The steady case first: both count words are loaded before anything is written (the two
             // objects differ), each tested with one range check and changed from the word loaded.
             // Then the cases of the zero-count table's top.
@@ -168,6 +169,14 @@ public:
     }
 
 private:
+    // GC::storeIsWatched for a counted container, answered outside marking from the container's count
+    // word, on the line the store writes, before its page header and bits: only a permanent object is
+    // watched then, and every permanent object of a counted block has a sticky count (or none, its
+    // collector not counting). A word of 0 wraps to all ones, so one test takes both.
+    [[nodiscard]] static bool storeIntoCountedIsWatched(const GC* gc, const RCObject* container) {
+        if (!gc->isMarking() && ((container->composite_ - 1) & kStickyFlag) == 0) return false;
+        return gc->storeIsWatched(container);
+    }
     // Whether incrementRef of an object with this count word only adds one to its count: counted,
     // not sticky, not listed in the zero-count table, and below the count that turns sticky.
     // A counted word's count byte is at least 1, so the test is one range check of the count byte
@@ -188,7 +197,8 @@ private:
     [[nodiscard]] static bool risesInline(const ZeroRefTable& table, RCObject* object) {
         const uint32_t word = object->composite_;
         if (risesWithinCount(word)) return true;
-        return word != 0 && (word & (kStickyFlag | kInZctFlag)) == kInZctFlag && table.holdsOnTop(word);
+        // Listed on the top and not sticky, in one comparison: the table's top bits hold no sticky flag.
+        return (word & (kStickyFlag | kInZctFlag | kZctIndexMask)) == table.topBits();
     }
     // incrementRef once risesInline said so.
     [[gnu::always_inline]] static void riseInline(ZeroRefTable& table, RCObject* object) {

@@ -61,6 +61,7 @@ bool ZeroRefTable::addSegment() {
     directory_[segments_] = segment;
     makeCurrentSegment(segments_++);
     push_ = segmentStart_;
+    topBits_ = kNoTop;
     if (growCredit_ != 0) --growCredit_;
     if (sweepMode_) {
         sweepLimit_ = limit_;
@@ -77,7 +78,10 @@ void ZeroRefTable::addSlow(void* object, uint32_t& word) {
         void** limit = sweepMode_ ? sweepLimit_ : limit_;
         if (push_ < limit) {
             push(object, word);
-            if (sweepMode_) limit_ = push_;
+            if (sweepMode_) {
+                limit_ = push_;
+                topBits_ = kNoTop;
+            }
             return;
         }
         // The current segment is full: grow while reaping or while credit is left, otherwise reap first.
@@ -116,6 +120,9 @@ void* ZeroRefTable::popTop() {
         push_ = limit_;
     }
     --count_;
+    // The reap takes every entry from the top itself: until it ends, only an entry its destructors list
+    // is taken off the top by a rising count.
+    topBits_ = kNoTop;
     return *--push_;
 }
 
@@ -170,6 +177,7 @@ void ZeroRefTable::reap(bool scanStack) {
 
     // 4. The pinned objects that still have a count of zero are listed again.
     reaping_ = false;
+    refreshTop();
     relistPinned();
     gc_->forEachObserver([](GCObserver& observer) { observer.postreap(); });
 
@@ -251,12 +259,14 @@ void ZeroRefTable::enterSweep() {
     sweepMode_ = true;
     sweepLimit_ = limit_;
     limit_ = push_;
+    topBits_ = kNoTop;
 }
 
 void ZeroRefTable::leaveSweep() {
     if (!sweepMode_) return;
     sweepMode_ = false;
     limit_ = enabled_ ? sweepLimit_ : segmentStart_;
+    refreshTop();
 }
 
 void ZeroRefTable::abandonReap() {
@@ -267,6 +277,7 @@ void ZeroRefTable::abandonReap() {
     }
     pinnedCount_ = 0;
     reaping_ = false;
+    refreshTop();
 }
 
 void ZeroRefTable::releaseSpareSegments() {

@@ -29,6 +29,8 @@ public:
     static constexpr uint32_t kListed = 1u << 31;
     static constexpr uint32_t kIndexShift = 8;
     static constexpr uint32_t kIndexMask = 0x0FFFFF00;
+    // topBits() while no entry can be taken off the top: a count bit, which no listed bits hold.
+    static constexpr uint32_t kNoTop = 1;
 
     ZeroRefTable() = default;
     ZeroRefTable(const ZeroRefTable&) = delete;
@@ -49,10 +51,12 @@ public:
     // Whether add lists an object at once, in the current segment's room (never in sweep mode,
     // whose limit sits at the top).
     [[nodiscard]] bool hasRoom() const { return push_ < limit_; }
-    // add's listing while hasRoom().
-    void push(void* object, uint32_t& word) {
+    // add's listing while hasRoom(). Forced inline, as popListedTop is: the counted stores of compiled
+    // code list and unlist objects moved between holders on their hot paths.
+    [[gnu::always_inline]] void push(void* object, uint32_t& word) {
         *push_++ = object;
-        word = (word & (static_cast<uint32_t>(reaping_) << 29 | kKeptOnAdd)) | count_++ << kIndexShift | kListed;
+        topBits_ = count_++ << kIndexShift | kListed;
+        word = (word & (static_cast<uint32_t>(reaping_) << 29 | kKeptOnAdd)) | topBits_;
     }
     // Forgets the entry of a listed object (its count rose again, or it is being freed). The newest
     // entry, that of an object moved from one holder to another (its count falls to zero and rises
@@ -67,13 +71,15 @@ public:
     }
     // Whether the listed object of count word `word` is the newest entry, in the current segment, and
     // the table may take it off the top: not in sweep mode, whose limit sits at the top.
-    [[nodiscard]] bool holdsOnTop(uint32_t word) const {
-        return (word >> kIndexShift & (kMaxEntries - 1)) + 1 == count_ && push_ != segmentStart_ && !sweepMode_;
-    }
+    [[nodiscard]] bool holdsOnTop(uint32_t word) const { return (word & (kListed | kIndexMask)) == topBits_; }
+    // The listed bits (kListed and the index) of a count word that holdsOnTop, or kNoTop: kept with every
+    // change of the top, so that the test is one comparison.
+    [[nodiscard]] uint32_t topBits() const { return topBits_; }
     // removeListed's step for such an object.
-    void popListedTop() {
+    [[gnu::always_inline]] void popListedTop() {
         --push_;
         --count_;
+        topBits_ = topBitsBelowPush();
     }
     // Forgets an object that is being freed, wherever the table holds it. Only a listed or pinned
     // object can be held; the reap frees the others, already unlisted, without a call.
@@ -110,6 +116,12 @@ private:
     void pinReferencedObjects(bool scanStack);
     [[nodiscard]] bool keepPinned(void* object);
     void relistPinned();
+    // topBits_ after the top moved.
+    void refreshTop() { topBits_ = sweepMode_ ? kNoTop : topBitsBelowPush(); }
+    // Outside sweep mode, the top bits of the entry below the push pointer (popListedTop runs only then).
+    [[nodiscard, gnu::always_inline]] uint32_t topBitsBelowPush() const {
+        return push_ != segmentStart_ ? (count_ - 1) << kIndexShift | kListed : kNoTop;
+    }
 
     GC* gc_ = nullptr;
     GCHeap* heap_ = nullptr;
@@ -122,6 +134,7 @@ private:
     void** push_ = nullptr;
     void** limit_ = nullptr;
     uint32_t count_ = 0;
+    uint32_t topBits_ = kNoTop;
     // Sweep mode: the real limit while every addition takes the filtering slow path.
     bool sweepMode_ = false;
     void** sweepLimit_ = nullptr;

@@ -38,7 +38,7 @@ DispatchTable::DispatchTable(ScriptObjectToplevel* toplevel, Traits* traits, Dis
 DispatchTable* DispatchTable::create(pelgc::GC* gc, ScriptObjectToplevel* toplevel, Traits* traits,
                                      DispatchTable* base, ScopeChain* scope) {
     const uint32_t slots = slotCountOf(traits);
-    void* memory = gc->allocExtra(sizeof(DispatchTable), std::size_t{slots} * sizeof(pelgc::GCMember<MethodEnv>),
+    void* memory = gc->allocExtra(sizeof(DispatchTable), std::size_t{slots} * sizeof(Slot),
                                     GCObject::kDefaultFlags);
     return ::new (memory) DispatchTable(toplevel, traits, base, scope, slots);
 }
@@ -47,7 +47,11 @@ void DispatchTable::setInit(MethodEnv* init) { init_ = init; }
 
 void DispatchTable::setInstanceTable(DispatchTable* table) { instanceTable_ = table; }
 
-void DispatchTable::setMethodEnv(uint32_t index, MethodEnv* env) { methods()[index] = env; }
+void DispatchTable::setMethodEnv(uint32_t index, MethodEnv* env) {
+    Slot& slot = slots()[index];
+    slot.env = env;
+    slot.code = env != nullptr ? env->codeAddress() : 0;
+}
 
 void DispatchTable::setInterfaceBucket(int32_t index, void* bucket) { interfaceBuckets_[index] = bucket; }
 
@@ -75,7 +79,7 @@ void DispatchTable::linkSlot(uint32_t index, ScopeChain* scope, DispatchTableLin
     if (base_ != nullptr && index < base_->methodCount_) {
         TraitsBindings* baseBindings = base_->traits_->getTraitsBindings();
         if (index < baseBindings->methodCount() && baseBindings->method(index) == method && method != nullptr) {
-            setMethodEnv(index, base_->methods()[index]);
+            setMethodEnv(index, base_->methodEnv(index));
             return;
         }
     }
@@ -94,7 +98,7 @@ void DispatchTable::linkSlot(uint32_t index, ScopeChain* scope, DispatchTableLin
 std::size_t DispatchTable::bytesUsed() const {
     std::size_t bytes = 0;
     for (const DispatchTable* table = this; table != nullptr; table = table->base_) {
-        bytes += sizeof(DispatchTable) + std::size_t{table->methodCount_} * sizeof(*table->methods());
+        bytes += sizeof(DispatchTable) + std::size_t{table->methodCount_} * sizeof(Slot);
         TraitsBindings* bindings = table->traits_->getTraitsBindings();
         TraitsBindings* baseBindings = table->base_ != nullptr ? table->base_->traits_->getTraitsBindings() : nullptr;
         for (uint32_t i = 0; i < bindings->methodCount(); ++i) {
@@ -119,7 +123,7 @@ bool DispatchTable::trace(pelgc::GC* gc, std::size_t cursor) {
     }
     const std::size_t first = cursor * kTraceStep;
     const std::size_t last = std::min<std::size_t>(first + kTraceStep, methodCount_);
-    for (std::size_t i = first; i < last; ++i) methods()[i].trace(gc);
+    for (std::size_t i = first; i < last; ++i) slots()[i].env.trace(gc);
     return last < methodCount_;
 }
 

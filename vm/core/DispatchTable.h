@@ -68,7 +68,11 @@ public:
     [[nodiscard]] bool isLinked() const { return linked_; }
     // The environments of the dispatch slots (a getter at index i, its setter at i + 1).
     [[nodiscard]] uint32_t methodCount() const { return methodCount_; }
-    [[nodiscard]] MethodEnv* methodEnv(uint32_t index) const { return methods()[index]; }
+    [[nodiscard]] MethodEnv* methodEnv(uint32_t index) const { return slots()[index].env; }
+    // The code address of the slot's environment (MethodEnv::codeAddress), 0 for an empty slot: kept
+    // beside the environment, so that compiled code that compares a receiver's slot with the functions
+    // it names loads it from the table at once, without waiting on the environment's load.
+    [[nodiscard]] uintptr_t slotCode(uint32_t index) const { return slots()[index].code; }
     void setMethodEnv(uint32_t index, MethodEnv* env);
     // Interface buckets: each holds an object callable like a method environment (a resolver, a
     // conflict stub or the one implementing environment); null until the execution manager fills them.
@@ -82,7 +86,7 @@ public:
     // installed. An empty slot stays null and is reported under the "traits" verbose word.
     void link(ScopeChain* scope, DispatchTableLinker& linker);
 
-    // The fixed part, one word per slot, and the size of every bound method not shared with the base
+    // The fixed part, two words per slot, and the size of every bound method not shared with the base
     // traits, over the whole base chain.
     [[nodiscard]] std::size_t bytesUsed() const;
 
@@ -92,9 +96,12 @@ public:
 private:
     DispatchTable(ScriptObjectToplevel* toplevel, Traits* traits, DispatchTable* base, ScopeChain* scope,
                   uint32_t methodCount);
-    [[nodiscard]] pelgc::GCMember<MethodEnv>* methods() const {
-        return reinterpret_cast<pelgc::GCMember<MethodEnv>*>(const_cast<DispatchTable*>(this) + 1);
-    }
+    // A dispatch slot: its environment and that environment's code address.
+    struct Slot {
+        pelgc::GCMember<MethodEnv> env;
+        uintptr_t code;
+    };
+    [[nodiscard]] Slot* slots() const { return reinterpret_cast<Slot*>(const_cast<DispatchTable*>(this) + 1); }
     void linkSlot(uint32_t index, ScopeChain* scope, DispatchTableLinker& linker);
 
     // Set once at construction, before the table is reachable.
@@ -111,7 +118,7 @@ private:
     uint64_t traitsWord_ = 0;
     const pelgc::GCMember<ScopeChain> scope_;
     const uint32_t methodCount_;
-    // Followed by methodCount_ environment slots, zeroed by the allocation.
+    // Followed by methodCount_ slots, zeroed by the allocation.
 };
 
 }  // namespace vexcore

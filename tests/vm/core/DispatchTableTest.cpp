@@ -3,6 +3,7 @@
 
 #include "tests/vm/core/ClassClosureTestSupport.h"
 #include "vm/core/DispatchTableLinker.h"
+#include "vm/core/MethodEnv.h"
 #include "vm/core/TraitsBindings.h"
 
 namespace vexcore::testing {
@@ -16,7 +17,8 @@ public:
     explicit RecordingLinker(pelgc::GC& gc) : gc_(gc) {}
 
     MethodEnv* createMethodEnv(DispatchTable* table, MethodInfo* method, ScopeChain*) override {
-        auto* env = reinterpret_cast<MethodEnv*>(gc_.alloc(16, pelgc::GC::kZero));
+        // Zeroed and of an environment's size: the table copies the environment's code address.
+        auto* env = reinterpret_cast<MethodEnv*>(gc_.alloc(sizeof(MethodEnv), pelgc::GC::kZero));
         made.push_back({table, method, env});
         return env;
     }

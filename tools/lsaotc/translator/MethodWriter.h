@@ -325,9 +325,13 @@ class MethodWriter {
   // copiedTable: at a call that names the receiver's `table`, the variable remembering the last one
   // whose slot held the dependency's method that the call may run as a copy (empty: no copy);
   // copiedExactly: the slot holds that method whatever the receiver, and the call runs its copy.
+  // slotCode: the expression of the slot's code that a call naming overrides compares.
   void calleeCall(const BoundCall& call, int b, int d, bool keepsResult, const std::string& remembered,
                   const std::string& directPrelude, const std::string& codeOf = "compiledCode",
-                  const std::string& copiedTable = "", bool copiedExactly = false);
+                  const std::string& copiedTable = "", bool copiedExactly = false,
+                  const std::string& slotCode = kCalleeSlotCode);
+  // The slot's code read through the callee's environment.
+  static constexpr const char* kCalleeSlotCode = "vexcore::aot::typed::slotCode(callee)";
   // The copy of the dependency's method that a direct call of the given function type at code offset
   // may run, or null (DependencyCopies::runsFramedCopiesAnywhere).
   [[nodiscard]] const DependencyCopy* copiedCallee(const BoundCall& call, const std::string& functionType,
@@ -419,10 +423,11 @@ class MethodWriter {
   // names, functions of this part of exactly the call's type (MethodWriterOverrides.cpp); empty for
   // another call, which names none.
   [[nodiscard]] std::vector<std::uint32_t> namedOverrides(const BoundCall& call, const std::string& functionType) const;
-  // The opening of a call through such overrides: the slot's code compared with each named
-  // override's function and then the declared callee's (`declared`, when named), each compare
-  // leading to callByName(indent, function), which writes the call; an `else` completes it.
+  // The opening of a call through such overrides: the slot's code (the expression slotCode) compared
+  // with each named override's function and then the declared callee's (`declared`, when named), each
+  // compare leading to callByName(indent, function), which writes the call; an `else` completes it.
   void overrideCalls(const std::vector<std::uint32_t>& overrides, const std::optional<std::string>& declared,
+                     const std::string& slotCode,
                      const std::function<void(const std::string&, const std::string&)>& callByName);
   // The C++ function type of a direct call's callee: the receiver's word, the arguments in their
   // native or pointer forms, the environment.

@@ -34,6 +34,7 @@ std::vector<std::uint32_t> MethodWriter::namedOverrides(const BoundCall& call, c
 }
 
 void MethodWriter::overrideCalls(const std::vector<std::uint32_t>& overrides, const std::optional<std::string>& declared,
+                                 const std::string& slotCode,
                                  const std::function<void(const std::string&, const std::string&)>& callByName) {
   std::vector<std::string> functions;
   for (const std::uint32_t method : overrides) {
@@ -42,7 +43,7 @@ void MethodWriter::overrideCalls(const std::vector<std::uint32_t>& overrides, co
   }
   if (declared) functions.push_back(*declared);
   for (std::size_t i = 0; i < functions.size(); ++i) {
-    line((i == 0 ? "  if (const uintptr_t code = vexcore::aot::typed::slotCode(callee); "
+    line((i == 0 ? "  if (const uintptr_t code = " + slotCode + "; "
                  : "  } else if (") +
          std::string("code == reinterpret_cast<uintptr_t>(&") + functions[i] + ")) {");
     callByName("    ", functions[i]);

@@ -765,9 +765,12 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   // A copy of a dependency's method that the slot holds whatever the receiver is called at once; a
   // call that names its callee's overrides tests the slot's code instead.
   const bool copiedExactly = call.dependencyExact && copiedCallee(call, functionType, in.offset) != nullptr;
-  const bool remembersTable = classReceiver && call.direct && !call.exactCallee && !copiedExactly &&
-                              namedOverrides(call, functionType).empty();
-  if (remembersTable) {
+  const bool namesOverrides = !namedOverrides(call, functionType).empty();
+  const bool remembersTable = classReceiver && call.direct && !call.exactCallee && !copiedExactly && !namesOverrides;
+  // A call that names overrides compares the slot's code, which the receiver's own table keeps beside
+  // the environment: the compares wait on one load from the table, not on one through the environment.
+  const bool comparesTableCode = classReceiver && namesOverrides;
+  if (remembersTable || comparesTableCode) {
     line("{ const vexcore::DispatchTable* const table = " +
          (provenObject ? "vexcore::aot::typed::objectTable(" + receiver + ");"
                        : "vexcore::aot::typed::receiverTable(st, " + receiver + ");"));
@@ -784,7 +787,8 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
                                                  : ", table, " + vars_.knownTable(in.offset) + ", " + vars_.knownCode(in.offset);
   const bool copies = remembersTable && copiedCallee(call, functionType, in.offset) != nullptr;
   calleeCall(call, b, d, keepsResult, remembered, "", "compiledCode", copies ? vars_.copiedCalleeTable(in.offset) : "",
-             copiedExactly);
+             copiedExactly,
+             comparesTableCode ? "table->slotCode(" + num(call.dispatchIndex) + ")" : kCalleeSlotCode);
   line("}");
   if (call.nativeCall != NativeCall::None) line("}");
   return true;
@@ -869,7 +873,7 @@ bool MethodWriter::inLoop(std::uint32_t offset) const {
 
 void MethodWriter::calleeCall(const BoundCall& call, int b, int d, bool keepsResult, const std::string& remembered,
                               const std::string& directPrelude, const std::string& codeOf, const std::string& copiedTable,
-                              bool copiedExactly) {
+                              bool copiedExactly, const std::string& slotCode) {
   const int argc = static_cast<int>(call.argc);
   const auto value = [&](int i, TypedForm form) { return slotAs(i, before(i), form); };
   const std::string receiver = convertText(sv(b, before(b)), before(b), TypedForm::Atom);
@@ -954,7 +958,7 @@ void MethodWriter::calleeCall(const BoundCall& call, int b, int d, bool keepsRes
     // declared callee is, each test leading straight to its call.
     const std::vector<std::uint32_t> overrides = namedOverrides(call, functionType);
     if (!overrides.empty()) {
-      overrideCalls(overrides, named, byName);
+      overrideCalls(overrides, named, slotCode, byName);
       line("  } else if (const uintptr_t compiled = vexcore::aot::typed::compiledCode(callee)) [[unlikely]] {");
       for (const std::string& conversion : conversions) line(conversion);
       writeResult("    ", byAddress("compiled"));
