@@ -67,19 +67,25 @@ void GC::moveSlots(void* object, std::size_t destinationOffset, std::size_t sour
     if (destinationOffset == sourceOffset || count == 0) return;
     // A small object is rescanned whole anyway when it is written to; a large one is scanned in pieces,
     // and its moved slots could slip past a piece already scanned.
-    trapLargeObject(object);
+    if (marking_) trapLargeObject(object);
     auto* bytes = static_cast<char*>(object);
     const std::size_t length = count * sizeof(void*);
     std::memmove(bytes + destinationOffset, bytes + sourceOffset, length);
     if (!zeroVacated) return;
-    // The bytes of the source range that the destination does not cover.
+    // The bytes of the source range that the destination does not cover: one slot when a list takes
+    // out one entry, cleared without a call.
+    std::size_t from = sourceOffset;
+    std::size_t to = std::min(sourceOffset + length, destinationOffset);
     if (destinationOffset < sourceOffset) {
-        const std::size_t from = std::max(destinationOffset + length, sourceOffset);
-        std::memset(bytes + from, 0, sourceOffset + length - from);
-    } else {
-        const std::size_t to = std::min(sourceOffset + length, destinationOffset);
-        std::memset(bytes + sourceOffset, 0, to - sourceOffset);
+        from = std::max(destinationOffset + length, sourceOffset);
+        to = sourceOffset + length;
     }
+    if (to - from == sizeof(void*)) {
+        constexpr uintptr_t kCleared = 0;
+        std::memcpy(bytes + from, &kCleared, sizeof kCleared);
+        return;
+    }
+    std::memset(bytes + from, 0, to - from);
 }
 
 void GC::reverseSlots(void* object, std::size_t offset, std::size_t count) {

@@ -38,7 +38,9 @@ struct InlineListStorage<Helper, 0> {};
 //   mismatch (lengthCheckTrap);
 // - a length of 2^27 or more is never stored: the operation that would store it ends in the
 //   too-large abort before touching memory;
-// - entries at or beyond the length are never read as entries.
+// - entries at or beyond the length are never read as entries, and hold nothing that counts: a
+//   fresh block is zeroed, and every operation that lowers the length drops the entries it leaves or
+//   moves them with the vacated ones zeroed.
 //
 // Lists are not synchronised; a list is used on the thread that owns its collector.
 template <typename Helper, uint32_t kInline = 0>
@@ -156,12 +158,13 @@ public:
         refreshGuard();
     }
 
-    // Appends value; answers the new length.
+    // Appends value; answers the new length. The entry at the length holds nothing to release (see
+    // the invariants), so the value is stored as into a new slot, with the store's barrier.
     uint32_t add(Entry value) {
         const uint32_t length = this->length();
         ListLimits::checkLength(uint64_t{length} + 1);
         if (length >= storageCapacity()) grow(length + 1);
-        Helper::store(gc(), container(), &entries()[length], value);
+        Helper::storeInit(gc(), container(), &entries()[length], value);
         length_ = length + 1;
         refreshGuard();
         return length + 1;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/gc/GCHeap.h"
@@ -96,6 +97,40 @@ TEST_F(ListElementKindsTest, ScriptValuesAreCountedByKindAndReleasedByEveryRemov
     list.add(object);
     list.release();
     EXPECT_EQ(CountingHeap::liveReferences(), 0);
+}
+
+// An append stores into the entry at the length as into a new slot, releasing nothing there: every
+// operation that shortens a list must leave no counted value at or beyond its new length. Each
+// shortening of a list of five objects, grown from the smallest block and reserved ahead.
+TEST_F(ListElementKindsTest, EveryShorteningLeavesNoCountedValueBeyondTheLengthForTheNextAppend) {
+    using Shorten = void (*)(BasicAtomValueList<CountingHeap>&);
+    const std::pair<const char*, Shorten> shortenings[] = {
+        {"removeAt the first", [](auto& list) { (void)list.removeAt(0); }},
+        {"removeAt a middle one", [](auto& list) { (void)list.removeAt(2); }},
+        {"removeAt the last", [](auto& list) { (void)list.removeLast(); }},
+        {"resize", [](auto& list) { list.resize(2); }},
+        {"splice", [](auto& list) { list.splice(1, 0, 3, nullptr); }},
+        {"reserveExact", [](auto& list) { list.reserveExact(3); }},
+        {"clear", [](auto& list) { list.clear(); }},
+    };
+    for (const auto& [name, shorten] : shortenings) {
+        for (const uint32_t capacity : {0u, 8u}) {
+            CountingHeap::reset();
+            BasicAtomValueList<CountingHeap> list(gc(), capacity);
+            for (int i = 0; i < 5; ++i) list.add(objectAtom());
+            shorten(list);
+            const uint32_t length = list.length();
+            EXPECT_EQ(CountingHeap::liveReferences(), static_cast<int>(length)) << name;
+            for (uint32_t i = length; i < list.capacity(); ++i) {
+                EXPECT_FALSE(isCountedAtom(list.storage()->entries()[i])) << name << ", entry " << i;
+            }
+            // The appends into the freed entries count only what they store.
+            while (list.length() < 5) list.add(objectAtom());
+            EXPECT_EQ(CountingHeap::liveReferences(), 5) << name;
+            list.release();
+            EXPECT_EQ(CountingHeap::liveReferences(), 0) << name;
+        }
+    }
 }
 
 TEST_F(ListElementKindsTest, AnEqualCountSpliceMovesNothing) {
