@@ -6,7 +6,6 @@
 #include "vm/core/Multiname.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/Traits.h"
-#include "vm/core/TraitsBindings.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore {
@@ -69,9 +68,7 @@ public:
             return false;
         }
         Traits* traits = atomObject(object)->traits();
-        if (!traits->isBuiltin(BuiltinType::kObject)) return false;
-        const TraitsBindings* bindings = traits->getTraitsBindings();
-        return bindings != nullptr && !bindings->bindsPublicNames();
+        return traits->isBuiltin(BuiltinType::kObject) && !traits->bindsPublicNames();
     }
     // A Dictionary receiver keyed by an object: the key goes to the object as it is, never as a name.
     [[nodiscard]] static bool isObjectKeyAccess(VmCore& core, Atom key, Atom object) {

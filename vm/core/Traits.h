@@ -70,6 +70,9 @@ public:
     // initializeSlots found every declared initial value zero once, which holds for good: the values
     // are constants of the block.
     static constexpr uint16_t kNoSlotDefaults = 0x200;
+    // bindsPublicNames() was worked out, and its answer.
+    static constexpr uint16_t kPublicNamesKnown = 0x400;
+    static constexpr uint16_t kBindsPublicNames = 0x800;
     // Bits 5-7 of class traits carry the native class's flags; bits 7 and 8 of instance traits too.
     static constexpr uint16_t kNativeClassFlagsShift = 5;
 
@@ -193,6 +196,14 @@ public:
         return rebuildTraitsMetadata();
     }
     TraitsBindings* rebuildTraitsBindings();
+    // Whether this type or a base binds a name in the public namespace (of any API version): a name
+    // whose one namespace is the public one binds nothing in a type without such a name (an object's
+    // dynamic properties, read by run-time names, mostly). Worked out from the bindings at the first
+    // question and remembered here, so that later questions read no weakly held table.
+    [[nodiscard]] bool bindsPublicNames() {
+        if ((flags_ & kPublicNamesKnown) == 0) [[unlikely]] rememberPublicNames();
+        return (flags_ & kBindsPublicNames) != 0;
+    }
     TraitsMetadata* rebuildTraitsMetadata();
     // The type a binding reads: the slot's type, or a getter's return type; null otherwise.
     [[nodiscard]] Traits* readTypeOfBinding(Binding binding);
@@ -255,6 +266,8 @@ public:
 private:
     // destroyInstance's work for a type with reference slots.
     void dropReferenceSlots(void* object) const;
+    // Works out and records bindsPublicNames().
+    void rememberPublicNames();
 
     friend class TraitsBindings;
     friend class TraitsBindingsBuilder;

@@ -36,18 +36,6 @@ Binding TraitsBindings::findInNamespaceSet(const String* name, const NamespaceSe
     return kNoBinding;
 }
 
-bool TraitsBindings::bindsPublicNames() const {
-    if (publicNames_ < 0) {
-        bool found = base_ != nullptr && base_->bindsPublicNames();
-        for (int32_t i = names_->nextIndex(0); i != 0 && !found; i = names_->nextIndex(i)) {
-            const Namespace* ns = names_->entryAt(i).ns;
-            found = ns != nullptr && ns->isPublic();
-        }
-        publicNames_ = found ? 1 : 0;
-    }
-    return publicNames_ != 0;
-}
-
 TraitsBindings::Found TraitsBindings::findByName(const String* name) const {
     for (const TraitsBindings* level = this; level != nullptr; level = level->base_) {
         const NameTable::Lookup found = level->names_->getByName(name);

@@ -67,11 +67,6 @@ public:
     // members are reported against the topmost class that binds them under its protected namespace).
     [[nodiscard]] Binding findWithDeclarer(const Multiname& name, Traits*& declarer) const;
 
-    // Whether this table or a base's binds a name in the public namespace (of any API version): a
-    // name whose one namespace is the public one binds nothing in a type without such a name (an
-    // object's dynamic properties, read by run-time names, mostly). Worked out at the first question.
-    [[nodiscard]] bool bindsPublicNames() const;
-
     // Override signature check of virt (overridden) against over (overriding); writes the reason
     // to the core's console when it fails.
     [[nodiscard]] bool checkOverrideSignature(MethodInfo* virt, MethodInfo* over, BlockErrorReporter* toplevel);
@@ -96,8 +91,6 @@ private:
     uint32_t methodCount_;
     uint32_t slotAreaSize_ = 0;
     bool hasTypes_;
-    // bindsPublicNames(): -1 until worked out, then 0 or 1.
-    mutable int8_t publicNames_ = -1;
     pelgc::GCVectorMember<Slot> slots_;
     pelgc::GCVectorMember<MethodInfo*> methods_;
 };

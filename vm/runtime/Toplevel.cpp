@@ -288,8 +288,7 @@ Atom Toplevel::inOperator(Atom name, Atom object) {
     // 3. Declared public members (none in a type that declares no public name), then the dynamic
     //    properties along the delegates.
     String* text = core_->internAtom(name);
-    Traits* traits = toTraits(object);
-    if (const TraitsBindings* bindings = traits->getTraitsBindings(); bindings != nullptr && bindings->bindsPublicNames()) {
+    if (Traits* traits = toTraits(object); traits->bindsPublicNames()) {
         const Multiname declared = publicName(text);
         if (getBinding(traits, &declared) != kNoBinding) return kTrueAtom;
     }

@@ -19,7 +19,7 @@ Binding VerifierEnvironment::getBindingFromTraits(Traits* type, const Multiname&
     if (bindings == nullptr) return kNoBinding;
     // A name of the public namespace alone (an object's dynamic property, mostly) binds nothing in a
     // type that declares no public name: no lookup along the chain.
-    if (!bindings->bindsPublicNames() && hasOnlyPublicNamespace(name)) return kNoBinding;
+    if (!type->bindsPublicNames() && hasOnlyPublicNamespace(name)) return kNoBinding;
     if (name.hasNamespaceSet()) {
         if (name.namespaceSet() == nullptr) return kNoBinding;
         const Binding binding = bindings->findInNamespaceSet(name.name(), name.namespaceSet());
