@@ -284,6 +284,16 @@ void Traits::rememberPublicNames() {
     flags_ |= kPublicNamesKnown;
 }
 
+void Traits::keepSlotDescriptors() {
+    const TraitsBindings* bindings = getTraitsBindings();
+    const uint32_t count = bindings->slotCount();
+    auto descriptors = std::make_unique<uint32_t[]>(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        descriptors[i] = makeSlotDescriptor(bindings->slotOffset(i), bindings->slotStorage(i));
+    }
+    slotDescriptors_ = std::move(descriptors);
+}
+
 void Traits::setBindingsRef(TraitsBindings* bindings) {
     bindingsRef_.set(pool_->gc(), bindings);
 }

@@ -196,6 +196,12 @@ public:
         return rebuildTraitsMetadata();
     }
     TraitsBindings* rebuildTraitsBindings();
+    // The descriptor (offset and storage) of an instance's slot by index, once resolved: kept from
+    // the bindings at the first question, so that a slot read by index reads no weakly held table.
+    [[nodiscard]] uint32_t slotDescriptorOf(uint32_t index) {
+        if (slotDescriptors_ == nullptr) [[unlikely]] keepSlotDescriptors();
+        return slotDescriptors_[index];
+    }
     // Whether this type or a base binds a name in the public namespace (of any API version): a name
     // whose one namespace is the public one binds nothing in a type without such a name (an object's
     // dynamic properties, read by run-time names, mostly). Worked out from the bindings at the first
@@ -268,6 +274,8 @@ private:
     void dropReferenceSlots(void* object) const;
     // Works out and records bindsPublicNames().
     void rememberPublicNames();
+    // Fills slotDescriptors_ from the resolved bindings.
+    void keepSlotDescriptors();
 
     friend class TraitsBindings;
     friend class TraitsBindingsBuilder;
@@ -323,6 +331,8 @@ private:
     void* userData_ = nullptr;
     // The declared initial values of this type's own slots, prepared by the first construction.
     std::unique_ptr<SlotTemplate> slotTemplate_;
+    // slotDescriptorOf's table, one word per slot; null until asked.
+    std::unique_ptr<uint32_t[]> slotDescriptors_;
     uint16_t instanceSize_;
     uint16_t slotsOffset_;
     uint32_t dynamicTableOffset_ = 0;
