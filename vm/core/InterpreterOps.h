@@ -61,9 +61,10 @@ public:
     // name of the public namespace alone, no attribute, while Object declares no public name: the
     // key reads and writes the object's dynamic property (along its delegates for a read) exactly
     // as the completed name would, so it goes to the object as it is, without the name. The caller
-    // has asked mayUseKeyDirectly. Name: a Multiname or a StoredMultiname.
+    // has asked mayUseKeyDirectly. Name: a Multiname or a StoredMultiname. Out of line, so that the
+    // instructions' code in the loop stays as it was for every other access.
     template <typename Name>
-    [[nodiscard]] static bool isPlainObjectKeyAccess(const Name& name, Atom key, Atom object) {
+    [[nodiscard, gnu::noinline]] static bool isPlainObjectKeyAccess(const Name& name, Atom key, Atom object) {
         if (!isStringAtom(key) || (name.flags() & Multiname::kAttribute) != 0 || !hasOnlyPublicNamespace(name)) {
             return false;
         }
