@@ -48,6 +48,7 @@ set(LUMIO_SCRIPT_STRESS_TESTS
     forin.enumerate           # property names enumerated into new strings
     json.reference_parse      # parsed objects and arrays
     json.stringify            # texts built from objects, replacers and toJSON results
+    object.string_keys        # short joined keys counted, read and deleted while collections run
     proxy.routing             # names made as QNames and decimal strings for every operation
     regexp.exec               # match arrays with their groups
     scopes.name_sites         # package names read through what each instruction remembered

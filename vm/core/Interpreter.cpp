@@ -1814,10 +1814,12 @@ template <bool kTraced>
             *sp = getNamedProperty(index, *sp);
             NEXT_INSTRUCTION();
         }
-        // An object key of a run-time name alone (the element indexes were taken above).
-        if (InterpreterOps::mayUseKeyDirectly(a->caches.names()->at(index), sp[-1])) {
+        // An object key, or a plain object's string key, of a run-time name alone (the element
+        // indexes were taken above).
+        if (const StoredMultiname& stored = a->caches.names()->at(index); InterpreterOps::mayUseKeyDirectly(stored, sp[-1])) {
             const Atom key = sp[0];
-            if (InterpreterOps::isObjectKeyAccess(core, key, sp[-1])) {
+            if (InterpreterOps::isObjectKeyAccess(core, key, sp[-1]) ||
+                InterpreterOps::isPlainObjectKeyAccess(stored, key, sp[-1])) {
                 --sp;
                 *sp = atomObject(*sp)->getAtomProperty(key);
                 NEXT_INSTRUCTION();
@@ -1865,12 +1867,13 @@ template <bool kTraced>
             a->caches.setProperty(a->toplevel, index, object, value, a->name);
             NEXT_INSTRUCTION();
         }
-        const bool keyedWrite = opcode == Opcode::SetProperty &&
-                                InterpreterOps::mayUseKeyDirectly(a->caches.names()->at(index), sp[-1]);
+        const StoredMultiname& stored = a->caches.names()->at(index);
+        const bool keyedWrite = opcode == Opcode::SetProperty && InterpreterOps::mayUseKeyDirectly(stored, sp[-1]);
         // (An element index was written above.)
         if (keyedWrite) {
             const Atom key = sp[0];
-            if (InterpreterOps::isObjectKeyAccess(core, key, sp[-1])) {
+            if (InterpreterOps::isObjectKeyAccess(core, key, sp[-1]) ||
+                InterpreterOps::isPlainObjectKeyAccess(stored, key, sp[-1])) {
                 atomObject(sp[-1])->setAtomProperty(key, value);
                 sp -= 2;
                 NEXT_INSTRUCTION();
@@ -2013,7 +2016,8 @@ template <bool kTraced>
                 *sp = atomFromBool(atomObject(*sp)->delUintProperty(InterpreterOps::elementIndex(key)));
                 NEXT_INSTRUCTION();
             }
-            if (InterpreterOps::isObjectKeyAccess(core, key, sp[-1])) {
+            if (InterpreterOps::isObjectKeyAccess(core, key, sp[-1]) ||
+                InterpreterOps::isPlainObjectKeyAccess(a->name, key, sp[-1])) {
                 --sp;
                 *sp = atomFromBool(atomObject(*sp)->deleteAtomProperty(key));
                 NEXT_INSTRUCTION();

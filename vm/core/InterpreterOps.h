@@ -4,13 +4,14 @@
 
 #include "vm/core/Atom.h"
 #include "vm/core/Multiname.h"
+#include "vm/core/ScriptObject.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore {
 
 class BlockEnvDefinitionCache;
 class MethodEnv;
-class Traits;
 
 // The out-of-line paths of the interpreter's instructions: the general cases behind the int and
 // double fast paths, names completed from the operand stack, global memory and the checks that
@@ -55,6 +56,20 @@ public:
     template <typename Name>
     [[nodiscard]] static bool mayUseKeyDirectly(const Name& name, Atom object) {
         return Multiname::isRuntimeNameAlone(name.flags()) && isObjectAtom(object);
+    }
+    // A string key of an instance of Object itself (`counts[word]`, the dictionary idiom) under a
+    // name of the public namespace alone, no attribute, while Object declares no public name: the
+    // key reads and writes the object's dynamic property (along its delegates for a read) exactly
+    // as the completed name would, so it goes to the object as it is, without the name. The caller
+    // has asked mayUseKeyDirectly. Name: a Multiname or a StoredMultiname. Out of line, so that the
+    // instructions' code in the loop stays as it was for every other access.
+    template <typename Name>
+    [[nodiscard, gnu::noinline]] static bool isPlainObjectKeyAccess(const Name& name, Atom key, Atom object) {
+        if (!isStringAtom(key) || (name.flags() & Multiname::kAttribute) != 0 || !hasOnlyPublicNamespace(name)) {
+            return false;
+        }
+        Traits* traits = atomObject(object)->traits();
+        return traits->isBuiltin(BuiltinType::kObject) && !traits->bindsPublicNames();
     }
     // A Dictionary receiver keyed by an object: the key goes to the object as it is, never as a name.
     [[nodiscard]] static bool isObjectKeyAccess(VmCore& core, Atom key, Atom object) {

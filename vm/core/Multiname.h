@@ -2,10 +2,11 @@
 
 #include <cstdint>
 
+#include "vm/core/Namespace.h"
+#include "vm/core/NamespaceSet.h"
+
 namespace vexcore {
 
-class Namespace;
-class NamespaceSet;
 class String;
 class TextWriter;
 
@@ -90,5 +91,16 @@ private:
 // A name that reads as a plain property name: no attribute, no run-time parts, a name, and the public
 // namespace (alone or in its set). Only such names reach an object's dynamic or indexed properties.
 [[nodiscard]] bool isPlainPublicName(const Multiname* name);
+// Whether the name's one namespace, or its namespace set's one member, is the public namespace.
+// Name: a Multiname or a StoredMultiname.
+template <typename Name>
+[[nodiscard]] bool hasOnlyPublicNamespace(const Name& name) {
+    if (name.hasNamespaceSet()) {
+        const NamespaceSet* set = name.namespaceSet();
+        return set != nullptr && set->count() == 1 && set->containsPublic();
+    }
+    const Namespace* ns = name.singleNamespace();
+    return ns != nullptr && ns->isPublic();
+}
 
 }  // namespace vexcore

@@ -31,10 +31,7 @@ void writeField(void* address, T value) {
 
 }  // namespace
 
-Atom ScriptObject::getSlotAtom(uint32_t slot) {
-    const TraitsBindings* bindings = traits()->getTraitsBindings();
-    return getSlotAtomAt(makeSlotDescriptor(bindings->slotOffset(slot), bindings->slotStorage(slot)));
-}
+Atom ScriptObject::getSlotAtom(uint32_t slot) { return getSlotAtomAt(traits()->slotDescriptorOf(slot)); }
 
 Atom ScriptObject::getSlotAtomAt(uint32_t descriptor) {
     const void* field = fieldAddress(slotDescriptorOffset(descriptor));

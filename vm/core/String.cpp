@@ -96,6 +96,17 @@ String* String::createDynamic(pelgc::GC* gc, const void* source, int32_t length,
     return string;
 }
 
+String* String::createInline(pelgc::GC* gc, int32_t length, int32_t width, bool known7Bit) {
+    const std::size_t textBytes = static_cast<std::size_t>(length) << width;
+    if (length < 0 || width < 0 || width > 1 || textBytes > kInlineTextBytes) pelgc::GCHeap::abortObjectTooLarge();
+    // The object's own allocation with the text's bytes after it (zeroed, counted, finalized and
+    // exactly traced as every string: its trace has no block to visit).
+    void* memory = String::operator new(sizeof(String) + textBytes, gc);
+    const uintptr_t text = reinterpret_cast<uintptr_t>(memory) + sizeof(String);
+    const uint32_t flags = kStaticKind | static_cast<uint32_t>(width) | (width == 0 && known7Bit ? k7BitBit : 0u);
+    return ::new (memory) String(text, nullptr, length, flags);
+}
+
 String* String::createLatin1(StringContext* core, const char* bytes, int32_t length, int32_t widthRequest,
                              bool isStatic) {
     // A null text is empty; a negative length means the text ends at its first zero byte.
@@ -196,6 +207,7 @@ const void* String::ownedBlock() const {
 }
 
 std::size_t String::bytesUsed() const {
+    if (hasInlineText()) return usableBlockSize(this);
     if (!isDynamic()) return sizeof(String);
     return sizeof(String) + usableBlockSize(reinterpret_cast<const void*>(buffer_.get()));
 }
@@ -308,15 +320,21 @@ String* String::appendPieces(const Piece* pieces, int32_t pieceCount) {
                                  kDependentKind | static_cast<uint32_t>(w) | (all7Bit ? k7BitBit : 0u));
     }
 
-    // A new buffer with room to double.
-    int64_t capacity = 32;
-    if (total >= 32) {
-        capacity = 2 * total;
-        requireBelowLimit(capacity);
-    }
-    const int32_t extra = static_cast<int32_t>(std::min<int64_t>(capacity - total, kMaxSpareUnits));
+    // Short text of a string that no register appends to goes inline; other text into a new buffer
+    // with room to double.
     const int32_t newWidth = std::max(w, unitsWidth);
-    String* grown = createDynamic(gc(), nullptr, static_cast<int32_t>(total), newWidth, all7Bit && newWidth == 0, extra);
+    String* grown = nullptr;
+    if (!isAppendable() && (total << newWidth) <= kInlineTextBytes) {
+        grown = createInline(gc(), static_cast<int32_t>(total), newWidth, all7Bit && newWidth == 0);
+    } else {
+        int64_t capacity = 32;
+        if (total >= 32) {
+            capacity = 2 * total;
+            requireBelowLimit(capacity);
+        }
+        const int32_t extra = static_cast<int32_t>(std::min<int64_t>(capacity - total, kMaxSpareUnits));
+        grown = createDynamic(gc(), nullptr, static_cast<int32_t>(total), newWidth, all7Bit && newWidth == 0, extra);
+    }
     // The allocation may have run a reap or a collection: the source strings, read through their
     // pointers from here on, were seen on the stack and kept.
     void* end = copyUnits(textAddress(), const_cast<void*>(grown->textAddress()), n, w, newWidth);
@@ -343,7 +361,8 @@ String* String::appendAsciiText(const char* bytes, int32_t count) {
         const Piece piece{bytes, count, 0, nullptr};
         return appendPieces(&piece, 1);
     }
-    String* joined = createDynamic(gc(), nullptr, static_cast<int32_t>(total), 0, isKnown7Bit(), 0);
+    String* joined = total <= kInlineTextBytes ? createInline(gc(), static_cast<int32_t>(total), 0, isKnown7Bit())
+                                               : createDynamic(gc(), nullptr, static_cast<int32_t>(total), 0, isKnown7Bit(), 0);
     // This string, read through its pointer after the allocation, was seen on the stack and kept.
     auto* units = static_cast<uint8_t*>(const_cast<void*>(joined->textAddress()));
     copyShortText(units, textAddress(), static_cast<std::size_t>(length_));

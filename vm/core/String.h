@@ -18,7 +18,9 @@ namespace vexcore {
 // Storage is one of three kinds:
 // - dynamic: owns a buffer block on the collected heap, possibly with spare units at its end that
 //   later appends grow into;
-// - static: points at text it does not own (constant data, or text the caller keeps alive);
+// - static: points at text it does not own (constant data, or text the caller keeps alive), or at
+//   short text right after it in its own block (inline text: one block where a dynamic string
+//   takes two, which dies with the string and never grows in place);
 // - dependent: shows a stretch of another string's buffer, its master. The buffer field then holds a
 //   byte offset, never an address: every read goes through text8()/text16().
 //
@@ -63,6 +65,12 @@ public:
     // holding a copy of source when given. known7Bit marks 8-bit text as below 128.
     [[nodiscard]] static String* createDynamic(pelgc::GC* gc, const void* source, int32_t length, int32_t width,
                                                bool known7Bit, int32_t extra);
+    // A new string of length units (width 0: 8-bit, 1: 16-bit) of inline text, for the caller to
+    // write before anything else reads it; at most kInlineTextBytes bytes of text.
+    [[nodiscard]] static String* createInline(pelgc::GC* gc, int32_t length, int32_t width, bool known7Bit);
+    // The longest text in bytes that joins make inline: a short name or key, which mostly nothing
+    // appends to; a longer join gets a dynamic buffer with room to grow.
+    static constexpr int64_t kInlineTextBytes = 32;
     // A string of Latin-1 bytes (null bytes: the empty text; a negative length measures to the first
     // zero byte). widthRequest 1 makes 16-bit units, -1 or 0 8-bit units. isStatic makes a static
     // string over the caller's bytes instead of a copy.
@@ -118,6 +126,10 @@ public:
     void clearAppendable() { flags_ &= ~kAppendableBit; }
     // Free units at the end of a dynamic string's buffer block.
     [[nodiscard]] int32_t spareUnits() const { return static_cast<int32_t>(flags_ >> kSpareShift); }
+    // Whether the text is inline, right after this object in its own block.
+    [[nodiscard]] bool hasInlineText() const {
+        return isStatic() && buffer_ == reinterpret_cast<uintptr_t>(this) + sizeof(String);
+    }
     // The buffer owner of a dependent string, which the dependent holds a counted reference on;
     // null for the other kinds.
     [[nodiscard]] String* master() const { return isDependent() ? masterOrValue_.master : nullptr; }
@@ -148,7 +160,8 @@ public:
 
     // This string's units followed by count units of the given width (0: 8-bit, 1: 16-bit). The result
     // grows into the spare room of this string's buffer when this string ends where the buffer's
-    // used part ends, else it is a new buffer with room to double. source is the string the units
+    // used part ends, else it is a new string: short text inline (see kInlineTextBytes), longer text
+    // in a new buffer with room to double. source is the string the units
     // belong to, if any: it is kept alive across the allocation and its text located again after it.
     [[nodiscard]] String* appendChars(const void* units, int32_t count, int32_t unitsWidth,
                                       const String* source = nullptr);
@@ -168,8 +181,8 @@ public:
     [[nodiscard]] String* appendPieces(const Piece* pieces, int32_t pieceCount);
     // This string's units followed by count 7-bit bytes that belong to no string (a number's
     // digits): appendPieces of that one piece. A string without room after it and not appendable
-    // gets one buffer of the joined length only, not room to double: such a join mostly makes a
-    // name or a key, which nothing appends to.
+    // gets one buffer of the joined length only (inline text when short), not room to double: such a
+    // join mostly makes a name or a key, which nothing appends to.
     [[nodiscard]] String* appendAsciiText(const char* bytes, int32_t count);
     // Room for count more units of a width (0: 8-bit, 1: 16-bit) right after an appendable string's
     // text, in its buffer's spare room: where to write them, or null when they do not fit there.

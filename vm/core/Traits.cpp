@@ -267,6 +267,33 @@ TraitsBindings* Traits::buildNameBindings(BlockErrorReporter* toplevel) {
 
 TraitsBindings* Traits::rebuildTraitsBindings() { return TraitsBindingsBuilder::build(this, nullptr, isResolved()); }
 
+void Traits::rememberPublicNames() {
+    const TraitsBindings* bindings = getTraitsBindings();
+    // (No table yet: nothing is known, and the answer that keeps every lookup is yes.)
+    if (bindings == nullptr) {
+        flags_ |= kBindsPublicNames;
+        return;
+    }
+    bool found = base_ != nullptr && base_->bindsPublicNames();
+    const NameTable* names = bindings->names();
+    for (int32_t i = names->nextIndex(0); i != 0 && !found; i = names->nextIndex(i)) {
+        const Namespace* ns = names->entryAt(i).ns;
+        found = ns != nullptr && ns->isPublic();
+    }
+    setFlag(kBindsPublicNames, found);
+    flags_ |= kPublicNamesKnown;
+}
+
+void Traits::keepSlotDescriptors() {
+    const TraitsBindings* bindings = getTraitsBindings();
+    const uint32_t count = bindings->slotCount();
+    auto descriptors = std::make_unique<uint32_t[]>(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        descriptors[i] = makeSlotDescriptor(bindings->slotOffset(i), bindings->slotStorage(i));
+    }
+    slotDescriptors_ = std::move(descriptors);
+}
+
 void Traits::setBindingsRef(TraitsBindings* bindings) {
     bindingsRef_.set(pool_->gc(), bindings);
 }

@@ -70,6 +70,9 @@ public:
     // initializeSlots found every declared initial value zero once, which holds for good: the values
     // are constants of the block.
     static constexpr uint16_t kNoSlotDefaults = 0x200;
+    // bindsPublicNames() was worked out, and its answer.
+    static constexpr uint16_t kPublicNamesKnown = 0x400;
+    static constexpr uint16_t kBindsPublicNames = 0x800;
     // Bits 5-7 of class traits carry the native class's flags; bits 7 and 8 of instance traits too.
     static constexpr uint16_t kNativeClassFlagsShift = 5;
 
@@ -193,6 +196,20 @@ public:
         return rebuildTraitsMetadata();
     }
     TraitsBindings* rebuildTraitsBindings();
+    // The descriptor (offset and storage) of an instance's slot by index, once resolved: kept from
+    // the bindings at the first question, so that a slot read by index reads no weakly held table.
+    [[nodiscard]] uint32_t slotDescriptorOf(uint32_t index) {
+        if (slotDescriptors_ == nullptr) [[unlikely]] keepSlotDescriptors();
+        return slotDescriptors_[index];
+    }
+    // Whether this type or a base binds a name in the public namespace (of any API version): a name
+    // whose one namespace is the public one binds nothing in a type without such a name (an object's
+    // dynamic properties, read by run-time names, mostly). Worked out from the bindings at the first
+    // question and remembered here, so that later questions read no weakly held table.
+    [[nodiscard]] bool bindsPublicNames() {
+        if ((flags_ & kPublicNamesKnown) == 0) [[unlikely]] rememberPublicNames();
+        return (flags_ & kBindsPublicNames) != 0;
+    }
     TraitsMetadata* rebuildTraitsMetadata();
     // The type a binding reads: the slot's type, or a getter's return type; null otherwise.
     [[nodiscard]] Traits* readTypeOfBinding(Binding binding);
@@ -255,6 +272,10 @@ public:
 private:
     // destroyInstance's work for a type with reference slots.
     void dropReferenceSlots(void* object) const;
+    // Works out and records bindsPublicNames().
+    void rememberPublicNames();
+    // Fills slotDescriptors_ from the resolved bindings.
+    void keepSlotDescriptors();
 
     friend class TraitsBindings;
     friend class TraitsBindingsBuilder;
@@ -310,6 +331,8 @@ private:
     void* userData_ = nullptr;
     // The declared initial values of this type's own slots, prepared by the first construction.
     std::unique_ptr<SlotTemplate> slotTemplate_;
+    // slotDescriptorOf's table, one word per slot; null until asked.
+    std::unique_ptr<uint32_t[]> slotDescriptors_;
     uint16_t instanceSize_;
     uint16_t slotsOffset_;
     uint32_t dynamicTableOffset_ = 0;

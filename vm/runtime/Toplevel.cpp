@@ -285,10 +285,13 @@ Atom Toplevel::inOperator(Atom name, Atom object) {
     if (isObjectAtom(name) && core_->isDictionary(receiver->toAtom())) {
         return atomFromBool(receiver->hasAtomProperty(name));
     }
-    // 3. Declared public members, then the dynamic properties along the delegates.
+    // 3. Declared public members (none in a type that declares no public name), then the dynamic
+    //    properties along the delegates.
     String* text = core_->internAtom(name);
-    const Multiname declared = publicName(text);
-    if (getBinding(toTraits(object), &declared) != kNoBinding) return kTrueAtom;
+    if (Traits* traits = toTraits(object); traits->bindsPublicNames()) {
+        const Multiname declared = publicName(text);
+        if (getBinding(traits, &declared) != kNoBinding) return kTrueAtom;
+    }
     for (ScriptObject* link = receiver; link != nullptr; link = link->delegate()) {
         if (link->hasAtomProperty(stringAtom(text))) return kTrueAtom;
     }

@@ -17,6 +17,9 @@ Binding VerifierEnvironment::getBindingFromTraits(Traits* type, const Multiname&
     if (name.name() == nullptr) return kNoBinding;
     TraitsBindings* bindings = type->getTraitsBindings();
     if (bindings == nullptr) return kNoBinding;
+    // A name of the public namespace alone (an object's dynamic property, mostly) binds nothing in a
+    // type that declares no public name: no lookup along the chain.
+    if (!type->bindsPublicNames() && hasOnlyPublicNamespace(name)) return kNoBinding;
     if (name.hasNamespaceSet()) {
         if (name.namespaceSet() == nullptr) return kNoBinding;
         const Binding binding = bindings->findInNamespaceSet(name.name(), name.namespaceSet());

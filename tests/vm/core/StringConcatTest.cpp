@@ -29,9 +29,9 @@ TEST_F(StringTest, AppendGrowsIntoSpareRoomAsADependentString) {
     // The master stays reachable through the view.
     EXPECT_EQ(ab->ownedBlock(), a);
 
-    // A second append from 'a' must not overwrite the 'b': it makes a new buffer.
+    // A second append from 'a' must not overwrite the 'b': it makes a new string (short text: inline).
     String* ac = a->append(latin1("c"));
-    EXPECT_TRUE(ac->isDynamic());
+    EXPECT_TRUE(ac->hasInlineText());
     EXPECT_EQ(unitsOf(ac), u"ac");
     EXPECT_EQ(unitsOf(ab), u"ab");
 
@@ -81,24 +81,27 @@ TEST_F(StringTest, JoinsOfSevenBitTextsAreKnownSevenBitInEveryForm) {
 }
 
 TEST_F(StringTest, AppendingWiderUnitsMakesANewWideBuffer) {
-    String* narrow = roomy("abc", 20);
+    // (Text past the inline limit once wide: 17 units of 16 bits.)
+    String* narrow = roomy("abcdefghijklmnop", 20);
     String* joined = narrow->append(wide(u"\u0416"));
     EXPECT_TRUE(joined->is16Bit());
     EXPECT_TRUE(joined->isDynamic());
-    EXPECT_EQ(unitsOf(joined), u"abc\u0416");
+    EXPECT_EQ(unitsOf(joined), u"abcdefghijklmnop\u0416");
 
     // 8-bit units widen into a 16-bit buffer in place.
     String* wider = joined->append(latin1("\xE9z"));
     EXPECT_TRUE(wider->isDependent());
-    EXPECT_EQ(unitsOf(wider), u"abc\u0416\u00E9z");
+    EXPECT_EQ(unitsOf(wider), u"abcdefghijklmnop\u0416\u00E9z");
 }
 
 TEST_F(StringTest, GrowthReservesDoubleTheLengthAndAtLeast32Units) {
-    // Static texts cannot grow in place, so each append makes a new buffer.
-    String* three = String::createLatin1(core(), "ab", 2, 0, true)->append(latin1("c"));
-    EXPECT_EQ(three->length(), 3);
-    EXPECT_GE(capacityOf(three), 32);
-    EXPECT_LT(capacityOf(three), 64);
+    // Static texts cannot grow in place, so each append makes a new buffer (once past the inline
+    // limit: here 17 units of 16 bits).
+    String* seventeen = wide(u"abcdefghijklmnop")->append(latin1("q"));
+    EXPECT_EQ(seventeen->length(), 17);
+    EXPECT_TRUE(seventeen->isDynamic());
+    EXPECT_GE(capacityOf(seventeen), 32);
+    EXPECT_LT(capacityOf(seventeen), 64);
 
     const std::string text(39, 'x');
     String* forty = String::createLatin1(core(), text.data(), 39, 0, true)->append(latin1("y"));
@@ -113,7 +116,8 @@ TEST_F(StringTest, RepeatedAppendReusesBuffers) {
     for (int i = 0; i < 2000; ++i) {
         const char16_t unit = static_cast<char16_t>('a' + i % 26);
         text = text->appendChars(&unit, 1, 1);
-        buffers.insert(text->isDependent() ? text->master() : text);
+        // (The first short texts are inline, each in a block of its own that dies with it.)
+        if (!text->hasInlineText()) buffers.insert(text->isDependent() ? text->master() : text);
     }
     EXPECT_EQ(text->length(), 2000);
     EXPECT_TRUE(text->is16Bit());
@@ -136,7 +140,7 @@ TEST_F(StringTest, AppendingPiecesJoinsThemInOneStep) {
     const String::Piece widens[] = {{"x", 1, 0, nullptr}, {wideText->text16(), 1, 1, wideText}, {"yz", 2, 0, nullptr}};
     String* widened = joined->appendPieces(widens, 3);
     EXPECT_TRUE(widened->is16Bit());
-    EXPECT_TRUE(widened->isDynamic());
+    EXPECT_TRUE(widened->hasInlineText());
     EXPECT_EQ(unitsOf(widened), u"abcd42x\u0416yz");
     // Nothing to append is the string itself; the earlier result is unchanged.
     EXPECT_EQ(widened->appendPieces(fits, 0), widened);
@@ -196,15 +200,51 @@ TEST_F(StringTest, StaticStringsNeverGrowInPlace) {
     static const char constant[] = "const";
     String* fixed = String::createLatin1(core(), constant, 5, 0, true);
     String* joined = fixed->append(latin1("!"));
-    EXPECT_TRUE(joined->isDynamic());
+    EXPECT_TRUE(joined->hasInlineText());
     EXPECT_EQ(unitsOf(joined), u"const!");
+    EXPECT_EQ(unitsOf(fixed), u"const");
+}
+
+// A join of at most kInlineTextBytes bytes of text is one block: the string with its text after it,
+// which owns no other block and never grows in place; parts of it are views that keep it; a longer
+// join gets a dynamic buffer with room to double.
+TEST_F(StringTest, ShortJoinsKeepTheirTextInlineAndLongerOnesGetRoomToGrow) {
+    // (Constant texts, as a block's strings are: no room after them.)
+    String* pair = String::concat(String::createLatin1(core(), "ka", 2, 0, true), latin1("lo"));
+    ASSERT_TRUE(pair->hasInlineText());
+    EXPECT_FALSE(pair->isDynamic());
+    EXPECT_EQ(pair->ownedBlock(), nullptr);
+    EXPECT_EQ(pair->text8(), reinterpret_cast<const uint8_t*>(pair) + sizeof(String));
+    EXPECT_EQ(pair->spareUnits(), 0);
+    EXPECT_GE(pair->bytesUsed(), sizeof(String) + 4);
+    EXPECT_EQ(unitsOf(pair), u"kalo");
+    EXPECT_TRUE(pair->equals(latin1("kalo")));
+
+    String* part = pair->substring(1, 3);
+    EXPECT_EQ(part->master(), pair);
+    EXPECT_EQ(unitsOf(part), u"al");
+
+    const std::string limit(String::kInlineTextBytes - 4, 'x');
+    String* full = pair->append(latin1(limit));
+    EXPECT_TRUE(full->hasInlineText());
+    EXPECT_EQ(full->length(), String::kInlineTextBytes);
+    String* past = full->append(latin1("y"));
+    EXPECT_TRUE(past->isDynamic());
+    EXPECT_GE(capacityOf(past), 2 * past->length());
+    EXPECT_EQ(unitsOf(past), u"kalo" + unitsOf(limit) + u"y");
+    EXPECT_EQ(unitsOf(pair), u"kalo");
+
+    // An appendable string keeps the room that lets it grow itself.
+    String* appendable = roomy("ab", 0);
+    appendable->markAppendable();
+    EXPECT_TRUE(appendable->append(latin1("c"))->isDynamic());
 }
 
 TEST_F(StringTest, DigitsAppendedToAStringWithoutRoomGetABufferOfTheJoinedLengthOnly) {
     static const char constant[] = "v";
     String* name = String::createLatin1(core(), constant, 1, 0, true);
     String* joined = name->appendAsciiText("1234", 4);
-    EXPECT_TRUE(joined->isDynamic());
+    EXPECT_TRUE(joined->hasInlineText());
     EXPECT_TRUE(joined->isKnown7Bit());
     EXPECT_EQ(unitsOf(joined), u"v1234");
     // The allocator's rounding only, not room to double.
