@@ -146,7 +146,7 @@ namespace vexcore::aot::typed {
 // frame linked, in a body that links it on demand).
 [[nodiscard]] inline vexcore::ScriptObject* boundObject(MethodState& st, Atom object) {
     if (vexcore::isNullOrUndefinedAtom(object)) [[unlikely]] {
-        if (st.linksFrameOnDemand) st.frame->enterMethod(*st.core, st.env);
+        if (st.linksFrameOnDemand) vexcore::aotLinkFrameOnDemand(st.frame, *st.core, st.env);
         vexcore::InterpreterOps::throwNullReceiver(st.env, object);
     }
     return provenObject(object);
@@ -338,7 +338,7 @@ inline void shareOwnText(Atom value) {
 // slow paths do, so that what they run and any error they raise see the frame list a linked frame
 // gives; an error unwinds to a try frame, which puts the list back itself.
 inline void linkFrameOnDemand(MethodState& st) {
-    if (st.linksFrameOnDemand) st.frame->enterMethod(*st.core, st.env);
+    if (st.linksFrameOnDemand) vexcore::aotLinkFrameOnDemand(st.frame, *st.core, st.env);
 }
 inline void unlinkFrameOnDemand(MethodState& st) {
     if (st.linksFrameOnDemand) vexcore::aotExitMethod(st.frame, *st.core);

@@ -741,10 +741,11 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     code_.insert(declarationsAt, vars_.declarations() + (keepsMemoryView_ ? "    vexcore::GlobalMemoryView memoryView;\n" : "") +
                                      vectorViewDeclarations());
   }
-  // A frame linked by its declaration writes its words once; a frameless body's state still names one.
+  // A frame linked by its declaration writes its words once; a frameless body's state still names one,
+  // which its declaration leaves unwritten until a rare path links it.
   // A body with source positions keeps them in its frame (its debug records call out of line, so it
   // is never frameless).
-  const char* frameDeclaration = frameless                          ? "    vexcore::CallFrame frame;\n"
+  const char* frameDeclaration = frameless                          ? "    vexcore::UnlinkedFrame frame;\n"
                                  : recordsSourcePositions(layout_) ? "    vexcore::DebugCallFrame frame(vm, env);\n"
                                                                    : "    vexcore::CallFrame frame(vm, env);\n";
   // The state of a frameless body links its frame on demand (inserted after the declarations, which
