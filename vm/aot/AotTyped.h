@@ -179,9 +179,13 @@ template <typename T>
     return value;
 }
 
+// A native slot is written as its own type, not byte-wise: the C++ compiler then knows that the store
+// changes no value of another type (the core's words, an object's reference fields, a vector's
+// storage and length) and keeps those it has read in registers across it. (Native slots are aligned
+// to their size.)
 template <typename T>
 inline void writeField(vexcore::ScriptObject* object, uint32_t offset, T value) {
-    std::memcpy(reinterpret_cast<char*>(object) + offset, &value, sizeof value);
+    *reinterpret_cast<T*>(reinterpret_cast<char*>(object) + offset) = value;
 }
 
 [[nodiscard]] inline int32_t readIntField(const vexcore::ScriptObject* object, uint32_t offset) { return readField<int32_t>(object, offset); }
