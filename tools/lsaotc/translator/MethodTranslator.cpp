@@ -765,6 +765,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     head.insert(0, "inline ");
   }
   out.namedCallees.assign(namedCallees_.begin(), namedCallees_.end());
+  out.inlineTestedCallees.assign(inlineTestedCallees_.begin(), inlineTestedCallees_.end());
   out.linkedCallees.assign(linkedCallees_.begin(), linkedCallees_.end());
   out.dependencyCallees.assign(dependencyCallees_.begin(), dependencyCallees_.end());
   // The entry compiled callers of the same part call by name (the block emits it only for a method
@@ -791,6 +792,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   // A small frameless body is inlined, with its caller entry, wherever a compiled caller calls it by name.
   const bool inlined = frameless && body_.code.size() <= kInlinedBodyBytes;
   out.inlinedByName = inlined;
+  out.inlinedIntoCallers = inlined;
   out.frameless = frameless;
   out.smallFramed = !frameless && body_.code.size() <= kInlinedFramedBodyBytes && !hasLoop();
   // The body, the observed entry and the function itself, which picks one of them.
