@@ -78,6 +78,8 @@
 
 #include <cassert>
 #include <cstdint>
+#include <new>
+#include <type_traits>
 
 #include "vm/core/Atom.h"
 #include "vm/core/BlockEnv.h"
@@ -132,6 +134,28 @@ inline void aotCheckStack(MethodEnv* env, VmCore& core) {
     if (core.isStackPastLimit()) [[unlikely]] {
         core.handleStackOverflowOrInterrupt(env->interpreterToplevel());
     }
+}
+
+// The frame of a frameless body: room for the CallFrame that only its rare paths link, left unwritten
+// until then, so that a call of the body (often inlined into a caller's loop) stores none of the
+// frame's words. Nothing reads the room before aotLinkFrameOnDemand has made the frame in it.
+class UnlinkedFrame {
+public:
+    UnlinkedFrame() {}
+    UnlinkedFrame(const UnlinkedFrame&) = delete;
+    UnlinkedFrame& operator=(const UnlinkedFrame&) = delete;
+
+    [[nodiscard]] CallFrame* room() { return reinterpret_cast<CallFrame*>(words_); }
+
+private:
+    alignas(CallFrame) unsigned char words_[sizeof(CallFrame)];
+};
+static_assert(std::is_trivially_destructible_v<CallFrame>, "a frame made in an UnlinkedFrame is never destroyed");
+
+// Makes the frame of a frameless body in its room (UnlinkedFrame::room), linked as the core's
+// innermost for env, before a rare path raises an error or runs code that reads the frame list.
+inline CallFrame* aotLinkFrameOnDemand(CallFrame* room, VmCore& core, MethodEnv* env) {
+    return ::new (static_cast<void*>(room)) CallFrame(core, env);
 }
 
 // Normal return: unlinks frame (the innermost). Compiled bodies link and unlink their frames in

@@ -125,7 +125,7 @@ static ScriptObject* resolveDefinition(MethodEnv* env, CallFrame* frame, uint32_
     // list as it was; an error unwinds to a try frame, which puts the list back itself.
     VmCore& core = *env->core();
     CallFrame* outer = core.innermostFrame();
-    frame->enterMethod(core, env);
+    aotLinkFrameOnDemand(frame, core, env);
     ScriptObject* definition = aotResolveDefinitionCache(env, name);
     core.setInnermostFrame(outer);
     return definition;

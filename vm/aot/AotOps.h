@@ -49,6 +49,10 @@ struct MethodState {
         : env(env), frame(frame), core(&core), scopes(scopes), scopeRange(scopeRange), linksFrameOnDemand(linksFrameOnDemand) {
         resetScopes();
     }
+    // The state of a frameless body, whose frame is linked on demand in frame's room.
+    MethodState(vexcore::MethodEnv* env, vexcore::VmCore& core, vexcore::UnlinkedFrame* frame, Atom* scopes,
+                int32_t scopeRange, bool linksFrameOnDemand)
+        : MethodState(env, core, frame->room(), scopes, scopeRange, linksFrameOnDemand) {}
 
     vexcore::MethodEnv* env;
     vexcore::CallFrame* frame;
@@ -252,7 +256,7 @@ inline void constructObjectBase(MethodState& st, Atom receiver) {
         constructSuper(st, passed, 0);
         return;
     }
-    st.frame->enterMethod(*st.core, st.env);
+    aotLinkFrameOnDemand(st.frame, *st.core, st.env);
     constructSuper(st, passed, 0);
     aotExitMethod(st.frame, *st.core);
 }

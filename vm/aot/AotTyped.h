@@ -146,7 +146,7 @@ namespace vexcore::aot::typed {
 // frame linked, in a body that links it on demand).
 [[nodiscard]] inline vexcore::ScriptObject* boundObject(MethodState& st, Atom object) {
     if (vexcore::isNullOrUndefinedAtom(object)) [[unlikely]] {
-        if (st.linksFrameOnDemand) st.frame->enterMethod(*st.core, st.env);
+        if (st.linksFrameOnDemand) vexcore::aotLinkFrameOnDemand(st.frame, *st.core, st.env);
         vexcore::InterpreterOps::throwNullReceiver(st.env, object);
     }
     return provenObject(object);
@@ -179,9 +179,13 @@ template <typename T>
     return value;
 }
 
+// A native slot is written as its own type, not byte-wise: the C++ compiler then knows that the store
+// changes no value of another type (the core's words, an object's reference fields, a vector's
+// storage and length) and keeps those it has read in registers across it. (Native slots are aligned
+// to their size.)
 template <typename T>
 inline void writeField(vexcore::ScriptObject* object, uint32_t offset, T value) {
-    std::memcpy(reinterpret_cast<char*>(object) + offset, &value, sizeof value);
+    *reinterpret_cast<T*>(reinterpret_cast<char*>(object) + offset) = value;
 }
 
 [[nodiscard]] inline int32_t readIntField(const vexcore::ScriptObject* object, uint32_t offset) { return readField<int32_t>(object, offset); }
@@ -338,7 +342,7 @@ inline void shareOwnText(Atom value) {
 // slow paths do, so that what they run and any error they raise see the frame list a linked frame
 // gives; an error unwinds to a try frame, which puts the list back itself.
 inline void linkFrameOnDemand(MethodState& st) {
-    if (st.linksFrameOnDemand) st.frame->enterMethod(*st.core, st.env);
+    if (st.linksFrameOnDemand) vexcore::aotLinkFrameOnDemand(st.frame, *st.core, st.env);
 }
 inline void unlinkFrameOnDemand(MethodState& st) {
     if (st.linksFrameOnDemand) vexcore::aotExitMethod(st.frame, *st.core);

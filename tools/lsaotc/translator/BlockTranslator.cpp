@@ -263,6 +263,18 @@ TranslatedFunctions translateFunctions(const lsc::block::Block& block, const std
     if (linked[index]) out.definitions[part] += linkedDefinition(method.linkedEntry);
     out.definitions[part] += "\n";
   }
+  // Whether each function that a call naming every function of its slot tests is inlined into callers.
+  std::vector<std::set<std::uint32_t>> inlineTestedBy(static_cast<std::size_t>(options.parts));
+  for (const auto& [index, method] : translated) {
+    inlineTestedBy[static_cast<std::size_t>(partOf[index])].insert(method.inlineTestedCallees.begin(),
+                                                                   method.inlineTestedCallees.end());
+  }
+  for (std::size_t part = 0; part < inlineTestedBy.size(); ++part) {
+    for (const std::uint32_t callee : inlineTestedBy[part]) {
+      const bool inlined = methodOf[callee] != nullptr && methodOf[callee]->inlinedIntoCallers;
+      out.declarations[part] += "constexpr bool " + out.functionOf[callee] + "_inlined = " + (inlined ? "true" : "false") + ";\n";
+    }
+  }
   for (std::size_t part = 0; part < copiedBy.size(); ++part) {
     for (const std::uint32_t callee : copiedBy[part]) {
       const TranslatedMethod& method = *methodOf[callee];

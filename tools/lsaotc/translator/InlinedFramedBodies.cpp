@@ -32,6 +32,7 @@ void inlineSmallFramedBodies(std::vector<std::pair<std::uint32_t, TranslatedMeth
     candidate[index]->linkedEntry.code = std::move(candidate[index]->inlinedLinkedEntryCode);
     candidate[index]->code.insert(0, "[[gnu::always_inline]] inline ");
     candidate[index]->callerEntryCode.insert(0, "[[gnu::always_inline]] ");
+    candidate[index]->inlinedIntoCallers = true;
     for (const std::uint32_t caller : callers[index]) {
       if (--pendingCallees[caller] == 0) ready.push_back(caller);
     }

@@ -741,10 +741,11 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     code_.insert(declarationsAt, vars_.declarations() + (keepsMemoryView_ ? "    vexcore::GlobalMemoryView memoryView;\n" : "") +
                                      vectorViewDeclarations());
   }
-  // A frame linked by its declaration writes its words once; a frameless body's state still names one.
+  // A frame linked by its declaration writes its words once; a frameless body's state still names one,
+  // which its declaration leaves unwritten until a rare path links it.
   // A body with source positions keeps them in its frame (its debug records call out of line, so it
   // is never frameless).
-  const char* frameDeclaration = frameless                          ? "    vexcore::CallFrame frame;\n"
+  const char* frameDeclaration = frameless                          ? "    vexcore::UnlinkedFrame frame;\n"
                                  : recordsSourcePositions(layout_) ? "    vexcore::DebugCallFrame frame(vm, env);\n"
                                                                    : "    vexcore::CallFrame frame(vm, env);\n";
   // The state of a frameless body links its frame on demand (inserted after the declarations, which
@@ -764,6 +765,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     head.insert(0, "inline ");
   }
   out.namedCallees.assign(namedCallees_.begin(), namedCallees_.end());
+  out.inlineTestedCallees.assign(inlineTestedCallees_.begin(), inlineTestedCallees_.end());
   out.linkedCallees.assign(linkedCallees_.begin(), linkedCallees_.end());
   out.dependencyCallees.assign(dependencyCallees_.begin(), dependencyCallees_.end());
   // The entry compiled callers of the same part call by name (the block emits it only for a method
@@ -790,6 +792,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   // A small frameless body is inlined, with its caller entry, wherever a compiled caller calls it by name.
   const bool inlined = frameless && body_.code.size() <= kInlinedBodyBytes;
   out.inlinedByName = inlined;
+  out.inlinedIntoCallers = inlined;
   out.frameless = frameless;
   out.smallFramed = !frameless && body_.code.size() <= kInlinedFramedBodyBytes && !hasLoop();
   // The body, the observed entry and the function itself, which picks one of them.

@@ -50,6 +50,13 @@ struct TranslatedMethod {
   bool inlinedByName = false;
   // Runs without a frame of its own and calls no other method (InlineOperations.h).
   bool frameless = false;
+  // Inlined wherever a compiled caller of its part calls it by name (inlinedByName, or a small framed
+  // body that InlinedFramedBodies.h marks so).
+  bool inlinedIntoCallers = false;
+  // The methods of its part whose functions a call that names every function its slot may hold
+  // compares with the slot's code only where they are inlined into callers (MethodWriterOverrides.cpp):
+  // the block declares, for each, whether it is (<function>_inlined).
+  std::vector<std::uint32_t> inlineTestedCallees;
   // Links a frame, has no loop and is at most kInlinedFramedBodyBytes long: its body (code's first
   // function) may be inlined wherever it is called by name (InlinedFramedBodies.h).
   bool smallFramed = false;

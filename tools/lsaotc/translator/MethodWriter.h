@@ -423,11 +423,17 @@ class MethodWriter {
   // names, functions of this part of exactly the call's type (MethodWriterOverrides.cpp); empty for
   // another call, which names none.
   [[nodiscard]] std::vector<std::uint32_t> namedOverrides(const BoundCall& call, const std::string& functionType) const;
+  // Whether those overrides and the declared callee (`declared`, named) are every function the slot
+  // may hold: then the slot's code is one of them, whatever the receiver.
+  [[nodiscard]] bool namesEveryOverride(const BoundCall& call, const std::vector<std::uint32_t>& overrides,
+                                        const std::optional<std::string>& declared) const;
   // The opening of a call through such overrides: the slot's code (the expression slotCode) compared
   // with each named override's function and then the declared callee's (`declared`, when named), each
   // compare leading to callByName(indent, function), which writes the call; an `else` completes it.
+  // With onlyInlined (namesEveryOverride), a function is compared only where it is inlined into its
+  // callers: the others are called through the slot's code in the `else`, without a compare each.
   void overrideCalls(const std::vector<std::uint32_t>& overrides, const std::optional<std::string>& declared,
-                     const std::string& slotCode,
+                     const std::string& slotCode, bool onlyInlined,
                      const std::function<void(const std::string&, const std::string&)>& callByName);
   // The C++ function type of a direct call's callee: the receiver's word, the arguments in their
   // native or pointer forms, the environment.
@@ -451,6 +457,7 @@ class MethodWriter {
   const DependencyCopies* copies_;
   std::set<DependencyMethod> dependencyCallees_;  // the copies of dependencies' methods the body calls
   std::set<std::uint32_t> namedCallees_;  // the methods whose caller entries the body calls
+  std::set<std::uint32_t> inlineTestedCallees_;  // see TranslatedMethod::inlineTestedCallees
   std::set<std::uint32_t> linkedCallees_;  // those of other parts, called through their linked entries
   const VerifiedInstruction* current_ = nullptr;
   TypedVariables vars_;

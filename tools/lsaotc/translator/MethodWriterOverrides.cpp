@@ -3,7 +3,9 @@
 // their addresses and calls the one it holds by name. The C++ compiler then sees each callee (and
 // inlines a small one) where it would make an indirect call; any other code (an override the call
 // leaves unnamed, a method that is not compiled) still takes the call through its address or its
-// invoke entry.
+// invoke entry. Where the call names every function the slot may hold, one it compares with is one
+// inlined into callers: a function that stays out of line gains nothing from being named, so it is
+// called through the slot's code, with no compare of its own and no test that the code is compiled.
 
 #include "tools/lsaotc/translator/MethodTranslator.h"
 #include "tools/lsaotc/translator/MethodWriter.h"
@@ -33,20 +35,29 @@ std::vector<std::uint32_t> MethodWriter::namedOverrides(const BoundCall& call, c
   return named;
 }
 
-void MethodWriter::overrideCalls(const std::vector<std::uint32_t>& overrides, const std::optional<std::string>& declared,
-                                 const std::string& slotCode,
-                                 const std::function<void(const std::string&, const std::string&)>& callByName) {
-  std::vector<std::string> functions;
-  for (const std::uint32_t method : overrides) {
-    namedCallees_.insert(method);
-    functions.push_back(methodFunctionName(method));
+bool MethodWriter::namesEveryOverride(const BoundCall& call, const std::vector<std::uint32_t>& overrides,
+                                      const std::optional<std::string>& declared) const {
+  if (!declared || call.calleeMethod < 0 || nameable_[static_cast<std::size_t>(call.calleeMethod)] != NameableMethod::kOwnPart) {
+    return false;
   }
-  if (declared) functions.push_back(*declared);
-  for (std::size_t i = 0; i < functions.size(); ++i) {
-    line((i == 0 ? "  if (const uintptr_t code = " + slotCode + "; "
-                 : "  } else if (") +
-         std::string("code == reinterpret_cast<uintptr_t>(&") + functions[i] + ")) {");
-    callByName("    ", functions[i]);
+  return call.overridesKnown && overrides.size() == call.overrides.size();
+}
+
+void MethodWriter::overrideCalls(const std::vector<std::uint32_t>& overrides, const std::optional<std::string>& declared,
+                                 const std::string& slotCode, bool onlyInlined,
+                                 const std::function<void(const std::string&, const std::string&)>& callByName) {
+  std::vector<std::uint32_t> methods = overrides;
+  if (declared) methods.push_back(static_cast<std::uint32_t>(current_->call.calleeMethod));
+  for (std::size_t i = 0; i < methods.size(); ++i) {
+    const std::string function = methodFunctionName(methods[i]);
+    namedCallees_.insert(methods[i]);
+    // The block declares function_inlined a constant: the C++ compiler drops the compare of a
+    // function that stays out of line.
+    if (onlyInlined) inlineTestedCallees_.insert(methods[i]);
+    line((i == 0 ? "  if (const uintptr_t code = " + slotCode + "; " : "  } else if (") +
+         (onlyInlined ? function + "_inlined && " : std::string()) + "code == reinterpret_cast<uintptr_t>(&" + function +
+         ")) {");
+    callByName("    ", function);
   }
 }
 

@@ -958,7 +958,17 @@ void MethodWriter::calleeCall(const BoundCall& call, int b, int d, bool keepsRes
     // declared callee is, each test leading straight to its call.
     const std::vector<std::uint32_t> overrides = namedOverrides(call, functionType);
     if (!overrides.empty()) {
-      overrideCalls(overrides, named, slotCode, byName);
+      // A receiver's own table holds one of the functions named, compiled, whatever the receiver: those
+      // not inlined into callers are called through the slot's code at once.
+      const bool throughCode = slotCode != kCalleeSlotCode && namesEveryOverride(call, overrides, named);
+      overrideCalls(overrides, named, slotCode, throughCode, byName);
+      if (throughCode) {
+        line("  } else {");
+        for (const std::string& conversion : conversions) line(conversion);
+        writeResult("    ", byAddress("code"));
+        line("  }");
+        return;
+      }
       line("  } else if (const uintptr_t compiled = vexcore::aot::typed::compiledCode(callee)) [[unlikely]] {");
       for (const std::string& conversion : conversions) line(conversion);
       writeResult("    ", byAddress("compiled"));

@@ -420,7 +420,7 @@ TEST(BlockVerificationTest, InlineAccessorsRunWithoutAFrame) {
   // A body whose null test may raise an error runs without its frame too: the test links it first.
   const std::string tested = definitionHolding(code, "boundObject(st, ");
   ASSERT_FALSE(tested.empty()) << code;
-  EXPECT_NE(tested.find("vexcore::CallFrame frame;\n"), std::string::npos) << tested;
+  EXPECT_NE(tested.find("vexcore::UnlinkedFrame frame;\n"), std::string::npos) << tested;
   EXPECT_NE(tested.find("vexcore::aot::MethodState st(env, vm, &frame, sc, 1, true);"), std::string::npos) << tested;
   EXPECT_EQ(tested.find("aotExitMethod"), std::string::npos) << tested;
   // A body that calls a method or loops keeps its frame. It checks the stack before linking it,
