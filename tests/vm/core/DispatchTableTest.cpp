@@ -2,8 +2,13 @@
 // class tree until a method is overridden.
 
 #include "tests/vm/core/ClassClosureTestSupport.h"
+#include "vm/core/BlockEnv.h"
 #include "vm/core/DispatchTableLinker.h"
+#include "vm/core/Domain.h"
+#include "vm/core/DomainEnv.h"
 #include "vm/core/MethodEnv.h"
+#include "vm/core/ScopeChain.h"
+#include "vm/core/ScopeTypeList.h"
 #include "vm/core/TraitsBindings.h"
 
 namespace vexcore::testing {
@@ -11,14 +16,12 @@ namespace {
 
 namespace lb = lsc::block;
 
-// Makes a distinct collected stand-in for each environment and records what it was asked.
+// Makes a real environment for each method, in the scope the table is linked with, and records
+// what it was asked.
 class RecordingLinker final : public DispatchTableLinker {
 public:
-    explicit RecordingLinker(pelgc::GC& gc) : gc_(gc) {}
-
-    MethodEnv* createMethodEnv(DispatchTable* table, MethodInfo* method, ScopeChain*) override {
-        // Zeroed and of an environment's size: the table copies the environment's code address.
-        auto* env = reinterpret_cast<MethodEnv*>(gc_.alloc(sizeof(MethodEnv), pelgc::GC::kZero));
+    MethodEnv* createMethodEnv(DispatchTable* table, MethodInfo* method, ScopeChain* scope) override {
+        MethodEnv* env = MethodEnv::create(method, scope);
         made.push_back({table, method, env});
         return env;
     }
@@ -32,9 +35,6 @@ public:
     };
     std::vector<Made> made;
     int resolverInstalls = 0;
-
-private:
-    pelgc::GC& gc_;
 };
 
 class DispatchTableTest : public ClassClosureTest {
@@ -54,13 +54,17 @@ protected:
         model.addClass("Sub", "Base", {override});
         model.addScript();
         pool_ = load(model.bytes());
-        rootRange_ = std::make_unique<pelgc::GCRoot>(&gc(), &pool_, sizeof(pool_) + sizeof(tables_));
+        rootRange_ = std::make_unique<pelgc::GCRoot>(&gc(), &pool_,
+                                                     sizeof(pool_) + sizeof(tables_) + sizeof(blockEnv_) + sizeof(scopes_));
         Traits* base = pool_->getClass(0)->instanceTraits();
         Traits* sub = pool_->getClass(1)->instanceTraits();
         base->resolveSignatures(reporter_.get());
         sub->resolveSignatures(reporter_.get());
         tables_[0] = DispatchTable::create(&gc(), toplevel_, base, nullptr, nullptr);
         tables_[1] = DispatchTable::create(&gc(), toplevel_, sub, tables_[0], nullptr);
+        DomainEnv* domainEnv = DomainEnv::create(core(), Domain::create(core(), nullptr), nullptr);
+        blockEnv_ = BlockEnv::create(pool_, domainEnv, nullptr);
+        for (int i = 0; i < 2; ++i) scopes_[i] = scopeOf(tables_[i]);
     }
     void TearDown() override {
         rootRange_.reset();
@@ -72,8 +76,18 @@ protected:
         return bindingIndex(table->traits()->getTraitsBindings()->find(interned(name), publicNs()));
     }
 
+    // An empty scope of a table, in which the methods its class declares get their environments.
+    ScopeChain* scopeOf(DispatchTable* table) {
+        Traits* noTypes[] = {nullptr};
+        ScopeTypeList* types = ScopeTypeList::fromList(&gc(), table->traits(), noTypes);
+        return ScopeChain::create(&gc(), table, blockEnv_, types, nullptr, nullptr);
+    }
+
+    // Kept together: the root range covers them all.
     PoolObject* pool_ = nullptr;
     DispatchTable* tables_[2] = {};
+    BlockEnv* blockEnv_ = nullptr;
+    ScopeChain* scopes_[2] = {};
     std::unique_ptr<pelgc::GCRoot> rootRange_;
 };
 
@@ -89,8 +103,8 @@ TEST_F(DispatchTableTest, TablesInheritTheirBasesCreationProcedure) {
 }
 
 TEST_F(DispatchTableTest, LinkingMakesTheInitialiserAndEveryMethodsEnvironmentOnce) {
-    RecordingLinker linker(gc());
-    tables_[0]->link(nullptr, linker);
+    RecordingLinker linker;
+    tables_[0]->link(scopes_[0], linker);
     EXPECT_TRUE(tables_[0]->isLinked());
     ASSERT_NE(tables_[0]->init(), nullptr);
     EXPECT_EQ(linker.made.front().method, tables_[0]->traits()->init());
@@ -98,17 +112,17 @@ TEST_F(DispatchTableTest, LinkingMakesTheInitialiserAndEveryMethodsEnvironmentOn
     EXPECT_EQ(linker.resolverInstalls, 1);
     const MethodEnv* a = tables_[0]->methodEnv(slotOf(tables_[0], "a"));
     EXPECT_NE(a, nullptr);
-    tables_[0]->link(nullptr, linker);
+    tables_[0]->link(scopes_[0], linker);
     EXPECT_EQ(linker.made.size(), 3u);
     EXPECT_EQ(linker.resolverInstalls, 1);
     EXPECT_EQ(tables_[0]->methodEnv(slotOf(tables_[0], "a")), a);
 }
 
 TEST_F(DispatchTableTest, ASubclassSharesTheEnvironmentsOfMethodsItDoesNotOverride) {
-    RecordingLinker linker(gc());
-    tables_[0]->link(nullptr, linker);
+    RecordingLinker linker;
+    tables_[0]->link(scopes_[0], linker);
     const std::size_t baseMade = linker.made.size();
-    tables_[1]->link(nullptr, linker);
+    tables_[1]->link(scopes_[1], linker);
     // The constructor and the overriding a are new; b is the base's environment.
     EXPECT_EQ(linker.made.size(), baseMade + 2);
     const uint32_t a = slotOf(tables_[1], "a");
@@ -119,9 +133,9 @@ TEST_F(DispatchTableTest, ASubclassSharesTheEnvironmentsOfMethodsItDoesNotOverri
 }
 
 TEST_F(DispatchTableTest, LinkedEnvironmentsSurviveCollections) {
-    RecordingLinker linker(gc());
-    tables_[0]->link(nullptr, linker);
-    tables_[1]->link(nullptr, linker);
+    RecordingLinker linker;
+    tables_[0]->link(scopes_[0], linker);
+    tables_[1]->link(scopes_[1], linker);
     MethodEnv* b = tables_[1]->methodEnv(slotOf(tables_[1], "b"));
     gc().collect();
     EXPECT_EQ(tables_[1]->methodEnv(slotOf(tables_[1], "b")), b);
