@@ -2182,27 +2182,30 @@ template <bool kTraced>
         }
         goto op_firstLocalOfSequence;
     }
+    // (A register that is not an int, whose conversion may run code that throws, and the trace, take
+    // the first step's own code, which records its instruction.)
     op_stepIntLocals: {
         const LocalSequenceTable sequence(p, a->codeLength);
         Atom& counter = registers[sequence.first()];
-        counter = incrementInt32(core, counter, (sequence.third() & 1) != 0 ? -1 : 1);
-        if (fusesPairs) {
-            Atom& other = registers[sequence.second()];
+        Atom& other = registers[sequence.second()];
+        if (fusesPairs && isIntegerAtom(counter) && isIntegerAtom(other)) {
+            counter = incrementInt32(core, counter, (sequence.third() & 1) != 0 ? -1 : 1);
             other = incrementInt32(core, other, (sequence.third() & 2) != 0 ? -1 : 1);
             p += sequence.sequenceEnd();
-        } else {
-            ++p;
+            NEXT_INSTRUCTION();
         }
-        NEXT_INSTRUCTION();
+        if ((sequence.third() & 1) != 0) goto op_DecLocalI;
+        goto op_IncLocalI;
     }
     op_incrementAndBranchOnIntLocals: {
-        // (Registers that are not ints leave the reads and the branch to their own code.)
+        // (Registers compared that are not ints leave the reads and the branch to their own code.)
         const LocalSequenceTable sequence(p, a->codeLength);
         Atom& counter = registers[sequence.fourth()];
+        if (!fusesPairs || !isIntegerAtom(counter)) goto op_IncLocalI;
         counter = incrementInt32(core, counter, 1);
         const Atom lhs = registers[sequence.first()];
         const Atom rhs = registers[sequence.second()];
-        if (fusesPairs && isIntegerAtom(lhs) && isIntegerAtom(rhs)) {
+        if (isIntegerAtom(lhs) && isIntegerAtom(rhs)) {
             p += sequence.sequenceEnd();
             const int32_t offset = readS24(p);
             branchIf(intRelationHolds(sequence.third(), lhs, rhs), offset);
