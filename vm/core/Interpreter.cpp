@@ -1132,7 +1132,22 @@ template <bool kTraced>
     X(code, kGetObjectSlot, op_getObjectSlot)                   \
     X(code, kSetObjectSlot, op_setObjectSlot)                   \
     X(code, kGetNumberSlotBoxed, op_getNumberSlotBoxed)         \
-    X(code, kGetNumberVectorElementBoxed, op_getNumberVectorElementBoxed)
+    X(code, kGetNumberVectorElementBoxed, op_getNumberVectorElementBoxed) \
+    X(code, kGetLocalPair, op_getLocalPair)                               \
+    X(code, kGetIntVectorElementOfLocals, op_getIntVectorElementOfLocals) \
+    X(code, kSetIntVectorElementOfLocals, op_setIntVectorElementOfLocals) \
+    X(code, kBranchOnIntLocals, op_branchOnIntLocals)                     \
+    X(code, kCopyIntVectorElementOfLocals, op_copyIntVectorElementOfLocals) \
+    X(code, kGetNumberVectorElementOfLocalsBoxed, op_getNumberVectorElementOfLocalsBoxed) \
+    X(code, kAddIntLocals, op_addIntLocals)                               \
+    X(code, kSubtractIntLocals, op_subtractIntLocals)                     \
+    X(code, kGetIntVectorElementOfLocalAndConstant, op_getIntVectorElementOfLocalAndConstant) \
+    X(code, kBranchOnIntLocalAndConstant, op_branchOnIntLocalAndConstant) \
+    X(code, kCopyLocal, op_copyLocal)                                     \
+    X(code, kCopyIntLocal, op_copyIntLocal)                               \
+    X(code, kStoreIntConstant, op_storeIntConstant)                       \
+    X(code, kStepIntLocals, op_stepIntLocals)                             \
+    X(code, kIncrementAndBranchOnIntLocals, op_incrementAndBranchOnIntLocals)
 #define SPECIALISED_FORM_AT(code, form, label) code == static_cast<uint8_t>(SpecialisedOpcode::form) ? &&label:
 #define LUMIO_DISPATCH_Emittable(code, identifier) &&op_##identifier
 #define LUMIO_DISPATCH_NeverEmitted(code, identifier) &&op_refused
@@ -1956,7 +1971,7 @@ template <bool kTraced>
 
     // ---- Specialised slot accesses (see InterpreterCode.h) ----
     // A declared slot of an object of the class the verifier proved (or of a subclass), read or written
-    // in place at the offset of the copy's slot table, with the result box a Number read asks; a null
+    // in place at the offset of the copy's side table, with the result box a Number read asks; a null
     // receiver, and a value the slot would convert, take the original getproperty's or setproperty's
     // code, which throws or converts. None of them throws, so they record nothing.
     // (Each reads its storage's field here, not through the storage switch of readPlacedSlot, which the
@@ -2054,6 +2069,175 @@ template <bool kTraced>
     op_setLocalByte:
         storeRegister(*p++, *sp--);
         NEXT_INSTRUCTION();
+    // The local sequence forms (see InterpreterCode.h), with their operands from the side table; the
+    // first read alone where the registers are not what the form expects. None of them throws.
+    op_getLocalPair:
+        // (Its first register alone lies in the side table; p[1] is the second getlocal's register.)
+        *++sp = registers[LocalSequenceTable(p, a->codeLength).first()];
+        if (fusesPairs) {
+            *++sp = registers[p[1]];
+            p += 2;
+        }
+        NEXT_INSTRUCTION();
+    // (The key: a register's value, or a pushbyte's constant.)
+#define GET_INT_VECTOR_ELEMENT_OF_LOCALS(label, keyOf)                                                              \
+    label: {                                                                                                        \
+        const LocalSequenceTable sequence(p, a->codeLength);                                                        \
+        const Atom key = keyOf(sequence.second());                                                                  \
+        if (const auto* list = placedNumberList<int32_t>(registers[sequence.first()], key, PlacedElements::Kind::kInt); \
+            fusesPairs && list != nullptr) {                                                                        \
+            const Atom element = VmCore::intToAtom(list->get(static_cast<uint32_t>(atomIntegerValue(key))));        \
+            if (sequence.third() == LocalSequenceOperands::kNoRegister) {                                           \
+                *++sp = element;                                                                                    \
+            } else {                                                                                                \
+                registers[sequence.third()] = element;                                                              \
+            }                                                                                                       \
+            p += sequence.sequenceEnd();                                                                            \
+            NEXT_INSTRUCTION();                                                                                     \
+        }                                                                                                           \
+        goto op_firstLocalOfSequence;                                                                               \
+    }
+#define REGISTER_KEY(index) registers[index]
+#define CONSTANT_KEY(value) integerAtom(static_cast<int8_t>(value))
+    GET_INT_VECTOR_ELEMENT_OF_LOCALS(op_getIntVectorElementOfLocals, REGISTER_KEY)
+    GET_INT_VECTOR_ELEMENT_OF_LOCALS(op_getIntVectorElementOfLocalAndConstant, CONSTANT_KEY)
+#undef GET_INT_VECTOR_ELEMENT_OF_LOCALS
+    op_getNumberVectorElementOfLocalsBoxed: {
+        const LocalSequenceTable sequence(p, a->codeLength);
+        const Atom key = registers[sequence.second()];
+        if (const auto* list = placedNumberList<double>(registers[sequence.first()], key, PlacedElements::Kind::kNumber);
+            fusesPairs && list != nullptr) {
+            ++sp;
+            *sp = FrameNumberBoxes::boxed(sp + a->boxDistance, list->get(static_cast<uint32_t>(atomIntegerValue(key))));
+            p += sequence.sequenceEnd();
+            NEXT_INSTRUCTION();
+        }
+        goto op_firstLocalOfSequence;
+    }
+    op_setIntVectorElementOfLocals: {
+        const LocalSequenceTable sequence(p, a->codeLength);
+        const Atom key = registers[sequence.second()];
+        const Atom value = registers[sequence.third()];
+        if (auto* list = placedNumberList<int32_t>(registers[sequence.first()], key, PlacedElements::Kind::kInt);
+            fusesPairs && list != nullptr && isIntegerAtom(value)) {
+            list->set(static_cast<uint32_t>(atomIntegerValue(key)), static_cast<int32_t>(atomIntegerValue(value)));
+            p += sequence.sequenceEnd();
+            NEXT_INSTRUCTION();
+        }
+        goto op_firstLocalOfSequence;
+    }
+    op_copyIntVectorElementOfLocals: {
+        const LocalSequenceTable sequence(p, a->codeLength);
+        const Atom key = registers[sequence.second()];
+        const Atom sourceKey = registers[sequence.fourth()];
+        auto* list = placedNumberList<int32_t>(registers[sequence.first()], key, PlacedElements::Kind::kInt);
+        if (const auto* source =
+                placedNumberList<int32_t>(registers[sequence.third()], sourceKey, PlacedElements::Kind::kInt);
+            fusesPairs && list != nullptr && source != nullptr) {
+            list->set(static_cast<uint32_t>(atomIntegerValue(key)),
+                      source->get(static_cast<uint32_t>(atomIntegerValue(sourceKey))));
+            p += sequence.sequenceEnd();
+            NEXT_INSTRUCTION();
+        }
+        goto op_firstLocalOfSequence;
+    }
+    op_addIntLocals:
+    op_subtractIntLocals: {
+        const LocalSequenceTable sequence(p, a->codeLength);
+        const Atom lhs = registers[sequence.first()];
+        const Atom rhs = registers[sequence.second()];
+        if (Atom result; fusesPairs && (runningOpcode(p) == static_cast<Opcode>(SpecialisedOpcode::kAddIntLocals)
+                                            ? addIntegerAtoms(lhs, rhs, result)
+                                            : subtractIntegerAtoms(lhs, rhs, result))) {
+            *++sp = result;
+            p += sequence.sequenceEnd();
+            NEXT_INSTRUCTION();
+        }
+        goto op_firstLocalOfSequence;
+    }
+#define BRANCH_ON_INT_LOCALS(label, rightOf)                                           \
+    label: {                                                                           \
+        const LocalSequenceTable sequence(p, a->codeLength);                           \
+        const Atom lhs = registers[sequence.first()];                                  \
+        const Atom rhs = rightOf(sequence.second());                                   \
+        if (fusesPairs && isIntegerAtom(lhs) && isIntegerAtom(rhs)) {                  \
+            p += sequence.sequenceEnd();                                               \
+            const int32_t offset = readS24(p);                                         \
+            branchIf(intRelationHolds(sequence.third(), lhs, rhs), offset);            \
+            NEXT_INSTRUCTION();                                                        \
+        }                                                                              \
+        goto op_firstLocalOfSequence;                                                  \
+    }
+    BRANCH_ON_INT_LOCALS(op_branchOnIntLocals, REGISTER_KEY)
+    BRANCH_ON_INT_LOCALS(op_branchOnIntLocalAndConstant, CONSTANT_KEY)
+#undef BRANCH_ON_INT_LOCALS
+#undef CONSTANT_KEY
+#undef REGISTER_KEY
+    op_copyLocal:
+    op_copyIntLocal: {
+        // (The value of a coerce_i in between must be an int already.)
+        const LocalSequenceTable sequence(p, a->codeLength);
+        const Atom value = registers[sequence.first()];
+        if (fusesPairs &&
+            (runningOpcode(p) == static_cast<Opcode>(SpecialisedOpcode::kCopyLocal) || isIntegerAtom(value))) {
+            storeRegister(sequence.second(), value);
+            p += sequence.sequenceEnd();
+            NEXT_INSTRUCTION();
+        }
+        goto op_firstLocalOfSequence;
+    }
+    // (A register that is not an int, whose conversion may run code that throws, and the trace, take
+    // the first step's own code, which records its instruction.)
+    op_stepIntLocals: {
+        const LocalSequenceTable sequence(p, a->codeLength);
+        Atom& counter = registers[sequence.first()];
+        Atom& other = registers[sequence.second()];
+        if (fusesPairs && isIntegerAtom(counter) && isIntegerAtom(other)) {
+            counter = incrementInt32(core, counter, (sequence.third() & 1) != 0 ? -1 : 1);
+            other = incrementInt32(core, other, (sequence.third() & 2) != 0 ? -1 : 1);
+            p += sequence.sequenceEnd();
+            NEXT_INSTRUCTION();
+        }
+        if ((sequence.third() & 1) != 0) goto op_DecLocalI;
+        goto op_IncLocalI;
+    }
+    op_incrementAndBranchOnIntLocals: {
+        // (Registers compared that are not ints leave the reads and the branch to their own code.)
+        const LocalSequenceTable sequence(p, a->codeLength);
+        Atom& counter = registers[sequence.fourth()];
+        if (!fusesPairs || !isIntegerAtom(counter)) goto op_IncLocalI;
+        counter = incrementInt32(core, counter, 1);
+        const Atom lhs = registers[sequence.first()];
+        const Atom rhs = registers[sequence.second()];
+        if (isIntegerAtom(lhs) && isIntegerAtom(rhs)) {
+            p += sequence.sequenceEnd();
+            const int32_t offset = readS24(p);
+            branchIf(intRelationHolds(sequence.third(), lhs, rhs), offset);
+            NEXT_INSTRUCTION();
+        }
+        ++p;
+        NEXT_INSTRUCTION();
+    }
+    op_storeIntConstant: {
+        // (p[0] is the pushbyte's constant; the side table holds the register, then the continuation.)
+        const LocalSequenceTable sequence(p, a->codeLength);
+        const Atom constant = integerAtom(static_cast<int8_t>(p[0]));
+        if (fusesPairs) {
+            registers[sequence.first()] = constant;
+            p += sequence.second();
+        } else {
+            *++sp = constant;
+            ++p;
+        }
+        NEXT_INSTRUCTION();
+    }
+    // The first read of a local sequence alone.
+    op_firstLocalOfSequence: {
+        const LocalSequenceTable sequence(p, a->codeLength);
+        *++sp = registers[sequence.first()];
+        p += sequence.firstReadEnd();
+        NEXT_INSTRUCTION();
+    }
     // One code per register, so that each ends in its own dispatch jump (shared code would share it).
 #define LOCAL_INSTRUCTIONS(index)    \
     INSTRUCTION(GetLocal##index)     \

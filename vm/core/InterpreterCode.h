@@ -32,11 +32,27 @@ namespace vexcore {
 // declared slot of the receiver's class (Number, int or object storage; a variable for a write, and
 // for an object slot a value the verifier typed as the slot's class or a subclass of it): the slot
 // lies at the same place in every instance of the class and of its subclasses, and its byte offset is
-// in the slot table that follows the code in the copy (see slotSiteOffset). A null receiver, and a
+// in the side table that follows the code in the copy (see slotSiteOffset). A null receiver, and a
 // written value the slot would have to convert, take the original's code. A Number slot read whose
 // result the method keeps in its stack slot's box (see FrameNumberBoxes) takes the boxed read form,
 // which puts the double there without asking the box facts; so does a Vector.<Number> element read's
 // boxed form.
+//
+// The local sequence forms replace the first of a few instructions that start with register reads
+// (each a getlocal0 to getlocal3 or a getlocal of a one-byte register) and run them as one step:
+// two reads, a getlocal0-3 and a getlocal (the pair form); a Vector.<int> element read by two
+// registers (which the element read form above takes), pushed or put in a register by a setlocal
+// after it (past an optional coerce_i); a Vector.<int> element write of a third register by two
+// (the element write form), or of an element read by two more (an element copy); a Vector.<Number>
+// element read by two registers whose result the method keeps in its box; an add or subtract of two
+// registers the verifier typed as int while the result stays an int atom; a relation or equality
+// branch on two such registers; an int element read and such a branch with a pushbyte in place of
+// the second read; a register copied into another by a setlocal after the read (past a coerce_i,
+// when the value is an int), and a pushbyte's constant so stored; and an int increment or decrement
+// of a one-byte register followed by another (two steps), or an increment followed by a branch on
+// two int registers (a loop's step and test). Their operands lie in the side table (see LocalSequenceOperands), decoded
+// when the copy is made. A vector, key or value that is not what the form expects (and the trace) runs the first read
+// alone; a branch to a later instruction of the sequence runs that one as the copy holds it.
 enum class SpecialisedOpcode : uint8_t {
     kGetIntVectorElement = 0x7C,
     kSetIntVectorElement = 0x7D,
@@ -59,14 +75,30 @@ enum class SpecialisedOpcode : uint8_t {
     kSetObjectSlot = 0x8E,
     kGetNumberSlotBoxed = 0x8F,
     kGetNumberVectorElementBoxed = 0xB7,
+    kGetLocalPair = 0xE8,
+    kGetIntVectorElementOfLocals = 0xE9,
+    kSetIntVectorElementOfLocals = 0xEA,
+    kBranchOnIntLocals = 0xEB,
+    kCopyIntVectorElementOfLocals = 0xEC,
+    kGetNumberVectorElementOfLocalsBoxed = 0xED,
+    kAddIntLocals = 0xEE,
+    kSubtractIntLocals = 0xE7,
+    kGetIntVectorElementOfLocalAndConstant = 0xE6,
+    kBranchOnIntLocalAndConstant = 0xE5,
+    kCopyLocal = 0xE4,
+    kCopyIntLocal = 0xE3,
+    kStoreIntConstant = 0xE2,
+    kStepIntLocals = 0xE1,
+    kIncrementAndBranchOnIntLocals = 0xE0,
 };
 
-// The slot table of a copy of codeLength code bytes: codeLength bytes after the code, where the byte
+// The side table of a copy of codeLength code bytes: codeLength bytes after the code, where the byte
 // offset of a slot form's slot lies as 16 bits (unaligned) at the distance codeLength from the form's
 // operands. Every slot form is two bytes or more, so no two offsets overlap, and another instruction
 // follows it (a verified body never falls off its end), so the table ends within codeLength bytes.
-constexpr std::size_t interpreterCodeBytes(std::size_t codeLength, bool withSlotTable) {
-    return withSlotTable ? 2 * codeLength : codeLength;
+// A local sequence form's operands lie there too (see LocalSequenceOperands), where no other's do.
+constexpr std::size_t interpreterCodeBytes(std::size_t codeLength, bool withSideTable) {
+    return withSideTable ? 2 * codeLength : codeLength;
 }
 [[gnu::always_inline]] inline uint32_t slotSiteOffset(const uint8_t* operands, uint32_t codeLength) {
     uint16_t offset;
@@ -75,6 +107,69 @@ constexpr std::size_t interpreterCodeBytes(std::size_t codeLength, bool withSlot
 }
 inline void setSlotSiteOffset(uint8_t* code, uint32_t codeLength, uint32_t pc, uint16_t offset) {
     std::memcpy(code + codeLength + pc + 1, &offset, sizeof offset);
+}
+
+// A local sequence form's operands, in the side table at the distance codeLength from the form's
+// own operands (where a slot form's slot offset lies): the first two registers it reads; where it
+// goes on, as the bytes from its operands to the instruction after the sequence (a branch: to the
+// branch's offset), with kTwoByteFirstRead when its first read is a getlocal of its own operand; then
+// the third register of an element write, the register an element read is put in (or kNoRegister),
+// a branch's outcomes as kConstantPairings gives them, or the source vector's register of an element
+// copy, whose key register is the fourth. With a pushbyte in place of the second read, the second is
+// its constant. A form keeps only the bytes it reads there (see operandBytes): the pair form its
+// first register, the arithmetic and register copy forms the first three (the second is the register
+// written); the constant store its register and then its continuation. The two steps' are their
+// registers, their continuation and which of them decrement (bit 0 the first, bit 1 the second); a
+// step and test's the branch's, with the register incremented fourth.
+struct LocalSequenceOperands {
+    uint8_t first;
+    uint8_t second;
+    uint8_t continuation;
+    uint8_t third;
+    uint8_t fourth;
+    static constexpr uint8_t kNoRegister = 0xFF;
+    static constexpr uint8_t kTwoByteFirstRead = 0x80;
+};
+// The operands of the local sequence form whose own operands are at operands, read byte by byte (a
+// form reads only the bytes it keeps there).
+class LocalSequenceTable {
+public:
+    [[gnu::always_inline]] LocalSequenceTable(const uint8_t* operands, uint32_t codeLength)
+        : bytes_(operands + codeLength) {}
+    [[nodiscard]] uint8_t first() const { return bytes_[offsetof(LocalSequenceOperands, first)]; }
+    [[nodiscard]] uint8_t second() const { return bytes_[offsetof(LocalSequenceOperands, second)]; }
+    [[nodiscard]] uint8_t third() const { return bytes_[offsetof(LocalSequenceOperands, third)]; }
+    [[nodiscard]] uint8_t fourth() const { return bytes_[offsetof(LocalSequenceOperands, fourth)]; }
+    // The bytes past the opcode where the first read alone ends, and where the sequence goes on.
+    [[nodiscard]] uint32_t firstReadEnd() const {
+        return (continuation() & LocalSequenceOperands::kTwoByteFirstRead) != 0 ? 1 : 0;
+    }
+    [[nodiscard]] uint32_t sequenceEnd() const {
+        return continuation() & static_cast<uint8_t>(~LocalSequenceOperands::kTwoByteFirstRead);
+    }
+
+private:
+    [[nodiscard]] uint8_t continuation() const { return bytes_[offsetof(LocalSequenceOperands, continuation)]; }
+    const uint8_t* bytes_;
+};
+// (The pair form's first register alone: bytes 1.)
+inline void setLocalSequenceOperands(uint8_t* code, uint32_t codeLength, uint32_t pc,
+                                     const LocalSequenceOperands& sequence, std::size_t bytes) {
+    std::memcpy(code + codeLength + pc + 1, &sequence, bytes);
+}
+
+// Whether form is a slot form, whose slot offset lies in the side table.
+constexpr bool isSlotForm(uint8_t form) {
+    switch (static_cast<SpecialisedOpcode>(form)) {
+        case SpecialisedOpcode::kGetNumberSlot:
+        case SpecialisedOpcode::kGetNumberSlotBoxed:
+        case SpecialisedOpcode::kSetNumberSlot:
+        case SpecialisedOpcode::kGetIntSlot:
+        case SpecialisedOpcode::kSetIntSlot:
+        case SpecialisedOpcode::kGetObjectSlot:
+        case SpecialisedOpcode::kSetObjectSlot: return true;
+        default: return false;
+    }
 }
 
 // Each form takes a code that no block holds.
@@ -102,5 +197,21 @@ static_assert(takesUnassignedCode(SpecialisedOpcode::kGetIntVectorElement) &&
               takesUnassignedCode(SpecialisedOpcode::kSetObjectSlot) &&
               takesUnassignedCode(SpecialisedOpcode::kGetNumberSlotBoxed) &&
               takesUnassignedCode(SpecialisedOpcode::kGetNumberVectorElementBoxed));
+// The local sequence forms.
+static_assert(takesUnassignedCode(SpecialisedOpcode::kGetLocalPair) &&
+              takesUnassignedCode(SpecialisedOpcode::kGetIntVectorElementOfLocals) &&
+              takesUnassignedCode(SpecialisedOpcode::kSetIntVectorElementOfLocals) &&
+              takesUnassignedCode(SpecialisedOpcode::kBranchOnIntLocals) &&
+              takesUnassignedCode(SpecialisedOpcode::kCopyIntVectorElementOfLocals) &&
+              takesUnassignedCode(SpecialisedOpcode::kGetNumberVectorElementOfLocalsBoxed) &&
+              takesUnassignedCode(SpecialisedOpcode::kAddIntLocals) &&
+              takesUnassignedCode(SpecialisedOpcode::kSubtractIntLocals) &&
+              takesUnassignedCode(SpecialisedOpcode::kGetIntVectorElementOfLocalAndConstant) &&
+              takesUnassignedCode(SpecialisedOpcode::kBranchOnIntLocalAndConstant) &&
+              takesUnassignedCode(SpecialisedOpcode::kCopyLocal) &&
+              takesUnassignedCode(SpecialisedOpcode::kCopyIntLocal) &&
+              takesUnassignedCode(SpecialisedOpcode::kStoreIntConstant) &&
+              takesUnassignedCode(SpecialisedOpcode::kStepIntLocals) &&
+              takesUnassignedCode(SpecialisedOpcode::kIncrementAndBranchOnIntLocals));
 
 }  // namespace vexcore

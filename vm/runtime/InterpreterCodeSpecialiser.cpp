@@ -16,6 +16,7 @@
 #include "vm/core/Traits.h"
 #include "vm/core/TraitsBindings.h"
 #include "vm/core/VmCore.h"
+#include "vm/runtime/InterpreterLocalSequences.h"
 #include "vm/runtime/Verifier.h"
 #include "vm/runtime/VerifierEnvironment.h"
 #include "vm/runtime/VerifierState.h"
@@ -36,19 +37,6 @@ bool isBoxedArithmeticForm(uint8_t form) {
     }
 }
 
-bool isSlotForm(uint8_t form) {
-    switch (static_cast<SpecialisedOpcode>(form)) {
-        case SpecialisedOpcode::kGetNumberSlot:
-        case SpecialisedOpcode::kGetNumberSlotBoxed:
-        case SpecialisedOpcode::kSetNumberSlot:
-        case SpecialisedOpcode::kGetIntSlot:
-        case SpecialisedOpcode::kSetIntSlot:
-        case SpecialisedOpcode::kGetObjectSlot:
-        case SpecialisedOpcode::kSetObjectSlot: return true;
-        default: return false;
-    }
-}
-
 }  // namespace
 
 void InterpreterCodeSpecialiser::writePrologue(const VerifierState& state, const uint8_t* codeStart,
@@ -57,12 +45,14 @@ void InterpreterCodeSpecialiser::writePrologue(const VerifierState& state, const
     environment_ = &verifier.environment();
     forms_.assign(code_.size(), 0);
     slotOffsets_.assign(code_.size(), 0);
+    intOperands_.assign(code_.size(), kUnseen);
     bindingAccess_ = kNoAccess;
     CodeWriter::writePrologue(state, codeStart, verifier);
 }
 
 void InterpreterCodeSpecialiser::writeInstructionStart(const VerifierState& state, uint32_t pc) {
     bindingAccess_ = kNoAccess;
+    noteIntOperands(state, pc);
     if (pc < forms_.size() && forms_[pc] != kRefused) {
         const uint8_t form = formFor(state, pc);
         if (form == kAwaitsBinding) {
@@ -98,6 +88,13 @@ void InterpreterCodeSpecialiser::settle(uint32_t pc, uint8_t form, uint16_t offs
     const bool agrees = forms_[pc] == 0 || (forms_[pc] == form && slotOffsets_[pc] == offset);
     forms_[pc] = form != 0 && agrees ? form : kRefused;
     slotOffsets_[pc] = offset;
+}
+
+void InterpreterCodeSpecialiser::noteIntOperands(const VerifierState& state, uint32_t pc) {
+    if (pc >= intOperands_.size() || intOperands_[pc] == kNotInts) return;
+    const bool ints = state.stackDepth >= 2 && isBuiltinType(state.peek(0).type, BuiltinType::kInt) &&
+                      isBuiltinType(state.peek(1).type, BuiltinType::kInt);
+    intOperands_[pc] = ints ? kInts : kNotInts;
 }
 
 uint8_t InterpreterCodeSpecialiser::formFor(const VerifierState& state, uint32_t pc) const {
@@ -243,15 +240,18 @@ void InterpreterCodeSpecialiser::writeEpilogue(const VerifierState& state) {
             forms_[pc] = static_cast<uint8_t>(SpecialisedOpcode::kGetNumberVectorElementBoxed);
         }
     }
-    bool specialisesAny = false;
-    bool accessesSlots = false;
+    std::vector<uint8_t> operatesOnInts(intOperands_.size());
+    for (std::size_t pc = 0; pc < operatesOnInts.size(); ++pc) operatesOnInts[pc] = intOperands_[pc] == kInts;
+    const std::vector<LocalSequenceForm> sequences = findLocalSequenceForms(code_, forms_, operatesOnInts, kRefused);
+    bool specialisesAny = !sequences.empty();
+    bool hasSideTable = !sequences.empty();
     for (const uint8_t form : forms_) {
         specialisesAny = specialisesAny || (form != 0 && form != kRefused);
-        accessesSlots = accessesSlots || isSlotForm(form);
+        hasSideTable = hasSideTable || isSlotForm(form);
     }
     if (specialisesAny) {
         const auto length = static_cast<uint32_t>(code_.size());
-        const std::size_t bytes = interpreterCodeBytes(length, accessesSlots);
+        const std::size_t bytes = interpreterCodeBytes(length, hasSideTable);
         auto* code = static_cast<uint8_t*>(method_->gc()->alloc(bytes, 0));
         std::memcpy(code, code_.data(), code_.size());
         std::memset(code + length, 0, bytes - length);
@@ -259,6 +259,10 @@ void InterpreterCodeSpecialiser::writeEpilogue(const VerifierState& state) {
             if (forms_[pc] == 0 || forms_[pc] == kRefused) continue;
             code[pc] = forms_[pc];
             if (isSlotForm(forms_[pc])) setSlotSiteOffset(code, length, pc, slotOffsets_[pc]);
+        }
+        for (const LocalSequenceForm& sequence : sequences) {
+            code[sequence.pc] = sequence.form;
+            setLocalSequenceOperands(code, length, sequence.pc, sequence.operands, sequence.operandBytes);
         }
         method_->setInterpreterCode(code);
     }

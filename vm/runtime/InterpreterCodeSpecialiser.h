@@ -16,7 +16,8 @@ struct DecodedInstruction;
 // interpreter's copy of the method's code (see InterpreterCode.h): it notes every instruction that a
 // specialised form may take (an element access or arithmetic by the verifier's types, a register
 // access by its operand, a property access the verifier bound to a declared slot) and, at the end of
-// the body, gives the method the copy with those forms when there is at least one. An instruction the
+// the body, gives the method the copy with those forms and the local sequence forms found on them
+// (see InterpreterLocalSequences.h) when there is at least one. An instruction the
 // pass reaches more than once is specialised only when every visit gives it the same form (and the
 // same slot). Every operation then goes on to the next link.
 class InterpreterCodeSpecialiser final : public CodeWriter {
@@ -46,6 +47,10 @@ private:
     // The slot form of the access the verifier bound to slot of the receiver's type (writes: reads
     // false), with the slot's byte offset; 0 when its storage has none.
     [[nodiscard]] uint8_t slotForm(const VerifierState& state, bool reads, uint32_t slot, uint16_t& offset) const;
+    // Notes whether the instruction at pc takes two values the verifier typed as int on top of the
+    // stack (an arithmetic instruction or a branch on two register reads may then take a local
+    // sequence form, see InterpreterLocalSequences.h).
+    void noteIntOperands(const VerifierState& state, uint32_t pc);
     // Takes form (0: none) with slot offset for the visit of the instruction at pc.
     void settle(uint32_t pc, uint8_t form, uint16_t offset);
 
@@ -57,6 +62,11 @@ private:
     std::vector<uint8_t> forms_;
     // Per code offset: the byte offset of a slot form's slot.
     std::vector<uint16_t> slotOffsets_;
+    // Per code offset: whether every visit found two ints on top of the stack.
+    std::vector<uint8_t> intOperands_;
+    static constexpr uint8_t kUnseen = 0;
+    static constexpr uint8_t kInts = 1;
+    static constexpr uint8_t kNotInts = 2;
     // The access being verified whose form waits for its binding (kNoAccess: none), and the slot
     // form its binding gave; for a write, the type of the value before the verifier converts it.
     uint32_t bindingAccess_ = kNoAccess;
