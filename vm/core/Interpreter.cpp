@@ -802,6 +802,8 @@ private:
     return verbose;
 }
 
+Atom runWithHandlers(Activation& a, NestedCallStack& nested, uint32_t start);
+
 // The entry once its activation a is made over its frame words (the entry line written and the
 // stack checked).
 [[gnu::always_inline]] inline Atom enter(Activation& a, bool verbose, int32_t argc, Atom* argv, KeptEntryState* keptState) {
@@ -822,8 +824,16 @@ private:
     // handler with empty scopes and the thrown value alone on the operand stack.
     // (The flag, in the word already read, marks the bodies that have a handler table.)
     // (The trace shows every instruction, the opening ones too.)
-    uint32_t start = verbose ? 0 : a.openReceiverScope();
+    const uint32_t start = verbose ? 0 : a.openReceiverScope();
     if (!method->hasFlag(MethodInfo::kHasExceptions)) return run(a, nested, start, a.stackBase - 1);
+    return runWithHandlers(a, nested, start);
+}
+
+// The run of a method whose body may have handlers. Out of line, so that the entries of the methods
+// without (most of them: every comparator, every small callback) keep a small frame.
+[[gnu::noinline]] Atom runWithHandlers(Activation& a, NestedCallStack& nested, uint32_t start) {
+    VmCore& core = a.core;
+    MethodInfo* method = a.method;
     auto* handlers = static_cast<ExceptionHandlerTable*>(method->exceptionTable());
     if (handlers == nullptr || handlers->count() == 0) return run(a, nested, start, a.stackBase - 1);
     TryFrame tryFrame;
@@ -886,31 +896,54 @@ private:
     KeptEntryActivation& kept_;
 };
 
+// An entry on the kept activation, its checks made: set up as a new activation is (no call-stack
+// record).
+[[gnu::always_inline]] inline Atom enterKeptActivation(KeptEntryActivation& kept, bool verbose, int32_t argc,
+                                                       Atom* argv, KeptEntryState& keptState) {
+    Activation& a = kept.activation;
+    a.record = nullptr;
+    const KeptActivationUse use(kept);
+    return enter(a, verbose, argc, argv, &keptState);
+}
+
 }  // namespace
 
 Atom interpret(MethodEnv* env, int32_t argc, Atom* argv) {
     return interpret(env, env->method()->getSignature(), argc, argv);
 }
 
+namespace {
+
+// An entry on a frame of its own, out of line: the entries without a kept state, and the kept
+// entries that cannot run on the kept activation.
+[[gnu::noinline]] Atom enterOnOwnFrame(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom* argv,
+                                       KeptEntryState* keptState) {
+    return enterOwnFrame(env, signature, argc, argv, keptState);
+}
+
+// A kept entry that does not find the kept activation made for env's method and free: the first
+// entry, or one of another method, makes a new activation (unless an entry runs on the old one);
+// an entry while another runs on it takes a frame of its own.
+[[gnu::noinline]] Atom enterKeptOtherwise(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom* argv,
+                                          KeptEntryState& keptState) {
+    auto* kept = static_cast<KeptEntryActivation*>(keptState.activation.get());
+    if (kept != nullptr && kept->inUse) return enterOwnFrame(env, signature, argc, argv, &keptState);
+    const bool verbose = beginEntryOnNewActivation(keptState, env, signature);
+    kept = static_cast<KeptEntryActivation*>(keptState.activation.get());
+    return enterKeptActivation(*kept, verbose, argc, argv, keptState);
+}
+
+}  // namespace
+
 Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom* argv, KeptEntryState* keptState) {
-    if (keptState == nullptr) return enterOwnFrame(env, signature, argc, argv, nullptr);
+    if (keptState == nullptr) return enterOnOwnFrame(env, signature, argc, argv, nullptr);
     auto* kept = static_cast<KeptEntryActivation*>(keptState->activation.get());
-    bool verbose;
-    if (kept == nullptr || kept->activation.env != env || kept->activation.signature != signature) [[unlikely]] {
-        // The first entry, or one of another method: a new activation (unless one runs on the old).
-        if (kept != nullptr && kept->inUse) return enterOwnFrame(env, signature, argc, argv, keptState);
-        verbose = beginEntryOnNewActivation(*keptState, env, signature);
-        kept = static_cast<KeptEntryActivation*>(keptState->activation.get());
-    } else if (kept->inUse) [[unlikely]] {
-        return enterOwnFrame(env, signature, argc, argv, keptState);
-    } else {
-        verbose = beginEntry(kept->activation.core, kept->activation.method, kept->activation.toplevel);
+    if (kept == nullptr || kept->activation.env != env || kept->activation.signature != signature || kept->inUse)
+        [[unlikely]] {
+        return enterKeptOtherwise(env, signature, argc, argv, *keptState);
     }
-    // The activation set up as a new one is: no call-stack record.
-    Activation& a = kept->activation;
-    a.record = nullptr;
-    const KeptActivationUse use(*kept);
-    return enter(a, verbose, argc, argv, keptState);
+    const bool verbose = beginEntry(kept->activation.core, kept->activation.method, kept->activation.toplevel);
+    return enterKeptActivation(*kept, verbose, argc, argv, *keptState);
 }
 
 namespace {
