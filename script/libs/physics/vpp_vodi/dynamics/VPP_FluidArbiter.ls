@@ -198,7 +198,7 @@ package vpp_vodi.dynamics {
     // edges facing the flow (those facing away meet the vacuum drag), averaged over its outline.
     private function shapeDrag(k:Number, s:VPP_Shape):Number {
       if (s.type == VPP_Flags.id_ShapeType_CIRCLE) {
-        var r:Number = s.circle.radius;
+        var r:Number = s.radius;
         return -(k * r * Config.fluidLinearDrag) / (2 * r * Math.PI);
       }
       var sum:Number = 0;

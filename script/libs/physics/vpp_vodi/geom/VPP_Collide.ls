@@ -36,8 +36,8 @@ package vpp_vodi.geom {
       }
       // Two circles are tested in the dispatch itself: theirs is the shortest test, which a call of its
       // own would weigh on most.
-      var r1:Number = s1.circle.radius;
-      var rs:Number = r1 + s2.circle.radius;
+      var r1:Number = s1.radius;
+      var rs:Number = r1 + s2.radius;
       var dx:Number = s2.worldCOMx - s1.worldCOMx;
       var dy:Number = s2.worldCOMy - s1.worldCOMy;
       var q:Number = dx * dx + dy * dy;
@@ -252,7 +252,7 @@ package vpp_vodi.geom {
     private static function circlePolygonContact(s1:VPP_Shape, p:VPP_Polygon, arb:VPP_ColArbiter, rev:Boolean):Boolean {
       var cx:Number = s1.worldCOMx;
       var cy:Number = s1.worldCOMy;
-      var radius:Number = s1.circle.radius;
+      var radius:Number = s1.radius;
       var deepest:VPP_Edge = deepestFace(cx, cy, radius, p);
       if (deepest == null) return false;
       var max:Number = faceSep;
@@ -926,7 +926,7 @@ package vpp_vodi.geom {
       for (var node:VNPNode_VPP_Edge = s1.polygon.edges.head; node != null; node = node.next) {
         var e:VPP_Edge = node.elt;
         if (s2.type == VPP_Flags.id_ShapeType_CIRCLE) {
-          if (e.gnormx * s2.circle.worldCOMx + e.gnormy * s2.circle.worldCOMy + s2.circle.radius > e.gprojection) return false;
+          if (e.gnormx * s2.worldCOMx + e.gnormy * s2.worldCOMy + s2.radius > e.gprojection) return false;
         } else {
           var max:Number = -1e100;
           for (var w:VPP_Vec2 = s2.polygon.gverts.next; w != null; w = w.next) {

@@ -71,8 +71,8 @@ package vpp_vodi.geom {
     // Concentric circles take the axis (1, 0).
     private static function circlesDistance(s1:VPP_Shape, s2:VPP_Shape, w1:VPP_Vec2, w2:VPP_Vec2, axis:VPP_Vec2,
                                             upperBound:Number):Number {
-      var r1:Number = s1.circle.radius;
-      var r2:Number = s2.circle.radius;
+      var r1:Number = s1.radius;
+      var r2:Number = s2.radius;
       var dx:Number = s2.worldCOMx - s1.worldCOMx;
       var dy:Number = s2.worldCOMy - s1.worldCOMy;
       var len:Number = VPP_FastSqrt.fastSqrt(dx * dx + dy * dy);
@@ -103,7 +103,7 @@ package vpp_vodi.geom {
                                                   axis:VPP_Vec2, upperBound:Number):Number {
       var cx:Number = c.worldCOMx;
       var cy:Number = c.worldCOMy;
-      var r:Number = c.circle.radius;
+      var r:Number = c.radius;
       var best:Number = -1e100;
       var face:int = -1;
       if (p.zip_flat) p.writeFlat();

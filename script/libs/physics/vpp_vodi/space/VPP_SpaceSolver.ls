@@ -275,7 +275,7 @@ package vpp_vodi.space {
       VPP_SweepMotion.refreshSweptGeometry(s);
       var box:VPP_AABB = s.aabb;
       if (s.type == VPP_Flags.id_ShapeType_CIRCLE) {
-        var r:Number = s.circle.radius;
+        var r:Number = s.radius;
         box.minx = s.worldCOMx - r;
         box.miny = s.worldCOMy - r;
         box.maxx = s.worldCOMx + r;
