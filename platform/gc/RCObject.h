@@ -153,7 +153,10 @@ public:
         return isCounted() && (composite_ & (kStickyFlag | kReservedFlag)) == 0 && count() == 1;
     }
 
-    void stick() { composite_ |= kStickyFlag; }
+    // An uncounted object (word 0) stays uncounted: a bare sticky flag would read as a counted word.
+    void stick() {
+        if (composite_ != 0) composite_ |= kStickyFlag;
+    }
     void pin() { composite_ |= kPinnedFlag; }
     void unpin() { composite_ &= ~kPinnedFlag; }
     void setZctIndex(uint32_t index) {
