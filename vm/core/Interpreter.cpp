@@ -927,7 +927,7 @@ namespace {
 [[gnu::noinline]] Atom enterKeptOtherwise(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom* argv,
                                           KeptEntryState& keptState) {
     auto* kept = static_cast<KeptEntryActivation*>(keptState.activation.get());
-    if (kept != nullptr && kept->inUse) return enterOwnFrame(env, signature, argc, argv, &keptState);
+    if (kept != nullptr && kept->inUse) return enterOnOwnFrame(env, signature, argc, argv, &keptState);
     const bool verbose = beginEntryOnNewActivation(keptState, env, signature);
     kept = static_cast<KeptEntryActivation*>(keptState.activation.get());
     return enterKeptActivation(*kept, verbose, argc, argv, keptState);

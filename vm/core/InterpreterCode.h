@@ -114,8 +114,8 @@ inline void setSlotSiteOffset(uint8_t* code, uint32_t codeLength, uint32_t pc, u
 // goes on, as the bytes from its operands to the instruction after the sequence (a branch: to the
 // branch's offset), with kTwoByteFirstRead when its first read is a getlocal of its own operand; then
 // the third register of an element write, the register an element read is put in (or kNoRegister),
-// a branch's outcomes as kConstantPairings gives them, or the source vector's register of an element
-// copy, whose key register is the fourth. With a pushbyte in place of the second read, the second is
+// a branch's outcomes as intRelationHolds takes them (bit 0 less, bit 1 equal, bit 2 greater), or
+// the source vector's register of an element copy, whose key register is the fourth. With a pushbyte in place of the second read, the second is
 // its constant. A form keeps only the bytes it reads there (see operandBytes): the pair form its
 // first register, the arithmetic and register copy forms the first three (the second is the register
 // written); the constant store its register and then its continuation. The two steps' are their
