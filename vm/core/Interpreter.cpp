@@ -94,9 +94,8 @@ inline Opcode runningOpcode(const uint8_t* p) { return static_cast<Opcode>(p[-1]
 enum ConstantPairing : uint8_t { kUnpaired = 0, kAddPairing = 8, kSubtractPairing, kBitAndPairing };
 constexpr std::array<ConstantPairing, 256> kConstantPairings = [] {
     std::array<ConstantPairing, 256> pairings{};
-#define INT_RELATION_OUTCOMES(identifier, relation)      \
-    pairings[static_cast<uint8_t>(Opcode::identifier)] = \
-        static_cast<ConstantPairing>(((-1 relation 0) ? 1 : 0) | ((0 relation 0) ? 2 : 0) | ((1 relation 0) ? 4 : 0));
+#define INT_RELATION_OUTCOMES(identifier, relation) \
+    pairings[static_cast<uint8_t>(Opcode::identifier)] = static_cast<ConstantPairing>(intBranchOutcomes(Opcode::identifier));
     INT_RELATION_BRANCHES(INT_RELATION_OUTCOMES)
 #undef INT_RELATION_OUTCOMES
     pairings[static_cast<uint8_t>(Opcode::Add)] = kAddPairing;

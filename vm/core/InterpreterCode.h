@@ -96,6 +96,27 @@ enum class SpecialisedOpcode : uint8_t {
 // offset of a slot form's slot lies as 16 bits (unaligned) at the distance codeLength from the form's
 // operands. Every slot form is two bytes or more, so no two offsets overlap, and another instruction
 // follows it (a verified body never falls off its end), so the table ends within codeLength bytes.
+// The outcomes (bit 0 less, bit 1 equal, bit 2 greater) for which a branch on two ints is taken; 0
+// for an instruction that is no such branch. The interpreter's constant pairings and the local
+// sequence forms both take their branches' outcomes from here.
+constexpr uint8_t intBranchOutcomes(Opcode opcode) {
+    switch (opcode) {
+        case Opcode::IfLt:
+        case Opcode::IfNge: return 1;
+        case Opcode::IfLe:
+        case Opcode::IfNgt: return 3;
+        case Opcode::IfGt:
+        case Opcode::IfNle: return 4;
+        case Opcode::IfGe:
+        case Opcode::IfNlt: return 6;
+        case Opcode::IfEq:
+        case Opcode::IfStrictEq: return 2;
+        case Opcode::IfNe:
+        case Opcode::IfStrictNe: return 5;
+        default: return 0;
+    }
+}
+
 // A local sequence form's operands lie there too (see LocalSequenceOperands), where no other's do.
 constexpr std::size_t interpreterCodeBytes(std::size_t codeLength, bool withSideTable) {
     return withSideTable ? 2 * codeLength : codeLength;

@@ -36,26 +36,6 @@ uint8_t writtenRegister(const DecodedInstruction& instruction) {
     return registerOperand(instruction, Opcode::SetLocal0, Opcode::SetLocal);
 }
 
-// The outcomes (bit 0 less, bit 1 equal, bit 2 greater) for which a branch on two ints is taken; 0
-// for an instruction that is no such branch.
-uint8_t intBranchOutcomes(Opcode opcode) {
-    switch (opcode) {
-        case Opcode::IfLt:
-        case Opcode::IfNge: return 1;
-        case Opcode::IfLe:
-        case Opcode::IfNgt: return 3;
-        case Opcode::IfGt:
-        case Opcode::IfNle: return 4;
-        case Opcode::IfGe:
-        case Opcode::IfNlt: return 6;
-        case Opcode::IfEq:
-        case Opcode::IfStrictEq: return 2;
-        case Opcode::IfNe:
-        case Opcode::IfStrictNe: return 5;
-        default: return 0;
-    }
-}
-
 bool isForm(uint8_t chosen, SpecialisedOpcode form) { return chosen == static_cast<uint8_t>(form); }
 
 // Where a sequence that starts with first goes on: at offset (see LocalSequenceOperands).
