@@ -1143,49 +1143,12 @@ template <bool kTraced>
     // opcode definitions; codes the verifier refuses lead to the damaged-body stop. With the trace on,
     // every code first goes through the tracing step.
     // The specialised forms (see InterpreterCode.h) take codes unassigned in the instruction set.
-#define SPECIALISED_FORMS(X, code)                              \
-    X(code, kGetIntVectorElement, op_getIntVectorElement)       \
-    X(code, kSetIntVectorElement, op_setIntVectorElement)       \
-    X(code, kGetNumberVectorElement, op_getNumberVectorElement) \
-    X(code, kSetNumberVectorElement, op_setNumberVectorElement) \
-    X(code, kGetLocalByte, op_getLocalByte)                     \
-    X(code, kGetLocalBytePair, op_getLocalBytePair)             \
-    X(code, kSetLocalByte, op_setLocalByte)                     \
-    X(code, kAddNumbersBoxed, op_addNumbersBoxed)               \
-    X(code, kSubtractNumbersBoxed, op_subtractNumbersBoxed)     \
-    X(code, kMultiplyNumbersBoxed, op_multiplyNumbersBoxed)     \
-    X(code, kDivideNumbersBoxed, op_divideNumbersBoxed)         \
-    X(code, kGetVectorLength, op_getVectorLength)               \
-    X(code, kGetStringLength, op_getStringLength)               \
-    X(code, kGetNumberSlot, op_getNumberSlot)                   \
-    X(code, kSetNumberSlot, op_setNumberSlot)                   \
-    X(code, kGetIntSlot, op_getIntSlot)                         \
-    X(code, kSetIntSlot, op_setIntSlot)                         \
-    X(code, kGetObjectSlot, op_getObjectSlot)                   \
-    X(code, kSetObjectSlot, op_setObjectSlot)                   \
-    X(code, kGetNumberSlotBoxed, op_getNumberSlotBoxed)         \
-    X(code, kGetNumberVectorElementBoxed, op_getNumberVectorElementBoxed) \
-    X(code, kGetLocalPair, op_getLocalPair)                               \
-    X(code, kGetIntVectorElementOfLocals, op_getIntVectorElementOfLocals) \
-    X(code, kSetIntVectorElementOfLocals, op_setIntVectorElementOfLocals) \
-    X(code, kBranchOnIntLocals, op_branchOnIntLocals)                     \
-    X(code, kCopyIntVectorElementOfLocals, op_copyIntVectorElementOfLocals) \
-    X(code, kGetNumberVectorElementOfLocalsBoxed, op_getNumberVectorElementOfLocalsBoxed) \
-    X(code, kAddIntLocals, op_addIntLocals)                               \
-    X(code, kSubtractIntLocals, op_subtractIntLocals)                     \
-    X(code, kGetIntVectorElementOfLocalAndConstant, op_getIntVectorElementOfLocalAndConstant) \
-    X(code, kBranchOnIntLocalAndConstant, op_branchOnIntLocalAndConstant) \
-    X(code, kCopyLocal, op_copyLocal)                                     \
-    X(code, kCopyIntLocal, op_copyIntLocal)                               \
-    X(code, kStoreIntConstant, op_storeIntConstant)                       \
-    X(code, kStepIntLocals, op_stepIntLocals)                             \
-    X(code, kIncrementAndBranchOnIntLocals, op_incrementAndBranchOnIntLocals)
-#define SPECIALISED_FORM_AT(code, form, label) code == static_cast<uint8_t>(SpecialisedOpcode::form) ? &&label:
+#define SPECIALISED_FORM_AT(code, form, value, label) code == (value) ? &&label:
 #define LUMIO_DISPATCH_Emittable(code, identifier) &&op_##identifier
 #define LUMIO_DISPATCH_NeverEmitted(code, identifier) &&op_refused
 #define LUMIO_DISPATCH_Internal(code, identifier) &&op_refused
 #define LUMIO_DISPATCH_Disabled(code, identifier) &&op_refused
-#define LUMIO_DISPATCH_Unassigned(code, identifier) (SPECIALISED_FORMS(SPECIALISED_FORM_AT, code) &&op_refused)
+#define LUMIO_DISPATCH_Unassigned(code, identifier) (LUMIO_SPECIALISED_OPCODES(SPECIALISED_FORM_AT, code) &&op_refused)
 #define LUMIO_OPCODE(code, identifier, mnemonic, count, mayThrow, stack, scope, flow, status, o1, o2, o3, o4) \
     LUMIO_DISPATCH_##status(code, identifier),
     static void* const kInstructions[256] = {
@@ -1197,7 +1160,6 @@ template <bool kTraced>
 #undef LUMIO_DISPATCH_Disabled
 #undef LUMIO_DISPATCH_Unassigned
 #undef SPECIALISED_FORM_AT
-#undef SPECIALISED_FORMS
 #define LUMIO_OPCODE(code, identifier, mnemonic, count, mayThrow, stack, scope, flow, status, o1, o2, o3, o4) \
     &&op_traced,
     static void* const kTracedInstructions[256] = {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "vm/format/Opcode.h"
 
@@ -53,43 +54,51 @@ namespace vexcore {
 // two int registers (a loop's step and test). Their operands lie in the side table (see LocalSequenceOperands), decoded
 // when the copy is made. A vector, key or value that is not what the form expects (and the trace) runs the first read
 // alone; a branch to a later instruction of the sequence runs that one as the copy holds it.
+//
+// Every specialised form: its name, its code and the label of its code in the interpreter's loop
+// (X is given arg first, for the loop's dispatch table).
+#define LUMIO_SPECIALISED_OPCODES(X, arg)                                                           \
+    X(arg, kGetIntVectorElement, 0x7C, op_getIntVectorElement)                                      \
+    X(arg, kSetIntVectorElement, 0x7D, op_setIntVectorElement)                                      \
+    X(arg, kGetNumberVectorElement, 0x7E, op_getNumberVectorElement)                                \
+    X(arg, kSetNumberVectorElement, 0x7F, op_setNumberVectorElement)                                \
+    X(arg, kGetLocalByte, 0x8A, op_getLocalByte)                                                    \
+    X(arg, kGetLocalBytePair, 0x8B, op_getLocalBytePair)                                            \
+    X(arg, kSetLocalByte, 0x8C, op_setLocalByte)                                                    \
+    X(arg, kAddNumbersBoxed, 0x98, op_addNumbersBoxed)                                              \
+    X(arg, kSubtractNumbersBoxed, 0x99, op_subtractNumbersBoxed)                                    \
+    X(arg, kMultiplyNumbersBoxed, 0x9A, op_multiplyNumbersBoxed)                                    \
+    X(arg, kDivideNumbersBoxed, 0x9B, op_divideNumbersBoxed)                                        \
+    X(arg, kGetVectorLength, 0xB5, op_getVectorLength)                                              \
+    X(arg, kGetStringLength, 0xB6, op_getStringLength)                                              \
+    X(arg, kGetNumberSlot, 0x9C, op_getNumberSlot)                                                  \
+    X(arg, kSetNumberSlot, 0x9D, op_setNumberSlot)                                                  \
+    X(arg, kGetIntSlot, 0x9E, op_getIntSlot)                                                        \
+    X(arg, kSetIntSlot, 0x9F, op_setIntSlot)                                                        \
+    X(arg, kGetObjectSlot, 0x8D, op_getObjectSlot)                                                  \
+    X(arg, kSetObjectSlot, 0x8E, op_setObjectSlot)                                                  \
+    X(arg, kGetNumberSlotBoxed, 0x8F, op_getNumberSlotBoxed)                                        \
+    X(arg, kGetNumberVectorElementBoxed, 0xB7, op_getNumberVectorElementBoxed)                      \
+    X(arg, kGetLocalPair, 0xE8, op_getLocalPair)                                                    \
+    X(arg, kGetIntVectorElementOfLocals, 0xE9, op_getIntVectorElementOfLocals)                      \
+    X(arg, kSetIntVectorElementOfLocals, 0xEA, op_setIntVectorElementOfLocals)                      \
+    X(arg, kBranchOnIntLocals, 0xEB, op_branchOnIntLocals)                                          \
+    X(arg, kCopyIntVectorElementOfLocals, 0xEC, op_copyIntVectorElementOfLocals)                    \
+    X(arg, kGetNumberVectorElementOfLocalsBoxed, 0xED, op_getNumberVectorElementOfLocalsBoxed)      \
+    X(arg, kAddIntLocals, 0xEE, op_addIntLocals)                                                    \
+    X(arg, kSubtractIntLocals, 0xE7, op_subtractIntLocals)                                          \
+    X(arg, kGetIntVectorElementOfLocalAndConstant, 0xE6, op_getIntVectorElementOfLocalAndConstant)  \
+    X(arg, kBranchOnIntLocalAndConstant, 0xE5, op_branchOnIntLocalAndConstant)                      \
+    X(arg, kCopyLocal, 0xE4, op_copyLocal)                                                          \
+    X(arg, kCopyIntLocal, 0xE3, op_copyIntLocal)                                                    \
+    X(arg, kStoreIntConstant, 0xE2, op_storeIntConstant)                                            \
+    X(arg, kStepIntLocals, 0xE1, op_stepIntLocals)                                                  \
+    X(arg, kIncrementAndBranchOnIntLocals, 0xE0, op_incrementAndBranchOnIntLocals)
+
 enum class SpecialisedOpcode : uint8_t {
-    kGetIntVectorElement = 0x7C,
-    kSetIntVectorElement = 0x7D,
-    kGetNumberVectorElement = 0x7E,
-    kSetNumberVectorElement = 0x7F,
-    kGetLocalByte = 0x8A,
-    kGetLocalBytePair = 0x8B,
-    kSetLocalByte = 0x8C,
-    kAddNumbersBoxed = 0x98,
-    kSubtractNumbersBoxed = 0x99,
-    kMultiplyNumbersBoxed = 0x9A,
-    kDivideNumbersBoxed = 0x9B,
-    kGetVectorLength = 0xB5,
-    kGetStringLength = 0xB6,
-    kGetNumberSlot = 0x9C,
-    kSetNumberSlot = 0x9D,
-    kGetIntSlot = 0x9E,
-    kSetIntSlot = 0x9F,
-    kGetObjectSlot = 0x8D,
-    kSetObjectSlot = 0x8E,
-    kGetNumberSlotBoxed = 0x8F,
-    kGetNumberVectorElementBoxed = 0xB7,
-    kGetLocalPair = 0xE8,
-    kGetIntVectorElementOfLocals = 0xE9,
-    kSetIntVectorElementOfLocals = 0xEA,
-    kBranchOnIntLocals = 0xEB,
-    kCopyIntVectorElementOfLocals = 0xEC,
-    kGetNumberVectorElementOfLocalsBoxed = 0xED,
-    kAddIntLocals = 0xEE,
-    kSubtractIntLocals = 0xE7,
-    kGetIntVectorElementOfLocalAndConstant = 0xE6,
-    kBranchOnIntLocalAndConstant = 0xE5,
-    kCopyLocal = 0xE4,
-    kCopyIntLocal = 0xE3,
-    kStoreIntConstant = 0xE2,
-    kStepIntLocals = 0xE1,
-    kIncrementAndBranchOnIntLocals = 0xE0,
+#define LUMIO_SPECIALISED_OPCODE(arg, form, code, label) form = code,
+    LUMIO_SPECIALISED_OPCODES(LUMIO_SPECIALISED_OPCODE, )
+#undef LUMIO_SPECIALISED_OPCODE
 };
 
 // The side table of a copy of codeLength code bytes: codeLength bytes after the code, where the byte
@@ -193,46 +202,19 @@ constexpr bool isSlotForm(uint8_t form) {
     }
 }
 
-// Each form takes a code that no block holds.
-constexpr bool takesUnassignedCode(SpecialisedOpcode form) {
-    return opcodeInfo(static_cast<uint8_t>(form)).status == OpcodeStatus::Unassigned;
+// Each form takes a code that no block holds, and no other form's.
+constexpr bool formsTakeUnassignedCodesOfTheirOwn() {
+#define LUMIO_SPECIALISED_CODE(arg, form, code, label) code,
+    constexpr uint8_t codes[] = {LUMIO_SPECIALISED_OPCODES(LUMIO_SPECIALISED_CODE, )};
+#undef LUMIO_SPECIALISED_CODE
+    for (std::size_t i = 0; i < std::size(codes); ++i) {
+        if (opcodeInfo(codes[i]).status != OpcodeStatus::Unassigned) return false;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (codes[j] == codes[i]) return false;
+        }
+    }
+    return true;
 }
-static_assert(takesUnassignedCode(SpecialisedOpcode::kGetIntVectorElement) &&
-              takesUnassignedCode(SpecialisedOpcode::kSetIntVectorElement) &&
-              takesUnassignedCode(SpecialisedOpcode::kGetNumberVectorElement) &&
-              takesUnassignedCode(SpecialisedOpcode::kSetNumberVectorElement) &&
-              takesUnassignedCode(SpecialisedOpcode::kGetLocalByte) &&
-              takesUnassignedCode(SpecialisedOpcode::kGetLocalBytePair) &&
-              takesUnassignedCode(SpecialisedOpcode::kSetLocalByte) &&
-              takesUnassignedCode(SpecialisedOpcode::kAddNumbersBoxed) &&
-              takesUnassignedCode(SpecialisedOpcode::kSubtractNumbersBoxed) &&
-              takesUnassignedCode(SpecialisedOpcode::kMultiplyNumbersBoxed) &&
-              takesUnassignedCode(SpecialisedOpcode::kDivideNumbersBoxed) &&
-              takesUnassignedCode(SpecialisedOpcode::kGetVectorLength) &&
-              takesUnassignedCode(SpecialisedOpcode::kGetStringLength) &&
-              takesUnassignedCode(SpecialisedOpcode::kGetNumberSlot) &&
-              takesUnassignedCode(SpecialisedOpcode::kSetNumberSlot) &&
-              takesUnassignedCode(SpecialisedOpcode::kGetIntSlot) &&
-              takesUnassignedCode(SpecialisedOpcode::kSetIntSlot) &&
-              takesUnassignedCode(SpecialisedOpcode::kGetObjectSlot) &&
-              takesUnassignedCode(SpecialisedOpcode::kSetObjectSlot) &&
-              takesUnassignedCode(SpecialisedOpcode::kGetNumberSlotBoxed) &&
-              takesUnassignedCode(SpecialisedOpcode::kGetNumberVectorElementBoxed));
-// The local sequence forms.
-static_assert(takesUnassignedCode(SpecialisedOpcode::kGetLocalPair) &&
-              takesUnassignedCode(SpecialisedOpcode::kGetIntVectorElementOfLocals) &&
-              takesUnassignedCode(SpecialisedOpcode::kSetIntVectorElementOfLocals) &&
-              takesUnassignedCode(SpecialisedOpcode::kBranchOnIntLocals) &&
-              takesUnassignedCode(SpecialisedOpcode::kCopyIntVectorElementOfLocals) &&
-              takesUnassignedCode(SpecialisedOpcode::kGetNumberVectorElementOfLocalsBoxed) &&
-              takesUnassignedCode(SpecialisedOpcode::kAddIntLocals) &&
-              takesUnassignedCode(SpecialisedOpcode::kSubtractIntLocals) &&
-              takesUnassignedCode(SpecialisedOpcode::kGetIntVectorElementOfLocalAndConstant) &&
-              takesUnassignedCode(SpecialisedOpcode::kBranchOnIntLocalAndConstant) &&
-              takesUnassignedCode(SpecialisedOpcode::kCopyLocal) &&
-              takesUnassignedCode(SpecialisedOpcode::kCopyIntLocal) &&
-              takesUnassignedCode(SpecialisedOpcode::kStoreIntConstant) &&
-              takesUnassignedCode(SpecialisedOpcode::kStepIntLocals) &&
-              takesUnassignedCode(SpecialisedOpcode::kIncrementAndBranchOnIntLocals));
+static_assert(formsTakeUnassignedCodesOfTheirOwn());
 
 }  // namespace vexcore
