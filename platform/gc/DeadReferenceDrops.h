@@ -8,12 +8,12 @@
 namespace pelgc {
 
 // The counted references that the destructors of dead objects drop. While a sweep finalizes, a drop
-// from an object the sweep finalizes too is left out (its count no longer matters), and the others are
-// queued and made in batches whose referents are loaded ahead: dead objects point across the heap,
-// and a drop made at once waits on its referent's memory. A referent finalized before its drop is made
-// has a cleared count word, which the drop leaves alone. Outside a sweep (in a reap, which frees what
-// falls to zero on its way) a drop is made at once. The queue belongs to the thread, as a collector
-// does: one sweep at a time runs on it.
+// from an object the sweep finalizes too, later or already (GC::dropIsMootInSweep), is left out (its
+// count no longer matters), and the others are queued and made in batches whose referents are loaded
+// ahead: dead objects point across the heap, and a drop made at once waits on its referent's memory.
+// A referent finalized after its drop was queued has a cleared count word, which the drop leaves alone.
+// Outside a sweep (in a reap, which frees what falls to zero on its way) a drop is made at once. The
+// queue belongs to the thread, as a collector does: one sweep at a time runs on it.
 class DeadReferenceDrops {
 public:
     // A reference to referent dropped by the destructor of a dead object of gc. Inline: a dead object
@@ -23,7 +23,7 @@ public:
             RCObject::decrementRef(referent);
             return;
         }
-        if (gc.finalizedLaterInSweep(referent)) return;
+        if (gc.dropIsMootInSweep(referent)) return;
         Queue& queued = queue_;
         queued.referents[queued.count++] = referent;
         if (queued.count == kBatch) makeQueued();

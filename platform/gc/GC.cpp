@@ -180,10 +180,6 @@ void* GC::findBeginning(const void* address, bool interiorAllowed) {
     return reinterpret_cast<void*>(start);
 }
 
-void GC::runDestructor(void* object) {
-    if (*static_cast<void**>(object) != nullptr) static_cast<GCObject*>(object)->~GCObject();
-}
-
 std::size_t GC::bytesAllocated() const {
     std::size_t total = largeAllocator_->bytesAllocated();
     for (const auto& row : allocators_) {

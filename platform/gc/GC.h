@@ -7,6 +7,7 @@
 
 #include "platform/gc/GCAlloc.h"
 #include "platform/gc/GCConfig.h"
+#include "platform/gc/GCObject.h"
 #include "platform/gc/GCObjectObserver.h"
 #include "platform/gc/GCObserver.h"
 #include "platform/gc/GCPolicy.h"
@@ -125,7 +126,10 @@ public:
     // The page header of the block that holds an object.
     [[nodiscard]] static GCPageHeader* headerOf(const void* object) { return GCPageHeader::of(object); }
     // Runs the destructor of a dead object unless its virtual-table word is null (never constructed).
-    static void runDestructor(void* object);
+    // Inline: the sweep and the reap run it for every object they free.
+    static void runDestructor(void* object) {
+        if (*static_cast<void**>(object) != nullptr) static_cast<GCObject*>(object)->~GCObject();
+    }
 
     // Bytes of live objects: every allocator's figure plus the large objects.
     [[nodiscard]] std::size_t bytesInUse() const;
@@ -177,10 +181,19 @@ public:
     // diesInSweep it is never true of a survivor: a block the sweep has passed may have its marks
     // cleared, and a large object's mark is not looked at.
     [[nodiscard]] bool finalizedLaterInSweep(const void* object) const {
-        const GCPageHeader* header = headerOf(object);
-        if (!sweeping_ || header->bitsShift == LargeObjectHeader::kBitsShift) return false;
-        const auto* block = reinterpret_cast<const GCBlockHeader*>(header);
-        return (block->parity & 1) != markParity_ && (header->bitsOf(object) & ObjectBits::kMarked) == 0;
+        const GCBlockHeader* block = smallBlockInSweep(object);
+        return block != nullptr && !sweepHasPassed(block) && (block->common.bitsOf(object) & ObjectBits::kMarked) == 0;
+    }
+    // Whether a count that a dead object's destructor drops from object changes nothing in the running
+    // sweep: the sweep finalizes object later (finalizedLaterInSweep), or has finalized it already. In a
+    // block the sweep has passed, an object it finalized (or that was freed while marking held it) has
+    // its finalizable bit cleared and its count word 0, on which the drop does nothing; a survivor there
+    // keeps the bit, every counted object being finalizable. A large object's drop is always made.
+    [[nodiscard]] bool dropIsMootInSweep(const void* object) const {
+        const GCBlockHeader* block = smallBlockInSweep(object);
+        if (block == nullptr) return false;
+        const uint8_t bits = block->common.bitsOf(object);
+        return sweepHasPassed(block) ? (bits & ObjectBits::kFinalizable) == 0 : (bits & ObjectBits::kMarked) == 0;
     }
     [[nodiscard]] bool inPresweep() const { return presweepCallbacks_; }
     [[nodiscard]] uint32_t sweeps() const { return sweeps_; }
@@ -371,8 +384,9 @@ public:
     }
     // A dead object the sweep found: off the zero-count table, then finalized once. A counted object's
     // count word is cleared after its destructor, so the references that the other dead objects of its
-    // cycle drop in their destructors leave it alone. `bits` holds its allocation flags.
-    void finalizeDead(void* object, bool referenceCounted, uint8_t& bits);
+    // cycle drop in their destructors leave it alone. `bits` holds its allocation flags. Inline, in
+    // DeadObjectFinalization.h, which the allocators' sweeps include.
+    inline void finalizeDead(void* object, bool referenceCounted, uint8_t& bits);
     void addObserver(GCObserver* observer);
     void removeObserver(GCObserver* observer);
     template <typename Visit>
@@ -476,6 +490,14 @@ private:
     // The start of the object that holds a slot, or null when the slot is not in this heap.
     [[nodiscard]] void* containerOf(const void* slot);
 
+    // The small block that holds object while a sweep runs; null outside a sweep and for a large object.
+    [[nodiscard]] const GCBlockHeader* smallBlockInSweep(const void* object) const {
+        const GCPageHeader* header = headerOf(object);
+        if (!sweeping_ || header->bitsShift == LargeObjectHeader::kBitsShift) return nullptr;
+        return reinterpret_cast<const GCBlockHeader*>(header);
+    }
+    // Whether the running sweep has finalized the block's dead objects (it gives the block the mark's parity).
+    [[nodiscard]] bool sweepHasPassed(const GCBlockHeader* block) const { return (block->parity & 1) == markParity_; }
     // The sweep's passes.
     void pruneWeakRefs();
     void finalizePass();

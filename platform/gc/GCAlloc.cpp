@@ -5,6 +5,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "platform/gc/DeadObjectFinalization.h"
 #include "platform/gc/GC.h"
 #include "platform/gc/PageMap.h"
 #include "platform/gc/RCObject.h"

@@ -124,14 +124,6 @@ void GC::sweep() {
     }
 }
 
-void GC::finalizeDead(void* object, bool referenceCounted, uint8_t& bits) {
-    if (referenceCounted) zeroRefTable_.forget(object, RCObject::countWord(object));
-    if ((bits & ObjectBits::kFinalizable) == 0) return;
-    bits &= static_cast<uint8_t>(~ObjectBits::kFinalizable);
-    runDestructor(object);
-    if (referenceCounted) RCObject::countWord(object) = 0;
-}
-
 void GC::finalizePass() {
     // Finalizable kinds first, each over its own blocks, then the large objects: destructors run only
     // here, and may allocate and free. What they make survives the sweep wherever it lands. In a block

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/gc/DeadObjectFinalization.h"
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/PageMap.h"

@@ -109,8 +109,9 @@ void ZeroRefTable::forgetHeld(void* object, uint32_t& word) {
     }
 }
 
-void* ZeroRefTable::popTop() {
-    if (push_ == segmentStart_) {
+// Inline in the reap, its one caller, which pops every entry.
+[[gnu::always_inline]] inline void* ZeroRefTable::popTop() {
+    if (push_ == segmentStart_) [[unlikely]] {
         // The current segment is empty: keep it for reuse and continue in the one before.
         void** emptied = segmentStart_;
         *emptied = freeSegments_;

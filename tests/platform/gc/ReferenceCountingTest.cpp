@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "platform/gc/DeadReferenceDrops.h"
@@ -459,6 +460,88 @@ TEST_F(ReferenceCountingTest, ADropFromASurvivorTheSweepHasAlreadyPassedIsStillM
     }
     gc().reap(false);
     EXPECT_EQ(holderDeaths, 2 * kTargets);
+}
+
+// A counted object that, dying in a sweep, records whether the sweep tells a drop of its target's count
+// as moot. All of one type, so that one allocator holds them in blocks of their making order, which
+// the sweep finalizes in that order.
+struct AsksWhetherItsDropIsMoot : RCObject {
+    ~AsksWhetherItsDropIsMoot() override {
+        if (answer != nullptr) *answer = gc()->dropIsMootInSweep(target) ? 1 : 0;
+    }
+    bool trace(GC* gc, std::size_t) override {
+        gc->traceObject(target);
+        self.trace(gc);
+        return false;
+    }
+    RCObject* target = nullptr;
+    GCMember<AsksWhetherItsDropIsMoot> self;
+    int* answer = nullptr;
+};
+
+// A counted object of the large-object allocator.
+struct LargeCounted : RCObject {
+    char bytes[3 * 4096] = {};
+};
+
+// Garbage that no reap frees (each holds itself) and only a sweep finalizes.
+[[gnu::noinline]] AsksWhetherItsDropIsMoot* makeDeadAsker(GC& gc) {
+    auto* asker = new (&gc) AsksWhetherItsDropIsMoot();
+    asker->self = asker;
+    return asker;
+}
+
+[[gnu::noinline]] void makeDeadAskers(GC& gc, int count) {
+    for (int i = 0; i < count; ++i) (void)makeDeadAsker(gc);
+}
+
+TEST_F(ReferenceCountingTest, ASweepTellsADropMootOnlyForAnObjectItFinalizes) {
+    if (gc().isStressed()) GTEST_SKIP() << "under stress collections interleave the blocks the test lays out";
+    // More than a block of askers apart: each group sits in blocks of its own, in this order.
+    constexpr int kBlockApart = 300;
+    AsksWhetherItsDropIsMoot* live[kBlockApart + 2] = {};
+    GCRoot root(&gc(), live, sizeof live);
+    const auto keep = [&](int index) {
+        live[index] = new (&gc()) AsksWhetherItsDropIsMoot();
+        live[index]->incrementRef();  // the root is not a counted reference
+        return live[index];
+    };
+    // Blocks of survivors only, whose marks the sweep clears, then a block of mixed life.
+    for (int i = 0; i < kBlockApart; ++i) (void)keep(i);
+    RCObject* survivorOfLiveBlock = live[kBlockApart / 2];
+    RCObject* survivorOfMixedBlockBefore = keep(kBlockApart);
+    RCObject* deadBefore = makeDeadAsker(gc());
+    makeDeadAskers(gc(), kBlockApart);
+    // The askers, then blocks after them.
+    struct Case {
+        const char* what;
+        RCObject* target;
+        bool moot;
+        int answer;
+    };
+    Case cases[] = {
+        {"dead, finalized before the drop", deadBefore, true, -1},
+        {"survivor of a passed block of survivors", survivorOfLiveBlock, false, -1},
+        {"survivor of a passed block of mixed life", survivorOfMixedBlockBefore, false, -1},
+        {"dead, finalized after the drop", nullptr, true, -1},
+        {"survivor of a block not passed yet", nullptr, false, -1},
+        {"large survivor", nullptr, false, -1},
+    };
+    AsksWhetherItsDropIsMoot* askers[std::size(cases)] = {};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        askers[i] = makeDeadAsker(gc());
+        askers[i]->answer = &cases[i].answer;
+    }
+    makeDeadAskers(gc(), kBlockApart);
+    cases[3].target = makeDeadAsker(gc());
+    cases[4].target = keep(kBlockApart + 1);
+    LargeCounted* large = new (&gc()) LargeCounted();
+    large->incrementRef();
+    GCRoot largeRoot(&gc(), &large, sizeof large);
+    cases[5].target = large;
+    for (std::size_t i = 0; i < std::size(cases); ++i) askers[i]->target = cases[i].target;
+    gc().collect(false);
+    for (const Case& entry : cases) EXPECT_EQ(entry.answer, entry.moot ? 1 : 0) << entry.what;
 }
 
 class UncountedReferenceTest : public testing::CollectingFixture {
