@@ -2,8 +2,9 @@
 // bits widened, against the float conversions of a ByteArray (which keep the bits through memory),
 // at the float range's edges: signed zeros, subnormals and their ties, the least normal float and the
 // tie below it, mantissa ties to even, the largest float and the least magnitude rounding to
-// infinity, infinities and NaNs (every NaN gives the quiet NaN's bits). Arguments of other types
-// take the generic call, and the functions are found only in their namespace.
+// infinity, infinities and NaNs (every NaN gives the quiet NaN's bits). Arguments computed by shifts
+// and bit operations (before which compiled code looks no Math class up), arguments of other types
+// (the generic call), and the functions are found only in their namespace.
 import lumio.utils.ByteArray;
 import lumio.utils.lumio_float_bits;
 
@@ -49,6 +50,12 @@ for each (var pattern:int in patterns) {
   var same:Boolean = value != value ? memoryFloat(pattern) != memoryFloat(pattern) : show(value) == show(memoryFloat(pattern));
   trace(hex(pattern), show(value), "as memory", same);
 }
+
+// Arguments of shifts and bit operations: the fast reciprocal root's estimate of pi, an uint shift
+// converted to an int, and another Math function over a bit operation.
+var pi:int = Math.lumio_float_bits::float32Bits(Math.PI);
+trace("bit operations", show(Math.lumio_float_bits::float32FromBits(0x5F3759DF - (pi >> 1))),
+      show(Math.lumio_float_bits::float32FromBits(pi << 1 >>> 1)), show(Math.abs((pi & 0xFF) ^ -3)));
 
 // The generic call: a String and an uint converted, the functions called as values.
 var text:* = "1.5";
