@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -67,6 +68,18 @@ public:
     // compatibility bit kZeroTieCompatibilityBit), else y.
     [[nodiscard]] static double minPair(double x, double y, bool zeroTieKeepsFirst);
     [[nodiscard]] static double maxPair(double x, double y, bool zeroTieKeepsFirst);
+
+    // The bits of the float nearest to x as a signed integer: the conversion rounds to nearest, ties
+    // to even, and gives infinity past the largest float (IEEE arithmetic); every NaN gives the quiet
+    // NaN's bits, as a script sees no NaN's sign or payload.
+    [[nodiscard]] static int32_t float32Bits(double x) {
+        if (std::isnan(x)) return 0x7FC00000;
+        return std::bit_cast<int32_t>(static_cast<float>(x));
+    }
+    // The float whose bits are `bits`, widened exactly.
+    [[nodiscard]] static double float32FromBits(int32_t bits) {
+        return static_cast<double>(std::bit_cast<float>(bits));
+    }
 };
 
 }  // namespace vexcore

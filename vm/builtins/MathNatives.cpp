@@ -44,6 +44,14 @@ double Math_static_min(MethodEnv* env, ClassClosure* /*cls*/, double x, double y
     return MathClass::min(*env->core(), x, y, rest, restCount);
 }
 
+int32_t Math_static_float_bits_float32Bits(MethodEnv* /*env*/, ClassClosure* /*cls*/, double x) {
+    return MathFunctions::float32Bits(x);
+}
+
+double Math_static_float_bits_float32FromBits(MethodEnv* /*env*/, ClassClosure* /*cls*/, int32_t bits) {
+    return MathFunctions::float32FromBits(bits);
+}
+
 double Math_static_random(MethodEnv* /*env*/, ClassClosure* cls) { return static_cast<MathClass*>(cls)->random(); }
 
 }  // namespace vexcore

@@ -1,5 +1,13 @@
-// Math: constants and functions over Number; the functions are native.
+// Math: constants and functions over Number; the functions are native. In the float-bits namespace,
+// the reinterpretation of a 32-bit float's bits, for code that works on a float's encoding (a fast
+// reciprocal square root) without going through memory.
+package lumio.utils {
+  public namespace lumio_float_bits = "lumio:float-bits";
+}
+
 package {
+  import lumio.utils.lumio_float_bits;
+
   [native(cls="MathClass", gc="exact", instance="double", methods="auto", construct="override", create="class")]
   public final class Math {
     public static const E:Number = 2.718281828459045;
@@ -32,6 +40,11 @@ package {
     public static native function max(x:Number = -Infinity, y:Number = -Infinity, ...rest):Number;
     public static native function min(x:Number = Infinity, y:Number = Infinity, ...rest):Number;
     public static native function random():Number;
+    // The bits of the 32-bit float nearest to x (ties to even, past the largest float infinity), as a
+    // signed integer; every NaN gives the quiet NaN's bits 0x7FC00000.
+    lumio_float_bits static native function float32Bits(x:Number):int;
+    // The 32-bit float whose bits are `bits`, widened to a Number (exactly).
+    lumio_float_bits static native function float32FromBits(bits:int):Number;
 
     public function Math() {}
   }

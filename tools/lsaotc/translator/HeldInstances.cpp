@@ -158,11 +158,15 @@ bool evaluate(const lsc::block::Block& block, const VerifiedBlock& types, const 
         const auto argc = static_cast<std::size_t>(in.operands[1]);
         if (v.hasCall && v.call.mathCall != MathCall::None && v.call.argc == argc && stack.size() >= argc + 1 &&
             stack[stack.size() - argc - 1].kind == StackValue::Kind::Definition && runtimeParts(block, in) == 0) {
-          // A Math function over Numbers, as compiled code calls it.
+          // A Math function from Numbers to a Number, as compiled code calls it.
           const char* function = "";
           switch (v.call.mathCall) {
-#define LSAOTC_MATH_CALL(kind, handler, arity, name) \
-            case MathCall::kind: function = #name; break;
+#define LSAOTC_MATH_CALL(kind, handler, arity, name, result, parameter) \
+            case MathCall::kind:                                          \
+              if (TypedForm::result != TypedForm::Number) return false;   \
+              if (TypedForm::parameter != TypedForm::Number) return false; \
+              function = #name;                                           \
+              break;
 #include "tools/lsaotc/translator/MathCalls.def"
 #undef LSAOTC_MATH_CALL
             case MathCall::None: return false;

@@ -36,7 +36,7 @@ constexpr std::string_view kInlineCalls[] = {
 // The Math functions over doubles (MathCalls.def): out-of-line C++ that computes a number from numbers
 // in bounded time and stack, and never throws, allocates, polls or runs script code.
 constexpr std::string_view kMathCalls[] = {
-#define LSAOTC_MATH_CALL(kind, handler, arity, name) "vexcore::MathFunctions::" #name,
+#define LSAOTC_MATH_CALL(kind, handler, arity, name, resultForm, parameterForm) "vexcore::MathFunctions::" #name,
 #include "tools/lsaotc/translator/MathCalls.def"
 #undef LSAOTC_MATH_CALL
 };

@@ -16,8 +16,8 @@ using vexcore::Opcode;
 namespace {
 
 // How many operand-stack values an instruction that computes a Math call's argument takes (it
-// leaves one value): locals, constants, conversions, arithmetic and slot reads, none of which runs
-// script code; -1 for any other instruction.
+// leaves one value): locals, constants, conversions, arithmetic, shifts and bit operations and slot
+// reads, none of which runs script code; -1 for any other instruction.
 [[nodiscard]] int argumentOperands(const lsc::block::Block& block, const Instruction& in, const VerifiedInstruction& v) {
   if (localRead(in) >= 0) return 0;
   switch (in.opcode) {
@@ -36,8 +36,15 @@ namespace {
     case Opcode::Add:
     case Opcode::Subtract:
     case Opcode::Multiply:
-    case Opcode::Divide: {
-      // Over numbers only (an add of anything else may run a conversion).
+    case Opcode::Divide:
+    case Opcode::LShift:
+    case Opcode::RShift:
+    case Opcode::URShift:
+    case Opcode::BitAnd:
+    case Opcode::BitOr:
+    case Opcode::BitXor: {
+      // Over numbers only (an add of anything else may run a conversion, as may a shift or bit
+      // operation of an object).
       const FrameForms& forms = v.before;
       const auto localCount = static_cast<std::int32_t>(forms.values.size()) - forms.stackDepth;
       const auto numeric = [&](std::int32_t fromTop) { return isNumeric(forms.stack(forms.stackDepth - fromTop, localCount)); };

@@ -1100,21 +1100,27 @@ bool MethodWriter::mathCall(int b, bool keepsResult) {
   // The Math class is never null once the builtin script has run; a receiver not proven so is tested
   // (one the getlex left unwritten is the class itself).
   if (!isProvenObject(b) && unreadMathReceivers_.count(current_) == 0) line("(void)" + slotObject(b) + ";");
-  std::string arguments;
-  for (int j = 0; j < static_cast<int>(call.argc); ++j) {
-    arguments += (j > 0 ? ", " : "") + slotAs(b + 1 + j, before(b + 1 + j), TypedForm::Number);
-  }
   const char* function = "";
+  TypedForm resultForm = TypedForm::Number;
+  TypedForm parameterForm = TypedForm::Number;
   switch (call.mathCall) {
-#define LSAOTC_MATH_CALL(kind, handler, arity, name) \
-    case MathCall::kind: function = #name; break;
+#define LSAOTC_MATH_CALL(kind, handler, arity, name, result, parameter) \
+    case MathCall::kind:                                               \
+      function = #name;                                                \
+      resultForm = TypedForm::result;                                  \
+      parameterForm = TypedForm::parameter;                            \
+      break;
 #include "tools/lsaotc/translator/MathCalls.def"
 #undef LSAOTC_MATH_CALL
     case MathCall::None: return false;
   }
+  std::string arguments;
+  for (int j = 0; j < static_cast<int>(call.argc); ++j) {
+    arguments += (j > 0 ? ", " : "") + slotAs(b + 1 + j, before(b + 1 + j), parameterForm);
+  }
   const std::string result = std::string("vexcore::MathFunctions::") + function + "(" + arguments + ")";
   if (keepsResult) {
-    line(sv(b, after(b)) + " = " + convertText(result, TypedForm::Number, after(b)) + ";");
+    line(sv(b, after(b)) + " = " + convertText(result, resultForm, after(b)) + ";");
   } else {
     line("(void)" + result + ";");
   }

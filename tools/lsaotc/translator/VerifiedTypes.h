@@ -86,7 +86,7 @@ enum class NativeCall : std::uint8_t {
 // A Math function the call reaches that compiled code calls over doubles (MathCalls.def).
 enum class MathCall : std::uint8_t {
   None,
-#define LSAOTC_MATH_CALL(kind, handler, arity, function) kind,
+#define LSAOTC_MATH_CALL(kind, handler, arity, function, resultForm, parameterForm) kind,
 #include "tools/lsaotc/translator/MathCalls.def"
 #undef LSAOTC_MATH_CALL
 };

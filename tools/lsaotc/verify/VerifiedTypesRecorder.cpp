@@ -183,7 +183,7 @@ using vexcore::BuiltinType;
         if (formOf(argument) == TypedForm::Atom || formOf(argument) == TypedForm::Boolean) return MathCall::None;
     }
     const uintptr_t handler = method->nativeEntry().handler;
-#define LSAOTC_MATH_CALL(kind, glueHandler, arity, function) \
+#define LSAOTC_MATH_CALL(kind, glueHandler, arity, function, resultForm, parameterForm) \
     if (handler == reinterpret_cast<uintptr_t>(&vexcore::glueHandler) && arguments.size() == (arity)) return MathCall::kind;
 #include "tools/lsaotc/translator/MathCalls.def"
 #undef LSAOTC_MATH_CALL
