@@ -44,12 +44,6 @@ package vpp_vodi.geom {
     private var farEdge:int = -1;
     private var farT:Number = 0;
 
-    // The roots of |o + t d - c|^2 = r^2 for a circle whose world centre is up to date: `circleB` and
-    // `circleD` the half linear term and discriminant of A t^2 + B t + C, A in `circleA`.
-    private var circleA:Number = 0;
-    private var circleB:Number = 0;
-    private var circleD:Number = 0;
-
     public var normalx:Number = 0;
     public var normaly:Number = 0;
     public var absnormalx:Number = 0;
@@ -147,15 +141,6 @@ package vpp_vodi.geom {
       return -1;
     }
 
-    // The roots of the circle's equation along the ray into `circleA`, `circleB`, `circleD`.
-    private function circleRoots(c:VPP_Circle):void {
-      var wx:Number = originx - c.worldCOMx;
-      var wy:Number = originy - c.worldCOMy;
-      circleA = dirx * dirx + diry * diry;
-      circleB = 2 * (wx * dirx + wy * diry);
-      circleD = circleB * circleB - 4 * circleA * (wx * wx + wy * wy - c.radius * c.radius);
-    }
-
     // The normal of the hit at distance t on the circle; answers t.
     private function circleNormal(c:VPP_Circle, t:Number, inner:Boolean):Number {
       var nx:Number = originx + t * dirx - c.worldCOMx;
@@ -174,20 +159,27 @@ package vpp_vodi.geom {
 
     // The distance of the first hit with the circle, -1 for none, its normal in `hitnx`, `hitny`: where
     // the ray enters it, or, from inside and only when `inner` asks, where it leaves. An entry at or
-    // beyond `mint` is no hit, and then the exit is not tried.
+    // beyond `mint` is no hit, and then the exit is not tried. The hits are the roots of
+    // A t^2 + B t + C = 0, with w = o - c, A = d.d, B = 2 w.d and C = w.w - r^2: A, B and the
+    // discriminant stay in locals (`circlesect2` solves the same equation in its own), since fields, or
+    // a shared helper's call, would cost each cast more than the few products do.
     public function circleCast(c:VPP_Circle, inner:Boolean, mint:Number):Number {
       if (c.zip_worldCOM) c.validate_worldCOM();
-      circleRoots(c);
-      if (circleD < 0) return -1;
+      var wx:Number = originx - c.worldCOMx;
+      var wy:Number = originy - c.worldCOMy;
+      var a:Number = dirx * dirx + diry * diry;
+      var b:Number = 2 * (wx * dirx + wy * diry);
+      var d:Number = b * b - 4 * a * (wx * wx + wy * wy - c.radius * c.radius);
+      if (d < 0) return -1;
       var t:Number;
-      if (circleD == 0) {
-        t = -circleB / (2 * circleA);
+      if (d == 0) {
+        t = -b / (2 * a);
         return t > 0 && t < mint && t <= maxdist ? circleNormal(c, t, false) : -1;
       }
-      var q:Number = Math.sqrt(circleD);
-      t = (-circleB - q) / (2 * circleA);
+      var q:Number = Math.sqrt(d);
+      t = (-b - q) / (2 * a);
       if (t > 0) return t < mint && t <= maxdist ? circleNormal(c, t, false) : -1;
-      t = (q - circleB) / (2 * circleA);
+      t = (q - b) / (2 * a);
       return inner && t > 0 && t < mint && t <= maxdist ? circleNormal(c, t, true) : -1;
     }
 
@@ -200,18 +192,22 @@ package vpp_vodi.geom {
     // Every hit with the circle into `list`: the entry, and the exit as well when `inner` asks.
     public function circlesect2(c:VPP_Circle, inner:Boolean, list:RayResultList):void {
       if (c.zip_worldCOM) c.validate_worldCOM();
-      circleRoots(c);
-      if (circleD < 0) return;
+      var wx:Number = originx - c.worldCOMx;
+      var wy:Number = originy - c.worldCOMy;
+      var a:Number = dirx * dirx + diry * diry;
+      var b:Number = 2 * (wx * dirx + wy * diry);
+      var d:Number = b * b - 4 * a * (wx * wx + wy * wy - c.radius * c.radius);
+      if (d < 0) return;
       var t:Number;
-      if (circleD == 0) {
-        t = -circleB / (2 * circleA);
+      if (d == 0) {
+        t = -b / (2 * a);
         if (t > 0 && t <= maxdist) insertHit(list, hitResult(circleNormal(c, t, false), c.outer));
         return;
       }
-      var q:Number = Math.sqrt(circleD);
-      t = (-circleB - q) / (2 * circleA);
+      var q:Number = Math.sqrt(d);
+      t = (-b - q) / (2 * a);
       if (t > 0 && t <= maxdist) insertHit(list, hitResult(circleNormal(c, t, false), c.outer));
-      t = (q - circleB) / (2 * circleA);
+      t = (q - b) / (2 * a);
       if (inner && t > 0 && t <= maxdist) insertHit(list, hitResult(circleNormal(c, t, true), c.outer));
     }
 
