@@ -2016,6 +2016,12 @@ template <bool kTraced>
         }
         goto op_SetProperty;
 
+    // A getlex of an int constant (see InterpreterCode.h): its value, from the side table.
+    op_getIntConstant:
+        *++sp = integerAtom(static_cast<int16_t>(slotSiteOffset(p, a->codeLength)));
+        skipU30(p);
+        NEXT_INSTRUCTION();
+
     INSTRUCTION(DeleteProperty) {
         (void)nameOf(readU30(p));
         if (InterpreterOps::mayUseKeyDirectly(a->name, sp[-1])) {
@@ -2130,6 +2136,25 @@ template <bool kTraced>
             fusesPairs && list != nullptr && source != nullptr) {
             list->set(static_cast<uint32_t>(atomIntegerValue(key)),
                       source->get(static_cast<uint32_t>(atomIntegerValue(sourceKey))));
+            p += sequence.sequenceEnd();
+            NEXT_INSTRUCTION();
+        }
+        goto op_firstLocalOfSequence;
+    }
+    op_swapIntVectorElementsOfLocals: {
+        // (The vector is checked once, for both keys: nothing runs between the swap's accesses.)
+        const LocalSequenceTable sequence(p, a->codeLength);
+        const Atom key = registers[sequence.second()];
+        const Atom otherKey = registers[sequence.fourth()];
+        if (auto* list = placedNumberList<int32_t>(registers[sequence.first()], key, PlacedElements::Kind::kInt);
+            fusesPairs && list != nullptr && isIntegerAtom(otherKey) &&
+            static_cast<uint64_t>(atomIntegerValue(otherKey)) < list->length()) {
+            const auto element = static_cast<uint32_t>(atomIntegerValue(key));
+            const auto otherElement = static_cast<uint32_t>(atomIntegerValue(otherKey));
+            const int32_t held = list->get(element);
+            registers[sequence.third()] = VmCore::intToAtom(held);
+            list->set(element, list->get(otherElement));
+            list->set(otherElement, held);
             p += sequence.sequenceEnd();
             NEXT_INSTRUCTION();
         }

@@ -1,6 +1,7 @@
 #include "vm/runtime/InterpreterCodeSpecialiser.h"
 
 #include <cstring>
+#include <optional>
 
 #include "platform/gc/GC.h"
 #include "vm/core/Binding.h"
@@ -55,9 +56,12 @@ void InterpreterCodeSpecialiser::writeInstructionStart(const VerifierState& stat
     noteIntOperands(state, pc);
     if (pc < forms_.size() && forms_[pc] != kRefused) {
         const uint8_t form = formFor(state, pc);
-        if (form == kAwaitsBinding) {
+        if (form == kAwaitsBinding || form == kAwaitsLexBinding) {
             bindingAccess_ = pc;
+            bindsLex_ = form == kAwaitsLexBinding;
+            lexScopeBound_ = false;
             boundForm_ = 0;
+            boundOffset_ = 0;
             writtenType_ = state.stackDepth > 0 ? state.peek(0).type : nullptr;
         } else {
             settle(pc, form, 0);
@@ -66,11 +70,21 @@ void InterpreterCodeSpecialiser::writeInstructionStart(const VerifierState& stat
     CodeWriter::writeInstructionStart(state, pc);
 }
 
+void InterpreterCodeSpecialiser::writeOp(const VerifierState& state, uint32_t pc, Opcode opcode, Traits* type) {
+    // (A getlex's search bound to the script's own global object.)
+    if (pc == bindingAccess_ && bindsLex_ && opcode == Opcode::GetGlobalScope) lexScopeBound_ = true;
+    CodeWriter::writeOp(state, pc, opcode, type);
+}
+
 void InterpreterCodeSpecialiser::writeOp1(const VerifierState& state, uint32_t pc, Opcode opcode, uint32_t operand,
                                           Traits* type) {
     // (The verifier reports a getproperty or setproperty bound to a slot as the getslot or setslot
-    // of its index, before the state drops the operands.)
-    if (pc == bindingAccess_ && (opcode == Opcode::GetSlot || opcode == Opcode::SetSlot)) {
+    // of its index, before the state drops the operands; a getlex as its search's scope, then the
+    // getslot of the object it finds.)
+    if (pc == bindingAccess_ && bindsLex_) {
+        if (opcode == Opcode::GetScopeObject || opcode == Opcode::GetOuterScope) lexScopeBound_ = true;
+        if (opcode == Opcode::GetSlot && lexScopeBound_) boundForm_ = intConstantForm(state, operand, boundOffset_);
+    } else if (pc == bindingAccess_ && (opcode == Opcode::GetSlot || opcode == Opcode::SetSlot)) {
         boundForm_ = slotForm(state, opcode == Opcode::GetSlot, operand, boundOffset_);
     }
     CodeWriter::writeOp1(state, pc, opcode, operand, type);
@@ -114,6 +128,7 @@ uint8_t InterpreterCodeSpecialiser::formFor(const VerifierState& state, uint32_t
         case Opcode::Subtract:
         case Opcode::Multiply:
         case Opcode::Divide: return numberArithmeticForm(state, instruction.opcode);
+        case Opcode::GetLex: return hasCompleteName(instruction) ? kAwaitsLexBinding : 0;
         default: return 0;
     }
 }
@@ -225,6 +240,22 @@ uint8_t InterpreterCodeSpecialiser::slotForm(const VerifierState& state, bool re
     }
 }
 
+uint8_t InterpreterCodeSpecialiser::intConstantForm(const VerifierState& state, uint32_t slot,
+                                                    uint16_t& value) const {
+    if (state.stackDepth < 1) return 0;
+    Traits* scope = state.peek(0).type;
+    if (scope == nullptr || slot >= scope->getTraitsBindings()->slotCount() ||
+        slotDescriptorStorage(scope->getTraitsBindings()->slotDescriptor(slot)) != SlotStorage::kInt) {
+        return 0;
+    }
+    const std::optional<Atom> fixed = scope->fixedConstantValue(slot);
+    if (!fixed || !isIntegerAtom(*fixed)) return 0;
+    const int64_t constant = atomIntegerValue(*fixed);
+    if (constant < INT16_MIN || constant > INT16_MAX) return 0;
+    value = static_cast<uint16_t>(static_cast<int16_t>(constant));
+    return static_cast<uint8_t>(SpecialisedOpcode::kGetIntConstant);
+}
+
 void InterpreterCodeSpecialiser::writeEpilogue(const VerifierState& state) {
     // A boxed arithmetic form only where the method keeps the result in its box, and the boxed Number
     // slot and element reads there (the facts are the method's by now: the box finder gives them
@@ -247,7 +278,7 @@ void InterpreterCodeSpecialiser::writeEpilogue(const VerifierState& state) {
     bool hasSideTable = !sequences.empty();
     for (const uint8_t form : forms_) {
         specialisesAny = specialisesAny || (form != 0 && form != kRefused);
-        hasSideTable = hasSideTable || isSlotForm(form);
+        hasSideTable = hasSideTable || hasSideTableWord(form);
     }
     if (specialisesAny) {
         const auto length = static_cast<uint32_t>(code_.size());
@@ -258,7 +289,7 @@ void InterpreterCodeSpecialiser::writeEpilogue(const VerifierState& state) {
         for (uint32_t pc = 0; pc < length; ++pc) {
             if (forms_[pc] == 0 || forms_[pc] == kRefused) continue;
             code[pc] = forms_[pc];
-            if (isSlotForm(forms_[pc])) setSlotSiteOffset(code, length, pc, slotOffsets_[pc]);
+            if (hasSideTableWord(forms_[pc])) setSlotSiteOffset(code, length, pc, slotOffsets_[pc]);
         }
         for (const LocalSequenceForm& sequence : sequences) {
             code[sequence.pc] = sequence.form;
