@@ -45,6 +45,14 @@ namespace vexcore {
 // no code can change (see Traits::fixedConstantValue) that fits in 16 bits: the value, in the side
 // table as a slot form's offset, is pushed at once.
 //
+// The typed-arguments call forms replace a callproperty or callpropvoid of a complete name that the
+// verifier bound to a method of the receiver's class, where every argument it found is of the type
+// the method declares for it, one whose check the value then passes unchanged (int, uint, Number,
+// Boolean), or the parameter is untyped: every method the call reaches (the method or an override,
+// which declares the same types) takes them as they are, so an interpreted one runs in the caller's
+// loop without the arguments' checks. A receiver whose method the caches do not hold, and a call that
+// cannot run in the loop, take the original's code.
+//
 // The local sequence forms replace the first of a few instructions that start with register reads
 // (each a getlocal0 to getlocal3 or a getlocal of a one-byte register) and run them as one step:
 // two reads, a getlocal0-3 and a getlocal (the pair form); a Vector.<int> element read by two
@@ -104,7 +112,9 @@ namespace vexcore {
     X(arg, kStepIntLocals, 0xE1, op_stepIntLocals)                                                  \
     X(arg, kIncrementAndBranchOnIntLocals, 0xE0, op_incrementAndBranchOnIntLocals)                  \
     X(arg, kSwapIntVectorElementsOfLocals, 0xDF, op_swapIntVectorElementsOfLocals)                  \
-    X(arg, kGetIntConstant, 0xDE, op_getIntConstant)
+    X(arg, kGetIntConstant, 0xDE, op_getIntConstant)                                                \
+    X(arg, kCallTypedProperty, 0xDD, op_callTypedProperty)                                          \
+    X(arg, kCallTypedPropVoid, 0xDC, op_callTypedPropVoid)
 
 enum class SpecialisedOpcode : uint8_t {
 #define LUMIO_SPECIALISED_OPCODE(arg, form, code, label) form = code,

@@ -16,7 +16,8 @@ struct DecodedInstruction;
 // interpreter's copy of the method's code (see InterpreterCode.h): it notes every instruction that a
 // specialised form may take (an element access or arithmetic by the verifier's types, a register
 // access by its operand, a property access the verifier bound to a declared slot, a getlex of an int
-// constant) and, at the end of
+// constant, a call of a method the verifier bound with arguments of its declared types) and, at the
+// end of
 // the body, gives the method the copy with those forms and the local sequence forms found on them
 // (see InterpreterLocalSequences.h) when there is at least one. An instruction the
 // pass reaches more than once is specialised only when every visit gives it the same form (and the
@@ -29,6 +30,8 @@ public:
     void writeInstructionStart(const VerifierState& state, uint32_t pc) override;
     void writeOp(const VerifierState& state, uint32_t pc, Opcode opcode, Traits* type) override;
     void writeOp1(const VerifierState& state, uint32_t pc, Opcode opcode, uint32_t operand, Traits* type) override;
+    void writeMethodCall(const VerifierState& state, uint32_t pc, Opcode opcode, MethodInfo* method,
+                         uint32_t dispatchIndex, uint32_t argc, Traits* resultType) override;
     void writeOpcodeVerified(const VerifierState& state, uint32_t pc, Opcode opcode) override;
     void writeEpilogue(const VerifierState& state) override;
 
@@ -53,6 +56,13 @@ private:
     // slot of it, an int constant whose value no code changes (Traits::fixedConstantValue) and fits
     // in 16 bits, which goes in value; 0 otherwise.
     [[nodiscard]] uint8_t intConstantForm(const VerifierState& state, uint32_t slot, uint16_t& value) const;
+    // The typed-arguments call form of a callproperty or callpropvoid (original) that the verifier bound
+    // to method, when every argument the instruction found (argumentTypes_) passes the method's check
+    // of it unchanged by its type alone; 0 otherwise.
+    [[nodiscard]] uint8_t typedCallForm(Opcode original, MethodInfo* method, uint32_t argc) const;
+    // Notes the types of the arguments of the call instruction at the top of state, before the verifier
+    // converts them to the callee's.
+    void noteCallArguments(const VerifierState& state, uint32_t pc);
     // Notes whether the instruction at pc takes two values the verifier typed as int on top of the
     // stack (an arithmetic instruction or a branch on two register reads may then take a local
     // sequence form, see InterpreterLocalSequences.h).
@@ -83,12 +93,18 @@ private:
     // (one of the method's scopes or its captured scopes, or the script's own global object).
     bool bindsLex_ = false;
     bool lexScopeBound_ = false;
+    // The opcode of the call being verified whose form waits for its binding (Nop: none), and its
+    // arguments' types as it found them, first first.
+    Opcode bindingCall_ = Opcode::Nop;
+    std::vector<Traits*> argumentTypes_;
     static constexpr uint32_t kNoAccess = UINT32_MAX;
     static constexpr uint8_t kRefused = 0xFF;
     // formFor's answer for an access whose form its binding decides (see writeOp1).
     static constexpr uint8_t kAwaitsBinding = 0xFE;
     // The same for a getlex (see writeOp1).
     static constexpr uint8_t kAwaitsLexBinding = 0xFD;
+    // The same for a call whose form the method the verifier binds it to decides (see writeMethodCall).
+    static constexpr uint8_t kAwaitsCallBinding = 0xFC;
 };
 
 }  // namespace vexcore
