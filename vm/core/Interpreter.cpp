@@ -75,6 +75,16 @@ inline uint32_t readU30(const uint8_t*& p) { return readVarIntUnchecked(p); }
 // The opcode of the running instruction, from p just past its opcode byte (before its operands are read).
 inline Opcode runningOpcode(const uint8_t* p) { return static_cast<Opcode>(p[-1]); }
 
+// The call instruction whose code the running one takes: itself, or the original of a typed-arguments
+// call form.
+constexpr Opcode propertyCallOpcode(Opcode running) {
+    switch (static_cast<SpecialisedOpcode>(running)) {
+        case SpecialisedOpcode::kCallTypedProperty: return Opcode::CallProperty;
+        case SpecialisedOpcode::kCallTypedPropVoid: return Opcode::CallPropVoid;
+        default: return running;
+    }
+}
+
 // The conditional branches that compare two values, each with the relation it takes for two ints
 // (no NaN among them, so a negated form is the other order's relation).
 #define INT_RELATION_BRANCHES(X) \
@@ -271,9 +281,12 @@ struct Activation : ActivationMethod {
     // The same for a call run inside the caller's loop, whose declared arguments must pass unchanged
     // (see signatureForNestedCall): false, with the registers partly filled, when one does not. The
     // call's frame is then still linked, the innermost, and must be popped with popReturning.
-    [[gnu::always_inline]] bool fillRegistersIfArgumentsPassUnchanged(int32_t argc, Atom* argv) {
+    // (argumentsTyped: the caller's verifier proved that every argument passes, see InterpreterCode.h.)
+    [[gnu::always_inline]] bool fillRegistersIfArgumentsPassUnchanged(int32_t argc, Atom* argv, bool argumentsTyped) {
         const int32_t copied = signature->declaredArgumentCount(argc);
-        if (method->hasFlag(MethodInfo::kAllParamsUntyped)) {
+        if (argumentsTyped) {
+            copyFewArguments(argv, copied);
+        } else if (method->hasFlag(MethodInfo::kAllParamsUntyped)) {
             copyArguments(argv, copied);
         } else {
             registers[0] = argv[0];
@@ -286,6 +299,16 @@ struct Activation : ActivationMethod {
     // The receiver and argv[1 .. copied] into registers[0 .. copied].
     [[gnu::always_inline]] void copyArguments(const Atom* argv, int32_t copied) {
         for (int32_t i = 0; i <= copied; ++i) registers[i] = argv[i];
+    }
+    // The same without a loop for the counts of most calls.
+    [[gnu::always_inline]] void copyFewArguments(const Atom* argv, int32_t copied) {
+        switch (copied) {
+            case 3: registers[3] = argv[3]; [[fallthrough]];
+            case 2: registers[2] = argv[2]; [[fallthrough]];
+            case 1: registers[1] = argv[1]; [[fallthrough]];
+            case 0: registers[0] = argv[0]; return;
+            default: copyArguments(argv, copied);
+        }
     }
     // What follows the copied arguments (registers[0 .. copied] set). (The counts are read into locals
     // once: the stores into the frame words could otherwise be taken to change them.)
@@ -533,7 +556,8 @@ private:
 };
 
 // Whether a call of callee with argc arguments may run inside the caller's loop: a plain interpreted
-// method (constructs: an interpreted initialiser, for a new) without handlers, from the same core,
+// method (constructs: an interpreted initialiser, for a new) without handlers (both flags say so),
+// from the same core,
 // while no trace is written, with an argument count its signature takes. Its declared arguments must
 // also be of their types already (the invoker's checks and coercions would change nothing; a
 // class-typed one: null or an object of exactly that class, see ResolvedSignature::passesClassCheck),
@@ -548,8 +572,6 @@ private:
     }
     if ((core.verboseFlags() & VmCore::kVerboseInterp) != 0) return nullptr;
     if (method->pool()->core() != &core) return nullptr;
-    // (The flag marks a body with at least one handler: the bodies that have a handler table.)
-    if (method->hasFlag(MethodInfo::kHasExceptions)) return nullptr;
     ResolvedSignature* signature = callee->resolvedSignature();
     if (!signature->takesArgumentCountUnchanged(argc)) return nullptr;
     return signature;
@@ -558,9 +580,10 @@ private:
 // The nested call of callee from caller with args[1 .. argc], its registers filled (the caller sets
 // where it resumes); null when the call goes through its invoker. Inlined into the loop, which saves
 // the call's register saves (the other instructions' counts were measured unchanged by it).
+// (argumentsTyped: a typed-arguments call form's, whose arguments pass unchecked.)
 [[gnu::always_inline]] inline NestedCall* enterNestedCall(NestedCallStack& nested, Activation* caller,
                                                           MethodEnv* callee, int32_t argc, Atom* args,
-                                                          bool constructs = false) {
+                                                          bool constructs = false, bool argumentsTyped = false) {
     VmCore& core = caller->core;
     ResolvedSignature* signature = signatureForNestedCall(core, callee, argc, constructs);
     if (signature == nullptr) return nullptr;
@@ -575,7 +598,7 @@ private:
     // then coerces and makes the check once, in that order, before it links the callee's frame, so
     // that an error either raises shows the caller's frames only.
     Activation& activation = pushed.call->activation;
-    if (!activation.fillRegistersIfArgumentsPassUnchanged(argc, args) ||
+    if (!activation.fillRegistersIfArgumentsPassUnchanged(argc, args, argumentsTyped) ||
         core.isStackPastLimit()) [[unlikely]] {
         nested.popReturning();
         return nullptr;
@@ -999,9 +1022,9 @@ template <bool kTraced>
     // instruction stays its current one, so a handler search there sees the call.
 
     // Runs the call of callee with args[1 .. argc] here when it can: continues with its first instruction.
-#define ENTER_NESTED(callee, argc, args, keeps)                              \
-    if (NestedCall* call = enterNestedCall(nested, a, callee, argc, args)) { \
-        RUN_NESTED(call, args, args - ((keeps) ? 0 : 1));                    \
+#define ENTER_NESTED(callee, argc, args, keeps, argumentsTyped)                                       \
+    if (NestedCall* call = enterNestedCall(nested, a, callee, argc, args, false, argumentsTyped)) { \
+        RUN_NESTED(call, args, args - ((keeps) ? 0 : 1));                                           \
     }
 // Runs the interpreted constructor init of instance here when it can, as its invoker runs it: the
 // class's recorded slot values stored first; the call's result is dropped and the caller resumes with
@@ -1527,7 +1550,7 @@ template <bool kTraced>
         const auto argc = static_cast<int32_t>(readU30(p));
         Atom* args = sp - argc;
         InterpreterOps::nullCheck(a->env, *args);
-        ENTER_NESTED(callee, argc, args, true)
+        ENTER_NESTED(callee, argc, args, true, false)
         sp = args;
         *sp = callee->invoke(argc, args);
         NEXT_INSTRUCTION();
@@ -1548,11 +1571,16 @@ template <bool kTraced>
         }
         NEXT_INSTRUCTION();
     }
+    // (A typed-arguments call form, see InterpreterCode.h, takes its original's code: a method the
+    // caches hold for the receiver then runs here without the arguments' checks.)
+    op_callTypedProperty:
+    op_callTypedPropVoid:
     THROWER_SHARING_NEXT(CallProperty, CallPropLex)
     THROWER_SHARING_NEXT(CallPropLex, CallPropVoid)
     THROWER_SHARING_NEXT(CallPropVoid, ConstructProp)
     INSTRUCTION(ConstructProp) {
-        const Opcode opcode = runningOpcode(p);
+        const Opcode running = runningOpcode(p);
+        const Opcode opcode = propertyCallOpcode(running);
         const uint32_t nameIndex = readU30(p);
         const auto argc = static_cast<int32_t>(readU30(p));
         Atom* args = sp - argc;
@@ -1592,7 +1620,7 @@ template <bool kTraced>
                     if (callee != nullptr) a->caches.rememberCallee(nameIndex, args[0], callee);
                 }
                 if (callee != nullptr) {
-                    ENTER_NESTED(callee, argc, args, opcode == Opcode::CallProperty)
+                    ENTER_NESTED(callee, argc, args, opcode == Opcode::CallProperty, running != opcode)
                     if (argc == 1 && callee->method()->hasFlag(MethodInfo::kNumberFunctionNative) &&
                         isNumericAtom(args[1])) {
                         result = numberResult(callNumberFunction(callee, args[0], args[1]), args, a->instruction);
@@ -2016,6 +2044,12 @@ template <bool kTraced>
         }
         goto op_SetProperty;
 
+    // A getlex of an int constant (see InterpreterCode.h): its value, from the side table.
+    op_getIntConstant:
+        *++sp = integerAtom(static_cast<int16_t>(slotSiteOffset(p, a->codeLength)));
+        skipU30(p);
+        NEXT_INSTRUCTION();
+
     INSTRUCTION(DeleteProperty) {
         (void)nameOf(readU30(p));
         if (InterpreterOps::mayUseKeyDirectly(a->name, sp[-1])) {
@@ -2130,6 +2164,25 @@ template <bool kTraced>
             fusesPairs && list != nullptr && source != nullptr) {
             list->set(static_cast<uint32_t>(atomIntegerValue(key)),
                       source->get(static_cast<uint32_t>(atomIntegerValue(sourceKey))));
+            p += sequence.sequenceEnd();
+            NEXT_INSTRUCTION();
+        }
+        goto op_firstLocalOfSequence;
+    }
+    op_swapIntVectorElementsOfLocals: {
+        // (The vector is checked once, for both keys: nothing runs between the swap's accesses.)
+        const LocalSequenceTable sequence(p, a->codeLength);
+        const Atom key = registers[sequence.second()];
+        const Atom otherKey = registers[sequence.fourth()];
+        if (auto* list = placedNumberList<int32_t>(registers[sequence.first()], key, PlacedElements::Kind::kInt);
+            fusesPairs && list != nullptr && isIntegerAtom(otherKey) &&
+            static_cast<uint64_t>(atomIntegerValue(otherKey)) < list->length()) {
+            const auto element = static_cast<uint32_t>(atomIntegerValue(key));
+            const auto otherElement = static_cast<uint32_t>(atomIntegerValue(otherKey));
+            const int32_t held = list->get(element);
+            registers[sequence.third()] = VmCore::intToAtom(held);
+            list->set(element, list->get(otherElement));
+            list->set(otherElement, held);
             p += sequence.sequenceEnd();
             NEXT_INSTRUCTION();
         }

@@ -39,12 +39,29 @@ namespace vexcore {
 // which puts the double there without asking the box facts; so does a Vector.<Number> element read's
 // boxed form.
 //
+// The int constant form replaces a getlex of a complete name whose search the verifier bound to a
+// scope object (the method's own, a captured one or the script's global object, which exist already:
+// no script's initialiser runs for the search) and then to an int slot of it, a constant whose value
+// no code can change (see Traits::fixedConstantValue) that fits in 16 bits: the value, in the side
+// table as a slot form's offset, is pushed at once.
+//
+// The typed-arguments call forms replace a callproperty or callpropvoid of a complete name that the
+// verifier bound to a method of the receiver's class, where every argument it found is of the type
+// the method declares for it, one whose check the value then passes unchanged (int, uint, Number,
+// Boolean), or the parameter is untyped: every method the call reaches (the method or an override,
+// which declares the same types) takes them as they are, so an interpreted one runs in the caller's
+// loop without the arguments' checks. A receiver whose method the caches do not hold, and a call that
+// cannot run in the loop, take the original's code.
+//
 // The local sequence forms replace the first of a few instructions that start with register reads
 // (each a getlocal0 to getlocal3 or a getlocal of a one-byte register) and run them as one step:
 // two reads, a getlocal0-3 and a getlocal (the pair form); a Vector.<int> element read by two
 // registers (which the element read form above takes), pushed or put in a register by a setlocal
 // after it (past an optional coerce_i); a Vector.<int> element write of a third register by two
-// (the element write form), or of an element read by two more (an element copy); a Vector.<Number>
+// (the element write form), or of an element read by two more (an element copy); a swap of two
+// elements of a Vector.<int> through a register (an element read by two registers put in a third,
+// the element at a fourth copied to the first key, the third register written at the fourth), which
+// checks the vector once; a Vector.<Number>
 // element read by two registers whose result the method keeps in its box; an add or subtract of two
 // registers the verifier typed as int while the result stays an int atom; a relation or equality
 // branch on two such registers; an int element read and such a branch with a pushbyte in place of
@@ -93,7 +110,11 @@ namespace vexcore {
     X(arg, kCopyIntLocal, 0xE3, op_copyIntLocal)                                                    \
     X(arg, kStoreIntConstant, 0xE2, op_storeIntConstant)                                            \
     X(arg, kStepIntLocals, 0xE1, op_stepIntLocals)                                                  \
-    X(arg, kIncrementAndBranchOnIntLocals, 0xE0, op_incrementAndBranchOnIntLocals)
+    X(arg, kIncrementAndBranchOnIntLocals, 0xE0, op_incrementAndBranchOnIntLocals)                  \
+    X(arg, kSwapIntVectorElementsOfLocals, 0xDF, op_swapIntVectorElementsOfLocals)                  \
+    X(arg, kGetIntConstant, 0xDE, op_getIntConstant)                                                \
+    X(arg, kCallTypedProperty, 0xDD, op_callTypedProperty)                                          \
+    X(arg, kCallTypedPropVoid, 0xDC, op_callTypedPropVoid)
 
 enum class SpecialisedOpcode : uint8_t {
 #define LUMIO_SPECIALISED_OPCODE(arg, form, code, label) form = code,
@@ -102,9 +123,10 @@ enum class SpecialisedOpcode : uint8_t {
 };
 
 // The side table of a copy of codeLength code bytes: codeLength bytes after the code, where the byte
-// offset of a slot form's slot lies as 16 bits (unaligned) at the distance codeLength from the form's
-// operands. Every slot form is two bytes or more, so no two offsets overlap, and another instruction
-// follows it (a verified body never falls off its end), so the table ends within codeLength bytes.
+// offset of a slot form's slot (an int constant form's value) lies as 16 bits (unaligned) at the
+// distance codeLength from the form's operands. Every such form is two bytes or more, so no two
+// offsets overlap, and another instruction follows it (a verified body never falls off its end), so
+// the table ends within codeLength bytes.
 // The outcomes (bit 0 less, bit 1 equal, bit 2 greater) for which a branch on two ints is taken; 0
 // for an instruction that is no such branch. The interpreter's constant pairings and the local
 // sequence forms both take their branches' outcomes from here.
@@ -145,7 +167,8 @@ inline void setSlotSiteOffset(uint8_t* code, uint32_t codeLength, uint32_t pc, u
 // branch's offset), with kTwoByteFirstRead when its first read is a getlocal of its own operand; then
 // the third register of an element write, the register an element read is put in (or kNoRegister),
 // a branch's outcomes as intRelationHolds takes them (bit 0 less, bit 1 equal, bit 2 greater), or
-// the source vector's register of an element copy, whose key register is the fourth. With a pushbyte in place of the second read, the second is
+// the source vector's register of an element copy, whose key register is the fourth (a swap: the
+// register read into, then the second key's). With a pushbyte in place of the second read, the second is
 // its constant. A form keeps only the bytes it reads there (see operandBytes): the pair form its
 // first register, the arithmetic and register copy forms the first three (the second is the register
 // written); the constant store its register and then its continuation. The two steps' are their
@@ -188,9 +211,11 @@ inline void setLocalSequenceOperands(uint8_t* code, uint32_t codeLength, uint32_
     std::memcpy(code + codeLength + pc + 1, &sequence, bytes);
 }
 
-// Whether form is a slot form, whose slot offset lies in the side table.
-constexpr bool isSlotForm(uint8_t form) {
+// Whether form keeps 16 bits in the side table: a slot form's slot offset, or the int constant form's
+// value.
+constexpr bool hasSideTableWord(uint8_t form) {
     switch (static_cast<SpecialisedOpcode>(form)) {
+        case SpecialisedOpcode::kGetIntConstant:
         case SpecialisedOpcode::kGetNumberSlot:
         case SpecialisedOpcode::kGetNumberSlotBoxed:
         case SpecialisedOpcode::kSetNumberSlot:

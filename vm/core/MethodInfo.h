@@ -43,9 +43,9 @@ public:
     static constexpr uint32_t kSignatureResolved = 0x200000;
     static constexpr uint32_t kStaticInit = 0x400000;
     static constexpr uint32_t kTypedArguments = 0x800000;
-    // An initialiser whose invoke entry is the interpreter's (slot step, then the body): a new of its
-    // class may run it inside the caller's dispatch loop, the slot step done there; any other entry
-    // set clears it.
+    // An initialiser whose invoke entry is the interpreter's (slot step, then the body) and whose body
+    // has no handlers: a new of its class may run it inside the caller's dispatch loop, the slot step
+    // done there; any other entry set clears it.
     static constexpr uint32_t kConstructedInCallersLoop = 0x1000000;
     static constexpr uint32_t kInterpreted = 0x2000000;
     static constexpr uint32_t kVerifyFailed = 0x4000000;
@@ -64,8 +64,9 @@ public:
     static constexpr uint8_t kNativeEntryAttached = 0x08;
     static constexpr uint8_t kHasOsrThreshold = 0x10;
     static constexpr uint8_t kRecordMark = 0x20;
-    // The invoke entry is a plain interpreter invoker (no initialiser's slot step), so the interpreter may
-    // run a call into the method inside the caller's dispatch loop; any other entry set clears it.
+    // The invoke entry is a plain interpreter invoker (no initialiser's slot step) and the body has no
+    // handlers, so the interpreter may run a call into the method inside the caller's dispatch loop; any
+    // other entry set clears it.
     static constexpr uint8_t kInterpretedInCallersLoop = 0x40;
     // The body opens by pushing its receiver as its first scope (getlocal0, pushscope, as most method
     // bodies do), which the interpreter then does as it enters the method, past the two instructions.

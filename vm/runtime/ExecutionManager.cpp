@@ -188,10 +188,14 @@ void ExecutionManager::installInterpreter(MethodInfo* method) {
     method->setImplementationEntry(nullptr);
     method->setInvokeEntry(Invokers::interpreterInvoker(method));
     method->setFlag(MethodInfo::kInterpreted);
-    if (method->isInitMethodOf()) {
-        method->setFlag(MethodInfo::kConstructedInCallersLoop);
-    } else {
-        method->setExtraFlag(MethodInfo::kInterpretedInCallersLoop);
+    // (A body with handlers runs in an entry of its own, whose native frame its handlers unwind to; the
+    // flag is final once the method is verified.)
+    if (!method->hasFlag(MethodInfo::kHasExceptions)) {
+        if (method->isInitMethodOf()) {
+            method->setFlag(MethodInfo::kConstructedInCallersLoop);
+        } else {
+            method->setExtraFlag(MethodInfo::kInterpretedInCallersLoop);
+        }
     }
     const uint8_t* code = method->pool()->blockBytes() + method->codePos();
     if (method->codeLength() >= 2 && code[0] == static_cast<uint8_t>(Opcode::GetLocal0) &&

@@ -1,6 +1,7 @@
 #include "vm/runtime/InterpreterCodeSpecialiser.h"
 
 #include <cstring>
+#include <optional>
 
 #include "platform/gc/GC.h"
 #include "vm/core/Binding.h"
@@ -12,6 +13,7 @@
 #include "vm/core/MethodInfo.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/PoolObject.h"
+#include "vm/core/ResolvedSignature.h"
 #include "vm/core/StoredMultinameArray.h"
 #include "vm/core/Traits.h"
 #include "vm/core/TraitsBindings.h"
@@ -37,6 +39,17 @@ bool isBoxedArithmeticForm(uint8_t form) {
     }
 }
 
+// Whether every value the verifier typed as found passes a parameter declared as declared without a
+// conversion (see ResolvedSignature::argumentPassesUnchanged): any value for an untyped parameter, and
+// for an int, uint, Number or Boolean one a value of that very type, which the interpreter holds as the
+// parameter's check takes it unchanged (an integer atom in its range, a number, a boolean).
+bool passesDeclaredTypeByType(const Traits* found, const Traits* declared) {
+    if (declared == nullptr) return true;
+    if (found != declared) return false;
+    return declared->isBuiltin(BuiltinType::kInt) || declared->isBuiltin(BuiltinType::kUint) ||
+           declared->isBuiltin(BuiltinType::kNumber) || declared->isBuiltin(BuiltinType::kBoolean);
+}
+
 }  // namespace
 
 void InterpreterCodeSpecialiser::writePrologue(const VerifierState& state, const uint8_t* codeStart,
@@ -52,13 +65,23 @@ void InterpreterCodeSpecialiser::writePrologue(const VerifierState& state, const
 
 void InterpreterCodeSpecialiser::writeInstructionStart(const VerifierState& state, uint32_t pc) {
     bindingAccess_ = kNoAccess;
+    bindingCall_ = Opcode::Nop;
     noteIntOperands(state, pc);
     if (pc < forms_.size() && forms_[pc] != kRefused) {
         const uint8_t form = formFor(state, pc);
-        if (form == kAwaitsBinding) {
+        if (form == kAwaitsBinding || form == kAwaitsLexBinding) {
             bindingAccess_ = pc;
+            bindsLex_ = form == kAwaitsLexBinding;
+            lexScopeBound_ = false;
             boundForm_ = 0;
+            boundOffset_ = 0;
             writtenType_ = state.stackDepth > 0 ? state.peek(0).type : nullptr;
+        } else if (form == kAwaitsCallBinding) {
+            bindingAccess_ = pc;
+            bindsLex_ = false;
+            boundForm_ = 0;
+            boundOffset_ = 0;
+            noteCallArguments(state, pc);
         } else {
             settle(pc, form, 0);
         }
@@ -66,14 +89,35 @@ void InterpreterCodeSpecialiser::writeInstructionStart(const VerifierState& stat
     CodeWriter::writeInstructionStart(state, pc);
 }
 
+void InterpreterCodeSpecialiser::writeOp(const VerifierState& state, uint32_t pc, Opcode opcode, Traits* type) {
+    // (A getlex's search bound to the script's own global object.)
+    if (pc == bindingAccess_ && bindsLex_ && opcode == Opcode::GetGlobalScope) lexScopeBound_ = true;
+    CodeWriter::writeOp(state, pc, opcode, type);
+}
+
 void InterpreterCodeSpecialiser::writeOp1(const VerifierState& state, uint32_t pc, Opcode opcode, uint32_t operand,
                                           Traits* type) {
     // (The verifier reports a getproperty or setproperty bound to a slot as the getslot or setslot
-    // of its index, before the state drops the operands.)
-    if (pc == bindingAccess_ && (opcode == Opcode::GetSlot || opcode == Opcode::SetSlot)) {
+    // of its index, before the state drops the operands; a getlex as its search's scope, then the
+    // getslot of the object it finds.)
+    if (pc == bindingAccess_ && bindsLex_) {
+        if (opcode == Opcode::GetScopeObject || opcode == Opcode::GetOuterScope) lexScopeBound_ = true;
+        if (opcode == Opcode::GetSlot && lexScopeBound_) boundForm_ = intConstantForm(state, operand, boundOffset_);
+    } else if (pc == bindingAccess_ && (opcode == Opcode::GetSlot || opcode == Opcode::SetSlot)) {
         boundForm_ = slotForm(state, opcode == Opcode::GetSlot, operand, boundOffset_);
     }
     CodeWriter::writeOp1(state, pc, opcode, operand, type);
+}
+
+void InterpreterCodeSpecialiser::writeMethodCall(const VerifierState& state, uint32_t pc, Opcode opcode,
+                                                 MethodInfo* method, uint32_t dispatchIndex, uint32_t argc,
+                                                 Traits* resultType) {
+    // (An early-bound callproperty or callpropvoid of a class's method is reported as its callmethod;
+    // so is a getproperty or setproperty bound to an accessor, which keeps its code.)
+    if (pc == bindingAccess_ && bindingCall_ != Opcode::Nop && opcode == Opcode::CallMethod) {
+        boundForm_ = typedCallForm(bindingCall_, method, argc);
+    }
+    CodeWriter::writeMethodCall(state, pc, opcode, method, dispatchIndex, argc, resultType);
 }
 
 void InterpreterCodeSpecialiser::writeOpcodeVerified(const VerifierState& state, uint32_t pc, Opcode opcode) {
@@ -114,6 +158,9 @@ uint8_t InterpreterCodeSpecialiser::formFor(const VerifierState& state, uint32_t
         case Opcode::Subtract:
         case Opcode::Multiply:
         case Opcode::Divide: return numberArithmeticForm(state, instruction.opcode);
+        case Opcode::GetLex: return hasCompleteName(instruction) ? kAwaitsLexBinding : 0;
+        case Opcode::CallProperty:
+        case Opcode::CallPropVoid: return hasCompleteName(instruction) ? kAwaitsCallBinding : 0;
         default: return 0;
     }
 }
@@ -225,6 +272,47 @@ uint8_t InterpreterCodeSpecialiser::slotForm(const VerifierState& state, bool re
     }
 }
 
+uint8_t InterpreterCodeSpecialiser::intConstantForm(const VerifierState& state, uint32_t slot,
+                                                    uint16_t& value) const {
+    if (state.stackDepth < 1) return 0;
+    Traits* scope = state.peek(0).type;
+    if (scope == nullptr || slot >= scope->getTraitsBindings()->slotCount() ||
+        slotDescriptorStorage(scope->getTraitsBindings()->slotDescriptor(slot)) != SlotStorage::kInt) {
+        return 0;
+    }
+    const std::optional<Atom> fixed = scope->fixedConstantValue(slot);
+    if (!fixed || !isIntegerAtom(*fixed)) return 0;
+    const int64_t constant = atomIntegerValue(*fixed);
+    if (constant < INT16_MIN || constant > INT16_MAX) return 0;
+    value = static_cast<uint16_t>(static_cast<int16_t>(constant));
+    return static_cast<uint8_t>(SpecialisedOpcode::kGetIntConstant);
+}
+
+void InterpreterCodeSpecialiser::noteCallArguments(const VerifierState& state, uint32_t pc) {
+    DecodedInstruction instruction;
+    argumentTypes_.clear();
+    if (InstructionDecoder(code_).decode(pc, instruction) != DecodeStatus::kOk) return;
+    bindingCall_ = instruction.opcode;
+    const auto argc = static_cast<int32_t>(instruction.operand2);
+    if (state.stackDepth < argc + 1) return;
+    for (int32_t depth = argc - 1; depth >= 0; --depth) argumentTypes_.push_back(state.peek(depth).type);
+}
+
+uint8_t InterpreterCodeSpecialiser::typedCallForm(Opcode original, MethodInfo* method, uint32_t argc) const {
+    // (A native method, which its own thunk runs, takes the original's code, as any override of it
+    // would: it is not run in the caller's loop.)
+    if (method == nullptr || method->isNative() || argumentTypes_.size() != argc) return 0;
+    const ResolvedSignature* signature = method->getSignature();
+    if (signature == nullptr || static_cast<int64_t>(argc) > signature->paramCount()) return 0;
+    // Every method a call through this binding reaches at run time (the method or an override of it)
+    // declares these same types for the arguments it takes (see TraitsBindings::checkOverrideSignature).
+    for (uint32_t i = 1; i <= argc; ++i) {
+        if (!passesDeclaredTypeByType(argumentTypes_[i - 1], signature->paramType(static_cast<int32_t>(i)))) return 0;
+    }
+    return static_cast<uint8_t>(original == Opcode::CallPropVoid ? SpecialisedOpcode::kCallTypedPropVoid
+                                                                  : SpecialisedOpcode::kCallTypedProperty);
+}
+
 void InterpreterCodeSpecialiser::writeEpilogue(const VerifierState& state) {
     // A boxed arithmetic form only where the method keeps the result in its box, and the boxed Number
     // slot and element reads there (the facts are the method's by now: the box finder gives them
@@ -247,7 +335,7 @@ void InterpreterCodeSpecialiser::writeEpilogue(const VerifierState& state) {
     bool hasSideTable = !sequences.empty();
     for (const uint8_t form : forms_) {
         specialisesAny = specialisesAny || (form != 0 && form != kRefused);
-        hasSideTable = hasSideTable || isSlotForm(form);
+        hasSideTable = hasSideTable || hasSideTableWord(form);
     }
     if (specialisesAny) {
         const auto length = static_cast<uint32_t>(code_.size());
@@ -258,7 +346,7 @@ void InterpreterCodeSpecialiser::writeEpilogue(const VerifierState& state) {
         for (uint32_t pc = 0; pc < length; ++pc) {
             if (forms_[pc] == 0 || forms_[pc] == kRefused) continue;
             code[pc] = forms_[pc];
-            if (isSlotForm(forms_[pc])) setSlotSiteOffset(code, length, pc, slotOffsets_[pc]);
+            if (hasSideTableWord(forms_[pc])) setSlotSiteOffset(code, length, pc, slotOffsets_[pc]);
         }
         for (const LocalSequenceForm& sequence : sequences) {
             code[sequence.pc] = sequence.form;

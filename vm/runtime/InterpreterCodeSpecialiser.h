@@ -15,7 +15,9 @@ struct DecodedInstruction;
 // The link the interpreter's preparation puts in the verifier's emit pass that makes the
 // interpreter's copy of the method's code (see InterpreterCode.h): it notes every instruction that a
 // specialised form may take (an element access or arithmetic by the verifier's types, a register
-// access by its operand, a property access the verifier bound to a declared slot) and, at the end of
+// access by its operand, a property access the verifier bound to a declared slot, a getlex of an int
+// constant, a call of a method the verifier bound with arguments of its declared types) and, at the
+// end of
 // the body, gives the method the copy with those forms and the local sequence forms found on them
 // (see InterpreterLocalSequences.h) when there is at least one. An instruction the
 // pass reaches more than once is specialised only when every visit gives it the same form (and the
@@ -26,7 +28,10 @@ public:
 
     void writePrologue(const VerifierState& state, const uint8_t* codeStart, Verifier& verifier) override;
     void writeInstructionStart(const VerifierState& state, uint32_t pc) override;
+    void writeOp(const VerifierState& state, uint32_t pc, Opcode opcode, Traits* type) override;
     void writeOp1(const VerifierState& state, uint32_t pc, Opcode opcode, uint32_t operand, Traits* type) override;
+    void writeMethodCall(const VerifierState& state, uint32_t pc, Opcode opcode, MethodInfo* method,
+                         uint32_t dispatchIndex, uint32_t argc, Traits* resultType) override;
     void writeOpcodeVerified(const VerifierState& state, uint32_t pc, Opcode opcode) override;
     void writeEpilogue(const VerifierState& state) override;
 
@@ -47,6 +52,17 @@ private:
     // The slot form of the access the verifier bound to slot of the receiver's type (writes: reads
     // false), with the slot's byte offset; 0 when its storage has none.
     [[nodiscard]] uint8_t slotForm(const VerifierState& state, bool reads, uint32_t slot, uint16_t& offset) const;
+    // The int constant form of a getlex whose search the verifier bound to a scope object and then to
+    // slot of it, an int constant whose value no code changes (Traits::fixedConstantValue) and fits
+    // in 16 bits, which goes in value; 0 otherwise.
+    [[nodiscard]] uint8_t intConstantForm(const VerifierState& state, uint32_t slot, uint16_t& value) const;
+    // The typed-arguments call form of a callproperty or callpropvoid (original) that the verifier bound
+    // to method, when every argument the instruction found (argumentTypes_) passes the method's check
+    // of it unchanged by its type alone; 0 otherwise.
+    [[nodiscard]] uint8_t typedCallForm(Opcode original, MethodInfo* method, uint32_t argc) const;
+    // Notes the types of the arguments of the call instruction at the top of state, before the verifier
+    // converts them to the callee's.
+    void noteCallArguments(const VerifierState& state, uint32_t pc);
     // Notes whether the instruction at pc takes two values the verifier typed as int on top of the
     // stack (an arithmetic instruction or a branch on two register reads may then take a local
     // sequence form, see InterpreterLocalSequences.h).
@@ -60,7 +76,7 @@ private:
     std::span<const uint8_t> code_;
     // Per code offset: the specialised opcode chosen (0: none yet), or kRefused.
     std::vector<uint8_t> forms_;
-    // Per code offset: the byte offset of a slot form's slot.
+    // Per code offset: the byte offset of a slot form's slot, or the int constant form's value.
     std::vector<uint16_t> slotOffsets_;
     // Per code offset: whether every visit found two ints on top of the stack.
     std::vector<uint8_t> intOperands_;
@@ -73,10 +89,22 @@ private:
     Traits* writtenType_ = nullptr;
     uint8_t boundForm_ = 0;
     uint16_t boundOffset_ = 0;
+    // Whether the access is a getlex, and whether the verifier bound its search to a scope object
+    // (one of the method's scopes or its captured scopes, or the script's own global object).
+    bool bindsLex_ = false;
+    bool lexScopeBound_ = false;
+    // The opcode of the call being verified whose form waits for its binding (Nop: none), and its
+    // arguments' types as it found them, first first.
+    Opcode bindingCall_ = Opcode::Nop;
+    std::vector<Traits*> argumentTypes_;
     static constexpr uint32_t kNoAccess = UINT32_MAX;
     static constexpr uint8_t kRefused = 0xFF;
     // formFor's answer for an access whose form its binding decides (see writeOp1).
     static constexpr uint8_t kAwaitsBinding = 0xFE;
+    // The same for a getlex (see writeOp1).
+    static constexpr uint8_t kAwaitsLexBinding = 0xFD;
+    // The same for a call whose form the method the verifier binds it to decides (see writeMethodCall).
+    static constexpr uint8_t kAwaitsCallBinding = 0xFC;
 };
 
 }  // namespace vexcore

@@ -1,5 +1,6 @@
 #include "vm/runtime/InterpreterLocalSequences.h"
 
+#include <initializer_list>
 #include <optional>
 
 #include "vm/core/InstructionDecoder.h"
@@ -61,6 +62,45 @@ uint32_t pastElementStore(std::span<const uint8_t> code, uint32_t offset, Operan
     return store->nextOffset();
 }
 
+// Past the reads of the registers at offset, when they are those of registers in order; 0 otherwise.
+uint32_t pastReads(std::span<const uint8_t> code, uint32_t offset, std::initializer_list<uint8_t> registers) {
+    for (const uint8_t expected : registers) {
+        const std::optional<DecodedInstruction> read = instructionAt(code, offset);
+        if (!read || readRegister(*read) != expected) return 0;
+        offset = read->nextOffset();
+    }
+    return offset;
+}
+
+// Past the int element write at offset (forms: its form), or 0.
+uint32_t pastIntElementWrite(std::span<const uint8_t> code, std::span<const uint8_t> forms, uint32_t offset) {
+    const std::optional<DecodedInstruction> write = instructionAt(code, offset);
+    return write && isForm(forms[write->offset], SpecialisedOpcode::kSetIntVectorElement) ? write->nextOffset() : 0;
+}
+
+// Past a swap's two writes at offset, after the int element read of the vector register
+// operands.first at the key register operands.second into the register operands.third (v[j]
+// copied to v[i], then the register written at j), with j in operands.fourth; 0 when they are not
+// there. The register read into is none of the others, which the swap reads only once.
+uint32_t pastSwapWrites(std::span<const uint8_t> code, std::span<const uint8_t> forms, uint32_t offset,
+                        Operands& operands) {
+    const uint8_t vector = operands.first;
+    const uint8_t held = operands.third;
+    if (held == Operands::kNoRegister || held == vector || held == operands.second) return 0;
+    const uint32_t sourceKeyAt = pastReads(code, offset, {vector, operands.second, vector});
+    const std::optional<DecodedInstruction> sourceKey =
+        sourceKeyAt != 0 ? instructionAt(code, sourceKeyAt) : std::nullopt;
+    const uint8_t otherKey = sourceKey ? readRegister(*sourceKey) : Operands::kNoRegister;
+    if (otherKey == Operands::kNoRegister || otherKey == held) return 0;
+    const std::optional<DecodedInstruction> read = instructionAt(code, sourceKey->nextOffset());
+    if (!read || !isForm(forms[read->offset], SpecialisedOpcode::kGetIntVectorElement)) return 0;
+    const uint32_t copied = pastIntElementWrite(code, forms, read->nextOffset());
+    const uint32_t heldWriteAt = copied != 0 ? pastReads(code, copied, {vector, otherKey, held}) : 0;
+    const uint32_t end = heldWriteAt != 0 ? pastIntElementWrite(code, forms, heldWriteAt) : 0;
+    if (end != 0) operands.fourth = otherKey;
+    return end;
+}
+
 // The form of a sequence that starts with the reads first and second (0: none), with its operands:
 // operands.third and sequence.operandBytes are set where the form reads them.
 uint8_t twoReadsForm(std::span<const uint8_t> code, std::span<const uint8_t> forms,
@@ -73,7 +113,13 @@ uint8_t twoReadsForm(std::span<const uint8_t> code, std::span<const uint8_t> for
     if (!third) return 0;
     const uint8_t thirdForm = forms[third->offset];
     if (isForm(thirdForm, SpecialisedOpcode::kGetIntVectorElement)) {
-        continueAt(pastElementStore(code, third->nextOffset(), operands));
+        const uint32_t stored = pastElementStore(code, third->nextOffset(), operands);
+        if (const uint32_t swapped = pastSwapWrites(code, forms, stored, operands); swapped != 0) {
+            continueAt(swapped);
+            sequence.operandBytes = 5;
+            return static_cast<uint8_t>(SpecialisedOpcode::kSwapIntVectorElementsOfLocals);
+        }
+        continueAt(stored);
         return static_cast<uint8_t>(SpecialisedOpcode::kGetIntVectorElementOfLocals);
     }
     if (isForm(thirdForm, SpecialisedOpcode::kGetNumberVectorElementBoxed)) {
@@ -233,7 +279,7 @@ std::vector<LocalSequenceForm> findLocalSequenceForms(std::span<const uint8_t> c
     // The side table bytes taken so far: a slot form's two after its opcode, then the sequences'.
     std::vector<bool> taken(code.size() + 2, false);
     for (std::size_t pc = 0; pc < forms.size(); ++pc) {
-        if (forms[pc] != refusedForm && isSlotForm(forms[pc])) taken[pc + 1] = taken[pc + 2] = true;
+        if (forms[pc] != refusedForm && hasSideTableWord(forms[pc])) taken[pc + 1] = taken[pc + 2] = true;
     }
     auto takes = [&](uint32_t pc, uint32_t bytes) {
         if (pc + 1 + bytes > code.size()) return false;

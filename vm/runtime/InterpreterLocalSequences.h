@@ -22,7 +22,7 @@ struct LocalSequenceForm {
 // The local sequence forms of code, where forms holds the specialised form chosen for each code offset
 // (0 or refusedForm: none) and operatesOnInts whether the verifier typed the two values on top of the
 // stack there as int (for an arithmetic instruction or a branch). A sequence takes a form only where its side table
-// bytes are free (a slot form's lie there too: see slotSiteOffset), so no two forms' operands overlap.
+// bytes are free (a slot form's and an int constant's lie there too: see slotSiteOffset), so no two forms' operands overlap.
 std::vector<LocalSequenceForm> findLocalSequenceForms(std::span<const uint8_t> code, std::span<const uint8_t> forms,
                                                       std::span<const uint8_t> operatesOnInts, uint8_t refusedForm);
 

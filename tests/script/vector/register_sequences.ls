@@ -167,3 +167,21 @@ for (var k:int = -1; k <= 4; k++) {
   }
 }
 trace("total", total);
+
+// Swaps v[i] and v[j] through a register: a key outside the elements, or a null vector, throws at
+// the access that reads or writes there, with the register as the read before it left it.
+function swapAt(v:Vector.<int>, i:int, j:int):String {
+  var held:int = -1;
+  try {
+    held = v[i];
+    v[i] = v[j];
+    v[j] = held;
+  } catch (e:Error) {
+    return "threw " + e.errorID + " held " + held + " " + v;
+  }
+  return held + " " + v;
+}
+
+var swapped:Vector.<int> = new <int>[4, 5, 6];
+trace("swap", swapAt(swapped, 0, 2), swapAt(swapped, 1, 1), swapAt(swapped, 2, 3), swapAt(swapped, 3, 0),
+      swapAt(swapped, -1, 0), swapAt(null, 0, 1));
