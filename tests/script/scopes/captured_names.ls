@@ -4,7 +4,9 @@
 // closure to closure), a name declared again by an inner function (the nearer scope wins), a read
 // inside a `with` block and a closure made inside one (whose object gains and loses the name), a
 // catch block's variable read from a closure, the same name read by one closure code from a captured
-// local and by another from the package, and a captured local written between reads.
+// local and by another from the package, a captured local written between reads, and package names
+// read by a package function whose locals live in an activation on its scope stack (a package
+// variable rewritten between reads, and inside a catch block, one scope more).
 package {
   public var shared:String = "package";
 
@@ -43,6 +45,15 @@ package {
     return [inside, around];
   }
 
+  public var total:int = 0;
+  public function activationReads(n:int):String {
+    var step:Function = function():int { return n; };
+    var text:String = "";
+    for (var i:int = 0; i < 3; i++) { text += shared + ":" + total + " "; total += step(); }
+    try { throw new Error("e"); } catch (e:Error) { text += shared + ":" + total; }
+    return text;
+  }
+
   public function caught():Function {
     try { throw new Error("thrown"); } catch (e:Error) { return function():String { return e.message; }; }
     return null;
@@ -63,7 +74,7 @@ for (var i:int = 0; i < 4; i++) {
   if (i == 2) scope.tag = "with";
   if (i == 3) delete scope.tag;
   seen += first() + "," + second() + "," + a() + "," + b() + "," + near() + "," + local() + "," + packageReader() +
-          "," + withs[0]() + "," + withs[1]() + "," + catchRead() + " ";
+          "," + withs[0]() + "," + withs[1]() + "," + catchRead() + "," + activationReads(i) + " ";
   shared = "package" + i;
 }
 trace(seen);
