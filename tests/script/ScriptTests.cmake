@@ -51,6 +51,7 @@ set(LUMIO_SCRIPT_STRESS_TESTS
     object.string_keys        # short joined keys counted, read and deleted while collections run
     proxy.routing             # names made as QNames and decimal strings for every operation
     regexp.exec               # match arrays with their groups
+    scopes.captured_names     # captured locals read through remembered searches while closures die
     scopes.name_sites         # package names read through what each instruction remembered
     string.positions_split    # split arrays of substrings
     vector.elements_in_place  # numeric elements read in place into frame boxes and stored

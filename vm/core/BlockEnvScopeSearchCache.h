@@ -4,6 +4,7 @@
 
 #include "platform/gc/GCMember.h"
 #include "vm/core/BlockEnvCacheEntries.h"
+#include "vm/core/ScopePlace.h"
 
 namespace vexcore {
 
@@ -11,13 +12,15 @@ class ScopeTypeList;
 class Traits;
 
 // One remembered scope search: the name it was for, the declared types of the captured chain it ran
-// under and the traits it read for each of the frame's scopes (null for a scope it skipped).
+// under, the traits it read for each of the frame's scopes (null for a scope it skipped) and where it
+// found the name.
 struct BlockEnvScopeSearchEntry {
     static constexpr int32_t kFrameScopes = 3;
 
     // The pool name index; 0 while the entry is empty.
     uint32_t index = 0;
     int32_t depth = 0;
+    ScopePlace found;
     pelgc::GCMember<ScopeTypeList> outerTypes;
     pelgc::GCMember<Traits> frameTraits[kFrameScopes];
 
@@ -27,18 +30,18 @@ struct BlockEnvScopeSearchEntry {
     }
 };
 
-// The scope searches of a block's methods that found their name in no scope and went on to the
-// domain's definitions: a method with captured scopes (a class's or a closure's) reading a
-// package-level constant, class or function searches its frame's scopes and its captured chain by
-// their traits first, which never finds such a name. Those steps read nothing but traits (the
-// frame's scopes by their own traits, the captured ones by the types the chain declares) and traits
-// never change their bindings, so the same types and traits miss again; the answer then is the
-// block's remembered definition of the name (BlockEnvDefinitionCache, which drops it when the
-// domain's definitions change). Searches through `with` scopes, or a captured chain with an
-// undeclared type, are never remembered.
+// The scope searches of a block's methods under captured scopes (a class's or a closure's method):
+// the search reads the frame's scopes by their own traits and the captured chain by the types it
+// declares, and traits never change their bindings, so the same types and traits lead it to the same
+// place again. A search that found its name in no scope (a package-level constant, class or function)
+// answers the block's remembered definition of the name (BlockEnvDefinitionCache, which drops it when
+// the domain's definitions change); one that found it in a scope answers the value at the same
+// position of the frame or of the chain the method runs under now (a closure's captured local, read
+// from whichever activation that closure captured). Searches through `with` scopes, or a captured
+// chain with an undeclared type, are never remembered.
 //
 // A small table of pairs of entries by the low bits of the name index: a method reads few such
-// names, and an entry costs five words whatever the pool's size. Two entries to a pair, so that one
+// names, and an entry costs six words whatever the pool's size. Two entries to a pair, so that one
 // name read from the methods of two classes (a package constant their methods share), or two names of
 // the same low bits, keep both searches; the newer is first, and a third pushes out the older. The
 // types and traits an entry names are kept alive by it, so no other list or traits can take their
@@ -54,8 +57,10 @@ public:
     // The two entries that may hold name index (their indexes tell whether they do).
     [[nodiscard]] const Entry* pairFor(uint32_t index) const { return entries() + 2 * (index & (entryCount() / 2 - 1)); }
     // Remembers that the search for name index, under a captured chain of outerTypes with a frame of
-    // depth scopes read as frameTraits[0 .. depth), ended among the domain's definitions.
-    void remember(uint32_t index, ScopeTypeList* outerTypes, int32_t depth, Traits* const* frameTraits);
+    // depth scopes read as frameTraits[0 .. depth), found the name at found (in no scope: among the
+    // domain's definitions).
+    void remember(uint32_t index, ScopeTypeList* outerTypes, int32_t depth, Traits* const* frameTraits,
+                  ScopePlace found);
 
 private:
     friend BlockEnvCacheEntries;

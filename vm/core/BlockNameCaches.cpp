@@ -91,10 +91,8 @@ ScriptObject* BlockNameCaches::constructorOf(InterpreterToplevel* toplevel, uint
     return atomObject(constructor);
 }
 
-ScriptObject* BlockNameCaches::rememberedScopeSearch(InterpreterToplevel* toplevel, MethodEnv* env, uint32_t index,
-                                                    const Atom* scopes, int32_t depth, bool inWith) const {
-    const ScopeChain* outer = env->scope();
-    if (inWith || index - 1 >= cachedCount_ || outer == nullptr) return nullptr;
+const ScopeSearchEntry* BlockNameCaches::rememberedSearch(InterpreterToplevel* toplevel, const ScopeChain* outer,
+                                                          uint32_t index, const Atom* scopes, int32_t depth) const {
     const ScopeSearchEntry* pair = scopeSearches_->pairFor(index);
     for (const ScopeSearchEntry* entry = pair; entry != pair + 2; ++entry) {
         if (entry->index != index || entry->depth != depth || entry->outerTypes != outer->types()) continue;
@@ -103,10 +101,26 @@ ScriptObject* BlockNameCaches::rememberedScopeSearch(InterpreterToplevel* toplev
             sameTraits = frameScopeTraits(toplevel, outer, scopes, k) == entry->frameTraits[k];
         }
         if (!sameTraits) continue;
-        if (!holdsEveryScope(outer, scopes, depth)) return nullptr;
-        return definitions_->get(index - 1);
+        return holdsEveryScope(outer, scopes, depth) ? entry : nullptr;
     }
     return nullptr;
+}
+
+ScriptObject* BlockNameCaches::answerOf(const ScopeSearchEntry& entry, uint32_t index, const ScopeChain* outer,
+                                        const Atom* scopes) const {
+    if (entry.found.kind == ScopePlace::Kind::kNone) return definitions_->get(index - 1);
+    const Atom value = entry.found.kind == ScopePlace::Kind::kFrame ? scopes[entry.found.position]
+                                                                    : outer->scope(entry.found.position);
+    // A primitive scope value (read by its class's traits) is left to the full search.
+    return isObjectAtom(value) ? atomObject(value) : nullptr;
+}
+
+ScriptObject* BlockNameCaches::rememberedScopeSearch(InterpreterToplevel* toplevel, MethodEnv* env, uint32_t index,
+                                                    const Atom* scopes, int32_t depth, bool inWith) const {
+    const ScopeChain* outer = env->scope();
+    if (inWith || index - 1 >= cachedCount_ || outer == nullptr) return nullptr;
+    const ScopeSearchEntry* entry = rememberedSearch(toplevel, outer, index, scopes, depth);
+    return entry != nullptr ? answerOf(*entry, index, outer, scopes) : nullptr;
 }
 
 bool BlockNameCaches::frameScopesMatch(const BlockEnvNameSiteCache::Entry& entry, const Atom* scopes, int32_t depth) {
@@ -123,11 +137,18 @@ bool BlockNameCaches::frameScopesMatch(const BlockEnvNameSiteCache::Entry& entry
 
 ScriptObject* BlockNameCaches::rememberedScopeSearchAt(InterpreterToplevel* toplevel, MethodEnv* env, const uint8_t* site,
                                                       uint32_t index, const Atom* scopes, int32_t depth) const {
-    ScriptObject* definition = rememberedScopeSearch(toplevel, env, index, scopes, depth, false);
-    if (definition == nullptr || depth > BlockEnvNameSiteCache::Entry::kFrameScopes) return definition;
+    const ScopeChain* outer = env->scope();
+    if (index - 1 >= cachedCount_ || outer == nullptr) return nullptr;
+    const ScopeSearchEntry* search = rememberedSearch(toplevel, outer, index, scopes, depth);
+    if (search == nullptr) return nullptr;
+    ScriptObject* definition = answerOf(*search, index, outer, scopes);
+    // The instruction remembers a definition only: a scope found differs from frame to frame.
+    if (definition == nullptr || search->found.kind != ScopePlace::Kind::kNone ||
+        depth > BlockEnvNameSiteCache::Entry::kFrameScopes) {
+        return definition;
+    }
     // The facts the remembered search was checked against, as the instruction's entry checks them; a
     // frame scope of a primitive value (read by its class's traits) is left to the remembered search.
-    const ScopeChain* outer = env->scope();
     Traits* frameTraits[BlockEnvNameSiteCache::Entry::kFrameScopes] = {};
     for (int32_t k = 0; k < depth; ++k) {
         const Atom value = scopes[k];
@@ -157,18 +178,25 @@ Atom BlockNameCaches::searchScopes(MethodEnv* env, uint32_t index, bool strict, 
         return found;
     }
     const Multiname* name = nameOf(index, scratch);
-    const Atom inScopes = env->findInScopes(outer, scopes, depth, name, nullptr);
-    if (inScopes != kNullObjectAtom) return inScopes;
+    ScopePlace place;
+    const Atom inScopes = env->findInScopes(outer, scopes, depth, name, nullptr, &place);
+    if (inScopes != kNullObjectAtom) {
+        rememberSearch(env, index, outer, scopes, depth, place);
+        return inScopes;
+    }
     const Atom found = env->findBeyondScopes(outer, scopes, depth, name, strict);
     InterpreterOps::rememberGlobalDefinition(env, definitions_, index, scratch, found);
     ScriptObject* definition = definitions_->get(index - 1);
-    if (definition != nullptr && definition->toAtom() == found && hasRememberableTypes(outer) &&
-        holdsEveryScope(outer, scopes, depth)) {
-        Traits* frameTraits[ScopeSearchEntry::kFrameScopes] = {};
-        for (int32_t k = 0; k < depth; ++k) frameTraits[k] = frameScopeTraits(env->interpreterToplevel(), outer, scopes, k);
-        scopeSearches_->remember(index, outer->types(), depth, frameTraits);
-    }
+    if (definition != nullptr && definition->toAtom() == found) rememberSearch(env, index, outer, scopes, depth, place);
     return found;
+}
+
+void BlockNameCaches::rememberSearch(MethodEnv* env, uint32_t index, const ScopeChain* outer, const Atom* scopes,
+                                     int32_t depth, ScopePlace found) const {
+    if (!hasRememberableTypes(outer) || !holdsEveryScope(outer, scopes, depth)) return;
+    Traits* frameTraits[ScopeSearchEntry::kFrameScopes] = {};
+    for (int32_t k = 0; k < depth; ++k) frameTraits[k] = frameScopeTraits(env->interpreterToplevel(), outer, scopes, k);
+    scopeSearches_->remember(index, outer->types(), depth, frameTraits, found);
 }
 
 }  // namespace vexcore

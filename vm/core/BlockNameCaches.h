@@ -124,18 +124,19 @@ public:
     [[nodiscard]] static bool searchesDefinitionsOnly(bool scriptLevel, int32_t depth, bool inWith) {
         return scriptLevel && depth == 1 && !inWith;
     }
-    // The global object remembered as defining name index when a search of the scope stack
-    // scopes[0 .. depth) and env's captured chain, none of them a `with` scope, found the name in no
-    // scope the last time it ran under the same types and traits (see BlockEnvScopeSearchCache);
-    // null otherwise. Any name index may be asked, as for rememberedGlobal.
+    // The object a search of the scope stack scopes[0 .. depth) and env's captured chain, none of them
+    // a `with` scope, finds name index in, when it ran under the same types and traits before (see
+    // BlockEnvScopeSearchCache): the scope at the position it found the name at then, or the global
+    // object remembered as defining the name when it found it in no scope; null otherwise. Any name
+    // index may be asked, as for rememberedGlobal.
     [[nodiscard]] ScriptObject* rememberedScopeSearch(InterpreterToplevel* toplevel, MethodEnv* env, uint32_t index,
                                                       const Atom* scopes, int32_t depth, bool inWith) const;
     // The entry of the name-reading instruction whose operands start at site for
     // complete name index in a method whose environment env captured scopes, when the search it
     // remembers (see BlockEnvNameSiteCache) holds for the frame's scopes[0 .. depth), none of them a
     // `with` scope, and the block's definition of the name is still the one it found: the answer of
-    // rememberedScopeSearch, with the name's slot in it. Null otherwise. Inline: a class method's read
-    // of a package constant runs it every time.
+    // rememberedScopeSearch for a name found in no scope, with the name's slot in it. Null otherwise.
+    // Inline: a class method's read of a package constant runs it every time.
     [[nodiscard, gnu::always_inline]] const BlockEnvNameSiteCache::Entry* rememberedSite(const MethodEnv* env,
                                                                                         const uint8_t* site,
                                                                                         uint32_t index,
@@ -154,7 +155,7 @@ public:
         return &entry;
     }
     // rememberedScopeSearch for such an instruction (site, env, scopes and depth as above), which
-    // remembers an answer for the instruction's next run.
+    // remembers an answer among the definitions for the instruction's next run.
     [[nodiscard]] ScriptObject* rememberedScopeSearchAt(InterpreterToplevel* toplevel, MethodEnv* env,
                                                         const uint8_t* site,
                                                         uint32_t index, const Atom* scopes, int32_t depth) const;
@@ -347,6 +348,20 @@ private:
     // it does not (a name of a namespace set, an accessor, traits of another kind).
     [[nodiscard]] static Traits* inheritedDeclarer(InterpreterToplevel* toplevel, Traits* traits, const Multiname* name,
                                                    Binding binding);
+    // The entry of a search for name index remembered under outer's types and the traits of
+    // scopes[0 .. depth) (outer not null), when the scopes hold the values the search reads; null
+    // otherwise.
+    [[nodiscard]] const BlockEnvScopeSearchCache::Entry* rememberedSearch(InterpreterToplevel* toplevel,
+                                                                          const ScopeChain* outer, uint32_t index,
+                                                                          const Atom* scopes, int32_t depth) const;
+    // What entry answers for name index under outer and scopes: the scope at the place it found the
+    // name (null for a primitive value), else the block's remembered definition.
+    [[nodiscard]] ScriptObject* answerOf(const BlockEnvScopeSearchCache::Entry& entry, uint32_t index,
+                                         const ScopeChain* outer, const Atom* scopes) const;
+    // Remembers that the search for name index under outer and scopes[0 .. depth) found it at found,
+    // when the chain's types and values let the same types and traits answer it again.
+    void rememberSearch(MethodEnv* env, uint32_t index, const ScopeChain* outer, const Atom* scopes, int32_t depth,
+                        ScopePlace found) const;
     // global: the search may end among the domain's definitions, whose answer is remembered.
     Atom searchScopes(MethodEnv* env, uint32_t index, bool strict, bool global, Atom* scopes, int32_t depth,
                       Atom* withBase, Multiname& scratch) const;

@@ -13,6 +13,7 @@
 #include "vm/core/InterpreterToplevel.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/ScopeChain.h"
+#include "vm/core/ScopePlace.h"
 #include "vm/format/DefinitionNotes.h"
 
 namespace vexcore {
@@ -151,9 +152,10 @@ public:
                                     bool strict, Atom* withBase);
     // The two halves of findproperty (outer not null): the search of the frame's and the outer
     // chain's scopes, answering the null object when none has name, then the global object and the
-    // domain's scripts, with findproperty's answer or error.
+    // domain's scripts, with findproperty's answer or error. place, when given, is set to where the
+    // first half found the name (left as it is when none has it).
     [[nodiscard]] Atom findInScopes(ScopeChain* outer, Atom* scopeBase, int32_t scopeDepth, const Multiname* name,
-                                    Atom* withBase);
+                                    Atom* withBase, ScopePlace* place = nullptr);
     [[nodiscard]] Atom findBeyondScopes(ScopeChain* outer, Atom* scopeBase, int32_t scopeDepth, const Multiname* name,
                                         bool strict);
     // scopeValue when it or its delegate chain has name; otherwise the null object.

@@ -43,18 +43,26 @@ Atom MethodEnv::findproperty(ScopeChain* outer, Atom* scopeBase, int32_t scopeDe
 }
 
 Atom MethodEnv::findInScopes(ScopeChain* outer, Atom* scopeBase, int32_t scopeDepth, const Multiname* name,
-                             Atom* withBase) {
+                             Atom* withBase, ScopePlace* place) {
     InterpreterToplevel* top = interpreterToplevel();
     Atom* entry = scopeBase + scopeDepth - 1;
+    const auto foundAt = [&](ScopePlace::Kind kind, int32_t position, Atom value) {
+        if (place != nullptr) *place = ScopePlace{kind, position};
+        return value;
+    };
     // 1. The frame's scopes down to the lowest `with` scope, each searched dynamically.
     if (withBase != nullptr) {
         for (; entry >= withBase; --entry) {
-            if (searchWithScope(*entry, name) != kNullObjectAtom) return *entry;
+            if (searchWithScope(*entry, name) != kNullObjectAtom) {
+                return foundAt(ScopePlace::Kind::kFrame, static_cast<int32_t>(entry - scopeBase), *entry);
+            }
         }
     }
     // 2. The remaining frame scopes above entry 0, by their traits.
     for (; entry > scopeBase; --entry) {
-        if (!isNullOrUndefinedAtom(*entry) && binds(top, top->toTraits(*entry), name)) return *entry;
+        if (!isNullOrUndefinedAtom(*entry) && binds(top, top->toTraits(*entry), name)) {
+            return foundAt(ScopePlace::Kind::kFrame, static_cast<int32_t>(entry - scopeBase), *entry);
+        }
     }
     // 3. Frame entry 0 when it is not the global object: by the type the captured scope types
     //    declare for the scope the method pushes itself, else by its traits.
@@ -63,7 +71,7 @@ Atom MethodEnv::findInScopes(ScopeChain* outer, Atom* scopeBase, int32_t scopeDe
         ScopeTypeList* types = outer->types();
         Traits* declared = types->fullSize() > outerSize ? types->type(outerSize) : nullptr;
         if (declared == nullptr) declared = top->toTraits(scopeBase[0]);
-        if (binds(top, declared, name)) return scopeBase[0];
+        if (binds(top, declared, name)) return foundAt(ScopePlace::Kind::kFrame, 0, scopeBase[0]);
     }
     // 4. The captured scopes from the innermost down to entry 1.
     ScopeTypeList* outerTypes = outer->types();
@@ -71,11 +79,13 @@ Atom MethodEnv::findInScopes(ScopeChain* outer, Atom* scopeBase, int32_t scopeDe
         const Atom value = outer->scope(i);
         if (isNullOrUndefinedAtom(value)) continue;
         if (outerTypes->isWith(i)) {
-            if (searchWithScope(value, name) != kNullObjectAtom) return value;
+            if (searchWithScope(value, name) != kNullObjectAtom) return foundAt(ScopePlace::Kind::kCaptured, i, value);
             continue;
         }
         Traits* declared = outerTypes->type(i);
-        if (binds(top, declared != nullptr ? declared : top->toTraits(value), name)) return value;
+        if (binds(top, declared != nullptr ? declared : top->toTraits(value), name)) {
+            return foundAt(ScopePlace::Kind::kCaptured, i, value);
+        }
     }
     return kNullObjectAtom;
 }

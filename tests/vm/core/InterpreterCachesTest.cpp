@@ -283,6 +283,40 @@ TEST_F(InterpreterCachesTest, ScopeSearchesOfMethodsAnswerAsTheFullSearchUnderEv
     EXPECT_GE(remembered, 1U);
 }
 
+TEST_F(InterpreterCachesTest, ASearchThatFoundItsNameInACapturedScopeAnswersTheScopeOfEachClosure) {
+    // Closures of one code over two activations, read in turn: the search is remembered once, by the
+    // captured scope's position, and each closure reads its own activation. A closure inside a
+    // `with` block (a captured `with` scope) sees the object gain and lose the name.
+    ASSERT_EQ(run({"package {\n"
+                   "  public function counterFrom(start:int):Function {\n"
+                   "    var count:int = start; return function():int { count += 1; return count; };\n"
+                   "  }\n"
+                   "  public function within(scope:Object):Function {\n"
+                   "    var tag:String = \"local\"; with (scope) { return function():String { return tag; }; }\n"
+                   "    return null;\n"
+                   "  }\n"
+                   "}\n"
+                   "var first:Function = counterFrom(0); var second:Function = counterFrom(10);\n"
+                   "var scope:Object = {}; var inside:Function = within(scope);\n"
+                   "var seen:String = \"\";\n"
+                   "for (var i:int = 0; i < 3; i++) {\n"
+                   "  if (i == 1) scope.tag = \"with\"; if (i == 2) delete scope.tag;\n"
+                   "  seen += first() + \",\" + second() + \",\" + inside() + \" \";\n"
+                   "}\n"}),
+              "");
+    EXPECT_EQ(globalText("seen"), "1,11,local 2,12,with 3,13,local ");
+    BlockEnv* block = lastScript_->blockEnv();
+    uint32_t captured = 0;
+    for (uint32_t index = 1; index < block->pool()->multinameCount(); ++index) {
+        const BlockEnvScopeSearchCache::Entry* pair = block->scopeSearchCache()->pairFor(index);
+        for (const BlockEnvScopeSearchCache::Entry* entry = pair; entry != pair + 2; ++entry) {
+            captured += entry->index == index && entry->found.kind == ScopePlace::Kind::kCaptured;
+        }
+    }
+    // count's search only: tag's runs under a `with` scope, never remembered.
+    EXPECT_EQ(captured, 1U);
+}
+
 TEST_F(InterpreterCachesTest, AnInstructionsRememberedSearchFindsTheDefinitionThatReplacedItsOwn) {
     // A class method reads and writes a package variable by name, four times in each run of its
     // script's initialiser: the first run throws, and its global object is given up; the second run
