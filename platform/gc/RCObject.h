@@ -71,7 +71,7 @@ public:
         const uint32_t word = composite;
         if (word == 0 || (word & kStickyFlag) != 0 || (word & kCountMask) == 1) return;
         composite = word - 1;
-        if ((word & kCountMask) == 2) GC::headerOf(object)->gc->zeroRefTable().add(object, composite);
+        if ((word & kCountMask) == 2) GC::headerOf(object)->gc->zeroRefTable().addFallen(object, composite);
     }
 
     // GC::writeBarrierRC's store: the new referent gains a count, the container turns grey again
@@ -90,8 +90,8 @@ public:
     // unscanned permanent one at any time) or a count turns sticky, else through GC::writeBarrierRC.
     // Inline are the steady case (a link moved between records that other references keep alive) and
     // an object moved from one holder to another with the old holder cleared first: its count falls
-    // to zero, listing it on the zero-count table's top while the current segment has room, and rises
-    // again, taking it off the top. Marking runs for most of an incremental collector's cycle, so its
+    // to zero, making it the zero-count table's deferred entry, and rises again, taking it off (or off
+    // the top of the table's segments, where a new object is listed). Marking runs for most of an incremental collector's cycle, so its
     // stores into white and grey containers (the objects made since it began, and those already
     // queued) stay inline too. A call at every such store would also cost compiled code its live
     // Numbers, which no floating-point register keeps across a call. The container, the value and the
@@ -104,23 +104,25 @@ public:
         if (old == value) return;
         if (!storeIntoCountedIsWatched(gc, container)) [[likely]] {
             // The steady case first: both count words are loaded before anything is written (the two
-            // objects differ), each tested with one range check and changed from the word loaded.
-            // Then the cases of the zero-count table's top.
+            // objects differ), each tested with one range check and changed from the word loaded; an
+            // old referent that falls to zero becomes the table's deferred entry. Then the case of a
+            // new referent listed where the table takes it off at once.
             const uint32_t valueWord = value != nullptr ? value->composite_ : 0;
             const uint32_t oldWord = old != nullptr ? countWord(old) : 0;
-            if ((value == nullptr || risesWithinCount(valueWord)) && (old == nullptr || fallsWithinCount(oldWord)))
-                [[likely]] {
-                if (value != nullptr) value->composite_ = valueWord + 1;
-                field = value;
-                if (old != nullptr) countWord(old) = oldWord - 1;
-                return;
-            }
             ZeroRefTable& table = gc->zeroRefTable();
-            if ((value == nullptr || risesInline(table, value)) && (old == nullptr || fallsInline(table, old))) {
-                if (value != nullptr) riseInline(table, value);
-                field = value;
-                if (old != nullptr) fallInline(table, old);
-                return;
+            if (old == nullptr || fallsInline(oldWord)) [[likely]] {
+                if (value == nullptr || risesWithinCount(valueWord)) [[likely]] {
+                    if (value != nullptr) value->composite_ = valueWord + 1;
+                    field = value;
+                    if (old != nullptr) fallInline(table, old, oldWord);
+                    return;
+                }
+                if (leavesTableInline(table, valueWord)) {
+                    leaveTable(table, value, valueWord);
+                    field = value;
+                    if (old != nullptr) fallInline(table, old, oldWord);
+                    return;
+                }
             }
         }
         gc->writeBarrierRC(container, slot, value);
@@ -187,45 +189,36 @@ private:
     [[nodiscard]] static bool risesWithinCount(uint32_t word) {
         return (word & (kStickyFlag | kInZctFlag | kCountMask)) - 1 < kStickyCount - 2;
     }
-    // Whether decrementRef of it only takes one from its count: counted, not sticky, and a count
-    // above one, so that it does not fall to zero.
-    // An uncounted word's count byte is 0, so the test is one range check of the count byte with the
-    // sticky flag: 3 to kStickyCount without the flag.
-    [[nodiscard]] static bool fallsWithinCount(uint32_t word) {
-        return (word & (kStickyFlag | kCountMask)) - 3 < kStickyCount - 2;
+    // Whether storeCounted makes incrementRef's change inline for an object whose count does not rise
+    // within the count: a count of zero rising while the object is the table's deferred entry or the
+    // newest entry of its segments, which takes it off. Not sticky, tested in the same comparison:
+    // neither's listed bits hold a sticky flag. The table is that of the collector whose heap holds it.
+    [[nodiscard, gnu::always_inline]] static bool leavesTableInline(const ZeroRefTable& table, uint32_t word) {
+        const uint32_t listed = word & (kStickyFlag | kInZctFlag | kZctIndexMask);
+        return listed == ZeroRefTable::kDeferredBits || listed == table.topBits();
     }
-    // Whether storeCounted makes incrementRef's change inline: one more within the count, or a count of
-    // zero rising while the object is the newest entry of its table, which takes it off the top.
-    // The table is that of the collector whose heap holds the object.
-    [[nodiscard]] static bool risesInline(const ZeroRefTable& table, RCObject* object) {
-        const uint32_t word = object->composite_;
-        if (risesWithinCount(word)) return true;
-        // Listed on the top and not sticky, in one comparison: the table's top bits hold no sticky flag.
-        return (word & (kStickyFlag | kInZctFlag | kZctIndexMask)) == table.topBits();
-    }
-    // incrementRef once risesInline said so.
-    [[gnu::always_inline]] static void riseInline(ZeroRefTable& table, RCObject* object) {
-        const uint32_t word = object->composite_;
-        if ((word & kInZctFlag) == 0) [[likely]] {
-            object->composite_ = word + 1;
-            return;
+    // incrementRef once leavesTableInline said so, from the word it tested.
+    [[gnu::always_inline]] static void leaveTable(ZeroRefTable& table, RCObject* object, uint32_t word) {
+        if (ZeroRefTable::holdsDeferred(word)) {
+            table.takeDeferred();
+        } else {
+            table.popListedTop();
         }
-        table.popListedTop();
         object->composite_ = (word + 1) & ~(kInZctFlag | kZctIndexMask);
     }
-    // Whether storeCounted makes decrementRef's change inline: one less within the count, or a count
-    // of one falling to zero while the object's table has room to list it.
-    [[nodiscard]] static bool fallsInline(const ZeroRefTable& table, RCObject* object) {
-        const uint32_t word = countWord(object);
-        if (fallsWithinCount(word)) return true;
-        return (word & (kStickyFlag | kCountMask)) == 2 && table.hasRoom();
+    // Whether storeCounted makes decrementRef's change inline: counted, not sticky and a count above
+    // zero, which falls by one (to zero it defers the object, without a segment's room to check).
+    // A counted word's count byte is at least 1 (1 is a count of zero), an uncounted word's is 0, and a
+    // word without the sticky flag never holds kStickyCount: one range check of the count byte with the
+    // sticky flag, 2 to kStickyCount.
+    [[nodiscard]] static bool fallsInline(uint32_t word) {
+        return (word & (kStickyFlag | kCountMask)) - 2 < kStickyCount - 1;
     }
-    // decrementRef once fallsInline said so.
-    [[gnu::always_inline]] static void fallInline(ZeroRefTable& table, RCObject* object) {
+    // decrementRef once fallsInline said so, from the word it tested.
+    [[gnu::always_inline]] static void fallInline(ZeroRefTable& table, RCObject* object, uint32_t before) {
         uint32_t& word = countWord(object);
-        const uint32_t before = word;
         word = before - 1;
-        if ((before & kCountMask) == 2) [[unlikely]] table.push(object, word);
+        if ((before & kCountMask) == 2) [[unlikely]] table.defer(object, word);
     }
 
     // The count word follows the virtual table pointer, the only field of GCObject.

@@ -36,6 +36,7 @@ void ZeroRefTable::init(GC& gc, GCHeap& heap, bool enabled) {
 
 void ZeroRefTable::destroy() {
     if (directory_ == nullptr) return;
+    deferred_ = nullptr;
     for (uint32_t i = 0; i < segments_; ++i) heap_->freePages(directory_[i]);
     releaseSpareSegments();
     heap_->freePages(directory_);
@@ -50,7 +51,7 @@ void ZeroRefTable::makeCurrentSegment(uint32_t segmentIndex) {
 }
 
 bool ZeroRefTable::addSegment() {
-    if (count_ + kSlotsPerSegment > kMaxEntries) return false;
+    if (count_ + kSlotsPerSegment > kMaxListed) return false;
     void** segment = static_cast<void**>(freeSegments_);
     if (segment != nullptr) {
         freeSegments_ = *segment;
@@ -85,7 +86,7 @@ void ZeroRefTable::addSlow(void* object, uint32_t& word) {
             return;
         }
         // The current segment is full: grow while reaping or while credit is left, otherwise reap first.
-        if (reaping_ || (growCredit_ != 0 && count_ + kSlotsPerSegment <= kMaxEntries) || sweepMode_) {
+        if (reaping_ || (growCredit_ != 0 && count_ + kSlotsPerSegment <= kMaxListed) || sweepMode_) {
             if (!addSegment()) return;
             continue;
         }
@@ -94,6 +95,21 @@ void ZeroRefTable::addSlow(void* object, uint32_t& word) {
         if (push_ < limit_) continue;
         if (!addSegment()) return;
     }
+}
+
+void ZeroRefTable::listDeferred(void* object) {
+    // Unlisted first: add leaves an object the running sweep frees anyway out, and its word must then
+    // not name the deferred entry.
+    uint32_t& word = RCObject::countWord(object);
+    word &= kUnlisted;
+    add(object, word);
+}
+
+void ZeroRefTable::listDeferredEntry() {
+    void* const object = deferred_;
+    if (object == nullptr) return;
+    deferred_ = nullptr;
+    listDeferred(object);
 }
 
 void ZeroRefTable::forgetHeld(void* object, uint32_t& word) {
@@ -129,8 +145,8 @@ void ZeroRefTable::forgetHeld(void* object, uint32_t& word) {
 
 void ZeroRefTable::reap(bool scanStack) {
     // 1. Not during a sweep or another reap, and not for an empty table.
-    if (!enabled_ || gc_->isSweeping() || reaping_ || count_ == 0) return;
-    reaping_ = true;
+    if (!enabled_ || gc_->isSweeping() || reaping_ || count() == 0) return;
+    setReaping(true);
     GCPolicy& policy = gc_->policy();
     policy.signal(GCPolicy::Phase::reapStart);
     const uint64_t startTicks = platform::machAbsoluteTime();
@@ -142,10 +158,15 @@ void ZeroRefTable::reap(bool scanStack) {
     pinnedCount_ = 0;
 
     // 3. From the top down: pinned objects wait for the next reap, the others are destroyed and freed.
-    // Destructors that drop counts to zero list more objects at the top, which this loop then takes.
+    // Destructors that drop counts to zero list more objects at the top, which this loop then takes,
+    // and the deferred entry once the segments are empty (adding grows the table while reaping).
     uint32_t freedObjects = 0;
     std::size_t freedBytes = 0;
-    while (count_ > 0) {
+    for (;;) {
+        if (count_ == 0) {
+            listDeferredEntry();
+            if (count_ == 0) break;
+        }
         void* object = popTop();
         // The entry after the next (its count word) is loaded ahead: entries were listed long ago and
         // are rarely still in the cache. A removed entry is null, which a prefetch ignores.
@@ -177,7 +198,7 @@ void ZeroRefTable::reap(bool scanStack) {
     }
 
     // 4. The pinned objects that still have a count of zero are listed again.
-    reaping_ = false;
+    setReaping(false);
     refreshTop();
     relistPinned();
     gc_->forEachObserver([](GCObserver& observer) { observer.postreap(); });
@@ -277,7 +298,7 @@ void ZeroRefTable::abandonReap() {
         if (pinned_[i] != nullptr) RCObject::countWord(pinned_[i]) &= ~kPinned;
     }
     pinnedCount_ = 0;
-    reaping_ = false;
+    setReaping(false);
     refreshTop();
 }
 

@@ -15,11 +15,23 @@ class GCHeap;
 //
 // Entries live in one-page segments of 512; entry i sits in segment i >> 9, slot i & 511, which is what
 // the index bits of a listed object's count word name. A null entry is an object that left the table.
-// At most 2^20 entries can be indexed; an object the table cannot take is left to mark and sweep.
+// Below 2^20 entries can be indexed (the last segment's indices are never used, one of them names the
+// deferred entry); an object the table cannot take is left to mark and sweep.
+//
+// An object whose count falls to zero is not written into a segment at once: it becomes the deferred
+// entry, held apart with the index kDeferredIndex in its count word, and enters a segment only when the
+// next count falls to zero while it is still deferred, or when a reap begins. Objects moved from one
+// holder to another fall to zero and rise again at once; the deferred entry makes each such move a
+// swap of one pointer instead of a push and a pop. A deferred object is listed all the same: a reap
+// frees it unless a stack points at it, freeing it otherwise forgets it (forget), and its count rising
+// takes it off (removeListed).
 class ZeroRefTable {
 public:
     static constexpr uint32_t kSlotsPerSegment = 512;
     static constexpr uint32_t kMaxEntries = 0x100000;
+    // The segments stop a segment short of kMaxEntries; the index below it names the deferred entry.
+    static constexpr uint32_t kMaxListed = kMaxEntries - kSlotsPerSegment;
+    static constexpr uint32_t kDeferredIndex = kMaxEntries - 1;
     static constexpr uint32_t kDirectorySlots = kMaxEntries / kSlotsPerSegment;
 
     // Count-word bits (see RCObject).
@@ -31,6 +43,8 @@ public:
     static constexpr uint32_t kIndexMask = 0x0FFFFF00;
     // topBits() while no entry can be taken off the top: a count bit, which no listed bits hold.
     static constexpr uint32_t kNoTop = 1;
+    // The listed bits of the deferred entry's count word.
+    static constexpr uint32_t kDeferredBits = kListed | kDeferredIndex << kIndexShift;
 
     ZeroRefTable() = default;
     ZeroRefTable(const ZeroRefTable&) = delete;
@@ -56,13 +70,42 @@ public:
     [[gnu::always_inline]] void push(void* object, uint32_t& word) {
         *push_++ = object;
         topBits_ = count_++ << kIndexShift | kListed;
-        word = (word & (static_cast<uint32_t>(reaping_) << 29 | kKeptOnAdd)) | topBits_;
+        word = (word & keptOnAdd_) | topBits_;
     }
-    // Forgets the entry of a listed object (its count rose again, or it is being freed). The newest
-    // entry, that of an object moved from one holder to another (its count falls to zero and rises
-    // again at once), is taken off the top, so that such moves neither grow the table nor bring reaps
-    // nearer; an older one becomes a null entry.
+    // Lists an object whose count fell to zero (its count word `word`) as the deferred entry; the one
+    // deferred before it enters a segment. Forced inline: the counted stores of compiled code drop
+    // objects moved between holders to zero on their hot paths. The word keeps what a push keeps: a
+    // reap that is running lists the entry before it ends, and a stack word it saw still pins it.
+    [[gnu::always_inline]] void defer(void* object, uint32_t& word) {
+        void* const previous = deferred_;
+        deferred_ = object;
+        word = (word & keptOnAdd_) | kDeferredBits;
+        if (previous != nullptr) [[unlikely]] listDeferred(previous);
+    }
+    // The same listing for the count changes outside compiled code's stores; while reaping the object
+    // is listed at once, as the reap would list the deferred entry anyway (destructors drop many counts
+    // to zero, each of which would then move the one before it into a segment).
+    void addFallen(void* object, uint32_t& word) {
+        if (reaping_) {
+            add(object, word);
+            return;
+        }
+        defer(object, word);
+    }
+    // Whether the listed object of count word `word` is the deferred entry.
+    [[nodiscard]] static bool holdsDeferred(uint32_t word) { return (word & (kListed | kIndexMask)) == kDeferredBits; }
+    // removeListed's step for the deferred entry.
+    [[gnu::always_inline]] void takeDeferred() { deferred_ = nullptr; }
+
+    // Forgets the entry of a listed object (its count rose again, or it is being freed). The deferred
+    // entry is dropped. The newest entry of the segments, that of an object moved from one holder to
+    // another (its count falls to zero and rises again at once), is taken off the top, so that such
+    // moves neither grow the table nor bring reaps nearer; an older one becomes a null entry.
     void removeListed(uint32_t word) {
+        if (holdsDeferred(word)) {
+            takeDeferred();
+            return;
+        }
         if (holdsOnTop(word)) {
             popListedTop();
             return;
@@ -91,7 +134,8 @@ public:
     // thread's stack to the scratch-stack segments that are always scanned.
     void reap(bool scanStack);
     [[nodiscard]] bool isReaping() const { return reaping_; }
-    [[nodiscard]] uint32_t count() const { return count_; }
+    // Listed objects, the deferred entry included.
+    [[nodiscard]] uint32_t count() const { return count_ + (deferred_ != nullptr ? 1 : 0); }
 
     // While the collector sweeps, only marked objects are listed: unmarked ones are being swept anyway.
     void enterSweep();
@@ -109,8 +153,16 @@ private:
         return directory_[index / kSlotsPerSegment][index % kSlotsPerSegment];
     }
     void addSlow(void* object, uint32_t& word);
+    // Moves the object deferred before the newest one into a segment.
+    void listDeferred(void* object);
+    // Moves the deferred entry, if any, into a segment (a reap takes only entries of segments).
+    void listDeferredEntry();
     [[nodiscard]] bool addSegment();
     void makeCurrentSegment(uint32_t segmentIndex);
+    void setReaping(bool reaping) {
+        reaping_ = reaping;
+        keptOnAdd_ = reaping ? kKeptOnAdd | kPinned : kKeptOnAdd;
+    }
     // Pops the top entry (null for a removed object), giving emptied segments back.
     [[nodiscard]] void* popTop();
     void pinReferencedObjects(bool scanStack);
@@ -129,12 +181,16 @@ private:
     void*** directory_ = nullptr;
     uint32_t segments_ = 0;  // segments in use; the current one is directory_[segments_ - 1]
     bool reaping_ = false;
+    // The count-word bits an addition keeps: kKeptOnAdd, and the pinned bit while reaping (set outside a
+    // reap, it is left over from the last one).
+    uint32_t keptOnAdd_ = kKeptOnAdd;
     uint32_t growCredit_ = 0;
     void** segmentStart_ = nullptr;
     void** push_ = nullptr;
     void** limit_ = nullptr;
     uint32_t count_ = 0;
     uint32_t topBits_ = kNoTop;
+    void* deferred_ = nullptr;
     // Sweep mode: the real limit while every addition takes the filtering slow path.
     bool sweepMode_ = false;
     void** sweepLimit_ = nullptr;

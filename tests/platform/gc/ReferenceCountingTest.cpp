@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/gc/DeadReferenceDrops.h"
 #include "platform/gc/GC.h"
@@ -542,6 +543,122 @@ TEST_F(ReferenceCountingTest, ASweepTellsADropMootOnlyForAnObjectItFinalizes) {
     for (std::size_t i = 0; i < std::size(cases); ++i) askers[i]->target = cases[i].target;
     gc().collect(false);
     for (const Case& entry : cases) EXPECT_EQ(entry.answer, entry.moot ? 1 : 0) << entry.what;
+}
+
+// A count that falls to zero makes its object the table's deferred entry, which enters a segment when
+// the next count falls to zero; either way the object is listed. Each sequence of drops and takes of
+// two objects, each held once by a holder of its own and taken by another, leaves the same listings, the same table length
+// and the same reaped objects through the inline store, the general store and a member's store.
+TEST_F(ReferenceCountingTest, AFallenCountIsDeferredAndListedAllTheSame) {
+    // Drops from the first holders, takes into the second ones, and drops from the second ones.
+    enum class Step { kDropA, kDropB, kTakeA, kTakeB, kDropTakenA };
+    enum class Path { kInline, kGeneral, kMember };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        bool aListed, bListed;
+        int64_t tableGrowth;
+        int deathsAfterReap;
+    };
+    const Case cases[] = {
+        {"a dropped", {Step::kDropA}, true, false, 1, 1},
+        {"a dropped and taken", {Step::kDropA, Step::kTakeA}, false, false, 0, 0},
+        {"both dropped", {Step::kDropA, Step::kDropB}, true, true, 2, 2},
+        // a entered a segment's top when b fell: taking it pops it.
+        {"both dropped, a taken", {Step::kDropA, Step::kDropB, Step::kTakeA}, false, true, 1, 1},
+        {"both dropped, b taken", {Step::kDropA, Step::kDropB, Step::kTakeB}, true, false, 1, 1},
+        {"both dropped and taken newest first", {Step::kDropA, Step::kDropB, Step::kTakeB, Step::kTakeA},
+         false, false, 0, 0},
+        {"a dropped and taken, then b dropped", {Step::kDropA, Step::kTakeA, Step::kDropB}, false, true, 1, 1},
+        {"a dropped, taken and dropped again", {Step::kDropA, Step::kTakeA, Step::kDropTakenA}, true, false, 1, 1},
+    };
+    const auto run = [&](const Case& test, Path path) {
+        int caseDeaths = 0;
+        const auto held = [&](int* deaths) {
+            Counted* object = new (&gc()) Counted(deaths);
+            object->incrementRef();  // held by the test, not by a reap's stack scan
+            return object;
+        };
+        Counted* holders[4] = {held(nullptr), held(nullptr), held(nullptr), held(nullptr)};
+        GCRoot root(&gc(), holders, sizeof holders);
+        Counted* a = new (&gc()) Counted(&caseDeaths);
+        Counted* b = new (&gc()) Counted(&caseDeaths);
+        holders[0]->child = a;
+        holders[1]->child = b;
+        const auto store = [&](Counted* holder, Counted* value) {
+            switch (path) {
+                case Path::kInline:
+                    RCObject::storeCounted(&gc(), holder, &holder->child, value);
+                    return;
+                case Path::kGeneral:
+                    RCObject::storeCountedGeneral(&gc(), holder, &holder->child, value);
+                    return;
+                case Path::kMember:
+                    holder->child = value;
+                    return;
+            }
+        };
+        const int64_t listedBefore = gc().zeroRefTable().count();
+        for (const Step step : test.steps) {
+            switch (step) {
+                case Step::kDropA: store(holders[0], nullptr); break;
+                case Step::kDropB: store(holders[1], nullptr); break;
+                case Step::kTakeA: store(holders[2], a); break;
+                case Step::kTakeB: store(holders[3], b); break;
+                case Step::kDropTakenA: store(holders[2], nullptr); break;
+            }
+        }
+        EXPECT_EQ(a->inZct(), test.aListed) << test.name;
+        EXPECT_EQ(b->inZct(), test.bListed) << test.name;
+        EXPECT_EQ(static_cast<int64_t>(gc().zeroRefTable().count()) - listedBefore, test.tableGrowth) << test.name;
+        gc().reap(false);
+        EXPECT_EQ(caseDeaths, test.deathsAfterReap) << test.name;
+        // What is left goes: the holders and what they hold.
+        for (Counted* holder : holders) store(holder, nullptr);
+        for (Counted* holder : holders) RCObject::decrementRef(holder);
+        gc().reap(false);
+        EXPECT_EQ(caseDeaths, 2) << test.name;
+    };
+    for (const Case& test : cases) {
+        for (const Path path : {Path::kInline, Path::kGeneral, Path::kMember}) run(test, path);
+    }
+}
+
+// A reap lists the deferred entry first: a stack word pins it through the reap, and without one the
+// reap frees it.
+TEST_F(ReferenceCountingTest, AReapTakesTheDeferredEntry) {
+    Counted* volatile dropped = new (&gc()) Counted(&deaths);
+    dropped->incrementRef();
+    RCObject::decrementRef(dropped);
+    ASSERT_TRUE(dropped->inZct());
+    gc().reap(true);
+    EXPECT_EQ(deaths, 0);
+    EXPECT_TRUE(dropped->inZct());
+    gc().reap(false);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(gc().zeroRefTable().count(), 0u);
+}
+
+// A chain whose head falls to zero is freed in one reap: each destructor drops the next link to
+// zero, deferring it, and the reap takes every deferred entry until none is left.
+TEST_F(ReferenceCountingTest, AReapFreesAChainDroppedLinkByLink) {
+    constexpr int kLinks = 5;
+    Counted* holder = new (&gc()) Counted(&holderDeaths);
+    GCRoot root(&gc(), &holder, sizeof holder);
+    holder->incrementRef();
+    Counted* link = new (&gc()) Counted(&deaths);
+    holder->child = link;
+    for (int i = 1; i < kLinks; ++i) {
+        link->child = new (&gc()) Counted(&deaths);
+        link = link->child;
+    }
+    link = nullptr;
+    gc().reap(false);
+    ASSERT_EQ(deaths, 0);
+    RCObject::storeCounted(&gc(), holder, &holder->child, nullptr);
+    gc().reap(false);
+    EXPECT_EQ(deaths, kLinks);
+    EXPECT_EQ(holderDeaths, 0);
 }
 
 class UncountedReferenceTest : public testing::CollectingFixture {
