@@ -68,6 +68,9 @@ public:
 
     // Entry index, which the caller has checked against length().
     [[nodiscard]] AtomWord get(uint32_t index) const { return Base::entries()[index]; }
+    // The entries in place, for compiled code that reads them with the length across a run of reads
+    // and reads both again after anything that may grow, shrink or move them. Stores go through set.
+    [[nodiscard]] const AtomWord* viewedEntries() const { return Base::entries(); }
     void set(uint32_t index, AtomWord value) { Base::storeAt(index, value); }
 
     void addAll(const BasicAtomValueList& other) { Base::addAll(other); }
