@@ -109,7 +109,7 @@ public:
     // vector's length for every element it reads or writes in place, and the compiler would keep a
     // call there.
     [[nodiscard, gnu::always_inline]] uint32_t length() const {
-        if (storage_ == nullptr || (length_ ^ existingListCookie()) != storage_->lengthGuard) lengthCheckTrap();
+        if (storage_ == nullptr || (length_ ^ existingListCookie()) != Helper::guardOf(storage_)) lengthCheckTrap();
         return length_;
     }
     [[nodiscard]] bool isReleased() const { return storage_ == nullptr; }
@@ -317,22 +317,21 @@ public:
     [[nodiscard]] pelgc::GC* gc() const { return Helper::gcOf(gcField_, storage_); }
 
 private:
-    void refreshGuard() { storage_->lengthGuard = length_ ^ listCookie(); }
+    void refreshGuard() { Helper::guardOf(storage_) = length_ ^ listCookie(); }
 
-    // Whether the list moves its head (see the invariants).
-    static constexpr bool kHasHead = kFrontMoves;
+    // A list that moves its head (see the invariants) is of a kind whose storage has one.
     static_assert(!kFrontMoves || requires(Storage* storage) { Helper::headOf(storage); },
                   "only a kind whose storage has a head moves it");
     // Whether this list may move its head now: one that moves it, in an allocated block.
     [[nodiscard]] bool movesHead() const {
-        if constexpr (kHasHead) {
+        if constexpr (kFrontMoves) {
             return !isInline();
         } else {
             return false;
         }
     }
     [[nodiscard]] uint32_t head() const {
-        if constexpr (kHasHead) {
+        if constexpr (kFrontMoves) {
             return Helper::headOf(storage_);
         } else {
             return 0;
@@ -342,14 +341,14 @@ private:
     // pointer follows it (the kind's view of its block), so that the entries and the guard are where
     // they are with no head.
     void advanceHead(uint32_t count) {
-        if constexpr (kHasHead) storage_ = Helper::advanceHead(storage_, count);
+        if constexpr (kFrontMoves) storage_ = Helper::advanceHead(storage_, count);
     }
     void lowerHead(uint32_t count) {
-        if constexpr (kHasHead) storage_ = Helper::lowerHead(storage_, count);
+        if constexpr (kFrontMoves) storage_ = Helper::lowerHead(storage_, count);
     }
     // Moves the entries down to the block's first slot.
     void closeHead() {
-        if constexpr (kHasHead) {
+        if constexpr (kFrontMoves) {
             if (Helper::headOf(storage_) != 0) storage_ = Helper::closeHead(gc(), container(), storage_, length_);
         }
     }
@@ -360,7 +359,7 @@ private:
         if constexpr (kInline != 0) {
             if (isInline()) return inline_.owner;
         }
-        if constexpr (kHasHead) {
+        if constexpr (kFrontMoves) {
             return Helper::blockOf(storage_);
         } else {
             return storage_;
@@ -370,7 +369,7 @@ private:
     // keeps the guard of length 0 and no entries (references moved away keep their counts).
     void giveUp() {
         if (isInline()) {
-            storage_->lengthGuard = listCookie();
+            Helper::guardOf(storage_) = listCookie();
             std::memset(static_cast<void*>(Helper::entriesOf(storage_)), 0, size_t{kInline} * sizeof(Entry));
             return;
         }
@@ -393,7 +392,7 @@ private:
     // that large already, the gap below the head closed in place. Out of line, so that the appends
     // and stores that rarely grow stay small around it.
     [[gnu::noinline]] void grow(uint32_t needed) {
-        if constexpr (kHasHead) {
+        if constexpr (kFrontMoves) {
             if (head() != 0 && uint64_t{Helper::slotCountOf(storage_)} >= ListLimits::grownCapacity(needed)) {
                 closeHead();
                 return;

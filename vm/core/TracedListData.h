@@ -38,6 +38,7 @@ public:
 
     static constexpr size_t kEntriesOffset = 16;
     static constexpr size_t kHeaderWordOffset = 8;
+    static constexpr size_t kHeadOffset = kHeaderWordOffset + sizeof(uint32_t);
     static constexpr uint32_t kAllocationFlags =
         pelgc::GC::kZero | pelgc::GC::kContainsPointers | pelgc::GC::kExactlyTraced;
     // The marker is handed a long list in slices of this many slots.
@@ -55,34 +56,55 @@ public:
     }
 
     // ---- Through the view ------------------------------------------------------------------------
+    // A view is no object (only its header word and entries are laid out as a block's), so these take
+    // it as an address and read it by offsets, never as a member of one.
 
-    // The block this view lies in.
-    [[nodiscard]] TracedListData* block() {
-        return reinterpret_cast<TracedListData*>(reinterpret_cast<char*>(this) - size_t{head} * sizeof(Entry));
+    // The block the view lies in.
+    [[nodiscard]] static TracedListData* blockOf(TracedListData* view) {
+        return reinterpret_cast<TracedListData*>(reinterpret_cast<char*>(view) - size_t{headOf(view)} * sizeof(Entry));
     }
-    [[nodiscard]] const TracedListData* block() const { return const_cast<TracedListData*>(this)->block(); }
-    // The room from element 0 on.
-    [[nodiscard]] uint32_t capacity() const { return block()->slotCount() - head; }
+    [[nodiscard]] static const TracedListData* blockOf(const TracedListData* view) {
+        return blockOf(const_cast<TracedListData*>(view));
+    }
+    // The slot of element 0 in the block.
+    [[nodiscard]] static uint32_t headOf(const TracedListData* view) {
+        uint32_t head;
+        std::memcpy(&head, reinterpret_cast<const char*>(view) + kHeadOffset, sizeof head);
+        return head;
+    }
+    // The list's length guard.
+    [[nodiscard]] static uint32_t& guardOf(TracedListData* view) {
+        return *reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(view) + kHeaderWordOffset);
+    }
+    [[nodiscard]] static const uint32_t& guardOf(const TracedListData* view) {
+        return *reinterpret_cast<const uint32_t*>(reinterpret_cast<const char*>(view) + kHeaderWordOffset);
+    }
     // Element 0 on.
-    [[nodiscard]] Entry* entries() { return reinterpret_cast<Entry*>(reinterpret_cast<char*>(this) + kEntriesOffset); }
-    [[nodiscard]] const Entry* entries() const {
-        return reinterpret_cast<const Entry*>(reinterpret_cast<const char*>(this) + kEntriesOffset);
+    [[nodiscard]] static Entry* entriesOf(TracedListData* view) {
+        return reinterpret_cast<Entry*>(reinterpret_cast<char*>(view) + kEntriesOffset);
+    }
+    [[nodiscard]] static const Entry* entriesOf(const TracedListData* view) {
+        return reinterpret_cast<const Entry*>(reinterpret_cast<const char*>(view) + kEntriesOffset);
+    }
+    // The room from element 0 on.
+    [[nodiscard]] static uint32_t capacityOf(const TracedListData* view) {
+        return blockOf(view)->slotCount() - headOf(view);
     }
 
     // The view with element 0 count slots further up (the entries below it already dropped, their
     // slots zeroed), or down (the slots it then takes hold nothing but this view's header word, which
-    // is zeroed), or at the block's first slot (moveTo(0), once the entries are there); the block and
-    // the new view record the head, and the new view the guard.
-    [[nodiscard]] TracedListData* moveTo(uint32_t newHead) {
-        TracedListData* const base = block();
-        const uint32_t guard = lengthGuard;
+    // is zeroed), or at the block's first slot (moveTo(view, 0), once the entries are there); the block
+    // and the new view record the head, and the new view the guard.
+    [[nodiscard]] static TracedListData* moveTo(TracedListData* view, uint32_t newHead) {
+        char* const base = reinterpret_cast<char*>(blockOf(view));
+        const uint32_t guard = guardOf(view);
         // The header word is written and cleared bytewise: as a slot it was (or will be) an entry.
-        if (head != 0) std::memset(reinterpret_cast<char*>(this) + kHeaderWordOffset, 0, sizeof(Entry));
-        auto* view = reinterpret_cast<TracedListData*>(reinterpret_cast<char*>(base) + size_t{newHead} * sizeof(Entry));
+        if (headOf(view) != 0) std::memset(reinterpret_cast<char*>(view) + kHeaderWordOffset, 0, sizeof(Entry));
+        char* const moved = base + size_t{newHead} * sizeof(Entry);
         const uint32_t word[2] = {guard, newHead};
-        std::memcpy(reinterpret_cast<char*>(view) + kHeaderWordOffset, word, sizeof word);
-        std::memcpy(reinterpret_cast<char*>(base) + kHeaderWordOffset + sizeof(uint32_t), &newHead, sizeof newHead);
-        return view;
+        std::memcpy(moved + kHeaderWordOffset, word, sizeof word);
+        std::memcpy(base + kHeadOffset, &newHead, sizeof newHead);
+        return reinterpret_cast<TracedListData*>(moved);
     }
 
     // ---- Of the block ----------------------------------------------------------------------------
@@ -91,8 +113,11 @@ public:
     [[nodiscard]] uint32_t slotCount() const {
         return static_cast<uint32_t>((pelgc::GC::headerOf(this)->itemSize - kEntriesOffset) / sizeof(Entry));
     }
-    [[nodiscard]] Entry* slots() { return entries(); }
-    [[nodiscard]] const Entry* slots() const { return entries(); }
+    [[nodiscard]] Entry* slots() { return entriesOf(this); }
+    [[nodiscard]] const Entry* slots() const { return entriesOf(this); }
+    // Element 0 on, of a block that is its list's view (head 0).
+    [[nodiscard]] Entry* entries() { return entriesOf(this); }
+    [[nodiscard]] const Entry* entries() const { return entriesOf(this); }
     // The list's view of the block.
     [[nodiscard]] const TracedListData* view() const {
         return reinterpret_cast<const TracedListData*>(reinterpret_cast<const char*>(this) +
@@ -105,7 +130,7 @@ public:
     // no entry does) shifts no entry into a slice already marked. The guard copy is trusted here: a
     // block that was given up carries the guard of length 0 at head 0 and marks nothing.
     bool trace(pelgc::GC* gc, size_t cursor) override {
-        const uint64_t end = uint64_t{head} + (view()->lengthGuard ^ listCookie());
+        const uint64_t end = uint64_t{head} + (guardOf(view()) ^ listCookie());
         const uint64_t sliceStart = uint64_t{cursor} * kTraceSlice;
         if (sliceStart >= end) return false;
         const uint64_t first = sliceStart > head ? sliceStart : head;

@@ -25,17 +25,18 @@ struct TracedListHelper {
     };
 
     [[nodiscard]] static pelgc::GC* gcOf(const GCField&, const Storage* storage) {
-        return pelgc::GC::headerOf(storage->block())->gc;
+        return pelgc::GC::headerOf(Storage::blockOf(storage))->gc;
     }
     [[nodiscard]] static Storage* allocate(pelgc::GC* gc, uint32_t capacity) { return Storage::create(gc, capacity); }
-    [[nodiscard]] static uint32_t capacityOf(const Storage* storage) { return storage->capacity(); }
-    [[nodiscard]] static Entry* entriesOf(Storage* storage) { return storage->entries(); }
+    [[nodiscard]] static uint32_t capacityOf(const Storage* storage) { return Storage::capacityOf(storage); }
+    [[nodiscard]] static Entry* entriesOf(Storage* storage) { return Storage::entriesOf(storage); }
+    [[nodiscard]] static uint32_t& guardOf(Storage* storage) { return Storage::guardOf(storage); }
 
     static void publish(Storage** field, Storage* storage) { Heap::writeBarrierNoContainer(field, storage); }
     // A given-up block keeps no entries alive: its own guard becomes the guard of length 0 at head 0,
     // and the collector reclaims it. The view keeps its header word, which dispose reads.
     static void retire(pelgc::GC*, Storage* storage) {
-        Storage* block = storage->block();
+        Storage* block = Storage::blockOf(storage);
         block->lengthGuard = listCookie();
         block->head = 0;
     }
@@ -43,7 +44,7 @@ struct TracedListHelper {
     // where its memory is reused while still in the cache. In a sweep it is left alone: its list's
     // owner dies there, and so does the block, unless a stack word kept it.
     static void dispose(pelgc::GC* gc, Storage* storage) {
-        if (!gc->isSweeping()) pelgc::GC::freeObject(storage->block());
+        if (!gc->isSweeping()) pelgc::GC::freeObject(Storage::blockOf(storage));
     }
 
     // The stores name the collected object that holds the entries (the storage block, or the owner of
@@ -85,30 +86,30 @@ struct TracedListHelper {
     // 0 up by count, moving no entry; putting count back below it moves element 0 down, the slots it
     // takes then holding nothing; closing the gap moves the length entries down to the first slot in
     // one barriered move, with the vacated slots zeroed.
-    [[nodiscard]] static uint32_t headOf(const Storage* storage) { return storage->head; }
+    [[nodiscard]] static uint32_t headOf(const Storage* storage) { return Storage::headOf(storage); }
     [[nodiscard]] static Storage* advanceHead(Storage* storage, uint32_t count) {
-        return storage->moveTo(storage->head + count);
+        return Storage::moveTo(storage, Storage::headOf(storage) + count);
     }
     [[nodiscard]] static Storage* lowerHead(Storage* storage, uint32_t count) {
-        return storage->moveTo(storage->head - count);
+        return Storage::moveTo(storage, Storage::headOf(storage) - count);
     }
     [[nodiscard]] static Storage* closeHead(pelgc::GC* gc, const void* container, Storage* storage, uint32_t length) {
         const size_t entries = entriesOffsetIn(container, storage);
-        const size_t first = entries - size_t{storage->head} * sizeof(Entry);
+        const size_t first = entries - size_t{Storage::headOf(storage)} * sizeof(Entry);
         // The view's header word is cleared first: the entries may move over it.
-        Storage* const block = storage->moveTo(0);
+        Storage* const block = Storage::moveTo(storage, 0);
         Heap::moveSlots(gc, const_cast<void*>(container), first, entries, length, true);
         return block;
     }
     // Every slot of the block, below element 0 or not.
-    [[nodiscard]] static uint32_t slotCountOf(const Storage* storage) { return storage->block()->slotCount(); }
+    [[nodiscard]] static uint32_t slotCountOf(const Storage* storage) { return Storage::blockOf(storage)->slotCount(); }
     // The collected block (the container of its entries).
-    [[nodiscard]] static const void* blockOf(const Storage* storage) { return storage->block(); }
+    [[nodiscard]] static const void* blockOf(const Storage* storage) { return Storage::blockOf(storage); }
 
     // Header trace: owners that are exactly traced mark their lists' storage blocks (a released list
     // has none).
     static void markStorage(pelgc::GC* gc, const Storage* storage) {
-        if (storage != nullptr) Heap::traceObject(gc, storage->block());
+        if (storage != nullptr) Heap::traceObject(gc, Storage::blockOf(storage));
     }
     // Entries kept inside their owner are marked with it, one by one.
     static void markEntries(pelgc::GC* gc, const Entry* entries, uint32_t count) {
@@ -123,7 +124,7 @@ struct TracedListHelper {
 private:
     // The byte offset of element 0 in container.
     [[nodiscard]] static size_t entriesOffsetIn(const void* container, const Storage* storage) {
-        return static_cast<size_t>(reinterpret_cast<const char*>(storage->entries()) -
+        return static_cast<size_t>(reinterpret_cast<const char*>(Storage::entriesOf(storage)) -
                                    static_cast<const char*>(container));
     }
 };

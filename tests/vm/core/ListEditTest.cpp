@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "tests/vm/core/ListTestSupport.h"
@@ -103,8 +104,9 @@ TYPED_TEST(ListEditTest, RemoveAtEveryPositionClosesTheGapAndClearsTheFreedSlot)
         // before the removed one moved up instead (a list with a head), the slot below element 0 is the
         // view's header word, no entry (what the slots outside the live ones count is tested with the
         // element kinds).
-        if constexpr (requires { list.storage()->head; }) {
-            if (list.storage()->head != 0) continue;
+        using Storage = std::remove_pointer_t<decltype(list.storage())>;
+        if constexpr (requires { Storage::headOf(list.storage()); }) {
+            if (Storage::headOf(list.storage()) != 0) continue;
         }
         const Value freed = list.storage()->entries()[kLength - 1];
         if (index == kLength - 1) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -136,8 +137,12 @@ TEST_F(ListElementKindsTest, EveryShorteningLeavesNoCountedValueBeyondTheLengthF
     }
 }
 
-// A list of values that moves its head, as a vector's or an array's does.
+// A list of values that moves its head, as a vector's or an array's does; its storage pointer is its
+// view of the block, read by offsets.
 using FrontMovingList = BasicAtomValueList<CountingHeap, 0, true>;
+using ListStorage = std::remove_pointer_t<decltype(std::declval<FrontMovingList&>().storage())>;
+uint32_t headOf(const FrontMovingList& list) { return ListStorage::headOf(list.storage()); }
+ListStorage* blockOf(const FrontMovingList& list) { return ListStorage::blockOf(list.storage()); }
 
 // A removal at the front moves the head, not the entries (a queue's shift), and what follows the
 // gap below the head keeps the counts exact: after shifts of a list of objects, each edit leaves
@@ -222,7 +227,7 @@ TEST_F(ListElementKindsTest, EditsAfterShiftsKeepCountsExactAndNothingCountedOut
                 EXPECT_EQ(list.removeAt(0), model.front()) << edit.name;
                 model.erase(model.begin());
             }
-            EXPECT_EQ(list.storage()->head, 3u) << edit.name << ": a shift moves the head";
+            EXPECT_EQ(headOf(list), 3u) << edit.name << ": a shift moves the head";
             edit.apply(list, model, objectAtom());
 
             const std::string where = std::string(edit.name) + ", capacity " + std::to_string(capacity);
@@ -233,8 +238,8 @@ TEST_F(ListElementKindsTest, EditsAfterShiftsKeepCountsExactAndNothingCountedOut
                 counted += isCountedAtom(model[i]) ? 1 : 0;
             }
             EXPECT_EQ(CountingHeap::liveReferences(), counted) << where;
-            const auto* block = list.storage()->block();
-            const uint32_t head = list.storage()->head;
+            const auto* block = blockOf(list);
+            const uint32_t head = headOf(list);
             EXPECT_EQ(block->head, head) << where << ": the block records the head";
             for (uint32_t slot = 0; slot < block->slotCount(); ++slot) {
                 if (slot >= head && slot < head + list.length()) continue;
@@ -266,7 +271,7 @@ TEST_F(ListElementKindsTest, TheBlockTracesOnlyTheEntriesFromTheHeadOn) {
     for (int i = 0; i < 520; ++i) (void)list.removeAt(0);
     CountingHeap::traced.clear();
     size_t cursor = 0;
-    while (list.storage()->block()->trace(gc(), cursor)) ++cursor;
+    while (blockOf(list)->trace(gc(), cursor)) ++cursor;
     EXPECT_EQ(cursor, 2u) << "slices count from the block's first slot";
     ASSERT_EQ(CountingHeap::traced.size(), 80u);
     for (size_t i = 0; i < 80; ++i) EXPECT_EQ(CountingHeap::traced[i], atomHeapPointer(values[520 + i]));
@@ -286,10 +291,10 @@ TEST_F(ListElementKindsTest, AQueueOfSteadyLengthKeepsItsBlock) {
     };
     for (; next < 100; ++next) list.add(intAtom(next));
     shiftAndPush(100);
-    const void* block = list.storage()->block();
+    const void* block = blockOf(list);
     CountingHeap::reset();
     shiftAndPush(10000);
-    EXPECT_EQ(list.storage()->block(), block);
+    EXPECT_EQ(blockOf(list), block);
     EXPECT_TRUE(CountingHeap::publishedInto.empty()) << "no new block";
     EXPECT_LT(CountingHeap::moves, 10000 / 10) << "the entries move once per gap closed, not per shift";
 }
