@@ -30,7 +30,7 @@ struct TracedListHelper {
     [[nodiscard]] static Storage* allocate(pelgc::GC* gc, uint32_t capacity) { return Storage::create(gc, capacity); }
     [[nodiscard]] static uint32_t capacityOf(const Storage* storage) { return Storage::capacityOf(storage); }
     [[nodiscard]] static Entry* entriesOf(Storage* storage) { return Storage::entriesOf(storage); }
-    [[nodiscard]] static uint32_t& guardOf(Storage* storage) { return Storage::guardOf(storage); }
+    [[nodiscard, gnu::always_inline]] static uint32_t& guardOf(Storage* storage) { return Storage::guardOf(storage); }
 
     static void publish(Storage** field, Storage* storage) { Heap::writeBarrierNoContainer(field, storage); }
     // A given-up block keeps no entries alive: its own guard becomes the guard of length 0 at head 0,
