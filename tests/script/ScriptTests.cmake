@@ -57,6 +57,7 @@ set(LUMIO_SCRIPT_STRESS_TESTS
     vector.elements_in_place  # numeric elements read in place into frame boxes and stored
     vector.object_elements_in_place  # object elements read in place while the collector runs
     vector.methods            # vectors made by their methods
+    vector.queues             # queues shifted and refilled, their jobs held by the queue alone
     xml.methods               # XML trees copied, edited and listed
     xml.xmllist               # XML lists made by queries
     xmlnodes.tree)            # the node tree of a parsed document

@@ -24,6 +24,7 @@
 #include "vm/builtins/ArrayObject.h"
 #include "vm/builtins/TypedVectorObject.h"
 #include "vm/aot/AotMemory.h"
+#include "vm/core/ListLimits.h"
 
 namespace vexcore::aot::typed {
 
@@ -77,14 +78,13 @@ inline void storeMemoryInView(const vexcore::GlobalMemoryView& view, int32_t add
     std::memcpy(view.base + address, &value, sizeof(Value));
 }
 
-// Whether an int or uint index names an entry below the length.
+// Whether an int or uint index names an entry below the length (or at it, for a length one more
+// than a list's): one unsigned compare, since a list's length stays below 2^27 (ListLimits), so a
+// negative int, taken as a uint, lies beyond it.
 template <typename Index>
 [[nodiscard]] inline bool isInRange(Index index, uint32_t length) {
-    if constexpr (std::is_signed_v<Index>) {
-        return index >= 0 && static_cast<uint32_t>(index) < length;
-    } else {
-        return index < length;
-    }
+    static_assert(vexcore::ListLimits::kMaxLength < uint32_t{1} << 31);
+    return static_cast<uint32_t>(index) < length;
 }
 
 // The element accesses below the length are inlined into every caller; the others call out to the
@@ -241,8 +241,21 @@ template <typename Vector>
     checkAfterOutside(vector->list());
 }
 
-// An element of a Vector of objects (Vector.<*> or Vector.<C>) below the length, in place (a word
-// never written reads as null); any other index by the generic read, under the vector's own rules.
+// An element of a Vector of objects (Vector.<*> or Vector.<C>) by an int, uint, Number or a Number's
+// exact integer index that names no entry in place: by the generic read, under the vector's own rules.
+template <typename Index>
+[[gnu::noinline, gnu::cold]] Atom objectVectorGetOutside(MethodState& st, vexcore::ScriptObject* object, Index index) {
+    if constexpr (std::is_same_v<Index, double> || std::is_same_v<Index, int64_t>) {
+        return vexcore::aotGetPropertyDouble(st.frame, vexcore::objectAtom(object), static_cast<double>(index));
+    } else if constexpr (std::is_signed_v<Index>) {
+        return vexcore::aotGetPropertyInt(st.frame, index, vexcore::objectAtom(object));
+    } else {
+        return vexcore::aotGetPropertyUint(st.frame, index, vexcore::objectAtom(object));
+    }
+}
+
+// An element of a Vector of objects below the length, in place (a word never written reads as null);
+// any other index by the generic read.
 template <typename Index>
 [[nodiscard, gnu::always_inline]] inline Atom objectVectorGet(MethodState& st, vexcore::ScriptObject* object,
                                                               Index index) {
@@ -250,12 +263,7 @@ template <typename Index>
     if (isInRange(index, list.length())) [[likely]] {
         return vexcore::ObjectVectorElements::box(nullptr, list.get(static_cast<uint32_t>(index)));
     }
-    Atom outside;
-    if constexpr (std::is_signed_v<Index>) {
-        outside = vexcore::aotGetPropertyInt(st.frame, index, vexcore::objectAtom(object));
-    } else {
-        outside = vexcore::aotGetPropertyUint(st.frame, index, vexcore::objectAtom(object));
-    }
+    const Atom outside = objectVectorGetOutside(st, object, index);
     checkAfterOutside(list);
     return outside;
 }
@@ -266,7 +274,7 @@ template <typename Index>
     const auto& list = static_cast<const vexcore::ObjectVectorObject*>(object)->list();
     const uint32_t entry = wholeIndex(index, list.length());
     if (entry < list.length()) [[likely]] return vexcore::ObjectVectorElements::box(nullptr, list.get(entry));
-    const Atom outside = vexcore::aotGetPropertyDouble(st.frame, vexcore::objectAtom(object), index);
+    const Atom outside = objectVectorGetOutside(st, object, index);
     checkAfterOutside(list);
     return outside;
 }
@@ -278,8 +286,7 @@ template <typename Index>
     if (static_cast<uint64_t>(index) < list.length()) [[likely]] {
         return vexcore::ObjectVectorElements::box(nullptr, list.get(static_cast<uint32_t>(index)));
     }
-    const Atom outside =
-        vexcore::aotGetPropertyDouble(st.frame, vexcore::objectAtom(object), static_cast<double>(index));
+    const Atom outside = objectVectorGetOutside(st, object, index);
     checkAfterOutside(list);
     return outside;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // A typed body's views of the typed vectors it indexes: for a vector its elements are read from (or,
-// for a number vector, written to), the vector object, where its entries are and its length, held in
-// C++ locals. An access through a view tests only that the view holds its object and that the index
+// for a number vector, written to; a vector of objects is only read through its view), the vector
+// object, where its entries are and its length, held in C++ locals. An access through a view tests only that the view holds its object and that the index
 // lies below the view's length; the vector's header, its length guard and the list cookie are read
 // again only when the view holds another vector (or none), and the C++ compiler, which sees locals no
 // element store can reach, keeps the view in registers across a loop's element stores.
@@ -24,9 +24,13 @@
 namespace vexcore::aot::typed {
 
 template <typename Vector>
+inline constexpr bool kViewedForReading = std::is_same_v<Vector, vexcore::ObjectVectorObject>;
+
+template <typename Vector>
 struct VectorView {
+    using Entries = std::conditional_t<kViewedForReading<Vector>, const typename Vector::Entry*, typename Vector::Entry*>;
     const vexcore::ScriptObject* object = nullptr;  // the vector viewed, null for none
-    typename Vector::Entry* entries = nullptr;
+    Entries entries = nullptr;
     uint32_t length = 0;
 };
 
@@ -42,7 +46,11 @@ template <typename Vector>
     if (object != view.object) {
         auto* vector = static_cast<Vector*>(object);
         view.length = vector->list().length();  // checks the length guard
-        view.entries = vector->viewedEntries();
+        if constexpr (kViewedForReading<Vector>) {
+            view.entries = vector->list().viewedEntries();
+        } else {
+            view.entries = vector->viewedEntries();
+        }
         view.object = object;
     }
 }
@@ -71,11 +79,19 @@ template <typename Vector, typename Index>
     }
 }
 
-// An element of a Vector.<int>, Vector.<uint> or Vector.<Number> the view does not hold in place,
-// and a store there: under the vector's own rules, as the accesses without a view take them.
+// An element of a Vector of objects the view holds (inView): a word never written reads as null.
+[[nodiscard, gnu::always_inline]] inline Atom viewedObjectEntry(const VectorView<vexcore::ObjectVectorObject>& view,
+                                                                uint32_t index) {
+    return vexcore::ObjectVectorElements::box(nullptr, view.entries[index]);
+}
+
+// An element of a typed Vector the view does not hold in place, and a store there (a number vector's):
+// under the vector's own rules, as the accesses without a view take them.
 template <typename Vector, typename Index>
 [[nodiscard]] inline typename Vector::Entry viewGetOutside(MethodState& st, vexcore::ScriptObject* object, Index index) {
-    if constexpr (std::is_same_v<Index, double> || std::is_same_v<Index, int64_t>) {
+    if constexpr (kViewedForReading<Vector>) {
+        return objectVectorGetOutside(st, object, index);
+    } else if constexpr (std::is_same_v<Index, double> || std::is_same_v<Index, int64_t>) {
         return vectorGetAtOutside<Vector>(st, object, static_cast<double>(index));
     } else {
         return vectorGetOutside<Vector>(st, object, index);

@@ -20,24 +20,24 @@ namespace vexcore {
 
 ArrayObject::ArrayObject(DispatchTable* vtable, ScriptObject* prototype, uint32_t capacity)
     : ScriptObject(vtable, prototype) {
-    ::new (&dense_) AtomValueList(gc(), capacity);
+    ::new (&dense_) DenseValueList(gc(), capacity);
 }
 
 ArrayObject::ArrayObject(DispatchTable* vtable, ScriptObject* prototype, const Atom* values, uint32_t count)
     : ScriptObject(vtable, prototype) {
-    ::new (&dense_) AtomValueList(gc(), count, count != 0 ? values : nullptr);
+    ::new (&dense_) DenseValueList(gc(), count, count != 0 ? values : nullptr);
     denseUsed_ = count;
     length_ = count;
 }
 
 ArrayObject::ArrayObject(DispatchTable* vtable, ScriptObject* prototype, NoStorage)
     : ScriptObject(vtable, prototype), denseStart_(kNoStorage) {
-    ::new (&dense_) AtomValueList(gc(), 0);
+    ::new (&dense_) DenseValueList(gc(), 0);
 }
 
 ArrayObject::~ArrayObject() {
     // When the whole heap goes, the storage block may be gone already: nothing to give back.
-    if (!gc()->isDestroying()) dense_.~AtomValueList();
+    if (!gc()->isDestroying()) dense_.~DenseValueList();
 }
 
 bool ArrayObject::trace(pelgc::GC* gc, std::size_t cursor) {

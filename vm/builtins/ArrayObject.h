@@ -140,8 +140,8 @@ protected:
     [[noreturn]] void throwCannotCreateIndex(uint32_t index) const;
 
 private:
-    [[nodiscard]] AtomValueList& dense() { return dense_; }
-    [[nodiscard]] const AtomValueList& dense() const { return dense_; }
+    [[nodiscard]] DenseValueList& dense() { return dense_; }
+    [[nodiscard]] const DenseValueList& dense() const { return dense_; }
     void putInTable(uint32_t index, Atom value);
     void deleteDenseSlot(uint32_t index);
     void recountUsed();
@@ -153,7 +153,7 @@ private:
 
     // Owned by hand: heap teardown must not touch the storage block, which may be gone already.
     union {
-        AtomValueList dense_;
+        DenseValueList dense_;
     };
     int32_t denseStart_ = 0;
     uint32_t denseUsed_ = 0;

@@ -34,10 +34,12 @@ struct AtomListKind {
 
 // A growable list of script values: the dense part of arrays and the storage of vectors whose
 // element type is not a number type. With kInline, the first kInline entries live in the list itself,
-// inside the collected object named as its owner (see ListImpl).
-template <typename HeapAccess = ListHeapAccess, uint32_t kInline = 0>
-class BasicAtomValueList : private ListImpl<TracedListHelper<AtomListKind<HeapAccess>>, kInline> {
-    using Base = ListImpl<TracedListHelper<AtomListKind<HeapAccess>>, kInline>;
+// inside the collected object named as its owner (see ListImpl). With kFrontMoves, entries taken off
+// the front move the list's head instead of the other entries (for the lists of owners that trace them
+// exactly: see ListImpl).
+template <typename HeapAccess = ListHeapAccess, uint32_t kInline = 0, bool kFrontMoves = false>
+class BasicAtomValueList : private ListImpl<TracedListHelper<AtomListKind<HeapAccess>>, kInline, kFrontMoves> {
+    using Base = ListImpl<TracedListHelper<AtomListKind<HeapAccess>>, kInline, kFrontMoves>;
 
 public:
     explicit BasicAtomValueList(pelgc::GC* gc, uint32_t capacity = 0, const AtomWord* initial = nullptr,
@@ -66,6 +68,9 @@ public:
 
     // Entry index, which the caller has checked against length().
     [[nodiscard]] AtomWord get(uint32_t index) const { return Base::entries()[index]; }
+    // The entries in place, for compiled code that reads them with the length across a run of reads
+    // and reads both again after anything that may grow, shrink or move them. Stores go through set.
+    [[nodiscard]] const AtomWord* viewedEntries() const { return Base::entries(); }
     void set(uint32_t index, AtomWord value) { Base::storeAt(index, value); }
 
     void addAll(const BasicAtomValueList& other) { Base::addAll(other); }
@@ -76,5 +81,7 @@ public:
 };
 
 using AtomValueList = BasicAtomValueList<>;
+// The dense part of an array, a queue as often as not.
+using DenseValueList = BasicAtomValueList<ListHeapAccess, 0, true>;
 
 }  // namespace vexcore

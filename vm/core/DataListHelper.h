@@ -69,6 +69,7 @@ struct DataListHelper {
 
     [[nodiscard]] static uint32_t capacityOf(const Storage* storage) { return storage->capacity(); }
     [[nodiscard]] static Entry* entriesOf(Storage* storage) { return storage->entries(); }
+    [[nodiscard, gnu::always_inline]] static uint32_t& guardOf(Storage* storage) { return storage->lengthGuard; }
     static void publish(Storage** field, Storage* storage) { *field = storage; }
 
     static void store(pelgc::GC*, const void*, Entry* slot, Entry value) { *slot = value; }

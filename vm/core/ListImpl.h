@@ -40,10 +40,22 @@ struct InlineListStorage<Helper, 0> {};
 //   too-large abort before touching memory;
 // - entries at or beyond the length are never read as entries, and hold nothing that counts: a
 //   fresh block is zeroed, and every operation that lowers the length drops the entries it leaves or
-//   moves them with the vacated ones zeroed.
+//   moves them with the vacated ones zeroed;
+// - a list made with kFrontMoves (of a kind whose storage has a head: the traced kinds) keeps element
+//   0 at the head's slot of an allocated block: a removal near the front moves the entries before it up and the head with them,
+//   an insertion near the front moves them back into the slots below the head, so that a queue's
+//   shift and unshift move no other entry. The slots below the head hold nothing that counts, like
+//   those beyond the length; growth closes the gap in place when that leaves a quarter of room, or
+//   moves the entries to a fresh block without one, so the gap costs no more memory than growth's
+//   own slack. Inline storage keeps its head at 0. The header's storage pointer is then the kind's
+//   view of its block (TracedListData), which puts element 0 and the guard where they lie with no
+//   head: a read through the list loads nothing more for the head. Such a list's header must live in
+//   an owner that marks it exactly (gcTrace), as vectors and arrays do: a root or an object scanned
+//   word by word finds a block only from a word pointing at its start, which the view is not. Other
+//   lists keep element 0 at the block's first slot.
 //
 // Lists are not synchronised; a list is used on the thread that owns its collector.
-template <typename Helper, uint32_t kInline = 0>
+template <typename Helper, uint32_t kInline = 0, bool kFrontMoves = false>
 class ListImpl {
 public:
     using Entry = typename Helper::Entry;
@@ -97,7 +109,7 @@ public:
     // vector's length for every element it reads or writes in place, and the compiler would keep a
     // call there.
     [[nodiscard, gnu::always_inline]] uint32_t length() const {
-        if (storage_ == nullptr || (length_ ^ existingListCookie()) != storage_->lengthGuard) lengthCheckTrap();
+        if (storage_ == nullptr || (length_ ^ existingListCookie()) != Helper::guardOf(storage_)) lengthCheckTrap();
         return length_;
     }
     [[nodiscard]] bool isReleased() const { return storage_ == nullptr; }
@@ -231,6 +243,7 @@ public:
         const uint32_t length = this->length();
         dropRange(0, length);
         length_ = 0;
+        closeHead();
         refreshGuard();
         if (storageCapacity() > ListLimits::kMinCapacity) {
             replaceStorage(Helper::allocate(gc(), ListLimits::kMinCapacity));
@@ -255,14 +268,23 @@ public:
     }
 
     // Removes and answers entry index. The entry is dropped first: a caller that keeps a counted
-    // value must take its own reference.
+    // value must take its own reference. The shorter side moves: the entries after it down, or, where
+    // the storage has a head, the entries before it up, element 0 following them.
     Entry removeAt(uint32_t index) {
         const uint32_t length = this->length();
         checkRange(index, 1, length);
         const Entry value = entries()[index];
         dropRange(index, 1);
-        if (index + 1 < length) Helper::move(gc(), container(), storage_, index, index + 1, length - index - 1);
+        const uint32_t after = length - index - 1;
+        if (movesHead() && index < after) {
+            if (index != 0) Helper::move(gc(), container(), storage_, 1, 0, index);
+            advanceHead(1);
+        } else if (after != 0) {
+            Helper::move(gc(), container(), storage_, index, index + 1, after);
+        }
         length_ = length - 1;
+        // An empty list starts again from the block's first slot.
+        if (length_ == 0) closeHead();
         refreshGuard();
         return value;
     }
@@ -295,7 +317,41 @@ public:
     [[nodiscard]] pelgc::GC* gc() const { return Helper::gcOf(gcField_, storage_); }
 
 private:
-    void refreshGuard() { storage_->lengthGuard = length_ ^ listCookie(); }
+    void refreshGuard() { Helper::guardOf(storage_) = length_ ^ listCookie(); }
+
+    // A list that moves its head (see the invariants) is of a kind whose storage has one.
+    static_assert(!kFrontMoves || requires(Storage* storage) { Helper::headOf(storage); },
+                  "only a kind whose storage has a head moves it");
+    // Whether this list may move its head now: one that moves it, in an allocated block.
+    [[nodiscard]] bool movesHead() const {
+        if constexpr (kFrontMoves) {
+            return !isInline();
+        } else {
+            return false;
+        }
+    }
+    [[nodiscard]] uint32_t head() const {
+        if constexpr (kFrontMoves) {
+            return Helper::headOf(storage_);
+        } else {
+            return 0;
+        }
+    }
+    // Element 0 moves up or down by count slots, only in lists that move their head. The storage
+    // pointer follows it (the kind's view of its block), so that the entries and the guard are where
+    // they are with no head.
+    void advanceHead(uint32_t count) {
+        if constexpr (kFrontMoves) storage_ = Helper::advanceHead(storage_, count);
+    }
+    void lowerHead(uint32_t count) {
+        if constexpr (kFrontMoves) storage_ = Helper::lowerHead(storage_, count);
+    }
+    // Moves the entries down to the block's first slot.
+    void closeHead() {
+        if constexpr (kFrontMoves) {
+            if (Helper::headOf(storage_) != 0) storage_ = Helper::closeHead(gc(), container(), storage_, length_);
+        }
+    }
 
     [[nodiscard]] uint32_t storageCapacity() const { return isInline() ? kInline : Helper::capacityOf(storage_); }
     // The collected object that holds the entries: the storage block, or the owner of the inline one.
@@ -303,13 +359,17 @@ private:
         if constexpr (kInline != 0) {
             if (isInline()) return inline_.owner;
         }
-        return storage_;
+        if constexpr (kFrontMoves) {
+            return Helper::blockOf(storage_);
+        } else {
+            return storage_;
+        }
     }
     // Storage the list leaves: an allocated block goes as its kind gives blocks up; the inline one
     // keeps the guard of length 0 and no entries (references moved away keep their counts).
     void giveUp() {
         if (isInline()) {
-            storage_->lengthGuard = listCookie();
+            Helper::guardOf(storage_) = listCookie();
             std::memset(static_cast<void*>(Helper::entriesOf(storage_)), 0, size_t{kInline} * sizeof(Entry));
             return;
         }
@@ -328,9 +388,16 @@ private:
         return [values](uint32_t i) { return values != nullptr ? values[i] : Entry{}; };
     }
 
-    // Growth to at least needed entries: a block for needed + needed / 4. Out of line, so that the
-    // appends and stores that rarely grow stay small around it.
+    // Growth to at least needed entries: a block for needed + needed / 4, or, when the block is
+    // that large already, the gap below the head closed in place. Out of line, so that the appends
+    // and stores that rarely grow stay small around it.
     [[gnu::noinline]] void grow(uint32_t needed) {
+        if constexpr (kFrontMoves) {
+            if (head() != 0 && uint64_t{Helper::slotCountOf(storage_)} >= ListLimits::grownCapacity(needed)) {
+                closeHead();
+                return;
+            }
+        }
         replaceStorage(Helper::allocate(gc(), ListLimits::grownCapacity(needed)));
     }
 
@@ -351,14 +418,21 @@ private:
         const uint32_t length = this->length();
         const uint64_t newLength = uint64_t{length} + insertCount - deleteCount;
         ListLimits::checkLength(newLength);
-        if (insertCount > deleteCount) ensureCapacity(static_cast<uint32_t>(newLength));
-        pelgc::GC* collector = gc();
-        // 1. Deleted entries beyond the ones the new values overwrite are dropped.
-        if (insertCount < deleteCount) dropRange(at + insertCount, deleteCount - insertCount);
-        // 2. The tail after the deleted range moves to just after the new values.
         const uint32_t tail = length - at - deleteCount;
-        if (insertCount != deleteCount && tail != 0) {
-            Helper::move(collector, container(), storage_, at + insertCount, at + deleteCount, tail);
+        pelgc::GC* collector = gc();
+        if (insertCount > deleteCount && movesHead() && at <= tail && head() >= insertCount - deleteCount) {
+            // 1-2. Room below the head: element 0 moves down, and the entries before at with it.
+            const uint32_t added = insertCount - deleteCount;
+            lowerHead(added);
+            if (at != 0) Helper::move(collector, container(), storage_, 0, added, at);
+        } else {
+            if (insertCount > deleteCount) ensureCapacity(static_cast<uint32_t>(newLength));
+            // 1. Deleted entries beyond the ones the new values overwrite are dropped.
+            if (insertCount < deleteCount) dropRange(at + insertCount, deleteCount - insertCount);
+            // 2. The tail after the deleted range moves to just after the new values.
+            if (insertCount != deleteCount && tail != 0) {
+                Helper::move(collector, container(), storage_, at + insertCount, at + deleteCount, tail);
+            }
         }
         // 3. The new values are stored; each store releases the deleted value it overwrites.
         Entry* slots = entries();

@@ -10,11 +10,12 @@ namespace vexcore {
 class ScriptObject;
 
 // The lists the placed kinds keep. Their first entries live in the object itself: most vectors stay
-// small, and each is then one allocation, read without a second cache line.
+// small, and each is then one allocation, read without a second cache line. A vector of values takes
+// entries off its front by moving its list's head (a queue's shift).
 inline constexpr uint32_t kPlacedInlineEntries = 4;
 template <typename Number>
 using PlacedNumberList = DataList<Number, kPlacedInlineEntries>;
-using PlacedValueList = BasicAtomValueList<ListHeapAccess, kPlacedInlineEntries>;
+using PlacedValueList = BasicAtomValueList<ListHeapAccess, kPlacedInlineEntries, true>;
 
 // Where the objects of one dispatch table keep their elements when they keep them in a list inside
 // the object (a vector: numbers in a data list for Vector.<int>, Vector.<uint> and Vector.<Number>,

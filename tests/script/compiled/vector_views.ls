@@ -3,7 +3,8 @@
 // second register holding the same vector, growth out of its first small storage, a value whose
 // conversion changes the vector, and an error caught inside the loop. Compiled code keeps where a
 // vector's entries are and its length between accesses in a loop that calls nothing and must read
-// them again after each of these; the interpreter's output is the reference for both modes.
+// them again after each of these; the interpreter's output is the reference for both modes. Vectors
+// of objects are kept so for their reads, also while a getter takes entries off their front.
 
 class Holder {
   public var numbers:Vector.<Number>;
@@ -244,6 +245,85 @@ function numberIndices():void {
   trace("number indices", total, v.length, v[6]);
 }
 
+// Vectors of objects read through views in loops that call nothing, while the loop changes them
+// between reads: a getter that takes entries off the front (the entries' place moves) or puts them
+// back, stores and appends that grow the vector out of its first small storage, the length set
+// shorter, two vectors taking turns in one register, entries never written (null), Number indices
+// and a read past the end.
+class Job {
+  public var id:int;
+  public function Job(id:int) { this.id = id; }
+}
+class Line {
+  public var jobs:Vector.<Job>;
+  public function get taken():int { return jobs.shift().id; }
+  public function set putBack(id:int):void { jobs.unshift(new Job(id)); }
+}
+function jobs(count:int, from:int):Vector.<Job> {
+  var v:Vector.<Job> = new Vector.<Job>();
+  for (var k:int = 0; k < count; k++) v.push(new Job(from + k));
+  return v;
+}
+function objectElements():void {
+  var line:Line = new Line();
+  line.jobs = jobs(12, 0);
+  var v:Vector.<Job> = line.jobs;
+  var read:String = "";
+  var i:int = 0;
+  try {
+    for (i = 0; i < 12; i++) read += v[i].id + "/" + line.taken + " ";
+  } catch (e:RangeError) {
+    report("shifted after " + read, e);
+  }
+  read = "";
+  for (i = 0; i < 4; i++) {
+    read += v[0].id + " ";
+    line.putBack = 100 + i;
+  }
+  trace("put back", read, v.length, v[0].id, v[v.length - 1].id);
+  var grown:Vector.<Job> = jobs(2, 0);
+  var sum:int = 0;
+  for (i = 0; i < 30; i++) {
+    grown[grown.length] = new Job(grown[i].id + grown[i + 1].id);
+    grown[i] = grown[grown.length - 1];
+    sum += grown[i].id;
+  }
+  trace("grown", grown.length, sum, grown[0].id, grown[grown.length - 1].id);
+  var cut:Vector.<Job> = jobs(8, 10);
+  read = "";
+  try {
+    for (i = 0; i < 8; i++) {
+      read += cut[i].id + " ";
+      if (i == 3) cut.length = 5;
+    }
+  } catch (e:RangeError) {
+    report("cut after " + read, e);
+  }
+  var from:Vector.<Job> = jobs(5, 1);
+  var to:Vector.<Job> = jobs(5, 50);
+  for (var pass:int = 0; pass < 3; pass++) {
+    for (i = 0; i < 5; i++) to[i] = from[4 - i];
+    var swap:Vector.<Job> = from;
+    from = to;
+    to = swap;
+  }
+  read = "";
+  for (i = 0; i < 5; i++) read += from[i].id + "," + to[i].id + " ";
+  trace("swapped", read);
+  var sparse:Vector.<Job> = new Vector.<Job>(4);
+  sparse[2] = new Job(7);
+  read = "";
+  for (i = 0; i < 4; i++) read += (sparse[i] == null ? "null" : String(sparse[i].id)) + " ";
+  var pairs:int = 0;
+  for (i = 1; i < 4; i++) pairs += (sparse[i - 1] == null ? 0 : 1) + (sparse[i] == null ? 0 : 10);
+  trace("sparse", read, pairs);
+  try {
+    for (i = 0; i < 6; i++) sum += sparse[i] == null ? 1 : 2;
+  } catch (e:RangeError) {
+    report("past the end at " + i + " sum " + sum, e);
+  }
+}
+
 shrunkByACall();
 grownByACall();
 ownPush();
@@ -254,3 +334,4 @@ aliased();
 convertedValue();
 changedWithoutACall();
 numberIndices();
+objectElements();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "tests/vm/core/ListTestSupport.h"
@@ -24,6 +25,10 @@ struct AtomKind {
     // splice and insert without values leave the zero word.
     static constexpr Value kResized = kNullObjectAtom;
     static constexpr Value kZero = 0;
+};
+// The same for a list that moves its head, as vectors and arrays do.
+struct FrontMovingAtomKind : AtomKind {
+    using List = BasicAtomValueList<ListHeapAccess, 0, true>;
 };
 struct IntKind {
     using List = DataList<int32_t>;
@@ -65,7 +70,7 @@ protected:
     }
 };
 
-using Kinds = ::testing::Types<AtomKind, IntKind, DoubleKind>;
+using Kinds = ::testing::Types<AtomKind, FrontMovingAtomKind, IntKind, DoubleKind>;
 TYPED_TEST_SUITE(ListEditTest, Kinds);
 
 TYPED_TEST(ListEditTest, InsertAtEveryPositionAndBeyondTheEnd) {
@@ -95,7 +100,14 @@ TYPED_TEST(ListEditTest, RemoveAtEveryPositionClosesTheGapAndClearsTheFreedSlot)
         EXPECT_EQ(list.removeAt(index), model[index]);
         model.erase(model.begin() + index);
         ASSERT_EQ(this->contents(list), model) << "index " << index;
-        // The slot past the new length never keeps a value alive.
+        // The freed slot never keeps a value alive: the one past the new length. Where the entries
+        // before the removed one moved up instead (a list with a head), the slot below element 0 is the
+        // view's header word, no entry (what the slots outside the live ones count is tested with the
+        // element kinds).
+        using Storage = std::remove_pointer_t<decltype(list.storage())>;
+        if constexpr (requires { Storage::headOf(list.storage()); }) {
+            if (Storage::headOf(list.storage()) != 0) continue;
+        }
         const Value freed = list.storage()->entries()[kLength - 1];
         if (index == kLength - 1) {
             EXPECT_EQ(freed, TypeParam::kResized);

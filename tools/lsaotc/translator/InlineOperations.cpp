@@ -70,6 +70,7 @@ constexpr std::string_view kCountedLoopCalls[] = {"vexcore::aot::typed::countedL
 // an interrupt, a vector's length read in place, and the null test of a bound access (whose error
 // leaves the body or reaches a handler, where the views are forgotten).
 constexpr std::string_view kVectorViewCalls[] = {"vexcore::aot::typed::inView", "vexcore::aot::typed::viewLength",
+                                                 "vexcore::aot::typed::viewedObjectEntry",
                                                  "vexcore::aot::typed::viewsBackEdge",
                                                  "vexcore::aot::typed::vectorLength",
                                                  "vexcore::aot::typed::boundObject"};

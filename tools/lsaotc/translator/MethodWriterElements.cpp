@@ -78,6 +78,7 @@ bool MethodWriter::elementAccess(const LaidOutInstruction& entry) {
       return true;
     }
     if (kind == ElementKind::ObjectVector) {
+      if (viewedElementAccess(entry, "vexcore::ObjectVectorObject", TypedForm::Atom)) return true;
       line(sv(t - 1, after(t - 1)) + " = " +
            convertText(elementCall(t, "objectVectorGet", "", object, ""), TypedForm::Atom, after(t - 1)) + ";");
       return true;

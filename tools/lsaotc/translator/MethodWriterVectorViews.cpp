@@ -1,6 +1,6 @@
-// The typed form's views of Vector.<int>, Vector.<uint> and Vector.<Number> (vm/aot/AotVectorViews.h):
-// each element access and length read of such a vector in a loop that calls nothing goes through a
-// view the body keeps in locals, one per vector kind and register the vector was read from (and one
+// The typed form's views of Vector.<int>, Vector.<uint> and Vector.<Number>, and of Vectors of objects
+// for their reads (vm/aot/AotVectorViews.h): each element access (element read) and length read of such
+// a vector in a loop that calls nothing goes through a view the body keeps in locals, one per vector kind and register the vector was read from (and one
 // per kind for vectors from anywhere else), so that two vectors a loop indexes keep a view each.
 // Every view is forgotten after code that may change a vector, which the access through a view does
 // itself on its rare path.
@@ -32,7 +32,8 @@ using vexcore::Opcode;
   return -1;
 }
 
-// The vector class of a number Vector kind and its letter in view names; none for another kind.
+// The vector class of a viewed Vector kind and its letter in view names; none for another kind. A
+// Vector of objects is viewed for its reads alone: a store converts, counts and may append.
 struct ViewedKind {
   const char* vectorClass;
   const char* letter;
@@ -40,11 +41,13 @@ struct ViewedKind {
 constexpr ViewedKind kIntView{"vexcore::IntVectorObject", "I"};
 constexpr ViewedKind kUintView{"vexcore::UIntVectorObject", "U"};
 constexpr ViewedKind kNumberView{"vexcore::DoubleVectorObject", "N"};
-[[nodiscard]] std::optional<ViewedKind> viewedKindOf(ElementKind kind) {
+constexpr ViewedKind kObjectView{"vexcore::ObjectVectorObject", "O"};
+[[nodiscard]] std::optional<ViewedKind> viewedKindOf(ElementKind kind, bool read) {
   switch (kind) {
     case ElementKind::IntVector: return kIntView;
     case ElementKind::UintVector: return kUintView;
     case ElementKind::DoubleVector: return kNumberView;
+    case ElementKind::ObjectVector: return read ? std::optional{kObjectView} : std::nullopt;
     default: return std::nullopt;
   }
 }
@@ -59,6 +62,7 @@ constexpr ViewedKind kNumberView{"vexcore::DoubleVectorObject", "N"};
     case NativeCall::IntVectorLength: return std::pair{kIntView, receiver};
     case NativeCall::UintVectorLength: return std::pair{kUintView, receiver};
     case NativeCall::DoubleVectorLength: return std::pair{kNumberView, receiver};
+    case NativeCall::ObjectVectorLength: return std::pair{kObjectView, receiver};
     default: return std::nullopt;
   }
 }
@@ -127,7 +131,7 @@ void MethodWriter::findVectorViews() {
     std::optional<ViewedKind> kind;
     int objectSlot = 0;
     if ((in.opcode == Opcode::GetProperty || in.opcode == Opcode::SetProperty) && isElementName(in)) {
-      kind = viewedKindOf(types.element);
+      kind = viewedKindOf(types.element, in.opcode == Opcode::GetProperty);
       // get: object, index; set: object, index, value.
       objectSlot = entry.stackDepth - (in.opcode == Opcode::GetProperty ? 2 : 3);
     } else if (const auto length = viewedLengthRead(entry, types)) {
@@ -184,7 +188,9 @@ bool MethodWriter::viewedElementAccess(const LaidOutInstruction& entry, const st
   if (index == TypedForm::Number) {
     if (const std::optional<std::string> exact = alwaysExactIndex(indexSlot)) key = "static_cast<int64_t>(" + *exact + ")";
   }
-  const std::string entryAt = view + ".entries[static_cast<uint32_t>(" + key + ")]";
+  const std::string entryAt =
+      entryForm == TypedForm::Atom ? "vexcore::aot::typed::viewedObjectEntry(" + view + ", static_cast<uint32_t>(" + key + "))"
+                                   : view + ".entries[static_cast<uint32_t>(" + key + ")]";
   const std::string test = "vexcore::aot::typed::inView(" + view + ", object, " + key + ")";
   wroteViewedAccess_ = true;
   line("{ vexcore::ScriptObject* const object = " + slotObject(get ? t - 1 : t - 2) + ";");
