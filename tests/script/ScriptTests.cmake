@@ -67,6 +67,7 @@ set(LUMIO_SCRIPT_STRESS_COMPILED_TESTS
     compiled.constructor_stores    # instances made in place, their defaults left to the constructor
     compiled.base_constructor_calls  # base constructors called directly while instances are made
     compiled.empty_vector_creation  # empty vectors of known classes made directly, one after another
+    compiled.fresh_vector_types    # new vectors kept and stored as proven of their types
     compiled.object_vector_stores  # objects stored into Vector.<C> in place, proven and coerced
     compiled.slot_templates   # compiled constructions storing prepared slot defaults
     compiled.dying_cycles     # compiled constructions of cycles that die in a sweep

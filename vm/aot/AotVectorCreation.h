@@ -15,7 +15,8 @@ namespace vexcore::aot::typed {
 
 [[nodiscard]] inline Atom newEmptyVector(MethodState& st, Atom vectorClass, Atom elementClass) {
     if (!isObjectAtom(vectorClass)) [[unlikely]] InterpreterOps::throwNotParameterized(st.env);
-    ClassClosure* element = isNullAtom(elementClass) ? nullptr : atomObject(elementClass)->asClassClosure();
+    // The verifier proved the argument of a class's own type: a class object (or null).
+    auto* element = isNullAtom(elementClass) ? nullptr : static_cast<ClassClosure*>(atomObject(elementClass));
     auto* vectors = static_cast<VectorClass*>(atomObject(vectorClass));
     // The class a loop made its last vector of (of this element class) makes it without a lookup.
     if (ObjectVectorClass* last = vectors->lastObjectSpecialisation(element)) [[likely]] {

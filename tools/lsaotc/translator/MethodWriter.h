@@ -354,6 +354,12 @@ class MethodWriter {
   // construct of no arguments: the empty vector made from both class objects
   // (MethodWriterVectorCreation.cpp); false for any other.
   bool newEmptyVector(const LaidOutInstruction& entry);
+  // The coerce (keepsFreshVector) or the store into a slot of the object `object` (storesFreshVector)
+  // just after such a construct whose type is the vector's when the element class object is not null
+  // (freshVectorUse_): the vector kept or stored as proven, after the general coercion or store when
+  // that class object is null (which refuses the Vector.<*> it makes). False for any other.
+  bool keepsFreshVector(const LaidOutInstruction& entry);
+  bool storesFreshVector(const LaidOutInstruction& entry);
   // A constructsuper the verifier bound to the base's constructor (VerifiedInstruction's
   // superConstructor): that constructor called on the receiver as a bound call; false for any other.
   bool superConstruct(const LaidOutInstruction& entry);
@@ -491,6 +497,11 @@ class MethodWriter {
   // The code offsets of instructions that one before them made already (an add or a conversion of a
   // result, valueCall): they write nothing.
   std::set<std::uint32_t> madeAlready_;
+  // The code offset of the instruction that takes the vector newEmptyVector made last, proven of its
+  // type when the element class object is not null, and that class object's stack variable (the
+  // applytype's argument, which nothing writes before that instruction).
+  std::uint32_t freshVectorUse_ = UINT32_MAX;
+  std::string freshVectorElement_;
   // The Math calls whose receiver's getlex writes nothing.
   std::set<const VerifiedInstruction*> unreadMathReceivers_;
   // By global name: its note (definitionNote), taken as the lookups are written.

@@ -411,7 +411,7 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       return true;
 
     case Opcode::CoerceS: return coerceKeepsString(t);
-    case Opcode::Coerce: return current_->coerceKeepsValue && !isNative(before(t));
+    case Opcode::Coerce: return (current_->coerceKeepsValue && !isNative(before(t))) || keepsFreshVector(entry);
     case Opcode::Add:
       if (addJoinsTexts()) {
         joinTexts(entry);
@@ -626,7 +626,9 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       const BoundSlot& slot = current_->slot;
       // The object is checked before the value converts (as the interpreter does).
       line("{ vexcore::ScriptObject* const object = " + slotObject(t - 1) + ";");
-      if (slot.hasOffset && slot.form == TypedForm::Atom) {
+      if (storesFreshVector(entry)) {
+        // A vector just made: stored with the test of its element class object alone.
+      } else if (slot.hasOffset && slot.form == TypedForm::Atom) {
         const std::string stored = value(t, TypedForm::Atom);
         if (slot.storesNull) {
           line("  vexcore::aot::typed::clearProvenObjectField(st, object, " + num(slot.offset) + "); }");

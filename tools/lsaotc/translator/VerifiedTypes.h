@@ -220,6 +220,12 @@ struct VerifiedInstruction {
   // An applytype of the Vector class (or null) to a class object (or null): its result is a typed
   // Vector class, which a construct of no arguments just after it asks for an empty vector.
   bool appliesVector = false;
+  // A Vector type, as an identity the translator only compares: at such an applytype of a class
+  // object's type (not null), the type of the vector it makes when that class object is not null; at
+  // a coerce, its target; at a store into a slot declared of a Vector type, that type (with the
+  // slot's offset, vectorSlotOffset, for a store of a value proven of it). 0 for none.
+  std::uintptr_t vectorType = 0;
+  std::uint32_t vectorSlotOffset = 0;
   // A returnvalue whose value is proven of the declared class or interface result type or null:
   // its word is the value's untagged pointer, with no coercion.
   bool returnsProvenObject = false;

@@ -8,6 +8,7 @@
 #include "builtin_glue.h"
 #include "vm/core/BlockNativeTables.h"
 #include "vm/core/MethodInfo.h"
+#include "vm/core/PoolObject.h"
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/Traits.h"
 #include "vm/core/TraitsBindings.h"
@@ -215,6 +216,12 @@ using vexcore::BuiltinType;
            type->instanceTraits()->builtinType() == BuiltinType::kVector;
 }
 
+// A Vector type's identity (VerifiedInstruction::vectorType), 0 for any other type.
+[[nodiscard]] std::uintptr_t vectorIdentity(const vexcore::Traits* type) {
+    const ElementKind kind = elementKindOf(type);
+    return kind != ElementKind::None && kind != ElementKind::Array ? reinterpret_cast<std::uintptr_t>(type) : 0;
+}
+
 // A class's own type (its values are that class object or null), or null.
 [[nodiscard]] bool isClassOrNull(const vexcore::Traits* type) {
     return isNullType(type) || (type != nullptr && type->instanceTraits() != nullptr);
@@ -409,13 +416,22 @@ void VerifiedTypesRecorder::writeOp1(const vexcore::VerifierState& state, uint32
         }
     }
     if (method_ != nullptr && opcode == vexcore::Opcode::ApplyType && operand == 1) {
-        method_->instructions[pc].appliesVector = isVectorClassType(startType(1)) && isClassOrNull(startType(0));
+        VerifiedInstruction& instruction = method_->instructions[pc];
+        instruction.appliesVector = isVectorClassType(startType(1)) && isClassOrNull(startType(0));
+        // A class object of that type is that class's own (or null): the vector made of it is of the
+        // type the runtime gives its specialisation, from the same code.
+        if (instruction.appliesVector && !isNullType(startType(0))) {
+            vexcore::Traits* element = startType(0)->instanceTraits();
+            instruction.vectorType =
+                vectorIdentity(element->pool()->specializeVector(startType(1)->instanceTraits(), element));
+        }
     }
     // The verifier announces a coerce before it retypes the value: the top is still the value's type.
     if (method_ != nullptr && opcode == vexcore::Opcode::Coerce && state.stackDepth > 0) {
         vexcore::Traits* value = state.peek(0).type;
         method_->instructions[pc].coerceKeepsValue =
             isOrdinaryType(type) ? isOfOrdinaryType(value, type) : isOfVectorType(value, type);
+        method_->instructions[pc].vectorType = vectorIdentity(type);
     }
     if (method_ != nullptr && (opcode == vexcore::Opcode::GetSlot || opcode == vexcore::Opcode::SetSlot)) {
         VerifiedInstruction& instruction = method_->instructions[pc];
@@ -438,6 +454,12 @@ void VerifiedTypesRecorder::writeOp1(const vexcore::VerifierState& state, uint32
             const bool safe = storageForm(storage) != TypedForm::Atom ? formOf(startType(0)) != TypedForm::Atom
                                                                       : storage == vexcore::SlotStorage::kAtom || provenStore;
             leadingStores_.slotStore(bindings->slotOffset(operand), safe);
+            // The store of a vector proven of the slot's Vector type.
+            const std::optional<BoundSlot> proven = boundSlotOf(objectType, operand, TypedForm::Atom, true, true);
+            if (proven && proven->storesProvenObject) {
+                instruction.vectorType = vectorIdentity(bindings->slotType(operand));
+                instruction.vectorSlotOffset = proven->offset;
+            }
         }
     }
     CodeWriter::writeOp1(state, pc, opcode, operand, type);

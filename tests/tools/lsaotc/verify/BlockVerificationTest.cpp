@@ -642,6 +642,27 @@ TEST(BlockVerificationTest, EmptyVectorsOfProvenClassesAreMadeDirectly) {
   EXPECT_EQ(sized.find("newEmptyVector"), std::string::npos) << sized;
 }
 
+// A new vector kept in a local or stored into a field of its own type is proven of it after a test of
+// its element class object (null before its class is made, which gives a Vector.<*>); kept as a
+// Vector.<*> or stored into an untyped field, it takes the general coercion and store.
+TEST(BlockVerificationTest, NewVectorsKeptOrStoredAsTheirOwnTypeAreProven) {
+  const std::string code = translateBothWays(
+      "class Cell {}\n"
+      "class Grid { public var cells:Vector.<Cell> = new Vector.<Cell>(); public var loose:* = new Vector.<Cell>(); }\n"
+      "function kept():int { var v:Vector.<Cell> = new Vector.<Cell>(); return v.length; }\n"
+      "function widened():int { var v:Vector.<*> = new Vector.<Cell>(); return v.length; }\n"
+      "kept(); widened(); new Grid();\n").typed.source;
+  const std::string grid = definitionHolding(code, "writeProvenObjectField(");
+  ASSERT_FALSE(grid.empty()) << code;
+  EXPECT_NE(grid.find("[[unlikely]] vexcore::aot::typed::writeAtomSlot(object, "), std::string::npos) << grid;
+  const std::string kept = definitionHolding(code, "[[unlikely]] s[");
+  ASSERT_FALSE(kept.empty()) << code;
+  EXPECT_NE(kept.find(" = vexcore::aot::coerce(st, "), std::string::npos) << kept;
+  std::size_t guarded = 0;
+  for (std::size_t at = code.find("isNullAtom("); at != std::string::npos; at = code.find("isNullAtom(", at + 1)) ++guarded;
+  EXPECT_EQ(guarded, 2u) << code;
+}
+
 // Elements of a Vector.<Number> and an Array by an int index: read and written in their forms, never
 // through the per-name lookup; the vector's elements through the body's view of the vector its
 // register holds, which every call forgets (the Array's store) and an element access does not.
