@@ -9,6 +9,17 @@ void FunctionAnalysis::addVariable(const Node* binding) {
   variables.push_back({binding->text, binding});
 }
 
+void FunctionAnalysis::collectClosureNames(const Node* function) {
+  std::vector<const Node*> pending{function};
+  while (!pending.empty()) {
+    const Node* node = pending.back();
+    pending.pop_back();
+    if (node == nullptr) continue;
+    if (node->kind == NodeKind::Identifier) closureNames.insert(node->text);
+    for (const Node* child : node->children) pending.push_back(child);
+  }
+}
+
 void FunctionAnalysis::scan(const Node* root) {
   // An explicit work list: bodies nest as deep as the parser allows.
   std::vector<const Node*> pending{root};
@@ -19,10 +30,12 @@ void FunctionAnalysis::scan(const Node* root) {
     switch (node->kind) {
       case NodeKind::Function:
         createsClosures = true;
+        collectClosureNames(node);
         continue;
       case NodeKind::FunctionDef:
         createsClosures = true;
         functions.push_back(node);
+        collectClosureNames(node->child(1));
         continue;
       case NodeKind::ClassDef:
       case NodeKind::InterfaceDef:

@@ -123,7 +123,7 @@ void MethodGenerator::begin(const std::vector<const Node*>& extraNodes) {
 MethodGenerator::Binding MethodGenerator::newLocal(const std::string& name, TypeRef type, BlockScope& scope) {
   Binding binding;
   binding.type = type;
-  if (needsActivation_) {
+  if (inActivation(name)) {
     binding.kind = Binding::Kind::Slot;
     binding.index = ++activationSlots_;
     binding.scopeIndex = activationScopeIndex_;
@@ -139,12 +139,16 @@ MethodGenerator::Binding MethodGenerator::newLocal(const std::string& name, Type
   return binding;
 }
 
+bool MethodGenerator::inActivation(const std::string& name) const {
+  return needsActivation_ && analysis_.keepsInActivation(name);
+}
+
 void MethodGenerator::declareParameters() {
   const Node* params = setup_.function != nullptr ? setup_.function->child(0) : nullptr;
   BlockScope& scope = scopes_.back();
   std::uint32_t reg = 1;
   auto bindParameter = [&](const std::string& name, TypeRef type, std::uint32_t fromRegister) {
-    if (!needsActivation_) {
+    if (!inActivation(name)) {
       Binding binding;
       binding.kind = Binding::Kind::Register;
       binding.index = fromRegister;

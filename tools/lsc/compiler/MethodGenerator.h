@@ -6,8 +6,9 @@
 // scope stack (so that exception handlers can rebuild it), the lexical bindings of names,
 // and the control structures that break, continue and return must leave.
 //
-// Locals live in registers unless the function needs an activation (it creates closures or
-// uses `with`); then they are slots of the activation object, found by name from closures.
+// Locals live in registers unless they must be found by name: a function that creates closures
+// keeps the locals they name as slots of its activation object; one that uses `with` or a filter
+// keeps all of them there.
 //
 // The implementation is split by concern: MethodGenerator.cpp (set-up, names, scopes),
 // MethodGeneratorStatements.cpp and MethodGeneratorExpressions.cpp.
@@ -138,6 +139,8 @@ class MethodGenerator {
   void declareLocals();
   void declareParameters();
   [[nodiscard]] Binding newLocal(const std::string& name, TypeRef type, BlockScope& scope);
+  // Whether the local or parameter `name` is a slot of the activation rather than a register.
+  [[nodiscard]] bool inActivation(const std::string& name) const;
   [[nodiscard]] const Binding* findLocal(const std::string& name, bool& crossesWith) const;
   // The global object's slot that `name` denotes in the code of the current context (its package's
   // names before the file's own), or null.
