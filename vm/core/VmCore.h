@@ -194,9 +194,11 @@ public:
     void setExecutionHooks(std::unique_ptr<ExecutionHooks> hooks);
     [[nodiscard]] ExecutionHooks* executionHooks() const { return executionHooks_.get(); }
     // The counter that moves whenever a global name may have come to resolve elsewhere (a block
-    // parsed or prepared, a global object given up): the hooks' counter, else one that never moves.
-    // Kept here, one load from the core compiled code holds, for its notes of resolved definitions.
-    [[nodiscard]] const uint64_t* definitionGeneration() const { return definitionGeneration_; }
+    // parsed or prepared, a global object given up: the execution hooks move it). Kept in the core
+    // itself, so that compiled code checks its notes of resolved definitions with one load from the
+    // core it holds, not two.
+    [[nodiscard]] const uint64_t* definitionGeneration() const { return &definitionGeneration_; }
+    void moveDefinitionGeneration() { ++definitionGeneration_; }
 
     // Makes the builtin domain, parses the glued builtin block into the builtin pool and marks its
     // methods builtin. A builtin block that does not parse stops the process: it is part of the
@@ -581,6 +583,8 @@ private:
     std::atomic<uint64_t> interrupts_{0};
     CallFrame* innermostFrame_ = nullptr;
     TryFrame* innermostTryFrame_ = nullptr;
+    // Beside the words every compiled call reads (definitionGeneration).
+    uint64_t definitionGeneration_ = 0;
 
     // The throw machinery and the frame queries. They live in the core so that the collector,
     // scanning the core, sees the exception in flight.
@@ -617,8 +621,6 @@ private:
     // Block loading and the builtin toplevel.
     std::unique_ptr<BlockLoader> blockLoader_;
     std::unique_ptr<ExecutionHooks> executionHooks_;
-    static constexpr uint64_t kNoDefinitionChanges = 0;
-    const uint64_t* definitionGeneration_ = &kNoDefinitionChanges;
     std::unique_ptr<CodeContext> builtinCodeContext_;
     PoolObject* builtinPool_ = nullptr;
     Domain* builtinDomain_ = nullptr;
