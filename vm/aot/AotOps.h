@@ -172,22 +172,22 @@ void setSuper(MethodState& st, uint32_t name, Atom* base, int32_t parts);
 [[nodiscard, gnu::always_inline]] inline Atom definitionAtom(ScriptObject* definition) {
     return objectAtom(static_cast<ScriptObject*>(__builtin_assume_aligned(definition, alignof(void*))));
 }
-// The name's note (below kDefinitionNotes) in the environment (two compares against the environment
-// and the core, which the body holds), else a call that asks the block's definition cache (a chain of
+// The name's note (below kDefinitionNotes) in the environment (one compare of its name: a move of the
+// generation empties every note), else a call that asks the block's definition cache (a chain of
 // loads through the scope chain and the block environment) and notes the answer. The call is rare (a
-// method's first few names have notes of their own), so the body keeps only the compares inline.
+// method's first few names have notes of their own), so the body keeps only the compare inline.
 // Always inline: generated code, built at -O1, would otherwise call it for every read.
 [[nodiscard, gnu::always_inline]] inline Atom findDef(MethodState& st, uint32_t name, uint32_t note) {
     const MethodEnv& env = *st.env;
-    const uint64_t generation = *st.core->definitionGeneration();
-    if (env.notedName(note) == name && env.notedGeneration() == generation) [[likely]] return definitionAtom(env.notedDefinition(note));
-    return definitionAtom(findAndNoteDefinition(st.env, st.linksFrameOnDemand ? st.frame : nullptr, name, note, generation));
+    if (env.notedName(note) == name) [[likely]] return definitionAtom(env.notedDefinition(note));
+    return definitionAtom(findAndNoteDefinition(st.env, st.linksFrameOnDemand ? st.frame : nullptr, name, note,
+                                                *st.core->definitionGeneration()));
 }
 
 // A class another script defines, read by its name: the class object the slot at offset (object
 // storage) of the name's definition holds. Once that script has made the class the slot never
 // changes, so the class object itself is noted (under the name with kClassNoteName added, in a note
-// of its own) and a later read is findDef's two compares with no read of the slot and no null test
+// of its own) and a later read is findDef's one compare with no read of the slot and no null test
 // (knownClass, or typed::boundClass in vm/aot/AotTyped.h).
 // Before the class is made the slot is read every time and its null goes on to the null test of the
 // access, as the interpreter's does.
@@ -197,9 +197,7 @@ void setSuper(MethodState& st, uint32_t name, Atom* base, int32_t parts);
 [[nodiscard, gnu::always_inline]] inline bool notedClass(MethodState& st, uint32_t name, uint32_t note,
                                                          ScriptObject*& classObject) {
     const MethodEnv& env = *st.env;
-    if (env.notedName(note) != (name | kClassNoteName) || env.notedGeneration() != *st.core->definitionGeneration()) {
-        return false;
-    }
+    if (env.notedName(note) != (name | kClassNoteName)) return false;
     classObject = env.notedDefinition(note);
     return true;
 }

@@ -20,7 +20,7 @@ class ScriptObject;
 class BlockEnvDefinitionCache final
     : public BlockEnvCacheEntries<BlockEnvDefinitionCache, pelgc::GCMember<ScriptObject>> {
 public:
-    // generation: the counter the slots are checked against (ExecutionHooks::definitionGeneration);
+    // generation: the counter the slots are checked against (VmCore::definitionGeneration);
     // it outlives the cache.
     [[nodiscard]] static BlockEnvDefinitionCache* create(pelgc::GC* gc, uint32_t count, const uint64_t* generation) {
         return make(gc, count, generation);

@@ -27,11 +27,9 @@ public:
     virtual void setupEnv(MethodEnv* env) = 0;
     virtual void notifyVTableLinked(DispatchTable* vtable) = 0;
     virtual void notifyBlockPrepared(Toplevel* toplevel, BlockEnv* blockEnv) = 0;
-    // Changes whenever the set of global definitions a domain lookup can find may have changed;
-    // caches of resolved global names compare it to the value they were filled under.
-    [[nodiscard]] virtual const uint64_t* definitionGeneration() const = 0;
     // A script's global object was given up because its initialiser threw: lookups that found it
-    // must resolve again (the next one makes a new global).
+    // must resolve again (the next one makes a new global), so the core's definition generation
+    // (VmCore::definitionGeneration) moves.
     virtual void notifyGlobalDropped() = 0;
 
 protected:

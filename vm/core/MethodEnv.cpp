@@ -47,7 +47,9 @@ MethodEnv::MethodEnv(MethodInfo* method, ScopeChain* scope)
     checkDeclaringTraits();
 }
 
-MethodEnv::~MethodEnv() = default;
+MethodEnv::~MethodEnv() {
+    if (notingIndex_ >= 0) core_->removeNotingEnv(this);
+}
 
 void MethodEnv::checkDeclaringTraits() {
     Traits* declarer = method_->declaringTraits();
@@ -239,13 +241,21 @@ Atom MethodEnv::newCatchScope(Traits* catchTraits) {
 
 void MethodEnv::noteDefinition(uint32_t note, uint32_t name, uint64_t generation, ScriptObject* definition) {
     if (generation != notedGeneration_) {
-        // The other notes are of an earlier generation: emptied, so that none answers in this one.
+        // The other notes are of an earlier generation (the move emptied them already, unless the
+        // environment was not in the core's list): emptied, so that none answers in this one.
         notedGeneration_ = generation;
         notedNames_.fill(0);
         for (pelgc::GCMember<ScriptObject>& noted : notedDefinitions_) noted = nullptr;
     }
+    if (notingIndex_ < 0) core_->addNotingEnv(this);
     notedNames_[note] = name;
     notedDefinitions_[note] = definition;
+}
+
+void MethodEnv::forgetNotes() {
+    notedNames_.fill(0);
+    for (pelgc::GCMember<ScriptObject>& noted : notedDefinitions_) noted = nullptr;
+    notingIndex_ = -1;
 }
 
 bool MethodEnv::trace(pelgc::GC* gc, std::size_t /*cursor*/) {

@@ -226,15 +226,21 @@ public:
     // A few global names of the method's pool (multiname indexes) that compiled code of the method
     // looked up, their definitions, and the core's definition generation when they were found: while
     // the generation stays, the lookup gives those objects again (no block came to define a name too,
-    // no global object was given up), so a note answers with a compare of the name and one of the
-    // generation. Compiled code gives each name the note it keeps it in (below kDefinitionNotes, a
-    // constant of the lookup: vm/format/DefinitionNotes.h); a note is filled by the first lookup of a name of it after the
-    // generation moved, and the first note filled in a new generation empties the others. The name 0
-    // (no pool name) matches nothing.
+    // no global object was given up). A move of the generation empties the notes of every
+    // environment that holds some (VmCore::moveDefinitionGeneration), so a note answers with a
+    // compare of its name alone. Compiled code gives each name the note it keeps it in (below
+    // kDefinitionNotes, a constant of the lookup: vm/format/DefinitionNotes.h); a note is filled by
+    // the first lookup of a name of it after the generation moved. The name 0 (no pool name) matches
+    // nothing.
     [[nodiscard]] uint32_t notedName(uint32_t note) const { return notedNames_[note]; }
     [[nodiscard]] uint64_t notedGeneration() const { return notedGeneration_; }
     [[nodiscard]] ScriptObject* notedDefinition(uint32_t note) const { return notedDefinitions_[note]; }
     void noteDefinition(uint32_t note, uint32_t name, uint64_t generation, ScriptObject* definition);
+    // Empties the notes (the generation moved) and leaves the core's list of noting environments.
+    void forgetNotes();
+    // The environment's place in the core's list of noting environments (-1: not in it).
+    [[nodiscard]] int32_t notingIndex() const { return notingIndex_; }
+    void setNotingIndex(int32_t index) { notingIndex_ = index; }
 
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 
@@ -270,6 +276,7 @@ private:
     uint64_t notedGeneration_ = 0;
     std::array<uint32_t, kDefinitionNotes> notedNames_{};
     std::array<pelgc::GCMember<ScriptObject>, kDefinitionNotes> notedDefinitions_;
+    int32_t notingIndex_ = -1;
 };
 
 }  // namespace vexcore

@@ -14,6 +14,7 @@
 #include "vm/core/CodeContext.h"
 #include "vm/core/ExecutionHooks.h"
 #include "vm/core/ExecutionObserver.h"
+#include "vm/core/MethodEnv.h"
 #include "vm/core/MethodFilter.h"
 #include "vm/core/NamespaceSet.h"
 #include "vm/core/NumericUtil.h"
@@ -62,6 +63,8 @@ VmCore::VmCore(pelgc::GC* gc, int32_t series)
 }
 
 VmCore::~VmCore() {
+    // Environments the collector finalizes after the core find themselves in no list.
+    for (MethodEnv* env : notingEnvs_) env->setNotingIndex(-1);
     {
         std::lock_guard<std::mutex> guard(coreRegistryLock);
         auto& cores = coreRegistry();
@@ -95,6 +98,27 @@ void VmCore::releaseHoldings() {
     for (String* constant : constants_) pelgc::RCObject::decrementRef(constant);
     for (String* text : booleanStrings_) pelgc::RCObject::decrementRef(text);
     pelgc::RCObject::decrementRef(publicNamespace_);
+}
+
+void VmCore::moveDefinitionGeneration() {
+    ++definitionGeneration_;
+    for (MethodEnv* env : notingEnvs_) env->forgetNotes();
+    notingEnvs_.clear();
+}
+
+void VmCore::addNotingEnv(MethodEnv* env) {
+    env->setNotingIndex(static_cast<int32_t>(notingEnvs_.size()));
+    notingEnvs_.push_back(env);
+}
+
+void VmCore::removeNotingEnv(MethodEnv* env) {
+    // The last environment takes the place of the one that goes.
+    const auto index = static_cast<std::size_t>(env->notingIndex());
+    MethodEnv* last = notingEnvs_.back();
+    notingEnvs_[index] = last;
+    last->setNotingIndex(static_cast<int32_t>(index));
+    notingEnvs_.pop_back();
+    env->setNotingIndex(-1);
 }
 
 void VmCore::updateCallObserver() {

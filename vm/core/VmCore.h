@@ -194,9 +194,15 @@ public:
     void setExecutionHooks(std::unique_ptr<ExecutionHooks> hooks);
     [[nodiscard]] ExecutionHooks* executionHooks() const { return executionHooks_.get(); }
     // The counter that moves whenever a global name may have come to resolve elsewhere (a block
-    // parsed or prepared, a global object given up): the hooks' counter, else one that never moves.
-    // Kept here, one load from the core compiled code holds, for its notes of resolved definitions.
-    [[nodiscard]] const uint64_t* definitionGeneration() const { return definitionGeneration_; }
+    // parsed or prepared, a global object given up: the execution hooks move it). Kept in the core
+    // itself, one load from the core compiled code holds.
+    [[nodiscard]] const uint64_t* definitionGeneration() const { return &definitionGeneration_; }
+    // Moves it and empties the notes of resolved definitions of every method environment holding
+    // some (MethodEnv::noteDefinition), so that a note that names a definition is always current.
+    void moveDefinitionGeneration();
+    // An environment that filled a note of the current generation, and one that goes away.
+    void addNotingEnv(MethodEnv* env);
+    void removeNotingEnv(MethodEnv* env);
 
     // Makes the builtin domain, parses the glued builtin block into the builtin pool and marks its
     // methods builtin. A builtin block that does not parse stops the process: it is part of the
@@ -581,6 +587,10 @@ private:
     std::atomic<uint64_t> interrupts_{0};
     CallFrame* innermostFrame_ = nullptr;
     TryFrame* innermostTryFrame_ = nullptr;
+    // Beside the words every compiled call reads (definitionGeneration).
+    uint64_t definitionGeneration_ = 0;
+    // The environments whose notes a move of the generation empties (each knows its place here).
+    std::vector<MethodEnv*> notingEnvs_;
 
     // The throw machinery and the frame queries. They live in the core so that the collector,
     // scanning the core, sees the exception in flight.
@@ -617,8 +627,6 @@ private:
     // Block loading and the builtin toplevel.
     std::unique_ptr<BlockLoader> blockLoader_;
     std::unique_ptr<ExecutionHooks> executionHooks_;
-    static constexpr uint64_t kNoDefinitionChanges = 0;
-    const uint64_t* definitionGeneration_ = &kNoDefinitionChanges;
     std::unique_ptr<CodeContext> builtinCodeContext_;
     PoolObject* builtinPool_ = nullptr;
     Domain* builtinDomain_ = nullptr;

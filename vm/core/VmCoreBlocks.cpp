@@ -127,7 +127,6 @@ void VmCore::parseBuiltinPool(const NativeBlockGlue& builtin) {
 
 void VmCore::setExecutionHooks(std::unique_ptr<ExecutionHooks> hooks) {
     executionHooks_ = std::move(hooks);
-    definitionGeneration_ = executionHooks_ != nullptr ? executionHooks_->definitionGeneration() : &kNoDefinitionChanges;
 }
 
 void VmCore::setBuiltinToplevel(Toplevel* toplevel, std::unique_ptr<CodeContext> codeContext) {

@@ -60,7 +60,7 @@ ExecutionManager::~ExecutionManager() = default;
 
 void ExecutionManager::init(MethodInfo* method, const NativeMethodEntry* native) {
     // A new method means a block is being parsed, which may define new global names.
-    ++definitionGeneration_;
+    core_.moveDefinitionGeneration();
     // 1. A native record (its handler and thunk are already in the method).
     if (native != nullptr) method->setExtraFlag(MethodInfo::kNativeEntryAttached);
     // 2. Bytecode methods record their on-stack replacement threshold.
@@ -93,9 +93,11 @@ void ExecutionManager::notifyVTableLinked(DispatchTable* /*vtable*/) {}
 
 void ExecutionManager::notifyBlockPrepared(Toplevel* toplevel, BlockEnv* blockEnv) {
     // The block's scripts are now found by the domain lookups.
-    ++definitionGeneration_;
+    core_.moveDefinitionGeneration();
     if (settings.verifyAll) prepareAllMethods(toplevel, blockEnv);
 }
+
+void ExecutionManager::notifyGlobalDropped() { core_.moveDefinitionGeneration(); }
 
 Atom ExecutionManager::call(MethodEnv* env, Atom receiver, int32_t argc, const Atom* args) {
     // The vector: receiver, then the arguments.

@@ -69,11 +69,11 @@ public:
 
     // ---- Global definitions ------------------------------------------------------------------------------
 
-    // Changes whenever the set of global definitions a domain lookup can find may have changed: a
-    // method was made (a block is being parsed) or a block's scripts were entered into their domain.
+    // The core's definition generation (VmCore::definitionGeneration) moves whenever the set of
+    // global definitions a domain lookup can find may have changed: a method was made (a block is
+    // being parsed), a block's scripts were entered into their domain, or a global was given up.
     // Caches of resolved global names compare it to the value they were filled under.
-    [[nodiscard]] const uint64_t* definitionGeneration() const override { return &definitionGeneration_; }
-    void notifyGlobalDropped() override { ++definitionGeneration_; }
+    void notifyGlobalDropped() override;
 
     // The execution manager of a core of the engine (which installs one before the builtin block).
     [[nodiscard]] static ExecutionManager& of(const VmCore& core);
@@ -103,7 +103,6 @@ private:
     [[nodiscard]] static bool hasKnownScope(MethodInfo* method);
 
     VmCore& core_;
-    uint64_t definitionGeneration_ = 0;
 };
 
 }  // namespace vexcore

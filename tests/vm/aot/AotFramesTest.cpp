@@ -175,7 +175,8 @@ TEST_F(AotFramesTest, TheEnvironmentsNotesAnswerTheirNamesUntilTheDefinitionsCha
     EXPECT_EQ(found[7], expected[2]);
     EXPECT_EQ(notedNames[6], other);
     EXPECT_EQ(env()->notedGeneration(), *core().definitionGeneration());
-    // A name no script defines raises ReferenceError #1065 and leaves the notes as they were.
+    // A name no script defines raises ReferenceError #1065 and notes nothing: the notes stay as the
+    // move of the generation before it left them, empty.
     const uint32_t nowhere = nameIndex("nowhere", false);
     ASSERT_NE(nowhere, 0u);
     EXPECT_EQ(inFrame([&](CallFrame* frame) {
@@ -185,9 +186,39 @@ TEST_F(AotFramesTest, TheEnvironmentsNotesAnswerTheirNamesUntilTheDefinitionsCha
                   (void)aot::findDef(st, nowhere, kOther);
               }),
               1065);
-    EXPECT_EQ(env()->notedName(kShared), sharing);
-    EXPECT_EQ(env()->notedName(kOther), other);
+    EXPECT_EQ(env()->notedName(kShared), 0u);
+    EXPECT_EQ(env()->notedName(kOther), 0u);
     EXPECT_NE(env()->notedGeneration(), *core().definitionGeneration());
+}
+
+TEST_F(AotFramesTest, AMoveOfTheGenerationEmptiesTheNotesOfEveryEnvironment) {
+    // Compiled code trusts a note that names its name without comparing generations: a move must
+    // have emptied the notes of every environment holding some, each time it moves.
+    const uint32_t shared = nameIndex("defined", true);
+    ASSERT_NE(shared, 0u);
+    MethodEnv* envs[2] = {env(), functionEnv("thrower")};
+    ASSERT_NE(envs[1], nullptr);
+    ScriptObject* planted = toplevel().newArray(nullptr, 0);
+    for (int round = 0; round < 2; ++round) {
+        for (MethodEnv* each : envs) each->noteDefinition(0, shared, *core().definitionGeneration(), planted);
+        for (MethodEnv* each : envs) {
+            EXPECT_EQ(each->notedName(0), shared) << round;
+            EXPECT_EQ(each->notedDefinition(0), planted) << round;
+        }
+        core().executionHooks()->notifyGlobalDropped();
+        for (MethodEnv* each : envs) {
+            EXPECT_EQ(each->notedName(0), 0u) << round;
+            EXPECT_EQ(each->notedDefinition(0), nullptr) << round;
+        }
+    }
+    // Once emptied, a note is filled again by a lookup and answers the name's definition.
+    EXPECT_EQ(inFrame([&](CallFrame* frame) {
+                  Atom scopes[1];
+                  aot::MethodState st(env(), core(), frame, scopes, 1);
+                  EXPECT_EQ(aot::findDef(st, shared, 0), aot::findDef(st, shared, 0));
+              }),
+              0);
+    EXPECT_EQ(env()->notedName(0), shared);
 }
 
 TEST_F(AotFramesTest, UndefinedDefinitionLeavesTheSlotEmpty) {
