@@ -84,9 +84,11 @@ public:
     }
     // The same listing for the count changes outside compiled code's stores; while reaping the object
     // is listed at once, as the reap would list the deferred entry anyway (destructors drop many counts
-    // to zero, each of which would then move the one before it into a segment).
+    // to zero, each of which would then move the one before it into a segment). While sweeping it goes
+    // through add, which leaves out an object the sweep frees: a dead object deferred there would stay
+    // the deferred entry after its block was released, and the next reap would free it again.
     void addFallen(void* object, uint32_t& word) {
-        if (reaping_) {
+        if (reaping_ || sweepMode_) {
             add(object, word);
             return;
         }
