@@ -99,16 +99,9 @@ constexpr Opcode propertyCallOpcode(Opcode running) {
 
 // What an int constant push pairs with, by the opcode after it (see PAIR_CONSTANT): a relation
 // branch is marked with the outcomes of comparing two ints for which it is taken (bit 0 less, bit 1
-// equal, bit 2 greater: 1 to 6), an add, a subtract, a bitand and the two int shifts with marks above
-// those; every other opcode with 0.
-enum ConstantPairing : uint8_t {
-    kUnpaired = 0,
-    kAddPairing = 8,
-    kSubtractPairing,
-    kBitAndPairing,
-    kShiftLeftPairing,
-    kShiftRightPairing
-};
+// equal, bit 2 greater: 1 to 6), an add, a subtract and a bitand with marks above those; every
+// other opcode with 0.
+enum ConstantPairing : uint8_t { kUnpaired = 0, kAddPairing = 8, kSubtractPairing, kBitAndPairing };
 constexpr std::array<ConstantPairing, 256> kConstantPairings = [] {
     std::array<ConstantPairing, 256> pairings{};
 #define INT_RELATION_OUTCOMES(identifier, relation) \
@@ -118,21 +111,8 @@ constexpr std::array<ConstantPairing, 256> kConstantPairings = [] {
     pairings[static_cast<uint8_t>(Opcode::Add)] = kAddPairing;
     pairings[static_cast<uint8_t>(Opcode::Subtract)] = kSubtractPairing;
     pairings[static_cast<uint8_t>(Opcode::BitAnd)] = kBitAndPairing;
-    pairings[static_cast<uint8_t>(Opcode::LShift)] = kShiftLeftPairing;
-    pairings[static_cast<uint8_t>(Opcode::RShift)] = kShiftRightPairing;
     return pairings;
 }();
-
-// The int result of a bitand or an int shift of value by an int constant (pairing at least
-// kBitAndPairing), as the instruction's own code gives it.
-[[gnu::always_inline]] inline Atom pairedIntBitsResult(VmCore& core, ConstantPairing pairing, Atom value,
-                                                       Atom constant) {
-    switch (pairing) {
-        case kShiftLeftPairing: return shiftLeftAtoms(core, value, constant);
-        case kShiftRightPairing: return shiftRightAtoms(core, value, constant);
-        default: return bitwiseAtoms(core, BitwiseOp::kAnd, value, constant);
-    }
-}
 
 // Whether a branch with the given outcomes is taken for two int atoms, which order as their tagged
 // words.
@@ -1090,9 +1070,8 @@ template <bool kTraced>
         }
     };
     // Outside the trace, common pairs of instructions run as one step with the effect of the two: an
-    // int constant push followed by a relation branch, an add, a subtract, a bitand or an int shift on
-    // an int (a bitand's or shift's result then also popped into the register a setlocal after it
-    // names), an int product
+    // int constant push followed by a relation branch, an add, a subtract or a bitand on an int (a
+    // bitand's result then also popped into the register a setlocal after it names), an int product
     // and the add or subtract that takes it, two register reads, and an int increment of a register
     // and a register read (with a constant push and a relation branch after it, a loop's step and
     // test, all four). (The instructions after the first cannot throw there, a backward branch still
@@ -1225,9 +1204,9 @@ template <bool kTraced>
     }
     // An int constant push followed by a relation branch over an int (the two compared and the
     // branch decided without the constant reaching the stack), by an add or subtract (while the result
-    // stays an int atom) or by a bitand or an int shift of an int (the result in the int's place,
-    // popped into the setlocal0-3 that follows, past an optional coerce_i). The next opcode is looked
-    // at first, so an unpaired push reads nothing of the operand stack (which may be empty).
+    // stays an int atom) or by a bitand of an int (the result in the int's place, popped into the
+    // setlocal0-3 that follows, past an optional coerce_i). The next opcode is looked at first, so an
+    // unpaired push reads nothing of the operand stack (which may be empty).
 #define PAIR_CONSTANT(constant)                                                                  \
     if (const ConstantPairing pairing = kConstantPairings[*p];                                   \
         pairing != kUnpaired && fusesPairs && isIntegerAtom(*sp)) {                              \
@@ -1238,9 +1217,9 @@ template <bool kTraced>
             branchIf(holds, offset);                                                             \
             NEXT_INSTRUCTION();                                                                  \
         }                                                                                        \
-        if (pairing >= kBitAndPairing) {                                                         \
+        if (pairing == kBitAndPairing) {                                                         \
             ++p;                                                                                 \
-            *sp = pairedIntBitsResult(core, pairing, *sp, constant);                             \
+            *sp = bitwiseAtoms(core, BitwiseOp::kAnd, *sp, constant);                            \
             skipCoerceToInt();                                                                   \
             POP_TO_NEXT_LOCAL();                                                                 \
             NEXT_INSTRUCTION();                                                                  \

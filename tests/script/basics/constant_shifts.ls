@@ -1,8 +1,7 @@
-// Shifts by a constant count (the count pushed and the shift taken in one step where the value is an
-// int): counts past 31 and negative ones taken modulo 32, whole numbers beyond the int range cut to
-// their low 32 bits first, a sign bit shifted in and out, the result kept in an int or a Number
-// variable; values that are no int (fractions, strings, null, an object's valueOf) converted as
-// always, valueOf called once per shift.
+// Shifts by a constant count: counts past 31 and negative ones taken modulo 32, whole numbers beyond
+// the int range cut to their low 32 bits first, a sign bit shifted in and out, the result kept in an
+// int or a Number variable; values that are no int (fractions, strings, null, an object's valueOf)
+// converted as always, valueOf called once per shift.
 function intShifts(x:int):String {
   var kept:int = x >> 1;
   var wide:Number = x << 31;
