@@ -72,6 +72,10 @@ namespace vexcore {
 // when the copy is made. A vector, key or value that is not what the form expects (and the trace) runs the first read
 // alone; a branch to a later instruction of the sequence runs that one as the copy holds it.
 //
+// The unchanged number form replaces a coerce_d or convert_d of a value the verifier typed as Number,
+// which the interpreter holds as a number already (an int atom or a double, which both leave as it
+// is): it runs the code of a nop.
+//
 // Every specialised form: its name, its code and the label of its code in the interpreter's loop
 // (X is given arg first, for the loop's dispatch table).
 #define LUMIO_SPECIALISED_OPCODES(X, arg)                                                           \
@@ -114,7 +118,8 @@ namespace vexcore {
     X(arg, kSwapIntVectorElementsOfLocals, 0xDF, op_swapIntVectorElementsOfLocals)                  \
     X(arg, kGetIntConstant, 0xDE, op_getIntConstant)                                                \
     X(arg, kCallTypedProperty, 0xDD, op_callTypedProperty)                                          \
-    X(arg, kCallTypedPropVoid, 0xDC, op_callTypedPropVoid)
+    X(arg, kCallTypedPropVoid, 0xDC, op_callTypedPropVoid)                                          \
+    X(arg, kNumberUnchanged, 0xB8, op_Nop)
 
 enum class SpecialisedOpcode : uint8_t {
 #define LUMIO_SPECIALISED_OPCODE(arg, form, code, label) form = code,

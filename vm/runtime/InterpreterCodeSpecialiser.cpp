@@ -158,6 +158,11 @@ uint8_t InterpreterCodeSpecialiser::formFor(const VerifierState& state, uint32_t
         case Opcode::Subtract:
         case Opcode::Multiply:
         case Opcode::Divide: return numberArithmeticForm(state, instruction.opcode);
+        case Opcode::CoerceD:
+        case Opcode::ConvertD:
+            return state.stackDepth > 0 && isBuiltinType(state.peek(0).type, BuiltinType::kNumber)
+                       ? static_cast<uint8_t>(SpecialisedOpcode::kNumberUnchanged)
+                       : 0;
         case Opcode::GetLex: return hasCompleteName(instruction) ? kAwaitsLexBinding : 0;
         case Opcode::CallProperty:
         case Opcode::CallPropVoid: return hasCompleteName(instruction) ? kAwaitsCallBinding : 0;
