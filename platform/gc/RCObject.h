@@ -63,6 +63,16 @@ public:
         }
         composite_ = word;
     }
+    // incrementRef with its common case inline, for the stores compiled code makes in its loops: a
+    // count that only rises by one is changed in place, any other word takes incrementRef.
+    [[gnu::always_inline]] void incrementRefInline() {
+        const uint32_t word = composite_;
+        if (risesWithinCount(word)) [[likely]] {
+            composite_ = word + 1;
+        } else {
+            incrementRef();
+        }
+    }
     // Static and through the untyped count word: the destructors of a dead cycle drop references to
     // objects of the cycle already finalized, which are no RCObject any more; their count word was
     // cleared when their destructor ran, so the drop leaves them alone.

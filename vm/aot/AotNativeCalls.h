@@ -72,7 +72,7 @@ template <typename Vector>
     return static_cast<vexcore::ObjectVectorObject*>(receiver)->pushOne(value);
 }
 // The push of a value the verifier proved null or of the element class.
-[[nodiscard]] inline uint32_t objectVectorPushProven(vexcore::ScriptObject* receiver, vexcore::Atom value) {
+[[nodiscard, gnu::always_inline]] inline uint32_t objectVectorPushProven(vexcore::ScriptObject* receiver, vexcore::Atom value) {
     return static_cast<vexcore::ObjectVectorObject*>(receiver)->pushOfElementType(value);
 }
 [[nodiscard]] inline vexcore::Atom objectVectorShift(vexcore::ScriptObject* receiver) {

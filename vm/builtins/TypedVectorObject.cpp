@@ -151,19 +151,6 @@ uint32_t TypedVectorObject<Elements>::pushOne(Atom value)
 }
 
 template <typename Elements>
-uint32_t TypedVectorObject<Elements>::pushOfElementType(Atom value)
-    requires std::is_same_v<Elements, ObjectVectorElements>
-{
-    return appendUnlessFixed(value);
-}
-
-template <typename Elements>
-uint32_t TypedVectorObject<Elements>::appendUnlessFixed(Atom value) {
-    if (isFixed()) return push(&value, 1);
-    return list_.add(value);
-}
-
-template <typename Elements>
 uint32_t TypedVectorObject<Elements>::unshift(const Atom* values, uint32_t count) {
     checkNotFixed();
     openGap(0, count);

@@ -128,9 +128,13 @@ public:
     uint32_t pushOne(Atom value)
         requires std::is_same_v<Elements, ObjectVectorElements>;
     // push of one value known to need no conversion (null, or an object of the element class or a
-    // subclass): appended in place unless the vector is fixed.
-    uint32_t pushOfElementType(Atom value)
-        requires std::is_same_v<Elements, ObjectVectorElements>;
+    // subclass): appended in place unless the vector is fixed. Always inline, for the pushes of
+    // compiled code: an append into room is then a few loads and stores at the call site.
+    [[gnu::always_inline]] uint32_t pushOfElementType(Atom value)
+        requires std::is_same_v<Elements, ObjectVectorElements>
+    {
+        return appendUnlessFixed(value);
+    }
     uint32_t unshift(const Atom* values, uint32_t count);
     Entry pop();
     Entry shift();
@@ -166,7 +170,10 @@ private:
     // The append of pushOne and pushOfElementType, of a value that needs no conversion: in place unless
     // the vector is fixed. Unconstrained, so that their bodies name no constrained member: clang 14
     // compiles constrained members for every element kind the class is instantiated for.
-    uint32_t appendUnlessFixed(Atom value);
+    [[gnu::always_inline]] uint32_t appendUnlessFixed(Atom value) {
+        if (isFixed()) [[unlikely]] return push(&value, 1);
+        return list_.add(value);
+    }
 
     // Destroyed by hand: at heap teardown the storage block may be gone already.
     union {

@@ -74,9 +74,10 @@ public:
             slots[i] = kNullObjectAtom;
         }
     }
-    // The same for a slot that holds no counted value yet: nothing is released.
-    static void storeIntoEmptySlot(pelgc::GC* gc, const void* container, Atom* slot, Atom value) {
-        retain(value);
+    // The same for a slot that holds no counted value yet: nothing is released. The count rises
+    // inline in the common case (every append of a list takes this store).
+    [[gnu::always_inline]] static void storeIntoEmptySlot(pelgc::GC* gc, const void* container, Atom* slot, Atom value) {
+        if (isCountedAtom(value)) countedObject(value)->incrementRefInline();
         if (carriesPointer(value)) {
             gc->writeBarrier(container, slot, reinterpret_cast<const void*>(value));
         } else {

@@ -20,7 +20,7 @@ struct AtomListKind {
     static void store(pelgc::GC* gc, const void* storage, Entry* slot, Entry value) {
         Heap::atomWriteBarrier(gc, storage, slot, value);
     }
-    static void storeInit(pelgc::GC* gc, const void* storage, Entry* slot, Entry value) {
+    [[gnu::always_inline]] static void storeInit(pelgc::GC* gc, const void* storage, Entry* slot, Entry value) {
         Heap::atomWriteBarrierInit(gc, storage, slot, value);
     }
     static void dropRange(pelgc::GC*, const void*, Entry* first, uint32_t count) { Heap::atomRangeRelease(first, count); }

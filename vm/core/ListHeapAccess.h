@@ -45,7 +45,7 @@ struct ListHeapAccess {
         AtomMember::storeIntoSlot(gc, container, slot, value);
     }
     // The same for a slot known to hold no value yet: nothing is released.
-    static void atomWriteBarrierInit(pelgc::GC* gc, const void* container, AtomWord* slot, AtomWord value) {
+    [[gnu::always_inline]] static void atomWriteBarrierInit(pelgc::GC* gc, const void* container, AtomWord* slot, AtomWord value) {
         AtomMember::storeIntoEmptySlot(gc, container, slot, value);
     }
     // Releases the count of each value of the range and leaves the null value in every slot.

@@ -171,11 +171,13 @@ public:
     }
 
     // Appends value; answers the new length. The entry at the length holds nothing to release (see
-    // the invariants), so the value is stored as into a new slot, with the store's barrier.
-    uint32_t add(Entry value) {
+    // the invariants), so the value is stored as into a new slot, with the store's barrier. Always
+    // inline, the growth out of line: compiled code appends in its loops, where a call for the store,
+    // the count and the length would cost more than they do.
+    [[gnu::always_inline]] uint32_t add(Entry value) {
         const uint32_t length = this->length();
         ListLimits::checkLength(uint64_t{length} + 1);
-        if (length >= storageCapacity()) grow(length + 1);
+        if (length >= storageCapacity()) [[unlikely]] grow(length + 1);
         Helper::storeInit(gc(), container(), &entries()[length], value);
         length_ = length + 1;
         refreshGuard();

@@ -52,7 +52,7 @@ struct TracedListHelper {
     static void store(pelgc::GC* gc, const void* container, Entry* slot, Entry value) {
         Kind::store(gc, container, slot, value);
     }
-    static void storeInit(pelgc::GC* gc, const void* container, Entry* slot, Entry value) {
+    [[gnu::always_inline]] static void storeInit(pelgc::GC* gc, const void* container, Entry* slot, Entry value) {
         Kind::storeInit(gc, container, slot, value);
     }
     static void dropRange(pelgc::GC* gc, const void* container, Entry* first, uint32_t count) {

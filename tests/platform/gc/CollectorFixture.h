@@ -8,6 +8,7 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
+#include "platform/gc/GCRoot.h"
 
 namespace pelgc::testing {
 
@@ -74,6 +75,27 @@ protected:
         return settings;
     }
     bool collectsOnItsOwn() const override { return true; }
+};
+
+// A collecting fixture with root slots, for tests whose objects are held from a root alone.
+class RootedCollectingFixture : public CollectingFixture {
+protected:
+    void SetUp() override {
+        CollectingFixture::SetUp();
+        root_ = std::make_unique<GCRoot>(&gc(), slots_, sizeof slots_);
+    }
+    void TearDown() override {
+        root_.reset();
+        CollectingFixture::TearDown();
+    }
+    // Runs marking to its end, leaving the collection unfinished: what the roots reach is black.
+    void markToTheEnd() {
+        gc().startIncrementalMark();
+        for (int slice = 0; slice < 1000 && !gc().marker().markStackEmpty(); ++slice) gc().incrementalMarkSlice();
+    }
+
+    void* slots_[8] = {};
+    std::unique_ptr<GCRoot> root_;
 };
 
 // Heap aborts write their message to standard output; death tests read standard error.

@@ -38,32 +38,21 @@ struct MemberHolder : GCObject {
     GCVectorMember<Node*> list;
 };
 
-class MemberTypesTest : public testing::CollectingFixture {
+class MemberTypesTest : public testing::RootedCollectingFixture {
 protected:
-    void SetUp() override {
-        CollectingFixture::SetUp();
-        root_ = std::make_unique<GCRoot>(&gc(), slots_, sizeof slots_);
-    }
-    void TearDown() override {
-        root_.reset();
-        CollectingFixture::TearDown();
-    }
 
     // A holder rooted in the given slot, black once marking has run to its end (the collection is left
     // unfinished).
     MemberHolder* blackHolder(int slot = 0) {
         auto* holder = new (&gc()) MemberHolder(&gc());
         slots_[slot] = holder;
-        gc().startIncrementalMark();
-        for (int slice = 0; slice < 1000 && !gc().marker().markStackEmpty(); ++slice) gc().incrementalMarkSlice();
+        markToTheEnd();
         EXPECT_EQ(GC::objectBits(holder) & ObjectBits::kFreeSlot, ObjectBits::kMarked);
         return holder;
     }
     [[gnu::noinline]] Node* newNode(int value) { return new (&gc()) Node(&deaths, value); }
 
     int deaths = 0;
-    void* slots_[8] = {};
-    std::unique_ptr<GCRoot> root_;
 };
 
 // Each strong member type: a new node stored into a black holder while the collector marks, and

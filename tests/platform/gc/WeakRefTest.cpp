@@ -12,16 +12,8 @@ namespace {
 
 using testing::Node;
 
-class WeakRefTest : public testing::CollectingFixture {
+class WeakRefTest : public testing::RootedCollectingFixture {
 protected:
-    void SetUp() override {
-        CollectingFixture::SetUp();
-        root_ = std::make_unique<GCRoot>(&gc(), slots_, sizeof slots_);
-    }
-    void TearDown() override {
-        root_.reset();
-        CollectingFixture::TearDown();
-    }
     // A weak reference, kept in a root, to a node that nothing else refers to.
     [[gnu::noinline]] void weakOnly() { slots_[1] = gc().getWeakRef(new (&gc()) Node(&deaths)); }
     // The same for an object without pointers, of 256 bytes.
@@ -29,8 +21,6 @@ protected:
     [[nodiscard]] GCWeakRef* weak(int slot) const { return static_cast<GCWeakRef*>(slots_[slot]); }
 
     int deaths = 0;
-    void* slots_[4] = {};
-    std::unique_ptr<GCRoot> root_;
 };
 
 TEST_F(WeakRefTest, OneReferencePerObjectAnsweringItsTargetWhileItLives) {

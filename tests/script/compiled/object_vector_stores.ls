@@ -146,3 +146,13 @@ for (var p:int = 0; p < 3000; p++) {
 }
 for each (var point:Vec2 in many) if (point != null) pushedSum += point.x + point.y;
 trace("many pushed", many.length, pushedSum);
+
+// Pushes of proven values after shifts (element 0 moved up the storage): into the room after the
+// elements, and into a full storage, where the growth closes the gap; the vector the only holder.
+var queue:Vector.<Vec2> = new Vector.<Vec2>();
+var lengths:Array = [];
+for (var q:int = 0; q < 7; q++) lengths.push(pushProven(queue, new Vec2(q, 0)));
+var taken:Array = [];
+for (var s:int = 0; s < 3; s++) taken.push(queue.shift());
+for (var t:int = 7; t < 14; t++) lengths.push(pushProven(queue, (t & 1) == 0 ? new Vec3(t, 1, 1) : null));
+trace("queue", lengths.join(" "), taken.join(" "), queue.length, queue.join(" "));

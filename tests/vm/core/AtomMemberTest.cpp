@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 
 #include "platform/gc/GC.h"
 #include "platform/gc/GCObject.h"
-#include "platform/gc/GCRoot.h"
 #include "tests/platform/gc/CollectorFixture.h"
 #include "tests/platform/gc/TestObjects.h"
 
@@ -26,17 +24,8 @@ struct AtomHolder : pelgc::GCObject {
     AtomMember value;
 };
 
-class AtomMemberTest : public pelgc::testing::CollectingFixture {
+class AtomMemberTest : public pelgc::testing::RootedCollectingFixture {
 protected:
-    void SetUp() override {
-        CollectingFixture::SetUp();
-        root_ = std::make_unique<pelgc::GCRoot>(&gc(), slots_, sizeof slots_);
-    }
-    void TearDown() override {
-        root_.reset();
-        CollectingFixture::TearDown();
-    }
-
     AtomHolder* newHolder(int slot) {
         auto* holder = new (&gc()) AtomHolder();
         slots_[slot] = holder;
@@ -46,8 +35,7 @@ protected:
     // unfinished).
     AtomHolder* blackHolder(int slot) {
         AtomHolder* holder = newHolder(slot);
-        gc().startIncrementalMark();
-        for (int slice = 0; slice < 1000 && !gc().marker().markStackEmpty(); ++slice) gc().incrementalMarkSlice();
+        markToTheEnd();
         EXPECT_EQ(pelgc::GC::objectBits(holder) & ObjectBits::kFreeSlot, ObjectBits::kMarked);
         return holder;
     }
@@ -56,8 +44,6 @@ protected:
     }
 
     int deaths = 0;
-    void* slots_[8] = {};
-    std::unique_ptr<pelgc::GCRoot> root_;
 };
 
 // Each kind of atom that carries a pointer, stored into a black holder while the collector marks, its
