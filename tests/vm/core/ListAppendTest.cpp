@@ -98,6 +98,12 @@ TEST_F(ListAppendTest, AnAppendCountsTheValueOnceAndKeepsItAliveFromEveryStorage
             slots_[0] = nullptr;
         }
     }
+    // The last value, counted by nothing now, dies in the next reap, while its death counter still
+    // exists: every value has then died exactly once.
+    gc().reap(false);
+    for (const auto& row : deaths) {
+        for (const int died : row) EXPECT_EQ(died, 1);
+    }
 }
 
 }  // namespace
