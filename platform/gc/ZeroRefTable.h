@@ -20,7 +20,7 @@ class GCHeap;
 //
 // An object whose count falls to zero is not written into a segment at once: it becomes the deferred
 // entry, held apart with the index kDeferredIndex in its count word, and enters a segment only when the
-// next count falls to zero while it is still deferred, or when a reap begins. Objects moved from one
+// next count falls to zero while it is still deferred, or, in a reap, once the segments are empty. Objects moved from one
 // holder to another fall to zero and rise again at once; the deferred entry makes each such move a
 // swap of one pointer instead of a push and a pop. A deferred object is listed all the same: a reap
 // frees it unless a stack points at it, freeing it otherwise forgets it (forget), and its count rising
@@ -65,8 +65,7 @@ public:
     // Whether add lists an object at once, in the current segment's room (never in sweep mode,
     // whose limit sits at the top).
     [[nodiscard]] bool hasRoom() const { return push_ < limit_; }
-    // add's listing while hasRoom(). Forced inline, as popListedTop is: the counted stores of compiled
-    // code list and unlist objects moved between holders on their hot paths.
+    // add's listing while hasRoom(), inline in add.
     [[gnu::always_inline]] void push(void* object, uint32_t& word) {
         *push_++ = object;
         topBits_ = count_++ << kIndexShift | kListed;
@@ -155,7 +154,7 @@ private:
         return directory_[index / kSlotsPerSegment][index % kSlotsPerSegment];
     }
     void addSlow(void* object, uint32_t& word);
-    // Moves the object deferred before the newest one into a segment.
+    // Moves a deferred object into a segment, its word unlisted first.
     void listDeferred(void* object);
     // Moves the deferred entry, if any, into a segment (a reap takes only entries of segments).
     void listDeferredEntry();

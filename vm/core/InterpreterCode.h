@@ -53,8 +53,9 @@ namespace vexcore {
 // loop without the arguments' checks. A receiver whose method the caches do not hold, and a call that
 // cannot run in the loop, take the original's code.
 //
-// The local sequence forms replace the first of a few instructions that start with register reads
-// (each a getlocal0 to getlocal3 or a getlocal of a one-byte register) and run them as one step:
+// The local sequence forms replace the first of a few instructions that start with register reads,
+// a pushbyte or an int step of a register (each read a getlocal0 to getlocal3 or a getlocal of a
+// one-byte register) and run them as one step:
 // two reads, a getlocal0-3 and a getlocal (the pair form); a Vector.<int> element read by two
 // registers (which the element read form above takes), pushed or put in a register by a setlocal
 // after it (past an optional coerce_i); a Vector.<int> element write of a third register by two
@@ -127,11 +128,6 @@ enum class SpecialisedOpcode : uint8_t {
 #undef LUMIO_SPECIALISED_OPCODE
 };
 
-// The side table of a copy of codeLength code bytes: codeLength bytes after the code, where the byte
-// offset of a slot form's slot (an int constant form's value) lies as 16 bits (unaligned) at the
-// distance codeLength from the form's operands. Every such form is two bytes or more, so no two
-// offsets overlap, and another instruction follows it (a verified body never falls off its end), so
-// the table ends within codeLength bytes.
 // The outcomes (bit 0 less, bit 1 equal, bit 2 greater) for which a branch on two ints is taken; 0
 // for an instruction that is no such branch. The interpreter's constant pairings and the local
 // sequence forms both take their branches' outcomes from here.
@@ -153,6 +149,11 @@ constexpr uint8_t intBranchOutcomes(Opcode opcode) {
     }
 }
 
+// The side table of a copy of codeLength code bytes: codeLength bytes after the code, where the byte
+// offset of a slot form's slot (an int constant form's value) lies as 16 bits (unaligned) at the
+// distance codeLength from the form's operands. Every such form is two bytes or more, so no two
+// offsets overlap, and another instruction follows it (a verified body never falls off its end), so
+// the table ends within codeLength bytes.
 // A local sequence form's operands lie there too (see LocalSequenceOperands), where no other's do.
 constexpr std::size_t interpreterCodeBytes(std::size_t codeLength, bool withSideTable) {
     return withSideTable ? 2 * codeLength : codeLength;

@@ -244,8 +244,7 @@ void MethodEnv::noteDefinition(uint32_t note, uint32_t name, uint64_t generation
         // The other notes are of an earlier generation (the move emptied them already, unless the
         // environment was not in the core's list): emptied, so that none answers in this one.
         notedGeneration_ = generation;
-        notedNames_.fill(0);
-        for (pelgc::GCMember<ScriptObject>& noted : notedDefinitions_) noted = nullptr;
+        clearNotes();
     }
     if (notingIndex_ < 0) core_->addNotingEnv(this);
     notedNames_[note] = name;
@@ -253,9 +252,13 @@ void MethodEnv::noteDefinition(uint32_t note, uint32_t name, uint64_t generation
 }
 
 void MethodEnv::forgetNotes() {
+    clearNotes();
+    notingIndex_ = -1;
+}
+
+void MethodEnv::clearNotes() {
     notedNames_.fill(0);
     for (pelgc::GCMember<ScriptObject>& noted : notedDefinitions_) noted = nullptr;
-    notingIndex_ = -1;
 }
 
 bool MethodEnv::trace(pelgc::GC* gc, std::size_t /*cursor*/) {

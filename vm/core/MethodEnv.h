@@ -250,6 +250,8 @@ protected:
     void registerWithBlock(BlockEnv::SlotHold hold);
 
 private:
+    // Empties every note, leaving the environment's place in the core's list as it is.
+    void clearNotes();
     // The extra word's tags.
     static constexpr uintptr_t kCacheTag = 1;
     static constexpr uintptr_t kPairTag = 2;

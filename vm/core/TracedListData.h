@@ -24,7 +24,7 @@ namespace vexcore {
 // header word, the slot below element 0 once the head is above 0, holds the list's guard and the head
 // again. So a read of an element or of the guard through the view loads what it loaded with no head;
 // only the operations that need the block itself (its size, its collector, the barrier's container,
-// freeing) find it from the view's head (block()). The block's own header word keeps the head too, and
+// freeing) find it from the view's head (blockOf()). The block's own header word keeps the head too, and
 // the guard while the head is 0, for trace(). The slots below the view's header word hold nothing, as
 // those beyond the length; the header word holds no entry and is zeroed before the head comes down
 // over it.
@@ -93,7 +93,8 @@ public:
 
     // The view with element 0 count slots further up (the entries below it already dropped, their
     // slots zeroed), or down (the slots it then takes hold nothing but this view's header word, which
-    // is zeroed), or at the block's first slot (moveTo(view, 0), once the entries are there); the block
+    // is zeroed), or at the block's first slot (moveTo(view, 0), before the entries move down over the cleared
+    // header word); the block
     // and the new view record the head, and the new view the guard.
     [[nodiscard]] static TracedListData* moveTo(TracedListData* view, uint32_t newHead) {
         char* const base = reinterpret_cast<char*>(blockOf(view));

@@ -289,7 +289,7 @@ void Traits::keepSlotDescriptors() {
     const uint32_t count = bindings->slotCount();
     auto descriptors = std::make_unique<uint32_t[]>(count);
     for (uint32_t i = 0; i < count; ++i) {
-        descriptors[i] = makeSlotDescriptor(bindings->slotOffset(i), bindings->slotStorage(i));
+        descriptors[i] = bindings->slotDescriptor(i);
     }
     slotDescriptors_ = std::move(descriptors);
 }

@@ -8,8 +8,8 @@
 
 namespace vexcore {
 
-// A sequence of instructions of the interpreter's copy that starts with register reads and runs as
-// one of the local sequence forms (see InterpreterCode.h): the form that replaces the opcode of its
+// A sequence of instructions of the interpreter's copy that starts with register reads, a pushbyte or
+// an int step of a register and runs as one of the local sequence forms (see InterpreterCode.h): the form that replaces the opcode of its
 // first instruction, at pc, and the operands the form reads from the copy's side table (the first
 // operandBytes of them).
 struct LocalSequenceForm {

@@ -33,8 +33,8 @@ constexpr std::string_view kInlineCalls[] = {
     "vexcore::aot::typed::isDoubleExact", "vexcore::aot::typed::isExactProduct", "vexcore::aot::typed::numberToInt",
     "vexcore::aot::typed::numberToUint", "vexcore::aot::typed::numberToBoolean"};
 
-// The Math functions over doubles (MathCalls.def): out-of-line C++ that computes a number from numbers
-// in bounded time and stack, and never throws, allocates, polls or runs script code.
+// The Math functions of MathCalls.def: C++ over numbers and ints that runs in bounded time and stack,
+// and never throws, allocates, polls or runs script code.
 constexpr std::string_view kMathCalls[] = {
 #define LSAOTC_MATH_CALL(kind, handler, arity, name, resultForm, parameterForm) "vexcore::MathFunctions::" #name,
 #include "tools/lsaotc/translator/MathCalls.def"

@@ -83,7 +83,7 @@ enum class NativeCall : std::uint8_t {
 #undef LSAOTC_NATIVE_CALL
 };
 
-// A Math function the call reaches that compiled code calls over doubles (MathCalls.def).
+// A Math function the call reaches that compiled code calls over native values (MathCalls.def).
 enum class MathCall : std::uint8_t {
   None,
 #define LSAOTC_MATH_CALL(kind, handler, arity, function, resultForm, parameterForm) kind,
