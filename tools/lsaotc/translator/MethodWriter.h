@@ -173,6 +173,9 @@ class MethodWriter {
     std::string low;    // a uint32_t expression or variable: value's low 32 bits
     std::string exact;  // a bool variable: the double equals value ("" when it always does)
     double bound = 0;   // |value| never exceeds it
+    // Whether the double may be -0 where value is 0 (a product's or a remainder's): a sum of
+    // operands that never are makes its double from value.
+    bool mayBeNegativeZero = false;
   };
   // An int or uint variable as an exact integer, and the constant 1 of an increment or decrement.
   [[nodiscard]] static ExactInteger nativeExact(const std::string& variable, TypedForm form);
@@ -189,6 +192,9 @@ class MethodWriter {
   [[nodiscard]] ExactInteger wideProduct(const ExactInteger& a, const ExactInteger& b, char place, int index);
   // Records the exact integer of an add, subtract or multiply into slot i of operands x and y.
   void makeExact(int i, vexcore::Opcode opcode, int x, int y);
+  // Writes the Number variable `number` of an exact sum or difference from its integer where the
+  // two always agree.
+  void takeDoubleOfExactSum(const std::string& number, const ExactInteger& sum);
   // The remainder of the int or uint operands in stack slots x and y into slot x, as the Number the
   // language gives (NaN for a zero divisor, -0 for a zero remainder of a negative dividend) with its
   // exact integer recorded, so that a conversion to int right after takes the integer itself.

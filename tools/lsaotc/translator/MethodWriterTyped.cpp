@@ -150,6 +150,9 @@ std::optional<MethodWriter::ExactInteger> MethodWriter::exactResult(const ExactI
   made.value = vars_.exactValue(place, index);
   made.low = vars_.exactLow(place, index);
   made.bound = bound;
+  // A sum is -0 only where both operands are, a difference only where its first is.
+  made.mayBeNegativeZero = product || (std::string_view(op) == " + " ? a.mayBeNegativeZero && b.mayBeNegativeZero
+                                                                       : a.mayBeNegativeZero);
   line(made.value + " = " + a.value + op + b.value + ";");
   line(made.low + " = " + a.low + op + b.low + ";");
   // Exact operands give an exact double result when the result is a double (|value| <= 2^53).
@@ -176,7 +179,17 @@ void MethodWriter::makeExact(int i, Opcode opcode, int x, int y) {
                    : opcode == Opcode::Subtract || opcode == Opcode::Decrement ? " - "
                                                                                 : " + ";
   std::optional<ExactInteger> made = exactResult(*a, *b, op, 's', i);
-  if (made) madeExact_.emplace(i, std::move(*made));
+  if (!made) return;
+  takeDoubleOfExactSum(sv(i, TypedForm::Number), *made);
+  madeExact_.emplace(i, std::move(*made));
+}
+
+void MethodWriter::takeDoubleOfExactSum(const std::string& number, const ExactInteger& sum) {
+  // The double equals the integer, -0 aside: one conversion of the integer sum replaces the
+  // conversions and additions of the operands' doubles.
+  if (sum.exact.empty() && sum.bound <= 0x1p53 && !sum.mayBeNegativeZero) {
+    line(number + " = static_cast<double>(" + sum.value + ");");
+  }
 }
 
 void MethodWriter::integerRemainder(int x, int y) {
@@ -195,6 +208,7 @@ void MethodWriter::integerRemainder(int x, int y) {
   made.low = vars_.exactLow('s', x);
   made.exact = vars_.exactFlag('s', x);
   made.bound = std::min(a->bound, b->bound);
+  made.mayBeNegativeZero = true;
   line(made.value + " = vexcore::aot::typed::integerRemainderValue(" + dividend + ", " + divisor + ");");
   line(made.low + " = static_cast<uint32_t>(" + made.value + ");");
   line(made.exact + " = " + divisor + " != 0;");
@@ -212,7 +226,9 @@ void MethodWriter::makeExactLocal(int i, bool up) {
   }
   if (!a) return;
   std::optional<ExactInteger> made = exactResult(*a, exactOne(), up ? " + " : " - ", 'r', i);
-  if (made) madeExactLocal_.emplace(i, std::move(*made));
+  if (!made) return;
+  takeDoubleOfExactSum(rv(i, TypedForm::Number), *made);
+  madeExactLocal_.emplace(i, std::move(*made));
 }
 
 std::string MethodWriter::slotAs(int i, TypedForm from, TypedForm to) {
@@ -347,7 +363,8 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       // The register's exact integer goes with its value.
       if (const auto found = exactLocals_.find(i); found != exactLocals_.end() && B.local(i) == TypedForm::Number &&
                                                    after(d) == TypedForm::Number) {
-        ExactInteger copy{vars_.exactValue('s', d), vars_.exactLow('s', d), "", found->second.bound};
+        ExactInteger copy{vars_.exactValue('s', d), vars_.exactLow('s', d), "", found->second.bound,
+                          found->second.mayBeNegativeZero};
         line(copy.value + " = " + found->second.value + ";");
         line(copy.low + " = " + found->second.low + ";");
         if (!found->second.exact.empty()) {
