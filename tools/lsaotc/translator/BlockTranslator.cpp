@@ -128,12 +128,12 @@ std::vector<int> partsOfMethods(const lsc::block::Block& block, const std::vecto
   return partOf;
 }
 
-// One body translated with the given names of other methods' functions; the reason in failure
-// when it does not translate.
+// One body translated with the given names of other methods' functions (and which of them leave a
+// caller's views of vectors true, when known); the reason in failure when it does not translate.
 std::optional<TranslatedMethod> translateBody(const lsc::block::Block& block, const lsc::block::MethodBody& body,
                                               const std::vector<std::uint8_t>& bytes, const BlockTranslatorOptions& options,
                                               const std::vector<NameableMethod>& nameable, const DependencyCopies* copies,
-                                              std::string& failure) {
+                                              std::string& failure, const std::vector<bool>& viewKeepingMethods = {}) {
   const std::vector<std::uint32_t> positions = handlerTypePositions(body, bytes);
   if (std::find(positions.begin(), positions.end(), 0u) != positions.end()) {
     failure = "handler bytes not found in the block";
@@ -144,7 +144,39 @@ std::optional<TranslatedMethod> translateBody(const lsc::block::Block& block, co
     const auto found = options.types->find(body.method);
     if (found != options.types->end()) types = &found->second;
   }
-  return translateMethod(block, body, positions, types, options.types, nameable, failure, copies);
+  return translateMethod(block, body, positions, types, options.types, nameable, failure, copies, viewKeepingMethods);
+}
+
+// The bodies of each method, by method index.
+std::vector<const lsc::block::MethodBody*> bodiesByMethod(const lsc::block::Block& block) {
+  std::vector<const lsc::block::MethodBody*> bodyOf(block.methods.size(), nullptr);
+  for (const lsc::block::MethodBody& body : block.bodies) {
+    if (body.method < bodyOf.size()) bodyOf[body.method] = &body;
+  }
+  return bodyOf;
+}
+
+// The bodies whose loops would keep views across calls of methods that leave views true, translated
+// again once every body is translated and those methods are known (MethodWriterVectorViews.cpp).
+// Returns, by method index, whether the method's body leaves views true.
+std::vector<bool> keepViewsAcrossCalls(const lsc::block::Block& block, const std::vector<std::uint8_t>& bytes,
+                                       const BlockTranslatorOptions& options,
+                                       const std::vector<std::vector<NameableMethod>>& nameable,
+                                       const std::vector<int>& partOf, const DependencyCopies* dependencyCopies,
+                                       std::vector<std::pair<std::uint32_t, TranslatedMethod>>& translated) {
+  std::vector<bool> keeps(block.methods.size(), false);
+  for (const auto& [index, method] : translated) keeps[index] = method.leavesVectorViews;
+  const std::vector<const lsc::block::MethodBody*> bodyOf = bodiesByMethod(block);
+  for (auto& [index, method] : translated) {
+    if (!method.awaitsViewKeepingCallees) continue;
+    std::string failure;
+    if (std::optional<TranslatedMethod> again = translateBody(block, *bodyOf[index], bytes, options,
+                                                              nameable[static_cast<std::size_t>(partOf[index])],
+                                                              dependencyCopies, failure, keeps)) {
+      method = std::move(*again);
+    }
+  }
+  return keeps;
 }
 
 // The bodies that call a small frameless method of another part through its linked entry, translated
@@ -153,13 +185,11 @@ std::optional<TranslatedMethod> translateBody(const lsc::block::Block& block, co
 void callCopiedCallees(const lsc::block::Block& block, const std::vector<std::uint8_t>& bytes,
                        const BlockTranslatorOptions& options, const std::vector<std::vector<NameableMethod>>& nameable,
                        const std::vector<int>& partOf, const DependencyCopies* dependencyCopies,
+                       const std::vector<bool>& viewKeepingMethods,
                        std::vector<std::pair<std::uint32_t, TranslatedMethod>>& translated) {
   std::vector<bool> copied(block.methods.size(), false);
   for (const auto& [index, method] : translated) copied[index] = method.inlinedByName;
-  std::vector<const lsc::block::MethodBody*> bodyOf(block.methods.size(), nullptr);
-  for (const lsc::block::MethodBody& body : block.bodies) {
-    if (body.method < bodyOf.size()) bodyOf[body.method] = &body;
-  }
+  const std::vector<const lsc::block::MethodBody*> bodyOf = bodiesByMethod(block);
   for (auto& [index, method] : translated) {
     std::vector<NameableMethod> names = nameable[static_cast<std::size_t>(partOf[index])];
     bool copies = false;
@@ -170,7 +200,8 @@ void callCopiedCallees(const lsc::block::Block& block, const std::vector<std::ui
     }
     if (!copies) continue;
     std::string failure;
-    if (std::optional<TranslatedMethod> again = translateBody(block, *bodyOf[index], bytes, options, names, dependencyCopies, failure)) {
+    if (std::optional<TranslatedMethod> again =
+            translateBody(block, *bodyOf[index], bytes, options, names, dependencyCopies, failure, viewKeepingMethods)) {
       method = std::move(*again);
     }
   }
@@ -222,7 +253,8 @@ TranslatedFunctions translateFunctions(const lsc::block::Block& block, const std
     if (method->typed) ++result.typedMethods;
     translated.emplace_back(body.method, std::move(*method));
   }
-  if (options.parts > 1) callCopiedCallees(block, bytes, options, nameable, partOf, copies, translated);
+  const std::vector<bool> viewKeepingMethods = keepViewsAcrossCalls(block, bytes, options, nameable, partOf, copies, translated);
+  if (options.parts > 1) callCopiedCallees(block, bytes, options, nameable, partOf, copies, viewKeepingMethods, translated);
   inlineSmallFramedBodies(translated, partOf);
   // The methods a compiled caller names, those it calls through their linked entries, and by part the
   // methods of other parts that its functions call so or copy.

@@ -518,6 +518,8 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   code_ += "    vexcore::aot::MethodState st(env, vm, &frame, sc, " + num(std::max(layout_.maxScope, 1)) + ");\n";
   // Where a frameless body's state says that its frame is linked on demand (below).
   const std::size_t stateEndAt = code_.size() - 3;
+  // Where the registers are filled from the parameters, the body's own code from there on.
+  const std::size_t registersAt = code_.size();
   // A typed body reads a parameter that arrives and starts as a native from that native, never from its
   // register; the register is then filled only for the call-stack record of an observed call.
   const FrameForms* lazyEntryForms =
@@ -708,10 +710,12 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     }
     const std::size_t instructionAt = code_.size();
     wroteViewedAccess_ = false;
+    keptVectorViews_ = false;
     if (!typedInstruction(entry) && !boxedInstruction(entry, failure)) return false;
     addCountedLoopRun(index, instructionAt);
-    // An access through a view forgets the views itself where it calls out.
-    if (!wroteViewedAccess_) markVectorViewChanges(instructionAt, instructionAt);
+    // An access through a view, and a call that keeps the views, forget them themselves where they
+    // may change a vector.
+    if (!wroteViewedAccess_ && !keptVectorViews_) markVectorViewChanges(instructionAt, instructionAt);
     // A memory access changes nothing before its own access; other code is marked where it starts,
     // so that every path out of it (its branches included) reads the view again.
     markMemoryChanges(instructionAt, isGlobalMemoryAccess(entry.instruction.opcode) ? code_.size() : instructionAt);
@@ -730,6 +734,10 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   const bool frameless = types_ != nullptr && !hasHandlers_ && !signature.takesRest &&
                          frameWords <= kFramelessFrameWords &&
                          callsOnlyFramelessOperations(std::string_view(code_).substr(bodyAt));
+  // Such a body with no loop (whose poll may run any code) that calls only operations that leave
+  // views true, from its parameters' boxing on, leaves a caller's views true.
+  const bool leavesVectorViews =
+      frameless && !hasLoop() && leavesVectorViewsCurrent(std::string_view(code_).substr(registersAt));
   // A frameless body with an entry of its own checks the stack there, not in the body (below).
   const bool bodyChecksStack = !frameless || !observedApart;
   if (frameless) {
@@ -764,6 +772,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     out.declaration.insert(0, "inline ");
     head.insert(0, "inline ");
   }
+  out.awaitsViewKeepingCallees = awaitsViewKeepingCallees_;
   out.namedCallees.assign(namedCallees_.begin(), namedCallees_.end());
   out.inlineTestedCallees.assign(inlineTestedCallees_.begin(), inlineTestedCallees_.end());
   out.linkedCallees.assign(linkedCallees_.begin(), linkedCallees_.end());
@@ -794,6 +803,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   out.inlinedByName = inlined;
   out.inlinedIntoCallers = inlined;
   out.frameless = frameless;
+  out.leavesVectorViews = leavesVectorViews;
   out.smallFramed = !frameless && body_.code.size() <= kInlinedFramedBodyBytes && !hasLoop();
   // The body, the observed entry and the function itself, which picks one of them.
   const auto renamed = [&](const std::string& suffix, bool keepsInline) {
@@ -867,7 +877,7 @@ std::optional<TranslatedMethod> translateMethod(const lsc::block::Block& block, 
                                                 const std::vector<std::uint32_t>& typePositions,
                                                 const VerifiedMethod* types, const VerifiedBlock* blockTypes,
                                                 const std::vector<NameableMethod>& nameable, std::string& failure,
-                                                const DependencyCopies* copies) {
+                                                const DependencyCopies* copies, const std::vector<bool>& viewKeepingMethods) {
   const std::optional<StackLayout> layout = layOut(block, body, failure);
   if (!layout) return std::nullopt;
   TranslatedMethod out;
@@ -882,7 +892,7 @@ std::optional<TranslatedMethod> translateMethod(const lsc::block::Block& block, 
     types = &*atomRegisters;
   }
   {
-    MethodWriter typed(block, body, *layout, typePositions, types, nameable, blockTypes, copies);
+    MethodWriter typed(block, body, *layout, typePositions, types, nameable, blockTypes, copies, viewKeepingMethods);
     if (types != nullptr && typed.typesMatchLayout() && typed.write(out, failure)) {
       out.typed = true;
       return out;

@@ -50,6 +50,13 @@ struct TranslatedMethod {
   bool inlinedByName = false;
   // Runs without a frame of its own and calls no other method (InlineOperations.h).
   bool frameless = false;
+  // Frameless, with no loop (whose poll may run any code), and its body leaves a caller's views of
+  // vectors true (InlineOperations.h, leavesVectorViewsCurrent): a caller's loop may keep its views
+  // across calls of it by name (MethodWriterVectorViews.cpp).
+  bool leavesVectorViews = false;
+  // Has a loop whose accesses would be viewed if the methods it calls by name left views true:
+  // translated again once the block's bodies tell which do.
+  bool awaitsViewKeepingCallees = false;
   // Inlined wherever a compiled caller of its part calls it by name (inlinedByName, or a small framed
   // body that InlinedFramedBodies.h marks so).
   bool inlinedIntoCallers = false;
@@ -89,6 +96,8 @@ inline constexpr std::size_t kInlinedFramedBodyBytes = 64;
 // the block (null: none known), which instances kept off the heap look into (HeldInstances.h).
 // nameable: by method index, whether and how calls to that method's function may name it.
 // copies: the dependency blocks' methods that calls of them may run as copies (null: none).
+// viewKeepingMethods: by method index, whether its body leaves views true (leavesVectorViews); empty
+// while that is not known.
 [[nodiscard]] std::optional<TranslatedMethod> translateMethod(const lsc::block::Block& block,
                                                               const lsc::block::MethodBody& body,
                                                               const std::vector<std::uint32_t>& typePositions,
@@ -96,6 +105,7 @@ inline constexpr std::size_t kInlinedFramedBodyBytes = 64;
                                                               const VerifiedBlock* blockTypes,
                                                               const std::vector<NameableMethod>& nameable,
                                                               std::string& failure,
-                                                              const DependencyCopies* copies = nullptr);
+                                                              const DependencyCopies* copies = nullptr,
+                                                              const std::vector<bool>& viewKeepingMethods = {});
 
 }  // namespace lsaotc

@@ -68,13 +68,15 @@ class MethodWriter {
   // types: what the verifier proved of the body's values (null: the simple form, every value an Atom).
   // nameable: by method index, whether and how the body's calls may name that method's function.
   // copies: the dependency blocks' methods its calls may run as copies (null: none).
+  // viewKeepingMethods: by method index, whether its body leaves a caller's views of vectors true
+  // (TranslatedMethod::leavesVectorViews); empty while that is not known.
   MethodWriter(const lsc::block::Block& block, const lsc::block::MethodBody& body, const StackLayout& layout,
                const std::vector<std::uint32_t>& typePositions, const VerifiedMethod* types,
                const std::vector<NameableMethod>& nameable, const VerifiedBlock* blockTypes = nullptr,
-               const DependencyCopies* copies = nullptr)
+               const DependencyCopies* copies = nullptr, const std::vector<bool>& viewKeepingMethods = {})
       : block_(block), body_(body), layout_(layout), typePositions_(typePositions),
         hasHandlers_(!body.handlers.empty()), types_(types), nameable_(nameable), blockTypes_(blockTypes),
-        copies_(copies) {}
+        copies_(copies), viewKeepingMethods_(viewKeepingMethods) {}
 
   // False (with the reason) for an instruction the simple form does not translate.
   bool write(TranslatedMethod& out, std::string& failure);
@@ -294,6 +296,9 @@ class MethodWriter {
   // When the code written since offset from (of code_) may change a vector, forgets every view at
   // offset markAt.
   void markVectorViewChanges(std::size_t from, std::size_t markAt);
+  // Whether the call runs, when it is called by name, only methods of this part whose bodies leave
+  // the views true.
+  [[nodiscard]] bool keepsVectorViewsAcross(const BoundCall& call) const;
 
   // ---- Global memory ----
   // A typed body that loads or stores the global memory keeps a view of it in `memoryView`
@@ -493,6 +498,12 @@ class MethodWriter {
   std::map<std::string, std::string> vectorViews_;    // by view name: the vector class
   std::string forgetVectorViews_;                     // the statements that forget every view
   bool wroteViewedAccess_ = false;                    // the instruction just written is such an access
+  // The call just written forgets the views itself on its paths that may change a vector.
+  bool keptVectorViews_ = false;
+  std::vector<bool> viewKeepingMethods_;  // see the constructor
+  // A loop's accesses would be viewed if the methods it calls by name left views true, which is not
+  // known yet (TranslatedMethod::awaitsViewKeepingCallees).
+  bool awaitsViewKeepingCallees_ = false;
   std::map<int, CountedMemoryLoop> countedLoops_;  // by the back edge's layout index
   // By a label's layout index: the back edge whose poll runs there (LoopPolls.h), and the code
   // offsets of those back edges, which then jump without one.

@@ -3,6 +3,8 @@
 
 #include "tools/lsaotc/translator/MethodWriter.h"
 
+#include "tools/lsaotc/translator/InlineOperations.h"
+
 #include "vm/format/AotValueKind.h"
 
 #include <algorithm>
@@ -921,11 +923,8 @@ void MethodWriter::calleeCall(const BoundCall& call, int b, int d, bool keepsRes
     }
     if (named) namedCallees_.insert(static_cast<std::uint32_t>(call.calleeMethod));
     // The call's result into its stack slot (boxed when the callee returns an Atom's bits), or dropped.
-    const auto writeResult = [&](const std::string& indent, const std::string& result) {
-      if (!keepsResult) {
-        line(indent + "(void)" + result + ";");
-        return;
-      }
+    const auto resultText = [&](const std::string& result) {
+      if (!keepsResult) return "(void)" + result + ";";
       const auto kind = static_cast<vexcore::AotValueKind>(call.resultKind);
       const std::string native =
           isNative(call.resultForm) || kind == vexcore::AotValueKind::kAtom ? result
@@ -933,9 +932,20 @@ void MethodWriter::calleeCall(const BoundCall& call, int b, int d, bool keepsRes
               ? "vexcore::aot::typed::taggedObject(" + result + ")"
               : "vexcore::AotValue::box(*st.core, static_cast<vexcore::AotValueKind>(" + num(call.resultKind) + "), " +
                     result + ")";
-      line(indent + sv(b, after(b)) + " = " + convertText(native, call.resultForm, after(b)) + ";");
+      return sv(b, after(b)) + " = " + convertText(native, call.resultForm, after(b)) + ";";
     };
+    const auto writeResult = [&](const std::string& indent, const std::string& result) { line(indent + resultText(result)); };
     if (!directPrelude.empty()) conversions.insert(conversions.begin(), "    " + directPrelude);
+    // A method call (not a constructor's or a super call, whose instructions do more) of methods
+    // that leave the views true keeps them where it calls those by name: the views are forgotten
+    // first when an observer watches the call, and on the path through an address. The arguments'
+    // conversions and the result's leave them true themselves.
+    std::string convertedText = resultText("0");
+    for (const std::string& conversion : conversions) convertedText += conversion;
+    const bool keepsViews = &call == &current_->call && !forgetVectorViews_.empty() && keepsVectorViewsAcross(call) &&
+                            leavesVectorViewsCurrent(convertedText);
+    const std::string forgetWhenObserved =
+        "  if (vexcore::aotCallerObserved(callee, vm)) [[unlikely]] { " + forgetVectorViews_ + " }";
     if (named && call.exactCallee) {
       // Nothing overrides the block's own function at the slot: it is called by name at once, in
       // another part through its linked entry.
@@ -946,6 +956,10 @@ void MethodWriter::calleeCall(const BoundCall& call, int b, int d, bool keepsRes
       const std::string entry = linked                                         ? linkedEntryName(method)
                                 : nameable_[method] == NameableMethod::kCopied ? copiedFunctionName(method) + "_from"
                                                                                : *named + "_from";
+      if (keepsViews) {
+        line(forgetWhenObserved);
+        keptVectorViews_ = true;
+      }
       writeResult("  ", entry + "(" + arguments + ", callee, vm)");
       return;
     }
@@ -980,9 +994,14 @@ void MethodWriter::calleeCall(const BoundCall& call, int b, int d, bool keepsRes
       // A receiver's own table holds one of the functions named, compiled, whatever the receiver: those
       // not inlined into callers are called through the slot's code at once.
       const bool throughCode = slotCode != kCalleeSlotCode && namesEveryOverride(call, overrides, named);
+      if (throughCode && keepsViews) {
+        line(forgetWhenObserved);
+        keptVectorViews_ = true;
+      }
       overrideCalls(overrides, named, slotCode, throughCode, byName);
       if (throughCode) {
         line("  } else {");
+        if (keptVectorViews_) line("    " + forgetVectorViews_);
         for (const std::string& conversion : conversions) line(conversion);
         writeResult("    ", byAddress("code"));
         line("  }");

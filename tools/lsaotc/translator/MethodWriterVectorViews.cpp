@@ -4,8 +4,16 @@
 // per kind for vectors from anywhere else), so that two vectors a loop indexes keep a view each.
 // Every view is forgotten after code that may change a vector, which the access through a view does
 // itself on its rare path.
+//
+// A loop may also call methods of the block whose bodies leave views true (TranslatedMethod::
+// leavesVectorViews), by name: such a call keeps the views on those paths and forgets them on the
+// others (an observed call, a function it does not name). Whether a callee leaves views is known once
+// it is translated, so a body with loops that only such calls would leave viewed is translated again
+// then (awaitsViewKeepingCallees).
 
 #include "tools/lsaotc/translator/MethodWriter.h"
+
+#include <algorithm>
 
 #include "tools/lsaotc/translator/InlineOperations.h"
 #include "tools/lsaotc/translator/OwnTexts.h"
@@ -68,23 +76,42 @@ constexpr ViewedKind kObjectView{"vexcore::ObjectVectorObject", "O"};
 }
 
 // Whether the instruction calls a method, a function or a constructor (a Math function over doubles
-// aside), which forgets every view.
-[[nodiscard]] bool callsOut(const lsc::block::Instruction& in, const VerifiedInstruction& types) {
+// aside, and a call that keeps the views), which forgets every view.
+template <typename KeepsViews>
+[[nodiscard]] bool callsOut(const lsc::block::Instruction& in, const VerifiedInstruction& types, KeepsViews keepsViews) {
   switch (in.opcode) {
+    case Opcode::CallProperty: case Opcode::CallPropVoid:
+      return types.call.mathCall == MathCall::None && !keepsViews(types.call);
     case Opcode::Call: case Opcode::Construct: case Opcode::CallMethod: case Opcode::CallStatic:
-    case Opcode::CallSuper: case Opcode::CallProperty: case Opcode::ConstructSuper: case Opcode::ConstructProp:
+    case Opcode::CallSuper: case Opcode::ConstructSuper: case Opcode::ConstructProp:
     case Opcode::CallSuperId: case Opcode::CallPropLex: case Opcode::CallInterface: case Opcode::CallSuperVoid:
-    case Opcode::CallPropVoid: case Opcode::NewFunction: case Opcode::NewObject: case Opcode::NewArray:
+    case Opcode::NewFunction: case Opcode::NewObject: case Opcode::NewArray:
     case Opcode::NewActivation: case Opcode::NewClass: case Opcode::NewCatch:
       return types.call.mathCall == MathCall::None;
     default: return false;
   }
 }
 
+// Whether a call by name of the block's own method may run only functions that keepsMethod accepts:
+// the declared callee, and every override where classes of the block override it.
+template <typename KeepsMethod>
+[[nodiscard]] bool callsOnlyMethods(const BoundCall& call, KeepsMethod keepsMethod) {
+  if (!call.direct || !call.objectReceiver || call.interfaceCall || call.nativeCall != NativeCall::None || call.calleeMethod < 0 ||
+      !keepsMethod(call.calleeMethod)) {
+    return false;
+  }
+  if (call.exactCallee) return true;
+  if (!call.overridesKnown) return false;
+  return std::all_of(call.overrides.begin(), call.overrides.end(),
+                     [&](std::int32_t override) { return override >= 0 && keepsMethod(override); });
+}
+
 // By layout index, whether the instruction lies in a loop that calls nothing: the innermost loop
 // around it (from a backward branch's target to the branch) has no instruction that calls out.
 // Elsewhere a view would be read again at every access, which costs more than reading the vector.
-[[nodiscard]] std::vector<bool> inLoopsWithoutCalls(const StackLayout& layout, const VerifiedMethod& types) {
+template <typename KeepsViews>
+[[nodiscard]] std::vector<bool> inLoopsWithoutCalls(const StackLayout& layout, const VerifiedMethod& types,
+                                                    KeepsViews keepsViews) {
   const int count = static_cast<int>(layout.instructions.size());
   std::vector<int> innermost(static_cast<std::size_t>(count), -1);  // the innermost loop's length
   std::vector<bool> calls(static_cast<std::size_t>(count), false);  // whether that loop calls out
@@ -97,7 +124,7 @@ constexpr ViewedKind kObjectView{"vexcore::ObjectVectorObject", "O"};
       bool loopCalls = false;
       for (int k = head; k <= edge; ++k) {
         const LaidOutInstruction& inside = layout.instructions[static_cast<std::size_t>(k)];
-        if (inside.reached && callsOut(inside.instruction, types.instructions.at(inside.instruction.offset))) {
+        if (inside.reached && callsOut(inside.instruction, types.instructions.at(inside.instruction.offset), keepsViews)) {
           loopCalls = true;
         }
       }
@@ -117,16 +144,36 @@ constexpr ViewedKind kObjectView{"vexcore::ObjectVectorObject", "O"};
 
 }  // namespace
 
+bool MethodWriter::keepsVectorViewsAcross(const BoundCall& call) const {
+  return callsOnlyMethods(call, [&](std::int32_t method) {
+    const auto index = static_cast<std::size_t>(method);
+    return index < viewKeepingMethods_.size() && index < nameable_.size() && viewKeepingMethods_[index] &&
+           nameable_[index] == NameableMethod::kOwnPart;
+  });
+}
+
 void MethodWriter::findVectorViews() {
   vectorViewOfAccess_.clear();
   vectorViews_.clear();
   forgetVectorViews_.clear();
+  awaitsViewKeepingCallees_ = false;
   if (types_ == nullptr) return;
-  const std::vector<bool> viewed = inLoopsWithoutCalls(layout_, *types_);
+  const std::vector<bool> viewed =
+      inLoopsWithoutCalls(layout_, *types_, [&](const BoundCall& call) { return keepsVectorViewsAcross(call); });
+  // Where the callees' bodies are not known yet: the loops that calls of the block's own methods
+  // alone keep from views.
+  const std::vector<bool> viewedIfCalleesKeep =
+      viewKeepingMethods_.empty() ? inLoopsWithoutCalls(layout_, *types_, [&](const BoundCall& call) {
+        return callsOnlyMethods(call, [&](std::int32_t method) {
+          const auto index = static_cast<std::size_t>(method);
+          return index < nameable_.size() && nameable_[index] == NameableMethod::kOwnPart;
+        });
+      })
+                                  : viewed;
   for (int k = 0; k < static_cast<int>(layout_.instructions.size()); ++k) {
     const LaidOutInstruction& entry = layout_.instructions[static_cast<std::size_t>(k)];
     const lsc::block::Instruction& in = entry.instruction;
-    if (!entry.reached || !viewed[static_cast<std::size_t>(k)]) continue;
+    if (!entry.reached || !viewedIfCalleesKeep[static_cast<std::size_t>(k)]) continue;
     const VerifiedInstruction& types = types_->instructions.at(in.offset);
     std::optional<ViewedKind> kind;
     int objectSlot = 0;
@@ -139,6 +186,10 @@ void MethodWriter::findVectorViews() {
       objectSlot = length->second;
     }
     if (!kind) continue;
+    if (!viewed[static_cast<std::size_t>(k)]) {
+      awaitsViewKeepingCallees_ = true;
+      continue;
+    }
     const int source = pushedRegister(layout_, k, objectSlot);
     const std::string name = std::string("vectorView") + kind->letter + (source >= 0 ? num(source) : "");
     vectorViewOfAccess_[&types] = name;

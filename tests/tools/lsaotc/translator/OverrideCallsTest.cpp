@@ -35,17 +35,6 @@ constexpr const char* kShapesSource =
     "shapes.push(new Shape()); shapes.push(new Square()); shapes.push(new Strip());\n"
     "var result:int = new Sum().total(shapes);\n";
 
-// The definition of the function named `function` (its body's line "... function_unobserved(" up to
-// its closing brace), or of its only body.
-std::string definitionOf(const std::string& code, const std::string& function) {
-  std::size_t at = code.find(" " + function + "_unobserved(");
-  while (at != std::string::npos && code.compare(code.find('\n', at) - 1, 1, "{") != 0) {
-    at = code.find(" " + function + "_unobserved(", at + 1);
-  }
-  if (at == std::string::npos) return std::string();
-  return code.substr(at, code.find("\n}\n", at) - at);
-}
-
 TEST(OverrideCallsTest, AClosedBlockComparesOnlyTheOverridesInlinedIntoCallers) {
   TypedBlock typed = typedSourceBlock("shapes.ls", kShapesSource);
   ASSERT_TRUE(typed.block && typed.types);

@@ -55,4 +55,15 @@ inline std::string functionOfMethod(const lsc::block::Block& block, const std::s
 
 inline bool containsText(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// The definition of the function named `function` in the translation's code (its body's line
+// "... function_unobserved(" up to its closing brace), or of its only body; empty when there is none.
+inline std::string definitionOf(const std::string& code, const std::string& function) {
+  std::size_t at = code.find(" " + function + "_unobserved(");
+  while (at != std::string::npos && code.compare(code.find('\n', at) - 1, 1, "{") != 0) {
+    at = code.find(" " + function + "_unobserved(", at + 1);
+  }
+  if (at == std::string::npos) return std::string();
+  return code.substr(at, code.find("\n}\n", at) - at);
+}
+
 }  // namespace lsaotc
