@@ -137,14 +137,20 @@ class Pairs {
   }
 
   // The hit from outside of each pair's ray with its second shape, `rounds` times, its distance and
-  // normal left in the ray as the twin's cast leaves them in its output; the number of hits.
+  // normal left in the ray as the twin's cast leaves them in its output; the number of hits. A
+  // circle's world centre is validated first, as the library's callers of the cast do.
   public function measureRays(rounds:int):int {
     var hits:int = 0;
     for (var r:int = 0; r < rounds; r++) {
       for (var p:PosedPair = pairs; p != null; p = p.next) {
         var s:VPP_Shape = p.s2;
-        var t:Number = s.circle != null ? p.ray.circleCast(s.circle, false, 1.79e308)
-                                        : p.ray.polyCast(s.polygon, false, 1.79e308);
+        var t:Number;
+        if (s.circle != null) {
+          if (s.zip_worldCOM) s.validate_worldCOM();
+          t = p.ray.circleCast(s.circle, false, 1.79e308);
+        } else {
+          t = p.ray.polyCast(s.polygon, false, 1.79e308);
+        }
         if (t >= 0) hits++;
       }
     }

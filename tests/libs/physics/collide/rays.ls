@@ -5,7 +5,8 @@
 // square and a ray through its corner (met by both faces there); a ray without direction meeting no
 // box and no shape, even from inside; the casts that give only a hit's distance and normal agreeing
 // with every single hit; hits kept in order of distance in a list, equal distances in the order they
-// came; and a freed result coming back from its pool as the same object.
+// came; a freed result coming back from its pool as the same object; and the single hit of a moved
+// body's circle found where the body now is.
 package {
   import doubles.TestBody;
 
@@ -124,6 +125,14 @@ package {
             VPP_PubPool.poolVec2 === normal, "shape", first.vpp_inner.shape);
       var again:RayResult = ray(0, 0, 1, 0).circlesect(circle.circle, false, 1.79e308);
       trace("next hit: the same result", again === first, hit(again, shapes));
+
+      // A body moved after a hit: the next single hit is on its circle's new place, the circle's world
+      // centre brought up to date first (the cast alone leaves that to its caller).
+      var mover:VPP_Shape = posed(new Circle(1), 10, 0);
+      var before:RayResult = ray(0, 0, 1, 0).circlesect(mover.circle, false, 1.79e308);
+      (mover.body as TestBody).place(20, 0, 0);
+      var after:RayResult = ray(0, 0, 1, 0).circlesect(mover.circle, false, 1.79e308);
+      trace("circle moved from 10 to 20:", hit(before, [mover.outer]), "|", hit(after, [mover.outer]));
     }
   }
 }

@@ -162,9 +162,10 @@ package vpp_vodi.geom {
     // beyond `mint` is no hit, and then the exit is not tried. The hits are the roots of
     // A t^2 + B t + C = 0, with w = o - c, A = d.d, B = 2 w.d and C = w.w - r^2: A, B and the
     // discriminant stay in locals (`circlesect2` solves the same equation in its own), since fields, or
-    // a shared helper's call, would cost each cast more than the few products do.
+    // a shared helper's call, would cost each cast more than the few products do. The circle's world
+    // centre must be current, as the ray's direction must (its caller validates both): the cast calls
+    // nothing, so it runs without a frame, and a compiled caller of another block runs a copy of it.
     public function circleCast(c:VPP_Circle, inner:Boolean, mint:Number):Number {
-      if (c.zip_worldCOM) c.validate_worldCOM();
       var wx:Number = originx - c.worldCOMx;
       var wy:Number = originy - c.worldCOMy;
       var a:Number = dirx * dirx + diry * diry;
@@ -172,19 +173,31 @@ package vpp_vodi.geom {
       var d:Number = b * b - 4 * a * (wx * wx + wy * wy - c.radius * c.radius);
       if (d < 0) return -1;
       var t:Number;
+      var leaving:Boolean = false;
       if (d == 0) {
         t = -b / (2 * a);
-        return t > 0 && t < mint && t <= maxdist ? circleNormal(c, t, false) : -1;
+      } else {
+        var q:Number = Math.sqrt(d);
+        t = (-b - q) / (2 * a);
+        if (!(t > 0)) {
+          if (!inner) return -1;
+          t = (q - b) / (2 * a);
+          leaving = true;
+        }
       }
-      var q:Number = Math.sqrt(d);
-      t = (-b - q) / (2 * a);
-      if (t > 0) return t < mint && t <= maxdist ? circleNormal(c, t, false) : -1;
-      t = (q - b) / (2 * a);
-      return inner && t > 0 && t < mint && t <= maxdist ? circleNormal(c, t, true) : -1;
+      if (!(t > 0 && t < mint && t <= maxdist)) return -1;
+      var nx:Number = originx + t * dirx - c.worldCOMx;
+      var ny:Number = originy + t * diry - c.worldCOMy;
+      var k:Number = (leaving ? -1 : 1) / Math.sqrt(nx * nx + ny * ny);
+      hitnx = nx * k;
+      hitny = ny * k;
+      hitInner = leaving;
+      return t;
     }
 
     // The first hit with the circle as a ray result, null for none (`circleCast`).
     public function circlesect(c:VPP_Circle, inner:Boolean, mint:Number):RayResult {
+      if (c.zip_worldCOM) c.validate_worldCOM();
       var t:Number = circleCast(c, inner, mint);
       return t < 0 ? null : hitResult(t, c.outer);
     }
@@ -212,8 +225,9 @@ package vpp_vodi.geom {
     }
 
     // The normal of the hit at distance t on the edge of world normal (nx, ny): a ray leaving through
-    // the edge hits it from inside, with the normal turned inwards. Answers t. The callers read the
-    // normal from the flat world data, so that this body reads no vector and runs without a frame.
+    // the edge hits it from inside, with the normal turned inwards. Answers t. `polysect2` reads the
+    // normal of its farthest crossing from the flat world data (`polyCast` turns its nearest one in
+    // place, the same way), so that this body reads no vector and runs without a frame.
     private function edgeNormal(nx:Number, ny:Number, t:Number):Number {
       var leaving:Boolean = nx * dirx + ny * diry > 0;
       var k:Number = leaving ? -1 : 1;
@@ -228,12 +242,12 @@ package vpp_vodi.geom {
     // `farEdge` and `farT` (the first edge of equal distance again). An edge takes part when `inner`
     // asks, else only when it faces the ray; a crossing counts on the edge, its ends widened by
     // `Config.epsilon`, when the edge is not parallel to the ray. The loop reads the polygon's flat
-    // world data and the ray's fields, read once, alone.
+    // world data and the ray's fields, read once, alone, and carries only the positions of the
+    // nearest and farthest edges: the hit's normal is read back from the flat data after it, and
+    // turned there as `edgeNormal` turns it, in place, so that the cast calls nothing on its way.
     public function polyCast(p:VPP_Polygon, inner:Boolean, mint:Number):Number {
       var best:Number = mint;
       var hit:int = -1;
-      var hitx:Number = 0;
-      var hity:Number = 0;
       var far:Number = -1;
       var farAt:int = -1;
       var epsilon:Number = Config.epsilon;
@@ -264,8 +278,6 @@ package vpp_vodi.geom {
         if (t < best) {
           best = t;
           hit = at;
-          hitx = nx;
-          hity = ny;
         }
         if (t > far) {
           far = t;
@@ -274,7 +286,15 @@ package vpp_vodi.geom {
       }
       farEdge = farAt;
       farT = far;
-      return hit < 0 ? -1 : edgeNormal(hitx, hity, best);
+      if (hit < 0) return -1;
+      var hitx:Number = lines[int(hit + 2)];
+      var hity:Number = lines[int(hit + 3)];
+      var leaving:Boolean = hitx * dx + hity * dy > 0;
+      var k:Number = leaving ? -1 : 1;
+      hitnx = hitx * k;
+      hitny = hity * k;
+      hitInner = leaving;
+      return best;
     }
 
     // The nearest edge crossing as a ray result, null for none (`polyCast`).
