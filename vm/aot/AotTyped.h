@@ -384,17 +384,38 @@ inline void initializeInstanceSlots(vexcore::MethodEnv* constructor, Atom instan
 }
 static_assert(vexcore::kNullObjectAtom == vexcore::kObjectTag, "a null pointer tags as null");
 
-// The native form of a String, Namespace or class-typed argument the verifier proved of the
-// parameter's type or null: its untagged pointer (null and undefined: null), as the callee takes it.
+// An untagged pointer word as the C++ type T a direct call passes it in (String*, Namespace*, or the
+// word of a class-typed object).
 template <typename T>
-[[nodiscard]] inline T untaggedArgument(Atom value) {
-    // The null words and undefined are below 8, so clearing the tag turns them into 0 as well.
-    const uint64_t word = value & ~vexcore::kAtomTagMask;
+[[nodiscard]] inline T argumentWord(uint64_t word) {
     if constexpr (std::is_pointer_v<T>) {
         return reinterpret_cast<T>(static_cast<uintptr_t>(word));
     } else {
         return word;
     }
+}
+
+// The native form of a String, Namespace or class-typed argument the verifier proved of the
+// parameter's type or null: its untagged pointer (null and undefined: null), as the callee takes it.
+template <typename T>
+[[nodiscard]] inline T untaggedArgument(Atom value) {
+    // The null words and undefined are below 8, so clearing the tag turns them into 0 as well.
+    return argumentWord<T>(value & ~vexcore::kAtomTagMask);
+}
+// The same of a value the translator knows is not null (tested before, or a copy of a register
+// that was): the value less its kind's tag. Subtracted rather than cleared, so that the C++ compiler
+// sees the callee's tagged parameter as the caller's value itself (the tag a read or a tagged
+// parameter added cancels) and the caller's null test answers the callee's tests of it, inlined.
+template <typename T>
+[[nodiscard]] inline T provenArgument(Atom value) {
+    constexpr Atom tag = std::is_same_v<T, vexcore::String*>      ? vexcore::kStringTag
+                         : std::is_same_v<T, vexcore::Namespace*> ? vexcore::kNamespaceTag
+                                                                  : vexcore::kObjectTag;
+#ifndef __OPTIMIZE__
+    assert((value & vexcore::kAtomTagMask) == tag && !vexcore::isNullOrUndefinedAtom(value) &&
+           "a value proven of its parameter's kind and not null");
+#endif
+    return argumentWord<T>(value - tag);
 }
 
 // Loop back edges: a pending interrupt is delivered. The body passes the core and environment it

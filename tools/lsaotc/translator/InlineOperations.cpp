@@ -20,6 +20,7 @@ constexpr std::string_view kInlineCalls[] = {
     "vexcore::atomObject", "vexcore::aot::typed::provenObject", "vexcore::aot::pushObjectScope", "vexcore::isNullOrUndefinedAtom",
     "vexcore::isObjectAtom", "vexcore::aot::typed::unwatched",
     "vexcore::aot::typed::sameObject", "vexcore::aot::typed::taggedObject", "vexcore::aot::typed::untaggedArgument",
+    "vexcore::aot::typed::provenArgument",
     // Native slot storage.
     "vexcore::aot::typed::readIntField", "vexcore::aot::typed::readUintField", "vexcore::aot::typed::readNumberField",
     "vexcore::aot::typed::readBooleanField", "vexcore::aot::typed::writeIntField", "vexcore::aot::typed::writeUintField",

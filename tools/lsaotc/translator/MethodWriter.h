@@ -243,6 +243,9 @@ class MethodWriter {
   // The object of a bound slot access on stack slot i (TypeError #1009 / #1010 for null and
   // undefined, unless proven an object).
   [[nodiscard]] std::string slotObject(int i);
+  // The untagged pointer (of the C++ type `type`) that a direct call passes, or a body returns, for
+  // the String, Namespace or class-typed value in slot i.
+  [[nodiscard]] std::string untaggedArgument(int i, const std::string& type);
 
   // ---- Bound names (MethodWriterNames.cpp) ----
   // The note of the method's environment that keeps global name's definition (findDef): the names

@@ -257,6 +257,13 @@ int unchangedStackSlots(const LaidOutInstruction& entry, int depthAfter) {
   return opcode == Opcode::Swap ? entry.stackDepth - 2 : depthAfter - (leavesNoResult(opcode) ? 0 : 1);
 }
 
+std::string MethodWriter::untaggedArgument(int i, const std::string& type) {
+  // A value known not to be null loses its tag by a subtraction, which the C++ compiler cancels
+  // against the tag its read added: the callee's null tests of it then fold into the caller's.
+  const char* const untag = trustsNullProofs_ && provenRegisters_.holdsProven(i) ? "provenArgument" : "untaggedArgument";
+  return "vexcore::aot::typed::" + std::string(untag) + "<" + type + ">(" + slotAs(i, before(i), TypedForm::Atom) + ")";
+}
+
 std::string MethodWriter::slotObject(int i) {
   const std::string atom = slotAs(i, before(i), TypedForm::Atom);
   if (isProvenObject(i)) return "vexcore::aot::typed::provenObject(" + atom + ")";
@@ -699,7 +706,7 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
     case Opcode::ReturnValue:
       // A value proven of the declared class type (or null) is its own result: its untagged pointer.
       if (current_->returnsProvenObject && !isNative(before(t))) {
-        line(returnWord("vexcore::aot::typed::untaggedArgument<uint64_t>(" + sv(t, TypedForm::Atom) + ")"));
+        line(returnWord(untaggedArgument(t, "uint64_t")));
         return true;
       }
       if (!isNative(before(t)) || !isNative(typedFormOf(returnForm_))) return false;
@@ -911,9 +918,7 @@ void MethodWriter::calleeCall(const BoundCall& call, int b, int d, bool keepsRes
       const TypedForm form = call.params[static_cast<std::size_t>(j)];
       const std::uint8_t pointerKind = call.pointerKinds[static_cast<std::size_t>(j)];
       const std::string type = isNative(form) ? cppTypeOf(form) : pointerArgumentType(pointerKind);
-      const std::string argument = pointerKind != 0 ? "vexcore::aot::typed::untaggedArgument<" + type + ">(" +
-                                                          value(b + 1 + j, TypedForm::Atom) + ")"
-                                                    : value(b + 1 + j, form);
+      const std::string argument = pointerKind != 0 ? untaggedArgument(b + 1 + j, type) : value(b + 1 + j, form);
       conversions.push_back("    " + type + " const a" + num(j) + " = " + argument + ";");
       arguments += ", a" + num(j);
     }
