@@ -6,7 +6,8 @@
 // catch block's variable read from a closure, the same name read by one closure code from a captured
 // local and by another from the package, a captured local written between reads, and package names
 // read by a package function whose locals live in an activation on its scope stack (a package
-// variable rewritten between reads, and inside a catch block, one scope more).
+// variable rewritten between reads, and inside a catch block, one scope more); last, a sort's
+// comparator reading its maker's local table, made over a different table at each sort.
 package {
   public var shared:String = "package";
 
@@ -54,6 +55,13 @@ package {
     return text;
   }
 
+  public function rankedBy(weights:Object, names:Array):String {
+    var table:Object = weights;
+    var sorted:Array = names.slice();
+    sorted.sort(function (x:String, y:String):int { return table[x] - table[y]; });
+    return sorted.join("");
+  }
+
   public function caught():Function {
     try { throw new Error("thrown"); } catch (e:Error) { return function():String { return e.message; }; }
     return null;
@@ -78,3 +86,8 @@ for (var i:int = 0; i < 4; i++) {
   shared = "package" + i;
 }
 trace(seen);
+var ranks:String = "";
+for (var r:int = 0; r < 4; r++) {
+  ranks += rankedBy(r % 2 == 0 ? {a: 3, b: 1, c: 2, d: 4} : {a: 1, b: 4, c: 3, d: 2}, ["a", "b", "c", "d"]) + " ";
+}
+trace(ranks);
