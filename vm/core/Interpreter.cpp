@@ -175,7 +175,9 @@ struct ActivationMethod {
           outerGlobalScope(hasOuterScopes ? env->scope()->scope(0) : kNullObjectAtom),
           numberBoxes(method->frameNumberBoxes()),
           resultFactDistance(numberBoxes != nullptr ? FrameNumberBoxes::resultDistance(numberBoxes, codeStart) : 0),
-          boxDistance(signature->maxStack()) {}
+          boxDistance(signature->maxStack()),
+          frameBytes(sizeof(Atom) * static_cast<std::size_t>(signature->frameSize())),
+          opensWithReceiverScope(method->hasExtraFlag(MethodInfo::kOpensWithReceiverScope)) {}
 
     MethodEnv* env;
     MethodInfo* method;
@@ -202,6 +204,11 @@ struct ActivationMethod {
     const uint8_t* numberBoxes;
     intptr_t resultFactDistance;
     int32_t boxDistance;
+    // The bytes of an activation's frame words, which every call takes and every return of a double
+    // tests its cell against.
+    std::size_t frameBytes;
+    // Whether the method opens with getlocal0 and pushscope (see Activation::openReceiverScope).
+    bool opensWithReceiverScope;
 };
 
 static_assert(std::is_trivially_destructible_v<ActivationMethod>);
@@ -354,7 +361,7 @@ struct Activation {
     // (pushscope would throw), else at the start. The scopes are empty before.
     [[gnu::always_inline]] uint32_t openReceiverScope() {
         const Atom receiver = registers[0];
-        if (!prepared->method->hasExtraFlag(MethodInfo::kOpensWithReceiverScope) || isNullOrUndefinedAtom(receiver)) return 0;
+        if (!prepared->opensWithReceiverScope || isNullOrUndefinedAtom(receiver)) return 0;
         if (isNullOrUndefinedAtom(globalScope)) globalScope = receiver;
         scopeBase[0] = receiver;
         scopeDepth = 1;
@@ -485,7 +492,7 @@ public:
                                                  bool observed) {
         const ActivationMethod* prepared = preparedActivationMethod(env, signature);
         if (prepared == nullptr) [[unlikely]] return {nullptr, nullptr};
-        const std::size_t frameBytes = kHeaderBytes + sizeof(Atom) * static_cast<std::size_t>(signature->frameSize());
+        const std::size_t frameBytes = kHeaderBytes + prepared->frameBytes;
         const std::size_t bytes = frameBytes + (observed ? sizeof(CallFrameRecord) : 0);
         if (!root_) [[unlikely]] open();
         char* const top = block_->top;
@@ -1110,7 +1117,7 @@ template <bool kTraced>
         if (!isDoubleAtom(value)) return value;
         const auto cell = reinterpret_cast<uintptr_t>(atomPointer(value));
         const auto frame = reinterpret_cast<uintptr_t>(registers);
-        if (cell - frame >= sizeof(Atom) * static_cast<uintptr_t>(prepared->signature->frameSize())) return value;
+        if (cell - frame >= prepared->frameBytes) return value;
         Atom* box = call != nullptr ? resultBox(*call->caller->prepared, call->result, call->caller->instruction) : nullptr;
         return numberIn(atomDouble(value), box);
     };
