@@ -76,14 +76,15 @@ inline uint32_t readU30(const uint8_t*& p) { return readVarIntUnchecked(p); }
 inline Opcode runningOpcode(const uint8_t* p) { return static_cast<Opcode>(p[-1]); }
 
 // The call instruction whose code the running one takes: itself, or the original of a typed-arguments
-// call form.
-constexpr Opcode propertyCallOpcode(Opcode running) {
-    switch (static_cast<SpecialisedOpcode>(running)) {
-        case SpecialisedOpcode::kCallTypedProperty: return Opcode::CallProperty;
-        case SpecialisedOpcode::kCallTypedPropVoid: return Opcode::CallPropVoid;
-        default: return running;
-    }
-}
+// call form (one load from a table by the opcode byte, where a switch took a compare per form).
+constexpr std::array<Opcode, 256> kPropertyCallOpcodes = [] {
+    std::array<Opcode, 256> opcodes{};
+    for (std::size_t code = 0; code < opcodes.size(); ++code) opcodes[code] = static_cast<Opcode>(code);
+    opcodes[static_cast<uint8_t>(SpecialisedOpcode::kCallTypedProperty)] = Opcode::CallProperty;
+    opcodes[static_cast<uint8_t>(SpecialisedOpcode::kCallTypedPropVoid)] = Opcode::CallPropVoid;
+    return opcodes;
+}();
+constexpr Opcode propertyCallOpcode(Opcode running) { return kPropertyCallOpcodes[static_cast<uint8_t>(running)]; }
 
 // The conditional branches that compare two values, each with the relation it takes for two ints
 // (no NaN among them, so a negated form is the other order's relation).
@@ -2210,10 +2211,13 @@ template <bool kTraced>
         const LocalSequenceTable sequence(p, prepared->codeLength);
         const Atom lhs = registers[sequence.first()];
         const Atom rhs = registers[sequence.second()];
-        if (Atom result; fusesPairs && (runningOpcode(p) == static_cast<Opcode>(SpecialisedOpcode::kAddIntLocals)
-                                            ? addIntegerAtoms(lhs, rhs, result)
-                                            : subtractIntegerAtoms(lhs, rhs, result))) {
-            *++sp = result;
+        // Registers the verifier typed as int hold int atoms of 32-bit values (see TypeCheck::kInt),
+        // whose sum or difference always stays in the int atom range: only the tags are tested.
+        if (fusesPairs && bothIntegerAtoms(lhs, rhs)) {
+            const int64_t left = atomIntegerValue(lhs);
+            const int64_t right = atomIntegerValue(rhs);
+            *++sp = integerAtom(runningOpcode(p) == static_cast<Opcode>(SpecialisedOpcode::kAddIntLocals) ? left + right
+                                                                                                          : left - right);
             p += sequence.sequenceEnd();
             NEXT_INSTRUCTION();
         }
