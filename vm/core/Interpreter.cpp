@@ -178,7 +178,9 @@ struct ActivationMethod {
           resultFactDistance(numberBoxes != nullptr ? FrameNumberBoxes::resultDistance(numberBoxes, codeStart) : 0),
           boxDistance(signature->maxStack()),
           frameBytes(sizeof(Atom) * static_cast<std::size_t>(signature->frameSize())),
-          opensWithReceiverScope(method->hasExtraFlag(MethodInfo::kOpensWithReceiverScope)) {}
+          opensWithReceiverScope(method->hasExtraFlag(MethodInfo::kOpensWithReceiverScope)),
+          allParamsUntyped(method->hasFlag(MethodInfo::kAllParamsUntyped)),
+          makesRestOrArguments((method->flags() & (MethodInfo::kNeedRest | MethodInfo::kNeedArguments)) != 0) {}
 
     MethodEnv* env;
     MethodInfo* method;
@@ -208,8 +210,12 @@ struct ActivationMethod {
     // The bytes of an activation's frame words, which every call takes and every return of a double
     // tests its cell against.
     std::size_t frameBytes;
-    // Whether the method opens with getlocal0 and pushscope (see Activation::openReceiverScope).
+    // Whether the method opens with getlocal0 and pushscope (see Activation::openReceiverScope), takes
+    // untyped parameters only, and keeps its rest array or arguments object in a register: what every
+    // call asks of the method, read here with the other fields.
     bool opensWithReceiverScope;
+    bool allParamsUntyped;
+    bool makesRestOrArguments;
 };
 
 static_assert(std::is_trivially_destructible_v<ActivationMethod>);
@@ -301,7 +307,7 @@ struct Activation {
         const int32_t copied = prepared->signature->declaredArgumentCount(argc);
         if (argumentsTyped) {
             copyFewArguments(argv, copied);
-        } else if (prepared->method->hasFlag(MethodInfo::kAllParamsUntyped)) {
+        } else if (prepared->allParamsUntyped) {
             copyArguments(argv, copied);
         } else {
             registers[0] = argv[0];
@@ -340,7 +346,7 @@ struct Activation {
         // stack is: nothing reads a box before a double is written into it, and what an earlier frame
         // left there stays rooted, conservatively, while this frame lives (clearing them cost every
         // call of a method with boxes a call of memset).
-        if ((prepared->method->flags() & (MethodInfo::kNeedRest | MethodInfo::kNeedArguments)) != 0) [[unlikely]] {
+        if (prepared->makesRestOrArguments) [[unlikely]] {
             words[paramCount + 1] = objectAtom(prepared->method->hasFlag(MethodInfo::kNeedRest) ? prepared->env->makeRestArray(argv, argc)
                                                                                         : prepared->env->makeArgumentsObject(argv, argc));
         }
